@@ -1,5 +1,6 @@
 #include "PKCommandEditDrawEdge.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "KxException.h"
@@ -8,6 +9,10 @@
 #include "KxWaitCursor.h"
 #include "PKActionPalette.h"
 #include "PKCommandContext.h"
+#include "PKCommandStrings.h"
+#include "PKDoItemVectorLayer.h"
+#include "PKFilterVectorize.h"
+#include "PKVector.h"
 #include "PKCommandDialogHost.h"
 #include "PKCommandSettingsDataEditDrawEdge.h"
 #include "PKCommandSettingsDataEditSelectPaint.h"
@@ -40,6 +45,48 @@ std::unique_ptr<PKSelectArea> CopyOfSelection(PKPageDocument* page, PKSelectArea
   return copy;
 }
 
+// The band between a shrunk (inner) and a grown (outer) copy of the page
+// selection, left in the inner copy: w page pixels wide, outside the edge
+// (method 0), across it (1) or inside it (2).
+std::unique_ptr<PKSelectArea> BorderRing(PKPageDocument* page, PKSelectArea* selection, int method, int w) {
+  std::unique_ptr<PKSelectArea> inner = CopyOfSelection(page, selection);
+  if (method != 0) inner->ExpandArea(method == 1 ? -(w / 2) : -w, 0, 1);
+  std::unique_ptr<PKSelectArea> outer = CopyOfSelection(page, selection);
+  if (method != 2) outer->ExpandArea(method == 1 ? w / 2 : w, 2, 1);
+  inner->ApplyToMask(outer->GetImage(), 0);
+  return inner;
+}
+
+// On a vector layer the band is traced into strokes of its width, as one
+// undo step of the layer's strokes.
+int DrawEdgeStrokes(PKPageDocument* page, PKPageEditViewBase* view, PKLayer* layer, PKSelectArea* selection,
+                    const PKFillDialogValues& values) {
+  auto* strokes = dynamic_cast<PKVector*>(layer->GetVectorData());
+  if (!strokes || !layer->GetImage()) return 0;
+  const double base = page->GetPageInfo()->GetBaseResolution();
+  const int w = KxLength(values.width, KxLength::kUnitMillimeter, base).GetAsPixel(base);
+  const int wLayer =
+      KxLength(values.width, KxLength::kUnitMillimeter, layer->GetResolution()).GetAsPixel(layer->GetResolution());
+  std::unique_ptr<PKSelectArea> ring = BorderRing(page, selection, values.method, w);
+  auto item = std::make_unique<PKDoItemVectorLayer>(layer->GetId());
+  pkNameUndoItem(item.get(), 17160);
+  const KxRect area = strokes->PixelToVectorRect(layer->GetImage()->GetRect());
+  item->SaveRect(PKDoItemVectorLayer::kBefore, &area, *strokes, area);
+  PKVectorizeSettings settings;
+  settings.strokeColor = (values.colorWord & 0xFFFFFFu) == 0xFFFFFFu ? KxVOffscreen::cbWhite2Bit
+                                                                      : KxVOffscreen::cbBlack2Bit;
+  settings.lineValue = KxVOffscreen::cbBlack2Bit;  // selected pixels of the 1-bit ring
+  settings.maxWidth = std::max(1, wLayer);
+  settings.uniformWidth = wLayer <= 1;
+  PKFilterVectorize trace(view);
+  trace.ConvertLayer(ring->GetLayer(), layer, settings);
+  trace.Setup(layer, settings.strokeColor, settings.maxWidth, settings.correction);
+  trace.Commit(nullptr);
+  item->SaveRect(PKDoItemVectorLayer::kAfter, &area, *strokes, area);
+  if (item->IsComplete()) page->AddUndoItem(item.release(), view);
+  return 1;
+}
+
 }  // namespace
 
 PKCommandEditDrawEdge::PKCommandEditDrawEdge() { SetupFromTable(kNumber); }
@@ -61,8 +108,22 @@ int PKCommandEditDrawEdge::Execute(PKCommandContext* context) {
   if (PKActionPalette::IsPlaying() && record) values = recorded;
   if (pkChooseFillValues(layer, ShouldShowDialog() || !record, record ? &recorded : nullptr, values) != IDOK)
     return Cancelled();
-  // Vector lines need the line tracer, which this program does not have yet.
-  if (layer->GetTypeCode() == kLayerVector) return 0;
+  if (layer->GetTypeCode() == kLayerVector) {
+    KxWaitCursor wait;
+    OpenUndoContext(context);
+    int answer = 0;
+    try {
+      answer = DrawEdgeStrokes(page, view, layer, selection, values);
+    } catch (...) {
+      CloseUndoContext();
+      throw;
+    }
+    CloseUndoContext();
+    layer->PushModify();
+    pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+    RecordFillValues(values);
+    return answer;
+  }
 
   const double base = page->GetPageInfo()->GetBaseResolution();
   const int w = KxLength(values.width, KxLength::kUnitMillimeter, base).GetAsPixel(base);
@@ -71,12 +132,7 @@ int PKCommandEditDrawEdge::Execute(PKCommandContext* context) {
   int answer = 0;
   try {
     PKRasterChangeStep step(page, layer, 17160);
-    // The ring between a shrunk (inner) and a grown (outer) copy.
-    std::unique_ptr<PKSelectArea> inner = CopyOfSelection(page, selection);
-    if (values.method != 0) inner->ExpandArea(values.method == 1 ? -(w / 2) : -w, 0, 1);
-    std::unique_ptr<PKSelectArea> outer = CopyOfSelection(page, selection);
-    if (values.method != 2) outer->ExpandArea(values.method == 1 ? w / 2 : w, 2, 1);
-    inner->ApplyToMask(outer->GetImage(), 0);
+    std::unique_ptr<PKSelectArea> inner = BorderRing(page, selection, values.method, w);
     PKFilterPaint fill;
     KxRect changed;
     answer = fill.FillAreaWithMask(values.colorWord, &changed, layer, PKFilterPaint::kModeAll, inner->GetLayer(), 1);

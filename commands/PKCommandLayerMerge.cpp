@@ -30,6 +30,7 @@
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
+#include "PKVectorLayer.h"
 #include "PKRulerLayer.h"
 #include "win32/user.h"
 
@@ -233,19 +234,35 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     v.threshold = top->GetThreshold();
     v.method = static_cast<uint32_t>(top->GetSubtractiveMethod());
   }
-  // Reverse and selection results are 1-bit; a vector result needs the
-  // vectoriser, which this program does not have yet.
+  // Reverse and selection results are 1-bit; a vector result traces the
+  // lines of the merged layers.
   const uint32_t resultType = v.typeCode == kLayerRaster ? kLayerRasterV3 : v.typeCode;
   const bool oneBit = resultType == kLayerReverse || resultType == kLayerSelectArea;
-  if (resultType != kLayerRasterV3 && !oneBit) return Refuse(kDifferentKinds);
+  const bool vectorResult = resultType == kLayerVector;
+  if (resultType != kLayerRasterV3 && !oneBit && !vectorResult) return Refuse(kDifferentKinds);
   if (oneBit) v.bitDepth = 1;
 
   KxWaitCursor wait;
-  std::unique_ptr<PKLayer> made(page->AddLayer(0, 0, v.bitDepth, v.resolution, v.name.GetStr(), resultType,
-                                               !oneBit && v.sketch ? 2 : 1));
+  std::unique_ptr<PKLayer> made;
+  if (vectorResult) {
+    made.reset(CreateLayer(kLayerVector, -1, page->GetPageInfo()));
+    auto* strokes = dynamic_cast<PKVectorLayer*>(made.get());
+    if (!strokes) throw std::bad_alloc();
+    KxTArray<PKLayer*> sources;
+    for (PKLayer* layer : mergeList) sources.Add(layer);
+    PKVectorizeOptions options;
+    options.maxLineWidth = v.maxLineWidth;
+    options.samplingLevel = v.samplingLevel;
+    options.white = v.white;
+    // Without an extras list a full layer keeps what it took.
+    strokes->VectorizeFrom(sources, v.name.GetStr(), &options, nullptr, view);
+  } else {
+    made.reset(page->AddLayer(0, 0, v.bitDepth, v.resolution, v.name.GetStr(), resultType,
+                              !oneBit && v.sketch ? 2 : 1));
+  }
   auto* result = dynamic_cast<PKBitmapLayer*>(made.get());
   if (!result || result->GetTypeCode() != resultType) throw std::bad_alloc();
-  {
+  if (!vectorResult) {
     // Selection layers show themselves half transparent; they are composed
     // at full opacity, and their own settings come back afterwards.
     std::vector<std::unique_ptr<PKLockLayerSettings>> guards;
@@ -257,7 +274,7 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     result->ComposeLayers(mergeList.data(), static_cast<int>(mergeList.size()), v.bitDepth, v.resolution,
                           v.name.GetStr(), 0);
   }
-  if (v.bitDepth == 8) pkSetLayerReduction(result, static_cast<int>(v.method), v.threshold);
+  if (!vectorResult && v.bitDepth == 8) pkSetLayerReduction(result, static_cast<int>(v.method), v.threshold);
   result->SetPaletteColor(reference->GetPaletteColor());
   if (resultType != kLayerReverse) {
     result->SetMainColor(reference->GetMainColor());

@@ -28,6 +28,7 @@
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKRulerLayer.h"
+#include "PKVectorLayer.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -46,7 +47,8 @@ int CountDrawingLayers(const PKLayerArray& list) {
 
 }  // namespace
 
-PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, const PKNewLayerDialogValues& v) {
+PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, const PKNewLayerDialogValues& v,
+                                     KxTArray<PKLayer*>* extras, PKPageViewBase* view) {
   // Reverse, selection and mask layers are 1-bit images of what the source
   // shows; vector and tone results need the vectoriser and the screen tones.
   const uint32_t type = v.typeCode;
@@ -62,6 +64,20 @@ PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, cons
       rulers->SetPaletteColor(source->GetPaletteColor());
       rulers->SetOpacity(source->GetOpacity());
     }
+    return made.release();
+  }
+  if (page && source && type == kLayerVector) {
+    // The source's lines traced into strokes of a new vector layer.
+    std::unique_ptr<PKLayer> made(CreateLayer(kLayerVector, -1, page->GetPageInfo()));
+    auto* strokes = dynamic_cast<PKVectorLayer*>(made.get());
+    if (!strokes) return nullptr;
+    KxTArray<PKLayer*> sources;
+    sources.Add(source);
+    PKVectorizeOptions options;
+    options.maxLineWidth = v.maxLineWidth;
+    options.samplingLevel = v.samplingLevel;
+    options.white = v.white;
+    strokes->VectorizeFrom(sources, v.name.GetStr(), &options, extras, view);
     return made.release();
   }
   const bool oneBit = type == kLayerReverse || type == kLayerSelectArea || type == kLayerMask;
@@ -150,7 +166,11 @@ int PKCommandLayerTypeChange::ConvertDrawingLayer(PKPageDocument* page, PKPageEd
   }
 
   KxWaitCursor wait;
-  std::unique_ptr<PKLayer> made(pkConvertLayerForTypeChange(page, source, v));
+  KxTArray<PKLayer*> extraList;
+  std::unique_ptr<PKLayer> made(pkConvertLayerForTypeChange(page, source, v, &extraList, view));
+  // The further layers a full vector layer spilled into, owned here until inserted.
+  std::vector<std::unique_ptr<PKLayer>> extras;
+  for (int i = 0; i < extraList.GetSize(); ++i) extras.emplace_back(extraList[i]);
   if (!made) return 0;
   PKLayer* result = made.get();
   result->SetFolderDepth(source->GetFolderDepth());
@@ -185,6 +205,12 @@ int PKCommandLayerTypeChange::ConvertDrawingLayer(PKPageDocument* page, PKPageEd
       }
     }
     added.push_back(result);
+    // Further layers of a vector result, above it in their order.
+    for (size_t i = 0; i < extras.size(); ++i) {
+      extras[i]->SetFolderDepth(result->GetFolderDepth());
+      page->InsertLayer(extras[i].get(), list->IndexOf(result) + 1 + int(i), 0);
+      added.push_back(extras[i].release());
+    }
     for (PKLayer* layer : added) {
       PKDoItem* item = CreateLayerAddedItem(page, layer, nullptr);
       if (!item) throw std::bad_alloc();

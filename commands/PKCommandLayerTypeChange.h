@@ -5,9 +5,13 @@
 // layers take a conversion of their own.
 #pragma once
 
+#include "KxTArray.h"
+
 #include "PKCommandBase.h"
 
 namespace PKTOOL {
+
+class PKPageViewBase;
 
 class PKLayer;
 class PKLayerArray;
@@ -31,9 +35,12 @@ private:
 
 // The new layer a conversion makes from source with the chosen values, not
 // inserted; null for a kind it cannot make yet (drawing layers of the newer
-// kind, the 1-bit reverse, selection and mask layers, and ruler layers from
-// a vector layer's strokes are made here; vector and tone results wait for
-// the vectoriser and the screen tones).
-PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, const PKNewLayerDialogValues& values);
+// kind, the 1-bit reverse, selection and mask layers, vector layers traced
+// from the source's lines, and ruler layers from a vector layer's strokes are
+// made here; tone results wait for the screen tones). A vector result that
+// fills up goes on in further layers appended to extras (not inserted
+// either); view: the page's edit view, for the page canvas.
+PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, const PKNewLayerDialogValues& values,
+                                     KxTArray<PKLayer*>* extras = nullptr, PKPageViewBase* view = nullptr);
 
 }  // namespace PKTOOL

@@ -17,9 +17,10 @@ PACKAGES=(
   libsane-dev sane-utils
   python3-pyftpdlib tinyproxy curl
   libcairo2-dev libcups2-dev poppler-utils qpdf
+  python3-skimage potrace
 )
 # Benchmarks only: installed by scripts/bench.sh.
-BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev)
+BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev libpotrace-dev)
 
 if [[ "${1:-}" == "--bench" ]]; then
   PACKAGES+=("${BENCH_PACKAGES[@]}")

@@ -48,6 +48,12 @@ bool PKVectorData::KeepInsideLayerRect(const KxRect&) { return false; }
 
 bool PKVectorData::DrawPendingTransform(KxVOffscreen*, const KxRect&) { return false; }
 
+bool PKVectorData::ImportStrokesOf(PKLayer*, KxTArray<PKLayer*>*) { return false; }
+
+bool PKVectorData::TraceLinesOf(PKLayer*, PKPageViewBase*, uint8_t, int, int, KxTArray<PKLayer*>*) { return false; }
+
+void PKVectorData::RedrawPicture() {}
+
 PKVectorData* PKVectorData::Create(PKLayer* layer) {
   PKVectorData* (*make)(PKLayer*) = pkServices().makeVectorData;
   return make ? make(layer) : new PKVectorData();

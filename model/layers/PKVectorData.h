@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "KxRect.h"
+#include "KxTArray.h"
 
 class KxArchive;
 class KxVOffscreen;
@@ -18,6 +19,7 @@ class KxVOffscreen;
 namespace PKTOOL {
 
 class PKLayer;
+class PKPageViewBase;
 class PKRasterEditRecorder;
 class PKSelectAreaBase;
 
@@ -51,6 +53,20 @@ public:
   // an image of the layer's picture grid within clip (layer pixels); false
   // when no transform is pending (the base has none).
   virtual bool DrawPendingTransform(KxVOffscreen* target, const KxRect& clip);
+
+  // Making a vector layer from other layers (the engine's work; without it
+  // nothing is made and the answer is false). Strokes go into this object's
+  // layer; when it fills up, into new vector layers appended to extras (the
+  // caller inserts them), or without extras the import stops.
+  // The strokes of another vector layer, copied; false when the layer
+  // filled up without extras.
+  virtual bool ImportStrokesOf(PKLayer* source, KxTArray<PKLayer*>* extras);
+  // The lines of a raster layer (pixels of the 2-bit value lineValue; any
+  // ink on 8 bits) traced into strokes; maxWidth in this layer's pixels.
+  virtual bool TraceLinesOf(PKLayer* source, PKPageViewBase* view, uint8_t lineValue, int maxWidth, int correction,
+                            KxTArray<PKLayer*>* extras);
+  // Draws the layer's picture again from all its strokes.
+  virtual void RedrawPicture();
 
   // A new object for the layer, owned by the caller: the registry's
   // makeVectorData (the vector engine's), or this base.

@@ -3,10 +3,16 @@
 #include <cmath>
 #include <memory>
 
+#include "KxAlert.h"
 #include "KxArchive.h"
+#include "KxWaitCursor.h"
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
+#include "PKBitmapLayer.h"
 #include "PKDrawRequest.h"
+#include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKPageViewBase.h"
 #include "PKPageInfo.h"
 #include "PKPixelConvert.h"
 #include "PKVectorData.h"
@@ -15,6 +21,136 @@
 #include "qzw/qzLastError.h"
 
 namespace PKTOOL {
+
+namespace {
+
+constexpr uint32_t kVectorDataTooMuch = 0x8000085cu;
+
+// A layer rectangle (its pixels) in page pixels at resolution base.
+KxRect LayerRectToPage(const PKLayer& layer, const KxRect& r, double base) {
+  const PKPageInfo* info = layer.GetPageInfo();
+  const double high = info ? info->GetHighResolution() : 0.0;
+  const double res = layer.GetResolution();
+  if (high <= 0 || res <= 0) return r;
+  const KxPoint pos = layer.GetPosition();
+  auto px = [&](int position, int v) { return int(std::floor(position * base / high + v * base / res)); };
+  return KxRect(px(pos.x, r.left), px(pos.y, r.top), int(std::ceil(pos.x * base / high + r.right * base / res)),
+                int(std::ceil(pos.y * base / high + r.bottom * base / res)));
+}
+
+KxRect OccupiedPageRect(PKLayer& layer, double base) {
+  if (layer.GetTypeCode() == kLayerText || layer.GetTypeCode() == kLayerFrameLine) return layer.GetContentRect();
+  KxVOffscreen* image = layer.GetImage();
+  RECT blocks{};
+  if (!image || !image->GetExtentBlock(blocks)) return KxRect();
+  return LayerRectToPage(layer, KxRect(blocks.left, blocks.top, blocks.right, blocks.bottom), base);
+}
+
+}  // namespace
+
+void PKVectorLayer::CollectSourceLayers(PKPageViewBase* view, const KxTArray<PKLayer*>& list,
+                                        KxTArray<PKLayer*>& out, KxRect& united, int insideGroup) {
+  for (int i = 0; i < list.GetSize(); ++i) {
+    PKLayer* layer = list[i];
+    if (!layer || layer->IsLockedEffective()) continue;
+    const uint32_t type = layer->GetTypeCode();
+    bool take = false;
+    switch (type) {
+      case kLayerRaster:
+      case kLayerRasterV3:
+      case kLayerTone:
+      case kLayerVector:
+      case kLayerText:
+        take = true;
+        break;
+      case kLayerGroup:
+      case kLayerPanel:
+      case kLayerTextGroup:
+        if (PKLayerArray* members = layer->GetChildArray()) {
+          KxTArray<PKLayer*> inner;
+          for (int k = members->First(); k < members->GetCount(); ++k) inner.Add(members->GetLayer(k));
+          CollectSourceLayers(view, inner, out, united, 1);
+        }
+        break;
+      case kLayerMask:
+        take = !insideGroup;
+        break;
+      case kLayerFrameLine:
+        take = insideGroup != 0;
+        break;
+      default:
+        break;
+    }
+    if (!take) continue;
+    const PKPageInfo* info = layer->GetPageInfo();
+    const KxRect area = OccupiedPageRect(*layer, info ? info->GetBaseResolution() : layer->GetResolution());
+    if (area.left < area.right && area.top < area.bottom) {
+      out.Add(layer);
+      united = united.IsRectEmpty() ? area : (united | area);
+    }
+  }
+}
+
+void PKVectorLayer::VectorizeFrom(const KxTArray<PKLayer*>& sources, const char* name,
+                                  const PKVectorizeOptions* options, KxTArray<PKLayer*>* extras, PKPageViewBase* view) {
+  const PKVectorizeOptions o = options ? *options : PKVectorizeOptions();
+  PKPageInfo* info = GetPageInfo();
+  const double base = info ? info->GetBaseResolution() : 600.0;
+  const double high = info ? info->GetHighResolution() : base;
+  const int m = int(o.maxLineWidth / 25.4 * base + 0.5);
+  KxTArray<PKLayer*> list;
+  KxRect united;
+  CollectSourceLayers(view, sources, list, united, 0);
+  united.InflateRect(2 * m, 2 * m);
+  if (united.Width() <= 0 || united.Height() <= 0) {
+    const KxSize canvas = view ? view->GetCanvasSize(base, 0) : KxSize(0, 0);
+    CreateImage(canvas.cx, canvas.cy, 2, base, name);
+    return;
+  }
+  CreateImage(united.Width(), united.Height(), 2, base, name);
+  SetPosition(int(high * united.left / base), int(high * united.top / base));
+  KxWaitCursor wait;
+  if (!GetVectorData()) CreateVectorData();
+  GetVectorData()->MoveStrokesBy(0, 0);  // the search area becomes the new picture's
+
+  for (int i = 0; i < list.GetSize(); ++i) {
+    PKLayer* source = list[i];
+    PKLayer* target = extras && extras->GetSize() > 0 ? (*extras)[extras->GetSize() - 1] : this;
+    PKVectorData* strokes = target->GetVectorData();
+    if (!strokes) break;
+    if (source->GetTypeCode() == kLayerVector) {
+      if (!strokes->ImportStrokesOf(source, extras)) break;
+      continue;
+    }
+    std::unique_ptr<PKLayer> temporary;
+    PKLayer* traced = source;
+    const uint32_t type = source->GetTypeCode();
+    if (type != kLayerRaster && type != kLayerRasterV3 && type != kLayerMask) {
+      temporary.reset(CreateLayer(kLayerRaster, 1, info));
+      auto* raster = dynamic_cast<PKBitmapLayer*>(temporary.get());
+      if (!raster) continue;
+      PKLayer* one[1] = {source};
+      raster->ComposeLayers(one, 1, 8, base, "TempBitmap", 0);
+      traced = raster;
+    }
+    KxVOffscreen* image = traced->GetImage();
+    if (!image) continue;
+    if (o.white && image->GetBitCount() == 2)
+      strokes->TraceLinesOf(traced, view, KxVOffscreen::cbWhite2Bit, m, o.samplingLevel, extras);
+    PKLayer* now = extras && extras->GetSize() > 0 ? (*extras)[extras->GetSize() - 1] : this;
+    if (PKVectorData* d = now->GetVectorData())
+      d->TraceLinesOf(traced, view, KxVOffscreen::cbBlack2Bit, m, o.samplingLevel, extras);
+  }
+
+  if (extras && extras->GetSize() > 0) {
+    KxAlert alert;
+    alert.SetAlertID(kVectorDataTooMuch, 0);
+    alert.doAlert(nullptr);
+  }
+  if (GetVectorData()) GetVectorData()->RedrawPicture();
+  for (int i = 0; extras && i < extras->GetSize(); ++i)
+    if (PKVectorData* d = (*extras)[i]->GetVectorData()) d->RedrawPicture();
+}
 
 PKVectorLayer::PKVectorLayer() {
   m_typeCode = kLayerVector;

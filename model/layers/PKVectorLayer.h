@@ -4,7 +4,18 @@
 
 #include "PKBitmapFolderLayer.h"
 
+#include "KxTArray.h"
+
 namespace PKTOOL {
+
+class PKPageViewBase;
+
+// How other layers become strokes (the preferences of the same names).
+struct PKVectorizeOptions {
+  double maxLineWidth = 2.0;  // "VectorizeMaxLineWidth", mm
+  int32_t samplingLevel = 4;  // "VectorizeSamplingLevel", the tracer's correction
+  int32_t white = 0;          // "VectorizeWhite": 2-bit sources also give white strokes
+};
 
 class PKVectorLayer : public PKBitmapFolderLayer {
 public:
@@ -28,6 +39,20 @@ public:
   // recorder the deletion is one undo step of the recorder's action.
   void EraseSelectedArea(PKSelectAreaBase* selection, PKRasterEditRecorder* undo, KxRect* erased) override;
   PKLayer* CutSelectedArea(int, PKSelectAreaBase* selection, int) override;
+
+  // Fills this new layer from sources: vector layers' strokes are copied,
+  // raster and mask layers traced, other kinds drawn into a temporary raster
+  // layer and traced. The layer covers the sources' area widened by twice the
+  // largest line width. When it fills up, the strokes go on in new layers
+  // appended to extras (the caller inserts them; the user is told once).
+  // options null: the defaults. view: the page's edit view, for the canvas.
+  void VectorizeFrom(const KxTArray<PKLayer*>& sources, const char* name, const PKVectorizeOptions* options,
+                     KxTArray<PKLayer*>* extras, PKPageViewBase* view);
+  // The layers of list that can be converted (locked ones and kinds without
+  // lines are left out; groups give their members) and the union of their
+  // areas in page pixels at the base resolution.
+  static void CollectSourceLayers(PKPageViewBase* view, const KxTArray<PKLayer*>& list, KxTArray<PKLayer*>& out,
+                                  KxRect& united, int insideGroup);
   // Keeps the parts of the strokes inside a page rectangle (page base pixels).
   void ClearOutRect(const KxRect& pageRect) override;
   // A request with the transform-preview flag draws the strokes of the

@@ -1,8 +1,13 @@
 #include "PKFilterThining.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include <sys/mman.h>
 
 #include "KxAbort.h"
 #include "KxTArray.h"
@@ -64,10 +69,30 @@ PKFilterThining::PKFilterThining() = default;
 
 PKFilterThining::~PKFilterThining() { Free(); }
 
+bool PKZeroedMemory::Allocate(size_t bytes) {
+  Release();
+  constexpr size_t kLargePage = size_t(2) << 20;
+  const size_t rounded = (std::max<size_t>(bytes, 1) + kLargePage - 1) & ~(kLargePage - 1);
+  void* p = mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return false;
+#ifdef MADV_HUGEPAGE
+  madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+  m_data = static_cast<uint8_t*>(p);
+  m_bytes = rounded;
+  return true;
+}
+
+void PKZeroedMemory::Release() {
+  if (m_data) munmap(m_data, m_bytes);
+  m_data = nullptr;
+  m_bytes = 0;
+}
+
 void PKFilterThining::Free() {
-  std::vector<uint8_t>().swap(m_grid);
+  m_grid.Release();
   std::vector<uint8_t*>().swap(m_rows);
-  std::vector<uint8_t>().swap(m_rowActive);
+  std::vector<uint32_t>().swap(m_undecided);
   std::vector<uint8_t*>().swap(m_taken);
   m_width = m_height = 0;
 }
@@ -75,22 +100,31 @@ void PKFilterThining::Free() {
 void PKFilterThining::Allocate(int width, int height) {
   Free();
   if (width < 0 || height < 0) width = height = 0;
+  const size_t stride = 2 * (size_t(width) + 2);
+  // The offsets of the undecided list are 32-bit.
+  if ((size_t(width) + 2) * (size_t(height) + 2) > UINT32_MAX) kxThrowError(8, KXALERT_FROM_CODE);
+  if (!m_grid.Allocate(stride * (size_t(height) + 2))) kxThrowError(8, KXALERT_FROM_CODE);
   try {
-    const size_t stride = 2 * (size_t(width) + 2);
-    m_grid.assign(stride * (size_t(height) + 2), 0);
     m_rows.resize(size_t(height) + 2);
-    for (size_t r = 0; r < m_rows.size(); ++r) m_rows[r] = m_grid.data() + r * stride;
-    m_rowActive.assign(size_t(height), 1);
   } catch (const std::bad_alloc&) {
     Free();
     kxThrowError(8, KXALERT_FROM_CODE);
   }
+  for (size_t r = 0; r < m_rows.size(); ++r) m_rows[r] = m_grid.Get() + r * stride;
   m_width = width;
   m_height = height;
 }
 
-void PKFilterThining::CheckAbortSometimes() {
-  if (!m_abortable || --m_abortCountdown > 0) return;
+void PKFilterThining::CollectUndecided() {
+  m_undecided.clear();
+  const uint8_t* base = m_grid.Get();
+  ForEachCell([&](int x, int y) {
+    const uint8_t* c = Cell(x, y);
+    if (c[0] == kLine) m_undecided.push_back(uint32_t((c - base) / 2));
+  });
+}
+
+void PKFilterThining::AskAbort() {
   m_abortCountdown = kAbortInterval;
   KxAbort(1).CheckAbort();
 }
@@ -122,11 +156,24 @@ int PKFilterThining::Load(KxVOffscreen* image, uint8_t lineValue, const KxRect& 
       found = true;
       continue;
     }
+    // Bytes of clear pixels hold no line unless clear is the line value.
+    // Pixels per 64-bit word of a row: clear words are passed over whole.
+    const int perWord = depth == 1 ? 64 : depth == 2 ? 32 : 0;
+    const bool skipClear = perWord && !transparentLines;
     for (int y = piece.top; y < piece.bottom; ++y) {
       const uint8_t* row = base + ptrdiff_t(y - block.top) * rowBytes;
       uint8_t* c = Cell(piece.left - area.left, y - area.top);
       for (int x = piece.left; x < piece.right; ++x, c += 2) {
         const int column = x - block.left;
+        if (skipClear && (column & (perWord - 1)) == 0 && x + perWord <= piece.right) {
+          uint64_t word;
+          std::memcpy(&word, row + (column * depth >> 3), 8);
+          if (word == 0) {
+            x += perWord - 1;
+            c += 2 * (perWord - 1);
+            continue;
+          }
+        }
         if (depth == 8) {
           const uint8_t v = row[column];
           if (v == KxVOffscreen::cbTransmit8Bit) continue;
@@ -195,14 +242,14 @@ void PKFilterThining::Thin(int limit, int record) {
   if (m_width == 0 || m_height == 0) return;
   m_abortCountdown = 1;  // the first cell asks at once
   const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
+  CollectUndecided();
+  uint8_t* const base = m_grid.Get();
   for (int iteration = 1; iteration <= limit; ++iteration) {
     if (iteration == limit) {
       // What is still wide in the last allowed iteration is frozen as interior.
-      for (int y = 0; y < m_height; ++y) {
-        if (!m_rowActive[size_t(y)]) continue;
-        uint8_t* c = Cell(0, y);
-        for (int x = 0; x < m_width; ++x, c += 2)
-          if (c[0] == kLine && c[2] && c[-stride] && c[-2] && c[stride]) c[0] = kInterior;
+      for (uint32_t offset : m_undecided) {
+        uint8_t* c = base + 2 * size_t(offset);
+        if (c[0] == kLine && c[2] && c[-stride] && c[-2] && c[stride]) c[0] = kInterior;
       }
     }
     bool work = false;
@@ -218,16 +265,17 @@ void PKFilterThining::SubPass(int direction, int iteration, int record, bool& wo
   const ptrdiff_t ahead = offset[direction];
   const uint8_t keptExtra = record ? uint8_t(iteration > 255 ? 255 : iteration) : 0;
   m_taken.clear();
-  for (int y = 0; y < m_height; ++y) {
-    if (!m_rowActive[size_t(y)]) continue;
-    bool undecided = false;
-    uint8_t* c = Cell(0, y);
-    uint8_t* const end = c + 2 * ptrdiff_t(m_width);
-    for (; c < end; c += 2) {
+  uint8_t* const base = m_grid.Get();
+  // The list keeps its row order; cells decided here leave it.
+  size_t kept = 0;
+  for (size_t i = 0; i < m_undecided.size(); ++i) {
+    const uint32_t at = m_undecided[i];
+    uint8_t* c = base + 2 * size_t(at);
+    {
       if (c[0] != kLine) continue;
-      if (m_abortable) CheckAbortSometimes();
+      CheckAbortSometimes();
       if (Line(c[ahead])) {
-        undecided = true;
+        m_undecided[kept++] = at;
         continue;
       }
       work = true;
@@ -246,24 +294,32 @@ void PKFilterThining::SubPass(int direction, int iteration, int record, bool& wo
         m_taken.push_back(c);
       }
     }
-    if (!undecided) m_rowActive[size_t(y)] = 0;
   }
+  m_undecided.resize(kept);
   for (uint8_t* c : m_taken) c[0] = kEmpty;
 }
 
 void PKFilterThining::ClassifyNodes() {
+  m_abortCountdown = 1;
   const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
   const ptrdiff_t offset[8] = {2, 2 - stride, -stride, -stride - 2, -2, stride - 2, stride, stride + 2};
-  for (int y = 0; y < m_height; ++y) {
-    uint8_t* c = Cell(0, y);
-    for (int x = 0; x < m_width; ++x, c += 2) {
-      if (c[0] != kKept) continue;
+  int lastRow = -1;
+  ForEachCell([&](int x, int y) {
+    if (m_abortable && y != lastRow) {
+      // A row's worth of cells at a time: a B4 page asks about every 10 rows.
+      m_abortCountdown -= m_width * (y - lastRow);
+      lastRow = y;
+      CheckAbortSometimes();
+    }
+    uint8_t* c = Cell(x, y);
+    {
+      if (c[0] != kKept) return;
       bool line[8];
       int k = 0;
       for (int d = 0; d < 8; ++d) k += line[d] = LinePixel(c[offset[d]]);
       if (k <= 1) {
         c[0] = kEndPoint;
-        continue;
+        return;
       }
       bool adjacent = false;
       for (int d = 0; d < 8 && !adjacent; ++d) adjacent = line[d] && line[(d + 1) & 7];
@@ -273,8 +329,7 @@ void PKFilterThining::ClassifyNodes() {
         c[0] = kBranch;
       }
     }
-    if (m_abortable) KxAbort(1).CheckAbort();
-  }
+  });
 }
 
 void PKFilterThining::WriteBack(KxVOffscreen* image, const KxRect& area) {
@@ -300,7 +355,18 @@ void PKFilterThining::GetNeighbours(int x, int y, uint8_t out[8]) const {
 
 int PKFilterThining::TraceToNode(const KxPoint& start, KxPoint& end, int& direction) {
   KxPoint current = start, previous = start;
+  // The walk depends only on (current, previous): once that pair repeats it
+  // circles a loop that does not hold start, and would only stop at the step
+  // limit with 0. Brent's checkpoints find the repeat early.
+  KxPoint markCurrent = start, markPrevious = start;
+  int power = 1, sinceMark = 0;
   for (int step = 0; step < 1000000; ++step) {
+    if (step > 0 && current == markCurrent && previous == markPrevious) return 0;
+    if (++sinceMark == power) {
+      markCurrent = current, markPrevious = previous;
+      power *= 2;
+      sinceMark = 0;
+    }
     bool found = false;
     KxPoint next;
     for (int d = 0; d < 8; ++d) {

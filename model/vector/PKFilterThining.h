@@ -14,6 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include "KxPoint.h"
@@ -28,6 +30,25 @@ namespace PKTOOL {
 KxPoint StepInDirection(int direction, int x, int y);
 // The code of b seen from a; b equal to a gives 2 (N).
 int DirectionBetween(const KxPoint& a, const KxPoint& b);
+
+// Zero-filled memory straight from the system for the large per-pixel tables:
+// no clearing pass, and large pages where the system offers them, so that
+// first touches fault once per 2 MB rather than per 4 KB. Moves, never copies.
+class PKZeroedMemory {
+public:
+  PKZeroedMemory() = default;
+  ~PKZeroedMemory() { Release(); }
+  PKZeroedMemory(const PKZeroedMemory&) = delete;
+  PKZeroedMemory& operator=(const PKZeroedMemory&) = delete;
+  // False when the memory cannot be had (the old block is released first).
+  bool Allocate(size_t bytes);
+  void Release();
+  uint8_t* Get() const { return m_data; }
+
+private:
+  uint8_t* m_data = nullptr;
+  size_t m_bytes = 0;
+};
 
 class PKFilterThining {
 public:
@@ -96,22 +117,53 @@ protected:
   uint8_t* Cell(int x, int y) { return m_rows[size_t(y + 1)] + 2 * (x + 1); }
   const uint8_t* Cell(int x, int y) const { return m_rows[size_t(y + 1)] + 2 * (x + 1); }
   void ReplicateBorder();
+  // Calls visit(x, y) for every cell of the area whose value is not empty,
+  // in row order (whole runs of empty cells are skipped a word at a time).
+  template <class Visit>
+  void ForEachCell(Visit visit);
   // Polls for a user abort every so many calls (throws 0x20010004).
-  void CheckAbortSometimes();
+  void CheckAbortSometimes() {
+    if (m_abortable && --m_abortCountdown <= 0) AskAbort();
+  }
+  void AskAbort();
 
   int32_t m_width = 0, m_height = 0;
   int32_t m_abortable = 0;
   uint8_t m_lineValue = 0;
+  int m_abortCountdown = 0;  // cells until the next poll for an abort
 
 private:
   void SubPass(int direction, int iteration, int record, bool& work);
   void Allocate(int width, int height);
+  void CollectUndecided();
 
-  std::vector<uint8_t> m_grid;
+  PKZeroedMemory m_grid;
   std::vector<uint8_t*> m_rows;  // height + 2 row starts into m_grid
-  std::vector<uint8_t> m_rowActive;  // rows that may still hold undecided cells
+  // Offsets (in cells from the grid's start) of the cells that may still be
+  // undecided, in row order: the passes visit these instead of the grid.
+  std::vector<uint32_t> m_undecided;
   std::vector<uint8_t*> m_taken;  // cells marked 3 in the current sub-pass
-  int m_abortCountdown = 0;
 };
+
+template <class Visit>
+inline void PKFilterThining::ForEachCell(Visit visit) {
+  for (int y = 0; y < m_height; ++y) {
+    const uint8_t* row = Cell(0, y);
+    int x = 0;
+    while (x < m_width) {
+      // Four empty cells at once.
+      if (x + 4 <= m_width) {
+        uint64_t word;
+        std::memcpy(&word, row + 2 * x, 8);
+        if ((word & 0x00FF00FF00FF00FFull) == 0) {
+          x += 4;
+          continue;
+        }
+      }
+      if (row[2 * x] != kEmpty) visit(x, y);
+      ++x;
+    }
+  }
+}
 
 }  // namespace PKTOOL

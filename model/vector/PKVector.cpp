@@ -1,5 +1,8 @@
 #include "PKVector.h"
 
+#include "PKFilterVectorize.h"
+#include "PKVectorLayerImport.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -264,6 +267,37 @@ bool PKVector::KeepInsideRect(const KxRect& rect) {
   if (KxVOffscreen* image = layer ? layer->GetImage() : nullptr) image->DestroyAllBlock();
   RedrawVectorRect(bounds);
   return true;
+}
+
+bool PKVector::ImportStrokesOf(PKLayer* source, KxTArray<PKLayer*>* extras) {
+  auto* from = source ? dynamic_cast<PKVector*>(source->GetVectorData()) : nullptr;
+  if (!from || !GetLayer()) return false;
+  KxTArray<PKVectorDataBase*> list;
+  list.Add(&from->DataBase());
+  return PKVectorLayerImport::ImportSplitting(list, GetLayer(), extras);
+}
+
+bool PKVector::TraceLinesOf(PKLayer* source, PKPageViewBase* view, uint8_t lineValue, int maxWidth, int correction,
+                            KxTArray<PKLayer*>* extras) {
+  if (!source || !GetLayer()) return false;
+  PKVectorizeSettings settings;
+  settings.lineValue = settings.strokeColor = lineValue;
+  settings.maxWidth = maxWidth;
+  settings.correction = correction;
+  settings.overflow = extras;
+  PKFilterVectorize vectorize(view);
+  // Into the last layer the conversion spilled into, when it did.
+  PKLayer* target = extras && extras->GetSize() > 0 ? (*extras)[extras->GetSize() - 1] : GetLayer();
+  return vectorize.ConvertLayer(source, target, settings) > 0;
+}
+
+void PKVector::RedrawPicture() {
+  PKLayer* layer = GetLayer();
+  KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
+  if (!image) return;
+  KxTArray<RECT> blocks;
+  image->GetBlockArea(image->GetRect(), blocks, 1);
+  for (int i = 0; i < blocks.GetSize(); ++i) DrawIntoPicture(m_dataBase, KxRect(blocks[i].left, blocks[i].top, blocks[i].right, blocks[i].bottom), 1);
 }
 
 void pkWireVectorEngine(PKServices& services) {

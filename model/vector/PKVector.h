@@ -61,6 +61,11 @@ public:
   void WriteSection(KxArchive& ar) override;
   bool CopyStrokesTo(PKVectorData& other) override;
   void MoveStrokesBy(int dx, int dy) override { MoveAllStrokes(dx, dy); }
+  bool ImportStrokesOf(PKLayer* source, KxTArray<PKLayer*>* extras) override;
+  bool TraceLinesOf(PKLayer* source, PKPageViewBase* view, uint8_t lineValue, int maxWidth, int correction,
+                    KxTArray<PKLayer*>* extras) override;
+  // Block by block over the picture.
+  void RedrawPicture() override;
   // The layer's selection slots, taking the lines the user's vector
   // selection setting names.
   bool CopySelectionTo(PKVectorData& target, PKSelectAreaBase* selection) override;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "CommandRunFixture.h"
+#include "PKServices.h"
+#include "PKVector.h"
 #include "LayerDump.h"
 #include "RecordingPalette.h"
 #include "PKAction.h"
@@ -170,6 +172,29 @@ TEST_F(FillTest, BordersOfOneMillimetreLieOutsideOnOrInsideTheEdge) {
     ASSERT_EQ(page.doc->Undo(), 1);
     EXPECT_EQ(PixelValue(a, c.first, 300), 0);
   }
+}
+
+TEST_F(FillTest, ABorderOnAVectorLayerIsTracedIntoStrokesAsOneStep) {
+  PKServicesScope vectorEngine{pkServicesChanged(PKTOOL::pkWireVectorEngine)};
+  page.Select(KxRect(200, 200, 400, 400));
+  PKLayer* lines = AddLayer(page, "lines", 2, kLayerVector);
+  auto* strokes = dynamic_cast<PKVector*>(lines->GetVectorData());
+  ASSERT_NE(strokes, nullptr);
+  dialogs.result.colorIndex = 0;
+  dialogs.result.method = 1;  // across the edge, 12 pixels each way
+  dialogs.result.width = 1.0;
+  const int steps = Steps();
+  ASSERT_EQ(Run(112), 1);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_GE(strokes->DataBase().Store().CountStrokes(), 1);
+  // The picture shows the band on the edge, not the middle.
+  EXPECT_NE(PixelValue(lines, 200, 300), 0);
+  EXPECT_NE(PixelValue(lines, 300, 200), 0);
+  EXPECT_EQ(PixelValue(lines, 300, 300), 0);
+  EXPECT_EQ(PixelValue(lines, 150, 300), 0);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(strokes->DataBase().Store().CountStrokes(), 0);
+  EXPECT_EQ(PixelValue(lines, 200, 300), 0);
 }
 
 class FillActionTest : public FillTest {

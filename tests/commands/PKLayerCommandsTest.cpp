@@ -27,6 +27,8 @@
 #include "PKDoItem.h"
 #include "PKCommandDialogHost.h"
 #include "PKCommandSettingsDataLayerMerge.h"
+#include "PKServices.h"
+#include "PKVector.h"
 #include "PKRasterDrawEntry.h"
 #include "PKToneLayer.h"
 #include "PKLayerUndoRecorders.h"
@@ -788,6 +790,36 @@ TEST_F(LayerActionTest, OpacityFromThePaletteIsOneUndoStepAndARecordedPropertySt
 }  // namespace
 
 namespace {
+
+TEST_F(LayerCommandTest, MergingIntoTheVectorKindTracesTheLinesOfEveryMergedLayer) {
+  Register();
+  PKServicesScope vectorEngine{pkServicesChanged(PKTOOL::pkWireVectorEngine)};
+  dialogs.result.resolution = 600;
+  dialogs.result.bitDepth = 2;
+  dialogs.result.name = "lower";
+  ASSERT_EQ(Run(501), 1);
+  PKLayer* lower = page.doc->GetCurrentLayer();
+  dialogs.result.name = "upper";
+  ASSERT_EQ(Run(501), 1);
+  PKLayer* upper = page.doc->GetCurrentLayer();
+  lower->GetImage()->RectFill(KxRect(100, 100, 400, 104), 0, 0xFF000000u);
+  upper->GetImage()->RectFill(KxRect(600, 900, 604, 1200), 0, 0xFF000000u);
+  SelectOnly(upper);
+  lower->SetSelected(1);
+  const auto before = LcLayers(page.doc.get());
+  dialogs.result.typeCode = kLayerVector;
+  dialogs.result.kind = 263;
+  dialogs.result.name = "traced";
+  ASSERT_EQ(Run(508), 1);
+  PKLayer* merged = page.doc->GetCurrentLayer();
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->GetTypeCode(), static_cast<uint32_t>(kLayerVector));
+  auto* strokes = dynamic_cast<PKVector*>(merged->GetVectorData());
+  ASSERT_NE(strokes, nullptr);
+  EXPECT_EQ(strokes->DataBase().Store().CountStrokes(), 2);  // one line of each layer
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(LcLayers(page.doc.get()), before);
+}
 
 TEST_F(LayerCommandTest, MergeLowerOfTwoEqualDrawingLayersComposesThemInOneUndoStep) {
   Register();

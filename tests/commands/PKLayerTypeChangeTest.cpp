@@ -10,6 +10,9 @@
 #include "CommandRunFixture.h"
 #include "PKCommandDialogHost.h"
 #include "PKCommandLayerTypeChange.h"
+#include "KxVOffscreenAutoLock.h"
+#include "PKServices.h"
+#include "PKVector.h"
 #include "PKCommandSettingsDataLayerTypeChange.h"
 #include "win32/codepage.h"
 #include "win32/user.h"
@@ -144,12 +147,47 @@ TEST_F(TypeChangeTest, AConvertedLayerTakesCopiesOfItsRulersAndUndoBringsTheSour
   // A kind this program cannot make yet makes nothing; a cancelled dialog
   // neither.
   const int steps = page.doc->GetUndoManager()->GetUndoCount();
-  dialogs.result.typeCode = kLayerVector;
+  dialogs.result.typeCode = kLayerTone;
   EXPECT_EQ(Run(), 0);
   dialogs.answer = IDCANCEL;
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(Layers(page.doc.get()), after);
   EXPECT_EQ(page.doc->GetUndoManager()->GetUndoCount(), steps);
+}
+
+TEST_F(TypeChangeTest, AVectorKindTracesTheLinesAndUndoTakesTheLayerAway) {
+  PKServicesScope vectorEngine{pkServicesChanged(PKTOOL::pkWireVectorEngine)};
+  AddDrawing("other");
+  PKLayer* ink = AddDrawing("ink");
+  // A line 3 pixels wide across the square's layer.
+  ink->GetImage()->RectFill(KxRect(200, 300, 500, 303), 0, 0xFF000000u);
+  const auto before = Layers(page.doc.get());
+  dialogs.result.typeCode = kLayerVector;
+  dialogs.result.kind = 263;
+  dialogs.result.keepSource = 1;
+  ASSERT_EQ(Run(), 1);
+  PKLayer* made = page.doc->GetCurrentLayer();
+  ASSERT_EQ(made->GetTypeCode(), uint32_t(kLayerVector));
+  auto* strokes = dynamic_cast<PKVector*>(made->GetVectorData());
+  ASSERT_NE(strokes, nullptr);
+  EXPECT_GE(strokes->DataBase().Store().CountStrokes(), 2);
+  // Its picture shows the line where the source has it.
+  KxVOffscreen* picture = made->GetImage();
+  // Both layers are at the base resolution; positions are high-resolution pixels.
+  const double scale = 600.0 / page.doc->GetPageInfo()->GetHighResolution();
+  const KxPoint at(350 + int((ink->GetPosition().x - made->GetPosition().x) * scale),
+                   301 + int((ink->GetPosition().y - made->GetPosition().y) * scale));
+  {
+    KxVOffscreenAutoLock lock(picture, 0);
+    picture->MoveCursor(at.x, at.y);
+    EXPECT_EQ(picture->Get2BitColor(), KxVOffscreen::cbBlack2Bit);
+  }
+  const auto after = Layers(page.doc.get());
+  EXPECT_EQ(after.size(), before.size() + 2);  // the layer and its new ruler
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(Layers(page.doc.get()), before);
+  ASSERT_EQ(page.doc->Redo(), 1);
+  EXPECT_EQ(Layers(page.doc.get()), after);
 }
 
 TEST_F(TypeChangeTest, OneBitKindsTakeWhatTheSourceShows) {

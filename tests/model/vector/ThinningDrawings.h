@@ -73,6 +73,16 @@ struct Bitmap {
     std::fwrite(bits.data(), 1, bits.size(), f);
     std::fclose(f);
   }
+  // A picture for people: this bitmap black, the other's pixels it misses
+  // light grey.
+  void WritePgm(const std::string& path, const Bitmap& other) const {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fprintf(f, "P5\n%d %d\n255\n", width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) std::fputc(At(x, y) ? (other.At(x, y) ? 0 : 100) : other.At(x, y) ? 190 : 255, f);
+    std::fclose(f);
+  }
   static Bitmap ReadRaw(const std::string& path, int w, int h) {
     Bitmap b(w, h);
     if (FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -156,6 +166,20 @@ struct Bitmap {
     return either ? double(both) / double(either) : 1.0;
   }
 
+  // The same with a tolerance of one pixel: a pixel of either set that lies
+  // on or next to the other agrees.
+  double IntersectionOverUnionWithin1(const Bitmap& o) const {
+    long agree = 0, either = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const bool a = At(x, y), b = o.At(x, y);
+        if (!a && !b) continue;
+        ++either;
+        agree += (a && o.Near(x, y, 1)) || (b && Near(x, y, 1));
+      }
+    return either ? double(agree) / double(either) : 1.0;
+  }
+
   void FillRect(int l, int t, int r, int b) {
     for (int y = t; y < b; ++y)
       for (int x = l; x < r; ++x) Set(x, y, true);
@@ -210,6 +234,28 @@ inline Bitmap TestDrawing(int w, int h) {
   b.FillRect(408, 185, 413, 250);
   b.Segment(200, 190, 300, 240, 3.0);
   b.Segment(200, 240, 300, 190, 3.0);
+  return b;
+}
+
+// An inked drawing within w x h (at least 480 x 360) as pens draw at 600
+// dpi: lines 5 to 11 pixels wide, straight, slanted and curved, a ring, a
+// joint and a cross.
+inline Bitmap InkedDrawing(int w, int h) {
+  Bitmap b(w, h);
+  for (int i = 0; i < 4; ++i) {
+    const double r = 2.5 + i;
+    b.Segment(30, 30 + 30 * i, 200, 30 + 30 * i + 10 * i, r);
+    b.Segment(240 + 30 * i, 30, 250 + 30 * i, 160, r);
+  }
+  for (int i = 0; i < 80; ++i) {
+    const double x0 = 30 + 5 * i, x1 = 30 + 5 * (i + 1);
+    b.Segment(x0, 280 + 40 * std::sin(x0 / 40.0), x1, 280 + 40 * std::sin(x1 / 40.0), 3.5);
+  }
+  b.Ring(420, 90, 40, 48);
+  b.Segment(60, 190, 200, 240, 3.0);
+  b.Segment(60, 240, 200, 190, 3.0);
+  b.Segment(260, 200, 440, 200, 4.0);
+  b.Segment(350, 200, 350, 250, 4.0);
   return b;
 }
 
