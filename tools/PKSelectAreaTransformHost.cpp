@@ -4,7 +4,10 @@
 
 #include "PKActionPalette.h"
 #include "PKCommandHost.h"
+#include "PKCommandFile2DRX.h"
 #include "PKCommandFileImportImageFile.h"
+#include "PKCommandFilter2DRX.h"
+#include "PKCommandSettingsData2DRX.h"
 #include "PKCommandFileImportPSD.h"
 #include "PKCommandSettingsDataImport.h"
 #include "PKCommandSettingsDataTransform.h"
@@ -97,6 +100,11 @@ void PKSelectAreaTransformHost::CommitContent(PKPageEditView*) {
     job->Commit();
     // A failed commit throws before here and records nothing.
     m_committed.recordable = job->recordable;
+    if (job->kind == 1 || job->kind == 2) {
+      m_committed.lineTone = std::make_shared<PK2DRXInfo>();
+      job->StoreParams(m_committed.lineTone.get());
+      m_committed.lineTone->firstImage = m_committed.lineTone->sourceImage = nullptr;
+    }
     m_committed.valid = 1;
     // The automatic scan replays this placement on every further page.
     if (PKPlacementRecorder* scan = GetRecordingScan()) CopyPlacementToScan(*job, *scan);
@@ -154,11 +162,11 @@ int PKSelectAreaTransformHost::RecordPlacementCommand(const std::vector<_TRANSFO
     RecordCommandNumber(kNumFileReadTwain);
     return 1;
   }
-  // Line-and-tone placements keep the transform's own step.
-  if (placed.kind != 0 && placed.kind != 3) return 0;
+  if (placed.kind < 0 || placed.kind > 3) return 0;
   if (!placed.recordable) return 1;
   PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
   if (!palette) return 1;
+  if (placed.kind == 1 || placed.kind == 2) return RecordLineToneCommand(placed, steps, *palette);
   std::unique_ptr<PKCommandBase> command;
   if (placed.kind == 3)
     command = std::make_unique<PKCommandFileImportPSD>();
@@ -176,6 +184,35 @@ int PKSelectAreaTransformHost::RecordPlacementCommand(const std::vector<_TRANSFO
   if (placed.kind == 3) static_cast<PKCommandSettingsDataImportPSD*>(record)->recorded = 1;
   // The palette owns a step it took.
   if (palette->RecordCommand(command.get())) command.release();
+  return 1;
+}
+
+int PKSelectAreaTransformHost::RecordLineToneCommand(const Committed& placed,
+                                                     const std::vector<_TRANSFORM_ITEM>& steps,
+                                                     PKActionPalette& palette) {
+  // The import of a file (1) or the conversion of a layer (2), with the
+  // frame's steps, the conversion's settings and the eight adjustments.
+  std::unique_ptr<PKCommandBase> command;
+  if (placed.kind == 1)
+    command = std::make_unique<PKCommandFile2DRX>();
+  else
+    command = std::make_unique<PKCommandFilter2DRX>();
+  command->CreateSettingsRecord();
+  auto* record = static_cast<PKCommandSettingsData2DRX*>(command->GetSettings());
+  record->AppendSteps(RecordSteps(steps));
+  if (placed.lineTone) {
+    KxVOffscreen* first = record->info.firstImage;
+    KxVOffscreen* source = record->info.sourceImage;
+    record->info.Assign(*placed.lineTone);
+    record->info.firstImage = first;
+    record->info.sourceImage = source;
+  }
+  for (int i = 0; i < PKCommandSettingsDataImport::kSlots; ++i) {
+    record->modes[i] = placed.modes[i];
+    record->slots[i] = placed.slots[i];
+  }
+  // The palette owns a step it took.
+  if (palette.RecordCommand(command.get())) command.release();
   return 1;
 }
 

@@ -5,12 +5,16 @@
 // for an action. Palettes and the keyboard steps keep the base answers.
 #pragma once
 
+#include <memory>
+
 #include "PKImageTransformer.h"
 #include "PKSelectAreaTransformFrame.h"
 #include "PKTransformHost.h"
 
 namespace PKTOOL {
 
+class PK2DRXInfo;
+class PKActionPalette;
 class PKImageTransformer;
 class PKSelectArea;
 
@@ -33,8 +37,8 @@ public:
   // Hands a transform step holding the steps to the action being recorded.
   void RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>& steps) override;
   // The import that began the committed placement: the scan import by its
-  // number, an image file or Photoshop file with its record; a line-and-tone
-  // placement and a placement not to be recorded leave the transform's own.
+  // number, an image file, Photoshop file or line-and-tone conversion with
+  // its record; a placement not to be recorded records nothing.
   int RecordPlacementCommand(const std::vector<_TRANSFORM_ITEM>& steps) override;
 
 private:
@@ -58,8 +62,12 @@ private:
     _IMPORTSETTINGS words;
     int32_t modes[8] = {};
     _ADJUSTPARAM slots[8];
+    std::shared_ptr<PK2DRXInfo> lineTone;  // the conversion's settings of a line-and-tone placement
   };
   Committed m_committed;
+
+  int RecordLineToneCommand(const Committed& placed, const std::vector<_TRANSFORM_ITEM>& steps,
+                            PKActionPalette& palette);
 };
 
 }  // namespace PKTOOL
