@@ -23,6 +23,8 @@
 #include "PKTool.h"
 #include "PKWRulerParallelDlg.h"
 #include "PKWRulerSideDlg.h"
+#include "PKWGroupLayerDlg.h"
+#include "PKPageInfo.h"
 #include "kxwWindowState.h"
 
 namespace PKTOOL {
@@ -174,6 +176,23 @@ void PKAppPageServices::RedrawNavigator(PKPageDocument* doc, const KxRect& pageR
     r = KxRect(0, 0, info->GetPagePixelWidth(), info->GetPagePixelHeight());
   }
   host->RedrawNavigatorPageRect(r);
+}
+
+int PKAppPageServices::AskLineToneGroup(PKPageDocument* page, KxString& name, double& resolution,
+                                         int32_t& compression) {
+  PKGroupLayerRecord record;
+  record.width = page->GetPageInfo()->GetPageWidth();
+  record.height = page->GetPageInfo()->GetPageHeight();
+  record.compressedDefault = 1;
+  record.frameAllowed = 0;
+  record.options = 1;
+  PKWGroupLayerDlg dialog(record);
+  dialog.SetName(name);
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return 0;
+  name = dialog.GetName();
+  resolution = dialog.m_nResolution;
+  compression = dialog.m_nDepth;
+  return 1;
 }
 
 }  // namespace PKTOOL

@@ -11,6 +11,7 @@
 
 #include "PKImageImportHost.h"
 #include "PKPageServices.h"
+#include "PKFilter2DRXConverter.h"
 #include "PKPixelFilterEngine.h"
 
 namespace PKTOOL {
@@ -43,6 +44,10 @@ public:
   // The program's pixel filter engine, for the placements' binarisation and
   // adjustment steps.
   PKPixelFilterFactory* GetPixelFilterFactory() override { return &m_filters; }
+  PKLineToneConverter* GetLineToneConverter() override { return &m_lineTone; }
+  // The group-layer dialog over the main window: compressed groups only,
+  // Cancel kept off, preset with name.
+  int AskLineToneGroup(PKPageDocument* page, KxString& name, double& resolution, int32_t& compression) override;
   PKPageEditViewBase* GetActivePageEditView() override;
   // The application's settings record holds them.
   PKOutputDefaults& GetOutputDefaults() override;
@@ -77,6 +82,7 @@ private:
   PKApp& m_app;
   ImportHost m_import;
   PKPixelFilterEngineFactory m_filters;
+  PKFilter2DRXConverter m_lineTone;
   std::unique_ptr<PKWRulerParallelDlg> m_parallelDialog;
   std::unique_ptr<PKWRulerSideDlg> m_sideDialog;
 };

@@ -91,6 +91,14 @@ public:
   // and 2 (line and tone) answer 1 at once; 0 when no placement is under
   // way. A failure clears recordable and passes on.
   int Commit();
+  // Line-and-tone jobs (kinds 1 and 2): preview 1 is PreviewLineTone; else
+  // the conversion of the adjusted image through the frame into line and
+  // tone layers gathered in a new group that keeps the settings, as one undo
+  // step (PKImageTransformerLineTone.cpp). 1; failures pass on and clear
+  // recordable.
+  int Execute(int preview, const char* layerName);
+  // The conversion of the current frame shown in the line-tone preview layer. 1.
+  int PreviewLineTone(const char* layerName);
 
   // 1 from a successful begin until the commit or the end: the image floats
   // on the page.

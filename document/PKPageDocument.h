@@ -437,6 +437,11 @@ public:
   // A group that has taken the request's layers out of its array, not
   // inserted; null when none could be made (the array unchanged).
   PKLayer* CreateGroupLayer(const struct PKGroupingRequest& request);
+  // The layers of a line-and-tone conversion gathered into a new compressed
+  // group that keeps the settings (PKPageDocumentLineTone.cpp): inserted,
+  // current, one undo step (with a replaced group: it and its members go in
+  // the same step). Null when the dialog was cancelled or a failure was shown.
+  PKLayer* CreateLineToneGroup(struct _LINETONEGROUPINFO info);
   // A panel frame of the page's size with a drawing member (and its ruler,
   // and a mask member when asked), inserted on top; null on a failure.
   PKLayer* CreatePanelLayer(const struct PKPanelRecord& record);

@@ -18,6 +18,7 @@ namespace PKTOOL {
 
 class PKImageImportHost;
 class PKLayer;
+class PKLineToneConverter;
 class PKRulerObject;
 class PKPixelFilterFactory;
 class PKPageDocument;
@@ -67,6 +68,16 @@ public:
   // The engine that applies a placement's adjustment steps (the base: none,
   // and a placement with an adjustment step cannot run).
   virtual PKPixelFilterFactory* GetPixelFilterFactory();
+  // The conversion of a grey image into line and tone layers (the base:
+  // none, and a line-and-tone placement cannot run).
+  virtual PKLineToneConverter* GetLineToneConverter() { return nullptr; }
+  // The group-layer dialog for a new line-and-tone group, preset with name:
+  // its name, preview resolution and compression. 0 when cancelled (the
+  // base, without a user interface: 0).
+  virtual int AskLineToneGroup(PKPageDocument* /*page*/, KxString& /*name*/, double& /*resolution*/,
+                               int32_t& /*compression*/) {
+    return 0;
+  }
   // The page edit view of the top-most page window (the base: none).
   virtual PKPageEditViewBase* GetActivePageEditView() { return nullptr; }
   // The output defaults of print and export: the application's settings

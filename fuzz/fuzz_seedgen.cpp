@@ -18,6 +18,8 @@
 #include "FuzzRulerWiring.h"
 #include "FuzzSupport.h"
 #include "KxArchiveMem.h"
+#include "PK2DRXInfo.h"
+#include "PK2DRXSettings.h"
 #include "KxDPoint.h"
 #include "KxFilePath.h"
 #include "KxHandle.h"
@@ -832,6 +834,29 @@ void PlugInSeeds() {
   }
 }
 
+// Line-and-tone settings sections: the defaults of each layer type, the
+// edge-following method, and raster levels inside the tone ranges.
+void LineToneSeeds() {
+  for (int type = 0; type <= 4; ++type) {
+    PK2DRXSettings settings;
+    settings.LayersType = type;
+    settings.UseAlgorithm1 = type % 2;
+    settings.FakeCount = 3;
+    settings.Fake[0] = 60;
+    settings.Fake[1] = 130;
+    settings.Fake[2] = 255;
+    settings.Shave = type == 4 ? 3 : 1;
+    settings.LineWidth = type - 2;
+    settings.ImageWidth = 10.16;
+    settings.ImageHeight = 8.47;
+    PK2DRXInfo info;
+    settings.GiveInfo(info);
+    KxArchiveMem out(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+    info.Write(out);
+    Seed("fuzz_line_tone_settings", "type-" + std::to_string(type), Bytes(out));
+  }
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -869,6 +894,7 @@ int main(int argc, char** argv) {
   PsdSeeds();
   ToolPaletteSeeds();
   RulerSeeds();
+  LineToneSeeds();
   PlugInSeeds();
   std::printf("%d seeds in %s\n", g_count, g_out.c_str());
   return 0;

@@ -4,11 +4,10 @@
 
 #include "PKActionPalette.h"
 #include "PKCommandHost.h"
-#include "PKCommandFile2DRX.h"
 #include "PKCommandFileImportImageFile.h"
-#include "PKCommandFilter2DRX.h"
-#include "PKCommandSettingsData2DRX.h"
+#include "PKCommandFactory.h"
 #include "PKCommandFileImportPSD.h"
+#include "PKCommandSettingsData2DRX.h"
 #include "PKCommandSettingsDataImport.h"
 #include "PKCommandSettingsDataTransform.h"
 #include "PKCommandTransform.h"
@@ -96,15 +95,17 @@ void PKSelectAreaTransformHost::CommitContent(PKPageEditView*) {
     m_committed.baseResolution = static_cast<int32_t>(page->GetPageInfo()->GetBaseResolution());
     job->GetSlotStates(&m_committed.words);
     for (int i = 0; i < PKImageTransformer::kSlots; ++i) job->GetStepParams(i, &m_committed.modes[i], &m_committed.slots[i]);
+    // A conversion records its settings as they were before it ran.
+    if (job->kind == 1 || job->kind == 2) {
+      PK2DRXInfo block;
+      job->StoreParams(&block);
+      PK2DRXInfo::SetLineToneInfo(m_committed.lineTone, block);
+      m_committed.lineTone.firstImage = m_committed.lineTone.sourceImage = nullptr;
+    }
     imports.EndScannerImport();
     job->Commit();
     // A failed commit throws before here and records nothing.
     m_committed.recordable = job->recordable;
-    if (job->kind == 1 || job->kind == 2) {
-      m_committed.lineTone = std::make_shared<PK2DRXInfo>();
-      job->StoreParams(m_committed.lineTone.get());
-      m_committed.lineTone->firstImage = m_committed.lineTone->sourceImage = nullptr;
-    }
     m_committed.valid = 1;
     // The automatic scan replays this placement on every further page.
     if (PKPlacementRecorder* scan = GetRecordingScan()) CopyPlacementToScan(*job, *scan);
@@ -162,11 +163,11 @@ int PKSelectAreaTransformHost::RecordPlacementCommand(const std::vector<_TRANSFO
     RecordCommandNumber(kNumFileReadTwain);
     return 1;
   }
-  if (placed.kind < 0 || placed.kind > 3) return 0;
+  if (placed.kind == 1 || placed.kind == 2) return RecordConversionCommand(placed, steps);
+  if (placed.kind != 0 && placed.kind != 3) return 0;
   if (!placed.recordable) return 1;
   PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
   if (!palette) return 1;
-  if (placed.kind == 1 || placed.kind == 2) return RecordLineToneCommand(placed, steps, *palette);
   std::unique_ptr<PKCommandBase> command;
   if (placed.kind == 3)
     command = std::make_unique<PKCommandFileImportPSD>();
@@ -187,32 +188,26 @@ int PKSelectAreaTransformHost::RecordPlacementCommand(const std::vector<_TRANSFO
   return 1;
 }
 
-int PKSelectAreaTransformHost::RecordLineToneCommand(const Committed& placed,
-                                                     const std::vector<_TRANSFORM_ITEM>& steps,
-                                                     PKActionPalette& palette) {
-  // The import of a file (1) or the conversion of a layer (2), with the
-  // frame's steps, the conversion's settings and the eight adjustments.
-  std::unique_ptr<PKCommandBase> command;
-  if (placed.kind == 1)
-    command = std::make_unique<PKCommandFile2DRX>();
-  else
-    command = std::make_unique<PKCommandFilter2DRX>();
+int PKSelectAreaTransformHost::RecordConversionCommand(const Committed& placed,
+                                                       const std::vector<_TRANSFORM_ITEM>& steps) {
+  if (!placed.recordable) return 1;
+  PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
+  if (!palette) return 1;
+  // The line-and-tone import of the File menu, or the filter of the same name.
+  std::unique_ptr<PKCommandBase> command(CreateCommand(placed.kind == 1 ? kNumFileRead2DRX : kNumFilter2DRX));
+  if (!command) return 1;
   command->CreateSettingsRecord();
-  auto* record = static_cast<PKCommandSettingsData2DRX*>(command->GetSettings());
+  auto* record = dynamic_cast<PKCommandSettingsData2DRX*>(command->GetSettings());
+  if (!record) return 1;
   record->AppendSteps(RecordSteps(steps));
-  if (placed.lineTone) {
-    KxVOffscreen* first = record->info.firstImage;
-    KxVOffscreen* source = record->info.sourceImage;
-    record->info.Assign(*placed.lineTone);
-    record->info.firstImage = first;
-    record->info.sourceImage = source;
-  }
+  PK2DRXInfo::SetLineToneInfo(record->info, placed.lineTone);
+  record->info.firstImage = record->info.sourceImage = nullptr;
+  record->info.resultLayers.RemoveAll();
   for (int i = 0; i < PKCommandSettingsDataImport::kSlots; ++i) {
     record->modes[i] = placed.modes[i];
-    record->slots[i] = placed.slots[i];
+    CopyConversionSlot(*record, i, placed.slots[i]);
   }
-  // The palette owns a step it took.
-  if (palette.RecordCommand(command.get())) command.release();
+  if (palette->RecordCommand(command.get())) command.release();
   return 1;
 }
 

@@ -5,7 +5,8 @@
 // for an action. Palettes and the keyboard steps keep the base answers.
 #pragma once
 
-#include <memory>
+#include <algorithm>
+#include <iterator>
 
 #include "PKImageTransformer.h"
 #include "PKSelectAreaTransformFrame.h"
@@ -13,8 +14,6 @@
 
 namespace PKTOOL {
 
-class PK2DRXInfo;
-class PKActionPalette;
 class PKImageTransformer;
 class PKSelectArea;
 
@@ -37,8 +36,8 @@ public:
   // Hands a transform step holding the steps to the action being recorded.
   void RecordTransformCommand(const std::vector<_TRANSFORM_ITEM>& steps) override;
   // The import that began the committed placement: the scan import by its
-  // number, an image file, Photoshop file or line-and-tone conversion with
-  // its record; a placement not to be recorded records nothing.
+  // number, an image file or Photoshop file with its record; a line-and-tone
+  // placement and a placement not to be recorded leave the transform's own.
   int RecordPlacementCommand(const std::vector<_TRANSFORM_ITEM>& steps) override;
 
 private:
@@ -62,12 +61,27 @@ private:
     _IMPORTSETTINGS words;
     int32_t modes[8] = {};
     _ADJUSTPARAM slots[8];
-    std::shared_ptr<PK2DRXInfo> lineTone;  // the conversion's settings of a line-and-tone placement
+    PK2DRXInfo lineTone;  // a conversion's settings, without images or layers
+    Committed() = default;
+    Committed& operator=(const Committed& other) {
+      if (this == &other) return *this;
+      valid = other.valid;
+      kind = other.kind;
+      recordable = other.recordable;
+      scanned = other.scanned;
+      baseResolution = other.baseResolution;
+      words = other.words;
+      std::copy(std::begin(other.modes), std::end(other.modes), modes);
+      std::copy(std::begin(other.slots), std::end(other.slots), slots);
+      PK2DRXInfo::SetLineToneInfo(lineTone, other.lineTone);
+      return *this;
+    }
+    Committed(const Committed& other) { *this = other; }
   };
+  // A line-and-tone placement's step: its conversion command with the
+  // settings, the steps and the slots.
+  int RecordConversionCommand(const Committed& placed, const std::vector<_TRANSFORM_ITEM>& steps);
   Committed m_committed;
-
-  int RecordLineToneCommand(const Committed& placed, const std::vector<_TRANSFORM_ITEM>& steps,
-                            PKActionPalette& palette);
 };
 
 }  // namespace PKTOOL

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "PKCommandSettingsData2DRX.h"
+#include "PKCommandSettingsDataImport.h"
 #include "PKGroupLayer.h"
 #include "PKImageTransformer.h"
 #include "PKPixelFilter.h"
@@ -35,6 +37,30 @@ void CopyConversionSlotToScan(PKPlacementRecorder& scan, int slot, const _ADJUST
   }
   std::copy(std::begin(params.curve), std::end(params.curve), to.table);
   std::copy(std::begin(params.spareTail), std::end(params.spareTail), to.unstored2);
+}
+
+void CopyConversionSlot(PKCommandSettingsDataImport& record, int slot, const _ADJUSTPARAM& params) {
+  if (slot < 0 || slot >= PKCommandSettingsDataImport::kSlots) return;
+  record.slots[slot] = params;
+}
+
+void CopyConversionStates(PKCommandSettingsDataImportImageFile& record, const PKImageTransformer& job) {
+  _IMPORTSETTINGS words;
+  job.GetSlotStates(&words);
+  record.SetWords(words);
+}
+
+void CopyConversionParams(PKCommandSettingsData2DRX& record, const PKImageTransformer& job) {
+  PK2DRXInfo block;
+  job.StoreParams(&block);
+  block.firstImage = block.sourceImage = nullptr;
+  // The record's own images stay; a recorded step holds no layers.
+  KxVOffscreen* first = record.info.firstImage;
+  KxVOffscreen* source = record.info.sourceImage;
+  PK2DRXInfo::SetLineToneInfo(record.info, block);
+  record.info.firstImage = first;
+  record.info.sourceImage = source;
+  record.info.resultLayers.RemoveAll();
 }
 
 void CopyPlacementToScan(const PKImageTransformer& job, PKPlacementRecorder& scan) {

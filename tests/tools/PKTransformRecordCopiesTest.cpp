@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "FakePlacementRecorder.h"
+#include "PKCommandSettingsData2DRX.h"
+#include "PKCommandSettingsDataImport.h"
 #include "PKGroupLayer.h"
 #include "PKImageTransformer.h"
 #include "PKLayerFactory.h"
@@ -82,6 +84,45 @@ TEST(TransformRecordCopies, ACommittedPlacementLeavesItsSlotsNameAndLastFrameToT
   // step is added.
   EXPECT_EQ(scan.keeps, 1);
   EXPECT_TRUE(scan.calls.empty());
+}
+
+TEST(TransformRecordCopies, AConversionLeavesItsSlotsWordsAndSettingsToItsRecords) {
+  PKImageTransformer job;
+  _ADJUSTPARAM params;
+  params.brightness = 11;
+  params.points[31] = {19, 20};
+  params.curve[128] = 77;
+  params.spare = 5;
+  job.SetSlotStates(269, 300, 2, 1, 102, 90, 0);
+  job.lineTone.ToneCount = 4;
+  job.lineTone.Tone[10] = 123;
+  job.lineTone.Fake[255] = 9;
+  job.lineTone.LinkGradation = 1;
+  job.lineTone.resultLayers.Add(reinterpret_cast<PKLayer*>(0x40));
+
+  PKCommandSettingsData2DRX record;
+  for (int slot : {-1, 3, 8}) CopyConversionSlot(record, slot, params);
+  EXPECT_EQ(record.slots[3].brightness, 11);
+  EXPECT_EQ(record.slots[3].points[31].y, 20);
+  EXPECT_EQ(record.slots[3].curve[128], 77);
+  EXPECT_EQ(record.slots[3].spare, 5);  // every field
+  EXPECT_EQ(record.slots[2].brightness, 0);
+
+  CopyConversionParams(record, job);
+  EXPECT_EQ(record.info.ToneCount, 4);
+  EXPECT_EQ(record.info.Tone[10], 123);
+  EXPECT_EQ(record.info.Fake[255], 9);
+  EXPECT_EQ(record.info.LinkGradation, 1);
+  EXPECT_EQ(record.info.resultLayers.GetSize(), 0);  // never a layer
+  EXPECT_EQ(record.info.sourceImage, nullptr);
+
+  PKCommandSettingsDataImportImageFile import;
+  CopyConversionStates(import, job);
+  _IMPORTSETTINGS words;
+  import.GetWords(words);
+  EXPECT_EQ(words.resolution, 300);
+  EXPECT_EQ(words.binarisation, 102);
+  EXPECT_EQ(words.whiteTransparent, 0);
 }
 
 }  // namespace

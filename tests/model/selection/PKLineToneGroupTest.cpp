@@ -1,0 +1,221 @@
+// Line-and-tone placements end in a group: a grey drawing placed and
+// committed becomes one group of the conversion's line and tone layers that
+// keeps the settings, as one undo step; the group-layer dialog's cancel
+// leaves the page alone; converting a group again puts the new group in its
+// place with its 3D data and takes the old one back in the same step.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KxPointD.h"
+#include "PK2DRXSettings.h"
+#include "PKAppHost.h"
+#include "PKDoMng.h"
+#include "PKFilter2DRXConverter.h"
+#include "PKGroupLayer.h"
+#include "PKImageTransformer.h"
+#include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKLineToneGroupInfo.h"
+#include "PKPageServices.h"
+#include "PKServices.h"
+#include "PKToneLayer.h"
+#include "PKTransform.h"
+#include "SelectionFixture.h"
+#include "win32/codepage.h"
+
+namespace seltest {
+namespace {
+
+struct LineToneServices : PKPageServices {
+  PKLineToneConverter* GetLineToneConverter() override { return &converter; }
+  int AskLineToneGroup(PKPageDocument*, KxString& name, double& resolution, int32_t& compression) override {
+    ++asked;
+    if (!answer) return 0;
+    name = "group";
+    resolution = 150;
+    compression = 2;
+    return 1;
+  }
+  PKFilter2DRXConverter converter;
+  int asked = 0, answer = 1;
+};
+
+struct App : PKAppHost {
+  void StoreLineToneDefaults(const PK2DRXInfo* info) override { stored = info ? info->ToneCount : -1; }
+  void StoreLastTemplatePlacement(const KxPointD* c) override { corners.assign(c, c + 4); }
+  int stored = 0;
+  std::vector<KxPointD> corners;
+};
+
+class LineToneGroupTest : public SelectionTest {
+protected:
+  void SetUp() override {
+    m_scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
+      s.undoManagers = &m_factory;
+      s.app = &app;
+      s.pageServices = &services;
+    }));
+    SelectionTest::SetUp();
+  }
+  void TearDown() override {
+    SelectionTest::TearDown();
+    m_scope.reset();
+  }
+  PKLayer* Member(const char* name) {
+    PKLayer* layer = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+    layer->SetName(name);
+    return layer;
+  }
+  int Count() const { return doc->GetLayers().GetCount(); }
+
+  LineToneServices services;
+  App app;
+
+private:
+  PKTOOL::PKDoMngFactory m_factory;
+  std::unique_ptr<PKServicesScope> m_scope;
+};
+
+TEST_F(LineToneGroupTest, AGreyDrawingBecomesOneGroupOfLineAndToneLayers) {
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  // The drawing: a black square on a 160-grey band (30 % tone), faint frame.
+  KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+  source->Create(kxGetVirtualMemory(), 200, 160, 600.0);
+  source->RectFill(KxRect(0, 0, 200, 160), 0, 0xFEFEFEu);  // density 1
+  source->RectFill(KxRect(20, 100, 180, 140), 0, 0xFF5F5F5Fu);
+  source->RectFill(KxRect(40, 20, 100, 80), 0, 0xFF000000u);
+  PK2DRXInfo record;
+  PK2DRXSettings defaults;
+  defaults.Smooth = 0;
+  defaults.GiveInfo(record);
+  PKImageTransformer job;
+  job.kind = 2;
+  ASSERT_EQ(job.Apply(&record, doc.get(), source, "drawing", nullptr, 0, 1, 0), 1);
+  area->GetTransform()->Translate(KxPoint(100, 50), 1);
+  const int before = Count();
+  ASSERT_EQ(job.Commit(), 1);
+  EXPECT_EQ(services.asked, 1);
+
+  ASSERT_EQ(Count(), before);  // the preview out, the group in
+  auto* group = dynamic_cast<PKGroupLayer*>(doc->GetActiveLayerArray()->GetCurrentLayer());
+  ASSERT_NE(group, nullptr);
+  EXPECT_STREQ(group->GetName().GetStr(), "group");
+  EXPECT_EQ(group->GetInfoFlags() & PKGroupLayer::kInfo2D, PKGroupLayer::kInfo2D);
+  const PK2DRXInfo& kept = group->Get2DInfo();
+  EXPECT_EQ(kept.ToneCount, 3);
+  EXPECT_EQ(kept.Tone[0], 54);  // as the user set them, not reversed
+  ASSERT_NE(kept.sourceImage, nullptr);
+  EXPECT_EQ(kept.sourceImage->GetWidth(), 200);
+  EXPECT_NEAR(kept.corners[2][0], 300 * 25.4 / 600, 1e-9);
+  EXPECT_EQ(app.stored, 3);
+  ASSERT_EQ(app.corners.size(), 4u);
+
+  // Last made first: the line layer, then the two tone layers.
+  PKLayerArray* members = group->GetChildArray();
+  ASSERT_EQ(members->GetCount(), 3);
+  std::vector<std::string> names;
+  for (int i = 0; i < 3; ++i) names.push_back(members->GetLayer(i)->GetName().GetStr());
+  EXPECT_EQ(names, (std::vector<std::string>{pkUtf8ToAnsi("2DRX轮廓线图像"), "60L 70%", "60L 30%"}));
+  PKLayer* lines = members->GetLayer(0);
+  EXPECT_EQ(lines->GetTypeCode(), uint32_t(kLayerRasterV3));
+  EXPECT_EQ(lines->GetImage()->GetBitCount(), 2);
+  EXPECT_EQ(lines->GetImage()->GetResolution(), 150.0);
+  auto raw = [](PKLayer* layer, int x, int y) {
+    KxVOffscreen* image = layer->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    image->MoveCursor(x, y);
+    return image->GetBitCount() == 1 ? int(image->Get1BitColor()) : int(image->Get2BitColor());
+  };
+  // The square (page 140..200, 70..130) is black inside: a line at 150 dpi.
+  EXPECT_EQ(raw(lines, 170 / 4, 100 / 4), 3);
+  EXPECT_EQ(raw(lines, 20 / 4, 20 / 4), 0);
+  PKLayer* light = members->GetLayer(2);
+  ASSERT_NE(dynamic_cast<PKToneLayer*>(light), nullptr);
+  EXPECT_EQ(raw(light, 240, 170), 1);  // the band, page 120..280 x 150..190
+  EXPECT_EQ(raw(members->GetLayer(1), 240, 170), 0);
+  EXPECT_EQ(raw(light, 240, 60), 0);
+
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(Count(), before - 1);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(Count(), before);
+  job.End();
+}
+
+TEST_F(LineToneGroupTest, ACancelledDialogLeavesThePageAlone) {
+  services.answer = 0;
+  PKLayerArray members;
+  members.SetOwnsLayers(0);
+  std::unique_ptr<PKLayer> member(Member("lines"));
+  members.InsertLayer(member.get(), 0, 0);
+  PK2DRXSettings settings;
+  _LINETONEGROUPINFO info;
+  info.settings = &settings;
+  info.layers = &members;
+  EXPECT_EQ(doc->CreateLineToneGroup(info), nullptr);
+  EXPECT_EQ(services.asked, 1);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(doc->Undo(), 0);
+}
+
+TEST_F(LineToneGroupTest, ConvertingAGroupAgainKeepsIts3DDataAndPlaceInOneStep) {
+  PKLayer* bottom = Member("bottom");
+  doc->GetLayers().InsertLayer(bottom, 1, 0);
+  // The old group, one folder level down, with 3D data.
+  PKLayerArray oldMembers;
+  oldMembers.SetOwnsLayers(0);
+  oldMembers.InsertLayer(Member("old lines"), 0, 0);
+  PK2DRXSettings settings;
+  _LINETONEGROUPINFO first;
+  first.settings = &settings;
+  first.compression = 2;
+  first.resolution = 150;
+  first.name = "old";
+  first.layers = &oldMembers;
+  first.index = 1;
+  first.folderDepth = 1;
+  auto* old = dynamic_cast<PKGroupLayer*>(doc->CreateLineToneGroup(first));
+  ASSERT_NE(old, nullptr);
+  old->SetInfoFlags(old->GetInfoFlags() | PKGroupLayer::kInfo3D);
+  const uint8_t bytes[3] = {7, 8, 9};
+  old->Get3DInfo().SetData(3, bytes);
+  doc->GetLayers().InsertLayer(Member("top"), 1, 2);
+  const int before = Count();
+
+  PKLayerArray newMembers;
+  newMembers.SetOwnsLayers(0);
+  newMembers.InsertLayer(Member("new lines"), 0, 0);
+  settings.Tone[0] = 77;
+  _LINETONEGROUPINFO again;
+  again.settings = &settings;
+  again.compression = 2;
+  again.resolution = 150;
+  again.name = "new";
+  again.layers = &newMembers;
+  again.replaced = old;
+  auto* made = dynamic_cast<PKGroupLayer*>(doc->CreateLineToneGroup(again));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(Count(), before);
+  EXPECT_EQ(doc->GetLayers().IndexOf(made), 1);  // where the old group was
+  EXPECT_FALSE(doc->GetLayers().Contains(old));
+  EXPECT_EQ(made->GetFolderDepth(), 1);
+  EXPECT_EQ(made->Get2DInfo().Tone[0], 77);
+  ASSERT_EQ(made->Get3DInfo().GetDataSize(), 3u);
+  EXPECT_EQ(made->Get3DInfo().GetData()[2], 9);
+
+  ASSERT_EQ(doc->Undo(), 1);  // one step brings the old group back
+  ASSERT_EQ(Count(), before);
+  PKLayer* back = doc->GetLayers().GetLayer(1);
+  EXPECT_STREQ(back->GetName().GetStr(), "old");
+  bool oldLines = false;
+  for (int i = 0; i < back->GetChildArray()->GetCount(); ++i)
+    oldLines |= std::string(back->GetChildArray()->GetLayer(i)->GetName().GetStr()) == "old lines";
+  EXPECT_TRUE(oldLines);
+}
+
+}  // namespace
+}  // namespace seltest
