@@ -42,6 +42,7 @@
 #include "PKTransformHost.h"
 #include "PKTransform.h"
 #include "PKUndoManager.h"
+#include "PkModalDriver.h"
 #include "SavedDocuments.h"
 
 namespace {
@@ -563,7 +564,12 @@ TEST_F(FreeTransform, CommittedLineTonePlacementRecordsItsConversionWithItsSetti
     job->SetStepParams(5, 0, brighter);
     ASSERT_EQ(manager->GetActiveTool(), tool);
     EXPECT_EQ(Key(tool, VK_RIGHT), 1);
-    Key(tool, VK_RETURN);
+    {
+      // The conversion asks for its group's settings; their proposal is taken.
+      PkModalDriver modal;
+      modal.Press(IDOK);
+      Key(tool, VK_RETURN);
+    }
     EXPECT_EQ(doc->GetTransformer(), nullptr);
     ASSERT_EQ(action->GetCount(), before + 1);
     PKTOOL::PKCommandBase* step = action->GetItem(before)->command;
