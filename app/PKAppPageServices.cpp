@@ -12,6 +12,7 @@
 #include "PKAutoScan.h"
 #include "PKCommandHost.h"
 #include "PKCommandBase.h"
+#include "PKCommandSettingsData2DRX.h"
 #include "PKCommandSettingsDataImport.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
@@ -122,6 +123,18 @@ void PKAppPageServices::ImportHost::GetRecordedImportSettings(_IMPORTSETTINGS& o
   if (const auto* record =
           command ? dynamic_cast<const PKCommandSettingsDataImportImageFile*>(command->GetSettings()) : nullptr)
     record->GetWords(out);
+}
+
+void PKAppPageServices::ImportHost::GetRecorded2DRXSettings(PK2DRXInfo& out) {
+  PKCommandBase* command = m_app.GetPlayedCommand();
+  if (const auto* record = command ? dynamic_cast<const PKCommandSettingsData2DRX*>(command->GetSettings()) : nullptr) {
+    // The record's settings only: the images stay out's.
+    KxVOffscreen* first = out.firstImage;
+    KxVOffscreen* source = out.sourceImage;
+    out.Assign(record->info);
+    out.firstImage = first;
+    out.sourceImage = source;
+  }
 }
 
 void PKAppPageServices::ImportHost::GetRecordedTransformStep(int index, int& mode, _ADJUSTPARAM& record) {

@@ -69,6 +69,7 @@ private:
     void GetImportDefaults(_IMPORTSETTINGS& out) override;
     void GetPlaybackStep(int& showsDialog, int& commandWantsDialog) override;
     void GetRecordedImportSettings(_IMPORTSETTINGS& out) override;
+    void GetRecorded2DRXSettings(PK2DRXInfo& out) override;
     void GetRecordedTransformStep(int index, int& mode, _ADJUSTPARAM& record) override;
     void SetPendingImport() override;
     int IsScannerImport() override;

@@ -59,6 +59,8 @@
 #include "PKCommandFileRegistTemplate.h"
 #include "PKCommandFileImportImageFile.h"
 #include "PKCommandFileImportPSD.h"
+#include "PKCommandFile2DRX.h"
+#include "PKCommandFilter2DRX.h"
 #include "PKCommandFileImportTWAIN.h"
 #include "PKCommandFileNewPage.h"
 #include "PKCommandFileNewStory.h"

@@ -28,7 +28,10 @@ PKCommandFileImportImageFile::PlayedStep::~PlayedStep() {
 
 PKCommandFileImportImageFile::PKCommandFileImportImageFile() : PKCommandFileImportImageFile(kNumber) {}
 
-PKCommandFileImportImageFile::PKCommandFileImportImageFile(int32_t number) { SetupFromTable(number); }
+PKCommandFileImportImageFile::PKCommandFileImportImageFile(int32_t number, int importMode)
+    : m_importMode(importMode) {
+  SetupFromTable(number);
+}
 
 void PKCommandFileImportImageFile::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataImportImageFile()); }
 
@@ -51,7 +54,7 @@ int PKCommandFileImportImageFile::Execute(PKCommandContext* context) {
   path.GetFileName(name);
   const int dot = name.ReverseFind(".");
   if (dot > 0) name.SetLength(dot);
-  return RunPlayed([&] { return page->ImportImageAsLayer(0, image.release(), name.GetStr()); });
+  return RunPlayed([&] { return page->ImportImageAsLayer(m_importMode, image.release(), name.GetStr()); });
 }
 
 }  // namespace PKTOOL

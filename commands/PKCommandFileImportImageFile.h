@@ -33,7 +33,9 @@ public:
   int HasDialog() override { return 1; }
 
 protected:
-  PKCommandFileImportImageFile(int32_t number);
+  // importMode: how the page takes the picture (0 placed as it is, 1
+  // converted into line and tone layers).
+  PKCommandFileImportImageFile(int32_t number, int importMode = 0);
   // Runs work (an import that places a picture) with this step handed to
   // the placement while an action plays, so that it takes the recorded
   // placement and conversion.
@@ -54,6 +56,8 @@ private:
   private:
     bool m_on;
   };
+
+  int m_importMode = 0;
 };
 
 }  // namespace PKTOOL

@@ -32,6 +32,8 @@ namespace PKTOOL {
 namespace {
 
 constexpr uint32_t kNothingDrawn = 0x82000843u;
+constexpr uint32_t kScreenToneNotSet = 0x8200083Au;
+constexpr uint32_t kToneNotSet = 0x8200083Bu;
 constexpr int kRasterV3Item = 269;
 constexpr int kLayerOrderTop = 9999;
 
@@ -201,9 +203,24 @@ int PKPageDocument::ImportImageAsLayer(int mode, KxVOffscreen* picture, const ch
       return result;
     }
     fill(!drive.autoScan);
-    // Committing the conversion at once needs the line-and-tone commit of the
-    // job; until then the placement stays open under the free transform.
-    return Started(*this, placing->Apply(&settings, this, grey.release(), layerName.GetStr(), nullptr, 1, 1, 1));
+    const int result =
+        Started(*this, placing->Apply(&settings, this, grey.release(), layerName.GetStr(), nullptr, 1, 1, 1));
+    if (!result) return 0;
+    // A kind with tones needs its tone table; without one nothing is made and
+    // the placement stays with the job, uncommitted.
+    const uint32_t type = settings.LayersType;
+    if ((type == 1 || type == 3) && settings.FakeCount == 1) {
+      Alert(kToneNotSet);
+      return 0;
+    }
+    if (type == 4 && settings.ToneCount == 1) {
+      Alert(kScreenToneNotSet);
+      return 0;
+    }
+    if (type > 4) return 0;
+    // The conversion is made at once: the free transform commits it.
+    host.CommitPlacement();
+    return result;
   }
 
   _IMPORTSETTINGS words;

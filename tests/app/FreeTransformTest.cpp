@@ -20,6 +20,7 @@
 #include "PKCommandBase.h"
 #include "PKCommandContext.h"
 #include "PKCommandHost.h"
+#include "PKCommandSettingsData2DRX.h"
 #include "PKCommandSettingsDataImport.h"
 #include "PKCommandSettingsDataTransform.h"
 #include "PKImageImportHost.h"
@@ -41,6 +42,7 @@
 #include "PKTransformHost.h"
 #include "PKTransform.h"
 #include "PKUndoManager.h"
+#include "PkModalDriver.h"
 #include "SavedDocuments.h"
 
 namespace {
@@ -522,4 +524,76 @@ TEST_F(FreeTransform, CommittedPlacementRecordsItsImportWithPlacementAndConversi
   PKTOOL::pkGetCommandHost()->SetPlayedCommand(nullptr);
   imports.GetRecordedTransformStep(2, mode, slot);
   EXPECT_EQ(mode, 0);
+}
+
+// A committed line-and-tone placement records the step that began it: the
+// import of a file (910) or the conversion of a layer (712), each with the
+// placement's move, the job's conversion settings and its slots; the played
+// step hands its settings back to the import.
+TEST_F(FreeTransform, CommittedLineTonePlacementRecordsItsConversionWithItsSettings) {
+  auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
+  ASSERT_NE(tool, nullptr);
+  PKTOOL::PKActionPalette* palette = PKTOOL::pkGetCommandHost()->GetActionPalette();
+  ASSERT_NE(palette, nullptr);
+  auto* action = new PKTOOL::PKAction();
+  action->name = "conversions";
+  palette->GetCurrentSet()->AddAction(action);
+  palette->Select(palette->GetCurrentSet()->GetCount() - 1, -1);
+  palette->SetRecording(1);
+  for (const int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    const int before = action->GetCount();
+    KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+    source->Create(kxGetVirtualMemory(), 100, 80, 600.0);
+    source->RectFill(KxRect(10, 10, 30, 30), 0, 0xFF000000u);
+    doc->ResetImageTransformer();
+    PKTOOL::PKImageTransformer* job = doc->GetTransformer();
+    ASSERT_NE(job, nullptr);
+    job->kind = kind;
+    job->mode = 2;
+    PKTOOL::PK2DRXInfo settings;
+    settings.LayersType = 3;
+    settings.Resolution = 300.0;
+    settings.ToneCount = 2;
+    settings.Tone[0] = 77;
+    settings.LineThreshold = 120 + kind;
+    ASSERT_EQ(job->Apply(&settings, doc, source, "", nullptr, 1, 1, 0), 1);
+    PKTOOL::_ADJUSTPARAM brighter;
+    PKTOOL::PKPixelFilter::MakeIdentityTable(brighter.curve);
+    brighter.brightness = 20 + kind;
+    job->SetStepParams(5, 0, brighter);
+    ASSERT_EQ(manager->GetActiveTool(), tool);
+    EXPECT_EQ(Key(tool, VK_RIGHT), 1);
+    {
+      // The conversion asks for its group's settings; their proposal is taken.
+      PkModalDriver modal;
+      modal.Press(IDOK);
+      Key(tool, VK_RETURN);
+    }
+    EXPECT_EQ(doc->GetTransformer(), nullptr);
+    ASSERT_EQ(action->GetCount(), before + 1);
+    PKTOOL::PKCommandBase* step = action->GetItem(before)->command;
+    EXPECT_EQ(step->GetNumber(), kind == 1 ? 910 : 712);
+    EXPECT_EQ(step->CanEditSettings(), 0);
+    EXPECT_EQ(step->HasDialog(), 1);
+    auto* record = dynamic_cast<PKTOOL::PKCommandSettingsData2DRX*>(step->GetSettings());
+    ASSERT_NE(record, nullptr);
+    EXPECT_NEAR(record->move.x, 1.0, 0.05);
+    EXPECT_EQ(record->info.LayersType, 3u);
+    EXPECT_EQ(record->info.Resolution, 300.0);
+    EXPECT_EQ(record->info.ToneCount, 2);
+    EXPECT_EQ(record->info.Tone[0], 77);
+    EXPECT_EQ(record->info.LineThreshold, 120 + kind);
+    EXPECT_EQ(record->info.sourceImage, nullptr);
+    EXPECT_EQ(record->slots[5].brightness, 20 + kind);
+  }
+  palette->SetRecording(0);
+
+  PKTOOL::PKImageImportHost& imports = PKTOOL::pkGetPageServices()->GetImageImportHost();
+  PKTOOL::pkGetCommandHost()->SetPlayedCommand(action->GetItem(0)->command);
+  PKTOOL::PK2DRXInfo recorded;
+  imports.GetRecorded2DRXSettings(recorded);
+  EXPECT_EQ(recorded.LineThreshold, 121);
+  EXPECT_EQ(recorded.Tone[0], 77);
+  PKTOOL::pkGetCommandHost()->SetPlayedCommand(nullptr);
 }

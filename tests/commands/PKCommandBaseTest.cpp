@@ -189,7 +189,7 @@ TEST(CommandAdministration, RegisterAllFollowsTheProgramOrderForTheBuiltFamilies
   std::vector<int> numbers;
   for (int i = 0; i < admin.GetCount(); ++i) numbers.push_back(admin.GetAt(i)->GetNumber());
   EXPECT_EQ(numbers, (std::vector<int>{900,  901,  902,  903,  904,  905,  906,  925,  907,  908,  913,  915,
-                                       909,  911,
+                                       909,  910,  911,
                                        916,  922,  912,  914,  917,  924,  918,  919,  923,  1000, 1001, 1002, 1003,
                                        1004, 1005, 1006, 1007, 1008, 1009, 1010, 101,  102,  103,  104,  105,  106,  113,  112,  109,  110,  111,  201,  202,  203,  204,  205,  206,  207,
                                        208,  209,  210,  211,  819,  820,  821,  822,  306,  307,  301,  302,  303,
@@ -197,8 +197,8 @@ TEST(CommandAdministration, RegisterAllFollowsTheProgramOrderForTheBuiltFamilies
                                        509,  510,  511,  512,  513,  514,  815,  816,  519,  520,  521,  536,  537,
                                        538, 539, 522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 533, 534,
                                        535, 540, 541, 542, 543, 544, 626, 627, 628, 613, 614, 615, 607, 606, 608, 616,
-                                       623, 624, 625, 705, 728, 706, 707, 729, 708, 709, 710, 711, 713, 714, 715, 717,
-                                       718, 720, 721, 724, 722, 723, 725, 726, 727}));
+                                       623, 624, 625, 705, 728, 706, 707, 729, 708, 709, 710, 711, 712, 713, 714, 715,
+                                       717, 718, 720, 721, 724, 722, 723, 725, 726, 727}));
   ASSERT_NE(admin.FindByMenuId(30000), nullptr);
   EXPECT_EQ(admin.FindByMenuId(30000)->GetNumber(), 902);
   EXPECT_EQ(admin.FindByMenuId(877)->GetNumber(), 821);

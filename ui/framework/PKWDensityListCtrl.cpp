@@ -109,6 +109,20 @@ int PKWDensityListCtrl::SetDensity(int row, int percent) {
   return 1;
 }
 
+int PKWDensityListCtrl::SetDensities(const int32_t* values, int count) {
+  if (count < 0 || count > kMaxDensities) return 0;
+  // Row 0, the screen ruling, stays.
+  while ((int)SendMessageA(m_hWnd, LVM_GETITEMCOUNT, 0, 0) > 1) SendMessageA(m_hWnd, LVM_DELETEITEM, 1, 0);
+  for (int i = 0; i < count; ++i) AddDensity(values[i]);
+  return 1;
+}
+
+int PKWDensityListCtrl::CommitEdit() {
+  const bool open = IsWindowVisible(percentEdit.GetHandle()) || IsWindowVisible(linesEdit.GetHandle());
+  if (open) EndEdit();
+  return open ? 1 : 0;
+}
+
 int PKWDensityListCtrl::SetLines(double value) {
   lines = value;
   KxString format = Text(kLinesFormat);

@@ -28,6 +28,12 @@ class PKWDensityListCtrl : public KxWListViewCtrl {
   int AddDensity(int percent);
   // Rows 1 to 10 only; 1 when stored and shown.
   int SetDensity(int row, int percent);
+  // Every density row replaced by count rows of values (count 0: none); 0
+  // when count is negative or above ten.
+  int SetDensities(const int32_t* values, int count);
+  // Ends an open in-place edit, taking its value (the parent hears code 16);
+  // 1 when one was open.
+  int CommitEdit();
   int SetLines(double value);
   // A copy of the ten slots, whatever number of rows the list shows now.
   Densities GetDensities() const;

@@ -326,7 +326,11 @@ struct ScriptedImport : PKImageImportHost {
     wants = commandWantsDialog;
   }
   void GetRecordedImportSettings(_IMPORTSETTINGS& out) override { out = recorded; }
-  void GetRecorded2DRXSettings(PK2DRXInfo& out) override { out.Resolution = recordedResolution; }
+  void GetRecorded2DRXSettings(PK2DRXInfo& out) override {
+    out.Resolution = recordedResolution;
+    out.LayersType = recordedType;
+    out.ToneCount = recordedTones;
+  }
   void GetRecordedTransformStep(int index, int& mode, _ADJUSTPARAM& record) override {
     PKImageImportHost::GetRecordedTransformStep(index, mode, record);
     if (index == 2) {
@@ -341,6 +345,8 @@ struct ScriptedImport : PKImageImportHost {
   void SetPendingImport() override { ++pending; }
   int CommitPlacement() override { return ++commits, 1; }
 
+  uint32_t recordedType = 4;
+  int32_t recordedTones = 3;
   int autoScan = 0, autoScanInteractive = 0, playing = 0, scannerImport = 0;
   int stepShowsDialog = 0, commandWantsDialog = 0;
   _IMPORTSETTINGS recorded{269, 600, 8, 0, 101, 60, 0};
@@ -489,6 +495,29 @@ TEST_F(ImportTest, LineTonePlaybackChecksTheRecordedResolution) {
   ASSERT_EQ(doc->ImportImageAsLayer(1, Picture(8, 100, 80, KxRect(5, 5, 20, 20)), "lines"), 1);
   EXPECT_EQ(doc->GetTransformer()->lineTone.Resolution, 600.0);
   EXPECT_EQ(host.pending, 1);
+}
+
+// Played without its dialog, a line-and-tone step converts at once: the free
+// transform commits it; a kind with tones whose table is empty says so and
+// commits nothing.
+TEST_F(ImportTest, LineTonePlaybackWithoutItsDialogCommitsAtOnce) {
+  host.playing = 1;
+  host.recordedResolution = 600.0;
+  struct Case {
+    uint32_t type;
+    int32_t tones;
+    int result, commits, alerts;
+  };
+  for (const Case& c : {Case{4, 3, 1, 1, 0}, Case{4, 1, 0, 0, 1}, Case{2, 1, 1, 1, 0}, Case{9, 3, 0, 0, 0}}) {
+    SCOPED_TRACE(c.type * 10 + c.tones);
+    host.commits = 0;
+    g_alerts = 0;
+    host.recordedType = c.type;
+    host.recordedTones = c.tones;
+    EXPECT_EQ(doc->ImportImageAsLayer(1, Picture(8, 100, 80, KxRect(5, 5, 20, 20)), "lines"), c.result);
+    EXPECT_EQ(host.commits, c.commits);
+    EXPECT_EQ(g_alerts, c.alerts);
+  }
 }
 
 TEST_F(LayerPlacementTest, ResetGivesThePageAFreshJob) {

@@ -167,3 +167,38 @@ TEST_F(DensityListFixture, DoubleClickBelowTheRowsDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DensityListFixture, SetDensitiesReplacesTheRowsBelowTheRuling) {
+  const int32_t values[] = {30, 55, 80};
+  EXPECT_EQ(list.SetDensities(values, 3), 1);
+  EXPECT_EQ(SendMessageA(h, LVM_GETITEMCOUNT, 0, 0), 4);
+  EXPECT_EQ(Cell(3, 1), "80 %");
+  EXPECT_EQ(list.SetDensities(values, 1), 1);
+  EXPECT_EQ(SendMessageA(h, LVM_GETITEMCOUNT, 0, 0), 2);
+  EXPECT_EQ(Cell(0, 1), Ansi("60.0 线"));
+  EXPECT_EQ(list.SetDensities(values, 0), 1);
+  EXPECT_EQ(SendMessageA(h, LVM_GETITEMCOUNT, 0, 0), 1);
+  EXPECT_EQ(list.SetDensities(values, -1), 0);
+  EXPECT_EQ(list.SetDensities(values, 11), 0);
+  EXPECT_EQ(SendMessageA(h, LVM_GETITEMCOUNT, 0, 0), 1);
+  // A list never set gives ten zeros.
+  PKWDensityListCtrl fresh;
+  const PKWDensityListCtrl::Densities d = fresh.GetDensities();
+  for (int32_t v : d.value) EXPECT_EQ(v, 0);
+}
+
+TEST_F(DensityListFixture, CommitEditEndsAnOpenEditOnce) {
+  list.AddDensity(30);
+  EXPECT_EQ(list.CommitEdit(), 0);
+  DoubleClick(1, 1);
+  ASSERT_TRUE(IsWindowVisible(list.percentEdit.GetHandle()));
+  Type(list.percentEdit.GetHandle(), "45");
+  EXPECT_EQ(list.CommitEdit(), 1);
+  EXPECT_EQ(list.densities[1], 45);
+  EXPECT_EQ(host.Codes(), (std::vector<UINT>{16}));
+  EXPECT_EQ(list.CommitEdit(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The line-and-tone conversion commands: the filter's conversion of the
+// current layer's drawing (its checks, the part of the layer it takes and
+// the placement it begins) and the file import's record and dialog switch.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ActionStepsFixture.h"
+#include "CommandPageFixture.h"
+#include "CommandTestSupport.h"
+#include "KxLength.h"
+#include "KxVOffscreen.h"
+#include "PKCommandContext.h"
+#include "PKCommandFactory.h"
+#include "PKCommandFile2DRX.h"
+#include "PKCommandFilter2DRX.h"
+#include "PKCommandSettingsData2DRX.h"
+#include "PKImageTransformer.h"
+#include "PKLayer.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
+#include "PKPageInfo.h"
+
+using namespace PKTOOL;
+using namespace cmdtest;
+
+namespace {
+
+class LineToneCommandTest : public ActionStepsTest<> {
+protected:
+  void SetUp() override {
+    ActionStepsTest::SetUp();
+    page.Show();
+  }
+  void TearDown() override {
+    page.doc->SetTransformer(nullptr);
+    ActionStepsTest::TearDown();
+  }
+  // A current layer of the depth with a square of grey ink (nothing for an empty rectangle).
+  PKLayer* Drawing(int depth, const KxRect& square) {
+    PKLayer* layer = page.doc->AddLayer(0, 0, depth, 600.0, "drawing", kLayerRasterV3, 1);
+    EXPECT_NE(layer, nullptr);
+    page.doc->InsertLayer(layer, -1, 0);
+    if (!square.IsRectEmpty()) layer->GetImage()->RectFill(square, 0, 0xFF808080u);
+    page.doc->GetLayers().SetCurrentIndex(page.doc->GetLayers().IndexOf(layer));
+    page.view.SyncLayerArray();
+    return layer;
+  }
+  int Run() {
+    PKCommandContext context;
+    context.document = page.doc.get();
+    return admin.Execute(&context, PKCommandFilter2DRX::kNumber);
+  }
+  CommandPage page;
+};
+
+TEST_F(LineToneCommandTest, DrawnPartOfTheLayerFloatsUnderTheTransformForConversion) {
+  PKLayer* layer = Drawing(8, KxRect(100, 200, 400, 350));
+  ASSERT_EQ(page.doc->GetCurrentLayer(), layer);
+  ASSERT_EQ(Run(), 1);
+  EXPECT_TRUE(alerts.shown.empty());
+  PKImageTransformer* job = page.doc->GetTransformer();
+  ASSERT_NE(job, nullptr);
+  EXPECT_TRUE(job->IsPlacing());
+  EXPECT_EQ(job->kind, 2);
+  EXPECT_EQ(job->mode, 2);
+  EXPECT_EQ(job->sourceLayer, layer);
+  // The copy holds the drawn part only, and the settings place it in millimetres.
+  ASSERT_NE(job->sourceImage, nullptr);
+  EXPECT_EQ(job->sourceImage->GetWidth(), 300);
+  EXPECT_EQ(job->sourceImage->GetHeight(), 150);
+  EXPECT_EQ(job->sourceImage->GetBitCount(), 8);
+  EXPECT_NEAR(job->lineTone.ImageLeft, 100 * 25.4 / 600, 1e-6);
+  EXPECT_NEAR(job->lineTone.ImageHeight, 150 * 25.4 / 600, 1e-6);
+  EXPECT_EQ(job->lineTone.sourceImage, nullptr);
+  // The step is recorded when the placement is committed, not here.
+  EXPECT_EQ(set->GetAction(0)->GetCount(), 0);
+}
+
+TEST_F(LineToneCommandTest, DrawingBeyondThePageIsClippedToIt) {
+  // The layer moved left by 300 pixels of its own (its position counts in
+  // pixels of the page's high resolution): the square's left part lies off the page.
+  PKLayer* layer = Drawing(8, KxRect(100, 200, 400, 350));
+  const int shift = int(300 * page.doc->GetPageInfo()->GetHighResolution() / 600);
+  layer->MoveBy(KxPoint(-shift, 0));
+  ASSERT_EQ(Run(), 1);
+  PKImageTransformer* job = page.doc->GetTransformer();
+  ASSERT_NE(job, nullptr);
+  ASSERT_NE(job->sourceImage, nullptr);
+  EXPECT_EQ(job->sourceImage->GetWidth(), 100);
+  EXPECT_EQ(job->sourceImage->GetHeight(), 150);
+  EXPECT_NEAR(job->lineTone.ImageLeft, 300 * 25.4 / 600, 1e-6);
+}
+
+TEST_F(LineToneCommandTest, LayersItCannotConvertChangeNothing) {
+  struct Case {
+    int depth;
+    KxRect square;
+    size_t alerts;
+  };
+  // A 2-bit layer is refused in silence; an 8-bit layer with nothing drawn
+  // (or drawn only off the page) says so.
+  for (const Case& c : {Case{2, KxRect(10, 10, 50, 50), 0}, Case{8, KxRect(), 1}, Case{8, KxRect(1300, 10, 1350, 50), 1}}) {
+    SCOPED_TRACE(c.depth);
+    alerts.shown.clear();
+    Drawing(c.depth, c.square);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(alerts.shown.size(), c.alerts);
+    EXPECT_EQ(page.doc->GetTransformer(), nullptr);
+  }
+}
+
+TEST(LineToneCommands, BothCommandsShareTheConversionRecordAndItsSwitches) {
+  for (int32_t number : {PKCommandFile2DRX::kNumber, PKCommandFilter2DRX::kNumber}) {
+    SCOPED_TRACE(number);
+    std::unique_ptr<PKCommandBase> step(CreateCommand(number));
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetNumber(), number);
+    step->CreateSettingsRecord();
+    EXPECT_NE(dynamic_cast<PKCommandSettingsData2DRX*>(step->GetSettings()), nullptr);
+    EXPECT_EQ(step->CanEditSettings(), 0);
+    EXPECT_EQ(step->HasDialog(), 1);
+    EXPECT_EQ(step->EditSettings(), 1);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The line-and-tone conversion's road through the running program: a page
+// whose grey layer holds a band of mid densities crossed by black lines is
+// converted with Filter > Special > 2DRX (the drawing floats in the free
+// transform's frame, Return converts it); the saved page holds one new group
+// of a line layer and tone layers; Ctrl+Z gives the page back pixel for
+// pixel and Ctrl+Y the conversion again. Then a grey picture comes in through
+// File > Import 2DRX the same way, is undone and redone. Pictures of each
+// step in build/e2e/<test>/NN-step.png.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FilterRoadSteps.h"
+#include "KxException.h"
+#include "KxFilePath.h"
+#include "KxVirtualMemory.h"
+#include "PkPdfTools.h"
+#include "win32/codepage.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
+
+using namespace PKTOOL;
+
+namespace {
+
+// A group of the saved page with its children's names and bit depths.
+struct SavedGroup {
+  std::string name;
+  std::vector<std::string> children;
+  std::vector<int> depths;
+};
+
+std::vector<SavedGroup> Groups(const std::string& path, std::string* why) {
+  static bool pool = [] {
+    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    return true;
+  }();
+  (void)pool;
+  std::vector<SavedGroup> out;
+  PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  KxFilePath file(path.c_str());
+  try {
+    if (doc.OnOpenDocument(file) != 1) {
+      *why = "the page did not open";
+      return out;
+    }
+  } catch (const KxException& e) {
+    *why = "the page is unreadable: code " + std::to_string(e.GetErrorCode());
+    return out;
+  }
+  const PKLayerArray& layers = doc.GetLayers();
+  for (int i = layers.First(); i < layers.GetCount(); ++i) {
+    PKLayer* l = layers.GetLayer(i);
+    const PKLayerArray* children = l->GetChildArray();
+    if (!children) continue;
+    SavedGroup group{l->GetName().GetStr(), {}, {}};
+    for (int k = children->First(); k < children->GetCount(); ++k) {
+      group.children.push_back(children->GetLayer(k)->GetName().GetStr());
+      group.depths.push_back(children->GetLayer(k)->GetBitDepth());
+    }
+    out.push_back(group);
+  }
+  return out;
+}
+
+class LineToneRoad : public PkFilterRoadTest {
+protected:
+  // The band, with black lines across it: a frame and a cross.
+  static void PaintDrawing(KxVOffscreen* image) {
+    PaintBand(image);
+    for (const KxRect& r : {KxRect(150, 350, 850, 362), KxRect(150, 1038, 850, 1050), KxRect(150, 350, 162, 1050),
+                            KxRect(838, 350, 850, 1050), KxRect(490, 350, 502, 1050), KxRect(150, 694, 850, 706)})
+      image->RectFill(r, 0, 0xFF000000u);
+  }
+  // Ctrl+S, waited for on the page file.
+  void Save(const std::string& pageFile) {
+    const auto before = std::filesystem::last_write_time(pageFile);
+    PointAtMain();
+    driver->Keys("ctrl+s");
+    ASSERT_TRUE(driver->WaitFor(
+        [&] {
+          std::error_code now;
+          const auto at = std::filesystem::last_write_time(pageFile, now);
+          return !now && at != before;
+        },
+        15000))
+        << "Ctrl+S did not save " << pageFile;
+    driver->Pause(1000);
+  }
+  // Return commits the floating drawing: the conversion runs and the page
+  // shows its result. A question on the way (the group's settings) is
+  // answered with its proposal.
+  PkShot Convert(int step, const char* name, const PkShot& floating) {
+    PointAtMain();
+    driver->Keys("Return");
+    if (const Window asked = WaitDialog(3000)) {
+      Shot(asked, step, "asked");
+      PointAtCaption(asked);
+      driver->Keys("Return");
+      EXPECT_TRUE(DialogsGone(10000));
+    }
+    return ShotWhen(step, name, floating, false, 60000);
+  }
+  // Ctrl+Z takes the conversion's group off the page, Ctrl+Y brings it
+  // back: the saved page holds groups - 1, then groups groups. (At the
+  // view's scale the converted greys look much like the drawing's, so the
+  // page file, not the picture, tells.)
+  void UndoRedo(int step, const std::string& pageFile, size_t groups) {
+    std::string why;
+    PointAtMain();
+    driver->Keys("ctrl+z");
+    driver->Pause(1500);
+    Screen(step, "undone");
+    ASSERT_NO_FATAL_FAILURE(Save(pageFile));
+    EXPECT_EQ(Groups(pageFile, &why).size(), groups - 1) << "Ctrl+Z left the group " << why;
+    driver->Keys("ctrl+y");
+    driver->Pause(1500);
+    Screen(step + 1, "redone");
+    ASSERT_NO_FATAL_FAILURE(Save(pageFile));
+    EXPECT_EQ(Groups(pageFile, &why).size(), groups) << "Ctrl+Y did not bring the group back " << why;
+  }
+};
+
+TEST_F(LineToneRoad, FilterAndImportConvertIntoOneGroupOfLineAndToneLayers) {
+  const std::string folder = docs + "/page";
+  std::filesystem::create_directories(folder);
+  const std::string page = folder + "/drawing.qpg";
+  ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintDrawing));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot original = Shot(1, "grey-drawing");
+  ASSERT_GT(original.Dark(shown.left, shown.top, shown.right, shown.bottom), 1000) << "no drawing shown";
+
+  // ---- 1. Filter > Special > 2DRX: the drawing floats, Return converts it.
+  ChooseFilter("s", "2");
+  const PkShot floating = ShotWhen(2, "floating", original, false);
+  Screen(2, "floating-screen");
+  ASSERT_EQ(WaitDialog(500), 0u) << "the conversion opened a dialog before its frame";
+  const PkShot converted = Convert(3, "converted", floating);
+  Screen(3, "converted-screen");
+
+  ASSERT_NO_FATAL_FAILURE(Save(page));
+  std::string why;
+  std::vector<SavedGroup> groups = Groups(page, &why);
+  ASSERT_TRUE(why.empty()) << why;
+  ASSERT_EQ(groups.size(), 1u) << "the conversion made no group, or more than one";
+  // One line layer and tone layers beside it.
+  int lines = 0;
+  for (const std::string& child : groups[0].children) lines += child == pkUtf8ToAnsi("2DRX轮廓线图像") ? 1 : 0;
+  EXPECT_EQ(lines, 1) << "not one line layer in the group";
+  EXPECT_GE(groups[0].children.size(), 2u) << "no tone layer in the group";
+
+  ASSERT_NO_FATAL_FAILURE(UndoRedo(4, page, 1));
+
+  // ---- 2. File > Import 2DRX of a grey picture: the same road from a file.
+  const std::string pictures = root + "/pictures";
+  mkdir(pictures.c_str(), 0700);
+  std::string said;
+  ASSERT_EQ(pktest::RunTool("/usr/bin/python3 " + std::string(PK_SOURCE_DIR) + "/tests/e2e/make_road_pictures.py '" +
+                                pictures + "' 480 360",
+                            &said),
+            0)
+      << said;
+  PointAtMain();
+  driver->Keys("alt");
+  driver->Keys("Down");
+  driver->Keys("2");
+  const Window open = WaitDialog(10000, "Open");
+  if (!open) Screen(6, "no-open-dialog");
+  ASSERT_NE(open, 0u) << "File > Import 2DRX opened no file dialog";
+  PointAtCaption(open);
+  driver->Keys("alt+t End");
+  driver->Keys("alt+n");
+  driver->Xdotool("type --delay 20 '" + pictures + "/picture.png'");
+  Shot(open, 6, "open-dialog");
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(10000)) << "the file dialog did not close";
+  const PkShot imported = ShotWhen(7, "picture-floating", converted, false);
+  Convert(8, "picture-converted", imported);
+  ASSERT_NO_FATAL_FAILURE(Save(page));
+  groups = Groups(page, &why);
+  ASSERT_TRUE(why.empty()) << why;
+  EXPECT_EQ(groups.size(), 2u) << "the import made no second group";
+  ASSERT_NO_FATAL_FAILURE(UndoRedo(9, page, 2));
+}
+
+}  // namespace
