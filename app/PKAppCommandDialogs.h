@@ -13,6 +13,7 @@
 namespace PKTOOL {
 
 class PKWContrastDlg;
+class PKWDustEntDlg;
 class PKWLevelFilterDlg;
 class PKWPosterizeDlg;
 class PKWThresholdDlg;
@@ -74,6 +75,7 @@ public:
   // The tone-filter dialogs: the program's one long-lived instance of each
   // (made at the first run), or a fresh one for a settings-only edit.
   int RunToneFilterDialog(PKToneFilterDialogValues& values, int settingsOnly) override;
+  int RunDustFilterDialog(PKDustFilterDialogValues& values, int settingsOnly) override;
 
   // The new-layer dialog's own mode for the host's mode and form; -1 for a
   // mode the dialog does not have.
@@ -88,6 +90,7 @@ private:
   std::unique_ptr<PKWLevelFilterDlg> m_levels;
   std::unique_ptr<PKWThresholdDlg> m_threshold;
   std::unique_ptr<PKWPosterizeDlg> m_posterize;
+  std::unique_ptr<PKWDustEntDlg> m_dust;
 };
 
 }  // namespace PKTOOL

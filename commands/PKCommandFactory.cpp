@@ -77,6 +77,7 @@
 #include "PKCommandStoryTombowChange.h"
 #include "PKCommandFilterPlugIn.h"
 #include "PKCommandFilterTone.h"
+#include "PKCommandFilterDust.h"
 #include "PKCommandLayerBitmapTypeLayerNew.h"
 #include "PKCommandLayerColorize.h"
 #include "PKCommandLayerCopy.h"
