@@ -2,6 +2,7 @@
 
 #include "KxWaitCursor.h"
 #include "PKCaughtException.h"
+#include "PKDialogReflect.h"
 #include "PKDustFilterOperations.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -112,7 +113,9 @@ int PKWDustEntBaseDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPar
   if ((message == KxWPopupSlider::kNotify && HIWORD(wParam) == HIWORD(KxWPopupSlider::kFinished)) ||
       (message == WM_COMMAND && LOWORD(wParam) == kSizeId && HIWORD(wParam) == EN_KILLFOCUS))
     return RunMapEntry(result, [this] { PreviewIfOn(); });
-  return PKWModelessDlg::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+  if (PKWModelessDlg::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId)) return 1;
+  // The flat buttons draw themselves and open the size's slider on their own notifications.
+  return pkReflectToFrameworkControl(hwnd, message, wParam, lParam, result);
 }
 
 }  // namespace PKTOOL
