@@ -34,6 +34,7 @@
 #include "PKWSelectAreaSpecificMonochromeDlg.h"
 #include "PKWPageTemplateDlg.h"
 #include "PKWTombowMergeDlg.h"
+#include "PKWLineFilterDlgs.h"
 #include "PKWRulerChangeDlg.h"
 #include "PKAppGeneralSettings.h"
 #include "PKAppHost.h"
@@ -220,6 +221,30 @@ int PKAppCommandDialogs::RunTombowMergeDialog(double bleedMm, double& gapMm) {
   dialog.m_dGap = gapMm;
   if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
   gapMm = dialog.m_dGap;
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunModifyLineDialog(int vector, int whiteAllowed,
+                                             PKCommandSettingsDataFilterModifyLine& settings) {
+  if (vector) {
+    PKWModifyLineVectorDlg dialog;
+    dialog.SetSettings(settings);
+    if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+    dialog.GetSettings(settings);
+    return IDOK;
+  }
+  PKWModifyLineRasterDlg dialog(whiteAllowed);
+  dialog.SetSettings(settings);
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  dialog.GetSettings(settings);
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunLineVolumeDialog(int vector, PKCommandSettingsDataFilterLineVolume& settings) {
+  PKWLineVolumeDlg dialog(vector);
+  dialog.SetSettings(settings);
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  dialog.GetSettings(settings);
   return IDOK;
 }
 

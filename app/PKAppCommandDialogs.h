@@ -76,6 +76,8 @@ public:
   // (made at the first run), or a fresh one for a settings-only edit.
   int RunToneFilterDialog(PKToneFilterDialogValues& values, int settingsOnly) override;
   int RunDustFilterDialog(PKDustFilterDialogValues& values, int settingsOnly) override;
+  int RunModifyLineDialog(int vector, int whiteAllowed, PKCommandSettingsDataFilterModifyLine& settings) override;
+  int RunLineVolumeDialog(int vector, PKCommandSettingsDataFilterLineVolume& settings) override;
 
   // The new-layer dialog's own mode for the host's mode and form; -1 for a
   // mode the dialog does not have.

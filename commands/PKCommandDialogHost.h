@@ -19,6 +19,8 @@ class PKFPIModule;
 
 namespace PKTOOL {
 
+class PKCommandSettingsDataFilterLineVolume;
+class PKCommandSettingsDataFilterModifyLine;
 class PKDocument;
 class PKPageDocument;
 class PKPageInfo;
@@ -222,6 +224,17 @@ public:
   // The dust filter's dialog, as the tone-filter dialogs run (its OK applies
   // the filter as one undo step unless settingsOnly). The base cancels.
   virtual int RunDustFilterDialog(PKDustFilterDialogValues& /*values*/, int /*settingsOnly*/) { return 2; }
+
+  // The line edit dialog: the vector form (vector 1) or the raster form,
+  // whose white choices are usable only when whiteAllowed. It opens with the
+  // record's values; IDOK with the edited ones in the record, else IDCANCEL.
+  // The base has no dialog and cancels.
+  virtual int RunModifyLineDialog(int /*vector*/, int /*whiteAllowed*/, PKCommandSettingsDataFilterModifyLine&) {
+    return 2;
+  }
+  // The line width dialog; without vector only thickening and thinning by a
+  // width are offered. As above otherwise.
+  virtual int RunLineVolumeDialog(int /*vector*/, PKCommandSettingsDataFilterLineVolume&) { return 2; }
 
   // ---- Image export ----
   // The page export dialog (a page document) or the story export dialog (a

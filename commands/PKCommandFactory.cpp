@@ -78,6 +78,7 @@
 #include "PKCommandFilterPlugIn.h"
 #include "PKCommandFilterTone.h"
 #include "PKCommandFilterDust.h"
+#include "PKCommandFilterLine.h"
 #include "PKCommandLayerBitmapTypeLayerNew.h"
 #include "PKCommandLayerColorize.h"
 #include "PKCommandLayerCopy.h"

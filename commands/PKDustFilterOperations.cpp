@@ -12,10 +12,12 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
+#include "PKLineFilter.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKRasterChangeStep.h"
+#include "PKUndoManager.h"
 #include "qzw/qzNumber.h"
 
 namespace PKTOOL {
@@ -97,9 +99,11 @@ int ApplyDustFilterWithUndo(PKPageDocument* page, double sizeMm, uint8_t dustCol
   PKLayer* layer = CurrentLayer(page);
   if (!layer || !layer->GetImage()) return 0;
   if (layer->GetTypeCode() == kLayerVector) {
-    // Vector layers lose their short lines through the line filter, which is not built yet.
+    // Vector layers lose their short strokes, as their own undo step.
+    const int steps = page->GetUndoManager() ? page->GetUndoManager()->GetUndoCount() : 0;
+    PKLineFilter(page).RemoveVectorDust(layer, sizeMm);
     Redraw(page);
-    return 0;
+    return page->GetUndoManager() && page->GetUndoManager()->GetUndoCount() > steps ? 1 : 0;
   }
   KxWaitCursor wait;
   KxString name;

@@ -195,7 +195,9 @@ TEST(CommandAdministration, RegisterAllFollowsTheProgramOrderForTheBuiltFamilies
                                        509,  510,  511,  512,  513,  514,  815,  816,  519,  520,  521,  536,  537,
                                        538, 539, 522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 533, 534,
                                        535, 540, 541, 542, 543, 544, 626, 627, 628, 613, 614, 615, 607, 606, 608, 616,
-                                       623, 624, 625, 705, 728, 706, 707, 729, 708, 709, 714, 715, 717, 718, 719, 720}));
+                                       623, 624, 625, 705, 728, 706, 707, 729, 708, 709,
+                                       710, 711,
+                                       714, 715, 717, 718, 719, 720}));
   ASSERT_NE(admin.FindByMenuId(30000), nullptr);
   EXPECT_EQ(admin.FindByMenuId(30000)->GetNumber(), 902);
   EXPECT_EQ(admin.FindByMenuId(877)->GetNumber(), 821);

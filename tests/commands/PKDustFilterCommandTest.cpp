@@ -5,6 +5,7 @@
 // or with it (from the remembered values) when their colours do not suit the layer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "PKCommandSettingsDataFilterDust.h"
 #include "PKDoItem.h"
 #include "PKDustFilterOperations.h"
+#include "PKServices.h"
 #include "PKUndoManager.h"
+#include "PKVector.h"
 #include "RecordingPalette.h"
 #include "win32/codepage.h"
 
@@ -187,6 +190,49 @@ TEST_F(DustFilterTest, MenuRunsOpenTheDialogAndRememberOnlyWhatWasConfirmed) {
   EXPECT_EQ(dialogs.opened[1].size, 0.2);
   EXPECT_EQ(PKCommandFilterDust::s_lastSize, 0.2);
   EXPECT_EQ(Steps(), 1);
+}
+
+// A short stroke (about 10 vector units) and a long one on a vector layer.
+PKLayer* AddStrokeLayer(CommandPage& on) {
+  PKLayer* layer = on.doc->AddLayer(0, 0, 2, 600.0, "strokes", kLayerVector, 1);
+  on.doc->InsertLayer(layer, -1, 1);
+  on.view.SyncLayerArray();
+  on.doc->SetCurrentLayer(layer);
+  auto* vector = dynamic_cast<PKVector*>(layer->GetVectorData());
+  _VSTROKEHEADER header{};
+  header.drawFlags = 1;
+  header.color = 0xFF000000u;
+  header.pen.tipRatio = 1.0f;
+  header.pen.tipSize = 16.0f;
+  for (const int end : {6010, 9000}) {
+    const float length = float(end - 6000);
+    const _VVPRESSURE pressures[2] = {{1.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, length}};
+    const _VCURVE piece[1] = {{6000, 6000, (6000 + end) / 2, 6000, end, 6000, length, 0, 2, 0}};
+    vector->DataBase().AddStroke(piece, 1, pressures, 2, header);
+  }
+  KxVOffscreen* image = layer->GetImage();
+  vector->Draw(image, vector->InitDrawRequest(layer->GetPosition(), image->GetRect(), nullptr, 1, false));
+  return layer;
+}
+
+int StrokeCount(PKLayer* layer) {
+  PKVectorPacket& store = dynamic_cast<PKVector*>(layer->GetVectorData())->DataBase().Store();
+  int n = 0;
+  for (int s = store.GetFirstStroke(); s != 0; s = store.NextStroke(s)) ++n;
+  return n;
+}
+
+// On a vector layer the short strokes go, as one vector step, whatever the colours.
+TEST_F(DustFilterTest, OnAVectorLayerShortStrokesGoAsOneStep) {
+  PKServicesScope vectorEngine{pkServicesChanged(pkWireVectorEngine)};
+  PKLayer* layer = AddStrokeLayer(page);
+  ASSERT_EQ(StrokeCount(layer), 2);
+  ASSERT_EQ(ApplyDustFilterWithUndo(page.doc.get(), 0.1, kBlack, kClear, 0), 1);
+  EXPECT_EQ(StrokeCount(layer), 1);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(LastStepName(), "画像補正:去除杂点");
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(StrokeCount(layer), 2);
 }
 
 class DustFilterActionTest : public DustFilterTest {

@@ -1,0 +1,333 @@
+#include "PKFilterThining.h"
+
+#include <array>
+#include <cstring>
+#include <new>
+
+#include "KxAbort.h"
+#include "KxTArray.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "kxThrowError.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr int kDx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+constexpr int kDy[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+// Cells examined between two polls for a user abort.
+constexpr int kAbortInterval = 1 << 16;
+
+enum : unsigned { E = 1, NE = 2, N = 4, NW = 8, W = 16, SW = 32, S = 64, SE = 128 };
+
+// Whether a border cell with this neighbourhood (bit d set when the
+// neighbour in direction d is line) must stay so its line stays 8-connected:
+// it joins line on two opposite sides, or it is the only link between a
+// diagonal neighbour and the rest of its neighbours.
+constexpr bool Joins(unsigned m) {
+  auto any = [m](unsigned bits) { return (m & bits) != 0; };
+  auto none = [m](unsigned bits) { return (m & bits) == 0; };
+  return (any(NE | N | NW) && any(SW | S | SE) && none(E | W)) ||
+         (any(NW | W | SW) && any(SE | E | NE) && none(N | S)) ||
+         (any(NE | N | NW | W | SW) && any(SE) && none(S | E)) ||
+         (any(NW | W | SW | S | SE) && any(NE) && none(E | N)) ||
+         (any(SW | S | SE | E | NE) && any(NW) && none(N | W)) ||
+         (any(SE | E | NE | N | NW) && any(SW) && none(W | S));
+}
+
+constexpr std::array<uint8_t, 256> MakeJoinTable() {
+  std::array<uint8_t, 256> t{};
+  for (unsigned m = 0; m < 256; ++m) t[m] = Joins(m) ? 1 : 0;
+  return t;
+}
+constexpr std::array<uint8_t, 256> kJoins = MakeJoinTable();
+
+// A neighbour cell value that takes part in a line.
+inline bool Line(uint8_t v) { return v != 0 && v != 4; }
+
+}  // namespace
+
+KxPoint StepInDirection(int direction, int x, int y) {
+  if (direction < 0 || direction > 7) return KxPoint(x, y);
+  return KxPoint(x + kDx[direction], y + kDy[direction]);
+}
+
+int DirectionBetween(const KxPoint& a, const KxPoint& b) {
+  const int dx = (b.x > a.x) - (b.x < a.x), dy = (b.y > a.y) - (b.y < a.y);
+  for (int d = 0; d < 8; ++d)
+    if (kDx[d] == dx && kDy[d] == dy) return d;
+  return 2;
+}
+
+PKFilterThining::PKFilterThining() = default;
+
+PKFilterThining::~PKFilterThining() { Free(); }
+
+void PKFilterThining::Free() {
+  std::vector<uint8_t>().swap(m_grid);
+  std::vector<uint8_t*>().swap(m_rows);
+  std::vector<uint8_t>().swap(m_rowActive);
+  std::vector<uint8_t*>().swap(m_taken);
+  m_width = m_height = 0;
+}
+
+void PKFilterThining::Allocate(int width, int height) {
+  Free();
+  if (width < 0 || height < 0) width = height = 0;
+  try {
+    const size_t stride = 2 * (size_t(width) + 2);
+    m_grid.assign(stride * (size_t(height) + 2), 0);
+    m_rows.resize(size_t(height) + 2);
+    for (size_t r = 0; r < m_rows.size(); ++r) m_rows[r] = m_grid.data() + r * stride;
+    m_rowActive.assign(size_t(height), 1);
+  } catch (const std::bad_alloc&) {
+    Free();
+    kxThrowError(8, KXALERT_FROM_CODE);
+  }
+  m_width = width;
+  m_height = height;
+}
+
+void PKFilterThining::CheckAbortSometimes() {
+  if (!m_abortable || --m_abortCountdown > 0) return;
+  m_abortCountdown = kAbortInterval;
+  KxAbort(1).CheckAbort();
+}
+
+int PKFilterThining::Load(KxVOffscreen* image, uint8_t lineValue, const KxRect& area, int keepDensity) {
+  Allocate(area.Width(), area.Height());
+  m_lineValue = lineValue;
+  if (!image || m_width == 0 || m_height == 0) return 0;
+  const int depth = image->GetBitCount();
+  const bool transparentLines = depth < 8 && lineValue == KxVOffscreen::cbTransmit2Bit;
+  bool found = false;
+
+  KxTArray<RECT> pieces;
+  image->GetBlockArea(area, pieces, 1);
+  KxVOffscreenAutoLock lock(image, 0);
+  const int rowBytes = image->GetBlockRowBytes();
+  for (int i = 0; i < pieces.GetSize(); ++i) {
+    const KxRect piece(pieces[i]);
+    image->MoveCursor(piece.left, piece.top);
+    KxRect block;
+    uint8_t* base = nullptr;
+    if (!image->GetCurrentBlock(block, base) || !base) {
+      // A missing block holds the depth's clear value everywhere.
+      if (!transparentLines) continue;
+      for (int y = piece.top; y < piece.bottom; ++y) {
+        uint8_t* c = Cell(piece.left - area.left, y - area.top);
+        for (int x = piece.left; x < piece.right; ++x, c += 2) c[0] = kLine;
+      }
+      found = true;
+      continue;
+    }
+    for (int y = piece.top; y < piece.bottom; ++y) {
+      const uint8_t* row = base + ptrdiff_t(y - block.top) * rowBytes;
+      uint8_t* c = Cell(piece.left - area.left, y - area.top);
+      for (int x = piece.left; x < piece.right; ++x, c += 2) {
+        const int column = x - block.left;
+        if (depth == 8) {
+          const uint8_t v = row[column];
+          if (v == KxVOffscreen::cbTransmit8Bit) continue;
+          c[0] = kLine;
+          c[1] = keepDensity ? v : 0;
+          found = true;
+          continue;
+        }
+        uint8_t v2;
+        if (depth == 2)
+          v2 = uint8_t((row[column >> 2] >> (6 - 2 * (column & 3))) & 3);
+        else if (depth == 1)
+          v2 = (row[column >> 3] >> (7 - (column & 7))) & 1 ? KxVOffscreen::cbBlack2Bit : KxVOffscreen::cbTransmit2Bit;
+        else {
+          image->MoveCursor(x, y);
+          v2 = image->Get2BitColor();
+        }
+        if (v2 == lineValue) {
+          c[0] = kLine;
+          found = true;
+        }
+      }
+    }
+  }
+  if (!found) return 0;
+  ReplicateBorder();
+  return 1;
+}
+
+void PKFilterThining::ReplicateBorder() {
+  const size_t stride = 2 * (size_t(m_width) + 2);
+  std::memcpy(m_rows[0], m_rows[1], stride);
+  std::memcpy(m_rows[size_t(m_height) + 1], m_rows[size_t(m_height)], stride);
+  for (int y = -1; y <= m_height; ++y) {
+    uint8_t* left = Cell(-1, y);
+    uint8_t* right = Cell(m_width, y);
+    left[0] = Cell(0, y)[0];
+    right[0] = Cell(m_width - 1, y)[0];
+  }
+  // Border extra bytes are zero; the two copied rows bring their row's.
+  for (int x = -1; x <= m_width; ++x) {
+    Cell(x, -1)[1] = 0;
+    Cell(x, m_height)[1] = 0;
+  }
+  for (int y = -1; y <= m_height; ++y) Cell(-1, y)[1] = Cell(m_width, y)[1] = 0;
+}
+
+void PKFilterThining::MarkMask(KxVOffscreen* mask, const KxRect& area, int scale) {
+  if (!mask || m_width == 0 || m_height == 0) return;
+  if (scale < 1) scale = 1;
+  KxVOffscreenAutoLock lock(mask, 0);
+  for (int y = area.top; y < area.bottom; ++y) {
+    const int cy = (y - area.top) / scale;
+    if (cy >= m_height) break;
+    for (int x = area.left; x < area.right; ++x) {
+      const int cx = (x - area.left) / scale;
+      if (cx >= m_width) break;
+      mask->MoveCursor(x, y);
+      // Outside the mask image, or in a block it does not have, reads clear.
+      if (mask->Get1BitColor() == KxVOffscreen::cbTransmit1Bit) Cell(cx, cy)[0] = kOutside;
+    }
+  }
+}
+
+void PKFilterThining::Thin(int limit, int record) {
+  if (m_width == 0 || m_height == 0) return;
+  m_abortCountdown = 1;  // the first cell asks at once
+  const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
+  for (int iteration = 1; iteration <= limit; ++iteration) {
+    if (iteration == limit) {
+      // What is still wide in the last allowed iteration is frozen as interior.
+      for (int y = 0; y < m_height; ++y) {
+        if (!m_rowActive[size_t(y)]) continue;
+        uint8_t* c = Cell(0, y);
+        for (int x = 0; x < m_width; ++x, c += 2)
+          if (c[0] == kLine && c[2] && c[-stride] && c[-2] && c[stride]) c[0] = kInterior;
+      }
+    }
+    bool work = false;
+    for (int direction : {0, 2, 4, 6}) SubPass(direction, iteration, record, work);
+    if (!work) break;
+  }
+}
+
+void PKFilterThining::SubPass(int direction, int iteration, int record, bool& work) {
+  const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
+  // Byte offsets of the eight neighbours in direction-code order.
+  const ptrdiff_t offset[8] = {2, 2 - stride, -stride, -stride - 2, -2, stride - 2, stride, stride + 2};
+  const ptrdiff_t ahead = offset[direction];
+  const uint8_t keptExtra = record ? uint8_t(iteration > 255 ? 255 : iteration) : 0;
+  m_taken.clear();
+  for (int y = 0; y < m_height; ++y) {
+    if (!m_rowActive[size_t(y)]) continue;
+    bool undecided = false;
+    uint8_t* c = Cell(0, y);
+    uint8_t* const end = c + 2 * ptrdiff_t(m_width);
+    for (; c < end; c += 2) {
+      if (c[0] != kLine) continue;
+      if (m_abortable) CheckAbortSometimes();
+      if (Line(c[ahead])) {
+        undecided = true;
+        continue;
+      }
+      work = true;
+      unsigned mask = 0;
+      bool open = false;  // a neighbour still 1 or 2
+      for (int d = 0; d < 8; ++d) {
+        const uint8_t v = c[offset[d]];
+        mask |= unsigned(Line(v)) << d;
+        open |= v == kLine || v == kKept;
+      }
+      if (!open || kJoins[mask]) {
+        c[0] = kKept;
+        if (record) c[1] = keptExtra;
+      } else {
+        c[0] = kRemoved;
+        m_taken.push_back(c);
+      }
+    }
+    if (!undecided) m_rowActive[size_t(y)] = 0;
+  }
+  for (uint8_t* c : m_taken) c[0] = kEmpty;
+}
+
+void PKFilterThining::ClassifyNodes() {
+  const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
+  const ptrdiff_t offset[8] = {2, 2 - stride, -stride, -stride - 2, -2, stride - 2, stride, stride + 2};
+  for (int y = 0; y < m_height; ++y) {
+    uint8_t* c = Cell(0, y);
+    for (int x = 0; x < m_width; ++x, c += 2) {
+      if (c[0] != kKept) continue;
+      bool line[8];
+      int k = 0;
+      for (int d = 0; d < 8; ++d) k += line[d] = LinePixel(c[offset[d]]);
+      if (k <= 1) {
+        c[0] = kEndPoint;
+        continue;
+      }
+      bool adjacent = false;
+      for (int d = 0; d < 8 && !adjacent; ++d) adjacent = line[d] && line[(d + 1) & 7];
+      if (adjacent) {
+        if (k == 2) c[0] = kEndPoint;
+      } else if (k >= 3) {
+        c[0] = kBranch;
+      }
+    }
+    if (m_abortable) KxAbort(1).CheckAbort();
+  }
+}
+
+void PKFilterThining::WriteBack(KxVOffscreen* image, const KxRect& area) {
+  if (!image || m_width == 0 || m_height == 0) return;
+  KxVOffscreenAutoLock lock(image, 1);
+  const KxRect r = area & image->GetRect();
+  for (int y = r.top; y < r.bottom; ++y) {
+    const int cy = y - area.top;
+    if (cy >= m_height) break;
+    for (int x = r.left; x < r.right; ++x) {
+      const int cx = x - area.left;
+      if (cx >= m_width) break;
+      if (Cell(cx, cy)[0] != kEmpty) continue;
+      image->MoveCursor(x, y);
+      image->Set2BitColor(KxVOffscreen::cbTransmit2Bit);
+    }
+  }
+}
+
+void PKFilterThining::GetNeighbours(int x, int y, uint8_t out[8]) const {
+  for (int d = 0; d < 8; ++d) out[d] = Cell(x + kDx[d], y + kDy[d])[0];
+}
+
+int PKFilterThining::TraceToNode(const KxPoint& start, KxPoint& end, int& direction) {
+  KxPoint current = start, previous = start;
+  for (int step = 0; step < 1000000; ++step) {
+    bool found = false;
+    KxPoint next;
+    for (int d = 0; d < 8; ++d) {
+      const KxPoint n = StepInDirection(d, current.x, current.y);
+      const uint8_t v = Cell(n.x, n.y)[0];
+      if (v == kEmpty || v == kInterior || n == previous) continue;
+      if (!IsInside(n.x, n.y)) {
+        end = current;
+        direction = DirectionBetween(current, previous);
+        return 1;
+      }
+      if (v != kKept || n == start) {
+        end = n;
+        direction = (d + 4) & 7;
+        return 1;
+      }
+      next = n;
+      found = true;
+    }
+    if (!found) {
+      end = start;
+      return 0;
+    }
+    previous = current;
+    current = next;
+  }
+  return 0;
+}
+
+}  // namespace PKTOOL

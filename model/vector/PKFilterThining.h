@@ -1,0 +1,117 @@
+// Thinning of line pixels to a one-cell skeleton. The line pixels of an image
+// area become cells of a grid; each iteration peels border cells in four
+// directional sub-passes (E, N, W, S) as long as taking a cell keeps every
+// line 8-connected, until nothing is left to peel or the iteration limit is
+// reached. The kept cells form the skeleton, which can be classified into end
+// and branch points and traced cell by cell. The raster-to-vector conversion
+// derives from this class; the line width correction uses it directly.
+//
+// Grid: height + 2 rows of width + 2 cells of two bytes (value, extra). The
+// one-cell frame around the area (row -1 and row height, column -1 and column
+// width) repeats the area's edge, so lines reaching the edge are not peeled
+// from that side and neighbour reads need no bounds checks. User-interface
+// thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "KxPoint.h"
+#include "KxRect.h"
+
+class KxVOffscreen;
+
+namespace PKTOOL {
+
+// Direction codes 0 to 7: E, NE, N, NW, W, SW, S, SE; y grows downwards.
+// Codes above 7 give the point itself.
+KxPoint StepInDirection(int direction, int x, int y);
+// The code of b seen from a; b equal to a gives 2 (N).
+int DirectionBetween(const KxPoint& a, const KxPoint& b);
+
+class PKFilterThining {
+public:
+  // Cell values.
+  enum : uint8_t {
+    kEmpty = 0,      // empty or removed
+    kLine = 1,       // line, not decided yet
+    kKept = 2,       // skeleton
+    kRemoved = 3,    // taken in the current sub-pass (0 at its end)
+    kInterior = 4,   // inside a line, frozen in the last allowed iteration
+    kEndPoint = 5,
+    kBranch = 6,
+    kOutside = 7,    // outside the mask: never changed, counts as line
+  };
+
+  PKFilterThining();
+  virtual ~PKFilterThining();
+  PKFilterThining(const PKFilterThining&) = delete;
+  PKFilterThining& operator=(const PKFilterThining&) = delete;
+
+  // A value that takes part in a line: neither empty nor frozen interior.
+  virtual int IsLinePixel(uint8_t value) const { return LinePixel(value); }
+  virtual int IsBranchPixel(uint8_t value) const { return value == kBranch; }
+
+  // Builds the grid over area (image pixels) and marks the line pixels: on
+  // 8-bit images every non-clear pixel (its ink density in the extra byte
+  // when keepDensity is set), on the others the pixels whose 2-bit value is
+  // lineValue. Answers 1 when a line cell was found. Throws 8 when the grid
+  // cannot be allocated.
+  int Load(KxVOffscreen* image, uint8_t lineValue, const KxRect& area, int keepDensity);
+  // Marks 7 every cell under a clear pixel of the 1-bit mask (or a missing
+  // block of it); area is in mask pixels, scale mask pixels make one cell.
+  void MarkMask(KxVOffscreen* mask, const KxRect& area, int scale);
+  // At most limit iterations; with record, each kept cell's extra byte gets
+  // the (1-based) iteration that kept it, so it tells the half line width.
+  // Throws 0x20010004 on a user abort when abortable.
+  void Thin(int limit, int record);
+  // Kept cells with at most one line neighbour, or two adjacent ones, become
+  // end points (5); cells where three or more separate branches meet become
+  // branch points (6).
+  void ClassifyNodes();
+  // Clears (cbTransmit2Bit) every pixel of area whose cell is empty.
+  void WriteBack(KxVOffscreen* image, const KxRect& area);
+  // Follows kept cells from start to the next node. Answers 1 with the node
+  // (or the cell before the grid's edge, or start again on a closed loop) in
+  // end and the direction that leads back along the trace; 0 on a dead end
+  // (end = start) or when the trace does not end.
+  int TraceToNode(const KxPoint& start, KxPoint& end, int& direction);
+
+  // The eight neighbour values in direction-code order.
+  void GetNeighbours(int x, int y, uint8_t out[8]) const;
+  int IsInside(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+  void Free();
+
+  void SetAbortable(int abortable) { m_abortable = abortable; }
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
+  // Cells of the area and of its frame (x, y from -1 to width, height).
+  uint8_t GetCell(int x, int y) const { return Cell(x, y)[0]; }
+  uint8_t GetExtra(int x, int y) const { return Cell(x, y)[1]; }
+  void SetCell(int x, int y, uint8_t value) { Cell(x, y)[0] = value; }
+  void SetExtra(int x, int y, uint8_t value) { Cell(x, y)[1] = value; }
+
+protected:
+  static bool LinePixel(uint8_t value) { return value != kEmpty && value != kInterior; }
+  uint8_t* Cell(int x, int y) { return m_rows[size_t(y + 1)] + 2 * (x + 1); }
+  const uint8_t* Cell(int x, int y) const { return m_rows[size_t(y + 1)] + 2 * (x + 1); }
+  void ReplicateBorder();
+  // Polls for a user abort every so many calls (throws 0x20010004).
+  void CheckAbortSometimes();
+
+  int32_t m_width = 0, m_height = 0;
+  int32_t m_abortable = 0;
+  uint8_t m_lineValue = 0;
+
+private:
+  void SubPass(int direction, int iteration, int record, bool& work);
+  void Allocate(int width, int height);
+
+  std::vector<uint8_t> m_grid;
+  std::vector<uint8_t*> m_rows;  // height + 2 row starts into m_grid
+  std::vector<uint8_t> m_rowActive;  // rows that may still hold undecided cells
+  std::vector<uint8_t*> m_taken;  // cells marked 3 in the current sub-pass
+  int m_abortCountdown = 0;
+};
+
+}  // namespace PKTOOL
