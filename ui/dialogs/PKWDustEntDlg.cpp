@@ -1,5 +1,6 @@
 #include "PKWDustEntDlg.h"
 
+#include "KxString.h"
 #include "KxVOffscreen.h"
 #include "PKDialogsModule.h"
 #include "PKLayer.h"
@@ -22,6 +23,13 @@ constexpr uint16_t kTransparentBitmap = 520;
 constexpr COLORREF kBitmapKey = 0xFF00FF;
 
 int IndexOfCode(uint8_t code) { return code == 3 ? 0 : code == 2 ? 1 : code == 0 ? 2 : -1; }
+
+// The button's hint from the dialog library's strings.
+void Hint(KxWFlatButton& button, uint32_t id) {
+  KxString text;
+  LoadDialogsString(text, id);
+  button.SetItemHint(text.GetStr(), 0, nullptr, 0);
+}
 
 }  // namespace
 
@@ -69,15 +77,15 @@ int PKWDustEntDlg::OnInitDialog() {
     KxWFlatButton& white = m_colours[row * 3 + 1];
     KxWFlatButton& clear = m_colours[row * 3 + 2];
     black.SetColor(0x000000, 0);
-    black.SetItemHintFromResource(5330, 0, nullptr, 0);
+    Hint(black, 5330);
     white.SetColor(0xFFFFFF, 0);
-    white.SetItemHintFromResource(5331, 0, nullptr, 0);
+    Hint(white, 5331);
     int err = 0;
     if (HBITMAP bitmap = qzwOpenResourceDDB(m_hWnd, 0, kTransparentBitmap, 0, pkDialogsModule(), &err)) {
       clear.SetBitmap(bitmap, 0, 0, 0, 0, kBitmapKey);
       ::DeleteObject(bitmap);
     }
-    clear.SetItemHintFromResource(5332, 0, nullptr, 0);
+    Hint(clear, 5332);
   }
   if (PKPageDocument* page = GetPage()) {
     PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);

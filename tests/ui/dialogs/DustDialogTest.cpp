@@ -22,6 +22,8 @@
 #include "PKUndoManager.h"
 #include "PKWDustEntDlg.h"
 #include "PKWModelessHost.h"
+#include "KxWFBResource.h"
+#include "win32/codepage.h"
 #include "win32/user.h"
 
 using namespace PKTOOL;
@@ -116,6 +118,9 @@ TEST_F(DustDialog, ColourRowsShowOnePressedButtonAndOkIsOffForTheSameColour) {
   EXPECT_EQ(dialog.ColourButton(5).GetCheck(), 1);  // made transparent
   EXPECT_TRUE(Enabled(h, IDOK));
   EXPECT_TRUE(Enabled(h, PKWDustEntDlg::kDustWhiteId));
+  const KxWFlatButton::_RESOURCEINFO* clear = dialog.ColourButton(5).GetItem(0);
+  ASSERT_TRUE(clear && clear->resource);
+  EXPECT_EQ(pkAnsiToUtf8(clear->resource->m_strHint.GetStr()), "透明");
   Click(h, PKWDustEntDlg::kDustWhiteId);
   Click(h, PKWDustEntDlg::kDrawWhiteId);
   EXPECT_EQ(dialog.m_dustColour, kWhite);
