@@ -380,6 +380,8 @@ bool PKApp::IsInTemporaryFolder(const KxFilePath& path) const { return m_folders
 
 uint32_t PKApp::GetCurrentArgb() const { return m_pColorSet->GetCurrentArgb(); }
 
+double PKApp::GetDrawingGreyLevel() const { return m_pColorSet->GetDrawingGreyLevel(); }
+
 void PKApp::RebuildMenus(int) {
   if (!m_menuBar.IsValid()) return;
   m_menuBar.ClearMenu();

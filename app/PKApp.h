@@ -259,6 +259,7 @@ public:
   void GetRememberedFolder(KxFilePath& out, int index) override { GetFolderPath(&out, index); }
   void SetRememberedFolder(const KxFilePath& folder, int index) override { SetFolderPath(folder, index); }
   uint32_t GetCurrentArgb() const override;
+  double GetDrawingGreyLevel() const override;
   // The top page window runs the menu command (nothing without one).
   void SendPageWindowCommand(int id) override;
   void OpenPanelInPageWindow() override { SendPageWindowCommand(kCmdLayerFrameOpen); }

@@ -83,6 +83,8 @@ int PKAppColorSet::GetCurrentAlpha() const {
   return alpha == 0 ? 1 : alpha;
 }
 
+double PKAppColorSet::GetDrawingGreyLevel() const { return m_host ? m_host->GetDrawingColorGreyLevel() : 1.0; }
+
 uint32_t PKAppColorSet::GetCurrentArgb() const {
   const uint32_t alpha = uint32_t(GetCurrentAlpha()) << 24;
   switch (m_current) {

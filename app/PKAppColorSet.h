@@ -51,6 +51,8 @@ public:
   PKLayer* CreateToneLayer();
 
   int GetCurrentAlpha() const;
+  // The colour palette's grey level (0..1); 1 without a host.
+  double GetDrawingGreyLevel() const;
   uint32_t GetCurrentArgb() const;
   void GetToneName(KxString& out) const { out = m_toneName; }
   HBITMAP GetToneBitmap() const { return m_toneBitmap; }

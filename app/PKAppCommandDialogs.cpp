@@ -18,6 +18,7 @@
 #include "PKLayerDialogMemory.h"
 #include "PKPSDFile.h"
 #include "PKWContrastDlg.h"
+#include "PKWDustEntDlg.h"
 #include "PKWGroupLayerDlg.h"
 #include "PKWLevelFilterDlg.h"
 #include "PKWPosterizeDlg.h"
@@ -532,6 +533,22 @@ int PKAppCommandDialogs::RunSHDFilterDialog(PKSHDFilterDialogValues& values) {
   values.resolution = dialog.m_resolution;
   values.type = dialog.m_type;
   values.threshold = dialog.m_threshold;
+int PKAppCommandDialogs::RunDustFilterDialog(PKDustFilterDialogValues& v, int settingsOnly) {
+  // The kept instance for the command; a fresh one edits a recorded step's settings.
+  std::unique_ptr<PKWDustEntDlg> fresh;
+  if (settingsOnly) fresh = std::make_unique<PKWDustEntDlg>();
+  else if (!m_dust) m_dust = std::make_unique<PKWDustEntDlg>();
+  PKWDustEntDlg& dialog = settingsOnly ? *fresh : *m_dust;
+  dialog.m_bSettingsOnly = settingsOnly ? 1 : 0;
+  dialog.m_dSize = v.size;
+  dialog.m_dustColour = v.dustColour;
+  dialog.m_drawColour = v.drawColour;
+  dialog.m_bPreview = v.preview;
+  if (dialog.RunLoop(kxwGetMainWnd(), 0) != IDOK) return IDCANCEL;
+  v.size = dialog.m_dSize;
+  v.dustColour = dialog.m_dustColour;
+  v.drawColour = dialog.m_drawColour;
+  v.preview = dialog.m_bPreview;
   return IDOK;
 }
 

@@ -13,6 +13,7 @@
 namespace PKTOOL {
 
 class PKWContrastDlg;
+class PKWDustEntDlg;
 class PKWLevelFilterDlg;
 class PKWPosterizeDlg;
 class PKWSharpOffFilterDlg;
@@ -82,6 +83,7 @@ public:
   int RunMosaicFilterDialog(double& cellSizeMm) override;
   int ApplyMosaicFilter(PKPageDocument* page, int cellPixels) override;
   int RunSHDFilterDialog(PKSHDFilterDialogValues& values) override;
+  int RunDustFilterDialog(PKDustFilterDialogValues& values, int settingsOnly) override;
   int RunModifyLineDialog(int vector, int whiteAllowed, PKCommandSettingsDataFilterModifyLine& settings) override;
   int RunLineVolumeDialog(int vector, PKCommandSettingsDataFilterLineVolume& settings) override;
 
@@ -99,6 +101,7 @@ private:
   std::unique_ptr<PKWThresholdDlg> m_threshold;
   std::unique_ptr<PKWPosterizeDlg> m_posterize;
   std::unique_ptr<PKWSharpOffFilterDlg> m_gaussBlur;
+  std::unique_ptr<PKWDustEntDlg> m_dust;
 };
 
 }  // namespace PKTOOL

@@ -124,6 +124,14 @@ struct PKSHDFilterDialogValues {
   int32_t resolution = 600;
   int32_t type = 0;
   int32_t threshold = 127;
+// The dust filter's dialog: the speck size in mm, the 2-bit colour codes of
+// the specks and of what replaces them, and the preview switch; the values
+// it opens with and, after OK, the ones it gives back.
+struct PKDustFilterDialogValues {
+  double size = 0.0;
+  uint8_t dustColour = 3;  // black
+  uint8_t drawColour = 0;  // transparent
+  int32_t preview = 0;
 };
 
 class PKCommandDialogHost {
@@ -226,6 +234,9 @@ public:
   // dialog only edits the values (the page is left as it was). IDOK with the
   // values read back, else IDCANCEL. The base has no dialog and cancels.
   virtual int RunToneFilterDialog(PKToneFilterDialogValues& /*values*/, int /*settingsOnly*/) { return 2; }
+  // The dust filter's dialog, as the tone-filter dialogs run (its OK applies
+  // the filter as one undo step unless settingsOnly). The base cancels.
+  virtual int RunDustFilterDialog(PKDustFilterDialogValues& /*values*/, int /*settingsOnly*/) { return 2; }
 
   // The Gaussian blur dialog with the range in mm. Without settingsOnly it is
   // the program's long-lived dialog over page (null: the active page), which

@@ -84,6 +84,7 @@
 #include "PKCommandFilterBlur.h"
 #include "PKCommandFilterMosaic.h"
 #include "PKCommandFilterSHD.h"
+#include "PKCommandFilterDust.h"
 #include "PKCommandFilterLine.h"
 #include "PKCommandLayerBitmapTypeLayerNew.h"
 #include "PKCommandLayerColorize.h"

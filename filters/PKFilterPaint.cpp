@@ -8,6 +8,10 @@
 #include "PKLayer.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
+#include "PKSelectArea.h"
 #include "PKSelectAreaBase.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -78,12 +82,20 @@ KxRect LayerToPage(const KxRect& rect, const PKLayer* layer, double base) {
   return KxRect(x(rect.left), y(rect.top), x(rect.right), y(rect.bottom));
 }
 
-// The page in the layer's pixels.
+// The canvas in the layer's pixels: the page, or the panel frame that the
+// active page view shows on its own when that view shows the layer's page.
 KxRect CanvasInLayer(const PKLayer* layer, double& base) {
   const PKPageInfo* info = layer->GetPageInfo();
   base = info ? info->GetBaseResolution() : 0.0;
   if (!info || base <= 0.0) return KxRect();
-  const KxRect page(0, 0, info->GetPageWidth().GetAsPixel(base), info->GetPageHeight().GetAsPixel(base));
+  KxRect page(0, 0, info->GetPageWidth().GetAsPixel(base), info->GetPageHeight().GetAsPixel(base));
+  PKPageEditViewBase* view = pkGetPageServices()->GetActivePageEditView();
+  const PKPageDocument* doc = view ? view->GetDocument() : nullptr;
+  if (doc && doc->GetPageInfo() == info) {
+    const KxPoint origin = view->GetFrameOrigin(base, 0);
+    const KxSize size = view->GetCanvasSize(base, 0);
+    if (size.cx > 0 && size.cy > 0) page = KxRect(origin.x, origin.y, origin.x + size.cx, origin.y + size.cy);
+  }
   return PageToLayer(page, layer, base);
 }
 
@@ -148,7 +160,10 @@ int PKFilterPaint::FillArea(uint32_t color, KxRect* changed, PKLayer* layer, int
   if (!layer || !layer->GetImage() || !AdjustColorForKind(layer, color)) return 0;
   KxRect bounds;
   PKLayer* mask = selection ? selection->GetLayer() : nullptr;
-  const bool withSelection = mask && selection->GetAreaRect(0, &bounds) && !bounds.IsRectEmpty();
+  // A selection whose content is being transformed does not count.
+  const auto* area = dynamic_cast<const PKSelectArea*>(selection);
+  const bool withSelection =
+      mask && (!area || !area->transformState) && selection->GetAreaRect(0, &bounds) && !bounds.IsRectEmpty();
   KxRect painted;
   int done;
   if (withSelection)

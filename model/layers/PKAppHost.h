@@ -57,6 +57,8 @@ public:
   // The current colour of the colour set as a colour word; 0 when it is the transparent
   // colour (drawing then erases).
   virtual uint32_t GetCurrentArgb() const { return 0xFF000000u; }
+  // The drawing colour's grey level, 0 (no ink) to 1 (full ink); 1 without an application.
+  virtual double GetDrawingGreyLevel() const { return 1.0; }
   // Tool kind of the active tool (18 the eraser); 0 without one. The one place the
   // layer model and the renderer ask which tool pointer input goes to.
   virtual int GetActiveToolKind() const { return 0; }

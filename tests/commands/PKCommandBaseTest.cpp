@@ -198,7 +198,7 @@ TEST(CommandAdministration, RegisterAllFollowsTheProgramOrderForTheBuiltFamilies
                                        538, 539, 522, 523, 524, 525, 526, 527, 528, 529, 530, 531, 532, 533, 534,
                                        535, 540, 541, 542, 543, 544, 626, 627, 628, 613, 614, 615, 607, 606, 608, 616,
                                        623, 624, 625, 705, 728, 706, 707, 729, 708, 709, 710, 711, 712, 713, 714, 715,
-                                       717, 718, 720, 721, 724, 722, 723, 725, 726, 727}));
+                                       717, 718, 719, 720, 721, 724, 722, 723, 725, 726, 727}));
   ASSERT_NE(admin.FindByMenuId(30000), nullptr);
   EXPECT_EQ(admin.FindByMenuId(30000)->GetNumber(), 902);
   EXPECT_EQ(admin.FindByMenuId(877)->GetNumber(), 821);

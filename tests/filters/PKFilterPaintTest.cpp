@@ -14,7 +14,9 @@
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKLayerTone.h"
+#include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PKSelectArea.h"
 #include "PKServices.h"
 #include "PKToneLayer.h"
 
@@ -114,6 +116,28 @@ TEST_F(FilterPaintTest, AMaskLimitsTheFillAndTheModesChooseInkOrTransparentPixel
     EXPECT_EQ(Rows(layer.get(), KxRect(0, 0, 6, 1)), c.rows);
     EXPECT_FALSE(changed.IsRectEmpty());
   }
+}
+
+// The page's selection narrows a fill, but not while its content is being
+// transformed: the fill then covers the whole page.
+TEST_F(FilterPaintTest, TheSelectionNarrowsTheFillUnlessItIsBeingTransformed) {
+  PKPageDocument doc;
+  *doc.GetPageInfo() = PKPageInfo(600, 64, 64);
+  doc.GetSelectArea()->CreateLayers(nullptr, &doc, 64, 64, 600.0);
+  doc.GetSelectArea()->GetLayer()->GetImage()->RectFill(KxRect(2, 0, 4, 1), 0, kBlack);
+  doc.GetSelectArea()->UpdateBounds(KxRect(0, 0, 64, 64));
+  for (int transforming : {0, 1}) {
+    SCOPED_TRACE(transforming);
+    auto* l = static_cast<PKBitmapLayer*>(CreateLayer(kLayerRasterV3, 1, doc.GetPageInfo()));
+    l->CreateImage(64, 64, 2, 600, "layer");
+    std::unique_ptr<PKBitmapLayer> layer(l);
+    doc.GetSelectArea()->transformState = transforming;
+    PKFilterPaint fill;
+    KxRect changed;
+    ASSERT_EQ(fill.FillArea(kBlack, &changed, layer.get(), PKFilterPaint::kModeAll, 0, doc.GetSelectArea()), 1);
+    EXPECT_EQ(Rows(layer.get(), KxRect(0, 0, 6, 1)), transforming ? "######\n" : "..##..\n");
+  }
+  doc.GetSelectArea()->transformState = 0;
 }
 
 TEST_F(FilterPaintTest, KindsWithoutWhiteEraseAndNothingToDoAnswersZero) {

@@ -1,0 +1,93 @@
+// The dust removal's road through the running program: a page whose layer
+// holds a band of ink and a field of small specks; Filter > image correction
+// > dust removal opens its dialog, the preview takes the specks away (the
+// band stays), OK keeps the previewed page, Ctrl+Z brings the specks back
+// pixel for pixel and Ctrl+Y takes them away again. Then the same step
+// recorded in an action replays on a second page of the same pixels with the
+// same result. Pictures of each step in build/e2e/<test>/NN-step.png.
+#include <string>
+
+#include "FilterRoadSteps.h"
+
+namespace {
+
+class DustRoad : public PkFilterRoadTest {
+ protected:
+  // A band of ink that is no dust and, above and below it, 3 x 3 specks
+  // (dust at the dialog's first size, 0.2 mm: 5 pixels at 600 dpi).
+  static void PaintSpecks(KxVOffscreen* image) {
+    KxVOffscreenAutoLock lock(image, 1);
+    for (int y = 600; y < 800; ++y)
+      for (int x = 100; x < 900; ++x) {
+        image->MoveCursor(x, y);
+        image->Set8BitColor(255);
+      }
+    for (int y = 120; y < 1300; y += 24)
+      for (int x = 120; x < 900; x += 24) {
+        if (y > 560 && y < 820) continue;
+        for (int dy = 0; dy < 3; ++dy)
+          for (int dx = 0; dx < 3; ++dx) {
+            image->MoveCursor(x + dx, y + dy);
+            image->Set8BitColor(255);
+          }
+      }
+  }
+};
+
+TEST_F(DustRoad, DustRemovalPreviewsAppliesOnceUndoesAndRedoes) {
+  const std::string page = docs + "/page/specks.qpg";
+  ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintSpecks));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot original = Shot(1, "specks-page");
+  ASSERT_GT(original.Dark(shown.left, shown.top, shown.right, shown.bottom), 3000) << "no drawing shown";
+
+  ChooseFilter("i", "d");
+  const Window dialog = FilterDialog();
+  ASSERT_NE(dialog, 0u) << "the dust removal opened no dialog";
+  const PkShot dialogShot = driver->Settled(dialog);
+  EXPECT_TRUE(dialogShot.SavePng(shots + "/02-dust-dialog.png"));
+  {
+    // The black specks' button (60, 37, 16 x 14 units of 206 x 92) shows its swatch.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    DialogPoint(dialog, 206, 92, 63, 40, &x0, &y0);
+    DialogPoint(dialog, 206, 92, 73, 48, &x1, &y1);
+    EXPECT_GT(dialogShot.Dark(x0, y0, x1, y1), 20) << "the colour buttons are not drawn";
+  }
+  driver->Keys("alt+p");
+  const PkShot preview = ShotWhen(3, "dust-preview", original, false);
+  const int before = original.Dark(shown.left, shown.top, shown.right, shown.bottom);
+  const int after = preview.Dark(shown.left, shown.top, shown.right, shown.bottom);
+  EXPECT_LT(after, before) << "the preview took no specks away";
+  EXPECT_GT(after, before / 4) << "the preview took the band away too";
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(10000)) << "the dialog did not close on OK";
+  const PkShot applied = ShotWhen(4, "dust-ok", preview, true);
+  EXPECT_EQ(applied.Differing(preview, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "OK did not keep the previewed page";
+
+  PointAtMain();
+  driver->Keys("ctrl+z");
+  const PkShot undone = ShotWhen(5, "dust-undone", original, true);
+  EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "Ctrl+Z did not bring the specks back";
+  driver->Keys("ctrl+y");
+  const PkShot redone = ShotWhen(6, "dust-redone", preview, true);
+  EXPECT_EQ(redone.Differing(preview, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "Ctrl+Y did not take the specks away again";
+  KillProgram();
+}
+
+// The dust removal recorded in a new action on one page and the action
+// played on another page of the same pixels: both pages end the same.
+TEST_F(DustRoad, RecordedDustRemovalReplaysOnAnotherPageWithTheSamePixels) {
+  const std::string first = docs + "/page/first.qpg", second = docs + "/page/second.qpg";
+  ASSERT_TRUE(SavePage(first, 1000, 1414, nullptr, PaintSpecks));
+  ASSERT_TRUE(SavePage(second, 1000, 1414, nullptr, PaintSpecks));
+  Window palette = 0;
+  ASSERT_NO_FATAL_FAILURE(StartRecordingOn(first, &palette));
+  ASSERT_NO_FATAL_FAILURE(RunAndConfirm("i", "d", [] {}));
+  ASSERT_NO_FATAL_FAILURE(StopAndPlayOn(second, palette));
+  KillProgram();
+}
+
+}  // namespace
