@@ -21,6 +21,23 @@ public:
     PKBitmapLayer::DrawIntoOverMask(destination, mask, view, request);
   }
   void DrawOverlayOnView(PKPageViewBase* view) override { PKBitmapLayer::DrawOverlayOnView(view); }
+
+  // A frame attached to a raster layer prints as that layer's lines.
+  void SetRoleKind(uint32_t kind) override;
+  // Moving the frames leaves the frame image behind until it is rebuilt.
+  void MoveBy(KxPoint offset) override;
+  void MoveSelection(const KxPoint& offset, int whole) override;
+  int IsImageStale() const { return m_imageStale; }
+
+  // Joins the two selected frames into one panel: the pair of facing,
+  // antiparallel edges (within 3 degrees, facing corners within 20 mm) whose
+  // side edges line up (within 8 degrees) is left out and every other vertex
+  // of both frames kept, the first frame's widths on the result. Answers 1
+  // when merged; 0 after the alert that says why (none for an open frame).
+  int MergeSelectedRulers();
+
+private:
+  int m_imageStale = 0;
 };
 
 }  // namespace PKTOOL
