@@ -1,11 +1,15 @@
 #include "PKFrameLineLayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "KxAlert.h"
 #include "KxLength.h"
+#include "KxTArray.h"
+#include "PKGeometry.h"
+#include "PKPageInfo.h"
 #include "PKRulerObject.h"
 
 namespace PKTOOL {
@@ -13,6 +17,7 @@ namespace PKTOOL {
 namespace {
 
 // Information alerts of the frame commands.
+constexpr uint32_t kAlertComplexSection = 0x800007DA;    // a band edge crosses the outline more than twice
 constexpr uint32_t kAlertNoParallelEdges = 0x80000813;    // no facing pair of edges to join
 constexpr uint32_t kAlertNotTwoFrames = 0x80000815;       // fewer than two frames selected
 constexpr uint32_t kAlertMoreThanTwoFrames = 0x8000081D;  // three or more frames selected
@@ -46,6 +51,19 @@ bool LinedUp(double a, double b) {
   double d = std::fabs(a - b);
   return d <= 8 || d >= 352;
 }
+
+bool Same(const KxPointD& a, const KxPointD& b) { return std::fabs(a.x - b.x) < 1e-8 && std::fabs(a.y - b.y) < 1e-8; }
+
+// The two pieces of one cut: deleted unless taken out first.
+struct Pieces {
+  PKRulerObject* p[2] = {nullptr, nullptr};
+  ~Pieces() { Drop(); }
+  void Drop() {
+    delete p[0];
+    delete p[1];
+    p[0] = p[1] = nullptr;
+  }
+};
 
 }  // namespace
 
@@ -149,6 +167,239 @@ int PKFrameLineLayer::MergeSelectedRulers() {
   }
   ShowAlert(kAlertNoParallelEdges);
   return 0;
+}
+
+int PKFrameLineLayer::CutGapUnits(int vertical) const {
+  return KxLength(vertical ? m_vertCutGap : m_horzCutGap, KxLength::kUnitMillimeter).GetAsPixel(9600.0);
+}
+
+int PKFrameLineLayer::CutRulerAlongLine(const PKRulerObject* frame, const KxPointD& start, const KxPointD& end,
+                                        PKRulerObject** piece0, PKRulerObject** piece1, int segmentMode,
+                                        int* pendingAlert) {
+  PKRulerObject** out[2] = {piece0, piece1};
+  const int n = frame->GetVertexCount();
+  if (n < 3) return 0;
+  const double dx = start.x - end.x;
+  const double dy = start.y - end.y;
+  const int mostlyHorizontal = std::fabs(std::trunc(dx)) > std::fabs(std::trunc(1.01 * dy));
+  const double g = CutGapUnits(mostlyHorizontal);
+  double length = std::trunc(std::sqrt(dx * dx + dy * dy));
+  if (length == 0) length = std::fabs(dx) + std::fabs(dy);
+  if (length == 0) return 0;
+  const double hx = g * dx / length / 2;
+  const double hy = g * dy / length / 2;
+  const KxPointD band[2][2] = {{KxPointD(start.x - hy, start.y + hx), KxPointD(end.x - hy, end.y + hx)},
+                               {KxPointD(start.x + hy, start.y - hx), KxPointD(end.x + hy, end.y - hx)}};
+
+  std::vector<_INFOSET> crossings[2];
+  for (int k = 0; k < 2; ++k) {
+    for (int i = 0; i < n; ++i) {
+      const int next = i + 1 < n ? i + 1 : 0;
+      const KxPointD v = frame->GetVertex(i);
+      const KxPointD w = frame->GetVertex(next);
+      KxPointD at;
+      const int hit = segmentMode == 1
+                          ? IntersectLines(band[k][0].x, band[k][0].y, band[k][1].x, band[k][1].y, v.x, v.y, w.x, w.y, at)
+                          : IntersectLineSegment(band[k][0].x, band[k][0].y, band[k][1].x, band[k][1].y, v.x, v.y,
+                                                 w.x, w.y, at);
+      if (!hit) continue;
+      bool seen = false;
+      for (const _INFOSET& c : crossings[k]) seen = seen || (c.point.x == at.x && c.point.y == at.y);
+      if (!seen) crossings[k].push_back({at, i, next});
+    }
+  }
+  if (crossings[0].size() != 2 || crossings[1].size() != 2) {
+    if (pendingAlert && *pendingAlert == 1 && (crossings[0].size() > 2 || crossings[1].size() > 2)) {
+      ShowAlert(kAlertComplexSection);
+      *pendingAlert = 0;
+    }
+    return 0;
+  }
+
+  for (int k = 0; k < 2; ++k) {
+    const _INFOSET& c0 = crossings[k][0];
+    const _INFOSET& c1 = crossings[k][1];
+    const std::vector<_INFOSET>& other = crossings[1 - k];
+    std::vector<int> listed;
+    for (int i = 0; i < n; ++i) {
+      const KxPointD v = frame->GetVertex(i);
+      if (Same(v, c0.point) || Same(v, c1.point)) continue;
+      KxPointD at;
+      if (IntersectLineSegment(c0.point.x, c0.point.y, c1.point.x, c1.point.y, v.x, v.y, other[0].point.x,
+                               other[0].point.y, at) ||
+          IntersectLineSegment(c0.point.x, c0.point.y, c1.point.x, c1.point.y, v.x, v.y, other[1].point.x,
+                               other[1].point.y, at))
+        listed.push_back(i);
+    }
+    if (listed.empty()) continue;
+    int a = -1, b = -1;
+    for (int i : listed) {
+      if (i == c0.from || i == c0.to) a = i;
+      if (i == c1.from || i == c1.to) b = i;
+    }
+    if (a < 0 || b < 0) return 0;
+    const int low = std::min(a, b), high = std::max(a, b);
+    bool unbroken = true;
+    for (int i : listed) unbroken = unbroken && i >= low && i <= high;
+    const int s = unbroken ? low : high;
+    const int e = unbroken ? high : low;
+    std::vector<KxPointD> points;
+    for (int i = s; i != e; i = (i + 1) % n)
+      if (std::find(listed.begin(), listed.end(), i) != listed.end()) points.push_back(frame->GetVertex(i));
+    points.push_back(frame->GetVertex(e));
+    // A side whose vertices do not run unbroken around the frame is not cut.
+    if (points.size() != listed.size()) return 0;
+
+    PKRulerObject* piece = CreateRulerObject(frame->GetKind());
+    if (!piece) continue;
+    *out[k] = piece;
+    for (const KxPointD& p : points) piece->AddVertex(p);
+    const KxPointD first = points.front(), last = points.back();
+    KxPointD at;
+    if (!IntersectLines(first.x, first.y, c0.point.x, c0.point.y, last.x, last.y, c1.point.x, c1.point.y, at)) {
+      piece->AddVertex(c1.point);
+      piece->AddVertex(c0.point);
+    } else {
+      piece->AddVertex(c0.point);
+      piece->AddVertex(c1.point);
+    }
+    piece->SetClosed(1);
+    piece->SetWidth(frame->GetWidth());
+    piece->SetWidthMode(frame->GetWidthMode());
+    piece->SetSecondWidth(frame->GetSecondWidth());
+  }
+  return 1;
+}
+
+int PKFrameLineLayer::CutRulersByLine(const KxPointD& start, const KxPointD& end, const KxLength& horizontalGap,
+                                      const KxLength& verticalGap) {
+  const double keptHorz = m_horzCutGap, keptVert = m_vertCutGap;
+  // The gaps go over in ruler units (pixels at 9600 dpi) so that a cut leaves
+  // exactly the gap the tool shows, without a second rounding through mm.
+  m_horzCutGap = horizontalGap.GetAsPixel(9600.0) * 25.4 / 9600.0;
+  m_vertCutGap = verticalGap.GetAsPixel(9600.0) * 25.4 / 9600.0;
+  std::vector<PKRulerObject*> cut;
+  std::vector<PKRulerObject*> made;
+  try {
+    int pendingAlert = 1;
+    for (int i = 0; i < GetObjectCount(); ++i) {
+      PKRulerObject* frame = GetObjectAt(i);
+      if (!frame->IsClosed()) continue;
+      Pieces pieces;
+      if (CutRulerAlongLine(frame, start, end, &pieces.p[0], &pieces.p[1], 1, &pendingAlert)) {
+        cut.push_back(frame);
+        for (PKRulerObject*& p : pieces.p)
+          if (p) {
+            made.push_back(p);
+            p = nullptr;
+          }
+      }
+    }
+  } catch (...) {
+    for (PKRulerObject* p : made) delete p;
+    m_horzCutGap = keptHorz;
+    m_vertCutGap = keptVert;
+    throw;
+  }
+  for (PKRulerObject* frame : cut) RemoveObject(frame);
+  for (PKRulerObject* p : made) AddObject(p);
+  m_horzCutGap = keptHorz;
+  m_vertCutGap = keptVert;
+  if (cut.empty()) return 0;
+  RebuildImage();
+  return 1;
+}
+
+int PKFrameLineLayer::ApplyCuts(PKRulerObject* frame, const std::vector<std::pair<KxPointD, KxPointD>>& cuts) {
+  std::vector<PKRulerObject*> pieces{frame};
+  std::vector<PKRulerObject*> split;
+  for (const auto& line : cuts) {
+    for (size_t i = 0; i < pieces.size();) {
+      Pieces out;
+      if (CutRulerAlongLine(pieces[i], line.first, line.second, &out.p[0], &out.p[1], 0, nullptr)) {
+        for (PKRulerObject*& p : out.p)
+          if (p) {
+            pieces.push_back(p);
+            p = nullptr;
+          }
+        split.push_back(pieces[i]);
+        pieces.erase(pieces.begin() + i);
+      } else {
+        ++i;
+      }
+    }
+  }
+  for (PKRulerObject* p : pieces)
+    if (p != frame) AddObject(p);
+  for (PKRulerObject* p : split) {
+    if (p == frame) RemoveObject(frame);
+    else delete p;
+  }
+  return split.empty() ? 0 : 1;
+}
+
+int PKFrameLineLayer::DivideAlongRulerEdges(PKRulerObject* frame, int horizontalCount, int verticalCount) {
+  KxPointD crossing;
+  if (frame->GetVertexCount() != 4 || !FindSelfIntersection(frame, crossing)) return 0;
+  const KxPointD p0 = frame->GetVertex(0), p1 = frame->GetVertex(1), p2 = frame->GetVertex(2),
+                 p3 = frame->GetVertex(3);
+  const double gx = CutGapUnits(0), gy = CutGapUnits(1);
+  // Cut k between the edges from a0 to a1 and from b0 to b1 in count parts.
+  auto cutsBetween = [&](KxPointD a0, KxPointD a1, KxPointD b0, KxPointD b1, int count,
+                         std::vector<std::pair<KxPointD, KxPointD>>& cuts) {
+    const KxPointD stepA(((a1.x - a0.x) - (count - 1) * gx) / count + gx / 2,
+                         ((a1.y - a0.y) - (count - 1) * gy) / count + gy / 2);
+    const KxPointD stepB(((b1.x - b0.x) - (count - 1) * gx) / count + gx / 2,
+                         ((b1.y - b0.y) - (count - 1) * gy) / count + gy / 2);
+    for (int k = 1; k < count; ++k)
+      cuts.emplace_back(KxPointD(a0.x + k * stepA.x + (k - 1) * gx / 2, a0.y + k * stepA.y + (k - 1) * gy / 2),
+                        KxPointD(b0.x + k * stepB.x + (k - 1) * gx / 2, b0.y + k * stepB.y + (k - 1) * gy / 2));
+  };
+  std::vector<std::pair<KxPointD, KxPointD>> cuts;
+  if (verticalCount >= 2) cutsBetween(p0, p3, p1, p2, verticalCount, cuts);
+  if (horizontalCount >= 2) cutsBetween(p0, p1, p3, p2, horizontalCount, cuts);
+  return ApplyCuts(frame, cuts);
+}
+
+void PKFrameLineLayer::DivideAlongPageEdges(PKRulerObject* frame, int horizontalCount, int verticalCount) {
+  frame->UpdateBounds();
+  const KxRectD bounds = frame->GetBounds();
+  const PKPageInfo* page = GetPageInfo();
+  const double pageW = page ? page->GetPageWidth().GetAsPixel(9600.0) : bounds.right;
+  const double pageH = page ? page->GetPageHeight().GetAsPixel(9600.0) : bounds.bottom;
+  const double gx = CutGapUnits(0), gy = CutGapUnits(1);
+  std::vector<std::pair<KxPointD, KxPointD>> cuts;
+  if (verticalCount >= 2) {
+    const double step = ((bounds.bottom - bounds.top) - (verticalCount - 1) * gy) / verticalCount + gy / 2;
+    for (int k = 1; k < verticalCount; ++k) {
+      const double y = bounds.top + k * step + (k - 1) * gy / 2;
+      cuts.emplace_back(KxPointD(0, y), KxPointD(pageW, y));
+    }
+  }
+  if (horizontalCount >= 2) {
+    const double step = ((bounds.right - bounds.left) - (horizontalCount - 1) * gx) / horizontalCount + gx / 2;
+    for (int k = 1; k < horizontalCount; ++k) {
+      const double x = bounds.left + k * step + (k - 1) * gx / 2;
+      cuts.emplace_back(KxPointD(x, 0), KxPointD(x, pageH));
+    }
+  }
+  ApplyCuts(frame, cuts);
+}
+
+int PKFrameLineLayer::DivideSelectedRulers(int horizontalCount, int verticalCount, int alongRulerEdges) {
+  std::vector<PKRulerObject*> selected;
+  for (int i = 0; i < GetObjectCount(); ++i)
+    if (GetObjectAt(i)->IsSelected() == 1) selected.push_back(GetObjectAt(i));
+  int result = 0;
+  for (PKRulerObject* frame : selected) {
+    if (alongRulerEdges == 1) {
+      if (DivideAlongRulerEdges(frame, horizontalCount, verticalCount) == 1) result = 1;
+    } else {
+      DivideAlongPageEdges(frame, horizontalCount, verticalCount);
+      result = 1;
+    }
+  }
+  return result;
 }
 
 }  // namespace PKTOOL

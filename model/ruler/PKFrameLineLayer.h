@@ -1,6 +1,11 @@
 // Frame-line ruler layer (kLayerFrameLine).
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "KxPointD.h"
 #include "PKRulerLayer.h"
 
 namespace PKTOOL {
@@ -36,7 +41,53 @@ public:
   // when merged; 0 after the alert that says why (none for an open frame).
   int MergeSelectedRulers();
 
+  // The gaps a cut leaves between two panels, in millimetres: horizontal
+  // between panels side by side, vertical between panels one above the other.
+  double GetHorizontalCutGap() const { return m_horzCutGap; }
+  double GetVerticalCutGap() const { return m_vertCutGap; }
+  void SetCutGaps(double horizontalMm, double verticalMm) {
+    m_horzCutGap = horizontalMm;
+    m_vertCutGap = verticalMm;
+  }
+
+  // One crossing of a band edge with a frame edge: the point and the edge's
+  // start and end vertex indices.
+  struct _INFOSET {
+    KxPointD point;
+    int32_t from = 0;
+    int32_t to = 0;
+  };
+  // Splits frame across a band one cut gap wide centred on the line from
+  // start to end: the vertices beyond each band edge become a new closed
+  // frame (piece0 and piece1, owned by the caller, null for an empty side).
+  // segmentMode 1 bounds the band to the drawn segment, 0 takes its whole
+  // line. Answers 1 when cut. A band edge crossing the outline more than
+  // twice shows its alert when *pendingAlert is 1, then clears it.
+  int CutRulerAlongLine(const PKRulerObject* frame, const KxPointD& start, const KxPointD& end,
+                        PKRulerObject** piece0, PKRulerObject** piece1, int segmentMode, int* pendingAlert = nullptr);
+  // The cut tool's drag: every closed frame the segment crosses is replaced by
+  // its two pieces, the given gaps (ruler units are their pixels at 9600 dpi)
+  // applying for this run. Answers 1 when a frame was cut.
+  int CutRulersByLine(const KxPointD& start, const KxPointD& end, const KxLength& horizontalGap,
+                      const KxLength& verticalGap);
+
+  // Divides each selected frame into horizontalCount columns and
+  // verticalCount rows of equal panels, the cut gaps between them: along the
+  // frame's own edges (a simple quadrilateral only) or along the page's.
+  int DivideSelectedRulers(int horizontalCount, int verticalCount, int alongRulerEdges);
+  int DivideAlongRulerEdges(PKRulerObject* frame, int horizontalCount, int verticalCount);
+  void DivideAlongPageEdges(PKRulerObject* frame, int horizontalCount, int verticalCount);
+
 private:
+  // The gap in ruler units for a cut running mostly horizontally (vertical
+  // gap) or not (horizontal gap).
+  int CutGapUnits(int vertical) const;
+  // Applies each cut to every piece, pieces made by a cut included, then puts
+  // the pieces in the frame's place. Answers 1 when some piece was split.
+  int ApplyCuts(PKRulerObject* frame, const std::vector<std::pair<KxPointD, KxPointD>>& cuts);
+
+  double m_horzCutGap = 3.0;
+  double m_vertCutGap = 5.0;
   int m_imageStale = 0;
 };
 
