@@ -19,7 +19,7 @@ PACKAGES=(
   libcairo2-dev libcups2-dev poppler-utils qpdf
 )
 # Benchmarks only: installed by scripts/bench.sh.
-BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev)
+BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev libgeos-dev)
 
 if [[ "${1:-}" == "--bench" ]]; then
   PACKAGES+=("${BENCH_PACKAGES[@]}")
