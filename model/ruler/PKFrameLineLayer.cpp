@@ -402,4 +402,117 @@ int PKFrameLineLayer::DivideSelectedRulers(int horizontalCount, int verticalCoun
   return result;
 }
 
+void PKFrameLineLayer::ExpandToPageEdge(PKRulerObject* frame, int left, int up, int right, int down) {
+  const PKPageInfo* page = GetPageInfo();
+  if (!frame || !page) return;
+  frame->UpdateBounds();
+  const double w9600 = page->GetPageWidth().GetAsPixel(9600.0);
+  const double h9600 = page->GetPageHeight().GetAsPixel(9600.0);
+  int side = 0;
+  if (page->GetStructure() != 1 && page->GetMerge() != 1) {
+    auto inLeftPage = [&](double x, double y) { return x >= 0 && x < w9600 * 0.5 && y >= 0 && y < h9600; };
+    const KxRectD& b = frame->GetBounds();
+    const bool tl = inLeftPage(b.left, b.top), br = inLeftPage(b.right, b.bottom);
+    side = tl && br ? 1 : (!tl && !br ? 2 : 0);
+  }
+  auto replace = [&](PKRulerObject* old, const std::vector<KxPointD>& rulerPoints) {
+    PKRulerObject* made = CreateRulerObject(old->GetKind());
+    for (const KxPointD& p : rulerPoints) made->AddVertex(p);
+    made->SetClosed(1);
+    made->SetWidth(old->GetWidth());
+    made->SetWidthMode(old->GetWidthMode());
+    made->SetSecondWidth(old->GetSecondWidth());
+    made = AddObject(made);
+    RemoveObject(old);
+    return made;
+  };
+  if (left && up && right && down) {
+    const double l = side == 2 ? w9600 * 0.5 : 0, r = side == 1 ? w9600 * 0.5 : w9600;
+    replace(frame, {{l, 0}, {r, 0}, {r, h9600}, {l, h9600}});
+    return;
+  }
+  const double base = page->GetBaseResolution();
+  const double W = page->GetPageWidth().GetAsPixel(base);
+  const double H = page->GetPageHeight().GetAsPixel(base);
+  // Each step: pick the two extremes, build the new outline in page pixels.
+  enum { kUp, kDown, kLeft, kRight };
+  const int asked[4] = {up, down, left, right};
+  PKRulerObject* current = frame;
+  for (int step = 0; step < 4; ++step) {
+    if (!asked[step]) continue;
+    if (!current->IsClosed()) return;
+    const int n = current->GetVertexCount();
+    if (n < 1) return;
+    std::vector<KxPointD> p(n);
+    for (int i = 0; i < n; ++i) {
+      const KxPointD v = current->GetVertex(i);
+      const KxPoint q = RulerToPage(v.x, v.y);
+      p[i] = KxPointD(q.x, q.y);
+    }
+    // better(i, c): vertex i strictly better than candidate c.
+    auto pick = [&](auto better) {
+      int c = 0;
+      for (int i = 1; i < n; ++i)
+        if (better(p[i], p[c])) c = i;
+      return c;
+    };
+    int a = 0, b = 0;
+    switch (step) {
+      case kUp:
+        a = pick([](const KxPointD& v, const KxPointD& c) { return v.x < c.x || (v.x == c.x && v.y > c.y); });
+        b = pick([](const KxPointD& v, const KxPointD& c) { return v.x > c.x || (v.x == c.x && v.y > c.y); });
+        break;
+      case kDown:
+        a = pick([](const KxPointD& v, const KxPointD& c) { return v.x < c.x || (v.x == c.x && v.y < c.y); });
+        b = pick([](const KxPointD& v, const KxPointD& c) { return v.x > c.x || (v.x == c.x && v.y < c.y); });
+        break;
+      case kLeft:
+        a = pick([](const KxPointD& v, const KxPointD& c) { return v.y < c.y || (v.y == c.y && v.x > c.x); });
+        b = pick([](const KxPointD& v, const KxPointD& c) { return v.y > c.y || (v.y == c.y && v.x > c.x); });
+        break;
+      default:
+        a = pick([](const KxPointD& v, const KxPointD& c) { return v.y < c.y || (v.y == c.y && v.x < c.x); });
+        b = pick([](const KxPointD& v, const KxPointD& c) { return v.y > c.y || (v.y == c.y && v.x < c.x); });
+        break;
+    }
+    if (a == b) continue;
+    std::vector<KxPointD> out;
+    auto run = [&](int from, int to) {  // from forward up to but not including to
+      for (int i = from; i != to; i = (i + 1) % n) out.push_back(p[i]);
+    };
+    switch (step) {
+      case kUp:
+        out.push_back({p[a].x, 0});
+        out.push_back({p[b].x, 0});
+        run(b, a);
+        out.push_back(p[a]);
+        break;
+      case kDown:
+        run(a, b);
+        out.push_back(p[b]);
+        out.push_back({p[b].x, H});
+        out.push_back({p[a].x, H});
+        break;
+      case kLeft: {
+        const double e = side == 2 ? W * 0.5 : 0;
+        out.push_back({e, p[a].y});
+        run(a, b);
+        out.push_back(p[b]);
+        out.push_back({e, p[b].y});
+        break;
+      }
+      default: {
+        const double e = side == 1 ? W * 0.5 : W;
+        run(b, a);
+        out.push_back(p[a]);
+        out.push_back({e, p[a].y});
+        out.push_back({e, p[b].y});
+        break;
+      }
+    }
+    for (KxPointD& q : out) q = PageToRulerD(q.x, q.y);
+    current = replace(current, out);
+  }
+}
+
 }  // namespace PKTOOL

@@ -78,6 +78,12 @@ public:
   int DivideAlongRulerEdges(PKRulerObject* frame, int horizontalCount, int verticalCount);
   void DivideAlongPageEdges(PKRulerObject* frame, int horizontalCount, int verticalCount);
 
+  // Pushes the frame's outline out to the page edge on each side asked for:
+  // the chain of edges facing that side becomes one line on the page edge (on
+  // an unmerged spread the edge toward the middle is the frame's own page's).
+  // The frame is replaced by a new object; all four sides give the page.
+  void ExpandToPageEdge(PKRulerObject* frame, int left, int up, int right, int down);
+
 private:
   // The gap in ruler units for a cut running mostly horizontally (vertical
   // gap) or not (horizontal gap).

@@ -233,3 +233,46 @@ TEST_F(FrameCutTest, AFrameThatIsNotAQuadrilateralIsNotDividedAlongItsEdges) {
   EXPECT_EQ(layer->DivideSelectedRulers(2, 2, 0), 0);
   EXPECT_EQ(layer->GetObjectCount(), 1);
 }
+
+TEST_F(FrameCutTest, ExpandingToThePageEdgeMovesTheFacingSidesOntoIt) {
+  const double W = page.GetPageWidth().GetAsPixel(9600.0), H = page.GetPageHeight().GetAsPixel(9600.0);
+  struct Case {
+    const char* name;
+    int spread, merged;
+    Poly frame;
+    int left, up, right, down;
+    Poly expected;  // a box: left, top, right, bottom
+  } cases[] = {
+      {"single page, up", 0, 0, Rect(20 * kMm, 30 * kMm, 80 * kMm, 90 * kMm), 0, 1, 0, 0,
+       Rect(20 * kMm, 0, 80 * kMm, 90 * kMm)},
+      {"single page, left and right", 0, 0, Rect(20 * kMm, 30 * kMm, 80 * kMm, 90 * kMm), 1, 0, 1, 0,
+       Rect(0, 30 * kMm, W, 90 * kMm)},
+      {"spread, left page, left and right", 1, 0, Rect(20 * kMm, 30 * kMm, 80 * kMm, 90 * kMm), 1, 0, 1, 0,
+       Rect(0, 30 * kMm, W * 0.5, 90 * kMm)},
+      {"merged spread, left and right", 1, 1, Rect(20 * kMm, 30 * kMm, 80 * kMm, 90 * kMm), 1, 0, 1, 0,
+       Rect(0, 30 * kMm, W, 90 * kMm)},
+      {"spread, across the middle, left and right", 1, 0, Rect(60 * kMm, 30 * kMm, 120 * kMm, 90 * kMm), 1, 0, 1, 0,
+       Rect(0, 30 * kMm, W, 90 * kMm)},
+      {"spread, right page, all four", 1, 0,
+       Poly{{100 * kMm, 30 * kMm}, {150 * kMm, 40 * kMm}, {140 * kMm, 90 * kMm}, {110 * kMm, 80 * kMm}}, 1, 1, 1, 1,
+       Rect(W * 0.5, 0, W, H)},
+      {"single page, down and right, slanted", 0, 0,
+       Poly{{20 * kMm, 30 * kMm}, {80 * kMm, 30 * kMm}, {80 * kMm, 90 * kMm}, {20 * kMm, 90 * kMm}}, 0, 0, 1, 1,
+       Rect(20 * kMm, 30 * kMm, W, H)},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    page.SetSpread(c.spread ? 0 : 1, 0);
+    page.SetMerge(c.merged, 0);
+    PKRulerObject* frame = Add(c.frame);
+    layer->ExpandToPageEdge(frame, c.left, c.up, c.right, c.down);
+    ASSERT_EQ(layer->GetObjectCount(), 1) << c.name;
+    const Poly got = Frames()[0];
+    const Measure m = MeasurePieces(c.expected, {got});
+    if (!m.ran) GTEST_SKIP() << "python3-shapely is not available";
+    EXPECT_NEAR(m.area, Area(c.expected), 2 * (W + H)) << c.name << ": within a pixel of the expected box";
+    EXPECT_LT(m.outside, 2 * (W + H)) << c.name;
+  }
+  page.SetSpread(1, 0);
+  page.SetMerge(0, 0);
+}
