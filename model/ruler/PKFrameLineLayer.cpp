@@ -402,6 +402,21 @@ int PKFrameLineLayer::DivideSelectedRulers(int horizontalCount, int verticalCoun
   return result;
 }
 
+int PKFrameLineLayer::CountUnsuitableRulers(int selectedOnly, int testSimple, int testQuadrilateral,
+                                            int testInsidePage) const {
+  int count = 0;
+  for (int i = 0; i < GetObjectCount(); ++i) {
+    const PKRulerObject* frame = GetObjectAt(i);
+    if (selectedOnly == 1 && frame->IsSelected() != 1) continue;
+    KxPointD crossing;
+    const bool unsuitable = (testQuadrilateral == 1 && !IsQuadrilateral(frame)) ||
+                            (testSimple == 1 && !FindSelfIntersection(frame, crossing)) ||
+                            (testInsidePage == 1 && !TestObjectInPage(frame, 1));
+    if (unsuitable) ++count;
+  }
+  return count;
+}
+
 void PKFrameLineLayer::ExpandToPageEdge(PKRulerObject* frame, int left, int up, int right, int down) {
   const PKPageInfo* page = GetPageInfo();
   if (!frame || !page) return;

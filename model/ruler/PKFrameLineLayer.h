@@ -78,6 +78,10 @@ public:
   int DivideAlongRulerEdges(PKRulerObject* frame, int horizontalCount, int verticalCount);
   void DivideAlongPageEdges(PKRulerObject* frame, int horizontalCount, int verticalCount);
 
+  // How many frames (the selected ones when selectedOnly is 1) fail a test
+  // asked for with 1: a simple outline, four vertices, every vertex on the page.
+  int CountUnsuitableRulers(int selectedOnly, int testSimple, int testQuadrilateral, int testInsidePage) const;
+
   // Pushes the frame's outline out to the page edge on each side asked for:
   // the chain of edges facing that side becomes one line on the page edge (on
   // an unmerged spread the edge toward the middle is the frame's own page's).

@@ -219,6 +219,17 @@ TEST_F(FrameCutTest, DividingAlongThePageGivesEqualPanelsTheGapApart) {
 
 TEST_F(FrameCutTest, AFrameThatIsNotAQuadrilateralIsNotDividedAlongItsEdges) {
   const Poly triangle{{20 * kMm, 20 * kMm}, {120 * kMm, 20 * kMm}, {70 * kMm, 100 * kMm}};
+  // What the commands count before they act.
+  Add(triangle);
+  Add(Poly{{20 * kMm, 120 * kMm}, {80 * kMm, 180 * kMm}, {80 * kMm, 120 * kMm}, {20 * kMm, 180 * kMm}});  // crossed
+  Add(Rect(150 * kMm, 20 * kMm, 200 * kMm, 60 * kMm));  // beyond the page's right edge
+  Add(Rect(20 * kMm, 200 * kMm, 60 * kMm, 240 * kMm), 0);  // a sound frame, unselected
+  EXPECT_EQ(layer->CountUnsuitableRulers(1, 1, 1, 0), 2);
+  EXPECT_EQ(layer->CountUnsuitableRulers(1, 1, 1, 1), 3);
+  EXPECT_EQ(layer->CountUnsuitableRulers(1, 0, 0, 1), 1);
+  EXPECT_EQ(layer->CountUnsuitableRulers(0, 0, 1, 0), 1);
+  EXPECT_EQ(layer->CountUnsuitableRulers(1, 0, 0, 0), 0);
+  Reset();
   Add(triangle);
   EXPECT_EQ(layer->DivideSelectedRulers(2, 2, 1), 0);
   EXPECT_EQ(layer->GetObjectCount(), 1);
