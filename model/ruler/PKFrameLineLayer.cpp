@@ -530,4 +530,221 @@ void PKFrameLineLayer::ExpandToPageEdge(PKRulerObject* frame, int left, int up, 
   }
 }
 
+int PKFrameLineLayer::PageSideOf(PKRulerObject* frame, KxPointD corners[4]) const {
+  const PKPageInfo* page = GetPageInfo();
+  const double w = page ? page->GetPageWidth().GetAsPixel(9600.0) : 0;
+  const double h = page ? page->GetPageHeight().GetAsPixel(9600.0) : 0;
+  int side = 0;
+  if (page && page->GetStructure() != 1 && page->GetMerge() != 1) {
+    frame->UpdateBounds();
+    auto inLeftPage = [&](double x, double y) { return x >= 0 && x < w * 0.5 && y >= 0 && y < h; };
+    const KxRectD& b = frame->GetBounds();
+    const bool tl = inLeftPage(b.left, b.top), br = inLeftPage(b.right, b.bottom);
+    side = tl && br ? 1 : (!tl && !br ? 2 : 0);
+  }
+  const double l = side == 2 ? w * 0.5 : 0, r = side == 1 ? w * 0.5 : w;
+  corners[0] = KxPointD(l, 0);
+  corners[1] = KxPointD(r, 0);
+  corners[2] = KxPointD(r, h);
+  corners[3] = KxPointD(l, h);
+  return side;
+}
+
+PKRulerObject* PKFrameLineLayer::ReplaceFrame(PKRulerObject* old, const std::vector<KxPointD>& points) {
+  PKRulerObject* made = CreateRulerObject(old->GetKind());
+  for (const KxPointD& p : points) made->AddVertex(p);
+  made->SetClosed(1);
+  made->SetWidth(old->GetWidth());
+  made->SetWidthMode(old->GetWidthMode());
+  made->SetSecondWidth(old->GetSecondWidth());
+  made = AddObject(made);
+  RemoveObject(old);
+  return made;
+}
+
+namespace {
+
+// Whether p lies on page edge e (a probe 20 units long across it meets it).
+bool OnPageEdge(const KxPointD corners[4], int e, const KxPointD& p) {
+  const KxPointD& a = corners[e];
+  const KxPointD& b = corners[(e + 1) % 4];
+  KxPointD at;
+  if (e % 2 == 0) return IntersectLines(p.x, p.y - 10, p.x, p.y + 10, a.x, a.y, b.x, b.y, at) != 0;
+  return IntersectLines(p.x - 10, p.y, p.x + 10, p.y, a.x, a.y, b.x, b.y, at) != 0;
+}
+
+// Corners met walking clockwise from page edge e until the edge holding p;
+// false after four corners without it.
+bool CornersUpTo(const KxPointD corners[4], int e, const KxPointD& p, std::vector<KxPointD>& out) {
+  for (int k = 0; k < 4; ++k) {
+    const int c = (e + 1) % 4;
+    out.push_back(corners[c]);
+    if (OnPageEdge(corners, c, p)) return true;
+    e = c;
+  }
+  return false;
+}
+
+// A frame outline with crossing edges.
+bool Crosses(const std::vector<KxPointD>& points) {
+  const size_t n = points.size();
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j) {
+      if (j == i + 1 || (i == 0 && j == n - 1)) continue;
+      const KxPointD &a = points[i], &b = points[(i + 1) % n], &c = points[j], &d = points[(j + 1) % n];
+      KxPointD at;
+      if (IntersectLines(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, at)) return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+int PKFrameLineLayer::ExpandSelectedRulers(int left, int up, int right, int down, int alongRulerEdges) {
+  std::vector<PKRulerObject*> selected;
+  for (int i = 0; i < GetObjectCount(); ++i)
+    if (GetObjectAt(i)->IsSelected() == 1) selected.push_back(GetObjectAt(i));
+  int result = 0;
+  for (PKRulerObject* frame : selected) {
+    if (TestObjectInPage(frame, 1) != 1) continue;
+    if (alongRulerEdges != 1) {
+      ExpandToPageEdge(frame, left, up, right, down);
+      result = 1;
+    } else if (ExpandAlongRulerEdges(frame, left, up, right, down) == 1) {
+      result = 1;
+    }
+  }
+  return result;
+}
+
+int PKFrameLineLayer::ExpandAlongRulerEdges(PKRulerObject* frame, int left, int up, int right, int down) {
+  KxPointD crossing;
+  if (!IsQuadrilateral(frame) || !FindSelfIntersection(frame, crossing)) return 0;
+  KxPointD corners[4];
+  PageSideOf(frame, corners);
+  if (left && up && right && down) {
+    ReplaceFrame(frame, {corners[0], corners[1], corners[2], corners[3]});
+    return 1;
+  }
+  if (left && right && !up && !down) return ExpandAcrossPage(frame, 0, 1);
+  if (up && down && !left && !right) return ExpandAcrossPage(frame, 1, 0);
+
+  // Moving vertices as (anchor, vertex) and the outline's order: -1 is the
+  // first moved vertex, -2 the second, others the frame's own.
+  struct Row {
+    int l, u, r, d;
+    int a0, v0, a1, v1;
+    std::vector<int> order;
+  };
+  static const Row rows[] = {
+      {1, 0, 0, 0, 1, 0, 2, 3, {-1, 1, 2, -2}}, {0, 1, 0, 0, 2, 1, 3, 0, {-1, 2, 3, -2}},
+      {0, 0, 1, 0, 3, 2, 0, 1, {-1, 3, 0, -2}}, {0, 0, 0, 1, 0, 3, 1, 2, {-1, 0, 1, -2}},
+      {1, 1, 0, 0, 2, 1, 2, 3, {-1, 2, -2}},    {0, 1, 1, 0, 3, 2, 3, 0, {-1, 3, -2}},
+      {1, 0, 0, 1, 1, 0, 1, 2, {-1, 1, -2}},    {0, 0, 1, 1, 0, 3, 0, 1, {-1, 0, -2}},
+      {1, 1, 1, 0, 3, 2, 2, 3, {-1, -2}},       {1, 1, 0, 1, 2, 1, 1, 2, {-1, -2}},
+      {1, 0, 1, 1, 1, 0, 0, 1, {-1, -2}},       {0, 1, 1, 1, 0, 3, 3, 0, {-1, -2}},
+  };
+  const Row* row = nullptr;
+  for (const Row& r : rows)
+    if (r.l == !!left && r.u == !!up && r.r == !!right && r.d == !!down) row = &r;
+  if (!row) return 0;
+  KxPointD p[4];
+  for (int i = 0; i < 4; ++i) p[i] = frame->GetVertex(i);
+
+  // Where the line from the anchor through the vertex leaves the page.
+  KxPointD moved[2];
+  int edge[2] = {-1, -1};
+  const int anchors[2] = {row->a0, row->a1}, vertices[2] = {row->v0, row->v1};
+  for (int k = 0; k < 2; ++k) {
+    const KxPointD& a = p[anchors[k]];
+    const KxPointD& b = p[vertices[k]];
+    for (int e = 0; e < 4 && edge[k] < 0; ++e) {
+      const KxPointD& c = corners[e];
+      const KxPointD& d = corners[(e + 1) % 4];
+      KxPointD x;
+      if (!IntersectLineSegment(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, x)) continue;
+      const double da = Distance(a, x), db = Distance(b, x);
+      if (da == db) return 0;
+      if (da > db) {
+        moved[k] = x;
+        edge[k] = e;
+      }
+    }
+    if (edge[k] < 0) return 0;
+  }
+  auto build = [&](bool withSecond, const std::vector<KxPointD>& extra) {
+    std::vector<KxPointD> out;
+    for (int t : row->order) {
+      if (t == -1) out.push_back(moved[0]);
+      else if (t == -2) {
+        if (withSecond) out.push_back(moved[1]);
+      } else out.push_back(p[t]);
+    }
+    out.insert(out.end(), extra.begin(), extra.end());
+    return out;
+  };
+  std::vector<KxPointD> pageCorners;
+  if (edge[0] != edge[1] && !CornersUpTo(corners, edge[1], moved[0], pageCorners)) return 0;
+  std::vector<KxPointD> outline = build(true, pageCorners);
+  if (Crosses(outline)) {
+    // Once more with the first moved vertex at the crossing and no corners.
+    PKRulerObject probe(frame->GetKind());
+    for (const KxPointD& q : outline) probe.AddVertex(q);
+    probe.SetClosed(1);
+    if (FindSelfIntersection(&probe, crossing)) return 0;
+    moved[0] = crossing;
+    outline = build(false, {});
+    if (Crosses(outline)) return 0;
+  }
+  ReplaceFrame(frame, outline);
+  return 1;
+}
+
+int PKFrameLineLayer::ExpandAcrossPage(PKRulerObject* frame, int vertical, int horizontal) {
+  if (frame->GetVertexCount() != 4 || vertical == horizontal) return 0;
+  KxPointD p[4];
+  for (int i = 0; i < 4; ++i) p[i] = frame->GetVertex(i);
+  KxPointD corners[4];
+  PageSideOf(frame, corners);
+  // Line k from p[first[k]] through p[second[k]].
+  const int first[2] = {vertical ? 3 : 2, vertical ? 1 : 0};
+  const int second[2] = {vertical ? 0 : 3, vertical ? 2 : 1};
+  KxPointD nearEnd[2], farEnd[2];
+  int nearEdge[2] = {-1, -1}, farEdge[2] = {-1, -1};
+  for (int k = 0; k < 2; ++k) {
+    const KxPointD& a = p[first[k]];
+    const KxPointD& b = p[second[k]];
+    for (int e = 0; e < 4; ++e) {
+      const KxPointD& c = corners[e];
+      const KxPointD& d = corners[(e + 1) % 4];
+      KxPointD x;
+      if (!IntersectLineSegment(a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y, x)) continue;
+      const double da = Distance(a, x), db = Distance(b, x);
+      if (da == db) return 0;
+      if (da < db) {
+        nearEnd[k] = x;
+        nearEdge[k] = e;
+      } else {
+        farEnd[k] = x;
+        farEdge[k] = e;
+      }
+    }
+    if (nearEdge[k] < 0 || farEdge[k] < 0) return 0;
+  }
+  std::vector<KxPointD> list[2];
+  for (int k = 0; k < 2; ++k) {
+    const int o = 1 - k;
+    if (farEdge[k] != nearEdge[o] && !CornersUpTo(corners, farEdge[k], nearEnd[o], list[k])) return 0;
+  }
+  std::vector<KxPointD> outline{farEnd[0]};
+  outline.insert(outline.end(), list[0].begin(), list[0].end());
+  outline.push_back(nearEnd[1]);
+  outline.push_back(farEnd[1]);
+  outline.insert(outline.end(), list[1].begin(), list[1].end());
+  outline.push_back(nearEnd[0]);
+  if (Crosses(outline)) return 0;
+  ReplaceFrame(frame, outline);
+  return 1;
+}
+
 }  // namespace PKTOOL

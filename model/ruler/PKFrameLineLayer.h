@@ -82,6 +82,16 @@ public:
   // asked for with 1: a simple outline, four vertices, every vertex on the page.
   int CountUnsuitableRulers(int selectedOnly, int testSimple, int testQuadrilateral, int testInsidePage) const;
 
+  // Expands each selected frame lying wholly on the page toward the sides
+  // asked for: onto the page edge (alongRulerEdges not 1) or along its own
+  // edges (a simple quadrilateral only). Answers 1 when a frame changed.
+  int ExpandSelectedRulers(int left, int up, int right, int down, int alongRulerEdges);
+  // The frame's edges run on to the page edges on the sides asked for; the
+  // page corners between two new ends join in. Answers 1 when replaced.
+  int ExpandAlongRulerEdges(PKRulerObject* frame, int left, int up, int right, int down);
+  // The opposite pair up and down (vertical 1) or left and right (horizontal 1).
+  int ExpandAcrossPage(PKRulerObject* frame, int vertical, int horizontal);
+
   // Pushes the frame's outline out to the page edge on each side asked for:
   // the chain of edges facing that side becomes one line on the page edge (on
   // an unmerged spread the edge toward the middle is the frame's own page's).
@@ -89,6 +99,12 @@ public:
   void ExpandToPageEdge(PKRulerObject* frame, int left, int up, int right, int down);
 
 private:
+  // 0: a single page, a merged spread or a frame across the middle; 1: the
+  // left page of a spread; 2: the right page. Corners of that page in ruler
+  // units, clockwise from the top left; page edge e runs from corner e to e + 1.
+  int PageSideOf(PKRulerObject* frame, KxPointD corners[4]) const;
+  // Replaces old by a closed frame of its kind and widths through points.
+  PKRulerObject* ReplaceFrame(PKRulerObject* old, const std::vector<KxPointD>& points);
   // The gap in ruler units for a cut running mostly horizontally (vertical
   // gap) or not (horizontal gap).
   int CutGapUnits(int vertical) const;

@@ -287,3 +287,53 @@ TEST_F(FrameCutTest, ExpandingToThePageEdgeMovesTheFacingSidesOntoIt) {
   page.SetSpread(1, 0);
   page.SetMerge(0, 0);
 }
+
+TEST_F(FrameCutTest, ExpandingAlongItsEdgesRunsTheFrameOnToThePageEdges) {
+  const double W = page.GetPageWidth().GetAsPixel(9600.0), H = page.GetPageHeight().GetAsPixel(9600.0);
+  const Poly frame = Rect(20 * kMm, 30 * kMm, 80 * kMm, 90 * kMm);
+  struct Case {
+    const char* name;
+    int left, up, right, down;
+    Poly expected;
+  } cases[] = {
+      {"left", 1, 0, 0, 0, Rect(0, 30 * kMm, 80 * kMm, 90 * kMm)},
+      {"down", 0, 0, 0, 1, Rect(20 * kMm, 30 * kMm, 80 * kMm, H)},
+      {"left and up: a page corner joins", 1, 1, 0, 0, Rect(0, 0, 80 * kMm, 90 * kMm)},
+      {"right and down", 0, 0, 1, 1, Rect(20 * kMm, 30 * kMm, W, H)},
+      {"left, up and right", 1, 1, 1, 0, Rect(0, 0, W, 90 * kMm)},
+      {"up, right and down", 0, 1, 1, 1, Rect(20 * kMm, 0, W, H)},
+      {"up and down across the page", 0, 1, 0, 1, Rect(20 * kMm, 0, 80 * kMm, H)},
+      {"left and right across the page", 1, 0, 1, 0, Rect(0, 30 * kMm, W, 90 * kMm)},
+      {"all four", 1, 1, 1, 1, Rect(0, 0, W, H)},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    Add(frame);
+    EXPECT_EQ(layer->ExpandSelectedRulers(c.left, c.up, c.right, c.down, 1), 1) << c.name;
+    ASSERT_EQ(layer->GetObjectCount(), 1) << c.name;
+    const Measure m = MeasurePieces(c.expected, {Frames()[0]});
+    if (!m.ran) GTEST_SKIP() << "python3-shapely is not available";
+    EXPECT_NEAR(m.area, Area(c.expected), 2 * (W + H)) << c.name << ": within a pixel of the expected box";
+    EXPECT_LT(m.outside, 2 * (W + H)) << c.name;
+  }
+  // A slanted side runs on along its own direction to the page's left edge.
+  Reset();
+  Add(Poly{{20 * kMm, 30 * kMm}, {80 * kMm, 30 * kMm}, {80 * kMm, 90 * kMm}, {40 * kMm, 90 * kMm}});
+  EXPECT_EQ(layer->ExpandSelectedRulers(0, 1, 0, 0, 1), 1);
+  const Poly slanted{{10 * kMm, 0}, {80 * kMm, 0}, {80 * kMm, 90 * kMm}, {40 * kMm, 90 * kMm}};
+  const Measure m = MeasurePieces(slanted, {Frames()[0]});
+  if (m.ran) {
+    EXPECT_NEAR(m.area, Area(slanted), 2 * (W + H));
+    EXPECT_LT(m.outside, 2 * (W + H));
+  }
+  // A triangle is left; a frame reaching off the page is skipped in either mode.
+  Reset();
+  Add(Poly{{20 * kMm, 20 * kMm}, {120 * kMm, 20 * kMm}, {70 * kMm, 100 * kMm}});
+  EXPECT_EQ(layer->ExpandSelectedRulers(1, 0, 0, 0, 1), 0);
+  EXPECT_EQ(Frames()[0].size(), 3u);
+  Reset();
+  Add(Rect(150 * kMm, 20 * kMm, 200 * kMm, 60 * kMm));
+  EXPECT_EQ(layer->ExpandSelectedRulers(1, 1, 0, 0, 0), 0);
+  EXPECT_EQ(layer->ExpandSelectedRulers(1, 1, 0, 0, 1), 0);
+  EXPECT_EQ(Frames()[0], Rect(150 * kMm, 20 * kMm, 200 * kMm, 60 * kMm));
+}
