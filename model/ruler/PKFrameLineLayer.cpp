@@ -420,30 +420,10 @@ int PKFrameLineLayer::CountUnsuitableRulers(int selectedOnly, int testSimple, in
 void PKFrameLineLayer::ExpandToPageEdge(PKRulerObject* frame, int left, int up, int right, int down) {
   const PKPageInfo* page = GetPageInfo();
   if (!frame || !page) return;
-  frame->UpdateBounds();
-  const double w9600 = page->GetPageWidth().GetAsPixel(9600.0);
-  const double h9600 = page->GetPageHeight().GetAsPixel(9600.0);
-  int side = 0;
-  if (page->GetStructure() != 1 && page->GetMerge() != 1) {
-    auto inLeftPage = [&](double x, double y) { return x >= 0 && x < w9600 * 0.5 && y >= 0 && y < h9600; };
-    const KxRectD& b = frame->GetBounds();
-    const bool tl = inLeftPage(b.left, b.top), br = inLeftPage(b.right, b.bottom);
-    side = tl && br ? 1 : (!tl && !br ? 2 : 0);
-  }
-  auto replace = [&](PKRulerObject* old, const std::vector<KxPointD>& rulerPoints) {
-    PKRulerObject* made = CreateRulerObject(old->GetKind());
-    for (const KxPointD& p : rulerPoints) made->AddVertex(p);
-    made->SetClosed(1);
-    made->SetWidth(old->GetWidth());
-    made->SetWidthMode(old->GetWidthMode());
-    made->SetSecondWidth(old->GetSecondWidth());
-    made = AddObject(made);
-    RemoveObject(old);
-    return made;
-  };
+  KxPointD corners[4];
+  const int side = PageSideOf(frame, corners);
   if (left && up && right && down) {
-    const double l = side == 2 ? w9600 * 0.5 : 0, r = side == 1 ? w9600 * 0.5 : w9600;
-    replace(frame, {{l, 0}, {r, 0}, {r, h9600}, {l, h9600}});
+    ReplaceFrame(frame, {corners[0], corners[1], corners[2], corners[3]});
     return;
   }
   const double base = page->GetBaseResolution();
@@ -526,7 +506,7 @@ void PKFrameLineLayer::ExpandToPageEdge(PKRulerObject* frame, int left, int up, 
       }
     }
     for (KxPointD& q : out) q = PageToRulerD(q.x, q.y);
-    current = replace(current, out);
+    current = ReplaceFrame(current, out);
   }
 }
 
