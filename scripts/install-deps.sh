@@ -20,7 +20,7 @@ PACKAGES=(
   python3-skimage potrace
 )
 # Benchmarks only: installed by scripts/bench.sh.
-BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev libpotrace-dev)
+BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev libpotrace-dev libgeos-dev)
 
 if [[ "${1:-}" == "--bench" ]]; then
   PACKAGES+=("${BENCH_PACKAGES[@]}")
