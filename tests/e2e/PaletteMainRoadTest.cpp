@@ -57,8 +57,9 @@ protected:
     *sy = b.top + o.y + y;
   }
   // The pixels of the layer palette's picture in its client row band [top, bottom).
-  // Only the row's eye, lock and name part is compared: the lock spot's hint
-  // may show over the row's right end while the pointer rests there.
+  // Only the row's eye, lock and name part is compared: the lock button's hint
+  // covers the row's right end while the pointer rests there (read through the
+  // palette's window, that covered part shows black).
   static int RowDiffers(const PkShot& a, const PkShot& b, int top, int bottom) {
     const POINT o = ClientOffset(kSizable);
     return a.Differing(b, o.x + 44, o.y + top, std::min<int>(a.width - o.x - 4, o.x + 140), o.y + bottom);
@@ -116,6 +117,24 @@ TEST_F(PaletteMainRoad, EveryPaletteWorksOnOnePageAndComesBackWhereItWas) {
   EXPECT_GT(DarkPixels(rows, rowTop, rowBottom), 20) << "no row for C in the layer palette";
   ClickClient(layer, kSizable, kLayerLockX, kLayerLockY);
   const PkShot locked = Shot(layer, 6, "c-locked");
+  // The lock button's hint shows while the pointer rests there, painted: its
+  // pale background and its dark text. (Read through the palette's window the
+  // tip's place shows black: the server gives nothing for a part of a window
+  // that another window covers, so the tip is read through its own window.)
+  std::vector<Window> tips;
+  ASSERT_TRUE(driver->WaitFor([&] { return !(tips = driver->Shown("TOOLTIP")).empty(); }, 3000))
+      << "no hint over the lock button";
+  const PkShot tip = driver->Grab(tips.back());
+  ASSERT_GT(tip.width, 10);
+  int pale = 0, dark = 0;
+  for (int y = 3; y < tip.height - 3; ++y)
+    for (int x = 4; x < tip.width - 4; ++x) {
+      const uint32_t p = tip.At(x, y);
+      pale += ((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) > 0xE0;
+      dark += ((p >> 8) & 0xFF) < 0x80;
+    }
+  EXPECT_GT(pale, (tip.width - 8) * (tip.height - 6) / 2) << "the hint is not painted";
+  EXPECT_GT(dark, 10) << "the hint shows no text";
   EXPECT_GT(RowDiffers(locked, rows, rowTop, rowBottom), 0) << "no lock shows on C's row";
   ClickClient(layer, kSizable, kLayerLockX, kLayerLockY);
   const PkShot unlocked = Shot(layer, 7, "c-unlocked");

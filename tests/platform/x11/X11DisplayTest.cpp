@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "PkXvfb.h"
+#include "win32/commctrl.h"
 #include "win32/windows.h"
 #include "x11/PkX11Display.h"
 
@@ -480,3 +481,55 @@ TEST_F(X11Display, LostDisplayClosesThroughTheNormalShutDown) {
 }
 
 }  // namespace
+
+// A tooltip shown over a window, as the palettes' hints are, is painted on the
+// server: its background and its text, not a black box.
+TEST_F(X11Display, AShownToolTipIsPaintedWithItsText) {
+  // Owned by a button of the window, as a palette's flat buttons own their tips.
+  HWND button = CreateWindowExA(0, "X11Test", "", WS_CHILD | WS_VISIBLE, 10, 10, 120, 60, hwnd, nullptr, nullptr,
+                                nullptr);
+  ASSERT_TRUE(button);
+  HWND tip = CreateWindowExA(WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, button, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(tip);
+  TOOLINFOA ti{};
+  ti.cbSize = sizeof ti;
+  ti.hwnd = button;
+  ti.uId = 1;
+  ti.rect = RECT{0, 0, 100, 100};
+  ti.lpszText = (LPSTR) "Lock the layer";
+  ASSERT_TRUE(SendMessageA(tip, TTM_ADDTOOLA, 0, (LPARAM)&ti));
+  SendMessageA(tip, TTM_ACTIVATE, TRUE, 0);
+  POINT at{30, 30};
+  ClientToScreen(button, &at);
+  MSG move{button, WM_MOUSEMOVE, 0, (LPARAM)MAKELONG(30, 30), 0, at};
+  SendMessageA(tip, TTM_RELAYEVENT, 0, (LPARAM)&move);
+  // Shown by the tip's own timer, after the initial delay.
+  Pump(SendMessageA(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0) + 300);
+  ASSERT_TRUE(IsWindowVisible(tip));
+  std::vector<uint32_t> shown;
+  int w = 0, h = 0;
+  ASSERT_TRUE(display->ReadBack(tip, &shown, &w, &h));
+  RECT wr;
+  GetWindowRect(tip, &wr);
+  ASSERT_EQ(w, wr.right - wr.left);
+  ASSERT_EQ(h, wr.bottom - wr.top);
+  const uint32_t back = GetSysColor(COLOR_INFOBK), ink = GetSysColor(COLOR_INFOTEXT);
+  const uint32_t backRgb = (GetRValue(back) << 16) | (GetGValue(back) << 8) | GetBValue(back);
+  const uint32_t inkRgb = (GetRValue(ink) << 16) | (GetGValue(ink) << 8) | GetBValue(ink);
+  ASSERT_NE(backRgb, inkRgb);
+  int background = 0, text = 0;
+  for (int y = 3; y < h - 3; ++y)
+    for (int x = 4; x < w - 4; ++x) {
+      uint32_t p = shown[(size_t)y * w + x];
+      background += p == backRgb;
+      text += p != backRgb;
+    }
+  const int inside = (w - 8) * (h - 6);
+  EXPECT_GT(background, inside / 2) << "the tip's background is not shown";
+  EXPECT_GT(text, 20) << "the tip's text is not shown";
+  // The frame is drawn in the text's colour.
+  EXPECT_EQ(shown[(size_t)(h / 2) * w], inkRgb);
+  DestroyWindow(tip);
+  DestroyWindow(button);
+}

@@ -207,3 +207,27 @@ TEST_F(ToolHintFixture, RemoveAllForgetsEverythingAndStartsAgain) {
 }
 
 }  // namespace
+
+// The shown tip paints itself: its window's surface holds the tip's background
+// and its text once the paint messages are handled.
+TEST_F(ToolHintFixture, AShownTipIsPainted) {
+  hints.SetHintText(w.first, "Lock the layer");
+  SendMessageA(Tip(), TTM_SETDELAYTIME, TTDT_INITIAL, 0);
+  MSG over{w.first, WM_MOUSEMOVE, 0, MAKELONG(5, 5)};
+  loop.PreTranslateMessage(&over);
+  ASSERT_TRUE(IsWindowVisible(Tip()));
+  MSG m;
+  while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  PkSurfaceBits bits{};
+  ASSERT_TRUE(pkGetWindowSurface(Tip(), &bits));
+  const COLORREF back = GetSysColor(COLOR_INFOBK);
+  const uint32_t backBgrx = (GetRValue(back) << 16) | (GetGValue(back) << 8) | GetBValue(back);
+  int background = 0, other = 0;
+  for (int y = 3; y < bits.height - 3; ++y)
+    for (int x = 4; x < bits.width - 4; ++x) {
+      uint32_t p = ((const uint32_t*)((const char*)bits.bits + (size_t)y * bits.stride))[x] & 0xFFFFFF;
+      (p == backBgrx ? background : other)++;
+    }
+  EXPECT_GT(background, (bits.width - 8) * (bits.height - 6) / 2) << "no background";
+  EXPECT_GT(other, 20) << "no text";
+}
