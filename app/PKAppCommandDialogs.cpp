@@ -510,6 +510,8 @@ int PKAppCommandDialogs::BlurCurrentLayer(PKPageDocument* page, double rangeMm) 
   m_gaussBlur->m_dBlurRange = rangeMm;
   m_gaussBlur->m_bBoxMode = 0;
   return m_gaussBlur->BlurCurrentLayer(page);
+}
+
 // ---- Mosaic and SHD filters ----
 
 int PKAppCommandDialogs::RunMosaicFilterDialog(double& cellSizeMm) {
@@ -533,6 +535,9 @@ int PKAppCommandDialogs::RunSHDFilterDialog(PKSHDFilterDialogValues& values) {
   values.resolution = dialog.m_resolution;
   values.type = dialog.m_type;
   values.threshold = dialog.m_threshold;
+  return IDOK;
+}
+
 int PKAppCommandDialogs::RunDustFilterDialog(PKDustFilterDialogValues& v, int settingsOnly) {
   // The kept instance for the command; a fresh one edits a recorded step's settings.
   std::unique_ptr<PKWDustEntDlg> fresh;

@@ -124,6 +124,8 @@ struct PKSHDFilterDialogValues {
   int32_t resolution = 600;
   int32_t type = 0;
   int32_t threshold = 127;
+};
+
 // The dust filter's dialog: the speck size in mm, the 2-bit colour codes of
 // the specks and of what replaces them, and the preview switch; the values
 // it opens with and, after OK, the ones it gives back.

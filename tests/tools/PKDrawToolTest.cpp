@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "PKBrushAirbrushParam.h"
@@ -137,7 +139,7 @@ TEST_F(DrawToolTest, APressLaterThanTheDelayOpensItsOwnItemBeforeTheTimerFires) 
     takeMessage();
     Stroke(w, {{100, 100}, {120, 100}});
     ASSERT_TRUE(stamp.IsItemOpen());
-    Sleep(c.gapMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
     takeMessage();
     Stroke(w, {{100, 200}, {120, 200}});  // the fake timer has not fired
     Advance(w, 1000);
