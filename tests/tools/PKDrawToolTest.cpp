@@ -142,7 +142,7 @@ TEST_F(DrawToolTest, APressLaterThanTheDelayOpensItsOwnItemBeforeTheTimerFires) 
     std::this_thread::sleep_for(std::chrono::milliseconds(c.gapMs));
     takeMessage();
     Stroke(w, {{100, 200}, {120, 200}});  // the fake timer has not fired
-    Advance(w, 1000);
+    Advance(w, 5000);  // closes the last item whatever the delay
     EXPECT_EQ(Undo(w)->GetUndoCount(), c.items);
     windows.clear();
   }
