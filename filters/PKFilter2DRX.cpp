@@ -33,6 +33,10 @@ constexpr double kMaxSide = 60000.0;
 bool IsUsable(const PK2DRXSettings& s) {
   auto finite = [](double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; };
   auto count = [](int32_t n) { return n >= 0 && n <= PK2DRXSettings::kTableSize; };
+  // The tone levels are grey levels.
+  if (!count(s.ToneCount)) return false;
+  for (int i = 0; i < s.ToneCount; ++i)
+    if (s.Tone[i] < 0 || s.Tone[i] > 255) return false;
   return count(s.ToneCount) && count(s.FakeCount) && count(s.DensityCount) && s.Shave <= 32 &&
          s.LineWidth >= -5 && s.LineWidth <= 5 && s.Noise >= 0 && s.Noise <= 3 &&
          (s.BitCount == 1 || s.BitCount == 2 || s.BitCount == 8) && finite(s.Resolution, 1.0, 4800.0) &&

@@ -505,7 +505,8 @@ void PKFilterVectorize::FeedSample(const Sample& s, int32_t kind) {
     m_pressures.insert(m_pressures.end(), pressures.begin() + first, pressures.begin() + first + count);
     m_curves.push_back(piece);
   }
-  ++m_sampleIndex;
+  // The stroke's last sample carries the closing number; nothing follows it.
+  if (m_sampleIndex != PKVectorSampling::kLastSampleNo) ++m_sampleIndex;
 }
 
 void PKFilterVectorize::EndStroke(const KxPoint& p) {
