@@ -73,7 +73,11 @@ protected:
   void PlacePalettes() {
     int y = 0;
     std::vector<Window> all = driver->Shown("UTILITY");
-    std::stable_partition(all.begin(), all.end(), [&](Window w) { return w == ToolPalette(); });
+    // The tool and option palettes first, whatever order the server stacks
+    // them in: the road takes their pictures, so they stay on the screen.
+    const Window tool = ToolPalette(), option = OptionPalette();
+    std::stable_partition(all.begin(), all.end(), [&](Window w) { return w == tool || w == option; });
+    std::stable_partition(all.begin(), all.end(), [&](Window w) { return w == tool; });
     for (Window w : all) {
       int x, wy, width, height;
       driver->Geometry(w, &x, &wy, &width, &height);
