@@ -881,6 +881,14 @@ void PKApp::GetRulerStrokeWidths(double& widthMm, double& secondMm) const {
   secondMm = m_pPreferences->RulerVertGap;
 }
 
+void PKApp::GetFrameLineSettings(FrameLineSettings& out) const {
+  out.transparency = m_pPreferences->RulerTransparency;
+  out.lineColor = m_pPreferences->RulerFrameLineColor;
+  out.lineWidthMm = m_pPreferences->RulerFrameLineWidth;
+  out.horizontalGapMm = m_pPreferences->RulerHorzGap;
+  out.verticalGapMm = m_pPreferences->RulerVertGap;
+}
+
 int PKApp::GetTransformQuality() const { return m_pPreferences->PageUseTransformPreview; }
 
 int PKApp::IsPlayingActions() const { return PKActionPalette::IsPlaying(); }

@@ -221,6 +221,7 @@ public:
   int32_t GetRulerOffsetParallel() const override;
   void GetRulerSteps(double& horzMm, double& vertMm, double& degrees, double& percent) const override;
   void GetRulerStrokeWidths(double& widthMm, double& secondMm) const override;
+  void GetFrameLineSettings(FrameLineSettings& out) const override;
   int GetTransformQuality() const override;
   // The kind of the tool the tool manager sends pointer input to; 0 without one.
   int GetActiveToolKind() const override;

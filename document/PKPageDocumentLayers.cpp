@@ -111,7 +111,10 @@ PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, doubl
       special->InitializeKind(type, layerName.GetStr(), FindPageEditView(this));
     } else if (auto* rulers3d = dynamic_cast<PK3DRulerLayer*>(layer.get())) {
       rulers3d->Initialize(layerName.GetStr());
-    } else if (auto* ruler = dynamic_cast<PKRulerLayer*>(layer.get()); ruler && !dynamic_cast<PKFrameLineLayer*>(ruler)) {
+    } else if (auto* frames = dynamic_cast<PKFrameLineLayer*>(layer.get())) {
+      // A frame-line layer starts with the page's default frames and their image.
+      frames->Initialize(layerName.GetStr(), 1, 1);
+    } else if (auto* ruler = dynamic_cast<PKRulerLayer*>(layer.get())) {
       // A ruler layer starts with an empty ruler set at the page's base resolution.
       ruler->Initialize(layerName.GetStr());
     }

@@ -89,6 +89,18 @@ public:
     widthMm = 1.0;
     secondMm = 5.0;
   }
+  // The frame-line preferences: "PrefRulerTransparency" (percent),
+  // "PrefRulerFrameLineColor" (colour word), "PrefRulerFrameLineWidth" (mm) and
+  // the cut gaps "PrefRulerHorzSet2" and "PrefRulerVertSet2" (mm); the base
+  // answers their factory values.
+  struct FrameLineSettings {
+    int32_t transparency = 80;
+    uint32_t lineColor = 0xffc00000u;
+    double lineWidthMm = 1.0;
+    double horizontalGapMm = 3.0;
+    double verticalGapMm = 5.0;
+  };
+  virtual void GetFrameLineSettings(FrameLineSettings& out) const { out = FrameLineSettings(); }
   // The page view display switches of the preferences, index 0 to 7 ("PageViewRuler",
   // "PageViewFrameArea", ...); the base answers their factory values.
   virtual int32_t GetPageViewSetting(int index) const;

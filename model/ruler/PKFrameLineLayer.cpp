@@ -8,9 +8,15 @@
 #include "KxAlert.h"
 #include "KxLength.h"
 #include "KxTArray.h"
+#include "KxVOffscreen.h"
+#include "PKAppHost.h"
 #include "PKGeometry.h"
 #include "PKPageInfo.h"
+#include "PKRuler.h"
 #include "PKRulerObject.h"
+#include "KxVirtualMemory.h"
+#include "kxThrowError.h"
+#include "qzw/qzLastError.h"
 
 namespace PKTOOL {
 
@@ -70,13 +76,166 @@ struct Pieces {
 PKFrameLineLayer::PKFrameLineLayer() {
   m_typeCode = kLayerFrameLine;
   m_drawOwnImage = 1;
+  // The frames draw their own outlines on the view, not the rulers' markers.
+  m_objectDrawMode = 0;
+  PKAppHost::FrameLineSettings settings;
+  pkGetAppHost()->GetFrameLineSettings(settings);
+  m_horzCutGap = settings.horizontalGapMm;
+  m_vertCutGap = settings.verticalGapMm;
 }
 
-PKFrameLineLayer::~PKFrameLineLayer() = default;
+PKFrameLineLayer::~PKFrameLineLayer() { ReleaseContents(); }
 
-void PKFrameLineLayer::Initialize(const char* name) {
+void PKFrameLineLayer::ReleaseContents() {
+  PKRulerLayer::ReleaseContents();
+  if (m_image) KxVOffscreen::DeleteOffscreen(m_image);
+  m_image = nullptr;
+}
+
+void PKFrameLineLayer::Initialize(const char* name, int createDefaultFrames, int buildImage) {
   PKRulerLayer::Initialize(name);
   m_typeCode = kLayerFrameLine;
+  if (createDefaultFrames == 1) AddDefaultFrames();
+  if (buildImage == 1) RebuildImage();
+}
+
+int PKFrameLineLayer::OnNewDocument() {
+  PKBitmapLayer::OnNewDocument();
+  const KxString name = m_name;
+  Initialize(name.GetStr(), 1, 1);
+  return 1;
+}
+
+int PKFrameLineLayer::DeleteSelectedPoints() {
+  const int result = PKRulerLayer::DeleteSelectedPoints();
+  RebuildImage();
+  return result;
+}
+
+std::unique_ptr<PKFrameLineLayer> PKFrameLineLayer::MakeCopy(const char* nameSuffix, int withContents) {
+  std::unique_ptr<PKLayer> made(PKLayer::Duplicate(withContents, 0.0, nullptr, nullptr));
+  auto* copy = dynamic_cast<PKFrameLineLayer*>(made.get());
+  if (!copy) return nullptr;
+  made.release();
+  std::unique_ptr<PKFrameLineLayer> owned(copy);
+  KxString name = m_name;
+  if (nameSuffix) name += nameSuffix;
+  copy->Initialize(name.GetStr(), withContents ? 0 : 1, 0);
+  // The copy keeps the place its frames are drawn at.
+  copy->SetPosition(m_position.x, m_position.y);
+  copy->m_lineWidth = m_lineWidth;
+  copy->m_imageColor = m_imageColor;
+  copy->m_fillColor = m_fillColor;
+  copy->m_showProgress = m_showProgress;
+  copy->m_objectDrawMode = m_objectDrawMode;
+  if (m_ruler)
+    copy->m_ruler->SetColors(m_ruler->GetNormalColor(), m_ruler->GetSelectedColor(), m_ruler->GetMarkColor(),
+                             m_ruler->GetSegmentColor());
+  if (withContents)
+    for (int i = 0; i < GetObjectCount(); ++i)
+      if (PKRulerObject* clone = GetObjectAt(i)->Clone()) copy->AddObject(clone);
+  return owned;
+}
+
+PKLayer* PKFrameLineLayer::Duplicate(int withContents, double resolution, const KxRect*, const char* nameSuffix) {
+  std::unique_ptr<PKFrameLineLayer> copy = MakeCopy(nameSuffix, withContents);
+  if (!copy) return nullptr;
+  PKRuler* ruler = copy->m_ruler.get();
+  if (!(resolution > 0.0) || ruler->GetResolution() == resolution) {
+    copy->RebuildImage();
+  } else {
+    ruler->SetResolution(resolution);
+    copy->RebuildImageAt(resolution);
+  }
+  return copy.release();
+}
+
+PKLayer* PKFrameLineLayer::CopySelectedArea(PKSelectAreaBase*) {
+  std::unique_ptr<PKFrameLineLayer> copy = MakeCopy(nullptr, 1);
+  if (!copy || !m_pageInfo) return copy.release();
+  const double resolution = m_pageInfo->GetBaseResolution();
+  copy->m_ruler->SetResolution(resolution);
+  if (copy->m_image) KxVOffscreen::DeleteOffscreen(copy->m_image);
+  copy->m_image = nullptr;
+  KxVirtualMemory* pool = kxGetVirtualMemory();
+  if (!pool) kxThrowError(qzGetLastError(), KXALERT_FROM_CODE);
+  KxVOffscreen* image = KxVOffscreen::CreateOffscreen(2);
+  if (!image) kxThrowError(qzGetLastError(), KXALERT_FROM_CODE);
+  try {
+    image->Create(pool, m_pageInfo->GetPageWidth().GetAsPixel(resolution),
+                  m_pageInfo->GetPageHeight().GetAsPixel(resolution), resolution);
+  } catch (...) {
+    KxVOffscreen::DeleteOffscreen(image);
+    throw;
+  }
+  copy->m_image = image;
+  return copy.release();
+}
+
+void PKFrameLineLayer::MergeFromLayers(const std::vector<PKLayer*>& layers, const char* name) {
+  Initialize(name, 0, 1);
+  uint32_t role = 0;
+  bool first = true;
+  for (PKLayer* layer : layers) {
+    if (!layer || layer == this) continue;
+    if (auto* source = dynamic_cast<PKRulerLayer*>(layer)) {
+      for (int i = 0; i < source->GetObjectCount(); ++i) {
+        const PKRulerObject* object = source->GetObjectAt(i);
+        if (!object->IsClosed()) continue;
+        if (PKRulerObject* clone = object->Clone()) AddObject(clone);
+      }
+    }
+    const uint32_t kind = layer->GetRoleKind();
+    if (first) role = kind;
+    else if (kind != role) role = 0;
+    first = false;
+  }
+  RebuildImage();
+  if (role != 0) SetRoleKind(role);
+}
+
+void PKFrameLineLayer::AddDefaultFrames() {
+  if (!m_pageInfo) return;
+  const PKPageInfo& page = *m_pageInfo;
+  const double base = page.GetBaseResolution();
+  auto px = [base](const KxLength& length) { return double(length.GetAsPixel(base)); };
+  const double w = px(page.GetPageWidth()), h = px(page.GetPageHeight());
+  PKAppHost::FrameLineSettings settings;
+  pkGetAppHost()->GetFrameLineSettings(settings);
+  const KxLength width(settings.lineWidthMm, KxLength::kUnitMillimeter, base);
+  const KxLength second(settings.verticalGapMm, KxLength::kUnitMillimeter, base);
+  auto add = [&](double left, double top, double right, double bottom) {
+    const KxPointD corners[4] = {PageToRulerD(left, top), PageToRulerD(right, top), PageToRulerD(right, bottom),
+                                 PageToRulerD(left, bottom)};
+    if (PKRulerObject* frame = AddRulerFromPoints(corners, 4, 1, width, kRulerStraight)) {
+      frame->SetWidthMode(0);
+      frame->SetSecondWidth(second);
+    }
+  };
+  if (!page.GetFinishDimensions()) {
+    add(0, 0, w, h);
+    return;
+  }
+  const double ew = px(page.GetEffectiveFrameWidth()), eh = px(page.GetEffectiveFrameHeight());
+  const double o = px(page.GetFrameOffset());
+  const double my = (h - eh) * 0.5;
+  if (page.GetStructure() == 1) {
+    const double mx = (w - ew) * 0.5;
+    add(mx + o, my, w - mx + o, h - my);
+    return;
+  }
+  const double half = std::trunc(w / 2);
+  const double mx = (half - ew) * 0.5;
+  if (!page.GetMerge()) {
+    // The edge offset moves both frames toward the middle of the spread.
+    add(mx + o, my, half - mx + o, h - my);
+    add(half + mx - o, my, 2 * half - mx - o, h - my);
+    return;
+  }
+  const double t = (half - px(page.GetEffectiveFinishWidth())) * 0.5;
+  const double g = KxLength(page.GetMergeGap(), KxLength::kUnitMillimeter, base).GetAsPixel(base);
+  const double x0 = o + mx + t - g;
+  add(x0, my, 2 * half - x0, h - my);
 }
 
 void PKFrameLineLayer::SetRoleKind(uint32_t kind) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,19 +14,92 @@ namespace PKTOOL {
 class PKFrameLineLayer : public PKRulerLayer {
 public:
   PKFrameLineLayer();
+  // Releases the frames, the frame image and the stroke data first.
   ~PKFrameLineLayer() override;
-  // As the ruler layer's, under this kind's code.
-  void Initialize(const char* name) override;
-  // Frame lines keep the raster drawing of their own image, not the rulers'
-  // rendering, until they draw their frames themselves.
-  void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) override {
-    PKBitmapLayer::DrawInto(destination, view, request);
-  }
+  // An empty set under this kind's code: no default frames, no image.
+  void Initialize(const char* name) override { Initialize(name, 0, 0); }
+  // Resolution 9600, a new ruler set at the page's base resolution, position
+  // (0, 0); with createDefaultFrames 1 the page's default frames (one per
+  // page, on the basic frame; the whole page without crop marks), with
+  // buildImage 1 the frame image drawn from them.
+  void Initialize(const char* name, int createDefaultFrames, int buildImage);
+  // Made new as a document (a new or attached frame layer): default frames and image.
+  int OnNewDocument() override;
+  // Deletes the ruler set, the frame image and the stroke data.
+  void ReleaseContents() override;
+  // The ruler layer's deletion, then the frame image drawn again.
+  int DeleteSelectedPoints() override;
+
+  // ---- Copies ----
+  // A copy with the drawing settings (the suffix appended to the name):
+  // withContents 1 clones every frame, 0 gives the page's default frames.
+  // Its frame image is drawn at resolution, which its ruler set takes when it
+  // differs from the set's.
+  PKLayer* Duplicate(int withContents, double resolution, const KxRect* whiteRect, const char* nameSuffix) override;
+  // The whole layer (not a selected part) with an empty page-sized frame
+  // image, drawn at the next rebuild.
+  PKLayer* CopySelectedArea(PKSelectAreaBase* selection) override;
+  // This layer made afresh with clones of the closed rulers of the source
+  // layers in order; the role kind of the first source unless another source
+  // has a different one. The frame image is drawn.
+  void MergeFromLayers(const std::vector<PKLayer*>& layers, const char* name) override;
+
+  // ---- The frame image (PKFrameLineRender.cpp) ----
+  // A new 2-bit page-sized frame image at the page's base resolution (or at
+  // resolution) with every shown closed frame drawn in black; the image is
+  // then current. Answers 1.
+  int RebuildImage() override;
+  int RebuildImageAt(double resolution);
+  // The frame image through the bitmap layer's draw: nothing while it is
+  // stale or missing, or on a view's output preview unless the frames act as
+  // raster; frames acting as raster print black, the others show in the
+  // frame-line colour at the ruler transparency.
+  void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) override;
   void DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
-                        const PKDrawRequest& request) override {
-    PKBitmapLayer::DrawIntoOverMask(destination, mask, view, request);
+                        const PKDrawRequest& request) override;
+  void DrawWithWorkLayer(PKLayer* work, KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                         const PKDrawRequest& request) override {
+    (void)work;
+    DrawIntoOverMask(destination, mask, view, request);
   }
-  void DrawOverlayOnView(PKPageViewBase* view) override { PKBitmapLayer::DrawOverlayOnView(view); }
+  // Clears image and draws every frame into it in black.
+  void RenderIntoImage(KxVOffscreen* image);
+  // Every frame into the layer's image (cleared first), or as strokes into a vector layer.
+  void RenderIntoLayer(PKLayer* layer);
+  // One frame (index -1: all) into the layer's image or strokes, not cleared.
+  void RenderFrameIntoLayer(PKLayer* layer, int index);
+  // Pastes the frame image into a raster, tone, mask, reverse or selection
+  // layer (a vector layer takes the frames as strokes); with a recorder the
+  // raster change is one undo step. 0 for any other kind, left as it was.
+  // The width is the frames' own: the argument is not used.
+  int RasterizeIntoLayer(PKLayer* layer, PKPageViewBase* view, const KxLength& width,
+                         PKRasterEditRecorder* undo) override;
+  // The frame image pasted into the layer's image at its place: transparent
+  // 1- and 2-bit pixels take the frame's, 8-bit ones the darker of the two
+  // (255 stays); 2-bit pixels beyond the frame image become white.
+  void CompositeFrameImageInto(PKLayer* layer);
+  // A 1-bit mask opaque outside the frame (index -1: all frames) and
+  // transparent inside it, within rect grown by 4 pixels (or the whole mask).
+  void RenderFrameMask(KxVOffscreen* mask, int index, const KxRect* rect);
+  // Single frames first, double frames after, each shown closed frame of more
+  // than one vertex (index -1: all) into image in colour with the interior in
+  // fillColour; with a target layer and no image as strokes into it, the
+  // points taken to its place.
+  void RenderFrames(KxVOffscreen* image, uint32_t colour, uint32_t fillColour, int index, PKLayer* target);
+  // A double frame: the outline moved out by the frame's second width, the
+  // band between both painted white, both outlines in colour and the
+  // interior in fillColour (a 2-bit target's white is kept); with a writer
+  // the two outlines as strokes only.
+  void DrawDoubleFrameIntoImage(PKRulerObject* frame, const KxPoint* points, int count, KxVOffscreen* image,
+                                int width, uint32_t colour, uint32_t fillColour, PKFilterVectorize* writer);
+  void FillDoubleBandIntoImage(PKRulerObject* frame, const KxPoint* points, const KxPoint* outer, int count,
+                               KxVOffscreen* image, int width, uint32_t colour, uint32_t fillColour);
+  void FillCurvedDoubleBandIntoImage(PKRulerObject* frame, const KxPoint* points, const KxPoint* outer, int count,
+                                     KxVOffscreen* image, int width, uint32_t colour, uint32_t fillColour);
+  // Each vertex moved outward by gap along its corner's bisector (gap / sin
+  // of half the corner; 20 gap at a spike under 6 degrees). Frames run
+  // clockwise on screen, so the points lie outside.
+  static std::vector<KxPointD> ComputeOuterOutline(const KxPointD* points, int count, double gap);
 
   // A frame attached to a raster layer prints as that layer's lines.
   void SetRoleKind(uint32_t kind) override;
@@ -108,6 +182,14 @@ private:
   // The gap in ruler units for a cut running mostly horizontally (vertical
   // gap) or not (horizontal gap).
   int CutGapUnits(int vertical) const;
+  // The default frames of the page's layout (see Initialize).
+  void AddDefaultFrames();
+  // Draws the frame image into a page image (see DrawInto).
+  // A fresh layer of this kind with this layer's settings and name, its
+  // ruler set initialised without frames and image.
+  std::unique_ptr<PKFrameLineLayer> MakeCopy(const char* nameSuffix, int withContents);
+  void DrawFrameImage(KxVOffscreen* destination, KxVOffscreen* mask, bool overMask, PKPageViewBase* view,
+                      const PKDrawRequest& request);
   // Applies each cut to every piece, pieces made by a cut included, then puts
   // the pieces in the frame's place. Answers 1 when some piece was split.
   int ApplyCuts(PKRulerObject* frame, const std::vector<std::pair<KxPointD, KxPointD>>& cuts);
@@ -115,6 +197,8 @@ private:
   double m_horzCutGap = 3.0;
   double m_vertCutGap = 5.0;
   int m_imageStale = 0;
+  // The resolution frames are drawn at while RenderFrames writes strokes.
+  double m_strokeResolution = 0.0;
 };
 
 }  // namespace PKTOOL

@@ -18,6 +18,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKRulerObject.h"
+#include "PkImage.h"
 
 using namespace PKTOOL;
 
@@ -71,6 +72,7 @@ protected:
   KxAlertSink old = nullptr;
 
   void SetUp() override {
+    pktest::EnsurePool();  // the frame image is drawn again after each edit
     Reset();
     old = KxAlert::SetAlertSink(&CountAlert);
   }

@@ -16,6 +16,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKRulerObject.h"
+#include "PkImage.h"
 
 using namespace PKTOOL;
 
@@ -72,6 +73,7 @@ protected:
   KxAlertSink old = nullptr;
 
   void SetUp() override {
+    pktest::EnsurePool();  // the frame image is drawn again after each edit
     Reset();
     old = KxAlert::SetAlertSink(&RecordAlert);
   }
