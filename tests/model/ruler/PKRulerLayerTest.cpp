@@ -13,6 +13,7 @@
 #include "PKRuler.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
+#include "PkImage.h"
 #include "PKRulerSpecialObject.h"
 #include "PkMemArchive.h"
 
@@ -197,9 +198,12 @@ TEST_F(RulerLayerTest, CopiesAndMergesHoldTheirOwnObjects) {
   mixed->MergeFromLayers({a.get(), b.get()}, "mixed");
   EXPECT_EQ(mixed->GetRoleKind(), kLayerRuler);
 
+  // A frame-line layer draws its frame image again from the copies.
+  pktest::EnsurePool();
   auto frames = NewLayer(&page, kLayerFrameLine);
-  EXPECT_EQ(a->CopyObjectsTo(frames.get()), 0);
+  EXPECT_EQ(a->CopyObjectsTo(frames.get()), 1);
   EXPECT_EQ(frames->GetObjectCount(), 2);
+  EXPECT_NE(frames->GetImage(), nullptr);
 }
 
 TEST_F(RulerLayerTest, RemovedObjectsAreDeletedAndNoLongerReachable) {
