@@ -125,6 +125,14 @@ KxRect BoundsOf(const KxPoint* points, int count) {
   return r;
 }
 
+// Empties the image; one that holds no pixels yet is left as it is rather
+// than have every block made only to be cleared.
+void ClearImage(KxVOffscreen* image) {
+  RECT extent{};
+  if (!image->GetExtentRect(extent) || extent.right <= extent.left || extent.bottom <= extent.top) return;
+  image->RectFill(image->GetRect(), 0, 0);
+}
+
 }  // namespace
 
 // ---- Outer outline ----
@@ -177,8 +185,8 @@ int PKFrameLineLayer::RebuildImageAt(double resolution) {
 void PKFrameLineLayer::RenderIntoImage(KxVOffscreen* image) {
   if (!image) return;
   KxWaitCursor wait;
+  ClearImage(image);
   KxVOffscreenAutoLock lock(image, 1);
-  image->RectFill(image->GetRect(), 0, 0);
   RenderFrames(image, kBlack, 0, -1, nullptr);
 }
 
@@ -192,8 +200,8 @@ void PKFrameLineLayer::RenderIntoLayer(PKLayer* layer) {
   }
   KxVOffscreen* image = layer->GetImage();
   if (!image) return;
+  ClearImage(image);
   KxVOffscreenAutoLock lock(image, 1);
-  image->RectFill(image->GetRect(), 0, 0);
   RenderFrames(image, kBlack, 0, -1, nullptr);
 }
 
