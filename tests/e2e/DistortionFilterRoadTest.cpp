@@ -47,11 +47,8 @@ class DistortionFilterRoad : public PkFilterRoadTest {
 };
 
 TEST_F(DistortionFilterRoad, CloudAndEachDistortionChangeThePageAndUndo) {
-  const std::string page = docs + "/page/grey.qpg";
-  ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintBand));
-  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
-  const PkShot original = Shot(1, "grey-page");
-  ASSERT_GT(original.Dark(shown.left, shown.top, shown.right, shown.bottom), 1000) << "no grey band shown";
+  PkShot original;
+  ASSERT_NO_FATAL_FAILURE(StartOnBandPage(&original));
 
   int step = 2;
   for (const Filter& f : kFilters) {
@@ -60,11 +57,7 @@ TEST_F(DistortionFilterRoad, CloudAndEachDistortionChangeThePageAndUndo) {
     const PkShot applied = ShotWhen(step++, (std::string(f.name) + "-ok").c_str(), original, false);
     EXPECT_GT(applied.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
         << "the filter did not change the page";
-    PointAtMain();
-    driver->Keys("ctrl+z");
-    const PkShot undone = ShotWhen(step++, (std::string(f.name) + "-undone").c_str(), original, true);
-    EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
-        << "Ctrl+Z did not bring the page back";
+    UndoToOriginal(step++, f.name, original);
   }
   KillProgram();
 }
@@ -72,11 +65,9 @@ TEST_F(DistortionFilterRoad, CloudAndEachDistortionChangeThePageAndUndo) {
 // All five recorded in a new action on one page, the action played on another
 // page of the same pixels: both pages end the same.
 TEST_F(DistortionFilterRoad, RecordedCloudAndDistortionsReplayOnAnotherPageWithTheSamePixels) {
-  const std::string first = docs + "/page/first.qpg", second = docs + "/page/second.qpg";
-  ASSERT_TRUE(SavePage(first, 1000, 1414, nullptr, PaintBand));
-  ASSERT_TRUE(SavePage(second, 1000, 1414, nullptr, PaintBand));
+  std::string second;
   Window palette = 0;
-  ASSERT_NO_FATAL_FAILURE(StartRecordingOn(first, &palette));
+  ASSERT_NO_FATAL_FAILURE(StartRecordingOnTwoPages(&second, &palette));
   const PkShot original = driver->Settled(main);
   PkShot before = original;
   int step = 10;

@@ -80,11 +80,9 @@ TEST_F(DustRoad, DustRemovalPreviewsAppliesOnceUndoesAndRedoes) {
 // The dust removal recorded in a new action on one page and the action
 // played on another page of the same pixels: both pages end the same.
 TEST_F(DustRoad, RecordedDustRemovalReplaysOnAnotherPageWithTheSamePixels) {
-  const std::string first = docs + "/page/first.qpg", second = docs + "/page/second.qpg";
-  ASSERT_TRUE(SavePage(first, 1000, 1414, nullptr, PaintSpecks));
-  ASSERT_TRUE(SavePage(second, 1000, 1414, nullptr, PaintSpecks));
+  std::string second;
   Window palette = 0;
-  ASSERT_NO_FATAL_FAILURE(StartRecordingOn(first, &palette));
+  ASSERT_NO_FATAL_FAILURE(StartRecordingOnTwoPages(&second, &palette, PaintSpecks));
   ASSERT_NO_FATAL_FAILURE(RunAndConfirm("i", "d", [] {}));
   ASSERT_NO_FATAL_FAILURE(StopAndPlayOn(second, palette));
   KillProgram();

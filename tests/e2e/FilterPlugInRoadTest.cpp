@@ -6,34 +6,15 @@
 // build/e2e/<test>/NN-step.png.
 #include <string>
 
-#include "PkRoadFixture.h"
+#include "FilterRoadSteps.h"
 
 namespace {
 
-class FilterPlugInRoad : public PkRoadTest {
- protected:
-  // The picture, taken again until it matches `expected` in the area or a while has
-  // passed (the view composites in passes that yield to input).
-  PkShot ShotMatching(int step, const char* name, const PkShot& expected, const KxRect& area, int ms) {
-    PkShot shot = Shot(step, name);
-    driver->WaitFor(
-        [&] {
-          if (shot.Differing(expected, area.left, area.top, area.right, area.bottom) == 0) return true;
-          shot = driver->Settled(main);
-          return false;
-        },
-        ms);
-    char file[128];
-    snprintf(file, sizeof file, "/%02d-%s.png", step, name);
-    shot.SavePng(shots + file);
-    return shot;
-  }
-};
+class FilterPlugInRoad : public PkFilterRoadTest {};
 
 TEST_F(FilterPlugInRoad, RunTheSampleFilterFromTheFilterMenuAndUndoIt) {
   const std::string page = docs + "/page/page.qpg";
   ASSERT_TRUE(SavePage(page, 1000, 1414));
-  KxRect shown;
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
   const std::string w = W();
   const PkShot blank = Shot(1, "page");
@@ -79,7 +60,7 @@ TEST_F(FilterPlugInRoad, RunTheSampleFilterFromTheFilterMenuAndUndoIt) {
   // ---- Ctrl+Z: the page as drawn, pixel for pixel.
   driver->Xdotool("mousemove --window " + w + " " + std::to_string(ox) + " " + std::to_string(oy));
   driver->Keys("ctrl+z");
-  const PkShot undone = ShotMatching(5, "undone", inked, shown, 30000);
+  const PkShot undone = ShotWhen(5, "undone", inked, true, 30000);
   EXPECT_EQ(undone.Differing(inked, shown.left, shown.top, shown.right, shown.bottom), 0)
       << "the undo did not restore the page: see 02-stroke.png and 05-undone.png";
 

@@ -66,6 +66,32 @@ class PkFilterRoadTest : public PkRoadTest {
     driver->Pause(300);
   }
 
+  // Ctrl+Z over the page: it must come back to `original` pixel for pixel.
+  void UndoToOriginal(int step, const std::string& name, const PkShot& original) {
+    PointAtMain();
+    driver->Keys("ctrl+z");
+    const PkShot undone = ShotWhen(step, (name + "-undone").c_str(), original, true);
+    EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
+        << "Ctrl+Z did not bring the page back";
+  }
+  // The grey band page opened in the program; its picture in *original.
+  void StartOnBandPage(PkShot* original) {
+    const std::string page = docs + "/page/grey.qpg";
+    ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintBand));
+    ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+    *original = Shot(1, "grey-page");
+    ASSERT_GT(original->Dark(shown.left, shown.top, shown.right, shown.bottom), 1000) << "no grey band shown";
+  }
+  // Two pages of the same pixels (painted by paint); recording starts on the first.
+  void StartRecordingOnTwoPages(std::string* second, Window* palette,
+                                const std::function<void(KxVOffscreen*)>& paint = PaintBand) {
+    const std::string first = docs + "/page/first.qpg";
+    *second = docs + "/page/second.qpg";
+    ASSERT_TRUE(SavePage(first, 1000, 1414, nullptr, paint));
+    ASSERT_TRUE(SavePage(*second, 1000, 1414, nullptr, paint));
+    ASSERT_NO_FATAL_FAILURE(StartRecordingOn(first, palette));
+  }
+
   // 1 when the page shown at a in one picture and at b in the other are the same pixels.
   static int SamePage(const PkShot& one, const KxRect& a, const PkShot& other, const KxRect& b) {
     if (a.Width() != b.Width() || a.Height() != b.Height()) return 0;

@@ -50,11 +50,8 @@ class MosaicShdRoad : public PkFilterRoadTest {
 };
 
 TEST_F(MosaicShdRoad, ShdAndMosaicChangeThePageUndoAndRedo) {
-  const std::string page = docs + "/page/grey.qpg";
-  ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintBand));
-  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
-  const PkShot original = Shot(1, "grey-page");
-  ASSERT_GT(original.Dark(shown.left, shown.top, shown.right, shown.bottom), 1000) << "no grey band shown";
+  PkShot original;
+  ASSERT_NO_FATAL_FAILURE(StartOnBandPage(&original));
 
   ASSERT_NO_FATAL_FAILURE(RunShd("shd-dialog.png"));
   const PkShot shd = ShotWhen(2, "shd-ok", original, false);
@@ -73,11 +70,9 @@ TEST_F(MosaicShdRoad, ShdAndMosaicChangeThePageUndoAndRedo) {
 // Both recorded in a new action on one page, the action played on another page of
 // the same pixels: both pages end the same.
 TEST_F(MosaicShdRoad, RecordedShdAndMosaicReplayOnAnotherPageWithTheSamePixels) {
-  const std::string first = docs + "/page/first.qpg", second = docs + "/page/second.qpg";
-  ASSERT_TRUE(SavePage(first, 1000, 1414, nullptr, PaintBand));
-  ASSERT_TRUE(SavePage(second, 1000, 1414, nullptr, PaintBand));
+  std::string second;
   Window palette = 0;
-  ASSERT_NO_FATAL_FAILURE(StartRecordingOn(first, &palette));
+  ASSERT_NO_FATAL_FAILURE(StartRecordingOnTwoPages(&second, &palette));
   const PkShot original = driver->Settled(main);
   ASSERT_NO_FATAL_FAILURE(RunShd("shd-dialog-recorded.png"));
   const PkShot shd = ShotWhen(10, "shd-recorded", original, false);

@@ -15,11 +15,8 @@ namespace {
 class ToneFilterRoad : public PkFilterRoadTest {};
 
 TEST_F(ToneFilterRoad, EachToneFilterPreviewsAppliesOnceAndUndoes) {
-  const std::string page = docs + "/page/grey.qpg";
-  ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintBand));
-  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
-  const PkShot original = Shot(1, "grey-page");
-  ASSERT_GT(original.Dark(shown.left, shown.top, shown.right, shown.bottom), 1000) << "no grey band shown";
+  PkShot original;
+  ASSERT_NO_FATAL_FAILURE(StartOnBandPage(&original));
 
   struct Filter {
     const char* name;
@@ -65,11 +62,7 @@ TEST_F(ToneFilterRoad, EachToneFilterPreviewsAppliesOnceAndUndoes) {
     const PkShot applied = ShotWhen(step++, (std::string(f.name) + "-ok").c_str(), preview, true);
     EXPECT_EQ(applied.Differing(preview, shown.left, shown.top, shown.right, shown.bottom), 0)
         << "OK did not keep the previewed page";
-    PointAtMain();
-    driver->Keys("ctrl+z");
-    const PkShot undone = ShotWhen(step++, (std::string(f.name) + "-undone").c_str(), original, true);
-    EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
-        << "Ctrl+Z did not bring the page back";
+    UndoToOriginal(step++, f.name, original);
   }
   KillProgram();
 }
@@ -77,11 +70,9 @@ TEST_F(ToneFilterRoad, EachToneFilterPreviewsAppliesOnceAndUndoes) {
 // The tone filters recorded in a new action on one page and the action
 // played on another page of the same pixels: both pages end the same.
 TEST_F(ToneFilterRoad, RecordedToneFiltersReplayOnAnotherPageWithTheSamePixels) {
-  const std::string first = docs + "/page/first.qpg", second = docs + "/page/second.qpg";
-  ASSERT_TRUE(SavePage(first, 1000, 1414, nullptr, PaintBand));
-  ASSERT_TRUE(SavePage(second, 1000, 1414, nullptr, PaintBand));
+  std::string second;
   Window palette = 0;
-  ASSERT_NO_FATAL_FAILURE(StartRecordingOn(first, &palette));
+  ASSERT_NO_FATAL_FAILURE(StartRecordingOnTwoPages(&second, &palette));
   ASSERT_NO_FATAL_FAILURE(RunAndConfirm("i", "l", [&] { driver->Keys("Tab Tab space Tab"); }));
   ASSERT_NO_FATAL_FAILURE(RunAndConfirm("i", "b", [&] {
     driver->Keys("alt+b");

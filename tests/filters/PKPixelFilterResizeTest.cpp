@@ -17,34 +17,16 @@
 #include "KxVirtualMemory.h"
 #include "PKPixelFilterEngine.h"
 #include "PkPdfTools.h"
+#include "FilterTestImages.h"
 
 using namespace PKTOOL;
 
 namespace {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
-
-Image Make(int w, int h) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-  Image image(KxVOffscreen::CreateOffscreen(8));
-  image->Create(kxGetVirtualMemory(), w, h, 600.0);
-  return image;
-}
-
-int Get(KxVOffscreen* image, int x, int y) {
-  KxVOffscreenAutoLock lock(image, 0);
-  image->MoveCursor(x, y);
-  return image->Get8BitColor();
-}
-
-void Put(KxVOffscreen* image, int x, int y, int v) {
-  KxVOffscreenAutoLock lock(image, 1);
-  image->MoveCursor(x, y);
-  image->Set8BitColor(uint8_t(v));
-}
+using filtertest::Get;
+using filtertest::Image;
+using filtertest::Make;
+using filtertest::Put;
 
 TEST(CubicResize, SameSizeReproducesTheSourceEverywhere) {
   Image source = Make(600, 300), target = Make(620, 310);

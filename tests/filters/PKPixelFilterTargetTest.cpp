@@ -16,29 +16,15 @@
 #include "PKPageWindowBase.h"
 #include "PKPixelFilterEngine.h"
 #include "PkPdfTools.h"
+#include "FilterTestImages.h"
 
 namespace seltest {
 
 namespace {
 
-int Get(KxVOffscreen* image, int x, int y) {
-  KxVOffscreenAutoLock lock(image, 0);
-  image->MoveCursor(x, y);
-  switch (image->GetBitCount()) {
-    case 1: return image->Get1BitColor();
-    case 2: return image->Get2BitColor();
-    default: return image->Get8BitColor();
-  }
-}
+using filtertest::Get;
 
-void Fill8(KxVOffscreen* image, const KxRect& r, int v) {
-  KxVOffscreenAutoLock lock(image, 1);
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) {
-      image->MoveCursor(x, y);
-      image->Set8BitColor(uint8_t(v));
-    }
-}
+using filtertest::Fill;
 
 class PixelFilterTarget : public SelectionTest {
 protected:
@@ -75,7 +61,7 @@ TEST_F(PixelFilterTarget, SelectionNarrowsTheTableAndTheChain) {
   std::fill(std::begin(table), std::end(table), 200);
   const uint8_t* chain[] = {table, table};
   for (int chained : {0, 1}) {
-    Fill8(Ink(), KxRect(0, 0, kWidth, kHeight), 7);
+    Fill(Ink(), KxRect(0, 0, kWidth, kHeight), 7);
     PKPixelFilterEngine engine = Bound();
     if (chained)
       engine.ApplyTableChain(Ink(), KxRect(0, 0, kWidth, kHeight), Ink(), chain, 2);
@@ -90,7 +76,7 @@ TEST_F(PixelFilterTarget, SelectionNarrowsTheTableAndTheChain) {
   }
   // Ignoring the selection, or without a view, the whole rectangle.
   for (int bound : {0, 1}) {
-    Fill8(Ink(), KxRect(0, 0, kWidth, kHeight), 7);
+    Fill(Ink(), KxRect(0, 0, kWidth, kHeight), 7);
     PKPixelFilterEngine engine = Bound();
     if (bound)
       engine.ignoreSelection = 1;
@@ -101,7 +87,7 @@ TEST_F(PixelFilterTarget, SelectionNarrowsTheTableAndTheChain) {
     EXPECT_EQ(Get(Ink(), 300, 300), 200) << bound;
   }
   // A selection being transformed is not in force.
-  Fill8(Ink(), KxRect(0, 0, kWidth, kHeight), 7);
+  Fill(Ink(), KxRect(0, 0, kWidth, kHeight), 7);
   area->transformState = 1;
   Bound().ApplyTable(Ink(), KxRect(0, 0, kWidth, kHeight), Ink(), table);
   EXPECT_EQ(Get(Ink(), 300, 300), 200);
@@ -111,9 +97,9 @@ TEST_F(PixelFilterTarget, SelectionNarrowsTheTableAndTheChain) {
 // The error diffuses over the whole content; only selected pixels are written,
 // so they match the same pixels of a run without selection.
 TEST_F(PixelFilterTarget, ErrorDiffusionWritesOnlyTheSelectionButSpreadsEverywhere) {
-  Fill8(Ink(), KxRect(0, 0, 64, 64), 128);
+  Fill(Ink(), KxRect(0, 0, 64, 64), 128);
   std::unique_ptr<PKLayer> whole = Raster(kWidth, kHeight, 8, 600.0);
-  Fill8(whole->GetImage(), KxRect(0, 0, 64, 64), 128);
+  Fill(whole->GetImage(), KxRect(0, 0, 64, 64), 128);
   PKPixelFilterEngine{_ADJUSTPARAM()}.ErrorDiffuse(whole->GetImage(), nullptr);
   Set(KxRect(32, 0, 64, 64));
   Bound().ErrorDiffuse(Ink(), nullptr);
@@ -129,7 +115,7 @@ TEST_F(PixelFilterTarget, ErrorDiffusionWritesOnlyTheSelectionButSpreadsEverywhe
 }
 
 TEST_F(PixelFilterTarget, OrderedDitherSkipsUnselectedGreyPixels) {
-  Fill8(Ink(), KxRect(0, 0, 16, 16), 255);
+  Fill(Ink(), KxRect(0, 0, 16, 16), 255);
   Set(KxRect(0, 0, 8, 16));
   std::unique_ptr<PKLayer> out = Raster(kWidth, kHeight, 2, 600.0);
   Bound().OrderedDither(out->GetImage(), 0, 0, 16, 16, Ink(), 0, 0, 0, 1);

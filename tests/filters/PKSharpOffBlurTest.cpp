@@ -7,33 +7,14 @@
 #include "../model/selection/SelectionFixture.h"
 #include "KxLength.h"
 #include "PKSharpOffBlur.h"
+#include "FilterTestImages.h"
 
 namespace seltest {
 
 namespace {
 
-int Get(KxVOffscreen* image, int x, int y) {
-  KxVOffscreenAutoLock lock(image, 0);
-  image->MoveCursor(x, y);
-  switch (image->GetBitCount()) {
-    case 1: return image->Get1BitColor();
-    case 2: return image->Get2BitColor();
-    default: return image->Get8BitColor();
-  }
-}
-
-void Fill(KxVOffscreen* image, const KxRect& r, int v) {
-  KxVOffscreenAutoLock lock(image, 1);
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) {
-      image->MoveCursor(x, y);
-      switch (image->GetBitCount()) {
-        case 1: image->Set1BitColor(uint8_t(v)); break;
-        case 2: image->Set2BitColor(uint8_t(v)); break;
-        default: image->Set8BitColor(uint8_t(v));
-      }
-    }
-}
+using filtertest::Fill;
+using filtertest::Get;
 
 using SharpOffBlur = SelectionTest;
 

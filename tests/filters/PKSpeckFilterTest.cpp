@@ -9,34 +9,17 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKSpeckFilter.h"
+#include "FilterTestImages.h"
 
 using namespace PKTOOL;
 
 namespace {
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
+using filtertest::Get;
+using filtertest::Image;
+using filtertest::Put;
 
-Image Make(int w, int h) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
-  Image image(KxVOffscreen::CreateOffscreen(2));
-  image->Create(kxGetVirtualMemory(), w, h, 600.0);
-  return image;
-}
-
-int Get(KxVOffscreen* image, int x, int y) {
-  KxVOffscreenAutoLock lock(image, 0);
-  image->MoveCursor(x, y);
-  return image->Get2BitColor();
-}
-
-void Put(KxVOffscreen* image, int x, int y, int v) {
-  KxVOffscreenAutoLock lock(image, 1);
-  image->MoveCursor(x, y);
-  image->Set2BitColor(uint8_t(v));
-}
+Image Make(int w, int h) { return filtertest::Make(w, h, 2); }
 
 constexpr int kBlack = 3, kWhite = 2;
 

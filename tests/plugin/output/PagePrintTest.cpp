@@ -105,6 +105,26 @@ protected:
   PKPrintHostScope hostScope{&host};
   KxAlertSink previousSink = nullptr;
   pktest::ScratchFolder dir{"pageprint"};
+
+  // The whole 400 x 300 page rendered alone as the output renderer draws it
+  // (on white when asked); nullptr when the render fails. The caller deletes it.
+  KxVOffscreen* RenderWhole(PKOutputSettings& settings, bool white) {
+    KxVOffscreen* target = KxVOffscreen::CreateOffscreen(24);
+    target->Create(kxGetVirtualMemory(), 400, 300, kDpi);
+    if (white) target->SetClearColor(0x00FFFFFFu);
+    PKPageOutputContext context;
+    context.settings = &settings;
+    context.target = &target;
+    context.page = &doc;
+    context.layers = &doc.GetLayers();
+    context.leftUsed = 1;
+    context.leftSource = context.leftDestination = KxRect(0, 0, 400, 300);
+    context.width = context.pageWidth = 400;
+    context.height = context.pageHeight = 300;
+    if (RenderPageImage(context) == 0) return target;
+    KxVOffscreen::DeleteOffscreen(target);
+    return nullptr;
+  }
 };
 
 bool Tools() { return pktest::HaveTool("qpdf") && pktest::HaveTool("pdftoppm"); }
@@ -134,19 +154,8 @@ TEST_F(PagePrint, EverySheetKindPrintsTheHeadlessRender) {
   PKOutputSettings exportSettings;
   exportSettings.Details.Color = 2;
   exportSettings.Details.OutputArea = 2;
-  KxVOffscreen* target = KxVOffscreen::CreateOffscreen(24);
-  target->Create(kxGetVirtualMemory(), 400, 300, kDpi);
-  target->SetClearColor(0x00FFFFFFu);
-  PKPageOutputContext context;
-  context.settings = &exportSettings;
-  context.target = &target;
-  context.page = &doc;
-  context.layers = &doc.GetLayers();
-  context.leftUsed = 1;
-  context.leftSource = context.leftDestination = KxRect(0, 0, 400, 300);
-  context.width = context.pageWidth = 400;
-  context.height = context.pageHeight = 300;
-  ASSERT_EQ(RenderPageImage(context), 0);
+  KxVOffscreen* target = RenderWhole(exportSettings, true);
+  ASSERT_NE(target, nullptr);
   int inked = 0;
   {
     KxVOffscreenAutoLock lock(target, 0);
@@ -370,18 +379,8 @@ TEST_F(PagePrint, TheGridIsRenderedForTheOutputWhenAsked) {
     settings.Details.Color = 0;
     settings.Details.OutputArea = 2;
     settings.Details.OutputGrid = asked;
-    KxVOffscreen* target = KxVOffscreen::CreateOffscreen(24);
-    target->Create(kxGetVirtualMemory(), 400, 300, kDpi);
-    PKPageOutputContext c;
-    c.settings = &settings;
-    c.target = &target;
-    c.page = &doc;
-    c.layers = &doc.GetLayers();
-    c.leftUsed = 1;
-    c.leftSource = c.leftDestination = KxRect(0, 0, 400, 300);
-    c.width = c.pageWidth = 400;
-    c.height = c.pageHeight = 300;
-    ASSERT_EQ(RenderPageImage(c), 0);
+    KxVOffscreen* target = RenderWhole(settings, false);
+    ASSERT_NE(target, nullptr);
     int dark = 0;
     {
       KxVOffscreenAutoLock lock(target, 0);
