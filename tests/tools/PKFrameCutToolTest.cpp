@@ -1,0 +1,303 @@
+// The panel tool driven through a page window's edit view: rectangle panels
+// made by a drag (size limits, square and aspect rules, centre start), the
+// opened-panel refusal, undo, the line-size and rotation commands, and Enter
+// opening the selected panels.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "KxAlert.h"
+#include "KxLength.h"
+#include "PKCommandTable.h"
+#include "PKFrameCutParam.h"
+#include "PKFrameCutTool.h"
+#include "PKGroupLayer.h"
+#include "PKLayerTypes.h"
+#include "PKPageLayerBuilders.h"
+#include "PKServices.h"
+#include "PKToolFactory.h"
+#include "PKUndoManager.h"
+#include "ToolTestSupport.h"
+
+namespace tooltest {
+namespace {
+
+class FrameCutTest : public ToolViewTest {
+protected:
+  void SetUp() override {
+    ToolViewTest::SetUp();
+    tool.kind = 27;
+    param.layerName = "panel";
+    param.previewResolution = 600;
+    param.previewBitCount = 2;
+    param.general.brushSize = KxLength(1.0, KxLength::kUnitMillimeter, 600.0);
+    tool.SetParam(&param);
+    // The headless pointer rests at the window's corner: no scrolling.
+    toolHost.autoScroll = 0;
+    host.tool = &tool;
+    toolHost.selected = &tool;
+    previousSink = KxAlert::SetAlertSink(&CountAlert);
+    alerts = 0;
+  }
+  void TearDown() override {
+    KxAlert::SetAlertSink(previousSink);
+    ToolViewTest::TearDown();
+  }
+  static int CountAlert(HWND, LPCSTR, LPCSTR, UINT) {
+    ++alerts;
+    return IDOK;
+  }
+  pwtest::TestPageWindow& OpenPage() {
+    pwtest::TestPageWindow& w = OpenWithDepth(8);
+    doc = w.GetPageDocument();
+    tool.view = &w.view;
+    return w;
+  }
+  void DragTo(pwtest::TestPageWindow& w, KxPoint p) {
+    host.cursor = POINT{p.x, p.y};
+    PKPenPacket packet{};
+    packet.x = p.x;
+    packet.y = p.y;
+    packet.pressure = 1.0;
+    w.view.OnPenPackets(&packet, 1);
+  }
+  // A press at one page point, drags through the middle to the other, release.
+  void Drag(pwtest::TestPageWindow& w, KxPoint from, KxPoint to) {
+    const KxPoint a = w.view.PageToWindowPoint(from.x, from.y), b = w.view.PageToWindowPoint(to.x, to.y);
+    w.view.OnLButtonDown(a.x, a.y, 0);
+    DragTo(w, KxPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
+    DragTo(w, b);
+    w.view.OnLButtonUp(b.x, b.y);
+  }
+  std::vector<PKGroupLayer*> Panels() const {
+    std::vector<PKGroupLayer*> out;
+    PKLayerArray& layers = doc->GetLayers();
+    for (int i = layers.First(); i < layers.GetCount(); ++i)
+      if (layers.GetLayer(i)->GetTypeCode() == kLayerPanel) out.push_back(static_cast<PKGroupLayer*>(layers.GetLayer(i)));
+    return out;
+  }
+  int UndoCount() const { return doc->GetUndoManager()->GetUndoCount(); }
+  // Window pixels round page points by up to a page pixel per window pixel.
+  int Slack(pwtest::TestPageWindow& w) const { return static_cast<int>(2 / w.view.GetZoomScale()) + 2; }
+
+  PKFrameCutTool tool;
+  PKFrameCutParam param;
+  PKPageDocument* doc = nullptr;
+  KxAlertSink previousSink = nullptr;
+  static inline int alerts = 0;
+};
+
+// A drag makes one panel layer over the dragged rectangle, current and
+// selected, with a drawing member and no mask; one undo step takes it away
+// and redo brings it back.
+TEST_F(FrameCutTest, ARectangleDragMakesOnePanelAsOneUndoStep) {
+  pwtest::TestPageWindow& w = OpenPage();
+  ASSERT_TRUE(tool.IsRectangleMode());
+  const int before = UndoCount();
+  Drag(w, {100, 200}, {700, 900});
+  std::vector<PKGroupLayer*> panels = Panels();
+  ASSERT_EQ(panels.size(), 1u);
+  PKGroupLayer* panel = panels[0];
+  const KxRect r = panel->GetPanelRect();
+  const int s = Slack(w);
+  EXPECT_NEAR(r.left, 100, s);
+  EXPECT_NEAR(r.top, 200, s);
+  EXPECT_NEAR(r.right, 700, s);
+  EXPECT_NEAR(r.bottom, 900, s);
+  EXPECT_EQ(panel->GetContentRect(), r);  // the panel image is at the page's resolution here
+  EXPECT_EQ(panel->GetImage()->GetBitCount(), 2);
+  EXPECT_EQ(doc->GetCurrentLayer(), panel);
+  EXPECT_STREQ(panel->GetName().GetStr(), "panel");
+  int masks = 0, drawings = 0;
+  for (int i = 0; i < panel->GetChildArray()->GetCount(); ++i) {
+    const uint32_t t = panel->GetChildArray()->GetLayer(i)->GetTypeCode();
+    masks += t == kLayerMask;
+    drawings += t == kLayerRasterV3;
+  }
+  EXPECT_EQ(masks, 0);
+  EXPECT_EQ(drawings, 1);
+  ASSERT_EQ(UndoCount(), before + 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(Panels().empty());
+  ASSERT_EQ(doc->Redo(), 1);
+  ASSERT_EQ(Panels().size(), 1u);
+  EXPECT_EQ(Panels()[0]->GetPanelRect(), r);
+  // A second panel gets a name of its own.
+  Drag(w, {800, 100}, {1100, 500});
+  ASSERT_EQ(Panels().size(), 2u);
+  EXPECT_STRNE(Panels()[1]->GetName().GetStr(), "panel");
+}
+
+// The least panel is more than 5 mm both ways, measured after the rectangle is
+// cut to the page; a degenerate rectangle is refused at once.
+TEST_F(FrameCutTest, PanelsOfFiveMillimetresOrLessAreRefused) {
+  OpenPage();
+  const int m = KxLength(5.0, KxLength::kUnitMillimeter).GetAsPixel(600.0);
+  struct Case {
+    const char* name;
+    KxRect corners;
+    int made;
+  } cases[] = {
+      {"degenerate", {100, 100, 100, 600}, 0},
+      {"exactly 5 mm wide", {100, 100, 100 + m, 600}, 0},
+      {"exactly 5 mm high", {100, 100, 600, 100 + m}, 0},
+      {"one pixel more", {100, 100, 101 + m, 101 + m}, 1},
+      {"wide only outside the page", {-400, 100, m - 10, 600}, 0},
+      {"cut to the page and still wide", {1100, 1500, 1300 + m, 1700}, 0},
+      {"partly outside but wide inside", {-400, 100, m + 10, 600}, 1},
+  };
+  for (const Case& c : cases) {
+    const size_t before = Panels().size();
+    const int undo = UndoCount();
+    PKLayer* made = tool.CreatePanel(c.corners.left, c.corners.top, c.corners.right, c.corners.bottom, 1);
+    EXPECT_EQ(made != nullptr, c.made == 1) << c.name;
+    EXPECT_EQ(Panels().size(), before + c.made) << c.name;
+    EXPECT_EQ(UndoCount(), undo + c.made) << c.name;
+    if (made) {
+      const KxRect r = static_cast<PKGroupLayer*>(made)->GetPanelRect();
+      EXPECT_GE(r.left, 0) << c.name;
+      EXPECT_LE(r.right, 1200) << c.name;
+    }
+  }
+  EXPECT_EQ(alerts, 0);
+}
+
+// A panel image at another resolution takes the rectangle in its own pixels.
+TEST_F(FrameCutTest, ThePanelRectangleIsInThePreviewResolutionsPixels) {
+  OpenPage();
+  param.previewResolution = 300;
+  param.previewBitCount = 32;
+  auto* panel = static_cast<PKGroupLayer*>(tool.CreatePanel(101, 201, 701, 901, 1));
+  ASSERT_NE(panel, nullptr);
+  const double r = doc->NearestResolution(300);
+  EXPECT_EQ(panel->GetPanelRect(), KxRect(int(101 * r / 600), int(201 * r / 600), int(701 * r / 600), int(901 * r / 600)));
+  EXPECT_EQ(panel->GetImage()->GetBitCount(), 32);
+}
+
+// Inside an opened panel no panel is drawn: the alert says so.
+TEST_F(FrameCutTest, APanelInsideAnOpenedPanelIsRefusedWithTheAlert) {
+  pwtest::TestPageWindow& w = OpenPage();
+  ASSERT_NE(tool.CreatePanel(100, 100, 600, 600, 1), nullptr);
+  const int undo = UndoCount();
+  w.view.openedFrame = Panels()[0];
+  EXPECT_EQ(tool.CreatePanel(150, 150, 500, 500, 1), nullptr);
+  w.view.openedFrame = nullptr;
+  EXPECT_EQ(alerts, 1);
+  EXPECT_EQ(Panels().size(), 1u);
+  EXPECT_EQ(UndoCount(), undo);
+}
+
+// Shift squares the rectangle on the pointer's side, the aspect lock keeps
+// its ratio, Ctrl makes the press the centre.
+TEST_F(FrameCutTest, ShiftAspectLockAndCtrlShapeTheRectangle) {
+  pwtest::TestPageWindow& w = OpenPage();
+  const int s = Slack(w);
+  host.keysDown[VK_SHIFT] = 1;
+  Drag(w, {400, 400}, {700, 500});  // (300, 100) from the start
+  host.keysDown[VK_SHIFT] = 0;
+  ASSERT_EQ(Panels().size(), 1u);
+  KxRect r = Panels()[0]->GetPanelRect();
+  EXPECT_NEAR(r.left, 400, s);
+  EXPECT_NEAR(r.top, 400, s);
+  EXPECT_NEAR(r.Width(), 300, s);
+  EXPECT_NEAR(r.Height(), r.Width(), s);
+
+  param.proportionLock = 1;
+  param.horizontalRate = 2.0;
+  param.verticalRate = 1.0;
+  Drag(w, {100, 1000}, {500, 1070});  // (400, 70): the height becomes 200
+  param.proportionLock = 0;
+  ASSERT_EQ(Panels().size(), 2u);
+  r = Panels()[1]->GetPanelRect();
+  EXPECT_NEAR(r.Width(), 400, s);
+  EXPECT_NEAR(r.Height(), 200, s);
+
+  host.keysDown[VK_CONTROL] = 1;
+  Drag(w, {800, 800}, {1000, 1100});
+  host.keysDown[VK_CONTROL] = 0;
+  ASSERT_EQ(Panels().size(), 3u);
+  r = Panels()[2]->GetPanelRect();
+  EXPECT_NEAR(r.left, 600, s);
+  EXPECT_NEAR(r.top, 500, s);
+  EXPECT_NEAR(r.right, 1000, s);
+  EXPECT_NEAR(r.bottom, 1100, s);
+}
+
+TEST(FrameCutGeometry, AspectRatioKeepsXAndTruncatesTheOffset) {
+  EXPECT_EQ(PKFrameCutTool::ApplyAspectRatio({0, 0}, {40, 7}, 2.0, 1.0), KxPoint(40, 20));
+  EXPECT_EQ(PKFrameCutTool::ApplyAspectRatio({0, 0}, {-40, -7}, 2.0, 1.0), KxPoint(-40, -20));
+  EXPECT_EQ(PKFrameCutTool::ApplyAspectRatio({10, 10}, {17, 30}, 3.0, 1.0), KxPoint(17, 12));  // 7/3 truncated
+  EXPECT_EQ(PKFrameCutTool::ApplyAspectRatio({10, 10}, {17, 3}, 3.0, 1.0), KxPoint(17, 8));
+}
+
+TEST(FrameCutGeometry, LineSizeStepsByRange) {
+  struct Case {
+    double from;
+    int up;
+    double to;
+  } cases[] = {{1.9, 1, 2.0}, {2.0, 1, 2.5}, {2.0, 0, 1.9}, {5.0, 0, 4.5}, {4.5, 1, 5.0},
+               {5.0, 1, 6.0}, {9.5, 1, 10.0}, {10.0, 1, 10.0}, {0.1, 0, 0.1}, {0.2, 0, 0.1}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(PKFrameCutTool::StepLineSize(c.from, c.up), c.to) << c.from << c.up;
+}
+
+// The commands change the settings and keep the line size's unit; other
+// commands are not the tool's.
+TEST_F(FrameCutTest, CommandsToggleRotationAndStepTheLineSize) {
+  OpenPage();
+  param.general.brushSize = KxLength(0.19, KxLength::kUnitCentimeter, 600.0);
+  EXPECT_EQ(tool.OnToolCommand(kCmdToolBrushSizePlus), 0);
+  EXPECT_EQ(param.general.brushSize.GetUnit(), KxLength::kUnitCentimeter);
+  EXPECT_NEAR(param.general.brushSize.GetAs(KxLength::kUnitMillimeter), 2.0, 1e-9);
+  EXPECT_EQ(tool.OnToolCommand(kCmdToolBrushSizeMinus), 0);
+  EXPECT_NEAR(param.general.brushSize.GetAs(KxLength::kUnitMillimeter), 1.9, 1e-9);
+  EXPECT_EQ(tool.OnToolCommand(kCmdToolCheckDecideRotate), 0);
+  EXPECT_EQ(param.enableRotate, 1);
+  EXPECT_FALSE(tool.IsRectangleMode());
+  EXPECT_EQ(tool.OnToolCommand(kCmdToolCheckDecideRotate), 0);
+  EXPECT_EQ(param.enableRotate, 0);
+  EXPECT_EQ(tool.OnToolCommand(kCmdToolCheckSampling), 1);
+}
+
+// Enter hands every selected, visible, unlocked panel to the page; a release
+// of Enter or another key is not taken.
+TEST_F(FrameCutTest, EnterOpensTheSelectedVisibleUnlockedPanels) {
+  struct Opener : PKFrameWindowOpener {
+    std::vector<PKLayer*> opened;
+    int OpenFrameWindow(PKPageDocument*, PKLayer* frame) override {
+      opened.push_back(frame);
+      return 1;
+    }
+  } opener;
+  PKServicesScope scope(pkServicesChanged([&](PKServices& s) { s.frameWindowOpener = &opener; }));
+  pwtest::TestPageWindow& w = OpenPage();
+  PKLayer* a = tool.CreatePanel(100, 100, 500, 500, 1);
+  PKLayer* b = tool.CreatePanel(600, 100, 1000, 500, 1);
+  PKLayer* c = tool.CreatePanel(100, 600, 500, 1000, 1);
+  PKLayer* d = tool.CreatePanel(600, 600, 1000, 1000, 1);
+  ASSERT_TRUE(a && b && c && d);
+  for (PKLayer* l : {a, b, c, d}) l->SetSelected(1);
+  c->SetVisible(0);
+  d->SetLocked(1);
+  PKToolKeyEvent key{};
+  key.virtualKey = 0x0D;
+  key.down = 0;
+  EXPECT_EQ(tool.OnKeyDown(&key), 1);
+  EXPECT_TRUE(opener.opened.empty());
+  key.virtualKey = 'A';
+  key.down = 1;
+  EXPECT_EQ(tool.OnKeyDown(&key), 1);
+  key.virtualKey = 0x0D;
+  EXPECT_EQ(w.view.OnKeyDown(key.virtualKey, 10, 10, 1), 0);
+  EXPECT_EQ(opener.opened, (std::vector<PKLayer*>{a, b}));
+}
+
+// The factory makes the panel tool for its kind.
+TEST(FrameCutFactory, KindTwentySevenIsThePanelTool) {
+  std::unique_ptr<PKTool> made(CreateToolObject(27));
+  ASSERT_NE(dynamic_cast<PKFrameCutTool*>(made.get()), nullptr);
+  EXPECT_EQ(made->kind, 27);
+  EXPECT_EQ(made->GetOptionFlags(), PKTool::kOptAutoScroll | PKTool::kOptRubberBand);
+}
+
+}  // namespace
+}  // namespace tooltest
