@@ -4,6 +4,7 @@
 // opening the selected panels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "KxAlert.h"
@@ -297,6 +298,217 @@ TEST(FrameCutFactory, KindTwentySevenIsThePanelTool) {
   ASSERT_NE(dynamic_cast<PKFrameCutTool*>(made.get()), nullptr);
   EXPECT_EQ(made->kind, 27);
   EXPECT_EQ(made->GetOptionFlags(), PKTool::kOptAutoScroll | PKTool::kOptRubberBand);
+}
+
+}  // namespace
+}  // namespace tooltest
+
+namespace tooltest {
+namespace {
+
+// The box shapes: the panel over the shape gets its border in the drawing
+// member and the mask member covers the panel outside the shape.
+class FrameShapeTest : public FrameCutTest {
+protected:
+  struct Members {
+    PKLayer* drawing = nullptr;
+    PKLayer* mask = nullptr;
+  };
+  static Members MembersOf(PKLayer* panel) {
+    Members m;
+    PKLayerArray* a = panel->GetChildArray();
+    for (int i = 0; i < a->GetCount(); ++i) {
+      PKLayer* l = a->GetLayer(i);
+      if (l->GetTypeCode() == kLayerRasterV3) m.drawing = l;
+      if (l->GetTypeCode() == kLayerMask) m.mask = l;
+    }
+    return m;
+  }
+  static uint32_t At(PKLayer* layer, int x, int y) { return ReadPixels(layer->GetImage(), KxRect(x, y, x + 1, y + 1))[0]; }
+  void Hover(pwtest::TestPageWindow& w, KxPoint page) {
+    const KxPoint p = w.view.PageToWindowPoint(page.x, page.y);
+    w.view.OnPointerMove(p.x, p.y);
+  }
+  void Press(pwtest::TestPageWindow& w, KxPoint page) {
+    const KxPoint p = w.view.PageToWindowPoint(page.x, page.y);
+    w.view.OnLButtonDown(p.x, p.y, 0);
+    w.view.OnLButtonUp(p.x, p.y);
+  }
+};
+
+// An ellipse: border ink on its outline, the mask over the panel's corners
+// but not the inside nor the inked border; one undo step takes all away.
+TEST_F(FrameShapeTest, AnEllipsePanelHasItsBorderAndAMaskOutsideAsOneStep) {
+  pwtest::TestPageWindow& w = OpenPage();
+  param.createType = PKFrameCutTool::kCreateEllipse;
+  const int undo = UndoCount();
+  Drag(w, {200, 200}, {1000, 1000});
+  ASSERT_EQ(Panels().size(), 1u);
+  PKGroupLayer* panel = Panels()[0];
+  const KxRect r = panel->GetPanelRect();
+  EXPECT_LT(r.left, 200);  // grown by half the tip
+  EXPECT_GT(r.right, 1000);
+  Members m = MembersOf(panel);
+  ASSERT_TRUE(m.drawing && m.mask);
+  const int s = Slack(w);
+  auto inkNear = [&](PKLayer* l, KxPoint p) {
+    int n = 0;
+    for (uint32_t v : ReadPixels(l->GetImage(), KxRect(p.x - s, p.y - s, p.x + s + 1, p.y + s + 1))) n += v != 0;
+    return n;
+  };
+  EXPECT_GT(inkNear(m.drawing, {200, 600}), 0);
+  EXPECT_GT(inkNear(m.drawing, {600, 1000}), 0);
+  EXPECT_EQ(At(m.drawing, 600, 600), 0u);
+  EXPECT_EQ(At(m.drawing, 260, 260), 0u);
+  EXPECT_EQ(At(m.mask, r.left + 3, r.top + 3), 1u);
+  EXPECT_EQ(At(m.mask, 260, 260), 1u);
+  EXPECT_EQ(At(m.mask, 600, 600), 0u);
+  // Where the border inked, the mask stays clear.
+  const std::vector<uint32_t> row = ReadPixels(m.drawing->GetImage(), KxRect(r.left, 600, 600, 601));
+  const std::vector<uint32_t> maskRow = ReadPixels(m.mask->GetImage(), KxRect(r.left, 600, 600, 601));
+  int inked = 0;
+  for (size_t i = 0; i < row.size(); ++i)
+    if (row[i]) {
+      ++inked;
+      EXPECT_EQ(maskRow[i], 0u) << i;
+    }
+  EXPECT_GT(inked, 5);
+  ASSERT_EQ(UndoCount(), undo + 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(Panels().empty());
+  ASSERT_EQ(doc->Redo(), 1);
+  ASSERT_EQ(Panels().size(), 1u);
+  m = MembersOf(Panels()[0]);
+  EXPECT_EQ(At(m.mask, 260, 260), 1u);
+  EXPECT_GT(inkNear(m.drawing, {200, 600}), 0);
+}
+
+// "FrameCutInsideFill" masks the inside; "FrameCutMaskingDraw" leaves the
+// drawing member empty and puts border and fill in the mask; a colour under
+// half alpha leaves the mask clear.
+TEST_F(FrameShapeTest, InsideFillMaskingDrawAndAClearColourChangeWhatTheMaskTakes) {
+  pwtest::TestPageWindow& w = OpenPage();
+  param.createType = PKFrameCutTool::kCreatePolygon;
+  param.polygonCorners = 4;
+  param.insideFill = 1;
+  Drag(w, {200, 200}, {1000, 1000});
+  ASSERT_EQ(Panels().size(), 1u);
+  Members m = MembersOf(Panels()[0]);
+  EXPECT_EQ(At(m.mask, 600, 600), 1u);
+  EXPECT_EQ(At(m.mask, 230, 230), 0u);  // outside the diamond
+
+  param.insideFill = 0;
+  param.maskingDraw = 1;
+  Drag(w, {100, 1100}, {500, 1500});
+  ASSERT_EQ(Panels().size(), 2u);
+  m = MembersOf(Panels()[1]);
+  int drawingInk = 0, maskInk = 0;
+  for (uint32_t v : ReadPixels(m.drawing->GetImage(), KxRect(0, 1000, 1200, 1600))) drawingInk += v != 0;
+  EXPECT_EQ(drawingInk, 0);
+  EXPECT_EQ(At(m.mask, 300, 1300), 0u);  // the inside stays clear
+  EXPECT_EQ(At(m.mask, 120, 1120), 1u);
+  for (uint32_t v : ReadPixels(m.mask->GetImage(), KxRect(95, 1290, 115, 1310))) maskInk += v != 0;
+  EXPECT_GT(maskInk, 0);  // the border at the left vertex
+
+  param.maskingDraw = 0;
+  app.argb = 0x40000000u;
+  Drag(w, {600, 1100}, {1000, 1500});
+  app.argb = 0xFF000000u;
+  ASSERT_EQ(Panels().size(), 3u);
+  m = MembersOf(Panels()[2]);
+  EXPECT_EQ(At(m.mask, 620, 1120), 0u);
+}
+
+// With rotation, the release starts the turning: under 5 degrees nothing
+// turns, beyond it the shape follows the pointer, Shift snaps to 45 degrees,
+// and the next press commits; the right button cancels instead.
+TEST_F(FrameShapeTest, TheRotationPhaseFollowsThePointerAndCommitsOnThePress) {
+  pwtest::TestPageWindow& w = OpenPage();
+  param.enableRotate = 1;
+  ASSERT_FALSE(tool.IsRectangleMode());
+  Drag(w, {400, 400}, {800, 600});  // centre (600, 500); the release lies at -26.6 degrees
+  ASSERT_TRUE(tool.IsRotating());
+  EXPECT_TRUE(Panels().empty());
+  const double deg = 3.14159265358979323846 / 180;
+  auto at = [](double degrees) {
+    const double a = degrees * 3.14159265358979323846 / 180;
+    return KxPoint(600 + int(std::lround(400 * std::cos(a))), 500 - int(std::lround(400 * std::sin(a))));
+  };
+  Hover(w, at(-26.6 + 3));
+  EXPECT_EQ(tool.GetRotation(), 0.0);
+  Hover(w, at(-26.6 + 30));
+  EXPECT_EQ(tool.GetRotation(), 0.0);  // leaving the dead zone starts from 0
+  Hover(w, at(-26.6 + 31));
+  Hover(w, at(-26.6 + 30));
+  EXPECT_NEAR(tool.GetRotation(), 30 * deg, 1.5 * deg);
+  host.keysDown[VK_SHIFT] = 1;
+  Hover(w, at(-26.6 + 22));
+  EXPECT_NEAR(tool.GetRotation(), 0.0, 1e-9);
+  Hover(w, at(-26.6 + 24));
+  EXPECT_NEAR(tool.GetRotation(), 45 * deg, 1e-9);
+  host.keysDown[VK_SHIFT] = 0;
+  Press(w, at(-26.6 + 45));
+  EXPECT_FALSE(tool.IsRotating());
+  ASSERT_EQ(Panels().size(), 1u);
+  // A square turned by 45 degrees: its box is about 283 x 283.
+  const KxRect r = Panels()[0]->GetPanelRect();
+  EXPECT_NEAR(r.Width(), 400 * 0.7071 + 200 * 0.7071 + 2 * 13, 12);
+  ASSERT_TRUE(MembersOf(Panels()[0]).mask);
+
+  Drag(w, {400, 1000}, {800, 1200});
+  ASSERT_TRUE(tool.IsRotating());
+  const KxPoint p = w.view.PageToWindowPoint(600, 1100);
+  w.view.OnRButtonDown(p.x, p.y, 0);
+  w.view.OnRButtonUp(p.x, p.y);
+  EXPECT_FALSE(tool.IsRotating());
+  EXPECT_FALSE(tool.IsShapeInProgress());
+  EXPECT_EQ(Panels().size(), 1u);
+}
+
+// A click makes no shape; a Shift ellipse of equal rates is a circle and is
+// committed at the release even with rotation on; in a turned view the shape
+// modes ignore the pointer.
+TEST_F(FrameShapeTest, ClicksCirclesAndTurnedViews) {
+  pwtest::TestPageWindow& w = OpenPage();
+  param.createType = PKFrameCutTool::kCreateEllipse;
+  Press(w, {500, 500});
+  EXPECT_TRUE(Panels().empty());
+  param.enableRotate = 1;
+  host.keysDown[VK_SHIFT] = 1;
+  Drag(w, {200, 200}, {600, 300});
+  host.keysDown[VK_SHIFT] = 0;
+  EXPECT_FALSE(tool.IsRotating());
+  ASSERT_EQ(Panels().size(), 1u);
+  const KxRect r = Panels()[0]->GetPanelRect();
+  EXPECT_NEAR(r.Width(), r.Height(), Slack(w));
+
+  w.view.SetRotation(1, 90, 0, 0);
+  ASSERT_NE(w.view.GetRotationAngle(), 0);
+  param.enableRotate = 0;
+  Drag(w, {200, 700}, {600, 1100});
+  EXPECT_EQ(Panels().size(), 1u);
+  param.createType = PKFrameCutTool::kCreateRect;
+  Drag(w, {200, 700}, {600, 1100});
+  EXPECT_EQ(Panels().size(), 2u);  // the rectangle mode works turned
+}
+
+TEST(FrameCutGeometry, RegularPolygonStartsAtTheTopAndMirrors) {
+  const KxPointD q[4] = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+  std::vector<KxPointD> v;
+  ASSERT_EQ(PKFrameCutTool::RegularPolygonPoints(q, 0.0, 3, 0, v), 4);
+  EXPECT_NEAR(v[0].x, 50, 1e-9);
+  EXPECT_NEAR(v[0].y, 0, 1e-9);
+  EXPECT_NEAR(v[1].x, 50 - 50 * std::cos(3.14159265358979323846 / 6), 1e-9);  // lower left
+  EXPECT_NEAR(v[1].y, 75, 1e-9);
+  EXPECT_EQ(v[3], v[0]);
+  std::vector<KxPointD> m;
+  ASSERT_EQ(PKFrameCutTool::RegularPolygonPoints(q, 0.0, 3, 1, m), 4);
+  // Mirrored: reflected across the horizontal centre line, its first vertex at the bottom.
+  EXPECT_NEAR(m[0].y, 100, 1e-9);
+  EXPECT_NEAR(m[1].x, v[1].x, 1e-9);
+  EXPECT_NEAR(m[1].y, 100 - v[1].y, 1e-9);
+  EXPECT_EQ(PKFrameCutTool::RegularPolygonPoints(q, 0.0, 2, 0, m), 0);
+  EXPECT_TRUE(m.empty());
 }
 
 }  // namespace
