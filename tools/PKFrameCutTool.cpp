@@ -26,6 +26,7 @@
 #include "PKPageLayerBuilders.h"
 #include "PKPageWindow.h"
 #include "PKPageWindowHost.h"
+#include "win32/resources.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -38,7 +39,7 @@ constexpr double kMinPanelMm = 5.0;
 constexpr uint32_t kLayerAddedName = 17050;
 // The tool's page windows are document windows of this kind.
 constexpr uint32_t kPageWindowKind = 2;
-constexpr int kVkReturn = 0x0D;
+constexpr int kVkReturn = 0x0D, kVkEscape = 0x1B;
 
 bool KeyDown(int vk) {
   PKPageWindowHost* host = pkGetPageWindowHost();
@@ -146,26 +147,33 @@ void PKFrameCutTool::OnButtonDown(PKToolEvent* event) {
   if (ShapeModeBlocked()) return;
   if (!rotating) BeginShape(event);
   const int type = CreateType();
-  if (type <= kCreatePolygon) ShapeButtonDown(event);
+  if (type <= kCreatePolygon) return ShapeButtonDown(event);
+  if (type == kCreatePolyline) return PolylineButtonDown(event);
+  LassoButtonDown(event);
 }
 
 void PKFrameCutTool::OnDrag(PKToolEvent* event) {
   if (IsRectangleMode()) return RectDrag(event);
   if (ShapeModeBlocked()) return;
   const int type = CreateType();
-  if (type <= kCreatePolygon) ShapeDrag(event);
+  if (type <= kCreatePolygon) return ShapeDrag(event);
+  if (type == kCreateLasso) return LassoDrag(event);
+  PKTool::OnDrag(event);
 }
 
 void PKFrameCutTool::OnButtonUp(PKToolEvent* event) {
   if (IsRectangleMode()) return RectButtonUp(event);
   if (ShapeModeBlocked()) return;
   const int type = CreateType();
-  if (type <= kCreatePolygon) ShapeButtonUp(event);
+  if (type <= kCreatePolygon) return ShapeButtonUp(event);
+  if (type == kCreateLasso) return LassoButtonUp(event);
+  PKTool::OnButtonUp(event);
 }
 
 int PKFrameCutTool::OnDoubleClick(PKToolEvent* event) {
   if (IsRectangleMode()) return PKTool::OnDoubleClick(event);
   if (ShapeModeBlocked()) return 0;
+  if (CreateType() == kCreatePolyline && shapeButtonDown) FinishPolyline(KxPoint(event->windowX, event->windowY));
   return PKTool::OnDoubleClick(event);
 }
 
@@ -173,6 +181,8 @@ void PKFrameCutTool::OnRightButtonDown(PKToolEvent* event) {
   if (IsRectangleMode()) return PKTool::OnRightButtonDown(event);
   if (ShapeModeBlocked()) return;
   if (CreateType() <= kCreatePolygon) return ShapeRightButtonDown(event);
+  if (CreateType() == kCreatePolyline && shapeButtonDown)
+    RemoveLastPolylinePoint(KxPoint(event->windowX, event->windowY));
   PKTool::OnRightButtonDown(event);
 }
 
@@ -188,11 +198,24 @@ void PKFrameCutTool::OnMove(PKToolHoverEvent* event) {
     return;
   }
   if (CreateType() <= kCreatePolygon) return ShapeMove(event);
-  PKTool::OnMove(event);
+  if (CreateType() == kCreatePolyline) return PolylineMove(event);
+  // The lasso shows its own cursor.
+  if (v && v->GetHandle()) {
+    KxCursor cursor(v->GetHandle());
+    cursor.LoadCursorA(GetModuleHandleA(nullptr), kLassoCursorId);
+    cursor.SetCursor(nullptr);
+  }
 }
 
 int PKFrameCutTool::DrawCursor(PKPageEditView* target) {
   if (!IsRectangleMode() && rotating && CreateType() <= kCreatePolygon) DrawShapePreview(rotation, 0);
+  if (!IsRectangleMode() && CreateType() == kCreatePolyline && shapeButtonDown && !polyWindow.empty() && view) {
+    // The view painted over both: the points follow the page, then the rubber segment is drawn again.
+    for (size_t i = 0; i < polyPage.size(); ++i) polyWindow[i] = view->PageToWindowPoint(polyPage[i].x, polyPage[i].y);
+    DrawPolyline(0);
+    rubberDrawn = 0;
+    DrawPolylineRubber(lastBandEnd);
+  }
   return PKTool::DrawCursor(target);
 }
 
@@ -397,6 +420,15 @@ int PKFrameCutTool::OnKeyDown(PKToolKeyEvent* event) {
   const PKFrameCutParam* p = Param();
   const int vk = event->virtualKey;
   if (p && p->createType == kCreatePolyline) {
+    const KxPoint pointer(event->windowX, event->windowY);
+    if (!event->down && vk == kVkEscape && shapeButtonDown) {
+      RemoveLastPolylinePoint(pointer);
+      return 0;
+    }
+    if (!event->down && vk == kVkReturn && shapeButtonDown) {
+      FinishPolyline(pointer);
+      return 0;
+    }
     if (vk == kVkReturn && event->down && !shapeButtonDown) {
       OpenPanels();
       return 0;

@@ -92,6 +92,8 @@ public:
   // ---- State a test reads ----
   int IsRectangleMode() const;
   int IsShapeInProgress() const { return shapeButtonDown; }
+  int GetPolylineCount() const { return static_cast<int>(polyWindow.size()); }
+  int IsLassoActive() const { return lassoActive; }
   int GetLineWidth() const { return lineWidth; }
   const _VPEN& GetTipRecord() const { return tip; }
   uint32_t GetShapeColor() const { return shapeColor; }
@@ -128,6 +130,28 @@ protected:
   // Commits the box shape of the current type at the stored rectangle and
   // angle, then resets the shape and updates the page's views.
   void CommitBoxShape();
+
+  // Polyline and lasso (types 3 and 4), PKFrameCutPolyline.cpp.
+  void PolylineButtonDown(PKToolEvent* event);
+  void PolylineMove(PKToolHoverEvent* event);
+  // 1 near the first point, 2 near the last (two or more placed), else 0;
+  // snapped gets that point.
+  int FindCloseSnap(KxPoint p, int distance, KxPoint& snapped) const;
+  void AddPolylinePoint(KxPoint window);
+  void RemoveLastPolylinePoint(KxPoint pointer);
+  void FinishPolyline(KxPoint pointer);
+  void CommitPlacedPolyline();
+  void DrawPolyline(int erase);
+  void DrawPolylineRubber(KxPoint pointer);
+  void LassoButtonDown(PKToolEvent* event);
+  void LassoDrag(PKToolEvent* event);
+  void LassoButtonUp(PKToolEvent* event);
+  void DrawLasso();
+  void CommitLasso(PKToolEvent* event);
+  // The closed polyline's panel (window points), a curve with spline.
+  void CommitPolyline(const std::vector<KxPoint>& window, int splineFlag);
+  int DrawPolylineBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill);
+  int DrawSplineBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill);
 
   // Commits (PKFrameCutCommit.cpp).
   // The brush tip's outline extent, page pixels or window pixels.
@@ -185,6 +209,16 @@ protected:
   KxRect shapeRect;
   KxPoint shapeCentre;
   KxPoint lastBandEnd;
+
+  // Polyline: the placed points, window and page pixels.
+  std::vector<KxPoint> polyWindow, polyPage;
+  int32_t rubberDrawn = 0;
+  // Lasso.
+  int32_t lassoActive = 0, lassoPending = 0;
+  KxPoint lassoStart, lassoLast;
+  std::vector<KxPoint> lassoPage;
+  // The polyline being committed (window pixels).
+  std::vector<KxPoint> commitPoints;
 
   // The grouped undo item of a shaped panel while it is committed.
   std::unique_ptr<PKDoItemMulti> group;

@@ -513,3 +513,135 @@ TEST(FrameCutGeometry, RegularPolygonStartsAtTheTopAndMirrors) {
 
 }  // namespace
 }  // namespace tooltest
+
+namespace tooltest {
+namespace {
+
+// The point-by-point shapes: polyline (corners clicked, closed on the first
+// or last point, by a double click or Enter) and lasso.
+class FramePolylineTest : public FrameShapeTest {
+protected:
+  void Click(pwtest::TestPageWindow& w, KxPoint page) {
+    Hover(w, page);
+    Press(w, page);
+  }
+  void KeyUp(pwtest::TestPageWindow& w, int vk, KxPoint page) {
+    const KxPoint p = w.view.PageToWindowPoint(page.x, page.y);
+    w.view.OnKeyDown(vk, p.x, p.y, 0);
+  }
+  // The mask of the only new panel reads ink at out and none at in.
+  void ExpectMaskedAround(KxPoint in, KxPoint out) {
+    ASSERT_EQ(Panels().size(), 1u);
+    Members m = MembersOf(Panels()[0]);
+    ASSERT_TRUE(m.mask);
+    EXPECT_EQ(At(m.mask, in.x, in.y), 0u);
+    EXPECT_EQ(At(m.mask, out.x, out.y), 1u);
+  }
+};
+
+// Corners clicked one by one; a click on the first corner closes the
+// polyline into a panel masked outside it, one undo step.
+TEST_F(FramePolylineTest, AClickOnTheFirstCornerClosesThePolylineIntoAPanel) {
+  pwtest::TestPageWindow& w = OpenPage();
+  param.createType = PKFrameCutTool::kCreatePolyline;
+  const int undo = UndoCount();
+  for (KxPoint p : {KxPoint(200, 200), KxPoint(1000, 200), KxPoint(600, 1000)}) Click(w, p);
+  EXPECT_EQ(tool.GetPolylineCount(), 3);
+  EXPECT_TRUE(Panels().empty());
+  Click(w, {203, 202});  // within 8 window pixels of the first corner
+  EXPECT_FALSE(tool.IsShapeInProgress());
+  EXPECT_EQ(tool.GetPolylineCount(), 0);
+  ExpectMaskedAround({600, 500}, {250, 900});
+  Members m = MembersOf(Panels()[0]);
+  int ink = 0;
+  for (uint32_t v : ReadPixels(m.drawing->GetImage(), KxRect(590, 190, 610, 210))) ink += v != 0;
+  EXPECT_GT(ink, 0);
+  EXPECT_EQ(UndoCount(), undo + 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(Panels().empty());
+}
+
+// Enter's release, or a double click, finishes the polyline at the pointer.
+TEST_F(FramePolylineTest, EnterOrADoubleClickFinishesThePolyline) {
+  pwtest::TestPageWindow& w = OpenPage();
+  param.createType = PKFrameCutTool::kCreatePolyline;
+  Click(w, {200, 200});
+  Click(w, {1000, 200});
+  KeyUp(w, 0x0D, {600, 1000});
+  ExpectMaskedAround({600, 400}, {250, 900});
+
+  Click(w, {200, 1100});
+  Click(w, {1000, 1100});
+  const KxPoint p = w.view.PageToWindowPoint(600, 1500);
+  w.view.OnLButtonDown(p.x, p.y, 1);
+  ASSERT_EQ(Panels().size(), 2u);
+  EXPECT_FALSE(tool.IsShapeInProgress());
+}
+
+// The right button and Esc's release drop the last corner; dropping the only
+// one cancels; a click on the only corner ends without a panel.
+TEST_F(FramePolylineTest, CornersAreDroppedAndASinglePointMakesNoPanel) {
+  pwtest::TestPageWindow& w = OpenPage();
+  param.createType = PKFrameCutTool::kCreatePolyline;
+  Click(w, {200, 200});
+  Click(w, {1000, 200});
+  Click(w, {1000, 1000});
+  const KxPoint r = w.view.PageToWindowPoint(600, 600);
+  w.view.OnRButtonDown(r.x, r.y, 0);
+  w.view.OnRButtonUp(r.x, r.y);
+  EXPECT_EQ(tool.GetPolylineCount(), 2);
+  KeyUp(w, 0x1B, {600, 600});
+  EXPECT_EQ(tool.GetPolylineCount(), 1);
+  KeyUp(w, 0x1B, {600, 600});
+  EXPECT_EQ(tool.GetPolylineCount(), 0);
+  EXPECT_FALSE(tool.IsShapeInProgress());
+  EXPECT_TRUE(Panels().empty());
+
+  Click(w, {300, 300});
+  Click(w, {302, 301});
+  EXPECT_FALSE(tool.IsShapeInProgress());
+  EXPECT_TRUE(Panels().empty());
+  EXPECT_EQ(alerts, 0);
+}
+
+// At most 256 corners are held: further clicks are not placed.
+TEST_F(FramePolylineTest, TheTwoHundredFiftySeventhCornerIsIgnored) {
+  pwtest::TestPageWindow& w = OpenPage();
+  param.createType = PKFrameCutTool::kCreatePolyline;
+  for (int i = 0; i < 260; ++i) Click(w, {100 + (i % 20) * 50, 100 + (i / 20) * 100});
+  EXPECT_EQ(tool.GetPolylineCount(), 256);
+  EXPECT_TRUE(tool.IsShapeInProgress());
+}
+
+// With "PolySpline" the closed polyline becomes a smooth closed curve whose
+// inside stays clear of the mask.
+TEST_F(FramePolylineTest, ASplinePolylineMakesACurvedPanel) {
+  pwtest::TestPageWindow& w = OpenPage();
+  param.createType = PKFrameCutTool::kCreatePolyline;
+  param.polylineSpline = 1;
+  for (KxPoint p : {KxPoint(200, 200), KxPoint(1000, 200), KxPoint(1000, 1000), KxPoint(200, 1000)}) Click(w, p);
+  Click(w, {200, 200});
+  ExpectMaskedAround({600, 600}, {230, 230});  // the curve cuts the corners
+}
+
+// A lasso traced with the button held makes a panel masked outside the path;
+// a press and release without a drag only disarms it.
+TEST_F(FramePolylineTest, ALassoMakesAPanelAndAClickDisarmsIt) {
+  pwtest::TestPageWindow& w = OpenPage();
+  param.createType = PKFrameCutTool::kCreateLasso;
+  Press(w, {400, 400});
+  EXPECT_FALSE(tool.IsLassoActive());
+  EXPECT_TRUE(Panels().empty());
+  const KxPoint a = w.view.PageToWindowPoint(200, 200);
+  w.view.OnLButtonDown(a.x, a.y, 0);
+  for (KxPoint p : {KxPoint(1000, 200), KxPoint(800, 600)}) DragTo(w, w.view.PageToWindowPoint(p.x, p.y));
+  const KxPoint b = w.view.PageToWindowPoint(600, 1000);
+  w.view.OnLButtonUp(b.x, b.y);
+  EXPECT_FALSE(tool.IsLassoActive());
+  ExpectMaskedAround({600, 500}, {250, 900});
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(Panels().empty());
+}
+
+}  // namespace
+}  // namespace tooltest
