@@ -309,14 +309,10 @@ void PKFrameCutTool::RectDrag(PKToolEvent* event) {
 void PKFrameCutTool::RectButtonUp(PKToolEvent* event) {
   PKPageEditView* v = GetView();
   if (!v || !buttonDown) return;
+  // The release point takes the drag's rules (snap, aspect, square, centre)
+  // as a last drag would, so that the panel is the shape the band showed.
+  RectDrag(event);
   buttonDown = 0;
-  KxPoint page(event->pageX, event->pageY);
-  KxPoint window(event->windowX, event->windowY);
-  if (ViewSnaps() && SnapPoint(page, 0)) window = v->PageToWindowPoint(page.x, page.y);
-  // The drag's own corner stands where the aspect and square rules put it;
-  // a release without a move since takes that corner.
-  if (window == lastPoint) window = currentWindow;
-  currentWindow = window;
   bandDrawn = 0;
   PKPageDocument* doc = GetPage();
   if (CreatePanel(fixedWindow.x, fixedWindow.y, currentWindow.x, currentWindow.y, 0) && doc)
