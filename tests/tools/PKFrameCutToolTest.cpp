@@ -492,6 +492,26 @@ TEST_F(FrameShapeTest, ClicksCirclesAndTurnedViews) {
   EXPECT_EQ(Panels().size(), 2u);  // the rectangle mode works turned
 }
 
+// A shape too small for a panel leaves no grouped item behind: the next
+// rectangle is its own undo step.
+TEST_F(FrameShapeTest, ARefusedShapeLeavesNoGroupedItem) {
+  pwtest::TestPageWindow& w = OpenPage();
+  const int undo = UndoCount();
+  for (int type : {PKFrameCutTool::kCreateEllipse, PKFrameCutTool::kCreatePolygon}) {
+    param.createType = type;
+    Drag(w, {300, 300}, {340, 340});
+    EXPECT_TRUE(Panels().empty()) << type;
+    EXPECT_EQ(tool.GetOpenGroup(), nullptr) << type;
+  }
+  EXPECT_EQ(UndoCount(), undo);
+  param.createType = PKFrameCutTool::kCreateRect;
+  Drag(w, {300, 300}, {700, 700});
+  ASSERT_EQ(Panels().size(), 1u);
+  EXPECT_EQ(UndoCount(), undo + 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(Panels().empty());
+}
+
 TEST(FrameCutGeometry, RegularPolygonStartsAtTheTopAndMirrors) {
   const KxPointD q[4] = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
   std::vector<KxPointD> v;
