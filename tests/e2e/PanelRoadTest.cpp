@@ -171,14 +171,14 @@ TEST_F(PanelRoad, AFrameIsCutAndAPanelDrawnEachUndoneAndRedone) {
   DragOnPage(500, 60, 500, 1350);
   // The frame-line layer does not draw its frames yet: the saved page tells.
   const PkShot cut = ShotWhen(2, "frame-cut", original, false, 3000);
-  EXPECT_TRUE(SavedBecomes(page, 2, 0)) << "the cut did not make two frames";
+  EXPECT_TRUE(SavedBecomes(page, 2, 0)) << "the cut did not make two frames: " << last.frames;
   PointAtMain();
   driver->Keys("ctrl+z");
   ShotWhen(3, "cut-undone", original, true, 3000);
-  EXPECT_TRUE(SavedBecomes(page, 1, 0)) << "Ctrl+Z did not bring the frame back whole";
+  EXPECT_TRUE(SavedBecomes(page, 1, 0)) << "Ctrl+Z did not bring the frame back whole: " << last.frames;
   driver->Keys("ctrl+y");
   ShotWhen(4, "cut-redone", cut, true, 3000);
-  EXPECT_TRUE(SavedBecomes(page, 2, 0)) << "Ctrl+Y did not cut the frame again";
+  EXPECT_TRUE(SavedBecomes(page, 2, 0)) << "Ctrl+Y did not cut the frame again: " << last.frames;
 
   // ---- The panel tool draws a rectangular panel.
   ASSERT_TRUE(PickTool(0, "格分割")) << "the panel tool was not picked: " << OptionTitle();
