@@ -301,8 +301,16 @@ PKLayer* PKPageDocument::CreatePanelLayer(const PKPanelRecord& record) {
     KxString name = record.name.IsEmpty() ? panel->GetName() : record.name;
     const double base = m_pageInfo.GetBaseResolution();
     const double r = record.resolution > 0 && std::isfinite(record.resolution) ? record.resolution : base;
-    raster->CreateImage(m_pageInfo.GetPageWidth().GetAsPixel(r), m_pageInfo.GetPageHeight().GetAsPixel(r), record.bits, r,
-                        name.GetStr());
+    const int width = m_pageInfo.GetPageWidth().GetAsPixel(r), height = m_pageInfo.GetPageHeight().GetAsPixel(r);
+    const KxRect frame(record.frameData[0], record.frameData[1], record.frameData[2], record.frameData[3]);
+    auto* group = dynamic_cast<PKGroupLayer*>(panel.get());
+    if (group && frame.left < frame.right && frame.top < frame.bottom) {
+      group->CreatePanelImage(width, height, record.bits, r, name.GetStr(), frame);
+      // The panel keeps the area it was drawn with, however small.
+      group->SetPanelRect(frame);
+    } else {
+      raster->CreateImage(width, height, record.bits, r, name.GetStr());
+    }
     panel->SetName(name.GetStr());
     PKLayerArray* members = panel->GetChildArray();
     std::unique_ptr<PKLayer> drawing(AddLayer(0, 0, 2, base, nullptr, kLayerRasterV3, 1));

@@ -52,8 +52,9 @@ struct PKGroupingRequest {
 };
 
 // A new panel frame: the frame image's depth and resolution, its name (empty:
-// the kind's default), the frame data words, whether it gets a mask member and
-// whether it is selected when inserted.
+// the kind's default), the panel rectangle in the frame image's pixels (left,
+// top, right, bottom; empty: the whole page), whether it gets a mask member
+// and whether it is selected when inserted.
 struct PKPanelRecord {
   int32_t bits = 8;
   double resolution = 0.0;

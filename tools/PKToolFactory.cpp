@@ -7,6 +7,7 @@
 #include "PKCustombrushTool.h"
 #include "PKEllipseTool.h"
 #include "PKEraserTool.h"
+#include "PKFrameCutTool.h"
 #include "PKHandTool.h"
 #include "PKLineTool.h"
 #include "PKMagicTool.h"
@@ -16,6 +17,7 @@
 #include "PKPolylineTool.h"
 #include "PKRectTool.h"
 #include "PKRotateTool.h"
+#include "PKRulerCutTool.h"
 #include "PKSelectEllipseTool.h"
 #include "PKSelectLassoTool.h"
 #include "PKSelectLayerTool.h"
@@ -55,6 +57,8 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 18: return std::make_unique<PKEraserTool>();
     case 19: return std::make_unique<PKAirbrushTool>();
     case 20: return std::make_unique<PKCustombrushTool>();
+    case 27: return std::make_unique<PKFrameCutTool>();
+    case 28: return std::make_unique<PKRulerCutTool>();
     case 31: return std::make_unique<PKSelectObjectTool>();
     case 37: return std::make_unique<PKSelectLayerTool>();
     case 46: return std::make_unique<PKToolTransform>();

@@ -42,6 +42,7 @@ public:
   int menusRebuilt = 0;
   int propertyRefreshed = 0;
   int scanning = 0, playing = 0, recording = 0, playbackAnswer = 0, enabled = 1;
+  uint32_t argb = 0xFF000000u;  // the current drawing colour
 
   std::vector<PKDocWindow*> Listed(uint32_t kind) const {
     std::vector<PKDocWindow*> out;
@@ -68,6 +69,7 @@ public:
   void AddRecentFile(const KxFilePath& path) override { recent.push_back(static_cast<const char*>(path)); }
   void RebuildMenus(int) override { ++menusRebuilt; }
   int IsEnabled() const override { return enabled; }
+  uint32_t GetCurrentArgb() const override { return argb; }
   int IsAutoScanRunning() const override { return scanning; }
   int GetPaletteCount() const override { return static_cast<int>(palettes.size()); }
   HWND GetPaletteWindow(int i) const override { return palettes[i].hwnd; }

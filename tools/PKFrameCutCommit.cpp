@@ -1,0 +1,442 @@
+// The panel tool's shaped panels: the panel layer over the shape's box, the
+// shape's border drawn with the brush tip into member 1 (or the mask member
+// with "FrameCutMaskingDraw"), the mask member filled outside the shape (or
+// inside with "FrameCutInsideFill") except where the border inked, and all of
+// it one undo step.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "KxLength.h"
+#include "KxString.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "PKDoItemBitmapLayer.h"
+#include "PKDoItemMulti.h"
+#include "PKFrameCutParam.h"
+#include "PKFrameCutTool.h"
+#include "PKGeometry.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
+#include "PKPageEditView.h"
+#include "PKPageView.h"
+#include "PKStrokeSegmentDrawer.h"
+#include "PKUndoManager.h"
+#include "PKVectorBase.h"
+#include "PKVectorMath.h"
+#include "PKVectorShapes.h"
+#include "qzw/qzNumber.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr int kEllipseStep = 32;     // page pixels between border vertices
+constexpr int kEllipseVertices = 64;
+constexpr uint32_t kDrawWidthByPressure = 1, kDrawTipByDirection = 4;
+
+KxRect BoxOf(const std::vector<KxPointD>& points) {
+  double l = points[0].x, t = points[0].y, r = l, b = t;
+  for (const KxPointD& p : points) {
+    l = std::min(l, p.x), t = std::min(t, p.y);
+    r = std::max(r, p.x), b = std::max(b, p.y);
+  }
+  return KxRect(int(std::floor(l)), int(std::floor(t)), int(std::ceil(r)), int(std::ceil(b)));
+}
+
+int EllipseVertexCount(const KxRect& r) {
+  const double rx = r.Width() / 2.0, ry = r.Height() / 2.0;
+  const double around = kPi * (3 * (rx + ry) - std::sqrt((3 * rx + ry) * (rx + 3 * ry)));
+  return std::clamp(static_cast<int>(around / kEllipseStep), 8, kEllipseVertices);
+}
+
+// Whether the image holds ink (anything not clear) at (x, y); the caller holds a lock.
+bool HasInk(KxVOffscreen* image, int x, int y) {
+  if (x < 0 || y < 0 || x >= image->GetWidth() || y >= image->GetHeight() || !image->GetBlockExist(x, y))
+    return false;
+  image->MoveCursor(x, y);
+  switch (image->GetBitCount()) {
+    case 1: return image->Get1BitColor() == KxVOffscreen::cbNotTransmit1Bit;
+    case 2: return image->Get2BitColor() != KxVOffscreen::cbTransmit2Bit;
+    case 8: return image->Get8BitColor() != 0;
+    default: return (image->GetColor() >> 24) != 0;
+  }
+}
+
+bool FillableType(uint32_t type) {
+  return type == kLayerRaster || type == kLayerRasterV3 || type == 0x8001u || type == kLayerTone ||
+         type == kLayerSelectArea || type == kLayerMask;
+}
+
+}  // namespace
+
+PKSegmentDrawer* PKFrameCutTool::GetSegmentDrawer() { return &PKStrokeSegmentDrawer::Shared(); }
+
+KxSize PKFrameCutTool::GetTipExtent(int inPage) {
+  PKFrameCutParam* p = Param();
+  PKPageEditView* v = GetView();
+  if (!p || !v) return KxSize(0, 0);
+  double inches = p->general.brushSize.GetAs(KxLength::kUnitInch) / 2;
+  if (!inPage) inches *= v->GetZoomScale();
+  const double d = v->InchToPixel(inches) + 1;
+  std::vector<KxPointD> outline;
+  switch (p->shape.headType) {
+    case PKBrushShapeParam::kHeadSquare:
+      outline = {{-d, -d}, {d, -d}, {d, d}, {-d, d}};
+      break;
+    case PKBrushShapeParam::kHeadPolygon:
+      for (int i = 0; i < std::clamp<int>(p->shape.polygonCount, 0, PKBrushShapeParam::kMaxPolygonPoints); ++i)
+        outline.push_back(KxPointD(p->shape.polygon[i].x * d / 30, p->shape.polygon[i].y * d / 30));
+      break;
+    default:
+      for (int k = 0; k <= 20; ++k) {
+        const double t = k * 18.0 * kPi / 180.0;
+        outline.push_back(KxPointD(RoundToInt(d * std::cos(t)), RoundToInt(d * std::sin(t))));
+      }
+      break;
+  }
+  if (outline.empty()) return KxSize(0, 0);
+  const double o = p->shape.orientation * kPi / 180.0;
+  for (KxPointD& q : outline) {
+    const double x = q.x * p->shape.roundness / 100.0, y = q.y;
+    q = KxPointD(RoundToInt(x * std::cos(o) - y * std::sin(o)), RoundToInt(x * std::sin(o) + y * std::cos(o)));
+  }
+  const KxRect box = BoxOf(outline);
+  return KxSize(box.Width(), box.Height());
+}
+
+float PKFrameCutTool::PenAngle() {
+  if (tipTurns) return 0.0f;
+  PKPageEditView* v = GetView();
+  if (!v) return 0.0f;
+  double a = v->GetRotationAngle() * 2 * kPi / 360.0;
+  if ((v->GetFlipHorizontal() != 0) != (v->GetFlipVertical() != 0)) a = PKVectorMath().NormalizeAngle(-a);
+  return static_cast<float>(a);
+}
+
+KxRect PKFrameCutTool::BorderClip(PKLayer* border) {
+  PKPageEditView* v = GetView();
+  const KxSize canvas = v->GetCanvasPixelSize(0);
+  return v->PageToLayerRect(KxRect(0, 0, canvas.cx, canvas.cy), border);
+}
+
+// ---- Undo items of the members ----
+
+PKDoItemBitmapLayer* PKFrameCutTool::BeginLayerChange(PKLayer* layer) {
+  PKPageDocument* page = GetPage();
+  page->BackupLayer(layer);
+  PrepareDrawContext(page);
+  auto item = std::make_unique<PKDoItemBitmapLayer>();
+  try {
+    item->SetLayerId(layer->GetId());
+    KxString name;
+    GetName(name, 1);
+    item->SetName(name.GetStr());
+    item->Begin(layer);
+  } catch (...) {
+    FreePendingContext();
+    throw;
+  }
+  return item.release();
+}
+
+void PKFrameCutTool::FinishLayerChange(PKDoItemBitmapLayer* item, PKLayer* layer, const KxRect& panelPage) {
+  std::unique_ptr<PKDoItemBitmapLayer> owned(item);
+  if (!owned) return;
+  owned->AddChangedRect(GetView()->PageToLayerRect(panelPage, layer));
+  const int kept = owned->Finish(layer, pendingContext);
+  FreePendingContext();
+  if (kept && group) group->AddChild(owned.release());
+}
+
+// ---- The mask ----
+
+void PKFrameCutTool::FillAroundShape(PKLayer* layer, PKLayer* border, const KxRect& rect,
+                                     const std::vector<POINT>& fill, uint32_t colour, int outside) {
+  if (!layer || fill.size() < 3 || !FillableType(layer->GetTypeCode())) return;
+  KxVOffscreen* image = layer->GetImage();
+  if (!image) return;
+  const KxRect scan(std::max(0, int(rect.left)), std::max(0, int(rect.top)), std::min(image->GetWidth(), int(rect.right)),
+                    std::min(image->GetHeight(), int(rect.bottom)));
+  if (scan.IsRectEmpty()) return;
+  // The shape as a 1-bit picture of the layer's size: 1 inside.
+  KxVOffscreen* shape = KxVOffscreen::CreateOffscreen(1);
+  if (!shape) return;
+  try {
+    shape->Create(kxGetVirtualMemory(), image->GetWidth(), image->GetHeight(), image->GetResolution());
+    std::vector<KxPoint> polygon;
+    for (const POINT& q : fill) polygon.push_back(KxPoint(q.x, q.y));
+    const RECT clip{scan.left, scan.top, scan.right, scan.bottom};
+    shape->FillPolygon(polygon.data(), int(polygon.size()), &clip, 0xFF000000u);
+    KxVOffscreen* ink = border ? border->GetImage() : nullptr;
+    // A 1-bit layer takes ink or nothing: a colour under half alpha clears.
+    const bool clear = image->GetBitCount() == 1 && !(colour & 0x80000000u);
+    std::vector<std::pair<int, int>> runs;
+    for (int y = scan.top; y < scan.bottom; ++y) {
+      runs.clear();
+      {
+        KxVOffscreenAutoLock shapeLock(shape, 0);
+        std::unique_ptr<KxVOffscreenAutoLock> inkLock(ink ? new KxVOffscreenAutoLock(ink, 0) : nullptr);
+        int start = -1;
+        for (int x = scan.left; x <= scan.right; ++x) {
+          bool take = false;
+          if (x < scan.right) {
+            const bool inside = HasInk(shape, x, y);
+            take = outside ? !inside : inside;
+            if (take && ink && HasInk(ink, x, y)) take = false;
+          }
+          if (take && start < 0) start = x;
+          if (!take && start >= 0) {
+            runs.push_back({start, x});
+            start = -1;
+          }
+        }
+      }
+      for (const auto& run : runs) image->RectFill(KxRect(run.first, y, run.second, y + 1), clear ? 1 : 0, colour);
+    }
+  } catch (...) {
+    KxVOffscreen::DeleteOffscreen(shape);
+    throw;
+  }
+  KxVOffscreen::DeleteOffscreen(shape);
+}
+
+// ---- The common commit ----
+
+int PKFrameCutTool::CommitShapedPanel(KxRect box, int inPage, BorderDrawer draw) {
+  PKPageEditView* v = GetView();
+  PKPageDocument* page = GetPage();
+  PKFrameCutParam* p = Param();
+  if (!v || !page || !p) return 0;
+  const KxSize tipExtent = GetTipExtent(inPage);
+  box.InflateRect(tipExtent.cx / 2, tipExtent.cy / 2);
+  group = std::make_unique<PKDoItemMulti>();
+  KxString name;
+  GetName(name, 1);
+  group->SetName(name.GetStr());
+  PKLayer* panel = CreatePanel(box.left, box.top, box.right, box.bottom, inPage);
+  if (!panel) {
+    group.reset();
+    return 0;
+  }
+  PKLayer *drawing = nullptr, *mask = nullptr;
+  if (PKLayerArray* members = panel->GetChildArray())
+    for (int i = 0; i < members->GetCount(); ++i) {
+      PKLayer* m = members->GetLayer(i);
+      if (!drawing && m->GetTypeCode() == kLayerRasterV3) drawing = m;
+      if (!mask && m->GetTypeCode() == kLayerMask) mask = m;
+    }
+  auto handOver = [&]() {
+    PKUndoManager* undo = page->GetUndoManager();
+    if (undo && group && group->HasChildren())
+      undo->AddItem(group.release(), v);
+    group.reset();
+  };
+  PKDoItemBitmapLayer* item = nullptr;
+  try {
+    const KxRect panelPage = panel->GetContentRect();
+    PKLayer* border = p->maskingDraw ? mask : drawing;
+    if (border) {
+      item = BeginLayerChange(border);
+      KxRect changed;
+      std::vector<POINT> fill;
+      if (!(this->*draw)(border, changed, fill)) {
+        delete item;
+        item = nullptr;
+        FreePendingContext();
+      } else {
+        border->MarkModified();
+        if (!p->maskingDraw) {
+          FinishLayerChange(item, border, panelPage);
+          item = nullptr;
+        }
+        const KxRect rect = v->PageToLayerRect(panelPage, border);
+        if (mask && fill.size() >= 3) {
+          if (!p->maskingDraw) item = BeginLayerChange(mask);
+          FillAroundShape(mask, p->maskingDraw ? nullptr : drawing, rect, fill, shapeColor, p->insideFill ? 0 : 1);
+          mask->MarkModified();
+        }
+        PKDoItemBitmapLayer* last = item;
+        item = nullptr;
+        FinishLayerChange(last, p->maskingDraw ? border : mask, panelPage);
+      }
+    }
+    panel->RebuildImage();
+  } catch (...) {
+    delete item;
+    FreePendingContext();
+    handOver();
+    throw;
+  }
+  handOver();
+  return 1;
+}
+
+// ---- Borders ----
+
+int PKFrameCutTool::DrawStraightBorder(PKLayer* border, const std::vector<KxPointD>& page, int widthByPressure,
+                                       KxRect& changed, std::vector<POINT>& fill) {
+  PKPageEditView* v = GetView();
+  PKVectorBase units;
+  units.SetLayer(border);
+  const KxRect clip = BorderClip(border);
+  const float angle = PenAngle();
+  const int flags = strokeFlags | (widthByPressure ? kDrawWidthByPressure : 0) | (tipTurns ? kDrawTipByDirection : 0);
+  std::vector<KxPoint> pixels;
+  for (const KxPointD& q : page) pixels.push_back(v->PageToLayerPoint(RoundToInt(q.x), RoundToInt(q.y), border));
+  int drawn = 0;
+  changed = KxRect();
+  for (size_t i = 0; i + 1 < pixels.size(); ++i) {
+    _VSTROKE samples[2] = {};
+    const KxPoint ends[2] = {units.PixelToVectorPoint(pixels[i]), units.PixelToVectorPoint(pixels[i + 1])};
+    for (int k = 0; k < 2; ++k) {
+      samples[k].x = ends[k].x;
+      samples[k].y = ends[k].y;
+      samples[k].pressure = 1.0f;
+      samples[k].angle = angle;
+      samples[k].ratio = 1.0f;
+    }
+    KxRect out;
+    if (DrawSegments(border, nullptr, samples, 2, tip, shapeColor, flags, out, nullptr, clip)) {
+      pkUniteRect(changed, out);
+      drawn = 1;
+    }
+  }
+  fill.clear();
+  for (const KxPoint& q : pixels) fill.push_back(POINT{q.x, q.y});
+  return drawn;
+}
+
+int PKFrameCutTool::DrawPolygonBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill) {
+  PKPageEditView* v = GetView();
+  const KxRect& r = shapeRect;
+  const KxPointD q[4] = {{double(r.left), double(r.top)},
+                         {double(r.left), double(r.bottom)},
+                         {double(r.right), double(r.bottom)},
+                         {double(r.right), double(r.top)}};
+  const int mirrored = (v->GetFlipHorizontal() != 0) != (v->GetFlipVertical() != 0) ? 1 : 0;
+  std::vector<KxPointD> vertices;
+  if (!RegularPolygonPoints(q, rotation, polygonCorners, mirrored, vertices)) return 0;
+  return DrawStraightBorder(border, vertices, 1, changed, fill);
+}
+
+int PKFrameCutTool::DrawRotatedRectBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill) {
+  const KxRect& r = shapeRect;
+  POINT corners[5] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}, {r.left, r.top}};
+  POINT c{shapeCentre.x, shapeCentre.y};
+  std::vector<KxPointD> page;
+  for (POINT& p : corners) {
+    qzRotatePoint(&p, &c, rotation * kDegreesPerRadian);
+    page.push_back(KxPointD(p.x, p.y));
+  }
+  return DrawStraightBorder(border, page, 1, changed, fill);
+}
+
+int PKFrameCutTool::DrawEllipseBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill) {
+  PKPageEditView* v = GetView();
+  PKVectorBase units;
+  units.SetLayer(border);
+  const KxRect& r = shapeRect;
+  const KxPoint a = units.PixelToVectorPoint(v->PageToLayerPoint(r.left, r.top, border));
+  const KxPoint b = units.PixelToVectorPoint(v->PageToLayerPoint(r.right, r.bottom, border));
+  const int n = EllipseVertexCount(r);
+  const double mirroredAngle =
+      (v->GetFlipHorizontal() != 0) != (v->GetFlipVertical() != 0) ? 2 * kPi - rotation : rotation;
+  std::vector<POINT> ring(n);
+  EllipsePolygon(a.x, a.y, b.x, b.y, mirroredAngle * kDegreesPerRadian, ring.data(), n);
+  std::vector<KxPointD> vx;
+  for (const POINT& p : ring) vx.push_back(KxPointD(p.x, p.y));
+  vx.push_back(vx.front());
+  PKVectorMath math;
+  const int count = int(vx.size());  // closed: the last repeats the first
+  auto tangent = [&](int k) {
+    const KxPointD& prev = vx[k == 0 ? count - 2 : k - 1];
+    const KxPointD& next = vx[k == count - 1 ? 1 : k + 1];
+    return math.InterpolateAngle(math.GetAngle(prev, vx[k]), math.GetAngle(vx[k], next), 0.5);
+  };
+  const float angle = PenAngle();
+  std::vector<_VCURVE> curves;
+  std::vector<_VVPRESSURE> entries;
+  for (int i = 0; i + 1 < count; ++i) {
+    const KxPointD& s = vx[i];
+    const KxPointD& e = vx[i + 1];
+    // The angles count with y up; the view's y runs down.
+    const double ts = tangent(i), te = tangent(i + 1);
+    KxPointD control((s.x + e.x) / 2, (s.y + e.y) / 2);
+    math.IntersectLines(s, KxPointD(s.x + std::cos(ts), s.y - std::sin(ts)), e,
+                        KxPointD(e.x + std::cos(te), e.y - std::sin(te)), control);
+    _VCURVE c{};
+    c.startX = RoundToInt(s.x), c.startY = RoundToInt(s.y);
+    c.ctrlX = RoundToInt(control.x), c.ctrlY = RoundToInt(control.y);
+    c.endX = RoundToInt(e.x), c.endY = RoundToInt(e.y);
+    c.length = float(QuadBezierLength(KxPointD(c.startX, c.startY), KxPointD(c.ctrlX, c.ctrlY),
+                                      KxPointD(c.endX, c.endY), 64));
+    c.pressureStart = int(entries.size());
+    c.pressureCount = 2;
+    entries.push_back(_VVPRESSURE{1.0f, 1.0f, angle, 0.0f});
+    entries.push_back(_VVPRESSURE{1.0f, 1.0f, angle, c.length});
+    curves.push_back(c);
+  }
+  borderPoints.RemoveAll();
+  const int flags = strokeFlags | (tipTurns ? kDrawTipByDirection : 0);
+  const int drawn = DrawSegmentsPressure(border, nullptr, curves.data(), int(curves.size()), entries.data(), tip,
+                                         shapeColor, flags, changed, nullptr, BorderClip(border), 1);
+  fill.clear();
+  if (drawn)
+    for (int i = 0; i < borderPoints.GetCount(); ++i) fill.push_back(borderPoints[i]);
+  return drawn;
+}
+
+void PKFrameCutTool::CommitBoxShape() {
+  PKPageEditView* v = GetView();
+  PKPageDocument* page = GetPage();
+  if (!v || !page || shapeRect.IsRectEmpty()) {
+    ResetShape();
+    return;
+  }
+  std::vector<KxPointD> outline;
+  BorderDrawer draw = &PKFrameCutTool::DrawRotatedRectBorder;
+  switch (CreateType()) {
+    case kCreateEllipse: {
+      const int n = EllipseVertexCount(shapeRect);
+      std::vector<POINT> ring(n);
+      EllipsePolygon(shapeRect.left, shapeRect.top, shapeRect.right, shapeRect.bottom, rotation * kDegreesPerRadian,
+                     ring.data(), n);
+      for (const POINT& q : ring) outline.push_back(KxPointD(q.x, q.y));
+      draw = &PKFrameCutTool::DrawEllipseBorder;
+      break;
+    }
+    case kCreatePolygon: {
+      const KxRect& r = shapeRect;
+      const KxPointD q[4] = {{double(r.left), double(r.top)},
+                             {double(r.left), double(r.bottom)},
+                             {double(r.right), double(r.bottom)},
+                             {double(r.right), double(r.top)}};
+      const int mirrored = (v->GetFlipHorizontal() != 0) != (v->GetFlipVertical() != 0) ? 1 : 0;
+      RegularPolygonPoints(q, rotation, polygonCorners, mirrored, outline);
+      draw = &PKFrameCutTool::DrawPolygonBorder;
+      break;
+    }
+    default: {
+      const KxRect& r = shapeRect;
+      POINT corners[4] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}};
+      POINT c{shapeCentre.x, shapeCentre.y};
+      for (POINT& p : corners) {
+        qzRotatePoint(&p, &c, rotation * kDegreesPerRadian);
+        outline.push_back(KxPointD(p.x, p.y));
+      }
+      break;
+    }
+  }
+  if (!outline.empty()) CommitShapedPanel(BoxOf(outline), 1, draw);
+  ResetShape();
+  UpdatePageViews(page, 1, 1, 1, 0);
+}
+
+}  // namespace PKTOOL
