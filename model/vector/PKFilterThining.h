@@ -133,16 +133,36 @@ protected:
   int m_abortCountdown = 0;  // cells until the next poll for an abort
 
 private:
-  void SubPass(int direction, int iteration, int record, bool& work);
+  // Sub-pass k (0 to 3) peels towards direction code 2k.
+  void SubPass(int k, int iteration, int record, bool& work);
   void Allocate(int width, int height);
-  void CollectUndecided();
+  void CollectCandidates();
+  // Freezes the cells still wide in the last allowed iteration.
+  void Freeze();
+  // Sub-pass k's candidates merged into row order, moved into m_working.
+  void TakeCandidates(int k);
+  // Starts a new run of candidates in every sub-pass's list.
+  void StartRuns();
+  // Adds the line cell at offset to sub-pass k's list.
+  void AddCandidate(int k, uint32_t offset) {
+    if (m_grid.Get()[2 * size_t(offset)] == kLine) m_candidates[k].push_back(offset);
+  }
+  // After the cell at offset (x, y) left the line: the cells behind it in
+  // each direction, which now have no line ahead.
+  void AddCandidatesAround(uint32_t offset, int x, int y);
 
   PKZeroedMemory m_grid;
   std::vector<uint8_t*> m_rows;  // height + 2 row starts into m_grid
-  // Offsets (in cells from the grid's start) of the cells that may still be
-  // undecided, in row order: the passes visit these instead of the grid.
-  std::vector<uint32_t> m_undecided;
-  std::vector<uint8_t*> m_taken;  // cells marked 3 in the current sub-pass
+  // A sub-pass decides only line cells without line ahead of them in its
+  // direction. Per sub-pass, the offsets (in cells from the grid's start) of
+  // the cells that may be such: the ones that had no line ahead at the start
+  // and the ones whose cell ahead has gone since. Each list is a sequence of
+  // runs in row order (starting at m_runStarts), merged before the sub-pass
+  // so that it visits its cells in row order, as a scan of the grid would.
+  std::vector<uint32_t> m_candidates[4];
+  std::vector<size_t> m_runStarts[4];
+  std::vector<uint32_t> m_working;  // the list of the current sub-pass
+  std::vector<uint8_t*> m_taken;    // cells marked 3 in the current sub-pass
 };
 
 template <class Visit>
