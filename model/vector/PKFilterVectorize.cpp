@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #include "KxAbort.h"
 #include "KxException.h"
@@ -81,12 +82,29 @@ void PKFilterVectorize::FreeDataBases() {
 
 void PKFilterVectorize::FreeConversion() {
   Free();
-  m_directions.Release();
+  std::vector<uint32_t>().swap(m_directionTiles);
+  m_directionCells.Release();
+  m_tilesMade = 0;
+  m_tilesPerRow = 0;
   m_converting = false;
 }
 
 void PKFilterVectorize::PrepareDirections() {
-  if (!m_directions.Allocate(size_t(m_width) * size_t(m_height))) kxThrowError(8, KXALERT_FROM_CODE);
+  constexpr int side = 1 << kTileShift;
+  m_tilesPerRow = (m_width + side - 1) / side;
+  m_tilesMade = 0;
+  try {
+    m_directionTiles.assign(size_t(m_tilesPerRow) * size_t((m_height + side - 1) / side), 0);
+  } catch (const std::bad_alloc&) {
+    kxThrowError(8, KXALERT_FROM_CODE);
+  }
+  if (!m_directionCells.Allocate(m_directionTiles.size() << (2 * kTileShift))) kxThrowError(8, KXALERT_FROM_CODE);
+}
+
+void PKFilterVectorize::SetDirection(int x, int y, uint8_t degrees) {
+  uint32_t& tile = m_directionTiles[size_t(y >> kTileShift) * size_t(m_tilesPerRow) + size_t(x >> kTileShift)];
+  if (!tile) tile = ++m_tilesMade;
+  m_directionCells.Get()[(size_t(tile - 1) << (2 * kTileShift)) + TileCell(x, y)] = degrees;
 }
 
 PKVectorDataBase* PKFilterVectorize::NewDataBase(const KxRect& searchArea) {
