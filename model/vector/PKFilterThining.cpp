@@ -92,6 +92,8 @@ void PKZeroedMemory::Release() {
 void PKFilterThining::Free() {
   m_grid.Release();
   std::vector<uint8_t*>().swap(m_rows);
+  std::vector<uint64_t>().swap(m_groups);
+  m_groupWords = 0;
   for (int k = 0; k < 4; ++k) {
     std::vector<uint32_t>().swap(m_candidates[k]);
     std::vector<size_t>().swap(m_runStarts[k]);
@@ -110,6 +112,8 @@ void PKFilterThining::Allocate(int width, int height) {
   if (!m_grid.Allocate(stride * (size_t(height) + 2))) kxThrowError(8, KXALERT_FROM_CODE);
   try {
     m_rows.resize(size_t(height) + 2);
+    m_groupWords = ((size_t(width) >> kGroupShift) + 64) / 64;
+    m_groups.assign(m_groupWords * size_t(height), 0);
   } catch (const std::bad_alloc&) {
     Free();
     kxThrowError(8, KXALERT_FROM_CODE);
@@ -202,7 +206,10 @@ int PKFilterThining::Load(KxVOffscreen* image, uint8_t lineValue, const KxRect& 
       if (!transparentLines) continue;
       for (int y = piece.top; y < piece.bottom; ++y) {
         uint8_t* c = Cell(piece.left - area.left, y - area.top);
-        for (int x = piece.left; x < piece.right; ++x, c += 2) c[0] = kLine;
+        for (int x = piece.left; x < piece.right; ++x, c += 2) {
+          c[0] = kLine;
+          MarkGroup(x - area.left, y - area.top);
+        }
       }
       found = true;
       continue;
@@ -230,6 +237,7 @@ int PKFilterThining::Load(KxVOffscreen* image, uint8_t lineValue, const KxRect& 
           if (v == KxVOffscreen::cbTransmit8Bit) continue;
           c[0] = kLine;
           c[1] = keepDensity ? v : 0;
+          MarkGroup(x - area.left, y - area.top);
           found = true;
           continue;
         }
@@ -244,6 +252,7 @@ int PKFilterThining::Load(KxVOffscreen* image, uint8_t lineValue, const KxRect& 
         }
         if (v2 == lineValue) {
           c[0] = kLine;
+          MarkGroup(x - area.left, y - area.top);
           found = true;
         }
       }
@@ -284,7 +293,10 @@ void PKFilterThining::MarkMask(KxVOffscreen* mask, const KxRect& area, int scale
       if (cx >= m_width) break;
       mask->MoveCursor(x, y);
       // Outside the mask image, or in a block it does not have, reads clear.
-      if (mask->Get1BitColor() == KxVOffscreen::cbTransmit1Bit) Cell(cx, cy)[0] = kOutside;
+      if (mask->Get1BitColor() == KxVOffscreen::cbTransmit1Bit) {
+        Cell(cx, cy)[0] = kOutside;
+        MarkGroup(cx, cy);
+      }
     }
   }
 }

@@ -271,6 +271,21 @@ TEST_F(ThiningTest, NodesAreClassifiedAndTracesEndAtThem) {
   KxVOffscreen::DeleteOffscreen(none);
 }
 
+TEST_F(ThiningTest, CellsSetByHandOnAnEmptyGridAreClassified) {
+  // A grid with no line at all, then a stroke of kept cells set by hand
+  // across the boundary of two 32-cell groups of its row: its two ends are found.
+  Bitmap empty(80, 5);
+  KxVOffscreen* image = empty.ToImage(2);
+  PKFilterThining t;
+  EXPECT_EQ(t.Load(image, KxVOffscreen::cbBlack2Bit, KxRect(0, 0, empty.width, empty.height), 0), 0);
+  for (int x = 20; x <= 50; ++x) t.SetCell(x, 2, PKFilterThining::kKept);
+  t.ClassifyNodes();
+  EXPECT_EQ(t.GetCell(20, 2), PKFilterThining::kEndPoint);
+  EXPECT_EQ(t.GetCell(50, 2), PKFilterThining::kEndPoint);
+  EXPECT_EQ(t.GetCell(35, 2), PKFilterThining::kKept);
+  KxVOffscreen::DeleteOffscreen(image);
+}
+
 TEST_F(ThiningTest, DirectionsAndSteps) {
   EXPECT_EQ(StepInDirection(0, 5, 5), KxPoint(6, 5));
   EXPECT_EQ(StepInDirection(2, 5, 5), KxPoint(5, 4));
