@@ -44,6 +44,23 @@ int SenseCode(int angle, int sense) {
   return code == 8 ? 0 : code;
 }
 
+// Cosine and sine of the whole degrees 0..359, made once.
+struct DegreeTable {
+  double cos[360], sin[360];
+};
+const DegreeTable& Degrees() {
+  static const DegreeTable table = [] {
+    DegreeTable t;
+    for (int angle = 0; angle < 360; ++angle) {
+      const double a = angle * kRadiansPerDegree;
+      t.cos[angle] = std::cos(a);
+      t.sin[angle] = std::sin(a);
+    }
+    return t;
+  }();
+  return table;
+}
+
 int CodeDistance(int a, int b) {
   const int d = std::abs(a - b) & 7;
   return std::min(d, 8 - d);
@@ -396,13 +413,13 @@ bool PKFilterVectorize::JumpGap(std::vector<KxPoint>& list, const std::vector<Kx
   const int d = GetDirection(c.x, c.y), w = GetExtra(c.x, c.y);
   const int heading = forward ? d : d + 180;
   const int range = list.size() < 8 ? 70 : 40;
+  const DegreeTable& degrees = Degrees();
   for (int radius = 3; radius <= 10; ++radius) {
     for (int offset = 0; offset <= range; offset += 10) {
       for (int side : {1, -1}) {
         if (offset == 0 && side < 0) continue;
         const int angle = ((heading + side * offset) % 360 + 360) % 360;
-        const double a = angle * kRadiansPerDegree;
-        const KxPoint cell(c.x + int(radius * std::cos(a)), c.y + int(radius * std::sin(a)));
+        const KxPoint cell(c.x + int(radius * degrees.cos[angle]), c.y + int(radius * degrees.sin[angle]));
         if (!IsContinuation(cell, d, d, w)) continue;
         if (other && std::find(other->begin(), other->end(), cell) != other->end()) continue;
         found = cell;
