@@ -92,7 +92,13 @@ void PKZeroedMemory::Release() {
 void PKFilterThining::Free() {
   m_grid.Release();
   std::vector<uint8_t*>().swap(m_rows);
-  std::vector<uint32_t>().swap(m_undecided);
+  std::vector<uint64_t>().swap(m_groups);
+  m_groupWords = 0;
+  for (int k = 0; k < 4; ++k) {
+    std::vector<uint32_t>().swap(m_candidates[k]);
+    std::vector<size_t>().swap(m_runStarts[k]);
+  }
+  std::vector<uint32_t>().swap(m_working);
   std::vector<uint8_t*>().swap(m_taken);
   m_width = m_height = 0;
 }
@@ -106,6 +112,8 @@ void PKFilterThining::Allocate(int width, int height) {
   if (!m_grid.Allocate(stride * (size_t(height) + 2))) kxThrowError(8, KXALERT_FROM_CODE);
   try {
     m_rows.resize(size_t(height) + 2);
+    m_groupWords = ((size_t(width) >> kGroupShift) + 64) / 64;
+    m_groups.assign(m_groupWords * size_t(height), 0);
   } catch (const std::bad_alloc&) {
     Free();
     kxThrowError(8, KXALERT_FROM_CODE);
@@ -115,12 +123,59 @@ void PKFilterThining::Allocate(int width, int height) {
   m_height = height;
 }
 
-void PKFilterThining::CollectUndecided() {
-  m_undecided.clear();
+void PKFilterThining::CollectCandidates() {
+  const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
+  const ptrdiff_t ahead[4] = {2, -stride, -2, stride};
+  for (int k = 0; k < 4; ++k) {
+    m_candidates[k].clear();
+    m_runStarts[k].assign(1, 0);
+  }
   const uint8_t* base = m_grid.Get();
   ForEachCell([&](int x, int y) {
     const uint8_t* c = Cell(x, y);
-    if (c[0] == kLine) m_undecided.push_back(uint32_t((c - base) / 2));
+    if (c[0] != kLine) return;
+    const uint32_t at = uint32_t((c - base) / 2);
+    for (int k = 0; k < 4; ++k)
+      if (!Line(c[ahead[k]])) m_candidates[k].push_back(at);
+  });
+}
+
+void PKFilterThining::StartRuns() {
+  for (int k = 0; k < 4; ++k)
+    if (m_runStarts[k].back() != m_candidates[k].size()) m_runStarts[k].push_back(m_candidates[k].size());
+}
+
+void PKFilterThining::TakeCandidates(int k) {
+  std::vector<uint32_t>& list = m_candidates[k];
+  std::vector<size_t>& runs = m_runStarts[k];
+  for (size_t r = 1; r < runs.size(); ++r)
+    std::inplace_merge(list.begin(), list.begin() + ptrdiff_t(runs[r]),
+                       r + 1 < runs.size() ? list.begin() + ptrdiff_t(runs[r + 1]) : list.end());
+  m_working.swap(list);
+  list.clear();
+  runs.assign(1, 0);
+}
+
+void PKFilterThining::AddCandidatesAround(uint32_t offset, int x, int y) {
+  const uint32_t rowCells = uint32_t(m_width) + 2;
+  // Ahead E, N, W, S: the cell behind is W, S, E, N of this one (inside the area).
+  if (x > 0) AddCandidate(0, offset - 1);
+  if (y < m_height - 1) AddCandidate(1, offset + rowCells);
+  if (x < m_width - 1) AddCandidate(2, offset + 1);
+  if (y > 0) AddCandidate(3, offset - rowCells);
+}
+
+void PKFilterThining::Freeze() {
+  // What is still wide in the last allowed iteration is frozen as interior.
+  const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
+  const uint8_t* base = m_grid.Get();
+  StartRuns();
+  ForEachCell([&](int x, int y) {
+    uint8_t* c = Cell(x, y);
+    if (c[0] == kLine && c[2] && c[-stride] && c[-2] && c[stride]) {
+      c[0] = kInterior;
+      AddCandidatesAround(uint32_t((c - base) / 2), x, y);
+    }
   });
 }
 
@@ -151,7 +206,10 @@ int PKFilterThining::Load(KxVOffscreen* image, uint8_t lineValue, const KxRect& 
       if (!transparentLines) continue;
       for (int y = piece.top; y < piece.bottom; ++y) {
         uint8_t* c = Cell(piece.left - area.left, y - area.top);
-        for (int x = piece.left; x < piece.right; ++x, c += 2) c[0] = kLine;
+        for (int x = piece.left; x < piece.right; ++x, c += 2) {
+          c[0] = kLine;
+          MarkGroup(x - area.left, y - area.top);
+        }
       }
       found = true;
       continue;
@@ -179,6 +237,7 @@ int PKFilterThining::Load(KxVOffscreen* image, uint8_t lineValue, const KxRect& 
           if (v == KxVOffscreen::cbTransmit8Bit) continue;
           c[0] = kLine;
           c[1] = keepDensity ? v : 0;
+          MarkGroup(x - area.left, y - area.top);
           found = true;
           continue;
         }
@@ -193,6 +252,7 @@ int PKFilterThining::Load(KxVOffscreen* image, uint8_t lineValue, const KxRect& 
         }
         if (v2 == lineValue) {
           c[0] = kLine;
+          MarkGroup(x - area.left, y - area.top);
           found = true;
         }
       }
@@ -233,7 +293,10 @@ void PKFilterThining::MarkMask(KxVOffscreen* mask, const KxRect& area, int scale
       if (cx >= m_width) break;
       mask->MoveCursor(x, y);
       // Outside the mask image, or in a block it does not have, reads clear.
-      if (mask->Get1BitColor() == KxVOffscreen::cbTransmit1Bit) Cell(cx, cy)[0] = kOutside;
+      if (mask->Get1BitColor() == KxVOffscreen::cbTransmit1Bit) {
+        Cell(cx, cy)[0] = kOutside;
+        MarkGroup(cx, cy);
+      }
     }
   }
 }
@@ -241,61 +304,73 @@ void PKFilterThining::MarkMask(KxVOffscreen* mask, const KxRect& area, int scale
 void PKFilterThining::Thin(int limit, int record) {
   if (m_width == 0 || m_height == 0) return;
   m_abortCountdown = 1;  // the first cell asks at once
-  const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
-  CollectUndecided();
-  uint8_t* const base = m_grid.Get();
+  CollectCandidates();
   for (int iteration = 1; iteration <= limit; ++iteration) {
-    if (iteration == limit) {
-      // What is still wide in the last allowed iteration is frozen as interior.
-      for (uint32_t offset : m_undecided) {
-        uint8_t* c = base + 2 * size_t(offset);
-        if (c[0] == kLine && c[2] && c[-stride] && c[-2] && c[stride]) c[0] = kInterior;
-      }
-    }
+    if (iteration == limit) Freeze();
     bool work = false;
-    for (int direction : {0, 2, 4, 6}) SubPass(direction, iteration, record, work);
+    for (int k = 0; k < 4; ++k) SubPass(k, iteration, record, work);
     if (!work) break;
   }
+  for (int k = 0; k < 4; ++k) {
+    std::vector<uint32_t>().swap(m_candidates[k]);
+    std::vector<size_t>().swap(m_runStarts[k]);
+  }
+  std::vector<uint32_t>().swap(m_working);
+  std::vector<uint8_t*>().swap(m_taken);
 }
 
-void PKFilterThining::SubPass(int direction, int iteration, int record, bool& work) {
+void PKFilterThining::SubPass(int k, int iteration, int record, bool& work) {
   const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
   // Byte offsets of the eight neighbours in direction-code order.
   const ptrdiff_t offset[8] = {2, 2 - stride, -stride, -stride - 2, -2, stride - 2, stride, stride + 2};
-  const ptrdiff_t ahead = offset[direction];
+  const ptrdiff_t ahead = offset[2 * k];
   const uint8_t keptExtra = record ? uint8_t(iteration > 255 ? 255 : iteration) : 0;
+  const uint32_t rowCells = uint32_t(m_width) + 2;
+  TakeCandidates(k);
+  StartRuns();
   m_taken.clear();
   uint8_t* const base = m_grid.Get();
-  // The list keeps its row order; cells decided here leave it.
-  size_t kept = 0;
-  for (size_t i = 0; i < m_undecided.size(); ++i) {
-    const uint32_t at = m_undecided[i];
+  // The grid row of the cells being visited (row order): y and its first cell.
+  int y = -1;
+  uint32_t rowStart = 0;
+  // The cells lie far apart in a grid larger than the caches: the rows
+  // around a cell some places down the list are fetched while this one is
+  // decided.
+  constexpr size_t kFetchAhead = 16;
+  const size_t count = m_working.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kFetchAhead < count) {
+      const uint8_t* later = base + 2 * size_t(m_working[i + kFetchAhead]);
+      __builtin_prefetch(later - stride);
+      __builtin_prefetch(later);
+      __builtin_prefetch(later + stride);
+    }
+    const uint32_t at = m_working[i];
     uint8_t* c = base + 2 * size_t(at);
-    {
-      if (c[0] != kLine) continue;
-      CheckAbortSometimes();
-      if (Line(c[ahead])) {
-        m_undecided[kept++] = at;
-        continue;
+    if (c[0] != kLine) continue;
+    CheckAbortSometimes();
+    if (Line(c[ahead])) continue;
+    work = true;
+    unsigned mask = 0;
+    bool open = false;  // a neighbour still 1 or 2
+    for (int d = 0; d < 8; ++d) {
+      const uint8_t v = c[offset[d]];
+      mask |= unsigned(Line(v)) << d;
+      open |= v == kLine || v == kKept;
+    }
+    if (!open || kJoins[mask]) {
+      c[0] = kKept;
+      if (record) c[1] = keptExtra;
+    } else {
+      c[0] = kRemoved;
+      m_taken.push_back(c);
+      while (at >= rowStart + rowCells) {
+        rowStart += rowCells;
+        ++y;
       }
-      work = true;
-      unsigned mask = 0;
-      bool open = false;  // a neighbour still 1 or 2
-      for (int d = 0; d < 8; ++d) {
-        const uint8_t v = c[offset[d]];
-        mask |= unsigned(Line(v)) << d;
-        open |= v == kLine || v == kKept;
-      }
-      if (!open || kJoins[mask]) {
-        c[0] = kKept;
-        if (record) c[1] = keptExtra;
-      } else {
-        c[0] = kRemoved;
-        m_taken.push_back(c);
-      }
+      AddCandidatesAround(at, int(at - rowStart) - 1, y);
     }
   }
-  m_undecided.resize(kept);
   for (uint8_t* c : m_taken) c[0] = kEmpty;
 }
 

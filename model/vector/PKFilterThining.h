@@ -13,6 +13,8 @@
 // thread only.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -109,7 +111,10 @@ public:
   // Cells of the area and of its frame (x, y from -1 to width, height).
   uint8_t GetCell(int x, int y) const { return Cell(x, y)[0]; }
   uint8_t GetExtra(int x, int y) const { return Cell(x, y)[1]; }
-  void SetCell(int x, int y, uint8_t value) { Cell(x, y)[0] = value; }
+  void SetCell(int x, int y, uint8_t value) {
+    Cell(x, y)[0] = value;
+    if (value != kEmpty) MarkGroup(x, y);
+  }
   void SetExtra(int x, int y, uint8_t value) { Cell(x, y)[1] = value; }
 
 protected:
@@ -117,8 +122,15 @@ protected:
   uint8_t* Cell(int x, int y) { return m_rows[size_t(y + 1)] + 2 * (x + 1); }
   const uint8_t* Cell(int x, int y) const { return m_rows[size_t(y + 1)] + 2 * (x + 1); }
   void ReplicateBorder();
+  // Notes that a cell of the area may be non-empty: every write of a
+  // non-empty value into an empty cell of the area goes with this.
+  void MarkGroup(int x, int y) {
+    if (IsInside(x, y))
+      m_groups[size_t(y) * m_groupWords + size_t(x >> (kGroupShift + 6))] |= uint64_t(1) << ((x >> kGroupShift) & 63);
+  }
   // Calls visit(x, y) for every cell of the area whose value is not empty,
-  // in row order (whole runs of empty cells are skipped a word at a time).
+  // in row order. Only the groups marked are read (whole runs of empty cells
+  // in them are skipped a word at a time); a group found empty is unmarked.
   template <class Visit>
   void ForEachCell(Visit visit);
   // Polls for a user abort every so many calls (throws 0x20010004).
@@ -133,35 +145,73 @@ protected:
   int m_abortCountdown = 0;  // cells until the next poll for an abort
 
 private:
-  void SubPass(int direction, int iteration, int record, bool& work);
+  // Sub-pass k (0 to 3) peels towards direction code 2k.
+  void SubPass(int k, int iteration, int record, bool& work);
   void Allocate(int width, int height);
-  void CollectUndecided();
+  void CollectCandidates();
+  // Freezes the cells still wide in the last allowed iteration.
+  void Freeze();
+  // Sub-pass k's candidates merged into row order, moved into m_working.
+  void TakeCandidates(int k);
+  // Starts a new run of candidates in every sub-pass's list.
+  void StartRuns();
+  // Adds the line cell at offset to sub-pass k's list.
+  void AddCandidate(int k, uint32_t offset) {
+    if (m_grid.Get()[2 * size_t(offset)] == kLine) m_candidates[k].push_back(offset);
+  }
+  // After the cell at offset (x, y) left the line: the cells behind it in
+  // each direction, which now have no line ahead.
+  void AddCandidatesAround(uint32_t offset, int x, int y);
 
   PKZeroedMemory m_grid;
   std::vector<uint8_t*> m_rows;  // height + 2 row starts into m_grid
-  // Offsets (in cells from the grid's start) of the cells that may still be
-  // undecided, in row order: the passes visit these instead of the grid.
-  std::vector<uint32_t> m_undecided;
-  std::vector<uint8_t*> m_taken;  // cells marked 3 in the current sub-pass
+  // One bit per group of 32 cells of an area row, set while a cell of the
+  // group may be non-empty: the scans of a page, whose lines cover a small
+  // part of it, read only these groups.
+  static constexpr int kGroupShift = 5;
+  std::vector<uint64_t> m_groups;
+  size_t m_groupWords = 0;  // per row
+  // A sub-pass decides only line cells without line ahead of them in its
+  // direction. Per sub-pass, the offsets (in cells from the grid's start) of
+  // the cells that may be such: the ones that had no line ahead at the start
+  // and the ones whose cell ahead has gone since. Each list is a sequence of
+  // runs in row order (starting at m_runStarts), merged before the sub-pass
+  // so that it visits its cells in row order, as a scan of the grid would.
+  std::vector<uint32_t> m_candidates[4];
+  std::vector<size_t> m_runStarts[4];
+  std::vector<uint32_t> m_working;  // the list of the current sub-pass
+  std::vector<uint8_t*> m_taken;    // cells marked 3 in the current sub-pass
 };
 
 template <class Visit>
 inline void PKFilterThining::ForEachCell(Visit visit) {
   for (int y = 0; y < m_height; ++y) {
     const uint8_t* row = Cell(0, y);
-    int x = 0;
-    while (x < m_width) {
-      // Four empty cells at once.
-      if (x + 4 <= m_width) {
-        uint64_t word;
-        std::memcpy(&word, row + 2 * x, 8);
-        if ((word & 0x00FF00FF00FF00FFull) == 0) {
-          x += 4;
-          continue;
+    uint64_t* words = m_groups.data() + size_t(y) * m_groupWords;
+    for (size_t w = 0; w < m_groupWords; ++w) {
+      for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
+        const int group = int(w * 64) + std::countr_zero(bits);
+        const int end = std::min(m_width, (group + 1) << kGroupShift);
+        bool found = false;
+        int x = group << kGroupShift;
+        while (x < end) {
+          // Four empty cells at once.
+          if (x + 4 <= end) {
+            uint64_t word;
+            std::memcpy(&word, row + 2 * x, 8);
+            if ((word & 0x00FF00FF00FF00FFull) == 0) {
+              x += 4;
+              continue;
+            }
+          }
+          if (row[2 * x] != kEmpty) {
+            found = true;
+            visit(x, y);
+          }
+          ++x;
         }
+        if (!found) words[w] &= ~(uint64_t(1) << (group & 63));
       }
-      if (row[2 * x] != kEmpty) visit(x, y);
-      ++x;
     }
   }
 }

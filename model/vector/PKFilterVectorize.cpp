@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 #include "KxAbort.h"
 #include "KxException.h"
@@ -43,6 +44,23 @@ int SenseCode(int angle, int sense) {
   return code == 8 ? 0 : code;
 }
 
+// Cosine and sine of the whole degrees 0..359, made once.
+struct DegreeTable {
+  double cos[360], sin[360];
+};
+const DegreeTable& Degrees() {
+  static const DegreeTable table = [] {
+    DegreeTable t;
+    for (int angle = 0; angle < 360; ++angle) {
+      const double a = angle * kRadiansPerDegree;
+      t.cos[angle] = std::cos(a);
+      t.sin[angle] = std::sin(a);
+    }
+    return t;
+  }();
+  return table;
+}
+
 int CodeDistance(int a, int b) {
   const int d = std::abs(a - b) & 7;
   return std::min(d, 8 - d);
@@ -81,12 +99,29 @@ void PKFilterVectorize::FreeDataBases() {
 
 void PKFilterVectorize::FreeConversion() {
   Free();
-  m_directions.Release();
+  std::vector<uint32_t>().swap(m_directionTiles);
+  m_directionCells.Release();
+  m_tilesMade = 0;
+  m_tilesPerRow = 0;
   m_converting = false;
 }
 
 void PKFilterVectorize::PrepareDirections() {
-  if (!m_directions.Allocate(size_t(m_width) * size_t(m_height))) kxThrowError(8, KXALERT_FROM_CODE);
+  constexpr int side = 1 << kTileShift;
+  m_tilesPerRow = (m_width + side - 1) / side;
+  m_tilesMade = 0;
+  try {
+    m_directionTiles.assign(size_t(m_tilesPerRow) * size_t((m_height + side - 1) / side), 0);
+  } catch (const std::bad_alloc&) {
+    kxThrowError(8, KXALERT_FROM_CODE);
+  }
+  if (!m_directionCells.Allocate(m_directionTiles.size() << (2 * kTileShift))) kxThrowError(8, KXALERT_FROM_CODE);
+}
+
+void PKFilterVectorize::SetDirection(int x, int y, uint8_t degrees) {
+  uint32_t& tile = m_directionTiles[size_t(y >> kTileShift) * size_t(m_tilesPerRow) + size_t(x >> kTileShift)];
+  if (!tile) tile = ++m_tilesMade;
+  m_directionCells.Get()[(size_t(tile - 1) << (2 * kTileShift)) + TileCell(x, y)] = degrees;
 }
 
 PKVectorDataBase* PKFilterVectorize::NewDataBase(const KxRect& searchArea) {
@@ -378,13 +413,13 @@ bool PKFilterVectorize::JumpGap(std::vector<KxPoint>& list, const std::vector<Kx
   const int d = GetDirection(c.x, c.y), w = GetExtra(c.x, c.y);
   const int heading = forward ? d : d + 180;
   const int range = list.size() < 8 ? 70 : 40;
+  const DegreeTable& degrees = Degrees();
   for (int radius = 3; radius <= 10; ++radius) {
     for (int offset = 0; offset <= range; offset += 10) {
       for (int side : {1, -1}) {
         if (offset == 0 && side < 0) continue;
         const int angle = ((heading + side * offset) % 360 + 360) % 360;
-        const double a = angle * kRadiansPerDegree;
-        const KxPoint cell(c.x + int(radius * std::cos(a)), c.y + int(radius * std::sin(a)));
+        const KxPoint cell(c.x + int(radius * degrees.cos[angle]), c.y + int(radius * degrees.sin[angle]));
         if (!IsContinuation(cell, d, d, w)) continue;
         if (other && std::find(other->begin(), other->end(), cell) != other->end()) continue;
         found = cell;

@@ -128,10 +128,12 @@ public:
                        const std::vector<KxPoint>* other);
   bool IsContinuation(const KxPoint& cell, int g, int b, int w) const;
   bool JumpGap(std::vector<KxPoint>& list, const std::vector<KxPoint>* other, bool forward, KxPoint& found);
-  uint8_t GetDirection(int x, int y) const { return m_directions.Get()[size_t(y) * size_t(m_width) + size_t(x)]; }
-  void SetDirection(int x, int y, uint8_t degrees) {
-    m_directions.Get()[size_t(y) * size_t(m_width) + size_t(x)] = degrees;
+  // Cells of the area; a cell never written reads 0.
+  uint8_t GetDirection(int x, int y) const {
+    const uint32_t tile = m_directionTiles[size_t(y >> kTileShift) * size_t(m_tilesPerRow) + size_t(x >> kTileShift)];
+    return tile ? m_directionCells.Get()[(size_t(tile - 1) << (2 * kTileShift)) + TileCell(x, y)] : 0;
   }
+  void SetDirection(int x, int y, uint8_t degrees);
   // Throws 8 when the map cannot be had.
   void PrepareDirections();
 
@@ -163,8 +165,19 @@ private:
   bool m_converting = false;
   int32_t m_uniformWidth = 0, m_densityMode = 0;
   KxPoint m_gridOffset;
-  // Per grid cell, degrees 0..179; written only where the skeleton is.
-  PKZeroedMemory m_directions;
+  // Per grid cell, degrees 0..179; written only where the skeleton is, so
+  // the map is kept in tiles of 16 x 16 cells made when first written, one
+  // after another in memory with room for all: the skeleton of a page
+  // crosses few of them, and only the memory of those is ever touched.
+  static constexpr int kTileShift = 4;
+  static size_t TileCell(int x, int y) {
+    constexpr int mask = (1 << kTileShift) - 1;
+    return size_t((y & mask) << kTileShift | (x & mask));
+  }
+  std::vector<uint32_t> m_directionTiles;  // per tile: 1 + its number in m_directionCells, or 0
+  PKZeroedMemory m_directionCells;         // the tiles made, one after another
+  uint32_t m_tilesMade = 0;
+  int m_tilesPerRow = 0;
 
   // The stroke in the sampler.
   PKVectorSampling m_sampler;

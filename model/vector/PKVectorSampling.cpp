@@ -20,6 +20,18 @@ double Dist(double ax, double ay, double bx, double by) { return std::hypot(bx -
 // coordinates near the ends of the int range.
 int Mid(int a, int b) { return int((int64_t(a) + b) / 2); }
 
+// Whether the distance between two points is at most limit, as Dist(...) <=
+// limit decides it. The squared distance settles every case but those within
+// a relative 1e-9 of the limit, far beyond the rounding of either form; those
+// few ask Dist itself.
+bool WithinDistance(int ax, int ay, int bx, int by, double limit) {
+  const double dx = double(bx) - ax, dy = double(by) - ay;
+  const double squared = dx * dx + dy * dy, bound = limit * limit;
+  if (squared < bound * (1 - 1e-9)) return limit >= 0;
+  if (squared > bound * (1 + 1e-9)) return false;
+  return Dist(ax, ay, bx, by) <= limit;
+}
+
 }  // namespace
 
 PKVectorSampling::PKVectorSampling() = default;
@@ -188,17 +200,19 @@ int PKVectorSampling::DetectTurn() const {
   double m = GetAngle(KxPointD(r.x, r.y), KxPointD(q.x, q.y));
   double a1 = NormalizeAngle(m + kDeg80), a2 = NormalizeAngle(m - kDeg80);
   double B = h / std::sin(kDeg80);
-  KxPointD p1(r.x - B * std::cos(a1), r.y + B * std::sin(a1));
-  KxPointD p2(q.x + B * std::cos(a1), q.y - B * std::sin(a1));
-  KxPointD p3(q.x + B * std::cos(a2), q.y - B * std::sin(a2));
-  KxPointD p4(r.x - B * std::cos(a2), r.y + B * std::sin(a2));
+  const double cos1 = std::cos(a1), sin1 = std::sin(a1), cos2 = std::cos(a2), sin2 = std::sin(a2);
+  KxPointD p1(r.x - B * cos1, r.y + B * sin1);
+  KxPointD p2(q.x + B * cos1, q.y - B * sin1);
+  KxPointD p3(q.x + B * cos2, q.y - B * sin2);
+  KxPointD p4(r.x - B * cos2, r.y + B * sin2);
   double area = Dist(p2.x, p2.y, p3.x, p3.y) * Dist(p4.x, p4.y, p2.x, p2.y) + 1;
   auto tri = [](const KxPointD& a, const KxPointD& b, double x, double y) {
     return std::fabs((b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x)) / 2;
   };
+  const double near = 2 * h;
   for (int i = held - 2; i >= 1; --i) {
     const _VSTROKE& s = m_window[i];
-    if (Dist(s.x, s.y, q.x, q.y) <= 2 * h || Dist(s.x, s.y, r.x, r.y) <= 2 * h) continue;
+    if (WithinDistance(s.x, s.y, q.x, q.y, near) || WithinDistance(s.x, s.y, r.x, r.y, near)) continue;
     double sum = tri(p1, p4, s.x, s.y) + tri(p4, p2, s.x, s.y) + tri(p2, p3, s.x, s.y) + tri(p3, p1, s.x, s.y);
     if (sum > area) return i;
   }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -123,6 +124,93 @@ TEST_F(ThiningTest, TheLastAllowedIterationFreezesWhatIsStillWide) {
   KxVOffscreen::DeleteOffscreen(image);
 }
 
+// The peeling done the plain way: every sub-pass scans every cell of the
+// area in row order. The thinning visits only the cells that can be decided;
+// it must decide them the same, in the same order.
+void ThinPlainly(PKFilterThining& t, int limit, int record) {
+  constexpr int dx[8] = {1, 1, 0, -1, -1, -1, 0, 1}, dy[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+  enum : unsigned { E = 1, NE = 2, N = 4, NW = 8, W = 16, SW = 32, S = 64, SE = 128 };
+  auto line = [](uint8_t v) { return v != 0 && v != 4; };
+  auto joins = [](unsigned m) {
+    auto any = [m](unsigned bits) { return (m & bits) != 0; };
+    auto none = [m](unsigned bits) { return (m & bits) == 0; };
+    return (any(NE | N | NW) && any(SW | S | SE) && none(E | W)) ||
+           (any(NW | W | SW) && any(SE | E | NE) && none(N | S)) ||
+           (any(NE | N | NW | W | SW) && any(SE) && none(S | E)) ||
+           (any(NW | W | SW | S | SE) && any(NE) && none(E | N)) ||
+           (any(SW | S | SE | E | NE) && any(NW) && none(N | W)) ||
+           (any(SE | E | NE | N | NW) && any(SW) && none(W | S));
+  };
+  const int w = t.GetWidth(), h = t.GetHeight();
+  for (int iteration = 1; iteration <= limit; ++iteration) {
+    if (iteration == limit)
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (t.GetCell(x, y) == 1 && t.GetCell(x + 1, y) && t.GetCell(x - 1, y) && t.GetCell(x, y + 1) &&
+              t.GetCell(x, y - 1))
+            t.SetCell(x, y, 4);
+    bool work = false;
+    for (int direction : {0, 2, 4, 6}) {
+      std::vector<std::pair<int, int>> taken;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          if (t.GetCell(x, y) != 1 || line(t.GetCell(x + dx[direction], y + dy[direction]))) continue;
+          work = true;
+          unsigned mask = 0;
+          bool open = false;
+          for (int d = 0; d < 8; ++d) {
+            const uint8_t v = t.GetCell(x + dx[d], y + dy[d]);
+            mask |= unsigned(line(v)) << d;
+            open |= v == 1 || v == 2;
+          }
+          if (!open || joins(mask)) {
+            t.SetCell(x, y, 2);
+            if (record) t.SetExtra(x, y, uint8_t(std::min(iteration, 255)));
+          } else {
+            t.SetCell(x, y, 3);
+            taken.emplace_back(x, y);
+          }
+        }
+      for (auto [x, y] : taken) t.SetCell(x, y, 0);
+    }
+    if (!work) break;
+  }
+}
+
+TEST_F(ThiningTest, OnlyTheCellsThatCanBeDecidedAreVisitedAndTheyAreDecidedAsAScanWould) {
+  // Random blobs and strokes, some wider than the limit lets thin (frozen
+  // insides), some touching the area's edge.
+  uint32_t seed = 7;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % unsigned(n));
+  };
+  for (int round = 0; round < 12; ++round) {
+    Bitmap b(48, 36);
+    for (int blob = 0; blob < 6; ++blob) {
+      const int cx = next(48), cy = next(36), r = 1 + next(6);
+      for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x)
+          if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r + next(3)) b.Set(x, y, true);
+    }
+    for (int limit : {1, 2, 3, 100}) {
+      KxVOffscreen* image = b.ToImage(2);
+      PKFilterThining fast, plain;
+      const KxRect area(0, 0, b.width, b.height);
+      fast.Load(image, KxVOffscreen::cbBlack2Bit, area, 0);
+      plain.Load(image, KxVOffscreen::cbBlack2Bit, area, 0);
+      fast.Thin(limit, 1);
+      ThinPlainly(plain, limit, 1);
+      int differences = 0;
+      for (int y = -1; y <= b.height; ++y)
+        for (int x = -1; x <= b.width; ++x)
+          differences += fast.GetCell(x, y) != plain.GetCell(x, y) || fast.GetExtra(x, y) != plain.GetExtra(x, y);
+      EXPECT_EQ(differences, 0) << "round " << round << ", limit " << limit;
+      KxVOffscreen::DeleteOffscreen(image);
+    }
+  }
+}
+
 TEST_F(ThiningTest, CellsOutsideTheMaskStayAndShieldTheirSide) {
   Bitmap b = Bitmap::FromRows({"............", ".##########.", ".##########.", ".##########.", "............"});
   KxVOffscreen* image = b.ToImage(2);
@@ -181,6 +269,21 @@ TEST_F(ThiningTest, NodesAreClassifiedAndTracesEndAtThem) {
   EXPECT_EQ(ring.TraceToNode(KxPoint(3, 3), end, direction), 0);
   EXPECT_EQ(end, KxPoint(3, 3));
   KxVOffscreen::DeleteOffscreen(none);
+}
+
+TEST_F(ThiningTest, CellsSetByHandOnAnEmptyGridAreClassified) {
+  // A grid with no line at all, then a stroke of kept cells set by hand
+  // across the boundary of two 32-cell groups of its row: its two ends are found.
+  Bitmap empty(80, 5);
+  KxVOffscreen* image = empty.ToImage(2);
+  PKFilterThining t;
+  EXPECT_EQ(t.Load(image, KxVOffscreen::cbBlack2Bit, KxRect(0, 0, empty.width, empty.height), 0), 0);
+  for (int x = 20; x <= 50; ++x) t.SetCell(x, 2, PKFilterThining::kKept);
+  t.ClassifyNodes();
+  EXPECT_EQ(t.GetCell(20, 2), PKFilterThining::kEndPoint);
+  EXPECT_EQ(t.GetCell(50, 2), PKFilterThining::kEndPoint);
+  EXPECT_EQ(t.GetCell(35, 2), PKFilterThining::kKept);
+  KxVOffscreen::DeleteOffscreen(image);
 }
 
 TEST_F(ThiningTest, DirectionsAndSteps) {
