@@ -152,13 +152,16 @@ TEST_F(MosaicFilter, TheAreaIsTheWholePageAndTheLayerIsOneUndoStep) {
   // Without a selection every pixel of the page carries the tone.
   KxVOffscreen* area = layer->GetImage();
   EXPECT_EQ(area->GetBitCount(), 1);
-  KxVOffscreenAutoLock lock(area, 0);
   int drawn = 0;
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 64; ++x) {
-      area->MoveCursor(x, y);
-      drawn += area->Get1BitColor() ? 1 : 0;
-    }
+  {
+    // Unlocked before the undo below takes the layer and its image away.
+    KxVOffscreenAutoLock lock(area, 0);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 64; ++x) {
+        area->MoveCursor(x, y);
+        drawn += area->Get1BitColor() ? 1 : 0;
+      }
+  }
   EXPECT_EQ(drawn, 64 * 40);
   // The tone layer and its ruler layer come and go as one step.
   const int added = layer->CanHoldRulers() ? 2 : 1;
