@@ -154,6 +154,9 @@ int PKImageTransformer::Execute(int preview, const char* layerName) {
     PKLayerArray* active = page->GetActiveLayerArray();
     const int index = previewLayer && active ? active->IndexOf(previewLayer) : -1;
     const int depth = previewLayer ? previewLayer->GetFolderDepth() : -1;
+    // The frame is done with: its targets (the previews) go before the
+    // preview layers do, and its outline leaves the page with it.
+    area->EndTemporary(0);
     RemovePreviewLayers(0);
     input.reset();
 

@@ -39,18 +39,19 @@ PKToneLayerPlacement PlaceToneLayer(const PKToneLayer& layer, double target, int
   const double L = layer.GetResolution();
   const double base = layer.GetBaseResolution();
   if (!(L > 0.0) || !(base > 0.0) || !(target > 0.0)) return p;
-  const PKPageInfo* info = layer.GetPageInfo();
-  const double page = info && info->GetBaseResolution() > 0 ? info->GetBaseResolution() : L;
 
   KxRect area(std::max(request.left, 0), std::max(request.top, 0), std::min(request.right, targetWidth),
               std::min(request.bottom, targetHeight));
-  // The layer's stored rectangle (page pixels) limits the drawing.
+  // The layer's stored rectangle limits the drawing. It is kept in the
+  // layer's own pixels, which are page pixels only for a layer at the page's
+  // resolution: a layer at a lower one (a reduced preview copy) would else be
+  // cut to the part of the page its pixel count covers.
   const KxRect& stored = layer.GetStoredRect();
   if (!stored.IsRectEmpty()) {
     KxRect s = stored;
-    if (target != page) {
-      s = KxRect(Trunc(target * (stored.left + 0.9) / page), Trunc(target * (stored.top + 0.9) / page),
-                 Trunc(target * stored.right / page), Trunc(target * stored.bottom / page));
+    if (target != L) {
+      s = KxRect(Trunc(target * (stored.left + 0.9) / L), Trunc(target * (stored.top + 0.9) / L),
+                 Trunc(target * stored.right / L), Trunc(target * stored.bottom / L));
     }
     const KxPoint at(Trunc(request.originX * target / base), Trunc(request.originY * target / base));
     s = KxRect(s.left - at.x, s.top - at.y, s.right - at.x, s.bottom - at.y);

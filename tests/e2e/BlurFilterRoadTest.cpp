@@ -6,6 +6,7 @@
 // Gaussian blur, the blur and the inversion recorded in an action and played
 // on a second page of the same pixels. Pictures of each step in
 // build/e2e/<test>/NN-step.png.
+#include <cstdlib>
 #include <string>
 
 #include "FilterRoadSteps.h"
@@ -17,6 +18,22 @@ class BlurFilterRoad : public PkFilterRoadTest {
   // The Gaussian blur dialog's template size and its preview box.
   static constexpr int kDialogWidth = 173, kDialogHeight = 78;
   void ClickPreview(Window dialog) { ClickDialogUnits(dialog, kDialogWidth, kDialogHeight, 12, 66); }
+  // The band (page pixels 100-900 x 300-1100 of 1000 x 1414) on the screen,
+  // grown by `grow` screen pixels on each side.
+  KxRect BandShown(int grow) const {
+    const int w = shown.right - shown.left, h = shown.bottom - shown.top;
+    return KxRect(shown.left + 100 * w / 1000 - grow, shown.top + 300 * h / 1414 - grow,
+                  shown.left + 900 * w / 1000 + grow, shown.top + 1100 * h / 1414 + grow);
+  }
+  // The share (0 to 1) of the rectangle's pixels whose grey lies within
+  // `tolerance` of the other picture's.
+  static double Alike(const PkShot& a, const PkShot& b, const KxRect& r, int tolerance) {
+    int alike = 0, all = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x, ++all)
+        alike += std::abs(int(a.At(x, y) & 0xFF) - int(b.At(x, y) & 0xFF)) <= tolerance;
+    return all ? double(alike) / all : 0.0;
+  }
 };
 
 TEST_F(BlurFilterRoad, GaussianBlurPreviewsAppliesUndoesAndRedoes) {
@@ -44,12 +61,20 @@ TEST_F(BlurFilterRoad, GaussianBlurPreviewsAppliesUndoesAndRedoes) {
   preview.SavePng(shots + "/04-preview.png");
   EXPECT_GT(preview.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
       << "the preview did not change the page";
+  // The low-precision preview shows the whole band at its place: its inner
+  // part keeps the band's greys, and its edges are soft.
+  const KxRect band = BandShown(0), inner = BandShown(-band.Width() / 8);
+  EXPECT_GT(Alike(preview, original, inner, 12), 0.95) << "the preview does not show the band's greys at its place";
+  EXPECT_LT(Alike(preview, original, KxRect(band.left - 3, inner.top, band.left + 3, inner.bottom), 8), 0.5)
+      << "the band's left edge is not blurred in the preview";
   EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/04-dialog-preview.png"));
   driver->Keys("Return");
   ASSERT_TRUE(DialogsGone(20000)) << "the dialog did not close on OK";
   const PkShot applied = Shot(5, "ok");
   EXPECT_GT(applied.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
       << "OK left the page unblurred";
+  // The preview at low precision looks like the blur OK made at full resolution.
+  EXPECT_GT(Alike(preview, applied, BandShown(12), 16), 0.9) << "the preview and the applied blur differ";
 
   PointAtMain();
   driver->Keys("ctrl+z");

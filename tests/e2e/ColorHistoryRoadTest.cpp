@@ -22,6 +22,8 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
   const Window history = driver->WaitShown("UTILITY", kHistoryTitle, 10000);
   ASSERT_NE(color, 0u) << "the colour palette is not shown";
   ASSERT_NE(history, 0u) << "the history palette is not shown";
+  // Placed at the start, the palettes that came with the page window too.
+  ExpectNothingCovered();
   Shot(1, "page-and-palettes");
   // The history's current row before any stroke; each stroke's row comes
   // below it once the stroke's undo step is closed (it stays open a moment

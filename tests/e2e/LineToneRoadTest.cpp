@@ -111,12 +111,20 @@ protected:
   // back: the saved page holds groups - 1, then groups groups. (At the
   // view's scale the converted greys look much like the drawing's, so the
   // page file, not the picture, tells.)
-  void UndoRedo(int step, const std::string& pageFile, size_t groups) {
+  void UndoRedo(int step, const std::string& pageFile, size_t groups, const PkShot& before) {
     std::string why;
     PointAtMain();
     driver->Keys("ctrl+z");
     driver->Pause(1500);
     Screen(step, "undone");
+    // Nothing of the conversion stays in sight: no frame, no dashed outline
+    // (greys may differ by a few levels, an outline by far more).
+    const PkShot undone = Shot(step, "undone-page");
+    int marked = 0;
+    for (int y = shown.top; y < shown.bottom; ++y)
+      for (int x = shown.left; x < shown.right; ++x)
+        marked += std::abs(int(undone.At(x, y) & 0xFF) - int(before.At(x, y) & 0xFF)) > 64;
+    EXPECT_LT(marked, 20) << "Ctrl+Z left marks on the page (an outline?)";
     ASSERT_NO_FATAL_FAILURE(Save(pageFile));
     EXPECT_EQ(Groups(pageFile, &why).size(), groups - 1) << "Ctrl+Z left the group " << why;
     driver->Keys("ctrl+y");
@@ -155,7 +163,7 @@ TEST_F(LineToneRoad, FilterAndImportConvertIntoOneGroupOfLineAndToneLayers) {
   EXPECT_EQ(lines, 1) << "not one line layer in the group";
   EXPECT_GE(groups[0].children.size(), 2u) << "no tone layer in the group";
 
-  ASSERT_NO_FATAL_FAILURE(UndoRedo(4, page, 1));
+  ASSERT_NO_FATAL_FAILURE(UndoRedo(4, page, 1, original));
 
   // ---- 2. File > Import 2DRX of a grey picture: the same road from a file.
   const std::string pictures = root + "/pictures";
@@ -186,7 +194,7 @@ TEST_F(LineToneRoad, FilterAndImportConvertIntoOneGroupOfLineAndToneLayers) {
   groups = Groups(page, &why);
   ASSERT_TRUE(why.empty()) << why;
   EXPECT_EQ(groups.size(), 2u) << "the import made no second group";
-  ASSERT_NO_FATAL_FAILURE(UndoRedo(9, page, 2));
+  ASSERT_NO_FATAL_FAILURE(UndoRedo(9, page, 2, converted));
 }
 
 }  // namespace

@@ -374,6 +374,10 @@ protected:
   void StartOnPage(const std::string& pageFile, KxRect* page) {
     ASSERT_TRUE(StartProgram({pageFile}));
     ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), page); }, 90000)) << "no page shown";
+    // The palettes that serve page windows show with the page, after the
+    // start's placing or before it, as the start's timing goes: placed again
+    // now, the layout is the same on every run and no palette covers another.
+    PlaceWindows();
     ASSERT_TRUE(FindPage(driver->Settled(main), page));
   }
   // Ends the program at once (the roads that do not walk the end).

@@ -99,6 +99,10 @@ TEST_F(LineToneGroupTest, AGreyDrawingBecomesOneGroupOfLineAndToneLayers) {
   const int before = Count();
   ASSERT_EQ(job.Commit(), 1);
   EXPECT_EQ(services.asked, 1);
+  // The frame ended with the placement: no transform and no outline of it is left.
+  EXPECT_EQ(area->transformState, 0);
+  EXPECT_EQ(area->GetTransform(), nullptr);
+  EXPECT_TRUE(area->IsEmpty());
 
   ASSERT_EQ(Count(), before);  // the preview out, the group in
   auto* group = dynamic_cast<PKGroupLayer*>(doc->GetActiveLayerArray()->GetCurrentLayer());

@@ -96,3 +96,23 @@ TEST(PKToneLayerPlacement, TheStoredRectangleAndTheTargetLimitTheArea) {
   l.tone->SetStoredRect(KxRect(1000, 1000, 1010, 1010));
   EXPECT_EQ(PlaceToneLayer(*l.tone, 600, 300, 300, Request(300, 300, 0, 0)).mode, PKToneLayerPlacement::kNothing);
 }
+
+// The stored rectangle is in the layer's pixels: a layer at a quarter of the
+// page's resolution (a reduced preview copy of the whole page) covers the
+// whole page, not the quarter of it its pixel count would cover in page pixels.
+TEST(PKToneLayerPlacement, TheStoredRectangleOfALowerResolutionLayerCoversItsPage) {
+  PKPageInfo page{600, 2000, 2000};
+  std::unique_ptr<PKToneLayer> reduced{static_cast<PKToneLayer*>(CreateLayer(kLayerTone, -1, &page))};
+  pktest::EnsurePool();
+  reduced->CreateImage(500, 500, 8, 150, "reduced");
+  reduced->SetStoredRect(KxRect(0, 0, 500, 500));
+  struct Case {
+    double target;
+    int first;  // left and top: trunc(target (0 + 0.9) / 150)
+    int edge;   // the page's edge in target pixels
+  } cases[] = {{150, 0, 500}, {75, 0, 250}, {300, 1, 1000}, {600, 3, 2000}};
+  for (const Case& c : cases) {
+    const PKToneLayerPlacement p = PlaceToneLayer(*reduced, c.target, 4000, 4000, Request(4000, 4000, 0, 0));
+    EXPECT_EQ(p.area, KxRect(c.first, c.first, c.edge, c.edge)) << c.target;
+  }
+}
