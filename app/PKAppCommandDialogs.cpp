@@ -18,6 +18,7 @@
 #include "PKLayerDialogMemory.h"
 #include "PKPSDFile.h"
 #include "PKWContrastDlg.h"
+#include "PKWDustDlg.h"
 #include "PKWDustEntDlg.h"
 #include "PKWGroupLayerDlg.h"
 #include "PKWLevelFilterDlg.h"
@@ -410,7 +411,7 @@ int PKAppCommandDialogs::RunRulerDrawLineDialog(int32_t baseResolution, int newL
   return IDOK;
 }
 
-PKAppCommandDialogs::PKAppCommandDialogs() = default;
+PKAppCommandDialogs::PKAppCommandDialogs() : m_oldDust(std::make_unique<PKWDustDlg>()) {}
 
 PKAppCommandDialogs::~PKAppCommandDialogs() = default;
 

@@ -13,6 +13,7 @@
 namespace PKTOOL {
 
 class PKWContrastDlg;
+class PKWDustDlg;
 class PKWDustEntDlg;
 class PKWLevelFilterDlg;
 class PKWPosterizeDlg;
@@ -102,6 +103,8 @@ private:
   std::unique_ptr<PKWPosterizeDlg> m_posterize;
   std::unique_ptr<PKWSharpOffFilterDlg> m_gaussBlur;
   std::unique_ptr<PKWDustEntDlg> m_dust;
+  // The older dust dialog: kept for the program's run, opened by no command.
+  std::unique_ptr<PKWDustDlg> m_oldDust;
 };
 
 }  // namespace PKTOOL

@@ -3,6 +3,7 @@
 #include "KxFilePath.h"
 #include "PKActionPalette.h"
 #include "PKApp.h"
+#include "PKBitmapLayer.h"
 #include "PKAppGeneralPreferences.h"
 #include "PKAppScanning.h"
 #include "PKClipboard.h"
@@ -267,6 +268,21 @@ int PKAppCommandHost::RunFilterPlugIn(PKLPIModule* module, PKCommandContext&) {
   auto* filter = dynamic_cast<::PKLPIModule*>(module);
   if (!filter || !filter->CanRunOnCurrentLayer()) return 0;
   return filter->RunOnCurrentLayer() ? 1 : 0;
+}
+
+int PKAppCommandHost::ReplayFilterPlugIn(PKLPIModule* module, PKCommandContext&, KxHandle* settings, int withDialog) {
+  auto* filter = dynamic_cast<::PKLPIModule*>(module);
+  if (!filter || !settings || !filter->CanRunOnCurrentLayer()) return 0;
+  const bool ran = withDialog ? filter->ReplayOnCurrentLayer(settings) : filter->ReplayOnCurrentLayerSilently(settings);
+  return ran ? 1 : 0;
+}
+
+int PKAppCommandHost::EditFilterPlugInSettings(PKLPIModule* module, PKPageDocument* page, PKLayer* layer,
+                                               KxHandle* settings) {
+  auto* filter = dynamic_cast<::PKLPIModule*>(module);
+  auto* bitmap = dynamic_cast<PKBitmapLayer*>(layer);
+  if (!filter || !bitmap || !settings) return 0;
+  return filter->EditSettings(page, bitmap, settings) ? 1 : 0;
 }
 
 }  // namespace PKTOOL

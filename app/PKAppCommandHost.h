@@ -63,6 +63,8 @@ public:
   // and run on the current layer of the top page window as one undo step.
   PKLPIModule* FindPlugIn(int32_t kindWord, KxString* name, int32_t* menuId) override;
   int RunFilterPlugIn(PKLPIModule* module, PKCommandContext& context) override;
+  int ReplayFilterPlugIn(PKLPIModule* module, PKCommandContext& context, KxHandle* settings, int withDialog) override;
+  int EditFilterPlugInSettings(PKLPIModule* module, PKPageDocument* page, PKLayer* layer, KxHandle* settings) override;
   // Through the page window's own blur and sharpen.
   int FilterPageWindowLayer(void* window, int operation, int strong) override;
   // Scrolls the story window to the entry's spread and repaints its list.

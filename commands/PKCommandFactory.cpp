@@ -80,6 +80,7 @@
 #include "PKCommandStorySplitPage.h"
 #include "PKCommandStoryTombowChange.h"
 #include "PKCommandFilterPlugIn.h"
+#include "PKCommandFilterVuzodAraz.h"
 #include "PKCommandFilterTone.h"
 #include "PKCommandFilterBlur.h"
 #include "PKCommandFilterMosaic.h"

@@ -1,11 +1,14 @@
 #include "PKCommandFilter2DRX.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "KxAlert.h"
 #include "KxLength.h"
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "KxWaitCursor.h"
 #include "PK2DRXInfo.h"
@@ -21,6 +24,7 @@
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"
 #include "PKPageServices.h"
+#include "PKSelectArea.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 
@@ -71,7 +75,50 @@ KxVOffscreen* PKCommandFilter2DRX::CopyDrawnArea(PKPageDocument& page, PKLayer& 
   if (!copy || !pool) kxThrowError(KXERR_INVALID_PARAMETER);
   copy->Create(pool, area.Width(), area.Height(), resolution);
   copy->CommonCopy(0, 0, area.Width(), area.Height(), image, area.left, area.top, 0, 0);
+  MaskToSelection(page, layer, area, *copy);
   return copy.release();
+}
+
+void PKCommandFilter2DRX::MaskToSelection(PKPageDocument& page, PKLayer& layer, const KxRect& area,
+                                          KxVOffscreen& copy) {
+  PKSelectArea* selection = page.GetSelectArea();
+  PKPageInfo* info = page.GetPageInfo();
+  if (!selection || selection->IsEmpty() || !info) return;
+  PKLayer* maskLayer = selection->GetLayer();
+  KxVOffscreen* mask = selection->GetImage();
+  if (!maskLayer || !mask) return;
+  const double high = info->GetHighResolution(), base = info->GetBaseResolution();
+  if (high <= 0 || base <= 0) return;
+  // A copy pixel's place on the page (high-resolution units), then at the
+  // base resolution, then in the mask's grid less the mask layer's position.
+  const double toHigh = high / copy.GetResolution();
+  const double toMask = mask->GetResolution() / base;
+  const KxPoint position = layer.GetPosition();
+  const KxPoint maskOrigin = maskLayer->GetPositionInLayerPixels();
+  auto maskCoordinate = [&](int imagePixel, int layerPosition, int origin) {
+    const double pagePixel = std::floor((imagePixel * toHigh + layerPosition) * base / high);
+    return int(std::floor(pagePixel * toMask)) - origin;
+  };
+  std::vector<int> columns(area.Width());
+  for (int x = 0; x < area.Width(); ++x) columns[x] = maskCoordinate(area.left + x, position.x, maskOrigin.x);
+  const int maskWidth = mask->GetWidth(), maskHeight = mask->GetHeight();
+  KxVOffscreenAutoLock maskLock(mask, 0);
+  KxVOffscreenAutoLock copyLock(&copy, 1);
+  for (int y = 0; y < area.Height(); ++y) {
+    const int my = maskCoordinate(area.top + y, position.y, maskOrigin.y);
+    const bool rowInside = my >= 0 && my < maskHeight;
+    for (int x = 0; x < area.Width(); ++x) {
+      const int mx = columns[x];
+      bool selected = false;
+      if (rowInside && mx >= 0 && mx < maskWidth) {
+        mask->MoveCursor(mx, my);
+        selected = mask->Get1BitColor() == KxVOffscreen::cbNotTransmit1Bit;
+      }
+      if (selected) continue;
+      copy.MoveCursor(x, y);
+      copy.Set8BitColor(KxVOffscreen::cbTransmit8Bit);
+    }
+  }
 }
 
 int PKCommandFilter2DRX::Execute(PKCommandContext* context) {

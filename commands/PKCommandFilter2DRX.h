@@ -35,6 +35,9 @@ public:
   // the layer is not an 8-bit raster layer of the newer kind or nothing is
   // drawn inside the page.
   static KxVOffscreen* CopyDrawnArea(PKPageDocument& page, PKLayer& layer, KxRect& area);
+  // Makes every pixel of copy (the layer's area) that falls on an unselected
+  // pixel of the page's selection transparent; nothing without a selection.
+  static void MaskToSelection(PKPageDocument& page, PKLayer& layer, const KxRect& area, KxVOffscreen& copy);
 };
 
 }  // namespace PKTOOL

@@ -14,6 +14,7 @@
 #include "win32/base.h"
 
 class KxFilePath;
+class KxHandle;
 class KxString;
 
 namespace PKTOOL {
@@ -21,6 +22,7 @@ namespace PKTOOL {
 class PKActionPalette;
 class PKCommandBase;
 class PKDocument;
+class PKLayer;
 class PKLayerClipboard;
 class PKLPIModule;
 class PKPageDocument;
@@ -49,6 +51,19 @@ public:
   // Runs a filter plug-in on the context's current layer with its dialog;
   // 1 when it ran. The base has no plug-in host and answers 0.
   virtual int RunFilterPlugIn(PKLPIModule* module, PKCommandContext& context);
+  // Runs a filter plug-in on the context's current layer with the caller's
+  // settings block, with the plug-in's dialog (the block comes back as the
+  // plug-in left it) or without; 1 when it ran. The base answers 0.
+  virtual int ReplayFilterPlugIn(PKLPIModule* /*module*/, PKCommandContext& /*context*/, KxHandle* /*settings*/,
+                                 int /*withDialog*/) {
+    return 0;
+  }
+  // The plug-in's dialog alone on the caller's settings block, for the page
+  // and its layer; 1 when confirmed. The base answers 0.
+  virtual int EditFilterPlugInSettings(PKLPIModule* /*module*/, PKPageDocument* /*page*/, PKLayer* /*layer*/,
+                                       KxHandle* /*settings*/) {
+    return 0;
+  }
   // The page window's blur (operation 0) or sharpen (1) of its current
   // layer, normal or strong, with its own undo step; 1 when the layer
   // changed. The base changes nothing.

@@ -62,6 +62,21 @@ Frame PlacedFrame(PKTransform* transform, const KxPoint& origin) {
   return f;
 }
 
+// The first member of a group that a 3D conversion drew on: a vector layer, a
+// 2-bit raster layer of the newer kind, or a 2-bit sketch raster layer.
+PKLayer* FirstSketchLayer(PKGroupLayer& group) {
+  PKLayerArray* children = group.GetChildArray();
+  for (int i = 0; children && i < children->GetCount(); ++i) {
+    PKLayer* child = children->GetLayer(i);
+    const uint32_t type = child ? child->GetTypeCode() : 0;
+    const int depth = child && child->GetImage() ? child->GetImage()->GetBitCount() : child ? child->GetBitDepth() : 0;
+    if (type == kLayerVector || (type == kLayerRasterV3 && depth == 2) ||
+        (type == kLayerRaster && depth == 2 && child->GetOutputAttribute() == 1))
+      return child;
+  }
+  return nullptr;
+}
+
 PKLineToneConverter& Converter() {
   PKLineToneConverter* converter = pkGetPageServices()->GetLineToneConverter();
   if (!converter) kxThrowError(KXERR_INVALID_PARAMETER);
@@ -196,14 +211,40 @@ int PKImageTransformer::Execute(int preview, const char* layerName) {
     group.name = layerName ? KxString(layerName) : name;
     group.index = index;
     group.folderDepth = depth;
-    if (targetLayer && targetLayer->IsGroupLayer()) group.replaced = targetLayer;
+    // Converting a layer again: the new group replaces a group target; one
+    // holding 3D data keeps its sketch layer and its name, depth and
+    // resolution; any other target hands on its colour, depth and opacity.
+    std::unique_ptr<PKLayer> sketch;
+    auto* targetGroup = targetLayer && targetLayer->IsGroupLayer() ? dynamic_cast<PKGroupLayer*>(targetLayer) : nullptr;
+    const bool keeps3D = targetGroup && (targetGroup->GetInfoFlags() & PKGroupLayer::kInfo3D);
+    if (targetGroup) group.replaced = targetGroup;
+    if (keeps3D) {
+      if (PKLayer* first = FirstSketchLayer(*targetGroup)) {
+        sketch.reset(first->CloneForDocument(1, first->GetResolution(), nullptr, nullptr));
+        if (sketch) members.InsertLayerAt(sketch.get(), sketch->IsActive(), 0, 1);
+      }
+      group.name = targetGroup->GetName();
+      group.compression = targetGroup->GetBitDepth();
+      group.resolution = targetGroup->GetResolution();
+    }
+    const uint32_t targetColour = targetLayer ? targetLayer->GetPaletteColor() : 0;
+    const int targetDepth = targetLayer ? targetLayer->GetFolderDepth() : 0;
+    const int targetOpacity = targetLayer ? targetLayer->GetOpacity() : 0;
     PKLayer* made = page->CreateLineToneGroup(group);
     if (!made) {
       KxVOffscreen::DeleteOffscreen(settings.sourceImage);
       for (int i = 0; i < produced.GetSize(); ++i) delete produced[i];
       return 1;
     }
-    if (targetLayer && !group.replaced) targetLayer->SetVisible(1);
+    sketch.release();  // the group's member now
+    if (targetLayer && !keeps3D) {
+      made->SetPaletteColor(targetColour);
+      made->SetFolderDepth(targetDepth);
+      made->SetOpacity(targetOpacity);
+    }
+    // A replaced group left the page with the step that can bring it back.
+    if (group.replaced) targetLayer = nullptr;
+    if (targetLayer) targetLayer->SetVisible(1);
     if (auto* kept = dynamic_cast<PKGroupLayer*>(made)) {
       for (int slot = 0; slot < kSlots; ++slot) {
         int mode = 0;
@@ -219,6 +260,7 @@ int PKImageTransformer::Execute(int preview, const char* layerName) {
         kept->SetLineToneEntry(slot, mode, step);
       }
     }
+    pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
     pkGetPageServices()->NotifyLayerListChanged(page, 1);
     app->StoreLastTemplatePlacement(millimetres);
     return 1;

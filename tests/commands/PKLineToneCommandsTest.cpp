@@ -10,6 +10,7 @@
 #include "CommandTestSupport.h"
 #include "KxLength.h"
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "PKCommandContext.h"
 #include "PKCommandFactory.h"
 #include "PKCommandFile2DRX.h"
@@ -108,6 +109,36 @@ TEST_F(LineToneCommandTest, LayersItCannotConvertChangeNothing) {
     EXPECT_EQ(alerts.shown.size(), c.alerts);
     EXPECT_EQ(page.doc->GetTransformer(), nullptr);
   }
+}
+
+TEST_F(LineToneCommandTest, WithASelectionOnlyTheSelectedPixelsAreConverted) {
+  // The layer lies 50 of its pixels right of the page's origin: its pixel x
+  // is page pixel x + 50. The selection is a page rectangle over part of the square.
+  PKLayer* layer = Drawing(8, KxRect(100, 200, 400, 350));
+  layer->MoveBy(KxPoint(int(50 * page.doc->GetPageInfo()->GetHighResolution() / 600), 0));
+  const KxRect selected(200, 250, 300, 300);
+  page.Select(selected);
+  ASSERT_EQ(Run(), 1);
+  PKImageTransformer* job = page.doc->GetTransformer();
+  ASSERT_NE(job, nullptr);
+  KxVOffscreen* copy = job->sourceImage;
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->GetWidth(), 300);  // the whole drawn part, masked, not cut
+  ASSERT_EQ(copy->GetHeight(), 150);
+  KxVOffscreenAutoLock lock(copy, 0);
+  int wrong = 0, kept = 0;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const int pageX = 100 + x + 50, pageY = 200 + y;
+      const bool inside = pageX >= selected.left && pageX < selected.right && pageY >= selected.top &&
+                          pageY < selected.bottom;
+      copy->MoveCursor(x, y);
+      const bool transparent = copy->Get8BitColor() == KxVOffscreen::cbTransmit8Bit;
+      wrong += inside == transparent;
+      kept += !transparent;
+    }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(kept, 100 * 50);
 }
 
 TEST(LineToneCommands, BothCommandsShareTheConversionRecordAndItsSwitches) {

@@ -221,5 +221,100 @@ TEST_F(LineToneGroupTest, ConvertingAGroupAgainKeepsIts3DDataAndPlaceInOneStep) 
   EXPECT_TRUE(oldLines);
 }
 
+class ConvertAgainTest : public LineToneGroupTest {
+protected:
+  // An old conversion group on the page, one folder level down, holding a
+  // sketch (a 2-bit raster layer of the newer kind) under its line layer.
+  PKGroupLayer* OldGroup(bool with3D) {
+    doc->GetLayers().InsertLayer(Member("bottom"), 1, 0);
+    PKLayerArray oldMembers;
+    oldMembers.SetOwnsLayers(0);
+    PKLayer* lines = Member("old lines");
+    lines->SetOutputAttribute(2);  // a finished layer, not a sketch
+    oldMembers.InsertLayer(lines, 0, 0);
+    PKLayer* sketch = doc->AddLayer(0, 0, 2, 300.0, "sketch", kLayerRasterV3, 1);
+    sketch->GetImage()->RectFill(KxRect(5, 5, 25, 25), 0, 0xFF000000u);
+    oldMembers.InsertLayer(sketch, 0, 1);
+    PK2DRXSettings settings;
+    _LINETONEGROUPINFO first;
+    first.settings = &settings;
+    first.compression = 2;
+    first.resolution = 150;
+    first.name = "old";
+    first.layers = &oldMembers;
+    first.index = 1;
+    first.folderDepth = 1;
+    auto* old = dynamic_cast<PKGroupLayer*>(doc->CreateLineToneGroup(first));
+    EXPECT_NE(old, nullptr);
+    if (with3D) old->SetInfoFlags(old->GetInfoFlags() | PKGroupLayer::kInfo3D);
+    old->SetPaletteColor(0xFF00AA33u);
+    old->SetOpacity(128);
+    old->SetVisible(0);  // as the placement leaves its target
+    return old;
+  }
+  // Converts a grey picture again into target through a committed placement.
+  PKGroupLayer* ConvertAgain(PKImageTransformer& job, PKGroupLayer* target) {
+    KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+    source->Create(kxGetVirtualMemory(), 120, 100, 600.0);
+    source->RectFill(KxRect(0, 0, 120, 100), 0, 0xFEFEFEu);
+    source->RectFill(KxRect(20, 20, 60, 60), 0, 0xFF000000u);
+    PK2DRXInfo record;
+    PK2DRXSettings defaults;
+    defaults.Smooth = 0;
+    defaults.GiveInfo(record);
+    job.kind = 2;
+    job.targetLayer = target;
+    EXPECT_EQ(job.Apply(&record, doc.get(), source, target->GetName().GetStr(), nullptr, 0, 1, 0), 1);
+    area->GetTransform()->Translate(KxPoint(10, 10), 1);
+    EXPECT_EQ(job.Commit(), 1);
+    return dynamic_cast<PKGroupLayer*>(doc->GetLayers().GetLayer(1));  // where the old group was
+  }
+};
+
+TEST_F(ConvertAgainTest, AGroupWith3DDataKeepsItsSketchLayerNameAndResolutionWithoutTheDialog) {
+  PKGroupLayer* old = OldGroup(true);
+  const int depth = old->GetBitDepth();
+  const double resolution = old->GetResolution();
+  services.asked = 0;
+  PKImageTransformer job;
+  PKGroupLayer* made = ConvertAgain(job, old);
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made, old);
+  EXPECT_EQ(services.asked, depth == 0 ? 1 : 0);
+  EXPECT_STREQ(made->GetName().GetStr(), "old");
+  EXPECT_EQ(made->GetResolution(), resolution);
+  // The sketch's copy comes first, then the conversion's layers.
+  PKLayerArray* members = made->GetChildArray();
+  ASSERT_GE(members->GetCount(), 2);
+  PKLayer* first = members->GetLayer(0);
+  EXPECT_STREQ(first->GetName().GetStr(), "sketch");
+  EXPECT_EQ(first->GetTypeCode(), uint32_t(kLayerRasterV3));
+  ASSERT_NE(first->GetImage(), nullptr);
+  EXPECT_EQ(first->GetImage()->GetBitCount(), 2);
+  EXPECT_STREQ(members->GetLayer(1)->GetName().GetStr(), pkUtf8ToAnsi("2DRX轮廓线图像").c_str());
+  // The replaced group went with the step; the job no longer points at it.
+  EXPECT_EQ(job.targetLayer, nullptr);
+  job.End();
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_STREQ(doc->GetLayers().GetLayer(1)->GetName().GetStr(), "old");
+}
+
+TEST_F(ConvertAgainTest, AnyOtherGroupHandsOnItsColourDepthAndOpacity) {
+  PKGroupLayer* old = OldGroup(false);
+  PKImageTransformer job;
+  PKGroupLayer* made = ConvertAgain(job, old);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(services.asked, 1);  // the dialog asked for the new group
+  EXPECT_STREQ(made->GetName().GetStr(), "group");
+  EXPECT_EQ(made->GetPaletteColor(), 0xFF00AA33u);
+  EXPECT_EQ(made->GetOpacity(), 128);
+  EXPECT_EQ(made->GetFolderDepth(), 1);
+  EXPECT_TRUE(made->IsVisible());
+  for (int i = 0; i < made->GetChildArray()->GetCount(); ++i)
+    EXPECT_STRNE(made->GetChildArray()->GetLayer(i)->GetName().GetStr(), "sketch");
+  EXPECT_EQ(job.targetLayer, nullptr);
+  job.End();
+}
+
 }  // namespace
 }  // namespace seltest

@@ -20,6 +20,7 @@
 #include "PKPageWindowBase.h"
 #include "PKServices.h"
 #include "PKUndoManager.h"
+#include "PKWDustDlg.h"
 #include "PKWDustEntDlg.h"
 #include "PKWModelessHost.h"
 #include "KxWFBResource.h"
@@ -33,6 +34,11 @@ namespace {
 constexpr uint8_t kBlack = 3, kWhite = 2, kClear = 0;
 
 struct OnPage : PKWDustEntDlg {
+  PKPageDocument* page = nullptr;
+  PKPageDocument* GetPage() override { return page; }
+};
+
+struct OlderOnPage : PKWDustDlg {
   PKPageDocument* page = nullptr;
   PKPageDocument* GetPage() override { return page; }
 };
@@ -186,6 +192,57 @@ TEST_F(DustDialog, CancelAfterAPreviewGivesThePixelsBackAndOkIsOneStep) {
   ::SendMessageA(h, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(At(layer, 30, 30), 255);
   EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(DustDialog, TheOlderDialogTakesBlackSpecksAwayOrFillsWhiteOnes) {
+  PKLayer* layer = AddLayer(kLayerRasterV3, 2);  // black specks at (10, 10) and (30, 30)
+  {
+    // A black block with a white speck in it.
+    KxVOffscreen* image = layer->GetImage();
+    KxVOffscreenAutoLock lock(image, 1);
+    for (int y = 50; y < 70; ++y)
+      for (int x = 50; x < 70; ++x) {
+        image->MoveCursor(x, y);
+        image->Set2BitColor(x == 60 && y == 60 ? kWhite : kBlack);
+      }
+  }
+  doc->BackupLayer(layer);
+  auto at = [&](int x, int y) {
+    KxVOffscreenAutoLock lock(layer->GetImage(), 0);
+    layer->GetImage()->MoveCursor(x, y);
+    return int(layer->GetImage()->Get2BitColor());
+  };
+  OlderOnPage older;
+  older.page = doc.get();
+  ASSERT_EQ(older.Create(main.hwnd), 1);
+  HWND h = older.GetHandle();
+  char text[64] = {};
+  ::GetDlgItemTextA(h, PKWDustDlg::kWhiteId, text, sizeof text);
+  EXPECT_EQ(pkAnsiToUtf8(text), "除去白色的杂点(&W)");
+  EXPECT_EQ(::IsDlgButtonChecked(h, PKWDustDlg::kWhiteId), UINT(BST_UNCHECKED));
+  ::CheckDlgButton(h, PKWDustDlg::kWhiteId, BST_CHECKED);
+  Click(h, PKWDustDlg::kWhiteId);
+  EXPECT_EQ(older.m_dustColour, kWhite);
+  EXPECT_EQ(older.m_drawColour, kBlack);
+  ::SendMessageA(h, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(at(60, 60), kBlack);  // the white speck filled
+  EXPECT_EQ(at(10, 10), kBlack);  // black specks left alone
+  EXPECT_EQ(Steps(), 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(at(60, 60), kWhite);
+
+  // Opened again it keeps the choice; turned off, black specks go.
+  ASSERT_EQ(older.Create(main.hwnd), 1);
+  h = older.GetHandle();
+  EXPECT_EQ(::IsDlgButtonChecked(h, PKWDustDlg::kWhiteId), UINT(BST_CHECKED));
+  ::CheckDlgButton(h, PKWDustDlg::kWhiteId, BST_UNCHECKED);
+  Click(h, PKWDustDlg::kWhiteId);
+  EXPECT_EQ(older.m_dustColour, kBlack);
+  EXPECT_EQ(older.m_drawColour, kClear);
+  ::SendMessageA(h, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(at(10, 10), kClear);
+  EXPECT_EQ(at(60, 60), kWhite);
+  EXPECT_EQ(at(55, 55), kBlack);
 }
 
 }  // namespace
