@@ -18,6 +18,7 @@
 #include "KxVirtualMemory.h"
 #include "PKTone.h"
 #include "PKToneFolder.h"
+#include "PKCmdUI.h"
 #include "PKWTonePalette.h"
 #include "PkFakeToolAppHost.h"
 #include "PkImagePool.h"
@@ -177,6 +178,7 @@ TEST_F(TonePaletteTest, ADamagedToneFileStopsTheListingAndTheRowsBeforeItStayWho
   // Once the file is mended the listing picks up where it stopped, each file once.
   SaveTone(f + "/b.tne", 1, 70.0, 20, 45);
   list.Refresh();
+  EXPECT_EQ(list.GetRowCount(), 3);
   std::set<std::string> paths;
   for (int row = 0; row < list.GetRowCount(); ++row) paths.insert(Str(list.ItemOf(row)->path));
   EXPECT_EQ(paths, (std::set<std::string>{f + "/a.tne", f + "/b.tne", f + "/c.tne"}));
@@ -353,6 +355,48 @@ TEST_F(TonePaletteTest, DeletingRowsKeepsTheOrderAndRemovesOnlyHistoryCopies) {
   history.MoveSelectedRows(0);
   EXPECT_DOUBLE_EQ(history.GetTone(0)->linesPerInch, 30.0);
   EXPECT_DOUBLE_EQ(history.GetTone(1)->linesPerInch, 40.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Records what a command update does to the menu.
+struct RecordingCmdUI : PKTOOL::PKCmdUI {
+  std::vector<int> wholeMenu;
+  std::set<unsigned> enabled;
+  void Enable(unsigned id, int, int enable) override {
+    if (enable) enabled.insert(id);
+    else enabled.erase(id);
+  }
+  void Check(unsigned, int, int) override {}
+  void SetText(unsigned, int, const char*) override {}
+  void EnableWholeMenu(int enable) override { wholeMenu.push_back(enable); }
+};
+
+TEST_F(TonePaletteTest, AHiddenOrRolledUpPaletteGreysItsWholeMenuAfterTheWindowSetsItsStates) {
+  auto palette = NewPalette();
+  KxRect rect;
+  palette->GetDefaultRect(&rect);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.right - rect.left, 2 * ::GetSystemMetrics(SM_CXFRAME) + 398);
+  EXPECT_EQ(rect.bottom - rect.top, ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME) + 226);
+  EXPECT_EQ(pkGetTonePalette(), palette.get());
+
+  RecordingCmdUI hidden;
+  palette->UpdateCommandUI(&hidden, PKTonePalette::kCommandGroup);
+  EXPECT_EQ(hidden.wholeMenu, std::vector<int>{0}) << "a hidden palette's menu is not greyed";
+  EXPECT_TRUE(hidden.enabled.count(PKWTonePalette::kCmdShowTree)) << "the window set no states of its own";
+
+  palette->Show(1, 1);
+  RecordingCmdUI shown;
+  palette->UpdateCommandUI(&shown, PKTonePalette::kCommandGroup);
+  EXPECT_TRUE(shown.wholeMenu.empty());
+  RecordingCmdUI other;
+  palette->Show(0, 1);
+  palette->UpdateCommandUI(&other, 1);
+  EXPECT_TRUE(other.wholeMenu.empty()) << "another menu group was greyed";
+  EXPECT_TRUE(other.enabled.empty());
 }
 
 }  // namespace
