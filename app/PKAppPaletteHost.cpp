@@ -19,6 +19,7 @@ PKPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
     case kToolOption:
     case kTool:
     case kCustomTool:
+    case kTone:
     case kColor:
     case kHistory:
     case kNavigator:

@@ -11,6 +11,7 @@ static_assert(PKToolPaletteProvider::kCustomToolSlot == PKPaletteHost::kCustomTo
 static_assert(PKToolPaletteProvider::kNavigatorSlot == PKPaletteHost::kNavigator);
 static_assert(PKToolPaletteProvider::kColorSlot == PKPaletteHost::kColor);
 static_assert(PKToolPaletteProvider::kHistorySlot == PKPaletteHost::kHistory);
+static_assert(PKToolPaletteProvider::kToneSlot == PKPaletteHost::kTone);
 static_assert(PKToolPaletteProvider::kPropertySlot == PKPaletteHost::kProperty);
 
 PKPaletteHost::~PKPaletteHost() = default;

@@ -21,7 +21,7 @@ public:
   // PKPaletteHost's slots).
   enum : int { kToolOptionSlot = 0, kToolSlot = 1, kCustomToolSlot = 2 };
   // The slots of the palettes that follow the active page, made here as well.
-  enum : int { kNavigatorSlot = 4, kColorSlot = 7, kHistorySlot = 8 };
+  enum : int { kToneSlot = 3, kNavigatorSlot = 4, kColorSlot = 7, kHistorySlot = 8 };
   // The property palette's slot, whose window is made here too.
   enum : int { kPropertySlot = 10 };
 

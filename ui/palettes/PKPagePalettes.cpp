@@ -4,6 +4,7 @@
 #include "PKWColorPalette.h"
 #include "PKWHistoryPalette.h"
 #include "PKWNavigatorPalette.h"
+#include "PKWTonePalette.h"
 
 namespace PKTOOL {
 
@@ -12,6 +13,7 @@ PKPaletteWindow* pkCreatePagePalette(int slot) {
     case PKToolPaletteProvider::kColorSlot: return CreateColorPaletteWindow();
     case PKToolPaletteProvider::kHistorySlot: return CreateHistoryPaletteWindow();
     case PKToolPaletteProvider::kNavigatorSlot: return CreateNavigatorPalette();
+    case PKToolPaletteProvider::kToneSlot: return CreateTonePalette();
     default: return nullptr;
   }
 }

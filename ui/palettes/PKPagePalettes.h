@@ -1,5 +1,5 @@
-// The palettes that follow the active page: the colour, history and
-// navigator palettes, made for the palette set's slots.
+// The palettes made beside the tool palettes: the colour, history and
+// navigator palettes that follow the active page, and the tone palette.
 #pragma once
 
 namespace PKTOOL {

@@ -13,6 +13,7 @@ namespace PKTOOL {
 
 // Bitmap numbers of the 19 tone-folder icons (30 x 30, mask colour 0xFF00FF).
 constexpr uint32_t kToneFolderIconFirst = 11100;
+constexpr int kToneFolderIconCount = 19;
 
 HMODULE pkToneUIModule();
 // 1 when the string exists; out is emptied otherwise.

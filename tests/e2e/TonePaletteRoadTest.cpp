@@ -1,0 +1,151 @@
+// The tone palette's road: the palette opened on a page with a selection,
+// a factory tone folder opened from the list, a tone picked and dragged onto
+// the page (the selection fills with its dots, as a new tone layer), the
+// favourites shown and the tone dragged into them, the program ended and
+// started again: the favourites still hold the tone. Pictures in
+// build/e2e/<test>/.
+#include "PkRoadFixture.h"
+
+namespace {
+
+const char kToneTitle[] = "网纸";
+// The tone list's first icon, in the palette's client area: the list starts
+// right of the tree (150 pixels and the splitter) at the top; icons sit in
+// 64-pixel cells.
+constexpr int kFirstIconX = 157 + 32, kFirstIconY = 22;
+// The favourites pane, shown above the list under its caption.
+constexpr int kFavouritesY = 20 + 35;
+
+class TonePaletteRoad : public PkRoadTest {
+protected:
+  // The tone palette shown (F6 toggles it) once the first arrangement of
+  // the palettes is over: it is shown still a moment later.
+  Window OpenTonePalette() {
+    driver->WaitShown("UTILITY", "图层", 10000);
+    driver->Pause(1500);
+    for (int tries = 0; tries < 3; ++tries) {
+      if (!Palette(kToneTitle)) {
+        driver->Xdotool("mousemove --window " + W() + " 600 400");
+        driver->Keys("F6");
+        driver->WaitShown("UTILITY", kToneTitle, 10000);
+      }
+      driver->Pause(1000);
+      if (Window tone = Palette(kToneTitle)) return tone;
+    }
+    return 0;
+  }
+  // The palette on top of the others, for its picture.
+  void Raise(Window palette) {
+    driver->Xdotool("windowraise " + N((long)palette));
+    driver->Pause(500);
+  }
+  // The palette moved to a free place of the screen at a known size (the
+  // program may still be placing its palettes: the move is made again until
+  // it holds).
+  bool Place(Window palette) {
+    for (int tries = 0; tries < 10; ++tries) {
+      driver->Xdotool("windowsize " + N((long)palette) + " 520 360 windowmove " + N((long)palette) + " 1300 40");
+      driver->Pause(800);
+      const PkBox b = Box(palette);
+      if (b.left == 1300 && b.top == 40 && b.Width() == 520 && b.Height() == 360) return true;
+    }
+    return false;
+  }
+  // A client point of the palette on the screen.
+  POINT At(Window palette, int x, int y) {
+    const PkBox box = Box(palette);
+    const POINT o = ClientOffset(kSizable);
+    return POINT{box.left + o.x + x, box.top + o.y + y};
+  }
+  // The count of dark pixels of a picture inside a rectangle.
+  static int Dark(const PkShot& shot, const KxRect& r) {
+    return Count(shot, r, [](uint32_t p) { return (p & 0xFF) < 0x60; });
+  }
+  // The count of pixels other than white (icons and their labels on a list).
+  static int Marked(const PkShot& shot, const KxRect& r) {
+    return Count(shot, r, [](uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; });
+  }
+  template <class Test>
+  static int Count(const PkShot& shot, const KxRect& r, Test&& test) {
+    int n = 0;
+    for (int y = std::max<int>(0, r.top); y < std::min<int>(shot.height, r.bottom); ++y)
+      for (int x = std::max<int>(0, r.left); x < std::min<int>(shot.width, r.right); ++x)
+        n += test(shot.At(x, y)) ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(TonePaletteRoad, ATonePickedAndDroppedOnASelectionStaysAFavouriteAfterARestart) {
+  const std::string page = docs + "/page/page.qpg";
+  ASSERT_TRUE(SavePage(page, 2400, 2400));
+  // A first start arranges the palettes (at its own pace) and ends; the road
+  // starts from the arrangement it kept.
+  ASSERT_TRUE(StartProgram());
+  driver->Pause(5000);
+  Exit();
+  KxRect pageRect;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &pageRect));
+  driver->Xdotool("mousemove --window " + W() + " 600 400");
+  driver->Keys("ctrl+a");
+  driver->Pause(500);
+  Window tone = OpenTonePalette();
+  ASSERT_NE(tone, 0u) << "the tone palette is not shown";
+  ASSERT_TRUE(Place(tone)) << "the tone palette cannot be moved into the free part of the screen";
+  Raise(tone);
+  Screen(1, "screen");
+  Shot(tone, 1, "tone-palette");
+
+  // The factory folders: the first one opens with a double click.
+  POINT first = At(tone, kFirstIconX, kFirstIconY);
+  driver->Xdotool("mousemove " + N(first.x) + " " + N(first.y) + " click --repeat 2 --delay 80 1");
+  driver->Pause(1500);
+  const PkShot folder = Shot(tone, 2, "factory-folder-opened");
+
+  // Its first tone picked and dragged onto the selection.
+  driver->Xdotool("mousemove " + N(first.x) + " " + N(first.y) + " click 1");
+  driver->Pause(500);
+  const PkShot before = Shot(3, "page-before");
+  const PkBox mainBox = Box(main);
+  const int px = mainBox.left + (pageRect.left + pageRect.right) / 2;
+  const int py = mainBox.top + (pageRect.top + pageRect.bottom) / 2;
+  Drag(first.x, first.y, px, py, 12);
+  driver->Pause(1500);
+  const PkShot after = Shot(4, "tone-dropped");
+  const KxRect inner(pageRect.left + 10, pageRect.top + 10, pageRect.right - 10, pageRect.bottom - 10);
+  EXPECT_GT(Dark(after, inner), Dark(before, inner) + 500) << "the page shows no tone dots after the drop";
+
+  // The favourites shown from the context menu (its second item from the end).
+  driver->Xdotool("mousemove " + N(first.x + 60) + " " + N(first.y + 120) + " click 3");
+  driver->Pause(600);
+  driver->Keys("Up Up Return");
+  driver->Pause(800);
+  const PkShot shown = Shot(tone, 5, "favourites-shown");
+  const POINT o = ClientOffset(kSizable);
+  const KxRect pane(o.x + 4, o.y + 22, o.x + 300, o.y + 20 + 68);
+  // In the folder's picture the list's tone icons lie there; now the empty pane.
+  EXPECT_GT(Marked(folder, pane), 40);
+  EXPECT_LT(Marked(shown, pane), 10) << "the favourites pane is not shown (see 05-favourites-shown.png)";
+  // The tone list sits lower now: its first icon moved down by the pane.
+  const POINT toneAt = At(tone, kFirstIconX, kFirstIconY + 20 + 70 + 5);
+  const POINT favourites = At(tone, 60, kFavouritesY);
+  Drag(toneAt.x, toneAt.y, favourites.x, favourites.y, 10);
+  driver->Pause(800);
+  const PkShot added = Shot(tone, 6, "added-to-favourites");
+  EXPECT_GT(Marked(added, pane), 200) << "the favourites show no tone";
+
+  // Saved, ended and started again: the favourites come back with the tone.
+  driver->Xdotool("mousemove --window " + W() + " 600 400");
+  driver->Keys("ctrl+s");
+  driver->Pause(1500);
+  Exit();
+  ASSERT_NO_FATAL_FAILURE(Start({page}));
+  const Window again = OpenTonePalette();
+  ASSERT_NE(again, 0u) << "the tone palette is not shown after a restart";
+  ASSERT_TRUE(Place(again));
+  Raise(again);
+  const PkShot restarted = Shot(again, 7, "after-restart");
+  EXPECT_GT(Marked(restarted, pane), 200) << "the favourites are empty after a restart";
+  KillProgram();
+}
+
+}  // namespace

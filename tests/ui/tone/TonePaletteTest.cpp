@@ -1,0 +1,402 @@
+// The tone palette and its lists: listing a folder (sub-folders first, the
+// sort keys, folders without an index, a damaged tone file stopping the
+// listing), the tone icons against the rasteriser's drawing, and the
+// favourites and history kept across a restart.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "KxPreferenceFile.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "PKTone.h"
+#include "PKToneFolder.h"
+#include "PKCmdUI.h"
+#include "PKWTonePalette.h"
+#include "PkFakeToolAppHost.h"
+#include "PkImagePool.h"
+#include "PkScratchFolder.h"
+#include "win32/commctrl.h"
+#include "win32/gdi.h"
+#include "win32/user.h"
+
+using namespace PKTOOL;
+
+namespace {
+
+KxFilePath Path(const std::string& s) { return KxFilePath(s.c_str()); }
+
+std::string Str(const KxFilePath& p) { return p.GetPathString().GetStr(); }
+
+// A tone file of the kind with its lines, density and angle.
+KxFilePath SaveTone(const std::string& file, int kind, double lines, int density, int angle) {
+  PKTone tone;
+  tone.kind = kind;
+  tone.linesPerInch = lines;
+  tone.density = density;
+  tone.angle = angle;
+  tone.BuildDescription();
+  if (tone.description.IsEmpty()) tone.description = "tone";
+  KxFilePath path = Path(file);
+  EXPECT_EQ(tone.OnSaveDocument(&path), 1);
+  return Path(file);
+}
+
+class TonePaletteTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pktest::EnsurePool();
+    for (const char* sub : {"factory", "user", "record", "lists"}) std::filesystem::create_directories(Dir(sub));
+    host.dataFolders[1] = Path(Dir("factory"));
+    host.dataFolders[2] = Path(Dir("user"));
+    host.dataFolders[3] = Path(Dir("record"));
+  }
+
+  std::string Dir(const std::string& sub) const { return m_dir.Path() + "/" + sub; }
+
+  std::unique_ptr<PKWTonePalette> NewPalette(KxPreferenceFile* file = nullptr) {
+    auto palette = std::make_unique<PKWTonePalette>();
+    palette->Create(file);
+    return palette;
+  }
+
+  // The rows' tone descriptions and folder names, top first.
+  static std::vector<std::string> Rows(PKWToneListCtrl& list) {
+    std::vector<std::string> rows;
+    for (int row = 0; row < list.GetRowCount(); ++row) {
+      PKWToneListItem* item = list.ItemOf(row);
+      if (!item) continue;
+      KxString name;
+      item->path.GetFileName(name);
+      rows.push_back(item->tone ? std::string(item->tone->description.GetStr()) : "[" + std::string(name.GetStr()) + "]");
+    }
+    return rows;
+  }
+
+  pktest::ScratchFolder m_dir{"test_tone_palette_"};
+  pktest::FakeToolAppHost host;
+};
+
+TEST_F(TonePaletteTest, AFolderListsSubFoldersFirstAndSortsByEachKey) {
+  const std::string f = Dir("lists/dots");
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(f), 2));
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(f + "/sub"), 4));
+  SaveTone(f + "/a.tne", 1, 60.0, 30, 45);
+  SaveTone(f + "/b.tne", 1, 85.0, 10, 90);
+  SaveTone(f + "/c.tne", 2, 70.0, 50, 0);
+  auto palette = NewPalette();
+  PKWToneListCtrl& list = palette->GetToneList();
+  list.SetFolder(Path(f));
+  ASSERT_EQ(list.GetRowCount(), 4);
+  auto order = [&] {
+    std::vector<std::string> kinds;
+    for (int row = 0; row < list.GetRowCount(); ++row) {
+      PKWToneListItem* item = list.ItemOf(row);
+      kinds.push_back(!item->tone ? "folder" : std::to_string(item->tone->kind) + "/" +
+                                                  std::to_string(static_cast<int>(item->tone->linesPerInch)));
+    }
+    return kinds;
+  };
+  struct Case {
+    int key;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {PKWToneListCtrl::kSortLines, {"folder", "1/60", "2/70", "1/85"}},
+      // Gradations count as 101 % after every dot tone.
+      {PKWToneListCtrl::kSortDensity, {"folder", "1/85", "1/60", "2/70"}},
+      {PKWToneListCtrl::kSortDensity | PKWToneListCtrl::kDescending, {"folder", "2/70", "1/60", "1/85"}},
+      {PKWToneListCtrl::kSortAngle, {"folder", "2/70", "1/60", "1/85"}},
+      {PKWToneListCtrl::kSortAngle | PKWToneListCtrl::kDescending, {"folder", "1/85", "1/60", "2/70"}},
+  };
+  for (const Case& c : cases) {
+    list.Sort(c.key, 1);
+    EXPECT_EQ(order(), c.rows) << "sort key " << c.key;
+  }
+  // A column's command keeps the descending bit set before.
+  list.Sort(PKWToneListCtrl::kSortLines | PKWToneListCtrl::kDescending, 1);
+  list.OnCommand(PKWToneListCtrl::kCmdSortName + 3);
+  EXPECT_EQ(order(), (std::vector<std::string>{"folder", "1/85", "2/70", "1/60"}));
+}
+
+TEST_F(TonePaletteTest, TemplatesSortAfterEveryOtherToneByDensityLinesAndAngle) {
+  PKWToneListItem dot, templ, folder;
+  dot.tone = new PKTone;
+  dot.tone->kind = 1, dot.tone->density = 100, dot.tone->linesPerInch = 200.0, dot.tone->angle = 359;
+  templ.tone = new PKTone;
+  templ.tone->kind = 4, templ.tone->density = 0, templ.tone->linesPerInch = 1.0, templ.tone->angle = 0;
+  dot.path = Path("/x/b.tne");
+  templ.path = Path("/x/a.tne");
+  folder.path = Path("/x/z");
+  EXPECT_LT(PKWToneListCtrl::CompareItems(dot, templ, PKWToneListCtrl::kSortDensity), 0);  // 100 < 101
+  EXPECT_GT(PKWToneListCtrl::CompareItems(dot, templ, PKWToneListCtrl::kSortLines), 0);    // 200 > 86
+  EXPECT_LT(PKWToneListCtrl::CompareItems(dot, templ, PKWToneListCtrl::kSortAngle), 0);    // 359 < 360
+  // Folders stay on top whichever way the list is sorted.
+  for (int key : {int(PKWToneListCtrl::kSortName), PKWToneListCtrl::kSortName | PKWToneListCtrl::kDescending}) {
+    EXPECT_EQ(PKWToneListCtrl::CompareItems(folder, dot, key), -10);
+    EXPECT_EQ(PKWToneListCtrl::CompareItems(dot, folder, key), 10);
+  }
+}
+
+TEST_F(TonePaletteTest, AFolderWithoutAnIndexListsItsSubFoldersButNoTonesAndTakesNone) {
+  const std::string g = Dir("lists/plain");
+  std::filesystem::create_directories(g + "/inner");
+  SaveTone(g + "/a.tne", 1, 60.0, 30, 45);
+  auto palette = NewPalette();
+  PKWToneListCtrl& list = palette->GetToneList();
+  list.SetFolder(Path(g));
+  EXPECT_EQ(Rows(list), (std::vector<std::string>{"[inner]"}));
+  EXPECT_EQ(list.IsWritable(), 0);
+  std::vector<KxFilePath> files{Path(g + "/a.tne")};
+  EXPECT_EQ(list.CopyToneFiles(files), 0);
+}
+
+TEST_F(TonePaletteTest, ADamagedToneFileStopsTheListingAndTheRowsBeforeItStayWhole) {
+  const std::string f = Dir("lists/damaged");
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(f), 0));
+  SaveTone(f + "/a.tne", 1, 60.0, 30, 45);
+  SaveTone(f + "/c.tne", 1, 85.0, 10, 45);
+  std::ofstream(f + "/b.tne") << "no tone in here";
+  auto palette = NewPalette();
+  PKWToneListCtrl& list = palette->GetToneList();
+  EXPECT_ANY_THROW(list.SetFolder(Path(f)));
+  EXPECT_LE(list.GetRowCount(), 2);
+  for (int row = 0; row < list.GetRowCount(); ++row) {
+    PKWToneListItem* item = list.ItemOf(row);
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(item->tone, nullptr);
+    EXPECT_NE(Str(item->path), f + "/b.tne");
+    EXPECT_FALSE(item->tone->description.IsEmpty());
+  }
+  // Once the file is mended the listing picks up where it stopped, each file once.
+  SaveTone(f + "/b.tne", 1, 70.0, 20, 45);
+  list.Refresh();
+  EXPECT_EQ(list.GetRowCount(), 3);
+  std::set<std::string> paths;
+  for (int row = 0; row < list.GetRowCount(); ++row) paths.insert(Str(list.ItemOf(row)->path));
+  EXPECT_EQ(paths, (std::set<std::string>{f + "/a.tne", f + "/b.tne", f + "/c.tne"}));
+}
+
+TEST_F(TonePaletteTest, AListedToneShowsTheIconTheRasteriserDraws) {
+  const std::string f = Dir("lists/icons");
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(f), 0));
+  SaveTone(f + "/a.tne", 1, 27.5, 40, 45);
+  auto palette = NewPalette();
+  PKWToneListCtrl& list = palette->GetToneList();
+  list.SetFolder(Path(f));
+  ASSERT_EQ(list.GetRowCount(), 1);
+  PKWToneListItem* item = list.ItemOf(0);
+  ASSERT_GT(item->image, 0);
+  HIMAGELIST images = reinterpret_cast<HIMAGELIST>(::SendMessageA(list.GetHandle(), LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+  ASSERT_NE(images, nullptr);
+
+  // The list's image, drawn over white.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = 30;
+  info.bmiHeader.biHeight = -30;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP target = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(target, nullptr);
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ old = ::SelectObject(dc, target);
+  RECT all{0, 0, 30, 30};
+  ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  ASSERT_TRUE(ImageList_Draw(images, item->image, dc, 0, 0, ILD_NORMAL));
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+
+  // The rasteriser's drawing of the same tone.
+  PKTone tone;
+  KxFilePath open = Path(f + "/a.tne");
+  tone.OnOpenDocument(open);
+  KxVOffscreen* fresh = KxVOffscreen::CreateOffscreen(24);
+  fresh->Create(kxGetVirtualMemory(), 30, 30, 600.0);
+  tone.DrawPreview(fresh);
+  int differing = 0, inked = 0;
+  {
+    KxVOffscreenAutoLock lock(fresh, 0);
+    for (int y = 1; y < 29; ++y)
+      for (int x = 1; x < 29; ++x) {
+        fresh->MoveCursor(x, y);
+        const uint32_t c = fresh->Get24BitImage();
+        const uint8_t* p = static_cast<uint8_t*>(bits) + (y * 30 + x) * 4;
+        const uint32_t shown = uint32_t(p[2]) | uint32_t(p[1]) << 8 | uint32_t(p[0]) << 16;
+        differing += shown != (c & 0xFFFFFF);
+        inked += (c & 0xFF) < 0x80;
+      }
+  }
+  KxVOffscreen::DeleteOffscreen(fresh);
+  // The frame is black all round.
+  const uint8_t* corner = static_cast<uint8_t*>(bits);
+  EXPECT_EQ(corner[0] | corner[1] | corner[2], 0);
+  ::DeleteObject(target);
+  EXPECT_GT(inked, 50) << "the tone draws no dots";
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(TonePaletteTest, FavouritesAndHistoryComeBackAfterARestartAndStrayHistoryCopiesGo) {
+  const std::string f = Dir("user/mine");
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(f), 3));
+  const KxFilePath one = SaveTone(f + "/one.tne", 1, 60.0, 30, 45);
+  const KxFilePath two = SaveTone(f + "/two.tne", 1, 85.0, 10, 45);
+  const KxFilePath gone = SaveTone(f + "/gone.tne", 1, 65.0, 20, 45);
+  const KxFilePath stray = SaveTone(Dir("record") + "/jmw9999.tne", 1, 50.0, 5, 45);
+  const KxFilePath prefs = Path(Dir("Tone.pff"));
+  std::string copy;
+  {
+    auto palette = NewPalette();
+    PKWToneLinkedListCtrl& favourites = palette->GetFavourites();
+    ASSERT_EQ(favourites.AddToneFile(two, 0, 0), 1);
+    ASSERT_EQ(favourites.AddToneFile(gone, 0, 0), 1);
+    ASSERT_EQ(favourites.AddToneFile(one, 0, 0), 1);
+    EXPECT_EQ(favourites.AddToneFile(one, 1, 0), 0) << "a path already listed is added again";
+    // A tone without a file goes into the history as a numbered copy.
+    PKTone fresh;
+    fresh.linesPerInch = 42.5;
+    fresh.BuildDescription();
+    palette->AddToHistory(fresh, 1, 0);
+    ASSERT_EQ(palette->GetHistory().GetRowCount(), 1);
+    KxFilePath saved;
+    ASSERT_TRUE(palette->GetHistory().GetTonePath(0, saved));
+    copy = Str(saved);
+    EXPECT_EQ(copy.rfind(Dir("record") + "/jmw", 0), 0u) << copy;
+    KxPreferenceFile file;
+    file.OpenPreferenceFile(1, prefs);
+    palette->SaveAndDestroy(&file);
+    file.ClosePreferenceFile();
+  }
+  std::filesystem::remove(Str(gone));
+  KxPreferenceFile file;
+  ASSERT_EQ(file.OpenPreferenceFile(0, prefs), 1);
+  auto palette = NewPalette(&file);
+  file.ClosePreferenceFile();
+  PKWToneLinkedListCtrl& favourites = palette->GetFavourites();
+  std::vector<std::string> rows;
+  for (int row = 0; row < favourites.GetRowCount(); ++row) {
+    KxFilePath path;
+    favourites.GetTonePath(row, path);
+    rows.push_back(Str(path));
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{Str(two), Str(one)})) << "the order or a missing file is not kept";
+  ASSERT_EQ(palette->GetHistory().GetRowCount(), 1);
+  KxFilePath history;
+  palette->GetHistory().GetTonePath(0, history);
+  EXPECT_EQ(Str(history), copy);
+  EXPECT_DOUBLE_EQ(palette->GetHistory().GetTone(0)->linesPerInch, 42.5);
+  EXPECT_FALSE(std::filesystem::exists(Str(stray))) << "a history copy nobody lists stays";
+  EXPECT_TRUE(std::filesystem::exists(copy));
+}
+
+TEST_F(TonePaletteTest, AMissingPreferenceKeyResetsEverySettingAndEmptiesBothLists) {
+  const KxFilePath prefs = Path(Dir("partial.pff"));
+  {
+    KxPreferenceFile file;
+    file.OpenPreferenceFile(1, prefs);
+    file.SetPreferenceFile("ToneViewShowTree", 0);
+    file.SetPreferenceFile("ToneViewTreeWidth", 99);
+    file.SetPreferenceFile("ToneViewLinkedFileCount", 1);
+    file.SetPreferenceFile("ToneViewLinkedFile0", "/somewhere/a.tne");
+    file.ClosePreferenceFile();
+  }
+  KxPreferenceFile file;
+  ASSERT_EQ(file.OpenPreferenceFile(0, prefs), 1);
+  PKToneViewSettings settings;
+  settings.favourites.push_back(Path("/x.tne"));
+  EXPECT_EQ(settings.Read(file), 0);
+  EXPECT_EQ(settings.showTree, 1);
+  EXPECT_EQ(settings.treeWidth, 150);
+  EXPECT_TRUE(settings.favourites.empty());
+}
+
+TEST_F(TonePaletteTest, DeletingRowsKeepsTheOrderAndRemovesOnlyHistoryCopies) {
+  const std::string f = Dir("user/mine");
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(f), 3));
+  const KxFilePath kept = SaveTone(f + "/kept.tne", 1, 60.0, 30, 45);
+  auto palette = NewPalette();
+  PKWToneLinkedListCtrl& history = palette->GetHistory();
+  ASSERT_EQ(history.AddToneFile(kept, 0, 0), 1);
+  PKTone a, b;
+  a.linesPerInch = 30.0;
+  b.linesPerInch = 40.0;
+  palette->AddToHistory(a, 1, 0);
+  palette->AddToHistory(b, 1, 0);
+  ASSERT_EQ(history.GetRowCount(), 3);
+  KxFilePath middle;
+  ASSERT_TRUE(history.GetTonePath(1, middle));
+  auto select = [&](int row) {
+    LVITEMA state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    ::SendMessageA(history.GetHandle(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+  };
+  history.ClearSelection();
+  select(0);
+  select(1);
+  history.DeleteSelectedRows();
+  ASSERT_EQ(history.GetRowCount(), 1);
+  EXPECT_TRUE(kept.IsExistence()) << "a favourite's own file was deleted with its row";
+  EXPECT_FALSE(middle.IsExistence()) << "a history copy stayed after its row went";
+  EXPECT_EQ(history.ItemOf(0)->order, 0);
+  // Rows added later follow in order, and a drag to the top puts the selection first.
+  palette->AddToHistory(a, 1, 0);
+  EXPECT_EQ(history.ItemOf(1)->order, 1);
+  history.ClearSelection();
+  select(1);
+  history.MoveSelectedRows(0);
+  EXPECT_DOUBLE_EQ(history.GetTone(0)->linesPerInch, 30.0);
+  EXPECT_DOUBLE_EQ(history.GetTone(1)->linesPerInch, 40.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Records what a command update does to the menu.
+struct RecordingCmdUI : PKTOOL::PKCmdUI {
+  std::vector<int> wholeMenu;
+  std::set<unsigned> enabled;
+  void Enable(unsigned id, int, int enable) override {
+    if (enable) enabled.insert(id);
+    else enabled.erase(id);
+  }
+  void Check(unsigned, int, int) override {}
+  void SetText(unsigned, int, const char*) override {}
+  void EnableWholeMenu(int enable) override { wholeMenu.push_back(enable); }
+};
+
+TEST_F(TonePaletteTest, AHiddenOrRolledUpPaletteGreysItsWholeMenuAfterTheWindowSetsItsStates) {
+  auto palette = NewPalette();
+  KxRect rect;
+  palette->GetDefaultRect(&rect);
+  EXPECT_EQ(rect.left, 0);
+  EXPECT_EQ(rect.right - rect.left, 2 * ::GetSystemMetrics(SM_CXFRAME) + 398);
+  EXPECT_EQ(rect.bottom - rect.top, ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME) + 226);
+  EXPECT_EQ(pkGetTonePalette(), palette.get());
+
+  RecordingCmdUI hidden;
+  palette->UpdateCommandUI(&hidden, PKTonePalette::kCommandGroup);
+  EXPECT_EQ(hidden.wholeMenu, std::vector<int>{0}) << "a hidden palette's menu is not greyed";
+  EXPECT_TRUE(hidden.enabled.count(PKWTonePalette::kCmdShowTree)) << "the window set no states of its own";
+
+  palette->Show(1, 1);
+  RecordingCmdUI shown;
+  palette->UpdateCommandUI(&shown, PKTonePalette::kCommandGroup);
+  EXPECT_TRUE(shown.wholeMenu.empty());
+  RecordingCmdUI other;
+  palette->Show(0, 1);
+  palette->UpdateCommandUI(&other, 1);
+  EXPECT_TRUE(other.wholeMenu.empty()) << "another menu group was greyed";
+  EXPECT_TRUE(other.enabled.empty());
+}
+
+}  // namespace

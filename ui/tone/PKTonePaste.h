@@ -1,0 +1,18 @@
+// Laying a tone on a page as a new tone layer.
+#pragma once
+
+namespace PKTOOL {
+
+class PKPageDocument;
+class PKTone;
+class PKToneLayer;
+
+// A page-sized tone layer carrying a copy of the tone, its tone area the
+// page's selection (the whole page without one). With insert 1 the layer is
+// placed above the current layer and made current; with insert and undo both
+// 1 it is recorded (with its members) as one undo step "新建网纸" and the
+// page's views are refreshed. Null when the page made no layer (nothing
+// changed); a failure while recording takes the layer out again and passes on.
+PKToneLayer* PasteToneAsLayer(PKPageDocument* page, const PKTone& tone, int insert, int undo);
+
+}  // namespace PKTOOL
