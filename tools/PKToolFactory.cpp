@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PKAirbrushTool.h"
+#include "PKColorPickTool.h"
 #include "PKCurveTool.h"
 #include "PKCustombrushTool.h"
 #include "PKEllipseTool.h"
@@ -56,6 +57,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 19: return std::make_unique<PKAirbrushTool>();
     case 20: return std::make_unique<PKCustombrushTool>();
     case 31: return std::make_unique<PKSelectObjectTool>();
+    case 36: return std::make_unique<PKColorPickTool>();
     case 37: return std::make_unique<PKSelectLayerTool>();
     case 46: return std::make_unique<PKToolTransform>();
     default: return nullptr;
