@@ -5,6 +5,7 @@
 #include "KxLength.h"
 #include "KxRectD.h"
 #include "KxString.h"
+#include "PKDialogReflect.h"
 #include "PKImageTransformer.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
@@ -828,6 +829,8 @@ int PKWTransformDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
       }
     }
   }
+  // The flat buttons draw themselves, and a slider's button opens its slider.
+  if (pkReflectToFrameworkControl(m_hWnd, message, wParam, lParam, result)) return 1;
   return KxWDialogImplT<KxWindow>::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
