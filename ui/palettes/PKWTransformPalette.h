@@ -86,7 +86,8 @@ private:
 class PKWTransformPalette : public PKWChildViewPaletteT<PKTransformPalette> {
 public:
   PKWTransformPalette() = default;
-  ~PKWTransformPalette() override = default;
+  // The window goes first, while the whole palette still takes its messages.
+  ~PKWTransformPalette() override { DestroyPaletteWindow(); }
 
   void GetWndClassName(KxString* out) override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
