@@ -13,6 +13,7 @@
 #include "PKToolTransform.h"
 #include "PKTransform.h"
 #include "PKWTransformDlg.h"
+#include "PKWTransformPalette.h"
 #include "win32/user.h"
 
 namespace {
@@ -178,6 +179,71 @@ TEST_F(TransformDlg, FittingToThePaperFillsItOrKeepsTheAspectAgainstTheChosenSid
   EXPECT_NEAR(Side(1, 2), paper.Height() * 2.0, 1);
   EXPECT_DOUBLE_EQ(Field(PKWTransformDlg::kAngleAbs), angle);
   EXPECT_EQ(dlg->GetUndoCount(), 3) << "each placement is one step of the page";
+}
+
+}  // namespace
+
+namespace {
+
+// The palette's panel over the same page: its pages follow the transforms.
+class TransformView : public apptest::InkPageApp {
+protected:
+  void SetUp() override {
+    apptest::StartedApp::SetUp();
+    OpenInkPage("panel");
+    if (HasFatalFailure()) return;
+    area = doc->GetSelectArea();
+    view = std::make_unique<PKTOOL::PKWTransformView>();
+    ASSERT_EQ(view->CreateAsChild(window->GetHandle()), 1);
+  }
+  void TearDown() override {
+    if (view) view->Destroy();
+    view.reset();
+    apptest::InkPageApp::TearDown();
+  }
+  void Begin() {
+    area->GetImage()->RectFill(KxRect(100, 100, 140, 120), 0, 0xFF000000u);
+    area->UpdateBounds(nullptr);
+    ASSERT_EQ(area->BeginTransform(1, 0, 0, nullptr), 1);
+  }
+
+  PKTOOL::PKSelectArea* area = nullptr;
+  std::unique_ptr<PKTOOL::PKWTransformView> view;
+};
+
+TEST_F(TransformView, APageLeftFromAnEndedTransformNeverActsOnTheNextOne) {
+  Begin();
+  view->Open(area, doc);
+  PKWTransformDlg* first = view->FindTransformDlg();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->GetTarget(), area);
+  // The transform ends without the panel's buttons (the tool's Escape).
+  auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(tool->ApplyTransform(0), 1);
+  view->ReleaseTransform();
+  EXPECT_EQ(area->transformState, 0);
+
+  // The next transform gets a page of its own; the old one is gone.
+  Begin();
+  view->Open(area, doc);
+  PKWTransformDlg* second = view->FindTransformDlg();
+  ASSERT_NE(second, nullptr);
+  second->SetKeepAspect(0);
+  HWND edit = second->Edit(PKWTransformDlg::kWidthAbs).GetHandle();
+  ::ShowWindow(second->GetHandle(), SW_SHOW);
+  ::SetFocus(edit);
+  ::SetWindowTextA(edit, "200");
+  second->OnEditReturn(PKWTransformDlg::kWidthAbs);
+  // Decide keeps exactly this transform: the selection is twice as wide.
+  ::SetFocus(view->GetHandle());
+  view->OnClickedDecide();
+  EXPECT_EQ(view->FindTransformDlg(), nullptr);
+  EXPECT_EQ(area->transformState, 0);
+  KxRect bounds;
+  area->GetAreaRect(0, &bounds);
+  EXPECT_NEAR(bounds.Width(), 80, 2);
+  EXPECT_NEAR(bounds.Height(), 20, 2);
 }
 
 }  // namespace
