@@ -34,13 +34,16 @@ namespace {
 constexpr int kPageWidth = 1200, kPageHeight = 1600;
 const KxRect kBlock(300, 400, 700, 600);  // 400 x 200, its middle at (500, 500)
 
-// The ink of the saved page's drawing layer: its pixel count and box.
+// The ink of the saved page's drawing layer: its pixel count and box, and
+// the densest value on the row `row` between x `from` and `to`.
 struct Ink {
   int pixels = 0;
   KxRect box;
+  int rowMax = 0;
+  int rowInked = 0;  // pixels of that stretch with any ink
 };
 
-Ink ReadInk(const std::string& path) {
+Ink ReadInk(const std::string& path, int row = -1, int from = 0, int to = 0) {
   PkRoadTest::EnsureMemoryPool();
   Ink ink;
   PKPageDocument doc;
@@ -61,7 +64,12 @@ Ink ReadInk(const std::string& path) {
     for (int y = 0; y < image->GetHeight(); ++y)
       for (int x = 0; x < image->GetWidth(); ++x) {
         image->MoveCursor(x, y);
-        if (image->Get8BitColor() < 128) continue;
+        const int v = image->Get8BitColor();
+        if (y == row && x >= from && x < to && v) {
+          ink.rowMax = std::max(ink.rowMax, v);
+          ++ink.rowInked;
+        }
+        if (v < 128) continue;
         ++ink.pixels;
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
       }
@@ -162,6 +170,63 @@ TEST_F(TransformPaletteRoad, ThePaletteHalvesAndTurnsTheBlockByNumbers) {
   EXPECT_NEAR(ink.box.Height(), 187, 8);
   EXPECT_NEAR((ink.box.left + ink.box.right) / 2.0, 500, 6);
   EXPECT_NEAR((ink.box.top + ink.box.bottom) / 2.0, 500, 6);
+}
+
+// The colour pick tool, held with Alt over the pen: a click on a 40 % grey
+// makes the drawing colour that grey, and the pen's next stroke draws it.
+TEST_F(TransformPaletteRoad, AltOverThePenPicksAGreyThePenThenDraws) {
+  const std::string pageFile = docs + "/grey/grey.qpg";
+  const KxRect grey(300, 400, 700, 600);
+  ASSERT_TRUE(SavePage(pageFile, kPageWidth, kPageHeight, nullptr, [&](KxVOffscreen* image) {
+    KxVOffscreenAutoLock lock(image, 1);
+    for (int y = grey.top; y < grey.bottom; ++y)
+      for (int x = grey.left; x < grey.right; ++x) {
+        image->MoveCursor(x, y);
+        image->Set8BitColor(102);
+      }
+  }));
+  KxRect page;
+  StartOnPage(pageFile, &page);
+  if (HasFatalFailure()) return;
+  const PkBox frame = Box(main);
+  auto screenX = [&](int x) { return frame.left + page.left + x * page.Width() / kPageWidth; };
+  auto screenY = [&](int y) { return frame.top + page.top + y * page.Height() / kPageHeight; };
+  Screen(1, "grey-page");
+
+  // ---- 1. The pen, then Alt and a click on the grey.
+  PointAtMain();
+  driver->Keys("p");
+  driver->Pause(300);
+  driver->Xdotool("mousemove " + N(screenX(500)) + " " + N(screenY(500)) + " keydown alt");
+  driver->Pause(300);
+  driver->Xdotool("click 1");
+  driver->Pause(300);
+  driver->Xdotool("keyup alt");
+  driver->Pause(300);
+  driver->Keys("Escape");  // a lone Alt may have opened the menu bar
+  Screen(2, "grey-picked");
+
+  // ---- 2. A pen stroke across the empty page below the grey.
+  Drag(screenX(200), screenY(1000), screenX(1000), screenY(1000), 12);
+  Screen(3, "grey-stroke");
+
+  // ---- 3. Saved: the stroke is the picked grey, not black.
+  const auto before = std::filesystem::last_write_time(pageFile);
+  PointAtMain();
+  driver->Keys("ctrl+s");
+  ASSERT_TRUE(driver->WaitFor(
+      [&] {
+        std::error_code now;
+        const auto when = std::filesystem::last_write_time(pageFile, now);
+        return !now && when != before;
+      },
+      15000))
+      << "Ctrl+S did not save";
+  driver->Pause(1000);
+  KillProgram();
+  const Ink ink = ReadInk(pageFile, 1000, 300, 900);
+  EXPECT_GT(ink.rowInked, 300) << "the stroke crosses the row";
+  EXPECT_NEAR(ink.rowMax, 102, 12) << "the stroke is drawn in the picked 40 % grey";
 }
 
 }  // namespace
