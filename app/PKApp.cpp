@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 
 #include "KxAlert.h"
 #include "KxException.h"
@@ -41,6 +42,8 @@
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
 #include "PKPaletteWindow.h"
+#include "PKTransformPalette.h"
+#include "PKTransformPaletteHost.h"
 #include "PKWActionInsertMenuDlg.h"
 #include "PKMainFrameSettings.h"
 #include "PKWFPIDialog.h"
@@ -353,9 +356,57 @@ int PKApp::OnModifierKey(HWND window, uint32_t key, int down) {
 
 int PKApp::FindShortcut(uint32_t key) { return m_pKeyRouter ? m_pKeyRouter->FindShortcut(key) : 1; }
 
-void PKApp::CreatePalettes() { m_pPaletteSet->CreatePalettes(); }
-void PKApp::DestroyPalettes() { m_pPaletteSet->DestroyPalettes(); }
+namespace {
+
+// The transform palette as a selection transform reaches it: shown for the
+// transform with the rest of the program waiting, hidden at its end.
+class AppTransformPalette : public PKTransformPaletteHost {
+public:
+  explicit AppTransformPalette(PKApp& app) : m_app(app) {}
+
+  void OpenTransformPalette(PKSelectArea* area, PKPageDocument* page, uint32_t caption) override {
+    PKTransformPalette* palette = Palette();
+    if (!palette) return;
+    // The page window the transform runs in stays usable (its frame is
+    // dragged there); the other windows and palettes wait.
+    m_app.SetModal(0, 1, 0, nullptr);
+    palette->SetCaption(caption);
+    palette->OpenTransform(area, page);
+    palette->Show(1, 1);
+  }
+  void CloseTransformPalette() override {
+    PKTransformPalette* palette = Palette();
+    if (!palette) return;
+    palette->CloseTransform();
+    if (!m_app.IsEnabled()) m_app.SetModal(1, 1, 0, nullptr);
+  }
+
+private:
+  PKTransformPalette* Palette() const {
+    auto* palette = dynamic_cast<PKTransformPalette*>(m_app.GetPaletteSet().GetSlot(PKPaletteHost::kTransform));
+    return palette && palette->GetHandle() ? palette : nullptr;
+  }
+
+  PKApp& m_app;
+};
+
+std::unique_ptr<AppTransformPalette> g_transformPalette;
+
+}  // namespace
+
+void PKApp::CreatePalettes() {
+  m_pPaletteSet->CreatePalettes();
+  g_transformPalette = std::make_unique<AppTransformPalette>(*this);
+  pkSetTransformPaletteHost(g_transformPalette.get());
+}
+
+void PKApp::DestroyPalettes() {
+  if (pkGetTransformPaletteHost() == g_transformPalette.get()) pkSetTransformPaletteHost(nullptr);
+  g_transformPalette.reset();
+  m_pPaletteSet->DestroyPalettes();
+}
 int PKApp::GetPaletteCount() const { return m_pPaletteSet->GetPaletteCount(); }
+
 PKPaletteWindow* PKApp::GetPalette(int index) const { return m_pPaletteSet->GetPalette(index); }
 void PKApp::TogglePalette(PKPaletteWindow* palette) { m_pPaletteSet->TogglePalette(palette); }
 void PKApp::ToggleAllPalettes() { m_pPaletteSet->ToggleAllPalettes(); }

@@ -24,6 +24,7 @@ PKPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
     case kHistory:
     case kNavigator:
     case kProperty:
+    case kTransform:
       // The palettes' library sits above the application: its windows come
       // through the registry, when it is wired.
       return pkServices().toolPalettes ? pkServices().toolPalettes->CreatePalette(slot) : nullptr;

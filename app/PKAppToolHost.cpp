@@ -1,11 +1,16 @@
 #include "PKAppToolHost.h"
 
+#include <algorithm>
+
 #include "KxFilePath.h"
 #include "PKAccelerator.h"
 #include "PKAppColorSet.h"
 #include "PKAppGeneralSettings.h"
 #include "PKAppPreferences.h"
 #include "PKAppScanning.h"
+#include "PKColorSetOwner.h"
+#include "PKPaletteHost.h"
+#include "PKPaletteSet.h"
 #include "PKAutoScan.h"
 #include "PKRulerLayer.h"
 #include "PKWApp.h"
@@ -99,6 +104,12 @@ uint32_t PKAppToolHost::GetSelectedItemColor() const {
 
 void PKAppToolHost::SelectColorChoice(int colorKind) {
   if (m_app) m_app->GetColorSet().SelectColorForKind(colorKind);
+}
+
+void PKAppToolHost::TakePickedGrey(int density, int) {
+  PKPaletteWindow* slot = m_app ? m_app->GetPaletteSet().GetSlot(PKPaletteHost::kColor) : nullptr;
+  if (auto* palette = dynamic_cast<PKColorSetOwner*>(slot))
+    palette->SetGrayColor(static_cast<uint32_t>(std::clamp(density, 0, 255)) * 0x010101u);
 }
 
 PKAccelerator* PKAppToolHost::GetShortcutTable() { return m_app ? m_app->GetAccelerator() : nullptr; }

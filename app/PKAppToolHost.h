@@ -39,6 +39,8 @@ public:
   void GetColorChoice(int colorKind, uint32_t& color, int& selected, int& available) const override;
   uint32_t GetSelectedItemColor() const override;
   void SelectColorChoice(int colorKind) override;
+  // The colour palette's grey becomes the picked density.
+  void TakePickedGrey(int density, int final) override;
 
   PKAccelerator* GetShortcutTable() override;
   void ApplyShortcutTable(const PKAccelerator& table) override;

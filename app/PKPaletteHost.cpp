@@ -13,6 +13,7 @@ static_assert(PKToolPaletteProvider::kColorSlot == PKPaletteHost::kColor);
 static_assert(PKToolPaletteProvider::kHistorySlot == PKPaletteHost::kHistory);
 static_assert(PKToolPaletteProvider::kToneSlot == PKPaletteHost::kTone);
 static_assert(PKToolPaletteProvider::kPropertySlot == PKPaletteHost::kProperty);
+static_assert(PKToolPaletteProvider::kPropertySlot + 1 == PKPaletteHost::kTransform);
 
 PKPaletteHost::~PKPaletteHost() = default;
 

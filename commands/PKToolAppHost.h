@@ -73,6 +73,10 @@ public:
     available = 1;
   }
   virtual void SelectColorChoice(int /*colorKind*/) {}
+  // The colour palette takes the grey of the density (0-255) picked from a
+  // page as its current colour; final 1 when the pick is finished. Without
+  // a colour palette nothing happens.
+  virtual void TakePickedGrey(int /*density*/, int /*final*/) {}
   // The colour (GDI value) the preferences give a selected entry of a list
   // ("PrefOtherSelectedLayerColorColor").
   virtual uint32_t GetSelectedItemColor() const { return 0x00ff9696; }

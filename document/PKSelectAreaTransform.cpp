@@ -11,6 +11,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKAppHost.h"
+#include "PKTransformPaletteHost.h"
 #include "PKBitmapLayerBackup.h"
 #include "PKDocumentStrings.h"
 #include "PKDoItemLayerImage.h"
@@ -31,8 +32,17 @@
 namespace PKTOOL {
 
 namespace {
+PKTransformPaletteHost* g_transformPalette = nullptr;
+}  // namespace
+
+void pkSetTransformPaletteHost(PKTransformPaletteHost* host) { g_transformPalette = host; }
+PKTransformPaletteHost* pkGetTransformPaletteHost() { return g_transformPalette; }
+
+namespace {
 
 constexpr uint32_t kAlertNothingToTransform = 0x8000085D;
+// The transform palette's caption: "移动与变形".
+constexpr uint32_t kStringTransformPalette = 7600;
 constexpr uint32_t kStrTransform = 17104;
 
 KxRect Clip(const KxRect& r, const KxRect& to) {
@@ -219,7 +229,11 @@ int PKSelectArea::BeginTransform(int mode, int redraw, int replay, const KxRect*
   m_transform->mode = mode;
   m_transform->Reset(GridToPage(content));
   m_transform->floating = 1;
-  (void)replay;
+  // The transform palette shows the transform in numbers; a replay and the
+  // placing of a read image run without it.
+  if (!replay && !(m_page && m_page->GetTransformer()))
+    if (PKTransformPaletteHost* palette = pkGetTransformPaletteHost())
+      palette->OpenTransformPalette(this, m_page, kStringTransformPalette);
 
   // At preview quality the page is shown once as a floating picture that
   // follows the frame; the targets lose their selected content meanwhile.
@@ -482,6 +496,9 @@ int PKSelectArea::EndTemporary(int commit) {
         vectorItems.push_back(std::move(v.item));
     }
   }
+  // The transform palette lets go of the transform and hides; the program
+  // takes input again.
+  if (PKTransformPaletteHost* palette = pkGetTransformPaletteHost()) palette->CloseTransformPalette();
   if (KxVOffscreen* work = GetWorkImage()) work->DestroyAllBlock();
   m_workBounds = KxRect();
   m_transform.reset();

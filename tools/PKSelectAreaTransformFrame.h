@@ -32,8 +32,9 @@ public:
   KxPoint GetCorner(int index) const override;
   KxPoint GetReferenceCorner(int index) const override;
   KxPoint GetCentre() const override;
-  // No palette owns a selection transform begun from the page.
-  int GetOwner() const override { return 0; }
+  // 1 while the transform palette owns the transform, else 0.
+  int GetOwner() const override { return m_owner; }
+  void SetOwner(int owner) { m_owner = owner; }
   int HasSteps() const override;
 
   void SetReferencePoint(KxPoint centre, int autoCentre) override;
@@ -48,6 +49,7 @@ private:
   PKTransform* m_transform = nullptr;
   PKSelectArea* m_area = nullptr;
   int m_placing = 0;
+  int m_owner = 0;
 };
 
 }  // namespace PKTOOL

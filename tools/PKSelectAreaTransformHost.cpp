@@ -35,6 +35,7 @@ PKTransformFrame* PKSelectAreaTransformHost::GetPendingTransform(PKPageDocument*
   m_page = transform ? page : nullptr;
   m_frame.Attach(transform, area);
   m_frame.SetPlacement(Placement() ? 1 : 0);
+  m_frame.SetOwner(transform && m_ownerView ? 1 : 0);
   return transform ? &m_frame : nullptr;
 }
 

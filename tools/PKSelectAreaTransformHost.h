@@ -11,6 +11,7 @@
 #include "PKImageTransformer.h"
 #include "PKSelectAreaTransformFrame.h"
 #include "PKTransformHost.h"
+#include "PKTransformOwnerView.h"
 
 namespace PKTOOL {
 
@@ -24,6 +25,21 @@ public:
 
   // The page's selection transform while one is pending; null otherwise.
   PKTransformFrame* GetPendingTransform(PKPageDocument* page) override;
+
+  // The transform palette's numeric view while the palette owns the
+  // transform (owner 1); null when no palette does.
+  void SetOwnerView(PKTransformOwnerView* view) { m_ownerView = view; }
+  PKTransformOwnerView* GetOwnerView() const { return m_ownerView; }
+  int HasOwnerView(int owner) override { return owner == 1 && m_ownerView ? 1 : 0; }
+  void SetOwnerStartFrame(int owner, const KxPoint corners[4]) override {
+    if (HasOwnerView(owner)) m_ownerView->OwnerStartFrame(corners);
+  }
+  void RefreshOwnerView(int owner, const int groups[5]) override {
+    if (HasOwnerView(owner)) m_ownerView->OwnerRefresh(groups);
+  }
+  int ConfirmOwner(int owner, int commit) override {
+    return HasOwnerView(owner) ? m_ownerView->OwnerConfirm(commit) : 0;
+  }
   // Redraws the mask and each target layer from its starting content
   // through the frame; redrawRect grows by the layers' changed areas. At
   // preview quality only the floating picture of the page is redrawn.
@@ -50,6 +66,7 @@ private:
   void End(int commit);
 
   PKSelectAreaTransformFrame m_frame;
+  PKTransformOwnerView* m_ownerView = nullptr;
   PKPageDocument* m_page = nullptr;
   // What the last committed placement leaves for its record; kept until the
   // next commit or cancel.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PKAirbrushTool.h"
+#include "PKColorPickTool.h"
 #include "PKCurveTool.h"
 #include "PKCustombrushTool.h"
 #include "PKEllipseTool.h"
@@ -60,6 +61,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 27: return std::make_unique<PKFrameCutTool>();
     case 28: return std::make_unique<PKRulerCutTool>();
     case 31: return std::make_unique<PKSelectObjectTool>();
+    case 36: return std::make_unique<PKColorPickTool>();
     case 37: return std::make_unique<PKSelectLayerTool>();
     case 46: return std::make_unique<PKToolTransform>();
     default: return nullptr;

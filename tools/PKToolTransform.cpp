@@ -609,8 +609,11 @@ int PKToolTransform::SetResizeNumeric(double dx, double dy, double widthChange, 
   if (dx == 0.0 && dy == 0.0 && widthChange == 0.0 && heightChange == 0.0) {
     for (int i = 0; i < 4; ++i) frame->MoveCorner(i, framePage[i], 1);
   } else if (dx != 0.0 || dy != 0.0) {
+    // Typed values replace each other: the frame goes to the one the
+    // change started from, moved by the whole value.
     const KxPoint move(static_cast<int>(dx), static_cast<int>(dy));
-    frame->Translate(move, 1);
+    const KxPoint now = frame->GetCorner(0);
+    frame->Translate(KxPoint(framePage[0].x + move.x - now.x, framePage[0].y + move.y - now.y), 1);
     const KxPointD from = ToMillimetres(0.0, 0.0), to = ToMillimetres(dx, dy);
     const KxPointD offset(to.x - from.x, to.y - from.y);
     if (PKPlacementRecorder* scan = host->GetRecordingScan())
@@ -619,8 +622,13 @@ int PKToolTransform::SetResizeNumeric(double dx, double dy, double widthChange, 
       steps.AddMoveStep(offset, 1, 1);
     result = move.x != 0 || move.y != 0 ? 1 : 0;
   } else {
+    // Sizes are taken from the frame the change started from, so that each
+    // typed value replaces the one before instead of adding to it.
     KxPoint previous[4], c[4];
-    for (int i = 0; i < 4; ++i) previous[i] = c[i] = frame->GetCorner(i);
+    for (int i = 0; i < 4; ++i) {
+      previous[i] = frame->GetCorner(i);
+      c[i] = framePage[i];
+    }
     bool degenerate = false;
     for (int i = 0; i < 4; ++i) {
       const KxPoint a = previous[i], b = previous[(i + 1) % 4];

@@ -102,6 +102,7 @@ public:
   const KxPoint* GetFramePage() const { return framePage; }
   int IsOutlineDrawn() const { return outlineDrawn; }
   void SetKeepProportions(int value) { keepProportions = value; }
+  int GetKeepProportions() const { return keepProportions; }
 
 private:
   PKTransformFrame* Frame();

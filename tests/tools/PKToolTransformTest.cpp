@@ -408,6 +408,10 @@ TEST_F(ToolTransformTest, NumericEntryChangesTheFrameAsTheTransformViewAsks) {
   EXPECT_EQ(tool.SetResizeNumeric(3.7, 0, 50, 50), 1);
   EXPECT_EQ(frame.c[0], KxPoint(303, 300));  // the percentages are ignored
   EXPECT_EQ(frame.c[2], KxPoint(503, 600));
+  // A value typed next replaces the one before: the move is from the frame
+  // the change started with.
+  EXPECT_EQ(tool.SetResizeNumeric(10, 0, 0, 0), 1);
+  EXPECT_EQ(frame.c[0], KxPoint(310, 300));
   const size_t recorded = tool.Steps().Steps().size();
   EXPECT_EQ(tool.SetResizeNumeric(0, 0, 0, 0), 0);
   EXPECT_EQ(frame.c[0], KxPoint(300, 300));
@@ -419,6 +423,11 @@ TEST_F(ToolTransformTest, NumericEntryChangesTheFrameAsTheTransformViewAsks) {
   EXPECT_EQ(frame.c[3], KxPoint(510, 300));
   EXPECT_EQ(tool.Steps().Steps().back().kind, PKTransformSteps::kScale);
   EXPECT_DOUBLE_EQ(tool.Steps().Steps().back().scaleX, 1.1);
+  // Sizes replace each other too: 20 % taller twice is 20 % taller.
+  tool.SetResizeNumeric(0, 0, 0, 20);
+  tool.SetResizeNumeric(0, 0, 0, 20);
+  EXPECT_EQ(frame.c[0].y, 270);
+  EXPECT_EQ(frame.c[1].y, 630);
   // A frame squeezed to a line records corner offsets instead of a scale.
   frame.Reset(300, 300, 301, 600);
   tool.BeginTransform(nullptr, 1);

@@ -5,6 +5,8 @@
 // palettes.
 #pragma once
 
+#include <cstdint>
+
 #include "KxTArray.h"
 
 namespace PKTOOL {
@@ -21,6 +23,8 @@ public:
   virtual double GetGrayLevel() = 0;
   // The icons of the four drawing colours follow the application's colour set.
   virtual void RefreshColorIcons() = 0;
+  // The grey of the drawing colour: the ink level (0-255) in each channel.
+  virtual void SetGrayColor(uint32_t color) = 0;
 
 protected:
   ~PKColorSetOwner() = default;

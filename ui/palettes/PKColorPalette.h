@@ -105,7 +105,7 @@ public:
   virtual void GetPaletteSize(int& width, int& height) const;
   virtual uint32_t GetGrayColor() = 0;
   // The saved and the live grey become colour.
-  virtual void SetGrayColor(uint32_t color) = 0;
+  void SetGrayColor(uint32_t color) override = 0;
   virtual void RefillGrayGrid() = 0;
   virtual void UpdateControls() {}
   void RefreshColorIcons() override {}

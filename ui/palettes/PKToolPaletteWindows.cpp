@@ -14,6 +14,7 @@
 #include "PKWPropertyPalette.h"
 #include "PKWToolOptionPalette.h"
 #include "PKWToolPalette.h"
+#include "PKWTransformPalette.h"
 #include "kxwWindowState.h"
 #include "win32/user.h"
 
@@ -28,12 +29,16 @@ PKWToolOptionPalette*& LiveOptionPalette() {
 
 }  // namespace
 
+// The application's slot of the transform palette, after the property palette's.
+constexpr int kTransformSlot = PKToolPaletteProvider::kPropertySlot + 1;
+
 PKPaletteWindow* PKToolPaletteWindows::CreatePalette(int slot) {
   switch (slot) {
     case kToolOptionSlot: return new PKWToolOptionPalette;
     case kToolSlot: return new PKWToolPalette;
     case kCustomToolSlot: return new PKWCustomToolPalette;
     case kPropertySlot: return CreatePropertyPalette();
+    case kTransformSlot: return CreateTransformPalette();
     default: return pkCreatePagePalette(slot);
   }
 }

@@ -57,7 +57,8 @@ TEST_F(PaletteLifetime, EachPaletteDestroysItsWindowInItsOwnDestructor) {
                                                {"custom tool", PKToolPaletteProvider::kCustomToolSlot},
                                                {"colour", PKToolPaletteProvider::kColorSlot},
                                                {"history", PKToolPaletteProvider::kHistorySlot},
-                                               {"navigator", PKToolPaletteProvider::kNavigatorSlot}};
+                                               {"navigator", PKToolPaletteProvider::kNavigatorSlot},
+                                               {"transform", PKToolPaletteProvider::kPropertySlot + 1}};
   for (auto [name, slot] : slots)
     palettes.emplace_back(name, factory.CreatePalette(slot));
   palettes.emplace_back("layer", pkGetLayerPaletteProvider()->CreatePalette());

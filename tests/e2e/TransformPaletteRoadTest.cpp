@@ -1,0 +1,232 @@
+// The road of a free transform by numbers, as a person walks it: a page with
+// a black block is opened; Ctrl+T starts the transform of the layer's content
+// and the transform palette "移动与变形" shows beside the page; 50 typed into
+// the relative width and height halves the block, 30 typed into the relative
+// angle turns it; "确定" keeps it and the palette goes. The page saved with
+// Ctrl+S holds the block halved and turned about its middle.
+//
+// The palette's fields are found from its templates: the panel's tab control
+// at (2, 2) dialog units, the numeric page below the tab strip, the fields at
+// their template places, in the base units of the templates' font.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "KxException.h"
+#include "KxFilePath.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKPageDocument.h"
+#include "PkRoadFixture.h"
+#include "win32/codepage.h"
+#include "win32/font.h"
+#include "win32/gdi.h"
+
+using namespace PKTOOL;
+
+namespace {
+
+constexpr int kPageWidth = 1200, kPageHeight = 1600;
+const KxRect kBlock(300, 400, 700, 600);  // 400 x 200, its middle at (500, 500)
+
+// The ink of the saved page's drawing layer: its pixel count and box, and
+// the densest value on the row `row` between x `from` and `to`.
+struct Ink {
+  int pixels = 0;
+  KxRect box;
+  int rowMax = 0;
+  int rowInked = 0;  // pixels of that stretch with any ink
+};
+
+Ink ReadInk(const std::string& path, int row = -1, int from = 0, int to = 0) {
+  PkRoadTest::EnsureMemoryPool();
+  Ink ink;
+  PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  KxFilePath file(path.c_str());
+  try {
+    if (doc.OnOpenDocument(file) != 1) return ink;
+  } catch (const KxException&) {
+    return ink;
+  }
+  const PKLayerArray& layers = doc.GetLayers();
+  for (int i = layers.First(); i < layers.GetCount(); ++i) {
+    PKLayer* l = layers.GetLayer(i);
+    if (l->GetName() != "layer 1" || !l->GetImage()) continue;
+    KxVOffscreen* image = l->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    for (int y = 0; y < image->GetHeight(); ++y)
+      for (int x = 0; x < image->GetWidth(); ++x) {
+        image->MoveCursor(x, y);
+        const int v = image->Get8BitColor();
+        if (y == row && x >= from && x < to && v) {
+          ink.rowMax = std::max(ink.rowMax, v);
+          ++ink.rowInked;
+        }
+        if (v < 128) continue;
+        ++ink.pixels;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+      }
+    const KxPoint at = l->GetPosition();
+    if (ink.pixels) ink.box = KxRect(at.x + x0, at.y + y0, at.x + x1, at.y + y1);
+  }
+  return ink;
+}
+
+class TransformPaletteRoad : public PkRoadTest {
+protected:
+  // The dialog base units of the templates' font (9 point "宋体"), as the
+  // window system takes them.
+  void BaseUnits() {
+    const std::string face = pkUtf8ToAnsi("宋体");
+    HFONT font =
+        CreateFontA(-((9 * 96 + 36) / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA tm{};
+    SIZE size{};
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0 && GetTextExtentPoint32A(dc, kLetters, 52, &size) && size.cx > 0) {
+      by = tm.tmHeight;
+      bx = (size.cx / 26 + 1) / 2;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+  }
+  int X(int units) const { return units * bx / 4; }
+  int Y(int units) const { return units * by / 8; }
+  // The client point of the numeric page at dialog units (x, y): the page
+  // lies in the tab's display area, below one row of tabs.
+  int PageX(int x) const { return X(2) + 2 + X(x); }
+  int PageY(int y) const { return Y(2) + (by + 6) + 2 + Y(y); }
+  // Types into the page's edit whose template place is (x, y), 40 units wide.
+  void TypeField(Window palette, int x, int y, const char* text) {
+    TypeInto(palette, kFixed, PageX(x + 20), PageY(y + 6), text);
+  }
+
+  int bx = 6, by = 12;
+};
+
+TEST_F(TransformPaletteRoad, ThePaletteHalvesAndTurnsTheBlockByNumbers) {
+  const std::string pageFile = docs + "/block/block.qpg";
+  ASSERT_TRUE(SavePage(pageFile, kPageWidth, kPageHeight, &kBlock));
+  KxRect page;
+  StartOnPage(pageFile, &page);
+  if (HasFatalFailure()) return;
+  BaseUnits();
+  Screen(1, "page");
+
+  // ---- 1. Ctrl+T: the transform of the layer's content, its palette shown.
+  PointAtMain();
+  driver->Keys("ctrl+t");
+  Window palette = 0;
+  ASSERT_TRUE(driver->WaitFor([&] { return (palette = Palette("移动与变形")) != 0; }, 15000))
+      << "no transform palette came";
+  driver->Pause(500);
+  // Beside the page, not over it.
+  driver->Xdotool("windowmove " + N((long)palette) + " " + N(kColumnsLeft) + " 300");
+  driver->Pause(500);
+  Shot(palette, 2, "palette");
+
+  // ---- 2. 50 % wide and high, then 30 degrees, typed into the fields.
+  TypeField(palette, 55, 56, "50");   // relative width
+  TypeField(palette, 55, 69, "50");   // relative height
+  TypeField(palette, 55, 126, "30");  // relative angle
+  Shot(palette, 3, "numbers");
+  Screen(4, "turned-frame");
+
+  // ---- 3. "确定" keeps the transform; the palette goes.
+  const int w = X(180), h = Y(176), button = X(50);
+  ClickClient(palette, kFixed, w - 2 * button + button / 2, h + 48 + Y(7));
+  ASSERT_TRUE(driver->WaitFor([&] { return Palette("移动与变形") == 0; }, 15000)) << "the palette stayed";
+  Screen(5, "kept");
+
+  // ---- 4. Saved: the block is a quarter of its area, turned about its middle.
+  const auto before = std::filesystem::last_write_time(pageFile);
+  PointAtMain();
+  driver->Keys("ctrl+s");
+  ASSERT_TRUE(driver->WaitFor(
+      [&] {
+        std::error_code now;
+        const auto when = std::filesystem::last_write_time(pageFile, now);
+        return !now && when != before;
+      },
+      15000))
+      << "Ctrl+S did not save";
+  driver->Pause(1000);
+  KillProgram();
+  const Ink ink = ReadInk(pageFile);
+  EXPECT_NEAR(ink.pixels, 200 * 100, 200 * 100 / 10) << "a 200 x 100 block";
+  // 200 x 100 turned by 30 degrees: 200 cos 30 + 100 sin 30 = 223 wide,
+  // 200 sin 30 + 100 cos 30 = 187 high, about the old middle.
+  EXPECT_NEAR(ink.box.Width(), 223, 8);
+  EXPECT_NEAR(ink.box.Height(), 187, 8);
+  EXPECT_NEAR((ink.box.left + ink.box.right) / 2.0, 500, 6);
+  EXPECT_NEAR((ink.box.top + ink.box.bottom) / 2.0, 500, 6);
+}
+
+// The colour pick tool, held with Alt over the pen: a click on a 40 % grey
+// makes the drawing colour that grey, and the pen's next stroke draws it.
+TEST_F(TransformPaletteRoad, AltOverThePenPicksAGreyThePenThenDraws) {
+  const std::string pageFile = docs + "/grey/grey.qpg";
+  const KxRect grey(300, 400, 700, 600);
+  ASSERT_TRUE(SavePage(pageFile, kPageWidth, kPageHeight, nullptr, [&](KxVOffscreen* image) {
+    KxVOffscreenAutoLock lock(image, 1);
+    for (int y = grey.top; y < grey.bottom; ++y)
+      for (int x = grey.left; x < grey.right; ++x) {
+        image->MoveCursor(x, y);
+        image->Set8BitColor(102);
+      }
+  }));
+  KxRect page;
+  StartOnPage(pageFile, &page);
+  if (HasFatalFailure()) return;
+  const PkBox frame = Box(main);
+  auto screenX = [&](int x) { return frame.left + page.left + x * page.Width() / kPageWidth; };
+  auto screenY = [&](int y) { return frame.top + page.top + y * page.Height() / kPageHeight; };
+  Screen(1, "grey-page");
+
+  // ---- 1. The pen, then Alt and a click on the grey.
+  PointAtMain();
+  driver->Keys("p");
+  driver->Pause(300);
+  driver->Xdotool("mousemove " + N(screenX(500)) + " " + N(screenY(500)) + " keydown alt");
+  driver->Pause(300);
+  driver->Xdotool("click 1");
+  driver->Pause(300);
+  driver->Xdotool("keyup alt");
+  driver->Pause(300);
+  driver->Keys("Escape");  // a lone Alt may have opened the menu bar
+  Screen(2, "grey-picked");
+
+  // ---- 2. A pen stroke across the empty page below the grey.
+  Drag(screenX(200), screenY(1000), screenX(1000), screenY(1000), 12);
+  Screen(3, "grey-stroke");
+
+  // ---- 3. Saved: the stroke is the picked grey, not black.
+  const auto before = std::filesystem::last_write_time(pageFile);
+  PointAtMain();
+  driver->Keys("ctrl+s");
+  ASSERT_TRUE(driver->WaitFor(
+      [&] {
+        std::error_code now;
+        const auto when = std::filesystem::last_write_time(pageFile, now);
+        return !now && when != before;
+      },
+      15000))
+      << "Ctrl+S did not save";
+  driver->Pause(1000);
+  KillProgram();
+  const Ink ink = ReadInk(pageFile, 1000, 300, 900);
+  EXPECT_GT(ink.rowInked, 300) << "the stroke crosses the row";
+  EXPECT_NEAR(ink.rowMax, 102, 12) << "the stroke is drawn in the picked 40 % grey";
+}
+
+}  // namespace
