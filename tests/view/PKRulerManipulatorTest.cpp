@@ -387,7 +387,12 @@ TEST_F(RulerManipulatorTest, MovedFramesPreviewDuringTheDragAndAreDrawnIntoTheFr
   EXPECT_TRUE(black(800 + moved, 600 + 1));
   EXPECT_TRUE(black(600 + moved, 750));
   EXPECT_FALSE(black(600, 750)) << "the frame's old left edge";
-  Undo();
+  // Undone, the frames are drawn at their old place and the page is redrawn
+  // (the manipulator's own move in the step asks for no redraw).
+  PKEditContext context;
+  context.document = doc;
+  ASSERT_EQ(doc->GetUndoManager()->Undo(&context), 1);
+  EXPECT_EQ(context.invalidate, 1);
   EXPECT_EQ(frames->IsImageStale(), 0);
   EXPECT_TRUE(black(600, 750));
   EXPECT_FALSE(black(600 + moved, 750));
