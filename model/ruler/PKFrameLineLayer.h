@@ -224,6 +224,9 @@ private:
   std::unique_ptr<PKFrameLineLayer> MakeCopy(const char* nameSuffix, int withContents);
   void DrawFrameImage(KxVOffscreen* destination, KxVOffscreen* mask, bool overMask, PKPageViewBase* view,
                       const PKDrawRequest& request);
+  // Whether a single frame's interior fill may be left out (see RenderFrames).
+  bool ClearsOnlyEmptyPixels(const PKRulerObject* frame, const KxPoint* points, int count, int width,
+                             uint32_t fillColour, std::vector<KxRect>& drawn) const;
   // Applies each cut to every piece, pieces made by a cut included, then puts
   // the pieces in the frame's place. Answers 1 when some piece was split.
   int ApplyCuts(PKRulerObject* frame, const std::vector<std::pair<KxPointD, KxPointD>>& cuts);
@@ -233,6 +236,9 @@ private:
   int m_imageStale = 0;
   // The resolution frames are drawn at while RenderFrames writes strokes.
   double m_strokeResolution = 0.0;
+  // 1 while RenderFrames draws into an image it found empty: a single frame's
+  // transparent interior then clears only where earlier frames drew.
+  int m_renderingOntoEmpty = 0;
 };
 
 }  // namespace PKTOOL
