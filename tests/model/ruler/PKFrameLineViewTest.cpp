@@ -139,7 +139,7 @@ protected:
     return Classify(view.At(v.x, v.y));
   }
 
-  // The overlay over a grey page with a dark square under part of it, as the
+  // The overlay over a grey chequered page, composed as the
   // page view composes it, for people to look at.
   void SavePicture(const std::string& name) {
     const int w = view.bitmap.GetWidth(), h = view.bitmap.GetHeight();
