@@ -104,25 +104,49 @@ void DrawClosedPolyline(PKBitmap* bitmap, const std::vector<POINT>& points, int 
   }
 }
 
-// Copies the pixels of scratch that hold a drawing (fourth byte not 0) into
-// bitmap, within box.
-void CopyDrawnPixels(const PKBitmap& scratch, PKBitmap* bitmap, KxRect box) {
-  if (bitmap->GetDepth() != 32 || scratch.GetDepth() != 32) return;
-  box.IntersectRect(box, KxRect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()));
-  for (int y = box.top; y < box.bottom; ++y) {
-    const uint8_t* from = scratch.GetPixels() + ptrdiff_t(y) * scratch.GetRowBytes() + ptrdiff_t(box.left) * 4;
-    uint8_t* to = bitmap->GetPixels() + ptrdiff_t(y) * bitmap->GetRowBytes() + ptrdiff_t(box.left) * 4;
-    for (int x = box.left; x < box.right; ++x, from += 4, to += 4)
-      if (from[3] != 0) std::memcpy(to, from, 4);
-  }
-}
-
 // A zeroed scratch bitmap laid out like bitmap.
 std::unique_ptr<PKBitmap> ScratchLike(const PKBitmap* bitmap) {
   auto scratch = std::make_unique<PKBitmap>();
   scratch->Create(bitmap->GetWidth(), bitmap->GetHeight(), bitmap->GetDepth());
   return scratch;
 }
+
+// A frame drawn apart and then laid over the bitmap: only the pixels it drew
+// (fourth byte not 0) are copied, within the frame's box (clipped to the
+// bitmap). The scratch covers only the box; points go to it shifted by the
+// box's corner (a box not at 0 lies wholly right of or below it, so
+// truncating a shifted point gives the shifted truncated point).
+class FrameScratch {
+public:
+  FrameScratch(PKBitmap* bitmap, KxRect box) : m_bitmap(bitmap) {
+    box.IntersectRect(box, KxRect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()));
+    m_box = box;
+    if (!m_box.IsRectEmpty()) m_scratch.Create(m_box.Width(), m_box.Height(), bitmap->GetDepth());
+  }
+  bool Empty() const { return m_box.IsRectEmpty(); }
+  PKBitmap* Get() { return &m_scratch; }
+  std::vector<KxPointD> Shift(const KxPointD* points, int count) const {
+    std::vector<KxPointD> out;
+    out.reserve(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) out.emplace_back(points[i].x - m_box.left, points[i].y - m_box.top);
+    return out;
+  }
+  void CopyDrawn() {
+    if (Empty() || m_bitmap->GetDepth() != 32 || m_scratch.GetDepth() != 32) return;
+    for (int y = 0; y < m_box.Height(); ++y) {
+      const uint8_t* from = m_scratch.GetPixels() + ptrdiff_t(y) * m_scratch.GetRowBytes();
+      uint8_t* to = m_bitmap->GetPixels() + ptrdiff_t(y + m_box.top) * m_bitmap->GetRowBytes() +
+                    ptrdiff_t(m_box.left) * 4;
+      for (int x = 0; x < m_box.Width(); ++x, from += 4, to += 4)
+        if (from[3] != 0) std::memcpy(to, from, 4);
+    }
+  }
+
+private:
+  PKBitmap* m_bitmap;
+  KxRect m_box;
+  PKBitmap m_scratch;
+};
 
 // The scratch composed behind what the view bitmap already shows.
 void ComposePreview(const PKBitmap& scratch, PKBitmap* bitmap) {
@@ -247,10 +271,12 @@ void PKFrameLineLayer::DrawFrameOnView(PKRulerObject* frame, const KxPointD* poi
   const int width = ViewWidth(*frame, view, m_pageInfo);
   KxRect box = BoundsOf(truncated);
   box.InflateRect(width, width);
-  std::unique_ptr<PKBitmap> scratch = ScratchLike(bitmap);
-  if (curved) ClearAndOutlineCurvedOnView(frame, points, count, scratch.get(), view, colour, 0);
-  else ClearAndOutlineOnView(frame, points, count, scratch.get(), view, colour);
-  CopyDrawnPixels(*scratch, bitmap, box);
+  FrameScratch scratch(bitmap, box);
+  if (scratch.Empty()) return;
+  const std::vector<KxPointD> shifted = scratch.Shift(points, count);
+  if (curved) ClearAndOutlineCurvedOnView(frame, shifted.data(), count, scratch.Get(), view, colour, 0);
+  else ClearAndOutlineOnView(frame, shifted.data(), count, scratch.Get(), view, colour);
+  scratch.CopyDrawn();
 }
 
 void PKFrameLineLayer::ClearAndOutlineOnView(PKRulerObject* frame, const KxPointD* points, int count,
@@ -311,12 +337,15 @@ void PKFrameLineLayer::DrawDoubleFrameOnView(PKRulerObject* frame, const KxPoint
   KxRect box = BoundsOf(Truncated(outer.data(), count));
   box.InflateRect(width, width);
   {
-    std::unique_ptr<PKBitmap> scratch = ScratchLike(bitmap);
-    if (frame->GetKind() == kRulerCurve)
-      FillCurvedDoubleBandOnView(frame, points, outer.data(), count, scratch.get(), view, colour);
-    else
-      FillDoubleBandOnView(frame, points, outer.data(), count, scratch.get(), view, colour);
-    CopyDrawnPixels(*scratch, bitmap, box);
+    FrameScratch scratch(bitmap, box);
+    if (!scratch.Empty()) {
+      const std::vector<KxPointD> inner = scratch.Shift(points, count), band = scratch.Shift(outer.data(), count);
+      if (frame->GetKind() == kRulerCurve)
+        FillCurvedDoubleBandOnView(frame, inner.data(), band.data(), count, scratch.Get(), view, colour);
+      else
+        FillDoubleBandOnView(frame, inner.data(), band.data(), count, scratch.Get(), view, colour);
+      scratch.CopyDrawn();
+    }
   }
   if (frame->GetKind() == kRulerCurve) ClearAndOutlineCurvedOnView(frame, points, count, bitmap, view, colour, 1);
   else ClearAndOutlineOnView(frame, points, count, bitmap, view, colour);
