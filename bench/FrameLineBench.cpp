@@ -1,8 +1,9 @@
 // Cutting and merging panel frames (bench/RESULTS.md, "Panel frames").
 //
-// FrameLineCutMerge: one frame inside a B4 page's margins divided along the
-// page into 4 columns and 5 rows (20 panels, 5 mm gaps), then the panels of
-// each row joined in pairs (10 merges).
+// FrameLineCutMerge: one frame inside a B4 page's margins (600 dpi) divided
+// along the page into 4 columns and 5 rows (20 panels, 5 mm gaps), then the
+// panels of each row joined in pairs (10 merges); each merge draws the frame
+// image again, as the layer does after every edit.
 // FrameLineCutMerge_Ref: GEOS doing the same polygon work: every cut takes a
 // band one gap wide out of every piece it crosses, each merge is the hull of
 // the union of two neighbours.
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "KxLength.h"
+#include "KxVirtualMemory.h"
 #include "PKFrameLineLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
@@ -37,7 +39,8 @@ const double kLeft = 15 * kMm, kTop = 20 * kMm, kRight = 242 * kMm, kBottom = 34
 
 // Cuts and merges on the frame-line layer; answers panels after the cuts and after the merges.
 std::pair<int, int> CutAndMerge(PKPageInfo& page) {
-  static const bool wired = (pkInstallServices(pkServicesChanged(pkWireRulerLayers)), true);
+  static const bool wired = (kxCreateVirtualMemoryInFolder(1, 50, nullptr),
+                             pkInstallServices(pkServicesChanged(pkWireRulerLayers)), true);
   (void)wired;
   std::unique_ptr<PKFrameLineLayer> layer(static_cast<PKFrameLineLayer*>(CreateLayer(kLayerFrameLine, -1, &page)));
   layer->Initialize("frames");
@@ -151,7 +154,8 @@ void Check(const std::pair<int, int>& got, const char* what) {
 }
 
 void FrameLineCutMerge(benchmark::State& state) {
-  PKPageInfo page{9600, int(257 * kMm), int(364 * kMm)};
+  // A manuscript page at 600 dpi: a ruler unit is a 16th of its pixels.
+  PKPageInfo page{600, int(257 * kMm / 16), int(364 * kMm / 16)};
   Check(CutAndMerge(page), "frame-line layer");
   for (auto _ : state) benchmark::DoNotOptimize(CutAndMerge(page));
 }

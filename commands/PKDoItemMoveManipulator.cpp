@@ -27,11 +27,10 @@ int PKDoItemMoveManipulator::Apply(PKEditContext* context, const State& state) {
     manipulator->SetSecondPoint(state.secondPoint);
     manipulator->SetPosition(state.position.x, state.position.y);
   }
-  // The manipulator is an overlay: the views lay out again, nothing is redrawn.
-  if (context) {
-    context->invalidate = 0;
-    context->relayout = 1;
-  }
+  // The manipulator is an overlay: the views lay out again and it asks for no
+  // redraw of the page, but leaves one that another item of its group asked
+  // for (frames moved with it are drawn again).
+  if (context) context->relayout = 1;
   return 1;
 }
 

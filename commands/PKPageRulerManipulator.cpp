@@ -245,6 +245,7 @@ void PKPageRulerManipulator::OpenGroup(uint32_t nameId, const std::vector<PKRule
 }
 
 void PKPageRulerManipulator::CloseGroup(PKPageEditViewBase* view) {
+  RebuildEditedFrames(view);
   std::unique_ptr<PKDoItemMulti> group = std::move(m_group);
   if (!group) return;
   PKLayerArray* array = view ? view->GetLayerArray() : nullptr;
@@ -275,9 +276,9 @@ void PKPageRulerManipulator::CloseGroup(PKPageEditViewBase* view) {
 template <typename Apply>
 int PKPageRulerManipulator::EditRulers(int undo, int phase, uint32_t nameId, PKPageEditViewBase* view, Apply apply) {
   if (phase == 0) {
-    if (!m_group) return 0;
+    const bool open = m_group != nullptr;
     CloseGroup(view);
-    return 1;
+    return open ? 1 : 0;
   }
   const std::vector<PKRulerLayer*> layers = EligibleLayers(view);
   int selected = 0, objects = 0;
@@ -292,7 +293,14 @@ int PKPageRulerManipulator::EditRulers(int undo, int phase, uint32_t nameId, PKP
   const KxPointD centre(centreHigh.x / r * 9600.0, centreHigh.y / r * 9600.0);
   int changed = 0;
   for (PKRulerLayer* layer : layers) {
-    if (apply(layer, selected > 0, centre, r)) changed = 1;
+    if (apply(layer, selected > 0, centre, r)) {
+      changed = 1;
+      if (layer->GetTypeCode() == kLayerFrameLine &&
+          std::find(m_editedFrames.begin(), m_editedFrames.end(), layer->GetId()) == m_editedFrames.end()) {
+        m_editedFrames.push_back(layer->GetId());
+        m_redrawPage = 1;
+      }
+    }
     layer->UpdateObjectBounds();
     layer->UpdateBounds();
     layer->PushModify();
@@ -381,9 +389,25 @@ int PKPageRulerManipulator::ScaleRulersByStep(int undo, int phase, int code, PKP
   return done;
 }
 
+void PKPageRulerManipulator::RebuildEditedFrames(PKPageEditViewBase* view) {
+  const std::vector<int32_t> edited = std::move(m_editedFrames);
+  m_editedFrames.clear();
+  PKLayerArray* array = view ? view->GetLayerArray() : nullptr;
+  if (edited.empty() || !array) return;
+  int rebuilt = 0;
+  // A layer that went away during the gesture has nothing to draw.
+  for (int32_t id : edited)
+    if (PKLayer* layer = array->FindById(id)) rebuilt |= layer->RebuildImage() == 1;
+  if (!rebuilt) return;
+  if (PKPageDocument* doc = GetOwnerDocument()) pkGetPageServices()->UpdatePageViews(doc, 1, 1, 0, 0);
+  else if (view) view->Update(1, 1);
+}
+
 void PKPageRulerManipulator::RedrawViews(PKPageEditViewBase* view) {
-  if (PKPageDocument* doc = GetOwnerDocument()) pkGetPageServices()->UpdatePageViews(doc, 0, 1, 0, 0);
-  else if (view) view->Update(0, 1);
+  const int page = m_redrawPage;
+  m_redrawPage = 0;
+  if (PKPageDocument* doc = GetOwnerDocument()) pkGetPageServices()->UpdatePageViews(doc, page, 1, 0, 0);
+  else if (view) view->Update(page, 1);
 }
 
 // ---- Keys ----
@@ -573,7 +597,7 @@ int PKPageRulerManipulator::OnButtonUp(const KxPoint& pointer, PKPageEditViewBas
     h.state = 0;
     result = 1;
   }
-  if (m_group) CloseGroup(view);
+  CloseGroup(view);
   if (result) RedrawViews(view);
   return result;
 }

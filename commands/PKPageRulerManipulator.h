@@ -107,16 +107,22 @@ private:
   std::vector<PKRulerLayer*> EligibleLayers(PKPageEditViewBase* view) const;
   // Opens the gesture's group named by the string, with the layers' before states.
   void OpenGroup(uint32_t nameId, const std::vector<PKRulerLayer*>& layers, int withMove);
-  // Records the after states, drops what did not change and hands the group
-  // to the page's undo manager (or deletes it when nothing is left).
+  // Draws the edited frames' images, then records the after states, drops
+  // what did not change and hands the group to the page's undo manager (or
+  // deletes it when nothing is left). Without a group only the frames.
   void CloseGroup(PKPageEditViewBase* view);
   template <typename Apply>
   int EditRulers(int undo, int phase, uint32_t nameId, PKPageEditViewBase* view, Apply apply);
   void RedrawViews(PKPageEditViewBase* view);
+  // Draws the frame images of the frame-line layers the gesture changed
+  // afresh (their frames show as a preview until then) and redraws the page.
+  void RebuildEditedFrames(PKPageEditViewBase* view);
 
   Handle m_handles[kHandleCount];
   KxPoint m_press, m_last, m_current;
   std::unique_ptr<PKDoItemMulti> m_group;
+  std::vector<int32_t> m_editedFrames;  // ids of the frame-line layers changed since the gesture began
+  int m_redrawPage = 0;                 // 1: a frame image went out of date, the page shows it no more
 };
 
 // Enters the page documents' maker of their ruler manipulator.

@@ -101,6 +101,40 @@ public:
   // clockwise on screen, so the points lie outside.
   static std::vector<KxPointD> ComputeOuterOutline(const KxPointD* points, int count, double gap);
 
+  // ---- On the page view (PKFrameLineView.cpp) ----
+  // Nothing when hidden or on an output preview; while the frame image is
+  // stale the live preview, else the rulers' outlines and handles.
+  void DrawOverlayOnView(PKPageViewBase* view) override;
+  void DrawOverlayOnView(PKBitmap* bitmap, PKPageViewBase* view);
+  // The page washed white at the ruler transparency, the frames' interiors
+  // left clear and their lines drawn, then the rulers' handles: composed over
+  // bitmap (8, 24 or 32 bits).
+  void DrawPreviewOnView(PKBitmap* bitmap, PKPageViewBase* view);
+  // Every shown frame of more than one vertex, open ones too: all interiors
+  // emptied first, then single frames' lines and double frames with bands.
+  void DrawFramesOnView(PKBitmap* bitmap, PKPageViewBase* view);
+  // One single frame through points in bitmap pixels: clearingPass 1 empties
+  // its interior (a curve also gets its line), 0 draws its line over what is
+  // there without emptying anything else.
+  void DrawFrameOnView(PKRulerObject* frame, const KxPointD* points, int count, PKBitmap* bitmap,
+                       PKPageViewBase* view, uint32_t colour, int clearingPass);
+  // A double frame: the band to the outer outline in white at the layer's
+  // opacity with its outer line, the interior emptied and the inner line.
+  void DrawDoubleFrameOnView(PKRulerObject* frame, const KxPointD* points, int count, PKBitmap* bitmap,
+                             PKPageViewBase* view, uint32_t colour);
+  void FillDoubleBandOnView(PKRulerObject* frame, const KxPointD* points, const KxPointD* outer, int count,
+                            PKBitmap* bitmap, PKPageViewBase* view, uint32_t colour);
+  void FillCurvedDoubleBandOnView(PKRulerObject* frame, const KxPointD* points, const KxPointD* outer, int count,
+                                  PKBitmap* bitmap, PKPageViewBase* view, uint32_t colour);
+  // The interior emptied and the outline drawn (a curve's emptied only with clear 1).
+  void ClearAndOutlineOnView(PKRulerObject* frame, const KxPointD* points, int count, PKBitmap* bitmap,
+                             PKPageViewBase* view, uint32_t colour);
+  void ClearAndOutlineCurvedOnView(PKRulerObject* frame, const KxPointD* points, int count, PKBitmap* bitmap,
+                                   PKPageViewBase* view, uint32_t colour, int clear);
+  // The outline only, in the frame's width at the view's zoom (two points at least).
+  void DrawOutlineOnView(PKRulerObject* frame, const KxPointD* points, int count, PKBitmap* bitmap,
+                         PKPageViewBase* view, uint32_t colour);
+
   // A frame attached to a raster layer prints as that layer's lines.
   void SetRoleKind(uint32_t kind) override;
   // Moving the frames leaves the frame image behind until it is rebuilt.
@@ -190,6 +224,9 @@ private:
   std::unique_ptr<PKFrameLineLayer> MakeCopy(const char* nameSuffix, int withContents);
   void DrawFrameImage(KxVOffscreen* destination, KxVOffscreen* mask, bool overMask, PKPageViewBase* view,
                       const PKDrawRequest& request);
+  // Whether a single frame's interior fill may be left out (see RenderFrames).
+  bool ClearsOnlyEmptyPixels(const PKRulerObject* frame, const KxPoint* points, int count, int width,
+                             uint32_t fillColour, std::vector<KxRect>& drawn) const;
   // Applies each cut to every piece, pieces made by a cut included, then puts
   // the pieces in the frame's place. Answers 1 when some piece was split.
   int ApplyCuts(PKRulerObject* frame, const std::vector<std::pair<KxPointD, KxPointD>>& cuts);
@@ -199,6 +236,9 @@ private:
   int m_imageStale = 0;
   // The resolution frames are drawn at while RenderFrames writes strokes.
   double m_strokeResolution = 0.0;
+  // 1 while RenderFrames draws into an image it found empty: a single frame's
+  // transparent interior then clears only where earlier frames drew.
+  int m_renderingOntoEmpty = 0;
 };
 
 }  // namespace PKTOOL

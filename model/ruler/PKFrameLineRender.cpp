@@ -187,6 +187,11 @@ void PKFrameLineLayer::RenderIntoImage(KxVOffscreen* image) {
   KxWaitCursor wait;
   ClearImage(image);
   KxVOffscreenAutoLock lock(image, 1);
+  struct OntoEmpty {
+    int& flag;
+    ~OntoEmpty() { flag = 0; }
+  } ontoEmpty{m_renderingOntoEmpty};
+  m_renderingOntoEmpty = 1;
   RenderFrames(image, kBlack, 0, -1, nullptr);
 }
 
@@ -216,6 +221,22 @@ void PKFrameLineLayer::RenderFrameIntoLayer(PKLayer* layer, int index) {
   if (!image) return;
   KxVOffscreenAutoLock lock(image, 1);
   RenderFrames(image, kBlack, 0, index, nullptr);
+}
+
+// A straight single frame's transparent interior drawn into an image that
+// was empty when the render began clears nothing unless an earlier frame drew
+// within its box; the box (widened by the line) joins what was drawn.
+bool PKFrameLineLayer::ClearsOnlyEmptyPixels(const PKRulerObject* frame, const KxPoint* points, int count, int width,
+                                             uint32_t fillColour, std::vector<KxRect>& drawn) const {
+  KxRect box = BoundsOf(points, count);
+  box.InflateRect(width + 1, width + 1);
+  bool overlaps = false;
+  for (const KxRect& r : drawn) {
+    KxRect common;
+    if (common.IntersectRect(r, box)) overlaps = true;
+  }
+  drawn.push_back(box);
+  return m_renderingOntoEmpty == 1 && fillColour == 0 && frame->GetKind() != kRulerCurve && !overlaps;
 }
 
 void PKFrameLineLayer::RenderFrames(KxVOffscreen* image, uint32_t colour, uint32_t fillColour, int index,
@@ -249,6 +270,8 @@ void PKFrameLineLayer::RenderFrames(KxVOffscreen* image, uint32_t colour, uint32
   } strokeResolution{m_strokeResolution};
   m_strokeResolution = res;
   std::vector<KxPoint> points;
+  // What the single frames drew so far, each outline's box widened by its line.
+  std::vector<KxRect> drawn;
   for (int pass = 0; pass < 2; ++pass) {
     for (int i = 0; i < n; ++i) {
       progress.Step();
@@ -269,8 +292,10 @@ void PKFrameLineLayer::RenderFrames(KxVOffscreen* image, uint32_t colour, uint32
         DrawDoubleFrameIntoImage(frame, points.data(), count, image, width, colour, fillColour, writer.get());
       else if (target)
         DrawObjectOutline(frame, points.data(), count, image, width, colour, writer.get());
-      else
+      else if (!ClearsOnlyEmptyPixels(frame, points.data(), count, width, fillColour, drawn))
         DrawObjectFilled(frame, points.data(), count, image, width, colour, fillColour, 0);
+      else if (width > 0)
+        DrawObjectOutline(frame, points.data(), count, image, width, colour, nullptr);
     }
   }
   if (writer) writer->VectorizeOffscreen(nullptr);

@@ -18,6 +18,7 @@
 
 namespace PKTOOL {
 
+class PKBitmap;
 class PKFilterVectorize;
 class PKPageViewBase;
 class PKRasterEditRecorder;
@@ -304,8 +305,10 @@ public:
   void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) override;
   void DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                         const PKDrawRequest& request) override;
-  // The rulers over the page view, with their handles.
+  // The rulers over the page view, with their handles: into the view's
+  // display bitmap, or into bitmap laid out like it.
   void DrawOverlayOnView(PKPageViewBase* view) override;
+  void DrawOverlayOnView(PKBitmap* bitmap, PKPageViewBase* view);
   // A reduced picture of the rulers; nothing unless flag is 1.
   void DrawThumbnailInto(KxVOffscreen* image) override { DrawThumbnailInto(image, 1); }
   virtual void DrawThumbnailInto(KxVOffscreen* image, int flag);

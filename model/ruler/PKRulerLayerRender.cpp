@@ -453,9 +453,11 @@ void PKRulerLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mas
 // ---- Over the page view ----
 
 void PKRulerLayer::DrawOverlayOnView(PKPageViewBase* view) {
-  if (!view || !IsVisible()) return;
-  PKBitmap* bitmap = view->GetDisplayBitmap();
-  if (!bitmap) return;
+  if (view) DrawOverlayOnView(view->GetDisplayBitmap(), view);
+}
+
+void PKRulerLayer::DrawOverlayOnView(PKBitmap* bitmap, PKPageViewBase* view) {
+  if (!view || !bitmap || !IsVisible()) return;
   // A ruler attached to a layer shows while that layer's folder is being
   // worked on, or while the ruler layer itself is selected.
   if (IsAttachedRuler()) {

@@ -246,13 +246,18 @@ TEST_F(RulerUndoTest, ManipulatorMoveTakesBothPointsBack) {
   item.SaveAfter(manipulator);
 
   PKEditContext context = Context();
-  context.invalidate = 1;
+  context.invalidate = 0;
   context.relayout = 0;
   ASSERT_EQ(item.Undo(&context), 1);
   EXPECT_EQ(manipulator->GetPosition(), KxPoint(10, 20));
   EXPECT_EQ(manipulator->GetSecondPoint(), KxPoint(1, 2));
   EXPECT_EQ(context.invalidate, 0);
   EXPECT_EQ(context.relayout, 1);
+  // A redraw asked for by another item of the group (frames moved along) stays.
+  context.invalidate = 1;
+  ASSERT_EQ(item.Redo(&context), 1);
+  EXPECT_EQ(context.invalidate, 1);
+  ASSERT_EQ(item.Undo(&context), 1);
   ASSERT_EQ(item.Redo(&context), 1);
   EXPECT_EQ(manipulator->GetPosition(), KxPoint(30, 40));
   EXPECT_EQ(manipulator->GetSecondPoint(), KxPoint(5, 6));

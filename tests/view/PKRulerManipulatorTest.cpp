@@ -7,6 +7,9 @@
 #include "PageWindowFixture.h"
 #include "PKBitmap.h"
 #include "PKDoItemMulti.h"
+#include "PKFrameLineLayer.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "PKPageRulerManipulator.h"
 #include "PKRuler.h"
 #include "PKRulerLayer.h"
@@ -331,6 +334,68 @@ TEST_F(RulerManipulatorTest, DrawsItsHandlesInRedWhileARulerIsSelected) {
   const uint32_t red = selected & 0xFF, green = (selected >> 8) & 0xFF, blue = (selected >> 16) & 0xFF;
   EXPECT_EQ(std::max(red, blue), 255u);
   EXPECT_EQ(green, 0u);
+}
+
+// Frames moved by the manipulator show as a preview while the arrow is held
+// and are drawn into the frame image when it is let go (and when undone).
+TEST_F(RulerManipulatorTest, MovedFramesPreviewDuringTheDragAndAreDrawnIntoTheFrameImageAfter) {
+  OpenWithRuler();
+  auto* frames = static_cast<PKFrameLineLayer*>(CreateLayer(kLayerFrameLine, -1, doc->GetPageInfo()));
+  frames->Initialize("frames", 0, 0);
+  const KxPointD corners[4] = {{9600, 9600}, {16000, 9600}, {16000, 14400}, {9600, 14400}};  // page (600, 600)-(1000, 900)
+  frames->AddRulerFromPoints(corners, 4, 1, KxLength(4.0, KxLength::kUnitPixel, 600), kRulerStraight);
+  ASSERT_EQ(frames->RebuildImage(), 1);
+  w->view.viewLayers.InsertLayer(frames, 1, -1);
+  w->view.viewLayers.SetCurrentLayerByPointer(frames, 0, 0);
+  w->view.SyncLayerArray();
+  layer = frames;
+  auto black = [&](int x, int y) {
+    KxVOffscreen* image = frames->GetImage();
+    if (!image) return false;
+    KxVOffscreenAutoLock lock(image, 0);
+    if (!image->GetBlockExist(x, y)) return false;
+    image->MoveCursor(x, y);
+    return image->Get2BitColor() == KxVOffscreen::cbBlack2Bit;
+  };
+  ASSERT_TRUE(black(800, 600));
+  const KxRect vr = w->view.GetViewRect(1);
+  delete w->view.displayBitmap;
+  w->view.displayBitmap = new PKBitmap;
+  w->view.displayBitmap->Create(vr.Width(), vr.Height(), 32);
+
+  const KxPoint from = HandleInWindow(kRight);
+  const KxPoint to(from.x + 30, from.y);
+  const int moved = w->view.WindowToPagePoint(to.x, to.y).x - w->view.WindowToPagePoint(from.x, from.y).x;
+  ASSERT_GT(moved, 10);
+  w->OnLButtonDown(from.x, from.y, 0);
+  host.cursor = POINT{to.x, to.y};
+  PKPenPacket packet{};
+  packet.x = to.x;
+  packet.y = to.y;
+  packet.device = 2;
+  w->OnPenPackets(&packet, 1);
+  // Held: the frame image is behind the frames, the view previews them (the
+  // page washed outside the frame).
+  EXPECT_EQ(frames->IsImageStale(), 1);
+  frames->DrawOverlayOnView(&w->view);
+  const KxPoint gutter = w->view.PageToWindowPoint(300, 300);
+  EXPECT_EQ(w->view.displayBitmap->GetPixel(gutter.x - vr.left, gutter.y - vr.top) & 0xffffffu, 0xffffffu);
+  EXPECT_GT(int(w->view.displayBitmap->GetPixel(gutter.x - vr.left, gutter.y - vr.top) >> 24), 100);
+
+  w->OnLButtonUp(to.x, to.y);
+  EXPECT_EQ(frames->IsImageStale(), 0);
+  EXPECT_TRUE(black(800 + moved, 600 + 1));
+  EXPECT_TRUE(black(600 + moved, 750));
+  EXPECT_FALSE(black(600, 750)) << "the frame's old left edge";
+  // Undone, the frames are drawn at their old place and the page is redrawn
+  // (the manipulator's own move in the step asks for no redraw).
+  PKEditContext context;
+  context.document = doc;
+  ASSERT_EQ(doc->GetUndoManager()->Undo(&context), 1);
+  EXPECT_EQ(context.invalidate, 1);
+  EXPECT_EQ(frames->IsImageStale(), 0);
+  EXPECT_TRUE(black(600, 750));
+  EXPECT_FALSE(black(600 + moved, 750));
 }
 
 }  // namespace

@@ -67,7 +67,9 @@ Poly Rect(double l, double t, double r, double b) { return {{l, t}, {r, t}, {r, 
 
 class FrameCutTest : public ::testing::Test {
 protected:
-  PKPageInfo page{9600, int(182 * kMm), int(257 * kMm)};  // B5-sized page at 9600 dpi
+  // A B5-sized page at 600 dpi, a manuscript's resolution: each edit draws its
+  // frame image (a ruler unit is a 16th of its pixels).
+  PKPageInfo page{600, int(182 * kMm / 16), int(257 * kMm / 16)};
   std::unique_ptr<PKFrameLineLayer> layer;
   KxAlertSink old = nullptr;
 
@@ -248,6 +250,8 @@ TEST_F(FrameCutTest, AFrameThatIsNotAQuadrilateralIsNotDividedAlongItsEdges) {
 }
 
 TEST_F(FrameCutTest, ExpandingToThePageEdgeMovesTheFacingSidesOntoIt) {
+  // The page's edges to a ruler unit: a page at 9600 dpi (this edit draws no frame image).
+  page = PKPageInfo(9600, int(182 * kMm), int(257 * kMm));
   const double W = page.GetPageWidth().GetAsPixel(9600.0), H = page.GetPageHeight().GetAsPixel(9600.0);
   struct Case {
     const char* name;

@@ -68,7 +68,7 @@ Poly Turned(Poly p, double degrees) {  // about the first vertex
 
 class FrameMergeTest : public ::testing::Test {
 protected:
-  PKPageInfo page{9600, 100000, 140000};
+  PKPageInfo page{600, 6250, 8750};  // 100000 x 140000 ruler units; each edit draws the frame image at 600 dpi
   std::unique_ptr<PKFrameLineLayer> layer;
   KxAlertSink old = nullptr;
 

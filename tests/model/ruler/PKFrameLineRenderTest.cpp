@@ -212,6 +212,21 @@ TEST_F(FrameRenderTest, ADoubleFrameShowsItsWhiteBandOverTheSingleFrames) {
   EXPECT_EQ(At(image, 320, 50), KxVOffscreen::cbTransmit2Bit);
 }
 
+TEST_F(FrameRenderTest, ALaterSingleFrameClearsTheLinesOfEarlierOnesInsideIt) {
+  auto layer = NewLayer(&page);
+  AddFrame(*layer, {{20, 20}, {200, 20}, {200, 150}, {20, 150}}, 4);
+  AddFrame(*layer, {{250, 20}, {380, 20}, {380, 100}, {250, 100}}, 4);  // apart from both others
+  AddFrame(*layer, {{150, 100}, {340, 100}, {340, 260}, {150, 260}}, 4);
+  layer->RebuildImage();
+  KxVOffscreen* image = layer->GetImage();
+  EXPECT_EQ(At(image, 200, 60), KxVOffscreen::cbBlack2Bit);
+  EXPECT_EQ(At(image, 200, 130), KxVOffscreen::cbTransmit2Bit) << "the first frame's edge inside the third";
+  EXPECT_EQ(At(image, 180, 150), KxVOffscreen::cbTransmit2Bit);
+  EXPECT_EQ(At(image, 120, 150), KxVOffscreen::cbBlack2Bit);
+  EXPECT_EQ(At(image, 300, 260), KxVOffscreen::cbBlack2Bit) << "the third frame's own edge";
+  EXPECT_EQ(At(image, 380, 60), KxVOffscreen::cbBlack2Bit);
+}
+
 TEST_F(FrameRenderTest, AMovedLayerDrawsNothingUntilItsImageIsRebuilt) {
   pktest::FakeLayerRenderer renderer;
   auto layer = NewLayer(&page);
