@@ -10,9 +10,7 @@ namespace PKTOOL {
 
 PKWSHDFilterDlg::PKWSHDFilterDlg() : m_thresholdButton(KxWFlatButton::kImageLeft) {}
 
-PKWSHDFilterDlg::~PKWSHDFilterDlg() {
-  if (m_resolutionCombo.GetHandle()) ClearComboWithData(m_resolutionCombo.GetHandle());
-}
+PKWSHDFilterDlg::~PKWSHDFilterDlg() = default;
 
 const PkDialogTemplate* PKWSHDFilterDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
@@ -74,6 +72,8 @@ int PKWSHDFilterDlg::OnOK() {
 int PKWSHDFilterDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                           DWORD mapId) {
   if (mapId) return 0;
+  // The resolution rows' records go with the combo, while it still answers.
+  if (message == WM_DESTROY) ClearComboWithData(::GetDlgItem(hwnd, kResolutionId));
   if (message == WM_COMMAND && LOWORD(wParam) == kTypeId && HIWORD(wParam) == CBN_SELCHANGE) {
     OnTypeChange();
     if (result) *result = 0;
