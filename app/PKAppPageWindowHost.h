@@ -48,6 +48,13 @@ public:
   void RedrawNavigator() override;
   void UpdateNavigatorView() override;
   void SetToolOptionLayer(PKLayer* layer) override;
+  // The property palette, through the palettes' library when it is wired.
+  int HasPropertyPalette() override;
+  int GetPropertyPaletteMode() override;
+  int IsPropertyPaletteShown() override;
+  void ShowPropertyPalette() override;
+  void SetPropertyPaletteDocument(PKPageDocument* document) override;
+  void RefreshPropertyPalette() override;
   // The filter plug-ins of the application's list: their number, and the module of a
   // Filter menu id with its kind word.
   int GetFilterPlugInCount() override;
