@@ -280,3 +280,45 @@ TEST_F(PropertyViewTest, ThePaletteKeepsItsTargetEnableAndPageKind) {
 }
 
 }  // namespace
+
+// ---- The page image around a layer under edit ----
+
+#include "PKPropertyViewImage.h"
+
+namespace {
+
+TEST(PropertyViewImage, CaptureNotesTheVisibleLayersThePageImageHides) {
+  pktest::EnsurePool();
+  PKPageDocument document;
+  struct Layer {
+    uint32_t type;
+    int visible;
+    bool noted;
+  } layers[] = {
+      {kLayerRaster, 1, true},   {kLayerRaster, 0, false}, {kLayerTemplate, 1, true},
+      {kLayerTombow, 1, false},  {kLayerRasterV3, 1, true},
+  };
+  // With a work layer, entry 0 is the work entry, never noted.
+  if (document.GetLayers().HasWorkLayer())
+    document.GetLayers().InsertLayer(CreateLayer(kLayerRaster, -1, document.GetPageInfo()), 0, -1);
+  std::vector<int32_t> expected;
+  int32_t id = 100;
+  for (const Layer& l : layers) {
+    PKLayer* layer = CreateLayer(l.type, -1, document.GetPageInfo());
+    ASSERT_NE(layer, nullptr);
+    layer->SetId(++id);
+    layer->SetVisible(l.visible);
+    document.GetLayers().InsertLayer(layer, document.GetLayers().GetCount(), -1);
+    if (l.noted) expected.insert(expected.begin(), id);  // noted from the top down
+  }
+  PKPropertyViewImage image;
+  image.Capture(&document);
+  std::vector<int32_t> noted;
+  for (int i = 0; i < image.GetLayerIds().GetCount(); ++i) noted.push_back(image.GetLayerIds()[i]);
+  EXPECT_EQ(noted, expected);
+  EXPECT_EQ(image.GetMode(), PKPropertyViewImage::kNoPanel);
+  image.Clear();
+  EXPECT_EQ(image.GetLayerIds().GetCount(), 0);
+}
+
+}  // namespace
