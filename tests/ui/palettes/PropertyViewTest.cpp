@@ -322,3 +322,41 @@ TEST(PropertyViewImage, CaptureNotesTheVisibleLayersThePageImageHides) {
 }
 
 }  // namespace
+
+// ---- The page windows' way to the palette ----
+
+#include "PKToolPaletteWindows.h"
+
+namespace {
+
+TEST_F(PropertyViewTest, ThePageWindowsReachTheLivePaletteThroughThePalettesProvider) {
+  PKToolPaletteWindows windows;
+  EXPECT_EQ(windows.HasPropertyPalette(), 1);
+  EXPECT_EQ(windows.GetPropertyPaletteMode(), 1);
+  palette.SetEnable(0);
+  EXPECT_EQ(windows.GetPropertyPaletteMode(), 0);
+  palette.SetEnable(1);
+  EXPECT_EQ(windows.IsPropertyPaletteShown(), 0);
+  windows.ShowPropertyPalette();
+  EXPECT_EQ(windows.IsPropertyPaletteShown(), 1);
+  AddLayer(8);
+  View().document = &document;
+  windows.SetPropertyPaletteDocument(&document);
+  EXPECT_EQ(palette.GetPageDocument(), &document);
+  ASSERT_NE(View().GetPageAt(0), nullptr);
+  EXPECT_EQ(View().GetPageAt(0)->GetKind(), PKWPropertyChildDlg::kKindLayer);
+  // A refresh after an edit reaches the layer page.
+  g_log.clear();
+  windows.RefreshPropertyPalette();
+  EXPECT_FALSE(g_log.empty());
+}
+
+TEST(PropertyPaletteGone, ThePalettesProviderAnswersWithoutOne) {
+  PKToolPaletteWindows windows;
+  EXPECT_EQ(windows.HasPropertyPalette(), 0);
+  EXPECT_EQ(windows.GetPropertyPaletteMode(), 1);
+  windows.RefreshPropertyPalette();
+  windows.SetPropertyPaletteDocument(nullptr);
+}
+
+}  // namespace
