@@ -12,6 +12,7 @@
 #include "PKToolManager.h"
 #include "PKToolService.h"
 #include "win32/user.h"
+#include "win32/user_wnd.h"
 
 namespace PKTOOL {
 
@@ -104,6 +105,20 @@ void PKPropertyPalette::Open(int mode) {
   m_visible = 1;
   ::ShowWindow(m_hWnd, SW_SHOW);
   KeepPosition(before);
+}
+
+int pkShowToneInPropertyPalette(PKTone* tone, HWND list, int activate) {
+  PKPropertyPalette* palette = pkGetPropertyPalette();
+  if (!palette) return 0;
+  HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+  if (activate != 0) {
+    palette->ShowTone(tone, 1, 1, list, activate);
+    if (palette->GetHandle()) ::SetActiveWindow(palette->GetHandle());
+  } else if (palette->GetHandle() && ::IsWindowVisible(palette->GetHandle()) && palette->FindToneDesigner(1)) {
+    palette->ShowTone(tone, 1, 1, list, 0);
+  }
+  ::SetCursor(previous);
+  return 1;
 }
 
 void PKPropertyPalette::RefreshCurrentPage() {

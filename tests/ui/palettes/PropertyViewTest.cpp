@@ -360,3 +360,25 @@ TEST(PropertyPaletteGone, ThePalettesProviderAnswersWithoutOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertyViewTest, ASelectedToneComesToTheTonePageOnlyWhenActivatedOrADesignerIsOpen) {
+  // Not activated, hidden or without a designer: nothing changes.
+  EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, nullptr, 0), 1);
+  EXPECT_EQ(View().GetPageAt(1), nullptr);
+  palette.Show(1, 1);
+  EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, nullptr, 0), 1);
+  EXPECT_EQ(View().GetPageAt(1), nullptr);
+  EXPECT_EQ(View().GetCurrentPage(), 0);
+  // Activated: the tone page comes forward (saying no designer can be made).
+  palette.Show(0, 1);
+  EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, nullptr, 1), 1);
+  ASSERT_NE(View().GetPageAt(1), nullptr);
+  EXPECT_EQ(Text(View().GetPageAt(1)->GetHandle(), PKWPropertyErrorDlg::kMessageControl),
+            pkUtf8ToAnsi("错误发生了/ntab不能显示"));
+  EXPECT_EQ(View().GetCurrentPage(), 1);
+  EXPECT_TRUE(::IsWindowVisible(palette.GetHandle()));
+}
+
+}  // namespace
