@@ -53,6 +53,8 @@
 #include "PKStoryHost.h"
 #include "PKTool.h"
 #include "PKToolHost.h"
+#include "PKServices.h"
+#include "PKToolPaletteProvider.h"
 #include "qzw/qzLastError.h"
 #include "win32/resources.h"
 #include "win32/user.h"
@@ -1056,6 +1058,10 @@ int PKApp::ActivateDocWindow(int index) {
   if (w->IsIconic()) ::SendMessageA(w->GetHandle(), WM_SYSCOMMAND, SC_RESTORE, 0);
   w->Activate();
   return 1;
+}
+
+void PKApp::RefreshPropertyPalette() {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPropertyPalette();
 }
 
 POINT PKApp::GetPropertyPalettePosition(int index) const {

@@ -319,6 +319,8 @@ public:
 
   int IsInitialized() const { return m_bInitialized; }
   int IsEnabled() const override { return m_bEnabled; }
+  // The property palette follows an edit of the page (through the palettes).
+  void RefreshPropertyPalette() override;
   KxMenuBar& GetMenuBar() { return m_menuBar; }
   PKDigiManager& GetDigiManager() { return m_digiManager; }
   // The registered command objects; null before Initialize and after Terminate.

@@ -111,6 +111,23 @@ void PKAppPageWindowHost::SetToolOptionLayer(PKLayer* layer) {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->SetOptionLayer(layer);
 }
 
+int PKAppPageWindowHost::IsPropertyPaletteShown() {
+  PKToolPaletteProvider* palettes = pkServices().toolPalettes;
+  return palettes ? palettes->IsPropertyPaletteShown() : 0;
+}
+
+void PKAppPageWindowHost::ShowPropertyPalette() {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->ShowPropertyPalette();
+}
+
+void PKAppPageWindowHost::SetPropertyPaletteDocument(PKPageDocument* document) {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->SetPropertyPaletteDocument(document);
+}
+
+void PKAppPageWindowHost::RefreshPropertyPalette() {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPropertyPalette();
+}
+
 void PKAppPageWindowHost::RefreshLayerPalette() {
   if (PKLayerPaletteProvider* palette = pkServices().layerPalette) palette->Refresh();
 }

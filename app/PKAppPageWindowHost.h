@@ -48,6 +48,14 @@ public:
   void RedrawNavigator() override;
   void UpdateNavigatorView() override;
   void SetToolOptionLayer(PKLayer* layer) override;
+  // The property palette, through the palettes' library when it is wired.
+  // Its presence and mode flag are not answered yet: with them the page
+  // view's key-ups reach the tools, and an Alt a tool takes no longer opens
+  // the menu bar.
+  int IsPropertyPaletteShown() override;
+  void ShowPropertyPalette() override;
+  void SetPropertyPaletteDocument(PKPageDocument* document) override;
+  void RefreshPropertyPalette() override;
   // The filter plug-ins of the application's list: their number, and the module of a
   // Filter menu id with its kind word.
   int GetFilterPlugInCount() override;

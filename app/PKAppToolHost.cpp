@@ -43,6 +43,14 @@ int PKAppToolHost::GetLayerPaletteThumbnailMode() const {
   return m_app ? m_app->GetPreferences().LayerPaletteThumbnailMode : PKToolAppHost::GetLayerPaletteThumbnailMode();
 }
 
+int PKAppToolHost::GetLayerPropertySimple() const {
+  return m_app ? m_app->GetSettings().LayerPropertySimple : PKToolAppHost::GetLayerPropertySimple();
+}
+
+void PKAppToolHost::SetLayerPropertySimple(int mode) {
+  if (m_app) m_app->GetSettings().LayerPropertySimple = mode;
+}
+
 uint32_t PKAppToolHost::GetSelectedLayerColor() const {
   return m_app ? m_app->GetPreferences().OtherSelectedLayerColor : PKToolAppHost::GetSelectedLayerColor();
 }

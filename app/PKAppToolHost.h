@@ -32,6 +32,8 @@ public:
   int IsGraySetResetStart() const override;
   int GetLayerPaletteThumbnailMode() const override;
   uint32_t GetSelectedLayerColor() const override;
+  int GetLayerPropertySimple() const override;
+  void SetLayerPropertySimple(int mode) override;
 
   void GetDataFolderPath(KxFilePath& out, int kind) const override;
   void GetUserDataFolder(KxFilePath& out) const override;

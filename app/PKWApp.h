@@ -168,6 +168,8 @@ public:
   void RegisterModelessDialog(HWND dialog) override;
   int UnregisterModelessDialog(HWND dialog) override;
   int PreTranslateMainFrame(MSG* message) override { return m_mainFrm.PreTranslateMessage(message); }
+  int IsProgramEnabled() override { return IsEnabled(); }
+  void SetTextEntryEdit(HWND edit) override { SetInPlaceEdit(edit); }
 
 protected:
   PKMainFrameSettings* GetMainFrameSettings() override { return &m_frameSettings; }

@@ -56,6 +56,10 @@ public:
   // background colour of its selected rows (a Windows colour word).
   virtual int GetLayerPaletteThumbnailMode() const { return 0; }
   virtual uint32_t GetSelectedLayerColor() const { return 0x00ff9696; }
+  // The property palette's display mode ("LayerPropertySimple"): 1 the
+  // simple attribute page, else the detailed one.
+  virtual int GetLayerPropertySimple() const { return 1; }
+  virtual void SetLayerPropertySimple(int) {}
 
   // ---- Data folders ----
   // The data folder of the kind (20 custom tool palettes, 21 the factory

@@ -13,6 +13,7 @@
 namespace PKTOOL {
 
 class PKLayer;
+class PKPageDocument;
 class PKPaletteWindow;
 
 class PKToolPaletteProvider {
@@ -43,6 +44,16 @@ public:
   virtual void RefreshOptionViews() {}
   // The tool option palette's views follow the current layer (null: none).
   virtual void SetOptionLayer(PKLayer*) {}
+
+  // ---- The property palette, once made ----
+  virtual int HasPropertyPalette() { return 0; }
+  // Its mode flag: 0 while one of its pages holds the program in a modal edit.
+  virtual int GetPropertyPaletteMode() { return 1; }
+  virtual int IsPropertyPaletteShown() { return 0; }
+  virtual void ShowPropertyPalette() {}
+  // The page document it follows (null: none); it refreshes when that changes.
+  virtual void SetPropertyPaletteDocument(PKPageDocument*) {}
+  virtual void RefreshPropertyPalette() {}
 };
 
 }  // namespace PKTOOL

@@ -87,13 +87,13 @@ std::unique_ptr<PK2DRXConversionJob> pkMake2DRXConversionJob(PKPageDocument* pag
   return std::make_unique<PageJob>(page, job);
 }
 
-PKWImport2DRXDlg::PKWImport2DRXDlg() = default;
+PKWImport2DRXDlg::PKWImport2DRXDlg() { m_nKind = kKindImport2DRX; }
 
 PKWImport2DRXDlg::~PKWImport2DRXDlg() { Destroy(); }
 
 const PkDialogTemplate* PKWImport2DRXDlg::GetTemplate() { return LoadDialogsTemplate(kTemplate); }
 
-int PKWImport2DRXDlg::CreateAsChild(HWND parent) { return Create(parent) ? 1 : 0; }
+int PKWImport2DRXDlg::CreateAsChild(HWND parent) { return Create(parent, 0) ? 1 : 0; }
 
 void PKWImport2DRXDlg::AttachControls() {
   RegisterControl(&m_lineThreshold.edit, kLineThreshold);
@@ -401,10 +401,13 @@ int PKWImport2DRXDlg::Validate() {
   return kGo;
 }
 
-int PKWImport2DRXDlg::Close(int result) {
-  if (m_closing++) return 1;
+int PKWImport2DRXDlg::OnClose(int result) {
+  if (m_nCloseCount++) return 1;
   if (result == 1) {
-    if (!ReadControls(m_settings)) return 0;
+    if (!ReadControls(m_settings)) {
+      --m_nCloseCount;
+      return 0;
+    }
     m_settings.LayersType = CorrectedType(m_settings, true);
     m_groupResolution = SelectedResolution(::GetDlgItem(m_hWnd, kPreviewResolution));
     m_groupColour = SelectedDepth(::GetDlgItem(m_hWnd, kDisplayColour));
@@ -423,7 +426,10 @@ int PKWImport2DRXDlg::Close(int result) {
     }
     return 1;
   }
-  if (densityList.CommitEdit()) return 0;
+  if (densityList.CommitEdit()) {
+    --m_nCloseCount;
+    return 0;
+  }
   // The layers the conversion listed leave the page.
   if (m_page && m_settings.createdLayers.GetSize() > 0) {
     for (int i = 0; i < m_settings.createdLayers.GetSize(); ++i)

@@ -11,13 +11,13 @@
 #include <memory>
 
 #include "KxString.h"
-#include "KxWDialogImplT.h"
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
 #include "KxWindow.h"
 #include "PK2DRXSettings.h"
 #include "PKWDensityListCtrl.h"
+#include "PKWPropertyChildDlg.h"
 #include "PKWToneSliderCtrl.h"
 
 namespace PKTOOL {
@@ -46,7 +46,7 @@ public:
 // The page's placement job as the page sees it.
 std::unique_ptr<PK2DRXConversionJob> pkMake2DRXConversionJob(PKPageDocument* page, PKImageTransformer* job);
 
-class PKWImport2DRXDlg : public KxWDialogImplT<KxWindow> {
+class PKWImport2DRXDlg : public PKWPropertyChildDlg {
 public:
   enum : UINT { kTemplate = 890 };
   enum : int {
@@ -90,9 +90,13 @@ public:
   void SetChanged(int flag) { m_changed = flag; }
   // kGo, or kStay when the density list had an open edit.
   int Validate();
-  // 1 OK (the real conversion), else Cancel; 1, or 0 when it refuses. Only
-  // the first call acts.
-  int Close(int result);
+  // ---- As a page of the property palette ----
+  int QueryLeaveTab() override { return Validate(); }
+  int IsModified() override { return m_changed; }
+  // 1 OK (the real conversion), else Cancel; 1, or 0 when it refuses (the
+  // page stays, and the next call acts again). Only the first accepted call
+  // acts.
+  int OnClose(int result) override;
   // 1, or 0 when the density list still had an open edit (now committed).
   int ReadControls(PK2DRXSettings& out);
   void UpdatePreview();
@@ -138,7 +142,6 @@ private:
   int m_groupResolution = 0;
   int m_groupColour = 0;
   int m_changed = 0;
-  int m_closing = 0;
   int m_initialised = 0;
   NumberEdit m_lineThreshold, m_noise, m_low, m_high, m_shadeArea, m_shave;
 };

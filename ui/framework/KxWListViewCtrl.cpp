@@ -6,6 +6,29 @@
 
 void KxWListViewCtrl::GetWndClassName(KxString* out) { *out = "SysListView32"; }
 
+int KxWListViewCtrl::GetItemCount() const { return (int)SendMessageA(m_hWnd, LVM_GETITEMCOUNT, 0, 0); }
+
+int KxWListViewCtrl::DeleteItem(int index) { return (int)SendMessageA(m_hWnd, LVM_DELETEITEM, (WPARAM)index, 0); }
+
+int KxWListViewCtrl::GetNextItem(int start, UINT flags) const {
+  return (int)SendMessageA(m_hWnd, LVM_GETNEXTITEM, (WPARAM)start, (LPARAM)(flags & 0xFFFFu));
+}
+
+int KxWListViewCtrl::SetItemState(int index, UINT state, UINT mask) {
+  LVITEMA item{};
+  item.mask = LVIF_STATE;
+  item.iItem = index;
+  item.state = state;
+  item.stateMask = mask;
+  return (int)SendMessageA(m_hWnd, LVM_SETITEMA, 0, (LPARAM)&item);
+}
+
+int KxWListViewCtrl::ClearSelection() {
+  for (int i = GetNextItem(-1, LVNI_SELECTED); i != -1; i = GetNextItem(i, LVNI_SELECTED))
+    SetItemState(i, 0, LVIS_SELECTED);
+  return -1;
+}
+
 int KxWListViewCtrl::SetItemText(int row, int subItem, const char* text) {
   LVITEMA item{};
   item.mask = LVIF_TEXT;

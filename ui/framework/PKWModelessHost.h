@@ -27,6 +27,10 @@ class PKWModelessHost {
   // shortcuts); 1 when it consumed the message. Panels inside palettes offer
   // their messages to it before their own dialog navigation.
   virtual int PreTranslateMainFrame(MSG* /*message*/) { return 0; }
+  // 0 while a modal edit has disabled the rest of the program (PKApp::SetModal).
+  virtual int IsProgramEnabled() { return 1; }
+  // The edit that takes every key, also with modifiers held (null: none).
+  virtual void SetTextEntryEdit(HWND /*edit*/) {}
 
  protected:
   ~PKWModelessHost() = default;

@@ -2,6 +2,7 @@
 
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
+#include "PKWPropertyChildDlg.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
 
@@ -56,13 +57,47 @@ int PKWPropertyTabCtrl::OnSelChange() {
   return 0;
 }
 
+PKWPropertyTabCtrl& PKWPropertyTabCtrl::Attach(HWND hwnd) {
+  m_pOwnerView = nullptr;
+  m_pOwnerPage = nullptr;
+  SubclassWindow(hwnd);
+  return *this;
+}
+
+int PKWPropertyTabCtrl::SelectPage(int index) {
+  for (int i = 0; i < m_pages.GetCount(); ++i) {
+    HWND page = m_pages[i];
+    if (!page) continue;
+    if (i == index) ::SetWindowPos(page, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    else ::ShowWindow(page, SW_HIDE);
+  }
+  SendMessageA(m_hWnd, TCM_SETCURSEL, (WPARAM)index, 0);
+  return 1;
+}
+
+int PKWPropertyTabCtrl::OnSelChanged() {
+  int answer = IDYES;
+  if (m_pOwnerView) answer = m_pOwnerView->QueryLeaveTab();
+  else if (m_pOwnerPage) answer = m_pOwnerPage->QueryLeaveTab();
+  if (answer != IDYES && answer != IDNO) return 0;
+  OnSelChange();
+  const int s = (int)SendMessageA(m_hWnd, TCM_GETCURSEL, 0, 0);
+  const int p = m_nPreviousSelection;
+  if (s != p) {
+    if (m_pOwnerView) m_pOwnerView->OnTabChanged(s, p, answer);
+    else if (m_pOwnerPage) m_pOwnerPage->OnTabChanged(s, p, answer);
+  }
+  m_nPreviousSelection = s;
+  return 0;
+}
+
 int PKWPropertyTabCtrl::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                              LRESULT* result, DWORD mapId) {
   if (mapId != 0) return 0;
   if (message == WM_NOTIFY + 0x2000 && lParam) {
     UINT code = ((NMHDR*)lParam)->code;
     if (code == TCN_SELCHANGE) {
-      *result = OnSelChange();
+      *result = OnSelChanged();
       return 1;
     }
     if (code == TCN_SELCHANGING) {

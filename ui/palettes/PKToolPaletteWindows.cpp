@@ -64,6 +64,30 @@ void PKToolPaletteWindows::SetOptionLayer(PKLayer* layer) {
   if (PKWToolOptionPalette* option = LiveOptionPalette()) option->SetLayer(layer);
 }
 
+int PKToolPaletteWindows::HasPropertyPalette() { return pkGetPropertyPalette() ? 1 : 0; }
+
+int PKToolPaletteWindows::GetPropertyPaletteMode() {
+  PKPropertyPalette* palette = pkGetPropertyPalette();
+  return palette ? palette->GetModeFlag() : 1;
+}
+
+int PKToolPaletteWindows::IsPropertyPaletteShown() {
+  PKPropertyPalette* palette = pkGetPropertyPalette();
+  return palette && palette->GetHandle() && ::IsWindowVisible(palette->GetHandle()) ? 1 : 0;
+}
+
+void PKToolPaletteWindows::ShowPropertyPalette() {
+  if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->Show(1, 1);
+}
+
+void PKToolPaletteWindows::SetPropertyPaletteDocument(PKPageDocument* document) {
+  if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->SetPageDocument(document);
+}
+
+void PKToolPaletteWindows::RefreshPropertyPalette() {
+  if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->Update(0);
+}
+
 HWND PKToolPaletteWindows::MainFrame() { return kxwGetMainWnd(); }
 
 PKTool* PKToolPaletteWindows::SelectedTool() {

@@ -30,6 +30,12 @@ public:
   int RunCustomizeDialog() override;
   void RefreshOptionViews() override;
   void SetOptionLayer(PKLayer* layer) override;
+  int HasPropertyPalette() override;
+  int GetPropertyPaletteMode() override;
+  int IsPropertyPaletteShown() override;
+  void ShowPropertyPalette() override;
+  void SetPropertyPaletteDocument(PKPageDocument* document) override;
+  void RefreshPropertyPalette() override;
 
   // ---- What the palette windows share ----
   static HWND MainFrame();

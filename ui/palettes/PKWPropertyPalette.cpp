@@ -11,6 +11,27 @@
 
 namespace PKTOOL {
 
+namespace {
+
+PKPropertyPalette*& LivePalette() {
+  static PKPropertyPalette* palette = nullptr;
+  return palette;
+}
+
+}  // namespace
+
+PKPropertyPalette* pkGetPropertyPalette() { return LivePalette(); }
+
+// The application has one property palette; the latest made is the one.
+PKWPropertyPalette::PKWPropertyPalette() { LivePalette() = this; }
+
+PKWPropertyPalette::~PKWPropertyPalette() {
+  // The panels and their pages go with the window, while the palette still
+  // answers them.
+  if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+  if (LivePalette() == this) LivePalette() = nullptr;
+}
+
 void PKWPropertyPalette::GetWndClassName(KxString* out) { *out = "PKPropertyPalette"; }
 
 HWND PKWPropertyPalette::CreateWindowHandle() {
@@ -21,8 +42,10 @@ HWND PKWPropertyPalette::CreateWindowHandle() {
 
 PKWPropertyView* PKWPropertyPalette::GetFirstView() const { return dynamic_cast<PKWPropertyView*>(GetView(0)); }
 
+PKWPropertyView* PKWPropertyPalette::MakeView() { return new (std::nothrow) PKWPropertyView; }
+
 void PKWPropertyPalette::OnCreate() {
-  auto* view = new (std::nothrow) PKWPropertyView;
+  PKWPropertyView* view = MakeView();
   if (!view) return;
   // A panel whose dialog could not be made stays listed, without a window.
   view->CreateAsChild(m_hWnd);
@@ -124,6 +147,11 @@ PKLayer* PKWPropertyPalette::GetTargetLayer() {
   if (!view) return nullptr;
   const int page = view->GetCurrentPage();
   return page == kPageLayer || page == kPageNone ? view->GetTargetLayer() : nullptr;
+}
+
+PKWPropertyChildDlg* PKWPropertyPalette::FindChild(int kind, int currentOnly) {
+  PKWPropertyView* view = GetFirstView();
+  return view ? view->FindChild(kind, currentOnly) : nullptr;
 }
 
 int PKWPropertyPalette::GetCurrentPage() {

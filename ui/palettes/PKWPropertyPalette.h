@@ -18,8 +18,8 @@ public:
   // Steps of an animated move.
   enum : int { kSmoothSteps = 10 };
 
-  PKWPropertyPalette() = default;
-  ~PKWPropertyPalette() override = default;
+  PKWPropertyPalette();
+  ~PKWPropertyPalette() override;
 
   void GetWndClassName(KxString* out) override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
@@ -40,6 +40,7 @@ public:
   int Cancel() override;
   PKLayer* GetTargetLayer() override;
   int GetCurrentPage() override;
+  PKWPropertyChildDlg* FindChild(int kind, int currentOnly) override;
 
   // ---- KxWindow ----
   // Moves in ten steps with the panel hidden meanwhile; flags bit 1 keeps
@@ -47,6 +48,10 @@ public:
   int SmoothMoveWindow(int x, int y, int width, int height, uint32_t flags) override;
 
   PKWPropertyView* GetFirstView() const;
+
+protected:
+  // The panel the window makes when it is created.
+  virtual PKWPropertyView* MakeView();
 
 private:
   void OnCreate();

@@ -3,8 +3,15 @@
 #include <algorithm>
 
 #include "KxString.h"
+#include "KxWWindowProcThunk.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKPageDocument.h"
+#include "PKPageWindow.h"
 #include "PKPalettesTemplates.h"
 #include "PKPropertyPalette.h"
+#include "PKWPropertyContainerDlg.h"
+#include "win32/commctrl.h"
 #include "win32/user.h"
 #include "win32/user_wnd.h"
 
@@ -31,16 +38,20 @@ void UniteVisibleChildren(HWND window, HWND parent, RECT& out, bool& any) {
   }
 }
 
+// The page at (2, 0) of the panel with its own size, shown.
+void PlacePage(HWND page, UINT extra) {
+  RECT r{};
+  ::GetWindowRect(page, &r);
+  ::SetWindowPos(page, nullptr, 2, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE | extra);
+}
+
 }  // namespace
 
 // ---- PKWPropertyErrorDlg ----
 
 const PkDialogTemplate* PKWPropertyErrorDlg::GetTemplate() { return LoadPalettesTemplate(kTemplate); }
 
-int PKWPropertyErrorDlg::CreateAsChild(HWND parent) {
-  m_bModal = 0;
-  return CreateModeless(parent) ? 1 : 0;
-}
+void PKWPropertyErrorDlg::BindControls() { RegisterControl(&m_static, kMessageControl); }
 
 int PKWPropertyErrorDlg::OnInitDialog() {
   SetMessage(m_messageId);
@@ -58,43 +69,178 @@ void PKWPropertyErrorDlg::SetMessage(UINT messageId) {
 
 // ---- PKWPropertyView ----
 
-PKWPropertyView::PKWPropertyView() = default;
+PKWPropertyView::PKWPropertyView() : PKPropertyChildArray(&m_tabs) {}
 
 PKWPropertyView::~PKWPropertyView() {
-  for (auto& page : m_pages) page.reset();
+  for (int i = 0; i < m_pages.GetCount(); ++i) {
+    PKWPropertyChildDlg* page = m_pages[i];
+    m_pages[i] = nullptr;
+    // A page that refuses to close goes all the same.
+    if (page && page->Close(0, 1) != 1) delete page;
+  }
+}
+
+PKPropertyPalette* PKWPropertyView::Palette() const {
+  HWND palette = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+  PKPropertyPalette* live = pkGetPropertyPalette();
+  return live && palette && live->GetHandle() == palette ? live : nullptr;
+}
+
+void PKWPropertyView::BindControls() {
+  m_tabs.Attach(::GetDlgItem(m_hWnd, kTabControl));
+  m_controls.Add(&m_tabs);
 }
 
 int PKWPropertyView::OnInitDialog() {
-  ShowErrorPage(kStringNoLayer, PKPropertyPalette::kPageLayer);
-  ShowPage(PKPropertyPalette::kPageLayer, PKPropertyPalette::kPageLayer, 1);
+  m_tabs.SetOwnerView(this);
+  ::ShowWindow(m_tabs.GetHandle(), SW_HIDE);
+  ShowErrorPage(kStringNoLayer, kStringTabLayer, PKPropertyPalette::kPageLayer);
+  m_pages.Add(nullptr);
+  m_tabs.AddPageFromResource(nullptr, kStringTabTone, -1);
+  m_pages.Add(nullptr);
+  m_tabs.AddPageFromResource(nullptr, kStringTabMaterial, -1);
+  if (HWND page = GetPageWindow(PKPropertyPalette::kPageLayer)) PlacePage(page, SWP_SHOWWINDOW);
+  SelectPageAndTitle(PKPropertyPalette::kPageLayer);
   return PKWChildViewDialog::OnInitDialog();
 }
 
-void PKWPropertyView::ShowErrorPage(UINT messageId, int index) {
-  if (index < 0 || index >= kPageCount) return;
-  auto page = std::make_unique<PKWPropertyErrorDlg>(messageId);
-  if (!page->CreateAsChild(m_hWnd)) return;
-  m_pages[index] = std::move(page);
+int PKWPropertyView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                                          DWORD mapId) {
+  if (mapId == 0 && m_tabs.GetHandle() &&
+      ReflectToChildControl(hwnd, m_tabs.GetHandle(), message, wParam, lParam, result))
+    return 1;
+  return PKWChildViewDialog::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
+void PKWPropertyView::Update(int) { Refresh(); }
+
 HWND PKWPropertyView::GetPageWindow(int page) const {
-  return page >= 0 && page < kPageCount && m_pages[page] ? m_pages[page]->GetHandle() : nullptr;
+  PKWPropertyChildDlg* p = GetPageAt(page);
+  return p ? p->GetHandle() : nullptr;
+}
+
+int PKWPropertyView::GetCurrentPage() const {
+  return m_tabs.GetHandle() ? (int)::SendMessageA(m_tabs.GetHandle(), TCM_GETCURSEL, 0, 0) : -1;
+}
+
+void PKWPropertyView::PutPage(int index, PKWPropertyChildDlg* page, UINT labelId) {
+  if (index < 0) return;
+  while (m_pages.GetCount() <= index) m_pages.Add(nullptr);
+  m_pages[index] = page;
+  const int selected = GetCurrentPage();
+  if (index < m_tabs.GetPageCount()) m_tabs.RemoveTab(index);
+  m_tabs.AddPageFromResource(page ? page->GetHandle() : nullptr, labelId, index);
+  // Removing the selected tab leaves none selected; the panel keeps its page.
+  if (selected >= 0 && GetCurrentPage() != selected)
+    ::SendMessageA(m_tabs.GetHandle(), TCM_SETCURSEL, (WPARAM)selected, 0);
+}
+
+void PKWPropertyView::ShowErrorPage(UINT messageId, UINT labelId, int index) {
+  auto* page = new PKWPropertyErrorDlg(messageId);
+  if (!page->Create(m_hWnd, 0)) {
+    delete page;
+    return;
+  }
+  PutPage(index, page, labelId);
+}
+
+PKPageDocument* PKWPropertyView::GetActivePageDocument() { return PKTOOL::GetActivePageDocument(); }
+
+PKLayer* PKWPropertyView::FindTargetLayer() {
+  PKPageDocument* document = GetActivePageDocument();
+  if (!document) return nullptr;
+  PKPropertyPalette* palette = Palette();
+  const int32_t id = palette ? palette->GetTargetLayerId() : -1;
+  if (id != -1)
+    if (PKLayerArray* layers = document->GetActiveLayerArray())
+      if (PKLayer* layer = layers->FindById(id)) return layer;
+  return document->GetCurrentLayer();
+}
+
+void PKWPropertyView::Refresh() {
+  if (!m_hWnd) return;
+  PKPropertyPalette* palette = Palette();
+  PKLayer* target = FindTargetLayer();
+  if (GetPageCount() > 0) {
+    PKWPropertyChildDlg* page0 = m_pages[0];
+    if (target) {
+      bool changed = false;
+      if (!page0 || page0->IsErrorPage()) {
+        PKWPropertyContainerDlg* layerPage = MakeLayerPage();
+        if (layerPage && layerPage->Create(m_hWnd, 0)) {
+          m_pages[0] = nullptr;
+          if (page0) page0->Close(0, 1);
+          PutPage(0, layerPage, kStringTabLayer);
+          if (GetCurrentPage() == PKPropertyPalette::kPageLayer) PlacePage(layerPage->GetHandle(), SWP_SHOWWINDOW);
+          changed = true;
+        } else {
+          delete layerPage;
+        }
+      }
+      auto* layerPage = dynamic_cast<PKWPropertyContainerDlg*>(GetPageAt(0));
+      if (layerPage && layerPage->GetKind() == PKWPropertyChildDlg::kKindLayer) {
+        const int32_t k = palette ? palette->GetRequestedPageKind() : PKPropertyPalette::kNoPageKind;
+        if (k == PKPropertyPalette::kNoPageKind) {
+          if (layerPage->GetCurrentTab() <= 0 && layerPage->SetLayer(target, 0, 1) != 0) changed = true;
+          if (GetCurrentPage() == PKPropertyPalette::kPageLayer) {
+            const int c = layerPage->GetCurrentTab();
+            layerPage->OnTabChanged(c, c, IDNO);
+            layerPage->FitToChildren(nullptr);
+          }
+        } else {
+          if (k == 0) layerPage->SetLayer(target, 0, 1);
+          else if (layerPage->GetCurrentTab() == 0) layerPage->SetLayer(target, 0, 0);
+          SelectPageAndTitle(PKPropertyPalette::kPageLayer);
+          if (k != 0) {
+            const int t = layerPage->FindTabByKind(static_cast<uint32_t>(k));
+            const int c = layerPage->GetCurrentTab();
+            if (t != c) {
+              layerPage->SelectTab(t);
+              layerPage->OnTabChanged(t, c, IDNO);
+            }
+          } else if (palette) {
+            palette->SetTarget(nullptr, PKPropertyPalette::kNoPageKind);
+          }
+          changed = true;
+        }
+      }
+      if (!changed) {
+        if (::IsWindowVisible(m_hWnd)) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        return;
+      }
+    } else {
+      if (page0 && page0->IsErrorPage()) {
+        if (::IsWindowVisible(m_hWnd)) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        return;
+      }
+      m_pages[0] = nullptr;
+      if (page0 && page0->Close(0, 1) != 1) delete page0;
+      ShowErrorPage(kStringNoLayer, kStringTabLayer, PKPropertyPalette::kPageLayer);
+      if (GetCurrentPage() == PKPropertyPalette::kPageLayer)
+        if (HWND page = GetPageWindow(PKPropertyPalette::kPageLayer)) PlacePage(page, SWP_SHOWWINDOW);
+    }
+    if (palette) palette->FitToViews(0);
+  }
+  if (::IsWindowVisible(m_hWnd)) ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 void PKWPropertyView::ShowPage(int previousPage, int page, int) {
-  if (HWND previous = GetPageWindow(previousPage); previous && previousPage != page)
-    ::ShowWindow(previous, SW_HIDE);
-  if (HWND shown = GetPageWindow(page)) {
-    RECT r{};
-    ::GetWindowRect(shown, &r);
-    ::SetWindowPos(shown, nullptr, 2, 0, r.right - r.left, r.bottom - r.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  if (previousPage == PKPropertyPalette::kPageLayer || previousPage == PKPropertyPalette::kPageTone) {
+    if (HWND previous = GetPageWindow(previousPage)) ::ShowWindow(previous, SW_HIDE);
+  } else if (previousPage == PKPropertyPalette::kPageMaterial) {
+    PKWPropertyChildDlg* material = GetPageAt(previousPage);
+    if (material) {
+      m_pages[previousPage] = nullptr;
+      if (material->Close(0, 1) != 1) delete material;
+      if (previousPage < m_tabs.m_pages.GetCount()) m_tabs.m_pages[previousPage] = nullptr;
+    }
   }
+  if (HWND shown = GetPageWindow(page)) PlacePage(shown, SWP_SHOWWINDOW);
   SelectPageAndTitle(page);
 }
 
 void PKWPropertyView::SelectPageAndTitle(int page) {
-  m_currentPage = page;
+  if (m_tabs.GetHandle()) m_tabs.SelectPage(page);
   UINT title = kStringTitle;
   switch (page) {
     case PKPropertyPalette::kPageLayer: title = kStringTitleLayer; break;
@@ -107,24 +253,67 @@ void PKWPropertyView::SelectPageAndTitle(int page) {
 }
 
 PKLayer* PKWPropertyView::GetTargetLayer() {
-  // The layer page comes with the pages; the page standing in for it has no layer.
+  const int page = GetCurrentPage();
+  if (page == PKPropertyPalette::kPageLayer || (page < 0 && GetPageCount() > 0))
+    if (PKWPropertyChildDlg* page0 = GetPageAt(0)) return page0->GetTargetLayer();
   return nullptr;
 }
 
-void PKWPropertyView::ShowTone(PKTone*, int, int, HWND, int) {}
+void PKWPropertyView::ShowTone(PKTone*, int, int, HWND, int activate) {
+  PKPropertyPalette* palette = Palette();
+  const int c = GetCurrentPage();
+  if (palette && palette->IsShaded()) palette->ToggleShade();
+  // The page that was there goes, its tab stays without a page.
+  if (PKWPropertyChildDlg* old = GetPageAt(PKPropertyPalette::kPageTone)) {
+    m_pages[PKPropertyPalette::kPageTone] = nullptr;
+    if (old->Close(0, 1) != 1) delete old;
+    PutPage(PKPropertyPalette::kPageTone, nullptr, kStringTabTone);
+  }
+  // No tone designer can be made in this program yet: the page says so.
+  ShowErrorPage(kStringError, kStringTabTone, PKPropertyPalette::kPageTone);
+  if (activate == 1) {
+    if (palette) palette->Open(1);
+    ShowPage(c, PKPropertyPalette::kPageTone, 1);
+    if (palette) palette->FitToViews(0);
+  } else {
+    ShowPage(c, c, 1);
+    if (palette && ::IsWindowVisible(palette->GetHandle()) && GetCurrentPage() == PKPropertyPalette::kPageTone)
+      palette->FitToViews(0);
+  }
+}
 
-void PKWPropertyView::ReleaseTone(PKTone*) {}
+void PKWPropertyView::ReleaseTone(PKTone*) {
+  // Only a tone designer holds a tone; the error page that stands in for it
+  // holds none.
+}
 
-int PKWPropertyView::DecideFirstPage() { return 0; }
+int PKWPropertyView::DecideFirstPage() {
+  for (int i = 0; i < m_pages.GetCount(); ++i)
+    if (m_pages[i]) {
+      m_pages[i]->Decide();
+      return 1;
+    }
+  return 0;
+}
 
-int PKWPropertyView::CancelFirstPage() { return 0; }
+int PKWPropertyView::CancelFirstPage() {
+  for (int i = 0; i < m_pages.GetCount(); ++i)
+    if (m_pages[i]) {
+      m_pages[i]->Cancel();
+      return 1;
+    }
+  return 0;
+}
 
 void PKWPropertyView::Refit(int shaded) {
   if (!m_hWnd) return;
-  if (HWND page = GetPageWindow(m_currentPage)) {
-    RECT r{};
-    ::GetWindowRect(page, &r);
-    ::SetWindowPos(page, nullptr, 2, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  const int n = GetCurrentPage();
+  int arg = shaded;
+  if (PKWPropertyChildDlg* page = GetPageAt(n)) {
+    page->FitToChildren(&arg);
+    PlacePage(page->GetHandle(), 0);
+  } else if (n < 0 && GetPageCount() > 0) {
+    if (PKWPropertyChildDlg* page0 = GetPageAt(0)) page0->FitToChildren(&arg);
   }
   RECT all{};
   bool any = false;

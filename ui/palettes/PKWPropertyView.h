@@ -1,47 +1,70 @@
 // The property palette's one panel, without a caption bar: a dialog holding
-// the palette's three pages (layer, tone, material) of which it shows one.
-// A page that cannot be shown is stood in for by a page saying why; until a
-// layer is chosen the layer page is that page. User-interface thread only.
+// the palette's three pages (0 layer, 1 tone, 2 material) of which it shows
+// one. Page 0 is the layer page while a target layer exists, else a page
+// saying no layer is chosen; page 1 is empty until a tone is shown; no
+// material page is made. A page that cannot be shown is stood in for by a
+// page saying why. The panel owns its pages. User-interface thread only.
 #pragma once
 
-#include <memory>
+#include <cstdint>
 
-#include "KxWDialogImplT.h"
 #include "KxWindow.h"
+#include "PKPropertyChildArray.h"
 #include "PKWChildView.h"
+#include "PKWPropertyChildDlg.h"
+#include "PKWPropertyEdit.h"
+#include "PKWPropertyTabCtrl.h"
 
 namespace PKTOOL {
 
 class PKLayer;
+class PKPageDocument;
+class PKPropertyPalette;
 class PKTone;
+class PKWPropertyContainerDlg;
 
 // The page that stands in for one that cannot be shown: its text says why.
-class PKWPropertyErrorDlg : public KxWDialogImplT<KxWindow> {
+class PKWPropertyErrorDlg : public PKWPropertyChildDlg {
 public:
   enum : UINT { kTemplate = 889, kMessageControl = 1185 };
-  explicit PKWPropertyErrorDlg(UINT messageId) : m_messageId(messageId) {}
-  ~PKWPropertyErrorDlg() override { Destroy(); }
+  explicit PKWPropertyErrorDlg(UINT messageId) : m_messageId(messageId) {
+    m_bAutoDelete = 0;
+    m_nKind = kKindError;
+  }
 
   UINT GetTemplateId() override { return kTemplate; }
   const PkDialogTemplate* GetTemplate() override;
+  void BindControls() override;
   int OnInitDialog() override;
-  // The static text shows the string (empty for 0).
+  int IsModified() override { return 0; }
+  int IsErrorPage() override { return 1; }
+  int OnClose(int) override {
+    ++m_nCloseCount;
+    return 1;
+  }
+  // The static text shows the string (empty for 0), updated at once.
   void SetMessage(UINT messageId);
   UINT GetMessageId() const { return m_messageId; }
-  // Made as a hidden child of the panel; 1 on success.
-  int CreateAsChild(HWND parent);
 
 private:
   UINT m_messageId;
+  KxWControl m_static;
 };
 
-class PKWPropertyView : public PKWChildViewDialog {
+class PKWPropertyView : public PKWChildViewDialog,
+                        public PKPropertyChildArray,
+                        public PKWPropertyEditOwner,
+                        public PKWPropertyTabOwner {
 public:
   enum : UINT { kTemplate = 879, kTabControl = 1455, kMinWidth = 140 };
   enum : int { kPageCount = 3 };
-  // The texts: the page saying no layer is chosen, the palette's titles.
+  // The texts: the error pages, the tabs, the palette's titles.
   enum : UINT {
+    kStringError = 7501,
     kStringNoLayer = 7514,
+    kStringTabLayer = 3001,
+    kStringTabTone = 7515,
+    kStringTabMaterial = 9001,
     kStringTitle = 7500,
     kStringTitleLayer = 7523,
     kStringTitleTone = 7524,
@@ -49,15 +72,32 @@ public:
   };
 
   PKWPropertyView();
+  // Every page is closed as cancelled.
   ~PKWPropertyView() override;
 
   UINT GetTemplateId() override { return kTemplate; }
+  void BindControls() override;
   int OnInitDialog() override;
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                           DWORD mapId) override;
+  // The palette's refresh: Refresh.
+  void Update(int what) override;
 
+  // The tab strip stays hidden: no change is ever reported to the panel.
+  int QueryLeaveTab() override { return IDYES; }
+  void OnTabChanged(int, int, int) override {}
+  void OnEditReturn(HWND) override {}
+
+  // Page 0 follows the target layer (the layer page, or the page saying no
+  // layer is chosen), the tone page refreshes, and the palette refits.
+  void Refresh();
+  // Hides (0, 1) or closes (2) the previous page and shows the page.
   void ShowPage(int previousPage, int page, int flag);
   // Selects the page and titles the palette after it.
   void SelectPageAndTitle(int page);
-  int GetCurrentPage() const { return m_currentPage; }
+  // The tab control's selection, and the one before the last change.
+  int GetCurrentPage() const;
+  int GetPreviousPage() const { return m_tabs.m_nPreviousSelection; }
   PKLayer* GetTargetLayer();
   void ShowTone(PKTone* tone, int value, int flag, HWND list, int activate);
   void ReleaseTone(PKTone* tone);
@@ -67,15 +107,33 @@ public:
   // keeps the height it would take as its open height and takes its caption
   // height only.
   void Refit(int shaded);
+  // Puts a page saying why (message) at the index, with a tab of the label.
+  void ShowErrorPage(UINT messageId, UINT labelId, int index);
 
   // The page window of the index, null for none.
   HWND GetPageWindow(int page) const;
+  PKWPropertyTabCtrl& GetTabs() { return m_tabs; }
+  // The remembered display settings of the last tone designer.
+  int32_t m_toneFigureShown = 0;
+  int32_t m_toneShownOnPage = 0;
+  int32_t m_toneMode[3] = {1, 0, 0};
+
+  // The top page window's document; null without a page window.
+  virtual PKPageDocument* GetActivePageDocument();
+
+protected:
+  // The layer page of page 0 (owned by the panel once made); null while the
+  // program has none, and the page saying no layer is chosen stays.
+  virtual PKWPropertyContainerDlg* MakeLayerPage() { return nullptr; }
 
 private:
-  void ShowErrorPage(UINT messageId, int index);
+  PKPropertyPalette* Palette() const;
+  // Removes the entry and tab of the index and puts the page there.
+  void PutPage(int index, PKWPropertyChildDlg* page, UINT labelId);
+  // The layer the palette's target names in the top page document.
+  PKLayer* FindTargetLayer();
 
-  std::unique_ptr<PKWPropertyErrorDlg> m_pages[kPageCount];
-  int m_currentPage = -1;
+  PKWPropertyTabCtrl m_tabs;
 };
 
 }  // namespace PKTOOL

@@ -209,7 +209,7 @@ TEST_F(Import2DRXDialog, OKConvertsWithTheChosenNameAndCorrectsAnEmptyToneTable)
   s.Tone[0] = 255;
   HWND h = Open(s);
   SetDlgItemTextA(h, PKWImport2DRXDlg::kGroupName, "");
-  ASSERT_EQ(dialog.Close(1), 1);
+  ASSERT_EQ(dialog.OnClose(1), 1);
   ASSERT_EQ(pktest::Alerts().size(), 1u);
   EXPECT_NE(pktest::Alerts()[0].text.find(pkUtf8ToAnsi("网纸阶调没被设置")), std::string::npos);
   ASSERT_FALSE(job->calls.empty());
@@ -220,7 +220,7 @@ TEST_F(Import2DRXDialog, OKConvertsWithTheChosenNameAndCorrectsAnEmptyToneTable)
   EXPECT_GT(job->resolution, 0);
   // Only the first close acts.
   const size_t calls = job->calls.size();
-  EXPECT_EQ(dialog.Close(1), 1);
+  EXPECT_EQ(dialog.OnClose(1), 1);
   EXPECT_EQ(job->calls.size(), calls);
 }
 
@@ -245,7 +245,7 @@ TEST_F(Import2DRXDialog, RegroupedPageKeepsItsGroupSettings) {
   EXPECT_FALSE(Enabled(PKWImport2DRXDlg::kDisplayColour));
   EXPECT_EQ(GetFocus(), GetDlgItem(h, PKWImport2DRXDlg::kResolution));
   EXPECT_EQ(dialog.Validate(), PKWImport2DRXDlg::kGo);
-  EXPECT_EQ(dialog.Close(2), 1);
+  EXPECT_EQ(dialog.OnClose(2), 1);
   EXPECT_TRUE(job->calls.empty() || job->calls.back().what == "render");
 }
 

@@ -157,10 +157,56 @@ TEST_F(TabsFixture, SelectingATabShowsOnlyItsPage) {
   for (HWND page : pages) visible += IsWindowVisible(page) ? 1 : 0;
   EXPECT_EQ(visible, 1);
   EXPECT_EQ(tabs.GetVisiblePage(), pages[1]);
-  EXPECT_EQ(tabs.m_nPreviousSelection, 0);
+  EXPECT_EQ(tabs.GetPreviousSelection(), 1);
   Select(2);
   EXPECT_EQ(tabs.GetVisiblePage(), pages[2]);
-  EXPECT_EQ(tabs.m_nPreviousSelection, 1);
+  EXPECT_EQ(tabs.GetPreviousSelection(), 2);
+}
+
+// An owner panel that answers the leave question and records the changes.
+struct TabOwner : PKWPropertyTabOwner {
+  PKWPropertyTabCtrl* tabs = nullptr;
+  int answer = IDYES;
+  std::vector<int> previousWhenAsked;
+  std::vector<std::vector<int>> changes;
+  int QueryLeaveTab() override {
+    previousWhenAsked.push_back(tabs->GetPreviousSelection());
+    return answer;
+  }
+  void OnTabChanged(int s, int p, int a) override { changes.push_back({s, p, a}); }
+};
+
+TEST_F(TabsFixture, AChangeAsksTheOwnerAndSwitchesOnlyWhenItMayLeave) {
+  TabOwner owner;
+  owner.tabs = &tabs;
+  tabs.SetOwnerView(&owner);
+  struct Step {
+    int answer, to;
+    HWND shown;
+    std::vector<int> change;
+  } steps[] = {
+      {IDYES, 1, pages[1], {1, 0, IDYES}},
+      {IDNO, 2, pages[2], {2, 1, IDNO}},
+      // Cancel: the pages stay as they were and nothing is reported.
+      {IDCANCEL, 0, pages[2], {}},
+  };
+  for (const Step& step : steps) {
+    owner.changes.clear();
+    owner.answer = step.answer;
+    Select(step.to);
+    EXPECT_EQ(tabs.GetVisiblePage(), step.shown) << step.to;
+    if (step.change.empty()) EXPECT_TRUE(owner.changes.empty());
+    else EXPECT_EQ(owner.changes, std::vector<std::vector<int>>{step.change});
+  }
+  // The owner saw the tab it was leaving as the previous selection.
+  EXPECT_EQ(owner.previousWhenAsked, (std::vector<int>{0, 1, 2}));
+  // Attaching again forgets the owner.
+  tabs.Attach(tabs.GetHandle());
+  owner.changes.clear();
+  owner.answer = IDCANCEL;
+  Select(1);
+  EXPECT_EQ(tabs.GetVisiblePage(), pages[1]);
+  EXPECT_TRUE(owner.changes.empty());
 }
 
 TEST_F(TabsFixture, InsertingAndRemovingKeepsPagesInTabOrder) {

@@ -542,7 +542,6 @@ TEST_F(PropertyPalette, ShowsOneCaptionlessViewAndTakesItsSizeWhenShown) {
   // Until a layer is chosen the layer page says so.
   EXPECT_EQ(palette.GetCurrentPage(), PKPropertyPalette::kPageLayer);
   EXPECT_EQ(palette.GetTargetLayer(), nullptr);
-  EXPECT_EQ(palette.Decide(), 0);
   char title[64] = "";
   ::GetWindowTextA(hwnd, title, sizeof title);
   EXPECT_EQ(std::string(title), pkUtf8ToAnsi("图层属性"));

@@ -1,0 +1,384 @@
+// The property palette's panel: page 0 follows the target layer (the layer
+// page, or the page saying no layer is chosen), a requested inner page is
+// brought forward, pages are found by kind, the material page is closed when
+// left, and the palette's own state (target, enable, page kind).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KxString.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
+#include "PKWPropertyContainerDlg.h"
+#include "PKWPropertyPalette.h"
+#include "PKWPropertyView.h"
+#include "PkImagePool.h"
+#include "win32/codepage.h"
+#include "win32/user.h"
+#include "win32/user_wnd.h"
+
+namespace {
+
+using namespace PKTOOL;
+
+PkDialogTemplate PageTemplate(short width, short height) {
+  PkDialogTemplate t;
+  t.style = WS_CHILD;
+  t.cx = width;
+  t.cy = height;
+  PkDialogItemTemplate text;
+  text.style = WS_CHILD | WS_VISIBLE;
+  text.x = 2;
+  text.y = 2;
+  text.cx = width - 4;
+  text.cy = height - 4;
+  text.id = 100;
+  text.className = "STATIC";
+  t.items.push_back(text);
+  return t;
+}
+
+// A plain inner page of a kind.
+struct KindPage : PKWPropertyChildDlg {
+  PkDialogTemplate tpl = PageTemplate(120, 60);
+  std::vector<int>* closes;
+  KindPage(int kind, std::vector<int>* log) : closes(log) { m_nKind = kind; }
+  UINT GetTemplateId() override { return 1; }
+  const PkDialogTemplate* GetTemplate() override { return &tpl; }
+  int OnClose(int result) override {
+    if (closes) closes->push_back(m_nKind * 10 + result);
+    return 1;
+  }
+};
+
+// The layer page as the panel sees it: tabs of kinds, SetLayer and the tab
+// changes recorded.
+struct LayerPage : PKWPropertyContainerDlg {
+  PkDialogTemplate tpl = PageTemplate(150, 90);
+  std::vector<std::string>* log;
+  std::vector<int> closes;
+  explicit LayerPage(std::vector<std::string>* l) : log(l) {
+    m_nKind = kKindLayer;
+    tpl.items[0].className = "SysTabControl32";
+    tpl.items[0].id = 1456;
+  }
+  UINT GetTemplateId() override { return 1; }
+  const PkDialogTemplate* GetTemplate() override { return &tpl; }
+  void BindControls() override {
+    m_tabs.Attach(::GetDlgItem(m_hWnd, 1456));
+    m_controls.Add(&m_tabs);
+  }
+  int OnInitDialog() override {
+    m_tabs.SetOwnerPage(this);
+    for (uint32_t kind : {0u, 9u, 11u}) {
+      auto* page = new KindPage(kind == 11 ? kKindTransform : kKindOther, &closes);
+      page->Create(m_hWnd, 0);
+      AppendPage(page, 7515);
+      m_tabKinds.Add(kind);
+    }
+    return 0;
+  }
+  int OnClose(int result) override {
+    log->push_back("close " + std::to_string(result));
+    return 1;
+  }
+  int SetLayer(PKLayer* layer, int force, int show) override {
+    log->push_back("set " + std::to_string(layer->GetId()) + " " + std::to_string(force) + " " +
+                   std::to_string(show));
+    return 1;
+  }
+  void OnTabChanged(int n, int o, int a) override {
+    log->push_back("tab " + std::to_string(n) + " " + std::to_string(o) + " " + std::to_string(a));
+  }
+};
+
+// What the layer pages did; it outlives the palette and its pages.
+std::vector<std::string> g_log;
+
+struct TestView : PKWPropertyView {
+  PKPageDocument* document = nullptr;
+  std::vector<std::string>& log = g_log;
+  PKPageDocument* GetActivePageDocument() override { return document; }
+  PKWPropertyContainerDlg* MakeLayerPage() override { return new LayerPage(&g_log); }
+};
+
+struct TestPalette : PKWPropertyPalette {
+  PKWPropertyView* MakeView() override { return new TestView; }
+  TestView* View() { return static_cast<TestView*>(GetFirstView()); }
+};
+
+std::string Text(HWND window, int id) {
+  char text[128] = "";
+  ::GetDlgItemTextA(window, id, text, sizeof text);
+  return text;
+}
+
+class PropertyViewTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    g_log.clear();
+    pktest::EnsurePool();
+    palette.Create(nullptr);
+    ASSERT_NE(palette.View(), nullptr);
+  }
+  // A raster layer with the id, inserted on top and made current.
+  PKLayer* AddLayer(int32_t id) {
+    PKLayer* layer = CreateLayer(kLayerRaster, -1, document.GetPageInfo());
+    layer->SetId(id);
+    document.GetLayers().InsertLayer(layer, document.GetLayers().GetCount(), -1);
+    document.GetLayers().SetCurrentLayer(document.GetLayers().GetCount() - 1, 0, 0);
+    return layer;
+  }
+  TestView& View() { return *palette.View(); }
+
+  PKPageDocument document;
+  TestPalette palette;
+};
+
+TEST_F(PropertyViewTest, WithoutAPageWindowTheLayerPageSaysNoLayerIsChosen) {
+  View().Refresh();
+  PKWPropertyChildDlg* page0 = View().GetPageAt(0);
+  ASSERT_NE(page0, nullptr);
+  EXPECT_EQ(page0->IsErrorPage(), 1);
+  EXPECT_EQ(Text(page0->GetHandle(), PKWPropertyErrorDlg::kMessageControl), pkUtf8ToAnsi("图层没被选择"));
+  char title[64] = "";
+  ::GetWindowTextA(palette.GetHandle(), title, sizeof title);
+  EXPECT_EQ(std::string(title), pkUtf8ToAnsi("图层属性"));
+  EXPECT_EQ(View().GetPageCount(), 3);
+  EXPECT_EQ(View().GetPageAt(1), nullptr);
+  EXPECT_EQ(palette.GetTargetLayer(), nullptr);
+}
+
+TEST_F(PropertyViewTest, ATargetLayerBringsTheLayerPageAndItsLossTheErrorPageBack) {
+  AddLayer(5);
+  PKLayer* current = AddLayer(6);
+  View().document = &document;
+  View().Refresh();
+  PKWPropertyChildDlg* page0 = View().GetPageAt(0);
+  ASSERT_NE(page0, nullptr);
+  EXPECT_EQ(page0->GetKind(), PKWPropertyChildDlg::kKindLayer);
+  EXPECT_TRUE(::GetWindowLongA(page0->GetHandle(), GWL_STYLE) & WS_VISIBLE);
+  // No target id: the current layer, on the attribute tab, shown.
+  EXPECT_EQ(View().log, (std::vector<std::string>{"set 6 0 1", "tab 0 0 7"}));
+  // A target id that no longer exists falls back to the current layer.
+  View().log.clear();
+  palette.SetTarget(current, PKPropertyPalette::kNoPageKind);
+  current->SetId(60);
+  View().Refresh();
+  EXPECT_EQ(View().log, (std::vector<std::string>{"set 60 0 1", "tab 0 0 7"}));
+  // The page window goes: the layer page is closed as cancelled.
+  View().log.clear();
+  View().document = nullptr;
+  View().Refresh();
+  EXPECT_EQ(View().log, (std::vector<std::string>{"close 2"}));
+  ASSERT_NE(View().GetPageAt(0), nullptr);
+  EXPECT_EQ(View().GetPageAt(0)->IsErrorPage(), 1);
+  // A second refresh without a layer changes nothing.
+  PKWPropertyChildDlg* error = View().GetPageAt(0);
+  View().Refresh();
+  EXPECT_EQ(View().GetPageAt(0), error);
+}
+
+TEST_F(PropertyViewTest, ARequestedPageKindSelectsItsTabOnceAndKindZeroIsConsumed) {
+  PKLayer* layer = AddLayer(3);
+  View().document = &document;
+  View().Refresh();
+  auto* page = dynamic_cast<PKWPropertyContainerDlg*>(View().GetPageAt(0));
+  ASSERT_NE(page, nullptr);
+  View().log.clear();
+  palette.SetTarget(layer, 11);
+  EXPECT_EQ(palette.GetTargetLayerId(), 3);
+  View().Refresh();
+  EXPECT_EQ(View().log, (std::vector<std::string>{"set 3 0 0", "tab 2 0 7"}));
+  EXPECT_EQ(page->GetCurrentTab(), 2);
+  EXPECT_EQ(palette.GetRequestedPageKind(), 11);
+  // Kind 0: the attribute page, and the palette forgets the request.
+  View().log.clear();
+  palette.SetTarget(layer, 0);
+  View().Refresh();
+  EXPECT_EQ(View().log.front(), "set 3 0 1");
+  EXPECT_EQ(palette.GetTargetLayerId(), -1);
+  EXPECT_EQ(palette.GetRequestedPageKind(), PKPropertyPalette::kNoPageKind);
+}
+
+TEST_F(PropertyViewTest, PagesAreFoundByKindInTheCurrentPageOrEverywhere) {
+  AddLayer(1);
+  View().document = &document;
+  View().Refresh();
+  auto* page = dynamic_cast<PKWPropertyContainerDlg*>(View().GetPageAt(0));
+  ASSERT_NE(page, nullptr);
+  // The layer page itself, and its inner transform page (tab 2, not current).
+  EXPECT_EQ(palette.FindLayerDlg(1), page);
+  EXPECT_EQ(palette.FindTransformDlg(0), page->GetPageAt(2));
+  EXPECT_EQ(palette.FindTransformDlg(1), nullptr);
+  page->SelectTab(2);
+  EXPECT_EQ(palette.FindTransformDlg(1), page->GetPageAt(2));
+  EXPECT_EQ(palette.FindToneDesigner(0), nullptr);
+  // On the tone page nothing of the layer page is current.
+  View().ShowPage(0, 1, 1);
+  EXPECT_EQ(palette.FindLayerDlg(1), nullptr);
+  EXPECT_EQ(palette.FindLayerDlg(0), page);
+}
+
+TEST_F(PropertyViewTest, LeavingTheMaterialPageClosesItAndLeavesItsEntryEmpty) {
+  View().ShowErrorPage(PKWPropertyView::kStringError, PKWPropertyView::kStringTabMaterial, 2);
+  PKWPropertyChildDlg* material = View().GetPageAt(2);
+  ASSERT_NE(material, nullptr);
+  HWND window = material->GetHandle();
+  View().ShowPage(0, 2, 1);
+  char title[64] = "";
+  ::GetWindowTextA(palette.GetHandle(), title, sizeof title);
+  EXPECT_EQ(std::string(title), pkUtf8ToAnsi("素材的属性"));
+  View().ShowPage(2, 0, 1);
+  EXPECT_EQ(View().GetPageAt(2), nullptr);
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(View().GetCurrentPage(), 0);
+}
+
+TEST_F(PropertyViewTest, AToneWithoutADesignerShowsTheErrorOnTheTonePage) {
+  palette.Show(0, 1);
+  palette.ShowTone(nullptr, 0, 1, nullptr, 1);
+  PKWPropertyChildDlg* tone = View().GetPageAt(1);
+  ASSERT_NE(tone, nullptr);
+  EXPECT_EQ(tone->IsErrorPage(), 1);
+  EXPECT_EQ(View().GetCurrentPage(), 1);
+  EXPECT_TRUE(::IsWindowVisible(palette.GetHandle()));
+  EXPECT_EQ(palette.IsOpenedForEdit(), 1);
+  // Without activation the palette stays on the page it shows.
+  View().ShowPage(1, 0, 1);
+  palette.ShowTone(nullptr, 0, 1, nullptr, 0);
+  EXPECT_EQ(View().GetCurrentPage(), 0);
+  ASSERT_NE(View().GetPageAt(1), nullptr);
+  EXPECT_EQ(View().GetPageAt(1)->IsErrorPage(), 1);
+}
+
+TEST_F(PropertyViewTest, ThePaletteKeepsItsTargetEnableAndPageKind) {
+  EXPECT_EQ(palette.GetModeFlag(), 1);
+  palette.SetEnable(0);
+  EXPECT_EQ(palette.GetModeFlag(), 0);
+  palette.SetEnable(0);
+  EXPECT_EQ(palette.IsEnabled(), 0);
+  palette.SetEnable(1);
+  palette.SetEnable(1);
+  EXPECT_EQ(palette.IsEnabled(), 1);
+  palette.SetPageKind(9);
+  EXPECT_EQ(palette.GetPageKind(), 9);
+  // A new document refreshes; the same one does nothing.
+  AddLayer(4);
+  View().document = &document;
+  palette.SetPageDocument(&document);
+  EXPECT_EQ(palette.GetPageDocument(), &document);
+  ASSERT_FALSE(View().log.empty());
+  View().log.clear();
+  palette.SetDocument(&document);
+  EXPECT_TRUE(View().log.empty());
+}
+
+}  // namespace
+
+// ---- The page image around a layer under edit ----
+
+#include "PKPropertyViewImage.h"
+
+namespace {
+
+TEST(PropertyViewImage, CaptureNotesTheVisibleLayersThePageImageHides) {
+  pktest::EnsurePool();
+  PKPageDocument document;
+  struct Layer {
+    uint32_t type;
+    int visible;
+    bool noted;
+  } layers[] = {
+      {kLayerRaster, 1, true},   {kLayerRaster, 0, false}, {kLayerTemplate, 1, true},
+      {kLayerTombow, 1, false},  {kLayerRasterV3, 1, true},
+  };
+  // With a work layer, entry 0 is the work entry, never noted.
+  if (document.GetLayers().HasWorkLayer())
+    document.GetLayers().InsertLayer(CreateLayer(kLayerRaster, -1, document.GetPageInfo()), 0, -1);
+  std::vector<int32_t> expected;
+  int32_t id = 100;
+  for (const Layer& l : layers) {
+    PKLayer* layer = CreateLayer(l.type, -1, document.GetPageInfo());
+    ASSERT_NE(layer, nullptr);
+    layer->SetId(++id);
+    layer->SetVisible(l.visible);
+    document.GetLayers().InsertLayer(layer, document.GetLayers().GetCount(), -1);
+    if (l.noted) expected.insert(expected.begin(), id);  // noted from the top down
+  }
+  PKPropertyViewImage image;
+  image.Capture(&document);
+  std::vector<int32_t> noted;
+  for (int i = 0; i < image.GetLayerIds().GetCount(); ++i) noted.push_back(image.GetLayerIds()[i]);
+  EXPECT_EQ(noted, expected);
+  EXPECT_EQ(image.GetMode(), PKPropertyViewImage::kNoPanel);
+  image.Clear();
+  EXPECT_EQ(image.GetLayerIds().GetCount(), 0);
+}
+
+}  // namespace
+
+// ---- The page windows' way to the palette ----
+
+#include "PKToolPaletteWindows.h"
+
+namespace {
+
+TEST_F(PropertyViewTest, ThePageWindowsReachTheLivePaletteThroughThePalettesProvider) {
+  PKToolPaletteWindows windows;
+  EXPECT_EQ(windows.HasPropertyPalette(), 1);
+  EXPECT_EQ(windows.GetPropertyPaletteMode(), 1);
+  palette.SetEnable(0);
+  EXPECT_EQ(windows.GetPropertyPaletteMode(), 0);
+  palette.SetEnable(1);
+  EXPECT_EQ(windows.IsPropertyPaletteShown(), 0);
+  windows.ShowPropertyPalette();
+  EXPECT_EQ(windows.IsPropertyPaletteShown(), 1);
+  AddLayer(8);
+  View().document = &document;
+  windows.SetPropertyPaletteDocument(&document);
+  EXPECT_EQ(palette.GetPageDocument(), &document);
+  ASSERT_NE(View().GetPageAt(0), nullptr);
+  EXPECT_EQ(View().GetPageAt(0)->GetKind(), PKWPropertyChildDlg::kKindLayer);
+  // A refresh after an edit reaches the layer page.
+  g_log.clear();
+  windows.RefreshPropertyPalette();
+  EXPECT_FALSE(g_log.empty());
+}
+
+TEST(PropertyPaletteGone, ThePalettesProviderAnswersWithoutOne) {
+  PKToolPaletteWindows windows;
+  EXPECT_EQ(windows.HasPropertyPalette(), 0);
+  EXPECT_EQ(windows.GetPropertyPaletteMode(), 1);
+  windows.RefreshPropertyPalette();
+  windows.SetPropertyPaletteDocument(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertyViewTest, ASelectedToneComesToTheTonePageOnlyWhenActivatedOrADesignerIsOpen) {
+  // Not activated, hidden or without a designer: nothing changes.
+  EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, nullptr, 0), 1);
+  EXPECT_EQ(View().GetPageAt(1), nullptr);
+  palette.Show(1, 1);
+  EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, nullptr, 0), 1);
+  EXPECT_EQ(View().GetPageAt(1), nullptr);
+  EXPECT_EQ(View().GetCurrentPage(), 0);
+  // Activated: the tone page comes forward (saying no designer can be made).
+  palette.Show(0, 1);
+  EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, nullptr, 1), 1);
+  ASSERT_NE(View().GetPageAt(1), nullptr);
+  EXPECT_EQ(Text(View().GetPageAt(1)->GetHandle(), PKWPropertyErrorDlg::kMessageControl),
+            pkUtf8ToAnsi("错误发生了/ntab不能显示"));
+  EXPECT_EQ(View().GetCurrentPage(), 1);
+  EXPECT_TRUE(::IsWindowVisible(palette.GetHandle()));
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include "PKPropertyPalette.h"
+
+#include "KxTArray.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerMoveParam.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageView.h"
+#include "PKTool.h"
+#include "PKToolAppHost.h"
+#include "PKToolManager.h"
+#include "PKToolService.h"
+#include "win32/user.h"
+#include "win32/user_wnd.h"
+
+namespace PKTOOL {
+
+namespace {
+
+PKLayerMoveParam* LayerMoveParam() {
+  PKToolManager* manager = pkGetToolManager();
+  PKTool* tool = manager ? manager->FindTool(PKPropertyPalette::kLayerMoveToolKind) : nullptr;
+  return tool ? dynamic_cast<PKLayerMoveParam*>(tool->GetParam()) : nullptr;
+}
+
+}  // namespace
+
+void PKPropertyPalette::SetTarget(PKLayer* layer, int32_t pageKind) {
+  m_targetLayerId = layer ? layer->GetId() : -1;
+  m_requestedPageKind = pageKind;
+}
+
+void PKPropertyPalette::SetEnable(int enable) {
+  if (enable == m_enabled) return;
+  if (enable == 0) {
+    if (PKLayerMoveParam* param = LayerMoveParam()) m_savedMoveMode = param->toneMoveMode;
+  } else {
+    if (PKLayerMoveParam* param = LayerMoveParam()) param->toneMoveMode = m_savedMoveMode;
+    try {
+      RestoreLayerInView();
+    } catch (...) {
+      // The palette is enabled again whatever the page's state.
+    }
+  }
+  m_enabled = enable;
+}
+
+void PKPropertyPalette::RestoreLayerInView() {
+  if (!m_pPageDocument) return;
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(m_pPageDocument);
+  PKLayerArray* layers = view ? view->GetLayerArray() : nullptr;
+  if (!layers) return;
+  bool redraw = false;
+  PKLayer* current = layers->GetCurrentLayer();
+  if (current) {
+    // The outermost closed folder around the current layer is the one in view.
+    PKLayer* inView = current;
+    KxTArray<PKLayer*> folders;
+    layers->CollectAncestorFolders(current, folders);
+    for (int i = 0; i < folders.GetCount(); ++i)
+      if (folders[i] && folders[i]->IsOpen() == 0) inView = folders[i];
+    if (inView != current) {
+      layers->SetCurrentLayerByPointer(inView, 0, 0);
+      view->SyncLayerArray();
+      NotifyLayerListChanged(m_pPageDocument, 1);
+      redraw = true;
+    }
+  } else if (layers->GetCount() > 0) {
+    layers->SetCurrentLayer(layers->GetCount() - 1, 0, 0);
+    view->SyncLayerArray();
+    NotifyLayerListChanged(m_pPageDocument, 1);
+    redraw = true;
+  }
+  if (redraw) UpdatePageViews(m_pPageDocument, 1, 1, 1, 0);
+}
+
+void PKPropertyPalette::SetDisplayMode(int mode) {
+  PKToolAppHost* app = pkGetToolAppHost();
+  if (!app || mode == app->GetLayerPropertySimple()) return;
+  app->SetLayerPropertySimple(mode);
+  Update(0);
+}
+
+int PKPropertyPalette::GetDisplayMode() const {
+  PKToolAppHost* app = pkGetToolAppHost();
+  return app ? app->GetLayerPropertySimple() : 1;
+}
+
+void PKPropertyPalette::SetPageDocument(PKPageDocument* document) {
+  if (document == m_pPageDocument) return;
+  m_pPageDocument = document;
+  Update(0);
+}
+
+void PKPropertyPalette::Open(int mode) {
+  if (!m_hWnd || ::IsWindowVisible(m_hWnd)) return;
+  m_openedForEdit = 1;
+  if (mode == 1) {
+    Show(1, 1);
+    return;
+  }
+  RECT before{};
+  ::GetWindowRect(m_hWnd, &before);
+  m_visible = 1;
+  ::ShowWindow(m_hWnd, SW_SHOW);
+  KeepPosition(before);
+}
+
+int pkShowToneInPropertyPalette(PKTone* tone, HWND list, int activate) {
+  PKPropertyPalette* palette = pkGetPropertyPalette();
+  if (!palette) return 0;
+  HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+  if (activate != 0) {
+    palette->ShowTone(tone, 1, 1, list, activate);
+    if (palette->GetHandle()) ::SetActiveWindow(palette->GetHandle());
+  } else if (palette->GetHandle() && ::IsWindowVisible(palette->GetHandle()) && palette->FindToneDesigner(1)) {
+    palette->ShowTone(tone, 1, 1, list, 0);
+  }
+  ::SetCursor(previous);
+  return 1;
+}
+
+void PKPropertyPalette::RefreshCurrentPage() {
+  const int page = GetCurrentPage();
+  if (page == kPageLayer || page == kPageNone) Update(0);
+  // The tone page refreshes its designer, which refreshes itself.
+}
+
+}  // namespace PKTOOL
