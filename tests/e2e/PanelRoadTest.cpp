@@ -143,6 +143,25 @@ protected:
     driver->Pause(500);
     return PkProgramDriver::WaitFor([&] { return OptionTitle().find(name) != std::string::npos; }, 5000);
   }
+  // The page's place in the main window. The frame's lines part the page's
+  // white in two: the inside of the frame, the largest white patch, and the
+  // margin around it, whose box is the whole page. False when the frame is
+  // not drawn (no patch lies inside another).
+  bool FindFramedPage(const PkShot& shot, KxRect* page, KxRect* inside) {
+    KxRect widest, largest;
+    int most = 0;
+    for (const auto& [box, count] : WhitePatches(shot)) {
+      if (box.Width() * box.Height() > widest.Width() * widest.Height()) widest = box;
+      if (count > most) {
+        most = count;
+        largest = box;
+      }
+    }
+    *page = widest;
+    *inside = largest;
+    return most > 0 && widest.Width() >= 120 && largest.left > widest.left && largest.top > widest.top &&
+           largest.right < widest.right && largest.bottom < widest.bottom;
+  }
   // The screen point of a page point.
   void PageToScreen(int x, int y, int* sx, int* sy) {
     const PkBox m = Box(main);
@@ -163,14 +182,24 @@ TEST_F(PanelRoad, AFrameIsCutAndAPanelDrawnEachUndoneAndRedone) {
   ASSERT_TRUE(SaveFramePage(page));
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
   const PkShot original = Shot(1, "frame-page");
+  // The frame shows, from (100, 150) to (900, 1250) of the page.
+  KxRect inside;
+  ASSERT_TRUE(FindFramedPage(original, &shown, &inside)) << "the frame does not show on the page";
+  const int px = kPageWidth / shown.Width() + 2;  // page pixels per screen pixel, and slack
+  EXPECT_NEAR((inside.left - shown.left) * kPageWidth / shown.Width(), 100, 3 * px);
+  EXPECT_NEAR((inside.top - shown.top) * kPageHeight / shown.Height(), 150, 3 * px);
+  EXPECT_NEAR((inside.right - shown.left) * kPageWidth / shown.Width(), 900, 3 * px);
+  EXPECT_NEAR((inside.bottom - shown.top) * kPageHeight / shown.Height(), 1250, 3 * px);
   ASSERT_NE(ToolPalette(), 0u) << "no tool palette";
   Shot(ToolPalette(), 0, "tool-palette");
 
   // ---- The ruler-cut tool cuts the frame down the middle.
   ASSERT_TRUE(PickTool(1, "框线尺切割")) << "the ruler-cut tool was not picked: " << OptionTitle();
   DragOnPage(500, 60, 500, 1350);
-  // The frame-line layer does not draw its frames yet: the saved page tells.
+  // The cut shows: the frame's lines open along the drag.
   const PkShot cut = ShotWhen(2, "frame-cut", original, false, 3000);
+  EXPECT_GT(cut.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "the cut does not show on the page";
   EXPECT_TRUE(SavedBecomes(page, 2, 0)) << "the cut did not make two frames: " << last.frames;
   PointAtMain();
   driver->Keys("ctrl+z");
