@@ -27,6 +27,7 @@
 #include "PKVector.h"
 #include "PkPdfTools.h"
 #include "win32/codepage.h"
+#include "PkScratchFolder.h"
 
 using namespace PKTOOL;
 using namespace cmdtest;
@@ -94,7 +95,9 @@ std::string Python() {
 // borders 0; depth 2 dilates the black pixels (3) and keeps the others.
 std::vector<uint8_t> OpenCvDilate(const std::string& python, const std::vector<uint8_t>& before, int w, int h, int a,
                                   int depth) {
-  const std::string dir = ::testing::TempDir();
+  // A folder of this run's own: runs side by side must not share the files.
+  const pktest::ScratchFolder scratch("dilate");
+  const std::string dir = scratch.Path() + "/";
   const std::string in = dir + "dilate_in.raw", out = dir + "dilate_out.raw", script = dir + "dilate.py";
   std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(before.data()), std::streamsize(before.size()));
   char text[1024];

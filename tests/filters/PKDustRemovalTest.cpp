@@ -20,6 +20,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "PKDustRemoval.h"
 #include "PkPdfTools.h"
+#include "PkScratchFolder.h"
 
 using namespace PKTOOL;
 using fptest::FPTestPage;
@@ -219,7 +220,9 @@ TEST(RemoveDustRegions, ErasesWhatOpenCVComponentsOfTheSameMeasureAre) {
       {8, 4, 4, inked, 0}, {8, 5, 6, {100, 160}, 30},
   };
   // Every case's drawing and result first, then one run of the judge over all of them.
-  const std::string dir = ::testing::TempDir();
+  // A folder of this run's own: runs side by side must not share the files.
+  const pktest::ScratchFolder scratch("dust");
+  const std::string dir = scratch.Path() + "/";
   std::string jobs;
   std::vector<std::vector<uint8_t>> results;
   for (size_t n = 0; n < std::size(cases); ++n) {

@@ -18,6 +18,7 @@
 #include "KxVirtualMemory.h"
 #include "PKGaussBlurWork.h"
 #include "PkPdfTools.h"
+#include "PkScratchFolder.h"
 
 using namespace PKTOOL;
 
@@ -224,7 +225,9 @@ TEST(GaussBlurReference, MatchesScipyGaussianFilter) {
     ASSERT_EQ(work.Run(image.get(), KxRect(0, 0, w, h), x), 1);
     const double c = std::fabs(2 * x + 1) + 1;
     const double sigma = std::sqrt(c * c / (2 * std::log(255.0)));
-    const std::string dir = ::testing::TempDir();
+    // A folder of this run's own: runs side by side must not share the files.
+    const pktest::ScratchFolder scratch("blur");
+    const std::string dir = scratch.Path() + "/";
     const std::string in = dir + "blur_in.raw", out = dir + "blur_out.raw";
     std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(before.data()), std::streamsize(before.size()));
     const std::vector<uint8_t> after = Pixels(image.get());

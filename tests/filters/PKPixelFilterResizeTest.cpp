@@ -18,6 +18,7 @@
 #include "PKPixelFilterEngine.h"
 #include "PkPdfTools.h"
 #include "FilterTestImages.h"
+#include "PkScratchFolder.h"
 
 using namespace PKTOOL;
 
@@ -94,7 +95,9 @@ TEST(CubicResizeReference, MatchesOpenCvCubicOnSmoothPictures) {
       pixels[size_t(y) * sw + x] = uint8_t(v);
       Put(source.get(), x, y, v);
     }
-  const std::string dir = ::testing::TempDir();
+  // A folder of this run's own: runs side by side must not share the files.
+  const pktest::ScratchFolder scratch("resize");
+  const std::string dir = scratch.Path() + "/";
   const std::string in = dir + "resize_in.raw";
   std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(pixels.data()), std::streamsize(pixels.size()));
   struct Size {

@@ -17,6 +17,7 @@
 #include "PKPixelFilterEngine.h"
 #include "PkPdfTools.h"
 #include "FilterTestImages.h"
+#include "PkScratchFolder.h"
 
 namespace seltest {
 
@@ -213,7 +214,9 @@ TEST(PixelFilterReference, LevelsAndThresholdMatchImageMagick) {
       grey[size_t(b)] = char(b);
     }
   }
-  const std::string dir = ::testing::TempDir();
+  // A folder of this run's own: runs side by side must not share the files.
+  const pktest::ScratchFolder scratch("levels");
+  const std::string dir = scratch.Path() + "/";
   const std::string in = dir + "levels_in.gray";
   std::ofstream(in, std::ios::binary) << grey;
   struct Case {

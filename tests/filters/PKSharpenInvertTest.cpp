@@ -10,6 +10,7 @@
 #include "PKInvertLayer.h"
 #include "PKSharpenEngine.h"
 #include "PkPdfTools.h"
+#include "PkScratchFolder.h"
 
 namespace seltest {
 
@@ -129,7 +130,8 @@ TEST_F(SharpenInvert, InvertMatchesImageMagickNegate) {
       grey[size_t(b)] = char(b);
     }
   }
-  const std::string in = ::testing::TempDir() + "negate_in.gray", out = ::testing::TempDir() + "negate_out.gray";
+  const pktest::ScratchFolder scratch("negate");
+  const std::string in = scratch.File("negate_in.gray"), out = scratch.File("negate_out.gray");
   std::ofstream(in, std::ios::binary) << grey;
   std::string log;
   ASSERT_EQ(pktest::RunTool("convert -depth 8 -size 256x1 gray:'" + in + "' -negate -depth 8 gray:'" + out + "'", &log), 0)
