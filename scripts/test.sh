@@ -21,6 +21,15 @@ jobs=$(nproc)
 # uses the same compiler.
 export CC=${CC:-clang} CXX=${CXX:-clang++}
 
+# On a machine whose compiler cache is still empty (a fresh CI machine) the cache gains
+# nothing and only fills the disk with a second copy of every object (about a gigabyte), and
+# the program under test needs free disk for its swap file (the size of its memory budget,
+# up to 2 GB): build without it there.
+if command -v ccache >/dev/null &&
+  [[ "$(ccache --print-stats 2>/dev/null | awk '$1 == "files_in_cache" { print $2 }')" == 0 ]]; then
+  export CCACHE_DISABLE=1
+fi
+
 # run_whole BUILD_DIR [gtest flags...]: every test executable of the build once, shuffled,
 # from the build folder (the tests' working folder), $jobs at a time.
 run_whole() {

@@ -3,6 +3,7 @@
 // start handing its document to the first, the frame's place kept from one run
 // to the next, and a start with a damaged preference file. Each program gets private runtime, home and
 // configuration folders, so its single-instance lock is the test's own.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -93,7 +94,7 @@ protected:
   // A saved page (1000 x 1414 pixels) under the test's folder whose ink layer
   // is black in a rectangle over most of the page.
   bool SavedPage(const std::string& name, std::string* path) {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     return apptest::SavePage(root + "/docs", name, 1000, 1414, KxRect(100, 100, 900, 1300), path);
   }
   // The window's pixels (0xRRGGBB, rows top to bottom).

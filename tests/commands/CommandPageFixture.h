@@ -3,6 +3,7 @@
 // it lives).
 #pragma once
 
+#include "PkImagePool.h"
 #include <memory>
 
 #include "KxVOffscreen.h"
@@ -22,7 +23,7 @@ using namespace PKTOOL;
 
 struct CommandPage {
   CommandPage() {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);  // once per process
+    pktest::EnsurePool();  // once per process
     doc = std::make_unique<PKPageDocument>();
     *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
     PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());

@@ -1,5 +1,6 @@
 // Flat output lists: what is left out, mask links, panel clips, reverse layers of groups,
 // text folders, and the order grids, crop marks and story-information texts take.
+#include "PkImagePool.h"
 #include "PKPageDocument.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ std::string Names(const PKLayerArray& list) {
 class OutputList : public ::testing::Test {
 protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     *doc.GetPageInfo() = PKPageInfo(600.0, 1000, 1000);
     doc.GetLayers().InsertLayer(new Named("paper", 1), 0, -1);
     out.SetOwnsLayers(0);

@@ -1,6 +1,7 @@
 // Drawing a page into an image: which layers each filter draws, reverse layers through the
 // mask, a page rectangle's size and origin, dimming outside an opened frame, and splitting
 // an 8-bit image by thresholds.
+#include "PkImagePool.h"
 #include "PkImage.h"
 #include "PKPageDocument.h"
 
@@ -82,7 +83,7 @@ private:
 class RenderPage : public ::testing::Test {
 protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     *doc.GetPageInfo() = PKPageInfo(600.0, 256, 200);  // one block
     doc.GetLayers().InsertLayer(new Painter(m_log, "paper", 1), 0, -1);
   }
@@ -250,7 +251,7 @@ TEST_F(RenderPage, TargetLayerKeepsOnlyWhatTheSelectionHolds) {
 }
 
 TEST(SplitByThresholds, SetsEveryOutputAtOrAboveItsThreshold) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   Image source = MakeImage(8, 300, 10, 600);
   {
     KxVOffscreenAutoLock lock(source.get(), 1);

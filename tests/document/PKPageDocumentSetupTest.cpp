@@ -1,4 +1,5 @@
 // New page set-up and the page's layer builders.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -40,7 +41,7 @@ using namespace PKTOOL;
 namespace {
 
 void EnsurePool() {
-  if (!kxGetVirtualMemory()) kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  if (!kxGetVirtualMemory()) pktest::EnsurePool();
 }
 
 std::vector<uint32_t> Types(const PKLayerArray& array) {

@@ -1,6 +1,7 @@
 // Output previews of a page edit view: mode 1 follows the page's print
 // settings, mode 2 the application's export settings, both for the raster
 // layers' output rules and for the crop-mark layer's marks.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -57,7 +58,7 @@ struct RecordingRenderer : PKLayerRenderer {
 class OutputPreview : public ::testing::Test {
 protected:
   void SetUp() override {
-    if (!kxGetVirtualMemory()) kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    if (!kxGetVirtualMemory()) pktest::EnsurePool();
     *doc.GetPageInfo() = PKPageInfo(25.4);  // A4 at one pixel per millimetre
     window = std::make_unique<PKPageWindowBase>(&doc, &view);
     // The page's print settings: draft layers in light cyan, crop marks in

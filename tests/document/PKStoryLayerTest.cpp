@@ -1,6 +1,7 @@
 // Story page entries: page files in page folders, renumbering through temporary
 // names with undo on failure, recovery after an interrupted renumbering, and
 // names read from story files confined to the story folder.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -29,7 +30,7 @@ namespace {
 
 class PoolEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { kxCreateVirtualMemoryInFolder(1, 20, nullptr); }
+  void SetUp() override { pktest::EnsurePool(); }
 };
 const auto* const kPool = ::testing::AddGlobalTestEnvironment(new PoolEnvironment);
 

@@ -1,6 +1,7 @@
 // Combining two single pages into a spread and splitting a spread into two
 // single pages: which layers travel, where they land, how far they move, and
 // the side of story-information texts.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -36,7 +37,7 @@ namespace {
 class PageCombineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     ASSERT_FALSE(dir_.empty());
     single_ = PKPageInfo(600, 400, 300);
   }

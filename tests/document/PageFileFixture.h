@@ -2,6 +2,7 @@
 // services installed for the test, and a scratch folder under the build tree (dir_).
 #pragma once
 
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,7 +19,7 @@ template <class Services>
 class PageFileFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     ASSERT_FALSE(dir_.empty());
     wiring_ = std::make_unique<PKServicesScope>(
         pkServicesChanged([this](PKServices& s) { s.pageFileServices = &fake_; }));

@@ -3,6 +3,7 @@
 // layer file is missing or damaged kept and written back, deferred images
 // never lost, tidying of the layer folder, the older format, the page
 // information operations, and damaged page files refused without change.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -45,7 +46,7 @@ namespace {
 
 void EnsurePool() {
   static bool done = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     return true;
   }();
   (void)done;

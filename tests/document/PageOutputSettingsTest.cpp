@@ -1,6 +1,7 @@
 // The page's print settings against the application's: own layouts, the
 // reset layout for a page of another size, modification marks, an opened
 // frame taking precedence, and the printer page.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -52,7 +53,7 @@ PKPrintSettings Layout(int side, int width) {
 class PageOutputSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     pkGetOutputDefaults() = PKOutputDefaults();
   }
   // The defaults the test found come back after it.

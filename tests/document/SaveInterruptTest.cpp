@@ -8,6 +8,7 @@
 //
 // PK_SAVE_INTERRUPT_KILLS sets how many random-moment kills RandomKills makes
 // (scripts/save-interrupt.sh runs a long series).
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -78,7 +79,7 @@ struct PlanScope {
 
 void EnsurePool() {
   static bool done = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     return true;
   }();
   (void)done;

@@ -5,6 +5,7 @@
 // pointer and keys, the preferences. Each test drives the running program by
 // keys, pointer and replayed pen streams only, and reads what its windows show
 // or what it wrote. Pictures go to build/e2e/<test>/NN-step.png.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -872,7 +873,7 @@ TEST_F(FirstDay, GridShowsOverThePageAndSavesWithIt) {
   EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0);
 
   static bool pool = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     return true;
   }();
   (void)pool;

@@ -11,6 +11,7 @@
 // own writer for the layered file). The saved page is read back in this
 // process: its layers by name and each layer's ink where the picture has it.
 // Each step leaves a picture in build/e2e/<test>/NN-step.png.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -45,7 +46,7 @@ namespace {
 
 void EnsurePool() {
   static bool done = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     return true;
   }();
   (void)done;

@@ -6,6 +6,7 @@
 // pixel and Ctrl+Y the conversion again. Then a grey picture comes in through
 // File > Import 2DRX the same way, is undone and redone. Pictures of each
 // step in build/e2e/<test>/NN-step.png.
+#include "PkImagePool.h"
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -37,7 +38,7 @@ struct SavedGroup {
 
 std::vector<SavedGroup> Groups(const std::string& path, std::string* why) {
   static bool pool = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     return true;
   }();
   (void)pool;

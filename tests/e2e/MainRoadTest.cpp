@@ -19,6 +19,7 @@
 // manipulator and each gesture undone in one step, the grid shown, a guide
 // added from the ruler band and dragged in steps of its snap interval, the
 // page saved and started again from the command line.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -77,7 +78,7 @@ constexpr int kB4Width = 6071, kB4Height = 8598;
 
 void EnsurePool() {
   static bool done = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     return true;
   }();
   (void)done;

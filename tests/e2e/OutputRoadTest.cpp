@@ -13,6 +13,7 @@
 // pdfinfo the PDF files and pdftoppm their pixels at the print resolution.
 // Each step leaves a picture in build/e2e/<test>/NN-step.png, and the files
 // written stay in build/e2e/<test>/out.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -59,7 +60,7 @@ std::string PenStream(const char* name) { return std::string(PK_TEST_DATA_DIR) +
 
 void EnsurePool() {
   static bool done = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     return true;
   }();
   (void)done;

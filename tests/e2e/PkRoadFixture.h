@@ -9,6 +9,7 @@
 // points of a palette.
 #pragma once
 
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -51,7 +52,7 @@ public:
   // The memory pool that the page documents a road saves and reads use.
   static void EnsureMemoryPool() {
     static bool pool = [] {
-      kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+      pktest::EnsurePool();
       return true;
     }();
     (void)pool;

@@ -3,6 +3,7 @@
 // and read the layer.
 #pragma once
 
+#include "PkImagePool.h"
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,7 +25,7 @@ struct FPTestPage {
   static constexpr int kWidth = 600, kHeight = 520;
 
   explicit FPTestPage(int depth = 8) {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     doc = std::make_unique<PKPageDocument>();
     *doc->GetPageInfo() = PKPageInfo(600.0, kWidth, kHeight);
     layer = static_cast<PKBitmapLayer*>(CreateLayer(kLayerRasterV3, 1, doc->GetPageInfo()));

@@ -2,6 +2,7 @@
 // written and filled pixel by pixel at any of the three depths.
 #pragma once
 
+#include "PkImagePool.h"
 #include <cstdint>
 #include <memory>
 
@@ -19,7 +20,7 @@ using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 
 // A w x h image of the depth at 600 dpi.
 inline Image Make(int w, int h, int depth = 8) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   Image image(KxVOffscreen::CreateOffscreen(depth));
   image->Create(kxGetVirtualMemory(), w, h, 600.0);
   return image;

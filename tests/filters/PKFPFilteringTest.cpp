@@ -1,6 +1,7 @@
 // The framework's block access and its filtering run: rasters packed and unpacked, the
 // filter area and mask from the selection, the block list, passes that start again from
 // the snapshot, abort and the layer put back whenever a run is not finished.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -73,7 +74,7 @@ TEST(FPRaster, PackAndUnpackRoundTripAndClear) {
 }
 
 TEST(FPRaster, WholeImageCopyCoversWholeBlocks) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   PKFPOffscreen offscreen;
   offscreen.Create(300, 10, 1, 600);
   {

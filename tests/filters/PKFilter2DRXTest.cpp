@@ -2,6 +2,7 @@
 // thinning and thickening, the tone stage's ranges, posterisation and
 // preview with black, the directional and edge-following line stages, and
 // where the converted area lands on the page.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +32,7 @@ struct ImageDeleter {
 using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 
 Image Make(int w, int h, double resolution = 600.0) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   Image image(KxVOffscreen::CreateOffscreen(8));
   image->Create(kxGetVirtualMemory(), w, h, resolution);
   return image;

@@ -1,6 +1,7 @@
 // The area fill on small 2- and 8-bit layers: through a mask, everywhere,
 // only over ink or only over transparent pixels, and in closed areas (a ring
 // is filled with its inside; a ring with a gap is not).
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,7 +30,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 class FilterPaintTest : public ::testing::Test {
 protected:
-  void SetUp() override { kxCreateVirtualMemoryInFolder(1, 20, nullptr); }
+  void SetUp() override { pktest::EnsurePool(); }
   std::unique_ptr<PKBitmapLayer> Make(int depth, uint32_t type = kLayerRasterV3) {
     auto* l = static_cast<PKBitmapLayer*>(CreateLayer(type, 1, &page));
     l->CreateImage(64, 64, depth, 600, "layer");

@@ -2,6 +2,7 @@
 // against an outside reference (python3-scipy's gaussian_filter with the same
 // sigma and a zero border), the box mean, 16-bit coverage, the block-by-block
 // preview matching the whole run, and a failed preparation leaving the image.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -30,7 +31,7 @@ struct ImageDeleter {
 using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 
 Image Make(int depth, int w, int h) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   Image image(KxVOffscreen::CreateOffscreen(depth));
   image->Create(kxGetVirtualMemory(), w, h, 600.0);
   return image;

@@ -2,6 +2,7 @@
 // application by source and target depth (the threshold a placement uses to
 // make a 2-bit layer from a colour picture), the ordered dither's pattern,
 // error diffusion and automatic brightness and contrast.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -23,7 +24,7 @@ struct ImageDeleter {
 using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 
 Image Make(int depth, int w, int h) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   Image image(KxVOffscreen::CreateOffscreen(depth));
   image->Create(kxGetVirtualMemory(), w, h, 600.0);
   return image;

@@ -4,6 +4,7 @@
 // above the table is clamped; the builders' progress captions; the dither's
 // inversion and plain threshold; levels and threshold tables against an outside
 // reference (ImageMagick's -level and -threshold on the same grey picture).
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -153,7 +154,7 @@ TEST(PixelFilterTables, ThresholdAboveTheTableIsClampedAndCaptionsAreSet) {
 }
 
 TEST(PixelFilterBinarise, InversionAndPlainThreshold) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   auto make = [](int depth) {
     KxVOffscreen* image = KxVOffscreen::CreateOffscreen(depth);
     image->Create(kxGetVirtualMemory(), 4, 1, 600.0);
@@ -201,7 +202,7 @@ std::string Percent(double level) {
 // 127.5: levels agree within 2, the threshold exactly.
 TEST(PixelFilterReference, LevelsAndThresholdMatchImageMagick) {
   if (!pktest::HaveTool("convert")) GTEST_SKIP() << "ImageMagick is not available";
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   KxVOffscreen* raw = KxVOffscreen::CreateOffscreen(8);
   raw->Create(kxGetVirtualMemory(), 256, 1, 600.0);
   std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> density(raw, KxVOffscreen::DeleteOffscreen);

@@ -1,5 +1,6 @@
 // JPEG and DIB helpers: files checked by an independent reader (python3-pil),
 // round trips through the codec, and damaged input refused with clear errors.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -37,7 +38,7 @@ using ImagePtr = PkImagePtr;
 // Decoders make images in the process-wide pool: create it before any test runs.
 class PoolEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { kxCreateVirtualMemoryInFolder(1, 20, nullptr); }
+  void SetUp() override { pktest::EnsurePool(); }
 };
 const auto* const kPool = ::testing::AddGlobalTestEnvironment(new PoolEnvironment);
 

@@ -1,5 +1,6 @@
 // Compositions into a raster layer drawn by the real draw entry and kernels:
 // what the page display shows is what the composed layer holds.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,7 +29,7 @@ class ComposeRender : public ::testing::Test {
 protected:
   std::unique_ptr<PKServicesScope> m_wiring;  // the real renderer for the test
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);  // once per process
+    pktest::EnsurePool();  // once per process
     m_wiring = std::make_unique<PKServicesScope>(pkDefaultServices());
   }
   // An 8-bit layer of the page inked with density 255 over the square.

@@ -1,4 +1,5 @@
 // Output drawing of a raster layer through the real draw entry.
+#include "PkImagePool.h"
 #include "PkImage.h"
 #include "PkScratchFolder.h"
 #include "PKRasterDrawEntry.h"
@@ -85,7 +86,7 @@ TEST_F(OutputThroughEntry, ClipFromZeroKeepsTheFirstRowAndColumn) {
 
 TEST_F(OutputThroughEntry, MaskLayerHidesTheLayer) {
   // The mask hooks take their images from the process-wide pool.
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   // A visible 8-bit mask layer inked over columns 0 to 3 hides the layer there.
   PKBitmapLayer mask;
   KxVOffscreen* m = KxVOffscreen::CreateOffscreen(8);

@@ -1,5 +1,6 @@
 // The draw entry's output preview rules, its settings guard and its choice of routine by
 // destination depth, layer depth and resolution step.
+#include "PkImagePool.h"
 #include "PKRasterDrawEntry.h"
 #include "PKServicesWiring.h"
 
@@ -160,7 +161,7 @@ public:
 }  // namespace
 
 TEST_F(Entry, SettingsComeBackAfterAFailedDraw) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   constexpr uint32_t kKind = 0x7003;
   ThrowingOps ops;
   PKLayerBlendOps::Register(kKind, &ops);
@@ -252,7 +253,7 @@ TEST_F(Entry, DispatchByDepthAndStep) {
 
 // A visible mask layer hides the drawing where it covers; a hidden one hides nothing.
 TEST_F(Entry, MaskLayerHidesWhatItCovers) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);  // the hooks' images come from the process pool
+  pktest::EnsurePool();  // the hooks' images come from the process pool
   for (int maskVisible : {1, 0}) {
     PKBitmapLayer layer, maskLayer;
     Image ink = make(1, 64, 64, 600);

@@ -1,5 +1,6 @@
 // The page renderer: block state and caching, the order layers are drawn in, the reverse
 // mask and its closing pass, the work layer, and the paper pattern.
+#include "PkImagePool.h"
 #include "PkImage.h"
 #include "PKRender.h"
 
@@ -97,7 +98,7 @@ const KxRect kBlock0(0, 0, 256, 256);
 class Render : public ::testing::Test {
 protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     m_wiring = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
       s.renderHost = &m_host;
       s.app = &m_host;

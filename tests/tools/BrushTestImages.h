@@ -1,6 +1,7 @@
 // Small tiled images for the brush tests: made, filled and read pixel by pixel.
 #pragma once
 
+#include "PkImagePool.h"
 #include <cstdint>
 
 #include "KxVOffscreen.h"
@@ -12,7 +13,7 @@ namespace brushtest {
 
 inline void EnsurePool() {
   static bool done = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     return true;
   }();
   (void)done;

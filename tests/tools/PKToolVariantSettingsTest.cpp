@@ -1,3 +1,4 @@
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -47,7 +48,7 @@ struct ScriptedDialog : PKToolSettingDialog {
 class ToolVariantTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     service = std::make_unique<PKToolService>(std::make_unique<PKToolManager>(&MakeAnyTool));
     service->SetSettingDialog(&dialog);
     wiring = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.toolHost = service.get(); }));

@@ -1,6 +1,7 @@
 // Display conversions of the page view: the byte mapping of cache pixels, paper where the cache
 // has nothing, the placement rule of the quarter turns and mirrors, the general conversion's
 // block rule and ratio, the display buffer kept across scrolls, and the overlay.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,7 +23,7 @@ constexpr double kDegToRad = 0.017453292519943295;
 // A cache image whose blocks hold pixels that name their position.
 PkImagePtr MakeCache(int depth, int w, int h, bool fill = true) {
   // The pool is created once per process (later calls do nothing); blocks need its swap file.
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   PkImagePtr image(KxVOffscreen::CreateOffscreen(depth));
   image->Create(kxGetVirtualMemory(), w, h, 600);
   if (!fill) return image;

@@ -2,6 +2,7 @@
 // unique layer names, selection display and its timer, layer-list changes,
 // display flags remembered for the next view, binding to the
 // parent and activation.
+#include "PkImagePool.h"
 #include <memory>
 
 #include "KxVOffscreen.h"
@@ -22,7 +23,7 @@ class NotifyTest : public ViewTest {
 protected:
   // The selection's blocks need the process's memory pool (made once).
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     ViewTest::SetUp();
   }
   // A raster layer with a name, on top of the page and of the view's array.

@@ -1,6 +1,7 @@
 // The overlay over the page image: when it is rebuilt, what the layers draw
 // into it, the straight-line preview, the marching-ants outline of the
 // selection and the ruler bands.
+#include "PkImagePool.h"
 #include "KxGdi.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -39,7 +40,7 @@ int CountMarked(const PKBitmap* bitmap) {
 class OverlayTest : public ViewTest {
 protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     ViewTest::SetUp();
     mark = new MarkLayer;
     doc.GetLayers().InsertLayer(mark, 1, -1);

@@ -1,6 +1,7 @@
 // Progressive redraw: the dirty list and its orders, passes that stop at 99 ms on the redraw
 // clock and resume, a scroll that converts only the uncovered strip, and a page whose layers
 // cannot be read any more.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,7 +56,7 @@ struct ClockScope {
 class PaintTest : public ViewTest {
  protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     ViewTest::SetUp();
     view.renderer = new PKRender;
     view.renderer->Create(0, 600.0);

@@ -1,4 +1,5 @@
 // The rulers of a page's ruler layer shown over the page view.
+#include "PkImagePool.h"
 #include <vector>
 
 #include "KxVirtualMemory.h"
@@ -16,7 +17,7 @@ namespace {
 class RulerOverlayTest : public ViewTest {
 protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     ViewTest::SetUp();
     ruler = static_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc.GetPageInfo()));
     ruler->Initialize("rulers");

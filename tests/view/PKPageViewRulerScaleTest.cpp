@@ -1,5 +1,6 @@
 // The millimetre scale of the ruler bands, the transform and frame boxes, the
 // mask of a transformed selection and putting the overlay on the screen.
+#include "PkImagePool.h"
 #include <vector>
 
 #include "KxGdi.h"
@@ -23,7 +24,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 class RulerScaleTest : public ViewTest {
 protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     ViewTest::SetUp();
     Size(view);
   }

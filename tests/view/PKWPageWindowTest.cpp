@@ -1,6 +1,7 @@
 // The page window's Windows side driven headless through its messages in an
 // MDI client: bar commands, the rotation step, sizing limits, the close box,
 // minimising while the application is busy and the popup sliders.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include "KxVirtualMemory.h"
@@ -45,7 +46,7 @@ struct BarHost : PKViewHost {
 class WPageWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     auto* doc = new PKPageDocument;
     *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
     PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
@@ -86,7 +87,7 @@ TEST_F(WPageWindowTest, TheBarCreatesItsControls) {
 // The bar shows the application's button sets and font; the separators are
 // sunken white strips.
 TEST(WPageWindowBarTest, ButtonsShowTheApplicationsSetsAndEditsItsFont) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   pktest::MdiWalkApp app;
   PKServicesScope scope{pkServicesChanged([&](PKServices& s) { s.app = &app; })};
   pktest::MdiFrame mdi{1000, 800};

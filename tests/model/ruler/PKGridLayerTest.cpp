@@ -1,6 +1,7 @@
 // The grid layer: the line step at each zoom, where its lines fall, its file
 // section, the settings bracket, and its drawing on a page view, into an
 // output image and from there into page images.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,7 +91,7 @@ std::vector<int> ColumnsOf(const PKBitmap& b, int y, uint32_t color) {
 struct Pool {
   Pool() {
     static bool made = [] {
-      kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+      pktest::EnsurePool();
       return true;
     }();
     (void)made;

@@ -1,6 +1,7 @@
 // The ruler layer as a layer: what it is made with, whole-layer moves and its
 // content rectangle, locking, releasing its set, copies with their image and
 // copies for another page, and merges that meet a vector layer.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,7 +39,7 @@ PKRulerObject* Line(std::vector<KxPointD> points, bool closed = false) {
 
 void MakePool() {
   static const bool made = [] {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     return true;
   }();
   (void)made;

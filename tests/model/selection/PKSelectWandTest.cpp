@@ -1,6 +1,7 @@
 // The magic wand and the fill worker: reference choice, direct and block-wise
 // region search, the combine modes, resolution mapping, gap closing, and the
 // in-memory 1-bit image of the gap growth.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -315,7 +316,7 @@ TEST_F(Wand, TonesAreMergedInGreyDisplay) {
 }
 
 TEST(OnMemoryImage, NeighboursCrossWordBoundariesAndStopAtTheBorder) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   KxVOffscreen* image = KxVOffscreen::CreateOffscreen(1);
   image->Create(kxGetVirtualMemory(), 600, 300, 600.0);
   image->RectFill(KxRect(300 + 32, 10, 300 + 33, 11), 0, 0xFF000000u);  // x = 32 of the copy

@@ -2,6 +2,7 @@
 // selection, and helpers to read and draw 1-bit images.
 #pragma once
 
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -65,7 +66,7 @@ class SelectionTest : public ::testing::Test {
   static constexpr int kWidth = 600, kHeight = 500;
 
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);  // once per process
+    pktest::EnsurePool();  // once per process
     doc = std::make_unique<PKPageDocument>();
     *doc->GetPageInfo() = PKPageInfo(600.0, kWidth, kHeight);
     area = doc->GetSelectArea();

@@ -1,6 +1,7 @@
 // The mosaic filter: the page's cells against a numpy reference (python3-pil decodes the
 // stored pattern), the new tone layer's tone and area, one undo step, and the two data
 // blocks' layouts.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -201,7 +202,7 @@ TEST(MosaicBlocks, PreviewBlockLayout) {
   // A 30 x 30 grey ramp: 92 row bytes, 44 + 92 x 30 bytes, bottom row first.
   std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(KxVOffscreen::CreateOffscreen(8),
                                                                [](KxVOffscreen* i) { KxVOffscreen::DeleteOffscreen(i); });
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   image->Create(kxGetVirtualMemory(), 30, 30, 600.0);
   {
     KxVOffscreenAutoLock lock(image.get(), 1);

@@ -3,6 +3,7 @@
 // attribute and folder depth the output options look at.
 #pragma once
 
+#include "PkImagePool.h"
 #include <memory>
 
 #include "KxRect.h"
@@ -63,7 +64,7 @@ private:
 
 // A page of w x h pixels at res dpi with the reserved entry 0.
 inline void MakePage(PKPageDocument& doc, double res, int w, int h) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);  // once per process
+  pktest::EnsurePool();  // once per process
   *doc.GetPageInfo() = PKPageInfo(res, w, h);
   doc.GetLayers().SetHasWorkLayer(1);
   doc.GetLayers().InsertLayer(new InkLayer(kLayerRaster, 1), 0, -1);  // entry 0

@@ -3,6 +3,7 @@
 // resolution (pngcheck checks the PNG's chunks), python3-psd-tools reads the layered
 // Photoshop file's layer names, groups, order and pixels. A plug-in that throws or
 // cancels, and a cancelled save dialog, leave no file.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -410,7 +411,7 @@ protected:
     previousSink = KxAlert::SetAlertSink(CountingSink);
     g_alerts = 0;
     g_answer = IDYES;
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     stories.newStory = [this](PKNewStoryInfo& info) {
       info.location = dir.str().c_str();
       info.saveName = "book";

@@ -1,5 +1,6 @@
 // The PSD import dialog over hand-made import records: its list, what a
 // folder row shows, the refusal without a layer and the shared settings.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -39,7 +40,7 @@ PKPSDFile::tagPSDIMPORTLAYERINFO Record(const char* name, int depth, int folder 
 class PsdImportDialogTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     PKPSDFile::s_merge = PKPSDFile::s_whiteTransparent = PKPSDFile::s_sharedParameters = 0;
     Alerts().clear();
     m_sink = KxAlert::SetAlertSink([](HWND, LPCSTR text, LPCSTR, UINT) {

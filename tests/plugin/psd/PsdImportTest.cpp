@@ -1,6 +1,7 @@
 // PSD files written by outside programs (ImageMagick's convert and
 // python3-psd-tools) imported into a page: the layers, folders, positions
 // and pixels they become, in one undo step.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,7 +50,7 @@ bool HasPsdTools() { return std::system("/usr/bin/python3 -c 'import psd_tools' 
 class PsdImportTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     doc = std::make_unique<PKPageDocument>();
     *doc->GetPageInfo() = PKPageInfo(600.0, 16, 12);
     // Entry 0 of a page's layers is its paper.

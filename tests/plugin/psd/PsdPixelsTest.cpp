@@ -1,5 +1,6 @@
 // How working-image pixels reach new layers (by depth, method and threshold)
 // and the merged picture.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -23,7 +24,7 @@ namespace {
 using ImagePtr = std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)>;
 
 ImagePtr Image(int depth, int w, int h) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   ImagePtr image(KxVOffscreen::CreateOffscreen(depth), &KxVOffscreen::DeleteOffscreen);
   image->Create(kxGetVirtualMemory(), w, h, 600.0);
   image->SetClearColor(uint32_t(0x00FFFFFFu));

@@ -1,6 +1,7 @@
 // The PSD reader: what it takes from hand-made files (names, groups, masks,
 // resources, the channel encodings and depths) and how it refuses files that
 // lie about their counts and lengths.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,7 +28,7 @@ namespace {
 
 class PsdReaderTest : public ::testing::Test {
 protected:
-  void SetUp() override { kxCreateVirtualMemoryInFolder(1, 20, nullptr); }
+  void SetUp() override { pktest::EnsurePool(); }
 
   std::string Write(const Bytes& bytes) {
     const std::string path = m_scratch.File("f" + std::to_string(m_count++) + ".psd");

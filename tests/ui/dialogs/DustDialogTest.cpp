@@ -3,6 +3,7 @@
 // the same colour), the layers that hold no white or only lines, previews
 // from the backup, Cancel giving the exact pixels back and OK after a preview
 // as one undo step that does not filter twice.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -54,7 +55,7 @@ class DustDialog : public pktest::DialogTest {
  protected:
   void SetUp() override {
     pktest::DialogTest::SetUp();
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.modelessHost = &host; }));
     doc = std::make_unique<PKPageDocument>();
     *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);

@@ -2,6 +2,7 @@
 // of the selected picture with its size, the shared preview switch, the
 // module it answers for the chosen file, the folder and file type it
 // remembers per direction, and the default name of a save dialog.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -72,7 +73,7 @@ std::string TypeText(HWND dialog, int index) {
 struct FPIDialog : pktest::DialogTest {
   void SetUp() override {
     pktest::DialogTest::SetUp();
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     ASSERT_GE(Modules().CountModules(PKWFPIDialog::kMaskImport), 2) << "the build's PlugIn folder";
     m_scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.app = &host; }));
     PKWFPIDialog::SetPreviewOn(1);

@@ -1,6 +1,7 @@
 // The filter adjustment dialogs run for their command or attached to a
 // filter page, the stream-line page of the property palette and the balloon
 // frame page's width, tail and layout operations.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -152,7 +153,7 @@ struct PageFixture : pktest::DialogTest {
 
   void SetUp() override {
     pktest::DialogTest::SetUp();
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
       s.layerRenderer = pktest::DocumentServices().layerRenderer;
       s.pageServices = &pageServices;

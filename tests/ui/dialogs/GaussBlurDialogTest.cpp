@@ -4,6 +4,7 @@
 // pixels, OK as one undo step (the finished preview not blurred twice and
 // equal to the blur run all at once), settings only, and the run without the
 // dialog.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -50,7 +51,7 @@ class GaussBlurDialog : public pktest::DialogTest {
  protected:
   void SetUp() override {
     pktest::DialogTest::SetUp();
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
       s.modelessHost = &host;
       s.layerRenderer = pktest::DocumentServices().layerRenderer;

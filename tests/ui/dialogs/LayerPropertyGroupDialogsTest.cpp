@@ -1,4 +1,5 @@
 // The layer property dialog on a property record and the group layers dialog.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -186,7 +187,7 @@ TEST_F(GroupDialog, CallerFlagsChooseTheKindAndSwitchingReloadsItsDefaults) {
 }
 
 TEST_F(GroupDialog, LargePreviewAt32BitsAsksBeforeAccepting) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   // A0 at 600 dpi in 32 bits, doubled: past the pool's budget, and past 4 GiB.
   PKWGroupLayerDlg dialog(PKGroupLayerRecord{Mm(841), Mm(1189), 0, 1, 1});
   pktest::AlertAnswer() = IDNO;

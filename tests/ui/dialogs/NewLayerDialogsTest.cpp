@@ -1,6 +1,7 @@
 // The new-layer panel and the new layer, merge and convert dialog: the kinds
 // each situation offers, the proposed names, the method area, the refusals
 // and the remembered keep-source choice.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -102,7 +103,7 @@ TEST_F(NewLayerDialogs, KindListsFollowModeAndPurpose) {
 }
 
 TEST_F(NewLayerDialogs, OpensOnRasterWithStoredDefaultsAndANameUniqueInThePage) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   PKServicesScope documents(pkServicesChanged([](PKServices& s) { s.layerRenderer = pktest::DocumentServices().layerRenderer; }));
   auto doc = std::make_unique<PKPageDocument>();
   doc->SetupNewPage(pktest::PageOf(182, 257, 600));
@@ -238,7 +239,7 @@ TEST_F(NewLayerDialogs, EnableControlsRestoresOnlyWhatItDisabled) {
 }
 
 TEST_F(NewLayerDialogs, MaskOutsideAFrameAndALargeTemplateLayerAreRefusedInTheDialog) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   auto doc = std::make_unique<PKPageDocument>();
   PKPageEditViewBase view;
   PKPageWindowBase window(doc.get(), &view);

@@ -1,5 +1,6 @@
 // The open and import dialogs: the focused document's first page and sizes in
 // the child template, and the import's refusal of pages of another layout.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -38,7 +39,7 @@ void WriteOpenTestPage(const std::string& path, PKPageInfo info, bool thumbnail)
 struct OpenDocDialogs : pktest::DialogTest {
   void SetUp() override {
     pktest::DialogTest::SetUp();
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
   }
   std::string Make(const std::string& folder) {
     const std::string d = dir.File(folder);

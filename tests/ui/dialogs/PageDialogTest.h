@@ -3,6 +3,7 @@
 // a page history that keeps the undo items it is given for the test to read.
 #pragma once
 
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -49,7 +50,7 @@ class PageDialogTest : public DialogTest {
  protected:
   void SetUp() override {
     DialogTest::SetUp();
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
       s.layerRenderer = DocumentServices().layerRenderer;
       s.undoManagers = &history;

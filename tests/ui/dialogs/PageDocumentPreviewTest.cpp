@@ -1,3 +1,4 @@
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include "DialogsTestSupport.h"
@@ -29,7 +30,7 @@ struct AreaBalloon : PKLayer, PKFramePreviewPainter {
 // one open, and render mode 1 shows the balloon frames of the page's area in
 // the colours the window was given.
 TEST(PageDocumentPreview, ShowsThePageAtTheWindowsZoom) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   PKServicesScope scope(pktest::DocumentServices());
   PKPageDocument doc;
   doc.SetupNewPage(pktest::PageOf(100, 140, 300));

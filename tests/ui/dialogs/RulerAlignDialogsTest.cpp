@@ -2,6 +2,7 @@
 // laid out at preparation, the parallel spacing modes and move directions,
 // the base swapped, the side dialog's lines, Cancel putting every ruler back
 // and OK keeping one undo step.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,7 +73,7 @@ struct RulerAlignDialogs : pktest::DialogTest {
 
   void SetUp() override {
     pktest::DialogTest::SetUp();
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
       s.layerRenderer = pktest::DocumentServices().layerRenderer;
       s.undoManagers = &history;

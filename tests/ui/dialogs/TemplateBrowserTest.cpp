@@ -1,3 +1,4 @@
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -716,7 +717,7 @@ TEST_F(TemplatePreview, ShowsSizesOrPromptsAndFollowsTheMode) {
 namespace {
 
 TEST(FactoryTemplates, EveryListedPaperIsAReadableTemplateOfItsSize) {
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  pktest::EnsurePool();
   const std::string root = PK_BINARY_DIR "/Settings/Page";
   std::vector<std::string> names;
   int a4 = 0;

@@ -3,6 +3,7 @@
 // plain category folders, and damaged template folders.
 #pragma once
 
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -33,7 +34,7 @@ inline PKTOOL::PKPageInfo PageOf(double widthMm, double heightMm, double resolut
 class TemplateLibrary {
  public:
   TemplateLibrary() {
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     factory = scratch.Path() + "/factory";
     user = scratch.Path() + "/user";
     mkdir(factory.c_str(), 0700);

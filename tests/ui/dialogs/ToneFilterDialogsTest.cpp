@@ -4,6 +4,7 @@
 // ranges and fallbacks, the threshold kinds' controls, the levels handles and
 // automatic points, the curve's reset and point limit, and a client that
 // edits a chain step.
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -74,7 +75,7 @@ class ToneDialogs : public pktest::DialogTest {
  protected:
   void SetUp() override {
     pktest::DialogTest::SetUp();
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.modelessHost = &host; }));
     doc = std::make_unique<PKPageDocument>();
     *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);

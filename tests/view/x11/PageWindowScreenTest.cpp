@@ -4,6 +4,7 @@
 // headless with the same page, window size, zoom, angle and mirroring: the
 // display path adds nothing and loses nothing (both are the same 24-bit
 // colours, so no tolerance is needed).
+#include "PkImagePool.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,7 +57,7 @@ class PageWindowScreen : public ::testing::Test {
     setenv("DISPLAY", xvfb.Display().c_str(), 1);
     display = PkX11Display::Open(xvfb.Display().c_str());
     ASSERT_TRUE(display) << "cannot connect to " << xvfb.Display();
-    kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+    pktest::EnsurePool();
     WNDCLASSEXA wc{sizeof wc};
     if (!GetClassInfoExA(nullptr, "PKScreenTestFrame", &wc)) {
       wc = WNDCLASSEXA{sizeof wc};

@@ -285,7 +285,8 @@ void kxCreateVirtualMemory(const _CREATEVMPARAM* param) {
 }
 
 void kxCreateVirtualMemoryInFolder(int mode, int percentage, const char* folder) {
-  if (g_poolCreated) return;
+  // A pool made directly (with a budget of the caller's own) counts as made.
+  if (g_poolCreated || kxGetVirtualMemory()->GetSwap()->IsOpen()) return;
   const uint64_t budget = kxGetAllocateMemorySize(mode, percentage);
   kxGetVirtualMemory()->Create(static_cast<uint32_t>(budget), folder);
   g_poolCreated = true;
