@@ -1,6 +1,5 @@
 #include "PKiSocket.h"
 
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -20,8 +19,6 @@ namespace {
 
 std::atomic<int> g_connectMs{PKiTimeouts().connectMs};
 std::atomic<int> g_ioMs{PKiTimeouts().ioMs};
-
-void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 }  // namespace
 
@@ -46,11 +43,128 @@ int PKiSocketAddress::Family() const {
   return m_nLength >= sizeof(sa_family_t) ? reinterpret_cast<const sockaddr*>(m_bytes)->sa_family : AF_UNSPEC;
 }
 
-PKiSocket::PKiSocket(int mode) : m_nMode(mode), m_timeouts(PKiDefaultTimeouts()) {}
+// ---- the socket over its implementation
 
-PKiSocket::~PKiSocket() { Close(); }
+PKiSocket::PKiSocket(int mode) : m_pImpl(mode == kNone ? nullptr : new (std::nothrow) PKiSocketWinImpl) {}
 
-bool PKiSocket::WaitFor(short events, int ms) const {
+PKiSocket::PKiSocket(PKiSocketImpl* impl) : m_pImpl(pkiRetain(impl)) {}
+
+PKiSocket::~PKiSocket() {
+  Close();
+  pkiRelease(m_pImpl);
+}
+
+int PKiSocket::Connect(const PKiString& host, int port) {
+  return ConnectTo(host, PKiString::Formatted(u"%d", port));
+}
+
+int PKiSocket::ConnectTo(const PKiString& host, const PKiString& port) {
+  if (!m_pImpl) return -1;
+  Close();
+  PKiRef<PKiResolver> resolver = PKiRef<PKiResolver>::Adopt(new (std::nothrow) PKiResolver);
+  bool timedOut = false;
+  if (resolver && resolver->Resolve(host, port) == 0) {
+    while (PKiHostEntry* entry = resolver->Next()) {
+      if (m_pImpl->Connect(entry) == 0) return 0;
+      timedOut = timedOut || m_pImpl->ConnectTimedOut();
+    }
+  }
+  PKiSetLastError(timedOut ? kPKiErrTimeout : kPKiErrConnect);
+  return -1;
+}
+
+int PKiSocket::Shutdown(int direction) { return m_pImpl ? m_pImpl->Shutdown(direction) : -1; }
+
+int PKiSocket::Close() { return m_pImpl ? m_pImpl->Close() : -1; }
+
+int PKiSocket::Receive(void* dst, uint32_t n, uint32_t* count, int flags) {
+  if (count) *count = 0;
+  return m_pImpl ? m_pImpl->Receive(dst, n, count, flags) : -1;
+}
+
+int PKiSocket::Send(const void* src, uint32_t n, uint32_t* count, int flags) {
+  if (count) *count = 0;
+  return m_pImpl ? m_pImpl->Send(src, n, count, flags) : -1;
+}
+
+bool PKiSocket::HasPendingData() const { return m_pImpl && m_pImpl->HasPendingData(); }
+
+void PKiSocket::SetTimeouts(const PKiTimeouts& timeouts) {
+  if (m_pImpl) m_pImpl->SetTimeouts(timeouts);
+}
+
+PKiTimeouts PKiSocket::Timeouts() const { return m_pImpl ? m_pImpl->Timeouts() : PKiDefaultTimeouts(); }
+
+bool PKiSocket::IsOpen() const { return m_pImpl && m_pImpl->IsOpen(); }
+
+PKiStream* PKiSocket::OpenStream() {
+  if (!m_pImpl) return nullptr;
+  auto* socketStream = new (std::nothrow) PKiSocketStream(this);
+  if (!socketStream) return nullptr;
+  PKiBufferedStream* buffered = PKiCreateBufferedStream(socketStream, kPKiStreamBufferSize);
+  pkiAutorelease(socketStream);
+  return pkiAutorelease(buffered);
+}
+
+PKiSocketAddress* PKiSocket::LocalAddress() const {
+  if (!m_pImpl) return nullptr;
+  uint8_t area[128] = {};
+  uint32_t length = sizeof area;
+  if (m_pImpl->LocalAddress(area, &length) != 0) return nullptr;
+  auto* address = new (std::nothrow) PKiSocketAddress(area, length);
+  if (!address) PKiSetLastError(kPKiErrNoMemory);
+  return pkiAutorelease(address);
+}
+
+PKiSocketAddress* PKiSocket::PeerAddress() const {
+  if (!m_pImpl) return nullptr;
+  uint8_t area[128] = {};
+  uint32_t length = sizeof area;
+  if (m_pImpl->PeerAddress(area, &length) != 0) return nullptr;
+  return pkiAutorelease(new (std::nothrow) PKiSocketAddress(area, length));
+}
+
+PKiSocket* PKiSocket::Adopt(PKiSocketImpl* impl) {
+  if (!impl) return nullptr;
+  return pkiAutorelease(new (std::nothrow) PKiSocket(impl));
+}
+
+int PKiServerSocket::Bind(const PKiString& host, const PKiString& port) {
+  if (!m_pImpl) return -1;
+  Close();
+  PKiRef<PKiResolver> resolver = PKiRef<PKiResolver>::Adopt(new (std::nothrow) PKiResolver);
+  if (!resolver || resolver->Resolve(host, port) != 0) return -1;
+  int result = -1;
+  while (PKiHostEntry* entry = resolver->Next()) {
+    result = m_pImpl->Bind(entry);
+    if (result == 0) break;
+  }
+  return result;
+}
+
+int PKiServerSocket::BindPort(const PKiString& host, int port) {
+  return Bind(host, port == 0 ? PKiString() : PKiString::Formatted(u"%d", port));
+}
+
+int PKiServerSocket::Listen(int backlog) { return m_pImpl ? m_pImpl->Listen(backlog) : -1; }
+
+PKiSocket* PKiServerSocket::Accept() {
+  PKiSocketImpl* accepted = nullptr;
+  if (!m_pImpl || m_pImpl->Accept(&accepted) != 0) return nullptr;
+  PKiSocket* socket = Adopt(accepted);
+  pkiRelease(accepted);  // the new socket holds it; without one the connection closes here
+  return socket;
+}
+
+// ---- POSIX
+
+PKiSocketWinImpl::PKiSocketWinImpl() : m_timeouts(PKiDefaultTimeouts()) {}
+
+PKiSocketWinImpl::PKiSocketWinImpl(int fd, const PKiTimeouts& timeouts) : m_fd(fd), m_timeouts(timeouts) {}
+
+PKiSocketWinImpl::~PKiSocketWinImpl() { Close(); }
+
+bool PKiSocketWinImpl::WaitFor(short events, int ms) const {
   pollfd p{m_fd, events, 0};
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
@@ -70,7 +184,10 @@ bool PKiSocket::WaitFor(short events, int ms) const {
   }
 }
 
-int PKiSocket::ConnectEntry(const PKiHostEntry* entry, bool* timedOut) {
+int PKiSocketWinImpl::Connect(const PKiHostEntry* entry) {
+  m_bTimedOut = false;
+  if (!entry) return -1;
+  Close();
   int fd = socket(entry->Family(), SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
   int r = connect(fd, reinterpret_cast<const sockaddr*>(entry->Bytes()), entry->Length());
@@ -79,7 +196,7 @@ int PKiSocket::ConnectEntry(const PKiHostEntry* entry, bool* timedOut) {
     int ms = m_timeouts.connectMs > 0 ? m_timeouts.connectMs : -1;
     do r = poll(&p, 1, ms); while (r < 0 && errno == EINTR);
     if (r == 0) {
-      *timedOut = true;
+      m_bTimedOut = true;
       r = -1;
     } else {
       int error = 0;
@@ -99,24 +216,53 @@ int PKiSocket::ConnectEntry(const PKiHostEntry* entry, bool* timedOut) {
   return 0;
 }
 
-int PKiSocket::Connect(const PKiString& host, int port) {
-  return ConnectTo(host, PKiString::Formatted(u"%d", port));
-}
-
-int PKiSocket::ConnectTo(const PKiString& host, const PKiString& port) {
-  if (m_nMode == kNone) return -1;
+int PKiSocketWinImpl::Bind(const PKiHostEntry* entry) {
+  if (!entry) return -1;
   Close();
-  PKiRef<PKiResolver> resolver = PKiRef<PKiResolver>::Adopt(new (std::nothrow) PKiResolver);
-  bool timedOut = false;
-  if (resolver && resolver->Resolve(host, port) == 0) {
-    while (PKiHostEntry* entry = resolver->Next())
-      if (ConnectEntry(entry, &timedOut) == 0) return 0;
+  int fd = socket(entry->Family(), SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return -1;
+  int one = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(entry->Bytes()), entry->Length()) != 0) {
+    ::close(fd);
+    return -1;
   }
-  PKiSetLastError(timedOut ? kPKiErrTimeout : kPKiErrConnect);
-  return -1;
+  m_fd = fd;
+  m_bShutRead = false;
+  return 0;
 }
 
-int PKiSocket::Shutdown(int direction) {
+int PKiSocketWinImpl::Listen(int backlog) {
+  if (m_fd < 0) return -1;
+  return ::listen(m_fd, backlog) == 0 ? 0 : -1;
+}
+
+int PKiSocketWinImpl::Accept(PKiSocketImpl** out) {
+  if (m_fd < 0 || !out) return -1;
+  *out = nullptr;
+  for (;;) {
+    int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd >= 0) {
+      auto* accepted = new (std::nothrow) PKiSocketWinImpl(fd, m_timeouts);
+      if (!accepted) {
+        ::close(fd);
+        return -1;
+      }
+      int one = 1;
+      setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+      *out = accepted;
+      return 0;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (!WaitFor(POLLIN, m_timeouts.ioMs)) return -1;
+      continue;
+    }
+    return -1;
+  }
+}
+
+int PKiSocketWinImpl::Shutdown(int direction) {
   if (m_fd < 0) return -1;
   int how = direction == 0 ? SHUT_RD : direction == 1 ? SHUT_WR : SHUT_RDWR;
   if (::shutdown(m_fd, how) != 0) {
@@ -130,14 +276,15 @@ int PKiSocket::Shutdown(int direction) {
   return 0;
 }
 
-int PKiSocket::Close() {
+int PKiSocketWinImpl::Close() {
   if (m_fd < 0) return 0;
+  // Linux frees the descriptor even when close reports a failure: never close it twice.
   ::close(m_fd);
   m_fd = -1;
   return 0;
 }
 
-int PKiSocket::Receive(void* dst, uint32_t n, uint32_t* count, int) {
+int PKiSocketWinImpl::Receive(void* dst, uint32_t n, uint32_t* count, int) {
   if (count) *count = 0;
   if (m_fd < 0 || !dst || n == 0) return -1;
   for (;;) {
@@ -156,7 +303,7 @@ int PKiSocket::Receive(void* dst, uint32_t n, uint32_t* count, int) {
   }
 }
 
-int PKiSocket::Send(const void* src, uint32_t n, uint32_t* count, int) {
+int PKiSocketWinImpl::Send(const void* src, uint32_t n, uint32_t* count, int) {
   if (count) *count = 0;
   if (m_fd < 0 || !src || n == 0) return -1;
   for (;;) {
@@ -176,93 +323,26 @@ int PKiSocket::Send(const void* src, uint32_t n, uint32_t* count, int) {
   }
 }
 
-bool PKiSocket::HasPendingData() const {
+int PKiSocketWinImpl::LocalAddress(void* area, uint32_t* length) const {
+  if (m_fd < 0 || !area || !length) return -1;
+  socklen_t size = *length;
+  getsockname(m_fd, static_cast<sockaddr*>(area), &size);
+  *length = size < *length ? size : *length;
+  return 0;
+}
+
+int PKiSocketWinImpl::PeerAddress(void* area, uint32_t* length) const {
+  if (m_fd < 0 || !area || !length) return -1;
+  socklen_t size = *length;
+  if (getpeername(m_fd, static_cast<sockaddr*>(area), &size) != 0) return -1;
+  *length = size < *length ? size : *length;
+  return 0;
+}
+
+bool PKiSocketWinImpl::HasPendingData() const {
   if (m_fd < 0) return false;
   char byte;
   return ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
-}
-
-PKiStream* PKiSocket::OpenStream() {
-  if (m_nMode == kNone) return nullptr;
-  auto* socketStream = new (std::nothrow) PKiSocketStream(this);
-  if (!socketStream) return nullptr;
-  PKiBufferedStream* buffered = PKiCreateBufferedStream(socketStream, kPKiStreamBufferSize);
-  pkiAutorelease(socketStream);
-  return pkiAutorelease(buffered);
-}
-
-PKiSocketAddress* PKiSocket::LocalAddress() const {
-  if (m_fd < 0) return nullptr;
-  sockaddr_storage area{};
-  socklen_t length = sizeof area;
-  getsockname(m_fd, reinterpret_cast<sockaddr*>(&area), &length);
-  auto* address = new (std::nothrow) PKiSocketAddress(&area, length);
-  if (!address) PKiSetLastError(kPKiErrNoMemory);
-  return pkiAutorelease(address);
-}
-
-PKiSocketAddress* PKiSocket::PeerAddress() const {
-  if (m_fd < 0) return nullptr;
-  sockaddr_storage area{};
-  socklen_t length = sizeof area;
-  if (getpeername(m_fd, reinterpret_cast<sockaddr*>(&area), &length) != 0) return nullptr;
-  return pkiAutorelease(new (std::nothrow) PKiSocketAddress(&area, length));
-}
-
-PKiSocket* PKiSocket::Adopt(int fd) {
-  auto* socket = new (std::nothrow) PKiSocket(kNormal);
-  if (!socket) {
-    ::close(fd);
-    return nullptr;
-  }
-  setNonBlocking(fd);
-  int one = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-  socket->m_fd = fd;
-  socket->m_timeouts = m_timeouts;
-  return pkiAutorelease(socket);
-}
-
-int PKiServerSocket::Bind(const PKiString& host, const PKiString& port) {
-  Close();
-  PKiRef<PKiResolver> resolver = PKiRef<PKiResolver>::Adopt(new (std::nothrow) PKiResolver);
-  if (!resolver || resolver->Resolve(host, port) != 0) return -1;
-  int result = -1;
-  while (PKiHostEntry* entry = resolver->Next()) {
-    int fd = socket(entry->Family(), SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) continue;
-    int one = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(entry->Bytes()), entry->Length()) == 0) {
-      m_fd = fd;
-      return 0;
-    }
-    ::close(fd);
-  }
-  return result;
-}
-
-int PKiServerSocket::BindPort(const PKiString& host, int port) {
-  return Bind(host, port == 0 ? PKiString() : PKiString::Formatted(u"%d", port));
-}
-
-int PKiServerSocket::Listen(int backlog) {
-  if (m_fd < 0) return -1;
-  return ::listen(m_fd, backlog) == 0 ? 0 : -1;
-}
-
-PKiSocket* PKiServerSocket::Accept() {
-  if (m_fd < 0) return nullptr;
-  for (;;) {
-    int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd >= 0) return Adopt(fd);
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (!WaitFor(POLLIN, m_timeouts.ioMs)) return nullptr;
-      continue;
-    }
-    return nullptr;
-  }
 }
 
 int PKiSocketStream::Read(void* dst, uint32_t n, uint32_t* count, int flags) {

@@ -29,11 +29,16 @@ struct PKiTimeouts {
 void PKiSetDefaultTimeouts(const PKiTimeouts& timeouts);
 PKiTimeouts PKiDefaultTimeouts();
 
+class PKiSocketImpl;
+
 class PKiSocket : public PKiObject {
  public:
   enum { kNormal = 0, kNone = 1 };
-  // kNone makes a socket without implementation: every operation fails with -1.
+  // kNormal makes a platform implementation without a system socket yet; kNone
+  // makes none: every operation then fails with -1.
   explicit PKiSocket(int mode = kNormal);
+  // Over an accepted implementation (retained).
+  explicit PKiSocket(PKiSocketImpl* impl);
   ~PKiSocket() override;
 
   virtual int Connect(const PKiString& host, int port);
@@ -50,25 +55,18 @@ class PKiSocket : public PKiObject {
   virtual PKiSocketAddress* LocalAddress() const;
   // The connected peer's address, autoreleased; NULL when not connected.
   virtual PKiSocketAddress* PeerAddress() const;
-  // A new autoreleased socket over an accepted descriptor.
-  virtual PKiSocket* Adopt(int fd);
+  // A new autoreleased socket over an accepted implementation.
+  virtual PKiSocket* Adopt(PKiSocketImpl* impl);
 
   // True when bytes are waiting to be received right now.
   bool HasPendingData() const;
 
-  void SetTimeouts(const PKiTimeouts& timeouts) { m_timeouts = timeouts; }
-  const PKiTimeouts& Timeouts() const { return m_timeouts; }
-  bool IsOpen() const { return m_fd >= 0; }
+  void SetTimeouts(const PKiTimeouts& timeouts);
+  PKiTimeouts Timeouts() const;
+  bool IsOpen() const;
 
  protected:
-  // Waits until the descriptor is ready for events; false (code recorded) on time-out.
-  bool WaitFor(short events, int ms) const;
-  int ConnectEntry(const PKiHostEntry* entry, bool* timedOut);
-
-  int m_nMode;
-  int m_fd = -1;
-  bool m_bShutRead = false;
-  PKiTimeouts m_timeouts;
+  PKiSocketImpl* m_pImpl;  // owned; NULL in mode kNone or when it could not be made
 };
 
 class PKiServerSocket : public PKiSocket {
@@ -81,6 +79,67 @@ class PKiServerSocket : public PKiSocket {
   virtual int Listen(int backlog);
   // The next connection as an autoreleased socket; NULL on failure or time-out.
   virtual PKiSocket* Accept();
+};
+
+// The platform side of a socket: nine operations in the order connect, bind,
+// listen, accept, shutdown, close, receive, send and local address, then the
+// peer address, the readiness probe and the time-outs.
+class PKiSocketImpl : public PKiObject {
+ public:
+  // A new system socket of the entry's family connected to its address; -1 on failure.
+  virtual int Connect(const PKiHostEntry* entry) = 0;
+  virtual int Bind(const PKiHostEntry* entry) = 0;
+  virtual int Listen(int backlog) = 0;
+  // A new implementation over the accepted connection in *out (the caller's reference).
+  virtual int Accept(PKiSocketImpl** out) = 0;
+  virtual int Shutdown(int direction) = 0;
+  virtual int Close() = 0;
+  virtual int Receive(void* dst, uint32_t n, uint32_t* count, int flags) = 0;
+  virtual int Send(const void* src, uint32_t n, uint32_t* count, int flags) = 0;
+  // The local address into area; *length in: its size, out: the address's. -1 without socket.
+  virtual int LocalAddress(void* area, uint32_t* length) const = 0;
+  virtual int PeerAddress(void* area, uint32_t* length) const = 0;
+  virtual bool HasPendingData() const = 0;
+  // True when the last failed Connect ran out of time.
+  virtual bool ConnectTimedOut() const = 0;
+  virtual void SetTimeouts(const PKiTimeouts& timeouts) = 0;
+  virtual PKiTimeouts Timeouts() const = 0;
+  virtual bool IsOpen() const = 0;
+};
+
+// A socket over a POSIX descriptor (none until a connect, bind or accept
+// makes one). The descriptor is non-blocking: every wait is a poll bounded by
+// the time-outs. Destroying it closes the socket.
+class PKiSocketWinImpl : public PKiSocketImpl {
+ public:
+  PKiSocketWinImpl();
+  // Over an accepted descriptor, with the listener's time-outs.
+  PKiSocketWinImpl(int fd, const PKiTimeouts& timeouts);
+  ~PKiSocketWinImpl() override;
+  int Connect(const PKiHostEntry* entry) override;
+  int Bind(const PKiHostEntry* entry) override;
+  int Listen(int backlog) override;
+  int Accept(PKiSocketImpl** out) override;
+  int Shutdown(int direction) override;
+  int Close() override;
+  int Receive(void* dst, uint32_t n, uint32_t* count, int flags) override;
+  int Send(const void* src, uint32_t n, uint32_t* count, int flags) override;
+  int LocalAddress(void* area, uint32_t* length) const override;
+  int PeerAddress(void* area, uint32_t* length) const override;
+  bool HasPendingData() const override;
+  bool ConnectTimedOut() const override { return m_bTimedOut; }
+  void SetTimeouts(const PKiTimeouts& timeouts) override { m_timeouts = timeouts; }
+  PKiTimeouts Timeouts() const override { return m_timeouts; }
+  bool IsOpen() const override { return m_fd >= 0; }
+
+ private:
+  // Waits until the descriptor is ready for events; false (code recorded) on time-out.
+  bool WaitFor(short events, int ms) const;
+
+  int m_fd = -1;
+  bool m_bShutRead = false;
+  bool m_bTimedOut = false;
+  PKiTimeouts m_timeouts;
 };
 
 class PKiSocketStream : public PKiStream {

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/socket.h>
+
 #include "PKiError.h"
 #include "PKiResolver.h"
 #include "PKiSocket.h"
@@ -193,6 +195,115 @@ TEST_F(NetSocketTest, ResolverListsAddressesAndRewinds) {
   PKiRevResolver none(&junk);
   EXPECT_TRUE(none.Host().IsEmpty());
   EXPECT_EQ(none.Port(), 0u);
+}
+
+TEST_F(NetSocketTest, PlatformSocketWorksOnItsOwn) {
+  // Without a system socket every operation fails, and closing is a no-op.
+  PKiRef<PKiSocketWinImpl> idle = PKiRef<PKiSocketWinImpl>::Adopt(new PKiSocketWinImpl);
+  char buf[8];
+  uint32_t count = 7;
+  uint8_t area[128];
+  uint32_t length = sizeof area;
+  PKiSocketImpl* out = nullptr;
+  EXPECT_EQ(idle->Listen(1), -1);
+  EXPECT_EQ(idle->Accept(&out), -1);
+  EXPECT_EQ(idle->Shutdown(1), -1);
+  EXPECT_EQ(idle->Receive(buf, sizeof buf, &count, 0), -1);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(idle->Send("x", 1, &count, 0), -1);
+  EXPECT_EQ(idle->LocalAddress(area, &length), -1);
+  EXPECT_EQ(idle->Close(), 0);
+  EXPECT_EQ(PKiTakeLastError(), 0u);
+
+  // Bind, listen, connect and accept through the implementations alone.
+  PKiRef<PKiResolver> r = PKiRef<PKiResolver>::Adopt(new PKiResolver);
+  ASSERT_EQ(r->Resolve(u"127.0.0.1", u""), 0);
+  PKiRef<PKiSocketWinImpl> listener = PKiRef<PKiSocketWinImpl>::Adopt(new PKiSocketWinImpl);
+  ASSERT_EQ(listener->Bind(r->Next()), 0);
+  ASSERT_EQ(listener->Listen(2), 0);
+  ASSERT_EQ(listener->LocalAddress(area, &length), 0);
+  ASSERT_EQ(length, 16u);
+  PKiSocketAddress bound(area, length);
+  uint32_t port = PKiRef<PKiRevResolver>::Adopt(new PKiRevResolver(&bound))->Port();
+  ASSERT_NE(port, 0u);
+  ASSERT_EQ(r->Resolve(u"127.0.0.1", PKiString::Formatted(u"%d", static_cast<int>(port))), 0);
+  PKiRef<PKiSocketWinImpl> client = PKiRef<PKiSocketWinImpl>::Adopt(new PKiSocketWinImpl);
+  ASSERT_EQ(client->Connect(r->Next()), 0);
+  EXPECT_FALSE(client->ConnectTimedOut());
+  ASSERT_EQ(listener->Accept(&out), 0);
+  ASSERT_NE(out, nullptr);
+  // The front socket over the accepted implementation; it keeps its own reference.
+  PKiRef<PKiSocket> accepted = PKiRef<PKiSocket>::Adopt(new PKiSocket(out));
+  out->Release();
+  EXPECT_EQ(accepted->Timeouts().ioMs, 300);  // the listener's time-outs
+  EXPECT_EQ(client->Send("ping", 4, &count, 0), 0);
+  EXPECT_EQ(accepted->Receive(buf, sizeof buf, &count, 0), 0);
+  EXPECT_EQ(std::string(buf, count), "ping");
+  EXPECT_EQ(client->Close(), 0);
+  EXPECT_FALSE(client->IsOpen());
+  EXPECT_EQ(accepted->Receive(buf, sizeof buf, &count, 0), kPKiEnd);
+  EXPECT_EQ(count, 0u);
+  // Shutting a connection the peer already left; after Close, shutdown finds no socket.
+  accepted->Close();
+  EXPECT_EQ(accepted->Shutdown(2), -1);
+  EXPECT_FALSE(accepted->IsOpen());
+  // A socket that is not connected (bound only) is closed by a shutdown, which then succeeds.
+  ASSERT_EQ(r->Resolve(u"127.0.0.1", u""), 0);
+  PKiRef<PKiSocketWinImpl> bare = PKiRef<PKiSocketWinImpl>::Adopt(new PKiSocketWinImpl);
+  ASSERT_EQ(bare->Bind(r->Next()), 0);
+  EXPECT_EQ(bare->Shutdown(1), 0);
+  EXPECT_FALSE(bare->IsOpen());
+}
+
+TEST_F(NetSocketTest, ResolverBuildsSocketAddresses) {
+  PKiRef<PKiResolverGHBNImpl> impl = PKiRef<PKiResolverGHBNImpl>::Adopt(new PKiResolverGHBNImpl);
+  EXPECT_EQ(impl->Next(), nullptr);  // nothing resolved yet
+  EXPECT_EQ(impl->Rewind(), -1);
+  ASSERT_EQ(impl->Resolve(u"10.1.2.3", u"21"), 0);
+  const uint8_t v6[16] = {0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+  const uint8_t v4[4] = {192, 168, 0, 9};
+  EXPECT_EQ(impl->AddAddress(AF_INET6, v6, 16, 8080), 0);
+  EXPECT_EQ(impl->AddAddress(AF_INET, v4, 4, 0x1234), 0);
+  EXPECT_EQ(impl->AddAddress(AF_INET, v6, 16, 1), -1);  // wrong length for the family
+  EXPECT_EQ(impl->AddAddress(AF_UNIX, v4, 4, 1), -1);
+  struct Expected {
+    int family;
+    uint32_t length;
+    std::vector<uint8_t> head;  // bytes 2.. of the socket address
+    const char16_t* host;
+    uint32_t port;
+  } expected[] = {
+      {AF_INET, 16, {0, 21, 10, 1, 2, 3, 0, 0}, u"10.1.2.3", 21},
+      {AF_INET6, 28, {0x1f, 0x90, 0, 0, 0, 0, 0x20, 0x01}, u"2001:db8::1", 8080},
+      {AF_INET, 16, {0x12, 0x34, 192, 168, 0, 9, 0, 0}, u"192.168.0.9", 0x1234},
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Expected& want : expected) {
+      PKiHostEntry* e = impl->Next();
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->Family(), want.family);
+      EXPECT_EQ(e->Type(), SOCK_STREAM);
+      ASSERT_EQ(e->Length(), want.length);
+      EXPECT_EQ(std::vector<uint8_t>(e->Bytes() + 2, e->Bytes() + 10), want.head);
+      PKiSocketAddress address(e->Bytes(), e->Length());
+      PKiRevResolverNullImpl rev(&address);
+      EXPECT_TRUE(rev.Host().EqualsText(want.host)) << rev.Host().ToUtf8();
+      EXPECT_EQ(rev.Port(), want.port);
+      EXPECT_EQ(rev.PortText().ToUtf8(), std::to_string(want.port));
+    }
+    EXPECT_EQ(impl->Next(), nullptr);
+    EXPECT_EQ(impl->Rewind(), 0);
+  }
+  // A new resolution starts a new list.
+  ASSERT_EQ(impl->Resolve(u"::1", u"7"), 0);
+  PKiHostEntry* e = impl->Next();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Family(), AF_INET6);
+  EXPECT_EQ(impl->Next(), nullptr);
+  // A failed lookup leaves nothing to walk.
+  EXPECT_EQ(impl->Resolve(u"no-such-host.invalid", u"7"), -1);
+  EXPECT_EQ(PKiTakeLastError(), kPKiErrHostNotFound);
+  EXPECT_EQ(impl->Next(), nullptr);
 }
 
 struct Task : PKiRunnable {
