@@ -12,8 +12,8 @@
 
 namespace {
 
-// The interface slot of each thread; the library slot is PKiSetLastError's.
-thread_local uint32_t t_interfaceError = 0;
+// Made at load, so the key exists before any thread of the library runs.
+[[maybe_unused]] PKNErrorManager& g_errorManager = PKNErrorManager::Instance();
 std::atomic<PKNPostMessageProc> g_poster{nullptr};
 
 }  // namespace
@@ -33,9 +33,32 @@ char* PKNTextOut(const PKiString& text) {
   return copy;
 }
 
-void PKNSetLastError(uint32_t code) {
-  if (t_interfaceError == 0) t_interfaceError = code;
+PKNErrorManager::PKNErrorManager() : m_bKey(pthread_key_create(&m_key, nullptr) == 0) {}
+
+PKNErrorManager::~PKNErrorManager() {
+  if (m_bKey) pthread_key_delete(m_key);
+  m_bKey = false;
 }
+
+int PKNErrorManager::SetError(uint32_t code) {
+  if (m_bKey && !pthread_getspecific(m_key))
+    pthread_setspecific(m_key, reinterpret_cast<void*>(static_cast<uintptr_t>(code)));
+  return 0;
+}
+
+uint32_t PKNErrorManager::TakeError() {
+  if (!m_bKey) return 0;
+  auto code = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pthread_getspecific(m_key)));
+  pthread_setspecific(m_key, nullptr);
+  return code;
+}
+
+PKNErrorManager& PKNErrorManager::Instance() {
+  static PKNErrorManager instance;
+  return instance;
+}
+
+void PKNSetLastError(uint32_t code) { PKNErrorManager::Instance().SetError(code); }
 
 void PKNPostMessage(PKNWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   PKNPostMessageProc poster = g_poster.load();
@@ -46,9 +69,7 @@ void PKNSetPostMessageProc(PKNPostMessageProc proc) { g_poster.store(proc); }
 
 uint32_t PKNGetLastErrorEx() {
   if (PKiPeekLastError() != 0) return PKiTakeLastError();
-  uint32_t code = t_interfaceError;
-  t_interfaceError = 0;
-  return code;
+  return PKNErrorManager::Instance().TakeError();
 }
 
 uint32_t PKNGetLastError() {

@@ -3,6 +3,8 @@
 // handles, a per-thread last-error code and posted window messages.
 #pragma once
 
+#include <pthread.h>
+
 #include <cstdint>
 
 #define PKN_EXPORT extern "C" __attribute__((visibility("default")))
@@ -40,7 +42,26 @@ PKiString PKNTextIn(const char* text);
 // A heap copy (malloc) of the text in the program's code page; NULL for the empty text.
 char* PKNTextOut(const PKiString& text);
 
-// Keeps code in the calling thread's interface slot unless one is pending.
+// The interface's error slot of each thread, apart from the library's own
+// slot (PKiSetLastError). One static instance, made when the library is
+// loaded: it allocates the thread-local key then and frees it at unload.
+class PKNErrorManager {
+ public:
+  PKNErrorManager();
+  virtual ~PKNErrorManager();
+  // Stores the code in the calling thread's slot when none is pending; returns 0.
+  virtual int SetError(uint32_t code);
+  // The calling thread's code (0 when none), and the slot cleared.
+  virtual uint32_t TakeError();
+  static PKNErrorManager& Instance();
+
+ private:
+  pthread_key_t m_key;
+  bool m_bKey;  // false when no key could be had: codes are then dropped
+};
+
+// Keeps code in the calling thread's interface slot unless one is pending
+// (PKNErrorManager::SetError on the instance).
 void PKNSetLastError(uint32_t code);
 // Posts through the poster set by the program; nothing without a window or poster.
 void PKNPostMessage(PKNWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);

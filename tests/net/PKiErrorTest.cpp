@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "PKNInterface.h"
 #include "PKiError.h"
 
 namespace {
@@ -28,6 +29,44 @@ TEST(NetErrorTest, CodesStayOnTheirThread) {
   }).join();
   EXPECT_EQ(seen, 0u);
   EXPECT_EQ(PKiTakeLastError(), kPKiErrFTPLogin);
+}
+
+// The interface slot: first code wins, one slot per thread, and the library's
+// pending code is read before it.
+TEST(NetErrorTest, InterfaceSlotIsPerThreadAndReadAfterTheLibrarys) {
+  while (PKNGetLastErrorEx() != 0) {
+  }
+  PKNSetLastError(kPKNErrLogin);
+  PKNSetLastError(kPKNErrRefused);  // a code is pending: dropped
+  // Several threads at once, each with its own code, each reading back only its own.
+  std::vector<uint32_t> before(8, 1), after(8, 0);
+  std::vector<std::thread> threads;
+  for (uint32_t i = 0; i < 8; ++i)
+    threads.emplace_back([i, &before, &after] {
+      before[i] = PKNErrorManager::Instance().TakeError();  // a fresh thread has none
+      for (int round = 0; round < 200; ++round) {
+        PKNSetLastError(0xC0020000u + i);
+        PKNSetLastError(kPKNErrNoSpace);
+        uint32_t code = PKNErrorManager::Instance().TakeError();
+        if (code != 0xC0020000u + i) {
+          after[i] = code;
+          return;
+        }
+      }
+      PKNErrorManager::Instance().SetError(0xC0030000u + i);
+      after[i] = PKNGetLastErrorEx();
+    });
+  for (auto& t : threads) t.join();
+  for (uint32_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(before[i], 0u) << i;
+    EXPECT_EQ(after[i], 0xC0030000u + i) << i;
+  }
+  PKiTakeLastError();
+  PKiSetLastError(kPKiErrConnect);
+  EXPECT_EQ(PKNGetLastErrorEx(), kPKiErrConnect);  // the library's code first
+  EXPECT_EQ(PKNGetLastErrorEx(), kPKNErrLogin);    // then this thread's own interface code
+  EXPECT_EQ(PKNGetLastErrorEx(), 0u);
+  EXPECT_EQ(PKNGetLastError(), 0xFFFFFFFFu);
 }
 
 TEST(NetErrorTest, SecretsAreMasked) {
