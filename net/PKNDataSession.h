@@ -38,10 +38,9 @@ class PKNSessionContext : public PKiObject {
   uint32_t Done() const { return m_nDone.load(std::memory_order_relaxed); }
   uint32_t Total() const { return m_nTotal.load(std::memory_order_relaxed); }
   // The first code the transfer stored; 0 when none.
-  uint32_t ResultCode() const { return m_nResult; }
-  void SetError(uint32_t code) {
-    if (m_nResult == 0) m_nResult = code;
-  }
+  virtual uint32_t ResultCode() const = 0;
+  // Keeps the transfer's first code; later ones are ignored.
+  virtual void SetError(uint32_t code) = 0;
 
  protected:
   // Moves one chunk from `from` to `to`, counting what was written; at the
@@ -51,7 +50,6 @@ class PKNSessionContext : public PKiObject {
 
   std::atomic<uint32_t> m_nDone{0};
   std::atomic<uint32_t> m_nTotal{0};
-  uint32_t m_nResult = 0;
 };
 
 class PKNUploadContext : public PKNSessionContext {
@@ -67,6 +65,10 @@ class PKNUploadContext : public PKNSessionContext {
   int Abort() override;
   // A protocol log of the FTP connection in the log directory; 0 or -1.
   int SetLogFile(const PKiString& name);
+  void SetError(uint32_t code) override {
+    if (m_nResult == 0) m_nResult = code;
+  }
+  uint32_t ResultCode() const override { return m_nResult; }
   PKiStringList* DeliveredReceivers() const { return m_pDelivered; }
   PKiString RemoteName() const { return m_remoteName; }
 
@@ -81,6 +83,7 @@ class PKNUploadContext : public PKNSessionContext {
   PKiString m_phrase, m_comment;
   int m_bPassive = 1;
   PKNRelaydeskSession* m_pSession = nullptr;  // retained
+  uint32_t m_nResult = 0;
   PKiStringList* m_pDelivered = nullptr;      // retained
   PKiStream* m_pLog = nullptr;                // retained
 };
@@ -95,6 +98,10 @@ class PKNDownloadContext : public PKNSessionContext {
   int Finish() override;
   int Abort() override;
   int Interrupt() override;
+  void SetError(uint32_t code) override {
+    if (m_nResult == 0) m_nResult = code;
+  }
+  uint32_t ResultCode() const override { return m_nResult; }
 
  private:
   void ReleaseStreams();
@@ -106,6 +113,7 @@ class PKNDownloadContext : public PKNSessionContext {
   PKiString m_code, m_comment;
   int m_bPassive = 1;
   PKNRelaydeskSession* m_pSession = nullptr;  // retained
+  uint32_t m_nResult = 0;
   std::mutex m_sourceLock;
 };
 

@@ -25,11 +25,11 @@ PKiChar fold(PKiChar c) { return c >= u'a' && c <= u'z' ? static_cast<PKiChar>(c
 
 PKiStringBuffer::~PKiStringBuffer() { pkiRelease(m_pBytes); }
 
-const PKiChar* PKiStringBuffer::Chars() const {
+const PKiChar* PKiStringUCS2Buffer::Chars() const {
   return m_pBytes && m_pBytes->Data() ? reinterpret_cast<const PKiChar*>(m_pBytes->Data()) : kEmptyText;
 }
 
-int PKiStringBuffer::Reserve(uint32_t bytes) {
+int PKiStringUCS2Buffer::Reserve(uint32_t bytes) {
   if (!m_pBytes) {
     m_pBytes = PKiCreateByteBuffer(bytes);
     return m_pBytes ? 0 : -1;

@@ -26,12 +26,12 @@ class PKiStringBuffer : public PKiObject {
   virtual int Compare(const PKiChar* text) const = 0;
   virtual int CompareNoCase(const PKiChar* text) const = 0;
   // The units, or the empty text.
-  virtual const PKiChar* Chars() const;
+  virtual const PKiChar* Chars() const = 0;
   virtual int Length() const = 0;
   virtual int Encoding() const = 0;
   virtual PKiByteBuffer* ToBytes(int encoding) const = 0;
   // Makes the byte buffer when missing, grows it when smaller; -1 on failure.
-  virtual int Reserve(uint32_t bytes);
+  virtual int Reserve(uint32_t bytes) = 0;
 
  protected:
   PKiByteBuffer* m_pBytes = nullptr;
@@ -51,9 +51,12 @@ class PKiStringUCS2Buffer : public PKiStringBuffer {
   int SuffixIndex(const PKiChar* text, int from) const override;
   int Compare(const PKiChar* text) const override;
   int CompareNoCase(const PKiChar* text) const override;
+  const PKiChar* Chars() const override;
   int Length() const override;
   int Encoding() const override { return 1; }
   PKiByteBuffer* ToBytes(int encoding) const override;
+  int Reserve(uint32_t bytes) override;
+  // Reserve(2 n); -1 for n = 0.
   int ReserveChars(uint32_t n);
 
   // The one shared empty store: read only, never written.
