@@ -142,11 +142,27 @@ TEST_F(LineToneGroupTest, AGreyDrawingBecomesOneGroupOfLineAndToneLayers) {
   EXPECT_EQ(raw(light, 240, 170), 1);  // the band, page 120..280 x 150..190
   EXPECT_EQ(raw(members->GetLayer(1), 240, 170), 0);
   EXPECT_EQ(raw(light, 240, 60), 0);
+  // The group shows its own composite, in the chosen two bits at its
+  // preview resolution: the square's line black, the rest clear.
+  auto composite = [&] {
+    ASSERT_NE(group->GetImage(), nullptr);
+    EXPECT_EQ(group->GetImage()->GetBitCount(), 2);
+    EXPECT_EQ(group->GetResolution(), 150.0);
+    EXPECT_EQ(group->GetUseOwnImage(), 1);
+    EXPECT_EQ(raw(group, 170 / 4, 100 / 4), 3);
+    EXPECT_EQ(raw(group, 20 / 4, 20 / 4), 0);
+  };
+  composite();
 
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(Count(), before - 1);
   ASSERT_EQ(doc->Redo(), 1);
   EXPECT_EQ(Count(), before);
+  group = nullptr;  // read back from its layer file
+  for (int i = 0; i < Count(); ++i)
+    if (auto* g = dynamic_cast<PKGroupLayer*>(doc->GetLayers().GetLayer(i))) group = g;
+  ASSERT_NE(group, nullptr);
+  composite();
   job.End();
 }
 
