@@ -432,8 +432,13 @@ public:
   // A text layer at a point in high-resolution pixels, above the current
   // layer and being edited; null on a failure.
   PKLayer* CreateTextLayerAt(const KxPoint& position, int direction);
-  // A group (or panel) layer holding the record's members, not inserted.
+  // A group (or panel) layer that has taken the record's members and composed
+  // its image from them, not inserted. A failure leaves the members the
+  // caller's and is passed on.
   PKLayer* CreateGroupLayer(const struct PKGroupRecord& record);
+  // The bits of a group's preview image for a preview colour: 1 black (1 bit),
+  // 2 black and white (2 bits), any other value grey (8 bits).
+  static int PreviewDepth(int32_t previewColor);
   // A group that has taken the request's layers out of its array, not
   // inserted; null when none could be made (the array unchanged).
   PKLayer* CreateGroupLayer(const struct PKGroupingRequest& request);

@@ -193,7 +193,7 @@ int PKPageDocument::RemoveLayer(PKLayer* layer, int deleteLayer) {
   if (!window) {
     int i = m_layers.IndexOf(layer);
     if (i < 0) return 0;
-    m_layers.RemoveAt(i, deleteLayer);
+    m_layers.RemoveAtKeepCurrent(i, deleteLayer);
     return 1;
   }
 
@@ -203,14 +203,14 @@ int PKPageDocument::RemoveLayer(PKLayer* layer, int deleteLayer) {
     PKLayerArray* list = frameView->GetLayerArray();
     int i = list->IndexOf(layer);
     if (i >= 0) {
-      list->RemoveAt(i, deleteLayer);
+      list->RemoveAtKeepCurrent(i, deleteLayer);
       found = 1;
     }
     frameView->SyncLayerArray();
   } else {
     int i = m_layers.IndexOf(layer);
     if (i >= 0) {
-      m_layers.RemoveAt(i, deleteLayer);
+      m_layers.RemoveAtKeepCurrent(i, deleteLayer);
       found = 1;
     }
   }

@@ -44,9 +44,16 @@ PKLayer* PKPageDocument::CreateLineToneGroup(_LINETONEGROUPINFO info) {
   }
   std::unique_ptr<PKLayer> owned;
   PKLayer* inserted = nullptr;
-  // A failure takes a group already in the page out again and deletes it.
+  // A failure takes a group already in the page out again and deletes it;
+  // the conversion's layers stay the caller's, who deletes them.
   auto drop = [&] {
-    if (inserted) RemoveLayer(inserted, 1);
+    PKLayer* group = inserted ? inserted : owned.get();
+    if (!group) return;
+    if (inserted) RemoveLayer(inserted, 0);
+    if (PKLayerArray* members = group->GetChildArray())
+      while (members->GetCount() > 0) members->RemoveAt(members->GetCount() - 1, 0);
+    if (inserted) delete inserted;
+    owned.reset();
   };
   try {
     PKGroupRecord record;

@@ -23,6 +23,7 @@
 #include "PKGroupLayer.h"
 #include "PKGuideLayer.h"
 #include "PKLayer.h"
+#include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -255,18 +256,48 @@ PKLayer* PKPageDocument::CreateTextLayerAt(const KxPoint& position, int directio
 // ---------------------------------------------------------------------------
 
 PKLayer* PKPageDocument::CreateGroupLayer(const PKGroupRecord& record) {
-  std::unique_ptr<PKLayer> group(CreateLayer(record.panel ? kLayerPanel : kLayerGroup, -1, &m_pageInfo));
-  if (!group || !group->GetChildArray()) return nullptr;
-  group->SetName(record.name.GetStr());
-  if (record.resolution > 0 && std::isfinite(record.resolution)) group->SetResolution(record.resolution);
-  PKLayerArray* children = group->GetChildArray();
+  std::unique_ptr<PKLayer> made(CreateLayer(record.panel ? kLayerPanel : kLayerGroup, -1, &m_pageInfo));
+  auto* group = dynamic_cast<PKGroupLayer*>(made.get());
+  if (!group) return nullptr;
+  // The members stand in a list of their own while the group composes its
+  // image from them and takes them in.
+  PKLayerArray members;
+  members.SetOwnsLayers(0);
+  PKMakeGroupRecord setup;
   for (int i = 0; i < record.members.GetCount(); ++i) {
     PKLayer* member = record.members[i];
     if (!member) continue;
     if (i < record.memberIds.GetCount()) member->SetId(record.memberIds[i]);
-    children->InsertLayer(member, member->IsActive(), -1);
+    members.InsertLayer(member, member->IsActive(), -1);
+    setup.ids.push_back(member->GetId());
   }
-  return group.release();
+  const double base = m_pageInfo.GetBaseResolution();
+  setup.layers = &members;
+  setup.depth = PreviewDepth(record.compression);
+  setup.resolution = record.resolution > 0 && std::isfinite(record.resolution) ? record.resolution : base;
+  setup.name = record.name.GetStr();
+  setup.panelFlag = record.panel ? 1 : 0;
+  const KxLength none(0.0, KxLength::kUnitPixel, setup.resolution);
+  if (record.ownArea) {
+    setup.margin = &record.areaLength;
+  } else {
+    setup.rect = KxRect(0, 0, m_pageInfo.GetPageWidth().GetAsPixel(setup.resolution),
+                        m_pageInfo.GetPageHeight().GetAsPixel(setup.resolution));
+    setup.margin = &none;
+  }
+  try {
+    group->MakeGroup(setup);
+  } catch (...) {
+    // The members stay the caller's.
+    PKLayerArray* children = group->GetChildArray();
+    while (children->GetCount() > 0) children->RemoveAt(children->GetCount() - 1, 0);
+    throw;
+  }
+  return made.release();
+}
+
+int PKPageDocument::PreviewDepth(int32_t previewColor) {
+  return previewColor == 1 ? 1 : previewColor == 2 ? 2 : 8;
 }
 
 PKLayer* PKPageDocument::CreateGroupLayer(const PKGroupingRequest& request) {
@@ -277,7 +308,7 @@ PKLayer* PKPageDocument::CreateGroupLayer(const PKGroupingRequest& request) {
   PKMakeGroupRecord record;
   record.layers = request.array;
   for (int i = 0; i < request.ids.GetCount(); ++i) record.ids.push_back(request.ids[i]);
-  record.depth = request.previewColor == 1 ? 1 : request.previewColor == 2 ? 2 : 8;
+  record.depth = PreviewDepth(request.previewColor);
   record.resolution = request.resolution > 0 ? request.resolution : m_pageInfo.GetBaseResolution();
   record.name = request.name.GetStr();
   record.panelFlag = request.kind == 1 ? 1 : 0;

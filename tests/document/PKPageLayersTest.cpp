@@ -223,4 +223,37 @@ TEST_F(PageTest, RemoveHandsBackOrDeletesAndAlwaysNotifiesAViewedPage) {
   EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), b);  // the view's current layer is backed up
 }
 
+TEST_F(PageTest, RemovingALayerKeepsTheCurrentLayerOrTheOneBelowIt) {
+  // A group converted again goes in above the old one and becomes current;
+  // the old one's removal below it must leave the new group current.
+  PKLayer* a = AddRaster();
+  PKLayer* b = AddRaster();
+  PKLayer* c = AddRaster();
+  doc->GetLayers().SetCurrentLayerByPointer(c, 0, 0);
+  EXPECT_EQ(doc->RemoveLayer(a, 1), 1);  // no window
+  EXPECT_EQ(doc->GetCurrentLayer(), c);
+
+  Window& w = Show();
+  PKLayer* d = AddRaster();
+  doc->GetLayers().SetCurrentLayerByPointer(d, 0, 0);
+  EXPECT_EQ(doc->RemoveLayer(c, 1), 1);
+  EXPECT_EQ(w.view.GetCurrentLayer(), d);
+  EXPECT_EQ(doc->GetLayerBackup()->GetLayer(), d);
+  // The current layer itself removed: the one below it follows.
+  EXPECT_EQ(doc->RemoveLayer(d, 1), 1);
+  EXPECT_EQ(w.view.GetCurrentLayer(), b);
+}
+
+TEST_F(PageTest, RemovingALayerOfAnOpenedFrameKeepsItsCurrentLayer) {
+  PKLayer* frame = CreateLayer(kLayerPanel, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(frame, 1, -1);
+  Window& opened = Show(frame);
+  PKLayer* low = doc->AddLayer(0, 0, 1, 600.0, nullptr, 1, -1);
+  doc->InsertLayer(low, -1, 0);
+  PKLayer* high = doc->AddLayer(0, 0, 1, 600.0, nullptr, 1, -1);
+  doc->InsertLayer(high, -1, 1);
+  EXPECT_EQ(doc->RemoveLayer(low, 1), 1);  // from the opened frame's list
+  EXPECT_EQ(opened.view.GetCurrentLayer(), high);
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "KxFilePath.h"
 #include "KxVirtualMemory.h"
 #include "PkPdfTools.h"
+#include "RoadFrameChecks.h"
 #include "win32/codepage.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -190,7 +191,26 @@ TEST_F(LineToneRoad, FilterAndImportConvertIntoOneGroupOfLineAndToneLayers) {
   driver->Keys("Return");
   ASSERT_TRUE(DialogsGone(10000)) << "the file dialog did not close";
   const PkShot imported = ShotWhen(7, "picture-floating", converted, false);
-  Convert(8, "picture-converted", imported);
+  // The picture floats in its frame: its black block (from a tenth of its
+  // width and an eighth of its height) is new ink on the page, with a handle
+  // of the frame on the corners of the whole picture (480 x 360 pixels at
+  // the page's 600 dpi). The right-hand corners lie over the dark tones of
+  // the first group, where a handle square does not stand out: the left
+  // ones tell where the frame is.
+  const double toScreen = double(shown.Width()) / 1000;
+  const KxRect block = SolidBox(imported, shown, &converted);
+  ASSERT_FALSE(block.IsRectEmpty()) << "the picture's black block does not show";
+  const KxPoint corner0(block.left - int(48 * toScreen + 0.5), block.top - int(45 * toScreen + 0.5));
+  const KxPoint corner2(corner0.x + int(480 * toScreen + 0.5), corner0.y + int(360 * toScreen + 0.5));
+  for (const KxPoint& c : {corner0, KxPoint(corner0.x, corner2.y)})
+    EXPECT_TRUE(HasHandle(imported, c)) << "the frame is not round the picture: no handle at " << c.x << "," << c.y;
+  // After Return the new group shows the converted picture in its place:
+  // the block stays black, the frame is gone.
+  const PkShot pictureGroup = Convert(8, "picture-converted", imported);
+  const KxRect inner(block.left + 2, block.top + 2, block.right - 2, block.bottom - 2);
+  EXPECT_GT(pictureGroup.Dark(inner.left, inner.top, inner.right, inner.bottom), inner.Width() * inner.Height() * 9 / 10)
+      << "the converted picture does not show after Return";
+  EXPECT_FALSE(HasHandle(pictureGroup, corner0)) << "the frame stayed after Return";
   ASSERT_NO_FATAL_FAILURE(Save(page));
   groups = Groups(page, &why);
   ASSERT_TRUE(why.empty()) << why;

@@ -25,6 +25,9 @@
 #include "PKTransform.h"
 #include "SelectionFixture.h"
 #include "win32/codepage.h"
+#include "KxException.h"
+#include "kxThrowError.h"
+#include "kxErrorCodes.h"
 
 namespace seltest {
 namespace {
@@ -39,8 +42,13 @@ struct LineToneServices : PKPageServices {
     compression = 2;
     return 1;
   }
+  void NotifyLayerListChanged(PKPageDocument* doc, int flag) override {
+    if (failNotify) kxThrowError(KXERR_OUT_OF_MEMORY);
+    PKPageServices::NotifyLayerListChanged(doc, flag);
+  }
+  void ShowError(const KxException&) override { ++shown; }
   PKFilter2DRXConverter converter;
-  int asked = 0, answer = 1;
+  int asked = 0, answer = 1, failNotify = 0, shown = 0;
 };
 
 struct App : PKAppHost {
@@ -142,11 +150,27 @@ TEST_F(LineToneGroupTest, AGreyDrawingBecomesOneGroupOfLineAndToneLayers) {
   EXPECT_EQ(raw(light, 240, 170), 1);  // the band, page 120..280 x 150..190
   EXPECT_EQ(raw(members->GetLayer(1), 240, 170), 0);
   EXPECT_EQ(raw(light, 240, 60), 0);
+  // The group shows its own composite, in the chosen two bits at its
+  // preview resolution: the square's line black, the rest clear.
+  auto composite = [&] {
+    ASSERT_NE(group->GetImage(), nullptr);
+    EXPECT_EQ(group->GetImage()->GetBitCount(), 2);
+    EXPECT_EQ(group->GetResolution(), 150.0);
+    EXPECT_EQ(group->GetUseOwnImage(), 1);
+    EXPECT_EQ(raw(group, 170 / 4, 100 / 4), 3);
+    EXPECT_EQ(raw(group, 20 / 4, 20 / 4), 0);
+  };
+  composite();
 
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(Count(), before - 1);
   ASSERT_EQ(doc->Redo(), 1);
   EXPECT_EQ(Count(), before);
+  group = nullptr;  // read back from its layer file
+  for (int i = 0; i < Count(); ++i)
+    if (auto* g = dynamic_cast<PKGroupLayer*>(doc->GetLayers().GetLayer(i))) group = g;
+  ASSERT_NE(group, nullptr);
+  composite();
   job.End();
 }
 
@@ -163,6 +187,26 @@ TEST_F(LineToneGroupTest, ACancelledDialogLeavesThePageAlone) {
   EXPECT_EQ(doc->CreateLineToneGroup(info), nullptr);
   EXPECT_EQ(services.asked, 1);
   EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(doc->Undo(), 0);
+}
+
+TEST_F(LineToneGroupTest, AFailureAfterTheGroupWentInLeavesTheConversionLayersToTheCaller) {
+  services.failNotify = 1;
+  PKLayerArray members;
+  members.SetOwnsLayers(0);
+  std::unique_ptr<PKLayer> lines(Member("lines"));  // the caller deletes its layers on a failure
+  members.InsertLayer(lines.get(), 0, 0);
+  PK2DRXSettings settings;
+  _LINETONEGROUPINFO info;
+  info.settings = &settings;
+  info.compression = 2;
+  info.resolution = 150;
+  info.name = "group";
+  info.layers = &members;
+  EXPECT_EQ(doc->CreateLineToneGroup(info), nullptr);
+  EXPECT_EQ(services.shown, 1);
+  EXPECT_EQ(Count(), 0);  // the group went out again
+  EXPECT_STREQ(lines->GetName().GetStr(), "lines");
   EXPECT_EQ(doc->Undo(), 0);
 }
 
