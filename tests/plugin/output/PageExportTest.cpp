@@ -367,6 +367,26 @@ TEST_F(PageExport, RasterLayerAloneInALayeredFile) {
   }
 }
 
+// The texts of a text folder reach the file in every colour mode: they draw themselves
+// at the folder's place in the draw list.
+TEST_F(PageExport, TextsOfATextFolderReachTheExportedFile) {
+  InkLayer* text = AddInk(doc, kLayerText, 1, KxRect(20, 30, 120, 90));
+  text->SetFolderDepth(1);
+  PKLayer* folder = CreateLayer(kLayerTextFolder, 1, doc.GetPageInfo());
+  folder->SetVisible(1);
+  doc.GetLayers().InsertLayer(folder, 0, -1);
+  for (int colour : {0, 1, 2}) {
+    SCOPED_TRACE(colour);
+    settings.Details.Color = colour;
+    host.chosen = Target(("textfolder" + std::to_string(colour) + ".png").c_str());
+    ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+    const auto v = PilOpen(host.chosen, {{60, 60}, {10, 10}});
+    ASSERT_EQ(v.pixels.size(), 2u) << v.raw;
+    EXPECT_EQ(v.pixels[0], 0xFF000000u) << std::hex << v.pixels[0];
+    EXPECT_EQ(v.pixels[1], 0xFFFFFFFFu) << std::hex << v.pixels[1];
+  }
+}
+
 TEST_F(PageExport, MergedPhotoshopExportIsOneFlatImage) {
   AddInk(doc, kLayerRaster, 1, KxRect(10, 10, 60, 60))->SetMainColor(kRed);
   AddInk(doc, kLayerRaster, 1, KxRect(100, 100, 160, 160));
