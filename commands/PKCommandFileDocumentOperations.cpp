@@ -2,7 +2,9 @@
 // context's page or story document: each answers the operation's result and,
 // when it did its work, records its bare number while an action is recorded.
 #include "PKCommandContext.h"
+#include "PKCommandFileExportNoncom.h"
 #include "PKCommandFileExportTextFile.h"
+#include "PKCommandFileExportWeb.h"
 #include "PKCommandFileImportLayerFile.h"
 #include "PKCommandFileImportPageFile.h"
 #include "PKCommandFileImportTextFile.h"
@@ -75,6 +77,24 @@ int PKCommandFileExportTextFile::Execute(PKCommandContext* context) {
     result = page->ExportTextFile();
   else if (PKStoryDocument* story = StoryOf(context))
     result = story->ExportText();
+  if (result) RecordWithoutSettings();
+  return result;
+}
+
+PKCommandFileExportWeb::PKCommandFileExportWeb() { SetupFromTable(kNumber); }
+
+int PKCommandFileExportWeb::Execute(PKCommandContext* context) {
+  PKStoryDocument* story = StoryOf(context);
+  const int result = story ? story->ExportForWeb() : 0;
+  if (result) RecordWithoutSettings();
+  return result;
+}
+
+PKCommandFileExportNoncom::PKCommandFileExportNoncom() { SetupFromTable(kNumber); }
+
+int PKCommandFileExportNoncom::Execute(PKCommandContext* context) {
+  PKStoryDocument* story = StoryOf(context);
+  const int result = story ? story->ExportForPrintShop() : 0;
   if (result) RecordWithoutSettings();
   return result;
 }

@@ -19,6 +19,8 @@ class KxFilePath;
 
 namespace PKTOOL {
 
+struct PKOutputSettings;
+
 class PKConvertProgress;
 class PKPageDocument;
 struct PKNewStoryInfo;
@@ -101,6 +103,16 @@ class PKStoryDocument : public PKDocument {
   // under a "<<nPage>>" heading per page number (a spread under both of its
   // numbers); 1 when written. Failures are shown, not passed on.
   int ExportText();
+  // Web submission data: refused in submission view; asks for the output folder and
+  // hands every page number to the frame-editor exchange. Answers the exchange's result,
+  // 0 when refused or cancelled (a cancel during playback throws the user abort).
+  int ExportForWeb();
+  // Print-shop data: refused outside submission view; runs the print-shop dialog and
+  // writes the print-order data, then removes its temporary page images. 1 when written;
+  // failures are shown, not passed on.
+  int ExportForPrintShop();
+  // The output settings both submission exports start from (printShop 0: web).
+  void FillSubmissionOutputSettings(PKOutputSettings& settings, int printShop) const;
   // Opens the first selected page and brings it up to date with the story.
   int OpenFirstPage();
   // Makes missing page files and updates every page before a whole-story export.

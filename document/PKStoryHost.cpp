@@ -31,6 +31,13 @@ int PKStoryHost::RunStoryInfoDialog(PKNewStoryInfo&) { return kIdCancel; }
 int PKStoryHost::RunMemoDialog(KxString&) { return kIdCancel; }
 int PKStoryHost::RunCropMarksDialog(PKPageInfo&) { return kIdCancel; }
 int PKStoryHost::RunTextFileDialog(int, KxFilePath&) { return kIdCancel; }
+int PKStoryHost::RunOutputFolderDialog(KxFilePath&) { return kIdCancel; }
+int PKStoryHost::RunPrintShopDialog(PKOutputSettings&, PKPrintOrderSettings&, int) { return kIdCancel; }
+int PKStoryHost::ExportForFrameEditor(PKStoryDocument&, PKOutputSettings&, PKOutputTarget&) { return 0; }
+int PKStoryHost::ExportPrintOrderData(PKStoryDocument&, PKOutputSettings&, PKPrintOrderSettings&,
+                                      std::vector<KxFilePath>&) {
+  return 0;
+}
 
 int PKStoryHost::Alert(uint32_t alertId, const char* text1, const char* text2) {
   KxAlert alert;

@@ -17,6 +17,9 @@ namespace PKTOOL {
 class PKLayer;
 class PKStoryDocument;
 struct PKNewStoryInfo;
+struct PKOutputSettings;
+struct PKOutputTarget;
+struct PKPrintOrderSettings;
 struct PKStoryDefaults;
 
 // What the import-page dialog answers.
@@ -70,6 +73,22 @@ class PKStoryHost {
   // The open dialog for one layer file or layer link file, starting in path's
   // folder; the chosen file in path. The base cancels.
   virtual int RunLayerFileDialog(KxFilePath& path);
+  // The output folder of a web submission: the folder browser rooted at the desktop
+  // (title string 10014), shown again until the folder passes the output-folder check
+  // with its free-space question; folder in (proposal) and out. The base cancels.
+  virtual int RunOutputFolderDialog(KxFilePath& folder);
+  // The print-shop dialog over the output settings and the print-order settings (the
+  // application's stored print-order settings first, the dialog's values stored back on
+  // OK), for totalPages page images. The base cancels.
+  virtual int RunPrintShopDialog(PKOutputSettings& settings, PKPrintOrderSettings& order, int totalPages);
+  // The exporters behind the two submission commands of a story, answered by the
+  // materials and exchange side of the application: the frame-editor exchange of a web
+  // submission (1 when its files were written, 0 when cancelled) and the print-order data
+  // (1 when written; pageImages gets the temporary page images it wrote, which the caller
+  // deletes). The base writes nothing and answers 0.
+  virtual int ExportForFrameEditor(PKStoryDocument& story, PKOutputSettings& settings, PKOutputTarget& target);
+  virtual int ExportPrintOrderData(PKStoryDocument& story, PKOutputSettings& settings, PKPrintOrderSettings& order,
+                                   std::vector<KxFilePath>& pageImages);
   // Shows the alert (its "%s" inserts in order) and answers the button pressed.
   virtual int Alert(uint32_t alertId, const char* text1 = "", const char* text2 = "");
   // While an action is played back a cancelled dialog ends the playback; the

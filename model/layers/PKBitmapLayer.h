@@ -43,6 +43,10 @@ public:
   // with the output settings of the view's preview mode, limited to the clip rectangle; a
   // visible mask layer hides what it covers. view may be null. Settings are restored after.
   void DrawForOutput(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request);
+  // Draws this raster layer by itself into a layer image of a layered export, limited to the
+  // request's rectangle (destination pixels). Only 16-bit and 32-bit images are drawn into;
+  // the output settings must already be applied to the layer (view is then null).
+  void DrawIntoForExport(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& clip);
   // Called on a mask layer around the drawing of the layer it masks. Prepare saves the
   // request's area of the destination into *copy (destination depth) and draws this mask into
   // *drawing (32 bits); both are new images the caller deletes. It answers the visibility

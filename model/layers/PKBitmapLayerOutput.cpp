@@ -115,6 +115,13 @@ void PKBitmapLayer::DrawForOutput(KxVOffscreen* destination, PKPageViewBase* vie
   if (drawing) KxVOffscreen::DeleteOffscreen(drawing);
 }
 
+void PKBitmapLayer::DrawIntoForExport(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& clip) {
+  if (!destination || !IsVisible()) return;
+  const int depth = destination->GetBitCount();
+  if (depth != 16 && depth != 32) return;
+  DrawForOutput(destination, view, clip);
+}
+
 int PKBitmapLayer::PrepareMaskedDraw(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request,
                                      KxVOffscreen** copy, KxVOffscreen** drawing) {
   if (!IsVisible()) return IsVisible();

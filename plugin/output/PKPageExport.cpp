@@ -7,6 +7,7 @@
 
 #include "IKxVOffscreenImplT.h"
 #include "IPKLayerImplT.h"
+#include "PKBitmapLayer.h"
 #include "KxException.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -319,6 +320,13 @@ void ExportOneLayer(PKLayer* layer, int reverseMode, int entryData, PKPageOutput
   image->GetBlockArea(area, blocks, 1);
   PKOutputProgress progress(c.pageProgress, c.storyProgress);
   const bool watchMemory = pool->GetFreePhysicalMemorySize() > kFreeAtStart && depth != 2;
+  // Raster drawings (kind 1, and kind 5 unless it is an 8-bit tone-type layer) draw by
+  // themselves into grey and colour layer images; everything else draws as on the page.
+  PKBitmapLayer* raster = nullptr;
+  if ((depth == 16 || depth == 32) && layer->IsBitmapLayerClass() &&
+      (type == kLayerRaster ||
+       (type == kLayerRasterV3 && !(layer->GetBitDepth() == 8 && layer->GetSubtractiveMethod() == 3))))
+    raster = static_cast<PKBitmapLayer*>(layer);
   for (int b = 0; b < blocks.GetCount(); ++b) {
     PKDrawRequest q;
     q.left = blocks[b].left;
@@ -327,7 +335,10 @@ void ExportOneLayer(PKLayer* layer, int reverseMode, int entryData, PKPageOutput
     q.bottom = blocks[b].bottom;
     {
       KxVOffscreenAutoLock lock(image.get(), 1);
-      layer->DrawInto(image.get(), nullptr, q);
+      if (raster)
+        raster->DrawIntoForExport(image.get(), nullptr, q);
+      else
+        layer->DrawInto(image.get(), nullptr, q);
       if (type == kLayerTombow && details.OutputEdge == 1)
         if (auto* marks = dynamic_cast<PKTombowLayer*>(layer)) marks->BlendBasicFrameInto(image.get(), nullptr, q);
     }

@@ -79,11 +79,10 @@ inline uint32_t PagePixel(int depth, const uint8_t* row, int x) {
   }
 }
 
-// How a destination stores a pixel: sheets keep ink in 1-bit and 8-bit images;
-// export targets keep the grey value in 8-bit images.
-enum class EightBit { Ink, Grey };
-
-inline void StorePixel(int depth, uint8_t* row, int x, uint32_t bgr, EightBit eight) {
+// How a destination stores a pixel. 1-bit and 8-bit images hold ink (an 8-bit
+// pixel is its ink density, 0 none to 255 full black, as every 8-bit image of the
+// library), so a grey export or sheet keeps 255 minus the grey value.
+inline void StorePixel(int depth, uint8_t* row, int x, uint32_t bgr) {
   switch (depth) {
     case 24: {
       uint8_t* p = row + x * 3;
@@ -94,7 +93,7 @@ inline void StorePixel(int depth, uint8_t* row, int x, uint32_t bgr, EightBit ei
     }
     case 8: {
       const int l = Luminance(bgr);
-      row[x] = uint8_t(eight == EightBit::Grey ? l : 255 - l);
+      row[x] = uint8_t(255 - l);
       break;
     }
     case 1: {
@@ -114,7 +113,7 @@ inline void StorePixel(int depth, uint8_t* row, int x, uint32_t bgr, EightBit ei
 // converting each pixel. A source block that does not exist reads as white,
 // written only where asked (writeBlank) and only into destination blocks that
 // already exist, so that blank areas cost no memory.
-void CopyPixels(KxVOffscreen* src, KxRect r, KxVOffscreen* dst, int ox, int oy, EightBit eight, bool writeBlank) {
+void CopyPixels(KxVOffscreen* src, KxRect r, KxVOffscreen* dst, int ox, int oy, bool writeBlank) {
   r = r & src->GetRect();
   r = r & KxRect(-ox, -oy, dst->GetWidth() - ox, dst->GetHeight() - oy);
   if (r.IsRectEmpty()) return;
@@ -158,7 +157,7 @@ void CopyPixels(KxVOffscreen* src, KxRect r, KxVOffscreen* dst, int ox, int oy, 
             uint8_t* dstRow = dstBase + size_t(dy - dstBlock.top) * dstStride;
             const int sx0 = x - srcBlock.left, dx0 = dx - dstBlock.left;
             for (int i = 0; i < run; ++i)
-              StorePixel(dd, dstRow, dx0 + i, srcRow ? PagePixel(sd, srcRow, sx0 + i) : 0x00FFFFFFu, eight);
+              StorePixel(dd, dstRow, dx0 + i, srcRow ? PagePixel(sd, srcRow, sx0 + i) : 0x00FFFFFFu);
           }
         } else {
           for (int i = 0; i < run; ++i) {
@@ -362,11 +361,11 @@ int RenderPageImage(PKPageOutputContext& context, int* cancel) {
       if (piece.IsRectEmpty()) continue;
       const bool exists = pass.image->CheckAreaType(piece.left, piece.top) == KxVOffscreen::AREA_EXIST;
       if (exists) {
-        CopyPixels(pass.image.get(), piece, target, -dx, -dy, EightBit::Grey, false);
+        CopyPixels(pass.image.get(), piece, target, -dx, -dy, false);
       } else if (target->GetBitCount() == 8) {
-        // Blank paper in a grey target: the value 255 (an 8-bit fill stores 255 minus
-        // the colour word's red byte).
-        target->RectFill(KxRect(piece.left - dx, piece.top - dy, piece.right - dx, piece.bottom - dy), 0, 0xFF000000u);
+        // Blank paper in a grey target: no ink (an 8-bit fill stores 255 minus the
+        // colour word's red byte).
+        target->RectFill(KxRect(piece.left - dx, piece.top - dy, piece.right - dx, piece.bottom - dy), 0, 0xFFFFFFFFu);
       }
       // Blocks the right side still needs stay until the second pass.
       if (!(passes == 2 && p == 0 && piece.right >= pass.image->GetWidth() / 2 - kBlock))
@@ -459,7 +458,7 @@ int CopyRegionToSheet(KxVOffscreen*& pageImage, KxVOffscreen* sheet, PKPageDocum
   KxTArray<RECT> pieces;
   pageImage->GetBlockArea(source, pieces, 1);
   for (int k = 0; k < pieces.GetCount(); ++k) {
-    CopyPixels(pageImage, KxRect(pieces[k]), sheet, dx - left, dy - top, EightBit::Ink, true);
+    CopyPixels(pageImage, KxRect(pieces[k]), sheet, dx - left, dy - top, true);
     progress.Step();
     if (page) page->PumpPaintMessages();
     if (qzAbort() && AskOutputAbort(1)) {

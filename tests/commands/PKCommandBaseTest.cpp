@@ -189,7 +189,7 @@ TEST(CommandAdministration, RegisterAllFollowsTheProgramOrderForTheBuiltFamilies
   std::vector<int> numbers;
   for (int i = 0; i < admin.GetCount(); ++i) numbers.push_back(admin.GetAt(i)->GetNumber());
   EXPECT_EQ(numbers, (std::vector<int>{900,  901,  902,  903,  904,  905,  906,  925,  907,  908,  913,  915,
-                                       909,  910,  911,
+                                       909,  920,  921,  910,  911,
                                        916,  922,  912,  914,  917,  924,  918,  919,  923,  1000, 1001, 1002, 1003,
                                        1004, 1005, 1006, 1007, 1008, 1009, 1010, 101,  102,  103,  104,  105,  106,  113,  112,  109,  110,  111,  201,  202,  203,  204,  205,  206,  207,
                                        208,  209,  210,  211,  819,  820,  821,  822,  306,  307,  301,  302,  303,

@@ -41,6 +41,9 @@
 #include "PKLayerLinkDocument.h"
 #include "PKPrintSettings.h"
 #include "PKUndoManager.h"
+#include "PKOutputSettings.h"
+#include "PKOutputTarget.h"
+#include "PKPrintOrderSettings.h"
 #include "PKStoryDocument.h"
 #include "PKStoryHost.h"
 #include "PKStoryLayer.h"
@@ -693,6 +696,37 @@ TEST_F(StoryCommandTest, ViewModesSwitchOnlyToTheOtherView) {
                                                                 {PKCommandHost::kStoryNormalView, 1}}));
   EXPECT_EQ(host.refreshes, (std::vector<int>{PKCommandHost::kRefreshAll, PKCommandHost::kRefreshAll}));
   EXPECT_EQ(Recorded(), (std::vector<int>{1007, 1006}));
+}
+
+// The submission exports run on the story and record their bare number when
+// something was written; a refused or cancelled export records nothing.
+TEST_F(StoryCommandTest, SubmissionExportsRecordWhatWasWritten) {
+  struct Exchange : PKStoryHost {
+    int RunOutputFolderDialog(KxFilePath& folder) override {
+      folder = "/tmp";
+      return folderOk ? kIdOk : kIdCancel;
+    }
+    int ExportForFrameEditor(PKStoryDocument&, PKOutputSettings&, PKOutputTarget&) override { return ++webRuns, 1; }
+    int RunPrintShopDialog(PKOutputSettings&, PKPrintOrderSettings&, int) override { return kIdOk; }
+    int ExportPrintOrderData(PKStoryDocument&, PKOutputSettings&, PKPrintOrderSettings&,
+                             std::vector<KxFilePath>&) override {
+      return ++shopRuns, 1;
+    }
+    int Alert(uint32_t id, const char*, const char*) override { return alerts.push_back(id), kIdOk; }
+    int folderOk = 1, webRuns = 0, shopRuns = 0;
+    std::vector<uint32_t> alerts;
+  } exchange;
+  PKServicesScope wired(pkServicesChanged([&](PKServices& s) { s.storyHost = &exchange; }));
+  palette->SetRecording(1);
+  EXPECT_EQ(Run(920), 1);
+  EXPECT_EQ(exchange.webRuns, 1);
+  EXPECT_EQ(Run(921), 0);  // the normal view: refused
+  EXPECT_EQ(exchange.shopRuns, 0);
+  EXPECT_EQ(exchange.alerts, std::vector<uint32_t>{0x840005EDu});
+  exchange.folderOk = 0;
+  EXPECT_EQ(Run(920), 0);
+  EXPECT_EQ(exchange.webRuns, 1);
+  EXPECT_EQ(Recorded(), std::vector<int>{920});
 }
 
 // A story's first selected page is copied folder and all, under the story's

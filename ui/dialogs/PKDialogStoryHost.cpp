@@ -1,9 +1,12 @@
 #include "PKDialogStoryHost.h"
 
+#include <cstdio>
+
 #include "KxWFileDialog.h"
 #include "PKDialogsModule.h"
 
 #include "PKNewStoryInfo.h"
+#include "PKOutputFolderCheck.h"
 #include "PKPageTemplateRoots.h"
 #include "PKPageTemplateState.h"
 #include "PKServices.h"
@@ -17,7 +20,9 @@
 #include "PKWStoryPageBackupDlg.h"
 #include "PKWNewStoryDlg.h"
 #include "PKWStoryPageCountDlg.h"
+#include "kxwBrowseForFolder.h"
 #include "kxwWindowState.h"
+#include "win32/shell.h"
 #include "win32/resources.h"
 
 namespace PKTOOL {
@@ -151,6 +156,22 @@ int PKDialogStoryHost::RunLayerFileDialog(KxFilePath& path) {
   KxWFileDialog dialog(1, filter.GetStr(), kFlags, path.GetPathString().GetStr(), 1, kxwGetMainWnd());
   if (dialog.DoModal() != 1) return kIdCancel;
   dialog.GetPathAt(path, 0);
+  return kIdOk;
+}
+
+int PKDialogStoryHost::RunOutputFolderDialog(KxFilePath& folder) {
+  constexpr uint32_t kBrowseTitle = 10014;  // "指定输出位置文件夹"
+  KxString title;
+  LoadDialogsString(title, kBrowseTitle);
+  char path[MAX_PATH] = {};
+  std::snprintf(path, sizeof path, "%s", static_cast<const char*>(folder));
+  HWND owner = kxwGetMainWnd();
+  // Asked again until the folder may be used; each refusal has shown its alert.
+  for (;;) {
+    if (kxwBrowseForFolder(owner, path, CSIDL_DESKTOP, title.GetStr(), 1, nullptr) != 1) return kIdCancel;
+    if (CheckOutputFolder(path, 1, owner) == 1) break;
+  }
+  folder = path;
   return kIdOk;
 }
 

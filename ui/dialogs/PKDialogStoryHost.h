@@ -34,6 +34,7 @@ class PKDialogStoryHost : public PKStoryHost {
   int RunCropMarksDialog(PKPageInfo& info) override;
   int RunTextFileDialog(int open, KxFilePath& path) override;
   int RunLayerFileDialog(KxFilePath& path) override;
+  int RunOutputFolderDialog(KxFilePath& folder) override;
 
  private:
   PKPageTemplateState* m_pTemplateState;

@@ -17,6 +17,10 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PKBitmapLayer.h"
+#include "PKLayerFactory.h"
+#include "PKVector.h"
+#include "PKVectorDataBase.h"
 
 namespace pkoutput {
 
@@ -53,6 +57,8 @@ private:
         dst->MoveCursor(x, y);
         if (dst->GetBitCount() == 2) {
           if (dst->Get2BitColor() == 0) dst->Set2BitColor(3);
+        } else if (dst->GetBitCount() == 16) {
+          if ((dst->Get16BitColor() >> 24) == 0) dst->Set16BitColor(0xFF000000u);
         } else if (dst->GetBitCount() == 32) {
           if ((dst->Get32BitColor() >> 24) == 0) dst->Set32BitColor(GetMainColor() | 0xFF000000u);
         }
@@ -74,6 +80,37 @@ inline InkLayer* AddInk(PKPageDocument& doc, uint32_t type, uint32_t attribute, 
   auto* layer = new InkLayer(type, attribute, rect, doc.GetPageInfo()->GetBaseResolution());
   layer->SetMainColor(0xFF000000u);
   doc.GetLayers().InsertLayer(layer, 0, -1);
+  return layer;
+}
+
+// A vector layer over the whole page holding one horizontal stroke from x0 to x1 at y
+// (page pixels), `width` page pixels wide; its picture drawn from the stroke. The vector
+// engine must be wired (PKServicesScope with pkWireVectorEngine) while it lives.
+inline PKBitmapLayer* AddStrokeLayer(PKPageDocument& doc, int x0, int x1, int y, int width) {
+  PKPageInfo* info = doc.GetPageInfo();
+  const double res = info->GetBaseResolution();
+  auto* layer = static_cast<PKBitmapLayer*>(CreateLayer(kLayerVector, 1, info));
+  layer->CreateImage(info->GetPageWidth().GetAsPixel(res), info->GetPageHeight().GetAsPixel(res), 2, res, "strokes");
+  layer->SetVisible(1);
+  doc.GetLayers().InsertLayer(layer, 0, -1);
+  auto* data = dynamic_cast<PKVector*>(layer->GetVectorData());
+  if (!data) return nullptr;
+  const int k = int(kVectorUnitsPerInch / res);  // vector units per page pixel
+  _VCURVE piece{};
+  piece.startX = x0 * k;
+  piece.endX = x1 * k;
+  piece.ctrlX = (x0 + x1) / 2 * k;
+  piece.startY = piece.endY = piece.ctrlY = y * k;
+  piece.pressureStart = 0;
+  piece.pressureCount = 1;
+  _VVPRESSURE pressure{1.0f, 1.0f, 0.0f, 0.0f};
+  _VSTROKEHEADER header{};
+  header.drawFlags = 1;
+  header.color = 0xFF000000u;
+  header.pen.tipRatio = 1.0f;
+  header.pen.tipSize = float(width * k);
+  if (data->DataBase().AddStroke(&piece, 1, &pressure, 1, header) < 0) return nullptr;
+  data->RedrawPicture();
   return layer;
 }
 

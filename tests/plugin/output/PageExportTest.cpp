@@ -29,6 +29,7 @@
 #include "PKStoryDocument.h"
 #include "PKStoryExport.h"
 #include "PKStoryLayer.h"
+#include "PKServices.h"
 #include "PKWOutputPictureDlg.h"
 #include "PkScratchFolder.h"
 #include "win32/windows.h"
@@ -113,7 +114,8 @@ TEST_F(PageExport, FlatFilesOpenInPilWithThePagesPixelsAndResolution) {
   } cases[] = {
       {"colour.png", 2, true, 0}, {"mono.png", 0, true, 0}, {"colour.bmp", 2, true, 0},
       {"mono.bmp", 0, true, 0},   {"colour.tga", 2, false, 0}, {"colour.jpg", 2, true, 40},
-      {"mono.jpg", 0, true, 40},
+      {"mono.jpg", 0, true, 40},  {"grey.png", 1, true, 0},    {"grey.bmp", 1, true, 0},
+      {"grey.jpg", 1, true, 40},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -306,6 +308,82 @@ TEST_F(PageExport, LayeredPhotoshopFileHasTheLayersGroupsOrderAndPixels) {
     EXPECT_EQ(got[5], "Ink C|pixel|1|0,0,0,255") << out;
     EXPECT_EQ(got[6], "Empty|group|0") << out;
     EXPECT_EQ(got[7], longName.substr(0, 64) + "|pixel|0|0,0,0,255") << out;
+  }
+}
+
+// A vector layer's strokes reach the file at every scale and colour mode: one
+// horizontal stroke across the page, 4 page pixels wide at the page's resolution.
+TEST_F(PageExport, VectorStrokesReachTheExportedFile) {
+  PKServicesScope engine(pkServicesChanged(pkWireVectorEngine));
+  ASSERT_NE(AddStrokeLayer(doc, 20, 280, 100, 4), nullptr);
+
+  struct Case {
+    const char* file;
+    int colour;
+    double zoom;
+  } cases[] = {{"v-colour.png", 2, 100.0}, {"v-grey.bmp", 1, 100.0}, {"v-mono.bmp", 0, 100.0},
+               {"v-colour2x.png", 2, 200.0}, {"v-mono2x.bmp", 0, 200.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    settings.Details.Color = c.colour;
+    settings.Zoom = c.zoom;
+    host.chosen = Target(c.file);
+    ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+    const double k = c.zoom / 100.0;
+    const auto v = PilOpen(host.chosen, {{int(150 * k), int(100 * k)}, {int(40 * k), int(100 * k)},
+                                         {int(150 * k), int(90 * k)}, {int(10 * k), int(100 * k)}});
+    ASSERT_EQ(v.pixels.size(), 4u) << v.raw;
+    EXPECT_EQ(v.width, int(300 * k));
+    EXPECT_EQ(v.pixels[0] & 0xFFFFFFu, 0u) << std::hex << v.pixels[0];  // on the stroke
+    EXPECT_EQ(v.pixels[1] & 0xFFFFFFu, 0u) << std::hex << v.pixels[1];
+    EXPECT_EQ(v.pixels[2], 0xFFFFFFFFu) << std::hex << v.pixels[2];  // above it
+    EXPECT_EQ(v.pixels[3], 0xFFFFFFFFu) << std::hex << v.pixels[3];  // left of its start
+  }
+}
+
+// A drawing layer of the page reaches a layered file as its own pixels, in colour and in
+// grey: its ink opaque at its place, nothing around it.
+TEST_F(PageExport, RasterLayerAloneInALayeredFile) {
+  auto* raster = static_cast<PKBitmapLayer*>(CreateLayer(kLayerRaster, 1, doc.GetPageInfo()));
+  raster->CreateImage(300, 200, 2, 100.0, "Drawing");
+  raster->GetImage()->RectFill(KxRect(40, 50, 90, 120), 0, 0xFF000000u);
+  raster->SetVisible(1);
+  raster->SetOutputAttribute(1);
+  doc.GetLayers().InsertLayer(raster, 0, -1);
+  for (int colour : {2, 1}) {
+    SCOPED_TRACE(colour);
+    settings.Details.Color = colour;
+    host.chosen = Target(colour == 2 ? "drawing.psd" : "drawing-grey.psd");
+    ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+    const std::string out = Python(
+        "import sys\nfrom psd_tools import PSDImage\np=PSDImage.open(sys.argv[1])\n"
+        "for l in p:\n"
+        "  if l.name=='Drawing':\n"
+        "    im=l.topil().convert('RGBA');g=lambda x,y:im.getpixel((x-l.left,y-l.top)) if l.left<=x<l.right and l.top<=y<l.bottom else None\n"
+        "    a=g(150,150);print(g(60,80),g(45,55),0 if a is None else a[3])\n",
+        "'" + host.chosen + "'");
+    // Its ink opaque black; around it nothing (outside the layer or transparent).
+    EXPECT_EQ(out, "(0, 0, 0, 255) (0, 0, 0, 255) 0\n") << out;
+  }
+}
+
+// The texts of a text folder reach the file in every colour mode: they draw themselves
+// at the folder's place in the draw list.
+TEST_F(PageExport, TextsOfATextFolderReachTheExportedFile) {
+  InkLayer* text = AddInk(doc, kLayerText, 1, KxRect(20, 30, 120, 90));
+  text->SetFolderDepth(1);
+  PKLayer* folder = CreateLayer(kLayerTextFolder, 1, doc.GetPageInfo());
+  folder->SetVisible(1);
+  doc.GetLayers().InsertLayer(folder, 0, -1);
+  for (int colour : {0, 1, 2}) {
+    SCOPED_TRACE(colour);
+    settings.Details.Color = colour;
+    host.chosen = Target(("textfolder" + std::to_string(colour) + ".png").c_str());
+    ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+    const auto v = PilOpen(host.chosen, {{60, 60}, {10, 10}});
+    ASSERT_EQ(v.pixels.size(), 2u) << v.raw;
+    EXPECT_EQ(v.pixels[0], 0xFF000000u) << std::hex << v.pixels[0];
+    EXPECT_EQ(v.pixels[1], 0xFFFFFFFFu) << std::hex << v.pixels[1];
   }
 }
 

@@ -16,6 +16,7 @@
 #include "PKPageOutput.h"
 #include "PKPagePrint.h"
 #include "PKPrintHost.h"
+#include "PKServices.h"
 #include "PkPdfTools.h"
 #include "PkScratchFolder.h"
 #include "PkThrownCode.h"
@@ -189,6 +190,27 @@ TEST_F(PagePrint, EverySheetKindPrintsTheHeadlessRender) {
   EXPECT_EQ(ink->IsVisible(), 1);
 }
 
+// A vector layer's stroke is printed where the page has it, in colour and in monochrome.
+TEST_F(PagePrint, VectorStrokesArePrinted) {
+  if (!Tools()) GTEST_SKIP() << "qpdf and poppler-utils are not installed";
+  PKServicesScope engine(pkServicesChanged(pkWireVectorEngine));
+  ASSERT_NE(AddStrokeLayer(doc, 40, 360, 200, 6), nullptr);
+  for (int colour : {2, 0}) {
+    SCOPED_TRACE(colour);
+    const std::string pdf = dir.File("stroke" + std::to_string(colour) + ".pdf");
+    ASSERT_EQ(Print(pdf, Settings(3, colour)), 1);
+    pktest::Raster r;
+    ASSERT_TRUE(pktest::RenderPdfPage(pdf, 1, kDpi, true, dir.File("s"), r));
+    ASSERT_GE(r.width, 826);
+    // The page is centred on the A4 sheet: page (x, y) is sheet (213 + x, 434 + y).
+    auto level = [&](int x, int y) { return int(r.At(213 + x, 434 + y)[0]); };
+    EXPECT_LT(level(200, 200), 128);  // on the stroke
+    EXPECT_LT(level(60, 200), 128);
+    EXPECT_GT(level(200, 180), 200);  // above it
+    EXPECT_GT(level(20, 200), 200);   // before its start
+  }
+}
+
 TEST_F(PagePrint, SpreadSidesPrintInTwoPassesUnlessFolded) {
   if (!Tools()) GTEST_SKIP() << "qpdf and poppler-utils are not installed";
   doc.GetPageInfo()->SetSpread(0, 0);
@@ -332,7 +354,8 @@ TEST_F(PagePrint, ExportCopiesBothSidesAndFillsEmptyGreyBlocksWhite) {
   EXPECT_FALSE(black(260, 205));
   KxVOffscreen::DeleteOffscreen(target);
 
-  // An 8-bit target reads white (255) where the page has no block at all.
+  // An 8-bit target holds ink density: full where the ink is, none (white paper) where
+  // the page has no block at all.
   KxVOffscreen* grey = KxVOffscreen::CreateOffscreen(8);
   grey->Create(kxGetVirtualMemory(), 600, 300, kDpi);
   PKPageDocument wide;
@@ -351,9 +374,11 @@ TEST_F(PagePrint, ExportCopiesBothSidesAndFillsEmptyGreyBlocksWhite) {
   {
     KxVOffscreenAutoLock lock(grey, 0);
     grey->MoveCursor(5, 5);
-    EXPECT_EQ(grey->Get8BitColor(), 0);  // ink: grey value 0
+    EXPECT_EQ(grey->Get8BitColor(), 255);  // black ink
+    EXPECT_EQ(grey->Get24BitColor() & 0xFFFFFFu, 0u);
     grey->MoveCursor(500, 100);
-    EXPECT_EQ(grey->Get8BitColor(), 255);
+    EXPECT_EQ(grey->Get8BitColor(), 0);
+    EXPECT_EQ(grey->Get24BitColor() & 0xFFFFFFu, 0xFFFFFFu);
   }
   KxVOffscreen::DeleteOffscreen(grey);
 }
