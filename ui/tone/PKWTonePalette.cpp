@@ -20,6 +20,7 @@
 #include "PKToneListShared.h"
 #include "PKToneUIModule.h"
 #include "PKToolAppHost.h"
+#include "PKWColorHost.h"
 #include "PKWToneFolderDlg.h"
 #include "KxWWindowProcThunk.h"
 #include "kxwWindowState.h"
@@ -378,6 +379,7 @@ void PKWTonePalette::OnToneChosen(int listId, int row) {
     tone = list.GetTone(row);
   }
   m_selected = tone;
+  TellToneChanged();
   if (m_settings.showPreview) {
     KxWaitCursor wait;
     DrawPreview();
@@ -391,6 +393,12 @@ void PKWTonePalette::OnRowDeleted(int listId, LPARAM record) {
                                          : reinterpret_cast<PKWToneLinkedItem*>(record)->tone;
   if (tone != m_selected) return;
   m_selected = nullptr;
+  TellToneChanged();
+}
+
+void PKWTonePalette::TellToneChanged() {
+  // The colour set's tone entry follows the chosen tone.
+  if (PKWColorHost* colors = pkGetColorHost()) colors->OnToneChanged();
 }
 
 void PKWTonePalette::AddToHistory(PKTone& tone, int saveCopy, int focus) {
