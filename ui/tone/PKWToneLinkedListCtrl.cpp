@@ -7,6 +7,7 @@
 #include "KxAlert.h"
 #include "KxWaitCursor.h"
 #include "PKCmdUI.h"
+#include "PKServices.h"
 #include "PKTone.h"
 #include "PKToneListShared.h"
 #include "PKToneUIModule.h"
@@ -214,9 +215,12 @@ void PKWToneLinkedListCtrl::MoveSelectedRows(int insertAt) {
   SortByOrder();
 }
 
-void PKWToneLinkedListCtrl::OpenInDesigner(int /*activate*/) {
-  // The tone designer is the property palette's: it opens tones from here
-  // once it exists.
+void PKWToneLinkedListCtrl::OpenInDesigner(int activate) {
+  // The tone designer is the property palette's; it edits the row's tone.
+  const int row = FirstSelectedRow();
+  PKTone* tone = row >= 0 ? GetTone(row) : nullptr;
+  if (!tone) return;
+  if (auto show = pkServices().showToneInDesigner) show(tone, m_hWnd, activate);
 }
 
 void PKWToneLinkedListCtrl::UpdateCommandState(PKCmdUI* ui) const {

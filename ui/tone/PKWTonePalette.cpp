@@ -15,6 +15,7 @@
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
+#include "PKServices.h"
 #include "PKTone.h"
 #include "PKToneFolder.h"
 #include "PKToneListShared.h"
@@ -436,10 +437,10 @@ void PKWTonePalette::AddTone(PKTone* tone, PKDoItem* undo, const KxRect*) {
 }
 
 int PKWTonePalette::ShowSelectedTone(int activate) {
-  // The designer that shows it is the property palette's; until it exists
-  // nothing is shown.
-  SendToDesigner(activate);
-  return 0;
+  // The designer that shows it is the property palette's.
+  auto show = pkServices().showToneInDesigner;
+  if (!m_selected || !show) return 0;
+  return show(m_selected, m_list.GetHandle(), activate);
 }
 
 void PKWTonePalette::SendToDesigner(int activate) { m_list.OpenInDesigner(activate); }
