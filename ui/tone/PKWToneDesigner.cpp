@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <set>
 
 #include "KxAlert.h"
 #include "KxException.h"
 #include "KxGdi.h"
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
+#include "KxWControl.h"
+#include "KxWWindowProcThunk.h"
 #include "KxWaitCursor.h"
 #include "PKBitmap.h"
 #include "PKDoItem.h"
@@ -107,7 +110,34 @@ void ReportFailure(HWND owner, std::exception_ptr failure) {
   }
 }
 
+// The designers that exist, for the tone lists that delete their tones.
+std::set<PKWToneDesigner*>& LiveDesigners() {
+  static std::set<PKWToneDesigner*> designers;
+  return designers;
+}
+
 }  // namespace
+
+int pkReflectToToneControl(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  HWND child = nullptr;
+  switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLORBTN: child = reinterpret_cast<HWND>(lParam); break;
+    case WM_NOTIFY: child = lParam ? reinterpret_cast<NMHDR*>(lParam)->hwndFrom : nullptr; break;
+    case WM_DRAWITEM: child = lParam ? reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem : nullptr; break;
+    default: return 0;
+  }
+  if (!child || ::GetParent(child) != parent) return 0;
+  if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(child, GWLP_WNDPROC)) != reinterpret_cast<WNDPROC>(&KxWControlProc))
+    return 0;
+  return ReflectToChildControl(parent, child, message, wParam, lParam, result);
+}
+
+void pkReleaseToneFromDesigners(const PKTone* tone) {
+  if (!tone) return;
+  for (PKWToneDesigner* designer : LiveDesigners())
+    if (designer->GetCurrentTone() == tone) designer->SetTone(nullptr);
+}
 
 PKTone* pkToneOfLayer(PKToneLayer* layer) {
   return layer ? static_cast<PKTone*>(layer->GetLayerTone().GetToneObject()) : nullptr;
@@ -138,9 +168,11 @@ int& PKWToneDesigner::ChangeNameChoice() {
 PKWToneDesigner::PKWToneDesigner() {
   m_nKind = kKindToneDesigner;
   Reset();
+  LiveDesigners().insert(this);
 }
 
 PKWToneDesigner::~PKWToneDesigner() {
+  LiveDesigners().erase(this);
   RemovePagePreviewLayer();
   KxVOffscreen::DeleteOffscreen(m_previewImage);
 }
@@ -212,8 +244,10 @@ int PKWToneDesigner::OnInitDialog() {
   ::SendMessageA(m_showPreviewBox.GetHandle(), BM_SETCHECK, m_showPreview ? BST_CHECKED : BST_UNCHECKED, 0);
   ::SendMessageA(m_showOnPageBox.GetHandle(), BM_SETCHECK, m_showOnPage ? BST_CHECKED : BST_UNCHECKED, 0);
   for (int i = 0; i < 3; ++i) {
-    m_modeButtons[i].ModifyStyle(0, BS_AUTORADIOBUTTON, 0);
-    m_modeButtons[i].AddBitmapResource(kModePictures[i], 0, 0, kPictureMask);
+    if (HBITMAP picture = LoadToneUIBitmap(kModePictures[i])) {
+      m_modeButtons[i].SetBitmap(picture, 0, 0, 0, 0, kPictureMask);
+      ::DeleteObject(picture);
+    }
     ::EnableWindow(m_modeButtons[i].GetHandle(), m_layer || m_showOnPage);
   }
   SetPointerMode(m_pointerMode);
@@ -623,6 +657,8 @@ int PKWToneDesigner::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
       }
       default: break;
     }
+    // The flat buttons draw themselves, and a slider's button opens its slider.
+    if (pkReflectToToneControl(m_hWnd, message, wParam, lParam, result)) return 1;
   }
   return PKWPropertyChildDlg::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }

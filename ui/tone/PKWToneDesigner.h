@@ -168,6 +168,14 @@ private:
 void RecordToneLayerSettingsUndo(PKPageDocument* page, PKToneLayer* layer, const PKTone& before,
                                  const KxString& oldName, KxPoint oldOrigin);
 
+// A child notification of the dialog handed back to the framework control
+// it came from (flat buttons draw and open their sliders on them); 1 when it was.
+int pkReflectToToneControl(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+// Every designer editing the tone lets it go (the tone is about to be
+// deleted by the list that owns it).
+void pkReleaseToneFromDesigners(const PKTone* tone);
+
 // The tone inside a tone layer (null when the layer's tone is not a screen tone).
 PKTone* pkToneOfLayer(PKToneLayer* layer);
 

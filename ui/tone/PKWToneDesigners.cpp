@@ -145,6 +145,7 @@ int PKWToneNormalDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
     *result = 0;
     return 1;
   }
+  if (mapId == 0 && pkReflectToToneControl(m_hWnd, message, wParam, lParam, result)) return 1;
   return KxWDialogImplT<KxWindow>::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
@@ -256,6 +257,7 @@ int PKWToneGradationDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
     *result = 0;
     return 1;
   }
+  if (mapId == 0 && pkReflectToToneControl(m_hWnd, message, wParam, lParam, result)) return 1;
   return KxWDialogImplT<KxWindow>::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 

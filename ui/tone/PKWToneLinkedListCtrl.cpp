@@ -11,6 +11,7 @@
 #include "PKTone.h"
 #include "PKToneListShared.h"
 #include "PKToneUIModule.h"
+#include "PKWToneDesigner.h"
 #include "PKWToneListCtrl.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
@@ -29,6 +30,7 @@ PKWToneLinkedListCtrl::PKWToneLinkedListCtrl(uint16_t options) : m_options(optio
 PKWToneLinkedListCtrl::~PKWToneLinkedListCtrl() {
   // Records of rows the window took down with it without telling are freed here.
   for (PKWToneLinkedItem* item : m_records) {
+    pkReleaseToneFromDesigners(item->tone);
     delete item->tone;
     delete item;
   }
@@ -182,6 +184,7 @@ void PKWToneLinkedListCtrl::OnRowDeleted(int row, PKWToneLinkedItem* item) {
   }
   if (item->image >= 0) ImageList_Remove(m_images, item->image);
   std::erase(m_records, item);
+  pkReleaseToneFromDesigners(item->tone);
   delete item->tone;
   delete item;
 }

@@ -14,6 +14,7 @@
 #include "PKToneFolder.h"
 #include "PKToneListShared.h"
 #include "PKToneUIModule.h"
+#include "PKWToneDesigner.h"
 #include "PKWToneFolderDlg.h"
 #include "PKWToneLinkedListCtrl.h"
 #include "win32/commctrl.h"
@@ -96,6 +97,7 @@ int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM key) {
 }  // namespace
 
 PKWToneListItem::~PKWToneListItem() {
+  pkReleaseToneFromDesigners(tone);
   delete tone;
   delete folder;
 }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "KxVOffscreen.h"
@@ -22,6 +23,7 @@
 #include "PKTonePaste.h"
 #include "PKUndoManager.h"
 #include "PKWToneDesigners.h"
+#include "PkGalleryShot.h"
 #include "PkImagePool.h"
 #include "win32/user.h"
 
@@ -163,6 +165,12 @@ TEST_F(ToneDesignerTest, EachControlChangesTheLibraryToneAndThePreviewAndCancelP
   EXPECT_EQ(tone.angle, 90);
   // The update button is offered once modified.
   EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(w, PKWToneDesigner::kUpdateButton)));
+  // A picture for people to look at.
+  ::ShowWindow(owner, SW_SHOWNOACTIVATE);
+  ::ShowWindow(w, SW_SHOWNOACTIVATE);
+  PkGalleryShot shot;
+  EXPECT_TRUE(shot.Add(owner));
+  EXPECT_TRUE(shot.Save(std::string(PK_BINARY_DIR) + "/tone_designer.png"));
 
   // Dragging the preview moves the pattern, not the tone.
   d->DragPreview(3, 2);
@@ -389,6 +397,21 @@ TEST_F(ToneDesignerTest, ThePatternDesignerChangesAngleAndScaleAndKeepsTheName) 
   EXPECT_EQ(Owner::results(), std::vector<WPARAM>{PKWToneDesigner::kApplied});
   ::DestroyWindow(w);
   delete d;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToneDesignerTest, ATonesListDeletingItLeavesTheDesignerWithoutIt) {
+  auto* tone = new PKTone;
+  PointDesigner* d = Open<PointDesigner>(tone);
+  pkReleaseToneFromDesigners(tone);
+  delete tone;
+  EXPECT_EQ(d->GetCurrentTone(), nullptr);
+  // Typing and cancelling touch no tone now.
+  Type(d->GetHandle(), PKWPointToneDesigner::kAngleEdit, "30");
+  EXPECT_EQ(d->Close(2, 1), 1);
 }
 
 }  // namespace
