@@ -244,6 +244,7 @@ int PKWToneDesigner::OnInitDialog() {
   ::SendMessageA(m_showPreviewBox.GetHandle(), BM_SETCHECK, m_showPreview ? BST_CHECKED : BST_UNCHECKED, 0);
   ::SendMessageA(m_showOnPageBox.GetHandle(), BM_SETCHECK, m_showOnPage ? BST_CHECKED : BST_UNCHECKED, 0);
   for (int i = 0; i < 3; ++i) {
+    m_modeButtons[i].ModifyStyle(0, KxWFlatButton::kCheck, 0);
     if (HBITMAP picture = LoadToneUIBitmap(kModePictures[i])) {
       m_modeButtons[i].SetBitmap(picture, 0, 0, 0, 0, kPictureMask);
       ::DeleteObject(picture);

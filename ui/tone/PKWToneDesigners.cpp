@@ -314,6 +314,7 @@ int PKWPointToneDesigner::OnInitDialog() {
   PKTone defaults;
   const PKTone& t = tone ? *tone : defaults;
   // The line-count button opens its menu, not a slider.
+  m_linesMenu.ModifyStyle(0, KxWFlatButton::kArrowFace, 0);
   m_lines.SetRealFormat(1, 85.0, 5.0, 60.0, 1, "%.1f");
   m_lines.SetReal(t.linesPerInch, "%.1f");
   SetupInt(m_angle, m_angleSlider, m_angleButton, 0, 359, 0, t.angle, 45);
