@@ -261,6 +261,51 @@ int PKWToneGradationDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
   return KxWDialogImplT<KxWindow>::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
+void PKWToneMosaicDlg::BindControls() {
+  RegisterControl(&m_brightness, kBrightnessEdit);
+  RegisterControl(&m_brightnessButton, kBrightnessButton);
+  RegisterControl(&m_contrast, kContrastEdit);
+  RegisterControl(&m_contrastButton, kContrastButton);
+  RegisterControl(&m_transparent, kTransparent);
+}
+
+int PKWToneMosaicDlg::OnInitDialog() {
+  m_updating = 1;
+  PKTone* tone = Tone();
+  ::SendMessageA(m_transparent.GetHandle(), BM_SETCHECK, tone && tone->density == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+  SetupInt(m_brightness, m_brightnessSlider, m_brightnessButton, -100, 100, 0, tone ? tone->brightness : 0, 20);
+  SetupInt(m_contrast, m_contrastSlider, m_contrastButton, -100, 100, 0, tone ? tone->contrast : 0, 20);
+  for (HWND w : {m_brightness.GetHandle(), m_brightnessButton.GetHandle(), m_contrast.GetHandle(),
+                 m_contrastButton.GetHandle(), m_transparent.GetHandle()})
+    Enable(w, !IsReadOnly());
+  m_updating = 0;
+  return 0;
+}
+
+int PKWToneMosaicDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                                           DWORD mapId) {
+  PKTone* tone = Tone();
+  if (mapId == 0 && message == WM_COMMAND && tone && !m_updating) {
+    const int id = LOWORD(wParam), code = HIWORD(wParam);
+    if (id == kTransparent) {
+      tone->density = ::SendMessageA(m_transparent.GetHandle(), BM_GETCHECK, 0, 0) == BST_CHECKED ? 0 : 1;
+      Changed();
+      return 1;
+    }
+    if ((id == kBrightnessEdit || id == kContrastEdit) && code == EN_CHANGE) {
+      int32_t& field = id == kBrightnessEdit ? tone->brightness : tone->contrast;
+      int v = 0;
+      if (ReadInt(id == kBrightnessEdit ? m_brightness : m_contrast, -100, 100, &v) && v != field) {
+        field = v;
+        Changed();
+      }
+      return 1;
+    }
+  }
+  if (mapId == 0 && pkReflectToToneControl(m_hWnd, message, wParam, lParam, result)) return 1;
+  return KxWDialogImplT<KxWindow>::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
 // ---- The point designer ------------------------------------------------------------------------
 
 constexpr double PKWPointToneDesigner::kLineCounts[10];
@@ -330,16 +375,21 @@ int PKWPointToneDesigner::OnInitDialog() {
   const int kind = t.kind;
   if (kind >= PKTone::kDotScreen && kind <= PKTone::kImagePattern) {
     FillCombo(m_kind.GetHandle(), 11020, 11022, kind - 1);
-    CreatePages();
+    CreatePages(0);
   } else if (kind == PKTone::kMosaic) {
     FillCombo(m_kind.GetHandle(), 11026, 11026, 0);
     Enable(m_kind.GetHandle(), false);
+    CreatePages(1);
+    if (PKWToneChildDlg* mosaic = m_pages[kPageMosaic]) {
+      ::ShowWindow(mosaic->GetHandle(), SW_SHOW);
+      m_currentPage = mosaic;
+    }
   } else if (kind == PKTone::kGrey) {
     FillCombo(m_kind.GetHandle(), 11025, 11025, 0);
     Enable(m_kind.GetHandle(), false);
   } else {
     FillCombo(m_kind.GetHandle(), 11020, 11022, 0);
-    CreatePages();
+    CreatePages(0);
   }
   m_updating = 0;
   if (::IsWindowEnabled(m_kind.GetHandle())) ShowKindPage(Selection(m_kind.GetHandle()));
@@ -347,7 +397,7 @@ int PKWPointToneDesigner::OnInitDialog() {
   return 0;
 }
 
-void PKWPointToneDesigner::CreatePages() {
+void PKWPointToneDesigner::CreatePages(int mosaic) {
   // The kind area: the group box inside its frame, below the kind combo box.
   RECT group{}, combo{};
   ::GetWindowRect(m_kindGroup.GetHandle(), &group);
@@ -355,8 +405,12 @@ void PKWPointToneDesigner::CreatePages() {
   ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&group), 2);
   ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&combo), 2);
   RECT area{group.left + 2, combo.bottom + 2, group.right - 2, group.bottom - 2};
-  m_pages[kPageNormal] = new PKWToneNormalDlg(this);
-  m_pages[kPageGradation] = new PKWToneGradationDlg(this);
+  if (mosaic) {
+    m_pages[kPageMosaic] = new PKWToneMosaicDlg(this);
+  } else {
+    m_pages[kPageNormal] = new PKWToneNormalDlg(this);
+    m_pages[kPageGradation] = new PKWToneGradationDlg(this);
+  }
   for (PKWToneChildDlg* page : m_pages) {
     if (!page) continue;
     if (!page->Create(m_hWnd, 0)) continue;

@@ -97,6 +97,28 @@ private:
   KxWPopupSlider m_aspectSlider, m_lengthSlider;
 };
 
+// The mosaic's brightness, contrast and transparency (kept in the tone's
+// density: 0 lets what is not the dot colour show the layers below).
+class PKWToneMosaicDlg : public PKWToneChildDlg {
+public:
+  enum : int {
+    kBrightnessEdit = 1064, kBrightnessButton = 1065, kContrastEdit = 1066, kContrastButton = 1067,
+    kTransparent = 1360
+  };
+  using PKWToneChildDlg::PKWToneChildDlg;
+  UINT GetTemplateId() override { return 720; }
+  void BindControls() override;
+  int OnInitDialog() override;
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                           DWORD mapId) override;
+
+private:
+  KxWEdit m_brightness, m_contrast;
+  KxWFlatButton m_brightnessButton, m_contrastButton;
+  KxWPopupSlider m_brightnessSlider, m_contrastSlider;
+  KxWControl m_transparent;
+};
+
 class PKWPointToneDesigner : public PKWToneDesigner {
 public:
   enum : int {
@@ -133,13 +155,16 @@ public:
   PKWToneChildDlg* GetPage(int page) const { return m_pages[page]; }
   PKWToneChildDlg* GetCurrentPage() const { return m_currentPage; }
   PKWToneNormalDlg* GetNormalPage() const { return static_cast<PKWToneNormalDlg*>(m_pages[kPageNormal]); }
+  PKWToneMosaicDlg* GetMosaicPage() const { return static_cast<PKWToneMosaicDlg*>(m_pages[kPageMosaic]); }
   PKWToneGradationDlg* GetGradationPage() const {
     return static_cast<PKWToneGradationDlg*>(m_pages[kPageGradation]);
   }
   KxWEdit& Edit(int id);
 
 private:
-  void CreatePages();
+  // The pages of the tone's kind: the three of dot screens, gradations and
+  // patterns, or the mosaic's alone.
+  void CreatePages(int mosaic);
   void DestroyPages();
   void OnComboChanged(int id);
   void OnEditChanged(int id);

@@ -415,3 +415,35 @@ TEST_F(ToneDesignerTest, ATonesListDeletingItLeavesTheDesignerWithoutIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToneDesignerTest, AMosaicShowsItsOwnPageAndKeepsItsTransparencyInTheDensity) {
+  PKTone mosaic;
+  mosaic.kind = PKTone::kMosaic;
+  mosaic.density = 1;
+  PointDesigner* d = Open<PointDesigner>(&mosaic);
+  HWND w = d->GetHandle();
+  ASSERT_NE(d->GetMosaicPage(), nullptr);
+  EXPECT_EQ(d->GetCurrentPage(), d->GetMosaicPage());
+  EXPECT_EQ(d->GetNormalPage(), nullptr);
+  EXPECT_TRUE(::GetWindowLongA(d->GetMosaicPage()->GetHandle(), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(::SendMessageA(::GetDlgItem(w, PKWPointToneDesigner::kKindCombo), CB_GETCOUNT, 0, 0), 1);
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(w, PKWPointToneDesigner::kChangeName)));
+  EXPECT_EQ(::SendMessageA(::GetDlgItem(w, PKWPointToneDesigner::kChangeName), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  HWND page = d->GetMosaicPage()->GetHandle();
+  HWND box = ::GetDlgItem(page, PKWToneMosaicDlg::kTransparent);
+  EXPECT_EQ(::SendMessageA(box, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  ::SendMessageA(box, BM_SETCHECK, BST_CHECKED, 0);
+  ::SendMessageA(page, WM_COMMAND, MAKELONG(PKWToneMosaicDlg::kTransparent, BN_CLICKED), (LPARAM)box);
+  EXPECT_EQ(mosaic.density, 0);
+  Type(page, PKWToneMosaicDlg::kBrightnessEdit, "-40");
+  Type(page, PKWToneMosaicDlg::kContrastEdit, "250");
+  EXPECT_EQ(mosaic.brightness, -40);
+  EXPECT_EQ(mosaic.contrast, 0) << "a contrast out of range was taken";
+  EXPECT_EQ(d->Close(2, 1), 1);
+  EXPECT_EQ(mosaic.density, 1);
+  EXPECT_EQ(mosaic.brightness, 0);
+}
+
+}  // namespace
