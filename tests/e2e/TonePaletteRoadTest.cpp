@@ -173,7 +173,7 @@ TEST_F(TonePaletteRoad, ADoubleClickedToneOpensInTheDesignerWithItsPreview) {
   const Window designer = driver->WaitShown("UTILITY", "网纸的属性", 10000);
   Screen(2, "designer-opened");
   ASSERT_NE(designer, 0u) << "the property palette does not show the tone page (see 02-designer-opened.png)";
-  driver->Xdotool("windowmove " + N((long)designer) + " 1300 420");
+  driver->Xdotool("windowmove " + N((long)designer) + " 1300 250");
   driver->Pause(800);
   Raise(designer);
   const PkShot shot = Shot(designer, 3, "designer");
@@ -203,7 +203,7 @@ TEST_F(TonePaletteRoad, ADoubleClickedToneOpensInTheDesignerWithItsPreview) {
   driver->Pause(2000);
   const PkShot onPage = Shot(7, "tone-on-page");
   EXPECT_GT(Dark(onPage, inner), Dark(before, inner) + 500) << "the page does not show the tone";
-  driver->Xdotool("mousemove " + N(box.left + 225) + " " + N(box.top + 590) + " click 1");
+  driver->Xdotool("mousemove " + N(box.left + 225) + " " + N(box.top + 682) + " click 1");
   driver->Pause(2000);
   const PkShot closed = Shot(8, "designer-closed");
   EXPECT_LT(Dark(closed, inner), Dark(before, inner) + 100) << "the temporary tone layer stayed on the page";

@@ -1,5 +1,6 @@
 #include "PKWToneDesigners.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +77,13 @@ bool ReadReal(KxWEdit& edit, double minimum, double maximum, double* out) {
   if (!ReadNumber(edit, &v) || v < minimum || v > maximum) return false;
   *out = v;
   return true;
+}
+
+// Whether a window of the tree under parent (parent itself excluded) has the id.
+bool IdInUse(HWND parent, int id) {
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    if (::GetDlgCtrlID(child) == id || IdInUse(child, id)) return true;
+  return false;
 }
 
 void Enable(HWND window, bool on) {
@@ -168,9 +176,29 @@ int PKWToneGradationDlg::OnInitDialog() {
   FillCombo(m_shape.GetHandle(), 11030, 11031, tone && tone->gradationShape != PKTone::kGradationLinear ? 1 : 0);
   const int repeat = tone ? tone->gradationRepeat : 1;
   FillCombo(m_repeat.GetHandle(), 11040, 11042, repeat == 1 ? 0 : repeat == 2 ? 1 : 2);
+  // The density graph takes the place of its hidden static, under the first free id from 1000.
+  if (HWND place = ::GetDlgItem(m_hWnd, kGraphPlace)) {
+    RECT r{};
+    ::GetWindowRect(place, &r);
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+    int id = 1000;
+    while (IdInUse(m_hWnd, id)) ++id;
+    m_graph.maxPoints = PKTone::kMaxGradationPoints;
+    m_graph.Create(m_hWnd, id, r);
+  }
   m_updating = 0;
-  UpdateEnables();
+  ReadTone();
   return 0;
+}
+
+void PKWToneGradationDlg::TakeGraphPoints() {
+  PKTone* tone = Tone();
+  if (!tone || !m_graph.GetHandle()) return;
+  POINT points[PKTone::kMaxGradationPoints];
+  const int count = m_graph.GetPoints(points, PKTone::kMaxGradationPoints);
+  tone->gradationPointCount = count;
+  for (int i = 0; i < count; ++i) tone->gradationPoints[i] = PKToneGradationPoint{points[i].x, 255 - points[i].y};
+  Changed();
 }
 
 void PKWToneGradationDlg::ReadTone() {
@@ -182,6 +210,13 @@ void PKWToneGradationDlg::ReadTone() {
   ::SendMessageA(m_shape.GetHandle(), CB_SETCURSEL, tone->gradationShape != PKTone::kGradationLinear ? 1 : 0, 0);
   const int repeat = tone->gradationRepeat;
   ::SendMessageA(m_repeat.GetHandle(), CB_SETCURSEL, repeat == 1 ? 0 : repeat == 2 ? 1 : 2, 0);
+  if (m_graph.GetHandle()) {
+    POINT points[PKTone::kMaxGradationPoints];
+    const int count = std::clamp<int>(tone->gradationPointCount, 0, PKTone::kMaxGradationPoints);
+    for (int i = 0; i < count; ++i) points[i] = POINT{tone->gradationPoints[i].position, 255 - tone->gradationPoints[i].value};
+    m_graph.SetPoints(points, count);
+    ::InvalidateRect(m_graph.GetHandle(), nullptr, TRUE);
+  }
   m_updating = 0;
   UpdateEnables();
 }
@@ -194,6 +229,7 @@ void PKWToneGradationDlg::UpdateEnables() {
   Enable(m_repeat.GetHandle(), writable);
   Enable(m_length.GetHandle(), writable);
   Enable(m_lengthButton.GetHandle(), writable);
+  Enable(m_graph.GetHandle(), writable);
   Enable(m_aspect.GetHandle(), writable && circular);
   Enable(m_aspectButton.GetHandle(), writable && circular);
 }
@@ -236,6 +272,10 @@ int PKWToneGradationDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
     }
     if (id == kLengthEdit && code == EN_CHANGE) {
       OnRealChanged(m_length, tone->gradationLength, 0.1, 50.0);
+      return 1;
+    }
+    if (m_graph.GetHandle() && reinterpret_cast<HWND>(lParam) == m_graph.GetHandle()) {
+      if (code == PKWCurveGraph::kCodeReleased && !m_updating) TakeGraphPoints();
       return 1;
     }
     if ((id == kShapeCombo || id == kRepeatCombo) && code == CBN_SELCHANGE && !m_updating) {

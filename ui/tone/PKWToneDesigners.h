@@ -15,6 +15,7 @@
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
+#include "PKWCurveGraph.h"
 #include "KxWindow.h"
 #include "PKWToneDesigner.h"
 
@@ -70,7 +71,7 @@ class PKWToneGradationDlg : public PKWToneChildDlg {
 public:
   enum : int {
     kShapeCombo = 1064, kAspectEdit = 1066, kAspectButton = 1067, kLengthEdit = 1069, kLengthButton = 1070,
-    kRepeatCombo = 1072
+    kRepeatCombo = 1072, kGraphPlace = 1012
   };
   using PKWToneChildDlg::PKWToneChildDlg;
   UINT GetTemplateId() override { return 355; }
@@ -85,6 +86,10 @@ public:
   KxWEdit& LengthEdit() { return m_length; }
   KxWPopupSlider& AspectSlider() { return m_aspectSlider; }
   KxWPopupSlider& LengthSlider() { return m_lengthSlider; }
+  // The density graph: the tone's points with the value axis reversed.
+  PKWCurveGraph& Graph() { return m_graph; }
+  // The graph's finished edit: its points become the tone's.
+  void TakeGraphPoints();
 
 private:
   void UpdateEnables();
@@ -95,6 +100,7 @@ private:
   KxWEdit m_aspect, m_length;
   KxWFlatButton m_aspectButton, m_lengthButton;
   KxWPopupSlider m_aspectSlider, m_lengthSlider;
+  PKWCurveGraph m_graph;
 };
 
 // The mosaic's brightness, contrast and transparency (kept in the tone's

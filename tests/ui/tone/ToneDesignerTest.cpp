@@ -447,3 +447,41 @@ TEST_F(ToneDesignerTest, AMosaicShowsItsOwnPageAndKeepsItsTransparencyInTheDensi
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToneDesignerTest, TheDensityGraphShowsThePointsUpsideDownAndStoresAFinishedEdit) {
+  PKTone gradient;
+  gradient.kind = PKTone::kGradation;
+  gradient.gradationPointCount = 2;
+  gradient.gradationPoints[0] = PKToneGradationPoint{0, 40};
+  gradient.gradationPoints[1] = PKToneGradationPoint{255, 200};
+  PointDesigner* d = Open<PointDesigner>(&gradient);
+  PKWToneGradationDlg* page = d->GetGradationPage();
+  ASSERT_NE(page, nullptr);
+  PKWCurveGraph& graph = page->Graph();
+  ASSERT_NE(graph.GetHandle(), nullptr);
+  const int id = ::GetDlgCtrlID(graph.GetHandle());
+  EXPECT_GE(id, 1000);
+  int sameId = 0;
+  for (HWND c = ::GetWindow(page->GetHandle(), GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+    sameId += ::GetDlgCtrlID(c) == id;
+  EXPECT_EQ(sameId, 1);
+  POINT shown[4] = {};
+  ASSERT_EQ(graph.GetPoints(shown, 4), 2);
+  EXPECT_EQ(shown[0].y, 215);
+  EXPECT_EQ(shown[1].y, 55);
+
+  // The user adds a point in the middle and lets go of the button.
+  const POINT edited[3] = {{0, 215}, {128, 100}, {255, 55}};
+  graph.SetPoints(edited, 3);
+  ::SendMessageA(page->GetHandle(), WM_COMMAND, MAKELONG(id, PKWCurveGraph::kCodeReleased), (LPARAM)graph.GetHandle());
+  EXPECT_EQ(gradient.gradationPointCount, 3);
+  EXPECT_EQ(gradient.gradationPoints[1].position, 128);
+  EXPECT_EQ(gradient.gradationPoints[1].value, 155);
+  EXPECT_EQ(d->IsModified(), 1);
+  EXPECT_EQ(d->Close(2, 1), 1);
+  EXPECT_EQ(gradient.gradationPointCount, 2);
+}
+
+}  // namespace
