@@ -64,6 +64,10 @@ int PKAppColorHost::RunColorSettingsDialog(HWND owner, uint32_t* color) {
   return result;
 }
 
+void PKAppColorHost::OnToneChanged() {
+  if (m_colors) m_colors->OnToneChanged();
+}
+
 HBITMAP PKAppColorHost::GetToneIcon() { return m_colors ? m_colors->GetToneBitmap() : nullptr; }
 
 const char* PKAppColorHost::GetToneLabel() {

@@ -39,6 +39,7 @@ public:
   // The colour set's tone picture and name (none without a colour set).
   HBITMAP GetToneIcon() override;
   const char* GetToneLabel() override;
+  void OnToneChanged() override;
 
   int GetColorDialogAxis() const override { return m_axis; }
   void SetColorDialogAxis(int axis) override { m_axis = axis; }

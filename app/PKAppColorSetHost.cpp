@@ -7,6 +7,8 @@
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
 #include "PKServices.h"
+#include "PKTone.h"
+#include "PKTonePalette.h"
 #include "PKToolPaletteProvider.h"
 
 namespace PKTOOL {
@@ -14,6 +16,28 @@ namespace PKTOOL {
 namespace {
 constexpr uint32_t kAllColors = 1 | 2 | 4, kGreyDepth = 0x10000, kColorDepth = 0x20000;
 }  // namespace
+
+bool PKAppColorSetHost::TonePaletteExists() const { return pkGetTonePalette() != nullptr; }
+
+bool PKAppColorSetHost::HasCurrentTone() const {
+  PKTonePalette* palette = pkGetTonePalette();
+  return palette && palette->GetCurrentTone();
+}
+
+HBITMAP PKAppColorSetHost::MakeCurrentTonePreview(KxString& name) {
+  PKTonePalette* palette = pkGetTonePalette();
+  PKTone* tone = palette ? palette->GetCurrentTone() : nullptr;
+  if (!tone) return nullptr;
+  HBITMAP icon = nullptr;
+  try {
+    icon = tone->CreateIconBitmap();
+  } catch (...) {
+    // A tone whose stored icon cannot be read shows as no tone.
+    return nullptr;
+  }
+  name = tone->description;
+  return icon;
+}
 
 int PKAppColorSetHost::GetSelectedToolKind() const { return m_app ? m_app->GetActiveToolKind() : 0; }
 

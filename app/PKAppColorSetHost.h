@@ -2,8 +2,9 @@
 // layer of the top page view and what a drawing colour does on it (any of
 // the four colours; grey or colour depth for 8-bit and deeper layers, where
 // the colour palette's grey level sets the drawing colour's density), and
-// the refresh of the colour buttons of the tool and colour palettes. Tone
-// drawing is not part of the program yet: no tone is offered.
+// the refresh of the colour buttons of the tool and colour palettes, and the
+// tone palette's chosen tone with its picture. Drawing with a tone makes no
+// tone layer yet.
 #pragma once
 
 #include "PKColorSetHost.h"
@@ -23,9 +24,11 @@ public:
   bool HasActiveLayerArray() const override;
   const PKLayer* GetCurrentLayer() const override;
   uint32_t GetLayerDrawingFlags(const PKLayer* layer) const override;
-  bool TonePaletteExists() const override { return false; }
-  bool HasCurrentTone() const override { return false; }
-  HBITMAP MakeCurrentTonePreview(KxString&) override { return nullptr; }
+  bool TonePaletteExists() const override;
+  bool HasCurrentTone() const override;
+  // The chosen tone's 30 x 30 icon and its label; null (and no name) when
+  // its icon cannot be made.
+  HBITMAP MakeCurrentTonePreview(KxString& name) override;
   double GetDrawingColorGreyLevel() const override;
   PKLayer* CreateToneLayer() override { return nullptr; }
   void UpdateActivePageViews() override {}

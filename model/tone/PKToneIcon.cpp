@@ -87,9 +87,16 @@ void PKTone::ReadIconData(KxHandle& out) {
 
 HBITMAP PKTone::CreateIconBitmap() {
   KxHandle icon;
-  ReadIconData(icon);
+  // A tone that was never saved (a new tone, one being designed) has no
+  // stored icon: it is drawn fresh, in the document form.
+  KxFilePath path;
+  const bool stored = GetDocumentFilePath(path) && iconOffset != 0 && iconSize != 0;
+  if (stored)
+    ReadIconData(icon);
+  else
+    MakeIconData(icon);
   const uint32_t pixelBytes = kIconRowBytes * kIconEdge;
-  const bool chunked = IsChunkedForm();
+  const bool chunked = stored && IsChunkedForm();
   if (icon.GetSize() < (chunked ? pixelBytes : kHeaderBytes + pixelBytes)) kxThrowError(KXERR_FILE_FORMAT);
 
   BITMAPINFO info{};

@@ -148,4 +148,66 @@ TEST_F(TonePaletteRoad, ATonePickedAndDroppedOnASelectionStaysAFavouriteAfterARe
   KillProgram();
 }
 
+// A tone of the palette opened in the designer by a double click: the
+// property palette comes forward on its tone page with the designer; its
+// preview shows the tone's dots and follows the lines; shown on the page the
+// tone lies over it until the designer is closed.
+TEST_F(TonePaletteRoad, ADoubleClickedToneOpensInTheDesignerWithItsPreview) {
+  const std::string page = docs + "/page/page.qpg";
+  ASSERT_TRUE(SavePage(page, 2400, 2400));
+  ASSERT_TRUE(StartProgram());
+  driver->Pause(5000);
+  Exit();
+  KxRect pageRect;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &pageRect));
+  Window tone = OpenTonePalette();
+  ASSERT_NE(tone, 0u) << "the tone palette is not shown";
+  ASSERT_TRUE(Place(tone));
+  Raise(tone);
+  POINT first = At(tone, kFirstIconX, kFirstIconY);
+  driver->Xdotool("mousemove " + N(first.x) + " " + N(first.y) + " click --repeat 2 --delay 80 1");
+  driver->Pause(1500);
+  Shot(tone, 1, "factory-folder-opened");
+  driver->Xdotool("mousemove " + N(first.x) + " " + N(first.y) + " click --repeat 2 --delay 80 1");
+  driver->Pause(2000);
+  const Window designer = driver->WaitShown("UTILITY", "网纸的属性", 10000);
+  Screen(2, "designer-opened");
+  ASSERT_NE(designer, 0u) << "the property palette does not show the tone page (see 02-designer-opened.png)";
+  driver->Xdotool("windowmove " + N((long)designer) + " 1300 250");
+  driver->Pause(800);
+  Raise(designer);
+  const PkShot shot = Shot(designer, 3, "designer");
+  const PkBox box = Box(designer);
+  EXPECT_GT(box.Height(), 300) << "the palette is not fitted to the designer";
+  // The preview is off at first; its box (right of the three mode buttons
+  // under the caption) turns it on and the tone's dots show below.
+  const KxRect preview(10, 60, shot.width - 10, 190);
+  EXPECT_LT(Dark(shot, preview), 20) << "the preview shows before it is asked for";
+  driver->Xdotool("mousemove " + N(box.left + 92) + " " + N(box.top + 38) + " click 1");
+  driver->Pause(1500);
+  const PkShot shown = Shot(designer, 4, "preview-shown");
+  EXPECT_GT(Dark(shown, preview), 300) << "the designer's preview shows no dots (see 04-preview-shown.png)";
+
+  // Fewer lines: coarser dots in the preview.
+  driver->Xdotool("mousemove " + N(box.left + 117) + " " + N(box.top + 255) + " click 1");
+  driver->Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 3 0");
+  driver->Pause(1500);
+  const PkShot coarser = Shot(designer, 5, "lines-30");
+  EXPECT_NE(Dark(coarser, preview), Dark(shown, preview)) << "the preview did not follow the lines";
+
+  // Shown on the page: the page takes the tone as a temporary layer; the
+  // close button takes it away again.
+  const KxRect inner(pageRect.left + 10, pageRect.top + 10, pageRect.right - 10, pageRect.bottom - 10);
+  const PkShot before = Shot(6, "page-before");
+  driver->Xdotool("mousemove " + N(box.left + 14) + " " + N(box.top + 225) + " click 1");
+  driver->Pause(2000);
+  const PkShot onPage = Shot(7, "tone-on-page");
+  EXPECT_GT(Dark(onPage, inner), Dark(before, inner) + 500) << "the page does not show the tone";
+  driver->Xdotool("mousemove " + N(box.left + 225) + " " + N(box.top + 682) + " click 1");
+  driver->Pause(2000);
+  const PkShot closed = Shot(8, "designer-closed");
+  EXPECT_LT(Dark(closed, inner), Dark(before, inner) + 100) << "the temporary tone layer stayed on the page";
+  KillProgram();
+}
+
 }  // namespace

@@ -41,6 +41,9 @@ class PKWColorHost {
   // tone is chosen.
   virtual HBITMAP GetToneIcon() { return nullptr; }
   virtual const char* GetToneLabel() { return ""; }
+  // The tone palette's chosen tone changed: the colour set takes its picture
+  // and name again and the tone icons follow.
+  virtual void OnToneChanged() {}
 
  protected:
   ~PKWColorHost() = default;

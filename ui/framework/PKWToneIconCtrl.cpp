@@ -1,6 +1,7 @@
 #include "PKWToneIconCtrl.h"
 
 #include "KxGdi.h"
+#include "PKTonePalette.h"
 #include "PKWColorHost.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
@@ -25,16 +26,29 @@ void PKWToneIconCtrl::GetWndClassName(KxString* out) { *out = "PKToneIconCtrl"; 
 
 int PKWToneIconCtrl::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                           DWORD mapId) {
-  // The tone palette is not part of this program yet: a double click only
-  // selects the tone, as a press does.
   if (mapId == 0 && (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK))
     return RunMapEntry(result, [&] {
       if (!enabled) return;
       selected = 1;
       Redraw();
-      if (message == WM_LBUTTONDOWN) Notify(kCodePressed);
+      if (message == WM_LBUTTONDOWN)
+        Notify(kCodePressed);
+      else
+        BringUpTonePalette();
     });
   return PKWColorIconCtrl::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
+void PKWToneIconCtrl::BringUpTonePalette() {
+  PKTOOL::PKTonePalette* palette = PKTOOL::pkGetTonePalette();
+  if (!palette) return;
+  HWND window = palette->GetHandle();
+  if (palette->IsShaded())
+    palette->ToggleShade();
+  else if (window && ::IsWindowVisible(window))
+    ::SetActiveWindow(window);
+  else
+    palette->Show(1, 1);
 }
 
 RECT PKWToneIconCtrl::IconRect() const {

@@ -1,8 +1,9 @@
 // The icon of the fourth drawing colour, the chosen screen tone: the tone's
 // picture with its name below it and a red frame when the tone is the
 // selected colour; an etched frame alone while the control is disabled or
-// no tone is chosen. A press tells the parent (WM_COMMAND code 1); the tool
-// tip names the tone after the control's own label.
+// no tone is chosen. A press tells the parent (WM_COMMAND code 1), a double
+// click brings up the tone palette; the tool tip names the tone after the
+// control's own label.
 #pragma once
 
 #include "PKWColorIconCtrl.h"
@@ -23,4 +24,7 @@ class PKWToneIconCtrl : public PKWColorIconCtrl {
   // The picture's place: 30 x 30 centred across the client shrunk by 2, one
   // pixel below its top.
   RECT IconRect() const;
+  // The tone palette unrolled when rolled up, else activated when visible,
+  // else shown.
+  void BringUpTonePalette();
 };

@@ -1,6 +1,7 @@
 #include "PKToolPaletteWindows.h"
 
 #include "PKBrushRegistration.h"
+#include "PKPropertyPalette.h"
 #include "PKServices.h"
 #include "PKToolAppHost.h"
 #include "PKToolManager.h"
@@ -136,4 +137,5 @@ void pkWirePalettes(PKServices& services) {
   static PKTOOL::PKBrushRegistration brushRegistration;
   services.toolPalettes = &windows;
   services.brushRegistration = &brushRegistration;
+  services.showToneInDesigner = &PKTOOL::pkShowToneInPropertyPalette;
 }

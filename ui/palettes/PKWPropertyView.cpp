@@ -11,6 +11,7 @@
 #include "PKPalettesTemplates.h"
 #include "PKPropertyPalette.h"
 #include "PKWPropertyContainerDlg.h"
+#include "PKWToneDesigners.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
 #include "win32/user_wnd.h"
@@ -259,18 +260,33 @@ PKLayer* PKWPropertyView::GetTargetLayer() {
   return nullptr;
 }
 
-void PKWPropertyView::ShowTone(PKTone*, int, int, HWND, int activate) {
+void PKWPropertyView::ShowTone(PKTone* tone, int, int, HWND list, int activate) {
   PKPropertyPalette* palette = Palette();
   const int c = GetCurrentPage();
   if (palette && palette->IsShaded()) palette->ToggleShade();
-  // The page that was there goes, its tab stays without a page.
+  // The page that was there goes (a designer cancels), its tab stays without a page.
   if (PKWPropertyChildDlg* old = GetPageAt(PKPropertyPalette::kPageTone)) {
+    if (auto* designer = dynamic_cast<PKWToneDesigner*>(old)) KeepToneDisplaySettings(*designer);
     m_pages[PKPropertyPalette::kPageTone] = nullptr;
     if (old->Close(0, 1) != 1) delete old;
     PutPage(PKPropertyPalette::kPageTone, nullptr, kStringTabTone);
   }
-  // No tone designer can be made in this program yet: the page says so.
-  ShowErrorPage(kStringError, kStringTabTone, PKPropertyPalette::kPageTone);
+  PKWToneDesigner* designer = pkMakeToneDesigner(tone);
+  if (tone)
+    designer->SetTone(tone);
+  else
+    designer->SetNewTone(1);
+  designer->SetOwner(list);
+  designer->SetDisplaySettings(m_toneFigureShown, m_toneShownOnPage,
+                               m_toneMode[1] ? PKWToneDesigner::kModeMove
+                               : m_toneMode[2] ? PKWToneDesigner::kModeRotate
+                                               : PKWToneDesigner::kModeHand);
+  if (designer->Create(m_hWnd, 0)) {
+    PutPage(PKPropertyPalette::kPageTone, designer, kStringTabTone);
+  } else {
+    delete designer;
+    ShowErrorPage(kStringError, kStringTabTone, PKPropertyPalette::kPageTone);
+  }
   if (activate == 1) {
     if (palette) palette->Open(1);
     ShowPage(c, PKPropertyPalette::kPageTone, 1);
@@ -282,9 +298,16 @@ void PKWPropertyView::ShowTone(PKTone*, int, int, HWND, int activate) {
   }
 }
 
-void PKWPropertyView::ReleaseTone(PKTone*) {
-  // Only a tone designer holds a tone; the error page that stands in for it
-  // holds none.
+void PKWPropertyView::KeepToneDisplaySettings(const PKWToneDesigner& designer) {
+  m_toneFigureShown = designer.IsShowingPreview();
+  m_toneShownOnPage = designer.IsShowingOnPage();
+  for (int i = 0; i < 3; ++i) m_toneMode[i] = designer.GetPointerMode() == i ? 1 : 0;
+}
+
+void PKWPropertyView::ReleaseTone(PKTone* tone) {
+  // A designer that edits the tone lets it go: the tone is no longer there.
+  auto* designer = dynamic_cast<PKWToneDesigner*>(GetPageAt(PKPropertyPalette::kPageTone));
+  if (designer && designer->GetCurrentTone() == tone) designer->SetTone(nullptr);
 }
 
 int PKWPropertyView::DecideFirstPage() {

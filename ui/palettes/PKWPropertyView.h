@@ -1,8 +1,8 @@
 // The property palette's one panel, without a caption bar: a dialog holding
 // the palette's three pages (0 layer, 1 tone, 2 material) of which it shows
 // one. Page 0 is the layer page while a target layer exists, else a page
-// saying no layer is chosen; page 1 is empty until a tone is shown; no
-// material page is made. A page that cannot be shown is stood in for by a
+// saying no layer is chosen; page 1 is the tone designer of the tone shown
+// last (empty until a tone is shown); no material page is made. A page that cannot be shown is stood in for by a
 // page saying why. The panel owns its pages. User-interface thread only.
 #pragma once
 
@@ -22,6 +22,7 @@ class PKPageDocument;
 class PKPropertyPalette;
 class PKTone;
 class PKWPropertyContainerDlg;
+class PKWToneDesigner;
 
 // The page that stands in for one that cannot be shown: its text says why.
 class PKWPropertyErrorDlg : public PKWPropertyChildDlg {
@@ -99,7 +100,11 @@ public:
   int GetCurrentPage() const;
   int GetPreviousPage() const { return m_tabs.m_nPreviousSelection; }
   PKLayer* GetTargetLayer();
+  // A designer for the tone (a new tone for null) on the tone page; the list
+  // hears its result.
   void ShowTone(PKTone* tone, int value, int flag, HWND list, int activate);
+  // The designer's display settings become the next designer's.
+  void KeepToneDisplaySettings(const PKWToneDesigner& designer);
   void ReleaseTone(PKTone* tone);
   int DecideFirstPage();
   int CancelFirstPage();

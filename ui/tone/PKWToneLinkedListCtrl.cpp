@@ -7,9 +7,11 @@
 #include "KxAlert.h"
 #include "KxWaitCursor.h"
 #include "PKCmdUI.h"
+#include "PKServices.h"
 #include "PKTone.h"
 #include "PKToneListShared.h"
 #include "PKToneUIModule.h"
+#include "PKWToneDesigner.h"
 #include "PKWToneListCtrl.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
@@ -28,6 +30,7 @@ PKWToneLinkedListCtrl::PKWToneLinkedListCtrl(uint16_t options) : m_options(optio
 PKWToneLinkedListCtrl::~PKWToneLinkedListCtrl() {
   // Records of rows the window took down with it without telling are freed here.
   for (PKWToneLinkedItem* item : m_records) {
+    pkReleaseToneFromDesigners(item->tone);
     delete item->tone;
     delete item;
   }
@@ -181,6 +184,7 @@ void PKWToneLinkedListCtrl::OnRowDeleted(int row, PKWToneLinkedItem* item) {
   }
   if (item->image >= 0) ImageList_Remove(m_images, item->image);
   std::erase(m_records, item);
+  pkReleaseToneFromDesigners(item->tone);
   delete item->tone;
   delete item;
 }
@@ -214,9 +218,12 @@ void PKWToneLinkedListCtrl::MoveSelectedRows(int insertAt) {
   SortByOrder();
 }
 
-void PKWToneLinkedListCtrl::OpenInDesigner(int /*activate*/) {
-  // The tone designer is the property palette's: it opens tones from here
-  // once it exists.
+void PKWToneLinkedListCtrl::OpenInDesigner(int activate) {
+  // The tone designer is the property palette's; it edits the row's tone.
+  const int row = FirstSelectedRow();
+  PKTone* tone = row >= 0 ? GetTone(row) : nullptr;
+  if (!tone) return;
+  if (auto show = pkServices().showToneInDesigner) show(tone, m_hWnd, activate);
 }
 
 void PKWToneLinkedListCtrl::UpdateCommandState(PKCmdUI* ui) const {

@@ -9,10 +9,12 @@
 #include "KxWExplorerTreeView.h"
 #include "KxWaitCursor.h"
 #include "PKCmdUI.h"
+#include "PKServices.h"
 #include "PKTone.h"
 #include "PKToneFolder.h"
 #include "PKToneListShared.h"
 #include "PKToneUIModule.h"
+#include "PKWToneDesigner.h"
 #include "PKWToneFolderDlg.h"
 #include "PKWToneLinkedListCtrl.h"
 #include "win32/commctrl.h"
@@ -95,6 +97,7 @@ int CALLBACK CompareRows(LPARAM a, LPARAM b, LPARAM key) {
 }  // namespace
 
 PKWToneListItem::~PKWToneListItem() {
+  pkReleaseToneFromDesigners(tone);
   delete tone;
   delete folder;
 }
@@ -561,13 +564,15 @@ void PKWToneListCtrl::RegisterToneFile(const KxFilePath& path, int refresh) {
   }
 }
 
-void PKWToneListCtrl::OpenInDesigner(int /*activate*/) {
+void PKWToneListCtrl::OpenInDesigner(int activate) {
   // The tone designer belongs to the property palette: the row is remembered
-  // for its answer, and the tone opens there once the designer exists.
+  // for its answer (the designer edits the row's tone in place).
   if (CountSelectedRows() != 1) return;
   const int row = FirstSelectedRow();
   PKWToneListItem* item = ItemOf(row);
-  if (item && item->tone) m_designerRow = row;
+  if (!item || !item->tone) return;
+  m_designerRow = row;
+  if (auto show = pkServices().showToneInDesigner) show(item->tone, m_hWnd, activate);
 }
 
 void PKWToneListCtrl::ChangeFolderSettings(int row) {
@@ -689,6 +694,19 @@ int PKWToneListCtrl::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
                                           DWORD mapId) {
   if (mapId != 0) return 0;
   switch (message) {
+    case kDesignerResult:
+      // The designer stored its changes into the row's tone: save it.
+      if (wParam == kDesignerApplied && m_designerRow >= 0) {
+        const int row = m_designerRow;
+        pkToneGuard([&] {
+          PKWToneListItem* item = ItemOf(row);
+          if (!item || !item->tone) return;
+          item->tone->OnSaveDocument(nullptr);
+          UpdateToneItem(row, 1);
+        });
+      }
+      *result = 0;
+      return 1;
     case WM_SETFOCUS:
       if (m_favourites) m_favourites->ClearSelection();
       if (m_history) m_history->ClearSelection();

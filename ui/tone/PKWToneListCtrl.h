@@ -94,7 +94,11 @@ public:
   int CopyToneFiles(const std::vector<KxFilePath>& files);
   // Copies a tone file into the user's own tone folder (made when missing).
   void RegisterToneFile(const KxFilePath& path, int refresh);
+  // The row's tone in the property palette's designer, which reports to the
+  // list (kDesignerResult with kDesignerApplied: the tone is saved).
   void OpenInDesigner(int activate);
+  static constexpr UINT kDesignerResult = 0x1700;
+  static constexpr WPARAM kDesignerApplied = 0x10000;
   void ClearSelection();
 
   void SetDetailsView(int details);

@@ -15,11 +15,13 @@
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
+#include "PKServices.h"
 #include "PKTone.h"
 #include "PKToneFolder.h"
 #include "PKToneListShared.h"
 #include "PKToneUIModule.h"
 #include "PKToolAppHost.h"
+#include "PKWColorHost.h"
 #include "PKWToneFolderDlg.h"
 #include "KxWWindowProcThunk.h"
 #include "kxwWindowState.h"
@@ -378,6 +380,7 @@ void PKWTonePalette::OnToneChosen(int listId, int row) {
     tone = list.GetTone(row);
   }
   m_selected = tone;
+  TellToneChanged();
   if (m_settings.showPreview) {
     KxWaitCursor wait;
     DrawPreview();
@@ -391,6 +394,12 @@ void PKWTonePalette::OnRowDeleted(int listId, LPARAM record) {
                                          : reinterpret_cast<PKWToneLinkedItem*>(record)->tone;
   if (tone != m_selected) return;
   m_selected = nullptr;
+  TellToneChanged();
+}
+
+void PKWTonePalette::TellToneChanged() {
+  // The colour set's tone entry follows the chosen tone.
+  if (PKWColorHost* colors = pkGetColorHost()) colors->OnToneChanged();
 }
 
 void PKWTonePalette::AddToHistory(PKTone& tone, int saveCopy, int focus) {
@@ -428,10 +437,10 @@ void PKWTonePalette::AddTone(PKTone* tone, PKDoItem* undo, const KxRect*) {
 }
 
 int PKWTonePalette::ShowSelectedTone(int activate) {
-  // The designer that shows it is the property palette's; until it exists
-  // nothing is shown.
-  SendToDesigner(activate);
-  return 0;
+  // The designer that shows it is the property palette's.
+  auto show = pkServices().showToneInDesigner;
+  if (!m_selected || !show) return 0;
+  return show(m_selected, m_list.GetHandle(), activate);
 }
 
 void PKWTonePalette::SendToDesigner(int activate) { m_list.OpenInDesigner(activate); }

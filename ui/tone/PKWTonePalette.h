@@ -103,6 +103,7 @@ private:
   void CleanHistoryFolder();
   void OnToneChosen(int listId, int row);
   void OnRowDeleted(int listId, LPARAM record);
+  void TellToneChanged();
   void DrawPreview();
   void Paint(HDC dc);
   void ShowContextMenu(POINT screen);

@@ -14,9 +14,11 @@
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
+#include "PKTone.h"
 #include "PKWPropertyContainerDlg.h"
 #include "PKWPropertyPalette.h"
 #include "PKWPropertyView.h"
+#include "PKWToneDesigners.h"
 #include "PkImagePool.h"
 #include "win32/codepage.h"
 #include "win32/user.h"
@@ -240,12 +242,13 @@ TEST_F(PropertyViewTest, LeavingTheMaterialPageClosesItAndLeavesItsEntryEmpty) {
   EXPECT_EQ(View().GetCurrentPage(), 0);
 }
 
-TEST_F(PropertyViewTest, AToneWithoutADesignerShowsTheErrorOnTheTonePage) {
+TEST_F(PropertyViewTest, AToneShownOpensItsDesignerOnTheTonePage) {
   palette.Show(0, 1);
   palette.ShowTone(nullptr, 0, 1, nullptr, 1);
   PKWPropertyChildDlg* tone = View().GetPageAt(1);
   ASSERT_NE(tone, nullptr);
-  EXPECT_EQ(tone->IsErrorPage(), 1);
+  EXPECT_EQ(tone->IsErrorPage(), 0);
+  EXPECT_EQ(tone->GetKind(), PKWPropertyChildDlg::kKindToneDesigner);
   EXPECT_EQ(View().GetCurrentPage(), 1);
   EXPECT_TRUE(::IsWindowVisible(palette.GetHandle()));
   EXPECT_EQ(palette.IsOpenedForEdit(), 1);
@@ -254,7 +257,7 @@ TEST_F(PropertyViewTest, AToneWithoutADesignerShowsTheErrorOnTheTonePage) {
   palette.ShowTone(nullptr, 0, 1, nullptr, 0);
   EXPECT_EQ(View().GetCurrentPage(), 0);
   ASSERT_NE(View().GetPageAt(1), nullptr);
-  EXPECT_EQ(View().GetPageAt(1)->IsErrorPage(), 1);
+  EXPECT_EQ(View().GetPageAt(1)->GetKind(), PKWPropertyChildDlg::kKindToneDesigner);
 }
 
 TEST_F(PropertyViewTest, ThePaletteKeepsItsTargetEnableAndPageKind) {
@@ -371,14 +374,30 @@ TEST_F(PropertyViewTest, ASelectedToneComesToTheTonePageOnlyWhenActivatedOrADesi
   EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, nullptr, 0), 1);
   EXPECT_EQ(View().GetPageAt(1), nullptr);
   EXPECT_EQ(View().GetCurrentPage(), 0);
-  // Activated: the tone page comes forward (saying no designer can be made).
+  // Activated: the tone page comes forward with a designer of a new tone.
   palette.Show(0, 1);
   EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, nullptr, 1), 1);
-  ASSERT_NE(View().GetPageAt(1), nullptr);
-  EXPECT_EQ(Text(View().GetPageAt(1)->GetHandle(), PKWPropertyErrorDlg::kMessageControl),
-            pkUtf8ToAnsi("错误发生了/ntab不能显示"));
+  auto* designer = dynamic_cast<PKWPointToneDesigner*>(View().GetPageAt(1));
+  ASSERT_NE(designer, nullptr);
+  EXPECT_EQ(designer->IsNewTone(), 1);
   EXPECT_EQ(View().GetCurrentPage(), 1);
   EXPECT_TRUE(::IsWindowVisible(palette.GetHandle()));
+  EXPECT_NE(palette.FindToneDesigner(1), nullptr);
+  // With the designer open a tone chosen in a list follows into a new one,
+  // which keeps the display settings of the last.
+  const int shown = designer->IsShowingPreview();
+  ::SendMessageA(designer->GetHandle(), WM_COMMAND, MAKELONG(PKWToneDesigner::kShowPreviewBox, BN_CLICKED), 0);
+  ASSERT_EQ(designer->IsShowingPreview(), !shown);
+  PKTone tone;
+  tone.kind = PKTone::kImageTemplate;
+  EXPECT_EQ(pkShowToneInPropertyPalette(&tone, nullptr, 0), 1);
+  auto* pattern = dynamic_cast<PKWPatternToneDesigner*>(View().GetPageAt(1));
+  ASSERT_NE(pattern, nullptr);
+  EXPECT_EQ(pattern->GetCurrentTone(), &tone);
+  EXPECT_EQ(pattern->IsShowingPreview(), !shown);
+  // A tone that goes is let go by its designer.
+  palette.ReleaseTone(&tone);
+  EXPECT_EQ(pattern->GetCurrentTone(), nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "PKToneFolder.h"
 #include "PKCmdUI.h"
 #include "PKWTonePalette.h"
+#include "PKWToneIconCtrl.h"
 #include "PkFakeToolAppHost.h"
 #include "PkImagePool.h"
 #include "PkScratchFolder.h"
@@ -400,3 +401,29 @@ TEST_F(TonePaletteTest, AHiddenOrRolledUpPaletteGreysItsWholeMenuAfterTheWindowS
 }
 
 }  // namespace
+
+TEST_F(TonePaletteTest, DoubleClickingTheToneIconUnrollsOrShowsThePalette) {
+  auto palette = NewPalette();
+  HWND parent = ::CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, 0, 0, 0, 0);
+  PKWToneIconCtrl icon;
+  ASSERT_TRUE(icon.Create(parent, 110, RECT{0, 0, 48, 47}));
+  auto doubleClick = [&] { ::SendMessageA(icon.GetHandle(), WM_LBUTTONDBLCLK, 0, MAKELONG(24, 18)); };
+  // An inactive icon leaves the hidden palette alone.
+  icon.enabled = 0;
+  doubleClick();
+  EXPECT_FALSE(::IsWindowVisible(palette->GetHandle()));
+  icon.enabled = 1;
+  doubleClick();
+  EXPECT_EQ(icon.selected, 1);
+  EXPECT_TRUE(::IsWindowVisible(palette->GetHandle())) << "a hidden palette is not shown";
+  palette->ToggleShade();
+  ASSERT_TRUE(palette->IsShaded());
+  doubleClick();
+  EXPECT_FALSE(palette->IsShaded()) << "a rolled-up palette is not unrolled";
+  EXPECT_TRUE(::IsWindowVisible(palette->GetHandle()));
+  // Shown already: it stays as it is.
+  doubleClick();
+  EXPECT_FALSE(palette->IsShaded());
+  EXPECT_TRUE(::IsWindowVisible(palette->GetHandle()));
+  ::DestroyWindow(parent);
+}
