@@ -708,15 +708,8 @@ TEST_F(PreferencesDialog, AnUnsetPrintSizeZoomAsksAndYesOpensTheZoomAndAnglePage
   PKTOOL::PKPageView view;
   const double before = view.GetZoomScale();
 
-  answer = IDNO;
-  view.ZoomPrintSize();
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0], "「打印尺寸」显示的显示放大倍数没设置。进行设置吗？");
-  EXPECT_EQ(styles[0] & 0xF, (UINT)MB_YESNO);
-  EXPECT_EQ(owners[0], frame);
-  EXPECT_EQ(view.GetZoomScale(), before);
-
-  answer = IDYES;
+  // The dialog, once it is up, tells its page and is cancelled; a step that
+  // never runs stays pending.
   std::string shown;
   PkModalDriver driver;
   driver.Then([&](HWND d) {
@@ -725,9 +718,22 @@ TEST_F(PreferencesDialog, AnUnsetPrintSizeZoomAsksAndYesOpensTheZoomAndAnglePage
     return true;
   });
   driver.Press(IDCANCEL);
+
+  answer = IDNO;
   view.ZoomPrintSize();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "「打印尺寸」显示的显示放大倍数没设置。进行设置吗？");
+  EXPECT_EQ(styles[0] & 0xF, (UINT)MB_YESNO);
+  EXPECT_EQ(owners[0], frame);
+  EXPECT_EQ(shown, "");
+  EXPECT_EQ(driver.Pending(), 2u);
+  EXPECT_EQ(view.GetZoomScale(), before);
+
+  answer = IDYES;
+  if (driver.Pending() == 2u) view.ZoomPrintSize();
   EXPECT_EQ(asked.size(), 2u);
   EXPECT_EQ(shown, "0.5 %");
+  EXPECT_EQ(driver.Pending(), 0u);
   EXPECT_EQ(view.GetZoomScale(), before);
   KxAlert::SetAlertSink(apptest::RecordAlert);
 }
