@@ -1,5 +1,6 @@
 #include "PKAppViewHost.h"
 
+#include "KxAlert.h"
 #include "PKLayerPaletteProvider.h"
 #include "PKApp.h"
 #include "PKNavigatorLink.h"
@@ -12,6 +13,7 @@
 #include "PKTool.h"
 #include "PKToolHost.h"
 #include "PKWApp.h"
+#include "PKWPrefDlg.h"
 
 namespace PKTOOL {
 
@@ -25,6 +27,16 @@ int PKAppViewHost::GetZoomListEntry(int index) const {
 }
 
 double PKAppViewHost::GetPrintScaleView() const { return m_app.GetPreferences().ScalePrintScaleView; }
+
+int PKAppViewHost::AskPrintScalePreferences() {
+  KxAlert alert;
+  alert.SetAlertID(kAlertPrintScaleUnset, 0);
+  if (alert.doAlert(m_app.GetMainWindow()) != IDYES) return 0;
+  auto* app = dynamic_cast<PKWApp*>(&m_app);
+  if (!app) return 0;
+  app->ShowPreferencesDialog(PKWPrefDlg::kScaleAnglePage);
+  return 1;
+}
 
 int PKAppViewHost::GetPageViewLink() const { return m_app.GetPreferences().PagePageViewLink; }
 

@@ -21,6 +21,10 @@ public:
 
   int GetZoomListEntry(int index) const override;
   double GetPrintScaleView() const override;
+  // The print-size zoom preference is out of range: asks on the main window
+  // whether to set it, and on Yes opens the preferences at the zoom and angle
+  // page (1 then).
+  int AskPrintScalePreferences() override;
   int GetPageViewLink() const override;
   int GetRotationStep() const override;
   uint32_t GetTransparenceColor() const override;
@@ -41,6 +45,8 @@ public:
   void ShowNavigatorDrag(const KxPoint* start, const KxPoint* end) override;
   int IsNavigatorShowingPage() const override;
   void RedrawNavigatorPageRect(const KxRect& pageRect) override;
+
+  static constexpr uint32_t kAlertPrintScaleUnset = 0x90000808u;  // Yes and No
 
 private:
   PKNavigatorLink* Navigator() const;

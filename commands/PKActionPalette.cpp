@@ -368,6 +368,18 @@ void PKActionPalette::ShowPaletteMenu(int x, int y) {
   if (chosen > 0) OnCommand(chosen);
 }
 
+void PKActionPalette::OnContextMenu(int x, int y) {
+  POINT at{x, y};
+  if (x == -1 && y == -1) {
+    RECT list;
+    GetListRect(&list);
+    at = POINT{list.left, list.top};
+  } else if (m_hWnd) {
+    ::ScreenToClient(m_hWnd, &at);
+  }
+  ShowPaletteMenu(at.x, at.y);
+}
+
 bool PKActionPalette::OnCommand(int id) {
   try {
     return RunCommand(id);

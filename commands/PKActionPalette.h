@@ -121,6 +121,9 @@ public:
   // The states of the palette menu's items (group kMenuGroup only).
   virtual void UpdateCommandUI(PKCmdUI* ui, int group);
   virtual void ShowPaletteMenu(int x, int y);
+  // The list's context menu at the screen point (from the keyboard, -1, -1:
+  // at the list's top left corner).
+  void OnContextMenu(int x, int y);
   // The window sets the set button's text and state.
   virtual void UpdateSetButton() {}
   // The client area below the buttons.

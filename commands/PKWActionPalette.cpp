@@ -9,6 +9,8 @@
 #include "PKCommandHost.h"
 #include "PKCommandsModule.h"
 #include "PKCommandStrings.h"
+#include "KxWWindowProcThunk.h"
+#include "win32/commctrl.h"
 #include "win32/gdi.h"
 #include "win32/gdi_user.h"
 #include "win32/resources.h"
@@ -175,10 +177,25 @@ int PKWActionPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
     // procedure does not see them either.
     case WM_RBUTTONDOWN:
     case WM_MOUSEMOVE: return RunMapEntry(result, [] {});
+    // The release of the right button asks for the context menu, as the
+    // system's default processing does.
     case WM_RBUTTONUP:
       return RunMapEntry(result, [&] {
-        ShowPaletteMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ::ClientToScreen(m_hWnd, &at);
+        ::SendMessageA(m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELONG(at.x, at.y));
       });
+    case WM_CONTEXTMENU:
+      return RunMapEntry(result, [&] {
+        OnContextMenu(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      });
+    case WM_NOTIFY:
+      switch (reinterpret_cast<const NMHDR*>(lParam)->code) {
+        case TTN_NEEDTEXT:
+        case TTN_SHOW: return RunMapEntry(result, [] {});
+        case TTN_POP: return RunMapEntry(result, [&] { ResetStatusText(m_hWnd); });
+      }
+      break;
     case WM_COMMAND:
       return RunMapEntry(result, [&] {
         if (HIWORD(wParam) == BN_CLICKED || lParam == 0) OnCommand(LOWORD(wParam));
@@ -189,6 +206,7 @@ int PKWActionPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
         return 1;
       });
   }
+  if (ReflectToChildControl(hwnd, nullptr, message, wParam, lParam, result)) return 1;
   return PKWPaletteWindowT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 

@@ -99,7 +99,7 @@ KxWFlatButton* PKWPageWindow::GetBarButton(int id) {
 int PKWPageWindow::GetAngleStep() { return std::clamp(pkGetViewHost()->GetRotationStep(), 1, 180); }
 
 int PKWPageWindow::NextStepAngle(int angle, int step) {
-  step = std::clamp(step, 1, 180);
+  if (step < 1 || step > 180) return -1;
   int a = angle + step - ((angle + step) % step);
   if (a >= 360) a -= 360;
   return a;
@@ -221,12 +221,12 @@ int PKWPageWindow::OnBarCommand(int id, int code) {
       break;
     case kRotateStepId: {
       // A step the preferences cannot hold turns nothing.
-      const int step = pkGetViewHost()->GetRotationStep();
-      if (step < 1 || step > 180) {
+      const int next = NextStepAngle(view.angle, pkGetViewHost()->GetRotationStep());
+      if (next < 0) {
         ::MessageBeep(MB_ICONWARNING);
         break;
       }
-      view.SetRotation(1, NextStepAngle(view.angle, step), 0, 0);
+      view.SetRotation(1, next, 0, 0);
       break;
     }
     case kAngleEditId: {

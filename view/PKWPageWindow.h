@@ -53,7 +53,8 @@ class PKWPageWindow : public PKWDocWindowT<PKPageWindow> {
   // The rotation step of the preferences, limited to 1-180 degrees (a stored
   // 0 from a hand-edited file would divide by zero).
   static int GetAngleStep();
-  // The next multiple of the step above the angle, wrapped below 360.
+  // The next multiple of the step above the angle, wrapped below 360; -1 for
+  // a step outside 1 to 180, which the preferences cannot hold.
   static int NextStepAngle(int angle, int step);
 
  private:

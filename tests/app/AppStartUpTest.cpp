@@ -25,12 +25,6 @@ using apptest::StartedApp;
 using PKTOOL::PKWApp;
 using PKTOOL::PKWSplashWindow;
 
-std::string ToolTip(const KxWFBResource& r) {
-  const std::string hint = pkAnsiToUtf8(r.m_strHint.GetStr());
-  const size_t cut = hint.find('\n');
-  return cut == std::string::npos ? "" : hint.substr(cut + 1);
-}
-
 std::string RegistryString(HKEY root, const char* path, const char* name) {
   HKEY key = nullptr;
   if (RegOpenKeyExA(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
@@ -42,17 +36,25 @@ std::string RegistryString(HKEY root, const char* path, const char* name) {
 }
 
 TEST_F(StartedApp, ButtonImageSetsLiveFromStartToExitWithTheirTips) {
+  // The status text before the line break, the tool tip after it (the page
+  // window's bar shows these sets).
   struct Case {
     int index;
-    const char* tip;
-  } cases[] = {{0, "放大显示"}, {2, "满画布显示"}, {6, "回复原显示"}, {22, "显示菜单"}, {27, "记录"}};
+    const char* hint;
+  } cases[] = {{0, "图像放大显示\n放大显示"},
+               {2, "图像满画布显示\n满画布显示"},
+               {6, "回复原图像显示角度\n回复原显示"},
+               {13, "切换格窗口内的页面图像显示/不显示\n显示页面图像"},
+               {21, "设置吸附于栅格\n吸附栅格"},
+               {22, "显示文本菜单\n显示菜单"},
+               {27, "开始记录动作\n记录"}};
   for (const Case& c : cases) {
     KxWFBResource* r = app->GetButtonResource(c.index);
     ASSERT_NE(r, nullptr) << c.index;
     EXPECT_NE(r->m_hImage, nullptr) << c.index;
     EXPECT_EQ(r->m_nWidth, 16) << c.index;
     EXPECT_EQ(r->m_crTransparent, RGB(0xFF, 0x00, 0xFF)) << c.index;
-    EXPECT_EQ(ToolTip(*r), c.tip) << c.index;
+    EXPECT_EQ(pkAnsiToUtf8(r->m_strHint.GetStr()), c.hint) << c.index;
   }
   for (int i = 0; i < PKWApp::kButtonResourceCount; ++i) EXPECT_NE(app->GetButtonResource(i)->m_hImage, nullptr) << i;
   EXPECT_EQ(app->GetButtonResource(28), nullptr);

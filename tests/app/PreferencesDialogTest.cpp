@@ -7,8 +7,10 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "KxAlert.h"
 #include "KxException.h"
 #include "PKAppPreferences.h"
+#include "PKPageView.h"
 #include "PKPreferenceReader.h"
 #include "PkScratchFolder.h"
 #include "PKWLayerPropertyDlg.h"
@@ -684,4 +686,54 @@ TEST_F(PreferencesDialog, LayerPalettePageChangesAKindsDefaultsThroughThePropert
   PKTOOL::PKLayerKindDefault entry;
   Prefs().GetLayerKindDefaults(entry, 269);
   EXPECT_EQ(std::string(entry.properties.name.GetStr()), "inks");
+}
+
+// An unset print-size zoom: the page view's print-size zoom asks on the main
+// window whether to set it; No leaves it, Yes opens the preferences at the
+// zoom and angle page.
+TEST_F(PreferencesDialog, AnUnsetPrintSizeZoomAsksAndYesOpensTheZoomAndAnglePage) {
+  using S = PKWPrefScaleAngleDlg;
+  static std::vector<std::string> asked;
+  static std::vector<UINT> styles;
+  static std::vector<HWND> owners;
+  static int answer = IDNO;
+  asked.clear();
+  KxAlert::SetAlertSink([](HWND owner, LPCSTR text, LPCSTR, UINT style) {
+    asked.push_back(pkAnsiToUtf8(text ? text : ""));
+    styles.push_back(style);
+    owners.push_back(owner);
+    return answer;
+  });
+  Prefs().ScalePrintScaleView = 0.5;  // below 1/128 once made a factor
+  PKTOOL::PKPageView view;
+  const double before = view.GetZoomScale();
+
+  // The dialog, once it is up, tells its page and is cancelled; a step that
+  // never runs stays pending.
+  std::string shown;
+  PkModalDriver driver;
+  driver.Then([&](HWND d) {
+    if (!d || !GetDlgItem(d, PKWPrefDlg::kTreeId)) return false;
+    shown = Page(d, S::kPrintScaleId) ? Text(Page(d, S::kPrintScaleId)) : "<other page>";
+    return true;
+  });
+  driver.Press(IDCANCEL);
+
+  answer = IDNO;
+  view.ZoomPrintSize();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], "「打印尺寸」显示的显示放大倍数没设置。进行设置吗？");
+  EXPECT_EQ(styles[0] & 0xF, (UINT)MB_YESNO);
+  EXPECT_EQ(owners[0], frame);
+  EXPECT_EQ(shown, "");
+  EXPECT_EQ(driver.Pending(), 2u);
+  EXPECT_EQ(view.GetZoomScale(), before);
+
+  answer = IDYES;
+  if (driver.Pending() == 2u) view.ZoomPrintSize();
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(shown, "0.5 %");
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_EQ(view.GetZoomScale(), before);
+  KxAlert::SetAlertSink(apptest::RecordAlert);
 }

@@ -23,7 +23,9 @@
 #include "PkPaletteLifetime.h"
 #include "ControlTestSupport.h"
 #include "PkScratchFolder.h"
+#include "kxwWindowState.h"
 #include "win32/codepage.h"
+#include "win32/commctrl.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
 #include "win32/user_wnd.h"
@@ -69,11 +71,16 @@ public:
 
   int leaves = 0;
   int drags = 0;
+  std::vector<POINT> menus;  // screen points the palette menu was tracked at
   bool dropHere = false;
   int dropAction = -1, dropPosition = -1;
 
 protected:
   int TrackPress(POINT) override { return leaves; }
+  int TrackPaletteMenu(HMENU, int x, int y) override {
+    menus.push_back(POINT{x, y});
+    return 0;
+  }
   bool TrackDrag(POINT, bool, int& targetAction, int& position) override {
     ++drags;
     targetAction = dropAction;
@@ -827,3 +834,50 @@ TEST(ActionPaletteSizing, StopsAtTheSmallestSizeKeepingTheSideNotDragged) {
 }
 
 }  // namespace
+
+// The right button's release asks for the context menu, which opens the
+// palette menu at the point (from the keyboard: at the list's corner); a tool
+// tip that goes away puts the main window's status text back.
+TEST_F(ActionPaletteTest, ContextMenuAndToolTipNotifications) {
+  HWND w = palette->GetHandle();
+  LRESULT answer = -1;
+  EXPECT_EQ(palette->ProcessWindowMessage(w, WM_RBUTTONUP, 0, MAKELONG(120, RowY(0)), &answer, 0), 1);
+  POINT at{120, RowY(0)};
+  ClientToScreen(w, &at);
+  ASSERT_EQ(palette->menus.size(), 1u);
+  EXPECT_EQ(palette->menus[0].x, at.x);
+  EXPECT_EQ(palette->menus[0].y, at.y);
+
+  SendMessageA(w, WM_CONTEXTMENU, (WPARAM)w, MAKELONG(-1, -1));
+  RECT list;
+  palette->GetListRect(&list);
+  POINT corner{list.left, list.top};
+  ClientToScreen(w, &corner);
+  ASSERT_EQ(palette->menus.size(), 2u);
+  EXPECT_EQ(palette->menus[1].x, corner.x);
+  EXPECT_EQ(palette->menus[1].y, corner.y);
+
+  static std::vector<WPARAM> resets;
+  resets.clear();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == 2024) resets.push_back(wp);
+    return DefWindowProcA(h, m, wp, lp);
+  };
+  wc.lpszClassName = "ActionPaletteTestMain";
+  RegisterClassA(&wc);
+  HWND main = CreateWindowExA(0, "ActionPaletteTestMain", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                              nullptr);
+  ASSERT_NE(main, nullptr);
+  const HWND oldMain = kxwGetMainWnd();
+  kxwSetMainWnd(main, nullptr);
+  for (UINT code : {(UINT)TTN_NEEDTEXT, (UINT)TTN_SHOW, (UINT)TTN_POP}) {
+    NMHDR header{w, 0, code};
+    answer = -1;
+    EXPECT_EQ(palette->ProcessWindowMessage(w, WM_NOTIFY, 0, (LPARAM)&header, &answer, 0), 1) << (int)code;
+    EXPECT_EQ(answer, 0) << (int)code;
+  }
+  kxwSetMainWnd(oldMain, nullptr);
+  DestroyWindow(main);
+  EXPECT_EQ(resets, std::vector<WPARAM>{(WPARAM)w});
+}

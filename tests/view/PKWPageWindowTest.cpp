@@ -203,10 +203,11 @@ TEST_F(WPageWindowTest, BarButtonsActOnlyOnAClick) {
   }
 }
 
-TEST_F(WPageWindowTest, RotationStepsByTheLimitedPreference) {
+TEST_F(WPageWindowTest, RotationStepGoesToTheNextMultipleOrIsRefused) {
   struct Case {
     int angle, step, next;
-  } cases[] = {{0, 15, 15}, {20, 15, 30}, {350, 15, 0}, {10, 0, 11}, {359, 1, 0}, {44, 45, 45}, {0, 500, 180}};
+  } cases[] = {{0, 15, 15},   {20, 15, 30},  {350, 15, 0},  {10, 0, -1},
+               {359, 1, 0},   {44, 45, 45},  {0, 500, -1},  {30, -15, -1}};
   for (const Case& c : cases) EXPECT_EQ(PKWPageWindow::NextStepAngle(c.angle, c.step), c.next) << c.angle << " " << c.step;
   ZeroStepHost zero;
   EXPECT_EQ(PKWPageWindow::GetAngleStep(), 1);

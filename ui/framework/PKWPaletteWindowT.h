@@ -35,6 +35,12 @@ struct PKWPaletteWindowDefs {
   enum { kThemeMinButton = 15, kThemeMaxButton = 17, kThemeNormal = 1, kThemePushed = 3 };
 };
 
+// The main window's status bar shows its default text again (a tool tip of
+// window went away).
+inline void ResetStatusText(HWND window) {
+  if (HWND main = kxwGetMainWnd()) ::SendMessageA(main, PKWPaletteWindowDefs::kMsgDefaultStatus, (WPARAM)window, 0);
+}
+
 template <class T>
 class PKWPaletteWindowT : public KxWWindowImplT<T> {
 public:

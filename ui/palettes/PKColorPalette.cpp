@@ -89,6 +89,11 @@ void PKColorPalette::GetPaletteSize(int& width, int& height) const {
 
 // ---- Preferences -------------------------------------------------------------
 
+void PKColorPalette::OnPaletteButton(int id) {
+  if (id == kMenuButtonId) ShowGraySetMenu();
+  UpdateControls();
+}
+
 void PKColorPalette::ReadPreferences(KxPreferenceFile& file) {
   // Each group falls back to its defaults as a whole.
   unsigned int gray = 0;

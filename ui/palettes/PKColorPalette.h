@@ -103,12 +103,30 @@ public:
 
   // ---- What the window implements ----
   virtual void GetPaletteSize(int& width, int& height) const;
+  // The colours the black and the white icon show.
+  virtual uint32_t GetBlackIconColor() = 0;
+  virtual uint32_t GetWhiteIconColor() = 0;
+  // Notices of a new black or white colour (apply: 1 when it is to be used).
+  virtual void OnBlackColorChanged(uint32_t color, int apply) = 0;
+  virtual void OnWhiteColorChanged(uint32_t color, int apply) = 0;
+  // The current colour of the application's colour set.
+  virtual uint32_t GetCurrentColor() = 0;
+  // Shows the colour on the current icon (black or white) while the top page
+  // view's current layer draws in colour.
+  virtual void SetCurrentIconColor(uint32_t color) = 0;
   virtual uint32_t GetGrayColor() = 0;
   // The saved and the live grey become colour.
   void SetGrayColor(uint32_t color) override = 0;
   virtual void RefillGrayGrid() = 0;
   virtual void UpdateControls() {}
   void RefreshColorIcons() override {}
+  // The tone icon alone follows the chosen tone.
+  virtual void RefreshToneIcon() = 0;
+  // A press on a palette button: the menu button (103) shows the grey-set
+  // menu; the controls are brought up to date afterwards.
+  void OnPaletteButton(int id);
+  static constexpr int kMenuButtonId = 103;
+  virtual void ShowGraySetMenu() = 0;
 
 protected:
   // The dialogs of the set commands; 1 when the user went on.

@@ -137,7 +137,7 @@ void PKCustomToolPalette::RefreshMenuItems() {
     const UINT state = ::GetMenuState(menu, static_cast<UINT>(button->commandId), MF_BYCOMMAND);
     ::DestroyMenu(menu);
     item->EnableButton((state & MF_GRAYED) ? 0 : 1);
-    item->UpdateButton((state & MF_CHECKED) ? 1 : 0, -1);
+    item->SetButtonState((state & MF_CHECKED) ? 1 : 0, -1);
   }
 }
 

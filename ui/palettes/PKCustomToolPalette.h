@@ -60,6 +60,9 @@ public:
   virtual uint32_t TopDocumentKind() const;
   // The application fills the states of a command-state group's commands.
   virtual void UpdateCommandStates(PKCmdUI& ui, int group);
+  // A press on a header button: the setting list (10) or the menu (11); the
+  // window shows them.
+  virtual void OnHeaderButton(int id) {}
 
   const std::vector<CustomPaletteSetting>& GetSettings() const { return settings; }
   int GetCurrentIndex() const { return currentIndex; }

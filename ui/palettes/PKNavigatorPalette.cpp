@@ -203,7 +203,7 @@ void PKNavigatorPalette::ApplyAngle(int degrees) {
 
 int PKNavigatorPalette::NextStepAngle(int angle, int step) {
   if (step < 1 || step > 180) return -1;
-  int a = angle + step - (angle % step);
+  int a = angle + step - ((angle + step) % step);
   if (a >= 360) a -= 360;
   return a;
 }

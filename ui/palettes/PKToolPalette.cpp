@@ -69,7 +69,7 @@ PKToolPalette::PKToolPalette() : PKToolPaletteBase(kStyleMainPalette) {}
 
 // The window side has destroyed the buttons' windows by now; the settings
 // shown are still recorded.
-PKToolPalette::~PKToolPalette() { PKToolPalette::ClearItems(); }
+PKToolPalette::~PKToolPalette() { PKToolPalette::RemoveAllItems(); }
 
 const int* PKToolPalette::GetLayoutTable(int* count) {
   if (count) *count = static_cast<int>(sizeof kLayout / sizeof kLayout[0]);
@@ -185,7 +185,7 @@ void PKToolPalette::RestoreSettings() {
   }
 }
 
-void PKToolPalette::ClearItems() {
+void PKToolPalette::RemoveAllItems() {
   PKToolManager* manager = items.empty() ? nullptr : GetToolManager();
   for (PKToolPaletteItem* item : items) {
     if (!manager || item->kind != PKToolPaletteItem::kTool) continue;
@@ -199,7 +199,7 @@ void PKToolPalette::ClearItems() {
           manager->SaveToolOptionStates(tools.GetToolAt(i)->kind, SettingName(tools.GetToolAt(i)));
     }
   }
-  PKToolPaletteBase::ClearItems();
+  PKToolPaletteBase::RemoveAllItems();
 }
 
 int PKToolPalette::HasSpeedFilter() const { return pkGetAppHost()->FindPlugInModule(kSpeedFilterKind) ? 1 : 0; }

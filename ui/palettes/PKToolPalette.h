@@ -33,7 +33,7 @@ public:
   int RebuildPalette();
   // Records the current setting of every kind with a settings folder, then
   // deletes the items.
-  void ClearItems() override;
+  void RemoveAllItems() override;
   int ActivateTool(PKTool* tool) override;
   int RefreshToolButton(PKTool* tool) override;
   int RemoveToolFromButton(PKTool* removed, PKTool* holder) override;

@@ -37,7 +37,7 @@ bool Holds(const PKToolCategory& list, const PKTool* tool) {
 PKToolPaletteBase::PKToolPaletteBase(uint32_t flags) : styleFlags(flags) { Palettes().push_back(this); }
 
 PKToolPaletteBase::~PKToolPaletteBase() {
-  PKToolPaletteBase::ClearItems();
+  PKToolPaletteBase::RemoveAllItems();
   auto& all = Palettes();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
@@ -59,13 +59,13 @@ int PKToolPaletteBase::RemoveItem(PKToolPaletteItem* item) {
   return 1;
 }
 
-void PKToolPaletteBase::ClearItems() {
+void PKToolPaletteBase::RemoveAllItems() {
   for (PKToolPaletteItem* item : items) delete item;
   items.clear();
 }
 
 int PKToolPaletteBase::Rebuild(const char* setting) {
-  ClearItems();
+  RemoveAllItems();
   BuildItems(setting);
   CreateItemWindows();
   return 1;
@@ -76,9 +76,9 @@ void PKToolPaletteBase::CreateItemWindows() {
   LayoutItems(r.left, r.top, r.right, r.bottom);
   for (PKToolPaletteItem* item : items) {
     switch (item->kind) {
-      case PKToolPaletteItem::kColor: CreateColorItemWindow(item); break;
-      case PKToolPaletteItem::kMenu: CreateMenuItemWindow(item); break;
-      case PKToolPaletteItem::kTool: CreateToolItemWindow(item); break;
+      case PKToolPaletteItem::kColor: CreateColorControl(item); break;
+      case PKToolPaletteItem::kMenu: CreateMenuButton(item); break;
+      case PKToolPaletteItem::kTool: CreateToolButton(item); break;
       case PKToolPaletteItem::kCustom: CreateCustomItemWindow(item); break;
       default: break;
     }
@@ -89,7 +89,7 @@ void PKToolPaletteBase::CreateItemWindows() {
 KxSize PKToolPaletteBase::RelayoutAndResize() {
   const KxRect r = GetLayoutRect(1);
   LayoutItems(r.left, r.top, r.right, r.bottom);
-  MoveItemWindows();
+  LayoutControls();
   const KxSize size = GetWindowSize();
   ResizeWindow(size);
   return size;
@@ -292,12 +292,12 @@ void PKToolPaletteBase::SelectToolKind(int kind) {
 void PKToolPaletteBase::ShowToolSelection(PKTool* tool) {
   PKToolPaletteToolItem* holder = FindItemByTool(tool);
   for (PKToolPaletteItem* item : items)
-    if (item->kind == PKToolPaletteItem::kTool) item->UpdateButton(item == holder ? 1 : 0, -1);
+    if (item->kind == PKToolPaletteItem::kTool) item->SetButtonState(item == holder ? 1 : 0, -1);
   if (!holder) return;
   for (int i = 0; i < holder->tools.GetCount(); ++i)
     if (holder->tools.GetToolAt(i) == tool) {
       holder->tools.SetCurrentIndex(i);
-      holder->UpdateButton(1, i);
+      holder->SetButtonState(1, i);
       break;
     }
 }
@@ -317,14 +317,14 @@ int PKToolPaletteBase::ActivateTool(PKTool* tool) {
 
 int PKToolPaletteBase::RefreshToolButton(PKTool* tool) {
   PKToolPaletteToolItem* item = FindItemByTool(tool);
-  return item ? RecreateItemWindow(item) : 0;
+  return item ? RecreateToolButton(item) : 0;
 }
 
 void PKToolPaletteBase::AddToolToButton(PKTool* newTool, PKTool* holder) {
   PKToolPaletteToolItem* item = FindItemByTool(holder);
   if (!item) return;
   item->tools.AddTool(newTool);
-  RecreateItemWindow(item);
+  RecreateToolButton(item);
 }
 
 int PKToolPaletteBase::RemoveToolFromButton(PKTool* removed, PKTool* holder) {
@@ -335,12 +335,12 @@ int PKToolPaletteBase::RemoveToolFromButton(PKTool* removed, PKTool* holder) {
       item->tools.RemoveAt(i);
       break;
     }
-  if (item->tools.GetCount() > 0) return RecreateItemWindow(item);
+  if (item->tools.GetCount() > 0) return RecreateToolButton(item);
   if (!RemoveItem(item)) return 0;
   delete item;
   const KxRect r = GetLayoutRect(0);
   LayoutItems(r.left, r.top, r.right, r.bottom);
-  MoveItemWindows();
+  LayoutControls();
   ResizeWindow(GetWindowSize());
   return 1;
 }

@@ -39,12 +39,12 @@ public:
 
   // ---- Filled by the palettes and their window side ----
   virtual int BuildItems(const char* setting);
-  virtual int CreateToolItemWindow(PKToolPaletteItem*) { return 1; }
-  virtual int CreateMenuItemWindow(PKToolPaletteItem*) { return 1; }
-  virtual int CreateColorItemWindow(PKToolPaletteItem*) { return 1; }
+  virtual int CreateToolButton(PKToolPaletteItem*) { return 1; }
+  virtual int CreateMenuButton(PKToolPaletteItem*) { return 1; }
+  virtual int CreateColorControl(PKToolPaletteItem*) { return 1; }
   // The custom palette's setting selector.
   virtual int CreateCustomItemWindow(PKToolPaletteItem*) { return 1; }
-  virtual int RecreateItemWindow(PKToolPaletteItem*) { return 1; }
+  virtual int RecreateToolButton(PKToolPaletteItem*) { return 1; }
   // Takes the item out of the list without deleting it; 0 when not listed.
   virtual int RemoveItem(PKToolPaletteItem* item);
   virtual KxRect GetDefaultRect() const { return KxRect(0, 0, 55, 200); }
@@ -52,7 +52,7 @@ public:
   virtual KxRect GetClientRect() const { return GetDefaultRect(); }
   // Window size less client size.
   virtual KxSize GetFrameExtra() const { return KxSize(0, 0); }
-  virtual void MoveItemWindows() {}
+  virtual void LayoutControls() {}
   // Gives the window its size without moving it.
   virtual void ResizeWindow(KxSize) {}
   // The periodic refresh (the window side redraws a visible palette).
@@ -67,7 +67,7 @@ public:
   KxSize RelayoutAndResize();
   int Rebuild(const char* setting);
   // Deletes every item; the window side first destroys their windows.
-  virtual void ClearItems();
+  virtual void RemoveAllItems();
   // Lays out in the client rectangle, makes every item's window, resizes.
   void CreateItemWindows();
 

@@ -10,7 +10,7 @@ PKToolPaletteItem::PKToolPaletteItem(int k) : kind(k) {
 
 PKToolPaletteItem::~PKToolPaletteItem() = default;
 
-void PKToolPaletteItem::UpdateButton(int checked, int index) {
+void PKToolPaletteItem::SetButtonState(int checked, int index) {
   if (!window) return;
   if (index >= 0) window->SetCurrentItem(index, 1);
   window->SetCheck(checked, 1);

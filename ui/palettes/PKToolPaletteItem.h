@@ -28,7 +28,7 @@ public:
 
   // Shows image index (when not negative) and the checked state on the
   // item's button, when it has one.
-  virtual void UpdateButton(int checked, int index);
+  virtual void SetButtonState(int checked, int index);
   void CopyBase(const PKToolPaletteItem& other);
   virtual void CopyFrom(const PKToolPaletteItem& other) { CopyBase(other); }
   void EnableButton(int enable);

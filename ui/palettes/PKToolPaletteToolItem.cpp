@@ -18,7 +18,7 @@ bool PKToolPaletteToolItem::HasSetting(const PKTool* tool) {
   return record && record->GetVariant() != nullptr;
 }
 
-void PKToolPaletteToolItem::UpdateButton(int checked, int index) {
+void PKToolPaletteToolItem::SetButtonState(int checked, int index) {
   if (!window) return;
   // A settings button keeps one image, the current setting's; the window
   // side draws it again when the setting changes.

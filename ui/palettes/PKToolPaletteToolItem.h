@@ -19,7 +19,7 @@ public:
 
   // A button whose current tool has a setting shows that setting's picture
   // as its only image; otherwise as every item.
-  void UpdateButton(int checked, int index) override;
+  void SetButtonState(int checked, int index) override;
   void CopyFrom(const PKToolPaletteItem& other) override;
   PKToolCategory* GetToolList() override { return &tools; }
   void SetToolList(const PKToolCategory& list);

@@ -37,7 +37,7 @@ PKPaletteWindow* PKToolPaletteWindows::CreatePalette(int slot) {
   switch (slot) {
     case kToolOptionSlot: return new PKWToolOptionPalette;
     case kToolSlot: return new PKWToolPalette;
-    case kCustomToolSlot: return new PKWCustomToolPalette;
+    case kCustomToolSlot: return CreateCustomToolPalette();
     case kPropertySlot: return CreatePropertyPalette();
     case kTransformSlot: return CreateTransformPalette();
     default: return pkCreatePagePalette(slot);

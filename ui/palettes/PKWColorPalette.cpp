@@ -14,6 +14,9 @@
 #include "PKToolPaletteWindows.h"
 #include "PKViewHost.h"
 #include "PKViewPaletteHost.h"
+#include "PKLayer.h"
+#include "PKPageView.h"
+#include "PKWColorHost.h"
 #include "PKWColorIconCtrl.h"
 #include "PKWColorSliderCtrl.h"
 #include "PKWGetVariantDlg.h"
@@ -214,18 +217,44 @@ void PKWColorPalette::UpdateControls() {
   }
 }
 
-void PKWColorPalette::RefreshColorIcons() {
-  for (int i = 0; i < 4; ++i) {
+uint32_t PKWColorPalette::GetBlackIconColor() { return m_icons[0] ? m_icons[0]->color : 0; }
+
+uint32_t PKWColorPalette::GetWhiteIconColor() { return m_icons[1] ? m_icons[1]->color : 0xFFFFFF; }
+
+uint32_t PKWColorPalette::GetCurrentColor() {
+  PKWColorHost* host = pkGetColorHost();
+  return host ? host->GetCurrentColor() : 0;
+}
+
+void PKWColorPalette::SetCurrentIconColor(uint32_t color) {
+  PKPageView* view = pkGetViewHost()->GetFirstPageView();
+  const PKLayer* layer = view ? view->GetCurrentLayer() : nullptr;
+  if (!layer || (!layer->GetColorMode() && layer->GetBitDepth() <= 8)) return;
+  for (int i = 0; i < 2; ++i) {
     PKWColorIconCtrl* icon = m_icons[i].get();
-    if (!icon || !icon->GetHandle()) continue;
-    uint32_t color = 0;
-    int selected = 0, available = 1;
-    PKToolPaletteWindows::ColorOfKind(kFirstColorKind + i, color, selected, available);
-    icon->enabled = available;
-    icon->selected = selected;
-    if (i < 2) icon->color = color;
-    if (::IsWindowVisible(icon->GetHandle())) ::InvalidateRect(icon->GetHandle(), nullptr, FALSE);
+    if (!icon || !icon->selected) continue;
+    icon->color = color;
+    if (icon->GetHandle()) ::InvalidateRect(icon->GetHandle(), nullptr, FALSE);
+    return;
   }
+}
+
+void PKWColorPalette::RefreshToneIcon() { RefreshIcon(3); }
+
+void PKWColorPalette::RefreshIcon(int i) {
+  PKWColorIconCtrl* icon = m_icons[i].get();
+  if (!icon || !icon->GetHandle()) return;
+  uint32_t color = 0;
+  int selected = 0, available = 1;
+  PKToolPaletteWindows::ColorOfKind(kFirstColorKind + i, color, selected, available);
+  icon->enabled = available;
+  icon->selected = selected;
+  if (i < 2) icon->color = color;
+  if (::IsWindowVisible(icon->GetHandle())) ::InvalidateRect(icon->GetHandle(), nullptr, FALSE);
+}
+
+void PKWColorPalette::RefreshColorIcons() {
+  for (int i = 0; i < 4; ++i) RefreshIcon(i);
   if (m_slider && m_slider->GetHandle()) ::InvalidateRect(m_slider->GetHandle(), nullptr, FALSE);
 }
 
@@ -383,7 +412,7 @@ int PKWColorPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
       switch (id) {
         case kMenuButton:
           if (code != BN_CLICKED) break;
-          return RunMapEntry(result, [&] { ShowGraySetMenu(); UpdateControls(); });
+          return RunMapEntry(result, [&] { OnPaletteButton(id); });
         case kNameButton:
           if (code != BN_CLICKED) break;
           return RunMapEntry(result, [&] { ShowGraySetChooser(); UpdateControls(); });

@@ -46,6 +46,13 @@ public:
   void PrepareShow() override;
 
   // ---- PKColorPalette ----
+  uint32_t GetBlackIconColor() override;
+  uint32_t GetWhiteIconColor() override;
+  void OnBlackColorChanged(uint32_t, int) override {}
+  void OnWhiteColorChanged(uint32_t, int) override {}
+  uint32_t GetCurrentColor() override;
+  void SetCurrentIconColor(uint32_t color) override;
+  void RefreshToneIcon() override;
   uint32_t GetGrayColor() override;
   void SetGrayColor(uint32_t color) override;
   void RefillGrayGrid() override;
@@ -63,7 +70,7 @@ public:
   void OnSliderChanged();
   void OnIconPressed(int id);
   void ShowGraySetChooser();
-  void ShowGraySetMenu();
+  void ShowGraySetMenu() override;
 
   PKWColorSliderCtrl* GetSlider() const { return m_slider.get(); }
   KxWColorPicker* GetGrid() const { return m_grid.get(); }
@@ -82,6 +89,9 @@ private:
   // The slider's value in percent (0..100).
   int SliderPercent() const;
   void RedrawIcons();
+  // Icon i (black, white, transparent, tone) takes its colour, availability
+  // and current mark; redrawn when visible.
+  void RefreshIcon(int i);
 
   KxWFlatButton m_menuButton, m_nameButton, m_registerButton, m_deleteButton, m_popupButton;
   KxWEdit m_edit;

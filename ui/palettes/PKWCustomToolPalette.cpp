@@ -1,5 +1,7 @@
 #include "PKWCustomToolPalette.h"
 
+#include <new>
+
 #include "KxString.h"
 #include "win32/resources.h"
 #include "win32/user.h"
@@ -13,9 +15,15 @@ HMODULE Module() { return static_cast<HMODULE>(pkPalettesModule()); }
 
 }  // namespace
 
+PKPaletteWindow* CreateCustomToolPalette() {
+  auto* palette = new (std::nothrow) PKWCustomToolPalette;
+  if (palette) palette->flags |= PKCustomToolPalette::kFlagSelector;
+  return palette;
+}
+
 PKWCustomToolPalette::~PKWCustomToolPalette() {
   DestroyPaletteWindow();
-  PKWCustomToolPalette::ClearItems();
+  PKWCustomToolPalette::RemoveAllItems();
 }
 
 void PKWCustomToolPalette::GetWndClassName(KxString* out) { *out = "PKWCustomToolPalette"; }
@@ -54,18 +62,18 @@ int PKWCustomToolPalette::CreateCustomItemWindow(PKToolPaletteItem* item) {
   return 1;
 }
 
-void PKWCustomToolPalette::ClearItems() {
+void PKWCustomToolPalette::RemoveAllItems() {
   if (m_menuButton) {
     if (m_menuButton->GetHandle() && ::IsWindow(m_menuButton->GetHandle())) ::DestroyWindow(m_menuButton->GetHandle());
     delete m_menuButton;
     m_menuButton = nullptr;
   }
   m_selector = nullptr;
-  PKWToolPaletteT<PKCustomToolPalette, PKPaletteWindow::kCustomTool>::ClearItems();
+  PKWToolPaletteT<PKCustomToolPalette, PKPaletteWindow::kCustomTool>::RemoveAllItems();
 }
 
-void PKWCustomToolPalette::MoveItemWindows() {
-  PKWToolPaletteT<PKCustomToolPalette, PKPaletteWindow::kCustomTool>::MoveItemWindows();
+void PKWCustomToolPalette::LayoutControls() {
+  PKWToolPaletteT<PKCustomToolPalette, PKPaletteWindow::kCustomTool>::LayoutControls();
   if (!m_selector) return;
   const KxRect& r = m_selector->rect;
   if (m_selector->window)
@@ -106,7 +114,7 @@ HMENU PKWCustomToolPalette::BuildSettingsMenu() const {
   return menu;
 }
 
-void PKWCustomToolPalette::OnSelectorCommand(int controlId) {
+void PKWCustomToolPalette::OnHeaderButton(int controlId) {
   HWND control = ::GetDlgItem(m_hWnd, controlId);
   RECT r{};
   if (control) ::GetWindowRect(control, &r);
@@ -132,7 +140,7 @@ void PKWCustomToolPalette::OnSelectorCommand(int controlId) {
 
 void PKWCustomToolPalette::OnOtherCommand(UINT id, UINT code) {
   if ((id == kSettingButton || id == kMenuButton) && code == BN_CLICKED) {
-    OnSelectorCommand(static_cast<int>(id));
+    OnHeaderButton(static_cast<int>(id));
     return;
   }
   PKWToolPaletteT<PKCustomToolPalette, PKPaletteWindow::kCustomTool>::OnOtherCommand(id, code);

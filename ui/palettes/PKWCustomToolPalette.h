@@ -20,11 +20,11 @@ public:
   int SnappedWidth(int cells) const override { return cells < 4 ? 103 : kCell * cells; }
 
   int CreateCustomItemWindow(PKToolPaletteItem* item) override;
-  void ClearItems() override;
-  void MoveItemWindows() override;
+  void RemoveAllItems() override;
+  void LayoutControls() override;
   void RefreshPalette() override;
   // The selector's buttons: the setting list (10) and the menu (11).
-  void OnSelectorCommand(int controlId);
+  void OnHeaderButton(int controlId) override;
   // The popup of control 10: one entry per setting, the current one checked
   // (the caller destroys it).
   HMENU BuildSettingsMenu() const;
@@ -43,5 +43,9 @@ private:
   KxWFlatButton* m_menuButton = nullptr;
   PKToolPaletteItem* m_selector = nullptr;
 };
+
+// A new custom tool palette window object with its setting header (its window
+// is made by Create); null when memory ran out.
+PKPaletteWindow* CreateCustomToolPalette();
 
 }  // namespace PKTOOL

@@ -128,7 +128,7 @@ public:
   }
 
   // ---- The logic's window operations ----
-  int CreateToolItemWindow(PKToolPaletteItem* item) override {
+  int CreateToolButton(PKToolPaletteItem* item) override {
     auto* toolItem = static_cast<PKToolPaletteToolItem*>(item);
     auto* button = new PKWToolButton(toolItem);
     if (!CreateButton(item, button)) return 0;
@@ -141,10 +141,10 @@ public:
     }
     PKTool* selected = this->GetToolManager() ? this->GetToolManager()->GetSelectedTool() : nullptr;
     const int current = std::max(0, tools.GetCurrentIndex());
-    item->UpdateButton(selected && tools.GetCurrentTool() == selected ? 1 : 0, current);
+    item->SetButtonState(selected && tools.GetCurrentTool() == selected ? 1 : 0, current);
     return 1;
   }
-  int CreateMenuItemWindow(PKToolPaletteItem* item) override {
+  int CreateMenuButton(PKToolPaletteItem* item) override {
     auto* button = new KxWFlatButton(KxWFlatButton::kCheck | KxWFlatButton::kCaptionRight);
     if (!CreateButton(item, button)) return 0;
     button->SetItemText(static_cast<PKToolPaletteMenuItem*>(item)->text.GetStr(), 0);
@@ -152,7 +152,7 @@ public:
   }
   // The colour icon of the item's kind: made on first use and kept across
   // rebuilds; a new window at the item each time.
-  int CreateColorItemWindow(PKToolPaletteItem* item) override {
+  int CreateColorControl(PKToolPaletteItem* item) override {
     auto* colorItem = static_cast<PKToolPaletteColorItem*>(item);
     colorItem->colorControl = nullptr;
     const int entry = colorItem->colorKind - PKToolPaletteColorItem::kMainColor;
@@ -170,17 +170,17 @@ public:
     RefreshColorControl(entry);
     return 1;
   }
-  int RecreateItemWindow(PKToolPaletteItem* item) override {
+  int RecreateToolButton(PKToolPaletteItem* item) override {
     DestroyItemWindow(item);
-    return CreateToolItemWindow(item);
+    return CreateToolButton(item);
   }
   int RemoveItem(PKToolPaletteItem* item) override {
     DestroyItemWindow(item);
     return Logic::RemoveItem(item);
   }
-  void ClearItems() override {
+  void RemoveAllItems() override {
     DestroyItemWindows();
-    Logic::ClearItems();
+    Logic::RemoveAllItems();
   }
   KxRect GetClientRect() const override {
     if (!m_hWnd) return this->GetDefaultRect();
@@ -197,7 +197,7 @@ public:
     ::GetClientRect(m_hWnd, &client);
     return KxSize((window.right - window.left) - client.right, (window.bottom - window.top) - client.bottom);
   }
-  void MoveItemWindows() override {
+  void LayoutControls() override {
     for (PKToolPaletteItem* item : this->items) {
       HWND window = item->window ? item->window->GetHandle() : nullptr;
       if (item->kind == PKToolPaletteItem::kColor)
@@ -214,15 +214,17 @@ public:
   }
   void RefreshPalette() override {
     if (!m_hWnd || !m_visible || m_shaded) return;
-    RefreshColorItemWindows();
+    RefreshColorControls();
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
   }
   void RebuildOptionViews(PKTool* tool) override { PKToolPaletteWindows::RebuildOptionViews(tool); }
 
   // Reloads the colour icons from the application's colour set.
-  void RefreshColorItemWindows() {
+  void RefreshColorControls() {
     for (int entry = 0; entry < kColorCount; ++entry) RefreshColorControl(entry);
   }
+  // The tone icon alone follows the chosen tone.
+  void RefreshToneControl() { RefreshColorControl(kColorCount - 1); }
 
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override {
@@ -244,7 +246,7 @@ public:
           // A colour icon makes its colour the drawing colour on every palette.
           return RunMapEntry(result, [&] {
             PKToolPaletteWindows::SelectColorKind(PKToolPaletteColorItem::kMainColor + LOWORD(wParam) - kFirstColorId);
-            RefreshColorItemWindows();
+            RefreshColorControls();
             RefreshOtherToolPalettes(this);
           });
         }
@@ -255,7 +257,7 @@ public:
           return TRUE;
         });
       case WM_SIZE:
-        return RunMapEntry(result, [&] { MoveItemWindows(); });
+        return RunMapEntry(result, [&] { LayoutControls(); });
       case WM_DRAWITEM:
       case WM_CTLCOLORBTN:
       case WM_NOTIFY:
@@ -277,7 +279,7 @@ protected:
     if (PKToolPaletteItem* item = this->FindItemById(static_cast<int>(id)))
       if (item->kind == PKToolPaletteItem::kMenu && code == BN_CLICKED) {
         // The button is no toggle: its state comes from the command's.
-        item->UpdateButton(0, -1);
+        item->SetButtonState(0, -1);
         ::SendMessageA(PKToolPaletteWindows::MainFrame(), WM_COMMAND,
                        MAKELONG(static_cast<PKToolPaletteMenuItem*>(item)->commandId, 0), 0);
       }
@@ -348,7 +350,7 @@ private:
     // tool's button stays checked.
     PKToolManager* manager = this->GetToolManager();
     PKTool* selected = manager ? manager->GetSelectedTool() : nullptr;
-    item->UpdateButton(selected && toolItem->tools.GetCurrentTool() == selected ? 1 : 0, -1);
+    item->SetButtonState(selected && toolItem->tools.GetCurrentTool() == selected ? 1 : 0, -1);
   }
 
   int m_nextId = kFirstItemId;

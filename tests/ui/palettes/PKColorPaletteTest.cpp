@@ -34,6 +34,16 @@ public:
     live = color;
   }
   void RefillGrayGrid() override { ++refills; }
+  uint32_t GetBlackIconColor() override { return 0; }
+  uint32_t GetWhiteIconColor() override { return 0xFFFFFF; }
+  void OnBlackColorChanged(uint32_t, int) override {}
+  void OnWhiteColorChanged(uint32_t, int) override {}
+  uint32_t GetCurrentColor() override { return 0; }
+  void SetCurrentIconColor(uint32_t) override {}
+  void RefreshToneIcon() override {}
+  void ShowGraySetMenu() override { ++menus; }
+  void UpdateControls() override { ++updates; }
+  int menus = 0, updates = 0;
 
   uint32_t live = 0;
   int refills = 0;
@@ -253,3 +263,16 @@ TEST(ColorPalette, FoldersLoadSortedAndSkipDamagedFiles) {
 }
 
 }  // namespace
+
+// The palette's buttons: the menu button shows the grey-set menu; every press
+// brings the controls up to date.
+TEST(ColorPaletteButtons, TheMenuButtonShowsTheGraySetMenuAndEveryPressUpdates) {
+  pktest::ScratchFolder root;
+  TestPalette palette(root.Path());
+  palette.OnPaletteButton(PKColorPalette::kMenuButtonId);
+  EXPECT_EQ(palette.menus, 1);
+  EXPECT_EQ(palette.updates, 1);
+  palette.OnPaletteButton(114);
+  EXPECT_EQ(palette.menus, 1);
+  EXPECT_EQ(palette.updates, 2);
+}

@@ -28,7 +28,7 @@ struct OptionTestPalette : PKToolPaletteBase {
   explicit OptionTestPalette(PKToolManager* m) : PKToolPaletteBase(kStyleMainPalette), manager(m) {}
   PKToolManager* GetToolManager() const override { return manager; }
   void SetDigitizingMode(int) override {}
-  int RecreateItemWindow(PKToolPaletteItem*) override { return ++recreated; }
+  int RecreateToolButton(PKToolPaletteItem*) override { return ++recreated; }
   PKToolManager* manager;
   int recreated = 0;
 };

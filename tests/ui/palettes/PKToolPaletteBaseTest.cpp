@@ -30,7 +30,7 @@ struct CountingPalette : PKToolPaletteBase {
   KxSize GetFrameExtra() const override { return KxSize(6, 20); }
   void SetDigitizingMode(int on) override { digitizing.push_back(on); }
   void RebuildOptionViews(PKTool* tool) override { optionViews.push_back(tool); }
-  int RecreateItemWindow(PKToolPaletteItem*) override { return ++recreated; }
+  int RecreateToolButton(PKToolPaletteItem*) override { return ++recreated; }
   void ResizeWindow(KxSize s) override { sizes.push_back(s); }
   void RefreshPalette() override { ++refreshed; }
 
