@@ -183,14 +183,14 @@ void PKPixelFilterEngine::MakeThresholdTable(uint8_t* table) {
 
 void PKPixelFilterEngine::MakePosterizeTable(uint8_t* table) {
   const int n = std::clamp(params.levelsCount, 2, 20);
-  const long double stepIn = 256.0L / n, stepOut = 255.0L / (n - 1);
-  long double next = stepIn, out = 0;
+  // Input bands of 256 / n, output levels 255 / (n - 1) apart; the output moves on after
+  // the entry at which the next band's threshold (k + 1) x 256 / n is reached. Threshold
+  // and level come from their index, exactly: adding the steps up drifts (ten levels
+  // would end at 254 and never give full ink; twenty would move two band edges).
+  int k = 0;
   for (int i = 0; i < 256; ++i) {
-    table[i] = uint8_t(out);
-    if (next <= i) {
-      out = std::min<long double>(out + stepOut, 255);
-      next += stepIn;
-    }
+    table[i] = uint8_t(std::min(255 * k / (n - 1), 255));
+    if (256 * (k + 1) <= i * n) ++k;
   }
   captionId = kBinariseCaption;
 }
