@@ -138,8 +138,8 @@ int PKCommandFileRegistTemplate::RegisterStoryPage(PKStoryDocument& story) {
     return 0;
   }
   PKPageInfo info(story.GetPageInfo());
-  info.SetName(story.GetTitle());
-  info.SetMemo(story.IsSubmissionView() ? entry->GetSubmissionMemo() : entry->GetMemo());
+  info.SetTemplateName(story.GetTitle());
+  info.SetTemplateMemo(story.IsSubmissionView() ? entry->GetSubmissionMemo() : entry->GetMemo());
   // The entry owns its thumbnail.
   if (pkGetCommandDialogHost()->RunPageTemplateDialog(info, entry->GetThumbnail()) != IDOK) return Cancelled();
 

@@ -164,8 +164,8 @@ PKLayer* PKCommandFilterSHD::ConvertPart(PKLayer* work, PKLayer* source, PKPageD
   if (outputResolution == sourceResolution) {
     resampledImage->Copy(0, 0, w, h, workImage, 0, 0, 0);
   } else if (w >= 2 && h >= 2 && tw >= 2 && th >= 2) {
-    PKPixelFilterEngine::ResizeCubic(resampledImage, 0, 0, resampledImage->GetWidth(), resampledImage->GetHeight(),
-                                     workImage, 0, 0, w, h);
+    PKPixelFilter::ResizeCubic(resampledImage, 0, 0, resampledImage->GetWidth(), resampledImage->GetHeight(),
+                               workImage, 0, 0, w, h);
   } else {
     resampledImage->ChangeResolution(0, 0, resampledImage->GetWidth(), resampledImage->GetHeight(), workImage, 0, 0,
                                      w, h, KxVOffscreen::CHANGE_RESOLUTION_LOW, 0);

@@ -139,35 +139,35 @@ void PKFPWaveformFilterSettingsData::Describe(KxString& out, int line) {
 // ---- Commands ----
 
 void PKFPPolarCdFilterCommand::CreateSettingsRecord() {
-  if (!GetSettings()) SetSettings(new PKFPPolarCdFilterSettingsData());
+  if (!PKCommandBase::GetSettings()) SetSettings(new PKFPPolarCdFilterSettingsData());
 }
 int PKFPPolarCdFilterCommand::Run(PKFPParam& block, int mode) {
   return RunDistortion<PKFPPolarCdFiltering, PKWFPPolarCdFilterDialog>(block, mode, "Plrcr", 10113, 17601);
 }
 
 void PKFPSimpleWaveFilterCommand::CreateSettingsRecord() {
-  if (!GetSettings()) SetSettings(new PKFPSimpleWaveFilterSettingsData());
+  if (!PKCommandBase::GetSettings()) SetSettings(new PKFPSimpleWaveFilterSettingsData());
 }
 int PKFPSimpleWaveFilterCommand::Run(PKFPParam& block, int mode) {
   return RunDistortion<PKFPSimpleWaveFiltering, PKWFPSimpleWaveFilterDialog>(block, mode, "Smpwv", 10114, 17602);
 }
 
 void PKFPSpiralFilterCommand::CreateSettingsRecord() {
-  if (!GetSettings()) SetSettings(new PKFPSpiralFilterSettingsData());
+  if (!PKCommandBase::GetSettings()) SetSettings(new PKFPSpiralFilterSettingsData());
 }
 int PKFPSpiralFilterCommand::Run(PKFPParam& block, int mode) {
   return RunDistortion<PKFPSpiralFiltering, PKWFPSpiralFilterDialog>(block, mode, "Sprl", 10115, 17603);
 }
 
 void PKFPZigzagFilterCommand::CreateSettingsRecord() {
-  if (!GetSettings()) SetSettings(new PKFZigzagFilterSettingsData());
+  if (!PKCommandBase::GetSettings()) SetSettings(new PKFZigzagFilterSettingsData());
 }
 int PKFPZigzagFilterCommand::Run(PKFPParam& block, int mode) {
   return RunDistortion<PKFPZigzagFiltering, PKWFPZigzagFilterDialog>(block, mode, "Zgzg", 10116, 17604);
 }
 
 void PKFPWaveformFilterCommand::CreateSettingsRecord() {
-  if (!GetSettings()) SetSettings(new PKFPWaveformFilterSettingsData());
+  if (!PKCommandBase::GetSettings()) SetSettings(new PKFPWaveformFilterSettingsData());
 }
 int PKFPWaveformFilterCommand::Run(PKFPParam& block, int mode) {
   return RunDistortion<PKFPWaveformFiltering, PKWFPWaveformFilterDialog>(block, mode, "Wvfrm", 10119, 17625);
@@ -178,7 +178,7 @@ int PKFPWaveformFilterCommand::Run(PKFPParam& block, int mode) {
 void PKFPCloudFilterSettingsData::Describe(KxString& out, int) { out.Empty(); }
 
 void PKFPCloudFilterCommand::CreateSettingsRecord() {
-  if (!GetSettings()) SetSettings(new PKFPCloudFilterSettingsData());
+  if (!PKCommandBase::GetSettings()) SetSettings(new PKFPCloudFilterSettingsData());
 }
 
 int PKFPCloudFilterCommand::Run(PKFPParam& block, int mode) {

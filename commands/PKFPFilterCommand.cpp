@@ -67,9 +67,9 @@ int PKFPFilterCommand::IsEnabled(PKCommandContext* context) {
   return (type == kLayerRaster || type == kLayerRasterV3) && layer->IsDrawable() ? 1 : 0;
 }
 
-PKFPFilterSettingsData* PKFPFilterCommand::GetFilterSettings() {
-  if (!GetSettings()) CreateSettingsRecord();
-  return dynamic_cast<PKFPFilterSettingsData*>(GetSettings());
+PKFPFilterSettingsData* PKFPFilterCommand::GetSettings() {
+  if (!PKCommandBase::GetSettings()) CreateSettingsRecord();
+  return dynamic_cast<PKFPFilterSettingsData*>(PKCommandBase::GetSettings());
 }
 
 int PKFPFilterCommand::Execute(PKCommandContext* context) {
@@ -82,7 +82,7 @@ int PKFPFilterCommand::Execute(PKCommandContext* context) {
     PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
     PKFPFilterRecord record(page, layer);
     PKFPParam block;
-    if (PKFPFilterSettingsData* settings = GetFilterSettings()) block.CopyFrom(settings->GetParams());
+    if (PKFPFilterSettingsData* settings = GetSettings()) block.CopyFrom(settings->GetParams());
     const int mode = PKActionPalette::IsPlaying() && !GetDialogFlag() && !NeedsDialog() ? kModeRun : kModeDialogAndRun;
     KxString history;
     GetName(history);
@@ -92,7 +92,7 @@ int PKFPFilterCommand::Execute(PKCommandContext* context) {
       if (PKActionPalette::IsPlaying()) kxThrowError(KXERR_USER_ABORT, KXALERT_FROM_CODE);
       return 0;
     }
-    if (PKFPFilterSettingsData* settings = GetFilterSettings()) settings->StoreParams(block);
+    if (PKFPFilterSettingsData* settings = GetSettings()) settings->StoreParams(block);
     layer->UpdateExtent();
     KxVOffscreen* image = layer->GetImage();
     step.Commit(KxRect(0, 0, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0), view);
@@ -102,7 +102,7 @@ int PKFPFilterCommand::Execute(PKCommandContext* context) {
       if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
         std::unique_ptr<PKCommandBase> copy(Create());
         auto* filter = static_cast<PKFPFilterCommand*>(copy.get());
-        if (PKFPFilterSettingsData* settings = filter->GetFilterSettings()) settings->StoreParams(block);
+        if (PKFPFilterSettingsData* settings = filter->GetSettings()) settings->StoreParams(block);
         if (palette->RecordCommand(copy.get())) copy.release();
       }
     }
@@ -133,7 +133,7 @@ int PKFPFilterCommand::EditSettings() {
   }
   PKFPFilterRecord record(window->document, context.currentLayer);
   PKFPParam block;
-  PKFPFilterSettingsData* settings = GetFilterSettings();
+  PKFPFilterSettingsData* settings = GetSettings();
   if (settings) block.CopyFrom(settings->GetParams());
   if (!Run(block, kModeDialogOnly)) return 2;
   if (settings) settings->StoreParams(block);

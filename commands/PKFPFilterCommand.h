@@ -40,7 +40,10 @@ class PKFPFilterCommand : public PKCommandBase {
   // Non-zero on success; the block holds the parameters the run used.
   virtual int Run(PKFPParam& block, int mode) = 0;
   virtual PKCommandBase* Create() = 0;
-  PKFPFilterSettingsData* GetFilterSettings();
+  // The settings record, made first when there is none, as the framework's record (null
+  // when it is of another class). Hides the base's plain accessor, which derived commands
+  // reach as PKCommandBase::GetSettings.
+  PKFPFilterSettingsData* GetSettings();
 
  protected:
   int RunOn(PKCommandContext* context, bool editOnly);

@@ -187,7 +187,7 @@ void ReadToneBlock(KxArchive& ar, uint64_t version, PKToneLayer& tone, KxPoint f
   values.kind = kind;
   tone.SetToneValues(values);
   tone.GetLayerTone().SetDescription(name.GetStr());
-  tone.SetToneOrigin(frame.x + ax + bx - child.x, frame.y + ay + by - child.y);
+  tone.SetToneOffset(frame.x + ax + bx - child.x, frame.y + ay + by - child.y);
   if (centreSet) tone.SetRotationCentre(frame.x, frame.y);
   PKLayerTone& definition = tone.GetLayerTone();
   switch (kind) {

@@ -1,6 +1,7 @@
 // What the image placement asks of the pixel filter engine: tone tables built
 // from one adjustment record, tables applied to 8-bit images, automatic
-// brightness and contrast, and the binarisations into 1- and 2-bit images.
+// brightness and contrast, and the binarisations into 1- and 2-bit images;
+// with the table helpers and the cubic resize, which need no engine.
 // The engine itself lives with the filters; a placement reaches it through
 // the factory it was given, so it runs without one as long as no adjustment
 // or binarisation is asked for. User-interface thread only.
@@ -40,6 +41,10 @@ struct _ADJUSTPARAM {
   uint8_t spareTail[4] = {};
 };
 
+// A straight line clamped into a table: below x0 the value y0, from x1 on the
+// value y1, between them slope x + intercept rounded half away from zero.
+void MakeRampTable(int x0, int y0, int x1, int y1, uint8_t* table);
+
 class PKPixelFilter {
 public:
   explicit PKPixelFilter(const _ADJUSTPARAM& params) : params(params) {}
@@ -47,6 +52,12 @@ public:
 
   // Entry i = i.
   static void MakeIdentityTable(uint8_t* table);
+  // table[i] = outer[table[i]]: the result applies table first, then outer.
+  static void ComposeTable(const uint8_t* outer, uint8_t* table);
+  // The ramp of one contrast or brightness value; 0 (table unchanged) for 0
+  // or a value outside -127..127.
+  static int MakeContrastRamp(int contrast, uint8_t* table);
+  static int MakeBrightnessRamp(int brightness, uint8_t* table);
   // 256-entry tables from the record.
   virtual void MakeBrightnessContrastTable(uint8_t* table) = 0;
   virtual void MakeLevelsTable(uint8_t* table) = 0;
@@ -69,6 +80,19 @@ public:
     OrderedDither(target, rect.left, rect.top, rect.Width(), rect.Height(), source, rect.left, rect.top, 0, 1);
   }
   virtual void ErrorDiffuse(KxVOffscreen* source, KxVOffscreen* target) = 0;
+
+  // Four-point cubic (Lagrange) resampling of the 8-bit area (sx, sy, sw, sh)
+  // onto (tx, ty, tw, th) of another 8-bit image, rows first, then columns,
+  // in 12.20 fixed point; edge samples repeat. Each size must be at least 2.
+  // The passes use no state of the filter.
+  static void ResizeCubic(KxVOffscreen* target, int tx, int ty, int tw, int th, KxVOffscreen* source, int sx, int sy,
+                          int sw, int sh);
+  // The row pass: rows rows of sw pixels from (sx, sy) become tw pixels from (tx, ty).
+  static void ResampleRows(KxVOffscreen* target, int tx, int ty, int tw, KxVOffscreen* source, int sx, int sy, int sw,
+                           int rows);
+  // The column pass: columns columns of sh pixels from (sx, sy) become th pixels from (tx, ty).
+  static void ResampleColumns(KxVOffscreen* target, int tx, int ty, int th, KxVOffscreen* source, int sx, int sy,
+                              int columns, int sh);
 
   // Clears the layer, the flags and the caption; headless 0 takes the page
   // edit view of the top-most page window (which may be none), otherwise none.

@@ -88,6 +88,26 @@ void PKFPCopyName(char* destination, const char* text) {
   std::snprintf(destination, 64, "%s", text ? text : "");
 }
 
+// ---- PKFPProgressBar ----
+
+PKFPProgressBar::PKFPProgressBar(int steps, const char* title) {
+  if (!KxProgressBar::s_pCreateProc) return;
+  m_open = true;
+  KxProgressBar::s_pCreateProc(steps, title ? title : "");
+}
+
+PKFPProgressBar::~PKFPProgressBar() { End(); }
+
+void PKFPProgressBar::Step() {
+  if (m_open && KxProgressBar::s_pStepProc) KxProgressBar::s_pStepProc();
+}
+
+void PKFPProgressBar::End() {
+  if (!m_open) return;
+  m_open = false;
+  if (KxProgressBar::s_pDestroyProc) KxProgressBar::s_pDestroyProc();
+}
+
 // ---- PKFPFilterRecord ----
 
 PKFPFilterRecord::PKFPFilterRecord(PKPageDocument* page, PKLayer* layer)
@@ -234,7 +254,7 @@ void PKFPFiltering::BuildMask(const KxRect& pageArea) {
   // Another resolution: nearest neighbour.
   const int64_t sx = (int64_t(src.right - src.left) * 65536) / area.Width();
   const int64_t sy = (int64_t(src.bottom - src.top) * 65536) / area.Height();
-  KxProgressBar progress(mask->GetBlockCount(nullptr, nullptr), "");
+  PKFPProgressBar progress(mask->GetBlockCount(nullptr, nullptr), "");
   const int count = mask->GetBlockCount(nullptr, nullptr);
   PKFPBlockImage view;
   for (int i = 0; i < count; ++i) {
@@ -347,7 +367,7 @@ int PKFPFiltering::Run() {
   BeginPass();
   char title[64] = {};
   PKFPCopyName(title, process ? process->GetTitle() : "");
-  KxProgressBar progress(m_listed, title);
+  PKFPProgressBar progress(m_listed, title);
   for (int i = 0; i < m_doneCount; ++i) progress.Step();
   for (int i = m_scan; i < m_listed; ++i) {
     if (m_done[i]) continue;
@@ -357,12 +377,12 @@ int PKFPFiltering::Run() {
     ++m_doneCount;
     progress.Step();
     if (m_record && m_record->IsAborted()) {
-      progress.Destroy();
+      progress.End();
       return 0;
     }
     if (m_record) m_record->UpdateView();
   }
-  progress.Destroy();
+  progress.End();
   return 1;
 }
 

@@ -98,6 +98,26 @@ class PKFPFilterProcess {
 // The cut-to-63-characters copy into a 64-byte field.
 void PKFPCopyName(char* destination, const char* text);
 
+// The host's progress display for the length of one framework run: the program's one
+// progress window, reached through the same three entries the host gives filter plug-ins
+// (KxProgressBar's procedures; none installed, nothing is shown). Whichever way the run
+// ends (done, aborted, an exception), the display ends exactly once.
+class PKFPProgressBar {
+ public:
+  // Opens the display with that many steps and the title.
+  PKFPProgressBar(int steps, const char* title);
+  virtual ~PKFPProgressBar();
+  PKFPProgressBar(const PKFPProgressBar&) = delete;
+  PKFPProgressBar& operator=(const PKFPProgressBar&) = delete;
+
+  void Step();
+  // Ends the display now; the destructor then has nothing left to do.
+  void End();
+
+ private:
+  bool m_open = false;
+};
+
 struct PKFPImageInfo {
   int32_t width = 0;
   int32_t height = 0;

@@ -9,7 +9,14 @@
 
 #include "PKFPMemory.h"
 
+// The threshold cell of one screen: the cell at the lattice origin, its sub-levels and
+// its 16.16 thresholds.
 struct PKFPHalfToneCell {
+  // Collects the cell's pixels, ranks them by spot value and spreads the sub-levels.
+  void Build(int type, double resolution, double lpi, double angle);
+  // Thresholds for the image rectangle at (x, y), rows of stride bytes.
+  void Fill(uint8_t* buffer, int stride, int x, int y, int width, int height) const;
+
   int N = 0, A = 0, B = 0;
   int32_t sub[256] = {};
   int minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -22,7 +29,12 @@ namespace {
 
 int HalfAway(double v) { return static_cast<int>(v > 0 ? v + 0.5 : v - 0.5); }
 
-int32_t Angle1024(int32_t X, int32_t Y) {
+// Floor division for the lattice (the divisor is positive).
+int FloorDiv(long a, long n) { return static_cast<int>(a >= 0 ? a / n : -((-a + n - 1) / n)); }
+
+}  // namespace
+
+int32_t PKFPAngle1024(int32_t X, int32_t Y) {
   const double ax = std::abs(X), ay = std::abs(Y);
   double r;
   if (ay < ax)
@@ -36,14 +48,65 @@ int32_t Angle1024(int32_t X, int32_t Y) {
   return static_cast<int32_t>(r * 162.9746956320235);
 }
 
-// Floor division for the lattice (the divisor is positive).
-int FloorDiv(long a, long n) { return static_cast<int>(a >= 0 ? a / n : -((-a + n - 1) / n)); }
+void PKFPScreenVector(double resolution, double lpi, double angle, int& a, int& b) {
+  const double f = std::max(lpi, 1.0);
+  const double ratio = std::clamp(resolution / f, 1.0, 300.0);
+  const double t = angle * 3.141592 / 180;
+  a = HalfAway(std::cos(t) * ratio);
+  b = HalfAway(std::sin(t) * ratio);
+}
 
-void Build(PKFPHalfToneCell& c, double resolution, double lpi, double angle) {
+int32_t PKFPSpotValue(double xc, double yc) {
+  const int32_t X = static_cast<int32_t>(xc * 65536) & 0xFFFF;
+  const int32_t Y = static_cast<int32_t>(yc * 65536) & 0xFFFF;
+  const int32_t a = PKFPAngle1024(X, Y);
+  const int32_t dx = std::abs(X - 32768), dy = std::abs(Y - 32768);
+  if (dx + dy == 32768) return a;
+  const double l = dx / 32768.0, m = dy / 32768.0;
+  const double t = dx + dy < 32768 ? 3 - (l * l + m * m) : (1 - l) * (1 - l) + (1 - m) * (1 - m) - 3;
+  return a + static_cast<int32_t>(t * 131072000);
+}
+
+PKFPHalfToneSel::PKFPHalfToneSel() = default;
+PKFPHalfToneSel::~PKFPHalfToneSel() = default;
+
+int PKFPHalfToneSel::Setup(int type, double resolution, double lpi, double angle) {
+  if (!m_cell) {
+    PKFPHalfToneCell* cell = new (std::nothrow) PKFPHalfToneCell();
+    if (!cell) PKFPError::Raise(1);
+    m_cell.reset(cell);
+  } else if (type == m_type && resolution == m_resolution && lpi == m_lpi && angle == m_angle) {
+    return 0;
+  }
+  m_type = type;
+  m_resolution = resolution;
+  m_lpi = lpi;
+  m_angle = angle;
+  try {
+    m_cell->Build(type, resolution, lpi, angle);
+  } catch (const std::bad_alloc&) {
+    PKFPError::Raise(1);
+  }
+  return 1;
+}
+
+int PKFPHalfToneSel::GetCellSize() const { return m_cell ? m_cell->N : 0; }
+
+void PKFPHalfToneSel::Render(uint8_t* buffer, int stride, int x, int y, int width, int height) const {
+  if (m_cell) {
+    m_cell->Fill(buffer, stride, x, y, width, height);
+  } else if (width > 0 && height > 0) {
+    std::memset(buffer, 0, size_t(stride) * height);
+  }
+}
+
+void PKFPHalfToneCell::Build([[maybe_unused]] int type, double resolution, double lpi, double angle) {
+  PKFPHalfToneCell& c = *this;
   std::memset(c.sub, 0, sizeof c.sub);
   c.map.assign(512 * 512, 0);
   PKFPScreenVector(resolution, lpi, angle, c.A, c.B);
   c.N = c.A * c.A + c.B * c.B;
+  // The sampling offset of type 17, the circular dot: the only screen the framework uses.
   const double d = 0.01;
   struct Entry {
     int x, y;
@@ -98,57 +161,11 @@ void Build(PKFPHalfToneCell& c, double resolution, double lpi, double angle) {
   }
 }
 
-}  // namespace
-
-void PKFPScreenVector(double resolution, double lpi, double angle, int& a, int& b) {
-  const double f = std::max(lpi, 1.0);
-  const double ratio = std::clamp(resolution / f, 1.0, 300.0);
-  const double t = angle * 3.141592 / 180;
-  a = HalfAway(std::cos(t) * ratio);
-  b = HalfAway(std::sin(t) * ratio);
-}
-
-int32_t PKFPSpotValue(double xc, double yc) {
-  const int32_t X = static_cast<int32_t>(xc * 65536) & 0xFFFF;
-  const int32_t Y = static_cast<int32_t>(yc * 65536) & 0xFFFF;
-  const int32_t a = Angle1024(X, Y);
-  const int32_t dx = std::abs(X - 32768), dy = std::abs(Y - 32768);
-  if (dx + dy == 32768) return a;
-  const double l = dx / 32768.0, m = dy / 32768.0;
-  const double t = dx + dy < 32768 ? 3 - (l * l + m * m) : (1 - l) * (1 - l) + (1 - m) * (1 - m) - 3;
-  return a + static_cast<int32_t>(t * 131072000);
-}
-
-PKFPHalfToneSel::PKFPHalfToneSel() = default;
-PKFPHalfToneSel::~PKFPHalfToneSel() = default;
-
-int PKFPHalfToneSel::Setup(int type, double resolution, double lpi, double angle) {
-  if (!m_cell) {
-    PKFPHalfToneCell* cell = new (std::nothrow) PKFPHalfToneCell();
-    if (!cell) PKFPError::Raise(1);
-    m_cell.reset(cell);
-  } else if (type == m_type && resolution == m_resolution && lpi == m_lpi && angle == m_angle) {
-    return 0;
-  }
-  m_type = type;
-  m_resolution = resolution;
-  m_lpi = lpi;
-  m_angle = angle;
-  try {
-    Build(*m_cell, resolution, lpi, angle);
-  } catch (const std::bad_alloc&) {
-    PKFPError::Raise(1);
-  }
-  return 1;
-}
-
-int PKFPHalfToneSel::GetCellSize() const { return m_cell ? m_cell->N : 0; }
-
-void PKFPHalfToneSel::Render(uint8_t* buffer, int stride, int x, int y, int width, int height) const {
+void PKFPHalfToneCell::Fill(uint8_t* buffer, int stride, int x, int y, int width, int height) const {
   if (width <= 0 || height <= 0) return;
   std::memset(buffer, 0, size_t(stride) * height);
-  if (!m_cell || m_cell->N <= 0) return;
-  const PKFPHalfToneCell& c = *m_cell;
+  if (N <= 0) return;
+  const PKFPHalfToneCell& c = *this;
   auto cellOf = [&c](long px, long py, int& g, int& i) {
     g = FloorDiv(long(c.A) * px + long(c.B) * py, c.N);
     i = FloorDiv(long(c.A) * py - long(c.B) * px, c.N);

@@ -12,6 +12,9 @@ struct PKFPHalfToneCell;
 
 // The screen vector (A, B) of a ruling and angle at a resolution, halves away from zero.
 void PKFPScreenVector(double resolution, double lpi, double angle, int& a, int& b);
+// The direction of (X, Y) in 1/1024 turns, counted from the x axis towards y (0..1023):
+// the tie-break between points at the same distance from the dot's centre.
+int32_t PKFPAngle1024(int32_t X, int32_t Y);
 // The spot value of a cell point (x', y' in 0..1) for the circular dot (type 17).
 int32_t PKFPSpotValue(double x, double y);
 

@@ -166,7 +166,7 @@ int PKFPOffscreen::SetLockMode(int mode) {
 
 // ---- PKFPBlock ----
 
-PKFPBlock::PKFPBlock(PKFPOffscreen* offscreen, int blockIndex, int forWrite) : m_offscreen(offscreen) {
+PKFPBlock::PKFPBlock(PKOffscreenClass* offscreen, int blockIndex, int forWrite) : m_offscreen(offscreen) {
   KxVOffscreen* image = offscreen->GetImage();
   if (!image) return;
   m_savedMode = offscreen->SetLockMode(forWrite ? 2 : 1);

@@ -57,12 +57,24 @@ class PKFPRasterImage : public PKFPRaster {
   PKFPMemory m_memory;
 };
 
-// A tiled image wrapped with its lock mode (0 none, 1 read, 2 write), owned or not.
-class PKFPOffscreen {
+// A tiled image reached through its lock mode (0 none, 1 read, 2 write): what a block
+// view needs of whoever holds the image. Deleting through this base releases what the
+// holder holds.
+class PKOffscreenClass {
+ public:
+  virtual ~PKOffscreenClass() = default;
+  virtual KxVOffscreen* GetImage() const = 0;
+  virtual int GetLockMode() const = 0;
+  // Answers the previous mode; without an image nothing changes.
+  virtual int SetLockMode(int mode) = 0;
+};
+
+// A tiled image wrapped with its lock mode, owned or not.
+class PKFPOffscreen : public PKOffscreenClass {
  public:
   PKFPOffscreen() = default;
   explicit PKFPOffscreen(KxVOffscreen* image) : m_image(image) {}
-  ~PKFPOffscreen();
+  ~PKFPOffscreen() override;
   PKFPOffscreen(const PKFPOffscreen&) = delete;
   PKFPOffscreen& operator=(const PKFPOffscreen&) = delete;
 
@@ -71,10 +83,9 @@ class PKFPOffscreen {
   // A new owned image of that size and depth (after Allocate). Throws PKFPError 1.
   void Create(int width, int height, int depth, double resolution);
   void Attach(KxVOffscreen* image, bool owns);
-  // Answers the previous mode.
-  int SetLockMode(int mode);
-  int GetLockMode() const { return m_mode; }
-  KxVOffscreen* GetImage() const { return m_image; }
+  int SetLockMode(int mode) final;
+  int GetLockMode() const final { return m_mode; }
+  KxVOffscreen* GetImage() const final { return m_image; }
 
  private:
   void Release();
@@ -84,10 +95,11 @@ class PKFPOffscreen {
   int m_mode = 0;
 };
 
-// The raster of one block of an offscreen, locked for reading or writing while it lives.
+// The raster of one block of an offscreen, locked for reading or writing while it lives;
+// the offscreen's earlier lock mode comes back when it goes.
 class PKFPBlock : public PKFPRaster {
  public:
-  PKFPBlock(PKFPOffscreen* offscreen, int blockIndex, int forWrite);
+  PKFPBlock(PKOffscreenClass* offscreen, int blockIndex, int forWrite);
   ~PKFPBlock() override;
   PKFPBlock(const PKFPBlock&) = delete;
   PKFPBlock& operator=(const PKFPBlock&) = delete;
@@ -97,7 +109,7 @@ class PKFPBlock : public PKFPRaster {
   bool HasPixels() const { return m_data != nullptr; }
 
  private:
-  PKFPOffscreen* m_offscreen;
+  PKOffscreenClass* m_offscreen;
   int m_savedMode = 0;
   KxRect m_area;
 };

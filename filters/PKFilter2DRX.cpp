@@ -248,7 +248,7 @@ void PKFilter2DRX::Resample(KxVOffscreen* target, int x, int y, int width, int h
                             int sy, int sw, int sh) {
   if (width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return;
   if (width >= 2 && height >= 2 && sw >= 2 && sh >= 2) {
-    PKPixelFilterEngine::ResizeCubic(target, x, y, width, height, source, sx, sy, sw, sh);
+    PKPixelFilter::ResizeCubic(target, x, y, width, height, source, sx, sy, sw, sh);
     return;
   }
   // A pass from or to a single sample has the scale 0: it repeats the first
@@ -265,7 +265,7 @@ void PKFilter2DRX::Resample(KxVOffscreen* target, int x, int y, int width, int h
       std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> scratch(KxVOffscreen::CreateOffscreen(8),
                                                                       KxVOffscreen::DeleteOffscreen);
       scratch->Create(kxGetVirtualMemory(), width, sh, source->GetResolution());
-      PKPixelFilterEngine::ResampleRows(scratch.get(), 0, 0, width, source, sx, sy, sw, sh);
+      PKPixelFilter::ResampleRows(scratch.get(), 0, 0, width, source, sx, sy, sw, sh);
       rows.Load(scratch.get(), 0, 0);
     }
   }
@@ -274,7 +274,7 @@ void PKFilter2DRX::Resample(KxVOffscreen* target, int x, int y, int width, int h
                                                                     KxVOffscreen::DeleteOffscreen);
     scratch->Create(kxGetVirtualMemory(), width, sh, source->GetResolution());
     rows.Store(scratch.get(), 0, 0);
-    PKPixelFilterEngine::ResampleColumns(target, x, y, height, scratch.get(), 0, 0, width, sh);
+    PKPixelFilter::ResampleColumns(target, x, y, height, scratch.get(), 0, 0, width, sh);
     return;
   }
   Plane8 out(width, height);

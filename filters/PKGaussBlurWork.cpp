@@ -6,14 +6,35 @@
 #include <new>
 
 #include "KxException.h"
+#include "KxProgressBar.h"
+#include "KxString.h"
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
+#include "PKFiltersModule.h"
 
 namespace PKTOOL {
 
 namespace {
+
+// The progress captions of the passes: the vertical and the box pass, the horizontal pass.
+enum : uint32_t { kVerticalPassCaption = 15426, kHorizontalPassCaption = 15427 };
+
+// A pass's progress display, one step per band, when the owner asked for one.
+class PassProgress {
+ public:
+  PassProgress(int show, uint32_t caption, size_t bands) {
+    if (!show) return;
+    KxString text;
+    LoadFiltersString(text, caption);
+    m_bar.Create(int(bands), text.GetStr());
+  }
+  void Step() { m_bar.Step(); }
+
+ private:
+  KxProgressBar m_bar;  // ends the display when the pass ends, however it ends
+};
 
 std::vector<KxRect> Pieces(const KxVOffscreen* image, const KxRect& rect) {
   std::vector<KxRect> out;
@@ -230,7 +251,9 @@ void PKGaussBlurWork::BlurColumns(KxVOffscreen* source, KxVOffscreen* destinatio
   const int r = m_radius, taps = 2 * r + 1;
   const bool bytes = source->GetBitCount() == 8;
   KxVOffscreenAutoLock read(source, 0), write(destination, 1);
+  PassProgress progress(showProgress, kVerticalPassCaption, bands.size());
   for (const KxRect& band : bands) {
+    progress.Step();
     const size_t width = size_t(band.Width()), rows = size_t(band.Height() + 2 * r);
     const KxRect window(band.left, band.top - r, band.right, band.bottom + r);
     if (bytes) {
@@ -273,7 +296,9 @@ void PKGaussBlurWork::BlurRows(KxVOffscreen* source, KxVOffscreen* destination, 
   const int r = m_radius, taps = 2 * r + 1;
   const bool bytes = source->GetBitCount() == 8;
   KxVOffscreenAutoLock read(source, 0), write(destination, 1);
+  PassProgress progress(showProgress, kHorizontalPassCaption, bands.size());
   for (const KxRect& band : bands) {
+    progress.Step();
     const size_t width = size_t(band.Width()), stride = width + size_t(2 * r);
     const KxRect window(band.left - r, band.top, band.right + r, band.bottom);
     if (bytes) {
@@ -314,7 +339,9 @@ void PKGaussBlurWork::BoxBlur(KxVOffscreen* source, KxVOffscreen* destination, c
   const int s = m_radius, s1 = s / 2, s2 = s - s1;
   const bool bytes = source->GetBitCount() == 8;
   KxVOffscreenAutoLock read(source, 0), write(destination, 1);
+  PassProgress progress(showProgress, kVerticalPassCaption, bands.size());
   for (const KxRect& band : bands) {
+    progress.Step();
     const KxRect window(band.left - s1, band.top - s1, band.right + s2, band.bottom + s2);
     const size_t stride = size_t(window.Width()), width = size_t(band.Width());
     std::vector<uint32_t> buffer(stride * size_t(window.Height()), 0);

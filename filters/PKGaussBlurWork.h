@@ -50,6 +50,8 @@ public:
   const KxRect& GetArea() const { return m_area; }
   KxVOffscreen* GetWorkImage(int index) const { return m_images[index].get(); }
 
+  // Each pass shows a progress display, one step per band: "高斯模糊（垂直）..." for the
+  // vertical and the box pass, "高斯模糊（水平）..." for the horizontal pass.
   int showProgress = 0;
   int boxMode = 0;
 

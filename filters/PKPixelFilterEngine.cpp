@@ -13,6 +13,7 @@
 #include "PKFilterSelection.h"
 #include "PKComposeHelpers.h"
 #include "PKPageEditViewBase.h"
+#include "PKToneGradation.h"
 
 namespace PKTOOL {
 
@@ -164,41 +165,6 @@ PKFilterSelection PKPixelFilterEngine::Selection() const {
   return PKFilterSelection(view->GetDocument(), target);
 }
 
-void MakeRampTable(int x0, int y0, int x1, int y1, uint8_t* table) {
-  for (int x = 0; x < std::min(x0, 256); ++x) table[x] = Clamp255(y0);
-  const long double slope = x1 == x0 ? 0.0L : (long double)(y1 - y0) / (long double)(x1 - x0);
-  const int intercept = RoundHalfAway(y0 - x0 * slope);
-  for (int x = std::max(x0, 0); x < std::min(x1, 256); ++x) {
-    const int v = RoundHalfAway(slope * x + intercept);
-    table[x] = uint8_t(v > 255 ? 255 : v < 0 ? 0 : v);
-  }
-  for (int x = std::max(x1, 0); x < 256; ++x) table[x] = Clamp255(y1);
-}
-
-void PKPixelFilterEngine::ComposeTable(const uint8_t* outer, uint8_t* table) {
-  for (int i = 0; i < 256; ++i) table[i] = outer[table[i]];
-}
-
-int PKPixelFilterEngine::MakeContrastRamp(int c, uint8_t* table) {
-  if (c >= 1 && c <= 127)
-    MakeRampTable(c, 0, 255 - c, 255, table);
-  else if (c <= -1 && c >= -127)
-    MakeRampTable(0, -c, 255, 255 + c, table);
-  else
-    return 0;
-  return 1;
-}
-
-int PKPixelFilterEngine::MakeBrightnessRamp(int b, uint8_t* table) {
-  if (b >= 1 && b <= 127)
-    MakeRampTable(b, 0, 255, 255 - b, table);
-  else if (b <= -1 && b >= -127)
-    MakeRampTable(0, -b, 255 + b, 255, table);
-  else
-    return 0;
-  return 1;
-}
-
 void PKPixelFilterEngine::MakeBrightnessContrastTable(uint8_t* table) {
   MakeIdentityTable(table);
   uint8_t ramp[256];
@@ -217,14 +183,14 @@ void PKPixelFilterEngine::MakeThresholdTable(uint8_t* table) {
 
 void PKPixelFilterEngine::MakePosterizeTable(uint8_t* table) {
   const int n = std::clamp(params.levelsCount, 2, 20);
-  const long double stepIn = 256.0L / n, stepOut = 255.0L / (n - 1);
-  long double next = stepIn, out = 0;
+  // Input bands of 256 / n, output levels 255 / (n - 1) apart; the output moves on after
+  // the entry at which the next band's threshold (k + 1) x 256 / n is reached. Threshold
+  // and level come from their index, exactly: adding the steps up drifts (ten levels
+  // would end at 254 and never give full ink; twenty would move two band edges).
+  int k = 0;
   for (int i = 0; i < 256; ++i) {
-    table[i] = uint8_t(out);
-    if (next <= i) {
-      out = std::min<long double>(out + stepOut, 255);
-      next += stepIn;
-    }
+    table[i] = uint8_t(std::min(255 * k / (n - 1), 255));
+    if (256 * (k + 1) <= i * n) ++k;
   }
   captionId = kBinariseCaption;
 }
@@ -232,8 +198,9 @@ void PKPixelFilterEngine::MakePosterizeTable(uint8_t* table) {
 void PKPixelFilterEngine::MakeLevelsTable(uint8_t* table) {
   const double white = params.levelInput[0], mid = params.levelInput[1], black = params.levelInput[2];
   const int bright = params.levelOutput[0], midOut = params.levelOutput[1], dark = params.levelOutput[2];
+  // The screen tones' straight line, cut toward zero into 0..255.
   auto line = [](int x, double x0, double y0, double x1, double y1) {
-    const double v = x1 == x0 ? y0 : y0 + (y1 - y0) / (x1 - x0) * (x - x0);
+    const double v = LerpValue(x, x0, y0, x1, y1);
     return uint8_t(std::clamp(int(std::trunc(std::clamp(v, -1.0e9, 1.0e9))), 0, 255));
   };
   // Built on the brightness scale x = 255 - entry.

@@ -2,7 +2,7 @@
 // levels, threshold, posterisation) built from one adjustment record, their
 // application to tiled images, automatic brightness and contrast from an
 // image's histogram, the two binarisations (ordered dither, error
-// diffusion) and the cubic resize. Bound to a page edit view (BindTarget), it
+// diffusion). Bound to a page edit view (BindTarget), it
 // honours that page's selection; bound to none, as the image placement and the
 // layers' conversions use it, it works on whole rectangles.
 #pragma once
@@ -15,10 +15,6 @@
 
 namespace PKTOOL {
 
-// A straight line clamped into a table: below x0 the value y0, from x1 on the
-// value y1, between them slope x + intercept rounded half away from zero.
-void MakeRampTable(int x0, int y0, int x1, int y1, uint8_t* table);
-
 class PKPixelFilterEngine : public PKPixelFilter {
 public:
   // The progress captions the table builders set: "亮度/对比度" and "2值化".
@@ -26,12 +22,6 @@ public:
 
   explicit PKPixelFilterEngine(const _ADJUSTPARAM& params) : PKPixelFilter(params) {}
 
-  // table[i] = outer[table[i]]: the result applies table first, then outer.
-  static void ComposeTable(const uint8_t* outer, uint8_t* table);
-  // The ramp of one contrast or brightness value; 0 (table unchanged) for 0
-  // or a value outside -127..127.
-  static int MakeContrastRamp(int contrast, uint8_t* table);
-  static int MakeBrightnessRamp(int brightness, uint8_t* table);
   // The 256 counters of the area's densities, counter 255 - value per pixel
   // (8- and 24-bit colour, 32-bit image value; other depths are not counted).
   static void CountHistogram(KxVOffscreen* image, uint32_t* counts, const KxRect& area);
@@ -52,18 +42,6 @@ public:
   // Jarvis-Judice-Ninke with threshold 128 over two 8-bit images of one size
   // (target null: in place).
   void ErrorDiffuse(KxVOffscreen* source, KxVOffscreen* target) override;
-
-  // Four-point cubic (Lagrange) resampling of the 8-bit area (sx, sy, sw, sh)
-  // onto (tx, ty, tw, th) of another 8-bit image, rows first, then columns,
-  // in 12.20 fixed point; edge samples repeat. Each size must be at least 2.
-  static void ResizeCubic(KxVOffscreen* target, int tx, int ty, int tw, int th, KxVOffscreen* source, int sx, int sy,
-                          int sw, int sh);
-  // The row pass: rows rows of sw pixels from (sx, sy) become tw pixels from (tx, ty).
-  static void ResampleRows(KxVOffscreen* target, int tx, int ty, int tw, KxVOffscreen* source, int sx, int sy, int sw,
-                           int rows);
-  // The column pass: columns columns of sh pixels from (sx, sy) become th pixels from (tx, ty).
-  static void ResampleColumns(KxVOffscreen* target, int tx, int ty, int th, KxVOffscreen* source, int sx, int sy,
-                              int columns, int sh);
 
 private:
   // The view's page selection as it applies to the target layer (none when

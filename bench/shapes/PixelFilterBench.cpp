@@ -22,6 +22,7 @@ namespace {
 
 using namespace shapes_bench;
 using PKTOOL::PKGaussBlurWork;
+using PKTOOL::PKPixelFilter;
 using PKTOOL::PKPixelFilterEngine;
 
 // A scanned pencil page: smooth grey everywhere with some sharp strokes.
@@ -179,8 +180,8 @@ bool SameResize() {
   static int checked;
   if (!checked) {
     ImagePtr source = PageImage(), target = MakeImage(8, kSmallWidth, kSmallHeight);
-    PKPixelFilterEngine::ResizeCubic(target.get(), 0, 0, kSmallWidth, kSmallHeight, source.get(), 0, 0, kPageWidth,
-                                     kPageHeight);
+    PKPixelFilter::ResizeCubic(target.get(), 0, 0, kSmallWidth, kSmallHeight, source.get(), 0, 0, kPageWidth,
+                               kPageHeight);
     cv::Mat ref, diff;
     cv::resize(Page(), ref, cv::Size(kSmallWidth, kSmallHeight), 0, 0, cv::INTER_CUBIC);
     cv::absdiff(FromImage(target.get()), ref, diff);
@@ -193,8 +194,8 @@ void CubicResizeLayer(benchmark::State& state) {
   if (!SameResize()) return state.SkipWithError("the resize differs from OpenCV's");
   ImagePtr source = PageImage(), target = MakeImage(8, kSmallWidth, kSmallHeight);
   for (auto _ : state)
-    PKPixelFilterEngine::ResizeCubic(target.get(), 0, 0, kSmallWidth, kSmallHeight, source.get(), 0, 0, kPageWidth,
-                                     kPageHeight);
+    PKPixelFilter::ResizeCubic(target.get(), 0, 0, kSmallWidth, kSmallHeight, source.get(), 0, 0, kPageWidth,
+                               kPageHeight);
 }
 BENCHMARK(CubicResizeLayer)->Unit(benchmark::kMillisecond);
 

@@ -88,10 +88,11 @@ class PKPageInfo {
   void SetFinishDimensions(int on) { m_finishOn = on; }
   int GetUnit() const { return m_unit; }
   void SetUnit(int unit) { m_unit = unit; }
-  const KxString& GetName() const { return m_name; }
-  const KxString& GetMemo() const { return m_memo; }
-  void SetName(const KxString& name) { m_name = name; }
-  void SetMemo(const KxString& memo) { m_memo = memo; }
+  // The name and memo of the page template the record describes.
+  const KxString& GetTemplateName() const { return m_name; }
+  const KxString& GetTemplateMemo() const { return m_memo; }
+  void SetTemplateName(const KxString& name) { m_name = name; }
+  void SetTemplateMemo(const KxString& memo) { m_memo = memo; }
 
   // The three lower levels that layer creation puts in place of the default
   // resolutions 600, 300 and 150 (reduced resolutions 1, 2 and 3).

@@ -74,6 +74,9 @@ public:
   // ---- Anchors (layer pixels) ----
   KxPoint GetToneOrigin() const { return m_toneOrigin; }
   void SetToneOrigin(int x, int y) { m_toneOrigin = KxPoint(x, y); }
+  // The offset of the tone pattern, as the tone-layer commands, the tone designer and the
+  // older page files give it: the pattern is anchored there, so it is the tone origin.
+  void SetToneOffset(int x, int y) { SetToneOrigin(x, y); }
   // The rotation centre is the layer's pivot (PKLayer::SetPivot sets it too,
   // as the layer move tool does when it turns the pattern).
   KxPoint GetRotationCentre() const { return GetPivot(); }

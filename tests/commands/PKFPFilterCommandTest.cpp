@@ -168,7 +168,7 @@ TEST_F(FilterCommandTest, CloudDrawsAtOnceAndItsRecordReplaysTheSameCloud) {
   const std::vector<uint8_t> first = Pixels();
   // The record holds the seed the run used: the same cloud comes again from it.
   PKFPParam block;
-  block.CopyFrom(command.GetFilterSettings()->GetParams());
+  block.CopyFrom(command.GetSettings()->GetParams());
   PKFPParamReader r(block);
   ASSERT_TRUE(r.Find(1, kPKFPInteger));
   PKEditContext edit;

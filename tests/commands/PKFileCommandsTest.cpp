@@ -471,12 +471,12 @@ TEST_F(FileCommandTest, LayerFileImportBringsTheLinkedLayersAsOneRecordedStep) {
 // (or a cancel).
 struct TemplateDialog : PKCommandDialogHost {
   int RunPageTemplateDialog(PKPageInfo& info, KxVOffscreen* thumbnail) override {
-    shownName.push_back(info.GetName().GetStr());
-    shownMemo.push_back(info.GetMemo().GetStr());
+    shownName.push_back(info.GetTemplateName().GetStr());
+    shownMemo.push_back(info.GetTemplateMemo().GetStr());
     thumbnailWidth = thumbnail ? thumbnail->GetWidth() : 0;
     if (answer != IDOK) return answer;
-    info.SetName(KxString(name.c_str()));
-    info.SetMemo(KxString(memo.c_str()));
+    info.SetTemplateName(KxString(name.c_str()));
+    info.SetTemplateMemo(KxString(memo.c_str()));
     return IDOK;
   }
   std::vector<std::string> shownName, shownMemo;
@@ -501,7 +501,7 @@ protected:
   static std::string NameIn(const std::string& path) {
     PKPageInfo info;
     PKPageDocument::ReadPageInfoFromFile(info, KxFilePath(path.c_str()));
-    return info.GetName().GetStr();
+    return info.GetTemplateName().GetStr();
   }
   pktest::FakeToolAppHost folders;
   TemplateDialog dialog;
@@ -519,7 +519,7 @@ TEST_F(RegistTemplateTest, PageIsCopiedIntoANewNumberedTemplateFolder) {
   EXPECT_EQ(NameIn(TemplateFile(1)), "four panels");
   EXPECT_TRUE(HasLayerOnDisk(TemplateFile(1), "ink"));
   // The page itself: its own name, file and changes, the changes still to be saved.
-  EXPECT_TRUE(page->doc->GetPageInfo()->GetName().IsEmpty());
+  EXPECT_TRUE(page->doc->GetPageInfo()->GetTemplateName().IsEmpty());
   KxFilePath own;
   page->doc->GetDocumentFilePath(own);
   EXPECT_EQ(std::string(own.GetPathString().GetStr()), files.Path() + "/page.qpg");
@@ -557,7 +557,7 @@ TEST_F(RegistTemplateTest, FailedCopyLeavesNoTemplateFolder) {
   qzSetFileFaultHook(nullptr);
   EXPECT_TRUE(KxFilePath(templates().c_str()).IsExistence());
   EXPECT_FALSE(KxFilePath((templates() + "/page0001").c_str()).IsExistence());
-  EXPECT_TRUE(page->doc->GetPageInfo()->GetName().IsEmpty());
+  EXPECT_TRUE(page->doc->GetPageInfo()->GetTemplateName().IsEmpty());
   EXPECT_TRUE(page->doc->IsModified());
   ASSERT_EQ(Run(PKCommandFileRegistTemplate::kNumber), 1);
   EXPECT_TRUE(HasLayerOnDisk(TemplateFile(1), "ink"));
@@ -760,8 +760,8 @@ TEST_F(StoryCommandTest, StoryPageIsRegisteredFromItsFolder) {
   const std::string copied = templates + "/page0001/page.qpg";
   PKPageInfo info;
   PKPageDocument::ReadPageInfoFromFile(info, KxFilePath(copied.c_str()));
-  EXPECT_STREQ(info.GetName().GetStr(), "four panels");
-  EXPECT_STREQ(info.GetMemo().GetStr(), "for the second story");
+  EXPECT_STREQ(info.GetTemplateName().GetStr(), "four panels");
+  EXPECT_STREQ(info.GetTemplateMemo().GetStr(), "for the second story");
   EXPECT_TRUE(HasLayerOnDisk(copied, "pencil"));
   EXPECT_EQ(Recorded(), std::vector<int>{PKCommandFileRegistTemplate::kNumber});
 

@@ -688,7 +688,7 @@ TEST_F(PageFileTest, PageInformationOfAFileIsReadAndReplacedInPlace) {
   EXPECT_EQ(PageInfoBytes(read), PageInfoBytes(*doc.GetPageInfo()));
 
   PKPageInfo bigger(350, 1000, 800);
-  bigger.SetName(KxString("template"));
+  bigger.SetTemplateName(KxString("template"));
   PKPageDocument::ReplacePageInfoInFile(bigger, KxFilePath(path.c_str()));
   std::vector<uint8_t> after = ReadAll(path);
   std::vector<uint8_t> oldInfo = PageInfoBytes(*doc.GetPageInfo()), newInfo = PageInfoBytes(bigger);
@@ -700,7 +700,7 @@ TEST_F(PageFileTest, PageInformationOfAFileIsReadAndReplacedInPlace) {
                          after.begin() + 10 + long(newInfo.size())));
   PKPageInfo again;
   PKPageDocument::ReadPageInfoFromFile(again, KxFilePath(path.c_str()));
-  EXPECT_STREQ(again.GetName().GetStr(), "template");
+  EXPECT_STREQ(again.GetTemplateName().GetStr(), "template");
   EXPECT_DOUBLE_EQ(again.GetBaseResolution(), 350);
   // No temporary file is left beside it.
   EXPECT_EQ(ListFolder(dir_ + "/p10").size(), 2u);  // the page file and "layer"

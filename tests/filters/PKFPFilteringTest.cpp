@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
+#include <string>
 
 #include "FPTestPage.h"
+#include "KxProgressBar.h"
 #include "PKFPFiltering.h"
 #include "PKFPRaster.h"
 #include "qzw/qzAbort.h"
@@ -91,6 +94,32 @@ TEST(FPRaster, WholeImageCopyCoversWholeBlocks) {
   EXPECT_EQ(copy.Row(9)[298], 0);
   EXPECT_EQ(copy.Row(200)[400], 0);
   EXPECT_EQ(offscreen.GetLockMode(), 0);
+}
+
+// A block view reaches its image through the holder's base: it switches the holder's lock
+// for its life and puts the earlier mode back; deleting the holder through the base gives
+// back the lock and the image it owns.
+TEST(FPRaster, ABlockLocksThroughTheOffscreenBaseAndDeletingThroughItFreesTheImage) {
+  pktest::EnsurePool();
+  const uint32_t before = kxGetVirtualMemory()->GetUsedBlockCount();
+  auto* offscreen = new PKFPOffscreen;
+  std::unique_ptr<PKOffscreenClass> held(offscreen);
+  offscreen->Create(300, 10, 8, 600);
+  EXPECT_EQ(held->SetLockMode(1), 0);
+  {
+    PKFPBlock block(held.get(), 1, 1);
+    EXPECT_EQ(held->GetLockMode(), 2);
+    ASSERT_TRUE(block.HasPixels());
+    EXPECT_EQ(block.GetArea(), KxRect(256, 0, 300, 10));
+    block.Row(0)[0] = 7;
+  }
+  EXPECT_EQ(held->GetLockMode(), 1);
+  EXPECT_EQ(held->SetLockMode(0), 1);
+  EXPECT_EQ(FPTestPage::At(held->GetImage(), 256, 0), 7);
+  EXPECT_GT(kxGetVirtualMemory()->GetUsedBlockCount(), before);
+  held->SetLockMode(2);
+  held.reset();
+  EXPECT_EQ(kxGetVirtualMemory()->GetUsedBlockCount(), before);
 }
 
 struct FilteringTest : ::testing::TestWithParam<int> {};
@@ -236,6 +265,100 @@ TEST(Filtering, EscapeStopsARunAndTheLayerComesBack) {
   MSG msg;
   EXPECT_FALSE(PeekMessageA(&msg, window, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));  // the key was taken
   DestroyWindow(window);
+}
+
+}  // namespace
+
+namespace {
+
+// The progress display's calls as the program's progress window would see them.
+struct ProgressLog {
+  static inline int creates = 0, steps = 0, ends = 0, open = 0, maximum = 0;
+  static inline std::string title;
+  static int Create(int n, const char* text) {
+    ++creates;
+    open = 1;
+    maximum = n;
+    title = text;
+    return 1;
+  }
+  static void Step() { steps += open; }
+  static void End() {
+    ends += 1;
+    open = 0;
+  }
+  ProgressLog() {
+    creates = steps = ends = open = maximum = 0;
+    KxProgressBar::SetCreateProc(&Create);
+    KxProgressBar::SetStepProc(&Step);
+    KxProgressBar::SetDestroyProc(&End);
+  }
+  ~ProgressLog() {
+    KxProgressBar::SetCreateProc(nullptr);
+    KxProgressBar::SetStepProc(nullptr);
+    KxProgressBar::SetDestroyProc(nullptr);
+  }
+};
+
+// Fails on its third block, as an image store out of memory would.
+class FailingFiltering : public InvertFiltering {
+ public:
+  void FilterBlock(PKFPBlockImage& view) override {
+    if (m_calls == 2) throw PKFPError(1);
+    InvertFiltering::FilterBlock(view);
+  }
+};
+
+class TitledProcess : public PKFPFilterProcess {
+ public:
+  TitledProcess() : PKFPFilterProcess("pkw", "test", 10999, 2) { PKFPCopyName(m_title, "Invert run"); }
+  int GetDataFolder(char*, int) override { return 0; }
+  int FileExists(const char*) override { return 0; }
+  void DeleteFile(const char*) override {}
+  int WriteFile(const PKFPParam&, const char*) override { return 0; }
+  int ReadFile(PKFPParam&, const char*) override { return 0; }
+  int ReadProgramFile(PKFPParam&, const char*) override { return 0; }
+  HBITMAP LoadIcon() override { return nullptr; }
+  uint32_t GetTime() override { return 0; }
+  int ShowMessage(const char*, const char*) override { return 0; }
+};
+
+// However a run ends (all blocks, an abort, an exception), its progress display is
+// opened once with the process's title and one step per block, and ended exactly once.
+TEST(Filtering, TheProgressDisplayOfARunEndsOnceWhicheverWayTheRunEnds) {
+  enum class End { kDone, kAbort, kThrow };
+  struct Case {
+    const char* name;
+    End end;
+    int steps;  // listed blocks: 9
+  };
+  for (const Case& c : {Case{"done", End::kDone, 9}, Case{"abort", End::kAbort, 1}, Case{"throw", End::kThrow, 2}}) {
+    FPTestPage page;
+    page.Paint();
+    const std::vector<uint8_t> before = page.Pixels();
+    ProgressLog log;
+    TitledProcess process;
+    PKFPFilterRecord record(page.doc.get(), page.layer);
+    QZABORTPROC old = c.end == End::kAbort ? qzSetAbortProc(&AbortNow) : nullptr;
+    {
+      FailingFiltering failing;
+      InvertFiltering plain;
+      PKFPFiltering& f = c.end == End::kThrow ? static_cast<PKFPFiltering&>(failing) : plain;
+      if (c.end == End::kThrow) {
+        EXPECT_THROW(f.Run(), PKFPError) << c.name;
+      } else {
+        EXPECT_EQ(f.Run(), c.end == End::kDone ? 1 : 0) << c.name;
+      }
+    }
+    if (c.end == End::kAbort) qzSetAbortProc(old);
+    EXPECT_EQ(ProgressLog::creates, 1) << c.name;
+    EXPECT_EQ(ProgressLog::maximum, 9) << c.name;
+    EXPECT_EQ(ProgressLog::title, "Invert run") << c.name;
+    EXPECT_EQ(ProgressLog::steps, c.steps) << c.name;
+    EXPECT_EQ(ProgressLog::ends, 1) << c.name;
+    EXPECT_EQ(ProgressLog::open, 0) << c.name;
+    EXPECT_EQ(page.Pixels(), before) << c.name;  // not marked finished: the layer comes back
+  }
 }
 
 }  // namespace

@@ -23,6 +23,16 @@ TEST(FPHalfTone, ScreenVectorAndItsLimits) {
   EXPECT_EQ(b, 0);
 }
 
+// The tie-break angle in 1/1024 turns, one case per quadrant and on each axis.
+TEST(FPHalfTone, AngleInTurnsOf1024) {
+  struct Case {
+    int32_t x, y, turns;
+  };
+  for (const Case& c : {Case{1, 0, 0}, Case{1, 1, 127}, Case{0, 1, 256}, Case{-1, 1, 384}, Case{-1, 0, 512},
+                        Case{-1, -1, 639}, Case{0, -1, 768}, Case{1, -1, 896}, Case{0, 0, 0}, Case{2, 1, 75}})
+    EXPECT_EQ(PKFPAngle1024(c.x, c.y), c.turns) << c.x << "," << c.y;
+}
+
 TEST(FPHalfTone, ThresholdsOfTheScreen) {
   PKFPHalfToneSel screen;
   std::vector<uint8_t> before(40 * 30, 7);

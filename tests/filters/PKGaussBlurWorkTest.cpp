@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "KxProgressBar.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKGaussBlurWork.h"
 #include "PkPdfTools.h"
 #include "PkScratchFolder.h"
+#include "win32/codepage.h"
 
 using namespace PKTOOL;
 
@@ -251,6 +253,71 @@ TEST(GaussBlurReference, MatchesScipyGaussianFilter) {
     EXPECT_LE(high, 1.0) << "x " << x << ": " << result;
     EXPECT_GE(mean, -2.0) << "x " << x << ": " << result;
     EXPECT_LE(mean, 0.0) << "x " << x << ": " << result;
+  }
+}
+
+// The passes' progress displays as the program's progress window sees them.
+struct PassLog {
+  struct Shown {
+    std::string text;
+    int maximum = 0, steps = 0;
+    bool open = true;
+  };
+  static inline std::vector<Shown> shown;
+  static int Create(int n, const char* text) {
+    shown.push_back(Shown{text, n});
+    return 1;
+  }
+  static void Step() {
+    if (!shown.empty() && shown.back().open) ++shown.back().steps;
+  }
+  static void End() {
+    if (!shown.empty()) shown.back().open = false;
+  }
+  PassLog() {
+    shown.clear();
+    KxProgressBar::SetCreateProc(&Create);
+    KxProgressBar::SetStepProc(&Step);
+    KxProgressBar::SetDestroyProc(&End);
+  }
+  ~PassLog() {
+    KxProgressBar::SetCreateProc(nullptr);
+    KxProgressBar::SetStepProc(nullptr);
+    KxProgressBar::SetDestroyProc(nullptr);
+  }
+};
+
+// With the flag each pass shows its own display, one step per band, and ends it; the
+// blur itself is the same as without the flag, and without it nothing is shown.
+TEST(GaussBlurRun, TheFlagShowsOneProgressDisplayPerPass) {
+  const std::string vertical = pkUtf8ToAnsi("高斯模糊（垂直）..."), horizontal = pkUtf8ToAnsi("高斯模糊（水平）...");
+  struct Case {
+    const char* name;
+    int box, flag;
+    std::vector<std::string> texts;
+  };
+  for (const Case& c : {Case{"gaussian", 0, 1, {vertical, horizontal}}, Case{"box", 1, 1, {vertical}},
+                        Case{"no flag", 0, 0, {}}}) {
+    Image plain = Make(8, 600, 300), shown = Make(8, 600, 300);
+    for (KxVOffscreen* image : {plain.get(), shown.get()})
+      for (int x = 250; x < 350; ++x) Put8(image, x, 150, 200);
+    PKGaussBlurWork reference;
+    reference.boxMode = c.box;
+    ASSERT_EQ(reference.Run(plain.get(), KxRect(0, 0, 600, 300), 4.0), 1);
+    PassLog log;
+    PKGaussBlurWork work;
+    work.boxMode = c.box;
+    work.showProgress = c.flag;
+    ASSERT_EQ(work.Run(shown.get(), KxRect(0, 0, 600, 300), 4.0), 1);
+    ASSERT_EQ(PassLog::shown.size(), c.texts.size()) << c.name;
+    for (size_t i = 0; i < c.texts.size(); ++i) {
+      const PassLog::Shown& s = PassLog::shown[i];
+      EXPECT_EQ(s.text, c.texts[i]) << c.name;
+      EXPECT_GT(s.maximum, 1) << c.name;  // a band per block row (box: per block)
+      EXPECT_EQ(s.steps, s.maximum) << c.name;
+      EXPECT_FALSE(s.open) << c.name;
+    }
+    EXPECT_EQ(Pixels(shown.get()), Pixels(plain.get())) << c.name;
   }
 }
 

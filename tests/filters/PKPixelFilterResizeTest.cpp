@@ -33,7 +33,7 @@ TEST(CubicResize, SameSizeReproducesTheSourceEverywhere) {
   Image source = Make(600, 300), target = Make(620, 310);
   for (int y = 0; y < 300; ++y)
     for (int x = 0; x < 600; ++x) Put(source.get(), x, y, (x * 31 + y * 17) % 256);
-  PKPixelFilterEngine::ResizeCubic(target.get(), 10, 5, 600, 300, source.get(), 0, 0, 600, 300);
+  PKPixelFilter::ResizeCubic(target.get(), 10, 5, 600, 300, source.get(), 0, 0, 600, 300);
   for (int y = 0; y < 300; y += 7)
     for (int x = 0; x < 600; x += 3) ASSERT_EQ(Get(target.get(), x + 10, y + 5), (x * 31 + y * 17) % 256) << x << "," << y;
   EXPECT_EQ(Get(target.get(), 5, 2), 0);
@@ -47,7 +47,7 @@ TEST(CubicResize, HandWorkedSamplesClampTheOvershoot) {
     Put(source.get(), 2, y, 255);
     Put(source.get(), 3, y, 255);
   }
-  PKPixelFilterEngine::ResizeCubic(target.get(), 0, 0, 7, 2, source.get(), 0, 0, 4, 2);
+  PKPixelFilter::ResizeCubic(target.get(), 0, 0, 7, 2, source.get(), 0, 0, 4, 2);
   const int expected[7] = {0, 0 /* -16 clamped */, 0, 128, 255, 255 /* 271 clamped */, 255};
   for (int y : {0, 1})
     for (int x = 0; x < 7; ++x) EXPECT_EQ(Get(target.get(), x, y), expected[x]) << x << "," << y;
@@ -55,7 +55,7 @@ TEST(CubicResize, HandWorkedSamplesClampTheOvershoot) {
   Image column = Make(1, 4), tall = Make(1, 7);
   Put(column.get(), 0, 2, 255);
   Put(column.get(), 0, 3, 255);
-  PKPixelFilterEngine::ResampleColumns(tall.get(), 0, 0, 7, column.get(), 0, 0, 1, 4);
+  PKPixelFilter::ResampleColumns(tall.get(), 0, 0, 7, column.get(), 0, 0, 1, 4);
   for (int y = 0; y < 7; ++y) EXPECT_EQ(Get(tall.get(), 0, y), expected[y]) << y;
 }
 
@@ -70,9 +70,9 @@ TEST(CubicResize, EqualsTheTwoPassesThroughAnIntermediateImage) {
   };
   for (const Size& size : {Size{517, 611}, Size{71, 60}, Size{300, 37}}) {
     Image direct = Make(size.w, size.h), passes = Make(size.w, size.h), between = Make(size.w, 290);
-    PKPixelFilterEngine::ResizeCubic(direct.get(), 0, 0, size.w, size.h, source.get(), 0, 0, 300, 290);
-    PKPixelFilterEngine::ResampleRows(between.get(), 0, 0, size.w, source.get(), 0, 0, 300, 290);
-    PKPixelFilterEngine::ResampleColumns(passes.get(), 0, 0, size.h, between.get(), 0, 0, size.w, 290);
+    PKPixelFilter::ResizeCubic(direct.get(), 0, 0, size.w, size.h, source.get(), 0, 0, 300, 290);
+    PKPixelFilter::ResampleRows(between.get(), 0, 0, size.w, source.get(), 0, 0, 300, 290);
+    PKPixelFilter::ResampleColumns(passes.get(), 0, 0, size.h, between.get(), 0, 0, size.w, 290);
     for (int y = 0; y < size.h; ++y)
       for (int x = 0; x < size.w; ++x)
         ASSERT_EQ(Get(direct.get(), x, y), Get(passes.get(), x, y)) << size.w << "x" << size.h << " " << x << "," << y;
@@ -105,7 +105,7 @@ TEST(CubicResizeReference, MatchesOpenCvCubicOnSmoothPictures) {
   };
   for (const Size& size : {Size{517, 433}, Size{181, 149}}) {
     Image target = Make(size.w, size.h);
-    PKPixelFilterEngine::ResizeCubic(target.get(), 0, 0, size.w, size.h, source.get(), 0, 0, sw, sh);
+    PKPixelFilter::ResizeCubic(target.get(), 0, 0, size.w, size.h, source.get(), 0, 0, sw, sh);
     std::vector<uint8_t> out;
     for (int y = 0; y < size.h; ++y)
       for (int x = 0; x < size.w; ++x) out.push_back(uint8_t(Get(target.get(), x, y)));

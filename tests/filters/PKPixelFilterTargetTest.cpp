@@ -3,12 +3,15 @@
 // diffusion (which still spreads its error over unselected pixels); a threshold
 // above the table is clamped; the builders' progress captions; the dither's
 // inversion and plain threshold; levels and threshold tables against an outside
-// reference (ImageMagick's -level and -threshold on the same grey picture).
+// reference (ImageMagick's -level and -threshold on the same grey picture), and
+// posterize against its definition for every level count.
 #include "PkImagePool.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -267,6 +270,46 @@ TEST(PixelFilterReference, LevelsAndThresholdMatchImageMagick) {
       worst = std::max(worst, std::abs(ours - int(uint8_t(theirs[size_t(b)]))));
     }
     EXPECT_LE(worst, c.tolerance) << c.name;
+  }
+}
+
+// Posterize against a reference worked out here from the definition, not against
+// ImageMagick: its -posterize takes each value to the nearest of the n levels (bands
+// half as wide at both ends: n = 4 turns 43..127 into 85), while this posterize cuts the
+// input into n bands of equal width 256 / n. Entry i lies after the thresholds
+// j x 256 / n (j >= 1) that are at most i - 1 and takes level k x 255 / (n - 1) for k of
+// them; every level count from 1 (taken as 2) to 25 (taken as 20), through ApplyTable on
+// a picture of every density.
+TEST(PixelFilterReference, PosterizeBandsOfEqualWidthForEveryLevelCount) {
+  pktest::EnsurePool();
+  KxVOffscreen* raw = KxVOffscreen::CreateOffscreen(8);
+  raw->Create(kxGetVirtualMemory(), 256, 1, 600.0);
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> density(raw, KxVOffscreen::DeleteOffscreen);
+  {
+    KxVOffscreenAutoLock lock(raw, 1);
+    for (int d = 0; d < 256; ++d) {
+      raw->MoveCursor(d, 0);
+      raw->Set8BitColor(uint8_t(d));
+    }
+  }
+  for (int asked = 1; asked <= 25; ++asked) {
+    const int n = std::clamp(asked, 2, 20);
+    _ADJUSTPARAM p;
+    p.levelsCount = asked;
+    PKPixelFilterEngine engine(p);
+    uint8_t table[256];
+    engine.MakePosterizeTable(table);
+    std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> out(raw->CreateSameSizeOffscr(), KxVOffscreen::DeleteOffscreen);
+    engine.ApplyTable(out.get(), KxRect(0, 0, 256, 1), raw, table);
+    std::set<int> levels;
+    for (int d = 0; d < 256; ++d) {
+      const int passed = d == 0 ? 0 : (d - 1) * n / 256;
+      const int expected = passed * 255 / (n - 1);
+      ASSERT_EQ(Get(out.get(), d, 0), expected) << "levels " << asked << ", density " << d;
+      levels.insert(expected);
+    }
+    EXPECT_EQ(int(levels.size()), n) << asked;
+    EXPECT_EQ(*levels.rbegin(), 255) << asked;  // the last band is full ink
   }
 }
 

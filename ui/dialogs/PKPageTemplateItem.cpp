@@ -34,7 +34,7 @@ int IsSanePageInfo(const PKPageInfo& info) {
     const double offset = info.GetFrameOffset().GetAs(KxLength::kUnitMillimeter);
     if (!std::isfinite(offset) || std::fabs(offset) > 10000.0) return 0;
   }
-  if (info.GetName().GetLength() > 255 || info.GetMemo().GetLength() > 65535) return 0;
+  if (info.GetTemplateName().GetLength() > 255 || info.GetTemplateMemo().GetLength() > 65535) return 0;
   return 1;
 }
 
@@ -87,16 +87,16 @@ int PKPageTemplateItem::Init(const KxFilePath& folder) {
 }
 
 void PKPageTemplateItem::GetDisplayName(KxString& out) const {
-  if (m_pPageInfo) out = m_pPageInfo->GetName();
+  if (m_pPageInfo) out = m_pPageInfo->GetTemplateName();
   else m_folder.GetFileName(out);
 }
 
 int PKPageTemplateItem::Rename(const char* text) {
   if (!text || !*text) return 0;
   if (IsTemplate() && m_pPageInfo) {
-    if (m_pPageInfo->GetName().Compare(text) == 0) return 0;
+    if (m_pPageInfo->GetTemplateName().Compare(text) == 0) return 0;
     PKPageInfo renamed = *m_pPageInfo;
-    renamed.SetName(text);
+    renamed.SetTemplateName(text);
     // The page file is replaced in one step; on failure it stays as it was.
     PKPageDocument::ReplacePageInfoInFile(renamed, m_pageFile);
     *m_pPageInfo = renamed;

@@ -42,10 +42,10 @@ int PKWPageTemplateDlg::OnInitDialog() {
   m_preview.SetTemplateMode(0);
   m_preview.SetPageInfo(&m_pageInfo, m_pThumbnail, 0);
   pkPlaceInputAndPreview(m_hWnd, m_input.GetHandle(), kInputPlaceId, m_preview.GetHandle(), kPreviewPlaceId);
-  KxString name = m_pageInfo.GetName();
+  KxString name = m_pageInfo.GetTemplateName();
   if (name.IsEmpty()) LoadDialogsString(name, 4);
   ::SetWindowTextA(m_name.GetHandle(), name.GetStr());
-  ::SetWindowTextA(m_memo.GetHandle(), m_pageInfo.GetMemo().GetStr());
+  ::SetWindowTextA(m_memo.GetHandle(), m_pageInfo.GetTemplateMemo().GetStr());
   const BOOL readOnly = (m_input.m_wMode & PKWPageInputCtrl::kReadOnly) != 0;
   ::SendMessageA(m_name.GetHandle(), EM_SETREADONLY, readOnly, 0);
   ::SendMessageA(m_memo.GetHandle(), EM_SETREADONLY, readOnly, 0);
@@ -61,14 +61,14 @@ void PKWPageTemplateDlg::OnPageSettingChanged(HWND sender) {
 
 int PKWPageTemplateDlg::OnOK() {
   if (!m_input.Validate()) return 0;
-  const KxString name = m_pageInfo.GetName(), memo = m_pageInfo.GetMemo();
+  const KxString name = m_pageInfo.GetTemplateName(), memo = m_pageInfo.GetTemplateMemo();
   m_pageInfo = m_input.m_pageInfo;
   if (m_input.m_wMode & PKWPageInputCtrl::kReadOnly) {
-    m_pageInfo.SetName(name);
-    m_pageInfo.SetMemo(memo);
+    m_pageInfo.SetTemplateName(name);
+    m_pageInfo.SetTemplateMemo(memo);
   } else {
-    m_pageInfo.SetName(TextOf(m_name.GetHandle()));
-    m_pageInfo.SetMemo(TextOf(m_memo.GetHandle()));
+    m_pageInfo.SetTemplateName(TextOf(m_name.GetHandle()));
+    m_pageInfo.SetTemplateMemo(TextOf(m_memo.GetHandle()));
   }
   return 1;
 }

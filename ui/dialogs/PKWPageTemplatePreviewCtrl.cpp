@@ -124,7 +124,7 @@ void PKWPageTemplatePreviewCtrl::RefreshTexts() {
     ::SetWindowTextA(m_panel.GetHandle(), "");
     return;
   }
-  ::SetWindowTextA(m_panel.GetHandle(), m_pageInfo.GetName().GetStr());
+  ::SetWindowTextA(m_panel.GetHandle(), m_pageInfo.GetTemplateName().GetStr());
   char text[128];
   const KxString paper = pkPageSizeText(m_pageInfo.GetPageWidth(), m_pageInfo.GetPageHeight());
   ::SetWindowTextA(m_paperText.GetHandle(), paper.GetStr());
@@ -139,7 +139,7 @@ void PKWPageTemplatePreviewCtrl::RefreshTexts() {
     for (HWND item : {m_finishText.GetHandle(), m_frameText.GetHandle(), m_bleedText.GetHandle()})
       ::SetWindowTextA(item, "");
   }
-  ::SetWindowTextA(m_memo.GetHandle(), m_pageInfo.GetMemo().GetStr());
+  ::SetWindowTextA(m_memo.GetHandle(), m_pageInfo.GetTemplateMemo().GetStr());
 }
 
 void PKWPageTemplatePreviewCtrl::DrawPicture(const DRAWITEMSTRUCT& item) {

@@ -237,8 +237,8 @@ TEST(PageInfoTest, FileRecordRoundTripAndShortSections) {
   in.SetFrameOffset(L(3));
   in.SetFinishDimensions(0);
   in.SetUnit(2);
-  in.SetName(KxString("tpl"));
-  in.SetMemo(KxString("memo"));
+  in.SetTemplateName(KxString("tpl"));
+  in.SetTemplateMemo(KxString("memo"));
   KxArchiveMem out(KxArchive::kSaving, 0);
   in.Serialize(out);
   out.SetMode(KxArchive::kLoading | KxArchive::kBigEndian);
@@ -253,7 +253,8 @@ TEST(PageInfoTest, FileRecordRoundTripAndShortSections) {
   EXPECT_DOUBLE_EQ(Mm(back.GetFrameOffset()), 3);
   EXPECT_EQ(back.GetFinishDimensions(), 0);
   EXPECT_EQ(back.GetUnit(), 2);
-  EXPECT_STREQ(back.GetMemo().GetStr(), "memo");
+  EXPECT_STREQ(back.GetTemplateName().GetStr(), "tpl");
+  EXPECT_STREQ(back.GetTemplateMemo().GetStr(), "memo");
 }
 
 // Items 1-13 only, as older files wrote them.

@@ -148,7 +148,7 @@ TEST_F(NewDocumentDialogs, NewPageFromATemplateNeedsOneFocused) {
   EXPECT_TRUE(pktest::Alerts().empty());
   EXPECT_EQ(previewTitle, "A4 template");
   EXPECT_EQ(dialog.GetTemplatePath(), KxFilePath((a4 + "/a4.qpg").c_str()));
-  EXPECT_STREQ(dialog.m_pageInfo.GetName().GetStr(), "A4 template");
+  EXPECT_STREQ(dialog.m_pageInfo.GetTemplateName().GetStr(), "A4 template");
   EXPECT_EQ(state.tabIndex, 1);
   EXPECT_EQ(state.selectedTemplate, KxFilePath(a4.c_str()));
 }

@@ -29,7 +29,7 @@ using SmallDialogs = pktest::DialogTest;
 
 TEST_F(SmallDialogs, TemplateSettingsNameMemoAndReadOnly) {
   PKPageInfo page = PageOf(210, 297);
-  page.SetMemo("old memo");
+  page.SetTemplateMemo("old memo");
   // Without a name the field offers "未设置名称", which OK keeps as the name.
   {
     PKWPageTemplateDlg dialog(page, 0, 0);
@@ -47,11 +47,11 @@ TEST_F(SmallDialogs, TemplateSettingsNameMemoAndReadOnly) {
     ASSERT_EQ(dialog.DoModal(nullptr), 1);
     EXPECT_EQ(name, pkUtf8ToAnsi("未设置名称"));
     EXPECT_FALSE(sizeEnabled);
-    EXPECT_EQ(std::string(dialog.m_pageInfo.GetName().GetStr()), pkUtf8ToAnsi("未设置名称"));
-    EXPECT_STREQ(dialog.m_pageInfo.GetMemo().GetStr(), "new memo");
+    EXPECT_EQ(std::string(dialog.m_pageInfo.GetTemplateName().GetStr()), pkUtf8ToAnsi("未设置名称"));
+    EXPECT_STREQ(dialog.m_pageInfo.GetTemplateMemo().GetStr(), "new memo");
   }
   // Read-only: every field closed, OK changes nothing.
-  page.SetName("Factory");
+  page.SetTemplateName("Factory");
   PKWPageTemplateDlg dialog(page, 1, 0);
   int nameReadOnly = 0, bleedReadOnly = 0;
   PkModalDriver driver;
@@ -67,8 +67,8 @@ TEST_F(SmallDialogs, TemplateSettingsNameMemoAndReadOnly) {
   ASSERT_EQ(dialog.DoModal(nullptr), 1);
   EXPECT_TRUE(nameReadOnly);
   EXPECT_TRUE(bleedReadOnly);
-  EXPECT_STREQ(dialog.m_pageInfo.GetName().GetStr(), "Factory");
-  EXPECT_STREQ(dialog.m_pageInfo.GetMemo().GetStr(), "old memo");
+  EXPECT_STREQ(dialog.m_pageInfo.GetTemplateName().GetStr(), "Factory");
+  EXPECT_STREQ(dialog.m_pageInfo.GetTemplateMemo().GetStr(), "old memo");
 }
 
 TEST_F(SmallDialogs, CopyPromptAnswersTheButtonOrNo) {

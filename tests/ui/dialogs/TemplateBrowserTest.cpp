@@ -206,7 +206,7 @@ TEST_F(TemplateBrowser, RemembersFolderTemplateAndOlderVersionRoot) {
   ASSERT_EQ(browser->Create(host.hwnd), 1);
   EXPECT_EQ(TreeTexts(Tree(), nullptr).size(), 3u);
   ASSERT_TRUE(browser->GetFocusedItem());
-  EXPECT_STREQ(browser->GetFocusedItem()->GetPageInfo()->GetName().GetStr(), "Second");
+  EXPECT_STREQ(browser->GetFocusedItem()->GetPageInfo()->GetTemplateName().GetStr(), "Second");
 
   // Empty remembered rectangles left the controls where the template put them;
   // the state read back names the folder, the template and the older root.
@@ -289,7 +289,7 @@ TEST_F(TemplateBrowser, EditingStaysInsideTheUsersLibraryAndLeavesTheFactoryAlon
   EndLabelEdit(*browser, RowOf(List(), "Mine"), "Ours");
   PKPageInfo reread;
   PKPageDocument::ReadPageInfoFromFile(reread, KxFilePath((mine + "/mine.qpg").c_str()));
-  EXPECT_STREQ(reread.GetName().GetStr(), "Ours");
+  EXPECT_STREQ(reread.GetTemplateName().GetStr(), "Ours");
   // Deleting asks first: No keeps the template, Yes removes the folder.
   Focus(List(), RowOf(List(), "Ours"));
   pktest::AlertAnswer() = IDNO;
@@ -655,8 +655,8 @@ TEST_F(TemplatePreview, ShowsSizesOrPromptsAndFollowsTheMode) {
   EXPECT_EQ(Text(PKWPageTemplatePreviewCtrl::kPanelId), "");
 
   PKPageInfo info = PageOf(210, 297);
-  info.SetName("Name");
-  info.SetMemo("Memo");
+  info.SetTemplateName("Name");
+  info.SetTemplateMemo("Memo");
   preview.SetPageInfo(&info, nullptr, 1);
   EXPECT_TRUE(Shown(PKWPageTemplatePreviewCtrl::kPictureId));
   EXPECT_FALSE(Shown(PKWPageTemplatePreviewCtrl::kPromptId2));
@@ -739,13 +739,13 @@ TEST(FactoryTemplates, EveryListedPaperIsAReadableTemplateOfItsSize) {
       ASSERT_TRUE(PKTOOL::IsPageTemplateFolder(folder)) << folder.GetPathString().GetStr();
       ASSERT_EQ(item.Load(folder), 1) << folder.GetPathString().GetStr();
       const PKTOOL::PKPageInfo* info = item.GetPageInfo();
-      names.push_back(info->GetName().GetStr());
+      names.push_back(info->GetTemplateName().GetStr());
       if (std::string(name.GetStr()) == "A4_1200") {
         ++a4;
         EXPECT_DOUBLE_EQ(info->GetBaseResolution(), 1200.0);
         EXPECT_NEAR(info->GetPageWidth().GetAs(KxLength::kUnitMillimeter), 210.0, 0.01);
         EXPECT_NEAR(info->GetFinishHeight().GetAs(KxLength::kUnitMillimeter), 257.0, 0.01);
-        EXPECT_EQ(std::string(info->GetName().GetStr()), pkUtf8ToAnsi("A4 投稿用 1200dpi"));
+        EXPECT_EQ(std::string(info->GetTemplateName().GetStr()), pkUtf8ToAnsi("A4 投稿用 1200dpi"));
       }
     }
   }

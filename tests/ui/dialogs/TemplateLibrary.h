@@ -45,7 +45,7 @@ class TemplateLibrary {
                           PKTOOL::PKPageInfo info) {
     const std::string dir = parent + "/" + folder;
     mkdir(dir.c_str(), 0700);
-    info.SetName(name);
+    info.SetTemplateName(name);
     PKTOOL::PKPageDocument doc;
     doc.SetupNewPage(info);
     doc.SetNoThumbnail(1);

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     info.SetBaseResolution(resolution);
     info.SetFinishDimensions(1);
     info.SetPaper(paper, 0);
-    info.SetName(pkUtf8ToAnsi(f[4]).c_str());
+    info.SetTemplateName(pkUtf8ToAnsi(f[4]).c_str());
     PKTOOL::PKPageDocument doc;
     doc.SetupNewPage(info);
     doc.SetNoThumbnail(1);

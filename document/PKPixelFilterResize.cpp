@@ -10,7 +10,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
-#include "PKPixelFilterEngine.h"
+#include "PKPixelFilter.h"
 
 namespace PKTOOL {
 
@@ -127,8 +127,8 @@ PK_RESIZE_KERNEL void ColumnSum(const Tap& tap, const uint8_t* __restrict r0, co
 
 }  // namespace
 
-void PKPixelFilterEngine::ResampleRows(KxVOffscreen* target, int tx, int ty, int tw, KxVOffscreen* source, int sx,
-                                       int sy, int sw, int rows) {
+void PKPixelFilter::ResampleRows(KxVOffscreen* target, int tx, int ty, int tw, KxVOffscreen* source, int sx,
+                                 int sy, int sw, int rows) {
   if (!target || !source || sw < 2 || tw < 2 || rows <= 0) return;
   constexpr int kLanes = RowResampler::kLanes;
   RowResampler resampler(sw, tw);
@@ -143,8 +143,8 @@ void PKPixelFilterEngine::ResampleRows(KxVOffscreen* target, int tx, int ty, int
   }
 }
 
-void PKPixelFilterEngine::ResampleColumns(KxVOffscreen* target, int tx, int ty, int th, KxVOffscreen* source, int sx,
-                                          int sy, int columns, int sh) {
+void PKPixelFilter::ResampleColumns(KxVOffscreen* target, int tx, int ty, int th, KxVOffscreen* source, int sx,
+                                    int sy, int columns, int sh) {
   if (!target || !source || sh < 2 || th < 2 || columns <= 0) return;
   const std::vector<Tap> taps = Taps(sh, th);
   // The source rows in use, by index; indices only grow down the target.
@@ -176,8 +176,8 @@ void PKPixelFilterEngine::ResampleColumns(KxVOffscreen* target, int tx, int ty, 
   }
 }
 
-void PKPixelFilterEngine::ResizeCubic(KxVOffscreen* target, int tx, int ty, int tw, int th, KxVOffscreen* source,
-                                      int sx, int sy, int sw, int sh) {
+void PKPixelFilter::ResizeCubic(KxVOffscreen* target, int tx, int ty, int tw, int th, KxVOffscreen* source,
+                                int sx, int sy, int sw, int sh) {
   if (!target || !source || tw < 2 || th < 2 || sw < 2 || sh < 2) return;
   // The row pass's result is kept only as far as the column pass needs it: a
   // ring of resampled rows, filled eight at a time in source order (each
