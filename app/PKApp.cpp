@@ -756,6 +756,26 @@ void PKApp::SetFrameBorderDefaults(const KxString& rasterLayerName, const KxStri
   m_settings.ChangeFrameLineOutputFrame = outputFrame;
 }
 
+void PKApp::GetFrameBorderDefaults(FrameBorderDefaults& out) const {
+  GetFrameBorderDefaults(out.rasterLayerName, out.rulerLayerName, out.frameLayerName, out.frameSingle,
+                         out.leaveLayer, out.outputRaster, out.outputRuler, out.outputFrame);
+}
+
+void PKApp::SetFrameBorderDefaults(const FrameBorderDefaults& v) {
+  SetFrameBorderDefaults(v.rasterLayerName, v.rulerLayerName, v.frameLayerName, v.frameSingle, v.leaveLayer,
+                         v.outputRaster, v.outputRuler, v.outputFrame);
+}
+
+void PKApp::GetSeparateCounts(int32_t& first, int32_t& second) const {
+  first = m_settings.UserVertSeparate;
+  second = m_settings.UserHorzSeparate;
+}
+
+void PKApp::SetSeparateCounts(int32_t first, int32_t second) {
+  m_settings.UserVertSeparate = first;
+  m_settings.UserHorzSeparate = second;
+}
+
 double PKApp::GetMaxLayerResolution() const {
   const PKPageInfo* info = GetTopPageInfo();
   if (!info) return 1200.0;

@@ -247,6 +247,10 @@ public:
   void SetFrameBorderDefaults(const KxString& rasterLayerName, const KxString& rulerLayerName,
                               const KxString& frameLayerName, int32_t frameSingle, int32_t leaveLayer,
                               int32_t outputRaster, int32_t outputRuler, int32_t outputFrame);
+  void GetFrameBorderDefaults(FrameBorderDefaults& out) const override;
+  void SetFrameBorderDefaults(const FrameBorderDefaults& values) override;
+  void GetSeparateCounts(int32_t& first, int32_t& second) const override;
+  void SetSeparateCounts(int32_t first, int32_t second) override;
   // The action palette's process-wide playback and recording flags.
   int IsPlayingActions() const override;
   int IsAutoScanRunning() const override;

@@ -40,6 +40,8 @@
 #include "PKWMosaicFilterDlg.h"
 #include "PKWSHDFilterDlg.h"
 #include "PKWLineFilterDlgs.h"
+#include "PKWFrameLineChangeSingleDlg.h"
+#include "PKWFrameLineEditDlgs.h"
 #include "PKWRulerChangeDlg.h"
 #include "PKAppGeneralSettings.h"
 #include "PKAppHost.h"
@@ -258,6 +260,72 @@ int PKAppCommandDialogs::RunPageTemplateDialog(PKPageInfo& info, KxVOffscreen* t
   dialog.m_pThumbnail = thumbnail;
   if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
   info = dialog.m_pageInfo;
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunFrameLineSeparateDialog(int someUnfit, int noneFit, PKFrameLineSeparateValues& values) {
+  PKWFrameLineSeparateDlg dialog(someUnfit, noneFit);
+  if (values.preset == 1) {
+    dialog.m_frameEdge = values.edgeMode == 1 ? 1 : 0;
+    dialog.m_pageEdge = dialog.m_frameEdge ? 0 : 1;
+    dialog.m_firstOn = values.firstOn;
+    dialog.m_secondOn = values.secondOn;
+    if (values.firstOn) dialog.m_firstCount = values.firstCount;
+    if (values.secondOn) dialog.m_secondCount = values.secondCount;
+  }
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  values.edgeMode = dialog.m_frameEdge;
+  values.firstOn = dialog.m_firstOn;
+  values.secondOn = dialog.m_secondOn;
+  values.firstCount = dialog.m_firstCount;
+  values.secondCount = dialog.m_secondCount;
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunFrameLineExpandDialog(int someUnfit, int noneFit, int someOutside,
+                                                  PKFrameLineExpandValues& values) {
+  PKWFrameLineExpandDlg dialog(someUnfit, noneFit, someOutside);
+  if (values.preset == 1) {
+    dialog.m_frameEdge = values.edgeMode == 1 ? 1 : 0;
+    dialog.m_pageEdge = dialog.m_frameEdge ? 0 : 1;
+    dialog.m_left = values.left;
+    dialog.m_up = values.up;
+    dialog.m_right = values.right;
+    dialog.m_down = values.down;
+  }
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  values.edgeMode = dialog.m_frameEdge;
+  values.left = dialog.m_left;
+  values.up = dialog.m_up;
+  values.right = dialog.m_right;
+  values.down = dialog.m_down;
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunFrameLineWidthDialog(PKFrameLineWidthValues& values) {
+  PKWChangeFrameLineWidthDlg dialog(values.width, values.gap, values.doubleLine);
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  values.width = dialog.m_width;
+  values.gap = dialog.m_gap;
+  values.doubleLine = dialog.m_double;
+  return IDOK;
+}
+
+int PKAppCommandDialogs::RunFrameLinePanelDialog(int32_t baseResolution, PKFrameLinePanelDialogValues& values) {
+  PKWFrameLineChangeSingleDlg dialog(baseResolution);
+  if (values.preset == 1) {
+    dialog.m_name = values.name;
+    dialog.m_resolution = values.previewResolution;
+    dialog.m_depth = values.previewColour;
+    dialog.m_marginMm = values.marginMm;
+    dialog.m_single = values.single;
+  }
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  values.name = dialog.m_name;
+  values.previewResolution = dialog.m_resolution;
+  values.previewColour = dialog.m_depth;
+  values.marginMm = dialog.m_marginMm;
+  values.single = dialog.m_single;
   return IDOK;
 }
 

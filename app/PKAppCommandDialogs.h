@@ -55,6 +55,10 @@ public:
   int RunTombowMergeDialog(double bleedMm, double& gapMm) override;
   // Starts from the program's remembered name, width and keep setting (unless
   // preset) and remembers the chosen ones.
+  int RunFrameLineSeparateDialog(int someUnfit, int noneFit, PKFrameLineSeparateValues& values) override;
+  int RunFrameLineExpandDialog(int someUnfit, int noneFit, int someOutside, PKFrameLineExpandValues& values) override;
+  int RunFrameLineWidthDialog(PKFrameLineWidthValues& values) override;
+  int RunFrameLinePanelDialog(int32_t baseResolution, PKFrameLinePanelDialogValues& values) override;
   int RunRulerChangeDialog(int32_t baseResolution, int holderDrawable, int keepForced,
                            PKRulerChangeDialogValues& values) override;
   // The page's PSD import with its dialog (PKPSDFile).

@@ -81,6 +81,8 @@ std::pair<int, int> CutAndMerge(PKPageInfo& page) {
     PKRulerObject* merged = layer->GetObjectAt(layer->GetObjectCount() - 1);
     merged->AddVertex(merged->GetVertex(0));
   }
+  // The frame image is drawn once, at the end of the edits, as a command does.
+  layer->RebuildImage();
   return {panels, layer->GetObjectCount()};
 }
 

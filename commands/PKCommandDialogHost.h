@@ -60,6 +60,37 @@ struct PKRulerChangeDialogValues {
   int32_t preset = 0;
 };
 
+// The values of the dialog that makes panel layers from frame rulers: the
+// layers' name, preview resolution (dpi) and colour, the margin around each
+// panel (whole mm) and one layer for all (1) or one per frame ruler (0);
+// preset (when preset is 1) and, after OK, the chosen ones.
+struct PKFrameLinePanelDialogValues {
+  KxString name;
+  int32_t previewResolution = 300;
+  int32_t previewColour = 2;
+  int32_t marginMm = 0;
+  int32_t single = 0;
+  int32_t preset = 0;
+};
+
+// The values of the frame-ruler edit dialogs, preset (when preset is 1) and,
+// after OK, the chosen ones. Division: edge mode (0 along the page edges, 1
+// along the frames' own), the two direction boxes and their counts (2 to
+// 10). Expansion: edge mode and the four sides. Border: width, double-line
+// gap (lengths; -1 mm when the frames differ) and the double-line flag.
+struct PKFrameLineSeparateValues {
+  int32_t edgeMode = 0, firstOn = 1, secondOn = 1, firstCount = 2, secondCount = 2;
+  int32_t preset = 0;
+};
+struct PKFrameLineExpandValues {
+  int32_t edgeMode = 1, left = 0, up = 0, right = 0, down = 0;
+  int32_t preset = 0;
+};
+struct PKFrameLineWidthValues {
+  KxLength width, gap;
+  int32_t doubleLine = 0;
+};
+
 // The values of the group-layer dialog: the page size and which kinds are
 // allowed go in; the preset ones (when preset is 1) and, after OK, the
 // chosen ones are the rest.
@@ -180,6 +211,22 @@ public:
   // upper limit is twice it): the centre gap in mm is preset from gapMm and
   // holds the chosen one after IDOK. The base has no dialog and cancels.
   virtual int RunTombowMergeDialog(double bleedMm, double& gapMm) { return 2; }
+  // The dialog that makes panel layers from the selected frame rulers, for a
+  // page of the base resolution. IDOK with the chosen values, else IDCANCEL.
+  // The base cancels.
+  virtual int RunFrameLinePanelDialog(int32_t /*baseResolution*/, PKFrameLinePanelDialogValues& /*values*/) {
+    return 2;
+  }
+  // The frame-ruler edit dialogs, with what the command found among the
+  // selected frames (some, none suitable for the frames' own edges; some
+  // beyond the page). IDOK with the chosen values, else IDCANCEL. The base
+  // cancels.
+  virtual int RunFrameLineSeparateDialog(int /*someUnfit*/, int /*noneFit*/, PKFrameLineSeparateValues&) { return 2; }
+  virtual int RunFrameLineExpandDialog(int /*someUnfit*/, int /*noneFit*/, int /*someOutside*/,
+                                       PKFrameLineExpandValues&) {
+    return 2;
+  }
+  virtual int RunFrameLineWidthDialog(PKFrameLineWidthValues&) { return 2; }
   // The ruler conversion dialog for a page of the base resolution; the holder
   // target is offered when holderDrawable, and keepForced keeps the ruler
   // layer. IDOK with the chosen values, else IDCANCEL. The base cancels.

@@ -35,6 +35,7 @@
 #include "PKCommandRulerCut.h"
 #include "PKCommandRulerPaste.h"
 #include "PKCommandRulerDrawLine.h"
+#include "PKCommandRulerFrameLine.h"
 #include "PKCommandRulerEdit.h"
 #include "PKCommandTextLayerTypeChange.h"
 #include "PKCommandToolLayerMove.h"

@@ -237,6 +237,10 @@ public:
   // own: RulerDrawLine only answers this in its test form (0 otherwise).
   int HasSelectedRulers();
   int RulerDrawLine(int test);
+  // Joins the two selected frame rulers of the frame-line layers that belong
+  // to the current layer (PKPageDocumentFrameLines.cpp): one undo step; the
+  // alert that says why otherwise. 1 when merged.
+  int RulerFrameLineMerge();
 
   // ---- Quick mask and exclusion modes ----
   int IsQuickMaskMode() const { return m_quickMaskMode; }
@@ -450,6 +454,16 @@ public:
   // A panel frame of the page's size with a drawing member (and its ruler,
   // and a mask member when asked), inserted on top; null on a failure.
   PKLayer* CreatePanelLayer(const struct PKPanelRecord& record);
+  // Panel frames made from the frames of the frame-line layers that belong to
+  // the current layer (PKPageDocumentFrameLines.cpp): one per frame, or one
+  // around all of them, each inserted and listed in the request's result
+  // list. 1 when made; 0 when one could not be made, and the page is then
+  // as it was.
+  int CreatePanelsFromFrameLines(const struct PKFrameGroupInfo& info);
+  // The frame-ruler command's form: the selected frames of every frame-line
+  // layer shown, without content; the new panels in made.
+  int ConvertFrameRulersToPanels(int single, const KxLength& margin, int previewColour, double previewResolution,
+                                 const char* name, KxTArray<PKLayer*>& made);
   // -1 not a panel frame, locked, or no page window to open it in; 0 refused
   // with an alert or already open (shown); 1 opened in a new window.
   int OpenFrameLayer(PKLayer* layer);

@@ -64,6 +64,28 @@ struct PKPanelRecord {
   int32_t select = 0;
 };
 
+// A request for panel frames made from frame rulers: one around all chosen
+// frames (merge 1) or one per frame, the margin around each frame, the panel
+// setting handed to the panel creation, the panels' resolution (dpi) and
+// base name ("name n"), only selected frames, only the frame-line layer that
+// is current, whether each panel also gets the frame's content (a drawing
+// layer of the content kind 263 vector or 269 raster, resolution and name)
+// and its mask; the panels made are appended to result when given.
+struct PKFrameGroupInfo {
+  int32_t merge = 0;
+  KxLength margin;
+  int32_t panelSetting = 2;
+  double panelResolution = 0.0;
+  KxString baseName;
+  int32_t selectedOnly = 1;
+  int32_t currentOnly = 0;
+  int32_t withContent = 0;
+  KxTArray<PKLayer*>* result = nullptr;
+  double contentResolution = 0.0;
+  KxString contentName;
+  int32_t contentKind = 269;
+};
+
 // Opens a page window onto a panel frame of a page; the window subsystem's
 // object is the registry's frameWindowOpener entry (PKServices); without one
 // frames cannot be opened in a window. Answers 1 when it opened one.

@@ -101,6 +101,7 @@ void PKRulerCutTool::OnButtonUp(PKToolEvent* event) {
   if (frames->CutRulersByLine(WindowToRuler(start), WindowToRuler(end), p->horizontalInterval,
                               p->verticalInterval) == 1 &&
       item->SaveAfter(target, nullptr)) {
+    frames->RebuildImage();
     if (PKUndoManager* undo = page->GetUndoManager()) undo->AddItem(item.release(), v);
   }
   v->Update(1, 1);

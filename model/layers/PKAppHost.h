@@ -101,6 +101,25 @@ public:
     double verticalGapMm = 5.0;
   };
   virtual void GetFrameLineSettings(FrameLineSettings& out) const { out = FrameLineSettings(); }
+  // The last choices of the frame-ruler conversions: three layer names and
+  // five switches ("ChangeFrameLine..." preferences). Without an application
+  // they live as long as the host.
+  struct FrameBorderDefaults {
+    KxString rasterLayerName, rulerLayerName, frameLayerName;
+    int32_t frameSingle = 0, leaveLayer = 1, outputRaster = 1, outputRuler = 0, outputFrame = 1;
+  };
+  virtual void GetFrameBorderDefaults(FrameBorderDefaults& out) const { out = m_frameBorderDefaults; }
+  virtual void SetFrameBorderDefaults(const FrameBorderDefaults& values) { m_frameBorderDefaults = values; }
+  // The equal-division counts "UserVertSeparate" (first) and "UserHorzSeparate"
+  // (second); 2 and 2 until set.
+  virtual void GetSeparateCounts(int32_t& first, int32_t& second) const {
+    first = m_separateCounts[0];
+    second = m_separateCounts[1];
+  }
+  virtual void SetSeparateCounts(int32_t first, int32_t second) {
+    m_separateCounts[0] = first;
+    m_separateCounts[1] = second;
+  }
   // The page view display switches of the preferences, index 0 to 7 ("PageViewRuler",
   // "PageViewFrameArea", ...); the base answers their factory values.
   virtual int32_t GetPageViewSetting(int index) const;
@@ -200,6 +219,9 @@ public:
   virtual int IsRecordingAction() const { return 0; }
   virtual int GetPlaybackCloseAnswer() const { return 0; }
   virtual void RecordFileClose(int answer);
+private:
+  FrameBorderDefaults m_frameBorderDefaults;
+  int32_t m_separateCounts[2] = {2, 2};
 };
 
 // The registry's application object; never null (an object giving the answers

@@ -321,7 +321,8 @@ int PKFrameLineLayer::MergeSelectedRulers() {
     RemoveObject(a);
     RemoveObject(b);
     AddObject(merged);
-    RebuildImage();
+    // The caller draws the frame image again once its whole edit is done.
+    m_imageStale = 1;
     return 1;
   }
   ShowAlert(kAlertNoParallelEdges);
@@ -465,7 +466,7 @@ int PKFrameLineLayer::CutRulersByLine(const KxPointD& start, const KxPointD& end
   m_horzCutGap = keptHorz;
   m_vertCutGap = keptVert;
   if (cut.empty()) return 0;
-  RebuildImage();
+  m_imageStale = 1;
   return 1;
 }
 

@@ -1,0 +1,80 @@
+#include "PKCommandSettingsDataRulerFrameLineCFG.h"
+
+#include "KxArchive.h"
+#include "PKAppHost.h"
+#include "PKCommandStrings.h"
+#include "PKLayerProperties.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr uint32_t kBaseFormat = 18056, kNameFormat = 18115, kPreviewFormat = 18098, kEachLine = 18117,
+                   kSingleLine = 18118, kMarginFormat = 18116;
+constexpr int kPanelKind = 262;
+
+}  // namespace
+
+PKCommandSettingsDataRulerFrameLineCFG::PKCommandSettingsDataRulerFrameLineCFG() {
+  const PKAppHost* app = pkGetAppHost();
+  marginMm = app->GetRulerFrameMargin();
+  PKLayerProperties panel;
+  app->CopyLayerKindSettings(panel, kPanelKind);
+  layerName = panel.name;
+  previewResolution = static_cast<int32_t>(app->GetPageResolutionLow());
+  PKAppHost::FrameBorderDefaults remembered;
+  app->GetFrameBorderDefaults(remembered);
+  single = remembered.frameSingle;
+  baseResolution = static_cast<int32_t>(app->GetPageResolutionStandard());
+}
+
+void PKCommandSettingsDataRulerFrameLineCFG::Describe(KxString& out, int line) {
+  out.Empty();
+  KxString format;
+  switch (line) {
+    case 0:
+      LoadCommandString(format, kBaseFormat);
+      out.Format(format.GetStr(), baseResolution);
+      return;
+    case 1:
+      FormatCommandString(out, kNameFormat, layerName.GetStr());
+      return;
+    case 2:
+      LoadCommandString(format, kPreviewFormat);
+      out.Format(format.GetStr(), previewResolution);
+      return;
+    case 3:
+      LoadCommandString(out, single ? kSingleLine : kEachLine);
+      return;
+    case 4:
+      LoadCommandString(format, kMarginFormat);
+      out.Format(format.GetStr(), marginMm);
+      return;
+    default:
+      return;
+  }
+}
+
+void PKCommandSettingsDataRulerFrameLineCFG::CopyFrom(const PKCommandSettingsDataBase& other) {
+  const auto* o = dynamic_cast<const PKCommandSettingsDataRulerFrameLineCFG*>(&other);
+  if (!o) return;
+  marginMm = o->marginMm;
+  layerName = o->layerName;
+  previewResolution = o->previewResolution;
+  previewColour = o->previewColour;
+  single = o->single;
+  baseResolution = o->baseResolution;
+}
+
+void PKCommandSettingsDataRulerFrameLineCFG::Serialize(KxArchive& ar) {
+  PKCommandSettingsDataBase::Serialize(ar);
+  ar.BeginSection();
+  if (ar.IsLoading())
+    ar >> marginMm >> layerName >> previewResolution >> previewColour >> single >> baseResolution;
+  else
+    ar << marginMm << layerName << previewResolution << previewColour << single << baseResolution;
+  ar.EndSection();
+  PatchLength(ar);
+}
+
+}  // namespace PKTOOL
