@@ -556,6 +556,7 @@ void PKWPropertyLayerDlg::OnClickedDisplayMode() {
   KxString text;
   LoadPalettesString(text, mode == 1 ? kStringDetailed : kStringSimple);
   ::SetDlgItemTextA(m_hWnd, kModeButton, text.GetStr());
+  ::InvalidateRect(::GetDlgItem(m_hWnd, kModeButton), nullptr, TRUE);
 }
 
 void PKWPropertyLayerDlg::OnClickedShowPageImage() {
