@@ -484,6 +484,8 @@ void PKWPropertyLayerDlg::FitToChildren(int* arg) {
 
 int PKWPropertyLayerDlg::OnClose(int) {
   ++m_nCloseCount;
+  // The changes made on the attribute tab stay, as their step.
+  if (PKWPropertyLayerAttrDlg* attribute = GetAttributePage()) attribute->Commit();
   return 1;
 }
 

@@ -307,6 +307,17 @@ TEST_F(PropertyLayerPageTest, AnEmptyNameIsRefusedAndAnotherLayerKeepsTheChanges
   EXPECT_EQ(Text(Attr(), PKWPropertyLayerAttrDlg::kNameControl), "second");
 }
 
+TEST_F(PropertyLayerPageTest, ClosingThePageKeepsTheChangesAsTheirStep) {
+  Open(ink, 0);
+  Type(PKWPropertyLayerPrDlg::kOpacityControl, "30");
+  TestLayerPage* closing = page.release();
+  EXPECT_EQ(closing->Close(0, 1), 1);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(ink->GetOpacity(1), 30);
+  doc->Undo();
+  EXPECT_EQ(ink->GetOpacity(1), 100);
+}
+
 TEST_F(PropertyLayerPageTest, ALockedLayersEditorTabSaysSoAndOkFinishesAnEditorTab) {
   PKLayer* marks = doc->GetLayers().GetByType(kLayerTombow, 0);
   marks->SetLocked(1);
