@@ -48,6 +48,7 @@ protected:
   }
   // File > Exit, as a person ends the program.
   void Exit() {
+    driver->Xdotool("mousemove --window " + W() + " 400 300 click 1");
     driver->AltToMenuBar(main);
     driver->Keys("Down");
     driver->Keys("Up Return");

@@ -270,17 +270,14 @@ class PkProgramDriver {
     return system(cmd.c_str()) == 0;
   }
   bool Keys(const std::string& keys) { return Xdotool("key --delay 60 " + keys); }
-  // Alt pressed and released alone, selecting the main window's menu bar: a
-  // click on the window's caption first makes it the active window (a palette
-  // whose edit was typed into keeps the keys otherwise) and keeps the pointer
-  // off the page views, whose active tool takes Alt and opens no menu.
+  // Alt pressed and released alone, selecting the main window's menu bar: the
+  // pointer goes to the window's caption first (no click: a second click there
+  // would maximise the window), off the page views, whose active tool takes
+  // Alt and opens no menu.
   bool AltToMenuBar(Window main) {
     int x = 0, y = 0, width = 0, height = 0;
     Geometry(main, &x, &y, &width, &height);
-    const bool clicked =
-        Xdotool("mousemove " + std::to_string(x + width / 2) + " " + std::to_string(y + 8) + " click 1");
-    Pause(200);
-    return clicked && Keys("alt");
+    return Xdotool("mousemove " + std::to_string(x + width / 2) + " " + std::to_string(y + 8)) && Keys("alt");
   }
   // Types the keys from a process of its own and returns at once, so that the
   // caller can act while the program takes them.
