@@ -111,6 +111,16 @@ void PKAppPageWindowHost::SetToolOptionLayer(PKLayer* layer) {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->SetOptionLayer(layer);
 }
 
+int PKAppPageWindowHost::HasPropertyPalette() {
+  PKToolPaletteProvider* palettes = pkServices().toolPalettes;
+  return palettes ? palettes->HasPropertyPalette() : 0;
+}
+
+int PKAppPageWindowHost::GetPropertyPaletteMode() {
+  PKToolPaletteProvider* palettes = pkServices().toolPalettes;
+  return palettes ? palettes->GetPropertyPaletteMode() : 1;
+}
+
 int PKAppPageWindowHost::IsPropertyPaletteShown() {
   PKToolPaletteProvider* palettes = pkServices().toolPalettes;
   return palettes ? palettes->IsPropertyPaletteShown() : 0;

@@ -49,9 +49,8 @@ public:
   void UpdateNavigatorView() override;
   void SetToolOptionLayer(PKLayer* layer) override;
   // The property palette, through the palettes' library when it is wired.
-  // Its presence and mode flag are not answered yet: with them the page
-  // view's key-ups reach the tools, and an Alt a tool takes no longer opens
-  // the menu bar.
+  int HasPropertyPalette() override;
+  int GetPropertyPaletteMode() override;
   int IsPropertyPaletteShown() override;
   void ShowPropertyPalette() override;
   void SetPropertyPaletteDocument(PKPageDocument* document) override;

@@ -21,6 +21,18 @@ void PKAppViewPaletteHost::UpdateLayerPalette() {
   if (PKLayerPaletteProvider* palette = pkServices().layerPalette) palette->Update();
 }
 
+int PKAppViewPaletteHost::IsPropertyPaletteVisible() {
+  PKToolPaletteProvider* palettes = pkServices().toolPalettes;
+  return palettes ? palettes->IsPropertyPaletteShown() : 0;
+}
+
+int PKAppViewPaletteHost::ShowLayerInPropertyPalette(PKLayer* layer) {
+  PKToolPaletteProvider* palettes = pkServices().toolPalettes;
+  if (!palettes || !layer) return 0;
+  palettes->RefreshPropertyPalette();
+  return 1;
+}
+
 void PKAppViewPaletteHost::OnDocumentActivated(uint32_t kind) { m_app.GetPaletteSet().OnDocumentActivated(kind); }
 
 void PKAppViewPaletteHost::OnLastDocumentClosed(uint32_t kind) { m_app.GetPaletteSet().OnLastDocumentClosed(kind); }

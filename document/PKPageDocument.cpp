@@ -324,8 +324,10 @@ int pkMoveThroughHistory(PKPageDocument& doc, const std::function<int(PKUndoMana
     if (context.relayout) first->RefreshCursor();
   }
   // Items that changed what the palettes show (a layer's lock, name or
-  // opacity) ask for them; the views were brought up to date above.
-  if (context.palettes) services->UpdatePageViews(&doc, 0, 0, 1, 0);
+  // opacity) ask for them, and for the property palette's panel when it shows
+  // the changed values; the views were brought up to date above.
+  if (context.palettes || context.panel)
+    services->UpdatePageViews(&doc, 0, 0, context.palettes ? 1 : 0, context.panel ? 1 : 0);
   return 1;
 }
 

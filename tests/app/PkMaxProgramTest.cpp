@@ -85,7 +85,7 @@ protected:
   // File > Exit by the keyboard: Alt selects the menu bar, Down opens File, Up
   // wraps to its last item (Exit) and Return chooses it.
   void FileExit(Window main) {
-    Xdotool("mousemove --window " + std::to_string(main) + " 400 300 key alt");
+    ASSERT_TRUE(driver->AltToMenuBar(main));
     Xdotool("key Down");
     ASSERT_TRUE(MenuShown(true));
     Xdotool("key Up Return");

@@ -32,8 +32,7 @@ TEST_F(FilterPlugInRoad, RunTheSampleFilterFromTheFilterMenuAndUndoIt) {
 
   // ---- Filter menu (the eighth of the bar) > Sample > Invert...: the menu's last item
   // is the plug-ins' category, whose first item is the sample filter.
-  driver->Xdotool("mousemove --window " + w + " 500 400");
-  driver->Keys("alt");
+  driver->AltToMenuBar(main);
   driver->Keys("Right Right Right Right Right Right Right");
   driver->Keys("Down");
   driver->Keys("Up");

@@ -23,8 +23,7 @@ class PkFilterRoadTest : public PkRoadTest {
   }
   // Filter menu (the eighth of the bar), a submenu and an item, by their letters.
   void ChooseFilter(const char* submenu, const char* item) {
-    PointAtMain();
-    driver->Keys("alt");
+    driver->AltToMenuBar(main);
     driver->Keys("Right Right Right Right Right Right Right");
     driver->Keys("Down");
     driver->Keys(submenu);

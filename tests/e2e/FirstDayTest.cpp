@@ -456,8 +456,7 @@ TEST_F(FirstDay, FillKeyOnAVectorLayerSaysWhy) {
 // Runs a File menu item from the keyboard: Alt selects the menu bar, Down
 // opens File, Up walks from its end (Exit) back to the item.
 void FileItemFromEnd(PkProgramDriver& driver, Window main, int ups) {
-  driver.Xdotool("mousemove --window " + std::to_string(main) + " 400 300");
-  driver.Keys("alt");
+  driver.AltToMenuBar(main);
   driver.Keys("Down");
   std::string keys;
   for (int i = 0; i < ups; ++i) keys += "Up ";
@@ -690,8 +689,7 @@ TEST_F(FirstDay, MenusAnswerPointerAndKeys) {
   driver->Keys("Escape Escape Escape");
   ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("POPUP_MENU").empty(); }, 3000));
   // Alt, Down: File opens on New; Right opens New on "Page...", Return runs it.
-  driver->Xdotool("mousemove --window " + W() + " 400 300");
-  driver->Keys("alt");
+  driver->AltToMenuBar(main);
   driver->Keys("Down");
   driver->Keys("Right");
   driver->Pause(300);
@@ -704,8 +702,7 @@ TEST_F(FirstDay, MenusAnswerPointerAndKeys) {
     ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
   }
   // Alt, Down, H: the shortcut settings.
-  driver->Xdotool("mousemove --window " + W() + " 400 300");
-  driver->Keys("alt");
+  driver->AltToMenuBar(main);
   driver->Keys("Down");
   driver->Keys("h");
   const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 5000);
@@ -749,8 +746,7 @@ TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
   // The Window menu by its letter on the menu bar, its item by its letter.
   PkShot menu;
   auto viewItem = [&](const char* letter, int step, const char* name) {
-    driver->Xdotool("mousemove --window " + W() + " 600 500");
-    driver->Keys("alt");
+    driver->AltToMenuBar(main);
     driver->Keys("w");
     const Window shown = driver->WaitShown("POPUP_MENU", nullptr, 3000);
     EXPECT_NE(shown, 0u) << "the Window menu did not open";

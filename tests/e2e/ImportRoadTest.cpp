@@ -173,8 +173,7 @@ protected:
   // the file's full path, its type list (Alt+T) on its last entry (all images,
   // in the image dialog) first when anyType.
   void ImportThroughMenu(const char* letter, const std::string& file, int step, bool anyType) {
-    PointAtMain();
-    driver->Keys("alt");
+    driver->AltToMenuBar(main);
     driver->Keys("Down");
     driver->Keys("i");
     Screen(step, "import-menu");

@@ -21,8 +21,7 @@ protected:
   }
   // File > Close (Alt, Down, C): back to the story window.
   void ClosePage() {
-    PointAtMain();
-    driver->Keys("alt");
+    driver->AltToMenuBar(main);
     driver->Keys("Down");
     driver->Keys("c");
     driver->Pause(800);

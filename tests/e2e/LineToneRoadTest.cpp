@@ -176,8 +176,7 @@ TEST_F(LineToneRoad, FilterAndImportConvertIntoOneGroupOfLineAndToneLayers) {
                             &said),
             0)
       << said;
-  PointAtMain();
-  driver->Keys("alt");
+  driver->AltToMenuBar(main);
   driver->Keys("Down");
   driver->Keys("2");
   const Window open = WaitDialog(10000, "Open");

@@ -909,8 +909,7 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   const KxRect curveBox(from.x - 20, pull.y - 20, to.x + 20, from.y + 20);
   // The Ruler menu by its letter on the menu bar, its item by its letter.
   auto rulerMenuItem = [&](const char* letter, const char* shot) {
-    move(c);
-    driver->Keys("alt");
+    driver->AltToMenuBar(main);
     driver->Keys("r");
     const Window shown = driver->WaitShown("POPUP_MENU", nullptr, 3000);
     EXPECT_NE(shown, 0u) << "the Ruler menu did not open";

@@ -330,8 +330,7 @@ class OutputRoad : public PkRoadTest {
   }
   // File > Close (Alt, Down, C): back to the story window.
   void ClosePage() {
-    PointAtMain();
-    driver->Keys("alt");
+    driver->AltToMenuBar(main);
     driver->Keys("Down");
     driver->Keys("c");
     driver->Pause(800);
@@ -350,8 +349,7 @@ class OutputRoad : public PkRoadTest {
 
   // File > Export > by pixel count (Alt, Down, E, P): the export dialog.
   Window OpenExportDialog() {
-    PointAtMain();
-    driver->Keys("alt");
+    driver->AltToMenuBar(main);
     driver->Keys("Down");
     driver->Keys("e");
     driver->Keys("p");

@@ -242,8 +242,7 @@ protected:
 
   // File > Exit: Alt selects the menu bar, Down opens File, Up wraps to Exit.
   void ChooseExit() {
-    driver->Xdotool("mousemove --window " + W() + " 400 300");
-    driver->Keys("alt");
+    driver->AltToMenuBar(main);
     driver->Keys("Down");
     driver->Keys("Up Return");
   }

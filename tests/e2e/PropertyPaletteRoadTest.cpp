@@ -1,14 +1,66 @@
 // The property palette in the running program: shown at the first start
 // with its one panel, which says that no layer is chosen, the palette just
-// the panel's size, and after a restart back where the user put it.
+// the panel's size, and after a restart back where the user put it; with a
+// page open it shows the current layer's page, whose name and opacity the
+// user changes, OK keeps as one step and one undo takes back.
 // Pictures in build/e2e/<test>/.
 #include "PkRoadFixture.h"
+#include "win32/codepage.h"
+#include "win32/font.h"
+#include "win32/gdi.h"
 
 namespace {
 
 const char kPropertyTitle[] = "图层属性";
+const char kLayerTitle[] = "图层";
 
-class PropertyPaletteRoad : public PkRoadTest {};
+class PropertyPaletteRoad : public PkRoadTest {
+protected:
+  // The dialog base units of the templates' font (9 point "宋体").
+  void BaseUnits() {
+    const std::string face = pkUtf8ToAnsi("宋体");
+    HFONT font =
+        CreateFontA(-((9 * 96 + 36) / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA tm{};
+    SIZE size{};
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0 && GetTextExtentPoint32A(dc, kLetters, 52, &size) && size.cx > 0) {
+      by = tm.tmHeight;
+      bx = (size.cx / 26 + 1) / 2;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+  }
+  int X(int units) const { return units * bx / 4; }
+  int Y(int units) const { return units * by / 8; }
+  // The layer page lies at (2, 0) of the palette's panel; its attribute page
+  // in the tab control's display area, below one row of tabs.
+  int PageX(int x) const { return 2 + 2 + X(x); }
+  int PageY(int y) const { return (by + 6) + 2 + Y(y); }
+  // The buttons below the attribute page, whose size is its controls' extent
+  // (right, bottom in dialog units) and 2 pixels.
+  POINT ModeButton(int right, int bottom) const {
+    const int w = X(right) + 2, h = Y(bottom) + 2;
+    return POINT{2 + (w + 6 - X(60)) / 2 + X(30), h + 26 + Y(6)};
+  }
+  POINT OkButton(int right, int bottom) const {
+    const int w = X(right) + 2, h = Y(bottom) + 2;
+    return POINT{2 + w + 6 - 2 * X(50) - 10 + X(25), h + 48 + Y(7)};
+  }
+  void TypeField(Window palette, int x, int y, const std::string& text) {
+    ClickClient(palette, kFixed, PageX(x), PageY(y));
+    driver->Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace "
+                 "BackSpace BackSpace BackSpace");
+    std::string keys;
+    for (char c : text) keys += std::string(1, c) + " ";
+    driver->Keys(keys + "Return");
+    driver->Pause(400);
+  }
+  int bx = 8, by = 16;
+};
 
 // The box of the dark pixels (text) of a picture below its caption; false
 // when there are none.
@@ -61,6 +113,87 @@ TEST_F(PropertyPaletteRoad, ShowsItsPanelAtItsSizeAndComesBackWhereItWas) {
   EXPECT_EQ(back.Height(), placed.Height());
   Screen(4, "started-again");
   Exit();
+}
+
+TEST_F(PropertyPaletteRoad, ALayersNameAndOpacityChangeOnItsPageAndOneUndoBringsBothBack) {
+  BaseUnits();
+  const std::string file = docs + "/page/ink.qpg";
+  const KxRect black(100, 100, 900, 1300);
+  ASSERT_TRUE(SavePage(file, 1000, 1414, &black));
+  KxRect page;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
+  const PkShot inked = Shot(1, "page");
+  const int inkDark = inked.Dark(page.left, page.top, page.right, page.bottom);
+  ASSERT_GT(inkDark, 1000) << "the page shows no ink";
+
+  // The drawing layer chosen in the layer palette (its first row): the
+  // property palette shows its page, the simple attribute page first, whose
+  // button switches to the detailed page.
+  const Window layers = driver->WaitShown("UTILITY", kLayerTitle, 10000);
+  ASSERT_NE(layers, 0u) << "the layer palette is not shown";
+  const PkShot layerPalette = driver->Settled(layers);
+  int clientTop = 0, clientLeft = 0;
+  for (int y = 0; y < layerPalette.height && !clientTop; ++y)
+    if ((layerPalette.At(layerPalette.width / 2, y) & 0xFFFFFF) == 0xF0F0F0) clientTop = y;
+  for (int x = 0; x < layerPalette.width / 2 && !clientLeft; ++x)
+    if ((layerPalette.At(x, clientTop + 1) & 0xFFFFFF) == 0xF0F0F0) clientLeft = x;
+  ASSERT_GT(clientTop, 0) << "the layer palette's client area was not found";
+  Window property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
+  ASSERT_NE(property, 0u) << "the property palette is not shown";
+  // (While the page is still being set up a click may come too early: again.)
+  bool shown = false;
+  for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+    driver->Xdotool("mousemove --window " + N((long)layers) + " " + N(clientLeft + 120) + " " +
+                    N(clientTop + 26 + 1 + 14 + 10) + " click 1");
+    shown = driver->WaitFor([&] { return Box(property).Height() > 160; }, 3000);
+  }
+  // Grown with its page, the palette is placed again (a window reaching past
+  // the screen's edge gives no picture).
+  PlaceWindows();
+  Shot(property, 2, "simple-page");
+  ASSERT_TRUE(shown) << "the property palette shows no layer page (02-simple-page.png)";
+  const POINT mode = ModeButton(154, 84);
+  ClickClient(property, kFixed, mode.x, mode.y);
+  ASSERT_TRUE(driver->WaitFor([&] { return Box(property).Height() > 300; }, 10000))
+      << "the display-mode button brought no detailed page (02-simple-page.png)";
+  PlaceWindows();
+  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  const PkShot detailed = Shot(property, 3, "detailed-page");
+  const PkShot layersBefore = driver->Settled(layers);
+
+  // The name and the opacity typed: the page shows the lighter ink at once.
+  TypeField(property, 100, 23, "outline");
+  TypeField(property, 60, 65, "40");
+  const PkShot preview = Shot(4, "opacity-40");
+  EXPECT_LT(preview.Dark(page.left, page.top, page.right, page.bottom), inkDark / 10)
+      << "the opacity is not shown at once (04-opacity-40.png)";
+  Shot(property, 5, "changed");
+  // OK keeps both as one step.
+  const POINT ok = OkButton(154, 182);
+  ClickClient(property, kFixed, ok.x, ok.y);
+  driver->Pause(500);
+  Shot(property, 6, "kept");
+  const PkShot layersAfter = driver->Settled(layers);
+  EXPECT_GT(layersAfter.Differing(layersBefore, 0, 24, layersAfter.width, layersAfter.height), 0)
+      << "the layer palette does not show the new name";
+  if (!layersAfter.Empty()) layersAfter.SavePng(shots + "/07-layers-renamed.png");
+
+  // One undo brings the name and the opacity back.
+  PointAtMain();
+  driver->Keys("ctrl+z");
+  driver->Pause(800);
+  const PkShot undone = Shot(8, "undone");
+  EXPECT_GT(undone.Dark(page.left, page.top, page.right, page.bottom), inkDark * 9 / 10)
+      << "one undo did not bring the opacity back (08-undone.png)";
+  const PkShot layersUndone = driver->Settled(layers);
+  layersUndone.SavePng(shots + "/09-layers-undone.png");
+  EXPECT_EQ(layersUndone.Differing(layersBefore, 0, 24, layersUndone.width, layersUndone.height), 0)
+      << "the same undo did not bring the name back (09-layers-undone.png)";
+  Shot(property, 10, "page-undone");
+  // (The page above the display-mode button, which names the other mode.)
+  EXPECT_EQ(driver->Settled(property).Differing(detailed, 0, 24, detailed.width, detailed.height - 70), 0)
+      << "the attribute page does not show the layer as the undo left it (10-page-undone.png)";
+  KillProgram();
 }
 
 }  // namespace

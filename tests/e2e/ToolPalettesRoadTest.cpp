@@ -49,7 +49,7 @@ protected:
   // File > Exit, as a person ends the program.
   void Exit() {
     driver->Xdotool("mousemove --window " + W() + " 400 300 click 1");
-    driver->Keys("alt");
+    driver->AltToMenuBar(main);
     driver->Keys("Down");
     driver->Keys("Up Return");
     EXPECT_GE(PkProgramDriver::WaitExit(program, 20000), 0) << "the program did not end";

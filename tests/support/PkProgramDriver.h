@@ -270,6 +270,15 @@ class PkProgramDriver {
     return system(cmd.c_str()) == 0;
   }
   bool Keys(const std::string& keys) { return Xdotool("key --delay 60 " + keys); }
+  // Alt pressed and released alone, selecting the main window's menu bar: the
+  // pointer goes to the window's caption first (no click: a second click there
+  // would maximise the window), off the page views, whose active tool takes
+  // Alt and opens no menu.
+  bool AltToMenuBar(Window main) {
+    int x = 0, y = 0, width = 0, height = 0;
+    Geometry(main, &x, &y, &width, &height);
+    return Xdotool("mousemove " + std::to_string(x + width / 2) + " " + std::to_string(y + 8)) && Keys("alt");
+  }
   // Types the keys from a process of its own and returns at once, so that the
   // caller can act while the program takes them.
   bool KeysAsync(const std::string& keys) { return Xdotool("key " + keys + " >/dev/null 2>&1 &"); }

@@ -1,6 +1,7 @@
 #include "PKWPropertyView.h"
 
 #include <algorithm>
+#include <new>
 
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
@@ -11,6 +12,7 @@
 #include "PKPalettesTemplates.h"
 #include "PKPropertyPalette.h"
 #include "PKWPropertyContainerDlg.h"
+#include "PKWPropertyLayerDlg.h"
 #include "PKWToneDesigners.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
@@ -144,6 +146,8 @@ void PKWPropertyView::ShowErrorPage(UINT messageId, UINT labelId, int index) {
   }
   PutPage(index, page, labelId);
 }
+
+PKWPropertyContainerDlg* PKWPropertyView::MakeLayerPage() { return new (std::nothrow) PKWPropertyLayerDlg; }
 
 PKPageDocument* PKWPropertyView::GetActivePageDocument() { return PKTOOL::GetActivePageDocument(); }
 

@@ -127,9 +127,9 @@ public:
   virtual PKPageDocument* GetActivePageDocument();
 
 protected:
-  // The layer page of page 0 (owned by the panel once made); null while the
-  // program has none, and the page saying no layer is chosen stays.
-  virtual PKWPropertyContainerDlg* MakeLayerPage() { return nullptr; }
+  // The layer page of page 0 (owned by the panel once made); null when it
+  // cannot be made, and the page saying no layer is chosen stays.
+  virtual PKWPropertyContainerDlg* MakeLayerPage();
 
 private:
   PKPropertyPalette* Palette() const;

@@ -401,3 +401,40 @@ TEST_F(PropertyViewTest, ASelectedToneComesToTheTonePageOnlyWhenActivatedOrADesi
 }
 
 }  // namespace
+
+namespace {
+
+// The panel as the program makes it: its own layer page.
+struct ProgramView : PKWPropertyView {
+  PKPageDocument* document = nullptr;
+  PKPageDocument* GetActivePageDocument() override { return document; }
+};
+struct ProgramPalette : PKWPropertyPalette {
+  PKWPropertyView* MakeView() override { return new ProgramView; }
+};
+
+TEST(PropertyViewProgram, TheCurrentLayerBringsTheLayerPageWithItsAttributePage) {
+  pktest::EnsurePool();
+  PKPageDocument document;
+  PKLayer* layer = CreateLayer(kLayerRaster, -1, document.GetPageInfo());
+  layer->SetId(7);
+  layer->SetName("ink");
+  document.GetLayers().InsertLayer(layer, document.GetLayers().GetCount(), -1);
+  document.GetLayers().SetCurrentLayer(document.GetLayers().GetCount() - 1, 0, 0);
+  ProgramPalette palette;
+  palette.Create(nullptr);
+  auto* view = static_cast<ProgramView*>(palette.GetFirstView());
+  ASSERT_NE(view, nullptr);
+  view->document = &document;
+  view->Refresh();
+  auto* page0 = dynamic_cast<PKWPropertyContainerDlg*>(view->GetPageAt(0));
+  ASSERT_NE(page0, nullptr) << "page 0 is not the layer page";
+  EXPECT_EQ(page0->GetKind(), PKWPropertyChildDlg::kKindLayer);
+  ASSERT_GT(page0->GetPageCount(), 0);
+  PKWPropertyChildDlg* attribute = page0->GetPageAt(0);
+  ASSERT_NE(attribute, nullptr);
+  EXPECT_EQ(Text(attribute->GetHandle(), 1013), "ink");
+  EXPECT_NE(::GetWindowLongA(attribute->GetHandle(), GWL_STYLE) & WS_VISIBLE, 0) << "the attribute page is hidden";
+}
+
+}  // namespace

@@ -1,0 +1,361 @@
+// The layer page of the property palette: the tabs a layer gets by its kind,
+// the simple and detailed attribute pages showing the layer, changes written
+// at once and kept by OK as one undo step (Cancel takes them back, a step the
+// undo manager refuses leaves the layer as it was), the locked layer's error
+// page and the question when leaving an editor tab with changes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "KxLength.h"
+#include "KxString.h"
+#include "PKDoItem.h"
+#include "PKDoMng.h"
+#include "PKGroupLayer.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
+#include "PKPageInfo.h"
+#include "PKServices.h"
+#include "PKUndoManager.h"
+#include "PKWPropertyLayerDlg.h"
+#include "PKWPropertyLayerPrDlg.h"
+#include "PKWPropertyLayerPrSDlg.h"
+#include "PKWPropertyView.h"
+#include "PkImagePool.h"
+#include "win32/codepage.h"
+#include "win32/commctrl.h"
+#include "win32/user.h"
+
+namespace {
+
+using namespace PKTOOL;
+
+// An attribute page whose undo manager refuses the step.
+template <class Base>
+struct RefusingPage : Base {
+  using Base::Base;
+  void AddToUndoManager(PKPageDocument*, PKDoItem* item) override {
+    delete item;
+    throw std::bad_alloc();
+  }
+};
+
+struct TestLayerPage : PKWPropertyLayerDlg {
+  PKPageDocument* document = nullptr;
+  int mode = 1;
+  int refuseUndo = 0;
+  int answer = IDYES;
+  int asked = 0;
+  PKPageDocument* GetActivePageDocument() override { return document; }
+  int GetDisplayMode() override { return mode; }
+  void SetDisplayMode(int m) override { mode = m; }
+  int AskApplyChanges() override {
+    ++asked;
+    return answer;
+  }
+  PKWPropertyLayerAttrDlg* MakeAttributePage(int simple, int32_t id, uint32_t flags) override {
+    if (!refuseUndo) return PKWPropertyLayerDlg::MakeAttributePage(simple, id, flags);
+    if (simple) return new RefusingPage<PKWPropertyLayerPrSDlg>(id, flags);
+    return new RefusingPage<PKWPropertyLayerPrDlg>(id, flags);
+  }
+};
+
+std::string Text(HWND window, int id) {
+  char text[256] = "";
+  ::GetDlgItemTextA(window, id, text, sizeof text);
+  return text;
+}
+
+std::string TabTitle(HWND tabs, int index) {
+  char text[64] = "";
+  TCITEMA item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  ::SendMessageA(tabs, TCM_GETITEMA, (WPARAM)index, (LPARAM)&item);
+  return text;
+}
+
+class PropertyLayerPageTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pktest::EnsurePool();
+    doc = std::make_unique<PKPageDocument>();
+    PKPageInfo info(600);
+    info.SetUnit(KxLength::kUnitMillimeter);
+    doc->SetupNewPage(info);
+    ink = Add(kLayerRaster, "ink");
+    ink->SetOpacity(100, 1);
+    owner = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 600, 800, 0, 0, 0, 0);
+    steps = doc->GetUndoManager()->GetUndoCount();
+  }
+  void TearDown() override {
+    page.reset();
+    DestroyWindow(owner);
+  }
+
+  // A layer of the type on top of the page, made current.
+  PKLayer* Add(uint32_t type, const char* name) {
+    PKLayer* layer = CreateLayer(type, -1, doc->GetPageInfo());
+    EXPECT_NE(layer, nullptr);
+    layer->SetName(name);
+    layer->SetId(nextId++);
+    PKLayerArray& layers = doc->GetLayers();
+    layers.InsertLayer(layer, layers.GetCount(), -1);
+    layers.SetCurrentLayer(layers.GetCount() - 1, 0, 0);
+    return layer;
+  }
+  TestLayerPage& Open(PKLayer* layer, int mode = 1, int refuseUndo = 0) {
+    page = std::make_unique<TestLayerPage>();
+    page->document = doc.get();
+    page->mode = mode;
+    page->refuseUndo = refuseUndo;
+    EXPECT_EQ(page->Create(owner, 0), 1);
+    page->SetLayer(layer, 0, 1);
+    return *page;
+  }
+  HWND Attr() { return page->GetAttributePage()->GetHandle(); }
+  // Typing into an edit of the attribute page and leaving it.
+  void Type(int id, const char* text) {
+    HWND edit = ::GetDlgItem(Attr(), id);
+    ::SetWindowTextA(edit, text);
+    ::SendMessageA(Attr(), WM_COMMAND, MAKELONG(id, EN_KILLFOCUS), (LPARAM)edit);
+  }
+  void Click(HWND dialog, int id) {
+    ::SendMessageA(dialog, WM_COMMAND, MAKELONG(id, BN_CLICKED), (LPARAM)::GetDlgItem(dialog, id));
+  }
+  // OK and Cancel of the layer page, as clicked.
+  void Ok() { ::SendMessageA(page->GetHandle(), WM_COMMAND, PKWPropertyChildDlg::kDecideButton, 0); }
+  void CancelClicked() { ::SendMessageA(page->GetHandle(), WM_COMMAND, PKWPropertyChildDlg::kCancelButton, 0); }
+  bool ButtonEnabled(int id) { return ::IsWindowEnabled(::GetDlgItem(page->GetHandle(), id)) != 0; }
+  int Steps() { return doc->GetUndoManager()->GetUndoCount() - steps; }
+  std::string LastStepName() {
+    PKDoItem* item = doc->GetUndoManager()->GetUndoItem(0);  // the newest
+    return item ? item->GetName().GetStr() : "";
+  }
+  // The user changes tabs: the tab control asks the page and tells it.
+  void ChooseTab(int index) {
+    PKWPropertyTabCtrl& tabs = page->GetTabs();
+    tabs.m_nPreviousSelection = (int)::SendMessageA(tabs.GetHandle(), TCM_GETCURSEL, 0, 0);
+    ::SendMessageA(tabs.GetHandle(), TCM_SETCURSEL, (WPARAM)index, 0);
+    tabs.OnSelChanged();
+  }
+
+  PKDoMngFactory undoManagers;
+  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.undoManagers = &undoManagers; })};
+  std::unique_ptr<PKPageDocument> doc;
+  std::unique_ptr<TestLayerPage> page;
+  PKLayer* ink = nullptr;
+  HWND owner = nullptr;
+  int steps = 0;
+  int32_t nextId = 500;
+};
+
+TEST_F(PropertyLayerPageTest, ALayerGetsTheAttributeTabAndATabForEachKindOfItsData) {
+  struct Case {
+    uint32_t type;
+    uint32_t groupFlags;
+    std::vector<uint32_t> kinds;
+    std::vector<std::string> titles;
+  };
+  const Case cases[] = {
+      {kLayerRaster, 0, {0}, {"属性"}},
+      {kLayerTone, 0, {0, 1}, {"属性", "网纸"}},
+      {kLayerText, 0, {0, 2, 3}, {"属性", "文本", "对话框"}},
+      {kLayerGrid, 0, {0, 10}, {"属性", "栅格"}},
+      {kLayerTemplate, 0, {0, 11}, {"属性", "草稿设置"}},
+      {kLayerGroup, PKGroupLayer::kInfo2D, {0, 4}, {"属性", "2DRX"}},
+      {kLayerGroup, PKGroupLayer::kInfo3D, {0, 5}, {"属性", "3DRX"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    PKLayer* layer = Add(c.type, "layer");
+    if (c.groupFlags) dynamic_cast<PKGroupLayer*>(layer)->SetInfoFlags(c.groupFlags);
+    Open(layer);
+    const KxTArray<uint32_t>& kinds = page->GetTabKinds();
+    ASSERT_EQ(kinds.GetCount(), (int)c.kinds.size());
+    for (int i = 0; i < kinds.GetCount(); ++i) {
+      EXPECT_EQ(kinds[i], c.kinds[i]);
+      EXPECT_EQ(TabTitle(page->GetTabs().GetHandle(), i), pkUtf8ToAnsi(c.titles[i].c_str()));
+    }
+    EXPECT_EQ(page->GetTabs().GetPageCount(), kinds.GetCount());
+  }
+  // The crop-mark layer the new page has.
+  Open(doc->GetLayers().GetByType(kLayerTombow, 0));
+  ASSERT_EQ(page->GetTabKinds().GetCount(), 2);
+  EXPECT_EQ(page->GetTabKinds()[1], 9u);
+  EXPECT_EQ(TabTitle(page->GetTabs().GetHandle(), 1), pkUtf8ToAnsi("裁剪线/基本框"));
+}
+
+TEST_F(PropertyLayerPageTest, TheDisplayModeChoosesTheSimpleOrTheDetailedPageAndTheButtonNamesTheOther) {
+  Open(ink, 1);
+  EXPECT_NE(dynamic_cast<PKWPropertyLayerPrSDlg*>(page->GetAttributePage()), nullptr);
+  EXPECT_EQ(Text(Attr(), PKWPropertyLayerAttrDlg::kNameControl), "ink");
+  EXPECT_EQ(Text(page->GetHandle(), PKWPropertyLayerDlg::kModeButton), pkUtf8ToAnsi("详细显示"));
+  // The button switches the mode; the next refresh makes the other page.
+  Click(page->GetHandle(), PKWPropertyLayerDlg::kModeButton);
+  EXPECT_EQ(page->mode, 0);
+  EXPECT_EQ(Text(page->GetHandle(), PKWPropertyLayerDlg::kModeButton), pkUtf8ToAnsi("简易显示"));
+  EXPECT_EQ(page->SetLayer(ink, 0, 1), 1);
+  auto* detailed = dynamic_cast<PKWPropertyLayerPrDlg*>(page->GetAttributePage());
+  ASSERT_NE(detailed, nullptr);
+  EXPECT_EQ(Text(Attr(), PKWPropertyLayerPrDlg::kOpacityControl), "100 %");
+  // The same layer again only refreshes: the page stays.
+  EXPECT_EQ(page->SetLayer(ink, 0, 1), 0);
+  EXPECT_EQ(page->GetAttributePage(), detailed);
+}
+
+TEST_F(PropertyLayerPageTest, NameAndOpacityShowAtOnceAndOkKeepsThemAsOneUndoStep) {
+  Open(ink, 0);
+  EXPECT_FALSE(ButtonEnabled(PKWPropertyChildDlg::kDecideButton));
+  Type(PKWPropertyLayerAttrDlg::kNameControl, "outline");
+  Type(PKWPropertyLayerPrDlg::kOpacityControl, "40");
+  // Written into the layer at once; the step waits for OK.
+  EXPECT_STREQ(ink->GetName().GetStr(), "outline");
+  EXPECT_EQ(ink->GetOpacity(1), 40);
+  EXPECT_EQ(Steps(), 0);
+  EXPECT_TRUE(ButtonEnabled(PKWPropertyChildDlg::kDecideButton));
+  EXPECT_TRUE(ButtonEnabled(PKWPropertyChildDlg::kCancelButton));
+  Ok();
+  ASSERT_EQ(Steps(), 1);
+  EXPECT_EQ(LastStepName(), pkUtf8ToAnsi("更改图层属性"));
+  EXPECT_FALSE(ButtonEnabled(PKWPropertyChildDlg::kDecideButton));
+  // One undo brings both back, one redo both again.
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_STREQ(ink->GetName().GetStr(), "ink");
+  EXPECT_EQ(ink->GetOpacity(1), 100);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_STREQ(ink->GetName().GetStr(), "outline");
+  EXPECT_EQ(ink->GetOpacity(1), 40);
+  // The page shows the layer as the undo left it.
+  doc->Undo();
+  page->SetLayer(ink, 0, 1);
+  EXPECT_EQ(Text(Attr(), PKWPropertyLayerAttrDlg::kNameControl), "ink");
+}
+
+TEST_F(PropertyLayerPageTest, OneKindOfChangeCarriesItsOwnHistoryName) {
+  struct Case {
+    int mode;
+    const char* name;
+  };
+  for (const Case& c : {Case{1, "更改图层名"}, Case{0, "更改图层名"}}) {
+    Open(ink, c.mode);
+    Type(PKWPropertyLayerAttrDlg::kNameControl, c.mode ? "a" : "b");
+    Type(PKWPropertyLayerAttrDlg::kNameControl, c.mode ? "aa" : "bb");
+    Ok();
+    EXPECT_EQ(LastStepName(), pkUtf8ToAnsi(c.name));
+  }
+  // The lock on the simple page: one step, undone to unlocked.
+  Open(ink, 1);
+  const int before = Steps();
+  Click(Attr(), PKWPropertyLayerAttrDlg::kLockControl);
+  EXPECT_EQ(ink->IsLocked(), 1);
+  Ok();
+  EXPECT_EQ(Steps(), before + 1);
+  EXPECT_EQ(LastStepName(), pkUtf8ToAnsi("切换图层锁"));
+  doc->Undo();
+  EXPECT_EQ(ink->IsLocked(), 0);
+}
+
+TEST_F(PropertyLayerPageTest, CancelPutsTheLayerBackWithoutAStep) {
+  Open(ink, 0);
+  Type(PKWPropertyLayerAttrDlg::kNameControl, "outline");
+  Type(PKWPropertyLayerPrDlg::kOpacityControl, "25");
+  Click(Attr(), PKWPropertyLayerAttrDlg::kLockControl);
+  CancelClicked();
+  EXPECT_STREQ(ink->GetName().GetStr(), "ink");
+  EXPECT_EQ(ink->GetOpacity(1), 100);
+  EXPECT_EQ(ink->IsLocked(), 0);
+  EXPECT_EQ(Steps(), 0);
+  EXPECT_EQ(Text(Attr(), PKWPropertyLayerAttrDlg::kNameControl), "ink");
+  EXPECT_EQ(Text(Attr(), PKWPropertyLayerPrDlg::kOpacityControl), "100 %");
+  EXPECT_FALSE(ButtonEnabled(PKWPropertyChildDlg::kCancelButton));
+}
+
+TEST_F(PropertyLayerPageTest, AStepTheUndoManagerRefusesLeavesTheLayerAsItWas) {
+  Open(ink, 0, 1);
+  Type(PKWPropertyLayerAttrDlg::kNameControl, "outline");
+  Type(PKWPropertyLayerPrDlg::kOpacityControl, "40");
+  EXPECT_EQ(ink->GetOpacity(1), 40);
+  Ok();
+  EXPECT_EQ(Steps(), 0);
+  EXPECT_STREQ(ink->GetName().GetStr(), "ink");
+  EXPECT_EQ(ink->GetOpacity(1), 100);
+  EXPECT_EQ(Text(Attr(), PKWPropertyLayerAttrDlg::kNameControl), "ink");
+  EXPECT_EQ(page->GetAttributePage()->HasPendingStep(), 0);
+}
+
+TEST_F(PropertyLayerPageTest, AnEmptyNameIsRefusedAndAnotherLayerKeepsTheChangesMadeSoFar) {
+  PKLayer* second = Add(kLayerRaster, "second");
+  Open(ink, 1);
+  Type(PKWPropertyLayerAttrDlg::kNameControl, "");
+  EXPECT_EQ(Text(Attr(), PKWPropertyLayerAttrDlg::kNameControl), "ink");
+  EXPECT_EQ(page->GetAttributePage()->HasPendingStep(), 0);
+  Type(PKWPropertyLayerAttrDlg::kNameControl, "outline");
+  // Another layer chosen: the page stays (simple mode) and the change is kept.
+  PKWPropertyLayerAttrDlg* attribute = page->GetAttributePage();
+  page->SetLayer(second, 0, 1);
+  EXPECT_EQ(page->GetAttributePage(), attribute);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_STREQ(ink->GetName().GetStr(), "outline");
+  EXPECT_EQ(Text(Attr(), PKWPropertyLayerAttrDlg::kNameControl), "second");
+}
+
+TEST_F(PropertyLayerPageTest, ClosingThePageKeepsTheChangesAsTheirStep) {
+  Open(ink, 0);
+  Type(PKWPropertyLayerPrDlg::kOpacityControl, "30");
+  TestLayerPage* closing = page.release();
+  EXPECT_EQ(closing->Close(0, 1), 1);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(ink->GetOpacity(1), 30);
+  doc->Undo();
+  EXPECT_EQ(ink->GetOpacity(1), 100);
+}
+
+TEST_F(PropertyLayerPageTest, ALockedLayersEditorTabSaysSoAndOkFinishesAnEditorTab) {
+  PKLayer* marks = doc->GetLayers().GetByType(kLayerTombow, 0);
+  marks->SetLocked(1);
+  Open(marks, 1);
+  ChooseTab(1);
+  PKWPropertyChildDlg* shown = page->GetPageAt(1);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->IsErrorPage(), 1);
+  EXPECT_EQ(static_cast<PKWPropertyErrorDlg*>(shown)->GetMessageId(), PKWPropertyLayerDlg::kStringLocked);
+  EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(page->GetHandle(), PKWPropertyLayerDlg::kPageImageCheck)));
+  ChooseTab(0);
+  EXPECT_EQ(page->GetCurrentTab(), 0);
+
+  // Unlocked, the tab shows the crop-mark page; OK finishes it and the
+  // attribute tab comes back.
+  marks->SetLocked(0);
+  Open(marks, 1);
+  ChooseTab(1);
+  shown = page->GetPageAt(1);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->IsErrorPage(), 0);
+  EXPECT_TRUE(ButtonEnabled(PKWPropertyChildDlg::kDecideButton));
+  Ok();
+  EXPECT_EQ(page->GetCurrentTab(), 0);
+  EXPECT_EQ(page->GetPageAt(1), nullptr);
+}
+
+TEST_F(PropertyLayerPageTest, AKindWhosePageTheProgramCannotMakeShowsTheErrorPage) {
+  PKLayer* tone = Add(kLayerTone, "tone");
+  Open(tone, 1);
+  ChooseTab(1);
+  PKWPropertyChildDlg* shown = page->GetPageAt(1);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(static_cast<PKWPropertyErrorDlg*>(shown)->GetMessageId(), PKWPropertyLayerDlg::kStringError);
+  // Cancel ends the editor tab: back on the attribute tab, no page left.
+  CancelClicked();
+  EXPECT_EQ(page->GetCurrentTab(), 0);
+  EXPECT_EQ(page->GetPageAt(1), nullptr);
+}
+
+}  // namespace
