@@ -47,6 +47,7 @@ bool PKVectorData::EraseSelection(PKSelectAreaBase*, KxRect*, PKRasterEditRecord
 bool PKVectorData::KeepInsideLayerRect(const KxRect&) { return false; }
 
 bool PKVectorData::DrawPendingTransform(KxVOffscreen*, const KxRect&) { return false; }
+bool PKVectorData::DrawStrokesInto(KxVOffscreen*, const KxRect&) { return false; }
 
 bool PKVectorData::ImportStrokesOf(PKLayer*, KxTArray<PKLayer*>*) { return false; }
 

@@ -53,6 +53,10 @@ public:
   // an image of the layer's picture grid within clip (layer pixels); false
   // when no transform is pending (the base has none).
   virtual bool DrawPendingTransform(KxVOffscreen* target, const KxRect& clip);
+  // Draws every stroke into target at the target's own resolution (the
+  // layer's picture grid taken to that resolution) within clip (target
+  // pixels); false when nothing can draw them (the base).
+  virtual bool DrawStrokesInto(KxVOffscreen* target, const KxRect& clip);
 
   // Making a vector layer from other layers (the engine's work; without it
   // nothing is made and the answer is false). Strokes go into this object's

@@ -156,7 +156,9 @@ PKVectorLayer::PKVectorLayer() {
   m_typeCode = kLayerVector;
 }
 
-PKVectorLayer::~PKVectorLayer() = default;
+PKVectorLayer::~PKVectorLayer() {
+  if (m_outputImage) KxVOffscreen::DeleteOffscreen(m_outputImage);
+}
 
 void PKVectorLayer::ReadClassData(KxArchive& ar) {
   if (!GetVectorData()) CreateVectorData();
@@ -239,9 +241,63 @@ void PKVectorLayer::ClearOutRect(const KxRect& pageRect) {
   GetVectorData()->KeepInsideLayerRect(layerRect);
 }
 
+void PKVectorLayer::PrepareOutputImage(KxVOffscreen* pageImage) {
+  DropGeneratedImage();
+  PKVectorData* vector = GetVectorData();
+  if (!pageImage || !m_image || !vector || !(m_resolution > 0)) return;
+  const double out = pageImage->GetResolution();
+  if (!(out > 0)) return;
+  KxVirtualMemory* pool = kxGetVirtualMemory();
+  if (!pool) kxThrowError(qzGetLastError(), KXALERT_FROM_CODE, "", "", "", "", "");
+  const double k = out / m_resolution;
+  const int width = int(std::ceil(m_image->GetWidth() * k));
+  const int height = int(std::ceil(m_image->GetHeight() * k));
+  if (width <= 0 || height <= 0) return;
+  struct Picture {
+    KxVOffscreen* image = nullptr;
+    ~Picture() {
+      if (image) KxVOffscreen::DeleteOffscreen(image);
+    }
+  } made;
+  made.image = KxVOffscreen::CreateOffscreen(m_image->GetBitCount());
+  if (!made.image) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
+  made.image->Create(pool, width, height, out);
+  const KxPoint offset = m_image->GetOffset();
+  made.image->SetOffset(KxPoint(int(std::floor(offset.x * k)), int(std::floor(offset.y * k))));
+  if (!vector->DrawStrokesInto(made.image, made.image->GetRect())) return;
+  m_outputImage = made.image;
+  made.image = nullptr;
+}
+
+void PKVectorLayer::DropGeneratedImage() {
+  if (m_outputImage) KxVOffscreen::DeleteOffscreen(m_outputImage);
+  m_outputImage = nullptr;
+}
+
+void PKVectorLayer::DrawOutputImage(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                                    const PKDrawRequest& request) {
+  struct Swap {
+    PKVectorLayer& layer;
+    KxVOffscreen* image;
+    double resolution;
+    ~Swap() {
+      layer.m_image = image;
+      layer.m_resolution = resolution;
+    }
+  } swap{*this, m_image, m_resolution};
+  m_image = m_outputImage;
+  m_resolution = m_outputImage->GetResolution();
+  if (mask)
+    PKBitmapFolderLayer::DrawIntoOverMask(destination, mask, view, request);
+  else
+    PKBitmapFolderLayer::DrawInto(destination, view, request);
+}
+
 void PKVectorLayer::DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) {
   if (request.transformPreview)
     DrawTransformPreview(destination, nullptr, view, request);
+  else if (m_outputImage)
+    DrawOutputImage(destination, nullptr, view, request);
   else
     PKBitmapFolderLayer::DrawInto(destination, view, request);
 }
@@ -250,6 +306,8 @@ void PKVectorLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* ma
                                      const PKDrawRequest& request) {
   if (request.transformPreview)
     DrawTransformPreview(destination, mask, view, request);
+  else if (m_outputImage)
+    DrawOutputImage(destination, mask, view, request);
   else
     PKBitmapFolderLayer::DrawIntoOverMask(destination, mask, view, request);
 }

@@ -61,11 +61,24 @@ public:
   void DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                         const PKDrawRequest& request) override;
 
+  // Draws the strokes again at the page image's resolution for an export or a
+  // print; until DropGeneratedImage the layer draws that picture in place of
+  // its own, so strokes stay sharp at any output scale. Without an engine to
+  // draw them the layer keeps drawing its own picture.
+  void PrepareOutputImage(KxVOffscreen* pageImage);
+  void DropGeneratedImage() override;
+  KxVOffscreen* GetOutputImage() const { return m_outputImage; }
+
 private:
   // An empty vector layer of this layer's size, depth, resolution, name and place.
   PKVectorLayer* NewSibling();
   void DrawTransformPreview(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                             const PKDrawRequest& request);
+  // Draws with the output picture standing in for the layer's own picture.
+  void DrawOutputImage(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
+                       const PKDrawRequest& request);
+
+  KxVOffscreen* m_outputImage = nullptr;  // owned; only between preparation and drop
 };
 
 }  // namespace PKTOOL

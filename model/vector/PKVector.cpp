@@ -380,4 +380,11 @@ bool PKVector::DrawPendingTransform(KxVOffscreen* target, const KxRect& clip) {
   return true;
 }
 
+bool PKVector::DrawStrokesInto(KxVOffscreen* target, const KxRect& clip) {
+  PKLayer* layer = GetLayer();
+  if (!target || !layer) return false;
+  DrawDataBase(m_dataBase, target, InitDrawRequest(layer->GetPosition(), clip, nullptr, 1, false));
+  return true;
+}
+
 }  // namespace PKTOOL

@@ -125,6 +125,7 @@ public:
   // Draws the pending transform's mapped strokes into target (the layer's
   // picture grid); false without one.
   bool DrawPendingTransform(KxVOffscreen* target, const KxRect& clip) override;
+  bool DrawStrokesInto(KxVOffscreen* target, const KxRect& clip) override;
 
 private:
   KxRect LayerArea() const;

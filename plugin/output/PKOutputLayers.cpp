@@ -139,6 +139,21 @@ std::unique_ptr<PKOutputLayerState> ApplyOutputSettingsToLayers(PKPageDocument* 
   return state;
 }
 
+namespace {
+
+// Vector layers inside groups are drawn (and prepared) as members: their
+// output pictures go too, or the page would show them afterwards.
+void DropMemberVectorImages(PKLayerArray& array) {
+  for (int i = array.First(); i < array.GetCount(); ++i) {
+    PKLayer* layer = array.GetLayer(i);
+    if (!layer) continue;
+    if (layer->GetTypeCode() == kLayerVector) layer->DropGeneratedImage();
+    if (PKLayerArray* members = layer->GetChildArray()) DropMemberVectorImages(*members);
+  }
+}
+
+}  // namespace
+
 void RestoreLayersAfterOutput(PKPageDocument* page, std::unique_ptr<PKOutputLayerState> state) {
   if (page) {
     PKLayerArray& layers = page->GetLayers();
@@ -152,6 +167,7 @@ void RestoreLayersAfterOutput(PKPageDocument* page, std::unique_ptr<PKOutputLaye
           layer->DropGeneratedImage();
           break;
         default:
+          if (PKLayerArray* members = layer->GetChildArray()) DropMemberVectorImages(*members);
           break;
       }
     }

@@ -20,6 +20,7 @@
 #include "PKStoryDocument.h"
 #include "PKGridLayer.h"
 #include "PKTombowLayer.h"
+#include "PKVectorLayer.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzAbort.h"
@@ -211,7 +212,7 @@ struct RenderPass {
     return qzAbort() && AskOutputAbort(printing);
   }
 
-  // Crop marks and grids build their output images, at the page image's size
+  // Crop marks, grids and vector layers build their output images, at the page image's size
   // and resolution, before the blocks are drawn.
   bool Prepare(int frame, int variant, int side) {
     for (int i = list.GetCount() - 1; i >= 0; --i) {
@@ -223,6 +224,9 @@ struct RenderPass {
           marks->RenderImage(image.get(), details->OutputTombow, details->OutputEdge, frame, variant, side);
       } else if (layer->GetTypeCode() == kLayerGrid) {
         if (auto* grid = dynamic_cast<PKGridLayer*>(layer)) grid->RenderGridImage(image.get());
+      } else if (layer->GetTypeCode() == kLayerVector && details->Color != 0) {
+        // Strokes drawn again at the output resolution stay sharp when enlarged.
+        if (auto* strokes = dynamic_cast<PKVectorLayer*>(layer)) strokes->PrepareOutputImage(image.get());
       }
     }
     return true;

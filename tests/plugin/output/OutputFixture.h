@@ -84,9 +84,10 @@ inline InkLayer* AddInk(PKPageDocument& doc, uint32_t type, uint32_t attribute, 
 }
 
 // A vector layer over the whole page holding one horizontal stroke from x0 to x1 at y
-// (page pixels), `width` page pixels wide; its picture drawn from the stroke. The vector
-// engine must be wired (PKServicesScope with pkWireVectorEngine) while it lives.
-inline PKBitmapLayer* AddStrokeLayer(PKPageDocument& doc, int x0, int x1, int y, int width) {
+// (page pixels) drawn with a round pen of `radius` page pixels (the stroke is twice as
+// wide); its picture drawn from the stroke. The vector engine must be wired
+// (PKServicesScope with pkWireVectorEngine) while it lives.
+inline PKBitmapLayer* AddStrokeLayer(PKPageDocument& doc, int x0, int x1, int y, double radius) {
   PKPageInfo* info = doc.GetPageInfo();
   const double res = info->GetBaseResolution();
   auto* layer = static_cast<PKBitmapLayer*>(CreateLayer(kLayerVector, 1, info));
@@ -108,7 +109,7 @@ inline PKBitmapLayer* AddStrokeLayer(PKPageDocument& doc, int x0, int x1, int y,
   header.drawFlags = 1;
   header.color = 0xFF000000u;
   header.pen.tipRatio = 1.0f;
-  header.pen.tipSize = float(width * k);
+  header.pen.tipSize = float(radius * k);
   if (data->DataBase().AddStroke(&piece, 1, &pressure, 1, header) < 0) return nullptr;
   data->RedrawPicture();
   return layer;

@@ -29,6 +29,7 @@
 #include "PKStoryDocument.h"
 #include "PKStoryExport.h"
 #include "PKStoryLayer.h"
+#include "PKVectorLayer.h"
 #include "PKServices.h"
 #include "PKWOutputPictureDlg.h"
 #include "PkScratchFolder.h"
@@ -312,7 +313,7 @@ TEST_F(PageExport, LayeredPhotoshopFileHasTheLayersGroupsOrderAndPixels) {
 }
 
 // A vector layer's strokes reach the file at every scale and colour mode: one
-// horizontal stroke across the page, 4 page pixels wide at the page's resolution.
+// horizontal stroke across the page, 8 page pixels wide at the page's resolution.
 TEST_F(PageExport, VectorStrokesReachTheExportedFile) {
   PKServicesScope engine(pkServicesChanged(pkWireVectorEngine));
   ASSERT_NE(AddStrokeLayer(doc, 20, 280, 100, 4), nullptr);
@@ -338,6 +339,47 @@ TEST_F(PageExport, VectorStrokesReachTheExportedFile) {
     EXPECT_EQ(v.pixels[1] & 0xFFFFFFu, 0u) << std::hex << v.pixels[1];
     EXPECT_EQ(v.pixels[2], 0xFFFFFFFFu) << std::hex << v.pixels[2];  // above it
     EXPECT_EQ(v.pixels[3], 0xFFFFFFFFu) << std::hex << v.pixels[3];  // left of its start
+  }
+}
+
+// Enlarged exports draw the strokes again at the output resolution: a stroke one page
+// pixel wide is two solid pixels wide at 200 %, with no grey edge rows of an enlarged
+// page-resolution picture around it; the page shows its own picture again afterwards.
+TEST_F(PageExport, VectorStrokesStaySharpWhenEnlarged) {
+  PKServicesScope engine(pkServicesChanged(pkWireVectorEngine));
+  auto* layer = dynamic_cast<PKVectorLayer*>(AddStrokeLayer(doc, 20, 280, 100, 0.5));
+  ASSERT_NE(layer, nullptr);
+  KxVOffscreen* own = layer->GetImage();
+  settings.Zoom = 200.0;
+  for (int colour : {2, 1}) {
+    SCOPED_TRACE(colour);
+    settings.Details.Color = colour;
+    host.chosen = Target(colour == 2 ? "sharp.png" : "sharp.bmp");
+    ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+    // The column through the middle of the stroke, rows 190 to 209.
+    std::vector<std::pair<int, int>> column;
+    for (int y = 190; y < 210; ++y) column.push_back({300, y});
+    const auto v = PilOpen(host.chosen, column);
+    ASSERT_EQ(v.pixels.size(), column.size()) << v.raw;
+    int black = 0, white = 0, first = -1, last = -1;
+    for (size_t i = 0; i < v.pixels.size(); ++i) {
+      const uint32_t p = v.pixels[i] & 0xFFFFFFu;
+      if (p == 0) {
+        ++black;
+        if (first < 0) first = int(i);
+        last = int(i);
+      } else if (p == 0xFFFFFFu) {
+        ++white;
+      }
+    }
+    // Rows 199 and 200, either side of the stroke's line (page row 100); the page-resolution
+    // picture has the line in page row 99 alone, which doubled would give rows 198 and 199.
+    EXPECT_EQ(black, 2) << v.raw;
+    EXPECT_EQ(first, 199 - 190) << v.raw;
+    EXPECT_EQ(last, 200 - 190) << v.raw;
+    EXPECT_EQ(white, int(column.size()) - 2) << v.raw;  // nothing grey around them
+    EXPECT_EQ(layer->GetOutputImage(), nullptr);
+    EXPECT_EQ(layer->GetImage(), own);
   }
 }
 
