@@ -383,6 +383,31 @@ TEST_F(PageExport, VectorStrokesStaySharpWhenEnlarged) {
   }
 }
 
+// A vector layer inside a group is drawn, and prepared, as a member: the enlarged export
+// draws it sharp as well, and its output picture goes with the restore.
+TEST_F(PageExport, AVectorLayerInAGroupLetsItsOutputPictureGo) {
+  PKServicesScope engine(pkServicesChanged(pkWireVectorEngine));
+  auto* layer = dynamic_cast<PKVectorLayer*>(AddStrokeLayer(doc, 20, 280, 100, 0.5));
+  ASSERT_NE(layer, nullptr);
+  ASSERT_TRUE(doc.GetLayers().RemoveLayer(layer, 0));
+  auto* group = new PKGroupLayer();
+  group->SetTypeCode(kLayerGroup);
+  group->SetVisible(1);
+  group->GetChildArray()->InsertLayer(layer, 0, -1);
+  doc.GetLayers().InsertLayer(group, 0, -1);
+  settings.Zoom = 200.0;
+  settings.Details.Color = 2;
+  host.chosen = Target("grouped.png");
+  ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+  const auto v = PilOpen(host.chosen, {{300, 198}, {300, 199}, {300, 200}, {300, 201}});
+  ASSERT_EQ(v.pixels.size(), 4u) << v.raw;
+  EXPECT_EQ(v.pixels[0], 0xFFFFFFFFu) << v.raw;
+  EXPECT_EQ(v.pixels[1] & 0xFFFFFFu, 0u) << v.raw;
+  EXPECT_EQ(v.pixels[2] & 0xFFFFFFu, 0u) << v.raw;
+  EXPECT_EQ(v.pixels[3], 0xFFFFFFFFu) << v.raw;
+  EXPECT_EQ(layer->GetOutputImage(), nullptr);
+}
+
 // A drawing layer of the page reaches a layered file as its own pixels, in colour and in
 // grey: its ink opaque at its place, nothing around it.
 TEST_F(PageExport, RasterLayerAloneInALayeredFile) {
