@@ -23,6 +23,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PKRasterV3Layer.h"
 #include "PKServices.h"
 #include "PKTone.h"
 #include "PKToneEngine.h"
@@ -430,6 +431,36 @@ TEST_F(PropertyLayerPageTest, AToneLayersToneTabHoldsTheDesignerCancelPutsBackOk
   EXPECT_EQ(pkToneOfLayer(layer)->linesPerInch, 85.0);
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(pkToneOfLayer(layer)->linesPerInch, 60.0);
+}
+
+TEST_F(PropertyLayerPageTest, AToneTabOfARasterLayerShowsTheErrorPageOrNothingWhenNoLongerEightBit) {
+  struct Case {
+    int depthWhenChosen;
+    UINT error;  // 0: no page at all
+  };
+  // An 8-bit raster layer keeps no tone to design; one that stopped being
+  // 8-bit after its tabs were made gets neither a page nor an error page.
+  const Case cases[] = {{8, PKWPropertyLayerDlg::kStringError}, {2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depthWhenChosen);
+    auto* raster = dynamic_cast<PKRasterV3Layer*>(Add(kLayerRasterV3, "screened"));
+    ASSERT_NE(raster, nullptr);
+    raster->SetBitDepth(8);
+    raster->SetSubtractiveMethod(3, 128);
+    Open(raster, 1);
+    ASSERT_EQ(page->GetTabKinds().GetCount(), 2);
+    ASSERT_EQ(page->GetTabKinds()[1], (uint32_t)PKWPropertyLayerDlg::kPageTone);
+    raster->SetBitDepth(c.depthWhenChosen);
+    ChooseTab(1);
+    PKWPropertyChildDlg* shown = page->GetPageAt(1);
+    if (!c.error) {
+      EXPECT_EQ(shown, nullptr);
+      continue;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->IsErrorPage(), 1);
+    EXPECT_EQ(static_cast<PKWPropertyErrorDlg*>(shown)->GetMessageId(), c.error);
+  }
 }
 
 }  // namespace
