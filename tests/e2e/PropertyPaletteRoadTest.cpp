@@ -2,7 +2,8 @@
 // with its one panel, which says that no layer is chosen, the palette just
 // the panel's size, and after a restart back where the user put it; with a
 // page open it shows the current layer's page, whose name and opacity the
-// user changes, OK keeps as one step and one undo takes back.
+// user changes, OK keeps as one step and one undo takes back; a tone layer's
+// tone tab holds the tone designer.
 // Pictures in build/e2e/<test>/.
 #include "PkRoadFixture.h"
 #include "win32/codepage.h"
@@ -193,6 +194,75 @@ TEST_F(PropertyPaletteRoad, ALayersNameAndOpacityChangeOnItsPageAndOneUndoBrings
   // (The page above the display-mode button, which names the other mode.)
   EXPECT_EQ(driver->Settled(property).Differing(detailed, 0, 24, detailed.width, detailed.height - 70), 0)
       << "the attribute page does not show the layer as the undo left it (10-page-undone.png)";
+  KillProgram();
+}
+
+// A tone layer made from the layer menu and chosen in the layer palette: the
+// tone tab of its page holds the tone designer, which the palette grows to.
+TEST_F(PropertyPaletteRoad, AToneLayersToneTabHoldsTheToneDesigner) {
+  BaseUnits();
+  const std::string file = docs + "/page/toned.qpg";
+  const KxRect black(100, 100, 400, 400);
+  ASSERT_TRUE(SavePage(file, 1000, 1414, &black));
+  KxRect page;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
+  Shot(1, "page");
+
+  // Layer > New Layer, the tone kind (third in the kind list).
+  PointAtMain();
+  driver->Keys("ctrl+shift+n");
+  const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
+  ASSERT_NE(layerDialog, 0u) << "the new layer dialog did not open";
+  int dx, dy, dw, dh;
+  driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
+  driver->Xdotool("mousemove " + N(dx + dw / 2) + " " + N(dy + 8));
+  driver->Keys("alt+t Down Down");
+  driver->Settled(layerDialog).SavePng(shots + "/02-new-tone-layer.png");
+  driver->Keys("Return");
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000))
+      << "the new layer dialog did not close";
+  Shot(3, "tone-layer");
+
+  // The tone layer, the top one, chosen in the layer palette.
+  const Window layers = driver->WaitShown("UTILITY", kLayerTitle, 10000);
+  ASSERT_NE(layers, 0u) << "the layer palette is not shown";
+  const PkShot layerPalette = driver->Settled(layers);
+  int clientTop = 0, clientLeft = 0;
+  for (int y = 0; y < layerPalette.height && !clientTop; ++y)
+    if ((layerPalette.At(layerPalette.width / 2, y) & 0xFFFFFF) == 0xF0F0F0) clientTop = y;
+  for (int x = 0; x < layerPalette.width / 2 && !clientLeft; ++x)
+    if ((layerPalette.At(x, clientTop + 1) & 0xFFFFFF) == 0xF0F0F0) clientLeft = x;
+  ASSERT_GT(clientTop, 0) << "the layer palette's client area was not found";
+  Window property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
+  ASSERT_NE(property, 0u) << "the property palette is not shown";
+  bool shown = false;
+  for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+    driver->Xdotool("mousemove --window " + N((long)layers) + " " + N(clientLeft + 120) + " " +
+                    N(clientTop + 26 + 1 + 14 + 10) + " click 1");
+    shown = driver->WaitFor([&] { return Box(property).Height() > 160; }, 3000);
+  }
+  PlaceWindows();
+  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  Shot(property, 4, "layer-page");
+  ASSERT_TRUE(shown) << "the property palette shows no layer page (04-layer-page.png)";
+  const int attributeHeight = Box(property).Height();
+
+  // The second tab (the tone tab, right of the attribute tab) clicked: the
+  // designer shows and the palette grows to it.
+  bool designer = false;
+  for (int x : {56, 48, 66, 76}) {
+    ClickClient(property, kFixed, 2 + x, (by + 6) / 2);
+    designer = driver->WaitFor([&] { return Box(property).Height() > attributeHeight + 60; }, 3000);
+    if (designer) break;
+  }
+  PlaceWindows();
+  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  const PkShot shot = Shot(property, 5, "tone-designer");
+  ASSERT_TRUE(designer) << "the tone tab shows no designer (05-tone-designer.png)";
+  // The designer's preview, below its pointer buttons, shows the layer's dots.
+  EXPECT_GT(shot.Dark(12, 24 + 60, shot.width - 14, 24 + 160), 2000)
+      << "the designer's preview shows no dots (05-tone-designer.png)";
+  Screen(6, "screen");
   KillProgram();
 }
 

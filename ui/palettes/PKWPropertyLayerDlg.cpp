@@ -17,12 +17,15 @@
 #include "PKPropertyPalette.h"
 #include "PKToolAppHost.h"
 #include "PKTombowLayer.h"
+#include "PKToneLayer.h"
 #include "PKWModelessHost.h"
 #include "PKWProperty2DRXDlg.h"
 #include "PKWPropertyLayerPrDlg.h"
 #include "PKWPropertyLayerPrSDlg.h"
 #include "PKWPropertyTombowDlg.h"
 #include "PKWPropertyView.h"
+#include "PKWToneDesigner.h"
+#include "PKWToneDesigners.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
 #include "win32/user_wnd.h"
@@ -306,6 +309,26 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
   *errorId = kStringError;
   PKWPropertyChildDlg* page = nullptr;
   switch (kind) {
+    case kPageTone: {
+      auto* toneLayer = layer->GetTypeCode() == kLayerTone ? dynamic_cast<PKToneLayer*>(layer) : nullptr;
+      if (!toneLayer) {
+        // A raster layer that is no longer 8-bit gets neither a page nor an
+        // error page; an 8-bit raster layer keeps no tone of its own here.
+        if (layer->GetTypeCode() == kLayerRasterV3 && !IsEightBitRaster(layer)) *errorId = 0;
+        return nullptr;
+      }
+      PKTone* tone = pkToneOfLayer(toneLayer);
+      if (!tone) return nullptr;
+      PKWToneDesigner* designer = MakeToneDesigner(tone);
+      if (!designer) {
+        *errorId = 0;
+        return nullptr;
+      }
+      designer->SetTone(tone);
+      designer->SetToneLayer(toneLayer);
+      page = designer;
+      break;
+    }
     case kPage2DRX: {
       auto* group = dynamic_cast<PKGroupLayer*>(layer);
       if (!group || layer->GetTypeCode() != kLayerGroup || !(group->GetInfoFlags() & PKGroupLayer::kInfo2D))
@@ -326,9 +349,9 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       page = new PKWPropertyTemplateDlg;
       break;
     default:
-      // The tone designer, the text and balloon pages, the 3D view, the
-      // effect-line and grid pages are not part of this program yet: their
-      // tabs say that they cannot be shown.
+      // The text and balloon pages, the 3D view, the effect-line and grid
+      // pages are not part of this program yet: their tabs say that they
+      // cannot be shown.
       return nullptr;
   }
   if (!page->Create(m_hWnd, 0)) {
@@ -338,6 +361,8 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
   }
   return page;
 }
+
+PKWToneDesigner* PKWPropertyLayerDlg::MakeToneDesigner(const PKTone* tone) { return pkMakeToneDesigner(tone); }
 
 void PKWPropertyLayerDlg::SetProgramModal(int modal) {
   if (modal == m_modal) return;

@@ -16,7 +16,9 @@
 namespace PKTOOL {
 
 class PKPageDocument;
+class PKTone;
 class PKWPropertyLayerAttrDlg;
+class PKWToneDesigner;
 
 class PKWPropertyLayerDlg : public PKWPropertyContainerDlg {
 public:
@@ -75,6 +77,8 @@ protected:
   virtual PKWPropertyChildDlg* MakeKindPage(uint32_t kind, PKLayer* layer, UINT* errorId);
   // The attribute page of tab 0 (simple 1: the simple page), not yet made.
   virtual PKWPropertyLayerAttrDlg* MakeAttributePage(int simple, int32_t layerId, uint32_t flags);
+  // The designer for the tone of the tone tab (pattern or point designer).
+  virtual PKWToneDesigner* MakeToneDesigner(const PKTone* tone);
   // "Keep the changes of the layer's settings?": IDYES, IDNO or IDCANCEL.
   virtual int AskApplyChanges();
   // The display mode: 1 the simple attribute page.

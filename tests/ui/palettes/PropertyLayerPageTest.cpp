@@ -2,7 +2,9 @@
 // the simple and detailed attribute pages showing the layer, changes written
 // at once and kept by OK as one undo step (Cancel takes them back, a step the
 // undo manager refuses leaves the layer as it was), the locked layer's error
-// page and the question when leaving an editor tab with changes.
+// page, the question when leaving an editor tab with changes and the tone
+// designer on a tone layer's tone tab (Cancel puts the tone back, OK keeps
+// the edit as one undo step).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -21,12 +23,18 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PKRasterV3Layer.h"
 #include "PKServices.h"
+#include "PKTone.h"
+#include "PKToneEngine.h"
+#include "PKToneLayer.h"
+#include "PKTonePaste.h"
 #include "PKUndoManager.h"
 #include "PKWPropertyLayerDlg.h"
 #include "PKWPropertyLayerPrDlg.h"
 #include "PKWPropertyLayerPrSDlg.h"
 #include "PKWPropertyView.h"
+#include "PKWToneDesigners.h"
 #include "PkImagePool.h"
 #include "win32/codepage.h"
 #include "win32/commctrl.h"
@@ -46,6 +54,12 @@ struct RefusingPage : Base {
   }
 };
 
+// The point designer working on the test's page.
+struct TestPointDesigner : PKWPointToneDesigner {
+  PKPageDocument* document = nullptr;
+  PKPageDocument* GetActivePageDocument() override { return document; }
+};
+
 struct TestLayerPage : PKWPropertyLayerDlg {
   PKPageDocument* document = nullptr;
   int mode = 1;
@@ -58,6 +72,14 @@ struct TestLayerPage : PKWPropertyLayerDlg {
   int AskApplyChanges() override {
     ++asked;
     return answer;
+  }
+  PKWToneDesigner* MakeToneDesigner(const PKTone* tone) override {
+    PKWToneDesigner* made = PKWPropertyLayerDlg::MakeToneDesigner(tone);
+    if (!dynamic_cast<PKWPointToneDesigner*>(made)) return made;
+    delete made;
+    auto* designer = new TestPointDesigner;
+    designer->document = document;
+    return designer;
   }
   PKWPropertyLayerAttrDlg* MakeAttributePage(int simple, int32_t id, uint32_t flags) override {
     if (!refuseUndo) return PKWPropertyLayerDlg::MakeAttributePage(simple, id, flags);
@@ -148,7 +170,10 @@ protected:
   }
 
   PKDoMngFactory undoManagers;
-  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.undoManagers = &undoManagers; })};
+  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) {
+    pkWireToneEngine(s);
+    s.undoManagers = &undoManagers;
+  })};
   std::unique_ptr<PKPageDocument> doc;
   std::unique_ptr<TestLayerPage> page;
   PKLayer* ink = nullptr;
@@ -346,8 +371,8 @@ TEST_F(PropertyLayerPageTest, ALockedLayersEditorTabSaysSoAndOkFinishesAnEditorT
 }
 
 TEST_F(PropertyLayerPageTest, AKindWhosePageTheProgramCannotMakeShowsTheErrorPage) {
-  PKLayer* tone = Add(kLayerTone, "tone");
-  Open(tone, 1);
+  PKLayer* grid = Add(kLayerGrid, "grid");
+  Open(grid, 1);
   ChooseTab(1);
   PKWPropertyChildDlg* shown = page->GetPageAt(1);
   ASSERT_NE(shown, nullptr);
@@ -356,6 +381,86 @@ TEST_F(PropertyLayerPageTest, AKindWhosePageTheProgramCannotMakeShowsTheErrorPag
   CancelClicked();
   EXPECT_EQ(page->GetCurrentTab(), 0);
   EXPECT_EQ(page->GetPageAt(1), nullptr);
+}
+
+TEST_F(PropertyLayerPageTest, AToneLayersToneTabHoldsTheDesignerCancelPutsBackOkIsOneStep) {
+  PKTone made;
+  made.linesPerInch = 60.0;
+  made.description = "Dots";
+  PKToneLayer* layer = PasteToneAsLayer(doc.get(), made, 1, 0);
+  ASSERT_NE(layer, nullptr);
+  PKTone* tone = pkToneOfLayer(layer);
+  ASSERT_NE(tone, nullptr);
+  steps = doc->GetUndoManager()->GetUndoCount();
+  auto lines = [this](const char* text) {
+    auto* designer = dynamic_cast<PKWPointToneDesigner*>(page->GetPageAt(1));
+    ASSERT_NE(designer, nullptr);
+    HWND edit = ::GetDlgItem(designer->GetHandle(), PKWPointToneDesigner::kLinesEdit);
+    ASSERT_NE(edit, nullptr);
+    ::SetWindowTextA(edit, text);
+    ::SendMessageA(designer->GetHandle(), WM_COMMAND, MAKELONG(PKWPointToneDesigner::kLinesEdit, EN_CHANGE), (LPARAM)edit);
+  };
+
+  // The tab holds the designer of the layer's own tone, edited in place.
+  Open(layer, 1);
+  ChooseTab(1);
+  auto* designer = dynamic_cast<PKWToneDesigner*>(page->GetPageAt(1));
+  ASSERT_NE(designer, nullptr) << "the tone tab holds no designer";
+  EXPECT_EQ(designer->IsErrorPage(), 0);
+  EXPECT_EQ(designer->GetCurrentTone(), tone);
+  EXPECT_EQ(designer->GetEditedLayer(), layer);
+  EXPECT_NE(::GetWindowLongA(designer->GetHandle(), GWL_STYLE) & WS_VISIBLE, 0) << "the designer is not shown";
+  EXPECT_TRUE(ButtonEnabled(PKWPropertyChildDlg::kDecideButton));
+  lines("27.5");
+  EXPECT_EQ(tone->linesPerInch, 27.5);
+
+  // Cancel: the tone as it was, no step, back on the attribute tab.
+  CancelClicked();
+  EXPECT_EQ(tone->linesPerInch, 60.0);
+  EXPECT_EQ(Steps(), 0);
+  EXPECT_EQ(page->GetCurrentTab(), 0);
+  EXPECT_EQ(page->GetPageAt(1), nullptr);
+
+  // OK: the change stays as one undo step, which takes it back.
+  ChooseTab(1);
+  ASSERT_NE(dynamic_cast<PKWToneDesigner*>(page->GetPageAt(1)), nullptr);
+  lines("85");
+  Ok();
+  EXPECT_EQ(page->GetCurrentTab(), 0);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(pkToneOfLayer(layer)->linesPerInch, 85.0);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(pkToneOfLayer(layer)->linesPerInch, 60.0);
+}
+
+TEST_F(PropertyLayerPageTest, AToneTabOfARasterLayerShowsTheErrorPageOrNothingWhenNoLongerEightBit) {
+  struct Case {
+    int depthWhenChosen;
+    UINT error;  // 0: no page at all
+  };
+  // An 8-bit raster layer keeps no tone to design; one that stopped being
+  // 8-bit after its tabs were made gets neither a page nor an error page.
+  const Case cases[] = {{8, PKWPropertyLayerDlg::kStringError}, {2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.depthWhenChosen);
+    auto* raster = dynamic_cast<PKRasterV3Layer*>(Add(kLayerRasterV3, "screened"));
+    ASSERT_NE(raster, nullptr);
+    raster->SetBitDepth(8);
+    raster->SetSubtractiveMethod(3, 128);
+    Open(raster, 1);
+    ASSERT_EQ(page->GetTabKinds().GetCount(), 2);
+    ASSERT_EQ(page->GetTabKinds()[1], (uint32_t)PKWPropertyLayerDlg::kPageTone);
+    raster->SetBitDepth(c.depthWhenChosen);
+    ChooseTab(1);
+    PKWPropertyChildDlg* shown = page->GetPageAt(1);
+    if (!c.error) {
+      EXPECT_EQ(shown, nullptr);
+      continue;
+    }
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->IsErrorPage(), 1);
+    EXPECT_EQ(static_cast<PKWPropertyErrorDlg*>(shown)->GetMessageId(), c.error);
+  }
 }
 
 }  // namespace
