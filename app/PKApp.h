@@ -135,7 +135,7 @@ public:
   void GetInstallFolder(KxFilePath* out) const { m_folders.GetInstallFolder(*out); }
   void GetPlugInFolder(KxFilePath* out) const { m_folders.GetPlugInFolder(*out); }
   void GetUserDataFolder(KxFilePath* out) const { m_folders.GetUserDataFolder(*out); }
-  void GetDataFolderPath(KxFilePath* out, int kind) const { m_folders.GetDataFolderPath(*out, kind); }
+  void GetDataFolderPath(KxFilePath* out, int kind) const override { m_folders.GetDataFolderPath(*out, kind); }
   int IsInDataFolder(const KxFilePath& path, int kind) const { return m_folders.IsInDataFolder(path, kind); }
   int IsInTempFolder(const KxFilePath& path) const { return m_folders.IsInTempFolder(path); }
   int CreateTempDocumentFolder(KxFilePath* out) { return m_folders.CreateTempDocumentFolder(*out); }
@@ -162,6 +162,8 @@ public:
     PKAppGeneralPreferences::SetFilterIndex(m_settings, index, kind);
   }
   PKAppGeneralSettings& GetSettings() { return m_settings; }
+  // The defaults new text starts from, kept with the general preferences.
+  PKTextSettings& GetTextSettings() { return m_settings.TextSettings; }
   // Where the last placed image and the last placed template ended up: the
   // four corners of their transform frame in millimetres (all 0 until one
   // was stored). The application keeps its own.

@@ -454,6 +454,7 @@ void PKAppGeneralPreferences::WriteGeneralPreferences(KxPreferenceFile& f, const
   f.SetPreferenceFile("PrefImportImageWhiteTrans", int(s.ImportImageWhiteTrans));
   for (int i = 0; i < 10; ++i) f.SetPreferenceFile(numbered("InitStartTypeCheck_%d", i).c_str(), int(s.InitStartTypeCheck[i]));
   record.Write(f);
+  s.TextSettings.Write(f, "PKApp");
   Write3DViewSettings(f, s.View3D);
 }
 
@@ -523,10 +524,12 @@ PKAppGeneralPreferences::ReadResult PKAppGeneralPreferences::ReadPreferences(PKA
   if (opened) {
     s.DefaultPage.LoadPreferences(f, "PKApp");
     record.Read(f);
+    s.TextSettings.Read(f, "PKApp");
     f.Get("PrefOtherDataFolderPath", stored);
     if (templates) templates->ReadPreferences(f);
   } else {
     record.SetDefaults();
+    s.TextSettings.Reset();
     if (templates) *templates = PKPageTemplateState();
   }
 

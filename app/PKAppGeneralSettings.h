@@ -16,6 +16,7 @@
 #include "PKOutputDefaults.h"
 #include "PKOutputPreferences.h"
 #include "PKPageInfo.h"
+#include "PKTextSettings.h"
 #include "win32/base.h"
 
 namespace PKTOOL {
@@ -71,6 +72,8 @@ struct PKAppGeneralSettings {
   PKPrintOrderDefaults PrintOrder;
   PKImageConversionSettings ImageConversion;
   PK3DViewSettings View3D;
+  // The defaults new text starts from (keys "PKAppTextSetting...").
+  PKTextSettings TextSettings;
 
   double UserParallelDitch = 3.0, UserRulerLineWidth = 1.0;
   int32_t UserHorzSeparate = 2, UserVertSeparate = 2;

@@ -73,6 +73,10 @@ void PKAppHost::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const 
 
 bool PKAppHost::IsInTemporaryFolder(const KxFilePath&) const { return false; }
 
+void PKAppHost::GetDataFolderPath(KxFilePath* out, int) const {
+  if (out) out->Empty();
+}
+
 void PKAppHost::GetRememberedFolder(KxFilePath& out, int) { out.SetDefaultPath(); }
 
 PKLPIModule* PKAppHost::FindPlugInModule(int32_t) const { return nullptr; }

@@ -50,6 +50,9 @@ public:
   // images, 2: saving images); 0 until one is confirmed.
   virtual int GetFilterIndex(int /*kind*/) const { return 0; }
   virtual void SetFilterIndex(int /*index*/, int /*kind*/) {}
+  // The application's data folder of a kind (13: the user's text styles);
+  // without an application out is emptied.
+  virtual void GetDataFolderPath(KxFilePath* out, int kind) const;
   // The file-format plug-ins found at start-up; null without an application.
   virtual PKFPIManager* GetFileFormatPlugIns() { return nullptr; }
   // The installed filter plug-in with this kind word, or null.

@@ -129,6 +129,9 @@ protected:
     s.Output.exports.Settings.Zoom = 50.0;
     s.Output.print.Settings.SeparateCount = 3;
     s.PrintOrder.Order.CheckOther = 0;
+    s.TextSettings.blockFlags = 0x80;
+    s.TextSettings.fontName = "Quillpage-GA";
+    s.TextSettings.fontSize = 14.0;
   }
 
   KxAlertSink m_previousSink = nullptr;
@@ -173,6 +176,9 @@ TEST_F(PKAppGeneralPreferencesTest, SettingsSurviveAShutDownAndAStart) {
   EXPECT_EQ(next.frame.FirstLaunchTime, 3000000000LL);
   ASSERT_EQ(next.settings.RecentFiles.size(), 2u);
   EXPECT_EQ(next.settings.ImageConversion.Density[3], 12);
+  EXPECT_EQ(next.settings.TextSettings.blockFlags, 0x80u) << "the text settings come with the preferences";
+  EXPECT_STREQ(next.settings.TextSettings.fontName.GetStr(), "Quillpage-GA");
+  EXPECT_EQ(next.settings.TextSettings.fontSize, 14.0);
   EXPECT_EQ(DiffEntries(Written(next, "again.pff"), written), "") << "every key reads back as it was written";
 }
 
