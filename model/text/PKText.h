@@ -12,9 +12,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxRect.h"
 #include "KxTArray.h"
+#include "win32/base.h"
 
 class KxArchive;
 class KxString;
@@ -121,10 +123,45 @@ public:
   // uses is set at full width (the 0x8000 class excepted).
   void ClearHalfWidthOfUsedMarks();
 
+  // ---- Layout and drawing ----
+  // Lays the block out on the DC with a font per word from the application's
+  // font list (PKAppHost::CreateTextFont) and writes every word's bounds; 1 and
+  // the extent (0, 0, width, height, at most 8192 each) with content, else 0
+  // and an empty rectangle.
+  int Layout(HDC dc, KxRect& extent);
+  // Draws the laid-out block in the DC's text colour and background mode; 0
+  // without words. Follows a Layout of the block on the same kind of DC.
+  int Draw(HDC dc);
+  // Narrows one character by its half-width class when the class is set in
+  // the mask: the size along the line and the shift it is drawn at (dy in
+  // vertical text, dx in horizontal text). 1 when the size changed.
+  int AdjustHalfWidthPunctuation(const char* text, SIZE& size, int& dx, int& dy, int vertical) const;
+  // Width: the characters' widths summed; height: the tallest. A single
+  // character measures 0 by 0. The font is selected for the measure only.
+  static void MeasureRun(HDC dc, const char* text, SIZE& size, HFONT font);
+  // Whether vertical text draws the character with the vertical font.
+  static bool IsRotatedGlyph(const char* text);
   // Loads the punctuation class strings once (the first block does it).
   static void LoadPunctuationStrings();
 
 private:
+  // The word's horizontal font and, in vertical text, its vertical font
+  // (either null when it cannot be made); owned by the caller.
+  void CreateWordFont(const PKTextWord& word, HFONT& horizontal, HFONT& vertical) const;
+  HFONT CreateRubyFont(const PKTextRubi& ruby) const;
+  // Moves every word along its line by the lines' alignment.
+  void AlignLines(const KxRect& extent, const std::vector<int>& lineLengths, const std::vector<int>& lineOfWord);
+  // Draws words first .. first+count-1 side by side from (x, y), the cell's top.
+  void DrawUprightRun(HDC dc, int first, int count, int x, int y) const;
+  // The end (exclusive) of the upright run starting at first: first + 1 when
+  // the word does not start a run of two or more.
+  int UprightRunEnd(int first) const;
+  int PointsToPixels(double points) const;
+  // Cell size of a word of vertical text measured as drawn: with the vertical
+  // font when rotated (width and height exchanged when that font runs sideways).
+  SIZE MeasureVerticalWord(HDC dc, const PKTextWord& word, HFONT horizontal, HFONT vertical, bool& rotated) const;
+  // The joined text of an upright run and its width with the gaps between its words.
+  SIZE MeasureUprightRun(HDC dc, int first, int end, HFONT font) const;
   void SetTextWith(const char* text, const char* face, double size, int32_t flags, bool breaks);
 
   uint32_t m_flags = kVertical;

@@ -47,6 +47,16 @@ uint32_t TextCharacterCode(const char* text) {
   return SingleCode(pkAnsiToUtf8(std::string_view(text, length)));
 }
 
+std::vector<std::string> SplitTextCharacters(const char* text) {
+  std::vector<std::string> out;
+  for (size_t i = 0; text && text[i];) {
+    size_t length = IsDBCSLeadByte(static_cast<unsigned char>(text[i])) && text[i + 1] ? 2 : 1;
+    out.emplace_back(text + i, length);
+    i += length;
+  }
+  return out;
+}
+
 void LoadPunctuationCodes() {
   if (g_loaded) return;
   // Read as stored (UTF-8): a mark the ANSI code page cannot hold keeps its

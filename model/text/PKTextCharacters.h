@@ -4,12 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace PKTOOL {
 
 // The code point of a text of exactly one character in the ANSI code page; 0
 // for an empty text or one of more characters.
 uint32_t TextCharacterCode(const char* text);
+
+// The characters of a text in order: one byte, or two at a lead byte.
+std::vector<std::string> SplitTextCharacters(const char* text);
 
 // The punctuation string resources, 50 to 74: each one's character and the
 // halfWidthMask bit of its class.

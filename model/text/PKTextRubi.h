@@ -7,6 +7,7 @@
 
 #include "KxRect.h"
 #include "KxString.h"
+#include "win32/base.h"
 
 namespace PKTOOL {
 
@@ -50,6 +51,14 @@ public:
   }
   const KxRect& GetBounds() const { return m_bounds; }
   void SetBounds(const KxRect& bounds) { m_bounds = bounds; }
+
+  // The largest character height (vertical) or width (horizontal) of the text
+  // in the font; 0 for an empty ruby.
+  int GetCrossSize(HDC dc, int vertical, HFONT font) const;
+  // Places the ruby against the base rectangle (pixels at the resolution) with
+  // the ruby's font selected in the DC. measureOnly: the rectangle becomes the
+  // ruby's; else the ruby is drawn and the rectangle is left alone.
+  void Place(HDC dc, KxRect& base, double resolution, int vertical, int measureOnly) const;
 
 private:
   friend class PKText;

@@ -7,6 +7,7 @@
 
 #include "KxRect.h"
 #include "KxString.h"
+#include "win32/base.h"
 
 namespace PKTOOL {
 
@@ -42,6 +43,11 @@ public:
   // In pixels of the block's resolution; valid after a layout until the next edit.
   const KxRect& GetBounds() const { return m_bounds; }
   void SetBounds(const KxRect& bounds) { m_bounds = bounds; }
+
+  // Draws the character at (x, y) under the DC's text alignment with the
+  // selected font; an outlined word draws only its letter's outline, framed
+  // with the black stock brush.
+  void Draw(HDC dc, int x, int y) const;
 
 private:
   int32_t m_flags = 0;
