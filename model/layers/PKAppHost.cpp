@@ -1,11 +1,30 @@
 #include "PKAppHost.h"
 
+#include <cstdio>
+
 #include "KxFilePath.h"
+#include "KxLength.h"
 #include "PKServices.h"
+#include "win32/font.h"
 
 namespace PKTOOL {
 
 PKAppHost::~PKAppHost() = default;
+
+HFONT PKAppHost::CreateTextFont(const char* face, double size, int bold, int italic, int underline, int strikeOut,
+                                int vertical, double resolution) const {
+  LOGFONTA font{};
+  font.lfCharSet = DEFAULT_CHARSET;
+  snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s%s", vertical ? "@" : "", face ? face : "");
+  font.lfHeight = -KxLength(size, KxLength::kUnitPoint).GetAsPixel(resolution);
+  if (vertical) font.lfEscapement = 2700;
+  if (bold) font.lfWeight = FW_BOLD;
+  font.lfItalic = italic ? 1 : 0;
+  font.lfUnderline = underline ? 1 : 0;
+  font.lfStrikeOut = strikeOut ? 1 : 0;
+  font.lfQuality = PROOF_QUALITY;
+  return CreateFontIndirectA(&font);
+}
 
 int32_t PKAppHost::GetPageViewSetting(int index) const {
   static const int32_t factory[8] = {0, 1, 1, 1, 1, 1, 0, 0};

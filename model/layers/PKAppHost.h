@@ -36,6 +36,13 @@ public:
   virtual double GetPageResolutionLow() const { return 300.0; }
   virtual double GetPageResolutionStandard() const { return 600.0; }
   virtual double GetPageResolution() const { return 600.0; }
+  // A font for lettering from the application's font list: the face (its
+  // vertical form, turned by 270 degrees, when vertical is set and the face has
+  // one) with a pixel height of size points at the resolution, bold weight 700,
+  // proof quality; owned by the caller. Without an application the face is
+  // asked of the system by name ("@" and the name when vertical).
+  virtual HFONT CreateTextFont(const char* face, double size, int bold, int italic, int underline, int strikeOut,
+                               int vertical, double resolution) const;
   // Highest layer resolution of the active page (1200 without a page).
   virtual double GetMaxLayerResolution() const { return 1200.0; }
   virtual uint32_t GetDefaultRulerColor() const { return 0x00ff8000; }

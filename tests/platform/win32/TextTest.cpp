@@ -351,6 +351,41 @@ TEST(VerticalText, EscapementTurnsTheBaselineOfAnyFace) {
   EXPECT_GE(b.left, 40 - 1) << "escapement 900: the glyph tops face left, the cells lie right of x";
 }
 
+// Text drawn between BeginPath and EndPath paints nothing and adds its
+// letters' shapes: the region of the path covers exactly the ink the same text
+// draws, and framing it leaves the inside of a thick letter empty.
+TEST(TextOut, InAPathTheLettersBecomeItsShape) {
+  const std::string block = pkUtf8ToAnsi("■");
+  TextCanvas drawn(80, 80, kSongTi, -48, 0, NONANTIALIASED_QUALITY);
+  drawn.out(10, 10, block);
+  TextCanvas path(80, 80, kSongTi, -48, 0, NONANTIALIASED_QUALITY);
+  SetViewportOrgEx(path.dc, 3, 2, nullptr);  // the path is kept in device units
+  ASSERT_TRUE(BeginPath(path.dc));
+  path.out(7, 8, block);
+  ASSERT_TRUE(EndPath(path.dc));
+  EXPECT_TRUE(inkBox(path).empty());
+  HRGN shape = PathToRegion(path.dc);
+  ASSERT_NE(shape, nullptr);
+  int inside = 0, mismatched = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 80; ++x) {
+      const bool ink = drawn.at(x, y) == kInk;
+      inside += ink;
+      mismatched += ink != static_cast<bool>(PtInRegion(shape, x, y));
+    }
+  EXPECT_GT(inside, 400);
+  EXPECT_EQ(mismatched, 0);
+
+  SetViewportOrgEx(path.dc, 0, 0, nullptr);
+  HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  FrameRgn(path.dc, shape, black, 2, 2);
+  Box box = inkBox(drawn);
+  const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+  EXPECT_EQ(path.at(box.left, cy), RGB(0, 0, 0));
+  EXPECT_EQ(path.at(cx, cy), kWhite);
+  DeleteObject(shape);
+}
+
 TEST(DrawText, MeasuresAlignsAndClips) {
   TextCanvas c(200, 100, kSongTi, -16);
   TEXTMETRICA tm = c.metrics();

@@ -113,6 +113,31 @@ void drawLine(pk::gdi::DC& dc, FontInstance& font, const TextLine& line, double 
     solidRect(dc, r, color, clip);
 }
 
+void pathLine(pk::gdi::DC& dc, FontInstance& font, const TextLine& line, double bx, double by) {
+  for (size_t i = 0; i < line.chars.size(); ++i) {
+    const AnsiChar& c = line.chars[i];
+    const Glyph& g = font.glyph(c.cp, isUpright(font, c));
+    const int x0 = static_cast<int>(std::lround(bx + line.pen[i] * font.cosA)) + g.left;
+    const int y0 = static_cast<int>(std::lround(by - line.pen[i] * font.sinA)) + g.top;
+    for (int y = 0; y < g.height; ++y) {
+      const uint8_t* row = g.coverage.data() + static_cast<size_t>(y) * g.width;
+      for (int x = 0; x < g.width;) {
+        if (row[x] < 128) {
+          ++x;
+          continue;
+        }
+        int end = x;
+        while (end < g.width && row[end] >= 128) ++end;
+        std::vector<POINT> rect = {dc.toDevice(x0 + x, y0 + y), dc.toDevice(x0 + end, y0 + y),
+                                   dc.toDevice(x0 + end, y0 + y + 1), dc.toDevice(x0 + x, y0 + y + 1)};
+        dc.path.figures.push_back(std::move(rect));
+        dc.path.closed.push_back(true);
+        x = end;
+      }
+    }
+  }
+}
+
 void fillLineBox(pk::gdi::DC& dc, const FontInstance& font, int width, double bx, double by, COLORREF color,
                  const RECT* clip) {
   RECT r;

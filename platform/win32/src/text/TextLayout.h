@@ -29,6 +29,10 @@ void baselineOrigin(const FontInstance& font, int width, UINT align, double x, d
 // (logical, right/bottom exclusive) when given, on top of the DC's own clip.
 void drawLine(pk::gdi::DC& dc, FontInstance& font, const TextLine& line, double bx, double by, COLORREF color,
               const RECT* clip);
+// Adds the line's letters to the DC's open path: each row of a glyph's inked
+// pixels (coverage of at least one half) becomes a closed rectangle, so that
+// the path's region is the letters' shape as drawn.
+void pathLine(pk::gdi::DC& dc, FontInstance& font, const TextLine& line, double bx, double by);
 // Fills the line's cell box (the text's background) when the baseline runs at a
 // right angle; other angles have no background.
 void fillLineBox(pk::gdi::DC& dc, const FontInstance& font, int width, double bx, double by, COLORREF color,

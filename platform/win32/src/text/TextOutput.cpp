@@ -32,6 +32,11 @@ bool draw(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UI
   double rx = updateCp ? dc->curPos.x : x, ry = updateCp ? dc->curPos.y : y;
   double bx, by;
   pk::text::baselineOrigin(*font, line.width, dc->textAlign, rx, ry, bx, by);
+  if (dc->path.open) {
+    // Between BeginPath and EndPath text adds its letters' shapes and paints nothing.
+    pk::text::pathLine(*dc, *font, line, bx, by);
+    return true;
+  }
   const RECT* clip = (options & ETO_CLIPPED) && rect ? rect : nullptr;
   if (dc->bkMode == OPAQUE) pk::text::fillLineBox(*dc, *font, line.width, bx, by, dc->bkColor, clip);
   pk::text::drawLine(*dc, *font, line, bx, by, dc->textColor, clip);

@@ -1,0 +1,63 @@
+// Fonts of text layout and drawing: made per word or ruby from the
+// application's font list and deleted after use, also when a step throws; the
+// DC's own font is put back when the last selection ends.
+#pragma once
+
+#include "win32/base.h"
+#include <cstring>
+
+#include "win32/font.h"
+#include "win32/gdi.h"
+
+namespace PKTOOL {
+
+// The extent of a text in the selected font: along the baseline by the font's height.
+inline SIZE TextExtent(HDC dc, const char* text) {
+  SIZE size{0, 0};
+  GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size);
+  return size;
+}
+
+// Owns one font handle; null when the font could not be made.
+class PKTextFontHandle {
+public:
+  PKTextFontHandle() = default;
+  explicit PKTextFontHandle(HFONT font) : m_font(font) {}
+  ~PKTextFontHandle() { Reset(); }
+  PKTextFontHandle(const PKTextFontHandle&) = delete;
+  PKTextFontHandle& operator=(const PKTextFontHandle&) = delete;
+  void Reset(HFONT font = nullptr) {
+    if (m_font) DeleteObject(m_font);
+    m_font = font;
+  }
+  HFONT Get() const { return m_font; }
+  explicit operator bool() const { return m_font != nullptr; }
+
+private:
+  HFONT m_font = nullptr;
+};
+
+// Selects fonts into a DC and, when it ends, selects the DC's first font back
+// (so that no font of ours stays selected when it is deleted).
+class PKTextFontScope {
+public:
+  explicit PKTextFontScope(HDC dc) : m_dc(dc) {}
+  ~PKTextFontScope() {
+    if (m_selected) SelectObject(m_dc, m_original);
+  }
+  PKTextFontScope(const PKTextFontScope&) = delete;
+  PKTextFontScope& operator=(const PKTextFontScope&) = delete;
+  void Select(HFONT font) {
+    if (!font) return;
+    HGDIOBJ old = SelectObject(m_dc, font);
+    if (!m_selected) m_original = old;
+    m_selected = true;
+  }
+
+private:
+  HDC m_dc;
+  HGDIOBJ m_original = nullptr;
+  bool m_selected = false;
+};
+
+}  // namespace PKTOOL
