@@ -119,6 +119,12 @@ public:
   // holds more than kMaxLines lines or a ruby outside the words is refused with
   // KXERR_FILE_FORMAT and the block is left as it was.
   void ReadRecord(KxArchive& ar);
+  // Appends the text of a record of the program's earlier generation (the
+  // tagged form from version 1000, the flat form below it) with its line gaps,
+  // ruby and block flags. A record that does not fit its chunks or breaks the
+  // earlier program's field limits is refused with KXERR_FILE_FORMAT and the
+  // block is left as it was.
+  void ReadOlderRecord(KxArchive& ar);
   // For text of the layer format version 512: each punctuation class a word
   // uses is set at full width (the 0x8000 class excepted).
   void ClearHalfWidthOfUsedMarks();
