@@ -137,6 +137,31 @@ TEST(PKTextLayout, HorizontalLinesShareTheirBottomAndEmptyLinesKeepTheirThicknes
   EXPECT_EQ(text.GetWord(4)->GetBounds().top, 2 * a.Height() + 4);
 }
 
+// An italic letter leans out of its box: a line ending in one is wider by half
+// its height, and an italic letter widens its column by half its cell's height.
+TEST(PKTextLayout, ItalicLettersWidenTheirLineOrColumn) {
+  Canvas c(4, 4);
+  KxRect extent;
+  PKText line;
+  Make(line, "ab", 0);
+  line.GetWord(1)->SetFlags(PKTextWord::kItalic);
+  ASSERT_EQ(line.Layout(c.dc, extent), 1);
+  const KxRect& b = line.GetWord(1)->GetBounds();
+  EXPECT_EQ(extent.right, b.right + b.Height() / 2);
+  line.GetWord(1)->SetFlags(0);
+  line.GetWord(0)->SetFlags(PKTextWord::kItalic);  // not the last letter
+  ASSERT_EQ(line.Layout(c.dc, extent), 1);
+  EXPECT_EQ(extent.right, line.GetWord(1)->GetBounds().right);
+
+  PKText column;
+  Make(column, A("日\r\n月"), PKText::kVertical);
+  ASSERT_EQ(column.Layout(c.dc, extent), 1);
+  const int upright = extent.right;
+  column.GetWord(0)->SetFlags(PKTextWord::kItalic);
+  ASSERT_EQ(column.Layout(c.dc, extent), 1);
+  EXPECT_EQ(extent.right, upright + column.GetWord(0)->GetBounds().Height() / 2);
+}
+
 TEST(PKTextLayout, AnUprightRunSharesOneCellOfTheColumn) {
   PKText text;
   Make(text, A("年12月"), PKText::kVertical);
