@@ -72,7 +72,7 @@ void PKTextRubi::Place(HDC dc, KxRect& base, double resolution, int vertical, in
     total += vertical ? one.cy : one.cx;
     cross = std::max<int>(cross, vertical ? one.cx : one.cy);
   }
-  auto pixels = [&](double points) { return KxLength(points, KxLength::kUnitPoint).GetAsPixel(resolution); };
+  auto pixels = [&](double points) { return TextPointsToPixels(points, resolution); };
   const int baseLength = vertical ? base.Height() : base.Width();
   int gap = 0;
   if (n > 1) {

@@ -46,9 +46,7 @@ bool PKText::IsRotatedGlyph(const char* text) {
   return code && std::find(std::begin(kRotatedGlyphs), std::end(kRotatedGlyphs), code) != std::end(kRotatedGlyphs);
 }
 
-int PKText::PointsToPixels(double points) const {
-  return KxLength(points, KxLength::kUnitPoint).GetAsPixel(m_resolution);
-}
+int PKText::PointsToPixels(double points) const { return TextPointsToPixels(points, m_resolution); }
 
 void PKText::CreateWordFont(const PKTextWord& word, HFONT& horizontal, HFONT& vertical) const {
   const PKAppHost* app = pkGetAppHost();

@@ -431,6 +431,13 @@ TEST(PKTextLayout, TheExtentStopsAt8192AndAnEmptyBlockHasNone) {
   ASSERT_EQ(text.Layout(c.dc, extent), 1);
   EXPECT_EQ(extent, KxRect(0, 0, 8192, 32 * 1 + 0 * 0 + text.GetWord(0)->GetBounds().Height() - 32));
 
+  // A gap read from a file may be any size: the text still ends at the cap.
+  PKText far;
+  Make(far, "ab", 0);
+  far.GetWord(1)->SetGap(1e12);
+  ASSERT_EQ(far.Layout(c.dc, extent), 1);
+  EXPECT_EQ(extent.right, 8192);
+
   PKText empty;
   extent = KxRect(1, 2, 3, 4);
   EXPECT_EQ(empty.Layout(c.dc, extent), 0);
