@@ -6,13 +6,14 @@
 // letters lie to the right of it, turned with the line), an upright
 // character's baseline runs across the cell at its descent above the cell's
 // bottom. Horizontal text draws from the top left of each box.
+#include "PKText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "KxLength.h"
-#include "PKText.h"
 #include "PKTextCharacters.h"
 #include "PKTextFonts.h"
 #include "PKTextRubi.h"
