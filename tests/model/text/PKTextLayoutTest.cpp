@@ -163,6 +163,30 @@ TEST(PKTextLayout, ItalicLettersWidenTheirLineOrColumn) {
   EXPECT_EQ(extent.right, upright + column.GetWord(0)->GetBounds().Height() / 2);
 }
 
+// Underline and strike-out belong to horizontal text: the same underlined
+// letter has its line under it there and none standing in a column.
+TEST(PKTextLayout, UnderlinesOnlyInHorizontalText) {
+  auto fullRow = [](PKText& text) {
+    Drawn d(text);
+    const KxRect& box = text.GetWord(0)->GetBounds();
+    for (int y = box.top; y < box.bottom; ++y) {
+      bool full = true;
+      for (int x = box.left + 1; x < box.right - 1 && full; ++x) full = d.canvas.Ink(x, y);
+      if (full) return true;
+    }
+    return false;
+  };
+  PKText text;
+  Make(text, "n", 0);
+  text.GetWord(0)->SetFlags(PKTextWord::kUnderline);
+  EXPECT_TRUE(fullRow(text));
+  text.GetWord(0)->SetFlags(0);
+  EXPECT_FALSE(fullRow(text));
+  text.GetWord(0)->SetFlags(PKTextWord::kUnderline);
+  text.SetFlags(PKText::kVertical);
+  EXPECT_FALSE(fullRow(text));
+}
+
 TEST(PKTextLayout, AnUprightRunSharesOneCellOfTheColumn) {
   PKText text;
   Make(text, A("年12月"), PKText::kVertical);
@@ -333,6 +357,8 @@ TEST(PKTextLayout, RubyPlacementSpreadsAndPositionsAlongTheBase) {
   KxRect base(10, 0, 40, 200);
   ruby.Place(c.dc, base, kResolution, 1, 1);
   EXPECT_EQ(base, KxRect(48, 4, 48 + C, 4 + L + 4));
+  EXPECT_EQ(ruby.GetCrossSize(c.dc, 1, font), one.cy);
+  EXPECT_EQ(ruby.GetCrossSize(c.dc, 0, font), one.cx);
   // One character has no gap to spread.
   ruby.SetText(A("か").c_str());
   ruby.SetFlags(0x11);
@@ -341,6 +367,8 @@ TEST(PKTextLayout, RubyPlacementSpreadsAndPositionsAlongTheBase) {
   base = KxRect(10, 0, 40, 200);
   ruby.Place(c.dc, base, kResolution, 1, 1);
   EXPECT_EQ(base.Height(), one.cy);
+  ruby.SetText("");
+  EXPECT_EQ(ruby.GetCrossSize(c.dc, 1, font), 0);
   SelectObject(c.dc, old);
   DeleteObject(font);
 }
