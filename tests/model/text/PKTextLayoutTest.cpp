@@ -213,6 +213,15 @@ TEST(PKTextLayout, AnUprightRunSharesOneCellOfTheColumn) {
   EXPECT_GT(d.canvas.InkIn(rightHalf), 10);
   EXPECT_GT(ink.Width(), digits.cx / 2);
   EXPECT_EQ(d.canvas.InkIn(KxRect(one.left, one.bottom, one.right, month.top)), 0);
+  // A run is two characters or more: one measures nothing.
+  HFONT font = pkGetAppHost()->CreateTextFont(kFace.c_str(), kSize, 0, 0, 0, 0, 0, kResolution);
+  SIZE size{5, 5};
+  PKText::MeasureRun(d.canvas.dc, "1", size, font);
+  EXPECT_EQ(size.cx, 0);
+  EXPECT_EQ(size.cy, 0);
+  PKText::MeasureRun(d.canvas.dc, "12", size, font);
+  EXPECT_EQ(size.cx, digits.cx);
+  DeleteObject(font);
 }
 
 // A bracket is drawn with the vertical font in vertical text (its vertical
