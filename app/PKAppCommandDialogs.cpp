@@ -65,6 +65,16 @@ void Transfer(T& field, T& value, bool in) {
   else value = field;
 }
 
+// A dialog whose fields go through fields(in): into the dialog when the
+// values are preset, back into the values after OK.
+template <class Dialog, class Fields>
+int RunPresetDialog(Dialog& dialog, bool preset, Fields fields) {
+  if (preset) fields(true);
+  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
+  fields(false);
+  return IDOK;
+}
+
 // The colour-choice dialogs (fill, border, select by colour): the grey form
 // on a grey layer, else the black-and-white form with the colours the layer
 // takes. The chosen colour and density, and the dialog's own fields through
@@ -76,17 +86,13 @@ int RunColorChoice(PKFillDialogValues& values, Fields fields) {
   if (values.grey) made = std::make_unique<Grey>();
   else made = std::make_unique<Mono>(values.blackAllowed, values.whiteAllowed, values.transparentAllowed);
   Base& dialog = *made;
-  if (values.preset == 1) {
-    Transfer(dialog.m_nChoice, values.colorIndex, true);
-    Transfer(dialog.m_nDensity, values.density, true);
-    fields(dialog, values, true);
-  }
-  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
-  Transfer(dialog.m_nChoice, values.colorIndex, false);
-  Transfer(dialog.m_nDensity, values.density, false);
-  fields(dialog, values, false);
-  values.colorWord = dialog.m_nColor;
-  return IDOK;
+  const int result = RunPresetDialog(dialog, values.preset == 1, [&](bool in) {
+    Transfer(dialog.m_nChoice, values.colorIndex, in);
+    Transfer(dialog.m_nDensity, values.density, in);
+    fields(dialog, values, in);
+  });
+  if (result == IDOK) values.colorWord = dialog.m_nColor;
+  return result;
 }
 }  // namespace
 
@@ -180,22 +186,14 @@ int PKAppCommandDialogs::RunGroupLayerDialog(PKGroupLayerDialogValues& values) {
   record.compressedDefault = values.compressedAllowed;
   record.frameAllowed = values.panelAllowed;
   PKWGroupLayerDlg dialog(record);
-  if (values.preset == 1) {
-    dialog.m_nResolution = values.resolution;
-    dialog.m_nDepth = values.previewColor;
-    dialog.m_nFrameArea = values.imageRange;
-    dialog.m_nGroupKind = values.kind;
-    dialog.m_strName = values.name;
-    dialog.m_nMargin = values.margin;
-  }
-  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
-  values.resolution = dialog.m_nResolution;
-  values.previewColor = dialog.m_nDepth;
-  values.imageRange = dialog.m_nFrameArea;
-  values.kind = dialog.m_nGroupKind;
-  values.name = dialog.GetName();
-  values.margin = dialog.m_nMargin;
-  return IDOK;
+  return RunPresetDialog(dialog, values.preset == 1, [&](bool in) {
+    Transfer(dialog.m_nResolution, values.resolution, in);
+    Transfer(dialog.m_nDepth, values.previewColor, in);
+    Transfer(dialog.m_nFrameArea, values.imageRange, in);
+    Transfer(dialog.m_nGroupKind, values.kind, in);
+    Transfer(dialog.m_strName, values.name, in);
+    Transfer(dialog.m_nMargin, values.margin, in);
+  });
 }
 
 int PKAppCommandDialogs::RunFillDialog(PKFillDialogValues& values) {
@@ -313,20 +311,13 @@ int PKAppCommandDialogs::RunFrameLineWidthDialog(PKFrameLineWidthValues& values)
 
 int PKAppCommandDialogs::RunFrameLinePanelDialog(int32_t baseResolution, PKFrameLinePanelDialogValues& values) {
   PKWFrameLineChangeSingleDlg dialog(baseResolution);
-  if (values.preset == 1) {
-    dialog.m_name = values.name;
-    dialog.m_resolution = values.previewResolution;
-    dialog.m_depth = values.previewColour;
-    dialog.m_marginMm = values.marginMm;
-    dialog.m_single = values.single;
-  }
-  if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return IDCANCEL;
-  values.name = dialog.m_name;
-  values.previewResolution = dialog.m_resolution;
-  values.previewColour = dialog.m_depth;
-  values.marginMm = dialog.m_marginMm;
-  values.single = dialog.m_single;
-  return IDOK;
+  return RunPresetDialog(dialog, values.preset == 1, [&](bool in) {
+    Transfer(dialog.m_name, values.name, in);
+    Transfer(dialog.m_resolution, values.previewResolution, in);
+    Transfer(dialog.m_depth, values.previewColour, in);
+    Transfer(dialog.m_marginMm, values.marginMm, in);
+    Transfer(dialog.m_single, values.single, in);
+  });
 }
 
 int PKAppCommandDialogs::RunRulerChangeDialog(int32_t baseResolution, int holderDrawable, int keepForced,

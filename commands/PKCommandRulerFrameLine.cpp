@@ -12,8 +12,6 @@
 #include "PKCommandLayerTypeChange.h"
 #include "PKCommandSettingsDataRulerFrameLine.h"
 #include "PKCommandSettingsDataRulerFrameLineCFG.h"
-#include "PKDoItemRuler.h"
-#include "PKEditContext.h"
 #include "PKRulerObject.h"
 #include "PKUndoManager.h"
 #include "PKCommandStrings.h"
@@ -31,6 +29,7 @@
 #include "PKPageInfo.h"
 #include "PKPageServices.h"
 #include "PKRasterUndoRecorder.h"
+#include "PKRulerEditStep.h"
 #include "PKVector.h"
 #include "win32/user.h"
 
@@ -112,17 +111,12 @@ int EditFrames(PKPageDocument* page, const FrameScan& scan, uint32_t name, bool 
   int changed = 0;
   for (PKFrameLineLayer* layer : scan.layers) {
     if (layer->CountSelectedObjects() == 0) continue;
-    PKEditContext context;
-    page->BeginLayerEdit(context);
-    auto item = std::make_unique<PKDoItemRuler>();
-    pkNameUndoItem(item.get(), name);
-    item->SaveBefore(layer, &context);
-    if (!edit(*layer)) continue;
-    item->SaveAfter(layer, &context);
-    layer->PushModify();
-    layer->RebuildImage();
-    group->AddChild(item.release());
+    PKRulerEditStep step = EditRulerLayer(*page, *layer, 0, [&] { return edit(*layer); });
+    if (!step.kept) continue;
     changed = 1;
+    if (!step.item) continue;
+    pkNameUndoItem(step.item.get(), name);
+    group->AddChild(step.item.release());
   }
   if (group->HasChildren() || keepAlways)
     if (PKUndoManager* manager = page->GetUndoManager())

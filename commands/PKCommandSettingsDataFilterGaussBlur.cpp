@@ -1,7 +1,7 @@
 #include "PKCommandSettingsDataFilterGaussBlur.h"
 
-#include "KxArchive.h"
 #include "KxString.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 
 namespace PKTOOL {
@@ -20,15 +20,6 @@ void PKCommandSettingsDataFilterGaussBlur::CopyFrom(const PKCommandSettingsDataB
   if (const auto* o = dynamic_cast<const PKCommandSettingsDataFilterGaussBlur*>(&other)) blurRange = o->blurRange;
 }
 
-void PKCommandSettingsDataFilterGaussBlur::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading())
-    ar >> blurRange;
-  else
-    ar << blurRange;
-  ar.EndSection();
-  PatchLength(ar);
-}
+void PKCommandSettingsDataFilterGaussBlur::Serialize(KxArchive& ar) { SerializeRecordFields(*this, ar, blurRange); }
 
 }  // namespace PKTOOL

@@ -1,18 +1,12 @@
 #include "PKCommandSettingsDataFilterLine.h"
 
-#include "KxArchive.h"
 #include "KxString.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 
 namespace PKTOOL {
 
 namespace {
-
-template <typename T>
-void Value(KxArchive& ar, T& v) {
-  if (ar.IsLoading()) ar >> v;
-  else ar << v;
-}
 
 KxString Text(uint32_t id) {
   KxString text;
@@ -86,20 +80,8 @@ void PKCommandSettingsDataFilterModifyLine::CopyFrom(const PKCommandSettingsData
 }
 
 void PKCommandSettingsDataFilterModifyLine::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  Value(ar, vector);
-  Value(ar, smoothing);
-  Value(ar, joining);
-  Value(ar, vectorSmoothStrength);
-  Value(ar, vectorJoinStrength);
-  Value(ar, wholeLines);
-  Value(ar, rasterSmoothStrength);
-  Value(ar, rasterJoinWidth);
-  Value(ar, referenceColor);
-  Value(ar, drawColor);
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFields(*this, ar, vector, smoothing, joining, vectorSmoothStrength, vectorJoinStrength, wholeLines,
+                        rasterSmoothStrength, rasterJoinWidth, referenceColor, drawColor);
 }
 
 // ---- Line width -------------------------------------------------------------
@@ -137,18 +119,8 @@ void PKCommandSettingsDataFilterLineVolume::CopyFrom(const PKCommandSettingsData
 }
 
 void PKCommandSettingsDataFilterLineVolume::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  Value(ar, vector);
-  Value(ar, method);
-  Value(ar, thickenWidth);
-  Value(ar, thinWidth);
-  Value(ar, enlargeRatio);
-  Value(ar, reduceRatio);
-  Value(ar, fixedWidth);
-  Value(ar, wholeLines);
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFields(*this, ar, vector, method, thickenWidth, thinWidth, enlargeRatio, reduceRatio, fixedWidth,
+                        wholeLines);
 }
 
 }  // namespace PKTOOL

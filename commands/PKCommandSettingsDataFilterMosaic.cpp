@@ -1,7 +1,7 @@
 #include "PKCommandSettingsDataFilterMosaic.h"
 
-#include "KxArchive.h"
 #include "KxString.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 
 namespace PKTOOL {
@@ -18,13 +18,6 @@ void PKCommandSettingsDataFilterMosaic::CopyFrom(const PKCommandSettingsDataBase
   if (const auto* o = dynamic_cast<const PKCommandSettingsDataFilterMosaic*>(&other)) blockSize = o->blockSize;
 }
 
-void PKCommandSettingsDataFilterMosaic::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading()) ar >> blockSize;
-  else ar << blockSize;
-  ar.EndSection();
-  PatchLength(ar);
-}
+void PKCommandSettingsDataFilterMosaic::Serialize(KxArchive& ar) { SerializeRecordFields(*this, ar, blockSize); }
 
 }  // namespace PKTOOL

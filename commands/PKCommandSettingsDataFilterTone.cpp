@@ -4,6 +4,7 @@
 
 #include "KxArchive.h"
 #include "KxString.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -11,12 +12,6 @@
 namespace PKTOOL {
 
 namespace {
-
-template <typename T>
-void Value(KxArchive& ar, T& v) {
-  if (ar.IsLoading()) ar >> v;
-  else ar << v;
-}
 
 void FormatLine(KxString& out, uint32_t id, int a) {
   KxString format;
@@ -48,12 +43,7 @@ void PKCommandSettingsDataFilterContrast::CopyFrom(const PKCommandSettingsDataBa
 }
 
 void PKCommandSettingsDataFilterContrast::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  Value(ar, brightness);
-  Value(ar, contrast);
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFields(*this, ar, brightness, contrast);
 }
 
 // ---- Tone curve -------------------------------------------------------------
@@ -76,22 +66,17 @@ void PKCommandSettingsDataFilterToneCurve::CopyFrom(const PKCommandSettingsDataB
 }
 
 void PKCommandSettingsDataFilterToneCurve::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  int32_t count = std::clamp<int32_t>(pointCount, 0, kMaxPoints);
-  Value(ar, count);
-  if (ar.IsLoading()) {
-    if (count < 0 || count > kMaxPoints) kxThrowError(KXERR_FILE_FORMAT);
-    pointCount = count;
-  }
-  for (int i = 0; i < count; ++i) {
-    Value(ar, points[i].x);
-    Value(ar, points[i].y);
-  }
-  if (ar.IsLoading()) ar.Read(table, sizeof table);
-  else ar.Write(table, sizeof table);
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordSection(*this, ar, [&] {
+    int32_t count = std::clamp<int32_t>(pointCount, 0, kMaxPoints);
+    ArchiveFields(ar, count);
+    if (ar.IsLoading()) {
+      if (count < 0 || count > kMaxPoints) kxThrowError(KXERR_FILE_FORMAT);
+      pointCount = count;
+    }
+    for (int i = 0; i < count; ++i) ArchiveFields(ar, points[i].x, points[i].y);
+    if (ar.IsLoading()) ar.Read(table, sizeof table);
+    else ar.Write(table, sizeof table);
+  });
 }
 
 // ---- Levels -----------------------------------------------------------------
@@ -111,21 +96,8 @@ void PKCommandSettingsDataFilterLevel::CopyFrom(const PKCommandSettingsDataBase&
 }
 
 void PKCommandSettingsDataFilterLevel::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  Value(ar, inputWhite);
-  Value(ar, gamma);
-  Value(ar, inputBlack);
-  Value(ar, outputHigh);
-  Value(ar, outputMiddle);
-  Value(ar, outputLow);
-  Value(ar, sliderState);
-  Value(ar, sliderMiddle);
-  Value(ar, sliderValue);
-  Value(ar, outputSlider[0]);
-  Value(ar, outputSlider[1]);
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFields(*this, ar, inputWhite, gamma, inputBlack, outputHigh, outputMiddle, outputLow, sliderState,
+                        sliderMiddle, sliderValue, outputSlider[0], outputSlider[1]);
 }
 
 void PKCommandSettingsDataFilterLevel::ToBlock(_ADJUSTPARAM& block) const {
@@ -186,13 +158,7 @@ void PKCommandSettingsDataFilterThreshold::CopyFrom(const PKCommandSettingsDataB
 }
 
 void PKCommandSettingsDataFilterThreshold::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  Value(ar, kind);
-  Value(ar, threshold);
-  Value(ar, whiteTransparent);
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFields(*this, ar, kind, threshold, whiteTransparent);
 }
 
 // ---- Posterize --------------------------------------------------------------
@@ -206,12 +172,6 @@ void PKCommandSettingsDataFilterPosterize::CopyFrom(const PKCommandSettingsDataB
   if (const auto* o = dynamic_cast<const PKCommandSettingsDataFilterPosterize*>(&other)) levelCount = o->levelCount;
 }
 
-void PKCommandSettingsDataFilterPosterize::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  Value(ar, levelCount);
-  ar.EndSection();
-  PatchLength(ar);
-}
+void PKCommandSettingsDataFilterPosterize::Serialize(KxArchive& ar) { SerializeRecordFields(*this, ar, levelCount); }
 
 }  // namespace PKTOOL

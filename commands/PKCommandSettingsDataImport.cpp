@@ -2,6 +2,7 @@
 
 #include "KxArchive.h"
 #include "KxString.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 #include "PKImageImportHost.h"
 #include "PKLayerKindTable.h"
@@ -10,12 +11,6 @@
 namespace PKTOOL {
 
 namespace {
-
-template <typename T>
-void Value(KxArchive& ar, T& v) {
-  if (ar.IsLoading()) ar >> v;
-  else ar << v;
-}
 
 void FormatNumber(KxString& out, uint32_t id, int value) {
   KxString format;
@@ -27,22 +22,13 @@ void FormatNumber(KxString& out, uint32_t id, int value) {
 // out (a loaded slot keeps the spare word and the tail it had).
 void SerializeSlot(KxArchive& ar, _ADJUSTPARAM& p) {
   ar.BeginSection();
-  Value(ar, p.brightness);
-  Value(ar, p.contrast);
-  Value(ar, p.reserved1);
-  Value(ar, p.threshold);
-  Value(ar, p.levelsCount);
-  Value(ar, p.reserved2);
-  for (double& v : p.levelInput) Value(ar, v);
-  for (int32_t& v : p.levelOutput) Value(ar, v);
-  Value(ar, p.reserved3);
-  Value(ar, p.reserved4);
-  for (int32_t& v : p.reserved5) Value(ar, v);
-  Value(ar, p.pointCount);
-  for (_ADJUSTPARAM::Point& point : p.points) {
-    Value(ar, point.x);
-    Value(ar, point.y);
-  }
+  ArchiveFields(ar, p.brightness, p.contrast, p.reserved1, p.threshold, p.levelsCount, p.reserved2);
+  for (double& v : p.levelInput) ArchiveFields(ar, v);
+  for (int32_t& v : p.levelOutput) ArchiveFields(ar, v);
+  ArchiveFields(ar, p.reserved3, p.reserved4);
+  for (int32_t& v : p.reserved5) ArchiveFields(ar, v);
+  ArchiveFields(ar, p.pointCount);
+  for (_ADJUSTPARAM::Point& point : p.points) ArchiveFields(ar, point.x, point.y);
   if (ar.IsLoading())
     ar.Read(p.curve, sizeof p.curve);
   else
@@ -69,7 +55,7 @@ void PKCommandSettingsDataImport::CopyFrom(const PKCommandSettingsDataBase& othe
 void PKCommandSettingsDataImport::Serialize(KxArchive& ar) {
   PKCommandSettingsDataTransform::Serialize(ar);
   ar.BeginSection();
-  for (int32_t& mode : modes) Value(ar, mode);
+  for (int32_t& mode : modes) ArchiveFields(ar, mode);
   ar.EndSection();
   for (_ADJUSTPARAM& slot : slots) SerializeSlot(ar, slot);
   PatchLength(ar);
@@ -149,18 +135,9 @@ void PKCommandSettingsDataImportImageFile::CopyFrom(const PKCommandSettingsDataB
 void PKCommandSettingsDataImportImageFile::Serialize(KxArchive& ar) {
   PKCommandSettingsDataImport::Serialize(ar);
   ar.BeginSection();
-  Value(ar, layerKind);
-  Value(ar, resolution);
-  Value(ar, bitCount);
-  Value(ar, draft);
-  Value(ar, monoTraceType);
-  Value(ar, threshold);
-  Value(ar, whiteTransparent);
-  // Older records end before the base resolution: it stays at its default.
-  if (!ar.IsLoading() || ar.GetRemainingSectionSize() >= sizeof(int32_t))
-    Value(ar, baseResolution);
-  else
-    baseResolution = kDefaultBaseResolution;
+  ArchiveFields(ar, layerKind, resolution, bitCount, draft, monoTraceType, threshold, whiteTransparent);
+  // Older records end before the base resolution: it takes its default.
+  ArchiveTrailingField(ar, baseResolution, kDefaultBaseResolution);
   ar.EndSection();
   PatchLength(ar);
 }
@@ -176,7 +153,7 @@ void PKCommandSettingsDataImportPSD::CopyFrom(const PKCommandSettingsDataBase& o
 void PKCommandSettingsDataImportPSD::Serialize(KxArchive& ar) {
   PKCommandSettingsDataImportImageFile::Serialize(ar);
   ar.BeginSection();
-  Value(ar, recorded);
+  ArchiveFields(ar, recorded);
   ar.EndSection();
   PatchLength(ar);
 }

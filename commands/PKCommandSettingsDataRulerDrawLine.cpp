@@ -1,8 +1,8 @@
 #include "PKCommandSettingsDataRulerDrawLine.h"
 
-#include "KxArchive.h"
 #include "PKAppHost.h"
 #include "PKCommandDialogHost.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 #include "PKLayerKindTable.h"
 
@@ -88,18 +88,11 @@ void PKCommandSettingsDataRulerDrawLine::CopyFrom(const PKCommandSettingsDataBas
 }
 
 void PKCommandSettingsDataRulerDrawLine::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading()) {
-    ar >> mode >> layerResolution >> layerName >> lineWidth >> baseResolution;
+  SerializeRecordSection(*this, ar, [&] {
+    ArchiveFields(ar, mode, layerResolution, layerName, lineWidth, baseResolution);
     // Records written without the kind take it from the mode.
-    targetKind = 0;
-    if (ar.GetRemainingSectionSize() >= sizeof(int32_t)) ar >> targetKind;
-  } else {
-    ar << mode << layerResolution << layerName << lineWidth << baseResolution << targetKind;
-  }
-  ar.EndSection();
-  PatchLength(ar);
+    ArchiveTrailingField(ar, targetKind, 0);
+  });
 }
 
 }  // namespace PKTOOL

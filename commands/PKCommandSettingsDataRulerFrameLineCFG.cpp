@@ -1,7 +1,7 @@
 #include "PKCommandSettingsDataRulerFrameLineCFG.h"
 
-#include "KxArchive.h"
 #include "PKAppHost.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 #include "PKLayerProperties.h"
 
@@ -67,14 +67,7 @@ void PKCommandSettingsDataRulerFrameLineCFG::CopyFrom(const PKCommandSettingsDat
 }
 
 void PKCommandSettingsDataRulerFrameLineCFG::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading())
-    ar >> marginMm >> layerName >> previewResolution >> previewColour >> single >> baseResolution;
-  else
-    ar << marginMm << layerName << previewResolution << previewColour << single << baseResolution;
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFields(*this, ar, marginMm, layerName, previewResolution, previewColour, single, baseResolution);
 }
 
 }  // namespace PKTOOL

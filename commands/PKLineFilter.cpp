@@ -50,6 +50,18 @@ struct LayerDeleter {
 
 PKVector* VectorOf(PKLayer* layer) { return layer ? dynamic_cast<PKVector*>(layer->GetVectorData()) : nullptr; }
 
+// A change of a vector layer as one undo step named name: change records the
+// strokes it touches in the item, and the step is kept only when it answers
+// non-zero. Answers whether it was kept.
+template <class Change>
+int VectorStep(PKPageDocument* page, PKPageEditViewBase* view, PKLayer* layer, uint32_t name, Change change) {
+  auto item = std::make_unique<PKDoItemVectorLayer>(layer->GetId());
+  pkNameUndoItem(item.get(), name);
+  if (!change(item.get())) return 0;
+  page->AddUndoItem(item.release(), view);
+  return 1;
+}
+
 int MmToPixels(double mm, double resolution) {
   return KxLength(mm, KxLength::kUnitMillimeter, resolution).GetAsPixel(resolution);
 }
@@ -182,17 +194,16 @@ int PKLineFilter::RemoveVectorDust(PKLayer* layer, double sizeMm) {
   if (!ComputeArea()) return 0;
   PKVector* vector = VectorOf(m_layer);
   if (vector) {
-    auto item = std::make_unique<PKDoItemVectorLayer>(m_layer->GetId());
-    pkNameUndoItem(item.get(), kNameVectorDust);
-    KxVOffscreen* mask = m_selectionLayer ? m_selectionLayer->GetImage() : nullptr;
-    const KxPoint origin = m_selectionLayer ? m_selectionLayer->GetPosition() : KxPoint();
-    const int dust = int(sizeMm * kVectorUnitsPerMm + 0.5);
-    KxRect changed;
-    const int ok = RunVectorOperation(changed, [&] {
-      PKVectorSelSmooth op;
-      return op.Run(*vector, 0, 0, dust, false, mask, origin, m_selectionRect, changed, item.get());
+    VectorStep(m_page, m_view, m_layer, kNameVectorDust, [&](PKDoItemVectorLayer* item) {
+      KxVOffscreen* mask = m_selectionLayer ? m_selectionLayer->GetImage() : nullptr;
+      const KxPoint origin = m_selectionLayer ? m_selectionLayer->GetPosition() : KxPoint();
+      const int dust = int(sizeMm * kVectorUnitsPerMm + 0.5);
+      KxRect changed;
+      return RunVectorOperation(changed, [&] {
+        PKVectorSelSmooth op;
+        return op.Run(*vector, 0, 0, dust, false, mask, origin, m_selectionRect, changed, item);
+      });
     });
-    if (ok) m_page->AddUndoItem(item.release(), m_view);
   }
   m_layer->PushModify();
   return 0;
@@ -250,12 +261,8 @@ int PKLineFilter::ModifyLines(PKLayer* layer, const PKCommandSettingsDataFilterM
   if (!ComputeArea()) return 0;
   int added = 0;
   if (m_layer->GetTypeCode() == kLayerVector) {
-    auto item = std::make_unique<PKDoItemVectorLayer>(m_layer->GetId());
-    pkNameUndoItem(item.get(), kNameModifyLine);
-    if (SmoothVectorLines(s, item.get())) {
-      m_page->AddUndoItem(item.release(), m_view);
-      added = 1;
-    }
+    added = VectorStep(m_page, m_view, m_layer, kNameModifyLine,
+                       [&](PKDoItemVectorLayer* item) { return SmoothVectorLines(s, item); });
   } else {
     PKRasterChangeStep step(m_page, m_layer, kNameModifyLine);
     KxRect changed, part;
@@ -277,12 +284,8 @@ int PKLineFilter::ChangeLineWidth(PKLayer* layer, const PKCommandSettingsDataFil
   if (!ComputeArea()) return 0;
   int added = 0;
   if (m_layer->GetTypeCode() == kLayerVector) {
-    auto item = std::make_unique<PKDoItemVectorLayer>(m_layer->GetId());
-    pkNameUndoItem(item.get(), kNameLineVolume);
-    if (ChangeVectorLineWidth(s, item.get())) {
-      m_page->AddUndoItem(item.release(), m_view);
-      added = 1;
-    }
+    added = VectorStep(m_page, m_view, m_layer, kNameLineVolume,
+                       [&](PKDoItemVectorLayer* item) { return ChangeVectorLineWidth(s, item); });
   } else if (s.method == 0 || s.method == 1) {
     PKRasterChangeStep step(m_page, m_layer, kNameLineVolume);
     KxRect changed;

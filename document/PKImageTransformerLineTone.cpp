@@ -62,6 +62,31 @@ Frame PlacedFrame(PKTransform* transform, const KxPoint& origin) {
   return f;
 }
 
+// The resampling of source into target through the frame: the source's
+// content spans corners (selection pixels, in the frame's corner order), and
+// the page pixels of clip are drawn, every step-th one.
+PKSelectArea::ResampleArgs FrameResample(KxVOffscreen* target, KxVOffscreen* source, const Frame& frame,
+                                         const KxPoint (&corners)[4], const KxRect& clip, int step,
+                                         const _QUADMAPINFO& map, int perspective) {
+  PKSelectArea::ResampleArgs args;
+  args.target = target;
+  args.source = source;
+  for (int k = 0; k < 4; ++k) {
+    args.targetQuad[k] = frame.quad[k];
+    args.sourceQuad[k] = corners[k];
+  }
+  args.left = clip.left;
+  args.top = clip.top;
+  args.right = clip.right;
+  args.bottom = clip.bottom;
+  args.step = step;
+  args.width = corners[3].x - corners[0].x;
+  args.height = corners[1].y - corners[0].y;
+  args.mapping = &map;
+  args.perspective = perspective;
+  return args;
+}
+
 // The first member of a group that a 3D conversion drew on: a vector layer, a
 // 2-bit raster layer of the newer kind, or a 2-bit sketch raster layer.
 PKLayer* FirstSketchLayer(PKGroupLayer& group) {
@@ -143,22 +168,8 @@ int PKImageTransformer::Execute(int preview, const char* layerName) {
       const double layerRes = own->GetResolution();
       const int factor = selection == layerRes ? 1 : std::max(1, int(std::lround(selection / layerRes)));
       if (!target.IsRectEmpty()) {
-        PKSelectArea::ResampleArgs args;
-        args.target = placed.get();
-        args.source = own;
-        for (int k = 0; k < 4; ++k) {
-          args.targetQuad[k] = frame.quad[k];
-          args.sourceQuad[k] = source[k];
-        }
-        args.left = target.left;
-        args.top = target.top;
-        args.right = target.right;
-        args.bottom = target.bottom;
-        args.step = factor;
-        args.width = source[3].x - source[0].x;
-        args.height = source[1].y - source[0].y;
-        args.mapping = &map;
-        args.perspective = transformMode == 1;
+        const PKSelectArea::ResampleArgs args =
+            FrameResample(placed.get(), own, frame, source, target, factor, map, transformMode == 1);
         if (KxVOffscreen* reduced = area->ResampleQuad(args)) placed.reset(reduced);
       }
       layer->SetImage(placed.release());
@@ -316,22 +327,8 @@ int PKImageTransformer::PreviewLineTone(const char*) {
   ImagePtr rendered(KxVOffscreen::CreateOffscreen(8));
   rendered->Create(sourceImage->GetVirtualMemory(), pageRect.Width() / factor, pageRect.Height() / factor,
                    selection / factor);
-  PKSelectArea::ResampleArgs args;
-  args.target = rendered.get();
-  args.source = painted.get();
-  for (int k = 0; k < 4; ++k) {
-    args.targetQuad[k] = frame.quad[k];
-    args.sourceQuad[k] = source[k];
-  }
-  args.left = target.left;
-  args.top = target.top;
-  args.right = target.right;
-  args.bottom = target.bottom;
-  args.step = factor;
-  args.width = source[3].x;
-  args.height = source[1].y;
-  args.mapping = &map;
-  args.perspective = transformMode == 1;
+  const PKSelectArea::ResampleArgs args =
+      FrameResample(rendered.get(), painted.get(), frame, source, target, factor, map, transformMode == 1);
   if (KxVOffscreen* reduced = area->ResampleQuad(args)) rendered.reset(reduced);
   painted.reset();
 

@@ -5,9 +5,7 @@
 #include "KxAlert.h"
 #include "KxException.h"
 #include "KxTArray.h"
-#include "PKDoItemRuler.h"
 #include "PKDocumentStrings.h"
-#include "PKEditContext.h"
 #include "PKFrameLineLayer.h"
 #include "PKGroupLayer.h"
 #include "PKLayer.h"
@@ -19,6 +17,7 @@
 #include "PKPageInfo.h"
 #include "PKPageLayerBuilders.h"
 #include "PKPageServices.h"
+#include "PKRulerEditStep.h"
 #include "PKRulerObject.h"
 #include "PKUndoManager.h"
 
@@ -66,16 +65,12 @@ int PKPageDocument::RulerFrameLineMerge() {
     for (int i = 0; i < frames->GetObjectCount(); ++i)
       if (frames->IsObjectSelected(i)) ++selected;
     if (selected != 2) continue;
-    PKEditContext context;
-    BeginLayerEdit(context);
-    auto item = std::make_unique<PKDoItemRuler>();
-    NameDoItem(*item, kMergeName);
-    item->SaveBefore(frames, &context);
-    if (!frames->MergeSelectedRulers()) return 0;
-    frames->PushModify();
-    frames->RebuildImage();
-    if (item->SaveAfter(frames, &context))
-      if (PKUndoManager* manager = GetUndoManager()) manager->AddItem(item.release(), FindPageEditView(this));
+    PKRulerEditStep step = EditRulerLayer(*this, *frames, 0, [&] { return frames->MergeSelectedRulers(); });
+    if (!step.kept) return 0;
+    if (step.item) {
+      NameDoItem(*step.item, kMergeName);
+      if (PKUndoManager* manager = GetUndoManager()) manager->AddItem(step.item.release(), FindPageEditView(this));
+    }
     pkGetPageServices()->UpdatePageViews(this, 1, 1, 1, 0);
     return 1;
   }

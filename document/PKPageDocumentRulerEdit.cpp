@@ -10,15 +10,14 @@
 #include "KxException.h"
 #include "KxTArray.h"
 #include "PKDoItemMulti.h"
-#include "PKDoItemRuler.h"
 #include "PKDocumentStrings.h"
-#include "PKEditContext.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
+#include "PKRulerEditStep.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
 #include "PKRulerVanishV3.h"
@@ -90,16 +89,11 @@ void RecordRulerEdit(PKPageDocument& page, const KxTArray<PKRulerLayer*>& layers
   int fullRedraw = 0;
   for (PKRulerLayer* layer : layers) {
     if (!IsEditable(layer)) continue;
-    PKEditContext context;
-    page.BeginLayerEdit(context);
-    auto item = std::make_unique<PKDoItemRuler>();
-    NameDoItem(*item, name);
-    item->SaveBefore(layer, &context);
-    if (!edit(*layer) && !keepUnchanged) continue;
-    layer->PushModify();
-    // A frame-line layer draws its frames from its rulers.
-    if (layer->GetTypeCode() == kLayerFrameLine && layer->RebuildImage()) fullRedraw = 1;
-    if (item->SaveAfter(layer, &context)) group->AddChild(item.release());
+    PKRulerEditStep step = EditRulerLayer(page, *layer, keepUnchanged, [&] { return edit(*layer); });
+    if (step.redrawn) fullRedraw = 1;
+    if (!step.item) continue;
+    NameDoItem(*step.item, name);
+    group->AddChild(step.item.release());
   }
   if (PKUndoManager* manager = page.GetUndoManager())
     manager->AddItem(group.release(), PKPageDocument::FindPageEditView(&page));

@@ -1,7 +1,10 @@
 #include "PK2DRXInfo.h"
 
+#include <algorithm>
+
 #include "KxArchive.h"
 #include "KxVOffscreen.h"
+#include "PK2DRXFields.h"
 
 namespace PKTOOL {
 
@@ -114,50 +117,11 @@ PK2DRXInfo& PK2DRXInfo::Assign(const PK2DRXInfo& other) {
 
 void PK2DRXInfo::SetLineToneInfo(PK2DRXInfo& d, const PK2DRXInfo& s) {
   if (&d == &s) return;
+  Copy2DRXCommonFields(d, s);
   d.firstImage = s.firstImage;
-  d.sourceImage = s.sourceImage;
-  d.ImageLeft = s.ImageLeft;
-  d.ImageTop = s.ImageTop;
-  d.ImageWidth = s.ImageWidth;
-  d.ImageHeight = s.ImageHeight;
-  d.Threshold = s.Threshold;
-  d.Thickness = s.Thickness;
-  d.Shave = s.Shave;
-  d.Smooth = s.Smooth;
-  d.ToneLine = s.ToneLine;
-  d.DensityCount = s.DensityCount;
-  d.ToneCount = s.ToneCount;
-  d.FakeCount = s.FakeCount;
-  for (int i = 0; i < 256; ++i) {
-    d.Density[i] = s.Density[i];
-    d.Tone[i] = s.Tone[i];
-    d.Fake[i] = s.Fake[i];
-  }
-  d.Flags = s.Flags;
-  d.LineWidth = s.LineWidth;
-  d.Black = s.Black;
-  d.BlackPos = s.BlackPos;
-  d.UseAlgorithm1 = s.UseAlgorithm1;
-  d.LineThreshold = s.LineThreshold;
-  d.LineLeft = s.LineLeft;
-  d.LineTop = s.LineTop;
-  d.LineRight = s.LineRight;
-  d.LineBottom = s.LineBottom;
-  d.Noise = s.Noise;
-  d.LowThreshold = s.LowThreshold;
-  d.HighThreshold = s.HighThreshold;
-  d.ShadeArea = s.ShadeArea;
-  d.LayersType = s.LayersType;
-  d.BitCount = s.BitCount;
-  d.Resolution = s.Resolution;
-  d.ResolutionIndex = s.ResolutionIndex;
   d.runTimeWord = s.runTimeWord;
-  for (int i = 0; i < 4; ++i) {
-    d.corners[i][0] = s.corners[i][0];
-    d.corners[i][1] = s.corners[i][1];
-  }
+  std::copy(&s.corners[0][0], &s.corners[0][0] + 8, &d.corners[0][0]);
   d.extraSwitch = s.extraSwitch;
-  d.LinkGradation = s.LinkGradation;
 }
 
 }  // namespace PKTOOL

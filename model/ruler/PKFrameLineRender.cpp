@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "KxProgressBar.h"
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -23,8 +22,8 @@
 #include "PKPageInfo.h"
 #include "PKPageViewBase.h"
 #include "PKRasterEditRecorder.h"
-#include "PKRulerGeometry.h"
 #include "PKRulerObject.h"
+#include "PKRulerRenderCommon.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
 
@@ -38,8 +37,6 @@ constexpr uint32_t kWhite = 0xffffffffu;
 constexpr uint32_t kRenderProgressText = 20105;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kCurveStep = 128.0;
-constexpr int kCurveMinSteps = 8, kCurveMaxSteps = 64;
 
 struct ImageDeleter {
   void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
@@ -68,51 +65,6 @@ PKAppHost::FrameLineSettings Settings() {
 
 // The ruler transparency applied to an opacity in 1/256, at most 255.
 int WashedOpacity(int opacity) { return std::min(Settings().transparency * opacity / 100, 255); }
-
-class RenderProgress {
-public:
-  RenderProgress(int show, int steps) {
-    if (show != 1) return;
-    try {
-      m_bar = std::make_unique<KxProgressBar>();
-      m_bar->Create(steps, PKLayerText(kRenderProgressText));
-    } catch (...) {
-      m_bar.reset();
-    }
-  }
-  void Step() {
-    if (m_bar) m_bar->Step();
-  }
-
-private:
-  std::unique_ptr<KxProgressBar> m_bar;
-};
-
-// The curve of the frame's kind and widths over the points, sampled span by
-// span (at most 64 steps a span) into truncated points.
-std::vector<KxPoint> SampleCurve(const PKRulerObject& frame, const KxPoint* points, int count) {
-  std::vector<KxPoint> out;
-  std::unique_ptr<PKRulerObject> curve(CreateRulerObject(frame.GetKind()));
-  if (!curve || count < 1) return out;
-  curve->SetBoundsFrozen(1);
-  for (int i = 0; i < count; ++i) curve->AddVertex(KxPointD(points[i].x, points[i].y));
-  curve->SetClosed(frame.IsClosed());
-  curve->SetWidth(frame.GetWidth());
-  curve->SetWidthMode(frame.GetWidthMode());
-  curve->SetSecondWidth(frame.GetSecondWidth());
-  const int spans = frame.IsClosed() ? count : count - 2;
-  out.reserve(size_t(count) * (kCurveMaxSteps + 1));
-  for (int s = 0; s < spans; ++s) {
-    KxPointD q[3];
-    curve->GetSpan(q, s);
-    const int steps = CountCurveSteps(q, kCurveStep, kCurveMinSteps, kCurveMaxSteps);
-    for (int j = s == 0 ? 0 : 1; j <= steps; ++j) {
-      const KxPointD d = EvaluateQuadraticBSpline(q, double(j) / steps);
-      out.emplace_back(static_cast<int>(std::trunc(d.x)), static_cast<int>(std::trunc(d.y)));
-    }
-  }
-  return out;
-}
 
 KxRect BoundsOf(const KxPoint* points, int count) {
   KxRect r(points[0].x, points[0].y, points[0].x, points[0].y);
@@ -243,7 +195,7 @@ void PKFrameLineLayer::RenderFrames(KxVOffscreen* image, uint32_t colour, uint32
                                     PKLayer* target) {
   if (!image && !target) return;
   const int n = GetObjectCount();
-  RenderProgress progress(m_showProgress, 2 * n + 1);
+  PKRulerRenderProgress progress(m_showProgress, 2 * n + 1, kRenderProgressText);
   const double res = image ? image->GetResolution() : target->GetResolution();
   if (!(res > 0.0)) return;
   std::unique_ptr<PKFilterVectorize> writer;
@@ -383,8 +335,8 @@ void PKFrameLineLayer::FillCurvedDoubleBandIntoImage(PKRulerObject* frame, const
                                                      const KxPoint* outer, int count, KxVOffscreen* image, int width,
                                                      uint32_t colour, uint32_t fillColour) {
   if (!image || !frame || count < 2) return;
-  const std::vector<KxPoint> outside = SampleCurve(*frame, outer, count);
-  const std::vector<KxPoint> inside = SampleCurve(*frame, points, count);
+  const std::vector<KxPoint> outside = SampleRulerCurve(*frame, outer, count);
+  const std::vector<KxPoint> inside = SampleRulerCurve(*frame, points, count);
   if (outside.size() < 2 || inside.size() < 2) return;
   image->FillPolygon(outside.data(), int(outside.size()), nullptr, kWhite);
   image->FillPolygon(inside.data(), int(inside.size()), nullptr, fillColour);

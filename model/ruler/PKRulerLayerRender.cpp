@@ -26,6 +26,7 @@
 #include "PKRulerGeometry.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
+#include "PKRulerRenderCommon.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
 
@@ -74,26 +75,6 @@ int ScaleOrigin(double res, int v, const PKPageInfo* page) {
   return high > 0 ? static_cast<int>(std::trunc(res * v / high)) : v;
 }
 
-// A progress display while the layer shows progress; none when it cannot be had.
-class RulerProgress {
-public:
-  RulerProgress(int show, int steps) {
-    if (show != 1) return;
-    try {
-      m_bar = std::make_unique<KxProgressBar>();
-      m_bar->Create(steps, PKLayerText(kProgressText));
-    } catch (...) {
-      m_bar.reset();
-    }
-  }
-  void Step() {
-    if (m_bar) m_bar->Step();
-  }
-
-private:
-  std::unique_ptr<KxProgressBar> m_bar;
-};
-
 struct ImageDeleter {
   void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
 };
@@ -140,6 +121,36 @@ bool HoldsLineRulers(const PKRulerLayer& layer) {
 }
 
 }  // namespace
+
+// ---- What the ruler-family renders share ----
+
+PKRulerRenderProgress::PKRulerRenderProgress(int show, int steps, uint32_t textId) {
+  if (show != 1) return;
+  try {
+    m_bar = std::make_unique<KxProgressBar>();
+    m_bar->Create(steps, PKLayerText(textId));
+  } catch (...) {
+    m_bar.reset();
+  }
+}
+
+PKRulerRenderProgress::~PKRulerRenderProgress() = default;
+
+void PKRulerRenderProgress::Step() {
+  if (m_bar) m_bar->Step();
+}
+
+std::vector<KxPoint> SampleRulerCurve(const PKRulerObject& object, const KxPoint* points, int count) {
+  std::vector<KxPoint> samples;
+  std::unique_ptr<PKRulerObject> curve = CurveOver(object, points, count);
+  if (!curve) return samples;
+  samples.reserve(size_t(std::max(0, count)) * (kCurveMaxSteps + 1));
+  WalkCurve(*curve, CurveSpans(*curve, count), [&](const KxPoint& a, const KxPoint& b) {
+    if (samples.empty()) samples.push_back(a);
+    samples.push_back(b);
+  });
+  return samples;
+}
 
 // ---- Into the layer's own image and callers' images ----
 
@@ -256,7 +267,7 @@ int PKRulerLayer::RasterizeIntoLayer(PKLayer* layer, PKPageViewBase* view, const
 void PKRulerLayer::RenderFilledAndOutlined(KxVOffscreen* image, int x, int y, const KxLength& width, uint32_t colour,
                                            uint32_t fillColour, int selectedOnly) {
   const int n = GetObjectCount();
-  RulerProgress progress(m_showProgress, 2 * n + 1);
+  PKRulerRenderProgress progress(m_showProgress, 2 * n + 1, kProgressText);
   if (IsGiven(fillColour)) {
     for (int i = 0; i < n; ++i) {
       progress.Step();
@@ -273,7 +284,7 @@ void PKRulerLayer::RenderOutlines(KxVOffscreen* image, int x, int y, const KxLen
                                   int selectedOnly, PKLayer* vectorLayer) {
   if (!image && !vectorLayer) return;
   const int n = GetObjectCount();
-  RulerProgress progress(m_showProgress, n + 1);
+  PKRulerRenderProgress progress(m_showProgress, n + 1, kProgressText);
   const double res = image ? image->GetResolution() : vectorLayer->GetResolution();
   const int w = std::max(1, width.GetAsPixel(res));
   std::unique_ptr<PKFilterVectorize> writer;
@@ -368,16 +379,7 @@ void PKRulerLayer::DrawCurveObjectOutline(PKRulerObject* object, const KxPoint* 
 void PKRulerLayer::DrawCurveObjectFilled(PKRulerObject* object, const KxPoint* points, int count,
                                          KxVOffscreen* image, int width, uint32_t colour, uint32_t fillColour,
                                          int fillFlag) {
-  std::vector<KxPoint> samples;
-  {
-    std::unique_ptr<PKRulerObject> curve = CurveOver(*object, points, count);
-    if (!curve) return;
-    samples.reserve(size_t(std::max(0, count)) * (kCurveMaxSteps + 1));
-    WalkCurve(*curve, CurveSpans(*curve, count), [&](const KxPoint& a, const KxPoint& b) {
-      if (samples.empty()) samples.push_back(a);
-      samples.push_back(b);
-    });
-  }
+  const std::vector<KxPoint> samples = SampleRulerCurve(*object, points, count);
   const int n = int(samples.size());
   if (n < 2) return;
   if (fillFlag == 1) image->FillPolygon(samples.data(), n, nullptr, fillColour);

@@ -19,6 +19,7 @@
 #include "PKWLayerPropertyDlg.h"
 #include "PKWNewLayerCtrl.h"
 #include "PKWDrawEdgeBaseDlg.h"
+#include "PKWFrameLineChangeSingleDlg.h"
 #include "PKWSelectAreaFillBaseDlg.h"
 #include "PKWSelectAreaScaleBaseDlg.h"
 #include "PKWTombowMergeDlg.h"
@@ -280,6 +281,49 @@ TEST_F(CommandDialogs, TheGroupDialogTakesItsPresetsAndGivesBackTheChoice) {
     EXPECT_EQ(host.RunGroupLayerDialog(values), IDCANCEL);
   }
   EXPECT_EQ(values.margin, 9);
+}
+
+TEST_F(CommandDialogs, ThePanelDialogTakesItsPresetsAndGivesBackTheChoice) {
+  using Dlg = PKTOOL::PKWFrameLineChangeSingleDlg;
+  PKTOOL::PKAppCommandDialogs host;
+  struct Row {
+    int preset;
+    int press;
+    const char* name;
+  };
+  // Presets are shown only when asked for (the last row's dialog opens with
+  // the name the first row's OK remembered); OK gives back what the dialog
+  // holds (the margin typed over the preset), cancel gives nothing back.
+  for (const Row& row : {Row{1, IDOK, "first"}, Row{1, IDCANCEL, "second"}, Row{0, IDCANCEL, "third"}}) {
+    PKTOOL::PKFrameLinePanelDialogValues values;
+    values.preset = row.preset;
+    values.name = row.name;
+    values.marginMm = 4;
+    values.single = 1;
+    std::string shownName, shownMargin;
+    bool singleShown = false;
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND a) {
+          if (!a || !GetDlgItem(a, Dlg::kNameId)) return false;
+          shownName = Text(GetDlgItem(a, Dlg::kNameId));
+          shownMargin = Text(GetDlgItem(a, Dlg::kMarginId));
+          singleShown = IsDlgButtonChecked(a, Dlg::kSingleId) == BST_CHECKED;
+          SetWindowTextA(GetDlgItem(a, Dlg::kMarginId), "6");
+          return true;
+        })
+        .Press(row.press);
+    EXPECT_EQ(host.RunFrameLinePanelDialog(600, values), row.press);
+    EXPECT_EQ(driver.Pending(), 0u);
+    EXPECT_EQ(shownName, row.preset == 1 ? row.name : "first");
+    if (row.preset == 1) {
+      EXPECT_EQ(shownMargin, "4 mm");
+      EXPECT_TRUE(singleShown);
+    }
+    EXPECT_EQ(pkAnsiToUtf8(values.name.GetStr()), row.name);
+    EXPECT_EQ(values.marginMm, row.press == IDOK ? 6 : 4);
+    EXPECT_EQ(values.single, 1);
+  }
 }
 
 // The grey value of the ink layer at (x, y).

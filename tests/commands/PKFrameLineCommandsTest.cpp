@@ -222,3 +222,37 @@ TEST_F(FrameLineCommandsTest, RasterisingDrawsTheFramesIntoTheHolderAsOneStep) {
   EXPECT_EQ(LastAlert(), "因为选择了多张图层，不能实行框线尺的栅格化。");
   EXPECT_EQ(Steps(), steps);
 }
+
+TEST_F(FrameLineCommandsTest, ThePanelStepRecordKeepsItsFieldsInOneSection) {
+  PKCommandSettingsDataRulerFrameLineCFG record;
+  record.marginMm = 3;
+  record.layerName = "panel";
+  record.previewResolution = 150;
+  record.previewColour = 1;
+  record.single = 1;
+  record.baseResolution = 1200;
+  KxArchiveMem saving(KxArchive::kSaving | KxArchive::kBigEndian, 0);
+  record.Serialize(saving);
+  // The header (version, length of the rest), then the fields as one section.
+  Bytes body;
+  Put32(body, 3);
+  PutString(body, "panel");
+  Put32(body, 150);
+  Put32(body, 1);
+  Put32(body, 1);
+  Put32(body, 1200);
+  Bytes expected;
+  Put16(expected, 0x0101);
+  Put32(expected, uint32_t(body.size() + 4));
+  PutSection(expected, body);
+  EXPECT_EQ(BytesOf(saving), expected);
+
+  PKCommandSettingsDataRulerFrameLineCFG read;
+  read.Serialize(*Loading(expected));
+  EXPECT_EQ(read.marginMm, 3);
+  EXPECT_EQ(read.layerName, "panel");
+  EXPECT_EQ(read.previewResolution, 150);
+  EXPECT_EQ(read.previewColour, 1);
+  EXPECT_EQ(read.single, 1);
+  EXPECT_EQ(read.baseResolution, 1200);
+}

@@ -19,6 +19,7 @@
 #include "PKCommandFilterLine.h"
 #include "PKCommandSettingsDataFilterLine.h"
 #include "PKVector.h"
+#include "RecordTestSupport.h"
 #include "RecordingPalette.h"
 #include "win32/codepage.h"
 
@@ -26,18 +27,6 @@ using namespace PKTOOL;
 using namespace cmdtest;
 
 namespace {
-
-std::string Utf8(const KxString& s) { return pkAnsiToUtf8(s.GetStr()); }
-
-std::vector<std::string> Lines(PKCommandSettingsDataBase& record) {
-  std::vector<std::string> out;
-  for (int i = 0; i < record.GetLineCount(); ++i) {
-    KxString line;
-    record.Describe(line, i);
-    out.push_back(Utf8(line));
-  }
-  return out;
-}
 
 template <class Record>
 std::vector<uint8_t> Saved(Record& record) {

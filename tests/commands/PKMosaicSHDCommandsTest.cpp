@@ -14,6 +14,7 @@
 #include "LayerDump.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
+#include "RecordTestSupport.h"
 #include "RecordingPalette.h"
 #include "PKCommandFilterMosaic.h"
 #include "PKCommandFilterSHD.h"
@@ -28,28 +29,6 @@ using namespace PKTOOL;
 using namespace cmdtest;
 
 namespace {
-
-std::string Utf8(const KxString& s) { return pkAnsiToUtf8(s.GetStr()); }
-
-template <class Record>
-std::unique_ptr<Record> RoundTrip(Record& record) {
-  KxArchiveMem saving(KxArchive::kSaving | KxArchive::kBigEndian, 0);
-  record.Serialize(saving);
-  auto read = std::make_unique<Record>();
-  auto loading = Loading(BytesOf(saving));
-  read->Serialize(*loading);
-  return read;
-}
-
-std::vector<std::string> Lines(PKCommandSettingsDataBase& record) {
-  std::vector<std::string> out;
-  for (int i = 0; i < record.GetLineCount(); ++i) {
-    KxString line;
-    record.Describe(line, i);
-    out.push_back(Utf8(line));
-  }
-  return out;
-}
 
 TEST(MosaicSHDRecords, FieldsRoundTripAndDescribeTheirStep) {
   PKCommandSettingsDataFilterMosaic mosaic;

@@ -290,3 +290,58 @@ TEST_F(RulerDrawLineTest, ACurrentVectorLayerTakesStrokesAndUndoTakesThemBack) {
   ASSERT_EQ(page.doc->Redo(), 1);
   EXPECT_EQ(StrokesOf(Find("strokes")).count, 1);
 }
+
+namespace {
+
+uint32_t Get32(const Bytes& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v = (v << 8) | bytes[at + i];
+  return v;
+}
+
+// Rewrites the big-endian length word at byte at, less by.
+void Shorten(Bytes& bytes, size_t at, uint32_t by) {
+  const uint32_t v = Get32(bytes, at) - by;
+  for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(v >> (24 - 8 * i));
+}
+
+}  // namespace
+
+TEST_F(RulerDrawLineTest, TheRecordKeepsItsFieldsAndAnOlderOneWithoutTheKindTakesItFromTheMode) {
+  Record record;
+  record.SetTarget(Record::kTargetVector);
+  record.layerResolution = 300;
+  record.layerName = "made";
+  record.lineWidth = KxLength(0.7, KxLength::kUnitMillimeter, 9600.0);
+  record.baseResolution = 1200;
+  KxArchiveMem saving(KxArchive::kSaving | KxArchive::kBigEndian, 0);
+  record.Serialize(saving);
+  Bytes bytes = BytesOf(saving);
+  // The header (version, length of the rest), then one section ending in the kind.
+  ASSERT_GT(bytes.size(), 14u);
+  EXPECT_EQ(bytes[0], 0x01);
+  EXPECT_EQ(bytes[1], 0x01);
+  EXPECT_EQ(Get32(bytes, 2), bytes.size() - 6);
+  EXPECT_EQ(Get32(bytes, 6), bytes.size() - 10);
+  EXPECT_EQ(Get32(bytes, bytes.size() - 4), uint32_t(Record::kTargetVector));
+
+  Record read;
+  read.Serialize(*Loading(bytes));
+  EXPECT_EQ(read.GetTarget(), Record::kTargetVector);
+  EXPECT_EQ(read.layerResolution, 300);
+  EXPECT_EQ(read.layerName, "made");
+  EXPECT_DOUBLE_EQ(read.lineWidth.GetAs(KxLength::kUnitMillimeter), 0.7);
+  EXPECT_EQ(read.baseResolution, 1200);
+
+  // Written before the kind was kept: a new layer is a raster one.
+  bytes.resize(bytes.size() - 4);
+  Shorten(bytes, 2, 4);
+  Shorten(bytes, 6, 4);
+  Record older;
+  older.targetKind = Record::kTargetVector;
+  older.Serialize(*Loading(bytes));
+  EXPECT_EQ(older.targetKind, 0);
+  EXPECT_EQ(older.GetTarget(), Record::kTargetRaster);
+  EXPECT_EQ(older.layerName, "made");
+  EXPECT_EQ(older.baseResolution, 1200);
+}

@@ -25,6 +25,7 @@
 #include "PKDoItem.h"
 #include "PKToneFilterOperations.h"
 #include "PKUndoManager.h"
+#include "RecordTestSupport.h"
 #include "RecordingPalette.h"
 #include "kxErrorCodes.h"
 #include "win32/codepage.h"
@@ -33,28 +34,6 @@ using namespace PKTOOL;
 using namespace cmdtest;
 
 namespace {
-
-std::string Utf8(const KxString& s) { return pkAnsiToUtf8(s.GetStr()); }
-
-template <class Record>
-std::unique_ptr<Record> RoundTrip(Record& record) {
-  KxArchiveMem saving(KxArchive::kSaving | KxArchive::kBigEndian, 0);
-  record.Serialize(saving);
-  auto read = std::make_unique<Record>();
-  auto loading = Loading(BytesOf(saving));
-  read->Serialize(*loading);
-  return read;
-}
-
-std::vector<std::string> Lines(PKCommandSettingsDataBase& record) {
-  std::vector<std::string> out;
-  for (int i = 0; i < record.GetLineCount(); ++i) {
-    KxString line;
-    record.Describe(line, i);
-    out.push_back(Utf8(line));
-  }
-  return out;
-}
 
 // ---- Records -----------------------------------------------------------------
 

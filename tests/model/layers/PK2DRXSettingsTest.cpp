@@ -114,3 +114,40 @@ TEST(LineToneSettings, AGroupsInformationCarriesEveryField) {
   EXPECT_EQ(back.cornerPoints[2][0], 3.25);
   EXPECT_EQ(back.createdLayers.GetSize(), 1);
 }
+
+TEST(LineToneSettings, AGroupsInformationCopiesItsSettingsImagesAndCornersButNotItsRunTimeList) {
+  PK2DRXInfo s;
+  s.firstImage = reinterpret_cast<KxVOffscreen*>(0x10);
+  s.sourceImage = reinterpret_cast<KxVOffscreen*>(0x20);
+  s.ImageTop = 4.5;
+  s.Density[255] = 31;
+  s.Tone[0] = 12;
+  s.Fake[128] = 64;
+  s.LayersType = 2;
+  s.HighThreshold = 6.0;
+  s.ResolutionIndex = 3;
+  s.runTimeWord = 17;
+  s.corners[3][1] = 8.75;
+  s.extraSwitch = 1;
+  s.LinkGradation = 1;
+  s.layerOrderBase = 40;
+  s.resultLayers.Add(reinterpret_cast<PKLayer*>(0x30));
+
+  PK2DRXInfo d;
+  d.Assign(s);
+  EXPECT_EQ(d.firstImage, s.firstImage);
+  EXPECT_EQ(d.sourceImage, s.sourceImage);
+  EXPECT_EQ(d.ImageTop, 4.5);
+  EXPECT_EQ(d.Density[255], 31);
+  EXPECT_EQ(d.Tone[0], 12);
+  EXPECT_EQ(d.Fake[128], 64);
+  EXPECT_EQ(d.LayersType, 2u);
+  EXPECT_EQ(d.HighThreshold, 6.0);
+  EXPECT_EQ(d.ResolutionIndex, 3);
+  EXPECT_EQ(d.runTimeWord, 17);
+  EXPECT_EQ(d.corners[3][1], 8.75);
+  EXPECT_EQ(d.extraSwitch, 1);
+  EXPECT_EQ(d.LinkGradation, 1);
+  EXPECT_EQ(d.layerOrderBase, 0);
+  EXPECT_EQ(d.resultLayers.GetSize(), 0);
+}
