@@ -252,6 +252,26 @@ TEST(PKTextLayout, VerticalTextTurnsBracketsAndLeavesLettersUpright) {
   EXPECT_GT(standing.Height(), 2 * standing.Width());
 }
 
+// At half width in vertical text a turned opening bracket is drawn half its
+// advance further back, so that both turned brackets, each in its half of the
+// em, lie inside their own cells and none of their ink reaches the letter.
+TEST(PKTextLayout, TurnedBracketsAtHalfWidthStayInTheirCells) {
+  const SIZE turned = Measure(A("「"), kSize, 1);  // the advance runs along cx before the exchange
+  PKText text;
+  Make(text, A("「日」"), PKText::kVertical);
+  Drawn d(text);
+  int inCells = 0;
+  for (int i = 0; i < 3; ++i) inCells += d.canvas.InkIn(text.GetWord(i)->GetBounds());
+  EXPECT_EQ(d.canvas.InkIn(KxRect(0, 0, 400, 400)), inCells);
+  for (int i : {0, 2}) {
+    const KxRect& cell = text.GetWord(i)->GetBounds();
+    EXPECT_EQ(cell.Height(), turned.cx / 2) << i;
+    const KxRect ink = d.canvas.InkBox(cell);
+    EXPECT_GT(ink.Width(), 2 * ink.Height()) << i;
+    EXPECT_GT(ink.Height(), cell.Height() / 4) << i;
+  }
+}
+
 TEST(PKTextLayout, HalfWidthPunctuationNarrowsByItsClass) {
   PKText text;
   struct Case {
