@@ -1,7 +1,7 @@
 // The window that hosts a thumbnail list logic T (a PKThumbnailListCtrl):
 // makes its vertical scroll bar, turns window messages into the logic's
 // operations and implements the logic's platform operations. T names the
-// window class (T::kWndClassName).
+// window class (T::GetClassName).
 #pragma once
 
 #include "KxString.h"
@@ -19,7 +19,7 @@ class PKWThumbnailListCtrl : public KxWWindowImplT<KxWindow>, public T {
  public:
   using KxWWindowImplT<KxWindow>::Create;
 
-  void GetWndClassName(KxString* out) override { *out = T::kWndClassName; }
+  void GetWndClassName(KxString* out) override { this->GetClassName(out); }
 
   void Invalidate() override { RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE); }
   HWND GetWindowHandle() override { return m_hWnd; }

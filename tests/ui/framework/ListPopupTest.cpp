@@ -15,7 +15,7 @@ namespace {
 // A list logic with a view style, a shape mode and a count, recording the view
 // commands and menu requests it gets.
 struct FakeList : PKThumbnailListCtrl {
-  static constexpr const char* kWndClassName = "PKToolListCtrl";
+  void GetClassName(KxString* out) const { *out = "PKToolListCtrl"; }
   int style = 33, shape = 2, count = 7;
   std::vector<int> viewCommands;
   int menus = 0;

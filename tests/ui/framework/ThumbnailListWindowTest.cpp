@@ -10,7 +10,7 @@ namespace {
 
 // A list logic that records the calls the window makes.
 struct RecordingList : PKThumbnailListCtrl {
-  static constexpr const char* kWndClassName = "PKToolListCtrl";
+  void GetClassName(KxString* out) const { *out = "PKToolListCtrl"; }
   std::vector<std::string> calls;
   std::vector<int> scrolls;  // amount, lines flag, bar id
   void Log(const std::string& s) { calls.push_back(s); }
