@@ -154,6 +154,9 @@ protected:
 TEST_F(ToolPaletteWindows, MainPaletteMakesAButtonPerToolItemWithPicturesAndHintsAndSizesItself) {
   MakePalettes();
   EXPECT_EQ(SelectedKind(), 1);  // the hand at start
+  char windowClass[64] = "";
+  ::GetClassNameA(main->GetHandle(), windowClass, sizeof windowClass);
+  EXPECT_STREQ(windowClass, "PKTool");
   int buttons = 0;
   for (PKToolPaletteItem* item : main->GetItems()) {
     if (item->IsSeparator()) {
@@ -438,6 +441,9 @@ TEST_F(ToolPaletteWindows, CustomPaletteSelectorShowsTheSettingOrThatThereIsNone
     FolderCustomPalette empty;
     empty.folder = KxFilePath(folder.Path().c_str());
     empty.Create(nullptr);
+    char windowClass[64] = "";
+    ::GetClassNameA(empty.GetHandle(), windowClass, sizeof windowClass);
+    EXPECT_STREQ(windowClass, "PKCustomToolPalette");
     ASSERT_NE(empty.FindItemById(PKWCustomToolPalette::kSettingButton), nullptr);
     HWND setting = ::GetDlgItem(empty.GetHandle(), PKWCustomToolPalette::kSettingButton);
     EXPECT_FALSE(::IsWindowEnabled(setting));
