@@ -18,6 +18,7 @@
 #include "KxWButton.h"
 #include "KxWFBResource.h"
 #include "PKPalettesTemplates.h"
+#include "win32/codepage.h"
 #include "win32/user_ctl.h"
 #include "PKCustomPaletteFile.h"
 #include "PKMapResource.h"
@@ -444,6 +445,9 @@ TEST_F(ToolPaletteWindows, CustomPaletteSelectorShowsTheSettingOrThatThereIsNone
     char windowClass[64] = "";
     ::GetClassNameA(empty.GetHandle(), windowClass, sizeof windowClass);
     EXPECT_STREQ(windowClass, "PKCustomToolPalette");
+    char title[64] = "";
+    ::GetWindowTextA(empty.GetHandle(), title, sizeof title);
+    EXPECT_EQ(pkAnsiToUtf8(title), "自定义工具");
     ASSERT_NE(empty.FindItemById(PKWCustomToolPalette::kSettingButton), nullptr);
     HWND setting = ::GetDlgItem(empty.GetHandle(), PKWCustomToolPalette::kSettingButton);
     EXPECT_FALSE(::IsWindowEnabled(setting));
