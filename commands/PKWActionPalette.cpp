@@ -73,8 +73,6 @@ int PKWActionPalette::OnCreateWindow() {
   if (!m_separator.Create(m_hWnd, child | SS_GRAYFRAME | SS_SUNKEN, 0, kSeparator, "", 255, kButtonY, 2, kButtonSize))
     return -1;
   if (!make(m_menuButton, kMenuButton, kMenuButtonX, kMenuImageSet)) return -1;
-  ::CreateWindowExA(0, "SCROLLBAR", "", child | SBS_VERT, 0, kBandHeight, 16, 16, m_hWnd,
-                    (HMENU)(INT_PTR)kScrollBar, kxwGetInstanceHandle(), nullptr);
   return 0;
 }
 
@@ -121,6 +119,14 @@ void PKWActionPalette::GetIdealSize(SIZE* out) const {
 }
 
 void PKWActionPalette::InitialUpdate() {
+  // The list's scroll bar along the list's right edge, then the list itself.
+  if (m_hWnd && !::GetDlgItem(m_hWnd, kScrollBar)) {
+    RECT list{};
+    GetListRect(&list);
+    const int width = ::GetSystemMetrics(SM_CXVSCROLL);
+    ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, list.right - width, list.top, width,
+                      list.bottom - list.top, m_hWnd, (HMENU)(INT_PTR)kScrollBar, kxwGetInstanceHandle(), nullptr);
+  }
   OnCreate();
   Redraw();
 }

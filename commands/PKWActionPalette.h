@@ -32,7 +32,8 @@ public:
   // The stored place, never smaller than the palette's least size.
   int ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p) override;
   void GetIdealSize(SIZE* out) const override;
-  // The window exists: the palette's sets are read.
+  // The window exists: the list's scroll bar is made, then the palette's
+  // sets are read.
   void InitialUpdate() override;
 
   int IsShown() const override;

@@ -927,6 +927,16 @@ TEST_F(ActionPaletteTest, TheSevenButtonsAreFlatButtonsWhoseHintsReachTheTipAndT
   EXPECT_EQ(Utf8(setButton->GetItem(0)->resource->m_strCaption), "默认设定");
   EXPECT_TRUE(IsWindowEnabled(setButton->GetHandle()));
   EXPECT_EQ(window.GetFlatButton(PKActionPalette::kSeparator), nullptr);
+  // The list's scroll bar stands along the list's right edge.
+  HWND bar = GetDlgItem(window.GetHandle(), PKActionPalette::kScrollBar);
+  ASSERT_NE(bar, nullptr);
+  RECT list{}, barRect{};
+  window.GetListRect(&list);
+  GetWindowRect(bar, &barRect);
+  MapWindowPoints(nullptr, window.GetHandle(), (POINT*)&barRect, 2);
+  EXPECT_EQ(barRect.right, list.right);
+  EXPECT_EQ(barRect.top, list.top);
+  EXPECT_EQ(barRect.right - barRect.left, GetSystemMetrics(SM_CXVSCROLL));
   // The play button's tip: the text after the line break in the tip, the
   // text before it in the status bar while the tip shows, the default text
   // when it goes.
