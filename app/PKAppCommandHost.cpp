@@ -21,6 +21,7 @@
 #include "PKStoryPrint.h"
 #include "PKStoryWindow.h"
 #include "PKWPageWindow.h"
+#include "PKWApp.h"
 #include "PKWStoryWindow.h"
 #include "win32/user.h"
 
@@ -93,6 +94,11 @@ PKActionPalette* PKAppCommandHost::GetActionPalette() {
 }
 
 HWND PKAppCommandHost::GetMainWindow() { return m_app.GetMainWindow(); }
+
+KxWFBResource* PKAppCommandHost::GetButtonResource(int index) {
+  auto* app = dynamic_cast<PKWApp*>(&m_app);
+  return app ? app->GetButtonResource(index) : nullptr;
+}
 
 PKLayerClipboard* PKAppCommandHost::GetLayerClipboard() { return &PKClipboard::Instance(); }
 

@@ -30,6 +30,8 @@ public:
   // The palette set's action palette; null until the palettes are made.
   PKActionPalette* GetActionPalette() override;
   HWND GetMainWindow() override;
+  // The application window's flat-button image sets.
+  KxWFBResource* GetButtonResource(int index) override;
   // The process's clipboard of layers.
   PKLayerClipboard* GetLayerClipboard() override;
 

@@ -255,7 +255,9 @@ void PKActionPalette::UpdateButtons() {
     HWND button = ::GetDlgItem(m_hWnd, id);
     if (!button) continue;
     ::EnableWindow(button, ButtonEnabled(id));
-    ::InvalidateRect(button, nullptr, FALSE);  // the checked look is drawn by the window
+    // Recording and playback show as their buttons' checked look.
+    if (id == kRecordButton || id == kPlayButton) ::SendMessageA(button, BM_SETCHECK, IsButtonChecked(id), 0);
+    ::InvalidateRect(button, nullptr, FALSE);
   }
 }
 

@@ -16,6 +16,7 @@
 class KxFilePath;
 class KxHandle;
 class KxString;
+class KxWFBResource;
 
 namespace PKTOOL {
 
@@ -126,6 +127,9 @@ public:
   // base answers the system's highlight colour and a font of the UI face.
   virtual COLORREF GetSelectionColor();
   virtual HFONT GetPaletteFont(int bold);
+  // The application's flat-button image set of that number (picture and
+  // hint), or null; the base has none.
+  virtual KxWFBResource* GetButtonResource(int /*index*/) { return nullptr; }
 
   // Owner of the program's alerts and where the focus returns after playback.
   virtual HWND GetMainWindow() { return nullptr; }

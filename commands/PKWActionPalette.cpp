@@ -14,20 +14,27 @@
 #include "win32/gdi.h"
 #include "win32/gdi_user.h"
 #include "win32/resources.h"
+#include "qzw/qzLastError.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
 
 namespace {
 
-// The image buttons: id, x, and the picture drawn on it.
-struct ImageButton {
+// The picture buttons before the separator: id, x, and the application's
+// button image set whose picture and hint it shows.
+struct PictureButton {
   int id;
   int x;
+  int imageSet;
 };
-constexpr ImageButton kButtons[] = {{PKActionPalette::kStopButton, 147},   {PKActionPalette::kRecordButton, 168},
-                                    {PKActionPalette::kPlayButton, 189},   {PKActionPalette::kDeleteButton, 210},
-                                    {PKActionPalette::kNewActionButton, 231}, {PKActionPalette::kMenuButton, 261}};
+constexpr PictureButton kPictureButtons[] = {{PKActionPalette::kStopButton, 147, 26},
+                                             {PKActionPalette::kRecordButton, 168, 27},
+                                             {PKActionPalette::kPlayButton, 189, 25},
+                                             {PKActionPalette::kDeleteButton, 210, 23},
+                                             {PKActionPalette::kNewActionButton, 231, 24}};
+constexpr int kMenuButtonX = 261, kMenuImageSet = 22;
+constexpr int kButtonY = 4, kButtonSize = 20;
 
 }  // namespace
 
@@ -39,57 +46,52 @@ PKWActionPalette::PKWActionPalette(PKActionSetManager* manager) {
 
 PKWActionPalette::~PKWActionPalette() { DestroyPaletteWindow(); }
 
-void PKWActionPalette::GetWndClassName(KxString* out) { *out = "PKWActionPalette"; }
+void PKWActionPalette::GetWndClassName(KxString* out) { *out = "PKActionPalette"; }
 
-void PKWActionPalette::CreateControls() {
-  HINSTANCE instance = kxwGetInstanceHandle();
-  HWND set = ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 3, 4, 140, 20, m_hWnd,
-                               (HMENU)(INT_PTR)kSetButton, instance, nullptr);
-  HFONT font = pkGetCommandHost()->GetPaletteFont(0);
-  if (set && font) ::SendMessageA(set, WM_SETFONT, (WPARAM)font, 0);
-  for (const ImageButton& button : kButtons)
-    ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, button.x, 4, 20, 20, m_hWnd,
-                      (HMENU)(INT_PTR)button.id, instance, nullptr);
-  ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_SUNKEN, 255, 4, 2, 20, m_hWnd,
-                    (HMENU)(INT_PTR)kSeparator, instance, nullptr);
-  ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, kBandHeight, 16, 16, m_hWnd,
-                    (HMENU)(INT_PTR)kScrollBar, instance, nullptr);
+int PKWActionPalette::OnCreateWindow() {
+  const DWORD child = WS_CHILD | WS_VISIBLE;
+  PKCommandHost* host = pkGetCommandHost();
+  if (!m_setButton.Create(m_hWnd, child | WS_BORDER, 0, kSetButton, "", 3, kButtonY, 140, kButtonSize)) return -1;
+  if (HFONT font = host ? host->GetPaletteFont(0) : nullptr)
+    ::SendMessageA(m_setButton.GetHandle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), 1);
+  // A picture is one image item of the application's set; its hint shows as
+  // the tool tip and, before its line break, in the main window's status bar.
+  auto make = [&](KxWFlatButton& button, int id, int x, int imageSet) {
+    if (!button.Create(m_hWnd, child, 0, static_cast<UINT>(id), "", x, kButtonY, kButtonSize, kButtonSize))
+      return false;
+    if (KxWFBResource* image = host ? host->GetButtonResource(imageSet) : nullptr)
+      button.InsertImage(image, -1, nullptr, 1, 0);
+    return true;
+  };
+  for (int i = 0; i < static_cast<int>(std::size(kPictureButtons)); ++i) {
+    const PictureButton& b = kPictureButtons[i];
+    // Recording and playback show as the pressed look of their buttons.
+    if (b.id == kRecordButton || b.id == kPlayButton)
+      m_pictureButtons[i].SetStyle(m_pictureButtons[i].GetStyle() | KxWFlatButton::kCheck, 0);
+    if (!make(m_pictureButtons[i], b.id, b.x, b.imageSet)) return -1;
+  }
+  if (!m_separator.Create(m_hWnd, child | SS_GRAYFRAME | SS_SUNKEN, 0, kSeparator, "", 255, kButtonY, 2, kButtonSize))
+    return -1;
+  if (!make(m_menuButton, kMenuButton, kMenuButtonX, kMenuImageSet)) return -1;
+  return 0;
 }
 
-void PKWActionPalette::DrawButton(const DRAWITEMSTRUCT& item) {
-  HDC dc = item.hDC;
-  RECT r = item.rcItem;
-  const bool down = (item.itemState & ODS_SELECTED) || IsButtonChecked(static_cast<int>(item.CtlID));
-  const bool disabled = !::IsWindowEnabled(item.hwndItem);
-  ::FillRect(dc, &r, ::GetSysColorBrush(down ? COLOR_BTNSHADOW : COLOR_BTNFACE));
-  ::DrawEdge(dc, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-  int picture = -1;
-  for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i)
-    if (kButtons[i].id == static_cast<int>(item.CtlID)) picture = kFirstButtonImage + i;
-  if (picture < 0 || disabled) {
-    // A disabled button shows only its face; its picture would invite a click.
-    return;
-  }
-  HBITMAP bitmap = ::LoadBitmapA(pkCommandsModule(), MAKEINTRESOURCEA(picture));
-  if (!bitmap) return;
-  HDC source = ::CreateCompatibleDC(dc);
-  HGDIOBJ old = ::SelectObject(source, bitmap);
-  const int x = r.left + (r.right - r.left - 16) / 2 + (down ? 1 : 0);
-  const int y = r.top + (r.bottom - r.top - 16) / 2 + (down ? 1 : 0);
-  ::TransparentBlt(dc, x, y, 16, 16, source, 0, 0, 16, 16, RGB(0xFF, 0x00, 0xFF));
-  ::SelectObject(source, old);
-  ::DeleteDC(source);
-  ::DeleteObject(bitmap);
+KxWFlatButton* PKWActionPalette::GetFlatButton(int id) {
+  if (id == kSetButton) return &m_setButton;
+  if (id == kMenuButton) return &m_menuButton;
+  for (int i = 0; i < static_cast<int>(std::size(kPictureButtons)); ++i)
+    if (kPictureButtons[i].id == id) return &m_pictureButtons[i];
+  return nullptr;
 }
 
 void PKWActionPalette::UpdateSetButton() {
-  HWND button = m_hWnd ? ::GetDlgItem(m_hWnd, kSetButton) : nullptr;
-  if (!button) return;
+  if (!m_setButton.GetHandle()) return;
   KxString text;
   PKActionSetManager* manager = GetManager();
   if (PKActionSet* set = GetCurrentSet()) set->GetDisplayName(text, true);
-  ::SetWindowTextA(button, text.GetStr());
-  ::EnableWindow(button, manager && manager->GetCount() > 0);
+  m_setButton.SetItemText(text.GetStr() ? text.GetStr() : "", 0);
+  ::InvalidateRect(m_setButton.GetHandle(), nullptr, TRUE);
+  ::EnableWindow(m_setButton.GetHandle(), manager && manager->GetCount() > 0);
 }
 
 int PKWActionPalette::IsShown() const { return m_hWnd && m_visible && ::IsWindowVisible(m_hWnd); }
@@ -117,6 +119,14 @@ void PKWActionPalette::GetIdealSize(SIZE* out) const {
 }
 
 void PKWActionPalette::InitialUpdate() {
+  // The list's scroll bar along the list's right edge, then the list itself.
+  if (m_hWnd && !::GetDlgItem(m_hWnd, kScrollBar)) {
+    RECT list{};
+    GetListRect(&list);
+    const int width = ::GetSystemMetrics(SM_CXVSCROLL);
+    ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, list.right - width, list.top, width,
+                      list.bottom - list.top, m_hWnd, (HMENU)(INT_PTR)kScrollBar, kxwGetInstanceHandle(), nullptr);
+  }
   OnCreate();
   Redraw();
 }
@@ -125,11 +135,11 @@ int PKWActionPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
                                            DWORD mapId) {
   if (mapId != 0) return 0;
   switch (message) {
-    case WM_CREATE:
-      return RunMapEntry(result, [&] {
-        CreateControls();
-        return 0;
-      });
+    case WM_CREATE: return RunMapEntry(result, [&] { return static_cast<LRESULT>(OnCreateWindow()); });
+    case WM_DESTROY:
+      // The set button goes first; the other controls go with the palette.
+      if (m_setButton.GetHandle() && ::IsWindow(m_setButton.GetHandle())) ::DestroyWindow(m_setButton.GetHandle());
+      break;
     case WM_ERASEBKGND: return RunMapEntry(result, [] { return 1; });
     case WM_PAINT:
       return RunMapEntry(result, [&] {
@@ -197,17 +207,22 @@ int PKWActionPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
       }
       break;
     case WM_COMMAND:
-      return RunMapEntry(result, [&] {
-        if (HIWORD(wParam) == BN_CLICKED || lParam == 0) OnCommand(LOWORD(wParam));
-      });
-    case WM_DRAWITEM:
-      return RunMapEntry(result, [&] {
-        DrawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      // A click or a menu choice; one the logic does not take goes on to the
+      // buttons' reflection and the palette frame.
+      if (OnCommand(LOWORD(wParam), HIWORD(wParam))) {
+        *result = 0;
         return 1;
-      });
+      }
+      break;
   }
   if (ReflectToChildControl(hwnd, nullptr, message, wParam, lParam, result)) return 1;
   return PKWPaletteWindowT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
+bool PKWActionPalette::OnCommand(int id, int code) {
+  if (code != 0) return false;
+  qzSetLastError(0);
+  return OnCommand(id);
 }
 
 void PKWActionPalette::OnVScroll(int request, HWND bar) {

@@ -64,6 +64,10 @@ public:
   TestHost() : m_scope(pkServicesChanged([this](PKServices& s) { s.commandHost = this; })) {}
 
   PKActionPalette* GetActionPalette() override { return palette; }
+  KxWFBResource* GetButtonResource(int index) override {
+    auto it = buttonResources.find(index);
+    return it == buttonResources.end() ? nullptr : it->second;
+  }
   PKLayerClipboard* GetLayerClipboard() override { return clipboard; }
   int IsMenuCommandEnabled(int32_t menuId, int32_t category, int initial) override {
     menuAsked.push_back(menuId);
@@ -142,6 +146,8 @@ public:
     PKLPIModule* module;
   };
   PKActionPalette* palette = nullptr;
+  // The application's flat-button image sets, by number.
+  std::map<int, KxWFBResource*> buttonResources;
   PKLayerClipboard* clipboard = nullptr;
   std::map<int32_t, int> menuStates;
   std::vector<int32_t> menuAsked;

@@ -19,6 +19,7 @@
 #include "PKCommandBase.h"
 #include "PKCommandFactory.h"
 #include "PKCommandSettingsDataBase.h"
+#include "KxWFBResource.h"
 #include "PKWActionPalette.h"
 #include "PkPaletteLifetime.h"
 #include "ControlTestSupport.h"
@@ -880,4 +881,97 @@ TEST_F(ActionPaletteTest, ContextMenuAndToolTipNotifications) {
   kxwSetMainWnd(oldMain, nullptr);
   DestroyWindow(main);
   EXPECT_EQ(resets, std::vector<WPARAM>{(WPARAM)w});
+}
+
+TEST_F(ActionPaletteTest, TheSevenButtonsAreFlatButtonsWhoseHintsReachTheTipAndTheStatusBar) {
+  // The main window takes the status texts; the buttons' hints go there.
+  static std::vector<std::pair<UINT, std::string>> status;
+  status.clear();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = [](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == KxWFlatButton::kHintShow) status.emplace_back(m, (const char*)lp);
+    if (m == KxWFlatButton::kHintHide) status.emplace_back(m, "");
+    return DefWindowProcA(h, m, wp, lp);
+  };
+  wc.lpszClassName = "ActionPaletteHintMain";
+  RegisterClassA(&wc);
+  HWND main = CreateWindowExA(0, "ActionPaletteHintMain", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                              nullptr);
+  ASSERT_NE(main, nullptr);
+  const HWND oldMain = kxwGetMainWnd();
+  kxwSetMainWnd(main, nullptr);
+  // The application's image sets 22 to 27, each with its own hint.
+  KxWFBResource images[6];
+  for (int set = 22; set <= 27; ++set) {
+    images[set - 22].m_strHint = ("status " + std::to_string(set) + "\ntip " + std::to_string(set)).c_str();
+    host.buttonResources[set] = &images[set - 22];
+  }
+  pktest::ScratchFolder other{"palette_buttons"};
+  PKWActionPalette window(new PKActionSetManager(KxFilePath(other.Path().c_str())));
+  window.Create(nullptr);
+  ASSERT_NE(window.GetHandle(), nullptr);
+  window.Show(1, 1);
+  // Each button shows the picture of its set, the set button the set's name.
+  const std::pair<int, int> sets[] = {{101, 26}, {102, 27}, {103, 25}, {104, 23}, {105, 24}, {107, 22}};
+  for (auto [id, set] : sets) {
+    KxWFlatButton* button = window.GetFlatButton(id);
+    ASSERT_NE(button, nullptr) << id;
+    EXPECT_EQ(button->GetHandle(), GetDlgItem(window.GetHandle(), id)) << id;
+    ASSERT_EQ(button->GetItemCount(), 1) << id;
+    EXPECT_EQ(button->GetItem(0)->resource, &images[set - 22]) << id;
+  }
+  KxWFlatButton* setButton = window.GetFlatButton(PKActionPalette::kSetButton);
+  ASSERT_NE(setButton, nullptr);
+  EXPECT_EQ(setButton->GetHandle(), GetDlgItem(window.GetHandle(), PKActionPalette::kSetButton));
+  ASSERT_EQ(setButton->GetItemCount(), 1);
+  EXPECT_EQ(Utf8(setButton->GetItem(0)->resource->m_strCaption), "默认设定");
+  EXPECT_TRUE(IsWindowEnabled(setButton->GetHandle()));
+  EXPECT_EQ(window.GetFlatButton(PKActionPalette::kSeparator), nullptr);
+  // The list's scroll bar stands along the list's right edge.
+  HWND bar = GetDlgItem(window.GetHandle(), PKActionPalette::kScrollBar);
+  ASSERT_NE(bar, nullptr);
+  RECT list{}, barRect{};
+  window.GetListRect(&list);
+  GetWindowRect(bar, &barRect);
+  MapWindowPoints(nullptr, window.GetHandle(), (POINT*)&barRect, 2);
+  EXPECT_EQ(barRect.right, list.right);
+  EXPECT_EQ(barRect.top, list.top);
+  EXPECT_EQ(barRect.right - barRect.left, GetSystemMetrics(SM_CXVSCROLL));
+  // The play button's tip: the text after the line break in the tip, the
+  // text before it in the status bar while the tip shows, the default text
+  // when it goes.
+  KxWFlatButton* play = window.GetFlatButton(PKActionPalette::kPlayButton);
+  HWND tip = play->GetToolTipWindow();
+  ASSERT_NE(tip, nullptr);
+  NMTTDISPINFOA need{};
+  need.hdr = NMHDR{tip, KxWFlatButton::kToolId, (UINT)TTN_NEEDTEXT};
+  SendMessageA(play->GetHandle(), WM_NOTIFY, KxWFlatButton::kToolId, (LPARAM)&need);
+  ASSERT_NE(need.lpszText, nullptr);
+  EXPECT_EQ(std::string(need.lpszText), "tip 25");
+  for (UINT code : {(UINT)TTN_SHOW, (UINT)TTN_POP}) {
+    NMHDR header{tip, KxWFlatButton::kToolId, code};
+    SendMessageA(play->GetHandle(), WM_NOTIFY, KxWFlatButton::kToolId, (LPARAM)&header);
+  }
+  using Note = std::pair<UINT, std::string>;
+  EXPECT_EQ(status, (std::vector<Note>{{KxWFlatButton::kHintShow, "status 25"}, {KxWFlatButton::kHintHide, ""}}));
+  // Recording shows as the record button's checked look, playback's button
+  // stays up; a button notification other than a click does nothing.
+  EXPECT_EQ(SendMessageA(GetDlgItem(window.GetHandle(), PKActionPalette::kRecordButton), BM_GETCHECK, 0, 0), 0);
+  window.SetRecording(1);
+  EXPECT_EQ(SendMessageA(GetDlgItem(window.GetHandle(), PKActionPalette::kRecordButton), BM_GETCHECK, 0, 0), 1);
+  EXPECT_EQ(SendMessageA(GetDlgItem(window.GetHandle(), PKActionPalette::kPlayButton), BM_GETCHECK, 0, 0), 0);
+  SendMessageA(window.GetHandle(), WM_COMMAND, MAKELONG(PKActionPalette::kStopButton, BN_DOUBLECLICKED),
+               (LPARAM)GetDlgItem(window.GetHandle(), PKActionPalette::kStopButton));
+  EXPECT_TRUE(PKActionPalette::IsRecording());
+  // A click on the stop button ends the recording.
+  SendMessageA(window.GetHandle(), WM_COMMAND, MAKELONG(PKActionPalette::kStopButton, BN_CLICKED),
+               (LPARAM)GetDlgItem(window.GetHandle(), PKActionPalette::kStopButton));
+  EXPECT_FALSE(PKActionPalette::IsRecording());
+  EXPECT_EQ(SendMessageA(GetDlgItem(window.GetHandle(), PKActionPalette::kRecordButton), BM_GETCHECK, 0, 0), 0);
+  // A picture for people: the band with its buttons.
+  RedrawWindow(window.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_TRUE(pkSaveWindowPng(window.GetHandle(), PK_BINARY_DIR "/action_palette_buttons.png"));
+  host.buttonResources.clear();
+  kxwSetMainWnd(oldMain, nullptr);
+  DestroyWindow(main);
 }

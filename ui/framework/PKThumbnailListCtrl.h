@@ -14,14 +14,15 @@ class PKThumbnailListCtrl {
 
   // --- Operations the hosting window calls.
   // Resets hover and scroll state, then lays out.
-  virtual void Initialize() = 0;
-  virtual void Cleanup() = 0;
+  virtual void OnCreate() = 0;
+  virtual void OnDestroy() = 0;
   // Places the scroll bar, sets its range and page, disables it when all rows
   // fit and clamps the first visible row.
   virtual void UpdateScrollBar() = 0;
-  virtual void Draw(HDC dc) = 0;
-  virtual void OnHover(POINT point) = 0;
-  virtual void OnHoverEnd() = 0;
+  // Paints the whole list (the window does not erase otherwise).
+  virtual void OnEraseBackground(HDC dc) = 0;
+  virtual void OnMouseMove(POINT point) = 0;
+  virtual void OnMouseLeave() = 0;
   virtual void OnLButtonDown(POINT point, int doubleClick) = 0;
   virtual void OnLButtonUp(POINT point) = 0;
   virtual void OnRButtonDown(POINT point, int doubleClick) = 0;
@@ -38,16 +39,19 @@ class PKThumbnailListCtrl {
   virtual void SetViewByCommand(int commandId) = 0;
   // Which of the two extra buttons of the tool list is shown pressed (1 or 2; 0 none).
   virtual int GetShapeMode() const { return 0; }
-  virtual void OpenContextMenu(POINT screen) = 0;
+  // The list's menu at the screen point (flags: 0).
+  virtual void ShowContextMenu(int x, int y, int flags) = 0;
   virtual int GetItemCount() const = 0;
 
   // --- Platform operations the hosting window implements.
-  virtual void RedrawList() = 0;
-  virtual HWND GetListWindow() = 0;
+  virtual void Invalidate() = 0;
+  virtual HWND GetWindowHandle() = 0;
   // The client area without the scroll bar.
-  virtual void GetListArea(RECT* out) = 0;
-  // An item was taken (the list pop-up closes on either).
-  virtual void NotifyItemTaken1() = 0;
-  virtual void NotifyItemTaken2() = 0;
-  virtual void ShowStatusText(const char* text) = 0;
+  virtual void GetListRect(RECT* out) = 0;
+  // An item was chosen, or the selection changed (the list pop-up closes on
+  // either).
+  virtual void NotifyItemChosen() = 0;
+  virtual void NotifySelectionChanged() = 0;
+  // The hovered item's hint for the owner's status bar; null for none.
+  virtual void ShowHint(const char* text) = 0;
 };

@@ -191,7 +191,7 @@ void PKWListPopupBase::OnButton(int commandId) {
   if (commandId == kMenuButtonId) {
     POINT at;
     ::GetCursorPos(&at);
-    GetList()->OpenContextMenu(at);
+    GetList()->ShowContextMenu(at.x, at.y, 0);
     return;
   }
   GetList()->SetViewByCommand(commandId);

@@ -1,7 +1,7 @@
 // The window that hosts a thumbnail list logic T (a PKThumbnailListCtrl):
 // makes its vertical scroll bar, turns window messages into the logic's
 // operations and implements the logic's platform operations. T names the
-// window class (T::kWndClassName).
+// window class (T::GetClassName).
 #pragma once
 
 #include "KxString.h"
@@ -19,20 +19,20 @@ class PKWThumbnailListCtrl : public KxWWindowImplT<KxWindow>, public T {
  public:
   using KxWWindowImplT<KxWindow>::Create;
 
-  void GetWndClassName(KxString* out) override { *out = T::kWndClassName; }
+  void GetWndClassName(KxString* out) override { this->GetClassName(out); }
 
-  void RedrawList() override { RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE); }
-  HWND GetListWindow() override { return m_hWnd; }
-  void GetListArea(RECT* out) override {
+  void Invalidate() override { RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE); }
+  HWND GetWindowHandle() override { return m_hWnd; }
+  void GetListRect(RECT* out) override {
     ::GetClientRect(m_hWnd, out);
     if (IsRectEmpty(out)) return;
     RECT bar{};
     if (HWND scroll = GetDlgItem(m_hWnd, this->GetScrollBarId())) ::GetWindowRect(scroll, &bar);
     out->right -= bar.right - bar.left;
   }
-  void NotifyItemTaken1() override { NotifyParent(1); }
-  void NotifyItemTaken2() override { NotifyParent(2); }
-  void ShowStatusText(const char* text) override {
+  void NotifyItemChosen() override { NotifyParent(1); }
+  void NotifySelectionChanged() override { NotifyParent(2); }
+  void ShowHint(const char* text) override {
     SendMessageA(GetParent(m_hWnd), kPKWStatusTextMessage, 0, (LPARAM)text);
   }
 
@@ -49,14 +49,14 @@ class PKWThumbnailListCtrl : public KxWWindowImplT<KxWindow>, public T {
           CreateWindowExA(0, "SCROLLBAR", nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, client.right - width, 0, width,
                           client.bottom, m_hWnd, (HMENU)(INT_PTR)this->GetScrollBarId(), kxwGetInstanceHandle(),
                           nullptr);
-          this->Initialize();
+          this->OnCreate();
           return 0;
         });
-      case WM_DESTROY: return this->RunMapEntry(result, [&] { this->Cleanup(); });
+      case WM_DESTROY: return this->RunMapEntry(result, [&] { this->OnDestroy(); });
       case WM_SIZE: return this->RunMapEntry(result, [&] { this->UpdateScrollBar(); });
       case WM_ERASEBKGND:
         return this->RunMapEntry(result, [&] {
-          this->Draw((HDC)wParam);
+          this->OnEraseBackground((HDC)wParam);
           return 1;
         });
       case WM_KEYUP:
@@ -67,7 +67,7 @@ class PKWThumbnailListCtrl : public KxWWindowImplT<KxWindow>, public T {
         });
       case WM_KEYDOWN: return this->RunMapEntry(result, [] {});
       case WM_VSCROLL: return this->RunMapEntry(result, [&] { OnVScroll(LOWORD(wParam), (HWND)lParam); });
-      case WM_MOUSEMOVE: return this->RunMapEntry(result, [&] { this->OnHover(pt); });
+      case WM_MOUSEMOVE: return this->RunMapEntry(result, [&] { this->OnMouseMove(pt); });
       case WM_LBUTTONDOWN:
       case WM_LBUTTONDBLCLK:
         return this->RunMapEntry(result, [&] {
@@ -95,14 +95,14 @@ class PKWThumbnailListCtrl : public KxWWindowImplT<KxWindow>, public T {
           // Forward turns scroll back up the list.
           int amount = (short)HIWORD(wParam) > 0 ? -1 : 1;
           this->Scroll(this->GetScrollBarId(), amount, 1);
-          RedrawList();
+          Invalidate();
         });
       case WM_SIZING:
         return this->RunMapEntry(result, [&] {
           this->UpdateScrollBar();
           return DefWindowProc(m_hWnd, message, wParam, lParam);
         });
-      case WM_MOUSELEAVE: return this->RunMapEntry(result, [&] { this->OnHoverEnd(); });
+      case WM_MOUSELEAVE: return this->RunMapEntry(result, [&] { this->OnMouseLeave(); });
     }
     return 0;
   }
@@ -129,6 +129,6 @@ class PKWThumbnailListCtrl : public KxWWindowImplT<KxWindow>, public T {
     }
     bool lines = request == SB_LINEUP || request == SB_LINEDOWN;
     this->Scroll(GetDlgCtrlID(bar), amount, lines ? 1 : 0);
-    RedrawList();
+    Invalidate();
   }
 };

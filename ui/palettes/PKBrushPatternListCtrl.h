@@ -17,6 +17,8 @@ namespace PKTOOL {
 class PKBrushPatternListCtrl : public PKThumbnailListLogic {
 public:
   static constexpr const char* kWndClassName = "PKBrushPatternListCtrl";
+  // The window class of the list: "PKBrushPatternListCtrl".
+  void GetClassName(KxString* out) const { *out = kWndClassName; }
   enum : UINT { kMenu = 1019 };
 
   struct PatternListItem {

@@ -72,7 +72,7 @@ PKThumbnailListLogic::Layout PKThumbnailListLogic::GetLayout() {
   }
   l.cellWidth += 1;
   l.cellHeight += 1;
-  GetListArea(&l.list);
+  GetListRect(&l.list);
   l.columns = std::max(1, static_cast<int>(l.list.right - l.list.left) / l.cellWidth);
   const int count = GetItemCount();
   const int rows = (count + l.columns - 1) / l.columns;
@@ -129,7 +129,7 @@ void PKThumbnailListLogic::SetViewMode(uint32_t mode, int redraw) {
   viewMode = mode;
   scrollAnchored = 0;
   if (!redraw) return;
-  RedrawList();
+  Invalidate();
   UpdateScrollBar();
 }
 
@@ -139,7 +139,7 @@ void PKThumbnailListLogic::SetSortMode(int32_t mode, int redraw) {
   scrollAnchored = 0;
   if (!redraw) return;
   SortItems();
-  RedrawList();
+  Invalidate();
   UpdateScrollBar();
 }
 
@@ -162,14 +162,14 @@ uint32_t PKThumbnailListLogic::GetSelectedColor() const { return pkGetToolAppHos
 
 // ---- Window events ----
 
-void PKThumbnailListLogic::Initialize() {
+void PKThumbnailListLogic::OnCreate() {
   scrollAnchored = 0;
   scrollOffset = 0;
   SortItems();
 }
 
 void PKThumbnailListLogic::UpdateScrollBar() {
-  HWND window = GetListWindow();
+  HWND window = GetWindowHandle();
   HWND bar = window ? ::GetDlgItem(window, scrollBarId) : nullptr;
   if (!scrollAnchored && GetItemCount() > 0) {
     scrollOffset = std::max(0, ScrollPositionFor(selected));
@@ -202,7 +202,7 @@ void PKThumbnailListLogic::UpdateScrollBar() {
 }
 
 bool PKThumbnailListLogic::ScrollList(int delta, int byRow, int barId) {
-  HWND window = GetListWindow();
+  HWND window = GetWindowHandle();
   HWND bar = window ? ::GetDlgItem(window, barId) : nullptr;
   if (!bar || !::IsWindowEnabled(bar)) return false;
   SCROLLINFO si{};
@@ -226,7 +226,7 @@ bool PKThumbnailListLogic::ScrollList(int delta, int byRow, int barId) {
   ::SetScrollPos(bar, SB_CTL, position, TRUE);
   if (position == scrollOffset) return false;
   scrollOffset = position;
-  RedrawList();
+  Invalidate();
   return true;
 }
 
@@ -234,17 +234,17 @@ void PKThumbnailListLogic::OnLButtonDown(POINT point, int doubleClick) {
   const int hit = HitTest(point.x, point.y);
   if (hit < 0) return;
   if (hit == selected) {
-    NotifyItemTaken1();
+    NotifyItemChosen();
     return;
   }
   selected = hit;
-  RedrawList();
-  NotifyItemTaken2();
-  if (doubleClick) NotifyItemTaken1();
+  Invalidate();
+  NotifySelectionChanged();
+  if (doubleClick) NotifyItemChosen();
 }
 
-void PKThumbnailListLogic::OnHover(POINT point) {
-  if (HWND window = GetListWindow()) {
+void PKThumbnailListLogic::OnMouseMove(POINT point) {
+  if (HWND window = GetWindowHandle()) {
     TRACKMOUSEEVENT track{};
     track.cbSize = sizeof track;
     track.dwFlags = TME_LEAVE;
@@ -254,23 +254,23 @@ void PKThumbnailListLogic::OnHover(POINT point) {
   const int hit = HitTest(point.x, point.y);
   if (hit == hover) return;
   hover = hit;
-  RedrawList();
+  Invalidate();
   KxString hint;
   if (hit >= 0 && GetItemHint(hint, hit))
-    ShowStatusText(hint.GetStr());
+    ShowHint(hint.GetStr());
   else
-    ShowStatusText(nullptr);
+    ShowHint(nullptr);
 }
 
-void PKThumbnailListLogic::OnHoverEnd() {
+void PKThumbnailListLogic::OnMouseLeave() {
   if (hover == -1) return;
   hover = -1;
-  RedrawList();
+  Invalidate();
 }
 
 void PKThumbnailListLogic::OnRButtonUp(POINT point) {
-  if (HWND window = GetListWindow()) ::ClientToScreen(window, &point);
-  OpenContextMenu(point);
+  if (HWND window = GetWindowHandle()) ::ClientToScreen(window, &point);
+  ShowContextMenu(point.x, point.y, 0);
 }
 
 void PKThumbnailListLogic::PrepareMenu(HMENU popup) {
@@ -281,7 +281,7 @@ void PKThumbnailListLogic::PrepareMenu(HMENU popup) {
   ::CheckMenuItem(popup, kCmdDescending, MF_BYCOMMAND | (Descending() ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void PKThumbnailListLogic::OpenContextMenu(POINT screen) {
+void PKThumbnailListLogic::ShowContextMenu(int x, int y, int /*flags*/) {
   HMENU menu = ::LoadMenuA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(GetMenuId()));
   HMENU popup = menu ? ::GetSubMenu(menu, 0) : nullptr;
   if (!popup) {
@@ -289,15 +289,15 @@ void PKThumbnailListLogic::OpenContextMenu(POINT screen) {
     return;
   }
   PrepareMenu(popup);
-  const int chosen = ::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0,
-                                      GetListWindow(), nullptr);
+  const int chosen = ::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, 0,
+                                      GetWindowHandle(), nullptr);
   ::DestroyMenu(menu);
   if (chosen) OnCommand(chosen);
 }
 
 // ---- Painting ----
 
-void PKThumbnailListLogic::Draw(HDC dc) {
+void PKThumbnailListLogic::OnEraseBackground(HDC dc) {
   if (!scrollAnchored) UpdateScrollBar();
   Layout l = GetLayout();
   if (::IsRectEmpty(&l.list)) return;
@@ -376,7 +376,7 @@ void PKThumbnailListLogic::Paint(HDC dc, const Layout& l) {
         }
         if (pass == 2 && imageBuilt && static_cast<int>(::GetTickCount() - start) > imageTimeBudget) {
           // The next paint draws the pictures built so far at once and goes on.
-          RedrawList();
+          Invalidate();
           stop = true;
           break;
         }

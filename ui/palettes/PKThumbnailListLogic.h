@@ -81,12 +81,12 @@ public:
   virtual uint32_t GetSelectedColor() const;
 
   // ---- ::PKThumbnailListCtrl ----
-  void Initialize() override;
-  void Cleanup() override {}
+  void OnCreate() override;
+  void OnDestroy() override {}
   void UpdateScrollBar() override;
-  void Draw(HDC dc) override;
-  void OnHover(POINT point) override;
-  void OnHoverEnd() override;
+  void OnEraseBackground(HDC dc) override;
+  void OnMouseMove(POINT point) override;
+  void OnMouseLeave() override;
   void OnLButtonDown(POINT point, int doubleClick) override;
   void OnLButtonUp(POINT) override {}
   void OnRButtonDown(POINT, int) override {}
@@ -95,7 +95,7 @@ public:
   int GetScrollBarId() const override { return scrollBarId; }
   int GetViewStyle() const override { return static_cast<int>(viewMode); }
   void SetViewByCommand(int commandId) override { OnCommand(commandId); }
-  void OpenContextMenu(POINT screen) override;
+  void ShowContextMenu(int x, int y, int flags) override;
 
   int32_t scrollBarId = 0;
   uint32_t viewMode = kViewText;

@@ -130,7 +130,7 @@ void PKToolListCtrl::SetImageKind(int32_t kind, int redraw) {
   if (!kindChoice || kind == imageKind) return;
   imageKind = kind;
   if (!redraw) return;
-  RedrawList();
+  Invalidate();
   UpdateScrollBar();
 }
 
@@ -269,7 +269,7 @@ bool PKToolListCtrl::OnCommand(int id) {
     const int32_t kind = id == kCmdBrushShape ? kImageBrushShape : kImageToolIcon;
     if (kindChoice && kind != imageKind) {
       imageKind = kind;
-      RedrawList();
+      Invalidate();
       UpdateScrollBar();
     }
     return true;

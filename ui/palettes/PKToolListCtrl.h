@@ -18,6 +18,8 @@ class PKTool;
 class PKToolListCtrl : public PKThumbnailListLogic {
 public:
   static constexpr const char* kWndClassName = "PKToolListCtrl";
+  // The window class of the list: "PKToolListCtrl".
+  void GetClassName(KxString* out) const { *out = kWndClassName; }
   enum : UINT { kMenu = 1018 };
   enum : int32_t { kImageBrushShape = 1, kImageToolIcon = 2 };
 

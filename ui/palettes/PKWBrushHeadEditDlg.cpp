@@ -133,7 +133,7 @@ void PKWBrushHeadEditDlg::LimitSize(WPARAM edge, RECT* r) {
 void PKWBrushHeadEditDlg::ShowListMenu() {
   POINT at{};
   ::GetCursorPos(&at);
-  m_list.OpenContextMenu(at);
+  m_list.ShowContextMenu(at.x, at.y, 0);
 }
 
 void PKWBrushHeadEditDlg::EnableButtons() {
@@ -177,11 +177,11 @@ void PKWBrushHeadEditDlg::OnButton(int control) {
     if (!AskNewName(name)) return;
     m_list.RenameSelected(name.GetStr(), 1);
     m_list.SortItems();
-    m_list.RedrawList();
+    m_list.Invalidate();
   } else if (control == kDelete) {
     if (!AskDelete(pattern.name)) return;
     m_list.DeleteSelected(1);
-    m_list.RedrawList();
+    m_list.Invalidate();
     m_list.UpdateScrollBar();
     EnableButtons();
     UpdateStatus(nullptr);

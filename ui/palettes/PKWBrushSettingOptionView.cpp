@@ -78,17 +78,21 @@ void PKWBrushSettingOptionView::ChooseKind(int command) {
 
 int PKWBrushSettingOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message == WM_COMMAND && LOWORD(wParam) == kKindButton && HIWORD(wParam) == BN_CLICKED) {
-    RECT r{};
-    ::GetWindowRect(m_kindButton.GetHandle(), &r);
-    HMENU menu = BuildKindMenu();
-    const int chosen = ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, r.left, r.bottom, 0, m_hWnd, nullptr);
-    ::DestroyMenu(menu);
-    // The choice may rebuild the views: nothing of this view is used after it.
-    if (chosen) ChooseKind(chosen);
+    OnToolKindButton();
     *result = 0;
     return 1;
   }
   return PKWVariantSettingOptionView::OnViewMessage(message, wParam, lParam, result);
+}
+
+void PKWBrushSettingOptionView::OnToolKindButton() {
+  RECT r{};
+  ::GetWindowRect(m_kindButton.GetHandle(), &r);
+  HMENU menu = BuildKindMenu();
+  const int chosen = ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, r.left, r.bottom, 0, m_hWnd, nullptr);
+  ::DestroyMenu(menu);
+  // The choice may rebuild the views: nothing of this view is used after it.
+  if (chosen) ChooseKind(chosen);
 }
 
 }  // namespace PKTOOL

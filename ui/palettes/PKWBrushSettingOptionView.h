@@ -26,6 +26,8 @@ public:
   HMENU BuildKindMenu() const;
   // Makes the chosen drawing tool kind current; 0 for no choice.
   void ChooseKind(int command);
+  // Button 1478: the kind menu at the button's bottom-left corner.
+  void OnToolKindButton();
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;

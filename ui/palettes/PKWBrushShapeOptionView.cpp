@@ -201,17 +201,21 @@ int PKWBrushShapeOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, 
   } else if (id == kControlButton && code == BN_CLICKED) {
     OpenBrushControlDialog(kDirectionPage);
   } else if (id == kHeadTypeButton && code == BN_CLICKED) {
-    RECT r{};
-    ::GetWindowRect(m_headType.GetHandle(), &r);
-    HMENU menu = BuildHeadMenu();
-    const int chosen = ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, r.left, r.bottom, 0, m_hWnd, nullptr);
-    ::DestroyMenu(menu);
-    if (chosen) OnHeadCommand(chosen);
+    OnHeadTypeButton();
   } else {
     return 0;
   }
   *result = 0;
   return 1;
+}
+
+void PKWBrushShapeOptionView::OnHeadTypeButton() {
+  RECT r{};
+  ::GetWindowRect(m_headType.GetHandle(), &r);
+  HMENU menu = BuildHeadMenu();
+  const int chosen = ::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RETURNCMD, r.left, r.bottom, 0, m_hWnd, nullptr);
+  ::DestroyMenu(menu);
+  if (chosen) OnHeadCommand(chosen);
 }
 
 }  // namespace PKTOOL

@@ -40,6 +40,8 @@ public:
   HMENU BuildHeadMenu() const;
   // Runs a command of the head-type menu.
   void OnHeadCommand(int command);
+  // The head-type button: the head menu at the button's bottom-left corner.
+  void OnHeadTypeButton();
   // Runs the polygon editor on the head's polygon; 1 after OK.
   virtual int EditPolygon(PKBrushShapeParam& shape);
   // Runs the brush control dialog on a page for the view's tool.

@@ -38,6 +38,18 @@ int PKWBrushStylusOptionView::OnInitDialog() {
   return PKWToolOptionView::OnInitDialog();
 }
 
+void PKWBrushStylusOptionView::LoadCurve() {
+  const bool tilt = UsesTilt();
+  KxString input;
+  LoadPalettesString(input, tilt ? kStringTilt : kStringPressure);
+  PKBrushParam* brush = Brush();
+  if (m_graph && brush) m_graph->SetPoints(tilt ? brush->tiltCurve : brush->pressureCurve, tilt ? brush->tiltCount : brush->pressureCount);
+  ::SetDlgItemTextA(m_hWnd, kInputLabel, input.GetStr());
+  ::SetDlgItemTextA(m_hWnd, kInputLow, tilt ? "0" : "0%");
+  ::SetDlgItemTextA(m_hWnd, kInputHigh, tilt ? "90" : "100%");
+  if (m_graph) ::InvalidateRect(m_graph->GetHandle(), nullptr, TRUE);
+}
+
 void PKWBrushStylusOptionView::Refresh() {
   const bool tilt = UsesTilt();
   KxString format, input;
@@ -49,11 +61,7 @@ void PKWBrushStylusOptionView::Refresh() {
   PKBrushParam* brush = Brush();
   const uint32_t drive = brush ? brush->general.sizeControl.drive : 0;
   ::CheckDlgButton(m_hWnd, kSizeCheck, (drive & (kDrivePressure | kDriveTilt)) ? BST_CHECKED : BST_UNCHECKED);
-  if (m_graph && brush) m_graph->SetPoints(tilt ? brush->tiltCurve : brush->pressureCurve, tilt ? brush->tiltCount : brush->pressureCount);
-  ::SetDlgItemTextA(m_hWnd, kInputLabel, input.GetStr());
-  ::SetDlgItemTextA(m_hWnd, kInputLow, tilt ? "0" : "0%");
-  ::SetDlgItemTextA(m_hWnd, kInputHigh, tilt ? "90" : "100%");
-  if (m_graph) ::InvalidateRect(m_graph->GetHandle(), nullptr, TRUE);
+  LoadCurve();
   const bool sizeCheck = tool && (tool->kind == kToolKindPencil || tool->kind == kToolKindMagic);
   ::ShowWindow(::GetDlgItem(m_hWnd, kSizeCheck), sizeCheck ? SW_SHOWNA : SW_HIDE);
   // The marker's size follows the tilt by default; its pressure can drive

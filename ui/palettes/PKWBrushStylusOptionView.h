@@ -27,6 +27,9 @@ public:
   UINT GetTemplateId() override { return kTemplate; }
   int OnInitDialog() override;
   void Refresh() override;
+  // The graph shows the tool's curve (tilt for the marker, else pressure)
+  // with its input's labels, and is redrawn.
+  void LoadCurve();
   PKWCurveGraph* GetGraph() const { return m_graph.get(); }
 
 protected:

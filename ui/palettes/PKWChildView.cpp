@@ -45,11 +45,17 @@ bool Inside(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p
 
 int PrimaryButton() { return ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON; }
 
-// The tip's text of the shade button: before the newline the status bar's
-// text, after it the tip's own.
-KxString ShadeToolText(int shaded) {
+// The tip's text of a caption button: before the newline the status bar's
+// text, after it the tip's own. The shade button's says what a press does in
+// the shade state, the second button's what it does in the on/off state.
+KxString ToolText(UINT_PTR tool, int shaded, int enabled) {
   KxString text;
-  LoadPalettesString(text, shaded ? PKWChildView::kStringRestore : PKWChildView::kStringShade);
+  UINT id = 0;
+  if (tool == PKWChildView::kShadeTool)
+    id = shaded ? PKWChildView::kStringRestore : PKWChildView::kStringShade;
+  else if (tool == PKWChildView::kEnableTool)
+    id = enabled ? PKWChildView::kStringDisable : PKWChildView::kStringEnable;
+  if (id) LoadPalettesString(text, id);
   return text;
 }
 
@@ -72,6 +78,23 @@ void PKWChildView::SetStyle(uint16_t style) {
   if (m_hWnd)
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  UpdateSecondTool();
+  if (m_hWnd) OnSize();
+}
+
+void PKWChildView::UpdateSecondTool() {
+  if (!m_toolTip.GetHandle()) return;
+  TOOLINFOA info{};
+  info.cbSize = sizeof info;
+  info.hwnd = m_hWnd;
+  info.uId = kEnableTool;
+  const bool has = ::SendMessageA(m_toolTip.GetHandle(), TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)) != 0;
+  if (HasSecondButton() && !has) {
+    const RECT empty{0, 0, 0, 0};
+    m_toolTip.AddTool(m_hWnd, LPSTR_TEXTCALLBACKA, &empty, kEnableTool);
+  } else if (!HasSecondButton() && has) {
+    m_toolTip.DelTool(m_hWnd, kEnableTool);
+  }
 }
 
 void PKWChildView::GetCaptionRect(RECT* out) const {
@@ -86,6 +109,14 @@ void PKWChildView::GetCaptionButtonRect(RECT* out) const {
   GetCaptionRect(&k);
   const int top = (k.bottom - k.top) / 2 - (c - 4) / 2;
   *out = RECT{k.left + 2, top, k.left + c - 2, top + c - 4};
+}
+
+void PKWChildView::GetSecondButtonRect(RECT* out) const {
+  RECT shade{}, k{};
+  GetCaptionButtonRect(&shade);
+  GetCaptionRect(&k);
+  const int width = shade.right - shade.left;
+  *out = RECT{k.right - 2 - width, shade.top, k.right - 2, shade.bottom};
 }
 
 COLORREF PKWChildView::GetCaptionFaceColor() {
@@ -132,6 +163,16 @@ void PKWChildView::SetShade(int shade) {
   }
   m_shaded = shade;
   OnShadeChanged();
+}
+
+void PKWChildView::ToggleEnable() { SetViewEnabled(m_enabled ? 0 : 1); }
+
+void PKWChildView::SetViewEnabled(int enabled) {
+  enabled = enabled ? 1 : 0;
+  if (enabled == m_enabled) return;
+  m_enabled = enabled;
+  if (m_hWnd && HasSecondButton()) DrawSecondButton(nullptr, 0);
+  OnEnableChanged();
 }
 
 // ---- Preferences ----
@@ -188,6 +229,7 @@ void PKWChildView::AddCaptionToolTips() {
   if (!m_toolTip.CreateTip(m_hWnd, TTS_ALWAYSTIP)) return;
   const RECT empty{0, 0, 0, 0};
   m_toolTip.AddTool(m_hWnd, LPSTR_TEXTCALLBACKA, &empty, kShadeTool);
+  UpdateSecondTool();
 }
 
 void PKWChildView::OnDestroy() {
@@ -204,12 +246,18 @@ void PKWChildView::OnSize() {
   // The caption lies above the client area: its client coordinates are negative.
   ::OffsetRect(&button, 0, -CaptionHeight());
   m_toolTip.SetToolRect(m_hWnd, kShadeTool, button);
+  if (HasSecondButton()) {
+    RECT second{};
+    GetSecondButtonRect(&second);
+    ::OffsetRect(&second, 0, -CaptionHeight());
+    m_toolTip.SetToolRect(m_hWnd, kEnableTool, second);
+  }
   ::SendMessageA(m_toolTip.GetHandle(), TTM_ACTIVATE, 1, 0);
 }
 
 void PKWChildView::OnToolTipNeedText(NMTTDISPINFOA* info) {
-  if (!info || info->hdr.idFrom != kShadeTool) return;
-  const KxString text = ShadeToolText(m_shaded);
+  if (!info || (info->hdr.idFrom != kShadeTool && info->hdr.idFrom != kEnableTool)) return;
+  const KxString text = ToolText(info->hdr.idFrom, m_shaded, m_enabled);
   const char* all = text.GetStr();
   const char* newline = std::strchr(all, '\n');
   snprintf(info->szText, sizeof info->szText, "%s", newline ? newline + 1 : all);
@@ -217,8 +265,8 @@ void PKWChildView::OnToolTipNeedText(NMTTDISPINFOA* info) {
 }
 
 void PKWChildView::OnToolTipShow(UINT_PTR tool) {
-  if (tool != kShadeTool) return;
-  const KxString text = ShadeToolText(m_shaded);
+  if (tool != kShadeTool && tool != kEnableTool) return;
+  const KxString text = ToolText(tool, m_shaded, m_enabled);
   const char* all = text.GetStr();
   const char* newline = std::strchr(all, '\n');
   if (!newline) return;
@@ -281,6 +329,7 @@ void PKWChildView::DrawCaption(HDC dc) {
   ::DeleteObject(face);
   ::DeleteObject(frame);
   DrawCaptionButton(target, 0);
+  DrawSecondButton(target, 0);
   DrawTitle(target);
   if (own) ::ReleaseDC(m_hWnd, own);
 }
@@ -339,6 +388,43 @@ void PKWChildView::DrawCaptionButton(HDC dc, int pressed) {
   if (own) ::ReleaseDC(m_hWnd, own);
 }
 
+void PKWChildView::DrawSecondButton(HDC dc, int pressed) {
+  if (!HasSecondButton()) return;
+  HDC own = dc ? nullptr : ::GetWindowDC(m_hWnd);
+  HDC target = dc ? dc : own;
+  if (!target) return;
+  RECT b{};
+  GetSecondButtonRect(&b);
+  HBRUSH face = ::CreateSolidBrush(GetCaptionFaceColor());
+  ::FillRect(target, &b, face);
+  ::DeleteObject(face);
+  // A small box in the button's middle, filled while the panel is on.
+  const int shift = pressed ? 1 : 0;
+  const int w = (b.right - b.left) / 2, h = (b.bottom - b.top) / 2;
+  RECT box{b.left + w - 3 + shift, b.top + h - 3 + shift, b.left + w + 4 + shift, b.top + h + 4 + shift};
+  HBRUSH dark = ::CreateSolidBrush(::GetSysColor(COLOR_3DDKSHADOW));
+  ::FrameRect(target, &box, dark);
+  if (m_enabled) {
+    RECT inner = box;
+    ::InflateRect(&inner, -2, -2);
+    ::FillRect(target, &inner, dark);
+  }
+  ::DeleteObject(dark);
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  if (Inside(b, InWindow(m_hWnd, cursor))) {
+    RECT edge = b;
+    if (pressed) {
+      ::DrawEdge(target, &edge, BDR_SUNKENINNER, BF_TOPLEFT);
+      ::DrawEdge(target, &edge, BDR_SUNKENOUTER, BF_BOTTOMRIGHT);
+    } else {
+      ::DrawEdge(target, &edge, BDR_RAISEDOUTER, BF_TOPLEFT);
+      ::DrawEdge(target, &edge, BDR_RAISEDINNER, BF_BOTTOMRIGHT);
+    }
+  }
+  if (own) ::ReleaseDC(m_hWnd, own);
+}
+
 void PKWChildView::DrawTitle(HDC dc) {
   HDC own = dc ? nullptr : ::GetWindowDC(m_hWnd);
   HDC target = dc ? dc : own;
@@ -349,6 +435,11 @@ void PKWChildView::DrawTitle(HDC dc) {
   GetCaptionRect(&caption);
   GetCaptionButtonRect(&button);
   RECT area{button.right + 2, caption.top, caption.right, caption.bottom};
+  if (HasSecondButton()) {
+    RECT second{};
+    GetSecondButtonRect(&second);
+    area.right = second.left - 2;
+  }
   HFONT font = nullptr;
   if (PKViewHost* host = pkGetViewHost()) font = host->GetUIFont();
   if (!font) font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
@@ -366,6 +457,7 @@ void PKWChildView::OnNcMouseMove(POINT screen) {
   TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, m_hWnd, HOVER_DEFAULT};
   ::TrackMouseEvent(&track);
   DrawCaptionButton(nullptr, 0);
+  DrawSecondButton(nullptr, 0);
   if (!m_toolTip.GetHandle()) return;
   POINT client = screen;
   ::ScreenToClient(m_hWnd, &client);
@@ -381,6 +473,7 @@ void PKWChildView::OnNcMouseMove(POINT screen) {
 
 void PKWChildView::OnNcMouseLeave() {
   DrawCaptionButton(nullptr, 0);
+  DrawSecondButton(nullptr, 0);
   HCURSOR arrow = ::LoadCursorA(nullptr, IDC_ARROW);
   ::SetClassLongPtrA(m_hWnd, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(arrow));
   ::SetCursor(arrow);
@@ -397,28 +490,44 @@ bool PKWChildView::InCaptionButton(POINT screen) const {
   return Inside(b, InWindow(m_hWnd, screen));
 }
 
-void PKWChildView::TrackCaptionButton() {
+bool PKWChildView::InSecondButton(POINT screen) const {
+  if (!HasSecondButton()) return false;
+  RECT b{};
+  GetSecondButtonRect(&b);
+  return Inside(b, InWindow(m_hWnd, screen));
+}
+
+bool PKWChildView::TrackButton(bool (PKWChildView::*within)(POINT) const, void (PKWChildView::*draw)(HDC, int)) {
   HWND hwnd = m_hWnd;
   bool inside = true;
-  DrawCaptionButton(nullptr, 1);
+  (this->*draw)(nullptr, 1);
   const int button = PrimaryButton();
   // The button follows the pointer until the mouse button is released; no
   // message is dispatched meanwhile.
   while (::GetAsyncKeyState(button) & 0x8000) {
     POINT cursor{};
     ::GetCursorPos(&cursor);
-    const bool now = InCaptionButton(cursor);
-    if (now != inside) DrawCaptionButton(nullptr, now ? 1 : 0);
+    const bool now = (this->*within)(cursor);
+    if (now != inside) (this->*draw)(nullptr, now ? 1 : 0);
     inside = now;
     ::Sleep(10);
   }
-  if (!::IsWindow(hwnd)) return;
-  DrawCaptionButton(nullptr, 0);
-  if (inside) ToggleShade();
+  if (!::IsWindow(hwnd)) return false;
+  (this->*draw)(nullptr, 0);
+  return inside;
+}
+
+void PKWChildView::TrackCaptionButton() {
+  if (TrackButton(&PKWChildView::InCaptionButton, &PKWChildView::DrawCaptionButton)) ToggleShade();
 }
 
 bool PKWChildView::OnNcLButton(int doubleClick, int x, int y, int hit) {
   if (hit != HTCAPTION) return false;
+  // The second button takes its presses, a double click's second one too.
+  if (InSecondButton(POINT{x, y})) {
+    if (TrackButton(&PKWChildView::InSecondButton, &PKWChildView::DrawSecondButton)) ToggleEnable();
+    return true;
+  }
   if (doubleClick) {
     ToggleShade();
     return true;

@@ -6,8 +6,10 @@
 // the panel to another place in the stack (kMsgDragView, posted). After the
 // caption changed its height the panel tells the palette (kMsgViewShaded,
 // sent), so that the palette follows. A panel with the style word
-// kStyleNoCaption has no bar at all. Its height, open height and shade state
-// are kept in the palette's preference file under numbered keys.
+// kStyleNoCaption has no bar at all. A panel with kStyleSecondButton has a
+// second button at the bar's right end that switches the panel on and off
+// (OnEnableChanged follows). Its height, open height and shade state are kept
+// in the palette's preference file under numbered keys.
 //
 // PKWChildViewDialog makes the panel a modeless dialog whose controls come
 // from a dialog template; the concrete panels derive from it.
@@ -34,11 +36,14 @@ public:
     kMsgDragView = 7680,    // posted: the caption was pressed outside the button
     kMsgViewShaded = 7681,  // sent: wParam 1 after collapsing, 0 after opening
   };
-  enum : uint16_t { kStyleNoCaption = 4 };
-  // The shade button's tool.
-  enum : UINT_PTR { kShadeTool = 1 };
-  // The tool tip texts of the shade button: status text, newline, tip text.
-  enum : UINT { kStringRestore = 10001, kStringShade = 10002 };
+  // Bits of the style word.
+  enum : uint16_t { kStyleNoCaption = 4, kStyleSecondButton = 8 };
+  // The caption tip's tools: the shade button and the second button.
+  enum : UINT_PTR { kShadeTool = 1, kEnableTool = 2 };
+  // The tool tip texts of the caption buttons: status text, newline, tip
+  // text. The shade button's while shaded and while open; the second
+  // button's while the panel is off (switch it on) and on (switch it off).
+  enum : UINT { kStringRestore = 10001, kStringShade = 10002, kStringEnable = 10025, kStringDisable = 10026 };
   // The main window's status bar: show lParam's text, show its default text.
   enum : UINT { kMsgStatusText = 2025, kMsgStatusDefault = 2024 };
 
@@ -61,23 +66,34 @@ public:
   // The palettes' way: collapses (1) or opens (0) without telling the palette.
   void SetShade(int shade);
   int IsShaded() const { return m_shaded; }
+  // The second button's state: 1 (the panel is on, the start) or 0. The
+  // button's way; it redraws the button and calls OnEnableChanged.
+  void ToggleEnable();
+  // The palettes' way: the same, for a state that differs.
+  void SetViewEnabled(int enabled);
+  int IsViewEnabled() const { return m_enabled; }
   int GetUnshadedHeight() const { return m_unshadedHeight; }
   uint16_t GetStyle() const { return m_style; }
   // Changes the style word; the caption bar comes or goes with the frame.
   void SetStyle(uint16_t style);
-  int HasCaption() const { return m_style != kStyleNoCaption; }
+  int HasCaption() const { return (m_style & kStyleNoCaption) == 0; }
+  int HasSecondButton() const { return HasCaption() && (m_style & kStyleSecondButton) != 0; }
   const KxWToolTipCtrl& GetCaptionToolTip() const { return m_toolTip; }
 
   // ---- Caption geometry, in window coordinates ----
   static int CaptionHeight();
   void GetCaptionRect(RECT* out) const;
   void GetCaptionButtonRect(RECT* out) const;
+  // The second button: the shade button's size, at the caption's right end.
+  void GetSecondButtonRect(RECT* out) const;
   // The system button face, a little darker.
   static COLORREF GetCaptionFaceColor();
 
   // ---- Drawing (dc null: the window's own device context) ----
   void DrawCaption(HDC dc);
   void DrawCaptionButton(HDC dc, int pressed);
+  // A box, filled while the panel is on; nothing without the second button.
+  void DrawSecondButton(HDC dc, int pressed);
   void DrawTitle(HDC dc);
 
 protected:
@@ -101,12 +117,19 @@ protected:
   int32_t m_shaded = 0;
   int32_t m_storedHeight = 0;
   int32_t m_storedShade = 0;
+  int32_t m_enabled = 1;
 
 private:
   // Sizes the window to the height, keeping its width and place.
   void SizeToHeight(int height);
   bool InCaptionButton(POINT screen) const;
+  bool InSecondButton(POINT screen) const;
+  // Follows the pointer while the mouse button is held, drawing the button
+  // pressed inside it; answers whether the release was inside.
+  bool TrackButton(bool (PKWChildView::*inside)(POINT) const, void (PKWChildView::*draw)(HDC, int));
   void TrackCaptionButton();
+  // The second button's tool follows the style word.
+  void UpdateSecondTool();
 };
 
 class PKWChildViewDialog : public KxWModelessDialogImplT<PKWChildView> {

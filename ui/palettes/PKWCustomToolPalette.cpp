@@ -26,7 +26,7 @@ PKWCustomToolPalette::~PKWCustomToolPalette() {
   PKWCustomToolPalette::RemoveAllItems();
 }
 
-void PKWCustomToolPalette::GetWndClassName(KxString* out) { *out = "PKWCustomToolPalette"; }
+void PKWCustomToolPalette::GetWndClassName(KxString* out) { *out = "PKCustomToolPalette"; }
 
 const char* PKWCustomToolPalette::Title() const {
   static char title[32] = "";

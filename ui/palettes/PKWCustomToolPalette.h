@@ -12,7 +12,7 @@ namespace PKTOOL {
 class PKWCustomToolPalette : public PKWToolPaletteT<PKCustomToolPalette, PKPaletteWindow::kCustomTool> {
 public:
   enum { kSettingButton = 10, kMenuButton = 11, kMenuButtonWidth = 20 };
-  enum { kStringTitle = 5199, kStringNoSetting = 8504, kCustomMenu = 669, kFirstSettingId = 65001 };
+  enum { kStringTitle = 8501, kStringNoSetting = 8504, kCustomMenu = 669, kFirstSettingId = 65001 };
 
   ~PKWCustomToolPalette() override;
   void GetWndClassName(KxString* out) override;

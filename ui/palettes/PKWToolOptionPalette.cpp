@@ -196,6 +196,18 @@ void PKWToolOptionPalette::OnWindowShown() {
   FitToViews();
 }
 
+int PKWToolOptionPalette::OnPopupClosed(HWND popup) {
+  if (m_toolListPopup && popup == m_toolListWindow) {
+    OnToolListPopupClosed();
+    return 1;
+  }
+  if (m_brushHeadPopup && popup == m_brushHeadWindow) {
+    OnBrushHeadPopupClosed();
+    return 1;
+  }
+  return 0;
+}
+
 SIZE PKWToolOptionPalette::GetFittedSize() const {
   RECT all{};
   bool any = false;
@@ -457,11 +469,10 @@ int PKWToolOptionPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM w
     case WM_COMMAND:
       // A popup reports that it closes.
       if (HIWORD(wParam) != PKWListPopupBase::kNotifyClosing) return 0;
-      if (m_toolListPopup && reinterpret_cast<HWND>(lParam) == m_toolListWindow)
-        return RunMapEntry(result, [&] { OnToolListPopupClosed(); });
-      if (m_brushHeadPopup && reinterpret_cast<HWND>(lParam) == m_brushHeadWindow)
-        return RunMapEntry(result, [&] { OnBrushHeadPopupClosed(); });
-      return 0;
+      return RunMapEntry(result, [&] {
+        // Neither popup's window: not the palette's message.
+        if (!OnPopupClosed(reinterpret_cast<HWND>(lParam))) SetHandled(0);
+      });
     case WM_WINDOWPOSCHANGED:
       // Views made while the palette was hidden are fitted once it shows.
       if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)) return 0;

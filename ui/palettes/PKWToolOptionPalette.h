@@ -103,6 +103,9 @@ public:
   // The popup reported that it closes: its list settings are kept, and a
   // pattern chosen in it becomes the custom brush's, as an image head.
   void OnBrushHeadPopupClosed();
+  // A popup's window reports that it closes: the close handler of the popup
+  // whose window it is; 0 when it is neither.
+  int OnPopupClosed(HWND popup);
   using BrushHeadPopup = PKWBrushHeadListPopup<PKBrushPatternListCtrl>;
   BrushHeadPopup* GetBrushHeadPopup() const { return m_brushHeadPopup.get(); }
 

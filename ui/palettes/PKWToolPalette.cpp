@@ -14,7 +14,7 @@ void PKWToolPalette::Initialise() {
   if (manager) RebuildOptionViews(manager->GetSelectedTool());
 }
 
-void PKWToolPalette::GetWndClassName(KxString* out) { *out = "PKWToolPalette"; }
+void PKWToolPalette::GetWndClassName(KxString* out) { *out = "PKTool"; }
 
 const char* PKWToolPalette::Title() const {
   static char title[32] = "";

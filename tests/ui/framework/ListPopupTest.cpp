@@ -15,16 +15,16 @@ namespace {
 // A list logic with a view style, a shape mode and a count, recording the view
 // commands and menu requests it gets.
 struct FakeList : PKThumbnailListCtrl {
-  static constexpr const char* kWndClassName = "PKToolListCtrl";
+  void GetClassName(KxString* out) const { *out = "PKToolListCtrl"; }
   int style = 33, shape = 2, count = 7;
   std::vector<int> viewCommands;
   int menus = 0;
-  void Initialize() override {}
-  void Cleanup() override {}
+  void OnCreate() override {}
+  void OnDestroy() override {}
   void UpdateScrollBar() override {}
-  void Draw(HDC) override {}
-  void OnHover(POINT) override {}
-  void OnHoverEnd() override {}
+  void OnEraseBackground(HDC) override {}
+  void OnMouseMove(POINT) override {}
+  void OnMouseLeave() override {}
   void OnLButtonDown(POINT, int) override {}
   void OnLButtonUp(POINT) override {}
   void OnRButtonDown(POINT, int) override {}
@@ -37,7 +37,7 @@ struct FakeList : PKThumbnailListCtrl {
     style = id == 5110 ? 1 : id == 5112 ? 32 : style;
   }
   int GetShapeMode() const override { return shape; }
-  void OpenContextMenu(POINT) override { ++menus; }
+  void ShowContextMenu(int, int, int) override { ++menus; }
   int GetItemCount() const override { return count; }
 };
 

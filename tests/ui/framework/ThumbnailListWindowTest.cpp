@@ -10,17 +10,17 @@ namespace {
 
 // A list logic that records the calls the window makes.
 struct RecordingList : PKThumbnailListCtrl {
-  static constexpr const char* kWndClassName = "PKToolListCtrl";
+  void GetClassName(KxString* out) const { *out = "PKToolListCtrl"; }
   std::vector<std::string> calls;
   std::vector<int> scrolls;  // amount, lines flag, bar id
   void Log(const std::string& s) { calls.push_back(s); }
   static std::string At(POINT p) { return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")"; }
-  void Initialize() override { Log("init"); }
-  void Cleanup() override { Log("cleanup"); }
+  void OnCreate() override { Log("init"); }
+  void OnDestroy() override { Log("cleanup"); }
   void UpdateScrollBar() override { Log("layout"); }
-  void Draw(HDC) override { Log("draw"); }
-  void OnHover(POINT p) override { Log("hover" + At(p)); }
-  void OnHoverEnd() override { Log("hover-end"); }
+  void OnEraseBackground(HDC) override { Log("draw"); }
+  void OnMouseMove(POINT p) override { Log("hover" + At(p)); }
+  void OnMouseLeave() override { Log("hover-end"); }
   void OnLButtonDown(POINT p, int dbl) override { Log("ldown" + At(p) + std::to_string(dbl)); }
   void OnLButtonUp(POINT p) override { Log("lup" + At(p)); }
   void OnRButtonDown(POINT p, int dbl) override { Log("rdown" + At(p) + std::to_string(dbl)); }
@@ -29,7 +29,7 @@ struct RecordingList : PKThumbnailListCtrl {
   int GetScrollBarId() const override { return 1234; }
   int GetViewStyle() const override { return 16; }
   void SetViewByCommand(int) override {}
-  void OpenContextMenu(POINT) override {}
+  void ShowContextMenu(int, int, int) override {}
   int GetItemCount() const override { return 0; }
 };
 
@@ -94,7 +94,7 @@ TEST_F(ThumbnailFixture, CreatesItsScrollBarAndStartsTheLogic) {
   EXPECT_EQ(list.calls.front(), "init");
 
   RECT area;
-  list.GetListArea(&area);
+  list.GetListRect(&area);
   EXPECT_EQ(area.right, 200 - width);
   EXPECT_EQ(area.bottom, 150);
 
@@ -106,7 +106,7 @@ TEST_F(ThumbnailFixture, EmptyClientAreaIsReportedUnchanged) {
   Window flat;
   ASSERT_EQ(flat.Create(parent.hwnd, WS_CHILD, 0, (HMENU)101, nullptr, 0, 0, 0, 0), 1);
   RECT area{1, 1, 1, 1};
-  flat.GetListArea(&area);
+  flat.GetListRect(&area);
   EXPECT_TRUE(IsRectEmpty(&area));
   EXPECT_EQ(area.right, 0);
   DestroyWindow(flat.GetHandle());
@@ -135,9 +135,9 @@ TEST_F(ThumbnailFixture, EnterTakesTheItemAndMouseGoesToTheLogic) {
   EXPECT_EQ(list.calls, (std::vector<std::string>{"hover(5,6)", "ldown(7,8)0", "lup(7,8)", "ldown(-2,3)1", "lup(-2,3)",
                                                   "rdown(1,1)0", "rup(1,1)", "hover-end"}));
 
-  list.NotifyItemTaken1();
+  list.NotifyItemChosen();
   EXPECT_EQ(commands.back(), (WPARAM)MAKELONG(100, 1));
-  list.ShowStatusText("12 items");
+  list.ShowHint("12 items");
   EXPECT_EQ(status, (std::vector<std::string>{"12 items"}));
 }
 

@@ -262,7 +262,7 @@ TEST_F(ThumbnailList, TheSelectedEntryTakesThePreferencesColour) {
   HDC dc = ::CreateCompatibleDC(screen);
   HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 300, 100);
   HGDIOBJ old = ::SelectObject(dc, bitmap);
-  list.Draw(dc);
+  list.OnEraseBackground(dc);
   const POINT selected = CellCentre(list, 1), other = CellCentre(list, 2);
   // Left of the name, inside the text box.
   const int half = list.GetLayout().cellWidth / 2;

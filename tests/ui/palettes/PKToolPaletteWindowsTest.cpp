@@ -18,6 +18,7 @@
 #include "KxWButton.h"
 #include "KxWFBResource.h"
 #include "PKPalettesTemplates.h"
+#include "win32/codepage.h"
 #include "win32/user_ctl.h"
 #include "PKCustomPaletteFile.h"
 #include "PKMapResource.h"
@@ -154,6 +155,9 @@ protected:
 TEST_F(ToolPaletteWindows, MainPaletteMakesAButtonPerToolItemWithPicturesAndHintsAndSizesItself) {
   MakePalettes();
   EXPECT_EQ(SelectedKind(), 1);  // the hand at start
+  char windowClass[64] = "";
+  ::GetClassNameA(main->GetHandle(), windowClass, sizeof windowClass);
+  EXPECT_STREQ(windowClass, "PKTool");
   int buttons = 0;
   for (PKToolPaletteItem* item : main->GetItems()) {
     if (item->IsSeparator()) {
@@ -438,6 +442,12 @@ TEST_F(ToolPaletteWindows, CustomPaletteSelectorShowsTheSettingOrThatThereIsNone
     FolderCustomPalette empty;
     empty.folder = KxFilePath(folder.Path().c_str());
     empty.Create(nullptr);
+    char windowClass[64] = "";
+    ::GetClassNameA(empty.GetHandle(), windowClass, sizeof windowClass);
+    EXPECT_STREQ(windowClass, "PKCustomToolPalette");
+    char title[64] = "";
+    ::GetWindowTextA(empty.GetHandle(), title, sizeof title);
+    EXPECT_EQ(pkAnsiToUtf8(title), "自定义工具");
     ASSERT_NE(empty.FindItemById(PKWCustomToolPalette::kSettingButton), nullptr);
     HWND setting = ::GetDlgItem(empty.GetHandle(), PKWCustomToolPalette::kSettingButton);
     EXPECT_FALSE(::IsWindowEnabled(setting));

@@ -31,7 +31,9 @@ namespace {
 struct TestView : PKWChildViewDialog {
   UINT GetTemplateId() override { return 193; }
   void OnShadeChanged() override { ++shadeChanges; }
+  void OnEnableChanged() override { ++enableChanges; }
   int shadeChanges = 0;
+  int enableChanges = 0;
 };
 
 struct StackLogic : PKPaletteWindow {
@@ -250,6 +252,82 @@ TEST_F(ChildViews, TheShadeButtonsTipShowsTheShortTextForTheState) {
   EXPECT_EQ(text(), pkUtf8ToAnsi("缩小"));
   view->SetShade(1);
   EXPECT_EQ(text(), pkUtf8ToAnsi("回复原来"));
+}
+
+TEST_F(ChildViews, TheSecondButtonSwitchesTheViewAndItsTipSaysWhatAPressDoes) {
+  StackPalette palette;
+  MakeStack(palette, {{160, 80}}, PKWChildView::kStyleSecondButton);
+  auto* view = static_cast<TestView*>(palette.GetView(0));
+  HWND hwnd = view->GetHandle(), tip = view->GetCaptionToolTip().GetHandle();
+  ASSERT_NE(tip, nullptr);
+  const int c = ::GetSystemMetrics(SM_CYSMCAPTION);
+  // The bit keeps the caption bar; the button is the shade button's size at
+  // the bar's right end, and its tool sits on it.
+  EXPECT_TRUE(view->HasCaption());
+  EXPECT_EQ(ClientRect(hwnd).bottom, 80 - c);
+  RECT shade{}, second{};
+  view->GetCaptionButtonRect(&shade);
+  view->GetSecondButtonRect(&second);
+  EXPECT_EQ(second.right, 160 - 2);
+  EXPECT_EQ(second.right - second.left, shade.right - shade.left);
+  EXPECT_EQ(second.top, shade.top);
+  EXPECT_EQ(second.bottom, shade.bottom);
+  EXPECT_EQ(::SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+  TOOLINFOA info{};
+  info.cbSize = sizeof info;
+  info.hwnd = hwnd;
+  info.uId = PKWChildView::kEnableTool;
+  ASSERT_TRUE(::SendMessageA(tip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&info)));
+  EXPECT_EQ(info.rect.left, second.left);
+  EXPECT_EQ(info.rect.top, second.top - c);
+  auto text = [&](UINT_PTR tool) {
+    NMTTDISPINFOA need{};
+    need.hdr.hwndFrom = tip;
+    need.hdr.idFrom = tool;
+    need.hdr.code = TTN_NEEDTEXT;
+    ::SendMessageA(hwnd, WM_NOTIFY, tool, reinterpret_cast<LPARAM>(&need));
+    return std::string(need.lpszText ? need.lpszText : "");
+  };
+  // A view starts on: the tip offers to switch it off.
+  EXPECT_EQ(view->IsViewEnabled(), 1);
+  EXPECT_EQ(text(PKWChildView::kEnableTool), pkUtf8ToAnsi("无效"));
+  EXPECT_EQ(text(PKWChildView::kShadeTool), pkUtf8ToAnsi("缩小"));
+  // A press in the button switches the view off: no shading, no drag.
+  const RECT w = WindowRect(hwnd);
+  const LPARAM inSecond = ScreenPoint(w.left + second.left + 1, w.top + second.top + 1);
+  ::SendMessageA(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, inSecond);
+  EXPECT_EQ(view->IsViewEnabled(), 0);
+  EXPECT_EQ(view->enableChanges, 1);
+  EXPECT_EQ(view->IsShaded(), 0);
+  MSG posted{};
+  EXPECT_FALSE(::PeekMessageA(&posted, palette.GetHandle(), PKWChildView::kMsgDragView, PKWChildView::kMsgDragView,
+                              PM_REMOVE));
+  EXPECT_EQ(text(PKWChildView::kEnableTool), pkUtf8ToAnsi("有效"));
+  // A picture for people: the view switched off, titled.
+  ::SetWindowTextA(hwnd, "General");
+  ::SendMessageA(hwnd, WM_NCPAINT, 1, 0);
+  EXPECT_TRUE(pkSaveWindowPng(palette.GetHandle(), PK_BINARY_DIR "/child_view_second_button.png"));
+  // A double click's second press is a press of the button too: on again,
+  // and the view stays open.
+  ::SendMessageA(hwnd, WM_NCLBUTTONDBLCLK, HTCAPTION, inSecond);
+  EXPECT_EQ(view->IsViewEnabled(), 1);
+  EXPECT_EQ(view->enableChanges, 2);
+  EXPECT_EQ(view->IsShaded(), 0);
+  // The palettes' way changes only a differing state.
+  view->SetViewEnabled(1);
+  EXPECT_EQ(view->enableChanges, 2);
+  // Without the bit the button, its tool and its presses are gone: the same
+  // press starts a drag.
+  view->SetStyle(0);
+  EXPECT_EQ(::SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+  ::SendMessageA(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, inSecond);
+  EXPECT_EQ(view->enableChanges, 2);
+  EXPECT_TRUE(::PeekMessageA(&posted, palette.GetHandle(), PKWChildView::kMsgDragView, PKWChildView::kMsgDragView,
+                             PM_REMOVE));
+  // With no caption bar the bit gives no button either.
+  view->SetStyle(PKWChildView::kStyleNoCaption | PKWChildView::kStyleSecondButton);
+  EXPECT_FALSE(view->HasSecondButton());
+  EXPECT_EQ(ClientRect(hwnd).bottom, 80);
 }
 
 TEST_F(ChildViews, AViewSavedShadedComesBackShadedAndOpensToItsStoredHeight) {
