@@ -21,6 +21,7 @@
 #include "PKWFrameCutShapeOptionView.h"
 #include "PKWShapeSettingOptionView.h"
 #include "PKWNothingOptionView.h"
+#include "PKWRulerCutOptionView.h"
 #include "PKWTextOptionView.h"
 #include "PKWToolOptionView.h"
 #include "PKWVariantSettingOptionView.h"
@@ -56,6 +57,7 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
     case 0: view = std::make_unique<PKWNothingOptionView>(); break;
     case 1: view = std::make_unique<PKWVariantSettingOptionView>(kind); break;
     case 2: view = std::make_unique<PKWViewGeneralOptionView>(); break;
+    case 5: view = std::make_unique<PKWRulerCutOptionView>(); break;
     case 23: view = std::make_unique<PKWTextOptionView>(); break;
     case kShapeSetting: view = std::make_unique<PKWShapeSettingOptionView>(); break;
     case 24: view = std::make_unique<PKWBrushSettingOptionView>(); break;

@@ -1,4 +1,6 @@
-// The panel tool's option views, headless: which views the option palette
+// The panel tools' option views, headless. The ruler-cut tool's view: the
+// application's gaps shown and taken into the tool, typed gaps written to
+// both, the angle lock. The panel tool's views: which views the option palette
 // shows, the creation type chosen in the setting row and the options the
 // other views then leave usable, the values typed, checked and chosen
 // reaching the tool's record (never during a refresh), the preview's
@@ -14,6 +16,7 @@
 #include "PKFrameCutParam.h"
 #include "PKFrameCutTool.h"
 #include "PKLayerKindTable.h"
+#include "PKRulerCutParam.h"
 #include "PKPalettesTemplates.h"
 #include "PKServices.h"
 #include "PKTool.h"
@@ -23,12 +26,14 @@
 #include "PKToolPaletteProvider.h"
 #include "PKToolPaletteWindows.h"
 #include "PKToolResources.h"
+#include "PKToolAppHost.h"
 #include "PKToolService.h"
 #include "PKWFrameCutGeneralOptionView.h"
 #include "PKWFrameCutOptionView.h"
 #include "PKWFrameCutSettingOptionView.h"
 #include "PKWFrameCutShapeOptionView.h"
 #include "PKWModelessHost.h"
+#include "PKWRulerCutOptionView.h"
 #include "PKWToolOptionPalette.h"
 #include "win32/user.h"
 #include "win32/user_ctl.h"
@@ -55,7 +60,7 @@ struct TextEntryHost : KxWMessageLoop, PKWModelessHost {
 };
 
 class FrameCutViews : public ::testing::Test {
-protected:
+public:
   FrameCutViews()
       : service(std::make_unique<PKToolManager>(&FrameCutTestMakeTool)),
         scope(pkServicesChanged([this](PKServices& s) {
@@ -363,6 +368,74 @@ TEST_F(FrameCutViews, TheLayerNameIsTakenAsTypedAndItsEditTakesTheKeysWhileFocus
   ::SendMessageA(edit, WM_KILLFOCUS, 0, 0);
   EXPECT_EQ(host.textEntry, nullptr);
   EXPECT_EQ(host.calls, 2);
+}
+
+// The application's side of the panel gaps.
+struct GapHost : PKToolAppHost {
+  double GetRulerCutGap(int vertical) const override { return gaps[vertical]; }
+  void SetRulerCutGap(int vertical, double millimetres) override { gaps[vertical] = millimetres; }
+  double gaps[2] = {3.0, 5.0};
+};
+
+class RulerCutView : public ::testing::Test {
+protected:
+  RulerCutView()
+      : service(std::make_unique<PKToolManager>(&FrameCutTestMakeTool)),
+        scope(pkServicesChanged([this](PKServices& s) {
+          s.toolHost = &service;
+          s.toolPalettes = &factory;
+          s.toolApp = &app;
+        })) {}
+  PKToolService service;
+  PKToolPaletteWindows factory;
+  GapHost app;
+  PKServicesScope scope;
+};
+
+TEST_F(RulerCutView, TheGapsAreTheApplicationsAndATypedGapGoesToBoth) {
+  std::unique_ptr<PKWToolOptionPalette> option(
+      static_cast<PKWToolOptionPalette*>(factory.CreatePalette(PKToolPaletteProvider::kToolOptionSlot)));
+  ASSERT_TRUE(option);
+  option->Create(nullptr);
+  PKTool* tool = service.GetManager().FindTool(kToolKindRulerCut);
+  if (!tool) tool = service.GetManager().CreateTool(kToolKindRulerCut);
+  ASSERT_NE(tool, nullptr);
+  auto* param = dynamic_cast<PKRulerCutParam*>(tool->GetParam());
+  ASSERT_NE(param, nullptr);
+  param->horizontalInterval.Set(9.0, KxLength::kUnitMillimeter, 0.0);
+  app.gaps[0] = 7.5;
+  app.gaps[1] = 2.0;
+  option->RebuildViews(tool);
+  EXPECT_EQ(option->GetShownPanels(), std::vector<int>{5});
+  auto* view = dynamic_cast<PKWRulerCutOptionView*>(option->GetViewOfKind(5));
+  ASSERT_NE(view, nullptr);
+  // A refresh: the application's gaps win and show.
+  EXPECT_DOUBLE_EQ(param->horizontalInterval.GetAs(KxLength::kUnitMillimeter), 7.5);
+  EXPECT_DOUBLE_EQ(param->verticalInterval.GetAs(KxLength::kUnitMillimeter), 2.0);
+  char text[64] = "";
+  ::GetWindowTextA(view->GapEdit(0).GetHandle(), text, sizeof text);
+  EXPECT_EQ(std::string(text).rfind("7.5", 0), 0u) << text;
+  for (int id : {PKWRulerCutOptionView::kHorizontalPopup, PKWRulerCutOptionView::kVerticalPopup})
+    EXPECT_NE(::GetDlgItem(view->GetHandle(), id), nullptr) << id;
+  // Typed: the tool and the application take it, clamped into 0.1 to 20.
+  const struct {
+    int id;
+    const char* typed;
+    double stored;
+  } typed[] = {{PKWRulerCutOptionView::kHorizontal, "12", 12.0},
+               {PKWRulerCutOptionView::kVertical, "40", 20.0},
+               {PKWRulerCutOptionView::kVertical, "0.05", 0.1}};
+  for (const auto& t : typed) {
+    FrameCutViews::Type(view, t.id, t.typed);
+    const int vertical = t.id == PKWRulerCutOptionView::kVertical;
+    const KxLength& gap = vertical ? param->verticalInterval : param->horizontalInterval;
+    EXPECT_DOUBLE_EQ(gap.GetAs(KxLength::kUnitMillimeter), t.stored) << t.typed;
+    EXPECT_DOUBLE_EQ(app.gaps[vertical], t.stored) << t.typed;
+  }
+  FrameCutViews::Click(view, PKWRulerCutOptionView::kAngleLock);
+  EXPECT_EQ(param->angleLock, 1);
+  option->RefreshViews();
+  EXPECT_EQ(::IsDlgButtonChecked(view->GetHandle(), PKWRulerCutOptionView::kAngleLock), (UINT)BST_CHECKED);
 }
 
 }  // namespace
