@@ -3,9 +3,10 @@
 // palette) cuts the frame in two along a drag, undone and redone; then the
 // panel tool draws a rectangular panel, undone and redone. The page saved at
 // the end holds the two frames and the panel. A second walk widens the
-// frame's border through the ruler menu's frame submenu and its dialog, then
-// chooses the ellipse in the panel tool's option view and draws an elliptic
-// panel. Pictures go to
+// frame's border through the ruler menu's frame submenu and its dialog,
+// types a gap into the ruler-cut tool's option view and cuts the frame with
+// it, then chooses the ellipse in the panel tool's option view and draws an
+// elliptic panel. Pictures go to
 // build/e2e/<test>/NN-step.png.
 #include <gtest/gtest.h>
 
@@ -286,7 +287,7 @@ TEST_F(PanelRoad, AFrameIsCutAndAPanelDrawnEachUndoneAndRedone) {
 // the ways of drawing a panel, and its ellipse button makes the next panel
 // an ellipse, whose outline passes through the middle of the dragged box's
 // sides and leaves its corners alone.
-TEST_F(PanelRoad, TheFrameDialogWidensTheBorderAndThePanelToolsOptionViewDrawsAnEllipse) {
+TEST_F(PanelRoad, TheFrameDialogWidensTheBorderAndTheOptionViewsSetTheCutGapAndAnEllipsePanel) {
   const std::string page = docs + "/page/frames.qpg";
   ASSERT_TRUE(SaveFramePage(page, 1));
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
@@ -320,11 +321,38 @@ TEST_F(PanelRoad, TheFrameDialogWidensTheBorderAndThePanelToolsOptionViewDrawsAn
   EXPECT_GT(after, before * 3) << "the border did not widen: " << before << " -> " << after;
   EXPECT_TRUE(SavedBecomes(page, 1, 0));
 
+  // ---- The ruler-cut tool's option view: a 10 mm gap, then a cut down the
+  // middle leaves that much between the two frames' borders.
+  ASSERT_TRUE(PickTool(1, "框线尺切割")) << "the ruler-cut tool was not picked: " << OptionTitle();
+  const Window cutOptions = Palette("工具选项");
+  ASSERT_NE(cutOptions, 0u);
+  Shot(cutOptions, 4, "ruler-cut-options");
+  // The horizontal gap's edit, the view's first row (client pixels).
+  TypeInto(cutOptions, kSizable, 90, 15, "10");
+  Shot(cutOptions, 5, "gap-10mm");
+  DragOnPage(500, 60, 500, 1350);
+  const PkShot cutShot = ShotWhen(6, "frame-cut-10mm-gap", wide, false, 5000);
+  EXPECT_TRUE(SavedBecomes(page, 2, 0)) << "the cut did not make two frames: " << last.frames;
+  // The white run across the middle of the page at half height: the gap
+  // less one border (10 - 3 mm, about 165 page pixels).
+  {
+    int cx, cy;
+    PageToScreen(500, 700, &cx, &cy);
+    const PkBox m = Box(main);
+    cx -= m.left;
+    cy -= m.top;
+    int left = cx, right = cx;
+    while (left > 0 && (cutShot.At(left - 1, cy) & 0xFFFFFFu) == 0xFFFFFFu) --left;
+    while (right < cutShot.width - 1 && (cutShot.At(right + 1, cy) & 0xFFFFFFu) == 0xFFFFFFu) ++right;
+    const int gapPage = (right - left + 1) * kPageWidth / shown.Width();
+    EXPECT_NEAR(gapPage, 165, 30) << "the white between the two frames is " << gapPage << " page pixels";
+  }
+
   // ---- The panel tool and its option view.
   ASSERT_TRUE(PickTool(0, "格分割")) << "the panel tool was not picked: " << OptionTitle();
   const Window options = Palette("工具选项");
   ASSERT_NE(options, 0u);
-  const PkShot row = Shot(options, 4, "panel-tool-options");
+  const PkShot row = Shot(options, 7, "panel-tool-options");
   int bandTop = 0, bandBottom = 0;
   const auto buttons = SettingRowButtons(row, &bandTop, &bandBottom);
   // Rectangle, ellipse, polygon, polyline and lasso (the setting menu's
@@ -336,19 +364,19 @@ TEST_F(PanelRoad, TheFrameDialogWidensTheBorderAndThePanelToolsOptionViewDrawsAn
   driver->Pause(400);
   driver->Xdotool("mousemove " + N(box.left + box.Width() / 2) + " " + N(box.top + box.Height() - 8));
   driver->Pause(300);
-  const PkShot chosen = Shot(options, 5, "ellipse-chosen");
+  const PkShot chosen = Shot(options, 8, "ellipse-chosen");
   EXPECT_GT(chosen.Differing(row, buttons[0].first - 3, bandTop - 3, buttons[1].second + 3, bandBottom + 3), 0)
       << "the ellipse button did not take the check from the rectangle";
 
   const PkShot beforePanel = driver->Settled(main);
   DragOnPage(250, 350, 750, 1050);
-  const PkShot panel = ShotWhen(6, "ellipse-panel", beforePanel, false);
+  const PkShot panel = ShotWhen(9, "ellipse-panel", beforePanel, false);
   // The panel's outline (black; the chosen panel's box is red) passes the
   // middle of the box's left and top sides and stays off its corner.
   EXPECT_GT(NotWhite(panel, 235, 680, 265, 720, true), 0) << "no outline at the box's left middle";
   EXPECT_GT(NotWhite(panel, 480, 335, 520, 365, true), 0) << "no outline at the box's top middle";
   EXPECT_EQ(NotWhite(panel, 245, 345, 300, 400, true), 0) << "the panel's outline reaches the box's corner";
-  EXPECT_TRUE(SavedBecomes(page, 1, 1)) << "the ellipse made no panel";
+  EXPECT_TRUE(SavedBecomes(page, 2, 1)) << "the ellipse made no panel";
   KillProgram();
 }
 
