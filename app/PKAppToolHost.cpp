@@ -69,6 +69,12 @@ double PKAppToolHost::GetRulerCutGap(int vertical) const {
   return vertical ? prefs.RulerVertGap : prefs.RulerHorzGap;
 }
 
+void PKAppToolHost::SetRulerCutGap(int vertical, double millimetres) {
+  if (!m_app) return;
+  PKAppPreferences& prefs = m_app->GetPreferences();
+  (vertical ? prefs.RulerVertGap : prefs.RulerHorzGap) = millimetres;
+}
+
 double PKAppToolHost::GetRulerFrameLineWidth() const {
   return m_app ? m_app->GetPreferences().RulerFrameLineWidth : PKToolAppHost::GetRulerFrameLineWidth();
 }

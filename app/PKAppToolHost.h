@@ -25,6 +25,7 @@ public:
   int IsHandToolWholeSizeView() const override;
   double GetUndoTime() const override;
   double GetRulerCutGap(int vertical) const override;
+  void SetRulerCutGap(int vertical, double millimetres) override;
   double GetRulerFrameLineWidth() const override;
   uint32_t GetPageTransparencyColor() const override;
   int IsToolResetStart() const override;

@@ -40,6 +40,9 @@ public:
   // "PrefRulerHorzGap" (vertical 0) and "PrefRulerVertGap", the gaps the
   // ruler cut leaves, in millimetres.
   virtual double GetRulerCutGap(int vertical) const { return vertical ? 5.0 : 3.0; }
+  // Sets that gap (millimetres); the application saves it with its
+  // preferences. The base keeps nothing.
+  virtual void SetRulerCutGap(int /*vertical*/, double /*millimetres*/) {}
   // "PrefRulerFrameLineWidth" in millimetres: the line width of a ruler
   // drawn with a shape tool (its second width is the vertical gap above).
   virtual double GetRulerFrameLineWidth() const { return 1.0; }

@@ -5,6 +5,7 @@
 // administration, the preferences).
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -380,4 +381,38 @@ TEST_F(DocumentWindows, PageWindowCommandsReachTheTopPageWindowUnderAStory) {
   ASSERT_EQ(window->GetPageDocument()->IsQuickMaskMode(), 0);
   PKTOOL::pkGetAppHost()->SendPageWindowCommand(875);  // the quick mask's menu item
   EXPECT_NE(window->GetPageDocument()->IsQuickMaskMode(), 0);
+}
+
+// The frame rulers' popup menu offers what the ruler menu's frame submenu
+// offers, item for item, and each item runs one of the six frame-ruler
+// commands.
+TEST(FrameRulerMenu, ThePopupHoldsTheRulerMenusFrameCommands) {
+  auto items = [](HMENU menu) {
+    std::vector<std::pair<UINT, std::string>> out;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      char text[128] = "";
+      GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+      out.emplace_back(GetMenuItemID(menu, i), text);
+    }
+    return out;
+  };
+  HMENU popup = LoadMenuA(PKTOOL::pkAppModule(), MAKEINTRESOURCEA(554));
+  HMENU rulers = LoadMenuA(PKTOOL::pkAppModule(), MAKEINTRESOURCEA(481));
+  ASSERT_TRUE(popup && rulers);
+  ASSERT_EQ(GetMenuItemCount(popup), 1);
+  HMENU ruler = GetSubMenu(rulers, 0), frames = nullptr;
+  ASSERT_NE(ruler, nullptr);
+  for (int i = 0; i < GetMenuItemCount(ruler); ++i)
+    if (HMENU sub = GetSubMenu(ruler, i)) frames = sub;
+  ASSERT_NE(frames, nullptr);
+  const auto offered = items(GetSubMenu(popup, 0));
+  EXPECT_EQ(offered, items(frames));
+  std::vector<int> numbers;
+  for (const auto& item : offered)
+    for (const PKTOOL::pkcmd::Row& row : PKTOOL::pkcmd::kRows)
+      if (!row.submenu && row.id == int32_t(item.first)) numbers.push_back(row.number);
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<int>{617, 618, 619, 620, 621, 622}));
+  DestroyMenu(popup);
+  DestroyMenu(rulers);
 }

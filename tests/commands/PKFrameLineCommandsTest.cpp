@@ -4,17 +4,22 @@
 // frames into the holder; the refusals when nothing fits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "CommandRunFixture.h"
+#include "PKAction.h"
+#include "PKActionItem.h"
 #include "PKCommandDialogHost.h"
 #include "PKCommandRulerFrameLine.h"
 #include "PKCommandSettingsDataRulerFrameLine.h"
 #include "PKCommandSettingsDataRulerFrameLineCFG.h"
 #include "PKDoItem.h"
 #include "PKFrameLineLayer.h"
+#include "PKPageLayerBuilders.h"
 #include "PKRulerObject.h"
+#include "RecordingPalette.h"
 #include "win32/user.h"
 
 using namespace PKTOOL;
@@ -31,6 +36,11 @@ public:
     v = separate;
     return answer;
   }
+  int RunFrameLineExpandDialog(int, int, int, PKFrameLineExpandValues& v) override {
+    ++asked;
+    v = expand;
+    return answer;
+  }
   int RunFrameLineWidthDialog(PKFrameLineWidthValues& v) override {
     ++asked;
     widthIn = v;
@@ -45,6 +55,7 @@ public:
   int asked = 0;
   int answer = IDOK;
   PKFrameLineSeparateValues separate;
+  PKFrameLineExpandValues expand;
   PKFrameLineWidthValues width, widthIn;
   PKFrameLinePanelDialogValues panels;
 };
@@ -68,7 +79,10 @@ protected:
   PKLayerArray* list() { return page.doc->GetActiveLayerArray(); }
   PKRulerObject* AddFrame(double l, double t, double r, double b, int selected) {
     const KxPointD p[] = {{l * kMm, t * kMm}, {r * kMm, t * kMm}, {r * kMm, b * kMm}, {l * kMm, b * kMm}};
-    PKRulerObject* o = frames->AddRulerFromPoints(p, 4, 1, KxLength(0.5, KxLength::kUnitMillimeter), 0);
+    return AddPolygon(p, 4, selected);
+  }
+  PKRulerObject* AddPolygon(const KxPointD* p, int count, int selected) {
+    PKRulerObject* o = frames->AddRulerFromPoints(p, count, 1, KxLength(0.5, KxLength::kUnitMillimeter), 0);
     PKRulerLayer::SetObjectSelected(o, selected);
     return o;
   }
@@ -88,6 +102,12 @@ protected:
     KxVOffscreenAutoLock lock(image, 0);
     image->MoveCursor(int(xMm * px), int(yMm * px));
     return image->GetBitCount() == 8 ? image->Get8BitColor() : image->Get2BitColor();
+  }
+  // The frame image's pixels across the page at height yMm, every quarter millimetre.
+  std::vector<int> FrameRow(double yMm) {
+    std::vector<int> row;
+    for (double x = 0; x < 50; x += 0.25) row.push_back(FramePixel(x, yMm));
+    return row;
   }
   PKLayer* FindLayer(const char* name) {
     for (int i = list()->First(); i < list()->GetCount(); ++i)
@@ -117,9 +137,15 @@ TEST_F(FrameLineCommandsTest, DivideMergeAndWidthAreEachOneStepThatUndoTakesBack
   dialogs.width.width = KxLength(3.0, KxLength::kUnitMillimeter, 600.0);
   dialogs.width.gap = KxLength(2.0, KxLength::kUnitMillimeter, 600.0);
   dialogs.width.doubleLine = 1;
+  const std::vector<int> rowBefore = FrameRow(40);
   for (const Case& c : cases) {
     const int steps = Steps();
     ASSERT_EQ(Run(c.number), 1) << c.step;
+    // The command drew the frame image itself: drawing it again changes nothing.
+    const std::vector<int> rowAfter = FrameRow(40);
+    if (c.number != kNumRulerMergeFrameLine) EXPECT_NE(rowAfter, rowBefore) << c.step << ": the edit shows in the image";
+    frames->RebuildImage();
+    EXPECT_EQ(FrameRow(40), rowAfter) << c.step << ": the frame image was left as it was before the edit";
     EXPECT_EQ(frames->GetObjectCount(), c.framesAfter) << c.step;
     EXPECT_EQ(Steps(), steps + 1) << c.step;
     EXPECT_EQ(LastStepName(), c.step);
@@ -255,4 +281,150 @@ TEST_F(FrameLineCommandsTest, ThePanelStepRecordKeepsItsFieldsInOneSection) {
   EXPECT_EQ(read.previewColour, 1);
   EXPECT_EQ(read.single, 1);
   EXPECT_EQ(read.baseResolution, 1200);
+}
+
+// The page is 1200 x 1600 pixels at 600 dpi (50.8 x 67.7 mm). A recorded
+// expansion played without its dialog asks about the frames it cannot work
+// on before it changes anything: in edge mode 1 about frames that are not
+// four-sided (or not convex, or beyond the page), refusing outright when none
+// fits; in edge mode 0 about frames reaching beyond the page. Cancel stops
+// the play with nothing changed.
+TEST_F(FrameLineCommandsTest, AnExpansionPlayedWithoutItsDialogAsksAboutTheFramesItCannotWorkOn) {
+  using Record = PKCommandSettingsDataRulerFrameLineExpand;
+  RecordingPalette recording{host, "expandsteps", "expand"};
+  while (frames->GetObjectCount()) frames->RemoveObject(frames->GetObjectAt(0));
+  AddFrame(5, 5, 20, 30, 1);
+  recording.Record(1);
+  dialogs.expand = {0, 1, 0, 0, 0, 0};  // edge mode 0, to the left
+  ASSERT_EQ(Run(kNumRulerFrameLineExpand), 1);
+  recording.Record(0);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  PKAction* action = recording.Action();
+  ASSERT_EQ(action->GetCount(), 1);
+  action->GetItem(0)->SetShowDialog(0);
+  auto* record = dynamic_cast<Record*>(action->GetItem(0)->command->GetSettings());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->left, 1);
+
+  const char* kSomeUnfit = "「向框线尺的一带向平行扩张」被选择了，然而针对部份的框线尺不能应用处理。";
+  const char* kNoneFits = "「向框线尺的向平行扩张」被选择了，然而针对选择中的框线尺不能应用处理。";
+  const char* kSomeOutside = "选择中的框线尺从网页发现。";
+  const KxPointD triangle[] = {{30 * kMm, 5 * kMm}, {45 * kMm, 5 * kMm}, {38 * kMm, 20 * kMm}};
+  enum Extra { kNone, kTriangle, kBeyondPage, kOnlyTriangle };
+  const struct {
+    int edgeMode;
+    Extra extra;
+    int answer;  // to the question, when one is asked
+    const char* alert;
+    bool changed;
+  } cases[] = {
+      {1, kTriangle, IDOK, kSomeUnfit, true},
+      {1, kTriangle, IDCANCEL, kSomeUnfit, false},
+      {1, kOnlyTriangle, IDOK, kNoneFits, false},
+      {0, kBeyondPage, IDOK, kSomeOutside, true},
+      {0, kBeyondPage, IDCANCEL, kSomeOutside, false},
+      {0, kTriangle, IDOK, nullptr, true},  // a triangle on the page is no question in edge mode 0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "edge mode " << c.edgeMode << " extra " << c.extra << " answer " << c.answer);
+    while (frames->GetObjectCount()) frames->RemoveObject(frames->GetObjectAt(0));
+    PKRulerObject* fit = c.extra == kOnlyTriangle ? nullptr : AddFrame(5, 5, 20, 30, 1);
+    if (c.extra == kTriangle || c.extra == kOnlyTriangle) AddPolygon(triangle, 3, 1);
+    if (c.extra == kBeyondPage) AddFrame(30, 5, 60, 30, 1);
+    frames->RebuildImage();
+    record->edgeMode = c.edgeMode;
+    const KxRectD before = fit ? fit->GetBounds() : KxRectD();
+    const int steps = Steps();
+    alerts.shown.clear();
+    alerts.answers = {c.answer};
+    recording.palette->Select(0, -1);
+    recording.palette->PlayActions();
+    EXPECT_FALSE(PKActionPalette::IsPlaying());
+    if (c.alert) {
+      // (A refusal is followed by the play's own question whether to go on.)
+      ASSERT_FALSE(alerts.shown.empty());
+      const std::string first = pkAnsiToUtf8(alerts.shown[0].text.c_str());
+      EXPECT_EQ(first.rfind(c.alert, 0), 0u) << first;
+      EXPECT_EQ(alerts.shown.size(), c.edgeMode == 1 && c.extra == kOnlyTriangle ? 2u : 1u);
+    } else {
+      EXPECT_TRUE(alerts.shown.empty()) << LastAlert();
+    }
+    EXPECT_EQ(Steps(), steps + (c.changed ? 1 : 0));
+    // The fitting frame (the edit may replace the objects: the one of the
+    // same right edge) reaches the page's left edge when the step ran.
+    if (fit) {
+      double left = -1;
+      for (int i = 0; i < frames->GetObjectCount(); ++i)
+        if (std::abs(frames->GetObjectAt(i)->GetBounds().right - before.right) < 1e-6)
+          left = frames->GetObjectAt(i)->GetBounds().left;
+      if (c.changed) EXPECT_NEAR(left, 0.0, kMm);
+      else EXPECT_EQ(left, before.left);
+    }
+  }
+}
+
+// Panels with content: each panel group holds, in order, the content layer's
+// ruler, the content layer with the frame's lines drawn in it, the mask's
+// ruler and the mask, opaque outside the frame around it; the content kind
+// chooses a raster or a vector content layer.
+TEST_F(FrameLineCommandsTest, PanelsWithContentHoldTheFramesLinesAndItsMask) {
+  while (frames->GetObjectCount()) frames->RemoveObject(frames->GetObjectAt(0));
+  AddFrame(5, 5, 20, 30, 1);
+  AddFrame(25, 5, 45, 30, 0);
+  frames->RebuildImage();
+  const struct {
+    int kind;
+    uint32_t contentType;
+  } kinds[] = {{269, kLayerRasterV3}, {263, kLayerVector}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    KxTArray<PKLayer*> made;
+    PKFrameGroupInfo info;
+    info.panelResolution = 600.0;
+    info.baseName = "koma";
+    info.withContent = 1;
+    info.contentResolution = 600.0;
+    info.contentName = "content";
+    info.contentKind = k.kind;
+    info.result = &made;
+    const int count = list()->GetCount();
+    ASSERT_EQ(page.doc->CreatePanelsFromFrameLines(info), 1);
+    ASSERT_EQ(made.GetCount(), 1) << "only the selected frame";
+    EXPECT_EQ(list()->GetCount(), count + 1);
+    PKLayer* panel = made[0];
+    EXPECT_EQ(panel->GetTypeCode(), kLayerPanel);
+    PKLayerArray* members = panel->GetChildArray();
+    ASSERT_NE(members, nullptr);
+    std::vector<uint32_t> types;
+    for (int i = members->First(); i < members->GetCount(); ++i) types.push_back(members->GetLayer(i)->GetTypeCode());
+    ASSERT_EQ(types, (std::vector<uint32_t>{kLayerRuler, k.contentType, kLayerRuler, kLayerMask}));
+    PKLayer* content = members->GetLayer(members->First() + 1);
+    PKLayer* mask = members->GetLayer(members->First() + 3);
+    EXPECT_EQ(content->GetName(), "content");
+    auto at600 = [](double mm) { return int(mm * 600 / 25.4); };
+    // The mask hides what lies outside the frame next to it, leaves its
+    // inside open and does not reach the other frame's place.
+    EXPECT_EQ(CommandPage::PixelAt(mask, at600(12), at600(15)), 0);
+    int leftOfFrame = 0, belowFrame = 0;
+    for (int d = 1; d <= 12; ++d) {
+      leftOfFrame += CommandPage::PixelAt(mask, at600(5) - d, at600(15));
+      belowFrame += CommandPage::PixelAt(mask, at600(12), at600(30) + d);
+    }
+    EXPECT_GT(leftOfFrame, 0);
+    EXPECT_GT(belowFrame, 0);
+    EXPECT_EQ(CommandPage::PixelAt(mask, at600(35), at600(15)), 0);
+    if (k.contentType == kLayerRasterV3) {
+      KxVOffscreen* image = content->GetImage();
+      ASSERT_NE(image, nullptr);
+      KxVOffscreenAutoLock lock(image, 0);
+      auto at = [&](int x, int y) {
+        image->MoveCursor(x, y);
+        return image->Get2BitColor();
+      };
+      EXPECT_NE(at(at600(5), at600(15)), 0) << "the frame's left line";
+      EXPECT_EQ(at(at600(12), at600(15)), 0) << "inside the frame";
+      EXPECT_EQ(at(at600(25), at600(15)), 0) << "the other frame's line is not drawn";
+    }
+    ASSERT_EQ(page.doc->RemoveLayer(panel, 1), 1);
+  }
 }

@@ -2,7 +2,11 @@
 // frame-line layer holding one frame, the ruler-cut tool (picked on the tool
 // palette) cuts the frame in two along a drag, undone and redone; then the
 // panel tool draws a rectangular panel, undone and redone. The page saved at
-// the end holds the two frames and the panel. Pictures go to
+// the end holds the two frames and the panel. A second walk widens the
+// frame's border through the ruler menu's frame submenu and its dialog,
+// types a gap into the ruler-cut tool's option view and cuts the frame with
+// it, then chooses the ellipse in the panel tool's option view and draws an
+// elliptic panel. Pictures go to
 // build/e2e/<test>/NN-step.png.
 #include <gtest/gtest.h>
 
@@ -15,6 +19,7 @@
 #include "KxLength.h"
 #include "PKFrameLineLayer.h"
 #include "PKGroupLayer.h"
+#include "PKRulerLayer.h"
 #include "PKRulerObject.h"
 
 namespace {
@@ -31,7 +36,7 @@ class PanelRoad : public PkFilterRoadTest {
 protected:
   // The page of a new page with a frame-line layer on top (current) holding
   // one rectangular frame.
-  static bool SaveFramePage(const std::string& path) {
+  static bool SaveFramePage(const std::string& path, int selected = 0) {
     EnsureMemoryPool();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     PKPageDocument doc;
@@ -50,7 +55,9 @@ protected:
                                   {900 * kUnits, 150 * kUnits},
                                   {900 * kUnits, 1250 * kUnits},
                                   {100 * kUnits, 1250 * kUnits}};
-    frames->AddRulerFromPoints(p.data(), int(p.size()), 1, KxLength(0.5, KxLength::kUnitMillimeter), 0);
+    PKRulerObject* frame =
+        frames->AddRulerFromPoints(p.data(), int(p.size()), 1, KxLength(0.5, KxLength::kUnitMillimeter), 0);
+    if (selected) PKRulerLayer::SetObjectSelected(frame, 1);
     frames->RebuildImage();
     doc.GetLayers().InsertLayer(frames, 1, -1);
     doc.GetLayers().SetCurrentLayerByPointer(frames, 0, 1);
@@ -168,6 +175,42 @@ protected:
     *sx = m.left + shown.left + x * shown.Width() / kPageWidth;
     *sy = m.top + shown.top + y * shown.Height() / kPageHeight;
   }
+  // Pixels of the page rectangle (page pixels) on the screen that are not
+  // white, or (black) nearly black.
+  int NotWhite(const PkShot& shot, int x0, int y0, int x1, int y1, bool black = false) {
+    int a, b, c, d;
+    PageToScreen(x0, y0, &a, &b);
+    PageToScreen(x1, y1, &c, &d);
+    const PkBox m = Box(main);
+    int n = 0;
+    for (int y = b - m.top; y < d - m.top; ++y)
+      for (int x = a - m.left; x < c - m.left; ++x) {
+        const uint32_t p = shot.At(x, y) & 0xFFFFFFu;
+        n += black ? (p >> 16) < 80 && (p >> 8 & 255) < 80 && (p & 255) < 80 : p != 0xFFFFFFu;
+      }
+    return n;
+  }
+  // The picture buttons of the option palette's top row (the setting row), left
+  // to right, as column ranges of the palette's picture: runs of columns with
+  // pixels other than the background in the row's band.
+  std::vector<std::pair<int, int>> SettingRowButtons(const PkShot& shot, int* bandTop, int* bandBottom) {
+    const int top = kFrame + kCaption + 2, bottom = top + 24;
+    const uint32_t background = shot.At(shot.width - kFrame - 3, top) & 0xFFFFFFu;
+    std::vector<std::pair<int, int>> runs;
+    int start = -1;
+    for (int x = kFrame + 1; x < shot.width - kFrame - 1; ++x) {
+      bool marked = false;
+      for (int y = top; y < bottom && !marked; ++y) marked = (shot.At(x, y) & 0xFFFFFFu) != background;
+      if (marked && start < 0) start = x;
+      if (!marked && start >= 0) {
+        if (x - start >= 6) runs.emplace_back(start, x);
+        start = -1;
+      }
+    }
+    *bandTop = top;
+    *bandBottom = bottom;
+    return runs;
+  }
   void DragOnPage(int x0, int y0, int x1, int y1) {
     int a, b, c, d;
     PageToScreen(x0, y0, &a, &b);
@@ -236,6 +279,104 @@ TEST_F(PanelRoad, AFrameIsCutAndAPanelDrawnEachUndoneAndRedone) {
   EXPECT_NEAR(r.top, 300, slack);
   EXPECT_NEAR(r.right, 800, slack);
   EXPECT_NEAR(r.bottom, 900, slack);
+  KillProgram();
+}
+
+// The frame's border made 3 mm wide through the ruler menu's frame submenu
+// and its dialog; then the panel tool's option view: its setting row shows
+// the ways of drawing a panel, and its ellipse button makes the next panel
+// an ellipse, whose outline passes through the middle of the dragged box's
+// sides and leaves its corners alone.
+TEST_F(PanelRoad, TheFrameDialogWidensTheBorderAndTheOptionViewsSetTheCutGapAndAnEllipsePanel) {
+  const std::string page = docs + "/page/frames.qpg";
+  ASSERT_TRUE(SaveFramePage(page, 1));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot original = Shot(1, "frame-page");
+  // The page is the widest white patch (the selected frame's corners are
+  // open, so the frame's inside need not be a patch of its own).
+  KxRect inside;
+  FindFramedPage(original, &shown, &inside);
+  ASSERT_GE(shown.Width(), 120) << "the page does not show";
+  ASSERT_GT(NotWhite(original, 80, 400, 120, 1000), 0) << "the frame's left edge does not show";
+
+  // ---- Ruler > 框线尺(&F) > 更改框线设置(&C)...: a 3 mm border.
+  driver->AltToMenuBar(main);
+  driver->Keys("Right Right Right Right Right Right");
+  driver->Keys("Down");
+  driver->Keys("f");
+  driver->Keys("c");
+  const Window dialog = WaitDialog(5000, "框线设置");
+  ASSERT_NE(dialog, 0u) << "the frame border dialog did not open";
+  PointAtCaption(dialog);
+  driver->Keys("alt+l");
+  driver->Keys("ctrl+a");
+  driver->Xdotool("type --delay 40 3");
+  EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/02-border-dialog.png"));
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(5000)) << "the dialog did not close on OK";
+  const PkShot wide = ShotWhen(3, "border-3mm", original, false, 5000);
+  // Across the frame's left edge (x 100): the 0.5 mm line is about 12 page
+  // pixels wide, the 3 mm one about 71.
+  const int before = NotWhite(original, 40, 400, 160, 1000), after = NotWhite(wide, 40, 400, 160, 1000);
+  EXPECT_GT(after, before * 3) << "the border did not widen: " << before << " -> " << after;
+  EXPECT_TRUE(SavedBecomes(page, 1, 0));
+
+  // ---- The ruler-cut tool's option view: a 10 mm gap, then a cut down the
+  // middle leaves that much between the two frames' borders.
+  ASSERT_TRUE(PickTool(1, "框线尺切割")) << "the ruler-cut tool was not picked: " << OptionTitle();
+  const Window cutOptions = Palette("工具选项");
+  ASSERT_NE(cutOptions, 0u);
+  Shot(cutOptions, 4, "ruler-cut-options");
+  // The horizontal gap's edit, the view's first row (client pixels).
+  TypeInto(cutOptions, kSizable, 90, 15, "10");
+  Shot(cutOptions, 5, "gap-10mm");
+  DragOnPage(500, 60, 500, 1350);
+  const PkShot cutShot = ShotWhen(6, "frame-cut-10mm-gap", wide, false, 5000);
+  EXPECT_TRUE(SavedBecomes(page, 2, 0)) << "the cut did not make two frames: " << last.frames;
+  // The white run across the middle of the page at half height: the gap
+  // less one border (10 - 3 mm, about 165 page pixels).
+  {
+    int cx, cy;
+    PageToScreen(500, 700, &cx, &cy);
+    const PkBox m = Box(main);
+    cx -= m.left;
+    cy -= m.top;
+    int left = cx, right = cx;
+    while (left > 0 && (cutShot.At(left - 1, cy) & 0xFFFFFFu) == 0xFFFFFFu) --left;
+    while (right < cutShot.width - 1 && (cutShot.At(right + 1, cy) & 0xFFFFFFu) == 0xFFFFFFu) ++right;
+    const int gapPage = (right - left + 1) * kPageWidth / shown.Width();
+    EXPECT_NEAR(gapPage, 165, 30) << "the white between the two frames is " << gapPage << " page pixels";
+  }
+
+  // ---- The panel tool and its option view.
+  ASSERT_TRUE(PickTool(0, "格分割")) << "the panel tool was not picked: " << OptionTitle();
+  const Window options = Palette("工具选项");
+  ASSERT_NE(options, 0u);
+  const PkShot row = Shot(options, 7, "panel-tool-options");
+  int bandTop = 0, bandBottom = 0;
+  const auto buttons = SettingRowButtons(row, &bandTop, &bandBottom);
+  // Rectangle, ellipse, polygon, polyline and lasso (the setting menu's
+  // narrow arrow is not counted).
+  ASSERT_EQ(buttons.size(), 5u) << "the setting row shows " << buttons.size() << " buttons";
+  const PkBox box = Box(options);
+  const int ex = box.left + (buttons[1].first + buttons[1].second) / 2, ey = box.top + (bandTop + bandBottom) / 2;
+  driver->Xdotool("mousemove " + N(ex) + " " + N(ey) + " click 1");
+  driver->Pause(400);
+  driver->Xdotool("mousemove " + N(box.left + box.Width() / 2) + " " + N(box.top + box.Height() - 8));
+  driver->Pause(300);
+  const PkShot chosen = Shot(options, 8, "ellipse-chosen");
+  EXPECT_GT(chosen.Differing(row, buttons[0].first - 3, bandTop - 3, buttons[1].second + 3, bandBottom + 3), 0)
+      << "the ellipse button did not take the check from the rectangle";
+
+  const PkShot beforePanel = driver->Settled(main);
+  DragOnPage(250, 350, 750, 1050);
+  const PkShot panel = ShotWhen(9, "ellipse-panel", beforePanel, false);
+  // The panel's outline (black; the chosen panel's box is red) passes the
+  // middle of the box's left and top sides and stays off its corner.
+  EXPECT_GT(NotWhite(panel, 235, 680, 265, 720, true), 0) << "no outline at the box's left middle";
+  EXPECT_GT(NotWhite(panel, 480, 335, 520, 365, true), 0) << "no outline at the box's top middle";
+  EXPECT_EQ(NotWhite(panel, 245, 345, 300, 400, true), 0) << "the panel's outline reaches the box's corner";
+  EXPECT_TRUE(SavedBecomes(page, 2, 1)) << "the ellipse made no panel";
   KillProgram();
 }
 

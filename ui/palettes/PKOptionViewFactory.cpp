@@ -15,8 +15,13 @@
 #include "PKWCustombrushGeneralOptionView.h"
 #include "PKWCustombrushShapeOptionView.h"
 #include "PKWCustombrushStrokeOptionView.h"
+#include "PKWFrameCutGeneralOptionView.h"
+#include "PKWFrameCutOptionView.h"
+#include "PKWFrameCutSettingOptionView.h"
+#include "PKWFrameCutShapeOptionView.h"
 #include "PKWShapeSettingOptionView.h"
 #include "PKWNothingOptionView.h"
+#include "PKWRulerCutOptionView.h"
 #include "PKWTextOptionView.h"
 #include "PKWToolOptionView.h"
 #include "PKWVariantSettingOptionView.h"
@@ -50,9 +55,9 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
   std::unique_ptr<PKWToolOptionView> view;
   switch (kind) {
     case 0: view = std::make_unique<PKWNothingOptionView>(); break;
-    case 1:
-    case kFrameCutSetting: view = std::make_unique<PKWVariantSettingOptionView>(kind); break;
+    case 1: view = std::make_unique<PKWVariantSettingOptionView>(kind); break;
     case 2: view = std::make_unique<PKWViewGeneralOptionView>(); break;
+    case 5: view = std::make_unique<PKWRulerCutOptionView>(); break;
     case 23: view = std::make_unique<PKWTextOptionView>(); break;
     case kShapeSetting: view = std::make_unique<PKWShapeSettingOptionView>(); break;
     case 24: view = std::make_unique<PKWBrushSettingOptionView>(); break;
@@ -66,6 +71,10 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
     case 31: view = std::make_unique<PKWCustombrushAirbrushOptionView>(); break;
     case 32: view = std::make_unique<PKWCustombrushGeneralOptionView>(); break;
     case 34: view = std::make_unique<PKWCustombrushColorOptionView>(); break;
+    case kFrameCutSetting: view = std::make_unique<PKWFrameCutSettingOptionView>(); break;
+    case 40: view = std::make_unique<PKWFrameCutGeneralOptionView>(); break;
+    case 41: view = std::make_unique<PKWFrameCutShapeOptionView>(); break;
+    case 42: view = std::make_unique<PKWFrameCutOptionView>(); break;
     default: return nullptr;
   }
   if (!view->CreateView(palette)) return nullptr;

@@ -1,0 +1,94 @@
+#include "PKWFrameCutGeneralOptionView.h"
+
+#include "PKCustombrushOptionRows.h"
+#include "PKFrameCutParam.h"
+#include "PKFrameCutTool.h"
+#include "PKTool.h"
+#include "PKToolPreview.h"
+#include "PKViewHost.h"
+#include "win32/gdi.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr int kPreviewSide = 50, kPreviewGap = 3;
+
+}  // namespace
+
+PKWFrameCutGeneralOptionView::PKWFrameCutGeneralOptionView()
+    : PKWToolOptionView(40), m_sizePopup(KxWFlatButton::kPopup), m_cornersPopup(KxWFlatButton::kPopup) {}
+
+PKWFrameCutGeneralOptionView::~PKWFrameCutGeneralOptionView() {
+  if (m_preview && m_preview->GetHandle() && ::IsWindow(m_preview->GetHandle())) ::DestroyWindow(m_preview->GetHandle());
+  m_preview.reset();
+}
+
+PKFrameCutParam* PKWFrameCutGeneralOptionView::Param() const {
+  return tool ? dynamic_cast<PKFrameCutParam*>(tool->GetParam()) : nullptr;
+}
+
+void PKWFrameCutGeneralOptionView::BindControls() {
+  RegisterControl(&m_size, kSize);
+  RegisterControl(&m_sizePopup, kSizePopup);
+  RegisterControl(&m_corners, kCorners);
+  RegisterControl(&m_cornersPopup, kCornersPopup);
+}
+
+int PKWFrameCutGeneralOptionView::OnInitDialog() {
+  SetupCustombrushRow(m_size, m_sizeSlider, m_sizePopup, PKCustombrushRow{0.1, 10.0, 0.5, 1, "mm"});
+  // A whole number: its slider moves by ones.
+  m_corners.SetRealFormat(0, 32, 3, 5, 0, "%d");
+  m_cornersSlider.BindEdit(&m_corners, 0);
+  m_cornersPopup.SetStyle(KxWFlatButton::kPopup, 0);
+  m_cornersPopup.SetPopup(&m_cornersSlider);
+  // The head's preview right of the size row's slider button, level with it.
+  RECT r{};
+  ::GetWindowRect(m_sizePopup.GetHandle(), &r);
+  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+  m_preview = std::make_unique<PKWPenHeadCtrl>();
+  if (!m_preview->Create(m_hWnd, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, (HMENU)(INT_PTR)kPreview, "",
+                         r.right + kPreviewGap, r.top, kPreviewSide, kPreviewSide))
+    m_preview.reset();
+  return PKWToolOptionView::OnInitDialog();
+}
+
+void PKWFrameCutGeneralOptionView::Refresh() {
+  PKFrameCutParam* p = Param();
+  if (!p) return;
+  m_size.SetReal(p->general.brushSize.GetData(), nullptr);
+  m_corners.SetInt(static_cast<int>(p->polygonCorners));
+  if (p->createType == PKFrameCutTool::kCreateLasso) {
+    EnableChildControls(0);
+    return;
+  }
+  EnableChildControls(1);
+  UpdatePreview();
+  const BOOL polygon = p->createType == PKFrameCutTool::kCreatePolygon ? TRUE : FALSE;
+  ::EnableWindow(m_corners.GetHandle(), polygon);
+  ::EnableWindow(m_cornersPopup.GetHandle(), polygon);
+}
+
+void PKWFrameCutGeneralOptionView::UpdatePreview() {
+  PKFrameCutParam* p = Param();
+  if (!p || !m_preview) return;
+  UpdatePenHeadCtrl(m_preview.get(), tool, &p->general.brushSize, 0, 1);
+}
+
+int PKWFrameCutGeneralOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
+  if (message != WM_COMMAND || HIWORD(wParam) != EN_CHANGE) return 0;
+  PKFrameCutParam* p = Param();
+  const int id = LOWORD(wParam);
+  if (!p || (id != kSize && id != kCorners)) return 0;
+  if (id == kSize) {
+    SetLengthNumber(p->general.brushSize, ReadEditQuietly(m_size));
+    UpdatePreview();
+  } else {
+    p->polygonCorners = static_cast<uint32_t>(ReadEditQuietlyInt(m_corners));
+  }
+  *result = 0;
+  return 1;
+}
+
+}  // namespace PKTOOL
