@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 
 #include "KxFilePath.h"
 #include "PKWFPIDialog.h"
@@ -18,6 +19,10 @@
 #include "PKLayerDialogMemory.h"
 #include "PKPSDFile.h"
 #include "PKWContrastDlg.h"
+#include "PKAdjustImageTarget.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageWindow.h"
+#include "PKWAdjustImagePopup.h"
 #include "PKWDustDlg.h"
 #include "PKWDustEntDlg.h"
 #include "PKWGroupLayerDlg.h"
@@ -494,6 +499,69 @@ int RunToneDialog(std::unique_ptr<Dialog>& kept, int settingsOnly, In in, Out ou
 }
 
 }  // namespace
+
+namespace {
+
+// The placement popup of a numeric transform page: its choices go to the
+// page's placement operations, and it reads the page and the stored
+// placements of the application.
+class PageAdjustImagePopup : private PKAdjustImageTarget, public PKWAdjustImagePopup {
+public:
+  explicit PageAdjustImagePopup(PKPlacementTarget* page)
+      : PKWAdjustImagePopup(static_cast<PKAdjustImageTarget*>(this)), m_page(page) {}
+
+private:
+  void PlaceByReference(uint16_t flags) override { m_page->FitToPaper(flags); }
+  void SetPixelRatio(int ratio) override { m_page->ScaleAboutCentre(ratio); }
+  void PlaceOnQuad(const POINT corners[4], int) override {
+    KxPointD quad[4];
+    for (int i = 0; i < 4; ++i) quad[i] = KxPointD(corners[i].x, corners[i].y);
+    m_page->PlaceCorners(quad, 1);
+  }
+  HWND GetTargetWindow() override { return m_page->GetPlacementWindow(); }
+  int HasOpenedFrame() override {
+    PKPageDocument* page = GetActivePageDocument();
+    PKPageEditViewBase* view = page ? PKPageDocument::FindPageEditView(page) : nullptr;
+    return view && view->GetOpenedFrame() ? 1 : 0;
+  }
+  int IsSinglePage() override {
+    PKPageDocument* page = GetActivePageDocument();
+    return page && page->GetPageInfo() && page->GetPageInfo()->IsSpread() ? 0 : 1;
+  }
+  double GetBaseResolution() override {
+    PKPageDocument* page = GetActivePageDocument();
+    return page && page->GetPageInfo() ? page->GetPageInfo()->GetBaseResolution() : 0.0;
+  }
+  void GetStoredPlacement(int index, KxPointD corners[4]) override {
+    for (int i = 0; i < 4; ++i) corners[i] = KxPointD();
+    if (PKApp* app = pkGetApp()) {
+      if (index == 0) app->GetImagePlacement(corners);
+      else app->GetTemplatePlacement(corners);
+    }
+  }
+
+  PKPlacementTarget* m_page;
+};
+
+}  // namespace
+
+PKWModelessDlgBase* PKAppCommandDialogs::MakeAdjustImagePopup(PKPlacementTarget* page) {
+  return page ? new PageAdjustImagePopup(page) : nullptr;
+}
+
+PKWFilterAdjustDlg* PKAppCommandDialogs::GetFilterStepDialog(int kind) {
+  auto kept = [](auto& dialog) -> PKWFilterAdjustDlg* {
+    if (!dialog) dialog = std::make_unique<typename std::decay_t<decltype(dialog)>::element_type>();
+    return dialog.get();
+  };
+  switch (kind) {
+    case 1: return kept(m_contrast);
+    case 2: return kept(m_toneCurve);
+    case 4: return kept(m_posterize);
+    case 6: return kept(m_levels);
+  }
+  return nullptr;
+}
 
 int PKAppCommandDialogs::RunToneFilterDialog(PKToneFilterDialogValues& v, int settingsOnly) {
   switch (v.kind) {

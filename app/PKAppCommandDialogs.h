@@ -81,6 +81,8 @@ public:
   // The tone-filter dialogs: the program's one long-lived instance of each
   // (made at the first run), or a fresh one for a settings-only edit.
   int RunToneFilterDialog(PKToneFilterDialogValues& values, int settingsOnly) override;
+  PKWFilterAdjustDlg* GetFilterStepDialog(int kind) override;
+  PKWModelessDlgBase* MakeAdjustImagePopup(PKPlacementTarget* page) override;
   // The long-lived Gaussian blur dialog (made at the first run), or a fresh
   // one for settings only; the same dialog blurs without being shown.
   int RunGaussBlurDialog(double& rangeMm, PKPageDocument* page, int settingsOnly) override;

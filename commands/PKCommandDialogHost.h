@@ -9,11 +9,13 @@
 #include <cstdint>
 
 #include "KxLength.h"
+#include "KxPointD.h"
 #include "KxString.h"
 #include "PKLayerProperties.h"
 #include "PKPixelFilter.h"
 
 class KxFilePath;
+class PKWModelessDlgBase;
 class KxVOffscreen;
 class PKFPIModule;
 
@@ -26,6 +28,7 @@ class PKPageDocument;
 class PKPageInfo;
 struct PKOutputSettings;
 struct PKOutputTarget;
+class PKWFilterAdjustDlg;
 
 // The values of the new-layer dialog, preset before it runs (when preset is
 // 1) and read after OK.
@@ -167,6 +170,20 @@ struct PKDustFilterDialogValues {
   int32_t preview = 0;
 };
 
+// What the image-placement popup asks of the numeric transform page: the
+// frame fitted to a reference rectangle, scaled about its centre to a pixel
+// ratio, or put on four corners (page pixels); and the page's window.
+class PKPlacementTarget {
+public:
+  virtual void FitToPaper(uint16_t flags) = 0;
+  virtual void ScaleAboutCentre(int ratio) = 0;
+  virtual void PlaceCorners(const KxPointD corners[4], int record) = 0;
+  virtual HWND GetPlacementWindow() = 0;
+
+protected:
+  ~PKPlacementTarget() = default;
+};
+
 class PKCommandDialogHost {
 public:
   // Forms of the new-layer dialog's mode argument.
@@ -283,6 +300,15 @@ public:
   // dialog only edits the values (the page is left as it was). IDOK with the
   // values read back, else IDCANCEL. The base has no dialog and cancels.
   virtual int RunToneFilterDialog(PKToneFilterDialogValues& /*values*/, int /*settingsOnly*/) { return 2; }
+  // The kept tone-filter dialog that edits a filter step of an image being
+  // placed: kind 1 brightness and contrast, 2 tone curve, 4 posterize, 6
+  // levels (the transform palette's filter kinds); made on first use, owned
+  // by the host. Null for another kind or without the dialogs.
+  virtual PKWFilterAdjustDlg* GetFilterStepDialog(int /*kind*/) { return nullptr; }
+  // The image-placement popup of a numeric transform page (made, not
+  // shown; the page owns it and shows it): its choices place the frame
+  // through the page. Null without the popup.
+  virtual PKWModelessDlgBase* MakeAdjustImagePopup(PKPlacementTarget* /*page*/) { return nullptr; }
   // The dust filter's dialog, as the tone-filter dialogs run (its OK applies
   // the filter as one undo step unless settingsOnly). The base cancels.
   virtual int RunDustFilterDialog(PKDustFilterDialogValues& /*values*/, int /*settingsOnly*/) { return 2; }

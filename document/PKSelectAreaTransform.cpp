@@ -11,6 +11,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKAppHost.h"
+#include "PKPageServices.h"
 #include "PKTransformPaletteHost.h"
 #include "PKBitmapLayerBackup.h"
 #include "PKDocumentStrings.h"
@@ -43,6 +44,7 @@ namespace {
 constexpr uint32_t kAlertNothingToTransform = 0x8000085D;
 // The transform palette's caption: "移动与变形".
 constexpr uint32_t kStringTransformPalette = 7600;
+constexpr uint32_t kStringImageImport = 7611;  // "图像的导入"
 constexpr uint32_t kStrTransform = 17104;
 
 KxRect Clip(const KxRect& r, const KxRect& to) {
@@ -229,11 +231,16 @@ int PKSelectArea::BeginTransform(int mode, int redraw, int replay, const KxRect*
   m_transform->mode = mode;
   m_transform->Reset(GridToPage(content));
   m_transform->floating = 1;
-  // The transform palette shows the transform in numbers; a replay and the
-  // placing of a read image run without it.
-  if (!replay && !(m_page && m_page->GetTransformer()))
+  // The transform palette shows the transform in numbers, and for a read
+  // image being placed its layer settings and filters. A replay runs
+  // without it, and so do a placement over a layer that is there already (a
+  // template or a conversion made again: the property palette hosts it) and
+  // a line-and-tone import, whose conversion the commit makes.
+  PKImageTransformer* placing = m_page ? m_page->GetTransformer() : nullptr;
+  const bool plainImport = placing && !placing->targetLayer && (placing->kind == 0 || placing->kind == 3);
+  if (!replay && (!placing || plainImport))
     if (PKTransformPaletteHost* palette = pkGetTransformPaletteHost())
-      palette->OpenTransformPalette(this, m_page, kStringTransformPalette);
+      palette->OpenTransformPalette(this, m_page, placing ? kStringImageImport : kStringTransformPalette);
 
   // At preview quality the page is shown once as a floating picture that
   // follows the frame; the targets lose their selected content meanwhile.
@@ -522,8 +529,11 @@ int PKSelectArea::EndTemporary(int commit) {
           group->AddChild(new PKDoItemLayerImage(m_page, o.layer, std::move(o.image)));
     if (m_page && group->HasChildren()) m_page->AddUndoItem(group.release(), PKPageDocument::FindPageEditView(m_page));
   }
-  if (m_page)
+  if (m_page) {
     if (PKPageEditViewBase* view = PKPageDocument::FindPageEditView(m_page)) view->Update(1, 0);
+    // The navigator's overview is no page view: it is drawn again apart.
+    if (PKPageServices* services = pkGetPageServices()) services->RedrawNavigator(m_page, KxRect());
+  }
   return 1;
 }
 

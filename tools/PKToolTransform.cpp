@@ -758,6 +758,11 @@ void PKToolTransform::RecordMove(KxPoint from, KxPoint to, int merge) {
     steps.AddMoveStep(KxPointD(b.x - a.x, b.y - a.y), merge, 0);
 }
 
+void PKToolTransform::RecordResetStep() {
+  if (host->GetRecordingScan()) return;
+  if (host->IsRecordingAction()) steps.AddStartStep();
+}
+
 void PKToolTransform::RecordRotation(double angle, int merge, int absolute) {
   if (PKPlacementRecorder* scan = host->GetRecordingScan())
     scan->RecordRotation(angle, merge, absolute);

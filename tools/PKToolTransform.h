@@ -93,6 +93,10 @@ public:
   void RecordMove(KxPoint from, KxPoint to, int merge);
   void RecordCornerMoves(const KxPoint oldCorners[4], int merge);
   void RecordRotation(double angle, int merge, int absolute);
+  // The numeric page's reset to the frame as the transform began: while an
+  // action is recorded a start step, from which a playback takes the frame
+  // afresh (the automatic scan keeps its own steps from the last start).
+  void RecordResetStep();
   PKTransformSteps& Steps() { return steps; }
 
   int GetHandle() const { return handle; }

@@ -106,7 +106,8 @@ TEST_F(TransformDlg, ThirtyDegreesTurnTheFrameCounterClockwiseAndAddToTheAbsolut
 
 TEST_F(TransformDlg, ASizeOfNothingIsRefusedAndTheFieldShowsTheKeptSize) {
   const KxPoint before[4] = {Corner(0), Corner(1), Corner(2), Corner(3)};
-  for (int field : {PKWTransformDlg::kWidthRel, PKWTransformDlg::kWidthAbs, PKWTransformDlg::kHeightAbs}) {
+  for (int field : {PKWTransformDlg::kWidthRel, PKWTransformDlg::kHeightRel, PKWTransformDlg::kWidthAbs,
+                    PKWTransformDlg::kHeightAbs}) {
     Type(field, "0");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Corner(i), before[i]) << "field " << field << " corner " << i;
     EXPECT_DOUBLE_EQ(Field(field), 100) << field;
@@ -229,6 +230,12 @@ TEST_F(TransformView, APageLeftFromAnEndedTransformNeverActsOnTheNextOne) {
   view->Open(area, doc);
   PKWTransformDlg* second = view->FindTransformDlg();
   ASSERT_NE(second, nullptr);
+  // The page lies over the tab control: a click on its middle reaches it.
+  RECT r{};
+  ::GetWindowRect(second->GetHandle(), &r);
+  POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  ::ScreenToClient(view->GetHandle(), &middle);
+  EXPECT_EQ(::ChildWindowFromPoint(view->GetHandle(), middle), second->GetHandle());
   second->SetKeepAspect(0);
   HWND edit = second->Edit(PKWTransformDlg::kWidthAbs).GetHandle();
   ::ShowWindow(second->GetHandle(), SW_SHOW);

@@ -5,6 +5,9 @@
 // angle turns it; "确定" keeps it and the palette goes. The page saved with
 // Ctrl+S holds the block halved and turned about its middle.
 //
+// The navigator's overview follows: after "确定" it shows the turned block, a
+// quarter of the black it showed before.
+//
 // The palette's fields are found from its templates: the panel's tab control
 // at (2, 2) dialog units, the numeric page below the tab strip, the fields at
 // their template places, in the base units of the templates' font.
@@ -22,6 +25,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
+#include "PaletteRoadSteps.h"
 #include "PkRoadFixture.h"
 #include "win32/codepage.h"
 #include "win32/font.h"
@@ -81,6 +85,16 @@ Ink ReadInk(const std::string& path, int row = -1, int from = 0, int to = 0) {
 
 class TransformPaletteRoad : public PkRoadTest {
 protected:
+  // The black of the navigator's overview (below its frame and tool bar).
+  static int OverviewBlack(const PkShot& shot) {
+    int black = 0;
+    for (int y = ClientOffset(kSizable).y + pkroad::kNavigatorToolBar; y < shot.height; ++y)
+      for (int x = 0; x < shot.width; ++x) {
+        const uint32_t p = shot.At(x, y);
+        black += (p >> 16 & 255) < 0x40 && (p >> 8 & 255) < 0x40 && (p & 255) < 0x40;
+      }
+    return black;
+  }
   // The dialog base units of the templates' font (9 point "宋体"), as the
   // window system takes them.
   void BaseUnits() {
@@ -122,6 +136,10 @@ TEST_F(TransformPaletteRoad, ThePaletteHalvesAndTurnsTheBlockByNumbers) {
   if (HasFatalFailure()) return;
   BaseUnits();
   Screen(1, "page");
+  const Window nav = driver->WaitShown("UTILITY", pkroad::kNavigatorTitle, 10000);
+  ASSERT_NE(nav, 0u) << "the navigator palette is not shown";
+  const int blackBefore = OverviewBlack(Shot(nav, 1, "navigator"));
+  ASSERT_GT(blackBefore, 20) << "the overview shows the block";
 
   // ---- 1. Ctrl+T: the transform of the layer's content, its palette shown.
   PointAtMain();
@@ -143,10 +161,18 @@ TEST_F(TransformPaletteRoad, ThePaletteHalvesAndTurnsTheBlockByNumbers) {
   Screen(4, "turned-frame");
 
   // ---- 3. "确定" keeps the transform; the palette goes.
-  const int w = X(180), h = Y(176), button = X(50);
+  // The page fits its shown controls: "复位" (125, 142, 50 x 14) is its
+  // right and bottom edge, two pixels in.
+  const int w = X(175) + 2, h = Y(156) + 2, button = X(50);
   ClickClient(palette, kFixed, w - 2 * button + button / 2, h + 48 + Y(7));
   ASSERT_TRUE(driver->WaitFor([&] { return Palette("移动与变形") == 0; }, 15000)) << "the palette stayed";
   Screen(5, "kept");
+  // The overview shows the block a quarter of its size: no old block left.
+  driver->Pause(500);
+  const int blackAfter = OverviewBlack(Shot(nav, 5, "navigator-kept"));
+  EXPECT_LT(blackAfter * 2, blackBefore) << "the navigator still shows the old block (" << blackAfter << " of "
+                                         << blackBefore << " black)";
+  EXPECT_GT(blackAfter * 8, blackBefore) << "the navigator lost the block";
 
   // ---- 4. Saved: the block is a quarter of its area, turned about its middle.
   const auto before = std::filesystem::last_write_time(pageFile);

@@ -701,3 +701,18 @@ TEST_F(PanelFrameEditTest, EscapePutsTheFrameBackAndStopsAPlaybackThatWaitsForIt
 }
 
 }  // namespace
+
+namespace {
+
+// The numeric page's reset is a start step of a recorded action, and nothing
+// when no action records (or the automatic scan keeps the placement).
+TEST_F(ToolTransformTest, AResetIsAStartStepOnlyWhileAnActionIsRecorded) {
+  tool.RecordResetStep();
+  EXPECT_TRUE(tool.Steps().Steps().empty());
+  xhost.recording = 1;
+  tool.RecordResetStep();
+  ASSERT_EQ(tool.Steps().Steps().size(), 1u);
+  EXPECT_EQ(tool.Steps().Steps()[0].kind, PKTransformSteps::kStart);
+}
+
+}  // namespace

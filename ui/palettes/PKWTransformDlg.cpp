@@ -14,7 +14,9 @@
 #include "PKPageWindow.h"
 #include "PKPalettesTemplates.h"
 #include "PKSelectArea.h"
+#include "PKServices.h"
 #include "PKToolManager.h"
+#include "PKWModelessDlgBase.h"
 #include "PKToolService.h"
 #include "PKToolTransform.h"
 #include "PKTransform.h"
@@ -83,9 +85,15 @@ PKWTransformDlg::PKWTransformDlg()
                     KxWFlatButton(KxWFlatButton::kPopup), KxWFlatButton(KxWFlatButton::kPopup),
                     KxWFlatButton(KxWFlatButton::kPopup), KxWFlatButton(KxWFlatButton::kPopup),
                     KxWFlatButton(KxWFlatButton::kPopup), KxWFlatButton(KxWFlatButton::kPopup),
-                    KxWFlatButton(KxWFlatButton::kPopup), KxWFlatButton(KxWFlatButton::kPopup)} {}
+                    KxWFlatButton(KxWFlatButton::kPopup), KxWFlatButton(KxWFlatButton::kPopup)} {
+  m_nKind = kKindTransform;
+}
 
-PKWTransformDlg::~PKWTransformDlg() = default;
+PKWTransformDlg::~PKWTransformDlg() {
+  // The popup's window goes before the popup that answers it.
+  if (adjustPopup && adjustPopup->GetHandle() && ::IsWindow(adjustPopup->GetHandle()))
+    ::DestroyWindow(adjustPopup->GetHandle());
+}
 
 const PkDialogTemplate* PKWTransformDlg::GetTemplate() { return LoadPalettesTemplate(kTemplate); }
 
@@ -346,6 +354,14 @@ int PKWTransformDlg::OnClose(int result) {
 void PKWTransformDlg::SetKeepAspect(int state) {
   keepAspect.SetCheck(state ? 1 : 0);
   if (PKToolTransform* tool = Tool()) tool->SetKeepProportions(state ? 1 : 0);
+}
+
+void PKWTransformDlg::OnAutoAdjust() {
+  if (!adjustPopup) {
+    PKCommandDialogHost* host = pkServices().commandDialogs;
+    adjustPopup.reset(host ? host->MakeAdjustImagePopup(this) : nullptr);
+  }
+  if (adjustPopup && !(adjustPopup->GetHandle() && ::IsWindow(adjustPopup->GetHandle()))) adjustPopup->Create(m_hWnd);
 }
 
 void PKWTransformDlg::ShowAutoAdjust(int on) {
@@ -640,6 +656,7 @@ void PKWTransformDlg::OnResetClicked() {
   if (!tool->GetHost()->HasOwnerView(1)) RecordUndoState(nullptr);
   RestoreState(first);
   tool->UpdatePreview(0, 1, 1, 1, 1, 1);
+  tool->RecordResetStep();
   SyncFromFrame(1, 1, 1, 1, 1);
 }
 
@@ -825,13 +842,14 @@ int PKWTransformDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
         case kRedo: OnRedo(); return 1;
         case kFlipVertical: OnFlip(1); return 1;
         case kFlipHorizontal: OnFlip(0); return 1;
+        case kAutoAdjust: OnAutoAdjust(); return 1;
         default: break;
       }
     }
   }
   // The flat buttons draw themselves, and a slider's button opens its slider.
   if (pkReflectToFrameworkControl(m_hWnd, message, wParam, lParam, result)) return 1;
-  return KxWDialogImplT<KxWindow>::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+  return PKWPropertyChildDlg::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
 }  // namespace PKTOOL

@@ -19,11 +19,12 @@
 #include "KxPoint.h"
 #include "KxPointD.h"
 #include "KxWButton.h"
-#include "KxWDialogImplT.h"
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
 #include "KxWindow.h"
+#include "PKCommandDialogHost.h"
+#include "PKWPropertyChildDlg.h"
 
 namespace PKTOOL {
 
@@ -31,7 +32,7 @@ class PKPageDocument;
 class PKSelectArea;
 class PKToolTransform;
 
-class PKWTransformDlg : public KxWDialogImplT<KxWindow> {
+class PKWTransformDlg : public PKWPropertyChildDlg, public PKPlacementTarget {
 public:
   enum : UINT { kTemplate = 886 };
   enum : int {
@@ -70,12 +71,12 @@ public:
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  // The page's kind among the transform pages (the numeric page is 1).
-  int GetKind() const { return 1; }
-  int IsModified() const { return !undoStates.empty(); }
+  int IsModified() override { return !undoStates.empty(); }
   // Only the first call acts: result 1 keeps the transform, any other drops
   // it. Always 1 (the page may close).
-  int OnClose(int result);
+  int OnClose(int result) override;
+  // Enter in one of the ten fields commits it.
+  void OnEditReturn(HWND edit) override { OnEditReturn(FieldOfEdit(edit)); }
   // The transform ended elsewhere: closing the page acts on nothing.
   void Release() { closed = 1; }
   int IsKeepAspect() const { return KeepsAspect(); }
@@ -95,10 +96,15 @@ public:
   // ---- Placement ----
   // corners: four points in page pixels, in corner order; record 1 records
   // a place step while a scan or an action is recorded.
-  void PlaceCorners(const KxPointD corners[4], int record);
-  void FitToPaper(uint16_t flags);
+  void PlaceCorners(const KxPointD corners[4], int record) override;
+  void FitToPaper(uint16_t flags) override;
   // ratio 1, 2, 4 or 8 of the import job's pixel ratio; needs an import job.
-  void ScaleAboutCentre(int ratio);
+  void ScaleAboutCentre(int ratio) override;
+  HWND GetPlacementWindow() override { return m_hWnd; }
+  // "自动调整...": the placement popup, made on first use, shown unless it
+  // is open already.
+  void OnAutoAdjust();
+  PKWModelessDlgBase* GetAdjustPopup() const { return adjustPopup.get(); }
 
   // ---- Handlers (also driven by the tests) ----
   void OnEditNotify(int field, int code);
@@ -149,6 +155,7 @@ private:
   KxWFlatButton undoButton, redoButton, flipVButton, flipHButton;
   KxWButton keepAspect;
   KxWButton autoAdjust;
+  std::unique_ptr<PKWModelessDlgBase> adjustPopup;
   KxWEdit edits[kFieldCount];
   KxWFlatButton sliderButtons[kFieldCount];
   KxWPopupSlider sliders[kFieldCount];

@@ -4,13 +4,18 @@
 #include <new>
 
 #include "KxString.h"
+#include "KxWWindowProcThunk.h"
 #include "PKPageDocument.h"
 #include "PKPalettesTemplates.h"
 #include "PKSelectAreaTransformHost.h"
 #include "PKToolManager.h"
 #include "PKToolService.h"
 #include "PKToolTransform.h"
+#include "PKImageTransformer.h"
+#include "PKPageInfo.h"
 #include "PKWTransformDlg.h"
+#include "PKWTransformFilterDlg.h"
+#include "PKWTransformLayerDlg.h"
 #include "win32/commctrl.h"
 #include "win32/gdi_user.h"
 #include "win32/user.h"
@@ -45,32 +50,67 @@ PKWTransformView::PKWTransformView() = default;
 
 PKWTransformView::~PKWTransformView() {
   AttachToTool(0);
-  for (PKWTransformDlg* page : pages) {
-    page->Release();
-    page->Destroy();
-    delete page;
-  }
+  DropPages();
+}
+
+void PKWTransformView::DropPages() {
+  // Without closing: the numeric page lets go of the transform first, and
+  // each page's window goes with the page.
+  if (numeric) numeric->Release();
+  for (PKWPropertyChildDlg* page : pages) delete page;
   pages.clear();
   numeric = nullptr;
 }
 
 void PKWTransformView::BindControls() {
-  RegisterControl(&tabs, kTab);
+  tabs.Attach(::GetDlgItem(m_hWnd, kTab));
+  m_controls.Add(&tabs);
   RegisterControl(&decideButton, kDecide);
   RegisterControl(&cancelButton, kCancel);
   RegisterControl(&showPageImage, kShowPageImage);
 }
 
 int PKWTransformView::OnInitDialog() {
+  tabs.SetOwnerView(this);
   // The numeric page's tab; its page comes with each transform (Open).
   KxString title;
   LoadPalettesString(title, kStringNumericTab);
-  tabs.InsertPage(0, title.GetStr(), nullptr);
+  tabs.AddPage(nullptr, title, -1);
   tabs.SelectPage(0);
   return PKWChildViewDialog::OnInitDialog();
 }
 
 int PKWTransformView::GetCurrentTab() const { return tabs.GetHandle() ? tabs.GetCurSel() : -1; }
+
+PKWPropertyChildDlg* PKWTransformView::FindChild(int kind, int currentOnly) const {
+  const int current = GetCurrentTab();
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (currentOnly && static_cast<int>(i) != current) continue;
+    if (PKWPropertyChildDlg* found = pages[i]->FindByKind(kind, currentOnly)) return found;
+  }
+  return nullptr;
+}
+
+PKWPropertyChildDlg* PKWTransformView::CurrentPage() const {
+  const int current = GetCurrentTab();
+  if (current >= 0 && current < static_cast<int>(pages.size())) return pages[current];
+  return numeric;
+}
+
+void PKWTransformView::AddTab(PKWPropertyChildDlg* page, uint32_t stringId) {
+  KxString title;
+  LoadPalettesString(title, stringId);
+  pages.push_back(page);
+  tabs.AddPage(page->GetHandle(), title, -1);
+  // Above the tab control, which spans it: the page takes the clicks.
+  ::SetWindowPos(page->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void PKWTransformView::RemoveAllTabs() {
+  if (tabs.GetHandle()) ::SendMessageA(tabs.GetHandle(), TCM_DELETEALLITEMS, 0, 0);
+  tabs.m_pages.RemoveAll();
+  tabs.m_nPreviousSelection = 0;
+}
 
 void PKWTransformView::AttachToTool(int attach) {
   PKSelectAreaTransformHost* host = TransformHost();
@@ -85,12 +125,11 @@ void PKWTransformView::ClosePages(int decide) {
   closing = 1;
   // The last page first; the numeric page, which ends the transform, last.
   while (!pages.empty()) {
-    PKWTransformDlg* page = pages.back();
+    PKWPropertyChildDlg* page = pages.back();
     pages.pop_back();
     if (page == numeric) numeric = nullptr;
-    page->OnClose(decide);
-    page->Destroy();
-    delete page;
+    // A closed page deletes itself; one that refuses to close is dropped.
+    if (page->Close(decide ? 1 : 0, 1) != 1) delete page;
   }
   AttachToTool(0);
   closing = 0;
@@ -99,13 +138,9 @@ void PKWTransformView::ClosePages(int decide) {
 void PKWTransformView::Open(PKSelectArea* area, PKPageDocument* document) {
   // Pages left from a transform that ended without the buttons never act
   // on this one.
-  for (PKWTransformDlg* page : pages) {
-    page->Release();
-    page->Destroy();
-    delete page;
-  }
-  pages.clear();
-  numeric = nullptr;
+  DropPages();
+  RemoveAllTabs();
+  pageImage.Clear();
   auto* page = new (std::nothrow) PKWTransformDlg;
   if (!page) return;
   if (!page->Create(m_hWnd)) {
@@ -113,29 +148,50 @@ void PKWTransformView::Open(PKSelectArea* area, PKPageDocument* document) {
     return;
   }
   numeric = page;
-  pages.push_back(page);
-  // The page lies on the tab's display area, above the tab control, at its
-  // own size.
-  RECT natural{}, display{};
-  ::GetWindowRect(page->GetHandle(), &natural);
-  ::GetWindowRect(tabs.GetHandle(), &display);
-  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&display), 2);
-  ::SendMessageA(tabs.GetHandle(), TCM_ADJUSTRECT, FALSE, (LPARAM)&display);
-  ::SetWindowPos(page->GetHandle(), HWND_TOP, display.left, display.top, natural.right - natural.left,
-                 natural.bottom - natural.top, SWP_NOACTIVATE);
+  AddTab(page, kStringNumericTab);
   page->SetTarget(area);
   AttachToTool(1);
-  const bool importing = document && document->GetTransformer();
-  // An image being placed keeps its aspect; the placement popup and the
-  // other pages of an import are not part of this panel.
-  page->SetKeepAspect(importing ? 1 : s_keepAspect);
-  page->ShowAutoAdjust(0);
-  ::ShowWindow(page->GetHandle(), SW_SHOW);
-  if (HWND check = showPageImage.GetHandle()) {
-    ::ShowWindow(check, SW_HIDE);
-    ::EnableWindow(check, FALSE);
-    showPageImage.SetCheck(s_showPageImage);
+  PKImageTransformer* job = document ? document->GetTransformer() : nullptr;
+  HWND check = showPageImage.GetHandle();
+  if (!job) {
+    page->SetKeepAspect(s_keepAspect);
+    page->ShowAutoAdjust(0);
+    tabs.SelectPage(0);
+    if (check) {
+      ::ShowWindow(check, SW_HIDE);
+      ::EnableWindow(check, FALSE);
+      showPageImage.SetCheck(s_showPageImage);
+    }
+    FitToContent();
+    return;
   }
+  // An image being placed: it keeps its aspect, and its layer (or
+  // line-and-tone) settings and its filters get pages of their own.
+  page->SetKeepAspect(1);
+  page->ShowAutoAdjust(1);
+  // (A line-and-tone import is placed without this palette.)
+  if (auto* layer = new (std::nothrow) PKWTransformLayerDlg) {
+    const PKPageInfo* info = document->GetPageInfo();
+    layer->SetJob(job, info ? info->GetPageWidth() : KxLength(), info ? info->GetPageHeight() : KxLength(),
+                  info ? static_cast<int32_t>(info->GetBaseResolution()) : 0);
+    if (layer->Create(m_hWnd)) AddTab(layer, kStringLayerTab);
+    else delete layer;
+  }
+  if (auto* filters = new (std::nothrow) PKWTransformFilterDlg) {
+    filters->SetJob(job);
+    if (filters->Create(m_hWnd)) AddTab(filters, kStringFilterTab);
+    else delete filters;
+  }
+  const int second = pages.size() > 1 ? 1 : 0;
+  tabs.SelectPage(second);
+  tabs.m_nPreviousSelection = second;
+  if (check) {
+    ::ShowWindow(check, SW_SHOW);
+    ::EnableWindow(check, TRUE);
+  }
+  pageImage.Capture(document);
+  showPageImage.SetCheck(s_showPageImage);
+  pageImage.Apply(s_showPageImage);
   FitToContent();
 }
 
@@ -155,26 +211,52 @@ void PKWTransformView::OnClickedDecide() {
     for (int field = 0; field < PKWTransformDlg::kFieldCount; ++field)
       if (focus && focus == numeric->Edit(field).GetHandle()) return;
   }
-  if (showPageImage.GetHandle()) s_showPageImage = showPageImage.GetCheck();
+  if (GetCurrentTab() == 1 && pages.size() > 1) {
+    HWND focus = ::GetFocus();
+    if (auto* layer = dynamic_cast<PKWTransformLayerDlg*>(pages[1])) {
+      HWND panel = layer->Panel().GetHandle();
+      if (focus && panel && (focus == ::GetDlgItem(panel, PKWNewLayerCtrl::kNameId) ||
+                             focus == ::GetDlgItem(panel, PKWNewLayerCtrl::kThresholdId)))
+        return;
+    }
+  }
+  ShowPageImageAgain();
   if (pages.size() == 1 && numeric) s_keepAspect = numeric->IsKeepAspect();
   ClosePages(1);
 }
 
 void PKWTransformView::OnClickedCancel() {
   if (pages.empty() || closing) return;
-  if (showPageImage.GetHandle()) s_showPageImage = showPageImage.GetCheck();
+  ShowPageImageAgain();
   ClosePages(0);
 }
 
+void PKWTransformView::ShowPageImageAgain() {
+  if (showPageImage.GetHandle() && ::IsWindowEnabled(showPageImage.GetHandle()))
+    s_showPageImage = showPageImage.GetCheck();
+  pageImage.Apply(1);
+}
+
+void PKWTransformView::OnClickedShowPageImage() { pageImage.Apply(showPageImage.GetCheck()); }
+
 void PKWTransformView::ReleaseTransform() {
   if (closing) return;
-  for (PKWTransformDlg* page : pages) page->Release();
+  if (numeric) numeric->Release();
+  // The other pages let go of the placement's job: it is gone with the transform.
+  for (PKWPropertyChildDlg* page : pages) {
+    if (auto* filters = dynamic_cast<PKWTransformFilterDlg*>(page)) filters->Release();
+    if (auto* layer = dynamic_cast<PKWTransformLayerDlg*>(page)) layer->Release();
+  }
+  pageImage.Apply(1);
+  pageImage.Clear();
   AttachToTool(0);
 }
 
 void PKWTransformView::FitToContent() {
-  HWND page = numeric ? numeric->GetHandle() : nullptr;
+  PKWPropertyChildDlg* current = CurrentPage();
+  HWND page = current ? current->GetHandle() : nullptr;
   if (!m_hWnd || !page || !tabs.GetHandle()) return;
+  current->FitToChildren(nullptr);
   RECT p{};
   ::GetWindowRect(page, &p);
   const int w = p.right - p.left, h = p.bottom - p.top;
@@ -231,11 +313,11 @@ int PKWTransformView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
     switch (LOWORD(wParam)) {
       case kDecide: OnClickedDecide(); return 1;
       case kCancel: OnClickedCancel(); return 1;
-      case kShowPageImage:
-        // The page image is not hidden by this panel: the check box stays hidden.
-        return 1;
+      case kShowPageImage: OnClickedShowPageImage(); return 1;
     }
   }
+  if (mapId == 0 && tabs.GetHandle() && ReflectToChildControl(hwnd, tabs.GetHandle(), message, wParam, lParam, result))
+    return 1;
   return PKWChildViewDialog::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
@@ -296,6 +378,27 @@ void PKWTransformPalette::GetIdealSize(SIZE* out) const {
   const int fy = ::GetSystemMetrics(thick ? SM_CYFRAME : SM_CYDLGFRAME);
   out->cx = (r.right - r.left) + 2 * fx;
   out->cy = (r.bottom - r.top) + 2 * fy + ::GetSystemMetrics(SM_CYSMCAPTION);
+}
+
+int PKWTransformPalette::SmoothMoveWindow(int x, int y, int width, int height, uint32_t flags) {
+  if (!m_hWnd) return 0;
+  RECT r{};
+  ::GetWindowRect(m_hWnd, &r);
+  const bool keepPlace = (flags & 2) != 0, keepSize = (flags & 1) != 0;
+  const bool moves = (!keepPlace && ((x - r.left) / 10 != 0 || (y - r.top) / 10 != 0)) ||
+                     (!keepSize && ((width - (r.right - r.left)) / 10 != 0 || (height - (r.bottom - r.top)) / 10 != 0));
+  if (!moves) return 0;
+  auto showViews = [this](int show) {
+    for (int i = 0; i < GetViewCount(); ++i)
+      if (HWND view = GetView(i)->GetHandle()) ::ShowWindow(view, show ? SW_SHOW : SW_HIDE);
+  };
+  struct ShowAgain {
+    decltype(showViews)& show;
+    ~ShowAgain() { show(1); }
+  } again{showViews};
+  showViews(0);
+  // The window's moving flag is set meanwhile and put back by the base.
+  return PKWChildViewPaletteT::SmoothMoveWindow(x, y, width, height, flags);
 }
 
 void PKWTransformPalette::FitToView(int redraw) {

@@ -14,22 +14,24 @@
 #include <vector>
 
 #include "KxWButton.h"
-#include "KxWTabCtrl.h"
+#include "PKPropertyViewImage.h"
 #include "PKTransformOwnerView.h"
 #include "PKTransformPalette.h"
 #include "PKWChildView.h"
 #include "PKWChildViewPaletteT.h"
+#include "PKWPropertyChildDlg.h"
+#include "PKWPropertyTabCtrl.h"
 
 namespace PKTOOL {
 
 class PKWTransformDlg;
 class PKWTransformPalette;
 
-class PKWTransformView : public PKWChildViewDialog, public PKTransformOwnerView {
+class PKWTransformView : public PKWChildViewDialog, public PKTransformOwnerView, public PKWPropertyTabOwner {
 public:
   enum : UINT { kTemplate = 888 };
   enum : int { kTab = 1455, kDecide = 1457, kCancel = 1458, kShowPageImage = 1598 };
-  enum : uint32_t { kStringNumericTab = 7608 };
+  enum : uint32_t { kStringNumericTab = 7608, kStringLayerTab = 7609, kString2DRXTab = 7610, kStringFilterTab = 7614 };
 
   PKWTransformView();
   ~PKWTransformView() override;
@@ -43,15 +45,21 @@ public:
   int QueryLeaveTab() override { return 7; }
 
   int GetCurrentTab() const;
+  int GetPageCount() const { return static_cast<int>(pages.size()); }
+  // The page of the kind (the numeric page 1, the layer page 3, the filter
+  // page 0, the line-and-tone page 2); with currentOnly only the current tab's.
+  PKWPropertyChildDlg* FindChild(int kind, int currentOnly) const;
   // Drops the pages of the last transform (a page still there is closed
-  // without acting on the new transform) and builds the numeric page for the
-  // area's transform on the document.
+  // without acting on the new transform) and builds the pages for the
+  // area's transform on the document: the numeric page, and for an image
+  // being placed its layer (or line-and-tone) page and its filter page.
   void Open(PKSelectArea* area, PKPageDocument* document);
   // Post the button's click to the panel, as the keyboard does.
   void PressDecide();
   void PressCancel();
   void OnClickedDecide();
   void OnClickedCancel();
+  void OnClickedShowPageImage();
   // The transform ended without the panel's buttons: the pages stop acting on it.
   void ReleaseTransform();
   // Sizes the tab control to the current page and the panel around it.
@@ -74,12 +82,22 @@ public:
 private:
   // Closes every page with decide 1 or 0; the pages are deleted.
   void ClosePages(int decide);
+  // Deletes every page without closing it.
+  void DropPages();
+  // Appends the page under a tab of that text.
+  void AddTab(PKWPropertyChildDlg* page, uint32_t stringId);
+  void RemoveAllTabs();
+  // Keeps the page-image choice and shows the page image again.
+  void ShowPageImageAgain();
+  // The page of the current tab, else the numeric page.
+  PKWPropertyChildDlg* CurrentPage() const;
   void AttachToTool(int attach);
 
-  KxWTabCtrl tabs;
+  PKWPropertyTabCtrl tabs;
+  PKPropertyViewImage pageImage;
   KxWButton decideButton, cancelButton, showPageImage;
   PKWTransformDlg* numeric = nullptr;  // owned while listed
-  std::vector<PKWTransformDlg*> pages;
+  std::vector<PKWPropertyChildDlg*> pages;  // in tab order, owned until closed
   int32_t closing = 0;
 };
 
@@ -95,6 +113,10 @@ public:
 
   HWND CreateWindowHandle() override;
   void GetIdealSize(SIZE* out) const override;
+  // The animated move of the window (flags 2 keeps the place, 1 the size)
+  // with its panel hidden meanwhile; 0 when the steps are too small to move.
+  // The panel shows again however the move ends.
+  int SmoothMoveWindow(int x, int y, int width, int height, uint32_t flags) override;
 
   // ---- PKTransformPalette ----
   void FitToView(int redraw) override;

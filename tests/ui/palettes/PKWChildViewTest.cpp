@@ -18,6 +18,7 @@
 #include "PKWChildViewPaletteT.h"
 #include "PKWPropertyPalette.h"
 #include "PKWPropertyView.h"
+#include "PKWTransformPalette.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
 #include "win32/commctrl.h"
@@ -683,6 +684,58 @@ TEST_F(PropertyPalette, ASmoothMoveOfLessThanTenPixelsDoesNothing) {
   EXPECT_EQ(w.top, 160);
   EXPECT_EQ(w.right - w.left, 200);
   EXPECT_TRUE(::GetWindowLongA(palette.GetFirstView()->GetHandle(), GWL_STYLE) & WS_VISIBLE);
+}
+
+// The transform palette's animated move: the panel is hidden while the
+// window moves with its moving flag set, and shown again at the end.
+class WatchedTransformPalette : public PKWTransformPalette {
+public:
+  int watching = 0, moves = 0, panelShown = 0, notMoving = 0;
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                           DWORD mapId) override {
+    if (watching && mapId == 0 && message == WM_WINDOWPOSCHANGED) {
+      ++moves;
+      panelShown += (::GetWindowLongA(GetFirstView()->GetHandle(), GWL_STYLE) & WS_VISIBLE) != 0;
+      notMoving += m_smoothMove != 1;
+    }
+    return PKWTransformPalette::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+  }
+  int MovingFlag() const { return m_smoothMove; }
+};
+
+TEST_F(PropertyPalette, TheTransformPalettesSmoothMoveHidesItsPanelMeanwhile) {
+  WatchedTransformPalette palette;
+  palette.Create(nullptr);
+  HWND hwnd = palette.GetHandle();
+  ASSERT_NE(palette.GetFirstView(), nullptr);
+  ::SetWindowPos(hwnd, nullptr, 100, 100, 200, 150, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::ShowWindow(palette.GetFirstView()->GetHandle(), SW_SHOW);
+  struct Case {
+    int x, y, w, h;
+    uint32_t flags;
+    int answer;
+    RECT end;
+  } cases[] = {
+      {109, 91, 209, 141, 0, 0, {100, 100, 300, 250}},  // steps of nothing: no move at all
+      {500, 500, 209, 141, 1, 1, {500, 500, 700, 650}},  // flag 1 keeps the size
+      {0, 0, 300, 300, 2, 1, {500, 500, 800, 800}},      // flag 2 keeps the place
+  };
+  for (const Case& c : cases) {
+    palette.watching = 1;
+    palette.moves = palette.panelShown = palette.notMoving = 0;
+    EXPECT_EQ(palette.SmoothMoveWindow(c.x, c.y, c.w, c.h, c.flags), c.answer) << c.flags;
+    palette.watching = 0;
+    const RECT w = WindowRect(hwnd);
+    EXPECT_EQ(w.left, c.end.left) << c.flags;
+    EXPECT_EQ(w.top, c.end.top) << c.flags;
+    EXPECT_EQ(w.right, c.end.right) << c.flags;
+    EXPECT_EQ(w.bottom, c.end.bottom) << c.flags;
+    EXPECT_EQ(palette.moves, c.answer ? 11 : 0) << "ten steps and the target";
+    EXPECT_EQ(palette.panelShown, 0) << "the panel is hidden while the window moves";
+    EXPECT_EQ(palette.notMoving, 0);
+    EXPECT_EQ(palette.MovingFlag(), 0);
+    EXPECT_TRUE(::GetWindowLongA(palette.GetFirstView()->GetHandle(), GWL_STYLE) & WS_VISIBLE);
+  }
 }
 
 }  // namespace
