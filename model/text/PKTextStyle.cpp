@@ -266,10 +266,10 @@ void SaveTextStyles(PKTextStyleList& list, const KxFilePath& folder) {
       style->OnSaveDocument(&path);
     }
   } catch (...) {
-    KxFilePath(saving).Delete();
+    saving.Delete();
     throw;
   }
-  KxFilePath(saving).Rename(kReadyFolder);
+  saving.Rename(kReadyFolder);
   FinishPendingSave(folder);
   FreeTextStyles(list);
 }
