@@ -290,6 +290,12 @@ void PKImageTransformer::Render(int restore) {
     savedWorkImage = fresh;
   }
   ApplyAdjustments(image);
+  // A line-and-tone job with preview kind 2 shows the conversion's tones
+  // over the adjusted picture.
+  if (previewKind == 2 && (mode == 2 || kind == 1 || kind == 2)) {
+    PreviewLineTone(nullptr, 1);
+    return;
+  }
   if (mode == 2) return;  // the line-and-tone conversion shows its own result
 
   // Each existing pixel as the output settings will give it.

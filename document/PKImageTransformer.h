@@ -21,6 +21,7 @@ class KxVOffscreen;
 namespace PKTOOL {
 
 class PKLayer;
+class PK2DRXSettings;
 class PKPageDocument;
 class PKTransform;
 
@@ -97,8 +98,16 @@ public:
   // step (PKImageTransformerLineTone.cpp). 1; failures pass on and clear
   // recordable.
   int Execute(int preview, const char* layerName);
-  // The conversion of the current frame shown in the line-tone preview layer. 1.
-  int PreviewLineTone(const char* layerName);
+  // The same from the line-and-tone page: with preview 0 the group is made
+  // in the display colour (its compression: 1, 2 or 8 bits) at the preview
+  // resolution given, without asking for them; 0 or less asks as before.
+  int Execute(int preview, int displayColour, double previewResolution, const char* layerName);
+  // The conversion of the current frame shown in the line-tone preview layer;
+  // with skipLines 1 only the tones (and black) are shown. 1.
+  int PreviewLineTone(const char* layerName, int skipLines = 0);
+  // The settings the next preview or conversion runs with, by value (the
+  // layer list included); the job keeps its own pictures.
+  void SetConversionSettings(const PK2DRXSettings& settings);
 
   // 1 from a successful begin until the commit or the end: the image floats
   // on the page.
@@ -120,6 +129,12 @@ public:
   KxVOffscreen* savedWorkImage = nullptr;  // owned
   double sourceResolution = 0;
   int32_t mode = 0;  // 0 raster, 2 line and tone
+  // Line and tone: what Render shows, 1 the adjusted picture, 2 the
+  // conversion's tones over it (without lines).
+  int32_t previewKind = 1;
+  // Line and tone: the new group's compression and preview resolution; 0 asks.
+  int32_t groupCompression = 0;
+  double groupResolution = 0;
   double previewScale = 1.0;
   KxString name;
   int32_t resultType = 0;  // 5 raster V3, 2049 template

@@ -110,6 +110,22 @@ PKLineToneConverter& Converter() {
 
 }  // namespace
 
+void PKImageTransformer::SetConversionSettings(const PK2DRXSettings& settings) {
+  // The job's pictures are its own.
+  KxVOffscreen* first = lineTone.firstImage;
+  KxVOffscreen* source = lineTone.sourceImage;
+  settings.GiveInfo(lineTone);
+  lineTone.firstImage = first;
+  lineTone.sourceImage = source;
+}
+
+int PKImageTransformer::Execute(int preview, int displayColour, double previewResolution, const char* layerName) {
+  if (preview == 1) return PreviewLineTone(layerName);
+  groupCompression = displayColour > 0 ? displayColour : 0;
+  groupResolution = groupCompression && previewResolution > 0 ? previewResolution : 0;
+  return Execute(0, layerName);
+}
+
 int PKImageTransformer::Execute(int preview, const char* layerName) {
   if (preview == 1) return PreviewLineTone(layerName);
   PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
@@ -222,6 +238,11 @@ int PKImageTransformer::Execute(int preview, const char* layerName) {
     group.name = layerName ? KxString(layerName) : name;
     group.index = index;
     group.folderDepth = depth;
+    // The line-and-tone page chose the group's colour and preview resolution.
+    if (groupCompression > 0) {
+      group.compression = groupCompression;
+      if (groupResolution > 0) group.resolution = groupResolution;
+    }
     // Converting a layer again: the new group replaces a group target; one
     // holding 3D data keeps its sketch layer and its name, depth and
     // resolution; any other target hands on its colour, depth and opacity.
@@ -281,7 +302,7 @@ int PKImageTransformer::Execute(int preview, const char* layerName) {
   }
 }
 
-int PKImageTransformer::PreviewLineTone(const char*) {
+int PKImageTransformer::PreviewLineTone(const char*, int skipLines) {
   PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
   PKTransform* transform = area ? area->GetTransform() : nullptr;
   if (!transform || !sourceImage || !area->GetImage()) return 0;
@@ -312,7 +333,7 @@ int PKImageTransformer::PreviewLineTone(const char*) {
   // The preview paints into a copy of its own input.
   ImagePtr painted(input->CreateAndCopyAll());
   settings.resultImage = painted.get();
-  Converter().Convert(settings, page, 1, 0, nullptr);
+  Converter().Convert(settings, page, 1, skipLines, nullptr);
   input.reset();
 
   const KxPoint source[4] = {KxPoint(0, 0), KxPoint(0, int(h * selection / sourceRes)),

@@ -23,6 +23,7 @@
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"
+#include "PKPageServices.h"
 #include "PKQuadMap.h"
 #include "PKSelectPlane.h"
 #include "PKSelectTransformJob.h"
@@ -302,6 +303,9 @@ int PKSelectArea::TransformMask() {
   }
   work->DestroyAllBlock();
   m_workBounds = KxRect();
+  // The views' outlines of the mask as it was are out of date: each builds
+  // its outline again the next time it draws one.
+  if (m_page) pkGetPageServices()->SetSelectionDisplayMode(m_page, 0, 0);
 
   if ((IsRectFullySelected() == 1 || selectAll == 1) && vectorExtent == 0 && IsUprightRect(k)) {
     const KxRect r = QuadExtent(k);

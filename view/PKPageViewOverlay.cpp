@@ -202,8 +202,10 @@ int PKPageView::BuildSelectionOutline(KxRect& out) {
         const int dy = static_cast<int>(z * top / 4096) + origin.y - sy + 1;
         const int dw = static_cast<int>(z * right / 4096 - z * left / 4096);
         const int dh = static_cast<int>(z * bottom / 4096 - z * top / 4096);
-        if (block.StretchMaskTo(outlineBitmap, dx, dy, dw, dh, 0, 0, KxVOffscreen::kBlockEdge,
-                                KxVOffscreen::kBlockEdge))
+        // A block on the image's right or bottom edge is listed cut to the
+        // image: only that part of its bits is stretched, at the same scale
+        // as the whole blocks.
+        if (block.StretchMaskTo(outlineBitmap, dx, dy, dw, dh, 0, 0, b.right - b.left, b.bottom - b.top))
           ++drawn;
       }
     }

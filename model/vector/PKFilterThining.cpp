@@ -91,7 +91,11 @@ void PKZeroedMemory::Release() {
 
 void PKFilterThining::Free() {
   m_grid.Release();
-  std::vector<uint8_t*>().swap(m_rows);
+  m_stride = 0;
+  m_extraTiles.Release();
+  std::vector<uint32_t>().swap(m_extraIndex);
+  m_extraAcross = 0;
+  m_extraTileCount = 0;
   std::vector<uint64_t>().swap(m_groups);
   m_groupWords = 0;
   for (int k = 0; k < 4; ++k) {
@@ -106,26 +110,33 @@ void PKFilterThining::Free() {
 void PKFilterThining::Allocate(int width, int height) {
   Free();
   if (width < 0 || height < 0) width = height = 0;
-  const size_t stride = 2 * (size_t(width) + 2);
+  const size_t stride = size_t(width) + 2;
   // The offsets of the undecided list are 32-bit.
-  if ((size_t(width) + 2) * (size_t(height) + 2) > UINT32_MAX) kxThrowError(8, KXALERT_FROM_CODE);
+  if (stride * (size_t(height) + 2) > UINT32_MAX) kxThrowError(8, KXALERT_FROM_CODE);
   if (!m_grid.Allocate(stride * (size_t(height) + 2))) kxThrowError(8, KXALERT_FROM_CODE);
+  const size_t tile = size_t(1) << kExtraShift;
+  m_extraAcross = (stride + tile - 1) / tile;
+  const size_t tilesDown = (size_t(height) + 2 + tile - 1) / tile;
+  if (!m_extraTiles.Allocate(m_extraAcross * tilesDown * tile * tile)) {
+    Free();
+    kxThrowError(8, KXALERT_FROM_CODE);
+  }
   try {
-    m_rows.resize(size_t(height) + 2);
+    m_extraIndex.assign(m_extraAcross * tilesDown, 0);
     m_groupWords = ((size_t(width) >> kGroupShift) + 64) / 64;
     m_groups.assign(m_groupWords * size_t(height), 0);
   } catch (const std::bad_alloc&) {
     Free();
     kxThrowError(8, KXALERT_FROM_CODE);
   }
-  for (size_t r = 0; r < m_rows.size(); ++r) m_rows[r] = m_grid.Get() + r * stride;
+  m_stride = stride;
   m_width = width;
   m_height = height;
 }
 
 void PKFilterThining::CollectCandidates() {
-  const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
-  const ptrdiff_t ahead[4] = {2, -stride, -2, stride};
+  const ptrdiff_t stride = ptrdiff_t(m_stride);
+  const ptrdiff_t ahead[4] = {1, -stride, -1, stride};
   for (int k = 0; k < 4; ++k) {
     m_candidates[k].clear();
     m_runStarts[k].assign(1, 0);
@@ -134,7 +145,7 @@ void PKFilterThining::CollectCandidates() {
   ForEachCell([&](int x, int y) {
     const uint8_t* c = Cell(x, y);
     if (c[0] != kLine) return;
-    const uint32_t at = uint32_t((c - base) / 2);
+    const uint32_t at = uint32_t(c - base);
     for (int k = 0; k < 4; ++k)
       if (!Line(c[ahead[k]])) m_candidates[k].push_back(at);
   });
@@ -167,14 +178,14 @@ void PKFilterThining::AddCandidatesAround(uint32_t offset, int x, int y) {
 
 void PKFilterThining::Freeze() {
   // What is still wide in the last allowed iteration is frozen as interior.
-  const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
+  const ptrdiff_t stride = ptrdiff_t(m_stride);
   const uint8_t* base = m_grid.Get();
   StartRuns();
   ForEachCell([&](int x, int y) {
     uint8_t* c = Cell(x, y);
-    if (c[0] == kLine && c[2] && c[-stride] && c[-2] && c[stride]) {
+    if (c[0] == kLine && c[1] && c[-stride] && c[-1] && c[stride]) {
       c[0] = kInterior;
-      AddCandidatesAround(uint32_t((c - base) / 2), x, y);
+      AddCandidatesAround(uint32_t(c - base), x, y);
     }
   });
 }
@@ -206,7 +217,7 @@ int PKFilterThining::Load(KxVOffscreen* image, uint8_t lineValue, const KxRect& 
       if (!transparentLines) continue;
       for (int y = piece.top; y < piece.bottom; ++y) {
         uint8_t* c = Cell(piece.left - area.left, y - area.top);
-        for (int x = piece.left; x < piece.right; ++x, c += 2) {
+        for (int x = piece.left; x < piece.right; ++x, ++c) {
           c[0] = kLine;
           MarkGroup(x - area.left, y - area.top);
         }
@@ -221,14 +232,14 @@ int PKFilterThining::Load(KxVOffscreen* image, uint8_t lineValue, const KxRect& 
     for (int y = piece.top; y < piece.bottom; ++y) {
       const uint8_t* row = base + ptrdiff_t(y - block.top) * rowBytes;
       uint8_t* c = Cell(piece.left - area.left, y - area.top);
-      for (int x = piece.left; x < piece.right; ++x, c += 2) {
+      for (int x = piece.left; x < piece.right; ++x, ++c) {
         const int column = x - block.left;
         if (skipClear && (column & (perWord - 1)) == 0 && x + perWord <= piece.right) {
           uint64_t word;
           std::memcpy(&word, row + (column * depth >> 3), 8);
           if (word == 0) {
             x += perWord - 1;
-            c += 2 * (perWord - 1);
+            c += perWord - 1;
             continue;
           }
         }
@@ -236,7 +247,7 @@ int PKFilterThining::Load(KxVOffscreen* image, uint8_t lineValue, const KxRect& 
           const uint8_t v = row[column];
           if (v == KxVOffscreen::cbTransmit8Bit) continue;
           c[0] = kLine;
-          c[1] = keepDensity ? v : 0;
+          if (keepDensity) SetExtra(x - area.left, y - area.top, v);
           MarkGroup(x - area.left, y - area.top);
           found = true;
           continue;
@@ -264,21 +275,15 @@ int PKFilterThining::Load(KxVOffscreen* image, uint8_t lineValue, const KxRect& 
 }
 
 void PKFilterThining::ReplicateBorder() {
-  const size_t stride = 2 * (size_t(m_width) + 2);
-  std::memcpy(m_rows[0], m_rows[1], stride);
-  std::memcpy(m_rows[size_t(m_height) + 1], m_rows[size_t(m_height)], stride);
+  std::memcpy(Cell(-1, -1), Cell(-1, 0), m_stride);
+  std::memcpy(Cell(-1, m_height), Cell(-1, m_height - 1), m_stride);
   for (int y = -1; y <= m_height; ++y) {
     uint8_t* left = Cell(-1, y);
     uint8_t* right = Cell(m_width, y);
     left[0] = Cell(0, y)[0];
     right[0] = Cell(m_width - 1, y)[0];
   }
-  // Border extra bytes are zero; the two copied rows bring their row's.
-  for (int x = -1; x <= m_width; ++x) {
-    Cell(x, -1)[1] = 0;
-    Cell(x, m_height)[1] = 0;
-  }
-  for (int y = -1; y <= m_height; ++y) Cell(-1, y)[1] = Cell(m_width, y)[1] = 0;
+  // The frame's extra bytes stay zero: only the values are repeated.
 }
 
 void PKFilterThining::MarkMask(KxVOffscreen* mask, const KxRect& area, int scale) {
@@ -320,9 +325,9 @@ void PKFilterThining::Thin(int limit, int record) {
 }
 
 void PKFilterThining::SubPass(int k, int iteration, int record, bool& work) {
-  const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
-  // Byte offsets of the eight neighbours in direction-code order.
-  const ptrdiff_t offset[8] = {2, 2 - stride, -stride, -stride - 2, -2, stride - 2, stride, stride + 2};
+  const ptrdiff_t stride = ptrdiff_t(m_stride);
+  // Offsets of the eight neighbours in direction-code order.
+  const ptrdiff_t offset[8] = {1, 1 - stride, -stride, -stride - 1, -1, stride - 1, stride, stride + 1};
   const ptrdiff_t ahead = offset[2 * k];
   const uint8_t keptExtra = record ? uint8_t(iteration > 255 ? 255 : iteration) : 0;
   const uint32_t rowCells = uint32_t(m_width) + 2;
@@ -340,13 +345,13 @@ void PKFilterThining::SubPass(int k, int iteration, int record, bool& work) {
   const size_t count = m_working.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + kFetchAhead < count) {
-      const uint8_t* later = base + 2 * size_t(m_working[i + kFetchAhead]);
+      const uint8_t* later = base + size_t(m_working[i + kFetchAhead]);
       __builtin_prefetch(later - stride);
       __builtin_prefetch(later);
       __builtin_prefetch(later + stride);
     }
     const uint32_t at = m_working[i];
-    uint8_t* c = base + 2 * size_t(at);
+    uint8_t* c = base + size_t(at);
     if (c[0] != kLine) continue;
     CheckAbortSometimes();
     if (Line(c[ahead])) continue;
@@ -360,7 +365,7 @@ void PKFilterThining::SubPass(int k, int iteration, int record, bool& work) {
     }
     if (!open || kJoins[mask]) {
       c[0] = kKept;
-      if (record) c[1] = keptExtra;
+      if (record) SetExtra(OffsetX(at), OffsetY(at), keptExtra);
     } else {
       c[0] = kRemoved;
       m_taken.push_back(c);
@@ -376,8 +381,8 @@ void PKFilterThining::SubPass(int k, int iteration, int record, bool& work) {
 
 void PKFilterThining::ClassifyNodes() {
   m_abortCountdown = 1;
-  const ptrdiff_t stride = 2 * (ptrdiff_t(m_width) + 2);
-  const ptrdiff_t offset[8] = {2, 2 - stride, -stride, -stride - 2, -2, stride - 2, stride, stride + 2};
+  const ptrdiff_t stride = ptrdiff_t(m_stride);
+  const ptrdiff_t offset[8] = {1, 1 - stride, -stride, -stride - 1, -1, stride - 1, stride, stride + 1};
   int lastRow = -1;
   ForEachCell([&](int x, int y) {
     if (m_abortable && y != lastRow) {

@@ -6,11 +6,14 @@
 // and branch points and traced cell by cell. The raster-to-vector conversion
 // derives from this class; the line width correction uses it directly.
 //
-// Grid: height + 2 rows of width + 2 cells of two bytes (value, extra). The
-// one-cell frame around the area (row -1 and row height, column -1 and column
-// width) repeats the area's edge, so lines reaching the edge are not peeled
-// from that side and neighbour reads need no bounds checks. User-interface
-// thread only.
+// Grid: height + 2 rows of width + 2 cells of one byte (the value), rows one
+// after another. The one-cell frame around the area (row -1 and row height,
+// column -1 and column width) repeats the area's edge, so lines reaching the
+// edge are not peeled from that side and neighbour reads need no bounds
+// checks. Each cell has an extra byte too (a density or a width), kept apart
+// in 16 x 16 tiles made when a non-zero extra is first written there: the
+// grid a page's thinning touches is half as large, and the extras only
+// where the lines are. User-interface thread only.
 #pragma once
 
 #include <algorithm>
@@ -110,17 +113,30 @@ public:
   int GetHeight() const { return m_height; }
   // Cells of the area and of its frame (x, y from -1 to width, height).
   uint8_t GetCell(int x, int y) const { return Cell(x, y)[0]; }
-  uint8_t GetExtra(int x, int y) const { return Cell(x, y)[1]; }
+  uint8_t GetExtra(int x, int y) const {
+    const uint32_t tile = m_extraIndex[ExtraTile(x, y)];
+    return tile ? m_extraTiles.Get()[ExtraByte(tile, x, y)] : 0;
+  }
   void SetCell(int x, int y, uint8_t value) {
     Cell(x, y)[0] = value;
     if (value != kEmpty) MarkGroup(x, y);
   }
-  void SetExtra(int x, int y, uint8_t value) { Cell(x, y)[1] = value; }
+  void SetExtra(int x, int y, uint8_t value) {
+    uint32_t& tile = m_extraIndex[ExtraTile(x, y)];
+    if (!tile) {
+      if (value == 0) return;
+      tile = ++m_extraTileCount;
+    }
+    m_extraTiles.Get()[ExtraByte(tile, x, y)] = value;
+  }
 
 protected:
   static bool LinePixel(uint8_t value) { return value != kEmpty && value != kInterior; }
-  uint8_t* Cell(int x, int y) { return m_rows[size_t(y + 1)] + 2 * (x + 1); }
-  const uint8_t* Cell(int x, int y) const { return m_rows[size_t(y + 1)] + 2 * (x + 1); }
+  uint8_t* Cell(int x, int y) { return m_grid.Get() + size_t(y + 1) * m_stride + size_t(x + 1); }
+  const uint8_t* Cell(int x, int y) const { return m_grid.Get() + size_t(y + 1) * m_stride + size_t(x + 1); }
+  // The grid position of the cell at offset (cells from the grid's start).
+  int OffsetX(uint32_t offset) const { return int(offset % m_stride) - 1; }
+  int OffsetY(uint32_t offset) const { return int(offset / m_stride) - 1; }
   void ReplicateBorder();
   // Notes that a cell of the area may be non-empty: every write of a
   // non-empty value into an empty cell of the area goes with this.
@@ -157,14 +173,29 @@ private:
   void StartRuns();
   // Adds the line cell at offset to sub-pass k's list.
   void AddCandidate(int k, uint32_t offset) {
-    if (m_grid.Get()[2 * size_t(offset)] == kLine) m_candidates[k].push_back(offset);
+    if (m_grid.Get()[offset] == kLine) m_candidates[k].push_back(offset);
   }
   // After the cell at offset (x, y) left the line: the cells behind it in
   // each direction, which now have no line ahead.
   void AddCandidatesAround(uint32_t offset, int x, int y);
 
   PKZeroedMemory m_grid;
-  std::vector<uint8_t*> m_rows;  // height + 2 row starts into m_grid
+  size_t m_stride = 0;  // cells of a grid row: width + 2
+  // Extra bytes in 16 x 16 tiles over the grid with its frame: per tile its
+  // number (from 1, in the order made) in m_extraIndex, 0 while it has none;
+  // tile n's cells at (n - 1) * 256 in m_extraTiles, row by row.
+  static constexpr int kExtraShift = 4;
+  size_t ExtraTile(int x, int y) const {
+    return size_t((y + 1) >> kExtraShift) * m_extraAcross + size_t((x + 1) >> kExtraShift);
+  }
+  static size_t ExtraByte(uint32_t tile, int x, int y) {
+    return (size_t(tile - 1) << (2 * kExtraShift)) + (size_t((y + 1) & ((1 << kExtraShift) - 1)) << kExtraShift) +
+           size_t((x + 1) & ((1 << kExtraShift) - 1));
+  }
+  std::vector<uint32_t> m_extraIndex;
+  size_t m_extraAcross = 0;
+  uint32_t m_extraTileCount = 0;
+  PKZeroedMemory m_extraTiles;
   // One bit per group of 32 cells of an area row, set while a cell of the
   // group may be non-empty: the scans of a page, whose lines cover a small
   // part of it, read only these groups.
@@ -195,16 +226,16 @@ inline void PKFilterThining::ForEachCell(Visit visit) {
         bool found = false;
         int x = group << kGroupShift;
         while (x < end) {
-          // Four empty cells at once.
-          if (x + 4 <= end) {
+          // Eight empty cells at once.
+          if (x + 8 <= end) {
             uint64_t word;
-            std::memcpy(&word, row + 2 * x, 8);
-            if ((word & 0x00FF00FF00FF00FFull) == 0) {
-              x += 4;
+            std::memcpy(&word, row + x, 8);
+            if (word == 0) {
+              x += 8;
               continue;
             }
           }
-          if (row[2 * x] != kEmpty) {
+          if (row[x] != kEmpty) {
             found = true;
             visit(x, y);
           }

@@ -16,6 +16,7 @@
 #include "PKActionItem.h"
 #include "PKActionPalette.h"
 #include "PKActionSet.h"
+#include "PKBitmap.h"
 #include "PKAppPreferences.h"
 #include "PKCommandBase.h"
 #include "PKCommandContext.h"
@@ -282,6 +283,65 @@ TEST_F(FreeTransform, APlacedImageShowsItsFrameAndACornerDragScalesIt) {
   const KxRect ink = placed->GetContentRect();
   EXPECT_NEAR(ink.Width(), 40, 3);
   EXPECT_NEAR(ink.Height(), 40, 3);
+}
+
+// The marching ants of a floating picture run round its frame wherever the
+// frame goes: placed and fitted into the view, then moved by the keys, the
+// outline comes from the mask where the frame is now, at its full size. (An
+// outline kept from before the frame was fitted left a dashed line across
+// the frame, reaching a few pixels out of it; the mask's blocks on the right
+// and lower edges of this 400 x 300 page, cut to the page, were squeezed, and
+// the ants stopped short of the frame's right and lower sides.)
+TEST_F(FreeTransform, TheOutlineOfAPlacedImageFollowsItsFrame) {
+  auto* tool = dynamic_cast<PKTOOL::PKToolTransform*>(manager->FindTool(PKTOOL::PKToolTransform::kKind));
+  ASSERT_NE(tool, nullptr);
+  PKTOOL::PKPageEditView& view = window->view;
+  KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+  source->Create(kxGetVirtualMemory(), 300, 240, 600.0);
+  source->RectFill(KxRect(10, 10, 200, 200), 0, 0xFF000000u);
+  doc->SetTransformer(std::make_unique<PKTOOL::PKImageTransformer>());
+  PKTOOL::_IMPORTSETTINGS words{269, 600, 8, 0, 100, 127, 1};
+  ASSERT_EQ(doc->GetTransformer()->BeginImport(&words, doc, source, "placed", nullptr, 0, 1, 0), 1);
+  // The ants are the overlay's opaque black and white pixels: on the frame's
+  // edges (within the outline's few pixels of margin), or astray.
+  struct Ants {
+    int onEdges = 0, astray = 0;
+  };
+  auto ants = [&] {
+    for (int i = 0; i < 40; ++i) {
+      Pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Ants out;
+    const PKTOOL::PKTransformFrame* frame = tool->GetHost()->GetPendingTransform(doc);
+    const PKTOOL::PKBitmap* overlay = view.overlayBitmap;
+    if (!frame || !overlay || !overlay->GetPixels()) return out;
+    const KxRect v = view.GetViewRect(1);
+    const KxPoint a = view.PageToWindowPoint(frame->GetCorner(0).x, frame->GetCorner(0).y);
+    const KxPoint c = view.PageToWindowPoint(frame->GetCorner(2).x, frame->GetCorner(2).y);
+    KxRect outer(a.x - v.left - 4, a.y - v.top - 4, c.x - v.left + 5, c.y - v.top + 5), inner = outer;
+    inner.DeflateRect(8, 8);
+    for (int y = 0; y < overlay->GetHeight(); ++y)
+      for (int x = 0; x < overlay->GetWidth(); ++x) {
+        const uint32_t p = overlay->GetPixel(x, y);
+        if (p != 0xFF000000u && p != 0xFFFFFFFFu) continue;
+        const KxPoint at(x, y);
+        if (outer.PtInRect(at) && !inner.PtInRect(at)) ++out.onEdges;
+        else ++out.astray;
+      }
+    return out;
+  };
+  Ants shown = ants();
+  EXPECT_GT(shown.onEdges, 40) << "no outline round the placed picture";
+  EXPECT_EQ(shown.astray, 0) << "dashes away from the frame after placing";
+  const KxPoint placed = tool->GetHost()->GetPendingTransform(doc)->GetCorner(0);
+  Key(tool, VK_RIGHT);
+  ASSERT_EQ(tool->UpdatePreview(0, 1, 1, 1, 1, 1), 1);
+  ASSERT_GT(tool->GetHost()->GetPendingTransform(doc)->GetCorner(0).x, placed.x + 20) << "the frame did not move";
+  shown = ants();
+  EXPECT_GT(shown.onEdges, 40) << "no outline round the moved picture";
+  EXPECT_EQ(shown.astray, 0) << "dashes away from the frame after moving it";
+  Key(tool, VK_ESCAPE);
 }
 
 // Space held while the selected tool's button is down: the transform gives the

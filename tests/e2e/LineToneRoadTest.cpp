@@ -151,6 +151,14 @@ TEST_F(LineToneRoad, FilterAndImportConvertIntoOneGroupOfLineAndToneLayers) {
   const PkShot floating = ShotWhen(2, "floating", original, false);
   Screen(2, "floating-screen");
   ASSERT_EQ(WaitDialog(500), 0u) << "the conversion opened a dialog before its frame";
+  {
+    // The white page left of the band shows nothing between the frame's
+    // handles: no dash of an outline drawn before the frame was placed.
+    const double toScreen = double(shown.Width()) / 1000;
+    const int left = shown.left + int(100 * toScreen + 0.5);
+    EXPECT_EQ(floating.Dark(left - 12, shown.top + int(300 * toScreen), left - 5, shown.top + int(1100 * toScreen)), 0)
+        << "marks beside the frame";
+  }
   const PkShot converted = Convert(3, "converted", floating);
   Screen(3, "converted-screen");
 

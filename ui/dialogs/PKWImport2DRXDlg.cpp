@@ -34,28 +34,33 @@ class PageJob : public PK2DRXConversionJob {
 public:
   PageJob(PKPageDocument* page, PKImageTransformer* job) : m_page(page), m_job(job) {}
   void SetConversionSettings(const PK2DRXSettings& settings) override {
-    if (!m_job) return;
-    // The job's pictures are its own.
-    KxVOffscreen* first = m_job->lineTone.firstImage;
-    KxVOffscreen* source = m_job->lineTone.sourceImage;
-    settings.GiveInfo(m_job->lineTone);
-    m_job->lineTone.firstImage = first;
-    m_job->lineTone.sourceImage = source;
+    if (m_job) m_job->SetConversionSettings(settings);
   }
-  void RenderPreview(int) override {
-    if (m_job && m_job->IsPlacing()) m_job->Render(1);
+  void RenderPreview(int kind) override {
+    if (!m_job || !m_job->IsPlacing()) return;
+    m_job->previewKind = kind;
+    m_job->Render(1);
+    UpdateView();
   }
-  int Execute(int preview, int, int, const char* name) override {
+  int Execute(int preview, int displayColour, int previewResolution, const char* name) override {
     if (!m_job || !m_job->IsPlacing()) return 0;
     if (preview) {
-      m_job->Render(1);
-      return 1;
+      const int done = m_job->Execute(1, displayColour, previewResolution, name);
+      UpdateView();
+      return done;
     }
     if (name) m_job->name = KxString(name);
-    // The free transform commits the placement, which makes the group.
+    // The free transform commits the placement, which makes the group in
+    // the colour and at the preview resolution chosen here.
+    m_job->groupCompression = displayColour > 0 ? displayColour : 0;
+    m_job->groupResolution = m_job->groupCompression && previewResolution > 0 ? previewResolution : 0;
     return pkGetPageServices()->GetImageImportHost().CommitPlacement();
   }
   PKLayer* GetTargetLayer() override { return m_job ? m_job->targetLayer : nullptr; }
+  // The page's edit view shows the preview.
+  void UpdateView() {
+    if (PKPageEditViewBase* view = PKPageDocument::FindPageEditView(m_page)) view->Update(1, 1);
+  }
   KxString GetName() override { return m_job ? m_job->name : KxString(); }
 
 private:

@@ -174,6 +174,73 @@ TEST_F(LineToneGroupTest, AGreyDrawingBecomesOneGroupOfLineAndToneLayers) {
   job.End();
 }
 
+// The line-and-tone page drives the placement: its settings go to the job
+// by value (the job keeps its pictures); with preview kind 2 the job shows
+// the conversion's tones without the lines, its preview run shows both; its
+// OK makes the group in the colour and at the preview resolution chosen
+// there, without asking for them.
+TEST_F(LineToneGroupTest, ThePropertyPageSettingsPreviewsAndGroupColourReachTheJob) {
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  // A 160-grey band (a 30 % tone, whose rims are lines) on faint paper.
+  KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+  source->Create(kxGetVirtualMemory(), 200, 160, 600.0);
+  source->RectFill(KxRect(0, 0, 200, 160), 0, 0xFEFEFEu);
+  source->RectFill(KxRect(20, 60, 180, 120), 0, 0xFF5F5F5Fu);
+  PK2DRXInfo record;
+  PK2DRXSettings defaults;
+  defaults.Smooth = 0;
+  defaults.GiveInfo(record);
+  PKImageTransformer job;
+  job.kind = 2;
+  ASSERT_EQ(job.Apply(&record, doc.get(), source, "drawing", nullptr, 0, 1, 0), 1);
+  KxVOffscreen* kept = job.lineTone.sourceImage;
+
+  PK2DRXSettings page = defaults;
+  page.Resolution = 300;
+  page.LineThreshold = 40;
+  job.SetConversionSettings(page);
+  EXPECT_EQ(job.lineTone.Resolution, 300.0);
+  EXPECT_EQ(job.lineTone.LineThreshold, 40);
+  EXPECT_EQ(job.lineTone.sourceImage, kept) << "the job's picture was replaced";
+
+  // Pixels of the line-tone preview at least that dark; -1 without one.
+  auto inked = [&](int level) {
+    if (!job.lineTonePreviewLayer) return -1;
+    KxVOffscreen* image = job.lineTonePreviewLayer->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    int n = 0;
+    for (int y = 0; y < image->GetHeight(); ++y)
+      for (int x = 0; x < image->GetWidth(); ++x) {
+        image->MoveCursor(x, y);
+        n += image->Get8BitColor() >= level;
+      }
+    return n;
+  };
+  job.previewKind = 1;
+  job.Render(1);
+  EXPECT_EQ(job.lineTonePreviewLayer, nullptr) << "kind 1 shows the adjusted picture only";
+  // The band in its 30 % tone (76), nothing darker: no rim lines.
+  job.previewKind = 2;
+  job.Render(1);
+  EXPECT_GT(inked(1), 1000) << "kind 2 shows no tones";
+  EXPECT_EQ(inked(100), 0) << "kind 2 shows lines";
+  ASSERT_EQ(job.Execute(1, 0, 0, nullptr), 1);
+  EXPECT_GT(inked(100), 100) << "the preview run shows no lines beside the tones";
+
+  const int before = Count();
+  ASSERT_EQ(job.Execute(0, 1, 300.0, "chosen"), 1);
+  EXPECT_EQ(services.asked, 0) << "asked for what the page chose";
+  EXPECT_EQ(Count(), before - 1);  // both previews out, the group in
+  auto* group = dynamic_cast<PKGroupLayer*>(doc->GetActiveLayerArray()->GetCurrentLayer());
+  ASSERT_NE(group, nullptr);
+  EXPECT_STREQ(group->GetName().GetStr(), "chosen");
+  EXPECT_EQ(group->GetResolution(), 300.0);
+  ASSERT_NE(group->GetImage(), nullptr);
+  EXPECT_EQ(group->GetImage()->GetBitCount(), 1);
+  job.End();
+}
+
 TEST_F(LineToneGroupTest, ACancelledDialogLeavesThePageAlone) {
   services.answer = 0;
   PKLayerArray members;
