@@ -13,6 +13,7 @@
 #include "PKDoItemRestoreLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKTextFolderLayer.h"
 #include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
@@ -80,6 +81,8 @@ int PKCommandLayerCopy::Execute(PKCommandContext* context) {
       // Each member goes in at the same index, so that they end up below the
       // folder copy in their own order.
       for (int m = 0; m < members.GetCount(); ++m) insertCopy(members[m], at);
+      // A text folder's copy draws the copies of its texts.
+      if (auto* texts = dynamic_cast<PKTextFolderLayer*>(copies.back())) texts->CollectTextMembers(list);
     }
   } catch (...) {
     // The page goes back to how it was: no copy without its undo step.

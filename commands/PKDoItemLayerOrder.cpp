@@ -58,7 +58,7 @@ int PKDoItemLayerOrder::Apply(PKEditContext* context, const State& state, int fo
   for (PKLayer* layer : order) {
     auto* folder = dynamic_cast<PKFolderLayer*>(layer);
     if (folder && folder->GetId() == m_openedFolderId && (folder->IsOpen() != 0) != (folderOpen != 0))
-      folder->ToggleOpen();
+      folder->ToggleOpenInArray(array);
   }
   page->PushModify();
   pkGetPageServices()->NotifyLayerListChanged(page, 1);

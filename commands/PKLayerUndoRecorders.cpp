@@ -26,6 +26,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
+#include "PKTextFolderLayer.h"
 #include "PKTextLayer.h"
 
 namespace PKTOOL {
@@ -244,7 +245,7 @@ int DropSelectedLayersOnFolder(PKPageDocument* page, uint32_t roleKind, PKLayer*
   list->SetCurrentLayerByPointer(noted && list->Contains(noted) ? noted : folder, 0, 0);
   int opened = -1;
   if (folderLayer && folder->GetTypeCode() == kLayerTextFolder && !folderLayer->IsOpen()) {
-    folderLayer->ToggleOpen();
+    folderLayer->ToggleOpenInArray(list);
     opened = folder->GetId();
   }
   return change.Finish(opened);
@@ -362,6 +363,9 @@ int AddTextLayerToTextFolder(PKPageDocument* page, PKLayer* text, int place) {
       list->SetCurrentLayerByPointer(folder->IsOpen() ? static_cast<PKLayer*>(text) : folder, 0, 0);
     }
     if (view) view->SyncLayerArray();
+    // A closed folder draws its texts from its list: the new text joins it.
+    if (auto* texts = dynamic_cast<PKTextFolderLayer*>(folder); texts && !texts->IsOpen())
+      texts->CollectTextMembers(list);
   }
   if (PKDoItem* item = CreateLayerAddedItem(page, text, nullptr)) {
     pkNameUndoItem(item, 17062);

@@ -27,6 +27,7 @@
 #include "PKPageServices.h"
 #include "PKRasterV3Layer.h"
 #include "PKSelectArea.h"
+#include "PKTextFolderLayer.h"
 #include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -270,6 +271,8 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
       PKLayer* layer = l.layer;
       l.layer = nullptr;
       m_layers.InsertLayer(layer, layer->IsActive(), m_layers.GetCount());
+      // Its members lie below it, already in place.
+      if (auto* folder = dynamic_cast<PKTextFolderLayer*>(layer)) folder->CollectTextMembers(&m_layers);
       if (l.converted) anyConverted = 1;
       if (l.ruler) {
         PKLayer* ruler = l.ruler;

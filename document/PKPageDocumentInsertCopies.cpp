@@ -9,6 +9,7 @@
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKTextFolderLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"
@@ -130,6 +131,8 @@ bool PKPageDocument::InsertLayerCopies(const std::vector<PKLayer*>& layers, cons
       throw;
     }
   }
+  for (PKLayer* copy : copies)
+    if (auto* texts = dynamic_cast<PKTextFolderLayer*>(copy)) texts->CollectTextMembers(GetActiveLayerArray());
   SetCurrentLayer(copies[0]);
   BackupLayer(copies[0]);
 

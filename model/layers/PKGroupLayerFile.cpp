@@ -21,6 +21,7 @@
 #include "PKLayerFile.h"
 #include "PKLayerTypes.h"
 #include "PKRasterV3Layer.h"
+#include "PKTextFolderLayer.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "win32/user_msg.h"
@@ -330,6 +331,7 @@ void PKGroupLayer::ReadChildList(KxArchive& ar) {
       if (PKLayer* ruler = added->CreateAttachedRuler(kLayerRuler))
         m_children->InsertLayer(ruler, ruler->IsActive(), index);
     }
+    if (auto* folder = dynamic_cast<PKTextFolderLayer*>(added)) folder->CollectTextMembers(m_children);
     if (added->GetTypeCode() == kLayerReverse) m_containsReverse = 1;
     added->UnloadImageIfLowMemory(0, 0);
     lastChildId = added->GetId();

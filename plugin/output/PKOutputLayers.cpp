@@ -141,13 +141,13 @@ std::unique_ptr<PKOutputLayerState> ApplyOutputSettingsToLayers(PKPageDocument* 
 
 namespace {
 
-// Vector layers inside groups are drawn (and prepared) as members: their
+// Vector layers and text folders inside groups are prepared as members: their
 // output pictures go too, or the page would show them afterwards.
 void DropMemberVectorImages(PKLayerArray& array) {
   for (int i = array.First(); i < array.GetCount(); ++i) {
     PKLayer* layer = array.GetLayer(i);
     if (!layer) continue;
-    if (layer->GetTypeCode() == kLayerVector) layer->DropGeneratedImage();
+    if (layer->GetTypeCode() == kLayerVector || layer->GetTypeCode() == kLayerTextFolder) layer->DropGeneratedImage();
     if (PKLayerArray* members = layer->GetChildArray()) DropMemberVectorImages(*members);
   }
 }

@@ -19,6 +19,7 @@
 #include "PKSelectArea.h"
 #include "PKStoryDocument.h"
 #include "PKGridLayer.h"
+#include "PKTextFolderLayer.h"
 #include "PKTombowLayer.h"
 #include "PKVectorLayer.h"
 #include "kxErrorCodes.h"
@@ -224,6 +225,16 @@ struct RenderPass {
           marks->RenderImage(image.get(), details->OutputTombow, details->OutputEdge, frame, variant, side);
       } else if (layer->GetTypeCode() == kLayerGrid) {
         if (auto* grid = dynamic_cast<PKGridLayer*>(layer)) grid->RenderGridImage(image.get());
+      } else if (layer->GetTypeCode() == kLayerTextFolder && list.GetEntryData(i) == 1) {
+        // The folder's non-text members become its picture; its texts draw as list entries.
+        auto* folder = dynamic_cast<PKTextFolderLayer*>(layer);
+        int32_t groupId = -1;
+        PKLayerArray* holder = PKLayerArray::FindArrayHoldingId(&page->GetLayers(), layer->GetId(), groupId);
+        if (folder && holder) {
+          KxTArray<PKLayer*> members;
+          holder->CollectFolderMembers(layer, 0, members);
+          folder->PrepareOutputImage(image.get(), members);
+        }
       } else if (layer->GetTypeCode() == kLayerVector && details->Color != 0) {
         // Strokes drawn again at the output resolution stay sharp when enlarged.
         if (auto* strokes = dynamic_cast<PKVectorLayer*>(layer)) strokes->PrepareOutputImage(image.get());

@@ -33,6 +33,7 @@
 #include "PKToneLayer.h"
 #include "PKLayerUndoRecorders.h"
 #include "PKRasterV3Layer.h"
+#include "PKTextFolderLayer.h"
 #include "PKTextLayer.h"
 #include "PKUndoManager.h"
 #include "win32/codepage.h"
@@ -1021,6 +1022,22 @@ TEST_F(LayerCommandTest, ANewTextGoesIntoATextFolderMadeForItInOneStep) {
   EXPECT_EQ(LcLayers(page.doc.get()).size(), placed.size() + 1);
   ASSERT_EQ(page.doc->Undo(), 1);
   EXPECT_EQ(LcLayers(page.doc.get()), placed);
+
+  // A closed folder draws its texts from its list: a text added to it joins the list.
+  folders.RemoveAll();
+  list->CollectByType(folders, kLayerTextFolder);
+  ASSERT_EQ(folders.GetCount(), 1);
+  auto* closed = dynamic_cast<PKTextFolderLayer*>(folders[0]);
+  ASSERT_NE(closed, nullptr);
+  closed->ToggleOpenInArray(list);
+  ASSERT_EQ(closed->IsOpen(), 0);
+  const int held = closed->GetMemberIds().GetCount();
+  PKLayer* third = newText("third");
+  ASSERT_EQ(AddTextLayerToTextFolder(page.doc.get(), third, 1), 1);
+  ASSERT_EQ(closed->GetMemberIds().GetCount(), held + 1);
+  bool listed = false;
+  for (int i = 0; i < closed->GetMemberIds().GetCount(); ++i) listed = listed || closed->GetMemberIds()[i] == third->GetId();
+  EXPECT_TRUE(listed);
 }
 
 TEST(LayerMergeRecord, LinesFollowTheResult) {

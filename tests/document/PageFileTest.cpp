@@ -39,6 +39,7 @@
 #include "PKLayerTypes.h"
 #include "PKOutputDefaults.h"
 #include "PKPageDocument.h"
+#include "PKTextFolderLayer.h"
 
 using namespace PKTOOL;
 
@@ -252,6 +253,32 @@ TEST_F(PageFileTest, PageOfSeveralKindsSavesToPageFolderAndReopensEqual) {
   Open(again, path);
   ExpectSamePage(back, again);
   EXPECT_STREQ(again.GetLayers().GetLayer(2)->GetName().GetStr(), "tone renamed");
+}
+
+// A closed text folder read back lists its texts again (the list is not stored): it draws them.
+TEST_F(PageFileTest, AClosedTextFolderListsItsTextsWhenThePageIsRead) {
+  std::string path = PagePath("textfolder");
+  PKPageDocument doc;
+  BuildPage(doc);
+  PKLayer* text = CreateLayer(kLayerText, 1, doc.GetPageInfo());
+  text->SetFolderDepth(1);
+  text->SetVisible(1);
+  doc.GetLayers().InsertLayer(text, 1, -1);
+  auto* folder = static_cast<PKTextFolderLayer*>(CreateLayer(kLayerTextFolder, 1, doc.GetPageInfo()));
+  folder->SetVisible(1);
+  doc.GetLayers().InsertLayer(folder, 1, -1);
+  folder->ToggleOpenInArray(&doc.GetLayers());
+  ASSERT_EQ(folder->GetMemberIds().GetCount(), 1);
+  Save(doc, path);
+
+  PKPageDocument back;
+  Open(back, path);
+  const int n = back.GetLayers().GetCount();
+  auto* read = dynamic_cast<PKTextFolderLayer*>(back.GetLayers().GetLayer(n - 1));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->IsOpen(), 0);
+  ASSERT_EQ(read->GetMemberIds().GetCount(), 1);
+  EXPECT_EQ(read->GetMemberIds()[0], back.GetLayers().GetLayer(n - 2)->GetId());
 }
 
 TEST_F(PageFileTest, ByteLayoutOfThePageFile) {

@@ -29,6 +29,7 @@
 #include "PKStoryDocument.h"
 #include "PKStoryExport.h"
 #include "PKStoryLayer.h"
+#include "PKTextFolderLayer.h"
 #include "PKVectorLayer.h"
 #include "PKServices.h"
 #include "PKWOutputPictureDlg.h"
@@ -451,6 +452,35 @@ TEST_F(PageExport, TextsOfATextFolderReachTheExportedFile) {
     ASSERT_EQ(v.pixels.size(), 2u) << v.raw;
     EXPECT_EQ(v.pixels[0], 0xFF000000u) << std::hex << v.pixels[0];
     EXPECT_EQ(v.pixels[1], 0xFFFFFFFFu) << std::hex << v.pixels[1];
+  }
+}
+
+// A raster layer inside a text folder is merged into the folder's output picture, open or
+// closed, in every colour mode; the folder's texts still draw over it.
+TEST_F(PageExport, RasterMembersOfATextFolderReachTheExportedFile) {
+  // The raster lies over the text: the list keeps only the texts above the folder's entry.
+  InkLayer* text = AddInk(doc, kLayerText, 1, KxRect(20, 30, 120, 90));
+  text->SetFolderDepth(1);
+  InkLayer* raster = AddInk(doc, kLayerRaster, 1, KxRect(150, 120, 200, 170));
+  raster->SetFolderDepth(1);
+  auto* folder = static_cast<PKTextFolderLayer*>(CreateLayer(kLayerTextFolder, 1, doc.GetPageInfo()));
+  folder->SetVisible(1);
+  doc.GetLayers().InsertLayer(folder, 0, -1);
+  for (int open : {1, 0}) {
+    if (folder->IsOpen() != open) folder->ToggleOpenAndRebuild(&doc.GetLayers());
+    for (int colour : {0, 1, 2}) {
+      SCOPED_TRACE(testing::Message() << "open " << open << " colour " << colour);
+      settings.Details.Color = colour;
+      host.chosen = Target(("textfolder-raster" + std::to_string(open) + std::to_string(colour) + ".png").c_str());
+      ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+      const auto v = PilOpen(host.chosen, {{175, 145}, {60, 60}, {250, 20}});
+      ASSERT_EQ(v.pixels.size(), 3u) << v.raw;
+      EXPECT_EQ(v.pixels[0], 0xFF000000u) << std::hex << v.pixels[0];
+      EXPECT_EQ(v.pixels[1], 0xFF000000u) << std::hex << v.pixels[1];
+      EXPECT_EQ(v.pixels[2], 0xFFFFFFFFu) << std::hex << v.pixels[2];
+      // The output picture is dropped when the export ends.
+      EXPECT_EQ(folder->GetComposite(), nullptr);
+    }
   }
 }
 
