@@ -150,8 +150,9 @@ TEST_F(TonePaletteRoad, ATonePickedAndDroppedOnASelectionStaysAFavouriteAfterARe
 
 // A tone of the palette opened in the designer by a double click: the
 // property palette comes forward on its tone page with the designer; its
-// preview shows the tone's dots and follows the lines; shown on the page the
-// tone lies over it until the designer is closed.
+// preview shows the tone's dots; the factory folder is locked, so the tone
+// cannot be changed; shown on the page the tone lies over it until the
+// designer is closed.
 TEST_F(TonePaletteRoad, ADoubleClickedToneOpensInTheDesignerWithItsPreview) {
   const std::string page = docs + "/page/page.qpg";
   ASSERT_TRUE(SavePage(page, 2400, 2400));
@@ -188,12 +189,13 @@ TEST_F(TonePaletteRoad, ADoubleClickedToneOpensInTheDesignerWithItsPreview) {
   const PkShot shown = Shot(designer, 4, "preview-shown");
   EXPECT_GT(Dark(shown, preview), 300) << "the designer's preview shows no dots (see 04-preview-shown.png)";
 
-  // Fewer lines: coarser dots in the preview.
+  // A tone of the locked factory folder is shown read-only: typing fewer
+  // lines changes neither the tone nor its preview.
   driver->Xdotool("mousemove " + N(box.left + 117) + " " + N(box.top + 255) + " click 1");
   driver->Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 3 0");
   driver->Pause(1500);
-  const PkShot coarser = Shot(designer, 5, "lines-30");
-  EXPECT_NE(Dark(coarser, preview), Dark(shown, preview)) << "the preview did not follow the lines";
+  const PkShot unchanged = Shot(designer, 5, "read-only-lines");
+  EXPECT_EQ(Dark(unchanged, preview), Dark(shown, preview)) << "a locked folder's tone was changed";
 
   // Shown on the page: the page takes the tone as a temporary layer; the
   // close button takes it away again.

@@ -440,7 +440,10 @@ int PKWTonePalette::ShowSelectedTone(int activate) {
   // The designer that shows it is the property palette's.
   auto show = pkServices().showToneInDesigner;
   if (!m_selected || !show) return 0;
-  return show(m_selected, m_list.GetHandle(), activate);
+  // Only a tone of the tone list's writable folder can be changed.
+  PKWToneListItem* row = m_list.ItemOf(m_list.FirstSelectedRow());
+  const int readOnly = row && row->tone == m_selected && m_list.IsWritable() ? 0 : 1;
+  return show(m_selected, readOnly, m_list.GetHandle(), activate);
 }
 
 void PKWTonePalette::SendToDesigner(int activate) { m_list.OpenInDesigner(activate); }

@@ -22,6 +22,7 @@
 #include "PKToneLayer.h"
 #include "PKTonePaste.h"
 #include "PKUndoManager.h"
+#include "PKWModelessHost.h"
 #include "PKWToneDesigners.h"
 #include "PkGalleryShot.h"
 #include "PkImagePool.h"
@@ -305,6 +306,104 @@ TEST_F(ToneDesignerTest, TheToneShownOnThePageGoesWithACancelAndStaysAsOneStepWh
   EXPECT_EQ(LayerCount(), layers);
   ::DestroyWindow(w);
   delete d;
+}
+
+// The application's modal bracket as the designer reaches it, and the
+// palette page that holds the designer.
+struct ModalHost : PKWModelessHost {
+  std::vector<int> calls;  // enable of each SetModal
+  std::vector<HWND> kept;  // the windows left enabled by the last disabling call
+  int enabled = 1;
+  KxWMessageLoop* GetMessageLoop() override { return nullptr; }
+  void RegisterModelessDialog(HWND) override {}
+  int UnregisterModelessDialog(HWND) override { return 0; }
+  void SetModal(int enable, int, int, const KxTArray<HWND>* keep) override {
+    calls.push_back(enable);
+    enabled = enable;
+    if (!enable) {
+      kept.clear();
+      for (int i = 0; keep && i < keep->GetCount(); ++i) kept.push_back((*keep)[i]);
+    }
+  }
+  int IsProgramEnabled() override { return enabled; }
+};
+struct Site : PKToneDesignerSite {
+  std::vector<std::string> log;
+  void OnToneDesignerModal(PKWToneDesigner*, int modal) override { log.push_back("modal " + std::to_string(modal)); }
+  void OnToneDesignerHidden(PKWToneDesigner*, int restore) override {
+    log.push_back("hidden " + std::to_string(restore));
+  }
+  void OnToneDesignerResized(PKWToneDesigner*) override { log.push_back("resized"); }
+};
+
+TEST_F(ToneDesignerTest, TheToneShownOnThePageHoldsTheProgramModalUntilTheBoxCloseOrPasteLetsItGo) {
+  ModalHost host;
+  PKServicesScope scope(pkServicesChanged([&](PKServices& s) { s.modelessHost = &host; }));
+  PKTone tone;
+  Site site;
+  // Opened with the box ticked (carried over), the designer enters the state;
+  // the palette holding it stays enabled.
+  auto* d = new PointDesigner;
+  d->page = doc.get();
+  d->SetTone(&tone);
+  d->SetSite(&site);
+  d->SetDisplaySettings(1, 1, 0);
+  ASSERT_EQ(d->Create(owner, 0), 1);
+  HWND w = d->GetHandle();
+  EXPECT_EQ(host.calls, std::vector<int>({0}));
+  EXPECT_EQ(host.kept, std::vector<HWND>({owner}));
+  EXPECT_EQ(d->IsHoldingModal(), 1);
+  // Unticked: the state ends and the palette is told; ticked again it starts.
+  ::SendMessageA(w, WM_COMMAND, MAKELONG(PKWToneDesigner::kShowOnPageBox, BN_CLICKED), 0);
+  EXPECT_EQ(host.calls, std::vector<int>({0, 1}));
+  ::SendMessageA(w, WM_COMMAND, MAKELONG(PKWToneDesigner::kShowOnPageBox, BN_CLICKED), 0);
+  EXPECT_EQ(host.calls, std::vector<int>({0, 1, 0}));
+  // The Show-preview box asks the palette to fit.
+  ::SendMessageA(w, WM_COMMAND, MAKELONG(PKWToneDesigner::kShowPreviewBox, BN_CLICKED), 0);
+  // Close: the designer hides, the state ends, the palette restores its visibility.
+  ::SendMessageA(w, WM_COMMAND, MAKELONG(PKWToneDesigner::kCloseButton, BN_CLICKED), 0);
+  EXPECT_EQ(host.calls, std::vector<int>({0, 1, 0, 1}));
+  EXPECT_FALSE(::IsWindowVisible(w));
+  EXPECT_EQ(site.log, std::vector<std::string>({"modal 1", "modal 0", "modal 1", "resized", "modal 0", "hidden 1"}));
+  ::DestroyWindow(w);
+  delete d;
+  EXPECT_EQ(host.calls.size(), 4u) << "the state was left twice";
+
+  // Paste and Create hide the designer without restoring the palette's visibility.
+  for (int button : {int(PKWToneDesigner::kPasteButton), int(PKWToneDesigner::kCreateButton)}) {
+    host.calls.clear();
+    site.log.clear();
+    d = new PointDesigner;
+    d->page = doc.get();
+    if (button == PKWToneDesigner::kCreateButton) d->SetNewTone(1);
+    else d->SetTone(&tone);
+    d->SetSite(&site);
+    d->SetDisplaySettings(1, 1, 0);
+    ASSERT_EQ(d->Create(owner, 0), 1);
+    ::SendMessageA(d->GetHandle(), WM_COMMAND, MAKELONG(button, BN_CLICKED), 0);
+    EXPECT_EQ(host.calls, std::vector<int>({0, 1})) << button;
+    EXPECT_EQ(site.log, std::vector<std::string>({"modal 1", "modal 0", "hidden 0"})) << button;
+    ::DestroyWindow(d->GetHandle());
+    delete d;
+  }
+
+  // A designer destroyed while it holds the program lets it go.
+  host.calls.clear();
+  d = Open<PointDesigner>(&tone, nullptr, 1);
+  ::DestroyWindow(d->GetHandle());
+  delete d;
+  EXPECT_EQ(host.calls, std::vector<int>({0, 1}));
+
+  // Another edit's modal state is left alone: the designer neither enters nor ends it.
+  host.calls.clear();
+  host.enabled = 0;
+  d = Open<PointDesigner>(&tone, nullptr, 1);
+  EXPECT_EQ(d->IsHoldingModal(), 0);
+  ::SendMessageA(d->GetHandle(), WM_COMMAND, MAKELONG(PKWToneDesigner::kShowOnPageBox, BN_CLICKED), 0);
+  ::DestroyWindow(d->GetHandle());
+  delete d;
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(host.enabled, 0);
 }
 
 TEST_F(ToneDesignerTest, KindsScalesSlidersAndTheLineCountMenu) {

@@ -22,6 +22,8 @@
 #include "PKWTonePalette.h"
 #include "PKWToneIconCtrl.h"
 #include "PkFakeToolAppHost.h"
+#include "PKWToneDesigners.h"
+#include "PKServices.h"
 #include "PkImagePool.h"
 #include "PkScratchFolder.h"
 #include "win32/commctrl.h"
@@ -317,6 +319,82 @@ TEST_F(TonePaletteTest, AMissingPreferenceKeyResetsEverySettingAndEmptiesBothLis
   EXPECT_EQ(settings.showTree, 1);
   EXPECT_EQ(settings.treeWidth, 150);
   EXPECT_TRUE(settings.favourites.empty());
+}
+
+// What the lists hand to the tone designer.
+struct ShownTone {
+  PKTone* tone;
+  int readOnly;
+  HWND list;
+};
+std::vector<ShownTone>& Shown() {
+  static std::vector<ShownTone> shown;
+  return shown;
+}
+int RecordShownTone(PKTone* tone, int readOnly, HWND list, int) {
+  Shown().push_back({tone, readOnly, list});
+  return 1;
+}
+
+TEST_F(TonePaletteTest, ATonesOfALockedFolderGoToTheDesignerReadOnlyAndACreatedNewToneIsStoredInTheFolder) {
+  PKServicesScope scope(pkServicesChanged([](PKServices& s) { s.showToneInDesigner = &RecordShownTone; }));
+  Shown().clear();
+  const std::string open = Dir("user/open"), locked = Dir("user/locked");
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(open), 0));
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(locked), 0));
+  PKToneFolder lock{Path(locked)};
+  ASSERT_TRUE(lock.Open());
+  lock.folderKind = PKToneFolder::kLockedKind;
+  lock.WriteIndex();
+  SaveTone(open + "/a.tne", 1, 60.0, 30, 45);
+  SaveTone(locked + "/a.tne", 1, 60.0, 30, 45);
+  auto palette = NewPalette();
+  PKWToneListCtrl& list = palette->GetToneList();
+  auto select0 = [&] {
+    LVITEMA state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    ::SendMessageA(list.GetHandle(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+  };
+  for (const auto& [folder, readOnly] : {std::pair{open, 0}, std::pair{locked, 1}}) {
+    list.SetFolder(Path(folder));
+    select0();
+    list.OpenInDesigner(1);
+    ASSERT_FALSE(Shown().empty()) << folder;
+    EXPECT_EQ(Shown().back().tone, list.ItemOf(0)->tone) << folder;
+    EXPECT_EQ(Shown().back().readOnly, readOnly) << folder;
+  }
+  // The favourites' tones are always read-only.
+  PKTone favourite;
+  palette->AddToHistory(favourite, 1, 0);
+  PKWToneLinkedListCtrl& history = palette->GetHistory();
+  LVITEMA state{};
+  state.stateMask = LVIS_SELECTED;
+  state.state = LVIS_SELECTED;
+  ::SendMessageA(history.GetHandle(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+  history.OpenInDesigner(1);
+  EXPECT_EQ(Shown().back().readOnly, 1);
+
+  // "New tone" asks for a new tone, not the selected one; the tone the
+  // designer creates is saved in the shown folder as its next file.
+  list.SetFolder(Path(open));
+  select0();
+  list.OnCommand(PKWToneListCtrl::kCmdNewTone);
+  EXPECT_EQ(Shown().back().tone, nullptr);
+  EXPECT_EQ(Shown().back().readOnly, 0);
+  EXPECT_EQ(Shown().back().list, list.GetHandle());
+  PKWPointToneDesigner designer;
+  designer.SetNewTone(1);
+  designer.GetCurrentTone()->linesPerInch = 42.5;
+  const int rows = list.GetRowCount();
+  ::SendMessageA(list.GetHandle(), PKWToneDesigner::kResultMessage, PKWToneDesigner::kApplied,
+                 reinterpret_cast<LPARAM>(&designer));
+  ASSERT_EQ(list.GetRowCount(), rows + 1);
+  PKWToneListItem* made = list.ItemOf(rows);
+  ASSERT_NE(made->tone, nullptr);
+  EXPECT_DOUBLE_EQ(made->tone->linesPerInch, 42.5);
+  EXPECT_TRUE(made->path.IsExistence());
+  EXPECT_FALSE(made->tone->description.IsEmpty());
 }
 
 TEST_F(TonePaletteTest, DeletingRowsKeepsTheOrderAndRemovesOnlyHistoryCopies) {
