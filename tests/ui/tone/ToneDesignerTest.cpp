@@ -12,6 +12,10 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "PKJpegImage.h"
+#include "PkScratchFolder.h"
+#include <filesystem>
 #include "PKDoMng.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
@@ -404,6 +408,118 @@ TEST_F(ToneDesignerTest, TheToneShownOnThePageHoldsTheProgramModalUntilTheBoxClo
   delete d;
   EXPECT_TRUE(host.calls.empty());
   EXPECT_EQ(host.enabled, 0);
+}
+
+// The picture files named qst*.jpg in the program's temporary folder.
+std::vector<std::string> TemporaryJpegs() {
+  char folder[1024] = "";
+  std::vector<std::string> names;
+  if (::GetTempPathA(sizeof folder, folder) == 0) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("qst", 0) == 0 && entry.path().extension() == ".jpg") names.push_back(name);
+  }
+  return names;
+}
+
+// A 24-bit picture of vertical black and white bars.
+KxVOffscreen* Bars(int width, int height) {
+  KxVOffscreen* image = KxVOffscreen::CreateOffscreen(24);
+  image->Create(kxGetVirtualMemory(), width, height, 72.0);
+  image->RectFill(image->GetRect(), 0, 0xFFFFFFFFu);
+  for (int x = 0; x < width; x += 8) image->RectFill(KxRect(x, 0, x + 4, height), 0, 0xFF000000u);
+  return image;
+}
+
+TEST_F(ToneDesignerTest, TheImagePageLoadsAPictureThroughAPlugInOrAJpegAsItIsAndLeavesNoTemporaryFile) {
+  pktest::ScratchFolder dir{"test_tone_image_"};
+  auto* d = new PointDesigner;
+  d->page = doc.get();
+  d->SetNewTone(1);
+  ASSERT_EQ(d->Create(owner, 0), 1);
+  HWND w = d->GetHandle();
+  Choose(w, PKWPointToneDesigner::kKindCombo, 2);
+  PKWToneImageDlg* page = d->GetImagePage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(d->GetCurrentPage(), page);
+  // Without a picture the tone cannot be used.
+  EXPECT_EQ(d->GetApplyState(), 7);
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(w, PKWToneDesigner::kPasteButton)));
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(w, PKWToneDesigner::kShowOnPageBox)));
+  EXPECT_FALSE(::IsWindowEnabled(page->ScaleEdit().GetHandle()));
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page->GetHandle(), PKWToneImageDlg::kLoadButton)));
+
+  // A picture of another format goes through the plug-in's reader and a
+  // temporary JPEG that is deleted after.
+  const std::vector<std::string> before = TemporaryJpegs();
+  int reads = 0;
+  page->LoadImageFile(KxFilePath((dir.Path() + "/bars.png").c_str()), [&](const KxFilePath&) {
+    ++reads;
+    return Bars(64, 48);
+  });
+  PKTone* tone = d->GetCurrentTone();
+  EXPECT_EQ(reads, 1);
+  ASSERT_TRUE(tone->HasPatternData());
+  EXPECT_EQ(tone->kind, PKTone::kImagePattern);
+  EXPECT_STREQ(tone->patternName.GetStr(), "bars");
+  EXPECT_EQ(TemporaryJpegs(), before) << "the temporary JPEG stayed behind";
+  EXPECT_EQ(d->GetApplyState(), 6);
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(w, PKWToneDesigner::kPasteButton)));
+  EXPECT_TRUE(::IsWindowEnabled(page->ScaleEdit().GetHandle()));
+  EXPECT_GT(Inked(Pixels(d->GetPreviewImage())), 100) << "the preview shows no pattern";
+  // The pattern's values are the tone's.
+  Type(page->GetHandle(), PKWToneImageDlg::kScaleEdit, "250.0");
+  Type(page->GetHandle(), PKWToneImageDlg::kBrightnessEdit, "-20");
+  Type(page->GetHandle(), PKWToneImageDlg::kContrastEdit, "300");
+  EXPECT_DOUBLE_EQ(tone->scale, 250.0);
+  EXPECT_EQ(tone->brightness, -20);
+  EXPECT_EQ(tone->contrast, 0) << "a value out of range was stored";
+  // A picture for people to look at: the thumbnail on the page, the pattern in the preview.
+  ::ShowWindow(owner, SW_SHOWNOACTIVATE);
+  ::ShowWindow(w, SW_SHOWNOACTIVATE);
+  PkGalleryShot shot;
+  EXPECT_TRUE(shot.Add(owner));
+  EXPECT_TRUE(shot.Save(std::string(PK_BINARY_DIR) + "/tone_designer_image.png"));
+
+  // A JPEG file is taken as it is; the reader is not asked.
+  const std::string jpeg = dir.Path() + "/photo.jpeg";
+  {
+    std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> bars(Bars(32, 32), &KxVOffscreen::DeleteOffscreen);
+    WriteOffscreenAsJpegFile(KxFilePath(jpeg.c_str()), 0, bars.get(), 90);
+  }
+  page->LoadImageFile(KxFilePath(jpeg.c_str()), [&](const KxFilePath&) {
+    ++reads;
+    return Bars(8, 8);
+  });
+  EXPECT_EQ(reads, 1);
+  EXPECT_STREQ(tone->patternName.GetStr(), "photo");
+  EXPECT_EQ(tone->patternWidth, 32);
+  EXPECT_TRUE(std::filesystem::exists(jpeg)) << "the chosen JPEG was deleted";
+
+  // A reader that fails leaves the tone as it was, without a word or a file.
+  page->LoadImageFile(KxFilePath((dir.Path() + "/broken.bmp").c_str()), [&](const KxFilePath&) -> KxVOffscreen* {
+    throw KxException(0x20010001, -1);
+  });
+  EXPECT_STREQ(tone->patternName.GetStr(), "photo");
+  EXPECT_EQ(TemporaryJpegs(), before);
+  PKTone pattern;
+  pattern.Assign(*tone);
+  ::DestroyWindow(w);
+  delete d;
+
+  // Read-only: nothing on the page can be used.
+  d = new PointDesigner;
+  d->page = doc.get();
+  d->SetTone(&pattern);
+  d->SetReadOnly(1);
+  ASSERT_EQ(d->Create(owner, 0), 1);
+  ASSERT_NE(d->GetImagePage(), nullptr);
+  // Its page shows, with the pattern's thumbnail.
+  EXPECT_TRUE(::GetWindowLongA(d->GetImagePage()->GetHandle(), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(d->GetImagePage()->GetHandle(), PKWToneImageDlg::kLoadButton)));
+  EXPECT_FALSE(::IsWindowEnabled(d->GetImagePage()->ScaleEdit().GetHandle()));
+  ::DestroyWindow(d->GetHandle());
+  delete d;
 }
 
 TEST_F(ToneDesignerTest, KindsScalesSlidersAndTheLineCountMenu) {
