@@ -9,12 +9,14 @@
 namespace {
 
 const char kToneTitle[] = "网纸";
+// The tool bar at the top of the palette (17 dialog units).
+constexpr int kToolBarHeight = 34;
 // The tone list's first icon, in the palette's client area: the list starts
-// right of the tree (150 pixels and the splitter) at the top; icons sit in
-// 64-pixel cells.
-constexpr int kFirstIconX = 157 + 32, kFirstIconY = 22;
+// right of the tree (150 pixels and the splitter) below the tool bar; icons
+// sit in 64-pixel cells.
+constexpr int kFirstIconX = 157 + 32, kFirstIconY = kToolBarHeight + 22;
 // The favourites pane, shown above the list under its caption.
-constexpr int kFavouritesY = 20 + 35;
+constexpr int kFavouritesY = kToolBarHeight + 20 + 35;
 
 class TonePaletteRoad : public PkRoadTest {
 protected:
@@ -121,7 +123,7 @@ TEST_F(TonePaletteRoad, ATonePickedAndDroppedOnASelectionStaysAFavouriteAfterARe
   driver->Pause(800);
   const PkShot shown = Shot(tone, 5, "favourites-shown");
   const POINT o = ClientOffset(kSizable);
-  const KxRect pane(o.x + 4, o.y + 22, o.x + 300, o.y + 20 + 68);
+  const KxRect pane(o.x + 4, o.y + kToolBarHeight + 22, o.x + 300, o.y + kToolBarHeight + 20 + 68);
   // In the folder's picture the list's tone icons lie there; now the empty pane.
   EXPECT_GT(Marked(folder, pane), 40);
   EXPECT_LT(Marked(shown, pane), 10) << "the favourites pane is not shown (see 05-favourites-shown.png)";

@@ -16,7 +16,9 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
+#include "KxWToolHintInfo.h"
 #include "PKTone.h"
+#include "PKToneUIModule.h"
 #include "PKToneFolder.h"
 #include "PKCmdUI.h"
 #include "PKWTonePalette.h"
@@ -452,6 +454,68 @@ struct RecordingCmdUI : PKTOOL::PKCmdUI {
   void SetText(unsigned, int, const char*) override {}
   void EnableWholeMenu(int enable) override { wholeMenu.push_back(enable); }
 };
+
+// The messages posted so far, handled.
+void RunPosted() {
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
+
+TEST_F(TonePaletteTest, TheToolBarRunsThePalettesCommandsShowsItsStatesAndFollowsItsPanesInItsHints) {
+  auto palette = NewPalette();
+  palette->Show(1, 1);
+  PKWToneToolBarDlg& bar = palette->GetToolBar();
+  ASSERT_NE(bar.GetHandle(), nullptr);
+  for (const auto& b : PKWToneToolBarDlg::kButtons) ASSERT_NE(bar.GetButton(b.id), nullptr) << b.id;
+  // The panes start below the bar.
+  RECT barRect{}, treeRect{};
+  ::GetWindowRect(::GetParent(bar.GetHandle()), &barRect);
+  ::GetWindowRect(palette->GetTree().GetHandle(), &treeRect);
+  EXPECT_GE(treeRect.top, barRect.bottom);
+  auto hint = [&](int id) {
+    KxWToolHintInfo* info = bar.Hints().FindHint(id, 1);
+    return info ? std::string(info->m_text.GetStr()) : std::string();
+  };
+  auto text = [](UINT id) {
+    KxString t;
+    LoadToneUIString(t, id);
+    return std::string(t.GetStr());
+  };
+  ASSERT_EQ(palette->GetSettings().showTree, 1);
+  EXPECT_EQ(hint(PKWTonePalette::kCmdShowTree), text(6101));
+  // Idle: the palette's states come to the buttons (no page: nothing to paste).
+  bar.OnIdle();
+  HWND tree = bar.GetButton(PKWTonePalette::kCmdShowTree)->GetHandle();
+  HWND paste = bar.GetButton(PKWTonePalette::kCmdPasteTone)->GetHandle();
+  EXPECT_FALSE(::IsWindowEnabled(paste));
+  EXPECT_EQ(::SendMessageA(tree, BM_GETCHECK, 0, 0), BST_CHECKED);
+  // A click runs the palette's command: the tree goes; the hint follows at the next request.
+  ::SendMessageA(bar.GetHandle(), WM_COMMAND, MAKELONG(PKWTonePalette::kCmdShowTree, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(tree));
+  RunPosted();
+  EXPECT_EQ(palette->GetSettings().showTree, 0);
+  NMHDR request{};
+  request.code = TTN_GETDISPINFOA;
+  ::SendMessageA(bar.GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+  EXPECT_EQ(hint(PKWTonePalette::kCmdShowTree), text(6102));
+  bar.OnIdle();
+  EXPECT_EQ(::SendMessageA(tree, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  // Rolled up, the buttons keep their last state.
+  ::EnableWindow(paste, TRUE);
+  palette->ToggleShade();
+  bar.OnIdle();
+  EXPECT_TRUE(::IsWindowEnabled(paste));
+  palette->ToggleShade();
+  // The space bar never presses a button.
+  MSG space{};
+  space.hwnd = tree;
+  space.message = WM_KEYDOWN;
+  space.wParam = VK_SPACE;
+  EXPECT_EQ(bar.PreTranslateMessage(&space), 1);
+}
 
 TEST_F(TonePaletteTest, AHiddenOrRolledUpPaletteGreysItsWholeMenuAfterTheWindowSetsItsStates) {
   auto palette = NewPalette();
