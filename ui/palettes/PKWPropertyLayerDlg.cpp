@@ -5,6 +5,7 @@
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
 #include "PKCommandHost.h"
+#include "PKGridLayer.h"
 #include "PKGroupLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -20,6 +21,7 @@
 #include "PKToneLayer.h"
 #include "PKWModelessHost.h"
 #include "PKWProperty2DRXDlg.h"
+#include "PKWPropertyGridDlg.h"
 #include "PKWPropertyLayerPrDlg.h"
 #include "PKWPropertyLayerPrSDlg.h"
 #include "PKWPropertyTombowDlg.h"
@@ -344,14 +346,22 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       page = made;
       break;
     }
+    case kPageGrid: {
+      auto* grid = layer->GetTypeCode() == kLayerGrid ? dynamic_cast<PKGridLayer*>(layer) : nullptr;
+      if (!grid) return nullptr;
+      auto* made = new PKWPropertyGridDlg;
+      made->SetLayer(grid, GetActivePageDocument());
+      page = made;
+      break;
+    }
     case kPageTemplate:
       if (layer->GetTypeCode() != kLayerTemplate) return nullptr;
       page = new PKWPropertyTemplateDlg;
       break;
     default:
-      // The text and balloon pages, the 3D view, the effect-line and grid
-      // pages are not part of this program yet: their tabs say that they
-      // cannot be shown.
+      // The text and balloon pages, the 3D view, the effect-line pages and
+      // the filter plug-ins attached to layers are not part of this program
+      // yet: their tabs say that they cannot be shown.
       return nullptr;
   }
   if (!page->Create(m_hWnd, 0)) {

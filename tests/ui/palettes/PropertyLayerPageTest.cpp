@@ -19,6 +19,8 @@
 #include "PKGroupLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKWPropertyGridDlg.h"
+#include "PKGridLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
@@ -370,9 +372,48 @@ TEST_F(PropertyLayerPageTest, ALockedLayersEditorTabSaysSoAndOkFinishesAnEditorT
   EXPECT_EQ(page->GetPageAt(1), nullptr);
 }
 
-TEST_F(PropertyLayerPageTest, AKindWhosePageTheProgramCannotMakeShowsTheErrorPage) {
-  PKLayer* grid = Add(kLayerGrid, "grid");
+TEST_F(PropertyLayerPageTest, AGridLayersGridTabShowsItsSettingsCancelPutsThemBackOkIsOneStep) {
+  // The grid the new page has.
+  auto* grid = dynamic_cast<PKGridLayer*>(doc->GetLayers().GetByType(kLayerGrid, 0));
+  ASSERT_NE(grid, nullptr);
+  const int divisions = grid->GetDivisions();
+  ASSERT_GE(divisions, 1);
+  auto type = [this](const char* text) {
+    auto* shown = dynamic_cast<PKWPropertyGridDlg*>(page->GetPageAt(1));
+    ASSERT_NE(shown, nullptr) << "the grid tab holds no grid page";
+    HWND edit = ::GetDlgItem(shown->GetGridPage().GetHandle(), PKWChangeGridDlg::kDivisionsId);
+    ASSERT_NE(edit, nullptr);
+    ::SetFocus(edit);
+    ::SendMessageA(edit, EM_SETSEL, 0, -1);
+    ::SendMessageA(edit, EM_REPLACESEL, 0, (LPARAM)text);
+  };
+  const int other = divisions == 7 ? 3 : 7;
+  const std::string typed = std::to_string(other);
+  // The change shows at once; Cancel puts the grid back, without a step.
   Open(grid, 1);
+  ChooseTab(1);
+  type(typed.c_str());
+  EXPECT_EQ(grid->GetDivisions(), other);
+  EXPECT_EQ(page->GetPageAt(1)->IsModified(), 1);
+  CancelClicked();
+  EXPECT_EQ(grid->GetDivisions(), divisions);
+  EXPECT_EQ(Steps(), 0);
+  EXPECT_EQ(page->GetCurrentTab(), 0);
+  // OK keeps it as one step, which undo takes back.
+  Open(grid, 1);
+  ChooseTab(1);
+  type(typed.c_str());
+  Ok();
+  EXPECT_EQ(grid->GetDivisions(), other);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(grid->GetDivisions(), divisions);
+}
+
+TEST_F(PropertyLayerPageTest, AKindWhosePageTheProgramCannotMakeShowsTheErrorPage) {
+  // The text page is not part of the program yet.
+  PKLayer* text = Add(kLayerText, "text");
+  Open(text, 1);
   ChooseTab(1);
   PKWPropertyChildDlg* shown = page->GetPageAt(1);
   ASSERT_NE(shown, nullptr);
