@@ -7,6 +7,7 @@
 // the edit as one undo step).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,7 @@
 #include "PKWPropertyLayerPrSDlg.h"
 #include "PKWPropertyView.h"
 #include "PKWToneDesigners.h"
+#include "PkFakeToolAppHost.h"
 #include "PkImagePool.h"
 #include "win32/codepage.h"
 #include "win32/commctrl.h"
@@ -408,6 +410,51 @@ TEST_F(PropertyLayerPageTest, AGridLayersGridTabShowsItsSettingsCancelPutsThemBa
   EXPECT_EQ(Steps(), 1);
   EXPECT_EQ(doc->Undo(), 1);
   EXPECT_EQ(grid->GetDivisions(), divisions);
+}
+
+// The application's memory of the palette's places and of the page-image check.
+struct RememberingHost : pktest::FakeToolAppHost {
+  std::map<int, POINT> points;
+  int viewImage = 1;
+  int GetStoredWindowPoint(int index, POINT* out) const override {
+    const auto found = points.find(index);
+    *out = found != points.end() ? found->second : POINT{0, 0};
+    return found != points.end();
+  }
+  void SetStoredWindowPoint(int index, int x, int y) override { points[index] = POINT{x, y}; }
+  int GetPropertyViewImage() const override { return viewImage; }
+  void SetPropertyViewImage(int state) override { viewImage = state; }
+};
+
+TEST_F(PropertyLayerPageTest, ThePalettesPlacePerTabAndThePageImageCheckAreRemembered) {
+  RememberingHost app;
+  PKLayer* marks = doc->GetLayers().GetByType(kLayerTombow, 0);
+  ASSERT_NE(marks, nullptr);
+  auto at = [&](int index) {
+    const auto found = app.points.find(index);
+    return found == app.points.end() ? std::string("unset")
+                                     : std::to_string(found->second.x) + "," + std::to_string(found->second.y);
+  };
+  HWND check = nullptr;
+  // Leaving the attribute tab keeps the palette's place there (here the owner window stands for it).
+  ::SetWindowPos(owner, nullptr, 100, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Open(marks, 1);
+  ChooseTab(1);
+  EXPECT_EQ(at(0), "100,120");
+  check = ::GetDlgItem(page->GetHandle(), PKWPropertyLayerDlg::kPageImageCheck);
+  EXPECT_EQ(::SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+  // Finishing the crop-mark tab keeps the palette's place for that kind and the check.
+  ::SendMessageA(check, BM_SETCHECK, BST_UNCHECKED, 0);
+  ::SetWindowPos(owner, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  CancelClicked();
+  EXPECT_EQ(at(PKWPropertyLayerDlg::kPageCropMark), "300,200");
+  EXPECT_EQ(app.viewImage, 0);
+  // The next editor tab opens with the check as it was left.
+  Open(marks, 1);
+  ChooseTab(1);
+  check = ::GetDlgItem(page->GetHandle(), PKWPropertyLayerDlg::kPageImageCheck);
+  EXPECT_EQ(::SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  CancelClicked();
 }
 
 TEST_F(PropertyLayerPageTest, AKindWhosePageTheProgramCannotMakeShowsTheErrorPage) {
