@@ -1085,6 +1085,18 @@ void PKApp::RefreshPropertyPalette() {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPropertyPalette();
 }
 
+int PKApp::GetStoredWindowPoint(int index, POINT* out) const {
+  const POINT p = GetPropertyPalettePosition(index);
+  const bool set = p.x != INT32_MAX && p.y != INT32_MAX;
+  *out = set ? p : POINT{0, 0};
+  return set ? 1 : 0;
+}
+
+void PKApp::SetStoredWindowPoint(int index, int x, int y) {
+  if (index < 0 || index >= (int)m_settings.PropertyPositions.size()) return;
+  m_settings.PropertyPositions[(size_t)index] = POINT{x, y};
+}
+
 POINT PKApp::GetPropertyPalettePosition(int index) const {
   if (index < 0 || index >= (int)m_settings.PropertyPositions.size()) return POINT{INT_MAX, INT_MAX};
   return m_settings.PropertyPositions[(size_t)index];

@@ -355,6 +355,11 @@ public:
   // Rebuilds the filter plug-in items of the Filter menu after the menu's own items.
   void BuildFilterMenu(HMENU filterMenu);
   POINT GetPropertyPalettePosition(int index) const;
+  // The stored property-palette positions by page kind: 1 and the point when
+  // both coordinates are set, else 0 and (0, 0); storing needs an index of
+  // the kept entries.
+  int GetStoredWindowPoint(int index, POINT* out) const;
+  void SetStoredWindowPoint(int index, int x, int y);
 
 protected:
   // The main frame's keys, read and written with the main preference file; the

@@ -51,6 +51,23 @@ void PKAppToolHost::SetLayerPropertySimple(int mode) {
   if (m_app) m_app->GetSettings().LayerPropertySimple = mode;
 }
 
+int PKAppToolHost::GetStoredWindowPoint(int index, POINT* out) const {
+  if (!m_app) return PKToolAppHost::GetStoredWindowPoint(index, out);
+  return m_app->GetStoredWindowPoint(index, out);
+}
+
+void PKAppToolHost::SetStoredWindowPoint(int index, int x, int y) {
+  if (m_app) m_app->SetStoredWindowPoint(index, x, y);
+}
+
+int PKAppToolHost::GetPropertyViewImage() const {
+  return m_app ? m_app->GetSettings().PropertyViewImage : PKToolAppHost::GetPropertyViewImage();
+}
+
+void PKAppToolHost::SetPropertyViewImage(int state) {
+  if (m_app) m_app->GetSettings().PropertyViewImage = state ? 1 : 0;
+}
+
 uint32_t PKAppToolHost::GetSelectedLayerColor() const {
   return m_app ? m_app->GetPreferences().OtherSelectedLayerColor : PKToolAppHost::GetSelectedLayerColor();
 }

@@ -35,6 +35,10 @@ public:
   uint32_t GetSelectedLayerColor() const override;
   int GetLayerPropertySimple() const override;
   void SetLayerPropertySimple(int mode) override;
+  int GetStoredWindowPoint(int index, POINT* out) const override;
+  void SetStoredWindowPoint(int index, int x, int y) override;
+  int GetPropertyViewImage() const override;
+  void SetPropertyViewImage(int state) override;
 
   void GetDataFolderPath(KxFilePath& out, int kind) const override;
   void GetUserDataFolder(KxFilePath& out) const override;

@@ -63,6 +63,18 @@ public:
   // simple attribute page, else the detailed one.
   virtual int GetLayerPropertySimple() const { return 1; }
   virtual void SetLayerPropertySimple(int) {}
+  // The property palette's remembered screen position for a page kind of the
+  // layer page (0 the attribute tab): 1 and the point when one is stored,
+  // else 0 and (0, 0). Storing outside the kept entries does nothing.
+  virtual int GetStoredWindowPoint(int /*index*/, POINT* out) const {
+    *out = POINT{0, 0};
+    return 0;
+  }
+  virtual void SetStoredWindowPoint(int /*index*/, int /*x*/, int /*y*/) {}
+  // The layer page's page-image check on its editor tabs
+  // ("PrefPropertyViewImage"; 1 without the application).
+  virtual int GetPropertyViewImage() const { return 1; }
+  virtual void SetPropertyViewImage(int) {}
 
   // ---- Data folders ----
   // The data folder of the kind (20 custom tool palettes, 21 the factory

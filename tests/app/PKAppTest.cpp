@@ -98,6 +98,18 @@ TEST(PKApp, ConstructionLeavesThirtyUnsetPropertyPalettePositions) {
   }
   EXPECT_EQ(app.IsEnabled(), 1);
   EXPECT_EQ(app.IsInitialized(), 0);
+  // A stored point answers 1; an unset one 0 and (0, 0); storing outside the entries does nothing.
+  POINT out{5, 5};
+  EXPECT_EQ(app.GetStoredWindowPoint(9, &out), 0);
+  EXPECT_EQ(out.x, 0);
+  EXPECT_EQ(out.y, 0);
+  app.SetStoredWindowPoint(9, 40, -12);
+  app.SetStoredWindowPoint(PKApp::kPropertyPalettePositions, 1, 1);
+  app.SetStoredWindowPoint(-1, 1, 1);
+  EXPECT_EQ(app.GetStoredWindowPoint(9, &out), 1);
+  EXPECT_EQ(out.x, 40);
+  EXPECT_EQ(out.y, -12);
+  EXPECT_EQ(app.GetStoredWindowPoint(PKApp::kPropertyPalettePositions, &out), 0);
 }
 
 TEST(PKWApp, RequirementFlagsAtTheThresholds) {

@@ -9,12 +9,14 @@
 namespace {
 
 const char kToneTitle[] = "网纸";
+// The tool bar at the top of the palette (17 dialog units).
+constexpr int kToolBarHeight = 34;
 // The tone list's first icon, in the palette's client area: the list starts
-// right of the tree (150 pixels and the splitter) at the top; icons sit in
-// 64-pixel cells.
-constexpr int kFirstIconX = 157 + 32, kFirstIconY = 22;
+// right of the tree (150 pixels and the splitter) below the tool bar; icons
+// sit in 64-pixel cells.
+constexpr int kFirstIconX = 157 + 32, kFirstIconY = kToolBarHeight + 22;
 // The favourites pane, shown above the list under its caption.
-constexpr int kFavouritesY = 20 + 35;
+constexpr int kFavouritesY = kToolBarHeight + 20 + 35;
 
 class TonePaletteRoad : public PkRoadTest {
 protected:
@@ -121,7 +123,7 @@ TEST_F(TonePaletteRoad, ATonePickedAndDroppedOnASelectionStaysAFavouriteAfterARe
   driver->Pause(800);
   const PkShot shown = Shot(tone, 5, "favourites-shown");
   const POINT o = ClientOffset(kSizable);
-  const KxRect pane(o.x + 4, o.y + 22, o.x + 300, o.y + 20 + 68);
+  const KxRect pane(o.x + 4, o.y + kToolBarHeight + 22, o.x + 300, o.y + kToolBarHeight + 20 + 68);
   // In the folder's picture the list's tone icons lie there; now the empty pane.
   EXPECT_GT(Marked(folder, pane), 40);
   EXPECT_LT(Marked(shown, pane), 10) << "the favourites pane is not shown (see 05-favourites-shown.png)";
@@ -150,8 +152,9 @@ TEST_F(TonePaletteRoad, ATonePickedAndDroppedOnASelectionStaysAFavouriteAfterARe
 
 // A tone of the palette opened in the designer by a double click: the
 // property palette comes forward on its tone page with the designer; its
-// preview shows the tone's dots and follows the lines; shown on the page the
-// tone lies over it until the designer is closed.
+// preview shows the tone's dots; the factory folder is locked, so the tone
+// cannot be changed; shown on the page the tone lies over it until the
+// designer is closed.
 TEST_F(TonePaletteRoad, ADoubleClickedToneOpensInTheDesignerWithItsPreview) {
   const std::string page = docs + "/page/page.qpg";
   ASSERT_TRUE(SavePage(page, 2400, 2400));
@@ -188,12 +191,13 @@ TEST_F(TonePaletteRoad, ADoubleClickedToneOpensInTheDesignerWithItsPreview) {
   const PkShot shown = Shot(designer, 4, "preview-shown");
   EXPECT_GT(Dark(shown, preview), 300) << "the designer's preview shows no dots (see 04-preview-shown.png)";
 
-  // Fewer lines: coarser dots in the preview.
+  // A tone of the locked factory folder is shown read-only: typing fewer
+  // lines changes neither the tone nor its preview.
   driver->Xdotool("mousemove " + N(box.left + 117) + " " + N(box.top + 255) + " click 1");
   driver->Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 3 0");
   driver->Pause(1500);
-  const PkShot coarser = Shot(designer, 5, "lines-30");
-  EXPECT_NE(Dark(coarser, preview), Dark(shown, preview)) << "the preview did not follow the lines";
+  const PkShot unchanged = Shot(designer, 5, "read-only-lines");
+  EXPECT_EQ(Dark(unchanged, preview), Dark(shown, preview)) << "a locked folder's tone was changed";
 
   // Shown on the page: the page takes the tone as a temporary layer; the
   // close button takes it away again.

@@ -107,15 +107,15 @@ void PKPropertyPalette::Open(int mode) {
   KeepPosition(before);
 }
 
-int pkShowToneInPropertyPalette(PKTone* tone, HWND list, int activate) {
+int pkShowToneInPropertyPalette(PKTone* tone, int readOnly, HWND list, int activate) {
   PKPropertyPalette* palette = pkGetPropertyPalette();
   if (!palette) return 0;
   HCURSOR previous = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
   if (activate != 0) {
-    palette->ShowTone(tone, 1, 1, list, activate);
+    palette->ShowTone(tone, readOnly, 1, list, activate);
     if (palette->GetHandle()) ::SetActiveWindow(palette->GetHandle());
   } else if (palette->GetHandle() && ::IsWindowVisible(palette->GetHandle()) && palette->FindToneDesigner(1)) {
-    palette->ShowTone(tone, 1, 1, list, 0);
+    palette->ShowTone(tone, readOnly, 1, list, 0);
   }
   ::SetCursor(previous);
   return 1;

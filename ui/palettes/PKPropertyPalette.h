@@ -111,10 +111,10 @@ protected:
 // The application's property palette while it exists, else null.
 PKPropertyPalette* pkGetPropertyPalette();
 
-// A tone list's selected tone (null: the selected item has none) handed to
-// the property palette: with activate the palette shows it on its tone page
-// and comes forward; without, only an open tone designer on the palette's
-// current page follows it. 1 (0 without a palette).
-int pkShowToneInPropertyPalette(PKTone* tone, HWND list, int activate);
+// A tone list's tone (null: a new tone) handed to the property palette,
+// read-only when readOnly is 1: with activate the palette shows it on its
+// tone page and comes forward; without, only an open tone designer on the
+// palette's current page follows it. 1 (0 without a palette).
+int pkShowToneInPropertyPalette(PKTone* tone, int readOnly, HWND list, int activate);
 
 }  // namespace PKTOOL

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "FitWindowToMonitor.h"
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
 #include "PKCommandHost.h"
+#include "PKGridLayer.h"
 #include "PKGroupLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -20,6 +22,7 @@
 #include "PKToneLayer.h"
 #include "PKWModelessHost.h"
 #include "PKWProperty2DRXDlg.h"
+#include "PKWPropertyGridDlg.h"
 #include "PKWPropertyLayerPrDlg.h"
 #include "PKWPropertyLayerPrSDlg.h"
 #include "PKWPropertyTombowDlg.h"
@@ -344,14 +347,22 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       page = made;
       break;
     }
+    case kPageGrid: {
+      auto* grid = layer->GetTypeCode() == kLayerGrid ? dynamic_cast<PKGridLayer*>(layer) : nullptr;
+      if (!grid) return nullptr;
+      auto* made = new PKWPropertyGridDlg;
+      made->SetLayer(grid, GetActivePageDocument());
+      page = made;
+      break;
+    }
     case kPageTemplate:
       if (layer->GetTypeCode() != kLayerTemplate) return nullptr;
       page = new PKWPropertyTemplateDlg;
       break;
     default:
-      // The text and balloon pages, the 3D view, the effect-line and grid
-      // pages are not part of this program yet: their tabs say that they
-      // cannot be shown.
+      // The text and balloon pages, the 3D view, the effect-line pages and
+      // the filter plug-ins attached to layers are not part of this program
+      // yet: their tabs say that they cannot be shown.
       return nullptr;
   }
   if (!page->Create(m_hWnd, 0)) {
@@ -375,9 +386,46 @@ void PKWPropertyLayerDlg::SetProgramModal(int modal) {
   else host->SetModal(1, 1, 0, &keep);
 }
 
+int PKWPropertyLayerDlg::PageImageState() const {
+  PKToolAppHost* app = pkGetToolAppHost();
+  return app ? app->GetPropertyViewImage() : m_pageImageState;
+}
+
+void PKWPropertyLayerDlg::SetPageImageState(int state) {
+  m_pageImageState = state ? 1 : 0;
+  if (PKToolAppHost* app = pkGetToolAppHost()) app->SetPropertyViewImage(m_pageImageState);
+}
+
+uint32_t PKWPropertyLayerDlg::KindOfTab(int index) const {
+  return index >= 0 && index < m_tabKinds.GetCount() ? m_tabKinds[index] : kPageAttribute;
+}
+
+void PKWPropertyLayerDlg::StorePalettePosition(uint32_t kind) {
+  PKToolAppHost* app = pkGetToolAppHost();
+  HWND palette = PaletteWindow(m_hWnd);
+  if (!app || !palette) return;
+  RECT r{};
+  ::GetWindowRect(palette, &r);
+  app->SetStoredWindowPoint(static_cast<int>(kind), r.left, r.top);
+}
+
+void PKWPropertyLayerDlg::MovePaletteHome() {
+  PKToolAppHost* app = pkGetToolAppHost();
+  PKPropertyPalette* palette = pkGetPropertyPalette();
+  POINT home{};
+  if (!app || !palette || !palette->GetHandle() || !app->GetStoredWindowPoint(0, &home)) return;
+  // The size the palette takes from its view.
+  SIZE size{};
+  palette->GetIdealSize(&size);
+  const RECT r{home.x, home.y, home.x + size.cx, home.y + size.cy};
+  FitWindowToMonitor(palette->GetHandle(), &r);
+}
+
 void PKWPropertyLayerDlg::OnTabChanged(int newIndex, int oldIndex, int answer) {
   PKLayer* layer = GetTargetLayer();
   if (!layer) return;
+  // Leaving the attribute tab: the palette's place there is remembered.
+  if (oldIndex == 0 && newIndex != oldIndex) StorePalettePosition(kPageAttribute);
   PKPropertyPalette* palette = pkGetPropertyPalette();
   PKPageDocument* document = GetActivePageDocument();
   if (newIndex > 0 && oldIndex < 1) {
@@ -385,7 +433,8 @@ void PKWPropertyLayerDlg::OnTabChanged(int newIndex, int oldIndex, int answer) {
     m_pageImage.Capture(document);
   }
   if (newIndex != oldIndex && oldIndex != 0 && oldIndex != -1) {
-    m_pageImageState = ::IsDlgButtonChecked(m_hWnd, kPageImageCheck) == BST_CHECKED ? 1 : 0;
+    StorePalettePosition(KindOfTab(oldIndex));
+    SetPageImageState(::IsDlgButtonChecked(m_hWnd, kPageImageCheck) == BST_CHECKED ? 1 : 0);
     if (PKWPropertyChildDlg* page = GetPageAt(oldIndex)) {
       if (page->Close(answer == IDYES ? 1 : 0, 1) == 0) {
         SelectTab(oldIndex);
@@ -443,8 +492,8 @@ void PKWPropertyLayerDlg::OnTabSelected(int newIndex, int oldIndex) {
         palette->SetEnable(0);
         palette->SetPageKind(static_cast<int32_t>(m_tabKinds[newIndex]));
       }
-      ::CheckDlgButton(m_hWnd, kPageImageCheck, m_pageImageState ? BST_CHECKED : BST_UNCHECKED);
-      m_pageImage.Apply(m_pageImageState);
+      ::CheckDlgButton(m_hWnd, kPageImageCheck, PageImageState() ? BST_CHECKED : BST_UNCHECKED);
+      m_pageImage.Apply(PageImageState());
     } else {
       SetProgramModal(0);
       if (palette) {
@@ -529,7 +578,7 @@ void PKWPropertyLayerDlg::Finish(int decide) {
     return;
   }
   PKPropertyPalette* palette = pkGetPropertyPalette();
-  m_pageImageState = ::IsDlgButtonChecked(m_hWnd, kPageImageCheck) == BST_CHECKED ? 1 : 0;
+  SetPageImageState(::IsDlgButtonChecked(m_hWnd, kPageImageCheck) == BST_CHECKED ? 1 : 0);
   m_pageImage.Apply(1);
   const uint32_t kind = current < m_tabKinds.GetCount() ? m_tabKinds[current] : kPageAttribute;
   PKWPropertyChildDlg* page = GetPageAt(current);
@@ -547,6 +596,7 @@ void PKWPropertyLayerDlg::Finish(int decide) {
     palette->ClearEditFlags();
   }
   if (closed) {
+    StorePalettePosition(kind);
     if (palette) palette->SetTarget(nullptr, kNoKind);
     if (PKPageDocument* document = GetActivePageDocument()) {
       const int force = !decide || kind == kPageText || kind == kPage3DRX ? 1 : 0;
@@ -558,6 +608,8 @@ void PKWPropertyLayerDlg::Finish(int decide) {
       palette->FitToViews(1);
       palette->SetEnable(1);
       palette->SetPageKind(kNoKind);
+      // Back where it was on the attribute tab.
+      MovePaletteHome();
     }
     if (PKPageDocument* document = GetActivePageDocument())
       if (PKPageServices* services = pkGetPageServices()) services->UpdatePageViews(document, 0, 0, 1, 0);

@@ -99,6 +99,14 @@ private:
   void SetProgramModal(int modal);
   // Shared by OK and Cancel.
   void Finish(int decide);
+  // The page-image check of the editor tabs, kept by the application.
+  int PageImageState() const;
+  void SetPageImageState(int state);
+  // The palette's top-left corner becomes the stored position of the kind.
+  void StorePalettePosition(uint32_t kind);
+  // The palette back at the stored position of the attribute tab, inside its monitor.
+  void MovePaletteHome();
+  uint32_t KindOfTab(int index) const;
 
   int32_t m_simple = 1;
   int32_t m_shownLayerId = -1;

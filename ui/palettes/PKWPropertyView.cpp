@@ -75,6 +75,8 @@ void PKWPropertyErrorDlg::SetMessage(UINT messageId) {
 PKWPropertyView::PKWPropertyView() : PKPropertyChildArray(&m_tabs) {}
 
 PKWPropertyView::~PKWPropertyView() {
+  // The designer no longer reaches the panel that goes.
+  if (PKWToneDesigner* designer = ToneDesigner()) designer->SetSite(nullptr);
   for (int i = 0; i < m_pages.GetCount(); ++i) {
     PKWPropertyChildDlg* page = m_pages[i];
     m_pages[i] = nullptr;
@@ -109,6 +111,9 @@ int PKWPropertyView::OnInitDialog() {
 
 int PKWPropertyView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                           DWORD mapId) {
+  // The pages go after the panel: a designer no longer reaches it.
+  if (mapId == 0 && message == WM_DESTROY)
+    if (PKWToneDesigner* designer = ToneDesigner()) designer->SetSite(nullptr);
   if (mapId == 0 && m_tabs.GetHandle() &&
       ReflectToChildControl(hwnd, m_tabs.GetHandle(), message, wParam, lParam, result))
     return 1;
@@ -264,13 +269,29 @@ PKLayer* PKWPropertyView::GetTargetLayer() {
   return nullptr;
 }
 
-void PKWPropertyView::ShowTone(PKTone* tone, int, int, HWND list, int activate) {
+PKWToneDesigner* PKWPropertyView::ToneDesigner() const {
+  return dynamic_cast<PKWToneDesigner*>(GetPageAt(PKPropertyPalette::kPageTone));
+}
+
+void PKWPropertyView::ShowTone(PKTone* tone, int readOnly, int flag, HWND list, int activate) {
   PKPropertyPalette* palette = Palette();
   const int c = GetCurrentPage();
-  if (palette && palette->IsShaded()) palette->ToggleShade();
+  if (palette && palette->IsShaded()) {
+    palette->ToggleShade();
+    palette->SetUnshadedForEdit(1);
+  }
+  PKWToneDesigner* shown = ToneDesigner();
+  if (shown && c == PKPropertyPalette::kPageTone && tone && shown->GetCurrentTone() == tone) {
+    // The designer already shows the tone: it is not made again.
+    if (activate != 1) return;
+    if (palette) palette->Open(1);
+    if (GetCurrentPage() != PKPropertyPalette::kPageTone) ShowPage(GetCurrentPage(), PKPropertyPalette::kPageTone, 1);
+    if (palette) palette->FitToViews(0);
+    return;
+  }
   // The page that was there goes (a designer cancels), its tab stays without a page.
   if (PKWPropertyChildDlg* old = GetPageAt(PKPropertyPalette::kPageTone)) {
-    if (auto* designer = dynamic_cast<PKWToneDesigner*>(old)) KeepToneDisplaySettings(*designer);
+    if (shown) KeepToneDisplaySettings(*shown);
     m_pages[PKPropertyPalette::kPageTone] = nullptr;
     if (old->Close(0, 1) != 1) delete old;
     PutPage(PKPropertyPalette::kPageTone, nullptr, kStringTabTone);
@@ -280,9 +301,12 @@ void PKWPropertyView::ShowTone(PKTone* tone, int, int, HWND list, int activate) 
     designer->SetTone(tone);
   else
     designer->SetNewTone(1);
-  designer->SetOwner(list);
+  designer->SetReadOnly(tone && readOnly == 1 ? 1 : 0);
+  if (flag == 1) designer->SetOwner(list);
+  designer->SetSite(this);
   designer->SetDisplaySettings(m_toneFigureShown, m_toneShownOnPage,
-                               m_toneMode[1] ? PKWToneDesigner::kModeMove
+                               m_toneMode[0] ? PKWToneDesigner::kModeHand
+                               : m_toneMode[1] ? PKWToneDesigner::kModeMove
                                : m_toneMode[2] ? PKWToneDesigner::kModeRotate
                                                : PKWToneDesigner::kModeHand);
   if (designer->Create(m_hWnd, 0)) {
@@ -302,6 +326,33 @@ void PKWPropertyView::ShowTone(PKTone* tone, int, int, HWND list, int activate) 
   }
 }
 
+void PKWPropertyView::OnToneDesignerModal(PKWToneDesigner*, int modal) {
+  PKPropertyPalette* palette = Palette();
+  if (!palette) return;
+  palette->SetEnable(modal ? 0 : 1);
+  if (!modal && palette->GetHandle() && ::IsWindowVisible(palette->GetHandle()))
+    ::SetActiveWindow(palette->GetHandle());
+}
+
+void PKWPropertyView::OnToneDesignerHidden(PKWToneDesigner*, int restoreVisibility) {
+  PKPropertyPalette* palette = Palette();
+  // The layer page, or the page saying no layer is chosen, shows again.
+  Refresh();
+  ShowPage(PKPropertyPalette::kPageTone, PKPropertyPalette::kPageLayer, 1);
+  if (!palette) return;
+  palette->FitToViews(0);
+  if (restoreVisibility) {
+    if (palette->IsUnshadedForEdit() && !palette->IsShaded()) palette->ToggleShade();
+    if (palette->IsOpenedForEdit()) palette->Show(0, 1);
+  }
+  palette->ClearEditFlags();
+}
+
+void PKWPropertyView::OnToneDesignerResized(PKWToneDesigner*) {
+  PKPropertyPalette* palette = Palette();
+  if (palette && palette->GetHandle() && ::IsWindowVisible(palette->GetHandle())) palette->FitToViews(0);
+}
+
 void PKWPropertyView::KeepToneDisplaySettings(const PKWToneDesigner& designer) {
   m_toneFigureShown = designer.IsShowingPreview();
   m_toneShownOnPage = designer.IsShowingOnPage();
@@ -310,8 +361,11 @@ void PKWPropertyView::KeepToneDisplaySettings(const PKWToneDesigner& designer) {
 
 void PKWPropertyView::ReleaseTone(PKTone* tone) {
   // A designer that edits the tone lets it go: the tone is no longer there.
-  auto* designer = dynamic_cast<PKWToneDesigner*>(GetPageAt(PKPropertyPalette::kPageTone));
-  if (designer && designer->GetCurrentTone() == tone) designer->SetTone(nullptr);
+  PKWToneDesigner* designer = ToneDesigner();
+  if (!designer || designer->GetCurrentTone() != tone) return;
+  KeepToneDisplaySettings(*designer);
+  designer->EndPagePreview();
+  designer->SetTone(nullptr);
 }
 
 int PKWPropertyView::DecideFirstPage() {

@@ -14,6 +14,7 @@
 #include "PKWPropertyChildDlg.h"
 #include "PKWPropertyEdit.h"
 #include "PKWPropertyTabCtrl.h"
+#include "PKWToneDesigner.h"
 
 namespace PKTOOL {
 
@@ -55,7 +56,8 @@ private:
 class PKWPropertyView : public PKWChildViewDialog,
                         public PKPropertyChildArray,
                         public PKWPropertyEditOwner,
-                        public PKWPropertyTabOwner {
+                        public PKWPropertyTabOwner,
+                        public PKToneDesignerSite {
 public:
   enum : UINT { kTemplate = 879, kTabControl = 1455, kMinWidth = 140 };
   enum : int { kPageCount = 3 };
@@ -100,9 +102,21 @@ public:
   int GetCurrentPage() const;
   int GetPreviousPage() const { return m_tabs.m_nPreviousSelection; }
   PKLayer* GetTargetLayer();
-  // A designer for the tone (a new tone for null) on the tone page; the list
-  // hears its result.
-  void ShowTone(PKTone* tone, int value, int flag, HWND list, int activate);
+  // A designer for the tone (a new tone for null) on the tone page, read-only
+  // when readOnly is 1; with flag 1 the list hears its result. The tone the
+  // tone page already shows is not made again: activated, the page only
+  // comes forward.
+  void ShowTone(PKTone* tone, int readOnly, int flag, HWND list, int activate);
+
+  // ---- PKToneDesignerSite ----
+  // The palette is disabled while the designer holds the program (its
+  // layer-move mode kept) and comes forward when it lets it go.
+  void OnToneDesignerModal(PKWToneDesigner* designer, int modal) override;
+  // The layer page (or the page saying no layer is chosen) shows again and
+  // the palette fits it; with restoreVisibility a palette opened or unrolled
+  // only for the designer is hidden or rolled up again.
+  void OnToneDesignerHidden(PKWToneDesigner* designer, int restoreVisibility) override;
+  void OnToneDesignerResized(PKWToneDesigner* designer) override;
   // The designer's display settings become the next designer's.
   void KeepToneDisplaySettings(const PKWToneDesigner& designer);
   void ReleaseTone(PKTone* tone);
@@ -137,6 +151,8 @@ private:
   void PutPage(int index, PKWPropertyChildDlg* page, UINT labelId);
   // The layer the palette's target names in the top page document.
   PKLayer* FindTargetLayer();
+  // The tone page's designer, null for none (or an error page).
+  PKWToneDesigner* ToneDesigner() const;
 
   PKWPropertyTabCtrl m_tabs;
 };

@@ -27,10 +27,12 @@
 #include "PKTonePalette.h"
 #include "PKTonePaste.h"
 #include "PKToneUIModule.h"
+#include "PKWModelessHost.h"
 #include "PKWTonePalette.h"
 #include "qzw/qzLastError.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
+#include "win32/user_wnd.h"
 
 namespace PKTOOL {
 
@@ -173,6 +175,7 @@ PKWToneDesigner::PKWToneDesigner() {
 
 PKWToneDesigner::~PKWToneDesigner() {
   LiveDesigners().erase(this);
+  LeaveModal();
   RemovePagePreviewLayer();
   KxVOffscreen::DeleteOffscreen(m_previewImage);
 }
@@ -241,6 +244,9 @@ int PKWToneDesigner::OnInitDialog() {
     m_showPreview = 0;
   }
   ShowPreviewControls(m_showPreview);
+  // A tone shown on the page holds the program in the modal state. A
+  // designer on a layer's page never shows the tone on the page.
+  if (m_showOnPage && !m_layer && GetActivePageDocument()) EnterModal();
   ::SendMessageA(m_showPreviewBox.GetHandle(), BM_SETCHECK, m_showPreview ? BST_CHECKED : BST_UNCHECKED, 0);
   ::SendMessageA(m_showOnPageBox.GetHandle(), BM_SETCHECK, m_showOnPage ? BST_CHECKED : BST_UNCHECKED, 0);
   for (int i = 0; i < 3; ++i) {
@@ -345,6 +351,46 @@ void PKWToneDesigner::UpdatePagePreview() {
   RepaintViews(page);
 }
 
+void PKWToneDesigner::EnterModal() {
+  if (m_modal) return;
+  PKWModelessHost* host = pkGetModelessHost();
+  if (host && !host->IsProgramEnabled()) return;
+  m_modal = 1;
+  if (host) {
+    KxTArray<HWND> keep;
+    if (PKTonePalette* tones = pkGetTonePalette())
+      if (tones->GetHandle()) keep.Add(tones->GetHandle());
+    if (HWND palette = m_hWnd ? ::GetAncestor(m_hWnd, GA_ROOT) : nullptr) keep.Add(palette);
+    host->SetModal(0, 1, 0, &keep);
+  }
+  if (m_site) m_site->OnToneDesignerModal(this, 1);
+}
+
+void PKWToneDesigner::LeaveModal() {
+  if (!m_modal) return;
+  m_modal = 0;
+  if (PKWModelessHost* host = pkGetModelessHost()) host->SetModal(1, 1, 0, nullptr);
+  if (m_site) m_site->OnToneDesignerModal(this, 0);
+}
+
+void PKWToneDesigner::EndPagePreview() {
+  RemovePagePreviewLayer();
+  m_showOnPage = 0;
+  if (m_showOnPageBox.GetHandle()) ::SendMessageA(m_showOnPageBox.GetHandle(), BM_SETCHECK, BST_UNCHECKED, 0);
+  for (auto& b : m_modeButtons)
+    if (b.GetHandle()) ::EnableWindow(b.GetHandle(), m_layer ? TRUE : FALSE);
+  LeaveModal();
+}
+
+void PKWToneDesigner::HideAfterAction(int restoreVisibility) {
+  m_showOnPage = 0;
+  ::SendMessageA(m_showOnPageBox.GetHandle(), BM_SETCHECK, BST_UNCHECKED, 0);
+  for (auto& b : m_modeButtons) ::EnableWindow(b.GetHandle(), FALSE);
+  ::ShowWindow(m_hWnd, SW_HIDE);
+  LeaveModal();
+  if (m_site) m_site->OnToneDesignerHidden(this, restoreVisibility);
+}
+
 void PKWToneDesigner::RemovePagePreviewLayer() {
   if (!m_pagePreview) return;
   PKToneLayer* layer = m_pagePreview;
@@ -445,16 +491,14 @@ void PKWToneDesigner::PasteTone() {
 void PKWToneDesigner::OnCloseButton() {
   if (IsQuickMask()) return;
   OnClose(2);
-  m_showOnPage = 0;
-  ::SendMessageA(m_showOnPageBox.GetHandle(), BM_SETCHECK, BST_UNCHECKED, 0);
-  for (auto& b : m_modeButtons) ::EnableWindow(b.GetHandle(), FALSE);
-  ::ShowWindow(m_hWnd, SW_HIDE);
+  HideAfterAction(1);
 }
 
 void PKWToneDesigner::OnPasteButton() {
   if (IsQuickMask()) return;
   PasteTone();
-  OnCloseButton();
+  OnClose(2);
+  HideAfterAction(0);
 }
 
 void PKWToneDesigner::OnCreateButton() {
@@ -465,9 +509,7 @@ void PKWToneDesigner::OnCreateButton() {
     ::ShowWindow(b->GetHandle(), SW_HIDE);
     ::EnableWindow(b->GetHandle(), FALSE);
   }
-  m_showOnPage = 0;
-  ::SendMessageA(m_showOnPageBox.GetHandle(), BM_SETCHECK, BST_UNCHECKED, 0);
-  ::ShowWindow(m_hWnd, SW_HIDE);
+  HideAfterAction(0);
 }
 
 void PKWToneDesigner::OnUpdateButton() {
@@ -494,8 +536,10 @@ void PKWToneDesigner::OnShowOnPage() {
   if (!GetActivePageDocument()) return;
   if (m_showOnPage) {
     if (!m_layer) UpdatePagePreview();
+    EnterModal();
   } else {
     RemovePagePreviewLayer();
+    LeaveModal();
   }
 }
 
@@ -503,6 +547,7 @@ void PKWToneDesigner::OnShowPreview() {
   m_showPreview = m_showPreview ? 0 : 1;
   ShowPreviewControls(m_showPreview);
   Relayout();
+  if (m_site) m_site->OnToneDesignerResized(this);
 }
 
 void PKWToneDesigner::UpdateControls() {
@@ -517,6 +562,7 @@ void PKWToneDesigner::UpdateControls() {
     ::SendMessageA(m_showOnPageBox.GetHandle(), BM_SETCHECK, BST_UNCHECKED, 0);
     show(m_showOnPageBox, !m_layer, 0);
     m_showOnPage = 0;
+    LeaveModal();
     for (auto& b : m_modeButtons) ::EnableWindow(b.GetHandle(), page && m_layer);
     ::EnableWindow(m_pasteButton.GetHandle(), FALSE);
   } else {
@@ -652,6 +698,7 @@ int PKWToneDesigner::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
       }
       case WM_DESTROY: {
         PKPageDocument* page = GetActivePageDocument();
+        LeaveModal();
         RemovePagePreviewLayer();
         RepaintViews(page);
         break;

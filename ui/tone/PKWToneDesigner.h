@@ -28,6 +28,27 @@ namespace PKTOOL {
 
 class PKPageDocument;
 class PKToneLayer;
+class PKWToneDesigner;
+
+// What a designer asks of the palette page that holds it (the property
+// palette's panel): the palette is told when the designer holds the program
+// in its modal state and when it lets it go, shows its other page when the
+// designer hides itself, and fits its size when the designer's size changed.
+class PKToneDesignerSite {
+public:
+  // modal 1: the program is disabled but for the tone and property
+  // palettes; 0: enabled again (the palette comes forward).
+  virtual void OnToneDesignerModal(PKWToneDesigner* designer, int modal) = 0;
+  // The designer hid itself (Close, Paste, Create). restoreVisibility 1: a
+  // palette shown or unrolled only for the designer is hidden or rolled up
+  // again.
+  virtual void OnToneDesignerHidden(PKWToneDesigner* designer, int restoreVisibility) = 0;
+  // The designer showed or hid its preview.
+  virtual void OnToneDesignerResized(PKWToneDesigner* designer) = 0;
+
+protected:
+  ~PKToneDesignerSite() = default;
+};
 
 class PKWToneDesigner : public PKWPropertyChildDlg {
 public:
@@ -58,6 +79,8 @@ public:
   void SetReadOnly(int flag) { m_readOnly = flag ? 1 : 0; }
   void SetNewTone(int flag) { m_newTone = flag ? 1 : 0; }
   void SetOwner(HWND owner) { m_owner = owner; }
+  // The palette page that holds the designer (not owned; null: none).
+  void SetSite(PKToneDesignerSite* site) { m_site = site; }
   // The display settings carried from the last designer.
   void SetDisplaySettings(int showPreview, int showOnPage, int pointerMode);
 
@@ -98,6 +121,11 @@ public:
   void OnShowPreview();
   // Moves the pattern in the preview by (dx, dy) preview pixels.
   void DragPreview(int dx, int dy);
+  // Ends the tone's display on the page: the temporary layer goes, the
+  // Show-on-page box is cleared and the program leaves the modal state.
+  void EndPagePreview();
+  // 1 while the designer holds the program in its modal state.
+  int IsHoldingModal() const { return m_modal; }
 
   PKTone* GetCurrentTone() const { return m_tone; }
   const PKTone& GetBackupTone() const { return m_backup; }
@@ -126,6 +154,13 @@ protected:
   void ShowPreviewControls(int show);
   void RemovePagePreviewLayer();
   int IsQuickMask();
+  // The modal state while the tone is shown on the page: only the tone and
+  // the property palettes stay enabled. Entered only when the program is not
+  // already in it (another edit's state is left alone).
+  void EnterModal();
+  void LeaveModal();
+  // Hides the designer after Close, Paste or Create and leaves the modal state.
+  void HideAfterAction(int restoreVisibility);
   // The parameter controls read the tone again (after a reset of the tone).
   virtual void ReadToneIntoControls() {}
 
@@ -145,6 +180,8 @@ protected:
   int32_t m_readOnly = 0;
   int32_t m_newTone = 0;
   HWND m_owner = nullptr;
+  PKToneDesignerSite* m_site = nullptr;
+  int32_t m_modal = 0;
   int32_t m_pointerMode = kModeHand;
   int32_t m_modified = 0;
   int32_t m_updating = 0;

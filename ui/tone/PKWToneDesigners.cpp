@@ -4,10 +4,25 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <new>
 
+#include "KxException.h"
+#include "KxFilePath.h"
+#include "KxGdi.h"
 #include "KxString.h"
+#include "KxVOffscreen.h"
+#include "KxWaitCursor.h"
+#include "PKBitmap.h"
+#include "PKFPIModule.h"
+#include "PKJpegImage.h"
 #include "PKToneLayer.h"
 #include "PKToneUIModule.h"
+#include "PKWFPIDialog.h"
+#include "qzw/qzLastError.h"
+#include "win32/commdlg.h"
+#include "win32/gdi.h"
+#include "win32/shell.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -346,6 +361,192 @@ int PKWToneMosaicDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
   return KxWDialogImplT<KxWindow>::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
+// ---- The image page ------------------------------------------------------------------------------
+
+void PKWToneImageDlg::BindControls() {
+  RegisterControl(&m_thumbnail, kThumbnail);
+  RegisterControl(&m_load, kLoadButton);
+  RegisterControl(&m_scale, kScaleEdit);
+  RegisterControl(&m_scaleButton, kScaleButton);
+  RegisterControl(&m_brightness, kBrightnessEdit);
+  RegisterControl(&m_brightnessButton, kBrightnessButton);
+  RegisterControl(&m_contrast, kContrastEdit);
+  RegisterControl(&m_contrastButton, kContrastButton);
+  RegisterControl(&m_optimize, kOptimize);
+}
+
+int PKWToneImageDlg::OnInitDialog() {
+  m_updating = 1;
+  PKTone* tone = Tone();
+  if (HBITMAP picture = LoadToneUIBitmap(kLoadPicture)) {
+    m_load.SetBitmap(picture, 0, 0, 0, 0, 0xFF00FF);
+    ::DeleteObject(picture);
+  }
+  SetupReal(m_scale, m_scaleSlider, m_scaleButton, 10.0, 2000.0, 100.0, tone ? tone->scale : 100.0, 1, 1, 100,
+            "%.1f");
+  SetupInt(m_brightness, m_brightnessSlider, m_brightnessButton, -100, 100, 0, tone ? tone->brightness : 0, 20);
+  SetupInt(m_contrast, m_contrastSlider, m_contrastButton, -100, 100, 0, tone ? tone->contrast : 0, 20);
+  ::SendMessageA(m_optimize.GetHandle(), BM_SETCHECK, tone && tone->optimizeOnImport ? BST_CHECKED : BST_UNCHECKED,
+                 0);
+  UpdateEnables();
+  m_updating = 0;
+  return 0;
+}
+
+void PKWToneImageDlg::ReadTone() {
+  PKTone* tone = Tone();
+  if (!tone || !m_hWnd) return;
+  m_updating = 1;
+  m_scale.SetReal(tone->scale, "%.1f");
+  m_brightness.SetInt(tone->brightness);
+  m_contrast.SetInt(tone->contrast);
+  ::SendMessageA(m_optimize.GetHandle(), BM_SETCHECK, tone->optimizeOnImport ? BST_CHECKED : BST_UNCHECKED, 0);
+  m_updating = 0;
+  UpdateEnables();
+  ::InvalidateRect(m_thumbnail.GetHandle(), nullptr, FALSE);
+}
+
+int PKWToneImageDlg::IsComplete() {
+  PKTone* tone = Tone();
+  return tone && tone->HasPatternData() ? 1 : 0;
+}
+
+void PKWToneImageDlg::UpdateEnables() {
+  if (!m_hWnd) return;
+  const bool readOnly = IsReadOnly() != 0;
+  const bool pattern = !readOnly && IsComplete();
+  Enable(m_load.GetHandle(), !readOnly);
+  for (HWND w : {m_scale.GetHandle(), m_scaleButton.GetHandle(), m_brightness.GetHandle(),
+                 m_brightnessButton.GetHandle(), m_contrast.GetHandle(), m_contrastButton.GetHandle(),
+                 m_optimize.GetHandle()})
+    Enable(w, pattern);
+}
+
+void PKWToneImageDlg::DrawThumbnail(const DRAWITEMSTRUCT* item) {
+  RECT r = item->rcItem;
+  PKTone* tone = Tone();
+  KxVOffscreen* thumbnail = tone && tone->HasPatternData() ? tone->GetThumbnailImage() : nullptr;
+  if (thumbnail) {
+    KxGdi gdi(item->hDC);
+    PKBitmap::DrawOffscreen(gdi, r.left, r.top, r.right - r.left, r.bottom - r.top, thumbnail, 0, 0,
+                            thumbnail->GetWidth(), thumbnail->GetHeight());
+  } else {
+    ::FillRect(item->hDC, &r, ::GetSysColorBrush(COLOR_BTNFACE));
+  }
+  ::DrawEdge(item->hDC, &r, BDR_SUNKENINNER, BF_TOPLEFT);
+  ::DrawEdge(item->hDC, &r, BDR_SUNKENOUTER, BF_BOTTOMRIGHT);
+}
+
+void PKWToneImageDlg::OnLoad() {
+  try {
+    PKWFPIDialog dialog(PKWFPIDialog::kMaskImport, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER, m_hWnd,
+                        nullptr);
+    if (dialog.DoModal() != 1) return;
+    KxFilePath chosen;
+    dialog.GetPathAt(chosen, 0);
+    if (chosen.IsEmpty()) return;
+    PKFPIModule* module = dialog.GetSelectedModule();
+    LoadImageFile(chosen, [module](const KxFilePath& path) -> KxVOffscreen* {
+      return module ? module->Import(path, 0) : nullptr;
+    });
+  } catch (KxException& e) {
+    e.doAlert(m_hWnd);
+  } catch (const std::bad_alloc&) {
+    KxException(8, KXALERT_FROM_CODE).doAlert(m_hWnd);
+  } catch (...) {
+    if (const int last = qzGetLastError()) KxException(last, KXALERT_FROM_CODE).doAlert(m_hWnd);
+  }
+}
+
+void PKWToneImageDlg::LoadImageFile(const KxFilePath& chosen, const Reader& read) {
+  PKTone* tone = Tone();
+  if (!tone) return;
+  {
+    KxWaitCursor wait;
+    qzSetLastError(0);
+    KxString name, extension;
+    chosen.GetNameAndExtension(name, extension);
+    const bool jpeg = extension.CompareNoCase("jpg") == 0 || extension.CompareNoCase("jpe") == 0 ||
+                      extension.CompareNoCase("jpeg") == 0;
+    KxFilePath temporary;
+    try {
+      KxFilePath source = chosen;
+      if (!jpeg) {
+        std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(read ? read(chosen) : nullptr,
+                                                                      &KxVOffscreen::DeleteOffscreen);
+        if (image) {
+          // The private temporary folder of the program's user.
+          char folder[1024] = "";
+          source = KxFilePath();
+          if (::GetTempPathA(sizeof folder, folder) != 0) {
+            temporary.GetSequencialFilePath(folder, 2, "jpg", "qst");
+            WriteOffscreenAsJpegFile(temporary, 0, image.get(), 100);
+            source = temporary;
+          }
+        } else {
+          source = KxFilePath();
+        }
+      }
+      if (!source.IsEmpty()) {
+        tone->SetPatternFromFile(source);
+        tone->patternName = name;
+      }
+    } catch (...) {
+      // Nothing is said: the tone keeps what it took.
+    }
+    if (!temporary.IsEmpty() && temporary.IsExistence()) temporary.Delete();
+  }
+  UpdateEnables();
+  if (m_designer) {
+    m_designer->UpdateControls();
+    m_designer->ToneChanged();
+  }
+  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, TRUE);
+}
+
+int PKWToneImageDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                                          DWORD mapId) {
+  if (mapId == 0 && message == WM_DRAWITEM) {
+    auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (item && static_cast<int>(item->CtlID) == kThumbnail) {
+      DrawThumbnail(item);
+      *result = 1;
+      return 1;
+    }
+  }
+  PKTone* tone = Tone();
+  if (mapId == 0 && message == WM_COMMAND && tone && !m_updating) {
+    const int id = LOWORD(wParam), code = HIWORD(wParam);
+    if (id == kLoadButton && code == BN_CLICKED) {
+      OnLoad();
+      return 1;
+    }
+    if (id == kOptimize) {
+      tone->optimizeOnImport = ::SendMessageA(m_optimize.GetHandle(), BM_GETCHECK, 0, 0) > 0 ? 1 : 0;
+      return 1;
+    }
+    if (id == kScaleEdit && code == EN_CHANGE) {
+      double v = 0;
+      if (ReadReal(m_scale, 10.0, 2000.0, &v) && v != tone->scale) {
+        tone->scale = v;
+        Changed();
+      }
+      return 1;
+    }
+    if ((id == kBrightnessEdit || id == kContrastEdit) && code == EN_CHANGE) {
+      int32_t& field = id == kBrightnessEdit ? tone->brightness : tone->contrast;
+      int v = 0;
+      if (ReadInt(id == kBrightnessEdit ? m_brightness : m_contrast, -100, 100, &v) && v != field) {
+        field = v;
+        Changed();
+      }
+      return 1;
+    }
+  }
+  if (mapId == 0 && pkReflectToToneControl(m_hWnd, message, wParam, lParam, result)) return 1;
+  return KxWDialogImplT<KxWindow>::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
 // ---- The point designer ------------------------------------------------------------------------
 
 constexpr double PKWPointToneDesigner::kLineCounts[10];
@@ -432,7 +633,8 @@ int PKWPointToneDesigner::OnInitDialog() {
     CreatePages(0);
   }
   m_updating = 0;
-  if (::IsWindowEnabled(m_kind.GetHandle())) ShowKindPage(Selection(m_kind.GetHandle()));
+  // A read-only designer (its kind box disabled) shows the kind's page too.
+  if (kind != PKTone::kMosaic && kind != PKTone::kGrey) ShowKindPage(Selection(m_kind.GetHandle()));
   UpdateControls();
   return 0;
 }
@@ -450,6 +652,7 @@ void PKWPointToneDesigner::CreatePages(int mosaic) {
   } else {
     m_pages[kPageNormal] = new PKWToneNormalDlg(this);
     m_pages[kPageGradation] = new PKWToneGradationDlg(this);
+    m_pages[kPageImage] = new PKWToneImageDlg(this);
   }
   for (PKWToneChildDlg* page : m_pages) {
     if (!page) continue;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "KxWControl.h"
 #include "KxWDialogImplT.h"
@@ -18,6 +19,9 @@
 #include "PKWCurveGraph.h"
 #include "KxWindow.h"
 #include "PKWToneDesigner.h"
+
+class KxFilePath;
+class KxVOffscreen;
 
 namespace PKTOOL {
 
@@ -125,6 +129,56 @@ private:
   KxWControl m_transparent;
 };
 
+// The pattern tone's picture: its thumbnail, the button that loads an image
+// file as the pattern (through the file-format plug-ins; a file that is not a
+// JPEG is stored as a temporary JPEG first), and the pattern's scale,
+// brightness and contrast. Complete only when the tone has its pattern.
+class PKWToneImageDlg : public PKWToneChildDlg {
+public:
+  enum : int {
+    kThumbnail = 1069, kLoadButton = 1068, kScaleEdit = 1062, kScaleButton = 1063, kBrightnessEdit = 1064,
+    kBrightnessButton = 1065, kContrastEdit = 1066, kContrastButton = 1067, kOptimize = 1599
+  };
+  static constexpr uint16_t kLoadPicture = 157;
+  // Reads an image file (the caller's new image; null: nothing read).
+  using Reader = std::function<KxVOffscreen*(const KxFilePath&)>;
+
+  using PKWToneChildDlg::PKWToneChildDlg;
+  UINT GetTemplateId() override { return 356; }
+  void BindControls() override;
+  int OnInitDialog() override;
+  void ReadTone() override;
+  int IsComplete() override;
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                           DWORD mapId) override;
+
+  // The load button: the plug-in file dialog, then LoadImageFile with its
+  // plug-in's reader.
+  void OnLoad();
+  // The chosen file becomes the tone's pattern: a JPEG file ("jpg", "jpe",
+  // "jpeg") as it is, any other through read, written as a temporary JPEG of
+  // quality 100 ("qst" and a number, in the temporary folder) that is
+  // deleted after. The pattern's name is the file's name without its
+  // extension. Reading, writing and taking the pattern fail silently (the
+  // tone keeps what it took); the page, the designer and the preview are
+  // refreshed either way.
+  void LoadImageFile(const KxFilePath& chosen, const Reader& read);
+  // The enables: read-only disables all; else the pattern's values only with a pattern.
+  void UpdateEnables();
+  KxWEdit& ScaleEdit() { return m_scale; }
+  KxWEdit& BrightnessEdit() { return m_brightness; }
+  KxWEdit& ContrastEdit() { return m_contrast; }
+
+private:
+  void DrawThumbnail(const DRAWITEMSTRUCT* item);
+
+  KxWControl m_thumbnail, m_optimize;
+  KxWFlatButton m_load;
+  KxWEdit m_scale, m_brightness, m_contrast;
+  KxWFlatButton m_scaleButton, m_brightnessButton, m_contrastButton;
+  KxWPopupSlider m_scaleSlider, m_brightnessSlider, m_contrastSlider;
+};
+
 class PKWPointToneDesigner : public PKWToneDesigner {
 public:
   enum : int {
@@ -162,6 +216,7 @@ public:
   PKWToneChildDlg* GetCurrentPage() const { return m_currentPage; }
   PKWToneNormalDlg* GetNormalPage() const { return static_cast<PKWToneNormalDlg*>(m_pages[kPageNormal]); }
   PKWToneMosaicDlg* GetMosaicPage() const { return static_cast<PKWToneMosaicDlg*>(m_pages[kPageMosaic]); }
+  PKWToneImageDlg* GetImagePage() const { return static_cast<PKWToneImageDlg*>(m_pages[kPageImage]); }
   PKWToneGradationDlg* GetGradationPage() const {
     return static_cast<PKWToneGradationDlg*>(m_pages[kPageGradation]);
   }

@@ -223,7 +223,8 @@ void PKWToneLinkedListCtrl::OpenInDesigner(int activate) {
   const int row = FirstSelectedRow();
   PKTone* tone = row >= 0 ? GetTone(row) : nullptr;
   if (!tone) return;
-  if (auto show = pkServices().showToneInDesigner) show(tone, m_hWnd, activate);
+  // Tones of these lists are always shown read-only.
+  if (auto show = pkServices().showToneInDesigner) show(tone, 1, m_hWnd, activate);
 }
 
 void PKWToneLinkedListCtrl::UpdateCommandState(PKCmdUI* ui) const {

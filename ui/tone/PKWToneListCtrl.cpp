@@ -442,7 +442,7 @@ int PKWToneListCtrl::OnCommand(int id) {
       SetDetailsView(id == kCmdDetailsView);
       SetFolder(KxFilePath(m_folderPath));
       return 1;
-    case kCmdNewTone: OpenInDesigner(1); return 1;
+    case kCmdNewTone: OpenNewToneInDesigner(); return 1;
     case kCmdNewFolder: NewFolder(); return 1;
   }
   if (id >= kCmdSortName && id < kCmdSortName + 5) {
@@ -572,7 +572,13 @@ void PKWToneListCtrl::OpenInDesigner(int activate) {
   PKWToneListItem* item = ItemOf(row);
   if (!item || !item->tone) return;
   m_designerRow = row;
-  if (auto show = pkServices().showToneInDesigner) show(item->tone, m_hWnd, activate);
+  // A tone of a locked folder, or of the previous version's folder, cannot be changed.
+  if (auto show = pkServices().showToneInDesigner) show(item->tone, IsWritable() ? 0 : 1, m_hWnd, activate);
+}
+
+void PKWToneListCtrl::OpenNewToneInDesigner() {
+  m_designerRow = -1;
+  if (auto show = pkServices().showToneInDesigner) show(nullptr, 0, m_hWnd, 1);
 }
 
 void PKWToneListCtrl::ChangeFolderSettings(int row) {
@@ -695,6 +701,24 @@ int PKWToneListCtrl::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
   if (mapId != 0) return 0;
   switch (message) {
     case kDesignerResult:
+      // A new tone the designer created is stored in the shown folder.
+      if (wParam == kDesignerApplied && lParam) {
+        auto* designer = reinterpret_cast<PKWToneDesigner*>(lParam);
+        PKTone* made = designer->IsNewTone() ? designer->GetCurrentTone() : nullptr;
+        if (made) {
+          pkToneGuard([&] {
+            if (!IsWritable()) return;
+            KxFilePath target = NextToneFilePath(m_folderPath);
+            made->BuildDescription();
+            made->OnSaveDocument(&target);
+            AddNewEntries(1);
+            ::SetFocus(m_hWnd);
+            ShowLastRow();
+          });
+          *result = 0;
+          return 1;
+        }
+      }
       // The designer stored its changes into the row's tone: save it.
       if (wParam == kDesignerApplied && m_designerRow >= 0) {
         const int row = m_designerRow;

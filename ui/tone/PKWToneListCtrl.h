@@ -97,6 +97,8 @@ public:
   // The row's tone in the property palette's designer, which reports to the
   // list (kDesignerResult with kDesignerApplied: the tone is saved).
   void OpenInDesigner(int activate);
+  // A new tone in the designer; the list stores it when the designer creates it.
+  void OpenNewToneInDesigner();
   static constexpr UINT kDesignerResult = 0x1700;
   static constexpr WPARAM kDesignerApplied = 0x10000;
   void ClearSelection();

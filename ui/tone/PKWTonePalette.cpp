@@ -22,6 +22,7 @@
 #include "PKToneUIModule.h"
 #include "PKToolAppHost.h"
 #include "PKWColorHost.h"
+#include "PKWModelessHost.h"
 #include "PKWToneFolderDlg.h"
 #include "KxWWindowProcThunk.h"
 #include "kxwWindowState.h"
@@ -203,6 +204,13 @@ int PKWTonePalette::CreateChildren() {
     m_captions[i].m_hFont = m_captionFont;
     m_captions[i].m_nCommandId = kCaptionCommands[i];
   }
+  // The tool bar, docked at the top in a fixed dialog bar.
+  PKWModelessHost* host = pkGetModelessHost();
+  if (AddDialogBar(&m_toolBarHost, &m_toolBar, host ? host->GetMessageLoop() : nullptr, m_hWnd, kToolBarBarId, 0,
+                   KxWDialogBar::kStyleFixed, "")) {
+    KxWDialogBarPlacement top{0, 0, 0, 0, 1, 1, 0};
+    m_toolBarHost.SetPlacement(&top);
+  }
   return 1;
 }
 
@@ -274,7 +282,15 @@ void PKWTonePalette::Layout() {
   if (!m_hWnd) return;
   RECT client{};
   ::GetClientRect(m_hWnd, &client);
-  const int W = client.right, H = client.bottom, T = kToolBarHeight;
+  // The panes start below the tool bar.
+  int T = kToolBarHeight;
+  if (HWND bar = m_toolBarHost.GetHandle()) {
+    m_toolBarHost.Relayout();
+    RECT r{};
+    ::GetWindowRect(bar, &r);
+    T = r.bottom - r.top;
+  }
+  const int W = client.right, H = client.bottom;
   const int w = m_settings.previewSize == 0 ? 240 : 120, h = m_settings.previewSize == 0 ? 360 : 180;
   RECT preview{W - w - 10, T + 1, W - 10, T + 1 + h};
   preview.left = std::max<LONG>(preview.left, kMinClientWidth - 120);
@@ -440,7 +456,10 @@ int PKWTonePalette::ShowSelectedTone(int activate) {
   // The designer that shows it is the property palette's.
   auto show = pkServices().showToneInDesigner;
   if (!m_selected || !show) return 0;
-  return show(m_selected, m_list.GetHandle(), activate);
+  // Only a tone of the tone list's writable folder can be changed.
+  PKWToneListItem* row = m_list.ItemOf(m_list.FirstSelectedRow());
+  const int readOnly = row && row->tone == m_selected && m_list.IsWritable() ? 0 : 1;
+  return show(m_selected, readOnly, m_list.GetHandle(), activate);
 }
 
 void PKWTonePalette::SendToDesigner(int activate) { m_list.OpenInDesigner(activate); }

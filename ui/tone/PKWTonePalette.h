@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "KxFilePath.h"
+#include "KxWDialogBarBase.h"
 #include "KxWExplorerTreeView.h"
 #include "PKTonePalette.h"
 #include "PKWPaletteWindowT.h"
 #include "PKWPaneCaption.h"
 #include "PKWToneLinkedListCtrl.h"
 #include "PKWToneListCtrl.h"
+#include "PKWToneToolBarDlg.h"
 
 class KxVOffscreen;
 
@@ -39,7 +41,7 @@ struct PKToneViewSettings {
   void Write(KxPreferenceFile& file) const;
 };
 
-class PKWTonePalette : public PKWPaletteWindowT<PKTonePalette> {
+class PKWTonePalette : public PKWPaletteWindowT<PKTonePalette>, public KxWDialogBarBase {
 public:
   enum : int { kTreeId = 100, kListId = 101, kFavouritesId = 102, kHistoryId = 103 };
   enum : int {
@@ -96,6 +98,10 @@ public:
   KxWExplorerTreeView& GetTree() { return m_tree; }
   const PKToneViewSettings& GetSettings() const { return m_settings; }
   RECT GetPreviewRect() const { return m_previewRect; }
+  // The tool bar at the top (its window exists once the palette's does).
+  PKWToneToolBarDlg& GetToolBar() { return m_toolBar; }
+  // The dialog bar's id.
+  static constexpr UINT kToolBarBarId = 107;
 
 private:
   int CreateChildren();
@@ -115,6 +121,8 @@ private:
   PKWToneLinkedListCtrl m_favourites{PKWToneLinkedListCtrl::kOptionCopyToPartner};
   PKWToneLinkedListCtrl m_history{PKWToneLinkedListCtrl::kOptionHistory};
   PKWPaneCaption m_captions[3];
+  KxWDialogBar m_toolBarHost;
+  PKWToneToolBarDlg m_toolBar{this};
   HFONT m_captionFont = nullptr;
   RECT m_previewRect{};
   std::unique_ptr<PKTone> m_previewTone;

@@ -7,6 +7,7 @@
 // the edit as one undo step).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,8 @@
 #include "PKGroupLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKWPropertyGridDlg.h"
+#include "PKGridLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
@@ -35,6 +38,7 @@
 #include "PKWPropertyLayerPrSDlg.h"
 #include "PKWPropertyView.h"
 #include "PKWToneDesigners.h"
+#include "PkFakeToolAppHost.h"
 #include "PkImagePool.h"
 #include "win32/codepage.h"
 #include "win32/commctrl.h"
@@ -370,9 +374,93 @@ TEST_F(PropertyLayerPageTest, ALockedLayersEditorTabSaysSoAndOkFinishesAnEditorT
   EXPECT_EQ(page->GetPageAt(1), nullptr);
 }
 
-TEST_F(PropertyLayerPageTest, AKindWhosePageTheProgramCannotMakeShowsTheErrorPage) {
-  PKLayer* grid = Add(kLayerGrid, "grid");
+TEST_F(PropertyLayerPageTest, AGridLayersGridTabShowsItsSettingsCancelPutsThemBackOkIsOneStep) {
+  // The grid the new page has.
+  auto* grid = dynamic_cast<PKGridLayer*>(doc->GetLayers().GetByType(kLayerGrid, 0));
+  ASSERT_NE(grid, nullptr);
+  const int divisions = grid->GetDivisions();
+  ASSERT_GE(divisions, 1);
+  auto type = [this](const char* text) {
+    auto* shown = dynamic_cast<PKWPropertyGridDlg*>(page->GetPageAt(1));
+    ASSERT_NE(shown, nullptr) << "the grid tab holds no grid page";
+    HWND edit = ::GetDlgItem(shown->GetGridPage().GetHandle(), PKWChangeGridDlg::kDivisionsId);
+    ASSERT_NE(edit, nullptr);
+    ::SetFocus(edit);
+    ::SendMessageA(edit, EM_SETSEL, 0, -1);
+    ::SendMessageA(edit, EM_REPLACESEL, 0, (LPARAM)text);
+  };
+  const int other = divisions == 7 ? 3 : 7;
+  const std::string typed = std::to_string(other);
+  // The change shows at once; Cancel puts the grid back, without a step.
   Open(grid, 1);
+  ChooseTab(1);
+  type(typed.c_str());
+  EXPECT_EQ(grid->GetDivisions(), other);
+  EXPECT_EQ(page->GetPageAt(1)->IsModified(), 1);
+  CancelClicked();
+  EXPECT_EQ(grid->GetDivisions(), divisions);
+  EXPECT_EQ(Steps(), 0);
+  EXPECT_EQ(page->GetCurrentTab(), 0);
+  // OK keeps it as one step, which undo takes back.
+  Open(grid, 1);
+  ChooseTab(1);
+  type(typed.c_str());
+  Ok();
+  EXPECT_EQ(grid->GetDivisions(), other);
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(grid->GetDivisions(), divisions);
+}
+
+// The application's memory of the palette's places and of the page-image check.
+struct RememberingHost : pktest::FakeToolAppHost {
+  std::map<int, POINT> points;
+  int viewImage = 1;
+  int GetStoredWindowPoint(int index, POINT* out) const override {
+    const auto found = points.find(index);
+    *out = found != points.end() ? found->second : POINT{0, 0};
+    return found != points.end();
+  }
+  void SetStoredWindowPoint(int index, int x, int y) override { points[index] = POINT{x, y}; }
+  int GetPropertyViewImage() const override { return viewImage; }
+  void SetPropertyViewImage(int state) override { viewImage = state; }
+};
+
+TEST_F(PropertyLayerPageTest, ThePalettesPlacePerTabAndThePageImageCheckAreRemembered) {
+  RememberingHost app;
+  PKLayer* marks = doc->GetLayers().GetByType(kLayerTombow, 0);
+  ASSERT_NE(marks, nullptr);
+  auto at = [&](int index) {
+    const auto found = app.points.find(index);
+    return found == app.points.end() ? std::string("unset")
+                                     : std::to_string(found->second.x) + "," + std::to_string(found->second.y);
+  };
+  HWND check = nullptr;
+  // Leaving the attribute tab keeps the palette's place there (here the owner window stands for it).
+  ::SetWindowPos(owner, nullptr, 100, 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  Open(marks, 1);
+  ChooseTab(1);
+  EXPECT_EQ(at(0), "100,120");
+  check = ::GetDlgItem(page->GetHandle(), PKWPropertyLayerDlg::kPageImageCheck);
+  EXPECT_EQ(::SendMessageA(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+  // Finishing the crop-mark tab keeps the palette's place for that kind and the check.
+  ::SendMessageA(check, BM_SETCHECK, BST_UNCHECKED, 0);
+  ::SetWindowPos(owner, nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  CancelClicked();
+  EXPECT_EQ(at(PKWPropertyLayerDlg::kPageCropMark), "300,200");
+  EXPECT_EQ(app.viewImage, 0);
+  // The next editor tab opens with the check as it was left.
+  Open(marks, 1);
+  ChooseTab(1);
+  check = ::GetDlgItem(page->GetHandle(), PKWPropertyLayerDlg::kPageImageCheck);
+  EXPECT_EQ(::SendMessageA(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  CancelClicked();
+}
+
+TEST_F(PropertyLayerPageTest, AKindWhosePageTheProgramCannotMakeShowsTheErrorPage) {
+  // The text page is not part of the program yet.
+  PKLayer* text = Add(kLayerText, "text");
+  Open(text, 1);
   ChooseTab(1);
   PKWPropertyChildDlg* shown = page->GetPageAt(1);
   ASSERT_NE(shown, nullptr);

@@ -368,15 +368,15 @@ namespace {
 
 TEST_F(PropertyViewTest, ASelectedToneComesToTheTonePageOnlyWhenActivatedOrADesignerIsOpen) {
   // Not activated, hidden or without a designer: nothing changes.
-  EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, nullptr, 0), 1);
+  EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, 0, nullptr, 0), 1);
   EXPECT_EQ(View().GetPageAt(1), nullptr);
   palette.Show(1, 1);
-  EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, nullptr, 0), 1);
+  EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, 0, nullptr, 0), 1);
   EXPECT_EQ(View().GetPageAt(1), nullptr);
   EXPECT_EQ(View().GetCurrentPage(), 0);
   // Activated: the tone page comes forward with a designer of a new tone.
   palette.Show(0, 1);
-  EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, nullptr, 1), 1);
+  EXPECT_EQ(pkShowToneInPropertyPalette(nullptr, 0, nullptr, 1), 1);
   auto* designer = dynamic_cast<PKWPointToneDesigner*>(View().GetPageAt(1));
   ASSERT_NE(designer, nullptr);
   EXPECT_EQ(designer->IsNewTone(), 1);
@@ -390,7 +390,7 @@ TEST_F(PropertyViewTest, ASelectedToneComesToTheTonePageOnlyWhenActivatedOrADesi
   ASSERT_EQ(designer->IsShowingPreview(), !shown);
   PKTone tone;
   tone.kind = PKTone::kImageTemplate;
-  EXPECT_EQ(pkShowToneInPropertyPalette(&tone, nullptr, 0), 1);
+  EXPECT_EQ(pkShowToneInPropertyPalette(&tone, 1, nullptr, 0), 1);
   auto* pattern = dynamic_cast<PKWPatternToneDesigner*>(View().GetPageAt(1));
   ASSERT_NE(pattern, nullptr);
   EXPECT_EQ(pattern->GetCurrentTone(), &tone);
@@ -398,6 +398,57 @@ TEST_F(PropertyViewTest, ASelectedToneComesToTheTonePageOnlyWhenActivatedOrADesi
   // A tone that goes is let go by its designer.
   palette.ReleaseTone(&tone);
   EXPECT_EQ(pattern->GetCurrentTone(), nullptr);
+}
+
+TEST_F(PropertyViewTest, TheDesignersCloseHidesOrRollsUpAPaletteOpenedForItAndPasteKeepsItShown) {
+  PKTone tone;
+  // Hidden: shown for the designer, read-only as asked; the same tone again
+  // does not make a new designer.
+  palette.ShowTone(&tone, 1, 1, nullptr, 1);
+  auto* designer = dynamic_cast<PKWToneDesigner*>(View().GetPageAt(1));
+  ASSERT_NE(designer, nullptr);
+  EXPECT_EQ(designer->IsReadOnly(), 1);
+  EXPECT_EQ(palette.IsOpenedForEdit(), 1);
+  palette.ShowTone(&tone, 1, 1, nullptr, 1);
+  EXPECT_EQ(View().GetPageAt(1), designer);
+  // While the designer holds the program the palette is disabled.
+  View().OnToneDesignerModal(designer, 1);
+  EXPECT_EQ(palette.IsEnabled(), 0);
+  View().OnToneDesignerModal(designer, 0);
+  EXPECT_EQ(palette.IsEnabled(), 1);
+  // Close: the layer page's place shows again and the palette hides again.
+  ::SendMessageA(designer->GetHandle(), WM_COMMAND, MAKELONG(PKWToneDesigner::kCloseButton, BN_CLICKED), 0);
+  EXPECT_EQ(View().GetCurrentPage(), 0);
+  EXPECT_FALSE(::IsWindowVisible(designer->GetHandle()));
+  EXPECT_FALSE(::IsWindowVisible(palette.GetHandle()));
+  EXPECT_EQ(palette.IsOpenedForEdit(), 0);
+
+  // Rolled up: unrolled for the designer and rolled up again by Close; a
+  // tone of a writable folder is not read-only.
+  palette.Show(1, 1);
+  palette.ToggleShade();
+  ASSERT_EQ(palette.IsShaded(), 1);
+  PKTone other;
+  palette.ShowTone(&other, 0, 1, nullptr, 1);
+  designer = dynamic_cast<PKWToneDesigner*>(View().GetPageAt(1));
+  ASSERT_NE(designer, nullptr);
+  EXPECT_EQ(designer->IsReadOnly(), 0);
+  EXPECT_EQ(palette.IsShaded(), 0);
+  EXPECT_EQ(View().GetCurrentPage(), 1);
+  ::SendMessageA(designer->GetHandle(), WM_COMMAND, MAKELONG(PKWToneDesigner::kCloseButton, BN_CLICKED), 0);
+  EXPECT_EQ(palette.IsShaded(), 1);
+  EXPECT_TRUE(::IsWindowVisible(palette.GetHandle()));
+  palette.ToggleShade();
+
+  // Paste leaves a palette opened for the designer shown.
+  palette.Show(0, 1);
+  palette.ShowTone(&tone, 0, 1, nullptr, 1);
+  designer = dynamic_cast<PKWToneDesigner*>(View().GetPageAt(1));
+  ASSERT_NE(designer, nullptr);
+  ::SendMessageA(designer->GetHandle(), WM_COMMAND, MAKELONG(PKWToneDesigner::kPasteButton, BN_CLICKED), 0);
+  EXPECT_EQ(View().GetCurrentPage(), 0);
+  EXPECT_TRUE(::IsWindowVisible(palette.GetHandle()));
+  EXPECT_EQ(palette.IsOpenedForEdit(), 0);
 }
 
 }  // namespace

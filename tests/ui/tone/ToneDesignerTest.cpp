@@ -12,6 +12,10 @@
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "PKJpegImage.h"
+#include "PkScratchFolder.h"
+#include <filesystem>
 #include "PKDoMng.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
@@ -22,6 +26,7 @@
 #include "PKToneLayer.h"
 #include "PKTonePaste.h"
 #include "PKUndoManager.h"
+#include "PKWModelessHost.h"
 #include "PKWToneDesigners.h"
 #include "PkGalleryShot.h"
 #include "PkImagePool.h"
@@ -304,6 +309,216 @@ TEST_F(ToneDesignerTest, TheToneShownOnThePageGoesWithACancelAndStaysAsOneStepWh
   EXPECT_EQ(doc->Undo(), 1);
   EXPECT_EQ(LayerCount(), layers);
   ::DestroyWindow(w);
+  delete d;
+}
+
+// The application's modal bracket as the designer reaches it, and the
+// palette page that holds the designer.
+struct ModalHost : PKWModelessHost {
+  std::vector<int> calls;  // enable of each SetModal
+  std::vector<HWND> kept;  // the windows left enabled by the last disabling call
+  int enabled = 1;
+  KxWMessageLoop* GetMessageLoop() override { return nullptr; }
+  void RegisterModelessDialog(HWND) override {}
+  int UnregisterModelessDialog(HWND) override { return 0; }
+  void SetModal(int enable, int, int, const KxTArray<HWND>* keep) override {
+    calls.push_back(enable);
+    enabled = enable;
+    if (!enable) {
+      kept.clear();
+      for (int i = 0; keep && i < keep->GetCount(); ++i) kept.push_back((*keep)[i]);
+    }
+  }
+  int IsProgramEnabled() override { return enabled; }
+};
+struct Site : PKToneDesignerSite {
+  std::vector<std::string> log;
+  void OnToneDesignerModal(PKWToneDesigner*, int modal) override { log.push_back("modal " + std::to_string(modal)); }
+  void OnToneDesignerHidden(PKWToneDesigner*, int restore) override {
+    log.push_back("hidden " + std::to_string(restore));
+  }
+  void OnToneDesignerResized(PKWToneDesigner*) override { log.push_back("resized"); }
+};
+
+TEST_F(ToneDesignerTest, TheToneShownOnThePageHoldsTheProgramModalUntilTheBoxCloseOrPasteLetsItGo) {
+  ModalHost host;
+  PKServicesScope scope(pkServicesChanged([&](PKServices& s) { s.modelessHost = &host; }));
+  PKTone tone;
+  Site site;
+  // Opened with the box ticked (carried over), the designer enters the state;
+  // the palette holding it stays enabled.
+  auto* d = new PointDesigner;
+  d->page = doc.get();
+  d->SetTone(&tone);
+  d->SetSite(&site);
+  d->SetDisplaySettings(1, 1, 0);
+  ASSERT_EQ(d->Create(owner, 0), 1);
+  HWND w = d->GetHandle();
+  EXPECT_EQ(host.calls, std::vector<int>({0}));
+  EXPECT_EQ(host.kept, std::vector<HWND>({owner}));
+  EXPECT_EQ(d->IsHoldingModal(), 1);
+  // Unticked: the state ends and the palette is told; ticked again it starts.
+  ::SendMessageA(w, WM_COMMAND, MAKELONG(PKWToneDesigner::kShowOnPageBox, BN_CLICKED), 0);
+  EXPECT_EQ(host.calls, std::vector<int>({0, 1}));
+  ::SendMessageA(w, WM_COMMAND, MAKELONG(PKWToneDesigner::kShowOnPageBox, BN_CLICKED), 0);
+  EXPECT_EQ(host.calls, std::vector<int>({0, 1, 0}));
+  // The Show-preview box asks the palette to fit.
+  ::SendMessageA(w, WM_COMMAND, MAKELONG(PKWToneDesigner::kShowPreviewBox, BN_CLICKED), 0);
+  // Close: the designer hides, the state ends, the palette restores its visibility.
+  ::SendMessageA(w, WM_COMMAND, MAKELONG(PKWToneDesigner::kCloseButton, BN_CLICKED), 0);
+  EXPECT_EQ(host.calls, std::vector<int>({0, 1, 0, 1}));
+  EXPECT_FALSE(::IsWindowVisible(w));
+  EXPECT_EQ(site.log, std::vector<std::string>({"modal 1", "modal 0", "modal 1", "resized", "modal 0", "hidden 1"}));
+  ::DestroyWindow(w);
+  delete d;
+  EXPECT_EQ(host.calls.size(), 4u) << "the state was left twice";
+
+  // Paste and Create hide the designer without restoring the palette's visibility.
+  for (int button : {int(PKWToneDesigner::kPasteButton), int(PKWToneDesigner::kCreateButton)}) {
+    host.calls.clear();
+    site.log.clear();
+    d = new PointDesigner;
+    d->page = doc.get();
+    if (button == PKWToneDesigner::kCreateButton) d->SetNewTone(1);
+    else d->SetTone(&tone);
+    d->SetSite(&site);
+    d->SetDisplaySettings(1, 1, 0);
+    ASSERT_EQ(d->Create(owner, 0), 1);
+    ::SendMessageA(d->GetHandle(), WM_COMMAND, MAKELONG(button, BN_CLICKED), 0);
+    EXPECT_EQ(host.calls, std::vector<int>({0, 1})) << button;
+    EXPECT_EQ(site.log, std::vector<std::string>({"modal 1", "modal 0", "hidden 0"})) << button;
+    ::DestroyWindow(d->GetHandle());
+    delete d;
+  }
+
+  // A designer destroyed while it holds the program lets it go.
+  host.calls.clear();
+  d = Open<PointDesigner>(&tone, nullptr, 1);
+  ::DestroyWindow(d->GetHandle());
+  delete d;
+  EXPECT_EQ(host.calls, std::vector<int>({0, 1}));
+
+  // Another edit's modal state is left alone: the designer neither enters nor ends it.
+  host.calls.clear();
+  host.enabled = 0;
+  d = Open<PointDesigner>(&tone, nullptr, 1);
+  EXPECT_EQ(d->IsHoldingModal(), 0);
+  ::SendMessageA(d->GetHandle(), WM_COMMAND, MAKELONG(PKWToneDesigner::kShowOnPageBox, BN_CLICKED), 0);
+  ::DestroyWindow(d->GetHandle());
+  delete d;
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(host.enabled, 0);
+}
+
+// The picture files named qst*.jpg in the program's temporary folder.
+std::vector<std::string> TemporaryJpegs() {
+  char folder[1024] = "";
+  std::vector<std::string> names;
+  if (::GetTempPathA(sizeof folder, folder) == 0) return names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("qst", 0) == 0 && entry.path().extension() == ".jpg") names.push_back(name);
+  }
+  return names;
+}
+
+// A 24-bit picture of vertical black and white bars.
+KxVOffscreen* Bars(int width, int height) {
+  KxVOffscreen* image = KxVOffscreen::CreateOffscreen(24);
+  image->Create(kxGetVirtualMemory(), width, height, 72.0);
+  image->RectFill(image->GetRect(), 0, 0xFFFFFFFFu);
+  for (int x = 0; x < width; x += 8) image->RectFill(KxRect(x, 0, x + 4, height), 0, 0xFF000000u);
+  return image;
+}
+
+TEST_F(ToneDesignerTest, TheImagePageLoadsAPictureThroughAPlugInOrAJpegAsItIsAndLeavesNoTemporaryFile) {
+  pktest::ScratchFolder dir{"test_tone_image_"};
+  auto* d = new PointDesigner;
+  d->page = doc.get();
+  d->SetNewTone(1);
+  ASSERT_EQ(d->Create(owner, 0), 1);
+  HWND w = d->GetHandle();
+  Choose(w, PKWPointToneDesigner::kKindCombo, 2);
+  PKWToneImageDlg* page = d->GetImagePage();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(d->GetCurrentPage(), page);
+  // Without a picture the tone cannot be used.
+  EXPECT_EQ(d->GetApplyState(), 7);
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(w, PKWToneDesigner::kPasteButton)));
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(w, PKWToneDesigner::kShowOnPageBox)));
+  EXPECT_FALSE(::IsWindowEnabled(page->ScaleEdit().GetHandle()));
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(page->GetHandle(), PKWToneImageDlg::kLoadButton)));
+
+  // A picture of another format goes through the plug-in's reader and a
+  // temporary JPEG that is deleted after.
+  const std::vector<std::string> before = TemporaryJpegs();
+  int reads = 0;
+  page->LoadImageFile(KxFilePath((dir.Path() + "/bars.png").c_str()), [&](const KxFilePath&) {
+    ++reads;
+    return Bars(64, 48);
+  });
+  PKTone* tone = d->GetCurrentTone();
+  EXPECT_EQ(reads, 1);
+  ASSERT_TRUE(tone->HasPatternData());
+  EXPECT_EQ(tone->kind, PKTone::kImagePattern);
+  EXPECT_STREQ(tone->patternName.GetStr(), "bars");
+  EXPECT_EQ(TemporaryJpegs(), before) << "the temporary JPEG stayed behind";
+  EXPECT_EQ(d->GetApplyState(), 6);
+  EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(w, PKWToneDesigner::kPasteButton)));
+  EXPECT_TRUE(::IsWindowEnabled(page->ScaleEdit().GetHandle()));
+  EXPECT_GT(Inked(Pixels(d->GetPreviewImage())), 100) << "the preview shows no pattern";
+  // The pattern's values are the tone's.
+  Type(page->GetHandle(), PKWToneImageDlg::kScaleEdit, "250.0");
+  Type(page->GetHandle(), PKWToneImageDlg::kBrightnessEdit, "-20");
+  Type(page->GetHandle(), PKWToneImageDlg::kContrastEdit, "300");
+  EXPECT_DOUBLE_EQ(tone->scale, 250.0);
+  EXPECT_EQ(tone->brightness, -20);
+  EXPECT_EQ(tone->contrast, 0) << "a value out of range was stored";
+  // A picture for people to look at: the thumbnail on the page, the pattern in the preview.
+  ::ShowWindow(owner, SW_SHOWNOACTIVATE);
+  ::ShowWindow(w, SW_SHOWNOACTIVATE);
+  PkGalleryShot shot;
+  EXPECT_TRUE(shot.Add(owner));
+  EXPECT_TRUE(shot.Save(std::string(PK_BINARY_DIR) + "/tone_designer_image.png"));
+
+  // A JPEG file is taken as it is; the reader is not asked.
+  const std::string jpeg = dir.Path() + "/photo.jpeg";
+  {
+    std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> bars(Bars(32, 32), &KxVOffscreen::DeleteOffscreen);
+    WriteOffscreenAsJpegFile(KxFilePath(jpeg.c_str()), 0, bars.get(), 90);
+  }
+  page->LoadImageFile(KxFilePath(jpeg.c_str()), [&](const KxFilePath&) {
+    ++reads;
+    return Bars(8, 8);
+  });
+  EXPECT_EQ(reads, 1);
+  EXPECT_STREQ(tone->patternName.GetStr(), "photo");
+  EXPECT_EQ(tone->patternWidth, 32);
+  EXPECT_TRUE(std::filesystem::exists(jpeg)) << "the chosen JPEG was deleted";
+
+  // A reader that fails leaves the tone as it was, without a word or a file.
+  page->LoadImageFile(KxFilePath((dir.Path() + "/broken.bmp").c_str()), [&](const KxFilePath&) -> KxVOffscreen* {
+    throw KxException(0x20010001, -1);
+  });
+  EXPECT_STREQ(tone->patternName.GetStr(), "photo");
+  EXPECT_EQ(TemporaryJpegs(), before);
+  PKTone pattern;
+  pattern.Assign(*tone);
+  ::DestroyWindow(w);
+  delete d;
+
+  // Read-only: nothing on the page can be used.
+  d = new PointDesigner;
+  d->page = doc.get();
+  d->SetTone(&pattern);
+  d->SetReadOnly(1);
+  ASSERT_EQ(d->Create(owner, 0), 1);
+  ASSERT_NE(d->GetImagePage(), nullptr);
+  // Its page shows, with the pattern's thumbnail.
+  EXPECT_TRUE(::GetWindowLongA(d->GetImagePage()->GetHandle(), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(d->GetImagePage()->GetHandle(), PKWToneImageDlg::kLoadButton)));
+  EXPECT_FALSE(::IsWindowEnabled(d->GetImagePage()->ScaleEdit().GetHandle()));
+  ::DestroyWindow(d->GetHandle());
   delete d;
 }
 

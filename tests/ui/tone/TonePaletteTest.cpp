@@ -16,12 +16,16 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
+#include "KxWToolHintInfo.h"
 #include "PKTone.h"
+#include "PKToneUIModule.h"
 #include "PKToneFolder.h"
 #include "PKCmdUI.h"
 #include "PKWTonePalette.h"
 #include "PKWToneIconCtrl.h"
 #include "PkFakeToolAppHost.h"
+#include "PKWToneDesigners.h"
+#include "PKServices.h"
 #include "PkImagePool.h"
 #include "PkScratchFolder.h"
 #include "win32/commctrl.h"
@@ -319,6 +323,82 @@ TEST_F(TonePaletteTest, AMissingPreferenceKeyResetsEverySettingAndEmptiesBothLis
   EXPECT_TRUE(settings.favourites.empty());
 }
 
+// What the lists hand to the tone designer.
+struct ShownTone {
+  PKTone* tone;
+  int readOnly;
+  HWND list;
+};
+std::vector<ShownTone>& Shown() {
+  static std::vector<ShownTone> shown;
+  return shown;
+}
+int RecordShownTone(PKTone* tone, int readOnly, HWND list, int) {
+  Shown().push_back({tone, readOnly, list});
+  return 1;
+}
+
+TEST_F(TonePaletteTest, ATonesOfALockedFolderGoToTheDesignerReadOnlyAndACreatedNewToneIsStoredInTheFolder) {
+  PKServicesScope scope(pkServicesChanged([](PKServices& s) { s.showToneInDesigner = &RecordShownTone; }));
+  Shown().clear();
+  const std::string open = Dir("user/open"), locked = Dir("user/locked");
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(open), 0));
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(locked), 0));
+  PKToneFolder lock{Path(locked)};
+  ASSERT_TRUE(lock.Open());
+  lock.folderKind = PKToneFolder::kLockedKind;
+  lock.WriteIndex();
+  SaveTone(open + "/a.tne", 1, 60.0, 30, 45);
+  SaveTone(locked + "/a.tne", 1, 60.0, 30, 45);
+  auto palette = NewPalette();
+  PKWToneListCtrl& list = palette->GetToneList();
+  auto select0 = [&] {
+    LVITEMA state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    ::SendMessageA(list.GetHandle(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+  };
+  for (const auto& [folder, readOnly] : {std::pair{open, 0}, std::pair{locked, 1}}) {
+    list.SetFolder(Path(folder));
+    select0();
+    list.OpenInDesigner(1);
+    ASSERT_FALSE(Shown().empty()) << folder;
+    EXPECT_EQ(Shown().back().tone, list.ItemOf(0)->tone) << folder;
+    EXPECT_EQ(Shown().back().readOnly, readOnly) << folder;
+  }
+  // The favourites' tones are always read-only.
+  PKTone favourite;
+  palette->AddToHistory(favourite, 1, 0);
+  PKWToneLinkedListCtrl& history = palette->GetHistory();
+  LVITEMA state{};
+  state.stateMask = LVIS_SELECTED;
+  state.state = LVIS_SELECTED;
+  ::SendMessageA(history.GetHandle(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+  history.OpenInDesigner(1);
+  EXPECT_EQ(Shown().back().readOnly, 1);
+
+  // "New tone" asks for a new tone, not the selected one; the tone the
+  // designer creates is saved in the shown folder as its next file.
+  list.SetFolder(Path(open));
+  select0();
+  list.OnCommand(PKWToneListCtrl::kCmdNewTone);
+  EXPECT_EQ(Shown().back().tone, nullptr);
+  EXPECT_EQ(Shown().back().readOnly, 0);
+  EXPECT_EQ(Shown().back().list, list.GetHandle());
+  PKWPointToneDesigner designer;
+  designer.SetNewTone(1);
+  designer.GetCurrentTone()->linesPerInch = 42.5;
+  const int rows = list.GetRowCount();
+  ::SendMessageA(list.GetHandle(), PKWToneDesigner::kResultMessage, PKWToneDesigner::kApplied,
+                 reinterpret_cast<LPARAM>(&designer));
+  ASSERT_EQ(list.GetRowCount(), rows + 1);
+  PKWToneListItem* made = list.ItemOf(rows);
+  ASSERT_NE(made->tone, nullptr);
+  EXPECT_DOUBLE_EQ(made->tone->linesPerInch, 42.5);
+  EXPECT_TRUE(made->path.IsExistence());
+  EXPECT_FALSE(made->tone->description.IsEmpty());
+}
+
 TEST_F(TonePaletteTest, DeletingRowsKeepsTheOrderAndRemovesOnlyHistoryCopies) {
   const std::string f = Dir("user/mine");
   ASSERT_TRUE(PKToneFolder().CreateFolder(Path(f), 3));
@@ -374,6 +454,68 @@ struct RecordingCmdUI : PKTOOL::PKCmdUI {
   void SetText(unsigned, int, const char*) override {}
   void EnableWholeMenu(int enable) override { wholeMenu.push_back(enable); }
 };
+
+// The messages posted so far, handled.
+void RunPosted() {
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
+
+TEST_F(TonePaletteTest, TheToolBarRunsThePalettesCommandsShowsItsStatesAndFollowsItsPanesInItsHints) {
+  auto palette = NewPalette();
+  palette->Show(1, 1);
+  PKWToneToolBarDlg& bar = palette->GetToolBar();
+  ASSERT_NE(bar.GetHandle(), nullptr);
+  for (const auto& b : PKWToneToolBarDlg::kButtons) ASSERT_NE(bar.GetButton(b.id), nullptr) << b.id;
+  // The panes start below the bar.
+  RECT barRect{}, treeRect{};
+  ::GetWindowRect(::GetParent(bar.GetHandle()), &barRect);
+  ::GetWindowRect(palette->GetTree().GetHandle(), &treeRect);
+  EXPECT_GE(treeRect.top, barRect.bottom);
+  auto hint = [&](int id) {
+    KxWToolHintInfo* info = bar.Hints().FindHint(id, 1);
+    return info ? std::string(info->m_text.GetStr()) : std::string();
+  };
+  auto text = [](UINT id) {
+    KxString t;
+    LoadToneUIString(t, id);
+    return std::string(t.GetStr());
+  };
+  ASSERT_EQ(palette->GetSettings().showTree, 1);
+  EXPECT_EQ(hint(PKWTonePalette::kCmdShowTree), text(6101));
+  // Idle: the palette's states come to the buttons (no page: nothing to paste).
+  bar.OnIdle();
+  HWND tree = bar.GetButton(PKWTonePalette::kCmdShowTree)->GetHandle();
+  HWND paste = bar.GetButton(PKWTonePalette::kCmdPasteTone)->GetHandle();
+  EXPECT_FALSE(::IsWindowEnabled(paste));
+  EXPECT_EQ(::SendMessageA(tree, BM_GETCHECK, 0, 0), BST_CHECKED);
+  // A click runs the palette's command: the tree goes; the hint follows at the next request.
+  ::SendMessageA(bar.GetHandle(), WM_COMMAND, MAKELONG(PKWTonePalette::kCmdShowTree, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(tree));
+  RunPosted();
+  EXPECT_EQ(palette->GetSettings().showTree, 0);
+  NMHDR request{};
+  request.code = TTN_GETDISPINFOA;
+  ::SendMessageA(bar.GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+  EXPECT_EQ(hint(PKWTonePalette::kCmdShowTree), text(6102));
+  bar.OnIdle();
+  EXPECT_EQ(::SendMessageA(tree, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  // Rolled up, the buttons keep their last state.
+  ::EnableWindow(paste, TRUE);
+  palette->ToggleShade();
+  bar.OnIdle();
+  EXPECT_TRUE(::IsWindowEnabled(paste));
+  palette->ToggleShade();
+  // The space bar never presses a button.
+  MSG space{};
+  space.hwnd = tree;
+  space.message = WM_KEYDOWN;
+  space.wParam = VK_SPACE;
+  EXPECT_EQ(bar.PreTranslateMessage(&space), 1);
+}
 
 TEST_F(TonePaletteTest, AHiddenOrRolledUpPaletteGreysItsWholeMenuAfterTheWindowSetsItsStates) {
   auto palette = NewPalette();

@@ -113,10 +113,11 @@ struct PKServices {
   // image of the layer image's size (the caller's; null when none): how a
   // tone layer takes its area over a reference layer. None: it takes none.
   KxVOffscreen* (*findFillArea)(PKTOOL::PKLayer* layer, int mode) = nullptr;
-  // A tone list's selected tone (null: none) handed to the property palette's
-  // tone designer, with the list's window as the owner of the result (1
-  // when a palette took it); none: the program has no designer.
-  int (*showToneInDesigner)(PKTOOL::PKTone* tone, HWND list, int activate) = nullptr;
+  // A tone list's selected tone (null: a new tone) handed to the property
+  // palette's tone designer, read-only when readOnly is 1, with the list's
+  // window as the owner of the result (1 when a palette took it); none: the
+  // program has no designer.
+  int (*showToneInDesigner)(PKTOOL::PKTone* tone, int readOnly, HWND list, int activate) = nullptr;
   const PKTOOL::PKPageTemplateRoots* pageTemplateRoots = nullptr;  // folders the template browser shows; none: no folders
   uint64_t (*redrawClock)() = nullptr;               // the page views' millisecond clock; none: the steady clock
   // Sets the drawing tools' undo delay timer id on window (elapseMs below 0
