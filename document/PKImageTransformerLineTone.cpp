@@ -110,7 +110,7 @@ PKLineToneConverter& Converter() {
 
 }  // namespace
 
-int PKImageTransformer::Execute(int preview, const char* layerName) {
+int PKImageTransformer::Execute(int preview, int displayColour, int previewResolution, const char* layerName) {
   if (preview == 1) return PreviewLineTone(layerName);
   PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
   PKTransform* transform = area ? area->GetTransform() : nullptr;
@@ -185,6 +185,7 @@ int PKImageTransformer::Execute(int preview, const char* layerName) {
     area->EndTemporary(0);
     RemovePreviewLayers(0);
     input.reset();
+    converted = 1;
 
     PKAppHost* app = pkGetAppHost();
     if (app->IsAutoScanRunning() || !app->IsPlayingActions()) {
@@ -222,6 +223,10 @@ int PKImageTransformer::Execute(int preview, const char* layerName) {
     group.name = layerName ? KxString(layerName) : name;
     group.index = index;
     group.folderDepth = depth;
+    if (displayColour > 0 && previewResolution > 0) {
+      group.compression = displayColour;
+      group.resolution = previewResolution;
+    }
     // Converting a layer again: the new group replaces a group target; one
     // holding 3D data keeps its sketch layer and its name, depth and
     // resolution; any other target hands on its colour, depth and opacity.

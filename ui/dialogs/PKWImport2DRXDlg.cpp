@@ -45,15 +45,16 @@ public:
   void RenderPreview(int) override {
     if (m_job && m_job->IsPlacing()) m_job->Render(1);
   }
-  int Execute(int preview, int, int, const char* name) override {
+  int Execute(int preview, int displayColour, int previewResolution, const char* name) override {
     if (!m_job || !m_job->IsPlacing()) return 0;
     if (preview) {
       m_job->Render(1);
       return 1;
     }
     if (name) m_job->name = KxString(name);
-    // The free transform commits the placement, which makes the group.
-    return pkGetPageServices()->GetImageImportHost().CommitPlacement();
+    // The group is made here; the free transform's commit that follows only
+    // ends the job, which knows it is converted.
+    return m_job->Execute(0, displayColour, previewResolution, name);
   }
   PKLayer* GetTargetLayer() override { return m_job ? m_job->targetLayer : nullptr; }
   KxString GetName() override { return m_job ? m_job->name : KxString(); }
