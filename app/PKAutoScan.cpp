@@ -254,6 +254,13 @@ void PKAutoScan::RecordTransform(const KxPointD offsets[4], int merge, int repla
     for (int i = 0; i < 4; ++i) step->cornerOffsets[i] = offsets[i];
 }
 
+void PKAutoScan::RecordStart() {
+  _TRANSFORM_ITEM step;
+  step.kind = kStart;
+  m_steps.push_back(step);
+  m_mergeAllowed = 0;
+}
+
 void PKAutoScan::RecordFit(uint32_t fitFlags, int keepAspect) {
   _TRANSFORM_ITEM step;
   step.kind = kFit;

@@ -69,6 +69,7 @@ public:
   void RecordRotation(double angle, int merge, int absolute) override;
   void RecordCentre(const KxPointD& position, int merge) override;
   void RecordTransform(const KxPointD offsets[4], int merge, int replace) override;
+  void RecordStart() override;
   void RecordFit(uint32_t fitFlags, int keepAspect);
   void RecordMoveScale(const KxPointD& move, double scaleX, double scaleY, int anchor);
   void RecordScaleValue(int value);

@@ -40,6 +40,9 @@ public:
   virtual void RecordRotation(double angle, int merge, int absolute) = 0;
   virtual void RecordCentre(const KxPointD& position, int merge) = 0;
   virtual void RecordTransform(const KxPointD offsets[4], int merge, int replace) = 0;
+  // The frame was reset to where the placement began: the steps before it
+  // no longer count (a replay passes over the start step itself).
+  virtual void RecordStart() = 0;
   // The committed placement: the layer's name, each slot's mode and fields
   // (slot 0 to kSlotCount - 1), then the steps are cut to those from the
   // last step that sets the frame anew (a start, a fit or a scale) on.

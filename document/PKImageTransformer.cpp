@@ -579,7 +579,7 @@ void PKImageTransformer::FillResult(KxVOffscreen* target, KxVOffscreen* work) {
 }
 
 int PKImageTransformer::Commit() {
-  if (kind == 1 || kind == 2) return Execute(0, name.GetStr());
+  if (kind == 1 || kind == 2) return converted ? 1 : Execute(0, name.GetStr());
   if (kind != 0 && kind != 3) return 1;
   PKSelectArea* area = page ? page->GetSelectArea() : nullptr;
   PKTransform* transform = area ? area->GetTransform() : nullptr;

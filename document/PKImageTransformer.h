@@ -89,14 +89,16 @@ public:
   // Resamples the source image through the transform's current quad into a
   // new raster V3 layer above the current layer, with its adjustments and
   // output settings, as one undo step, and takes the preview away. Kinds 1
-  // and 2 (line and tone) are converted instead (Execute); 0 when no
-  // placement is under way. A failure clears recordable and passes on.
+  // and 2 (line and tone) are converted instead (Execute), unless their
+  // conversion was made already (converted): then nothing is left to do
+  // and the answer is 1. 0 when no placement is under way. A failure clears
+  // recordable and passes on.
   int Commit();
   // Line-and-tone jobs (kinds 1 and 2): preview 1 is PreviewLineTone; else
   // the conversion of the adjusted image through the frame into line and
   // tone layers gathered in a new group that keeps the settings, as one undo
-  // step (PKImageTransformerLineTone.cpp). 1; failures pass on and clear
-  // recordable.
+  // step (PKImageTransformerLineTone.cpp), which ends the placement and
+  // sets converted. 1; failures pass on and clear recordable.
   int Execute(int preview, const char* layerName);
   // The same from the line-and-tone page: with preview 0 the group is made
   // in the display colour (its compression: 1, 2 or 8 bits) at the preview
@@ -154,6 +156,9 @@ public:
   PKLayer* sourceLayer = nullptr;  // not owned; SetSource
   int32_t templateMarker = 0;      // 2: the source is a template layer
   int32_t recordable = 1;
+  // 1 once the line-and-tone conversion was made (Execute): the placement
+  // is over, and its commit only ends the job.
+  int32_t converted = 0;
   PK2DRXInfo lineTone;  // its result layers: what the conversion produced
 
   // Moves the frame so that its bounding box's centre comes to centre (the

@@ -201,6 +201,7 @@ int PKImageTransformer::Execute(int preview, const char* layerName) {
     area->EndTemporary(0);
     RemovePreviewLayers(0);
     input.reset();
+    converted = 1;
 
     PKAppHost* app = pkGetAppHost();
     if (app->IsAutoScanRunning() || !app->IsPlayingActions()) {

@@ -46,6 +46,7 @@ constexpr uint32_t kAlertNothingToTransform = 0x8000085D;
 // The transform palette's caption: "移动与变形".
 constexpr uint32_t kStringTransformPalette = 7600;
 constexpr uint32_t kStringImageImport = 7611;  // "图像的导入"
+constexpr uint32_t kStringLineToneImport = 7612;  // "图像的2DRX导入"
 constexpr uint32_t kStrTransform = 17104;
 
 KxRect Clip(const KxRect& r, const KxRect& to) {
@@ -233,15 +234,19 @@ int PKSelectArea::BeginTransform(int mode, int redraw, int replay, const KxRect*
   m_transform->Reset(GridToPage(content));
   m_transform->floating = 1;
   // The transform palette shows the transform in numbers, and for a read
-  // image being placed its layer settings and filters. A replay runs
-  // without it, and so do a placement over a layer that is there already (a
-  // template or a conversion made again: the property palette hosts it) and
-  // a line-and-tone import, whose conversion the commit makes.
+  // image being placed its layer (or line-and-tone) settings and filters. A
+  // replay runs without it, and so does a placement over a layer that is
+  // there already (a template or a conversion made again: the property
+  // palette hosts it).
   PKImageTransformer* placing = m_page ? m_page->GetTransformer() : nullptr;
   const bool plainImport = placing && !placing->targetLayer && (placing->kind == 0 || placing->kind == 3);
-  if (!replay && (!placing || plainImport))
+  const bool lineToneImport = placing && !placing->targetLayer && placing->kind == 1;
+  if (!replay && (!placing || plainImport || lineToneImport))
     if (PKTransformPaletteHost* palette = pkGetTransformPaletteHost())
-      palette->OpenTransformPalette(this, m_page, placing ? kStringImageImport : kStringTransformPalette);
+      palette->OpenTransformPalette(this, m_page,
+                                    lineToneImport ? kStringLineToneImport
+                                    : placing      ? kStringImageImport
+                                                   : kStringTransformPalette);
 
   // At preview quality the page is shown once as a floating picture that
   // follows the frame; the targets lose their selected content meanwhile.

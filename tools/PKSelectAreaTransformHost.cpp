@@ -18,6 +18,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
+#include "PKPageEditView.h"
 #include "PKPlacementRecorder.h"
 #include "PKSelectArea.h"
 #include "PKTransform.h"
@@ -83,12 +84,25 @@ void PKSelectAreaTransformHost::End(int commit) {
   if (area) area->EndTemporary(commit);
 }
 
-void PKSelectAreaTransformHost::CommitContent(PKPageEditView*) {
+PKImageTransformer* PKSelectAreaTransformHost::ConvertedJob(PKPageEditView* view, PKPageDocument** page) const {
+  PKPageDocument* document = view ? view->GetDocument() : nullptr;
+  PKImageTransformer* job = document ? document->GetTransformer() : nullptr;
+  if (!job || !job->converted) return nullptr;
+  *page = document;
+  return job;
+}
+
+void PKSelectAreaTransformHost::CommitContent(PKPageEditView* view) {
   m_committed = Committed();
-  if (PKImageTransformer* job = Placement()) {
+  PKPageDocument* convertedPage = nullptr;
+  PKImageTransformer* job = Placement();
+  // A line-and-tone placement whose conversion its settings page made has
+  // ended its transform already: its commit only records and ends the job.
+  if (!job) job = ConvertedJob(view, &convertedPage);
+  if (job) {
     // A placed image becomes its new layer; the page's job is done then. A
     // failed commit leaves the placement to the cancel that follows.
-    PKPageDocument* page = m_page;
+    PKPageDocument* page = convertedPage ? convertedPage : m_page;
     PKImageImportHost& imports = pkGetPageServices()->GetImageImportHost();
     m_committed = Committed();
     m_committed.kind = job->kind;
@@ -121,8 +135,15 @@ void PKSelectAreaTransformHost::CommitContent(PKPageEditView*) {
   End(1);
 }
 
-void PKSelectAreaTransformHost::CancelContent(PKPageEditView*) {
+void PKSelectAreaTransformHost::CancelContent(PKPageEditView* view) {
   PKPageDocument* page = Placement() ? m_page : nullptr;
+  // A conversion already made stays (it has its undo step); its job ends.
+  PKPageDocument* convertedPage = nullptr;
+  if (!page && ConvertedJob(view, &convertedPage)) {
+    m_committed = Committed();
+    convertedPage->SetTransformer(nullptr);
+    return;
+  }
   m_committed = Committed();
   if (page) pkGetPageServices()->GetImageImportHost().EndScannerImport();
   End(0);

@@ -62,6 +62,9 @@ private:
   PKSelectArea* PendingArea() const;
   // The page's image placement when the pending transform is its frame.
   PKImageTransformer* Placement() const;
+  // The view's page's line-and-tone job whose conversion was made (its
+  // transform is over), with its page; null when there is none.
+  PKImageTransformer* ConvertedJob(PKPageEditView* view, PKPageDocument** page) const;
   void Render(KxRect& redrawRect);
   void End(int commit);
 

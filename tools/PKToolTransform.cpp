@@ -759,8 +759,10 @@ void PKToolTransform::RecordMove(KxPoint from, KxPoint to, int merge) {
 }
 
 void PKToolTransform::RecordResetStep() {
-  if (host->GetRecordingScan()) return;
-  if (host->IsRecordingAction()) steps.AddStartStep();
+  if (PKPlacementRecorder* scan = host->GetRecordingScan())
+    scan->RecordStart();
+  else if (host->IsRecordingAction())
+    steps.AddStartStep();
 }
 
 void PKToolTransform::RecordRotation(double angle, int merge, int absolute) {

@@ -4,7 +4,8 @@
 // transform's frame, Return converts it); the saved page holds one new group
 // of a line layer and tone layers; Ctrl+Z gives the page back pixel for
 // pixel and Ctrl+Y the conversion again. Then a grey picture comes in through
-// File > Import 2DRX the same way, is undone and redone. Pictures of each
+// File > Import 2DRX: it floats with its conversion settings in the transform
+// palette, whose "确定" converts it into one more group, undone and redone. Pictures of each
 // step in build/e2e/<test>/NN-step.png.
 #include "PkImagePool.h"
 #include <sys/stat.h>
@@ -109,6 +110,29 @@ protected:
     }
     return ShotWhen(step, name, floating, false, 60000);
   }
+  // A line-and-tone import shows its settings in the transform palette
+  // ("图像的2DRX导入", the settings tab current); "确定" below them converts.
+  // The button sits left of "取消" at the panel's bottom right: the panel
+  // ends 5 pixels right of the tab control, which ends 10 right of the
+  // page; the buttons' row ends 2 above the panel's bottom.
+  PkShot ConvertInPalette(int step, const char* name, const PkShot& floating) {
+    Window palette = 0;
+    EXPECT_TRUE(driver->WaitFor([&] { return (palette = Palette("图像的2DRX导入")) != 0; }, 15000))
+        << "no transform palette with the conversion settings came";
+    if (!palette) return floating;
+    driver->Pause(500);
+    Shot(palette, step, "palette");
+    int x = 0, y = 0, width = 0, height = 0;
+    driver->Geometry(palette, &x, &y, &width, &height);
+    const POINT o = ClientOffset(kFixed);
+    const int clientWidth = width - 2 * o.x, clientHeight = height - o.y - o.x;
+    const int button = 75, buttonHeight = 21;  // 50 x 14 dialog units at 9 points
+    ClickClient(palette, kFixed, clientWidth - 5 - 3 * button / 2, clientHeight - 2 - buttonHeight / 2);
+    EXPECT_TRUE(driver->WaitFor([&] { return Palette("图像的2DRX导入") == 0; }, 60000))
+        << "the palette stayed after its \"确定\"";
+    EXPECT_EQ(WaitDialog(1000), 0u) << "the conversion asked for the group's settings the page gave";
+    return ShotWhen(step, name, floating, false, 60000);
+  }
   // Ctrl+Z takes the conversion's group off the page, Ctrl+Y brings it
   // back: the saved page holds groups - 1, then groups groups. (At the
   // view's scale the converted greys look much like the drawing's, so the
@@ -211,9 +235,9 @@ TEST_F(LineToneRoad, FilterAndImportConvertIntoOneGroupOfLineAndToneLayers) {
   const KxPoint corner2(corner0.x + int(480 * toScreen + 0.5), corner0.y + int(360 * toScreen + 0.5));
   for (const KxPoint& c : {corner0, KxPoint(corner0.x, corner2.y)})
     EXPECT_TRUE(HasHandle(imported, c)) << "the frame is not round the picture: no handle at " << c.x << "," << c.y;
-  // After Return the new group shows the converted picture in its place:
+  // After "确定" the new group shows the converted picture in its place:
   // the block stays black, the frame is gone.
-  const PkShot pictureGroup = Convert(8, "picture-converted", imported);
+  const PkShot pictureGroup = ConvertInPalette(8, "picture-converted", imported);
   const KxRect inner(block.left + 2, block.top + 2, block.right - 2, block.bottom - 2);
   EXPECT_GT(pictureGroup.Dark(inner.left, inner.top, inner.right, inner.bottom), inner.Width() * inner.Height() * 9 / 10)
       << "the converted picture does not show after Return";

@@ -11,7 +11,7 @@
 namespace tooltest {
 
 struct FakePlacementRecorder : PKTOOL::PKPlacementRecorder {
-  enum Kind { kMove, kRotation, kCentre, kCorners };
+  enum Kind { kMove, kRotation, kCentre, kCorners, kStart };
   struct Call {
     Kind kind;
     KxPointD value;  // move offset or centre
@@ -40,6 +40,7 @@ struct FakePlacementRecorder : PKTOOL::PKPlacementRecorder {
     for (int i = 0; i < 4; ++i) call.corners[i] = offsets[i];
     calls.push_back(call);
   }
+  void RecordStart() override { calls.push_back({kStart, KxPointD(), 0.0, {}, 0, 0}); }
   void SetLayerName(const char* name) override { layerName = name; }
   void SetSlotMode(int slot, int32_t mode) override { slotModes[slot] = mode; }
   PKTOOL::PKAutoScanSlot& GetSlot(int slot) override { return slots[slot]; }

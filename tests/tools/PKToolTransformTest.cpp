@@ -706,13 +706,22 @@ namespace {
 
 // The numeric page's reset is a start step of a recorded action, and nothing
 // when no action records (or the automatic scan keeps the placement).
-TEST_F(ToolTransformTest, AResetIsAStartStepOnlyWhileAnActionIsRecorded) {
+TEST_F(ToolTransformTest, AResetIsAStartStepWhileAnActionOrTheAutomaticScanIsRecorded) {
   tool.RecordResetStep();
   EXPECT_TRUE(tool.Steps().Steps().empty());
   xhost.recording = 1;
   tool.RecordResetStep();
   ASSERT_EQ(tool.Steps().Steps().size(), 1u);
   EXPECT_EQ(tool.Steps().Steps()[0].kind, PKTransformSteps::kStart);
+  // The automatic scan takes it instead, so that its replay leaves out
+  // what the reset undid.
+  tooltest::FakePlacementRecorder scan;
+  xhost.scan = &scan;
+  tool.RecordResetStep();
+  EXPECT_EQ(tool.Steps().Steps().size(), 1u);
+  ASSERT_EQ(scan.calls.size(), 1u);
+  EXPECT_EQ(scan.calls[0].kind, tooltest::FakePlacementRecorder::kStart);
+  xhost.scan = nullptr;
 }
 
 }  // namespace

@@ -50,11 +50,9 @@ public:
       return done;
     }
     if (name) m_job->name = KxString(name);
-    // The free transform commits the placement, which makes the group in
-    // the colour and at the preview resolution chosen here.
-    m_job->groupCompression = displayColour > 0 ? displayColour : 0;
-    m_job->groupResolution = m_job->groupCompression && previewResolution > 0 ? previewResolution : 0;
-    return pkGetPageServices()->GetImageImportHost().CommitPlacement();
+    // The group is made here; the free transform's commit that follows only
+    // ends the job, which knows it is converted.
+    return m_job->Execute(0, displayColour, previewResolution, name);
   }
   PKLayer* GetTargetLayer() override { return m_job ? m_job->targetLayer : nullptr; }
   // The page's edit view shows the preview.

@@ -83,6 +83,8 @@ public:
   void SetTarget(PKPageDocument* page, const PK2DRXSettings& settings, int mode, int value);
   // The placement the page talks to (the page's own job by default).
   void SetJob(std::unique_ptr<PK2DRXConversionJob> job) { m_job = std::move(job); }
+  // The placement ended elsewhere: the page no longer acts on it.
+  void Release() { m_job.reset(); }
   // Made as a child of parent (the palette's panel); 1 on success.
   int CreateAsChild(HWND parent);
 

@@ -15,6 +15,8 @@
 #include "PKToolService.h"
 #include "PKToolTransform.h"
 #include "PKWImport2DRXDlg.h"
+#include "PKWTransformDlg.h"
+#include "PKWTransformFilterDlg.h"
 #include "win32/commctrl.h"
 #include "win32/user.h"
 #include "win32/user_wnd.h"
@@ -34,6 +36,30 @@ void PKWPropertyTransformHostDlg::AddPage(PKWPropertyChildDlg* page, UINT labelI
   if (!page) return;
   AppendPage(page, labelId);
   m_tabKinds.Add(0);
+}
+
+PKWPropertyChildDlg* PKWPropertyTransformHostDlg::MakeTransformPage() {
+  PKPageDocument* page = GetActivePageDocument();
+  auto* dialog = new PKWTransformDlg;
+  if (!dialog->Create(m_hWnd)) {
+    delete dialog;
+    return nullptr;
+  }
+  dialog->SetTarget(page ? page->GetSelectArea() : nullptr);
+  dialog->SetKeepAspect(GetLayerKeepAspect(page ? page->GetCurrentLayer() : nullptr));
+  dialog->SyncFromFrame(1, 1, 1, 1, 1);
+  return dialog;
+}
+
+PKWPropertyChildDlg* PKWPropertyTransformHostDlg::MakeFilterPage(PKImageTransformer* transformer) {
+  if (!transformer) return nullptr;
+  auto* dialog = new PKWTransformFilterDlg;
+  dialog->SetJob(transformer);
+  if (!dialog->Create(m_hWnd)) {
+    delete dialog;
+    return nullptr;
+  }
+  return dialog;
 }
 
 void PKWPropertyTransformHostDlg::FitToChildren(int* arg) {
@@ -156,6 +182,11 @@ PKImageTransformer* PKWPropertyTemplateDlg::PrepareTransformer(PKPageDocument* p
   if (!page) return nullptr;
   page->BeginTemplateTransform(dynamic_cast<PKTemplateLayer*>(layer));
   return page->GetTransformer();
+}
+
+int PKWPropertyTemplateDlg::GetLayerKeepAspect(PKLayer* layer) {
+  auto* templateLayer = dynamic_cast<PKTemplateLayer*>(layer);
+  return templateLayer && templateLayer->GetTransformOption() == 1 ? 1 : 0;
 }
 
 int PKWPropertyTemplateDlg::OnInitDialog() {

@@ -12,6 +12,7 @@
 namespace PKTOOL {
 
 class PKImageTransformer;
+class PKLayer;
 class PKPageDocument;
 
 // What both pages share: the tab control 1456 filling the page, the fitting
@@ -33,10 +34,15 @@ public:
 protected:
   // The top page window's document; null without a page window.
   virtual PKPageDocument* GetActivePageDocument();
-  // The move-and-transform and filter pages, made as children of this page
-  // (null when the program cannot make them: the tab is left out).
-  virtual PKWPropertyChildDlg* MakeTransformPage() { return nullptr; }
-  virtual PKWPropertyChildDlg* MakeFilterPage(PKImageTransformer* /*transformer*/) { return nullptr; }
+  // The move-and-transform page on the page's selection, with the layer's
+  // keep-aspect setting and its fields filled from the frame, and the filter
+  // page on the transformer's rows; each made as a child of this page (null
+  // when it cannot be made, or without a transformer for the filter page:
+  // the tab is left out).
+  virtual PKWPropertyChildDlg* MakeTransformPage();
+  virtual PKWPropertyChildDlg* MakeFilterPage(PKImageTransformer* transformer);
+  // The keep-aspect setting the layer's move-and-transform page starts with.
+  virtual int GetLayerKeepAspect(PKLayer* /*layer*/) { return 0; }
   // Appends the page (null: nothing) with its tab.
   void AddPage(PKWPropertyChildDlg* page, UINT labelId);
   // Whether a move-and-transform page was made.
@@ -80,6 +86,8 @@ public:
 
 protected:
   virtual PKImageTransformer* PrepareTransformer(PKPageDocument* page, PKLayer* layer);
+  // The template keeps the transform tool's option word of its placement.
+  int GetLayerKeepAspect(PKLayer* layer) override;
 };
 
 }  // namespace PKTOOL

@@ -13,6 +13,9 @@
 #include "PKToolTransform.h"
 #include "PKImageTransformer.h"
 #include "PKPageInfo.h"
+#include "PK2DRXInfo.h"
+#include "PK2DRXSettings.h"
+#include "PKWImport2DRXDlg.h"
 #include "PKWTransformDlg.h"
 #include "PKWTransformFilterDlg.h"
 #include "PKWTransformLayerDlg.h"
@@ -169,8 +172,18 @@ void PKWTransformView::Open(PKSelectArea* area, PKPageDocument* document) {
   // line-and-tone) settings and its filters get pages of their own.
   page->SetKeepAspect(1);
   page->ShowAutoAdjust(1);
-  // (A line-and-tone import is placed without this palette.)
-  if (auto* layer = new (std::nothrow) PKWTransformLayerDlg) {
+  if (job->kind != 0 && job->kind != 3) {
+    // A line-and-tone import: its conversion settings, which convert on decide.
+    PK2DRXInfo record;
+    job->StoreParams(&record);
+    PK2DRXSettings settings;
+    settings.TakeInfo(record);
+    if (auto* lineTone = new (std::nothrow) PKWImport2DRXDlg) {
+      lineTone->SetTarget(document, settings, 0, 0);
+      if (lineTone->CreateAsChild(m_hWnd)) AddTab(lineTone, kString2DRXTab);
+      else delete lineTone;
+    }
+  } else if (auto* layer = new (std::nothrow) PKWTransformLayerDlg) {
     const PKPageInfo* info = document->GetPageInfo();
     layer->SetJob(job, info ? info->GetPageWidth() : KxLength(), info ? info->GetPageHeight() : KxLength(),
                   info ? static_cast<int32_t>(info->GetBaseResolution()) : 0);
@@ -213,6 +226,8 @@ void PKWTransformView::OnClickedDecide() {
   }
   if (GetCurrentTab() == 1 && pages.size() > 1) {
     HWND focus = ::GetFocus();
+    // Enter in the conversion settings is theirs unless "确定" has the focus.
+    if (dynamic_cast<PKWImport2DRXDlg*>(pages[1]) && focus != decideButton.GetHandle()) return;
     if (auto* layer = dynamic_cast<PKWTransformLayerDlg*>(pages[1])) {
       HWND panel = layer->Panel().GetHandle();
       if (focus && panel && (focus == ::GetDlgItem(panel, PKWNewLayerCtrl::kNameId) ||
@@ -246,6 +261,7 @@ void PKWTransformView::ReleaseTransform() {
   for (PKWPropertyChildDlg* page : pages) {
     if (auto* filters = dynamic_cast<PKWTransformFilterDlg*>(page)) filters->Release();
     if (auto* layer = dynamic_cast<PKWTransformLayerDlg*>(page)) layer->Release();
+    if (auto* lineTone = dynamic_cast<PKWImport2DRXDlg*>(page)) lineTone->Release();
   }
   pageImage.Apply(1);
   pageImage.Clear();

@@ -129,6 +129,13 @@ TEST(AutoScanRecording, CentresCornersAndTheDialogsSteps) {
   scan.RecordMove({1, 1}, 1, 0);
   scan.KeepFromLastStart();
   EXPECT_EQ(Kinds(scan), (std::vector<int>{8, 0}));
+  // A reset of the frame is a start: what came before it goes.
+  scan.RecordRotation(2, 0, 0);
+  scan.RecordStart();
+  scan.RecordMove({1, 1}, 1, 0);
+  EXPECT_EQ(scan.GetMergeAllowed(), 1);
+  scan.KeepFromLastStart();
+  EXPECT_EQ(Kinds(scan), (std::vector<int>{3, 0}));
   EXPECT_EQ(scan.HasFitStep(), 0);
   PKAutoScan plain(&host);
   plain.RecordMove({1, 1}, 0, 0);

@@ -14,8 +14,12 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKServices.h"
+#include "PKImageTransformer.h"
+#include "PKTemplateLayer.h"
 #include "PKWImport2DRXDlg.h"
 #include "PKWProperty2DRXDlg.h"
+#include "PKWTransformDlg.h"
+#include "PKWTransformFilterDlg.h"
 #include "PkImagePool.h"
 #include "KxVOffscreen.h"
 #include "win32/user.h"
@@ -79,6 +83,21 @@ struct TestTemplatePage : TestPage<PKWPropertyTemplateDlg> {
     ++prepared;
     return nullptr;
   }
+};
+
+// The pages with their real inner pages, on a transformer of the test's.
+template <class Base>
+struct RealPage : Base {
+  PKPageDocument* document = nullptr;
+  PKImageTransformer* transformer = nullptr;
+  PKPageDocument* GetActivePageDocument() override { return document; }
+  void FinishTransformTool(int) override {}
+};
+struct Real2DRXPage : RealPage<PKWProperty2DRXDlg> {
+  PKImageTransformer* PrepareTransformer(PKPageDocument*, PKLayer*, int) override { return transformer; }
+};
+struct RealTemplatePage : RealPage<PKWPropertyTemplateDlg> {
+  PKImageTransformer* PrepareTransformer(PKPageDocument*, PKLayer*) override { return transformer; }
 };
 
 class Property2DRXPageTest : public ::testing::Test {
@@ -150,6 +169,47 @@ TEST_F(Property2DRXPageTest, AGroupGetsItsPagesAndShowsTheSettings) {
     EXPECT_TRUE(::GetWindowLongA(settings->GetHandle(), GWL_STYLE) & WS_VISIBLE) << c.what;
     EXPECT_NE(dynamic_cast<PKWImport2DRXDlg*>(settings), nullptr);
     EXPECT_EQ(page.FindByKind(K::kKindOther, 0), &page);
+  }
+}
+
+TEST_F(Property2DRXPageTest, TheInnerPagesAreTheMoveAndTransformPageAndTheFilterPageOnTheTransformer) {
+  PKImageTransformer job;
+  // A 2D group: the move-and-transform page, the settings, the filters.
+  Current(kLayerGroup, PKGroupLayer::kInfo2D);
+  {
+    Real2DRXPage page;
+    page.transformer = &job;
+    Make(page);
+    ASSERT_EQ(Kinds(page), (std::vector<int>{K::kKindTransform, K::kKindImport2DRX, K::kKindOther}));
+    auto* transform = dynamic_cast<PKWTransformDlg*>(page.GetPageAt(0));
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(::GetParent(transform->GetHandle()), page.GetHandle());
+    EXPECT_EQ(transform->IsKeepAspect(), 0);
+    EXPECT_NE(dynamic_cast<PKWTransformFilterDlg*>(page.GetPageAt(2)), nullptr);
+    EXPECT_EQ(page.FindByKind(K::kKindTransform, 0), transform);
+    page.OnClose(0);
+  }
+  // Without a transformer the filter tab is left out.
+  {
+    Real2DRXPage page;
+    Make(page);
+    EXPECT_EQ(Kinds(page), (std::vector<int>{K::kKindTransform, K::kKindImport2DRX}));
+    page.OnClose(0);
+  }
+  // A template placed with the aspect kept starts with it kept.
+  auto* templ = static_cast<PKTemplateLayer*>(Current(kLayerTemplate));
+  const KxPointD corners[4] = {{0, 0}, {0, 10}, {10, 10}, {10, 0}};
+  for (const int option : {0, 1}) {
+    templ->SetCorners(corners, option);
+    RealTemplatePage page;
+    page.transformer = &job;
+    Make(page);
+    ASSERT_EQ(Kinds(page), (std::vector<int>{K::kKindTransform, K::kKindOther})) << option;
+    auto* transform = dynamic_cast<PKWTransformDlg*>(page.GetPageAt(0));
+    ASSERT_NE(transform, nullptr);
+    EXPECT_EQ(transform->IsKeepAspect(), option);
+    EXPECT_NE(dynamic_cast<PKWTransformFilterDlg*>(page.GetPageAt(1)), nullptr);
+    page.OnClose(0);
   }
 }
 
