@@ -86,6 +86,10 @@ void PKAppHost::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const 
       out.outputAttribute = 3;  // rulers and guides are never output
       break;
     case 770:
+      // The program's own frame-line colours: azure frames, a selected one in
+      // red (a white one would be drawn over its own frame line).
+      out.mainColor = 0xffff8000;
+      out.subColor = 0xff0000ff;
       out.outputAttribute = 3;
       break;
     default:

@@ -292,10 +292,10 @@ TEST_F(PanelRoad, TheFrameDialogWidensTheBorderAndTheOptionViewsSetTheCutGapAndA
   ASSERT_TRUE(SaveFramePage(page, 1));
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
   const PkShot original = Shot(1, "frame-page");
-  // The page is the widest white patch (the selected frame's corners are
-  // open, so the frame's inside need not be a patch of its own).
+  // The selected frame's outline lies on its frame line: the frame stays
+  // closed, its inside a white patch of its own.
   KxRect inside;
-  FindFramedPage(original, &shown, &inside);
+  EXPECT_TRUE(FindFramedPage(original, &shown, &inside)) << "the selected frame's corners are open";
   ASSERT_GE(shown.Width(), 120) << "the page does not show";
   ASSERT_GT(NotWhite(original, 80, 400, 120, 1000), 0) << "the frame's left edge does not show";
 
@@ -319,6 +319,14 @@ TEST_F(PanelRoad, TheFrameDialogWidensTheBorderAndTheOptionViewsSetTheCutGapAndA
   // pixels wide, the 3 mm one about 71.
   const int before = NotWhite(original, 40, 400, 160, 1000), after = NotWhite(wide, 40, 400, 160, 1000);
   EXPECT_GT(after, before * 3) << "the border did not widen: " << before << " -> " << after;
+  // The 3 mm line (page x 65 to 135) is solid: no white seam along the
+  // selected frame's outline.
+  {
+    int a, b, c, d;
+    PageToScreen(80, 400, &a, &b);
+    PageToScreen(120, 1000, &c, &d);
+    EXPECT_EQ(NotWhite(wide, 80, 400, 120, 1000), (c - a) * (d - b)) << "white inside the selected frame's line";
+  }
   EXPECT_TRUE(SavedBecomes(page, 1, 0));
 
   // ---- The ruler-cut tool's option view: a 10 mm gap, then a cut down the
