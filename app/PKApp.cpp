@@ -37,6 +37,7 @@
 #include "PKPageWindow.h"
 #include "PKWPageWindow.h"
 #include "PKWStoryWindow.h"
+#include "PKWFontList.h"
 #include "PKKeyRouter.h"
 #include "PKKeyRoutingHost.h"
 #include "PKPaletteHost.h"

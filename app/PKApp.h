@@ -31,6 +31,7 @@
 #include "win32/base.h"
 
 class KxPreferenceFile;
+class PKWFontList;
 
 namespace PKTOOL {
 
@@ -240,6 +241,11 @@ public:
   double GetPageResolutionStandard() const override;
   double GetPageResolutionLow() const override;
   double GetPageResolutionDraft() const override;
+  // Fonts for lettering come from the installed faces listed once, on the first
+  // font asked for (PKWFontList::CreateFont): a face not installed takes the
+  // first face its name begins, else the program's default face.
+  HFONT CreateTextFont(const char* face, double size, int bold, int italic, int underline, int strikeOut,
+                       int vertical, double resolution) const override;
   // The panel-frame conversion settings of the general preferences.
   void GetFrameBorderDefaults(KxString& rasterLayerName, KxString& rulerLayerName, KxString& frameLayerName,
                               int32_t& frameSingle, int32_t& leaveLayer, int32_t& outputRaster, int32_t& outputRuler,
@@ -407,6 +413,7 @@ private:
   int m_filterMenuOwnItems = -1;  // items of the Filter menu resource, counted once
   std::unique_ptr<PKCommandAdministration> m_commands;
   std::unique_ptr<PKAppScanning> m_scanning;
+  mutable std::unique_ptr<PKWFontList> m_textFonts;  // built on the first text font
   const PKCommandSettingsDataTransform* m_playedPlacement = nullptr;
   PKCommandBase* m_playedCommand = nullptr;
   KxMenuBar m_menuBar;

@@ -66,6 +66,9 @@
 #include "PKPageDocument.h"
 #include "PKStoryDocument.h"
 #include "PKRuler.h"
+#include "PKText.h"
+#include "PKTextRubi.h"
+#include "PKTextWord.h"
 #include "PKRulerObject.h"
 #include "PKServices.h"
 #include "PKStoryHost.h"
@@ -784,6 +787,39 @@ void ToolPaletteSeeds() {
   Seed("fuzz_tool_palette", "001.tps", pkfuzz::ReadFile(path));
 }
 
+// Text block records: an empty block and one with lines, gaps, an upright run,
+// outlined and styled letters and two rubies.
+void TextBlockSeeds() {
+  auto write = [](const std::string& name, const PKText& text) {
+    KxArchiveMem out(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+    text.WriteRecord(out);
+    Seed("fuzz_text_block", name, Bytes(out));
+  };
+  PKText empty;
+  write("empty", empty);
+  PKText text;
+  text.SetResolution(96);
+  text.SetFlags(PKText::kVertical | PKText::kCentred);
+  text.SetTextWithFont("ab12\r\n\r\n(c)", "Serif", 12.5);
+  text.SetLineGap(1, 2.5);
+  text.GetWord(2)->SetFlags(PKTextWord::kUpright);
+  text.GetWord(3)->SetFlags(PKTextWord::kUpright);
+  text.GetWord(3)->SetGap(1.5);
+  text.GetWord(0)->SetFlags(PKTextWord::kBold | PKTextWord::kOutline2);
+  PKTextRubi ruby;
+  ruby.SetText("xy");
+  ruby.SetSize(6);
+  ruby.SetWords(0, 1);
+  text.AddRuby(ruby);
+  ruby.SetFlags(PKTextRubi::kFixedSpacing | PKTextRubi::kAtEnd);
+  ruby.SetSpacing(1);
+  ruby.SetWords(6, 8);
+  text.AddRuby(ruby);
+  write("lines", text);
+  text.SetFlags(0);
+  write("horizontal", text);
+}
+
 // Ruler sections: an empty set and one with every kind the factory makes, with
 // selections, stamps, a closed ellipse and the special rulers' centres.
 void RulerSeeds() {
@@ -894,6 +930,7 @@ int main(int argc, char** argv) {
   PsdSeeds();
   ToolPaletteSeeds();
   RulerSeeds();
+  TextBlockSeeds();
   LineToneSeeds();
   PlugInSeeds();
   std::printf("%d seeds in %s\n", g_count, g_out.c_str());

@@ -1,5 +1,7 @@
 #include "PKAppHost.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "KxFilePath.h"
@@ -16,7 +18,8 @@ HFONT PKAppHost::CreateTextFont(const char* face, double size, int bold, int ita
   LOGFONTA font{};
   font.lfCharSet = DEFAULT_CHARSET;
   snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s%s", vertical ? "@" : "", face ? face : "");
-  font.lfHeight = -KxLength(size, KxLength::kUnitPoint).GetAsPixel(resolution);
+  // Sizes from files may be any number: the height stays negatable.
+  font.lfHeight = -std::max(KxLength(size, KxLength::kUnitPoint).GetAsPixel(resolution), -INT_MAX);
   if (vertical) font.lfEscapement = 2700;
   if (bold) font.lfWeight = FW_BOLD;
   font.lfItalic = italic ? 1 : 0;

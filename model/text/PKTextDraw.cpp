@@ -6,13 +6,14 @@
 // letters lie to the right of it, turned with the line), an upright
 // character's baseline runs across the cell at its descent above the cell's
 // bottom. Horizontal text draws from the top left of each box.
+#include "PKText.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "KxLength.h"
-#include "PKText.h"
 #include "PKTextCharacters.h"
 #include "PKTextFonts.h"
 #include "PKTextRubi.h"
@@ -72,7 +73,7 @@ void PKTextRubi::Place(HDC dc, KxRect& base, double resolution, int vertical, in
     total += vertical ? one.cy : one.cx;
     cross = std::max<int>(cross, vertical ? one.cx : one.cy);
   }
-  auto pixels = [&](double points) { return KxLength(points, KxLength::kUnitPoint).GetAsPixel(resolution); };
+  auto pixels = [&](double points) { return TextPointsToPixels(points, resolution); };
   const int baseLength = vertical ? base.Height() : base.Width();
   int gap = 0;
   if (n > 1) {

@@ -4,12 +4,23 @@
 #pragma once
 
 #include "win32/base.h"
+#include <algorithm>
 #include <cstring>
+
+#include "KxLength.h"
 
 #include "win32/font.h"
 #include "win32/gdi.h"
 
 namespace PKTOOL {
+
+// Points as pixels at the resolution, rounded. Lengths read from files may be
+// any size: they stop at a million pixels, far beyond any extent, so that the
+// sums of a layout stay in range.
+inline int TextPointsToPixels(double points, double resolution) {
+  constexpr int kLimit = 1 << 20;
+  return std::clamp(KxLength(points, KxLength::kUnitPoint).GetAsPixel(resolution), -kLimit, kLimit);
+}
 
 // The extent of a text in the selected font: along the baseline by the font's height.
 inline SIZE TextExtent(HDC dc, const char* text) {

@@ -6,15 +6,17 @@
 // length runs along it and its thickness across it. Every line ends at a line
 // break word or after the last word; before it come its gap and the band of
 // the rubies starting on it.
+#include "PKText.h"
+
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "KxLength.h"
 #include "PKAppHost.h"
-#include "PKText.h"
 #include "PKTextCharacters.h"
 #include "PKTextFonts.h"
 #include "PKTextRubi.h"
@@ -46,9 +48,7 @@ bool PKText::IsRotatedGlyph(const char* text) {
   return code && std::find(std::begin(kRotatedGlyphs), std::end(kRotatedGlyphs), code) != std::end(kRotatedGlyphs);
 }
 
-int PKText::PointsToPixels(double points) const {
-  return KxLength(points, KxLength::kUnitPoint).GetAsPixel(m_resolution);
-}
+int PKText::PointsToPixels(double points) const { return TextPointsToPixels(points, m_resolution); }
 
 void PKText::CreateWordFont(const PKTextWord& word, HFONT& horizontal, HFONT& vertical) const {
   const PKAppHost* app = pkGetAppHost();

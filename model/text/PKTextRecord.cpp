@@ -2,6 +2,8 @@
 // the archive's byte order. The real-valued fields came later than the
 // integers before them; a reader tells the older, shorter forms by the bytes
 // left in each section.
+#include "PKText.h"
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -10,7 +12,6 @@
 #include "KxArchive.h"
 #include "KxCheckedReader.h"
 #include "KxString.h"
-#include "PKText.h"
 #include "PKTextRubi.h"
 #include "PKTextWord.h"
 #include "kxErrorCodes.h"

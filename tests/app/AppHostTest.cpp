@@ -10,6 +10,10 @@
 #include "PK2DRXInfo.h"
 #include "PKStoryDefaults.h"
 #include "PKStoryHost.h"
+#include "PKWFontList.h"
+#include "win32/codepage.h"
+#include "win32/font.h"
+#include "win32/gdi.h"
 
 using apptest::StartedApp;
 using namespace PKTOOL;
@@ -131,4 +135,37 @@ TEST_F(StartedApp, FrameLineConversionDefaultsAreReplacedAllAtOnce) {
   const PKAppGeneralSettings& s = app->GetSettings();
   EXPECT_EQ(s.ChangeFrameLineOutputRuler, 1);
   EXPECT_STREQ(s.ChangeFrameLineFrameLayerName.GetStr(), "panels");
+}
+
+// Lettering fonts come from the application's list of installed faces: a face
+// that is not installed takes the face the list chooses for it (the program's
+// default face), at the size's pixel height for the resolution.
+TEST_F(StartedApp, TextFontsComeFromTheInstalledFaces) {
+  PKWFontList list;
+  ASSERT_EQ(list.Build(0), 1);
+  const std::string expected = list.GetFaceName(list.FindFace("Quillpage-GA")).GetStr();
+  auto faceOf = [](HFONT font, TEXTMETRICA& metrics) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    char face[LF_FACESIZE * 2] = {};
+    GetTextFaceA(dc, sizeof face, face);
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return std::string(face);
+  };
+  TEXTMETRICA metrics{};
+  EXPECT_EQ(faceOf(pkGetAppHost()->CreateTextFont("Quillpage-GA", 24.0, 1, 0, 0, 0, 0, 96.0), metrics), expected);
+  EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 32);
+  EXPECT_EQ(metrics.tmWeight, 700);
+  // Without the application the system answers for the face by name.
+  PKAppHost plain;
+  EXPECT_NE(faceOf(plain.CreateTextFont("Quillpage-GA", 24.0, 1, 0, 0, 0, 0, 96.0), metrics), expected);
+  // The vertical form of an installed face with a vertical form.
+  const std::string song = pkUtf8ToAnsi("宋体");
+  const int index = list.FindFace(song.c_str());
+  if (list.m_fonts[index].hasVertical)
+    EXPECT_EQ(faceOf(pkGetAppHost()->CreateTextFont(song.c_str(), 9.0, 0, 0, 0, 0, 1, 600.0), metrics),
+              "@" + std::string(list.GetFaceName(index).GetStr()));
 }

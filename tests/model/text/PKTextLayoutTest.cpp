@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,55 @@ TEST(PKTextLayout, HorizontalLinesShareTheirBottomAndEmptyLinesKeepTheirThicknes
   EXPECT_EQ(text.GetWord(4)->GetBounds().top, 2 * a.Height() + 4);
 }
 
+// An italic letter leans out of its box: a line ending in one is wider by half
+// its height, and an italic letter widens its column by half its cell's height.
+TEST(PKTextLayout, ItalicLettersWidenTheirLineOrColumn) {
+  Canvas c(4, 4);
+  KxRect extent;
+  PKText line;
+  Make(line, "ab", 0);
+  line.GetWord(1)->SetFlags(PKTextWord::kItalic);
+  ASSERT_EQ(line.Layout(c.dc, extent), 1);
+  const KxRect& b = line.GetWord(1)->GetBounds();
+  EXPECT_EQ(extent.right, b.right + b.Height() / 2);
+  line.GetWord(1)->SetFlags(0);
+  line.GetWord(0)->SetFlags(PKTextWord::kItalic);  // not the last letter
+  ASSERT_EQ(line.Layout(c.dc, extent), 1);
+  EXPECT_EQ(extent.right, line.GetWord(1)->GetBounds().right);
+
+  PKText column;
+  Make(column, A("日\r\n月"), PKText::kVertical);
+  ASSERT_EQ(column.Layout(c.dc, extent), 1);
+  const int upright = extent.right;
+  column.GetWord(0)->SetFlags(PKTextWord::kItalic);
+  ASSERT_EQ(column.Layout(c.dc, extent), 1);
+  EXPECT_EQ(extent.right, upright + column.GetWord(0)->GetBounds().Height() / 2);
+}
+
+// Underline and strike-out belong to horizontal text: the same underlined
+// letter has its line under it there and none standing in a column.
+TEST(PKTextLayout, UnderlinesOnlyInHorizontalText) {
+  auto fullRow = [](PKText& text) {
+    Drawn d(text);
+    const KxRect& box = text.GetWord(0)->GetBounds();
+    for (int y = box.top; y < box.bottom; ++y) {
+      bool full = true;
+      for (int x = box.left + 1; x < box.right - 1 && full; ++x) full = d.canvas.Ink(x, y);
+      if (full) return true;
+    }
+    return false;
+  };
+  PKText text;
+  Make(text, "n", 0);
+  text.GetWord(0)->SetFlags(PKTextWord::kUnderline);
+  EXPECT_TRUE(fullRow(text));
+  text.GetWord(0)->SetFlags(0);
+  EXPECT_FALSE(fullRow(text));
+  text.GetWord(0)->SetFlags(PKTextWord::kUnderline);
+  text.SetFlags(PKText::kVertical);
+  EXPECT_FALSE(fullRow(text));
+}
+
 TEST(PKTextLayout, AnUprightRunSharesOneCellOfTheColumn) {
   PKText text;
   Make(text, A("年12月"), PKText::kVertical);
@@ -163,6 +213,15 @@ TEST(PKTextLayout, AnUprightRunSharesOneCellOfTheColumn) {
   EXPECT_GT(d.canvas.InkIn(rightHalf), 10);
   EXPECT_GT(ink.Width(), digits.cx / 2);
   EXPECT_EQ(d.canvas.InkIn(KxRect(one.left, one.bottom, one.right, month.top)), 0);
+  // A run is two characters or more: one measures nothing.
+  HFONT font = pkGetAppHost()->CreateTextFont(kFace.c_str(), kSize, 0, 0, 0, 0, 0, kResolution);
+  SIZE size{5, 5};
+  PKText::MeasureRun(d.canvas.dc, "1", size, font);
+  EXPECT_EQ(size.cx, 0);
+  EXPECT_EQ(size.cy, 0);
+  PKText::MeasureRun(d.canvas.dc, "12", size, font);
+  EXPECT_EQ(size.cx, digits.cx);
+  DeleteObject(font);
 }
 
 // A bracket is drawn with the vertical font in vertical text (its vertical
@@ -307,6 +366,8 @@ TEST(PKTextLayout, RubyPlacementSpreadsAndPositionsAlongTheBase) {
   KxRect base(10, 0, 40, 200);
   ruby.Place(c.dc, base, kResolution, 1, 1);
   EXPECT_EQ(base, KxRect(48, 4, 48 + C, 4 + L + 4));
+  EXPECT_EQ(ruby.GetCrossSize(c.dc, 1, font), one.cy);
+  EXPECT_EQ(ruby.GetCrossSize(c.dc, 0, font), one.cx);
   // One character has no gap to spread.
   ruby.SetText(A("か").c_str());
   ruby.SetFlags(0x11);
@@ -315,6 +376,8 @@ TEST(PKTextLayout, RubyPlacementSpreadsAndPositionsAlongTheBase) {
   base = KxRect(10, 0, 40, 200);
   ruby.Place(c.dc, base, kResolution, 1, 1);
   EXPECT_EQ(base.Height(), one.cy);
+  ruby.SetText("");
+  EXPECT_EQ(ruby.GetCrossSize(c.dc, 1, font), 0);
   SelectObject(c.dc, old);
   DeleteObject(font);
 }
@@ -405,6 +468,13 @@ TEST(PKTextLayout, TheExtentStopsAt8192AndAnEmptyBlockHasNone) {
   Canvas c(4, 4);
   ASSERT_EQ(text.Layout(c.dc, extent), 1);
   EXPECT_EQ(extent, KxRect(0, 0, 8192, 32 * 1 + 0 * 0 + text.GetWord(0)->GetBounds().Height() - 32));
+
+  // A gap read from a file may be any size: the text still ends at the cap.
+  PKText far;
+  Make(far, "ab", 0);
+  far.GetWord(1)->SetGap(1e12);
+  ASSERT_EQ(far.Layout(c.dc, extent), 1);
+  EXPECT_EQ(extent.right, 8192);
 
   PKText empty;
   extent = KxRect(1, 2, 3, 4);
