@@ -38,6 +38,7 @@
 #include "PKFileCompression.h"
 #include "PKFPIManager.h"
 #include "PKJpegImage.h"
+#include "PKTextStyle.h"
 #include "PKTone.h"
 #include "PKLayerFactory.h"
 #include "PKLayerLinkDocument.h"
@@ -718,6 +719,74 @@ void ToneSeeds() {
   Seed("fuzz_tone_file", "chunked.tne", file);
 }
 
+// Text styles in both file forms; older text records in the tagged form
+// (text, an unknown and a ruby chunk) and the flat form of version 901.
+void TextStyleSeeds() {
+  PKTextStyle style;
+  style.name = "style";
+  style.fontSizes[2] = 12.5;
+  const std::string path = pkfuzz::Scratch() + "/0001.qxs";
+  KxFilePath p(path.c_str());
+  style.OnSaveDocument(&p);
+  std::vector<uint8_t> current = pkfuzz::ReadFile(path);
+  Seed("fuzz_text_style", "current.qxs", current);
+  // The earlier form: the section alone, sizes and gaps as whole points.
+  std::vector<uint8_t> older, body;
+  auto put = [](std::vector<uint8_t>& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto str = [](std::vector<uint8_t>& b, const char* t) {
+    b.push_back(uint8_t(std::strlen(t))), b.push_back(0);
+    b.insert(b.end(), t, t + std::strlen(t));
+  };
+  str(body, "old"), put(body, 1);
+  for (int i = 0; i < 7; ++i) str(body, "Quillpage-GA");
+  for (int i = 0; i < 10; ++i) put(body, 9);
+  put(body, 0), str(body, "Quillpage-PGA"), put(body, 5), put(body, 0x21);
+  for (int i = 0; i < 3; ++i) put(body, 0);
+  for (int i = 0; i < 4; ++i) put(body, 1);
+  put(body, 0xFFFF);
+  put(older, uint32_t(body.size()));
+  older.insert(older.end(), body.begin(), body.end());
+  Seed("fuzz_text_style", "older.qxs", older);
+
+  std::vector<uint8_t> text, word, chunk, ruby, rubies, tagged;
+  auto bytes = [&](std::vector<uint8_t>& b, const char* t) {
+    put(b, uint32_t(std::strlen(t)));
+    b.insert(b.end(), t, t + std::strlen(t));
+  };
+  auto section = [&](std::vector<uint8_t>& b, const std::vector<uint8_t>& inner) {
+    put(b, uint32_t(inner.size()));
+    b.insert(b.end(), inner.begin(), inner.end());
+  };
+  put(word, 1), bytes(word, "Face"), put(word, 10), put(word, 1), bytes(word, "A");
+  put(chunk, 0x10), put(chunk, 2), put(chunk, 3), put(chunk, 0), put(chunk, 5), put(chunk, 0), put(chunk, 3);
+  section(chunk, word);
+  std::vector<uint8_t> lineBreak;
+  put(lineBreak, 0x20), bytes(lineBreak, "Face"), put(lineBreak, 10), put(lineBreak, 0), bytes(lineBreak, "");
+  section(chunk, lineBreak);
+  section(chunk, word);
+  put(chunk, 0x00FF);
+  bytes(ruby, "ab"), put(ruby, 0x21), bytes(ruby, "Ruby"), put(ruby, 5), put(ruby, 1), put(ruby, 0), put(ruby, 0),
+      put(ruby, 0), put(ruby, 2);
+  put(rubies, 1), section(rubies, ruby);
+  put(tagged, 1000), put(tagged, 3), put(tagged, 1), section(tagged, chunk), put(tagged, 7);
+  section(tagged, std::vector<uint8_t>(6, 0xAB));
+  put(tagged, 2), section(tagged, rubies);
+  Seed("fuzz_older_text", "tagged.bin", tagged);
+  std::vector<uint8_t> flat;
+  put(flat, 901), put(flat, 0), put(flat, 2);
+  for (int r = 0; r < 2; ++r) {
+    std::vector<uint8_t> face(256, 0), run(256, 0);
+    std::memcpy(face.data(), "Mincho", 6);
+    std::memcpy(run.data(), r ? "12!" : "AB", r ? 3 : 2);
+    flat.insert(flat.end(), face.begin(), face.end()), put(flat, 0);
+    flat.insert(flat.end(), run.begin(), run.end()), put(flat, 21), put(flat, r ? 0x10 : 0x20);
+    put(flat, r ? 0 : 100), put(flat, r ? 0 : 50);
+  }
+  Seed("fuzz_older_text", "flat901.bin", flat);
+}
+
 // Automatic-scan settings with one step of each recorded kind.
 // Photoshop files: layered RGB with a group, masks and every channel
 // encoding; greyscale at 16 bits; a flat RGB file and a bitmap one.
@@ -926,6 +995,7 @@ int main(int argc, char** argv) {
   OlderVectorSeeds();
   BrushPatternSeeds();
   ToneSeeds();
+  TextStyleSeeds();
   AutoScanSeeds();
   PsdSeeds();
   ToolPaletteSeeds();
