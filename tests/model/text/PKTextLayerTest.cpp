@@ -23,6 +23,7 @@
 #include "PkMemArchive.h"
 #include "PkScratchFolder.h"
 #include "kxErrorCodes.h"
+#include "qzw/qzNumber.h"
 #include "win32/codepage.h"
 
 using namespace PKTOOL;
@@ -420,4 +421,32 @@ TEST_F(TextLayerTest, OutputSettingsDecideWhichTextsPrintAndInWhatColour) {
   EXPECT_EQ(inkDrawn(&cyan), 0xFFFFC0u);
   // The layer's own settings are back after drawing.
   EXPECT_EQ(layer->GetColorMode(), 0);
+}
+
+// The thumbnail averages floor(s) x floor(s) blocks of the text image into the
+// fitted, centred rectangle; nothing lands outside it.
+TEST_F(TextLayerTest, ThumbnailAveragesTheTextIntoTheCentredFit) {
+  auto layer = Make("A", 0, 600, 24);
+  const int iw = layer->GetTextImage().GetWidth(), ih = layer->GetTextImage().GetHeight();
+  constexpr int kBox = 40;
+  int fw = kBox, fh = kBox;
+  qzCalcThumbSize(iw, ih, &fw, &fh);
+  const double s = double(iw) / fw;
+  const int n = int(s), ox = (kBox - fw) / 2, oy = (kBox - fh) / 2;
+  ASSERT_GE(n, 2);
+  Image thumb(24, kBox, kBox, 72, 0xFFFFFF);
+  layer->DrawThumbnailInto(thumb.p.get());
+  int inked = 0;
+  for (int y = 0; y < kBox; ++y)
+    for (int x = 0; x < kBox; ++x) {
+      int want = 255;
+      if (x >= ox && y >= oy && x < ox + fw && y < oy + fh) {
+        const int sx = int((x - ox) * s), sy = int((y - oy) * s);
+        const int a = InkIn(*layer, sx, sy, sx + n, sy + n) * 255 / (n * n);
+        if (a >= 1) want = 255 + (((a - 1) * -255) >> 8);
+      }
+      ASSERT_EQ(thumb.At24(x, y), uint32_t(want | want << 8 | want << 16)) << x << "," << y;
+      inked += want < 255;
+    }
+  EXPECT_GT(inked, 0);
 }
