@@ -22,6 +22,7 @@
 #include "PKFilterStep.h"
 #include "PKPixelFilterReducer.h"
 #include "PKRulerLayerMaker.h"
+#include "PKTextLayer.h"
 #include "PKToneEngine.h"
 #include "twain/PkTwainDriver.h"
 #include "wintab/PkPenReplayChannel.h"
@@ -59,6 +60,8 @@ PKServices pkDefaultServices() {
   PKTOOL::pkWireVectorEngine(services);
   // The layer factory makes the ruler family through the rulers library.
   PKTOOL::pkWireRulerLayers(services);
+  // and text layers through the text library.
+  PKTOOL::pkWireTextLayers(services);
   // Each page's ruler manipulator edits its rulers with undo.
   PKTOOL::pkWireRulerManipulator(services);
   // Filters below the commands record their undo steps through the commands,

@@ -223,7 +223,7 @@ int PKPageDocument::ImportTextFile(const KxFilePath& file) {
     ++made;
     group->AddChild(CreateLayerAddedItem(this, text, nullptr));
     const double r = text->GetResolution() > 0 ? text->GetResolution() : base;
-    const int w = static_cast<int>(text->GetFrameWidth() / r * high);
+    const int w = static_cast<int>(text->GetWidth() / r * high);
     x -= w;
     y += w;
     if (x < leftLimit) {
@@ -248,8 +248,8 @@ PKLayer* PKPageDocument::CreateTextLayerAt(const KxPoint& position, int directio
     return nullptr;
   }
   InsertLayer(owned.release(), PlaceLayerAboveCurrent(text), 0);
-  text->SetDirection(direction);
-  text->SetEditFlag(1);
+  text->SetVertical(direction);
+  text->SetNewLayerMark(1, 0);
   return text;
 }
 

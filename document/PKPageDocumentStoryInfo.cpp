@@ -187,16 +187,14 @@ void PKPageDocument::PlaceStoryInfoTexts(const PKStoryDocument* story, int side,
 
   auto frameWidth = [&](const PKTextLayer* t) {
     if (!t) return 0;
-    KxRect r;
-    t->GetTextBounds(r);
+    const KxRect r = t->GetLastTextBounds();
     return LayerToHigh(r.right - r.left, t, info);
   };
   const int wW = frameWidth(work);
   const int wA = frameWidth(author);
   int hS = 0;
   if (sequence) {
-    KxRect r;
-    sequence->GetTextBounds(r);
+    const KxRect r = sequence->GetLastTextBounds();
     hS = LayerToHigh(r.bottom - r.top, sequence, info);
   }
   const int wS = sequence ? LayerToHigh(sequence->GetWidth(), sequence, info) : 0;

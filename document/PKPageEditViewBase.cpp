@@ -69,6 +69,14 @@ int PKPageEditViewBase::GetLayerOutputRules(PKLayerOutputRules& out) const {
   out.whiteToneAmount = d.ToneWhiteValue;
   out.greyReduction = d.MonoTraceType;
   out.greyThreshold = d.MonoTraceThreshold;
+  out.outputText = d.OutputText;
+  out.textColour = d.ColorText;
+  out.outputWorkInfo = d.OutputStoryName;
+  out.workInfoColour = d.ColorStoryName;
+  out.outputPageNumber = d.OutputNombre;
+  out.pageNumberColour = d.ColorNombre;
+  out.outputPageSequence = d.OutputPaperNumber;
+  out.pageSequenceColour = d.ColorPageNumber;
   return outputPreviewMode;
 }
 

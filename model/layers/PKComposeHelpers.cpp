@@ -7,7 +7,6 @@
 #include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
-#include "PKTextLayer.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -43,11 +42,9 @@ KxRect LayerArea(const PKLayer& layer, const PKPageInfo* page, double t, PKAreaR
   if (positionBase <= 0.0) return KxRect();
   const KxPoint at(Scale(layer.GetPosition().x, t / positionBase), Scale(layer.GetPosition().y, t / positionBase));
   if (layer.GetTypeCode() == kLayerText) {
-    const auto* text = dynamic_cast<const PKTextLayer*>(&layer);
-    if (!text || r <= 0.0) return KxRect();
-    KxRect bounds;
-    text->GetTextBounds(bounds);
-    return KxRect(at.x, at.y, at.x + Scale(bounds.Width(), t / r), at.y + Scale(bounds.Height(), t / r));
+    // A text layer's size is the extent of its last layout; its text image is its own.
+    if (r <= 0.0) return KxRect();
+    return KxRect(at.x, at.y, at.x + Scale(layer.GetWidth(), t / r), at.y + Scale(layer.GetHeight(), t / r));
   }
   RECT blocks{};
   if (layer.GetImage() && r > 0.0 && layer.GetImage()->GetExtentBlock(blocks)) {

@@ -19,7 +19,6 @@
 #include "PKTemplateLayer.h"
 #include "PKTextFolderLayer.h"
 #include "PKTextGroupLayer.h"
-#include "PKTextLayer.h"
 #include "PKTombowLayer.h"
 #include "PKToneLayer.h"
 #include "PKVectorLayer.h"
@@ -44,7 +43,10 @@ PKLayer* Construct(uint32_t type) {
     case kLayerTombow: return new PKTombowLayer();
     case kLayerTone: return new PKToneLayer();
     case kLayerVector: return new PKVectorLayer();
-    case kLayerText: return new PKTextLayer();
+    case kLayerText: {
+      auto make = pkServices().makeTextLayer;
+      return make ? make(type) : nullptr;
+    }
     case kLayerTemplate: return new PKTemplateLayer();
     case kLayerGroup: case kLayerPanel: return new PKGroupLayer();
     case kLayerTextGroup: return new PKTextGroupLayer();

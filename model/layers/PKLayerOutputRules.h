@@ -27,6 +27,17 @@ struct PKLayerOutputRules {
   // The reduction 8-bit grey layers are output with (-1: each layer's own) and its threshold.
   int32_t greyReduction = -1;
   int32_t greyThreshold = 127;
+  // Text layers: plain texts, and the story-information texts by what they
+  // show (work information and author, page number, page sequence), each with
+  // its switch and colour choice.
+  int32_t outputText = 1;
+  int32_t textColour = 0;
+  int32_t outputWorkInfo = 0;
+  int32_t workInfoColour = 2;
+  int32_t outputPageNumber = 0;
+  int32_t pageNumberColour = 2;
+  int32_t outputPageSequence = 0;
+  int32_t pageSequenceColour = 2;
 };
 
 // Colour words (0xAABBGGRR) of the output colour choices.

@@ -226,33 +226,24 @@ TEST(PKPageDocumentSetup, LongImportAsksEveryHundredLayersAndStopsOnNo) {
   EXPECT_EQ(CountTexts(*doc), 0);
 }
 
-namespace {
-
-struct FixedMeasurer : PKTextMeasurer {
-  int GetFrameWidth(const PKTextLayer&) override { return 300; }  // at 600 dpi: 600 high-resolution pixels
-};
-
-}  // namespace
-
 TEST(PKPageDocumentSetup, ImportedTextsStepLeftByTheirFrameWidth) {
-  FixedMeasurer measurer;
   auto doc = NewPage();
   TempTextFile file("a\nb\n");
-  {
-    PKServicesScope wiring(pkServicesChanged([&measurer](PKServices& s) { s.textMeasurer = &measurer; }));
-    doc->ImportTextFile(file.File());
-  }
-  std::vector<KxPoint> at;
+  doc->ImportTextFile(file.File());
+  std::vector<const PKLayer*> texts;
   for (int i = 0; i < doc->GetLayers().GetCount(); ++i) {
-    if (doc->GetLayers().GetLayer(i)->GetTypeCode() == kLayerText) at.push_back(doc->GetLayers().GetLayer(i)->GetPosition());
+    if (doc->GetLayers().GetLayer(i)->GetTypeCode() == kLayerText) texts.push_back(doc->GetLayers().GetLayer(i));
   }
-  ASSERT_EQ(at.size(), 2u);
+  ASSERT_EQ(texts.size(), 2u);
   const int x0 = doc->GetPageInfo()->GetPageWidth().GetAsPixel(1200) - 200;
-  const bool firstBelow = at[0].x == x0;
-  const KxPoint first = firstBelow ? at[0] : at[1], second = firstBelow ? at[1] : at[0];
-  EXPECT_EQ(first.x, x0);
-  EXPECT_EQ(first.y, 0);
-  EXPECT_EQ(second.x, x0 - 600);
+  const bool firstBelow = texts[0]->GetPosition().x == x0;
+  const PKLayer* first = firstBelow ? texts[0] : texts[1];
+  const PKLayer* second = firstBelow ? texts[1] : texts[0];
+  // The laid-out text's width, in high-resolution pixels.
+  const int step = static_cast<int>(first->GetWidth() / first->GetResolution() * 1200);
+  ASSERT_GT(step, 0);
+  EXPECT_EQ(first->GetPosition(), KxPoint(x0, 0));
+  EXPECT_EQ(second->GetPosition().x, x0 - step);
 }
 
 TEST(PKPageDocumentSetup, FrameOutsideThePageIsRefusedWithAnAlert) {

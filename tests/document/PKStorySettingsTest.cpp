@@ -333,9 +333,11 @@ TEST_F(StoryTextsTest, PlacementBelowTheFrame) {
   ASSERT_GT(f.F.right, f.F.left);
   ASSERT_GT(f.B, f.F.bottom);  // the bleed lies outside the finish frame
   const double scale = page.GetPageInfo()->GetHighResolution() / t[0]->GetResolution();
-  t[0]->SetTextBounds(KxRect(0, 0, 100, 20));  // work information 100 layer pixels wide
-  t[2]->SetTextBounds(KxRect(0, 0, 40, 30));   // page sequence 30 high
-  const int wW = int(100 * scale), hS = int(30 * scale);
+  // The work information's width and the page sequence's height as laid out.
+  const KxRect work = t[0]->GetLastTextBounds(), sequence = t[2]->GetLastTextBounds();
+  ASSERT_GT(work.Width(), 0);
+  ASSERT_GT(sequence.Height(), 0);
+  const int wW = int(work.Width() * scale), hS = int(sequence.Height() * scale);
 
   // Defaults: title and author lower left, sequence lower right.
   page.PlaceStoryInfoTexts(&story, 0, 1, 1, 1, 1);

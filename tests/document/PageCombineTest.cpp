@@ -44,19 +44,26 @@ class PageCombineTest : public ::testing::Test {
 
   // A layer whose first row has its two end pixels set, at page pixel (x, y):
   // its content is width x 1 page pixels. Layer resolution 600, positions in
-  // the page's high resolution (1200).
+  // the page's high resolution (1200). A text layer holds the text "T" there.
   PKLayer* Dot(PKPageDocument& doc, uint32_t type, const char* name, int x, int y, int width = 20) {
     PKLayer* l = CreateLayer(type, 1, doc.GetPageInfo());
+    if (type == kLayerText) {
+      // A text layer holds text: its content is its laid-out frame.
+      auto* t = static_cast<PKTextLayer*>(l);
+      t->SetName(name);
+      t->SetResolution(600);
+      t->SetText("T");
+      l->SetPosition(x * 2, y * 2);
+      return l;
+    }
     auto* b = dynamic_cast<PKBitmapLayer*>(l);
-    b->CreateImage(width, 10, type == kLayerText ? 8 : 2, 600, name);
+    b->CreateImage(width, 10, 2, 600, name);
     {
       KxVOffscreenAutoLock lock(b->GetImage(), 1);
       b->GetImage()->MoveCursor(0, 0);
-      if (type == kLayerText) b->GetImage()->Set8BitColor(200);
-      else b->GetImage()->Set2BitColor(3);
+      b->GetImage()->Set2BitColor(3);
       b->GetImage()->MoveCursor(width - 1, 0);
-      if (type == kLayerText) b->GetImage()->Set8BitColor(200);
-      else b->GetImage()->Set2BitColor(3);
+      b->GetImage()->Set2BitColor(3);
     }
     l->SetPosition(x * 2, y * 2);
     return l;
@@ -143,7 +150,10 @@ TEST_F(PageCombineTest, TwoPagesBecomeOneSpread) {
   // Left layers stay, right layers move one page width (400 page pixels).
   EXPECT_EQ(ContentOf(spread, "left ink"), KxRect(30, 40, 50, 41));
   EXPECT_EQ(ContentOf(spread, "right ink"), KxRect(460, 70, 480, 71));
-  EXPECT_EQ(ContentOf(spread, "right text"), KxRect(480, 90, 500, 91));
+  const KxRect rightText = ContentOf(spread, "right text");
+  EXPECT_EQ(rightText.left, 480);
+  EXPECT_EQ(rightText.top, 90);
+  EXPECT_GT(rightText.Width(), 0);
   EXPECT_EQ(ContentOf(spread, "right vector"), KxRect(410, 20, 430, 21));
   EXPECT_EQ(spread.GetLayers().GetCurrentIndex(), spread.GetLayers().GetCount() - 1);
 }

@@ -14,7 +14,6 @@
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
-#include "PKTextLayer.h"
 
 using namespace PKTOOL;
 using namespace layertest;
@@ -88,13 +87,24 @@ TEST_F(Compose, AreaHoldsThePageAndEveryLayerAndPlacesTheResult) {
   EXPECT_EQ(renderer.calls.back().request.originX, -200);
 }
 
+// A text layer as the composition sees it: its kind and its size, the extent
+// of its last layout.
+class FixedTextBounds : public PKBitmapLayer {
+public:
+  explicit FixedTextBounds(const KxRect& bounds) {
+    SetTypeCode(kLayerText);
+    SetSize(bounds.Width(), bounds.Height());
+  }
+};
+
 TEST_F(Compose, TextLayersCountByTheirTextBounds) {
   // 100 x 20 text pixels at 600 dpi, placed 50 pixels left of the page: the
   // image has no blocks, the bounds still widen the area.
-  auto* text = static_cast<PKTextLayer*>(CreateLayer(kLayerText, 1, &page));
+  auto* text = new FixedTextBounds(KxRect(0, 0, 100, 20));
+  text->SetPageInfo(&page);
   layers.emplace_back(text);
   text->CreateImage(8, 8, 8, 600, "text");
-  text->SetTextBounds(KxRect(0, 0, 100, 20));
+  text->SetSize(100, 20);
   text->SetPosition(-100, 0);
   std::vector<PKLayer*> list = List();
   auto target = Target();

@@ -16,7 +16,6 @@
 #include "PKLayerFile.h"
 #include "PKPageInfo.h"
 #include "PKServices.h"
-#include "PKTextLayer.h"
 
 using namespace PKTOOL;
 using namespace layertest;
@@ -378,7 +377,7 @@ TEST_F(BitmapLayerTest, DrawingWithNoRendererWiredIsReported) {
 // A scope puts back the registry it replaced, entry for entry.
 TEST(PKServicesScope, RestoresTheRegistryItReplaced) {
   FakeApp app;
-  PKTextMeasurer* before = pkServices().textMeasurer;
+  auto* const before = pkServices().makeRulerLayer;
   {
     PKServicesScope cleared{PKServices{}};
     EXPECT_EQ(pkServices().app, nullptr);
@@ -386,5 +385,5 @@ TEST(PKServicesScope, RestoresTheRegistryItReplaced) {
   }
   EXPECT_EQ(pkServices().app, &app);
   EXPECT_EQ(pkGetAppHost(), &app);
-  EXPECT_EQ(pkServices().textMeasurer, before);
+  EXPECT_EQ(pkServices().makeRulerLayer, before);
 }

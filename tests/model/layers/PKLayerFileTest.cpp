@@ -18,7 +18,6 @@
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKRulerLayer.h"
-#include "PKTextLayer.h"
 #include "kxErrorCodes.h"
 
 using namespace PKTOOL;
@@ -161,35 +160,6 @@ TEST_F(LayerFileTest, RoundTripKeepsRecordAndPixels) {
   EXPECT_EQ(back->GetImage()->Get8BitColor(), 0);
   // Writing the layer read back gives the same bytes.
   EXPECT_EQ(WriteToBytes(back.get()), bytes);
-}
-
-TEST_F(LayerFileTest, TextLayerKeepsItsTextAndOlderFilesReadWithout) {
-  std::unique_ptr<PKLayer> made(CreateLayer(kLayerText, -1, &page));
-  auto* text = static_cast<PKTextLayer*>(made.get());
-  text->SetText("\xCC\xA8\xB4\xCA line");  // double-byte text of the code page
-  text->SetDirection(1);
-  text->SetTextKind(2);
-  text->SetTextBounds(KxRect(1, 2, 30, 40));
-  const std::vector<uint8_t> bytes = WriteToBytes(text);
-  std::unique_ptr<PKLayer> back = ReadFrom(bytes, &page);
-  ASSERT_TRUE(back);
-  auto* read = static_cast<PKTextLayer*>(back.get());
-  EXPECT_STREQ(read->GetText().GetStr(), "\xCC\xA8\xB4\xCA line");
-  EXPECT_EQ(read->GetDirection(), 1);
-  EXPECT_EQ(read->GetTextKind(), 2);
-  KxRect bounds;
-  read->GetTextBounds(bounds);
-  EXPECT_EQ(bounds, KxRect(1, 2, 30, 40));
-  EXPECT_EQ(WriteToBytes(read), bytes);
-  std::unique_ptr<PKLayer> copy(read->Duplicate(0, 600, nullptr, nullptr));
-  EXPECT_STREQ(static_cast<PKTextLayer*>(copy.get())->GetText().GetStr(), "\xCC\xA8\xB4\xCA line");
-
-  // A file from before the text was kept: the effect data comes first.
-  std::unique_ptr<PKLayer> older = ReadFrom(LayerBytes(RecordHead(kLayerText), EmptyRasterClassData()), &page);
-  ASSERT_TRUE(older);
-  EXPECT_EQ(older->GetTypeCode(), static_cast<uint32_t>(kLayerText));
-  EXPECT_STREQ(static_cast<PKTextLayer*>(older.get())->GetText().GetStr(), "");
-  EXPECT_EQ(older->GetName(), "old");
 }
 
 TEST_F(LayerFileTest, LockNotSavedAndOldLayoutDepth) {

@@ -45,7 +45,6 @@ class PKSelectVectorEngine;
 class PKStoryHost;
 class PKStoryWindowHost;
 class PKViewPaletteHost;
-class PKTextMeasurer;
 class PKTone;
 class PKToolAppHost;
 class PKToolHost;
@@ -66,7 +65,6 @@ struct PKServices {
   PKTOOL::PKPageFileServices* pageFileServices = nullptr;  // new-page and save-as dialogs
   PKTOOL::PKStoryHost* storyHost = nullptr;          // story dialogs and open documents
   PKTOOL::PKFrameWindowOpener* frameWindowOpener = nullptr;  // opens a panel frame in a window
-  PKTOOL::PKTextMeasurer* textMeasurer = nullptr;    // lays out text layers
   PKWModelessHost* modelessHost = nullptr;           // the application's modeless-dialog list
   PkDisplay* display = nullptr;                      // the window system's display; null: headless
   PKWColorHost* colorHost = nullptr;                 // colour set, tool colour state, colour palette
@@ -103,6 +101,9 @@ struct PKServices {
   // and 3D ruler layers, grid and guide layers) by type code; none: the factory
   // makes no layer of those kinds.
   PKTOOL::PKLayer* (*makeRulerLayer)(uint32_t typeCode) = nullptr;
+  // The layer factory's maker of text layers (type 1025), which live with the
+  // text library; none: the factory makes no text layer.
+  PKTOOL::PKLayer* (*makeTextLayer)(uint32_t typeCode) = nullptr;
   // Each page's ruler manipulator (the page owns it); none: one that acts on nothing.
   PKTOOL::PKRulerManipulator* (*makeRulerManipulator)(PKTOOL::PKPageDocument* owner) = nullptr;
   // The tone each new tone layer holds, made by the screen-tone library, which
