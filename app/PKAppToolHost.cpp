@@ -137,10 +137,10 @@ void PKAppToolHost::SelectColorChoice(int colorKind) {
   if (m_app) m_app->GetColorSet().SelectColorForKind(colorKind);
 }
 
-void PKAppToolHost::TakePickedGrey(int density, int) {
+void PKAppToolHost::TakePickedGrey(int density, int final) {
   PKPaletteWindow* slot = m_app ? m_app->GetPaletteSet().GetSlot(PKPaletteHost::kColor) : nullptr;
-  if (auto* palette = dynamic_cast<PKColorSetOwner*>(slot))
-    palette->SetGrayColor(static_cast<uint32_t>(std::clamp(density, 0, 255)) * 0x010101u);
+  // A final pick (the button released) also keeps the level in the grey set.
+  if (auto* palette = dynamic_cast<PKColorSetOwner*>(slot)) palette->SetGrayLevel(std::clamp(density, 0, 255), final);
 }
 
 PKAccelerator* PKAppToolHost::GetShortcutTable() { return m_app ? m_app->GetAccelerator() : nullptr; }

@@ -117,6 +117,10 @@ public:
   virtual uint32_t GetGrayColor() = 0;
   // The saved and the live grey become colour.
   void SetGrayColor(uint32_t color) override = 0;
+  // The ink level becomes the saved and the live grey; with registerLevel it
+  // is added to the current grey set (when above 0 and not there yet) and
+  // its cell selected.
+  void SetGrayLevel(int level, int registerLevel) override = 0;
   virtual void RefillGrayGrid() = 0;
   virtual void UpdateControls() {}
   void RefreshColorIcons() override {}

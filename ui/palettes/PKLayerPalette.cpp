@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "KxPreferenceFile.h"
 #include "PKCaughtException.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -44,6 +45,16 @@ PKLayerPalette::PKLayerPalette() : PKPaletteWindow(kLayer), m_upper(new PKLayerV
 PKLayerPalette::~PKLayerPalette() {
   delete m_upper;
   delete m_lower;
+}
+
+void PKLayerPalette::ReadPreferences(KxPreferenceFile* file) {
+  int mode = 203;
+  if (!file->GetPreferenceFile("ColorSquareMode", mode)) mode = 203;
+  SetColorSquareMode(mode);
+}
+
+void PKLayerPalette::WritePreferences(KxPreferenceFile* file) {
+  file->SetPreferenceFile("ColorSquareMode", static_cast<int>(m_colorSquareMode));
 }
 
 void PKLayerPalette::Initialize() {

@@ -32,6 +32,11 @@ public:
   ~PKLayerPalette() override;
   // The logic alone has no window; its window class makes one.
   HWND CreateWindowHandle() override { return nullptr; }
+  void GetDefaultRect(KxRect* out) const override { *out = KxRect(0, 0, 202, 350); }
+  // "ColorSquareMode" of the palette's file; a missing key gives 203.
+  void ReadPreferences(KxPreferenceFile* file) override;
+  // A failed write is ignored.
+  void WritePreferences(KxPreferenceFile* file) override;
 
   // Makes both panes over the window.
   virtual void Initialize();

@@ -60,7 +60,7 @@ public:
   void RefreshColorIcons() override;
   // Makes an ink level the grey; with registerLevel also adds it to the
   // current grey set and selects its cell.
-  void SetGrayLevel(int level, int registerLevel);
+  void SetGrayLevel(int level, int registerLevel) override;
 
   // ---- Control events (public for tests) ----
   void OnRegister();

@@ -14,6 +14,8 @@
 #include "PKToolPaletteWindows.h"
 #include "KxWWindowProcThunk.h"
 #include "PKUndoManager.h"
+#include "PKMenuCmdUI.h"
+#include "PKCommandTable.h"
 #include "PKPageWindow.h"
 #include "PKWToolBarCmdUI.h"
 #include "win32/commctrl.h"
@@ -115,13 +117,24 @@ int PKWHistoryPalette::OnToolTipText(NMHDR* header) {
 }
 
 void PKWHistoryPalette::UpdateToolBar() {
-  PKPageDocument* doc = GetDocument();
-  PKUndoManager* manager = doc ? doc->GetUndoManager() : nullptr;
-  if (!manager || !m_toolBar) return;  // without a page the buttons keep their states
+  if (!m_toolBar || !HasCommandStateWindow()) return;  // without a page window the buttons keep their states
   PKWToolBarCmdUI ui(m_toolBar);
   ui.EnableWholeMenu(1);
-  ui.Enable(kUndoCommand, 1, manager->GetUndoCount() > 0);
-  ui.Enable(kRedoCommand, 1, manager->GetRedoCount() > 0);
+  UpdateEditCommandStates(&ui);
+}
+
+int PKWHistoryPalette::HasCommandStateWindow() const { return PKPageWindow::GetFirstPageWindow() != nullptr; }
+
+void PKWHistoryPalette::UpdateEditCommandStates(PKCmdUI* ui) {
+  if (PKPageWindow* top = PKPageWindow::GetFirstPageWindow()) top->UpdateCommandUI(ui, pkcmd::kGroupEdit);
+}
+
+void PKWHistoryPalette::PrepareHistoryMenu(HMENU popup) {
+  PKMenuCmdUI ui;
+  ui.SetMenu(popup);
+  ui.EnableWholeMenu(1);
+  // The top page window names the steps ("Undo <step>") or greys the items.
+  if (HasCommandStateWindow()) UpdateEditCommandStates(&ui);
 }
 
 int PKWHistoryPalette::OnCommand(int id) {
@@ -141,11 +154,7 @@ void PKWHistoryPalette::ShowHistoryMenu() {
   HMENU loaded = ::LoadMenuA(Module(), MAKEINTRESOURCEA(kMenu));
   if (!loaded) return;
   HMENU popup = ::GetSubMenu(loaded, 0);
-  if (PKPageDocument* doc = GetDocument(); doc && doc->GetUndoManager()) {
-    PKUndoManager* manager = doc->GetUndoManager();
-    ::EnableMenuItem(popup, kUndoCommand, MF_BYCOMMAND | (manager->GetUndoCount() ? MF_ENABLED : MF_GRAYED));
-    ::EnableMenuItem(popup, kRedoCommand, MF_BYCOMMAND | (manager->GetRedoCount() ? MF_ENABLED : MF_GRAYED));
-  }
+  PrepareHistoryMenu(popup);
   POINT p{};
   ::GetCursorPos(&p);
   const int chosen = ::TrackPopupMenu(popup, TPM_CENTERALIGN | TPM_RETURNCMD, p.x, p.y, 0, m_hWnd, nullptr);

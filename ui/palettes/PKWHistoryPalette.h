@@ -11,6 +11,8 @@
 
 namespace PKTOOL {
 
+class PKCmdUI;
+
 class PKWHistoryPalette : public PKWPaletteWindowT<PKHistoryPalette> {
 public:
   static constexpr uint32_t kTitleId = 8001;  // "历史记录"
@@ -46,9 +48,17 @@ public:
   HWND GetToolBar() const { return m_toolBar; }
   // Runs a tool bar command; 1 when handled.
   int OnCommand(int id);
+  // Sets the history menu's items as the top page window sets its Edit
+  // menu's undo and redo: enabled and named after the step, or greyed
+  // with their "invalid" texts. Every item stays enabled without a page window.
+  void PrepareHistoryMenu(HMENU popup);
 
 protected:
   void ReportError(int code) override;
+  // The window whose command states the tool bar and menu take: the top
+  // page window, through its Edit menu states.
+  virtual int HasCommandStateWindow() const;
+  virtual void UpdateEditCommandStates(PKCmdUI* ui);
 
 private:
   // The tool bar; -1 (no window) when it cannot be made.

@@ -232,15 +232,6 @@ int PKWLayerPalette::ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p
   return read;
 }
 
-void PKWLayerPalette::ReadPreferences(KxPreferenceFile* file) {
-  int mode = 203;
-  if (file->GetPreferenceFile("ColorSquareMode", mode)) SetColorSquareMode(mode);
-}
-
-void PKWLayerPalette::WritePreferences(KxPreferenceFile* file) {
-  file->SetPreferenceFile("ColorSquareMode", static_cast<int>(m_colorSquareMode));
-}
-
 void PKWLayerPalette::InitialUpdate() {
   OnSize();
   Redraw();

@@ -31,11 +31,8 @@ public:
 
   uint32_t GetRequiredDocKinds() const override { return kDocumentKinds; }
   HWND CreateWindowHandle() override;
-  void GetDefaultRect(KxRect* out) const override { *out = KxRect(0, 0, 202, 350); }
   // The stored place within the palette's least and greatest size.
   int ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p) override;
-  void ReadPreferences(KxPreferenceFile* file) override;
-  void WritePreferences(KxPreferenceFile* file) override;
   void InitialUpdate() override;
   void PrepareShow() override;
 

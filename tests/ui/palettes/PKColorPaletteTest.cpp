@@ -33,6 +33,7 @@ public:
     m_savedGray = color;
     live = color;
   }
+  void SetGrayLevel(int level, int) override { SetGrayColor((uint32_t)level * 0x010101u); }
   void RefillGrayGrid() override { ++refills; }
   uint32_t GetBlackIconColor() override { return 0; }
   uint32_t GetWhiteIconColor() override { return 0xFFFFFF; }

@@ -197,20 +197,82 @@ TEST(ToolBarCmdUI, SetsOnlyButtonsAddressedByCommandAndLeavesSeparatorsAndUnknow
   gone.EnableWholeMenu(1);
 }
 
+// The top page window stands in as a script: whether one is open and the
+// undo and redo states and texts its Edit menu update gives.
+struct EditStates {
+  bool pageWindow = true;
+  int undo = 1, redo = 0;
+  std::string undoText = "Undo two", redoText = "No redo";
+  int calls = 0;
+};
+
 class ToolBarHistory : public PKWHistoryPalette {
 public:
-  explicit ToolBarHistory(PKPageDocument* doc) : m_doc(doc) {}
+  ToolBarHistory(PKPageDocument* doc, EditStates* states) : m_doc(doc), m_states(states) {}
   ~ToolBarHistory() override {
     if (GetHandle()) ::DestroyWindow(GetHandle());
   }
   PKPageDocument* GetDocument() const override { return m_doc; }
 
+protected:
+  int HasCommandStateWindow() const override { return m_states->pageWindow; }
+  void UpdateEditCommandStates(PKTOOL::PKCmdUI* ui) override {
+    ++m_states->calls;
+    ui->Enable(PKHistoryPalette::kUndoCommand, 1, m_states->undo);
+    ui->Enable(PKHistoryPalette::kRedoCommand, 1, m_states->redo);
+    ui->SetText(PKHistoryPalette::kUndoCommand, 1, m_states->undoText.c_str());
+    ui->SetText(PKHistoryPalette::kRedoCommand, 1, m_states->redoText.c_str());
+  }
+
 private:
   PKPageDocument* m_doc;
+  EditStates* m_states;
 };
 
-TEST_F(HistoryPalette, TheToolBarsUndoAndRedoFollowThePagesHistory) {
-  ToolBarHistory palette(doc.get());
+std::string ItemText(HMENU menu, int id) {
+  char text[128] = {};
+  ::GetMenuStringA(menu, static_cast<UINT>(id), text, sizeof text, MF_BYCOMMAND);
+  return text;
+}
+bool ItemGrey(HMENU menu, int id) { return (::GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND) & MF_GRAYED) != 0; }
+
+TEST_F(HistoryPalette, TheHistoryMenuTakesThePageWindowsEditStates) {
+  EditStates states;
+  ToolBarHistory palette(doc.get(), &states);
+  struct Case {
+    bool pageWindow;
+    int undo, redo;
+    const char *undoText, *redoText;
+  } cases[] = {{true, 1, 0, "Undo three(&U)", "No redo(&R)"},
+               {true, 0, 1, "No undo(&U)", "Redo one(&R)"},
+               {false, 0, 0, "x", "y"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.undoText);
+    states.pageWindow = c.pageWindow, states.undo = c.undo, states.redo = c.redo;
+    states.undoText = c.undoText, states.redoText = c.redoText;
+    HMENU popup = ::CreatePopupMenu();
+    ::AppendMenuA(popup, MF_STRING | MF_GRAYED, PKHistoryPalette::kUndoCommand, "Undo");
+    ::AppendMenuA(popup, MF_STRING | MF_GRAYED, PKHistoryPalette::kRedoCommand, "Redo");
+    palette.PrepareHistoryMenu(popup);
+    if (c.pageWindow) {
+      EXPECT_EQ(ItemText(popup, PKHistoryPalette::kUndoCommand), c.undoText);
+      EXPECT_EQ(ItemText(popup, PKHistoryPalette::kRedoCommand), c.redoText);
+      EXPECT_EQ(ItemGrey(popup, PKHistoryPalette::kUndoCommand), !c.undo);
+      EXPECT_EQ(ItemGrey(popup, PKHistoryPalette::kRedoCommand), !c.redo);
+    } else {
+      // Without a page window both items are offered as they stand.
+      EXPECT_EQ(ItemText(popup, PKHistoryPalette::kUndoCommand), "Undo");
+      EXPECT_FALSE(ItemGrey(popup, PKHistoryPalette::kUndoCommand));
+      EXPECT_FALSE(ItemGrey(popup, PKHistoryPalette::kRedoCommand));
+    }
+    ::DestroyMenu(popup);
+  }
+  EXPECT_EQ(states.calls, 2);
+}
+
+TEST_F(HistoryPalette, TheToolBarTakesThePageWindowsEditStates) {
+  EditStates states;
+  ToolBarHistory palette(doc.get(), &states);
   palette.Create(nullptr);
   ASSERT_NE(palette.GetHandle(), nullptr);
   HWND bar = palette.GetToolBar();
@@ -225,8 +287,14 @@ TEST_F(HistoryPalette, TheToolBarsUndoAndRedoFollowThePagesHistory) {
   EXPECT_TRUE(ButtonEnabled(bar, PKHistoryPalette::kUndoCommand));
   EXPECT_FALSE(ButtonEnabled(bar, PKHistoryPalette::kRedoCommand));
   EXPECT_TRUE(ButtonEnabled(bar, PKHistoryPalette::kMenuCommand));
-  while (doc->Undo() == 1) {
-  }
+  states.undo = 0, states.redo = 1;
+  ::SendMessageA(bar, TB_ENABLEBUTTON, PKHistoryPalette::kMenuCommand, 0);
+  palette.UpdateToolBar();
+  EXPECT_FALSE(ButtonEnabled(bar, PKHistoryPalette::kUndoCommand));
+  EXPECT_TRUE(ButtonEnabled(bar, PKHistoryPalette::kRedoCommand));
+  EXPECT_TRUE(ButtonEnabled(bar, PKHistoryPalette::kMenuCommand));  // every button first enabled
+  // Without a page window the buttons keep their states.
+  states.pageWindow = false, states.undo = 1, states.redo = 0;
   palette.UpdateToolBar();
   EXPECT_FALSE(ButtonEnabled(bar, PKHistoryPalette::kUndoCommand));
   EXPECT_TRUE(ButtonEnabled(bar, PKHistoryPalette::kRedoCommand));

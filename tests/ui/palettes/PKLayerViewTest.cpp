@@ -583,3 +583,43 @@ TEST(LayerPaletteWindow, PreparingToShowDrawsThePanesWhileTheWindowIsHidden) {
 }
 
 }  // namespace
+
+#include "KxPreferenceFile.h"
+#include "PkScratchFolder.h"
+
+namespace {
+
+// The layer palette's own key in its file: "ColorSquareMode", 203 when the
+// file has none.
+TEST(LayerPaletteFile, TheColourSquareModeIsKeptAndAMissingKeyGives203) {
+  pktest::ScratchFolder folder;
+  const KxFilePath path((folder.Path() + "/Layer.pff").c_str());
+  PKTOOL::PKLayerPalette written;
+  written.SetColorSquareMode(205);
+  KxPreferenceFile out;
+  out.OpenPreferenceFile(1, path);
+  written.WritePreferences(&out);
+  out.ClosePreferenceFile();
+  PKTOOL::PKLayerPalette read;
+  KxPreferenceFile in;
+  in.OpenPreferenceFile(0, path);
+  read.ReadPreferences(&in);
+  in.ClosePreferenceFile();
+  EXPECT_EQ(read.GetColorSquareMode(), 205);
+
+  const KxFilePath empty((folder.Path() + "/Empty.pff").c_str());
+  KxPreferenceFile blank;
+  blank.OpenPreferenceFile(1, empty);
+  blank.SetPreferenceFile("Other", 1);
+  blank.ClosePreferenceFile();
+  KxPreferenceFile none;
+  none.OpenPreferenceFile(0, empty);
+  read.ReadPreferences(&none);
+  none.ClosePreferenceFile();
+  EXPECT_EQ(read.GetColorSquareMode(), 203);
+  KxRect r;
+  read.GetDefaultRect(&r);
+  EXPECT_EQ(r, KxRect(0, 0, 202, 350));
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "KxWColorPicker.h"
 #include "PKColorSet.h"
+#include "PKColorSetOwner.h"
 #include "PKWColorPalette.h"
 #include "PKWColorSliderCtrl.h"
 #include "PkFakeToolAppHost.h"
@@ -143,6 +144,31 @@ COLORREF PixelOf(PKWToneIconCtrl& control, int x, int y) {
   ::DeleteDC(dc);
   ::ReleaseDC(nullptr, screen);
   return pixel;
+}
+
+// The colour pick tool hands its picked ink level through the owner side:
+// while dragging only the grey follows, a final pick keeps the level in the
+// grey set and selects its cell (an existing entry is selected again).
+TEST_F(ColorPaletteWindow, AFinalPickedLevelIsKeptInTheGreySetAndSelected) {
+  PKTOOL::PKColorSetOwner& owner = palette;
+  const PKTOOL::PKColorSet* set = palette.GetCurrentGraySetObject();
+  ASSERT_NE(set, nullptr);
+  ASSERT_EQ(set->GetCount(), 0);
+  struct Case {
+    int level, final;
+    int count, selected;  // grey set entries; selected cell, -1: not looked at
+  } cases[] = {{102, 0, 0, -1}, {102, 1, 1, 0}, {200, 1, 2, 1}, {102, 1, 2, 0}, {60, 0, 2, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << " final " << c.final);
+    owner.SetGrayLevel(c.level, c.final);
+    EXPECT_EQ(palette.GetGrayColor(), (uint32_t)c.level * 0x010101u);
+    EXPECT_EQ(palette.GetSavedGray(), (uint32_t)c.level * 0x010101u);
+    EXPECT_EQ(set->GetCount(), c.count);
+    if (c.selected >= 0) {
+      EXPECT_EQ(palette.GetGrid()->GetSelectedIndex(), c.selected);
+      EXPECT_EQ(palette.GetGrid()->GetColorAt(c.selected), (uint32_t)(255 - c.level) * 0x010101u);
+    }
+  }
 }
 
 TEST_F(ColorPaletteWindow, TheToneIconShowsTheChosenToneOrOnlyItsFrame) {
