@@ -13,12 +13,20 @@
 #include "PKLayerFactory.h"
 #include "PKPageInfo.h"
 #include "PKPageViewBase.h"
+#include "PKServices.h"
 #include "PKTextFolderLayer.h"
 
 using namespace PKTOOL;
 using pktest::FakeLayerRenderer;
 
 namespace {
+
+// A text member that draws through the layer renderer like any raster layer,
+// so the order and opacity the folder draws its texts in can be seen.
+class RecordedText : public PKBitmapLayer {
+public:
+  RecordedText() { m_typeCode = kLayerText; }
+};
 
 class TextFolder : public ::testing::Test {
 protected:
@@ -53,6 +61,9 @@ protected:
     return out;
   }
 
+  PKServicesScope wiring{pkServicesChanged([](PKServices& s) {
+    s.makeTextLayer = [](uint32_t) -> PKLayer* { return new RecordedText(); };
+  })};
   PKPageInfo page{100, 300, 200};
   PKLayerArray array;
   FakeLayerRenderer renderer;
