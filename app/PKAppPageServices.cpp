@@ -15,6 +15,9 @@
 #include "PKCommandSettingsData2DRX.h"
 #include "PKCommandSettingsDataImport.h"
 #include "PKPageDocument.h"
+#include "PKImageTransformer.h"
+#include "PKLayerProperties.h"
+#include "PKToolHost.h"
 #include "PKPageEditView.h"
 #include "PKPageView.h"
 #include "PKPageWindow.h"
@@ -33,6 +36,8 @@ namespace {
 
 // The specified spacing the parallel dialog starts from.
 constexpr double kParallelSpacing = 5.0;
+// The layer kind whose defaults name a new line-and-tone group.
+constexpr int kLineToneGroupKind = 261;
 
 }  // namespace
 
@@ -158,6 +163,23 @@ int PKAppPageServices::ImportHost::IsScannerImport() {
 
 void PKAppPageServices::ImportHost::EndScannerImport() {
   if (PKAppScanning* scanning = m_app.GetScanning()) scanning->GetScanFlags().scannedImage = 0;
+}
+
+int PKAppPageServices::ImportHost::CommitPlacement() {
+  PKPageEditView* view = PKTOOL::GetActivePageEditView();
+  PKPageDocument* page = view ? view->GetDocument() : nullptr;
+  PKImageTransformer* job = page ? page->GetTransformer() : nullptr;
+  PKToolHost* tools = pkGetToolHost();
+  if (!job || !tools) return 0;
+  if (!job->converted && !job->IsPlacing()) return 0;
+  if ((job->kind == 1 || job->kind == 2) && !job->converted) {
+    PKLayerKindDefault group;
+    m_app.GetPreferences().GetLayerKindDefaults(group, kLineToneGroupKind);
+    job->Execute(0, group.properties.name.GetStr());
+  }
+  tools->ApplyToolTransform(1);
+  // The free transform ends the job with its commit.
+  return page->GetTransformer() ? 0 : 1;
 }
 
 void PKAppPageServices::RefreshHistoryPalette() {

@@ -74,6 +74,10 @@ private:
     void SetPendingImport() override;
     int IsScannerImport() override;
     void EndScannerImport() override;
+    // A placement begun without its dialog ends at once on the active page:
+    // a line-and-tone job not converted yet is converted under the default
+    // name of line-and-tone groups, then the free transform tool commits.
+    int CommitPlacement() override;
 
   private:
     PKApp& m_app;

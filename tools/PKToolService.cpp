@@ -101,6 +101,11 @@ void PKToolService::UpdateToolTransform() {
   if (PKToolTransform* tool = TransformTool()) tool->UpdatePreview(1, 1, 1, 1, 1, 1);
 }
 
+int PKToolService::ApplyToolTransform(int commit) {
+  PKToolTransform* tool = TransformTool();
+  return tool ? tool->ApplyTransform(commit) : 0;
+}
+
 void PKToolService::AddToolTransformFlip(int vertical) {
   PKToolTransform* tool = TransformTool();
   if (!tool) return;

@@ -58,6 +58,7 @@ public:
   void SetTransformOverlay(PKPageEditViewBase* view, int on) override;
   int BeginToolTransform() override;
   void UpdateToolTransform() override;
+  int ApplyToolTransform(int commit) override;
   void AddToolTransformFlip(int vertical) override;
   int StartPanelFrameEdit(PKPageEditViewBase* view, PKLayer* panel) override;
   int SearchWithMagicWand(PKPageDocument* page, int seedX, int seedY, int allLayers, int mode, int gap, int expand,

@@ -87,6 +87,9 @@ public:
   virtual int BeginToolTransform() { return 0; }
   // The free transform tool renders the content through its frame again.
   virtual void UpdateToolTransform() {}
+  // The free transform tool ends the page's pending transform, keeping it
+  // (commit 1) or taking it back (0); 0 when there is no free transform tool.
+  virtual int ApplyToolTransform(int /*commit*/) { return 0; }
   // A flip (vertical 0: horizontal) joins the steps the free transform tool
   // records for the action being recorded.
   virtual void AddToolTransformFlip(int /*vertical*/) {}
