@@ -12,6 +12,7 @@
 #include "PKColorSet.h"
 #include "PKPalettesTemplates.h"
 #include "PKToolAppHost.h"
+#include "PKToolButtonPictures.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -308,6 +309,26 @@ void PKColorPalette::SelectGraySet(int index) {
     m_graySets[0]->m_strName = LoadText(kBuiltInNameId);
   }
   RefillGrayGrid();
+}
+
+int PKColorPalette::ShowGraySetChooser() {
+  if (!m_hWnd) return 0;
+  HMENU loaded = ::LoadMenuA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(kChooserMenu));
+  if (!loaded) return 0;
+  HMENU popup = ::GetSubMenu(loaded, 0);
+  ::CheckMenuItem(popup, kCmdInitialSet, MF_BYCOMMAND | (GetCurrentGraySet() < 0 ? MF_CHECKED : MF_UNCHECKED));
+  for (int i = 0; i < GetGraySets().GetCount(); ++i) {
+    const char* name = GetGraySets()[i]->m_strName.GetStr();
+    ::InsertMenuA(popup, i + 2, MF_BYPOSITION | MF_STRING | (i == GetCurrentGraySet() ? MF_CHECKED : 0),
+                  kCmdFirstGraySet + i, name ? name : "");
+  }
+  RECT r{};
+  if (HWND button = ::GetDlgItem(m_hWnd, kNameButtonId)) ::GetWindowRect(button, &r);
+  const int chosen = ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RETURNCMD, r.left, r.bottom, 0, m_hWnd, nullptr);
+  ::DestroyMenu(loaded);
+  if (!chosen) return 0;
+  ChooseGraySet(chosen);
+  return 1;
 }
 
 void PKColorPalette::ChooseGraySet(int command) {

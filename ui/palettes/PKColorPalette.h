@@ -87,6 +87,9 @@ public:
   int DeleteSet();
   int ImportSet();
   int ExportSet();
+  // The chooser of grey sets under the name button: the initial set and
+  // every set by name, the current one checked; 1 when one was chosen.
+  int ShowGraySetChooser();
   // Runs a chooser command (kCmdInitialSet or kCmdFirstGraySet + i).
   void ChooseGraySet(int command);
   // Whether Rename and Delete are offered.
@@ -130,6 +133,7 @@ public:
   // menu; the controls are brought up to date afterwards.
   void OnPaletteButton(int id);
   static constexpr int kMenuButtonId = 103;
+  static constexpr int kNameButtonId = 114;
   virtual void ShowGraySetMenu() = 0;
 
 protected:

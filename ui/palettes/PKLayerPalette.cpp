@@ -188,38 +188,6 @@ void PKLayerPalette::OnOpacityEntered(const char* text) {
   pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
 }
 
-void PKLayerPalette::OnSliderNotify(int phase, int position) {
-  PKPageEditViewBase* view = GetActivePageEditView();
-  PKPageDocument* page = view ? view->GetDocument() : nullptr;
-  PKLayerArray* layers = page ? page->GetActiveLayerArray() : nullptr;
-  PKLayer* layer = layers ? layers->GetCurrentLayer() : nullptr;
-  if (!layer) return;
-  switch (phase) {
-    case 1:
-      m_sliderStart = layer->GetOpacity(1);
-      break;
-    case 2: {
-      layer->SetOpacity(position, 1);
-      PKLayerArray* viewArray = view->GetLayerArray();
-      const uint32_t base = layer->GetBaseKind();
-      if ((base == kLayerRaster || base == kLayerMask || base == kLayerSelectArea) && viewArray &&
-          viewArray->HasWorkLayer() && viewArray->GetCount() > 0 && viewArray->GetLayer(0) != layer)
-        viewArray->GetLayer(0)->SetOpacity(position, 1);
-      view->Update(1, 1);
-      break;
-    }
-    case 4: {
-      const int tone = layer->GetToneAreaOpacity(1);
-      SetLayerOpacityWithUndo(page, layer, m_sliderStart, tone, position, tone);
-      pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
-      UpdateControls();
-      break;
-    }
-    default:
-      break;
-  }
-}
-
 // ---- Layout ----
 
 KxRect PKLayerPalette::GetListArea() const {

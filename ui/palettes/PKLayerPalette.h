@@ -56,8 +56,6 @@ public:
   void OnToolButton(int id);
   // A value entered in the opacity edit.
   void OnOpacityEntered(const char* text);
-  // The popup slider's notification (phase in the high word).
-  void OnSliderNotify(int phase, int position);
 
   // ---- Layout ----
   void GetPaneRect(KxRect& out, int lower) const;
@@ -94,7 +92,6 @@ protected:
   PKLayerView* m_lower;
   int32_t m_splitter = -1;
   int32_t m_colorSquareMode = 203;
-  int32_t m_sliderStart = 0;
 
 private:
   static void LayerViewNotify(void* context, PKLayerView* pane, int code, void* data);

@@ -8,15 +8,23 @@
 #include "KxLength.h"
 #include "KxPreferenceFile.h"
 #include "PKBitmap.h"
+#include "PKMenuCmdUI.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageInfo.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
+#include "PKToolButtonPictures.h"
 #include "PKViewHost.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
+
+namespace {
+
+constexpr int kViewPopupStates = 4096;  // the page window's update mask of its view popup
+
+}  // namespace
 
 PKNavigatorPalette::PKNavigatorPalette() : PKPaletteWindow(kNavigator) {}
 
@@ -219,6 +227,39 @@ int PKNavigatorPalette::RotateByStep() {
   }
   view->SetRotation(1, next, 0, 0);
   return 1;
+}
+
+void PKNavigatorPalette::ToggleInfo() {
+  if (!m_hWnd) return;
+  RECT r{};
+  ::GetWindowRect(m_hWnd, &r);
+  const int shown = IsInfoShown();
+  SetInfoShown(!shown);
+  const int height = (r.bottom - r.top) + (shown ? -kInfoHeight : kInfoHeight);
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, r.right - r.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  UpdateControls();
+}
+
+void PKNavigatorPalette::ShowMenu() {
+  PKPageEditView* view = GetTargetView();
+  if (!view) return;
+  HMENU loaded = ::LoadMenuA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(kMenu));
+  if (!loaded) return;
+  HMENU popup = ::GetSubMenu(loaded, 0);
+  // The top page window sets the items' states as for its view popup.
+  if (auto* window = dynamic_cast<PKPageWindow*>(view->parent)) {
+    PKMenuCmdUI ui;
+    ui.SetMenu(popup);
+    window->UpdateCommandUI(&ui, kViewPopupStates);
+  }
+  RECT r{};
+  if (HWND button = ::GetDlgItem(m_hWnd, kMenuButton)) ::GetWindowRect(button, &r);
+  const int chosen =
+      ::TrackPopupMenu(popup, TPM_CENTERALIGN | TPM_RETURNCMD, (r.left + r.right) / 2, r.bottom, 0, m_hWnd, nullptr);
+  ::DestroyMenu(loaded);
+  // The page window runs the view commands.
+  if (chosen && view->parent && view->parent->GetParentHandle())
+    ::SendMessageA(view->parent->GetParentHandle(), WM_COMMAND, MAKELONG(chosen, 0), 0);
 }
 
 void PKNavigatorPalette::OnButtonDown(int x, int y) {

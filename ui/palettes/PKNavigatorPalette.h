@@ -33,6 +33,7 @@ public:
   enum : int { kBandX = 114, kBandY = 117, kBandWidth = 120, kBandHeight = 123, kBandDiagonal = 126 };
   static constexpr int kToolBarHeight = 22;
   static constexpr int kInfoHeight = 50;
+  static constexpr int kMenu = 609;
 
   PKNavigatorPalette();
   ~PKNavigatorPalette() override;
@@ -91,6 +92,12 @@ public:
   // a step outside 1 to 180 is refused (0).
   int RotateByStep();
   static int NextStepAngle(int angle, int step);
+
+  // The band on or off: the window 50 pixels higher or lower, its top left kept.
+  void ToggleInfo();
+  // The palette menu under the menu button, its items' states and its
+  // command from the top page window; nothing without a page window.
+  void ShowMenu();
 
   // Pointer input over the palette's client area.
   void OnButtonDown(int x, int y);

@@ -316,23 +316,6 @@ void PKWColorPalette::OnSliderChanged() {
 
 void PKWColorPalette::OnIconPressed(int id) { PKToolPaletteWindows::SelectColorKind(kFirstColorKind + id - kBlackIcon); }
 
-void PKWColorPalette::ShowGraySetChooser() {
-  HMENU loaded = ::LoadMenuA(Module(), MAKEINTRESOURCEA(kChooserMenu));
-  if (!loaded) return;
-  HMENU popup = ::GetSubMenu(loaded, 0);
-  ::CheckMenuItem(popup, kCmdInitialSet, MF_BYCOMMAND | (GetCurrentGraySet() < 0 ? MF_CHECKED : MF_UNCHECKED));
-  for (int i = 0; i < GetGraySets().GetCount(); ++i) {
-    const char* name = GetGraySets()[i]->m_strName.GetStr();
-    ::InsertMenuA(popup, i + 2, MF_BYPOSITION | MF_STRING | (i == GetCurrentGraySet() ? MF_CHECKED : 0),
-                  kCmdFirstGraySet + i, name ? name : "");
-  }
-  RECT r{};
-  ::GetWindowRect(m_nameButton.GetHandle(), &r);
-  const int chosen = ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RETURNCMD, r.left, r.bottom, 0, m_hWnd, nullptr);
-  ::DestroyMenu(loaded);
-  if (chosen) ChooseGraySet(chosen);
-}
-
 void PKWColorPalette::ShowGraySetMenu() {
   HMENU loaded = ::LoadMenuA(Module(), MAKEINTRESOURCEA(kSetMenu));
   if (!loaded) return;

@@ -69,7 +69,6 @@ public:
   void OnEditChanged();
   void OnSliderChanged();
   void OnIconPressed(int id);
-  void ShowGraySetChooser();
   void ShowGraySetMenu() override;
 
   PKWColorSliderCtrl* GetSlider() const { return m_slider.get(); }

@@ -10,6 +10,12 @@
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
 #include "PKCaughtException.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerTypes.h"
+#include "PKLayerUndoRecorders.h"
+#include "PKPageDocument.h"
+#include "PKPageServices.h"
 #include "PKPageWindow.h"
 #include "PKPalettesTemplates.h"
 #include "PKServices.h"
@@ -212,6 +218,42 @@ void PKWLayerPalette::OnOpacityEdit() {
   OnOpacityEntered(text.GetStr() ? text.GetStr() : "");
 }
 
+void PKWLayerPalette::OnSliderNotify(WPARAM wParam, HWND slider) {
+  if (!slider || slider != m_slider.GetHandle()) return;
+  PKPageEditViewBase* view = GetActivePageEditView();
+  PKPageDocument* page = view ? view->GetDocument() : nullptr;
+  PKLayerArray* layers = page ? page->GetActiveLayerArray() : nullptr;
+  PKLayer* layer = layers ? layers->GetCurrentLayer() : nullptr;
+  if (!layer) return;
+  const int position = m_slider.GetPos();
+  switch (HIWORD(wParam)) {
+    case 1:
+      // The slider starts from the layer's opacity.
+      m_sliderStart = layer->GetOpacity(1);
+      m_slider.SetPos(m_sliderStart);
+      break;
+    case 2: {
+      layer->SetOpacity(position, 1);
+      PKLayerArray* viewArray = view->GetLayerArray();
+      const uint32_t base = layer->GetBaseKind();
+      if ((base == kLayerRaster || base == kLayerMask || base == kLayerSelectArea) && viewArray &&
+          viewArray->HasWorkLayer() && viewArray->GetCount() > 0 && viewArray->GetLayer(0) != layer)
+        viewArray->GetLayer(0)->SetOpacity(position, 1);
+      view->Update(1, 1);
+      break;
+    }
+    case 4: {
+      const int tone = layer->GetToneAreaOpacity(1);
+      SetLayerOpacityWithUndo(page, layer, m_sliderStart, tone, position, tone);
+      pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+      UpdateControls();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void PKWLayerPalette::PrepareShow() {
   Refresh();
   Update(0);
@@ -321,13 +363,7 @@ int PKWLayerPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
         if (GetPane(lower).GetHints().ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId)) return 1;
       break;
     case KxWPopupSlider::kNotify:
-      return RunMapEntry(result, [&] {
-        if (reinterpret_cast<HWND>(lParam) != m_slider.GetHandle()) return;
-        const int phase = static_cast<int>(HIWORD(wParam));
-        OnSliderNotify(phase == 1 ? 1 : phase == 2 ? 2 : phase == 4 ? 4 : 0, m_slider.GetPos());
-        // The slider starts from the layer's opacity.
-        if (phase == 1) m_slider.SetPos(m_sliderStart);
-      });
+      return RunMapEntry(result, [&] { OnSliderNotify(wParam, reinterpret_cast<HWND>(lParam)); });
   }
   // The popup slider, the opacity edit and the flat buttons handle their own
   // reflected messages (owner drawing, notifications).

@@ -52,6 +52,10 @@ public:
   // The value entered in the opacity edit (Enter): recorded with undo when it
   // is a whole number from 0 to 100.
   void OnOpacityEdit();
+  // The opacity popup slider's notification (the phase in the high word of
+  // wParam: 1 opens, 2 tracks, 4 ends); other senders are ignored. Tracking
+  // shows the opacity at once, the end records it with undo.
+  void OnSliderNotify(WPARAM wParam, HWND slider);
   // The tool row's flat buttons by control id (107, 103 to 106, 108, 109).
   KxWFlatButton* GetButton(int id);
   KxWEdit& GetOpacityEdit() { return m_opacityEdit; }
@@ -66,6 +70,7 @@ private:
   KxWStatic m_separators[3];
   KxWStatusBarCtrl m_status;
   KxWPopupSlider m_slider;
+  int32_t m_sliderStart = 0;  // the current layer's opacity when the slider opened
   int32_t m_sizedShaded = 0;  // the last size change left the palette shaded
 };
 

@@ -8,7 +8,6 @@
 #include "KxPreferenceFile.h"
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
-#include "PKMenuCmdUI.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
 #include "PKPalettesTemplates.h"
@@ -38,7 +37,6 @@ constexpr ToolButton kButtons[7] = {
     {PKNavigatorPalette::kInfoButton, 202, kCheck, -1},
 };
 constexpr int kBarY = 2, kBarH = 18;
-constexpr int kViewPopupStates = 4096;  // the page window's update mask of its view popup
 
 // The information band: per row the icon static and its bitmap, the label
 // and the value static (with the text it starts with), their x, and whether
@@ -211,17 +209,6 @@ void PKWNavigatorPalette::SetBandText(int control, const char* text) {
   if (m_hWnd) ::SetDlgItemTextA(m_hWnd, control, text);
 }
 
-void PKWNavigatorPalette::ToggleInfo() {
-  if (!m_hWnd) return;
-  RECT r{};
-  ::GetWindowRect(m_hWnd, &r);
-  const int shown = IsInfoShown();
-  SetInfoShown(!shown);
-  const int height = (r.bottom - r.top) + (shown ? -kInfoHeight : kInfoHeight);
-  ::SetWindowPos(m_hWnd, nullptr, 0, 0, r.right - r.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  UpdateControls();
-}
-
 void PKWNavigatorPalette::Update(int) {
   if (!IsShownFlag()) return;
   UpdateControls();
@@ -289,28 +276,6 @@ int PKWNavigatorPalette::OnToolBarCommand(int id, int code) {
       return 1;
   }
   return 0;
-}
-
-void PKWNavigatorPalette::ShowMenu() {
-  PKPageEditView* view = GetTargetView();
-  if (!view) return;
-  HMENU loaded = ::LoadMenuA(Module(), MAKEINTRESOURCEA(kMenu));
-  if (!loaded) return;
-  HMENU popup = ::GetSubMenu(loaded, 0);
-  // The top page window sets the items' states as for its view popup.
-  if (auto* window = dynamic_cast<PKPageWindow*>(view->parent)) {
-    PKMenuCmdUI ui;
-    ui.SetMenu(popup);
-    window->UpdateCommandUI(&ui, kViewPopupStates);
-  }
-  RECT r{};
-  ::GetWindowRect(GetButton(kMenuButton).GetHandle(), &r);
-  const int chosen =
-      ::TrackPopupMenu(popup, TPM_CENTERALIGN | TPM_RETURNCMD, (r.left + r.right) / 2, r.bottom, 0, m_hWnd, nullptr);
-  ::DestroyMenu(loaded);
-  // The page window runs the view commands.
-  if (chosen && view->parent && view->parent->GetParentHandle())
-    ::SendMessageA(view->parent->GetParentHandle(), WM_COMMAND, MAKELONG(chosen, 0), 0);
 }
 
 int PKWNavigatorPalette::OnSliderNotify(WPARAM wParam, HWND slider) {

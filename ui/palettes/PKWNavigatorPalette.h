@@ -24,7 +24,6 @@ namespace PKTOOL {
 class PKWNavigatorPalette : public PKWPaletteWindowT<PKNavigatorPalette> {
 public:
   static constexpr uint32_t kTitleId = 4001;  // "导航窗口"
-  static constexpr int kMenu = 609;
 
   PKWNavigatorPalette();
   ~PKWNavigatorPalette() override;
@@ -54,9 +53,6 @@ public:
   int IsInfoShown() const override;
   void SetBandText(int control, const char* text) override;
 
-  // The band on or off: the window 50 pixels higher or lower, its top left kept.
-  void ToggleInfo();
-
   // A tool bar command (control id, notification); 1 when handled.
   int OnToolBarCommand(int id, int code);
   KxWEdit& GetZoomEdit() { return m_zoomEdit; }
@@ -79,7 +75,6 @@ private:
   // Loads the five band icons with their magenta in the button face colour
   // and gives them to their statics.
   void LoadInfoIcons();
-  void ShowMenu();
   void SetInfoShown(int shown) override { GetButton(kInfoButton).SetCheck(shown ? 1 : 0, 1); }
   int OnSliderNotify(WPARAM wParam, HWND slider);
 

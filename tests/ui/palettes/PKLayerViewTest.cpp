@@ -623,3 +623,71 @@ TEST(LayerPaletteFile, TheColourSquareModeIsKeptAndAMissingKeyGives203) {
 }
 
 }  // namespace
+
+// ---- The opacity slider over a page window ----------------------------------
+
+#include "KxWPopupSlider.h"
+#include "PKLayerFactory.h"
+#include "PKServices.h"
+#include "PKWPageWindow.h"
+#include "PkImagePool.h"
+#include "PkMdiFrame.h"
+
+namespace {
+
+using namespace PKTOOL;
+
+// The slider opens at the current layer's opacity, shows each position on the
+// layer at once and leaves the last one on it at the end; a notification of
+// another window changes nothing.
+TEST(LayerPaletteSlider, OpensAtTheLayersOpacityTracksItAndKeepsTheEnd) {
+  pktest::EnsurePool();
+  pktest::MdiWalkApp app;
+  PKServicesScope scope{pkServicesChanged([&](PKServices& s) { s.app = &app; })};
+  pktest::MdiFrame mdi{1000, 800};
+  auto* doc = new PKPageDocument;
+  *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
+  doc->GetLayers().InsertLayer(CreateLayer(kLayerRaster, -1, doc->GetPageInfo()), 1, 0);
+  PKWPageWindow* window = NewPageWindow();
+  window->PKDocWindow::document = doc;
+  ASSERT_TRUE(window->CreateWindowHandle());
+  window->InitialUpdate();
+  ASSERT_EQ(GetActivePageDocument(), doc);
+  // The view's own array: its last entry is the page's layer.
+  PKLayerArray* active = doc->GetActiveLayerArray();
+  ASSERT_GT(active->GetCount(), 0);
+  active->SetCurrentLayer(active->GetCount() - 1, 0, 1);
+  PKLayer* layer = active->GetCurrentLayer();
+  ASSERT_NE(layer, nullptr);
+  layer->SetOpacity(70, 1);
+
+  PKWLayerPalette palette;
+  palette.Create(nullptr);
+  HWND h = palette.GetHandle();
+  ASSERT_NE(h, nullptr);
+  KxWPopupSlider& slider = palette.GetSlider();
+  ASSERT_TRUE(slider.Show(h, 0));
+  auto notify = [&](int phase, HWND from) {
+    ::SendMessageA(h, KxWPopupSlider::kNotify, MAKELONG(0, phase), (LPARAM)from);
+  };
+  slider.SetPos(5);
+  notify(1, slider.GetHandle());
+  EXPECT_EQ(slider.GetPos(), 70);
+  for (int position : {40, 95}) {
+    slider.SetPos(position);
+    notify(2, slider.GetHandle());
+    EXPECT_EQ(layer->GetOpacity(1), position);
+  }
+  // Another sender is ignored.
+  slider.SetPos(10);
+  notify(2, h);
+  EXPECT_EQ(layer->GetOpacity(1), 95);
+  slider.SetPos(30);
+  notify(4, slider.GetHandle());
+  EXPECT_EQ(layer->GetOpacity(1), 30);
+  ::DestroyWindow(h);
+  window->Destroy();
+  delete window;
+}
+
+}  // namespace

@@ -267,3 +267,62 @@ TEST(ColorPaletteReset, AResetStartTakesTheFactorySetFoldersInPlaceOfTheUsers) {
 }
 
 }  // namespace
+
+// ---- The grey-set chooser ----------------------------------------------------
+
+namespace {
+
+// The chooser under the name button lists the initial set, a separator and
+// every grey set; the keys posted ahead answer its menu. A chosen set
+// becomes current and the chooser says so; a cancelled menu changes nothing.
+TEST(ColorPaletteChooser, AChosenGreySetBecomesCurrentAndACancelChangesNothing) {
+  pktest::ScratchFolder folder;
+  pktest::FakeToolAppHost host;
+  const std::string root = folder.Path();
+  host.dataFolders[PKWColorPalette::kColorFolder] = KxFilePath((root + "/ColorSet").c_str());
+  host.dataFolders[PKWColorPalette::kGrayFolder] = KxFilePath((root + "/GraySet").c_str());
+  ASSERT_EQ(::mkdir((root + "/GraySet").c_str(), 0700), 0);
+  const struct {
+    const char* file;
+    const char* name;
+    uint32_t color;
+  } sets[] = {{"/GraySet/a.qls", "Dark", 0x202020}, {"/GraySet/b.qls", "Light", 0xC0C0C0}};
+  for (const auto& s : sets) {
+    PKTOOL::PKColorSet set;
+    set.m_strName = s.name;
+    set.AddColor(s.color);
+    KxFilePath path((root + s.file).c_str());
+    set.OnSaveDocument(&path);
+  }
+  PKWColorPalette palette;
+  palette.Create(nullptr);
+  palette.Show(1, 1);
+  HWND h = palette.GetHandle();
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(palette.GetGraySets().GetCount(), 3);  // the built-in set, then the files
+  ASSERT_EQ(palette.GetCurrentGraySet(), 0);
+  auto keys = [&](int downs, WPARAM last) {
+    for (int i = 0; i < downs; ++i) ::PostMessageA(h, WM_KEYDOWN, VK_DOWN, 0);
+    ::PostMessageA(h, WM_KEYDOWN, last, 0);
+  };
+
+  keys(4, VK_ESCAPE);
+  EXPECT_EQ(palette.ShowGraySetChooser(), 0);
+  EXPECT_EQ(palette.GetCurrentGraySet(), 0);
+
+  // Down past the initial set and the built-in set to "Light".
+  keys(4, VK_RETURN);
+  EXPECT_EQ(palette.ShowGraySetChooser(), 1);
+  EXPECT_EQ(palette.GetCurrentGraySet(), 2);
+  EXPECT_EQ(palette.GetGrid()->GetColorAt(0) & 0xFFFFFF, 0xC0C0C0u);
+
+  // A click on the name button opens the same chooser.
+  keys(3, VK_RETURN);
+  ::SendMessageA(h, WM_COMMAND, MAKELONG(PKWColorPalette::kNameButton, BN_CLICKED),
+                 (LPARAM)::GetDlgItem(h, PKWColorPalette::kNameButton));
+  EXPECT_EQ(palette.GetCurrentGraySet(), 1);
+  EXPECT_EQ(palette.GetGrid()->GetColorAt(0) & 0xFFFFFF, 0x202020u);
+  ::DestroyWindow(h);
+}
+
+}  // namespace
