@@ -7,6 +7,9 @@
 #include "PKCaughtException.h"
 #include "PKPreferenceReader.h"
 #include "PKPageView.h"
+#include "PKServices.h"
+#include "PKToolHost.h"
+#include "PKToolPaletteProvider.h"
 #include "PKWApp.h"
 #include "PKWPrefChildDlg.h"
 #include "PKWPrefCursorDlg.h"
@@ -158,9 +161,18 @@ int PKWPrefDlg::OnOK() {
   if (page && !page->SaveControls()) return 0;
   if (page) s_lastPageId = page->GetPageID();
   Target() = m_working;
+  if (m_memoryOnly) return 1;
+  PushRulerCutGaps();
   // Views lay themselves out again for the new ruler, page and scale values.
-  if (!m_memoryOnly) UpdatePageViews(nullptr, 0, 1, 0, 0);
+  UpdatePageViews(nullptr, 0, 1, 0, 0);
   return 1;
+}
+
+void PKWPrefDlg::PushRulerCutGaps() {
+  PKToolHost* tools = pkGetToolHost();
+  const PKAppPreferences& prefs = Target();
+  if (tools && tools->SetRulerCutGaps(prefs.RulerHorzGap, prefs.RulerVertGap))
+    if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshOptionViews();
 }
 
 int PKWPrefDlg::OnCancel() {

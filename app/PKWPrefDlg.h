@@ -65,6 +65,9 @@ private:
   void OnExport();
   void OnImport();
   void ReloadPages(PKWPrefAlignMap& node);
+  // The panel gaps of the record go to the ruler-cut tool's parameters; its
+  // option view shows them again when it is the active tool.
+  void PushRulerCutGaps();
   // A failure of an import or export, shown over the dialog.
   void ShowFailure();
 

@@ -220,7 +220,16 @@ int PKFrameCutTool::CommitShapedPanel(KxRect box, int inPage, BorderDrawer draw)
   KxString name;
   GetName(name, 1);
   group->SetName(name.GetStr());
-  PKLayer* panel = CreatePanel(box.left, box.top, box.right, box.bottom, inPage);
+  PKLayer* panel = nullptr;
+  try {
+    panel = CreatePanel(box.left, box.top, box.right, box.bottom, inPage);
+  } catch (...) {
+    // What was made so far stays as one step; the failure goes on.
+    if (PKUndoManager* undo = page->GetUndoManager(); undo && group && group->HasChildren())
+      undo->AddItem(group.release(), v);
+    group.reset();
+    throw;
+  }
   if (!panel) {
     group.reset();
     return 0;

@@ -418,9 +418,15 @@ void PKFrameCutTool::LassoDrag(PKToolEvent* event) {
 }
 
 void PKFrameCutTool::LassoButtonUp(PKToolEvent* event) {
-  if (lassoActive && !lassoPending) CommitLasso(event);
+  const int commit = lassoActive && !lassoPending;
   lassoActive = 0;
   lassoPending = 0;
+  try {
+    if (commit) CommitLasso(event);
+  } catch (...) {
+    PKTool::OnButtonUp(event);
+    throw;
+  }
   PKTool::OnButtonUp(event);
 }
 
@@ -485,10 +491,15 @@ void PKFrameCutTool::CommitLasso(PKToolEvent* event) {
       group.reset();
     }
   } catch (...) {
-    // The lasso ends here: what was made so far stays as one step.
+    // The lasso ends here: what was made so far stays as one step, and the
+    // failure goes on to the edit view, which reports it.
     if (group && group->HasChildren())
       if (PKUndoManager* undo = page->GetUndoManager()) undo->AddItem(group.release(), v);
     group.reset();
+    lassoPage.clear();
+    ResetShape();
+    UpdatePageViews(page, 1, 1, 1, 0);
+    throw;
   }
   lassoPage.clear();
   ResetShape();

@@ -388,7 +388,9 @@ PKLayer* PKFrameCutTool::CreatePanel(int x0, int y0, int x1, int y1, int inPage)
     }
     return layer;
   } catch (...) {
-    return nullptr;
+    // No panel: the view drops the band, and the edit view reports the failure.
+    v->Update(1, 0);
+    throw;
   }
 }
 

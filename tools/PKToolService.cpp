@@ -14,6 +14,7 @@
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
+#include "PKRulerCutParam.h"
 #include "PKSelectArea.h"
 #include "PKSelectMagicWandTool.h"
 #include "PKToolParam.h"
@@ -38,6 +39,20 @@ int PKToolService::SelectToolKind(int32_t kind) {
 void PKToolService::MakeKeyedTools() {
   for (const PKDefaultToolKey& key : kDefaultToolKeys)
     if (!m_manager->FindTool(key.toolKind)) m_manager->CreateTool(key.toolKind);
+}
+
+int PKToolService::SetRulerCutGaps(double horizontalMm, double verticalMm) {
+  PKTool* tool = m_manager->FindTool(kToolKindRulerCut);
+  auto* param = tool ? dynamic_cast<PKRulerCutParam*>(tool->GetParam()) : nullptr;
+  if (!param) return 0;
+  // At the record's own resolution; 600 dpi for a record that has none.
+  auto put = [](KxLength& gap, double millimetres) {
+    const double resolution = gap.GetResolution() != 0.0 ? gap.GetResolution() : 600.0;
+    gap.Set(millimetres, KxLength::kUnitMillimeter, resolution);
+  };
+  put(param->horizontalInterval, horizontalMm);
+  put(param->verticalInterval, verticalMm);
+  return m_manager->GetActiveTool() == tool ? 1 : 0;
 }
 
 int PKToolService::GetToolKindDisplayName(int32_t kind, KxString& out) {

@@ -44,6 +44,7 @@ public:
   void SetSettingsFolders(const KxFilePath& user, const KxFilePath& factory) override {
     m_manager->SetToolRoots(user, factory);
   }
+  int SetRulerCutGaps(double horizontalMm, double verticalMm) override;
   int GetToolKindDisplayName(int32_t kind, KxString& out) override;
   int GetToolKindIconId(int32_t kind, int flags) override;
   int GetToolOptionKind(int32_t kind) override;

@@ -48,6 +48,10 @@ public:
   // written) and the factory copies below the program's install folder. The
   // application names them at start-up, before the tools are made.
   virtual void SetSettingsFolders(const KxFilePath& /*user*/, const KxFilePath& /*factory*/) {}
+  // The panel gaps (millimetres) become the ruler-cut tool's cut intervals
+  // when that tool exists with its parameters; 1 when it is the active tool
+  // (its option view then shows them again), else 0.
+  virtual int SetRulerCutGaps(double /*horizontalMm*/, double /*verticalMm*/) { return 0; }
 
   // ---- Tool kinds ----
   // The kind's display name into out; 0 (out untouched) for an unknown kind.

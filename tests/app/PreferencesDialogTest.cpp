@@ -12,6 +12,12 @@
 #include "PKAppPreferences.h"
 #include "PKPageView.h"
 #include "PKPreferenceReader.h"
+#include "PKRulerCutParam.h"
+#include "PKServices.h"
+#include "PKTool.h"
+#include "PKToolKinds.h"
+#include "PKToolManager.h"
+#include "PKToolService.h"
 #include "PkScratchFolder.h"
 #include "PKWLayerPropertyDlg.h"
 #include "PKWPrefDlg.h"
@@ -445,6 +451,41 @@ TEST_F(PreferencesDialog, RulerAndPagePagesCorrectTheirValuesAndStoreThemOnOk) {
   EXPECT_EQ(p.PageQuickMaskColor, 0xff0000c0u);
   EXPECT_EQ(p.PageCurrentRulerColor, 0xff008000u);
   EXPECT_EQ(p.PageTransparenceColor, 0x00ff00ffu);
+}
+
+// OK hands the panel gaps to the ruler-cut tool's own parameters, so the
+// next cut uses them without the option view being shown first; Cancel
+// hands nothing.
+TEST_F(PreferencesDialog, OkGivesThePanelGapsToTheRulerCutTool) {
+  PKServicesScope wired(pkServicesChanged([](PKServices& s) { pkWireTools(s); }));
+  PKTOOL::PKToolManager* manager = PKTOOL::pkGetToolManager();
+  ASSERT_NE(manager, nullptr);
+  PKTOOL::PKTool* made = nullptr;
+  PKTOOL::PKTool* cut = manager->FindTool(PKTOOL::kToolKindRulerCut);
+  if (!cut) cut = made = manager->CreateTool(PKTOOL::kToolKindRulerCut);
+  ASSERT_NE(cut, nullptr);
+  auto* param = dynamic_cast<PKTOOL::PKRulerCutParam*>(cut->GetParam());
+  ASSERT_NE(param, nullptr);
+  param->horizontalInterval.Set(1.0, KxLength::kUnitMillimeter, 0.0);
+  param->verticalInterval.Set(1.0, KxLength::kUnitMillimeter, 0.0);
+  for (const int button : {IDCANCEL, IDOK}) {
+    PKWPrefDlg dialog(PKWPrefDlg::kRulerPage);
+    const INT_PTR result = Run(
+        dialog,
+        [&](HWND d) {
+          ASSERT_NE(Shown(d, 1266), nullptr);
+          Type(Shown(d, 1266), "4.5");
+          Type(Shown(d, 1267), "6.5");
+        },
+        button);
+    ASSERT_EQ(result, button);
+    const double horizontal = param->horizontalInterval.GetAs(KxLength::kUnitMillimeter);
+    const double vertical = param->verticalInterval.GetAs(KxLength::kUnitMillimeter);
+    EXPECT_DOUBLE_EQ(horizontal, button == IDOK ? 4.5 : 1.0) << button;
+    EXPECT_DOUBLE_EQ(vertical, button == IDOK ? 6.5 : 1.0) << button;
+  }
+  EXPECT_EQ(param->horizontalInterval.GetResolution(), 600.0);
+  if (made) manager->DeleteTool(made);
 }
 
 // The print page stores what is typed or clicked at once, in the working

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "KxAlert.h"
+#include "KxException.h"
 #include "KxLength.h"
 #include "PKCommandTable.h"
 #include "PKFrameCutParam.h"
@@ -18,6 +19,8 @@
 #include "PKServices.h"
 #include "PKToolFactory.h"
 #include "PKUndoManager.h"
+#include "PKViewPaletteHost.h"
+#include "kxErrorCodes.h"
 #include "ToolTestSupport.h"
 
 namespace tooltest {
@@ -381,6 +384,33 @@ TEST_F(FrameShapeTest, AnEllipsePanelHasItsBorderAndAMaskOutsideAsOneStep) {
   m = MembersOf(Panels()[0]);
   EXPECT_EQ(At(m.mask, 260, 260), 1u);
   EXPECT_GT(inkNear(m.drawing, {200, 600}), 0);
+}
+
+// A failure while the panel is being made is reported, not swallowed: the
+// edit view shows it, and the panel made so far stays one undo step.
+struct FailingPalettes : PKViewPaletteHost {
+  int armed = 0;
+  void UpdateLayerPalette() override {
+    if (!armed) return;
+    armed = 0;
+    throw KxException(KXERR_FILE_FORMAT, 0xFFFFFFFFu);  // an alert from the error code
+  }
+};
+
+TEST_F(FrameShapeTest, AFailureWhileThePanelIsMadeIsReportedAndUndoable) {
+  pwtest::TestPageWindow& w = OpenPage();
+  FailingPalettes palettes;
+  PKServicesScope failing(pkServicesChanged([&](PKServices& s) { s.viewPaletteHost = &palettes; }));
+  param.createType = PKFrameCutTool::kCreateEllipse;
+  const int undo = UndoCount();
+  palettes.armed = 1;
+  Drag(w, {200, 200}, {1000, 1000});
+  EXPECT_EQ(palettes.armed, 0) << "the failure was raised";
+  EXPECT_EQ(alerts, 1);
+  ASSERT_EQ(UndoCount(), undo + 1);
+  ASSERT_EQ(Panels().size(), 1u);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(Panels().empty());
 }
 
 // "FrameCutInsideFill" masks the inside; "FrameCutMaskingDraw" leaves the

@@ -48,12 +48,14 @@ int PKWRulerChangeDlg::ChosenTarget() const {
 void PKWRulerChangeDlg::EnableForTarget(int target) const {
   const BOOL newLayer = target == kTargetRaster || target == kTargetVector;
   ::EnableWindow(m_nameEdit.GetHandle(), newLayer);
+  ::EnableWindow(::GetDlgItem(m_hWnd, kKindLabelId), newLayer);
   ::EnableWindow(::GetDlgItem(m_hWnd, kResolutionId), target == kTargetRaster);
   ::EnableWindow(::GetDlgItem(m_hWnd, kKeepId), newLayer && !m_keepForced);
 }
 
 int PKWRulerChangeDlg::OnInitDialog() {
   HWND h = m_hWnd;
+  ::ShowWindow(::GetDlgItem(h, kKindLabelId), SW_HIDE);
   // The targets offered: the holder when it can be drawn into, the current
   // layer when it can, a new raster layer and a new vector layer.
   HWND list = ::GetDlgItem(h, kTargetId);

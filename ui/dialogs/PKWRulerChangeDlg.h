@@ -19,6 +19,7 @@ class PKWRulerChangeDlg : public KxWDialogImplT<KxWindow> {
 public:
   enum : int {
     kTemplateId = 516, kTargetId = 1048, kNameId = 1011, kResolutionId = 1007, kWidthId = 1072, kKeepId = 1015,
+    kKindLabelId = 1115, kOnCurrentId = 1225, kOnNewId = 1226,
   };
   // The targets: the holder layer, the current layer, a new raster layer, a new vector layer.
   enum : int32_t { kTargetHolder = 257, kTargetCurrent = 258, kTargetRaster = 269, kTargetVector = 263 };

@@ -17,6 +17,12 @@
 #include "PKPageInfo.h"
 #include "PKRulerObject.h"
 #include "PkImage.h"
+#include "kxwWindowState.h"
+#include "win32/codepage.h"
+#include "win32/resources.h"
+
+// The program's resources, carried by this test program.
+extern "C" const PkResourceModule* pk_resources_pkApp();
 
 using namespace PKTOOL;
 
@@ -24,7 +30,7 @@ namespace {
 
 std::vector<std::string> g_alerts;
 int RecordAlert(HWND, LPCSTR text, LPCSTR, UINT) {
-  g_alerts.emplace_back(text ? text : "");
+  g_alerts.push_back(pkAnsiToUtf8(text ? text : ""));
   return 1;
 }
 
@@ -71,13 +77,19 @@ protected:
   PKPageInfo page{600, 6250, 8750};  // 100000 x 140000 ruler units; each edit draws the frame image at 600 dpi
   std::unique_ptr<PKFrameLineLayer> layer;
   KxAlertSink old = nullptr;
+  HMODULE oldTexts = nullptr;
 
   void SetUp() override {
     pktest::EnsurePool();  // the frame image is drawn again after each edit
     Reset();
     old = KxAlert::SetAlertSink(&RecordAlert);
+    // The alerts' texts come from the program's resources.
+    oldTexts = kxwSetInstanceHandle(pkResourceModule(pk_resources_pkApp()));
   }
-  void TearDown() override { KxAlert::SetAlertSink(old); }
+  void TearDown() override {
+    kxwSetInstanceHandle(oldTexts);
+    KxAlert::SetAlertSink(old);
+  }
   void Reset() {
     layer.reset(static_cast<PKFrameLineLayer*>(CreateLayer(kLayerFrameLine, -1, &page)));
     layer->Initialize("frames");
@@ -142,23 +154,24 @@ TEST_F(FrameMergeTest, PanelsOfDifferentHeightsJoinTheOuterCornersOfBoth) {
 }
 
 TEST_F(FrameMergeTest, RefusalsChangeNothingAndSayWhy) {
-  const std::string noPair = "没有发现平行合并的2线段";
+  const std::string noPair = "没有发现平行合并的2线段。这个框线尺不能合并。";
+  const std::string notTwo = "因为没选择2个框线尺，所以不能处理。";
   struct Case {
     const char* name;
     Poly a, b;
     int selectedB, closedB;
-    size_t alerts;
+    std::string alert;  // empty: none
   } cases[] = {
-      {"25 mm gap", Rect(10 * kMm, 10 * kMm, 60 * kMm, 80 * kMm), Rect(85 * kMm, 10 * kMm, 130 * kMm, 80 * kMm), 1, 1, 1},
+      {"25 mm gap", Rect(10 * kMm, 10 * kMm, 60 * kMm, 80 * kMm), Rect(85 * kMm, 10 * kMm, 130 * kMm, 80 * kMm), 1, 1, noPair},
       {"facing edges 4 degrees apart", Rect(10 * kMm, 10 * kMm, 60 * kMm, 80 * kMm),
-       Turned(Rect(65 * kMm, 10 * kMm, 120 * kMm, 80 * kMm), 4), 1, 1, 1},
+       Turned(Rect(65 * kMm, 10 * kMm, 120 * kMm, 80 * kMm), 4), 1, 1, noPair},
       {"slanted top edge", Rect(10 * kMm, 10 * kMm, 60 * kMm, 80 * kMm),
        Poly{{65 * kMm, 10 * kMm}, {120 * kMm, 10 * kMm + 55 * kMm * std::tan(10 / 57.29577951308232)},
             {120 * kMm, 80 * kMm}, {65 * kMm, 80 * kMm}},
-       1, 1, 1},
+       1, 1, noPair},
       {"one frame selected", Rect(10 * kMm, 10 * kMm, 60 * kMm, 80 * kMm), Rect(65 * kMm, 10 * kMm, 120 * kMm, 80 * kMm),
-       0, 1, 1},
-      {"open frame", Rect(10 * kMm, 10 * kMm, 60 * kMm, 80 * kMm), Rect(65 * kMm, 10 * kMm, 120 * kMm, 80 * kMm), 1, 0, 0},
+       0, 1, notTwo},
+      {"open frame", Rect(10 * kMm, 10 * kMm, 60 * kMm, 80 * kMm), Rect(65 * kMm, 10 * kMm, 120 * kMm, 80 * kMm), 1, 0, ""},
   };
   for (const Case& c : cases) {
     Reset();
@@ -168,14 +181,14 @@ TEST_F(FrameMergeTest, RefusalsChangeNothingAndSayWhy) {
     EXPECT_EQ(layer->MergeSelectedRulers(), 0) << c.name;
     EXPECT_EQ(layer->GetObjectCount(), 2) << c.name;
     EXPECT_EQ(Vertices(0), before) << c.name;
-    EXPECT_EQ(g_alerts.size(), c.alerts) << c.name;
+    EXPECT_EQ(g_alerts, c.alert.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.alert}) << c.name;
   }
   // Three selected frames.
   Reset();
   for (int k = 0; k < 3; ++k) Add(Rect((10 + 50 * k) * kMm, 10 * kMm, (55 + 50 * k) * kMm, 80 * kMm));
   EXPECT_EQ(layer->MergeSelectedRulers(), 0);
   EXPECT_EQ(layer->GetObjectCount(), 3);
-  EXPECT_EQ(g_alerts.size(), 1u);
+  EXPECT_EQ(g_alerts, std::vector<std::string>{"因为选择了3个以上框线尺，所以不能处理。"});
   // Two degrees off parallel still merge.
   Reset();
   Add(Rect(10 * kMm, 10 * kMm, 60 * kMm, 80 * kMm));

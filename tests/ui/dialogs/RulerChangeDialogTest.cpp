@@ -34,14 +34,23 @@ TEST_F(RulerChangeDialog, TheHolderTargetDisablesTheNewLayerControls) {
   dialog.m_name = "lines";
   int entries = 0, lastCode = 0;
   bool nameBefore = false, nameAfter = true, keepAfter = true, resolutionAfter = true;
+  bool labelBefore = false, labelAfter = true, labelShown = true, radiosShownOrEnabled = true;
   PkModalDriver driver;
   driver
       .Then(InRulerDialog([&](HWND d) {
         entries = int(SendDlgItemMessageA(d, Dlg::kTargetId, CB_GETCOUNT, 0, 0));
         lastCode = int(SendDlgItemMessageA(d, Dlg::kTargetId, CB_GETITEMDATA, 2, 0));
         nameBefore = Enabled(d, Dlg::kNameId);
+        labelBefore = Enabled(d, Dlg::kKindLabelId);
+        labelShown = IsWindowVisible(GetDlgItem(d, Dlg::kKindLabelId));
+        radiosShownOrEnabled = false;
+        for (int id : {Dlg::kOnCurrentId, Dlg::kOnNewId}) {
+          HWND radio = GetDlgItem(d, id);
+          radiosShownOrEnabled |= !radio || IsWindowVisible(radio) || IsWindowEnabled(radio);
+        }
         pktest::ChooseEntry(d, Dlg::kTargetId, 0);  // the holder
         nameAfter = Enabled(d, Dlg::kNameId);
+        labelAfter = Enabled(d, Dlg::kKindLabelId);
         keepAfter = Enabled(d, Dlg::kKeepId);
         resolutionAfter = Enabled(d, Dlg::kResolutionId);
       }))
@@ -51,6 +60,12 @@ TEST_F(RulerChangeDialog, TheHolderTargetDisablesTheNewLayerControls) {
   EXPECT_EQ(lastCode, Dlg::kTargetVector);
   EXPECT_TRUE(nameBefore);
   EXPECT_FALSE(nameAfter);
+  // The layer-kind label follows the name edit but stays hidden; the two
+  // drawing-place buttons are present, hidden and disabled.
+  EXPECT_TRUE(labelBefore);
+  EXPECT_FALSE(labelAfter);
+  EXPECT_FALSE(labelShown);
+  EXPECT_FALSE(radiosShownOrEnabled);
   EXPECT_FALSE(keepAfter);
   EXPECT_FALSE(resolutionAfter);
   EXPECT_EQ(dialog.m_target, Dlg::kTargetHolder);
