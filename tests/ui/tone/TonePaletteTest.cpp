@@ -497,8 +497,9 @@ TEST_F(TonePaletteTest, TheToolBarRunsThePalettesCommandsShowsItsStatesAndFollow
                  reinterpret_cast<LPARAM>(tree));
   RunPosted();
   EXPECT_EQ(palette->GetSettings().showTree, 0);
-  NMHDR request{};
-  request.code = TTN_GETDISPINFOA;
+  // The request is a whole tool tip text record, as the tool tip sends it.
+  NMTTDISPINFOA request{};
+  request.hdr.code = TTN_GETDISPINFOA;
   ::SendMessageA(bar.GetHandle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
   EXPECT_EQ(hint(PKWTonePalette::kCmdShowTree), text(6102));
   bar.OnIdle();
