@@ -289,7 +289,12 @@ TEST_F(PKAppGeneralPreferencesTest, DamagedFileGivesAlertFactoryValuesAndABackup
     const char* what;
     std::function<void(std::string&)> damage;
   } cases[] = {
-      {"truncated", [](std::string& b) { b.resize(b.size() / 2); }},
+      // Cut inside an entry the general settings need: where half the file ends depends on the
+      // length of the paths stored in it, and a cut between entries only leaves keys out.
+      {"truncated", [](std::string& b) {
+         const std::string label = "UserHorzSeparate";
+         b.resize(b.find(label) + label.size() + 3);
+       }},
       {"wrong type", [](std::string& b) {
          // "UserHorzSeparate" stored as a two-byte value.
          const std::string label = "UserHorzSeparate";
