@@ -154,13 +154,15 @@ class PkFilterRoadTest : public PkRoadTest {
     EXPECT_FALSE(SamePage(opened, other, recorded, shown)) << "the second page already looks filtered";
     ActionButton(palette, 189);  // play
     PkShot played = driver->Settled(main);
+    // A whole-page filter played under a sanitizer on a loaded machine can take
+    // longer than half a minute; the wait ends as soon as the pixels match.
     driver->WaitFor(
         [&] {
           if (SamePage(played, other, recorded, shown)) return true;
           played = driver->Settled(main);
           return false;
         },
-        30000);
+        90000);
     played.SavePng(shots + "/05-played.png");
     EXPECT_TRUE(SamePage(played, other, recorded, shown))
         << "the played action did not give the recorded pixels: see 02-recorded.png and 05-played.png";
