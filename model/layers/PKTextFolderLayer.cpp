@@ -293,6 +293,15 @@ void PKTextFolderLayer::CollectTextMembers(PKLayerArray* array) {
   }
 }
 
+void PKTextFolderLayer::RebuildFromVisibleMembers(PKLayerArray* array) {
+  KxTArray<PKLayer*> members;
+  array->CollectFolderMembers(this, 0, members);
+  std::vector<PKLayer*> topFirst;
+  for (int i = 0; i < members.GetCount(); ++i)
+    if (members[i]->IsVisibleEffective()) topFirst.push_back(members[i]);
+  SplitAndRebuild(topFirst, 0);
+}
+
 void PKTextFolderLayer::SplitAndRebuild(const std::vector<PKLayer*>& topFirst, int includeHidden) {
   std::vector<int32_t> ids;
   std::vector<PKLayer*> rasters;
@@ -380,12 +389,7 @@ int PKTextFolderLayer::ToggleOpenAndRebuild(PKLayerArray* array) {
   } shown{*this, array, m_visible};
   m_visible = 1;
   array->UpdateInheritedFlags(this);
-  KxTArray<PKLayer*> members;
-  array->CollectFolderMembers(this, 0, members);
-  std::vector<PKLayer*> topFirst;
-  for (int i = 0; i < members.GetCount(); ++i)
-    if (members[i]->IsVisibleEffective()) topFirst.push_back(members[i]);
-  SplitAndRebuild(topFirst, 0);
+  RebuildFromVisibleMembers(array);
   return 1;
 }
 
@@ -396,12 +400,7 @@ void PKTextFolderLayer::SetDisplayMode(int mode, PKLayerArray* array) {
     m_memberIds.RemoveAll();
   } else if (!m_open && array) {
     m_temporarilyShown = mode;
-    KxTArray<PKLayer*> members;
-    array->CollectFolderMembers(this, 0, members);
-    std::vector<PKLayer*> topFirst;
-    for (int i = 0; i < members.GetCount(); ++i)
-      if (members[i]->IsVisibleEffective()) topFirst.push_back(members[i]);
-    SplitAndRebuild(topFirst, 0);
+    RebuildFromVisibleMembers(array);
     MarkModified();
   }
   m_temporarilyShown = mode;

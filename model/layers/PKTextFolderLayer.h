@@ -75,6 +75,8 @@ public:
 private:
   // Splits layers (top first) into text ids and raster layers (returned bottom first).
   void SplitAndRebuild(const std::vector<PKLayer*>& topFirst, int includeHidden);
+  // Rebuilds from the members of the folder in the array that are visible.
+  void RebuildFromVisibleMembers(PKLayerArray* array);
   void DrawOwnImage(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                     const PKDrawRequest& request);
 
