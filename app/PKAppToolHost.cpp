@@ -31,6 +31,16 @@ int PKAppToolHost::OpenAssistLineDialog(PKLayer* layer, PKRulerVanishV3* ruler, 
   return m_assistLines->RunLoop(nullptr, 0);
 }
 
+PKTextSettings& PKAppToolHost::GetTextSettings() {
+  return m_app ? m_app->GetTextSettings() : PKToolAppHost::GetTextSettings();
+}
+
+PKWFontList* PKAppToolHost::GetFontList() { return m_app ? &m_app->GetFontList() : nullptr; }
+
+int PKAppToolHost::GetTextUnit() const {
+  return m_app ? m_app->GetPreferences().OtherTextUnit : PKToolAppHost::GetTextUnit();
+}
+
 int PKAppToolHost::GetCursorType(int32_t toolKind) const {
   return m_app ? m_app->GetPreferences().GetCursorType(toolKind) : PKToolAppHost::GetCursorType(toolKind);
 }

@@ -40,6 +40,10 @@ public:
   int GetPropertyViewImage() const override;
   void SetPropertyViewImage(int state) override;
 
+  PKTextSettings& GetTextSettings() override;
+  PKWFontList* GetFontList() override;
+  int GetTextUnit() const override;
+
   void GetDataFolderPath(KxFilePath& out, int kind) const override;
   void GetUserDataFolder(KxFilePath& out) const override;
 

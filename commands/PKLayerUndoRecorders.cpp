@@ -309,6 +309,45 @@ int RecordPanelResize(PKPageDocument* page, PKLayer* panel, const KxRect& before
   return 1;
 }
 
+int RecordTextBlockChange(PKPageDocument* page, const PKText& blockBefore, const KxPoint& positionBefore,
+                          PKTextLayer* layer) {
+  if (!page || !layer) return 0;
+  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
+  PKText& block = layer->GetTextBlock();
+  const PKText blockAfter(block);
+  const KxPoint positionAfter = layer->GetPosition();
+  auto restoreAfter = [&] {
+    block = blockAfter;
+    layer->SetPosition(positionAfter.x, positionAfter.y);
+    layer->Relayout();
+  };
+  try {
+    auto item = std::make_unique<PKDoItemRestoreLayer>();
+    KxString name;
+    LoadCommandString(name, 17054);
+    item->SetName(name.GetStr());
+    int32_t groupId = -1;
+    PKLayerArray* array = PKLayerArray::FindArrayHoldingId(&page->GetLayers(), layer->GetId(), groupId);
+    if (!array) {
+      array = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
+      groupId = view && view->enteredGroup ? view->enteredGroup->GetId() : -1;
+    }
+    if (groupId != -1) item->SetParentId(groupId);
+    block = blockBefore;
+    layer->SetPosition(positionBefore.x, positionBefore.y);
+    layer->Relayout();
+    item->SaveBefore(layer, layer->GetId(), static_cast<int>(layer->GetBaseKind()), array, page);
+    restoreAfter();
+    item->SaveAfter(layer, layer->GetId(), static_cast<int>(layer->GetBaseKind()), array, page);
+    page->AddUndoItem(item.release(), view);
+  } catch (...) {
+    restoreAfter();
+    return 0;
+  }
+  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
+  return 1;
+}
+
 int AddTextLayerToTextFolder(PKPageDocument* page, PKLayer* text, int place) {
   if (!page || !text) return 1;
   auto group = std::make_unique<PKDoItemMulti>();

@@ -15,6 +15,7 @@ namespace PKTOOL {
 
 class PKLayer;
 class PKPageDocument;
+class PKText;
 class PKTextLayer;
 
 // Gives the layer (and, for drawing, mask and selection layers, the view's
@@ -57,6 +58,11 @@ int DropSelectedLayersOnFolder(PKPageDocument* page, uint32_t roleKind, PKLayer*
 // undo item went in; 0 when it could not be made (the layer keeps its new
 // values).
 int RecordTextLayerChange(PKPageDocument* page, const KxString& textBefore, int xBefore, int yBefore,
+                          PKTextLayer* layer);
+// The same for a whole text block: the layer holds its new block and
+// position, the step gives back the block and position given here (every
+// character's format, the rubies and the block's settings included).
+int RecordTextBlockChange(PKPageDocument* page, const PKText& blockBefore, const KxPoint& positionBefore,
                           PKTextLayer* layer);
 
 // A panel layer's area changed from before to after (the layer holds the

@@ -2,6 +2,7 @@
 
 #include "PKMapResource.h"
 #include "PKServices.h"
+#include "PKTextSettings.h"
 
 namespace PKTOOL {
 
@@ -10,6 +11,11 @@ PKToolAppHost g_defaultHost;
 }  // namespace
 
 PKToolAppHost::~PKToolAppHost() = default;
+
+PKTextSettings& PKToolAppHost::GetTextSettings() {
+  static PKTextSettings settings;
+  return settings;
+}
 
 const PKMapResource& PKToolAppHost::GetCommandMap() const {
   static const PKMapResource map;

@@ -15,6 +15,7 @@
 #include "win32/base.h"
 
 class KxFilePath;
+class PKWFontList;
 
 namespace PKTOOL {
 
@@ -24,6 +25,7 @@ class PKMapResource;
 class PKPlacementRecorder;
 class PKLayer;
 class PKRulerVanishV3;
+struct PKTextSettings;
 
 class PKToolAppHost {
 public:
@@ -75,6 +77,17 @@ public:
   // ("PrefPropertyViewImage"; 1 without the application).
   virtual int GetPropertyViewImage() const { return 1; }
   virtual void SetPropertyViewImage(int) {}
+
+  // ---- Text ----
+  // The application's text settings: the defaults new text starts from
+  // (without the application, a record of the host's own, starting at the
+  // factory values).
+  virtual PKTextSettings& GetTextSettings();
+  // The installed faces of the text features; null without an application.
+  virtual PKWFontList* GetFontList() { return nullptr; }
+  // "PrefOtherTextUnit": the unit text sizes and spacings are shown in
+  // (KxLength's unit codes; 5 the point).
+  virtual int GetTextUnit() const { return 5; }
 
   // ---- Data folders ----
   // The data folder of the kind (20 custom tool palettes, 21 the factory

@@ -2,6 +2,7 @@
 
 #include "KxGdi.h"
 #include "KxString.h"
+#include "PKWFontList.h"
 #include "win32/font.h"
 #include "win32/user.h"
 
@@ -43,9 +44,10 @@ int PKWExtCharList::Create(HWND parent, int id, int x, int y, int columns, int r
                                           (HMENU)(INT_PTR)id, "", x, y, width, height);
 }
 
-HFONT PKWExtCharList::MakeFont(const char* face) {
+HFONT PKWExtCharList::MakeFont(const char* face) const {
   // 24 points at 72 dots per inch: a character height of 24 pixels.
   const int points = 24, dpi = 72;
+  if (fontList && fontList->GetCount() > 0) return fontList->CreateFont(face, points, 0, 0, 0, 0, 0, dpi);
   return CreateFontA(-(points * dpi / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                      CLIP_DEFAULT_PRECIS, PROOF_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
 }

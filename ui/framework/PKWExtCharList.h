@@ -9,6 +9,8 @@
 #include "KxWindow.h"
 #include "win32/user_msg.h"
 
+class PKWFontList;
+
 struct PKWExtCharNotify {
   NMHDR hdr;          // the list's window, its id and code 1
   uint16_t charCode;  // the selected code, high byte first in text
@@ -37,6 +39,9 @@ class PKWExtCharList : public KxWWindowImplT<KxWindow> {
   int32_t firstRow = 0;
   uint16_t selected = kNoCode;
   HFONT font = nullptr;
+  // The application's font list the cells' font is made through (the face
+  // found as the list finds faces); null asks the system for the face by name.
+  PKWFontList* fontList = nullptr;
 
  private:
   int Columns() const;
@@ -49,5 +54,5 @@ class PKWExtCharList : public KxWWindowImplT<KxWindow> {
   void OnPaint();
   void OnVScroll(int request, int position);
   void OnClick(int x, int y);
-  static HFONT MakeFont(const char* face);
+  HFONT MakeFont(const char* face) const;
 };

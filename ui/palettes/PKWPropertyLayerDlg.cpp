@@ -17,6 +17,7 @@
 #include "PKPageWindow.h"
 #include "PKPalettesTemplates.h"
 #include "PKPropertyPalette.h"
+#include "PKTextLayer.h"
 #include "PKToolAppHost.h"
 #include "PKTombowLayer.h"
 #include "PKToneLayer.h"
@@ -27,6 +28,7 @@
 #include "PKWPropertyLayerPrSDlg.h"
 #include "PKWPropertyTombowDlg.h"
 #include "PKWPropertyView.h"
+#include "PKWTextDlg.h"
 #include "PKWToneDesigner.h"
 #include "PKWToneDesigners.h"
 #include "win32/commctrl.h"
@@ -355,12 +357,25 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       page = made;
       break;
     }
+    case kPageText: {
+      // A balloon's text page edits its last text layer: that waits for the
+      // balloon layers; a text layer is edited on its own.
+      auto* text = layer->GetTypeCode() == kLayerText ? dynamic_cast<PKTextLayer*>(layer) : nullptr;
+      if (!text) return nullptr;
+      auto* made = new PKWTextDlg;
+      made->SetTextLayer(text);
+      // A layer the text tool made just now joins the page's history only
+      // when the page is applied.
+      if (text->GetNewLayerMark()) made->SetPendingPage(GetActivePageDocument(), text->GetNewLayerParam());
+      page = made;
+      break;
+    }
     case kPageTemplate:
       if (layer->GetTypeCode() != kLayerTemplate) return nullptr;
       page = new PKWPropertyTemplateDlg;
       break;
     default:
-      // The text and balloon pages, the 3D view, the effect-line pages and
+      // The balloon page, the 3D view, the effect-line pages and
       // the filter plug-ins attached to layers are not part of this program
       // yet: their tabs say that they cannot be shown.
       return nullptr;
