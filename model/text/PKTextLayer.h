@@ -103,6 +103,13 @@ public:
   // returnToAnchor: the layer goes back to where editing began.
   void EndEditing(int returnToAnchor);
   int IsEditing() const { return m_editing; }
+  // The text page's edit state: on begins editing (the layer keeps its
+  // anchor edge while the text grows); off ends it, back at the origin it
+  // began at when restore is set.
+  void SetEditing(int on, int restore) {
+    if (on) BeginEditing(0);
+    else EndEditing(restore);
+  }
   // The text settings' white-edge preview switch for this editing.
   void SetWhiteEdgePreview(int on) { m_whiteEdgePreview = on; }
   void SetRelayoutPending(int v) { m_relayoutPending = v; }

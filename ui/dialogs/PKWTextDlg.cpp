@@ -145,7 +145,7 @@ void PKWTextDlg::SetTextLayer(PKTextLayer* layer) {
   if (!layer) return;
   m_savedText = std::make_unique<PKText>(*m_text);
   m_savedOrigin = layer->GetPosition();
-  layer->BeginEditing(0);
+  layer->SetEditing(1, 0);
   layer->SetWhiteEdgePreview(Settings().whiteEdgePreview);
 }
 
@@ -170,6 +170,7 @@ PKWFontList* PKWTextDlg::GetFontList() { return pkGetToolAppHost()->GetFontList(
 
 PKPageDocument* PKWTextDlg::GetActivePageDocument() {
   if (m_pendingPage) return m_pendingPage;
+  if (m_page) return m_page;
   PKPageEditViewBase* view = pkGetPageServices()->GetActivePageEditView();
   return view ? view->GetDocument() : nullptr;
 }
@@ -539,16 +540,16 @@ int PKWTextDlg::OnClose(int mode) {
     m_layer->SetNewLayerMark(0, 0);
     m_layer->MarkModified();
     RecordApply();
-    m_layer->EndEditing(0);
+    m_layer->SetEditing(0, 0);
   } else {
     if (m_savedText) *m_text = *m_savedText;
     if (m_pendingPage) {
-      m_layer->EndEditing(0);
+      m_layer->SetEditing(0, 0);
       m_pendingPage->RemoveLayer(m_layer, 1);
       m_layer = nullptr;
       m_text = nullptr;
     } else {
-      m_layer->EndEditing(1);
+      m_layer->SetEditing(0, 1);
       m_layer->SetNewLayerMark(0, 0);
       m_layer->SetPosition(m_savedOrigin.x, m_savedOrigin.y);
       m_layer->Relayout();
@@ -591,6 +592,7 @@ void PKWTextDlg::SaveTextSettings() {
   m_before.reset();
   m_after.reset();
   m_pendingPage = nullptr;
+  m_page = nullptr;
   m_layer = nullptr;
   m_text = nullptr;
   try {

@@ -77,6 +77,8 @@ public:
   // A layer made just now and not yet in the page's history: applying makes it
   // permanent (one undo step, with the creation option), discarding removes it.
   void SetPendingPage(PKPageDocument* page, int creationOption);
+  // The document that holds the layer (by default the top page window's).
+  void SetPageDocument(PKPageDocument* page) { m_page = page; }
 
   UINT GetTemplateId() override { return kTemplateId; }
   const PkDialogTemplate* GetTemplate() override;
@@ -178,6 +180,7 @@ private:
   PKTextStyleList m_styles;
   int32_t m_inputMode = 0;
   PKPageDocument* m_pendingPage = nullptr;
+  PKPageDocument* m_page = nullptr;
   int32_t m_creationOption = 0;
   int32_t m_balloonFitMode = 1;
   int32_t m_modified = 0;

@@ -364,6 +364,7 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       if (!text) return nullptr;
       auto* made = new PKWTextDlg;
       made->SetTextLayer(text);
+      made->SetPageDocument(GetActivePageDocument());
       // A layer the text tool made just now joins the page's history only
       // when the page is applied.
       if (text->GetNewLayerMark()) made->SetPendingPage(GetActivePageDocument(), text->GetNewLayerParam());

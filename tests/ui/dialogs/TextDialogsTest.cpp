@@ -245,14 +245,7 @@ TEST_F(TextPage, DecorationsActOnSelectedCharactersOnlyAndNeverOnLineBreaks) {
 
 TEST_F(TextPage, SpacingsFollowTheSelection) {
   Open();
-  // Lines 0..4, each one character.
-  for (int i = 0; i < 5; ++i) {
-    Type("a");
-    if (i < 4) Key(VK_RETURN, '\r');
-  }
-  // Character spacing with characters 0..4 of one line selected: all but the first.
-  Block().Clear();
-  page->GetInputEdit().SyncFromBlock(0, 0);
+  // "abcde", "f", "g", "h" on lines 0 to 3.
   Type("abcde");
   Key(VK_RETURN, '\r');
   Type("f");
@@ -265,11 +258,11 @@ TEST_F(TextPage, SpacingsFollowTheSelection) {
   EXPECT_EQ(Block().GetWord(0)->GetGap(), 0.0);
   for (int i = 1; i < 5; ++i) EXPECT_EQ(Block().GetWord(i)->GetGap(), 3.0) << i;
   // One character selected: that character.
-  Select(9, 10);  // "g"
+  Select(10, 11);  // "g"
   pktest::TypeInto(GetDlgItem(Dlg(), PKWTextDlg::kWordGapEdit), "2");
   EXPECT_EQ(Block().GetWord(8)->GetGap(), 2.0);
   // Line spacing over lines 1 and 2 sets lines 1, 2 and 3; a caret on line 1 only line 1.
-  Select(7, 10);  // "f\r\ng"
+  Select(7, 11);  // "f\r\ng"
   pktest::TypeInto(GetDlgItem(Dlg(), PKWTextDlg::kLineGapEdit), "4");
   EXPECT_EQ(Block().GetLineGap(0), 0.0);
   for (int line = 1; line <= 3; ++line) EXPECT_EQ(Block().GetLineGap(line), 4.0) << line;
@@ -352,7 +345,6 @@ TEST_F(TextPage, SettingsAreWrittenBackAndANewTextStartsFromThem) {
   Type("k");
   EXPECT_EQ(Block().GetWord(0)->GetSize(), 12.0);
   EXPECT_EQ(Block().GetWord(0)->GetFlags() & 1, 1);
-  ClickCheck(PKWTextDlg::kItalic, false);
   CheckDlgButton(Dlg(), PKWTextDlg::kItalic, BST_CHECKED);
   pktest::ChooseEntry(Dlg(), PKWTextDlg::kAlignCombo, 1);
   DestroyWindow(Dlg());
@@ -663,11 +655,11 @@ TEST_F(TextPage, VerticalTextWithRubyAndFormattingRoundTripsThroughTheRecord) {
   EXPECT_STREQ(a.GetStr(), b.GetStr());
   EXPECT_EQ(back.GetFlags(), Block().GetFlags());
   ASSERT_EQ(back.GetRubyCount(), 1);
-  EXPECT_EQ(back.GetRuby(0)->GetText(), Block().GetRuby(0)->GetText());
+  EXPECT_STREQ(back.GetRuby(0)->GetText().GetStr(), Block().GetRuby(0)->GetText().GetStr());
   EXPECT_EQ(back.GetRuby(0)->GetLastWord(), 1);
   for (int i = 0; i < back.GetWordCount(); ++i) {
     EXPECT_EQ(back.GetWord(i)->GetFlags(), Block().GetWord(i)->GetFlags()) << i;
-    EXPECT_EQ(back.GetWord(i)->GetFontName(), Block().GetWord(i)->GetFontName()) << i;
+    EXPECT_STREQ(back.GetWord(i)->GetFontName().GetStr(), Block().GetWord(i)->GetFontName().GetStr()) << i;
   }
   EXPECT_EQ(back.GetWord(4)->GetFlags() & 0x3000, 0x2000);
   // The layer lays the vertical text out with its ruby.

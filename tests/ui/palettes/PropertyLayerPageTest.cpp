@@ -28,6 +28,7 @@
 #include "PKPageInfo.h"
 #include "PKRasterV3Layer.h"
 #include "PKServices.h"
+#include "PKTextLayer.h"
 #include "PKTone.h"
 #include "PKToneEngine.h"
 #include "PKToneLayer.h"
@@ -37,6 +38,7 @@
 #include "PKWPropertyLayerPrDlg.h"
 #include "PKWPropertyLayerPrSDlg.h"
 #include "PKWPropertyView.h"
+#include "PKWTextDlg.h"
 #include "PKWToneDesigners.h"
 #include "PkFakeToolAppHost.h"
 #include "PkImagePool.h"
@@ -410,6 +412,59 @@ TEST_F(PropertyLayerPageTest, AGridLayersGridTabShowsItsSettingsCancelPutsThemBa
   EXPECT_EQ(Steps(), 1);
   EXPECT_EQ(doc->Undo(), 1);
   EXPECT_EQ(grid->GetDivisions(), divisions);
+}
+
+TEST_F(PropertyLayerPageTest, ATextLayersTextTabEditsItsTextOkIsOneStepAndANewTextJoinsOnlyOnOk) {
+  auto typeInto = [this](const char* text) {
+    auto* shown = dynamic_cast<PKWTextDlg*>(page->GetPageAt(1));
+    ASSERT_NE(shown, nullptr) << "the text tab holds no text page";
+    HWND edit = shown->GetInputEdit().GetHandle();
+    ::SetFocus(edit);
+    for (const char* p = text; *p; ++p) ::SendMessageA(edit, WM_CHAR, (BYTE)*p, 0x001E0001);
+  };
+  auto* text = dynamic_cast<PKTextLayer*>(Add(kLayerText, "text"));
+  ASSERT_NE(text, nullptr);
+  text->SetText("ab");
+  // Cancel puts the text back without a step.
+  Open(text, 1);
+  ChooseTab(1);
+  typeInto("x");
+  EXPECT_EQ(std::string(text->GetText().GetStr()), "xab");
+  CancelClicked();
+  EXPECT_EQ(std::string(text->GetText().GetStr()), "ab");
+  EXPECT_EQ(Steps(), 0);
+  // OK keeps it as one step, which undo takes back.
+  Open(text, 1);
+  ChooseTab(1);
+  typeInto("y");
+  Ok();
+  EXPECT_EQ(std::string(text->GetText().GetStr()), "yab");
+  EXPECT_EQ(Steps(), 1);
+  EXPECT_EQ(LastStepName(), pkUtf8ToAnsi("更改图层设置"));
+  EXPECT_EQ(doc->Undo(), 1);
+  auto* undone = dynamic_cast<PKTextLayer*>(doc->GetLayers().GetByType(kLayerText, 0));
+  ASSERT_NE(undone, nullptr);
+  EXPECT_EQ(std::string(undone->GetText().GetStr()), "ab");
+  // A text the text tool made just now: Cancel removes it, OK makes it one step.
+  const int before = doc->GetLayers().GetCount();
+  auto* fresh = dynamic_cast<PKTextLayer*>(doc->CreateTextLayerAt(KxPoint(10, 10), 1));
+  ASSERT_NE(fresh, nullptr);
+  Open(fresh, 1);
+  ChooseTab(1);
+  typeInto("n");
+  CancelClicked();
+  EXPECT_EQ(doc->GetLayers().GetCount(), before);
+  fresh = dynamic_cast<PKTextLayer*>(doc->CreateTextLayerAt(KxPoint(10, 10), 1));
+  Open(fresh, 1);
+  ChooseTab(1);
+  typeInto("m");
+  const int stepsBefore = Steps();
+  Ok();
+  EXPECT_EQ(Steps(), stepsBefore + 1);
+  EXPECT_EQ(LastStepName(), pkUtf8ToAnsi("新建文本"));
+  EXPECT_EQ(doc->GetCurrentLayer(), fresh);
+  EXPECT_EQ(std::string(fresh->GetText().GetStr()), "m");
+  EXPECT_EQ(fresh->GetNewLayerMark(), 0);
 }
 
 // The application's memory of the palette's places and of the page-image check.
