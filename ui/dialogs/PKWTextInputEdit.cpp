@@ -14,7 +14,6 @@
 #include "PKToolAppHost.h"
 #include "PKWFontList.h"
 #include "PKWTextDlg.h"
-#include "kxwSystemServices.h"
 #include "win32/codepage.h"
 #include "win32/kernel.h"
 #include "win32/user.h"
@@ -86,43 +85,19 @@ PKText* PKWTextInputEdit::Block() const { return m_owner ? m_owner->GetTextBlock
 // ---------------------------------------------------------------------------
 // Positions
 
+// The edit control of the platform counts its positions in bytes of its
+// text (double-byte characters two), whatever version of the common
+// controls it reports: positions go to and from it unchanged.
 void PKWTextInputEdit::GetEditSelectionBytes(HWND edit, int& start, int& end) {
   DWORD a = 0, b = 0;
   ::SendMessageA(edit, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
-  start = (int)a;
-  end = (int)b;
-  if (!kxwIsUseCommCtlVersion60()) return;
-  // Character positions: walk the text to their byte offsets.
-  const std::string text = EditText(edit);
-  int foundStart = -1, foundEnd = -1, chars = 0;
-  size_t i = 0;
-  for (;; ++chars) {
-    if (chars == (int)a) foundStart = (int)i;
-    if (chars == (int)b) foundEnd = (int)i;
-    if (i >= text.size()) break;
-    i += (::IsDBCSLeadByte((BYTE)text[i]) && i + 1 < text.size()) ? 2 : 1;
-  }
-  if (foundStart < 0 || foundEnd < 0) foundStart = foundEnd = 0;
-  start = foundStart;
-  end = foundEnd;
+  const int length = ::GetWindowTextLengthA(edit);
+  start = std::min((int)a, length);
+  end = std::min((int)b, length);
 }
 
 void PKWTextInputEdit::SetEditSelectionBytes(HWND edit, int start, int end, int noScroll) {
-  int a = start, b = end;
-  if (kxwIsUseCommCtlVersion60()) {
-    const std::string text = EditText(edit);
-    auto toChars = [&](int offset) {
-      int chars = 0;
-      for (size_t i = 0; i < text.size(); ++chars) {
-        if ((int)i == offset) return chars;
-        i += (::IsDBCSLeadByte((BYTE)text[i]) && i + 1 < text.size()) ? 2 : 1;
-      }
-      return chars;  // not found: the text's length
-    };
-    a = toChars(start);
-    b = toChars(end);
-  }
-  ::SendMessageA(edit, EM_SETSEL, (WPARAM)a, (LPARAM)b);
+  ::SendMessageA(edit, EM_SETSEL, (WPARAM)start, (LPARAM)end);
   if (!noScroll) ::SendMessageA(edit, EM_SCROLLCARET, 0, 0);
 }
 

@@ -49,6 +49,7 @@ public:
   PKTextSettings& GetTextSettings() override { return settings; }
   PKWFontList* GetFontList() override { return &fonts; }
   int GetTextUnit() const override { return 5; }
+  using PKToolAppHost::GetDataFolderPath;
   void GetDataFolderPath(KxFilePath* out, int) const override { *out = folder.Path().c_str(); }
 
   PKTextSettings settings;

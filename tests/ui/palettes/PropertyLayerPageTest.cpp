@@ -513,17 +513,19 @@ TEST_F(PropertyLayerPageTest, ThePalettesPlacePerTabAndThePageImageCheckAreRemem
 }
 
 TEST_F(PropertyLayerPageTest, AKindWhosePageTheProgramCannotMakeShowsTheErrorPage) {
-  // The text page is not part of the program yet.
+  // The balloon page is not part of the program yet.
   PKLayer* text = Add(kLayerText, "text");
   Open(text, 1);
-  ChooseTab(1);
-  PKWPropertyChildDlg* shown = page->GetPageAt(1);
+  ASSERT_EQ(page->GetTabKinds()[2], (uint32_t)PKWPropertyLayerDlg::kPageBalloon);
+  ChooseTab(2);
+  PKWPropertyChildDlg* shown = page->GetPageAt(2);
   ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->IsErrorPage(), 1);
   EXPECT_EQ(static_cast<PKWPropertyErrorDlg*>(shown)->GetMessageId(), PKWPropertyLayerDlg::kStringError);
   // Cancel ends the editor tab: back on the attribute tab, no page left.
   CancelClicked();
   EXPECT_EQ(page->GetCurrentTab(), 0);
-  EXPECT_EQ(page->GetPageAt(1), nullptr);
+  EXPECT_EQ(page->GetPageAt(2), nullptr);
 }
 
 TEST_F(PropertyLayerPageTest, AToneLayersToneTabHoldsTheDesignerCancelPutsBackOkIsOneStep) {
