@@ -5,6 +5,8 @@
 // text block and its record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,6 +210,55 @@ TEST_F(TextPage, TheTextStopsAtItsLimit) {
   page->GetInputEdit().SyncFromBlock(0, 0);
   page->GetInputEdit().InsertPlainText((std::string(2046, 'x') + Ansi("字") + "q").c_str());
   EXPECT_EQ(Block().GetCharacterLength(), 2046);
+}
+
+TEST_F(TextPage, PastedQuotesBecomeUserDefinedCharactersAndTheCharacterListInserts) {
+  PKWFontList::_FONT_INFO exp{};
+  std::snprintf(exp.faceName, sizeof exp.faceName, "Quillpage-EXP");
+  hosts.fonts.AddFontInfo(exp);
+  Open();
+  page->GetInputEdit().InsertPlainText((Ansi("“") + "a" + Ansi("”")).c_str());
+  ASSERT_EQ(Block().GetWordCount(), 3);
+  EXPECT_EQ(std::string(Block().GetWord(0)->GetText().GetStr()), "\xF0\x6C");
+  EXPECT_STREQ(Block().GetWord(0)->GetFontName().GetStr(), "Quillpage-EXP");
+  EXPECT_STREQ(Block().GetWord(1)->GetText().GetStr(), "a");
+  EXPECT_STRNE(Block().GetWord(1)->GetFontName().GetStr(), "Quillpage-EXP");
+  EXPECT_EQ(std::string(Block().GetWord(2)->GetText().GetStr()), "\xF0\x6D");
+  // Without the option the marks stay.
+  page->GetStyles()[0]->autoQuotes = 0;
+  page->GetInputEdit().InsertPlainText(Ansi("“").c_str());
+  EXPECT_EQ(std::string(Block().GetWord(3)->GetText().GetStr()), Ansi("“"));
+  // A code chosen in the character list goes in at the caret in its face.
+  Select(1, 1);
+  PKWExtCharNotify notify{};
+  notify.hdr.hwndFrom = page->GetExtCharList().GetHandle();
+  notify.hdr.code = PKWExtCharList::kCodeSelected;
+  notify.charCode = 0xF041;
+  SendMessageA(Dlg(), WM_NOTIFY, 0, (LPARAM)&notify);
+  ASSERT_EQ(Block().GetWordCount(), 5);
+  EXPECT_EQ(std::string(Block().GetWord(1)->GetText().GetStr()), "\xF0\x41");
+  EXPECT_STREQ(Block().GetWord(1)->GetFontName().GetStr(), "Quillpage-EXP");
+  EXPECT_EQ(EditText(), BlockText());
+}
+
+TEST_F(TextPage, ShiftEnterPressesThePalettesOkInsteadOfBreakingTheLine) {
+  // The page inside an owner with the palette's OK button.
+  HWND ok = CreateWindowExA(0, "BUTTON", "ok", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, host.hwnd,
+                            (HMENU)(INT_PTR)PKWPropertyChildDlg::kDecideButton, nullptr, nullptr);
+  Open();
+  Type("a");
+  keybd_event(VK_SHIFT, 0, 0, 0);
+  pktest::Pump();
+  pktest::HostWindow::CommandCodes().clear();
+  Key(VK_RETURN, '\r');
+  pktest::Pump();
+  keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+  pktest::Pump();
+  EXPECT_EQ(BlockText(), "a");
+  EXPECT_EQ(GetFocus(), ok);
+  const auto& codes = pktest::HostWindow::CommandCodes();
+  EXPECT_NE(std::find(codes.begin(), codes.end(), (WORD)BN_CLICKED), codes.end());
+  DestroyWindow(ok);
 }
 
 // ---------------------------------------------------------------------------
