@@ -58,24 +58,6 @@ int PKWRubiRowField::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
       case WM_SETFOCUS:
         m_dialog->SetCurrentRow(m_row);
         break;
-      case WM_NCPAINT:
-      case WM_PAINT: {
-        KxWEdit::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
-        if (m_dialog->GetCurrentRow() == m_row) {
-          // The current row's fields are framed in red, two pixels wide.
-          HDC dc = ::GetWindowDC(hwnd);
-          RECT r{};
-          ::GetWindowRect(hwnd, &r);
-          ::OffsetRect(&r, -r.left, -r.top);
-          HBRUSH red = ::CreateSolidBrush(RGB(255, 0, 0));
-          ::FrameRect(dc, &r, red);
-          ::InflateRect(&r, -1, -1);
-          ::FrameRect(dc, &r, red);
-          ::DeleteObject(red);
-          ::ReleaseDC(hwnd, dc);
-        }
-        return 1;
-      }
       case WM_KEYDOWN:
         if (wParam == VK_RETURN || wParam == VK_DELETE || wParam == VK_UP || wParam == VK_DOWN ||
             wParam == VK_LEFT || wParam == VK_RIGHT) {
@@ -206,10 +188,18 @@ void PKWTextRubiDlg::SetCurrentRow(int row) {
   if (row < 0 || row >= PKTextRubiDlgData::kRows) return;
   const int old = m_current;
   m_current = row;
-  for (int r : {old, row}) {
-    ::RedrawWindow(m_subjects[r].GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-    ::RedrawWindow(m_inputs[r].GetHandle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
-  }
+  // The current row's fields are framed in red, two pixels wide, on the
+  // dialog around them.
+  for (int r : {old, row})
+    for (HWND field : {m_subjects[r].GetHandle(), m_inputs[r].GetHandle()}) {
+      RECT around = pkRectInDialog(m_hWnd, field);
+      ::InflateRect(&around, 3, 3);
+      ::InvalidateRect(m_hWnd, &around, TRUE);
+    }
+  ::UpdateWindow(m_hWnd);
+  for (int r : {old, row})
+    for (HWND field : {m_subjects[r].GetHandle(), m_inputs[r].GetHandle()})
+      ::RedrawWindow(field, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
   LoadRowSettings();
 }
 
@@ -474,6 +464,31 @@ int PKWTextRubiDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam,
         return 1;
       }
       break;
+    }
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = ::BeginPaint(hwnd, &ps);
+      // The ground around the row fields, which keep their own borders.
+      const int saved = ::SaveDC(dc);
+      for (int i = 0; i < PKTextRubiDlgData::kRows; ++i)
+        for (HWND field : {m_subjects[i].GetHandle(), m_inputs[i].GetHandle()}) {
+          const RECT r = pkRectInDialog(hwnd, field);
+          ::ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+        }
+      ::FillRect(dc, &ps.rcPaint, ::GetSysColorBrush(COLOR_BTNFACE));
+      ::RestoreDC(dc, saved);
+      HBRUSH red = ::CreateSolidBrush(RGB(255, 0, 0));
+      for (HWND field : {m_subjects[m_current].GetHandle(), m_inputs[m_current].GetHandle()}) {
+        RECT r = pkRectInDialog(hwnd, field);
+        for (int i = 1; i <= 2; ++i) {
+          ::InflateRect(&r, 1, 1);
+          ::FrameRect(dc, &r, red);
+        }
+      }
+      ::DeleteObject(red);
+      ::EndPaint(hwnd, &ps);
+      *result = 0;
+      return 1;
     }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

@@ -27,6 +27,7 @@
 #include "PKWTextRubiDlg.h"
 #include "PKWTextStyleDlg.h"
 #include "PkMemArchive.h"
+#include "PkGalleryShot.h"
 #include "PkModalDriver.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
@@ -352,6 +353,24 @@ TEST_F(TextPage, DirectionColourAndWhiteEdgeControls) {
   EXPECT_EQ(Block().GetFlags() & 0x180u, (uint32_t)PKText::kAlignEnd);
 }
 
+TEST_F(TextPage, ATextShowingAStoryFieldKeepsItsTextAndTakesDecorationsOnTheWholeText) {
+  Block().SetText("p1");
+  layer.SetTextKind(1);
+  Open();
+  for (int id : {PKWTextDlg::kInputEdit, PKWTextDlg::kUseStyleCheck, PKWTextDlg::kFaceCombo, PKWTextDlg::kSizeCombo,
+                 PKWTextDlg::kLineGapEdit, PKWTextDlg::kWordGapEdit, PKWTextDlg::kInputModeCombo,
+                 PKWTextDlg::kRubyButton})
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(Dlg(), id))) << id;
+  ClickCheck(PKWTextDlg::kBold, true);
+  for (int i = 0; i < Block().GetWordCount(); ++i) EXPECT_EQ(Block().GetWord(i)->GetFlags() & 1, 1) << i;
+  // The page as it shows, for a person to look at.
+  ShowWindow(Dlg(), SW_SHOW);
+  pktest::Pump();
+  PkGalleryShot shot;
+  shot.Add(host.hwnd);
+  shot.Save(std::string(PK_BINARY_DIR) + "/text_page.png");
+}
+
 // ---------------------------------------------------------------------------
 // Closing and the settings
 
@@ -520,6 +539,9 @@ TEST_F(TextPage, TheStyleDialogCreatesDeletesAndCancelRestoresTheList) {
       dialog.NewStyle();  // copies the edit of its base
       dialog.NewStyle();
       dialog.DeleteStyle();  // "two": the last, so "one" shows
+      PkGalleryShot shot;
+      shot.Add(d);
+      shot.Save(std::string(PK_BINARY_DIR) + "/text_style_dialog.png");
       return true;
     });
     driver.Press(IDCANCEL);
@@ -661,6 +683,10 @@ TEST_F(TextPage, TheRubyDialogSplitsAndJoinsRowsAndWritesOneRubyPerRow) {
       // Preview entry 0: 1200 dots per inch, scroll back at the origin.
       pktest::ChooseEntry(d, PKWTextRubiDlg::kPreviewSize, 0);
       EXPECT_EQ(dialog.GetPreviewResolution(), 1200.0);
+      pktest::ChooseEntry(d, PKWTextRubiDlg::kPreviewSize, 3);
+      PkGalleryShot shot;
+      shot.Add(d);
+      shot.Save(std::string(PK_BINARY_DIR) + "/text_ruby_dialog.png");
       return true;
     });
     driver.Press(PKWTextRubiDlg::kDecide);
