@@ -572,6 +572,40 @@ TEST_F(TextPage, TheStyleDialogCreatesDeletesAndCancelRestoresTheList) {
   FreeTextStyles(styles);
 }
 
+TEST_F(TextPage, ClickingAStyleStoresTheShownOneAndOkIsRefusedWhileALengthIsInvalid) {
+  PKTextStyleList styles;
+  for (const char* name : {"standard", "other"}) {
+    styles.Add(new PKTextStyle);
+    styles[styles.GetCount() - 1]->name = name;
+  }
+  ScriptedStyleDlg dialog(&styles, 0);
+  int refused = 0;
+  PkModalDriver driver;
+  driver.Then([&](HWND d) {
+    if (!d || !GetDlgItem(d, PKWTextStyleDlg::kStyleList)) return false;
+    SetDlgItemTextA(d, PKWTextStyleDlg::kWordGapEdit, "-4");
+    NMITEMACTIVATE click{};
+    click.hdr.hwndFrom = GetDlgItem(d, PKWTextStyleDlg::kStyleList);
+    click.hdr.idFrom = PKWTextStyleDlg::kStyleList;
+    click.hdr.code = NM_CLICK;
+    click.iItem = 1;
+    SendMessageA(d, WM_NOTIFY, PKWTextStyleDlg::kStyleList, (LPARAM)&click);
+    EXPECT_EQ(dialog.GetShownIndex(), 1);
+    // Out of range: OK does not end the dialog.
+    SetDlgItemTextA(d, PKWTextStyleDlg::kLineGapEdit, "500");
+    SendMessageA(d, WM_COMMAND, IDOK, 0);
+    refused = IsWindow(d) && dialog.GetShownIndex() == 1;
+    SetDlgItemTextA(d, PKWTextStyleDlg::kLineGapEdit, "2");
+    return true;
+  });
+  driver.Press(IDOK);
+  EXPECT_EQ(dialog.DoModal(host.hwnd), IDOK);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(styles[0]->characterGap, -4.0);
+  EXPECT_EQ(styles[1]->lineGap, 2.0);
+  FreeTextStyles(styles);
+}
+
 TEST_F(TextPage, TheNewStyleDialogRefusesEmptyAndTakenNames) {
   PKTextStyleList styles;
   styles.Add(new PKTextStyle);
