@@ -102,6 +102,7 @@ void PKWTextRubiDlg::BindControls() {
   RegisterControl(&m_lengths[0], kShiftEdit);
   RegisterControl(&m_lengths[1], kDistanceEdit);
   RegisterControl(&m_lengths[2], kSpacingEdit);
+  RegisterControl(&m_previewWindow, kPreview);
 }
 
 int PKWTextRubiDlg::OnInitDialog() {
@@ -402,6 +403,22 @@ void PKWTextRubiDlg::DragPreview() {
 
 int PKWTextRubiDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                          DWORD mapId) {
+  if (mapId == 1) {
+    // The preview's own messages: a click drags the picture, the cursor is the hand.
+    if (message == WM_LBUTTONDOWN) {
+      DragPreview();
+      *result = 0;
+      return 1;
+    }
+    if (message == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT) {
+      if (HCURSOR cursor = ::LoadCursorA(pkDialogsModule(), MAKEINTRESOURCEA(kCursorPreview))) {
+        ::SetCursor(cursor);
+        *result = TRUE;
+        return 1;
+      }
+    }
+    return 0;
+  }
   if (mapId) return 0;
   switch (message) {
     case WM_COMMAND: {
@@ -459,10 +476,6 @@ int PKWTextRubiDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam,
         }
         return 1;
       }
-      if (id == kPreview && code == STN_CLICKED) {
-        DragPreview();
-        return 1;
-      }
       break;
     }
     case WM_PAINT: {
@@ -499,15 +512,6 @@ int PKWTextRubiDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam,
       }
       break;
     }
-    case WM_SETCURSOR:
-      if ((HWND)wParam == ::GetDlgItem(hwnd, kPreview) && LOWORD(lParam) == HTCLIENT) {
-        if (HCURSOR cursor = ::LoadCursorA(pkDialogsModule(), MAKEINTRESOURCEA(kCursorPreview))) {
-          ::SetCursor(cursor);
-          *result = TRUE;
-          return 1;
-        }
-      }
-      break;
     default:
       if (message == KxWPopupSlider::kNotify && wParam == 2) {
         for (int i = 0; i < 3; ++i)

@@ -12,8 +12,10 @@
 #include "KxString.h"
 #include "KxWDialogImplT.h"
 #include "KxWEdit.h"
+#include "KxWContainedWindowT.h"
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
+#include "KxWStatic.h"
 #include "KxWindow.h"
 #include "PKText.h"
 #include "PKTextRubi.h"
@@ -126,6 +128,8 @@ private:
   // Adjustment, gap, free spacing.
   PKWLengthEdit m_lengths[3];
   KxWPopupSlider m_sliders[3];
+  // The preview control; its clicks and cursor are answered by the dialog (map 1).
+  KxWContainedWindowT<KxWStatic> m_previewWindow{this, 1};
   KxWFlatButton m_sliderButtons[3] = {KxWFlatButton(KxWFlatButton::kPopup), KxWFlatButton(KxWFlatButton::kPopup),
                                       KxWFlatButton(KxWFlatButton::kPopup)};
 };
