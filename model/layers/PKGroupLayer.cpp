@@ -52,14 +52,6 @@ PKGroupLayer::~PKGroupLayer() {
   delete m_children;
 }
 
-PKLayer* PKGroupLayer::FindTopChildOfType(const PKLayer* layer, uint32_t type) {
-  const PKLayerArray* children = layer ? layer->GetChildArray() : nullptr;
-  if (!children) return nullptr;
-  for (int i = children->GetCount() - 1; i >= 0; --i)
-    if (PKLayer* child = children->GetLayer(i); child && child->GetTypeCode() == type) return child;
-  return nullptr;
-}
-
 // ---- Document operations ----
 
 void PKGroupLayer::SetSerializeVersion(uint16_t version) {

@@ -46,9 +46,6 @@ public:
   ~PKGroupLayer() override;
 
   PKLayerArray* GetChildArray() const override { return m_children; }
-  // The topmost child of the type among layer's children (null when none or
-  // when layer has no children).
-  static PKLayer* FindTopChildOfType(const PKLayer* layer, uint32_t type);
 
   // ---- Document operations: children first, the group last ----
   void SetSerializeVersion(uint16_t version) override;

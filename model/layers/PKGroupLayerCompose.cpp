@@ -8,6 +8,7 @@
 #include "PKFolderLayer.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerChildren.h"
 #include "PKLayerTypes.h"
 #include "PKMaskLayer.h"
 #include "kxErrorCodes.h"
@@ -40,14 +41,14 @@ public:
       for (int i = 0; i < members.GetCount(); ++i) {
         PKLayer* m = members[i];
         bool text = m->GetTypeCode() == kLayerText;
-        if (m->GetTypeCode() == kLayerTextGroup) text = PKGroupLayer::FindTopChildOfType(m, kLayerText) != nullptr;
+        if (m->GetTypeCode() == kLayerTextGroup) text = FindTopChildOfType(m, kLayerText) != nullptr;
         if (text && Passes(m)) sources.push_back(m);
       }
       sources.push_back(layer);
       return members.GetCount();
     }
     if (layer->GetTypeCode() == kLayerTextGroup) {
-      if (!PKGroupLayer::FindTopChildOfType(layer, kLayerText)) {
+      if (!FindTopChildOfType(layer, kLayerText)) {
         sources.push_back(layer);
         return 0;
       }

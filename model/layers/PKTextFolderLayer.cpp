@@ -10,6 +10,7 @@
 #include "PKComposeHelpers.h"
 #include "PKDrawRequest.h"
 #include "PKGroupLayer.h"
+#include "PKLayerChildren.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
 #include "PKLockLayerSettings.h"
@@ -30,7 +31,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 bool IsText(const PKLayer* layer) { return layer->GetTypeCode() == kLayerText; }
 // A balloon (text group) stands for its last text layer; its frame is raster.
 bool IsBalloon(const PKLayer* layer) { return layer->GetTypeCode() == kLayerTextGroup; }
-PKLayer* LastTextChild(const PKLayer* balloon) { return PKGroupLayer::FindTopChildOfType(balloon, kLayerText); }
+PKLayer* LastTextChild(const PKLayer* balloon) { return FindTopChildOfType(balloon, kLayerText); }
 
 bool IsFolderKind(const PKLayer* layer) {
   return layer->GetTypeCode() == kLayerFolder || layer->GetTypeCode() == kLayerTextFolder;

@@ -84,9 +84,9 @@ struct BalloonMaterialSettings {
   uint32_t fillColour = 0xFFFFFFFFu;
 };
 
-// What a balloon asks of the program above the layer model. Entered in the
-// services registry (balloonHost); without one a balloon keeps no undo steps,
-// updates no views, opens no dialog and registers nothing.
+// What a balloon asks of the program above the layer model, entered by the
+// page documents' wiring (pkSetBalloonHost); without one a balloon keeps no
+// undo steps, updates no views, opens no dialog and registers nothing.
 class PKBalloonHost {
 public:
   virtual ~PKBalloonHost() = default;
@@ -293,7 +293,8 @@ private:
   int32_t m_linkFlag = 0;
 };
 
-// The registry's balloon host; null when none is wired.
+// The balloon host; null when none is wired. Setting answers the one it replaced.
 PKBalloonHost* pkBalloonHost();
+PKBalloonHost* pkSetBalloonHost(PKBalloonHost* host);
 
 }  // namespace PKTOOL

@@ -23,7 +23,6 @@ class PkDisplay;
 
 namespace PKTOOL {
 class PKAppHost;
-class PKBalloonHost;
 class PKBrushRegistrationHost;
 class PKCommandHost;
 class PKFilter;
@@ -81,7 +80,6 @@ struct PKServices {
   PKTOOL::PKBrushRegistrationHost* brushRegistration = nullptr;  // brush patterns made from a page; none: nothing registers
   PKTOOL::PKToolAppHost* toolApp = nullptr;          // what tools and tool palettes ask of the application
   PKTOOL::PKViewHost* viewHost = nullptr;            // what the page views ask of the program; none: the base host
-  PKTOOL::PKBalloonHost* balloonHost = nullptr;      // undo, views and dialogs of balloons; none: balloons keep no undo
   // The vector engine behind the layer model: a vector layer's strokes (none: a
   // record with no strokes), the reader of older stored strokes (none: they
   // are not converted) and the vector layers' part of a selection transform
@@ -103,9 +101,8 @@ struct PKServices {
   // and 3D ruler layers, grid and guide layers) by type code; none: the factory
   // makes no layer of those kinds.
   PKTOOL::PKLayer* (*makeRulerLayer)(uint32_t typeCode) = nullptr;
-  // The layer factory's maker of text layers (type 1025) and balloons (type
-  // 0x4001), which live with the text library; none: the factory makes
-  // neither.
+  // The layer factory's maker of text layers (type 1025), which live with the
+  // text library; none: the factory makes no text layer.
   PKTOOL::PKLayer* (*makeTextLayer)(uint32_t typeCode) = nullptr;
   // Each page's ruler manipulator (the page owns it); none: one that acts on nothing.
   PKTOOL::PKRulerManipulator* (*makeRulerManipulator)(PKTOOL::PKPageDocument* owner) = nullptr;
