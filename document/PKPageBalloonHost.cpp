@@ -49,6 +49,8 @@ double PKPageBalloonHost::NearestResolution(PKPageDocument* document, double res
   return document ? document->NearestResolution(resolution) : resolution;
 }
 
+const PKCloneTarget* PKPageBalloonHost::CloneTargetOf(PKPageDocument* document) { return document; }
+
 void pkWirePageBalloonHost() {
   static PKPageBalloonHost host;
   if (!pkBalloonHost()) pkSetBalloonHost(&host);

@@ -15,6 +15,7 @@ public:
   void CommitLayerEdit(PKDoItem* item, PKLayer* layer, PKLayerArray* array, PKPageDocument* document) override;
   void UpdateActivePageViews(int invalidate, int relayout) override;
   double NearestResolution(PKPageDocument* document, double resolution) override;
+  const PKCloneTarget* CloneTargetOf(PKPageDocument* document) override;
   int RunMaterialDialog(PKPageDocument*, PKTextGroupLayer*, BalloonMaterialSettings&) override { return 2; }
   int OfferMaterialRegistration(PKTextGroupLayer*) override { return 0; }
 };

@@ -261,6 +261,12 @@ void PKTextGroupLayer::RemoveTextLayers() {
 }
 
 void PKTextGroupLayer::MoveBy(KxPoint offset) {
+  // The composition places the balloon's own image at the composed origin;
+  // the frame and the text stay where they are.
+  if (m_composing) {
+    SetOwnPosition(KxPoint(m_position.x + offset.x, m_position.y + offset.y));
+    return;
+  }
   PKLayerArray* children = GetChildArray();
   if (children->GetCount() > 0) {
     for (int i = 0; i < children->GetCount(); ++i) children->GetLayer(i)->MoveBy(offset);
@@ -530,6 +536,10 @@ int PKTextGroupLayer::RebuildImage() {
     if (m_image) m_image->DestroyAllBlock();
     return 1;
   }
+  struct Composing {
+    int32_t& flag;
+    ~Composing() { flag = 0; }
+  } composing{m_composing = 1};
   ComposeFromRange(children, 0, children->GetCount(), 0);
   return 1;
 }

@@ -29,6 +29,7 @@
 
 namespace PKTOOL {
 
+class PKCloneTarget;
 class PKDoItem;
 class PKLayerArray;
 class PKPageDocument;
@@ -101,6 +102,8 @@ public:
   virtual void UpdateActivePageViews(int invalidate, int relayout) = 0;
   // The page document's nearest resolution to resolution.
   virtual double NearestResolution(PKPageDocument* document, double resolution) = 0;
+  // The page document as the target of layer copies; null when none.
+  virtual const PKCloneTarget* CloneTargetOf(PKPageDocument* document) = 0;
   // The register-balloon dialog over the main window: 1 (OK) with the
   // record's results filled in, anything else when cancelled.
   virtual int RunMaterialDialog(PKPageDocument* document, PKTextGroupLayer* balloon,
@@ -291,6 +294,7 @@ private:
   PKPageDocument* m_pendingDocument = nullptr;
   int32_t m_linkId = 0;
   int32_t m_linkFlag = 0;
+  int32_t m_composing = 0;  // 1 while the own image is composed: moves leave the children
 };
 
 // The balloon host; null when none is wired. Setting answers the one it replaced.

@@ -15,6 +15,7 @@
 #include "KxVirtualMemory.h"
 #include "KxWaitCursor.h"
 #include "PKAppHost.h"
+#include "PKCloneTarget.h"
 #include "PKDoItem.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
@@ -237,7 +238,9 @@ PKTextGroupLayer* PKTextGroupLayer::CreateFromTemplate(const BalloonSettings& se
   SetTemplate(nullptr);
   PKBalloonHost* host = pkBalloonHost();
   // The copy for the page: a clone when the page can say how it places it.
-  std::unique_ptr<PKLayer> made(Duplicate(1, BaseRes(), nullptr, nullptr));
+  const PKCloneTarget* target = host && document ? host->CloneTargetOf(document) : nullptr;
+  std::unique_ptr<PKLayer> made(target ? CloneForDocument(1, *target, nullptr, nullptr)
+                                       : Duplicate(1, BaseRes(), nullptr, nullptr));
   auto* c = dynamic_cast<PKTextGroupLayer*>(made.get());
   if (!c) kxThrowError(qzGetLastError(), KXALERT_FROM_CODE);
   if (c->GetBitDepth() == 16 || c->GetBitDepth() == 32) m_groupImage = 1;

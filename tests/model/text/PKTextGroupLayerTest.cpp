@@ -23,8 +23,10 @@
 #include "PKLayerFile.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
+#include "PKRasterDrawEntry.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
+#include "PKServices.h"
 #include "PKTextGroupLayer.h"
 #include "PKTextLayer.h"
 #include "PkImagePool.h"
@@ -35,6 +37,11 @@
 using namespace PKTOOL;
 using pktest::MemIn;
 using pktest::MemOut;
+
+void PrintTo(const KxPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+void PrintTo(const KxRect& r, std::ostream* os) {
+  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
 
 namespace {
 
@@ -106,6 +113,9 @@ protected:
     return text;
   }
 
+  // Frames compose into the balloon's image through the program's renderer.
+  PKRasterDrawEntry renderer;
+  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.layerRenderer = &renderer; })};
   PKPageInfo page{kDpi, 2000, 2000};
 };
 
@@ -416,6 +426,7 @@ protected:
     t->SetStoredRect(KxRect(100, 100, 300, 200));
     t->SetFrameRect(KxRect(50, 25, 150, 75));
     b->AddChildOnTop(Raster(KxRect(0, 0, 1, 1)));  // the frame as it stood
+    b->SetFrameRect(t->GetFrameRect());  // a balloon starts as a copy of its template
     b->SetTemplate(t);
     if (withText) b->AddChildOnTop(Text(1000, 1000, 100, 50));
     b->SetScale(scale, scale);
@@ -531,6 +542,8 @@ private:
 TEST_F(BalloonTest, ACloneForAPageOfAnotherResolutionRescalesTheTextAreaAndOffsetButNotMillimetres) {
   auto b = Balloon();
   b->AddChildOnTop(Raster(KxRect(0, 0, 10, 10)));
+  b->RebuildImage();
+  ASSERT_NE(b->GetImage(), nullptr);
   b->SetFrameRect(KxRect(60, 120, 600, 300));
   b->SetTextOffset(KxPoint(-90, 30));
   KxTArray<_TAILINFO> tails;
