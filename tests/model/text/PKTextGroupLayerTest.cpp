@@ -18,6 +18,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "PKBitmapLayer.h"
 #include "PKCloneTarget.h"
+#include "PKDoItem.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
@@ -590,3 +591,123 @@ TEST_F(BalloonTest, TheMaterialRecordCutsTheNameAt255BytesBetweenCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records what a balloon asks of its page; the dialog answers as told.
+class FakeBalloonHost : public PKBalloonHost {
+public:
+  struct Item : PKDoItem {
+    Item() : PKDoItem(0) {}
+    int Undo(PKEditContext*) override { return 1; }
+    int Redo(PKEditContext*) override { return 1; }
+  };
+  PKDoItem* BeginLayerEdit(PKLayer*, PKPageDocument* document, PKLayerArray** array) override {
+    ++begun;
+    *array = &layers;
+    return document ? new Item() : nullptr;
+  }
+  void CommitLayerEdit(PKDoItem* item, PKLayer*, PKLayerArray*, PKPageDocument*) override {
+    ++committed;
+    delete item;
+  }
+  void UpdateActivePageViews(int, int) override { ++updates; }
+  double NearestResolution(PKPageDocument*, double r) override { return r; }
+  const PKCloneTarget* CloneTargetOf(PKPageDocument*) override { return nullptr; }
+  int RunMaterialDialog(PKPageDocument*, PKTextGroupLayer*, BalloonMaterialSettings& record) override {
+    ++dialogs;
+    shown = record;
+    if (answer == 1) record = given;
+    return answer;
+  }
+  int OfferMaterialRegistration(PKTextGroupLayer*) override { return ++offers, 0; }
+
+  PKLayerArray layers;
+  int begun = 0, committed = 0, updates = 0, dialogs = 0, offers = 0, answer = 2;
+  BalloonMaterialSettings shown, given;
+};
+
+class BalloonHostTest : public BalloonTest {
+protected:
+  void SetUp() override {
+    BalloonTest::SetUp();
+    previous = pkSetBalloonHost(&host);
+  }
+  void TearDown() override { pkSetBalloonHost(previous); }
+  FakeBalloonHost host;
+  PKBalloonHost* previous = nullptr;
+  // Stands for a page document: the host only compares it with null.
+  PKPageDocument* const document = reinterpret_cast<PKPageDocument*>(&host);
+};
+
+}  // namespace
+
+TEST_F(BalloonHostTest, FrameSettingsOfABalloonWithTextOpenNothing) {
+  auto b = Balloon();
+  b->AddChildOnTop(Text(0, 0, 10, 10));
+  EXPECT_EQ(b->EditFrameSettings(document), 2);
+  EXPECT_EQ(host.dialogs, 0);
+  EXPECT_EQ(host.begun, 0);
+}
+
+TEST_F(BalloonHostTest, CancelledFrameSettingsChangeNothingAndDropThePendingEdit) {
+  auto b = Balloon();
+  b->AddChildOnTop(Ruler(9600, 9600, 19200, 14400));
+  b->SetName("design");
+  b->BeginEditUndo(document);
+  ASSERT_TRUE(b->HasPendingEdit());
+  const KxRect area = b->GetFrameRect();
+  EXPECT_EQ(b->EditFrameSettings(document), 2);
+  EXPECT_EQ(host.dialogs, 1);
+  EXPECT_EQ(host.shown.frameKind, int32_t(PKTextGroupLayer::kRulerFrame));
+  EXPECT_EQ(host.shown.tailsUnavailable, 0);
+  EXPECT_STREQ(host.shown.name, "design");
+  EXPECT_EQ(host.committed, 0);
+  EXPECT_EQ(host.offers, 0);
+  EXPECT_FALSE(b->HasPendingEdit());
+  EXPECT_EQ(b->GetFrameRect(), area);
+}
+
+TEST_F(BalloonHostTest, AcceptedFrameSettingsAreOneUndoStepAndThenOfferedAsMaterial) {
+  auto b = Balloon();
+  b->AddChildOnTop(Raster(KxRect(0, 0, 10, 10)));
+  host.answer = 1;
+  host.given.textArea = KxRect(6, 6, 60, 30);
+  host.given.lineWidth = 2.0;
+  host.given.outlineColour = 0xFF0000FFu;
+  host.given.fillColour = 0xFFFFFFFFu;
+  std::snprintf(host.given.name, sizeof host.given.name, "%s", "cloud");
+  EXPECT_EQ(b->EditFrameSettings(document), 2);
+  EXPECT_EQ(host.shown.frameKind, 1);
+  EXPECT_EQ(host.shown.tailsUnavailable, 1);  // a raster frame takes no tails
+  EXPECT_EQ(host.begun, 1);
+  EXPECT_EQ(host.committed, 1);
+  EXPECT_EQ(host.offers, 1);
+  EXPECT_EQ(b->GetFrameRect(), KxRect(6, 6, 60, 30));
+  EXPECT_EQ(b->GetOutlineColour(), 0xFF0000FFu);
+  EXPECT_STREQ(b->GetName().GetStr(), "cloud");
+}
+
+TEST_F(BalloonHostTest, AnEditFinishedIsHandedToThePageAndACancelledOneIsDropped) {
+  auto b = Balloon();
+  b->AddChildOnTop(Raster(KxRect(0, 0, 10, 10)));
+  b->AddTextLayer();
+  b->BeginEditUndo(document);
+  b->FinishEdit(0);
+  EXPECT_EQ(host.committed, 1);
+  EXPECT_FALSE(b->HasPendingEdit());
+  EXPECT_STREQ(b->GetName().GetStr(), b->FindLastTextLayer()->GetName().GetStr());
+
+  b->BeginEditUndo(document);
+  b->CancelEdit(0, 0);
+  EXPECT_EQ(host.committed, 1);
+  EXPECT_FALSE(b->HasPendingEdit());
+  ASSERT_NE(b->FindLastTextLayer(), nullptr);  // text kept
+
+  BalloonSettings s;
+  b->GetSettings(s);
+  b->BeginEditUndo(document);
+  b->ApplyTemplateAndSettings(s);
+  EXPECT_EQ(host.committed, 2);
+  EXPECT_FALSE(b->HasPendingEdit());
+}
