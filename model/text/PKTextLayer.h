@@ -5,8 +5,8 @@
 // Layer positions are pixels of the base resolution; the images, the extent
 // and the text rectangle are layer pixels. User-interface thread only.
 //
-// The layer factory makes text layers through the maker this library enters
-// in the services registry (pkWireTextLayers).
+// The layer factory makes text layers (and balloons) through the maker this
+// library enters in the services registry (pkWireTextLayers).
 #pragma once
 
 #include <cstdint>
@@ -165,7 +165,8 @@ private:
   int32_t m_whiteEdgePreview = 1;
 };
 
-// A new text layer for type 1025, null for any other code.
+// A new text layer for type 1025, a balloon (PKTextGroupLayer) for 0x4001,
+// null for any other code.
 PKLayer* pkMakeTextLayer(uint32_t typeCode);
 // Enters pkMakeTextLayer as the registry's text-layer maker.
 void pkWireTextLayers(PKServices& services);

@@ -24,6 +24,7 @@
 #include "PKLayerClipboard.h"
 #include "PKPageInfo.h"
 #include "PKRasterDrawEntry.h"
+#include "PKLayerFactory.h"
 #include "PKTextGroupLayer.h"
 #include "PKUndoManager.h"
 #include "PkScratchFolder.h"
@@ -188,18 +189,13 @@ TEST_F(ClipboardTest, CopyLeavesThePageAloneAndClearErasesWithoutTouchingTheClip
   EXPECT_EQ(Layers(), cleared);
 }
 
-// A balloon whose frame was made from a ruler layer, as the balloon data
-// reports it.
-class RulerBalloon : public PKTextGroupLayer {
-public:
-  uint32_t GetFrameKind() const override { return kLayerRuler; }
-};
-
 TEST_F(ClipboardTest, CopySkipsBalloonsMadeFromRulersAndSaysSoOnce) {
   PKLayer* a = AddDrawing(page, "a", KxRect(100, 100, 300, 300));
   std::vector<PKLayer*> selected{a};
   for (const char* name : {"ruler balloon 1", "plain balloon", "ruler balloon 2"}) {
-    PKLayer* balloon = std::string(name).find("ruler") == 0 ? new RulerBalloon() : new PKTextGroupLayer();
+    auto* balloon = new PKTextGroupLayer();
+    // A balloon whose frame was made from a ruler layer holds that ruler layer.
+    if (std::string(name).find("ruler") == 0) balloon->AddChildOnTop(CreateLayer(kLayerRuler, -1, nullptr));
     ASSERT_EQ(balloon->GetTypeCode(), uint32_t(kLayerTextGroup));
     balloon->SetName(name);
     page.doc->InsertLayer(balloon, -1, 0);
