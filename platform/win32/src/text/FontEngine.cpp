@@ -181,6 +181,20 @@ bool matchFontFile(const std::string& face, int weight, bool italic, FontFileMat
   return fcMatch(cjk ? std::string() : face, cjk, weight, italic, out);
 }
 
+bool matchVerticalFontFile(int weight, bool italic, FontFileMatch& out) {
+  // Faces whose 'vert' forms cover the marks the CJK font turns without
+  // forms, smallest first; fontconfig answers another family when one is missing.
+  static const char* const kFaces[] = {"IPAexMincho", "Noto Serif CJK JP", "Noto Sans CJK JP"};
+  for (const char* face : kFaces) {
+    FontFileMatch m;
+    if (fcMatch(face, false, weight, italic, m) && strcasecmp(m.family.c_str(), face) == 0) {
+      out = m;
+      return true;
+    }
+  }
+  return false;
+}
+
 namespace {
 
 // HarfBuzz finds the vertical forms of upright text. It and the libraries it
@@ -343,13 +357,22 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
   int weight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
   FontFileMatch match;
   if (!matchFontFile(faceUtf8, weight, lf.lfItalic != 0, match)) return nullptr;
+  // Vertical text of a face that is not installed (a CJK face name, or a name
+  // fontconfig answered with another family) takes a face with vertical forms
+  // when one is installed: for its CJK characters, and for all of them when the
+  // CJK font stood in for the name.
+  FontFileMatch verticalFace;
+  const bool standIn = faceUtf8.empty() || isCjkAlias(faceUtf8) || strcasecmp(match.family.c_str(), faceUtf8.c_str()) != 0;
+  const bool haveVertical = vertical && standIn && matchVerticalFontFile(weight, lf.lfItalic != 0, verticalFace);
+  if (haveVertical && (faceUtf8.empty() || isCjkAlias(faceUtf8))) match = verticalFace;
 
   auto inst = std::shared_ptr<FontInstance>(new FontInstance);
   inst->primary_ = openFace(match);
   if (!inst->primary_) return nullptr;
   FontFileMatch cjk;
   bool haveFallback = false;
-  if (matchFontFile("", FW_NORMAL, false, cjk) && (cjk.path != match.path || cjk.index != match.index)) {
+  const bool cjkFound = haveVertical ? (cjk = verticalFace, true) : matchFontFile("", FW_NORMAL, false, cjk);
+  if (cjkFound && (cjk.path != match.path || cjk.index != match.index)) {
     inst->fallback_ = openFace(cjk);
     haveFallback = inst->fallback_ != nullptr;
   }

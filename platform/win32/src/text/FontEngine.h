@@ -37,6 +37,10 @@ struct FontFileMatch {
 // program's CJK face names select the installed CJK font. False when
 // fontconfig cannot answer (not started, no face).
 bool matchFontFile(const std::string& faceUtf8, int weight, bool italic, FontFileMatch& out);
+// The installed font that stands in for a face of vertical text that is not
+// installed: a Japanese face with vertical forms of its own (turned 、。ー and
+// small kana). False when none of them is installed.
+bool matchVerticalFontFile(int weight, bool italic, FontFileMatch& out);
 // Starts fontconfig (on the first match or listing) with the private fonts
 // lent so far; false when it cannot start.
 bool startFontconfig();
