@@ -41,7 +41,7 @@ constexpr double kDpi = 600.0;
 constexpr double kPoints = 9.0;
 constexpr int kEm = 75;  // 9 points at 600 dpi
 constexpr int kPageW = 6071, kPageH = 8598;  // B4 at 600 dpi
-constexpr int kTexts = 40, kColumnsPerText = 3, kCharsPerColumn = 10;
+constexpr int kTexts = 40, kColumnsPerText = 3;
 const char* const kFace = "IPAexMincho";
 
 // Three columns of dialogue, ten characters each.
@@ -88,7 +88,11 @@ struct Page {
     if (y < 0 || y >= kPageH) return;
     uint8_t* dst = bits.data() + static_cast<size_t>(y) * stride;
     const int bytes = (width + 7) / 8;
+    const uint64_t empty = invert ? ~uint64_t(0) : 0;
     for (int b = 0; b < bytes; ++b) {
+      // Eight bytes without ink at once.
+      uint64_t eight;
+      while (b + 8 < bytes && (std::memcpy(&eight, row + b, 8), eight == empty)) b += 8;
       uint8_t v = invert ? static_cast<uint8_t>(~row[b]) : row[b];
       if (b == bytes - 1 && (width & 7)) v &= static_cast<uint8_t>(0xFF << (8 - (width & 7)));
       if (!v) continue;

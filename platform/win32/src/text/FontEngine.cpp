@@ -357,25 +357,27 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
   int weight = lf.lfWeight > 0 ? lf.lfWeight : FW_NORMAL;
   FontFileMatch match;
   if (!matchFontFile(faceUtf8, weight, lf.lfItalic != 0, match)) return nullptr;
-  // Vertical text of a face that is not installed (a CJK face name, or a name
-  // fontconfig answered with another family) takes a face with vertical forms
-  // when one is installed: for its CJK characters, and for all of them when the
-  // CJK font stood in for the name.
-  FontFileMatch verticalFace;
-  const bool standIn = faceUtf8.empty() || isCjkAlias(faceUtf8) || strcasecmp(match.family.c_str(), faceUtf8.c_str()) != 0;
-  const bool haveVertical = vertical && standIn && matchVerticalFontFile(weight, lf.lfItalic != 0, verticalFace);
-  if (haveVertical && (faceUtf8.empty() || isCjkAlias(faceUtf8))) match = verticalFace;
 
   auto inst = std::shared_ptr<FontInstance>(new FontInstance);
   inst->primary_ = openFace(match);
   if (!inst->primary_) return nullptr;
   FontFileMatch cjk;
   bool haveFallback = false;
-  const bool cjkFound = haveVertical ? (cjk = verticalFace, true) : matchFontFile("", FW_NORMAL, false, cjk);
+  const bool cjkFound = matchFontFile("", FW_NORMAL, false, cjk);
   if (cjkFound && (cjk.path != match.path || cjk.index != match.index)) {
     inst->fallback_ = openFace(cjk);
     haveFallback = inst->fallback_ != nullptr;
   }
+
+  // Vertical text of a face that is not installed (a CJK face name, or a name
+  // fontconfig answered with another family) borrows the vertical forms its
+  // faces lack (、。ー and small kana of the CJK font) from an installed face
+  // that has them.
+  FontFileMatch verticalFace;
+  const bool standIn = faceUtf8.empty() || isCjkAlias(faceUtf8) || strcasecmp(match.family.c_str(), faceUtf8.c_str()) != 0;
+  if (vertical && standIn && matchVerticalFontFile(weight, lf.lfItalic != 0, verticalFace) &&
+      (verticalFace.path != match.path || verticalFace.index != match.index))
+    inst->verticalForms_ = openFace(verticalFace);
 
   FT_Face f = inst->primary_->ft;
   double ascU, descU;
@@ -398,6 +400,7 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
   };
   setSize(f);
   if (inst->fallback_) setSize(inst->fallback_->ft);
+  if (inst->verticalForms_) setSize(inst->verticalForms_->ft);
 
   double sy = emY / upem, sx = emX / upem;
   inst->emHeight = static_cast<int>(roundHalfAway(emY));
@@ -505,25 +508,41 @@ Glyph FontInstance::render(uint32_t cp, bool upright) {
   }
   if (upright && gid != 0) {
     // The vertical form (turned brackets, raised small kana and punctuation).
-    auto vf = face->verticalForms.find(cp);
-    if (vf == face->verticalForms.end()) {
-      uint32_t alt = gid;
-      const HarfBuzz& hb = harfBuzz();
-      if (hb.loaded) {
-        if (!face->hb) face->hb = hb.fontCreate(face->ft);
-        hb_buffer_t* buf = hb.bufferCreate();
-        hb.addCodepoints(buf, &cp, 1, 0, 1);
-        hb.setDirection(buf, HB_DIRECTION_TTB);
-        hb.guessProperties(buf);
-        hb.shape(face->hb, buf, nullptr, 0);
-        unsigned n = 0;
-        hb_glyph_info_t* info = hb.glyphInfos(buf, &n);
-        if (n == 1 && info[0].codepoint != 0) alt = info[0].codepoint;
-        hb.bufferDestroy(buf);
+    auto formOf = [cp](Face* f, uint32_t plain) {
+      auto vf = f->verticalForms.find(cp);
+      if (vf == f->verticalForms.end()) {
+        uint32_t alt = plain;
+        const HarfBuzz& hb = harfBuzz();
+        if (hb.loaded) {
+          if (!f->hb) f->hb = hb.fontCreate(f->ft);
+          hb_buffer_t* buf = hb.bufferCreate();
+          uint32_t code = cp;
+          hb.addCodepoints(buf, &code, 1, 0, 1);
+          hb.setDirection(buf, HB_DIRECTION_TTB);
+          hb.guessProperties(buf);
+          hb.shape(f->hb, buf, nullptr, 0);
+          unsigned n = 0;
+          hb_glyph_info_t* info = hb.glyphInfos(buf, &n);
+          if (n == 1 && info[0].codepoint != 0) alt = info[0].codepoint;
+          hb.bufferDestroy(buf);
+        }
+        vf = f->verticalForms.emplace(cp, alt).first;
       }
-      vf = face->verticalForms.emplace(cp, alt).first;
+      return vf->second;
+    };
+    uint32_t alt = formOf(face, gid);
+    if (alt == gid && verticalForms_ && face != verticalForms_.get()) {
+      // No form in the face drawing it: the borrowed face's, when it has one.
+      Face* other = verticalForms_.get();
+      if (const FT_UInt plain = FT_Get_Char_Index(other->ft, cp)) {
+        const uint32_t borrowed = formOf(other, plain);
+        if (borrowed != plain) {
+          face = other;
+          alt = borrowed;
+        }
+      }
     }
-    gid = vf->second;
+    gid = alt;
   }
   if (face->strike && !upright) {
     // The size's own bitmap, when the bitmap face draws the character.

@@ -85,6 +85,9 @@ class FontInstance {
 
   std::unique_ptr<Face> primary_;
   std::unique_ptr<Face> fallback_;  // the CJK font, for characters the primary face lacks
+  // Of an "@" face that is not installed: an installed face with vertical
+  // forms, for the characters whose form the face drawing them lacks.
+  std::unique_ptr<Face> verticalForms_;
   bool mono_ = false;
   bool synthBold_ = false;
   bool synthItalic_ = false;
