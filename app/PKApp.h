@@ -165,6 +165,7 @@ public:
   PKAppGeneralSettings& GetSettings() { return m_settings; }
   // The defaults new text starts from, kept with the general preferences.
   PKTextSettings& GetTextSettings() { return m_settings.TextSettings; }
+  const PKTextSettings* GetTextSettings() const override { return &m_settings.TextSettings; }
   // Where the last placed image and the last placed template ended up: the
   // four corners of their transform frame in millimetres (all 0 until one
   // was stored). The application keeps its own.

@@ -316,6 +316,13 @@ public:
   // opacity, the source's settings carried over where the roles match. Not inserted;
   // the source keeps its settings. Null for a type it does not make; failures pass on.
   PKLayer* ConvertLayer(struct _CONVERTLAYERINFO info);
+  // A new text layer (the text tool's click) at (x, y) in position units, laid out from the
+  // application's text settings, inserted just above the current layer (inside the current
+  // layer's folder when it has one) and made current, marked as a new text holding the tool's
+  // text-folder value. Null when it could not be made (the failure was shown); a layer
+  // already inserted is taken out again. Makes no undo items: the text page records the
+  // creation when it applies.
+  PKLayer* AddTextLayerAt(int x, int y, int textFolder);
   // The index to insert at; sets the layer's folder depth.
   int PlaceLayerAboveCurrent(PKLayer* layer);
   int InsertLayer(PKLayer* layer, int index, int select);

@@ -8,6 +8,8 @@
 
 #include "KxString.h"
 #include "PK3DRulerLayer.h"
+#include "KxException.h"
+#include "PKAppHost.h"
 #include "PKBitmapLayer.h"
 #include "PKGridLayer.h"
 #include "PKGuideLayer.h"
@@ -22,6 +24,8 @@
 #include "PKFrameLineLayer.h"
 #include "PKRulerLayer.h"
 #include "PKRulerVanishLayer.h"
+#include "PKTextLayer.h"
+#include "PKTextSettings.h"
 #include "PKTombowLayer.h"
 #include "PKToneLayer.h"
 
@@ -160,6 +164,67 @@ int PKPageDocument::PlaceLayerAboveCurrent(PKLayer* layer) {
   }
   layer->SetFolderDepth(current->GetFolderDepth());
   return c + 1;
+}
+
+namespace {
+
+// Where a new text goes in list: just above the current layer, at its depth; the top member
+// of an open folder that is current; above the owner of a current attached ruler.
+int PlaceTextAboveCurrent(PKLayerArray* list, PKLayer* layer) {
+  const int c = list->GetCurrentIndex();
+  PKLayer* current = list->GetCurrentLayer();
+  if (!current || c < list->First()) {
+    layer->SetFolderDepth(0);
+    return std::max(c + 1, list->First());
+  }
+  if (current->CanHoldMembers() && !current->CanHoldRulers() && current->IsOpen()) {
+    layer->SetFolderDepth(current->GetFolderDepth() + 1);
+    return c;
+  }
+  if (current->IsAttachedRuler())
+    if (PKLayer* owner = list->GetParentFolder(current)) {
+      layer->SetFolderDepth(owner->GetFolderDepth());
+      return list->IndexOf(owner) + 1;
+    }
+  layer->SetFolderDepth(current->GetFolderDepth());
+  return c + 1;
+}
+
+}  // namespace
+
+PKLayer* PKPageDocument::AddTextLayerAt(int x, int y, int textFolder) {
+  PKLayer* inserted = nullptr;
+  try {
+    std::unique_ptr<PKLayer> owned(CreateLayer(kLayerText, -1, &m_pageInfo));
+    auto* text = dynamic_cast<PKTextLayer*>(owned.get());
+    if (!text) {
+      pkGetPageServices()->ShowErrorCode(8);
+      return nullptr;
+    }
+    const KxPoint at(x, y);
+    text->SetResolutionAndPosition(m_pageInfo.GetBaseResolution(), &at);
+    if (const PKTextSettings* settings = pkGetAppHost()->GetTextSettings()) {
+      constexpr uint32_t kBlockBits = PKText::kVertical | PKText::kCentred | PKText::kAlignEnd | PKText::kSubColour |
+                                      PKText::kReversed | PKText::kReversedSub | PKText::kWhiteEdge;
+      PKText& block = text->GetTextBlock();
+      block.SetFlags((block.GetFlags() & ~kBlockBits) | (settings->blockFlags & kBlockBits));
+      block.SetWhiteEdgeWidth(settings->whiteEdgeWidth);
+    }
+    text->Relayout();
+    text->SetNewLayerMark(1, textFolder);
+    PKLayerArray* list = &m_layers;
+    if (PKPageEditViewBase* view = FrameView(this)) list = view->GetLayerArray();
+    const int index = PlaceTextAboveCurrent(list, text);
+    inserted = owned.release();
+    InsertLayer(inserted, index, 1);
+    return inserted;
+  } catch (const KxException& error) {
+    if (error.GetErrorCode() != 0) pkGetPageServices()->ShowError(error);
+  } catch (const std::bad_alloc&) {
+    pkGetPageServices()->ShowErrorCode(8);
+  }
+  if (inserted) RemoveLayer(inserted, 1);
+  return nullptr;
 }
 
 int PKPageDocument::InsertLayer(PKLayer* layer, int index, int select) {

@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-dev
   libgtest-dev libgmock-dev googletest
   zlib1g-dev libpng-dev libjpeg62-turbo-dev
-  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-wqy-zenhei
+  libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-wqy-zenhei fonts-ipaexfont-mincho libharfbuzz-bin
   libx11-dev libxext-dev libxi-dev libxkbcommon-dev libxrandr-dev libxcursor-dev libxfixes-dev xvfb xdotool
   x11-apps netpbm
   python3-pil python3-shapely pngcheck python3-psd-tools imagemagick python3-scipy python3-opencv

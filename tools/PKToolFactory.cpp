@@ -26,6 +26,7 @@
 #include "PKSelectObjectTool.h"
 #include "PKSelectPolylineTool.h"
 #include "PKSelectRectTool.h"
+#include "PKTextTool.h"
 #include "PKTool.h"
 #include "PKToolTransform.h"
 #include "PKZoomTool.h"
@@ -60,6 +61,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 20: return std::make_unique<PKCustombrushTool>();
     case 27: return std::make_unique<PKFrameCutTool>();
     case 28: return std::make_unique<PKRulerCutTool>();
+    case 29: return std::make_unique<PKTextTool>();
     case 31: return std::make_unique<PKSelectObjectTool>();
     case 36: return std::make_unique<PKColorPickTool>();
     case 37: return std::make_unique<PKSelectLayerTool>();

@@ -54,6 +54,11 @@ public:
   // The page document it follows (null: none); it refreshes when that changes.
   virtual void SetPropertyPaletteDocument(PKPageDocument*) {}
   virtual void RefreshPropertyPalette() {}
+  // The property palette opened on a text layer or balloon at its text page
+  // (layer page kind 2): its present place remembered as the palette's place,
+  // moved to the place kept for the text page when one is kept (inside a
+  // monitor), shown when hidden, refreshed.
+  virtual void OpenPropertyPaletteOnText(PKLayer*) {}
 };
 
 }  // namespace PKTOOL

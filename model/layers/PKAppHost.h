@@ -26,6 +26,7 @@ class PKLPIModule;
 class PKTemplateLayer;
 class PKPageDocument;
 class PKTransform;
+struct PKTextSettings;
 
 class PKAppHost {
 public:
@@ -43,6 +44,9 @@ public:
   // asked of the system by name ("@" and the name when vertical).
   virtual HFONT CreateTextFont(const char* face, double size, int bold, int italic, int underline, int strikeOut,
                                int vertical, double resolution) const;
+  // The defaults a new text starts from (the text tool's new layers); null
+  // without an application.
+  virtual const PKTextSettings* GetTextSettings() const { return nullptr; }
   // Highest layer resolution of the active page (1200 without a page).
   virtual double GetMaxLayerResolution() const { return 1200.0; }
   virtual uint32_t GetDefaultRulerColor() const { return 0x00ff8000; }

@@ -410,4 +410,11 @@ void PKTextFolderLayer::SetDisplayMode(int mode, PKLayerArray* array) {
   m_temporarilyShown = mode;
 }
 
+void PKTextFolderLayer::SetEditing(int on, PKLayerArray* array) {
+  const int mode = on ? 1 : 0;
+  if (mode == (m_temporarilyShown == 1 ? 1 : 0)) return;
+  if (mode == 1) DropGeneratedImage();
+  SetDisplayMode(mode, array);
+}
+
 }  // namespace PKTOOL

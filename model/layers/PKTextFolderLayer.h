@@ -46,6 +46,11 @@ public:
   // list; another mode, with the folder closed and an array given, rebuilds from the array.
   void SetDisplayMode(int mode, PKLayerArray* array);
   int GetDisplayMode() const { return m_temporarilyShown; }
+  // Editing a member on the page (the text tool's move of a balloon): on drops the merged image
+  // and the cached composite so that the members draw live in the layer list (display mode 1);
+  // off rebuilds from the array (display mode 0). Nothing when the state is unchanged.
+  void SetEditing(int on, PKLayerArray* array);
+  int IsEditing() const { return m_temporarilyShown == 1 ? 1 : 0; }
   // Marks the folder modified and toggles open. Now open: the merged image's blocks are freed
   // and the id list emptied. Now closed: the members in the array are merged (the folder shown
   // for the moment; its visibility is restored, also on failure).

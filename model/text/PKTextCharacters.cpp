@@ -1,6 +1,7 @@
 #include "PKTextCharacters.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "win32/codepage.h"
 #include "win32/resources.h"
@@ -44,7 +45,15 @@ uint32_t TextCharacterCode(const char* text) {
   size_t length = IsDBCSLeadByte(static_cast<unsigned char>(text[0])) && text[1] ? 2 : 1;
   if (text[length] != 0) return 0;
   if (length == 1 && static_cast<unsigned char>(text[0]) < 0x80) return static_cast<unsigned char>(text[0]);
-  return SingleCode(pkAnsiToUtf8(std::string_view(text, length)));
+  // Layout asks this for every word several times: each code of the code
+  // page is converted once.
+  static thread_local std::unordered_map<uint64_t, uint32_t> known;
+  const uint64_t key = (uint64_t(GetACP()) << 16) | (uint64_t(static_cast<unsigned char>(text[0])) << 8) |
+                       (length == 2 ? static_cast<unsigned char>(text[1]) : 0u) | (uint64_t(length) << 48);
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  const uint32_t code = SingleCode(pkAnsiToUtf8(std::string_view(text, length)));
+  known.emplace(key, code);
+  return code;
 }
 
 std::vector<std::string> SplitTextCharacters(const char* text) {

@@ -1,5 +1,6 @@
 #include "PKToolPaletteWindows.h"
 
+#include "FitWindowToMonitor.h"
 #include "PKBrushRegistration.h"
 #include "PKPropertyPalette.h"
 #include "PKServices.h"
@@ -87,6 +88,27 @@ void PKToolPaletteWindows::SetPropertyPaletteDocument(PKPageDocument* document) 
 
 void PKToolPaletteWindows::RefreshPropertyPalette() {
   if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->Update(0);
+}
+
+void PKToolPaletteWindows::OpenPropertyPaletteOnText(PKLayer* layer) {
+  // The layer page's kind of the text page; its kept place is entry 2, the
+  // palette's own entry 0.
+  constexpr int kTextPageKind = 2;
+  PKPropertyPalette* palette = pkGetPropertyPalette();
+  if (!palette || !layer) return;
+  PKToolAppHost* app = pkGetToolAppHost();
+  HWND window = palette->GetHandle();
+  RECT r{};
+  if (window) ::GetWindowRect(window, &r);
+  if (app && window) app->SetStoredWindowPoint(0, r.left, r.top);
+  palette->SetTarget(layer, kTextPageKind);
+  POINT at{};
+  if (app && window && app->GetStoredWindowPoint(kTextPageKind, &at)) {
+    const RECT placed{at.x, at.y, at.x + (r.right - r.left), at.y + (r.bottom - r.top)};
+    FitWindowToMonitor(window, &placed);
+  }
+  if (window && !::IsWindowVisible(window)) palette->Open(0);
+  palette->Update(0);
 }
 
 HWND PKToolPaletteWindows::MainFrame() { return kxwGetMainWnd(); }

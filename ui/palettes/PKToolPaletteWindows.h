@@ -36,6 +36,7 @@ public:
   void ShowPropertyPalette() override;
   void SetPropertyPaletteDocument(PKPageDocument* document) override;
   void RefreshPropertyPalette() override;
+  void OpenPropertyPaletteOnText(PKLayer* layer) override;
 
   // ---- What the palette windows share ----
   static HWND MainFrame();

@@ -206,6 +206,61 @@ TEST(TextOut, GreyEdgesBlendTheSameOnThirtyTwoAndTwentyFourBitSurfaces) {
   EXPECT_EQ(wrong, 0u);
 }
 
+// Text and one-value pattern fills on a 1-bit surface take their own loops
+// (whole bytes, a coverage threshold); a 4-bit surface of the same two colours
+// takes the general per-pixel path. Black on white and white on black, the
+// fills at edges that do not fall on bytes, must give the same pixels on both.
+TEST(TextOut, OneBitSurfacesDrawAsTheGeneralPath) {
+  auto draw = [&](int bpp, COLORREF ink, DWORD groundRop) {
+    std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD));
+    auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+    bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi->bmiHeader.biWidth = 101;
+    bi->bmiHeader.biHeight = 44;
+    bi->bmiHeader.biPlanes = 1;
+    bi->bmiHeader.biBitCount = static_cast<WORD>(bpp);
+    bi->bmiHeader.biClrUsed = bpp == 1 ? 2 : 16;
+    // 0 black, the rest white (whiteness sets every bit of a 4-bit pixel).
+    for (int i = 1; i < 16; ++i) bi->bmiColors[i] = RGBQUAD{255, 255, 255, 0};
+    void* bits = nullptr;
+    HBITMAP bm = CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldBm = SelectObject(dc, bm);
+    PatBlt(dc, 0, 0, 101, 44, groundRop);
+    PatBlt(dc, 3, 1, 13, 5, groundRop == WHITENESS ? BLACKNESS : WHITENESS);
+    LOGFONTA lf{};
+    lf.lfHeight = -26;
+    lf.lfCharSet = GB2312_CHARSET;
+    lf.lfQuality = PROOF_QUALITY;
+    strncpy(lf.lfFaceName, kSongTi.c_str(), LF_FACESIZE - 1);
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ink);
+    const std::string text = pkUtf8ToAnsi("永和。");
+    TextOutA(dc, 3, 7, text.c_str(), static_cast<int>(text.size()));
+    std::vector<COLORREF> out;
+    for (int y = 0; y < 44; ++y)
+      for (int x = 0; x < 101; ++x) out.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBm);
+    DeleteObject(font);
+    DeleteDC(dc);
+    DeleteObject(bm);
+    return out;
+  };
+  for (auto [ink, ground] : {std::pair<COLORREF, DWORD>{RGB(0, 0, 0), WHITENESS}, {RGB(255, 255, 255), BLACKNESS}}) {
+    const std::vector<COLORREF> one = draw(1, ink, ground), four = draw(4, ink, ground);
+    size_t inked = 0, wrong = 0;
+    for (size_t i = 0; i < one.size(); ++i) {
+      inked += one[i] == ink;
+      wrong += one[i] != four[i];
+    }
+    EXPECT_GT(inked, 150u) << ink;
+    EXPECT_EQ(wrong, 0u) << ink;
+  }
+}
+
 TEST(ExtTextOut, ClippingOpaqueRectangleAndAdvances) {
   const std::string text = pkUtf8ToAnsi("中中");
   TextCanvas c(200, 60, kSongTi, -20);

@@ -23,6 +23,24 @@ void fillRow32(Surface& s, int y, int x0, int x1, uint32_t v) {
   std::fill(p, p + (x1 - x0), v);
 }
 
+// Pixels x0 .. x1 - 1 of a 1-bit row set (bit 1) or cleared (bit 0), whole
+// bytes at once.
+void fillRow1(Surface& s, int y, int x0, int x1, uint32_t bit) {
+  if (x0 >= x1) return;
+  uint8_t* r = s.row(y);
+  const uint8_t fill = (bit & 1) ? 0xFF : 0x00;
+  auto edge = [&](int byte, uint8_t m) { r[byte] = fill ? (uint8_t)(r[byte] | m) : (uint8_t)(r[byte] & ~m); };
+  const int b0 = x0 >> 3, b1 = (x1 - 1) >> 3;
+  const uint8_t head = (uint8_t)(0xFF >> (x0 & 7)), tail = (uint8_t)(0xFF << (7 - ((x1 - 1) & 7)));
+  if (b0 == b1) {
+    edge(b0, (uint8_t)(head & tail));
+    return;
+  }
+  edge(b0, head);
+  if (b1 > b0 + 1) std::memset(r + b0 + 1, fill, (size_t)(b1 - b0 - 1));
+  edge(b1, tail);
+}
+
 }  // namespace
 
 void fillRegion(DC& dc, const Region& area, const Paint& paint, int mode) {
@@ -67,6 +85,11 @@ void patRegion(DC& dc, const Region& area, const Paint* paint, DWORD rop) {
         fillRow32(s, y, b[i].x1, b[i].x2, p.raw);
         continue;
       }
+      // 1-bit rows filled with one value: blackness, whiteness or a solid pattern.
+      if (s.bpp == 1 && (code == 0x00 || code == 0xFF || (code == 0xF0 && p.solid && !p.hatchTransparent))) {
+        fillRow1(s, y, b[i].x1, b[i].x2, rop3Apply(code, p.solid ? p.raw : 0, 0, 0) & mask);
+        continue;
+      }
       for (int x = b[i].x1; x < b[i].x2; ++x) {
         uint32_t d = s.getRaw(x, y);
         s.putRaw(x, y, rop3Apply(code, p.at(x, y), 0, d) & mask);
@@ -109,6 +132,66 @@ void blendCoverage(DC& dc, int x, int y, const uint8_t* mask, int width, int hei
         }
       }
     return;
+  }
+  if (s.bpp == 1 && dc.rop2 == R2_COPYPEN) {
+    // Text on a 1-bit surface (text layers), the same as below on the row's
+    // bits directly. A pixel under the pen's own bit keeps it; a pixel of the
+    // other bit takes the pen's from some coverage on (the blend comes nearer
+    // the pen's colour as the coverage grows). That threshold depends only on
+    // the colour and the two palette entries and is kept while they stay; a
+    // palette where the blend does not behave so takes the general path.
+    struct Threshold {
+      COLORREF color = 0, under0 = 0, under1 = 0;
+      bool valid = false;
+      int from = 256;       // coverage from which the other bit takes the pen's
+      bool simple = false;  // the blend behaves as above
+    };
+    static thread_local Threshold known;
+    const COLORREF under0 = s.toColor(0), under1 = s.toColor(1);
+    const unsigned penBit = pen & 1;
+    if (!known.valid || known.color != color || known.under0 != under0 || known.under1 != under1) {
+      known = Threshold{color, under0, under1, true, 256, true};
+      auto blendBit = [&](unsigned cov, unsigned bit) {
+        const COLORREF under = bit ? under1 : under0;
+        return s.toRaw(RGB(mix(cov, cr, under & 0xFF), mix(cov, cg, (under >> 8) & 0xFF), mix(cov, cb, (under >> 16) & 0xFF))) & 1;
+      };
+      for (unsigned cov = 1; cov < 256 && known.simple; ++cov) {
+        const unsigned cov1 = cov == 255 ? penBit : blendBit(cov, 1 - penBit);
+        const unsigned same = cov == 255 ? penBit : blendBit(cov, penBit);
+        if (same != penBit) known.simple = false;
+        if (cov1 == penBit && known.from == 256) known.from = (int)cov;
+        if (cov1 != penBit && known.from != 256) known.simple = false;
+      }
+    }
+    if (known.simple) {
+      const int from = known.from;
+      for (int i = 0; i < n; ++i)
+        for (int py = b[i].y1; py < b[i].y2; ++py) {
+          const uint8_t* mrow = mask + (py - sy) * stride - sx;
+          uint8_t* drow = s.row(py);
+          for (int px = b[i].x1; px < b[i].x2;) {
+            const int first = px & 7, count = std::min(8 - first, b[i].x2 - px);
+            unsigned bits = 0;
+            if (count == 8) {
+              uint64_t eight;
+              std::memcpy(&eight, mrow + px, 8);
+              if (eight == 0) {
+                px += 8;
+                continue;
+              }
+              for (int k = 0; k < 8; ++k) bits |= (unsigned)(mrow[px + k] >= from) << (7 - k);
+            } else {
+              for (int k = 0; k < count; ++k) bits |= (unsigned)(mrow[px + k] >= from) << (7 - first - k);
+            }
+            if (bits) {
+              uint8_t& d = drow[px >> 3];
+              d = penBit ? (uint8_t)(d | bits) : (uint8_t)(d & ~bits);
+            }
+            px += count;
+          }
+        }
+      return;
+    }
   }
   for (int i = 0; i < n; ++i)
     for (int py = b[i].y1; py < b[i].y2; ++py) {

@@ -181,6 +181,20 @@ bool matchFontFile(const std::string& face, int weight, bool italic, FontFileMat
   return fcMatch(cjk ? std::string() : face, cjk, weight, italic, out);
 }
 
+bool matchVerticalFontFile(int weight, bool italic, FontFileMatch& out) {
+  // Faces whose 'vert' forms cover the marks the CJK font turns without
+  // forms, smallest first; fontconfig answers another family when one is missing.
+  static const char* const kFaces[] = {"IPAexMincho", "Noto Serif CJK JP", "Noto Sans CJK JP"};
+  for (const char* face : kFaces) {
+    FontFileMatch m;
+    if (fcMatch(face, false, weight, italic, m) && strcasecmp(m.family.c_str(), face) == 0) {
+      out = m;
+      return true;
+    }
+  }
+  return false;
+}
+
 namespace {
 
 // HarfBuzz finds the vertical forms of upright text. It and the libraries it
@@ -349,10 +363,21 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
   if (!inst->primary_) return nullptr;
   FontFileMatch cjk;
   bool haveFallback = false;
-  if (matchFontFile("", FW_NORMAL, false, cjk) && (cjk.path != match.path || cjk.index != match.index)) {
+  const bool cjkFound = matchFontFile("", FW_NORMAL, false, cjk);
+  if (cjkFound && (cjk.path != match.path || cjk.index != match.index)) {
     inst->fallback_ = openFace(cjk);
     haveFallback = inst->fallback_ != nullptr;
   }
+
+  // Vertical text of a face that is not installed (a CJK face name, or a name
+  // fontconfig answered with another family) borrows the vertical forms its
+  // faces lack (、。ー and small kana of the CJK font) from an installed face
+  // that has them.
+  FontFileMatch verticalFace;
+  const bool standIn = faceUtf8.empty() || isCjkAlias(faceUtf8) || strcasecmp(match.family.c_str(), faceUtf8.c_str()) != 0;
+  if (vertical && standIn && matchVerticalFontFile(weight, lf.lfItalic != 0, verticalFace) &&
+      (verticalFace.path != match.path || verticalFace.index != match.index))
+    inst->verticalForms_ = openFace(verticalFace);
 
   FT_Face f = inst->primary_->ft;
   double ascU, descU;
@@ -375,6 +400,7 @@ std::shared_ptr<FontInstance> realizeFont(const LOGFONTA& lf) {
   };
   setSize(f);
   if (inst->fallback_) setSize(inst->fallback_->ft);
+  if (inst->verticalForms_) setSize(inst->verticalForms_->ft);
 
   double sy = emY / upem, sx = emX / upem;
   inst->emHeight = static_cast<int>(roundHalfAway(emY));
@@ -482,25 +508,41 @@ Glyph FontInstance::render(uint32_t cp, bool upright) {
   }
   if (upright && gid != 0) {
     // The vertical form (turned brackets, raised small kana and punctuation).
-    auto vf = face->verticalForms.find(cp);
-    if (vf == face->verticalForms.end()) {
-      uint32_t alt = gid;
-      const HarfBuzz& hb = harfBuzz();
-      if (hb.loaded) {
-        if (!face->hb) face->hb = hb.fontCreate(face->ft);
-        hb_buffer_t* buf = hb.bufferCreate();
-        hb.addCodepoints(buf, &cp, 1, 0, 1);
-        hb.setDirection(buf, HB_DIRECTION_TTB);
-        hb.guessProperties(buf);
-        hb.shape(face->hb, buf, nullptr, 0);
-        unsigned n = 0;
-        hb_glyph_info_t* info = hb.glyphInfos(buf, &n);
-        if (n == 1 && info[0].codepoint != 0) alt = info[0].codepoint;
-        hb.bufferDestroy(buf);
+    auto formOf = [cp](Face* f, uint32_t plain) {
+      auto vf = f->verticalForms.find(cp);
+      if (vf == f->verticalForms.end()) {
+        uint32_t alt = plain;
+        const HarfBuzz& hb = harfBuzz();
+        if (hb.loaded) {
+          if (!f->hb) f->hb = hb.fontCreate(f->ft);
+          hb_buffer_t* buf = hb.bufferCreate();
+          uint32_t code = cp;
+          hb.addCodepoints(buf, &code, 1, 0, 1);
+          hb.setDirection(buf, HB_DIRECTION_TTB);
+          hb.guessProperties(buf);
+          hb.shape(f->hb, buf, nullptr, 0);
+          unsigned n = 0;
+          hb_glyph_info_t* info = hb.glyphInfos(buf, &n);
+          if (n == 1 && info[0].codepoint != 0) alt = info[0].codepoint;
+          hb.bufferDestroy(buf);
+        }
+        vf = f->verticalForms.emplace(cp, alt).first;
       }
-      vf = face->verticalForms.emplace(cp, alt).first;
+      return vf->second;
+    };
+    uint32_t alt = formOf(face, gid);
+    if (alt == gid && verticalForms_ && face != verticalForms_.get()) {
+      // No form in the face drawing it: the borrowed face's, when it has one.
+      Face* other = verticalForms_.get();
+      if (const FT_UInt plain = FT_Get_Char_Index(other->ft, cp)) {
+        const uint32_t borrowed = formOf(other, plain);
+        if (borrowed != plain) {
+          face = other;
+          alt = borrowed;
+        }
+      }
     }
-    gid = vf->second;
+    gid = alt;
   }
   if (face->strike && !upright) {
     // The size's own bitmap, when the bitmap face draws the character.

@@ -37,6 +37,10 @@ struct FontFileMatch {
 // program's CJK face names select the installed CJK font. False when
 // fontconfig cannot answer (not started, no face).
 bool matchFontFile(const std::string& faceUtf8, int weight, bool italic, FontFileMatch& out);
+// The installed font that stands in for a face of vertical text that is not
+// installed: a Japanese face with vertical forms of its own (turned 、。ー and
+// small kana). False when none of them is installed.
+bool matchVerticalFontFile(int weight, bool italic, FontFileMatch& out);
 // Starts fontconfig (on the first match or listing) with the private fonts
 // lent so far; false when it cannot start.
 bool startFontconfig();
@@ -81,6 +85,9 @@ class FontInstance {
 
   std::unique_ptr<Face> primary_;
   std::unique_ptr<Face> fallback_;  // the CJK font, for characters the primary face lacks
+  // Of an "@" face that is not installed: an installed face with vertical
+  // forms, for the characters whose form the face drawing them lacks.
+  std::unique_ptr<Face> verticalForms_;
   bool mono_ = false;
   bool synthBold_ = false;
   bool synthItalic_ = false;

@@ -1,0 +1,322 @@
+// A page of 40 vertical texts of 30 characters (three columns of ten) at
+// 600 dpi, laid out and drawn, against HarfBuzz shaping each column top to
+// bottom plus FreeType rendering the same glyphs, 1-bit, of the same face at
+// the same size. Both sides end in the same kind of buffer: a 1-bit page
+// image the size of a B4 page, where each text is ORed in at its place.
+//
+// Ours: 40 text layers, each laid out and drawn into its own 1-bit image
+// (PKTextLayer::Relayout: fonts from the application's font list, the
+// platform's glyph cache, the vertical forms), then ORed into the page.
+// The reference: per text, hb_shape of each column (direction TTB, the
+// 'vert' forms) and the rendered glyphs (kept by glyph id, as the platform
+// keeps its glyphs) ORed into the page at HarfBuzz's positions.
+//
+// Before timing, one pass of each is checked: both must put ink in every
+// text's place and their ink counts must agree within 5 % (the same glyphs
+// of the same face; the positions differ by the layout's rounding).
+#include <benchmark/benchmark.h>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "KxBitmap.h"
+#include "PKTextLayer.h"
+#include "win32/codepage.h"
+
+using namespace PKTOOL;
+
+namespace {
+
+constexpr double kDpi = 600.0;
+constexpr double kPoints = 9.0;
+constexpr int kEm = 75;  // 9 points at 600 dpi
+constexpr int kPageW = 6071, kPageH = 8598;  // B4 at 600 dpi
+constexpr int kTexts = 40, kColumnsPerText = 3;
+const char* const kFace = "IPAexMincho";
+
+// Three columns of dialogue, ten characters each.
+const char* const kColumns[] = {
+    "今日はいい天気ですね。", "明日は雨になるかな、", "傘を持って行こうよ。",
+    "どうしてそんなことを", "言うの？わからない！", "ぼくはずっと待ってた",
+    "先生、ちょっと待って", "この本を読みました。", "まさか、本当なのか？",
+};
+
+std::u32string Utf32(const std::string& s) {
+  std::u32string u;
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0xF0) {
+      u += static_cast<char32_t>(((c & 7) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F));
+      i += 4;
+    } else if (c >= 0xE0) {
+      u += static_cast<char32_t>(((c & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F));
+      i += 3;
+    } else if (c >= 0xC0) {
+      u += static_cast<char32_t>(((c & 0x1F) << 6) | (s[i + 1] & 0x3F));
+      i += 2;
+    } else {
+      u += c;
+      ++i;
+    }
+  }
+  return u;
+}
+
+// Where text i stands on the page: a grid of 5 x 8 places.
+void Place(int i, int& left, int& top) {
+  left = 200 + (i % 5) * 1150;
+  top = 300 + (i / 5) * 1020;
+}
+
+// A 1-bit page, 1 = ink, rows top down.
+struct Page {
+  int stride = (kPageW + 7) / 8;
+  std::vector<uint8_t> bits = std::vector<uint8_t>(static_cast<size_t>(stride) * kPageH);
+  void Clear() { std::memset(bits.data(), 0, bits.size()); }
+  // ORs a 1-bit row of width pixels (MSB first; invert: 0 = ink) in at (x, y).
+  void OrRow(int x, int y, const uint8_t* row, int width, bool invert) {
+    if (y < 0 || y >= kPageH) return;
+    uint8_t* dst = bits.data() + static_cast<size_t>(y) * stride;
+    const int bytes = (width + 7) / 8;
+    const uint64_t empty = invert ? ~uint64_t(0) : 0;
+    for (int b = 0; b < bytes; ++b) {
+      // Eight bytes without ink at once.
+      uint64_t eight;
+      while (b + 8 < bytes && (std::memcpy(&eight, row + b, 8), eight == empty)) b += 8;
+      uint8_t v = invert ? static_cast<uint8_t>(~row[b]) : row[b];
+      if (b == bytes - 1 && (width & 7)) v &= static_cast<uint8_t>(0xFF << (8 - (width & 7)));
+      if (!v) continue;
+      const int px = x + b * 8;
+      if (px < 0 || px + 8 > kPageW) {
+        for (int k = 0; k < 8; ++k)
+          if ((v >> (7 - k)) & 1) {
+            const int xx = px + k;
+            if (xx >= 0 && xx < kPageW) dst[xx >> 3] |= static_cast<uint8_t>(0x80 >> (xx & 7));
+          }
+        continue;
+      }
+      const int shift = px & 7;
+      dst[px >> 3] |= static_cast<uint8_t>(v >> shift);
+      if (shift) dst[(px >> 3) + 1] |= static_cast<uint8_t>(v << (8 - shift));
+    }
+  }
+  long Ink(int left, int top, int right, int bottom) const {
+    long n = 0;
+    for (int y = std::max(0, top); y < std::min(kPageH, bottom); ++y)
+      for (int x = std::max(0, left); x < std::min(kPageW, right); ++x)
+        n += (bits[static_cast<size_t>(y) * stride + (x >> 3)] >> (7 - (x & 7))) & 1;
+    return n;
+  }
+};
+
+std::string TextOf(int i) {
+  std::string t;
+  for (int c = 0; c < kColumnsPerText; ++c) {
+    if (c) t += "\r\n";
+    t += kColumns[(i + c) % (sizeof kColumns / sizeof *kColumns)];
+  }
+  return t;
+}
+
+struct Ours {
+  std::vector<std::unique_ptr<PKTextLayer>> layers;
+  Ours() {
+    for (int i = 0; i < kTexts; ++i) {
+      auto layer = std::make_unique<PKTextLayer>();
+      int left, top;
+      Place(i, left, top);
+      const KxPoint at(left, top);
+      layer->SetResolutionAndPosition(kDpi, &at);
+      layer->GetTextBlock().SetFlags(PKText::kVertical);
+      layer->SetTextWithFont(pkUtf8ToAnsi(TextOf(i)).c_str(), kFace, kPoints);
+      layers.push_back(std::move(layer));
+    }
+  }
+  void Pass(Page& page) {
+    for (int i = 0; i < kTexts; ++i) {
+      PKTextLayer& layer = *layers[i];
+      layer.Relayout();
+      int left, top;
+      Place(i, left, top);
+      KxBitmap& image = const_cast<KxBitmap&>(layer.GetTextImage());
+      image.Lock();
+      const uint8_t* base = image.GetBaseAddress();
+      const int rowBytes = static_cast<int>(image.GetRowBytes()), w = image.GetWidth(), h = image.GetHeight();
+      // The image's rows run bottom up.
+      for (int y = 0; y < h; ++y) page.OrRow(left, top + y, base + static_cast<size_t>(h - 1 - y) * rowBytes, w, true);
+      image.Unlock();
+    }
+  }
+};
+
+struct Reference {
+  struct Glyph {
+    int left = 0, top = 0, width = 0, rows = 0, pitch = 0;
+    std::vector<uint8_t> bits;
+  };
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+  hb_font_t* font = nullptr;
+  hb_buffer_t* buffer = nullptr;
+  std::unordered_map<uint32_t, Glyph> cache;
+  std::vector<std::vector<std::u32string>> texts;  // per text, its columns
+  bool ok = false;
+
+  Reference() {
+    FcInit();
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFace));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    FcChar8* file = nullptr;
+    FcChar8* family = nullptr;
+    int index = 0;
+    if (found && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetString(found, FC_FAMILY, 0, &family) == FcResultMatch &&
+        std::strcmp(reinterpret_cast<const char*>(family), kFace) == 0) {
+      FcPatternGetInteger(found, FC_INDEX, 0, &index);
+      ok = FT_Init_FreeType(&lib) == 0 && FT_New_Face(lib, reinterpret_cast<const char*>(file), index, &face) == 0;
+    }
+    if (found) FcPatternDestroy(found);
+    if (!ok) return;
+    FT_Set_Pixel_Sizes(face, kEm, kEm);
+    font = hb_ft_font_create_referenced(face);
+    buffer = hb_buffer_create();
+    for (int i = 0; i < kTexts; ++i) {
+      std::vector<std::u32string> columns;
+      for (int c = 0; c < kColumnsPerText; ++c)
+        columns.push_back(Utf32(kColumns[(i + c) % (sizeof kColumns / sizeof *kColumns)]));
+      texts.push_back(columns);
+    }
+  }
+  ~Reference() {
+    if (buffer) hb_buffer_destroy(buffer);
+    if (font) hb_font_destroy(font);
+    if (face) FT_Done_Face(face);
+    if (lib) FT_Done_FreeType(lib);
+  }
+  const Glyph& GlyphOf(uint32_t id) {
+    auto it = cache.find(id);
+    if (it != cache.end()) return it->second;
+    Glyph& g = cache[id];
+    if (FT_Load_Glyph(face, id, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return g;
+    const FT_GlyphSlot slot = face->glyph;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(slot->bitmap.width);
+    g.rows = static_cast<int>(slot->bitmap.rows);
+    g.pitch = slot->bitmap.pitch;
+    g.bits.assign(slot->bitmap.buffer, slot->bitmap.buffer + static_cast<size_t>(g.rows) * g.pitch);
+    return g;
+  }
+  void Pass(Page& page) {
+    for (int i = 0; i < kTexts; ++i) {
+      int left, top;
+      Place(i, left, top);
+      // Columns from the right, one em apart.
+      const int right = left + kColumnsPerText * kEm;
+      for (int c = 0; c < kColumnsPerText; ++c) {
+        const std::u32string& column = texts[i][c];
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(column.data()), static_cast<int>(column.size()), 0,
+                            static_cast<int>(column.size()));
+        hb_buffer_set_direction(buffer, HB_DIRECTION_TTB);
+        hb_buffer_guess_segment_properties(buffer);
+        hb_shape(font, buffer, nullptr, 0);
+        unsigned n = 0;
+        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
+        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
+        const int middle = right - c * kEm - kEm / 2;
+        long penY = 0;  // 26.6, downwards negative
+        for (unsigned g = 0; g < n; ++g) {
+          const Glyph& glyph = GlyphOf(info[g].codepoint);
+          const int x = middle + static_cast<int>((pos[g].x_offset + 32) >> 6) + glyph.left;
+          const int y = top - static_cast<int>((penY + pos[g].y_offset + 32) >> 6) - glyph.top;
+          for (int r = 0; r < glyph.rows; ++r)
+            page.OrRow(x, y + r, glyph.bits.data() + static_cast<size_t>(r) * glyph.pitch, glyph.width, false);
+          penY += pos[g].y_advance;
+        }
+      }
+    }
+  }
+};
+
+Ours& TheOurs() {
+  static Ours ours;
+  return ours;
+}
+Reference& TheReference() {
+  static Reference reference;
+  return reference;
+}
+
+// One pass of each side, compared: ink in every text's place on both, and
+// total ink within 5 %. Empty when they agree, else the reason.
+std::string CheckOutputs() {
+  static const std::string verdict = [] {
+    Reference& ref = TheReference();
+    if (!ref.ok) return std::string(kFace) + " is not installed (fonts-ipaexfont-mincho)";
+    Page a, b;
+    TheOurs().Pass(a);
+    ref.Pass(b);
+    long inkA = 0, inkB = 0;
+    for (int i = 0; i < kTexts; ++i) {
+      int left, top;
+      Place(i, left, top);
+      const long ia = a.Ink(left - kEm, top - kEm, left + 5 * kEm, top + 12 * kEm);
+      const long ib = b.Ink(left - kEm, top - kEm, left + 5 * kEm, top + 12 * kEm);
+      if (ia == 0 || ib == 0) return "text " + std::to_string(i) + " has no ink on one side";
+      inkA += ia;
+      inkB += ib;
+    }
+    const double ratio = static_cast<double>(inkA) / static_cast<double>(inkB);
+    std::fprintf(stderr, "vertical text page: ink ours %ld, reference %ld (ratio %.3f)\n", inkA, inkB, ratio);
+    if (ratio < 0.95 || ratio > 1.05) return "ink differs: ours " + std::to_string(inkA) + ", reference " + std::to_string(inkB);
+    return std::string();
+  }();
+  return verdict;
+}
+
+void BM_VerticalTextPage(benchmark::State& state) {
+  const std::string why = CheckOutputs();
+  if (!why.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  Page page;
+  for (auto _ : state) {
+    page.Clear();
+    TheOurs().Pass(page);
+    benchmark::DoNotOptimize(page.bits.data());
+  }
+}
+BENCHMARK(BM_VerticalTextPage)->Unit(benchmark::kMillisecond);
+
+void BM_VerticalTextPage_Ref(benchmark::State& state) {
+  const std::string why = CheckOutputs();
+  if (!why.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  Page page;
+  for (auto _ : state) {
+    page.Clear();
+    TheReference().Pass(page);
+    benchmark::DoNotOptimize(page.bits.data());
+  }
+}
+BENCHMARK(BM_VerticalTextPage_Ref)->Unit(benchmark::kMillisecond);
+
+}  // namespace
