@@ -1133,6 +1133,26 @@ TEST_F(ToolPaletteWindows, TheColourIconsChooseTheDrawingColourAndSurviveARebuil
   EXPECT_EQ(::GetParent(icons[0]->GetHandle()), main->GetHandle());
 }
 
+// A change of the drawing colour reaches the icons of a palette that is not
+// shown too (it shows the right colour when it comes back); a change of the
+// tone reloads the tone icon alone.
+TEST_F(ToolPaletteWindows, TheColourSetsChangesReachTheIconsOfAHiddenPaletteAndAToneChangeOnlyTheToneIcon) {
+  MakePalettes();
+  main->Show(0, 1);
+  ASSERT_FALSE(::IsWindowVisible(main->GetHandle()));
+  PKWColorIconCtrl* icons[4];
+  for (int i = 0; i < 4; ++i) ASSERT_NE(icons[i] = main->GetColorControl(i), nullptr) << i;
+  colors.current = 48;
+  factory.RefreshPalettes();  // the timer's refresh leaves a hidden palette alone
+  EXPECT_EQ(icons[0]->selected, 1);
+  factory.RefreshColorControls(0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(icons[i]->selected, i == 1 ? 1 : 0) << i;
+  colors.current = 50;
+  factory.RefreshColorControls(1);
+  EXPECT_EQ(icons[1]->selected, 1) << "a tone change reloaded the white icon";
+  EXPECT_EQ(icons[3]->selected, 1);
+}
+
 TEST_F(ToolPaletteWindows, TheViewToolsShowTheirRemoteControlAndTheZoomToolItsDirection) {
   MakePalettes();
   // The hand at start: the view tools' one view, without the zoom direction.
