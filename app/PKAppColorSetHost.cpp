@@ -63,7 +63,12 @@ double PKAppColorSetHost::GetDrawingColorGreyLevel() const {
 }
 
 void PKAppColorSetHost::RefreshColorButtons() {
-  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPalettes();
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshColorControls(0);
+  if (PKColorSetOwner* palette = m_colorHost.GetColorPalette()) palette->RefreshColorIcons();
+}
+
+void PKAppColorSetHost::RefreshToneButtons() {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshColorControls(1);
   if (PKColorSetOwner* palette = m_colorHost.GetColorPalette()) palette->RefreshColorIcons();
 }
 

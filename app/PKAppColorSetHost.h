@@ -33,7 +33,7 @@ public:
   PKLayer* CreateToneLayer() override { return nullptr; }
   void UpdateActivePageViews() override {}
   void RefreshColorButtons() override;
-  void RefreshToneButtons() override { RefreshColorButtons(); }
+  void RefreshToneButtons() override;
   void RefreshToolOptions() override {}
 
 private:

@@ -78,6 +78,11 @@ void PKAppPageServices::UpdatePageViews(PKPageDocument* doc, int invalidateAll, 
   PKTOOL::UpdatePageViews(doc, invalidateAll, relayout, palettes, propertyPalette);
 }
 
+void PKAppPageServices::UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout,
+                                              PKPageEditViewBase* except) {
+  PKTOOL::UpdatePageViewsExcept(doc, invalidate, relayout, 0, 0, dynamic_cast<PKPageEditView*>(except));
+}
+
 void PKAppPageServices::SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer) {
   PKTOOL::SetSelectionDisplayMode(doc, value, restartTimer);
 }

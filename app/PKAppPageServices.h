@@ -36,6 +36,8 @@ public:
   // fifth the property palette (the tool cursor is reset by the relayout).
   void UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int palettes,
                        int propertyPalette) override;
+  // The page views of the window subsystem, and the navigator's.
+  void UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout, PKPageEditViewBase* except) override;
   void SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer) override;
   uint32_t GetQuickMaskColor() override;
   // The flag that action playback waits on between steps.

@@ -45,6 +45,10 @@ public:
   virtual int HasActiveSpecialRuler() const { return 0; }
   // The view shows the ruler manipulator (its display option is on).
   virtual int IsRulerManipulatorShown() const { return 0; }
+  // The view outlines the text areas, and the panel (frame) areas, of the
+  // page; the base, with nothing on a screen, outlines neither.
+  virtual int IsTextAreaShown() const { return 0; }
+  virtual int IsFrameAreaShown() const { return 0; }
   // Makes a vanishing-point ruler the one strokes snap to (select 1), the
   // next one with cycle 1, or none (select 0). The base has no snapping.
   virtual void SelectVanishRuler(int /*select*/, int /*cycle*/) {}

@@ -33,6 +33,13 @@ void PKPageServices::UpdatePageViews(PKPageDocument* doc, int invalidateAll, int
   ForEachView(doc, [&](PKPageEditViewBase& v) { v.Update(invalidateAll, relayout); });
 }
 
+void PKPageServices::UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout,
+                                           PKPageEditViewBase* except) {
+  ForEachView(doc, [&](PKPageEditViewBase& v) {
+    if (&v != except) v.Update(invalidate, relayout);
+  });
+}
+
 void PKPageServices::SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer) {
   ForEachView(doc, [&](PKPageEditViewBase& v) {
     v.selectionDisplayState = value;

@@ -32,6 +32,9 @@ public:
   // doc null: every page view. flag as the callers pass it on.
   virtual void NotifyLayerListChanged(PKPageDocument* doc, int flag);
   virtual void UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int cursor, int palettes);
+  // Every view of doc but except is laid out again (relayout) and repainted
+  // whole (invalidate); the caller has updated except itself.
+  virtual void UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout, PKPageEditViewBase* except);
   virtual void SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer);
   // The current tool learns that the current layer of view changed.
   virtual void CurrentLayerChanged(PKPageEditViewBase* view);

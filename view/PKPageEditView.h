@@ -88,6 +88,8 @@ public:
   // composited again and the view painted.
   void InvalidatePageRect(const KxRect& rect) override;
   int IsRulerManipulatorShown() const override { return showRulerManipulator; }
+  int IsTextAreaShown() const override { return showTextArea; }
+  int IsFrameAreaShown() const override { return showGridArea; }
   int IsRulerObjectSelection() const override { return snapToRuler; }
   int HasActiveSpecialRuler() const override {
     return vanishRulerActive || concentrateRulerActive || parallelRulerActive;

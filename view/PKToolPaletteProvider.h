@@ -35,6 +35,9 @@ public:
   virtual int SelectToolKind(int32_t kind) = 0;
   // The periodic refresh of every tool palette.
   virtual void RefreshPalettes() {}
+  // The drawing colour changed: every tool palette's colour icons follow it
+  // (toneOnly: the chosen tone changed, only the tone icons follow).
+  virtual void RefreshColorControls(int /*toneOnly*/) {}
   // Runs the shortcut dialog over the application's shortcut table; 1 after OK.
   virtual int RunShortcutDialog() { return 0; }
   // Runs the customise dialog for the first custom tool palette; 1 after OK.

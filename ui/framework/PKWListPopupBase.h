@@ -14,7 +14,7 @@
 #include "KxWStatic.h"
 #include "KxWStatusBarCtrl.h"
 #include "KxWWindowImplT.h"
-#include "PKThumbnailListCtrl.h"
+#include "PKThumbnailListInterface.h"
 
 class PKWListPopupBase : public KxWWindowImplT<KxWindow> {
  public:
@@ -60,7 +60,7 @@ class PKWListPopupBase : public KxWWindowImplT<KxWindow> {
     int x;
   };
   virtual std::vector<RowItem> GetRow() = 0;
-  virtual PKThumbnailListCtrl* GetList() = 0;
+  virtual PKThumbnailListInterface* GetList() = 0;
   virtual HWND GetListWindow() = 0;
   virtual int CreateList(int x, int y, int width, int height) = 0;
   // The string formatting the item count: 5117 (brush heads) or 5118 (tool settings).

@@ -1,4 +1,4 @@
-// The window that hosts a thumbnail list logic T (a PKThumbnailListCtrl):
+// The window that hosts a thumbnail list logic T (a PKThumbnailListInterface):
 // makes its vertical scroll bar, turns window messages into the logic's
 // operations and implements the logic's platform operations. T names the
 // window class (T::GetClassName).
@@ -6,7 +6,7 @@
 
 #include "KxString.h"
 #include "KxWWindowImplT.h"
-#include "PKThumbnailListCtrl.h"
+#include "PKThumbnailListInterface.h"
 #include "kxwWindowState.h"
 #include "win32/gdi_user.h"
 #include "win32/user.h"
@@ -94,7 +94,7 @@ class PKWThumbnailListCtrl : public KxWWindowImplT<KxWindow>, public T {
         return this->RunMapEntry(result, [&] {
           // Forward turns scroll back up the list.
           int amount = (short)HIWORD(wParam) > 0 ? -1 : 1;
-          this->Scroll(this->GetScrollBarId(), amount, 1);
+          this->Scroll(amount, 1, this->GetScrollBarId());
           Invalidate();
         });
       case WM_SIZING:
@@ -128,7 +128,7 @@ class PKWThumbnailListCtrl : public KxWWindowImplT<KxWindow>, public T {
       case SB_BOTTOM: amount = si.nMax; break;
     }
     bool lines = request == SB_LINEUP || request == SB_LINEDOWN;
-    this->Scroll(GetDlgCtrlID(bar), amount, lines ? 1 : 0);
+    this->Scroll(amount, lines ? 1 : 0, GetDlgCtrlID(bar));
     Invalidate();
   }
 };

@@ -25,7 +25,7 @@ class PKWThumbnailListPopup : public PKWListPopupBase {
     for (int i = 0; i < 5; ++i) row.push_back({&m_viewButtons[i], (UINT)(kTextViewId + i), 3 + 24 * i});
     return row;
   }
-  PKThumbnailListCtrl* GetList() override { return &m_list; }
+  PKThumbnailListInterface* GetList() override { return &m_list; }
   HWND GetListWindow() override { return m_list.GetHandle(); }
   int CreateList(int x, int y, int width, int height) override {
     return m_list.Create(m_hWnd, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPSIBLINGS, 0, (HMENU)kListId, nullptr, x,

@@ -189,7 +189,7 @@ bool PKBrushPatternListCtrl::OnCommand(int id) {
     if (canManage) RunManageDialog();
     return true;
   }
-  return PKThumbnailListLogic::OnCommand(id);
+  return PKThumbnailListCtrl::OnCommand(id);
 }
 
 int PKBrushPatternListCtrl::RunManageDialog() {
@@ -208,7 +208,7 @@ int PKBrushPatternListCtrl::RunManageDialog() {
 }
 
 void PKBrushPatternListCtrl::PrepareMenu(HMENU popup) {
-  PKThumbnailListLogic::PrepareMenu(popup);
+  PKThumbnailListCtrl::PrepareMenu(popup);
   if (canManage) return;
   // The management item goes with the separator in front of it.
   for (int i = 0; i + 1 < ::GetMenuItemCount(popup); ++i)

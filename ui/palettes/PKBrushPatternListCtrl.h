@@ -10,15 +10,15 @@
 
 #include "KxFilePath.h"
 #include "PKBrushPatternList.h"
-#include "PKThumbnailListLogic.h"
+#include "PKThumbnailListCtrl.h"
 
 namespace PKTOOL {
 
-class PKBrushPatternListCtrl : public PKThumbnailListLogic {
+class PKBrushPatternListCtrl : public PKThumbnailListCtrl {
 public:
   static constexpr const char* kWndClassName = "PKBrushPatternListCtrl";
   // The window class of the list: "PKBrushPatternListCtrl".
-  void GetClassName(KxString* out) const { *out = kWndClassName; }
+  void GetClassName(KxString* out) const override { *out = kWndClassName; }
   enum : UINT { kMenu = 1019 };
 
   struct PatternListItem {

@@ -68,7 +68,7 @@ void PKLayerPalette::Initialize() {
 }
 
 void PKLayerPalette::Refresh() {
-  if (GetActivePageEditView()) {
+  if (GetActiveView()) {
     m_upper->Rebuild();
     m_lower->CopyFrom(m_upper->GetList());
   } else {
@@ -240,6 +240,8 @@ int PKLayerPalette::IsPrimaryButtonDown() {
   const int key = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
   return (::GetAsyncKeyState(key) & 0x8000) ? 1 : 0;
 }
+
+PKPageEditViewBase* PKLayerPalette::GetActiveView() { return GetActivePageEditView(); }
 
 KxPoint PKLayerPalette::GetPointerPos() {
   POINT p{0, 0};

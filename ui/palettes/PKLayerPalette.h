@@ -17,6 +17,7 @@
 namespace PKTOOL {
 
 class PKLayer;
+class PKPageEditViewBase;
 
 class PKLayerPalette : public PKPaletteWindow {
 public:
@@ -85,6 +86,8 @@ protected:
   virtual void SetStatusText(const char*) {}
   virtual int IsPrimaryButtonDown();
   virtual KxPoint GetPointerPos();
+  // The edit view of the top-most page window; null without one.
+  virtual PKPageEditViewBase* GetActiveView();
   // The tool row's control of an id (null without one).
   HWND Control(int id) const { return m_hWnd ? ::GetDlgItem(m_hWnd, id) : nullptr; }
 

@@ -274,11 +274,11 @@ bool PKToolListCtrl::OnCommand(int id) {
     }
     return true;
   }
-  return PKThumbnailListLogic::OnCommand(id);
+  return PKThumbnailListCtrl::OnCommand(id);
 }
 
 void PKToolListCtrl::PrepareMenu(HMENU popup) {
-  PKThumbnailListLogic::PrepareMenu(popup);
+  PKThumbnailListCtrl::PrepareMenu(popup);
   if (kindChoice) {
     ::CheckMenuItem(popup, kCmdBrushShape, MF_BYCOMMAND | (imageKind == kImageBrushShape ? MF_CHECKED : MF_UNCHECKED));
     ::CheckMenuItem(popup, kCmdToolIcon, MF_BYCOMMAND | (imageKind == kImageToolIcon ? MF_CHECKED : MF_UNCHECKED));

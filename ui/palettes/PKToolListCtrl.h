@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "KxTArray.h"
-#include "PKThumbnailListLogic.h"
+#include "PKThumbnailListCtrl.h"
 
 namespace PKTOOL {
 
 class PKTool;
 
-class PKToolListCtrl : public PKThumbnailListLogic {
+class PKToolListCtrl : public PKThumbnailListCtrl {
 public:
   static constexpr const char* kWndClassName = "PKToolListCtrl";
   // The window class of the list: "PKToolListCtrl".
-  void GetClassName(KxString* out) const { *out = kWndClassName; }
+  void GetClassName(KxString* out) const override { *out = kWndClassName; }
   enum : UINT { kMenu = 1018 };
   enum : int32_t { kImageBrushShape = 1, kImageToolIcon = 2 };
 

@@ -365,6 +365,15 @@ void RefreshOtherToolPalettes(PKToolPaletteBase* except) {
     if (p != except) p->RefreshPalette();
 }
 
+void RefreshColorControlsOnAllPalettes(int toneOnly) {
+  for (PKToolPaletteBase* p : PKToolPaletteBase::AllPalettes()) {
+    if (toneOnly)
+      p->RefreshToneControl();
+    else
+      p->RefreshColorControls();
+  }
+}
+
 void RefreshToolButtonOnOtherPalettes(PKTool* tool, PKToolPaletteBase* except) {
   for (PKToolPaletteBase* p : PKToolPaletteBase::AllPalettes())
     if (p != except) p->RefreshToolButton(tool);

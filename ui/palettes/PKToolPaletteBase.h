@@ -57,6 +57,11 @@ public:
   virtual void ResizeWindow(KxSize) {}
   // The periodic refresh (the window side redraws a visible palette).
   virtual void RefreshPalette() {}
+  // The drawing colour (or the chosen tone alone) changed: the window side
+  // reloads its colour controls from the application's colour set, shown or
+  // not; the logic has none.
+  virtual void RefreshColorControls() {}
+  virtual void RefreshToneControl() {}
   // Asks the tool option palette to show the options of the tool.
   virtual void RebuildOptionViews(PKTool*) {}
   virtual PKToolManager* GetToolManager() const;
@@ -118,6 +123,8 @@ protected:
 
 // The periodic refresh of every tool palette but except (null: all).
 void RefreshOtherToolPalettes(PKToolPaletteBase* except);
+// The colour controls, or the tone control alone, of every tool palette.
+void RefreshColorControlsOnAllPalettes(int toneOnly);
 void RefreshToolButtonOnOtherPalettes(PKTool* tool, PKToolPaletteBase* except);
 void RemoveToolFromOtherPalettes(PKTool* removed, PKTool* holder, PKToolPaletteBase* except);
 void ShowToolSelectionOnOtherPalettes(PKTool* tool, PKToolPaletteBase* except);

@@ -54,6 +54,8 @@ int PKToolPaletteWindows::SelectToolKind(int32_t kind) {
 
 void PKToolPaletteWindows::RefreshPalettes() { RefreshOtherToolPalettes(nullptr); }
 
+void PKToolPaletteWindows::RefreshColorControls(int toneOnly) { RefreshColorControlsOnAllPalettes(toneOnly); }
+
 int PKToolPaletteWindows::RunShortcutDialog() { return PKWCustomizeShortcutDlg::Run(MainFrame()); }
 
 int PKToolPaletteWindows::RunCustomizeDialog() { return PKWCustomizeDlg::Run(MainFrame()); }

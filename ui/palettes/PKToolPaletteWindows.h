@@ -26,6 +26,7 @@ public:
   PKPaletteWindow* CreatePalette(int slot) override;
   int SelectToolKind(int32_t kind) override;
   void RefreshPalettes() override;
+  void RefreshColorControls(int toneOnly) override;
   int RunShortcutDialog() override;
   int RunCustomizeDialog() override;
   void RefreshOptionViews() override;

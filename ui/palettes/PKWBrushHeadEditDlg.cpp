@@ -208,7 +208,7 @@ int PKWBrushHeadEditDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam,
       break;
     case WM_COMMAND: {
       const int id = LOWORD(wParam), code = HIWORD(wParam);
-      if (id == kList && code == PKThumbnailListLogic::kNotifySelectionChanged)
+      if (id == kList && code == PKThumbnailListCtrl::kNotifySelectionChanged)
         OnListNotify();
       else if (id == kListMenuButton && code == BN_CLICKED)
         ShowListMenu();

@@ -220,12 +220,17 @@ void PKWLayerPalette::OnOpacityEdit() {
 
 void PKWLayerPalette::OnSliderNotify(WPARAM wParam, HWND slider) {
   if (!slider || slider != m_slider.GetHandle()) return;
-  PKPageEditViewBase* view = GetActivePageEditView();
+  PKPageEditViewBase* view = GetActiveView();
   PKPageDocument* page = view ? view->GetDocument() : nullptr;
   PKLayerArray* layers = page ? page->GetActiveLayerArray() : nullptr;
   PKLayer* layer = layers ? layers->GetCurrentLayer() : nullptr;
   if (!layer) return;
   const int position = m_slider.GetPos();
+  const uint32_t base = layer->GetBaseKind(), type = layer->GetTypeCode();
+  // The kinds whose opacity the page render applies to their pixels, and of
+  // them the ones the view's work layer stands in for while drawing.
+  const bool workLayerKind = base == kLayerRaster || base == kLayerMask || base == kLayerSelectArea;
+  const bool pixelKind = workLayerKind || base == kLayerTemplate;
   switch (HIWORD(wParam)) {
     case 1:
       // The slider starts from the layer's opacity.
@@ -234,18 +239,34 @@ void PKWLayerPalette::OnSliderNotify(WPARAM wParam, HWND slider) {
       break;
     case 2: {
       layer->SetOpacity(position, 1);
+      if (!pixelKind) {
+        // Frame lines, rulers and the other overlay kinds are drawn by the layout.
+        view->Update(1, 1);
+        break;
+      }
       PKLayerArray* viewArray = view->GetLayerArray();
-      const uint32_t base = layer->GetBaseKind();
-      if ((base == kLayerRaster || base == kLayerMask || base == kLayerSelectArea) && viewArray &&
-          viewArray->HasWorkLayer() && viewArray->GetCount() > 0 && viewArray->GetLayer(0) != layer)
+      if (workLayerKind && viewArray && viewArray->HasWorkLayer() && viewArray->GetCount() > 0 &&
+          viewArray->GetLayer(0) != layer)
         viewArray->GetLayer(0)->SetOpacity(position, 1);
-      view->Update(1, 1);
+      // The layout redraws what the view draws over the page for the layer
+      // (text or panel area outlines while the view shows them, the rulers a
+      // layer carries); the pixels need only the repaint.
+      int relayout = 0;
+      if (type == kLayerText || type == kLayerTextGroup)
+        relayout = view->IsTextAreaShown();
+      else if (type == kLayerPanel)
+        relayout = view->IsFrameAreaShown();
+      else
+        relayout = layer->CanHoldRulers() ? 1 : 0;
+      view->Update(1, relayout ? 1 : 0);
       break;
     }
     case 4: {
       const int tone = layer->GetToneAreaOpacity(1);
       SetLayerOpacityWithUndo(page, layer, m_sliderStart, tone, position, tone);
-      pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+      // The active view shows the end already; the others catch up.
+      const int groupArea = type == kLayerPanel || type == kLayerTextGroup;
+      pkGetPageServices()->UpdatePageViewsExcept(page, pixelKind ? 1 : 0, !pixelKind || groupArea ? 1 : 0, view);
       UpdateControls();
       break;
     }

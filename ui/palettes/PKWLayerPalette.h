@@ -54,7 +54,9 @@ public:
   void OnOpacityEdit();
   // The opacity popup slider's notification (the phase in the high word of
   // wParam: 1 opens, 2 tracks, 4 ends); other senders are ignored. Tracking
-  // shows the opacity at once, the end records it with undo.
+  // shows the opacity at once in the active view, laying it out again only
+  // where the layer's kind needs it; the end records it with undo and brings
+  // the page's other views up to date.
   void OnSliderNotify(WPARAM wParam, HWND slider);
   // The tool row's flat buttons by control id (107, 103 to 106, 108, 109).
   KxWFlatButton* GetButton(int id);

@@ -220,24 +220,17 @@ public:
   void RebuildOptionViews(PKTool* tool) override { PKToolPaletteWindows::RebuildOptionViews(tool); }
 
   // Reloads the colour icons from the application's colour set.
-  void RefreshColorControls() {
+  void RefreshColorControls() override {
     for (int entry = 0; entry < kColorCount; ++entry) RefreshColorControl(entry);
   }
   // The tone icon alone follows the chosen tone.
-  void RefreshToneControl() { RefreshColorControl(kColorCount - 1); }
+  void RefreshToneControl() override { RefreshColorControl(kColorCount - 1); }
 
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override {
     if (mapId != 0) return 0;
     switch (message) {
-      case WM_PAINT:
-        return RunMapEntry(result, [&] {
-          PAINTSTRUCT ps;
-          HDC dc = ::BeginPaint(m_hWnd, &ps);
-          KxGdi gdi(dc);
-          this->DrawSeparators(&gdi);
-          ::EndPaint(m_hWnd, &ps);
-        });
+      case WM_PAINT: return RunMapEntry(result, [&] { OnPaint(); });
       case WM_COMMAND:
         // Not reflected: the palette, not the click, decides the check marks.
         if (!this->FindItemById(LOWORD(wParam)) && LOWORD(wParam) >= kFirstColorId &&
@@ -315,6 +308,15 @@ private:
         if (control->GetHandle() && ::IsWindow(control->GetHandle())) ::DestroyWindow(control->GetHandle());
       colorItem->colorControl = nullptr;
     }
+  }
+  // The separators: the buttons and colour icons are child windows that
+  // paint themselves.
+  void OnPaint() {
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    KxGdi gdi(dc);
+    this->DrawSeparators(&gdi);
+    ::EndPaint(m_hWnd, &ps);
   }
   void RefreshColorControl(int entry) {
     PKWColorIconCtrl* control = m_colorControls[entry];

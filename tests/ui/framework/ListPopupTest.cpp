@@ -14,7 +14,7 @@ namespace {
 
 // A list logic with a view style, a shape mode and a count, recording the view
 // commands and menu requests it gets.
-struct FakeList : PKThumbnailListCtrl {
+struct FakeList : PKThumbnailListInterface {
   void GetClassName(KxString* out) const { *out = "PKToolListCtrl"; }
   int style = 33, shape = 2, count = 7;
   std::vector<int> viewCommands;
@@ -29,7 +29,7 @@ struct FakeList : PKThumbnailListCtrl {
   void OnLButtonUp(POINT) override {}
   void OnRButtonDown(POINT, int) override {}
   void OnRButtonUp(POINT) override {}
-  void Scroll(int, int, int) override {}
+  bool Scroll(int, int, int) override { return false; }
   int GetScrollBarId() const override { return 77; }
   int GetViewStyle() const override { return style; }
   void SetViewByCommand(int id) override {

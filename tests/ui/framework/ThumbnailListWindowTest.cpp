@@ -9,7 +9,7 @@
 namespace {
 
 // A list logic that records the calls the window makes.
-struct RecordingList : PKThumbnailListCtrl {
+struct RecordingList : PKThumbnailListInterface {
   void GetClassName(KxString* out) const { *out = "PKToolListCtrl"; }
   std::vector<std::string> calls;
   std::vector<int> scrolls;  // amount, lines flag, bar id
@@ -25,7 +25,10 @@ struct RecordingList : PKThumbnailListCtrl {
   void OnLButtonUp(POINT p) override { Log("lup" + At(p)); }
   void OnRButtonDown(POINT p, int dbl) override { Log("rdown" + At(p) + std::to_string(dbl)); }
   void OnRButtonUp(POINT p) override { Log("rup" + At(p)); }
-  void Scroll(int bar, int amount, int lines) override { scrolls.insert(scrolls.end(), {amount, lines, bar}); }
+  bool Scroll(int amount, int lines, int bar) override {
+    scrolls.insert(scrolls.end(), {amount, lines, bar});
+    return true;
+  }
   int GetScrollBarId() const override { return 1234; }
   int GetViewStyle() const override { return 16; }
   void SetViewByCommand(int) override {}

@@ -691,3 +691,112 @@ TEST(LayerPaletteSlider, OpensAtTheLayersOpacityTracksItAndKeepsTheEnd) {
 }
 
 }  // namespace
+
+// ---- The opacity slider's view updates by the layer's kind ------------------
+
+namespace {
+
+using namespace PKTOOL;
+
+// A page view that keeps its updates as (invalidate, relayout) pairs.
+struct CountingView : PKPageEditViewBase {
+  int textArea = 0, frameArea = 0;
+  std::vector<std::pair<int, int>> updates;
+  void Update(int invalidate, int relayout) override { updates.emplace_back(invalidate, relayout); }
+  int IsTextAreaShown() const override { return textArea; }
+  int IsFrameAreaShown() const override { return frameArea; }
+};
+
+struct SliderPalette : PKWLayerPalette {
+  PKPageEditViewBase* view = nullptr;
+  PKPageEditViewBase* GetActiveView() override { return view; }
+};
+
+class LayerSliderViews : public pagetest::PageTest {
+protected:
+  void SetUp() override {
+    undo = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.undoManagers = &history; }));
+    PageTest::SetUp();
+  }
+  void TearDown() override {
+    PageTest::TearDown();
+    undo.reset();
+  }
+  PKDoMngFactory history;
+  std::unique_ptr<PKServicesScope> undo;
+};
+
+// Tracking repaints the active view and lays it out again only for what the
+// layout draws of the layer (text or panel areas the view shows, rulers the
+// layer carries; every overlay kind); the end leaves the active view alone and
+// brings the others up to date by the layer's kind. The work layer follows
+// the pixel kinds it stands in for, not a template.
+TEST_F(LayerSliderViews, TrackingAndTheEndUpdateTheViewsByTheLayersKind) {
+  using Update = std::pair<int, int>;
+  const struct {
+    const char* what;
+    uint32_t type;
+    int textArea, frameArea;
+    Update tracking, others;
+  } cases[] = {
+      {"raster", kLayerRaster, 1, 1, {1, 0}, {1, 0}},
+      {"tone (carries rulers)", kLayerTone, 0, 0, {1, 1}, {1, 0}},
+      {"mask (carries rulers)", kLayerMask, 0, 0, {1, 1}, {1, 0}},
+      {"template", kLayerTemplate, 1, 1, {1, 0}, {1, 0}},
+      {"text, areas shown", kLayerText, 1, 0, {1, 1}, {1, 0}},
+      {"text, areas hidden", kLayerText, 0, 1, {1, 0}, {1, 0}},
+      {"balloon group, areas shown", kLayerTextGroup, 1, 0, {1, 1}, {1, 1}},
+      {"balloon group, areas hidden", kLayerTextGroup, 0, 1, {1, 0}, {1, 1}},
+      {"panel group, frames shown", kLayerPanel, 0, 1, {1, 1}, {1, 1}},
+      {"panel group, frames hidden", kLayerPanel, 1, 0, {1, 0}, {1, 1}},
+      {"frame line", kLayerFrameLine, 0, 0, {1, 1}, {0, 1}},
+      {"ruler", kLayerRuler, 0, 0, {1, 1}, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PKLayer* layer = AddRaster(c.type);
+    ASSERT_EQ(layer->GetTypeCode(), c.type);
+    layer->SetOpacity(80, 1);
+    CountingView other, active;
+    PKPageWindowBase otherWindow(doc.get(), &other), activeWindow(doc.get(), &active);
+    active.textArea = other.textArea = c.textArea;
+    active.frameArea = other.frameArea = c.frameArea;
+    doc->GetLayers().SetCurrentLayerByPointer(layer, 0, 0);
+    other.SyncLayerArray();
+    active.SyncLayerArray();
+    ASSERT_EQ(doc->GetActiveLayerArray()->GetCurrentLayer(), layer);
+    PKLayerArray* list = active.GetLayerArray();
+    ASSERT_TRUE(list->HasWorkLayer());
+    PKLayer* work = list->GetLayer(0);
+    work->SetOpacity(100, 1);
+
+    SliderPalette palette;
+    palette.view = &active;
+    palette.Create(nullptr);
+    const HWND h = palette.GetHandle();
+    ASSERT_NE(h, nullptr);
+    KxWPopupSlider& slider = palette.GetSlider();
+    ASSERT_TRUE(slider.Show(h, 0));
+    auto notify = [&](int phase) {
+      ::SendMessageA(h, KxWPopupSlider::kNotify, MAKELONG(0, phase), (LPARAM)slider.GetHandle());
+    };
+    notify(1);
+    slider.SetPos(40);
+    notify(2);
+    EXPECT_EQ(layer->GetOpacity(1), 40);
+    EXPECT_EQ(active.updates, std::vector<Update>{c.tracking});
+    EXPECT_TRUE(other.updates.empty());
+    const bool workFollows = c.type != kLayerFrameLine && c.type != kLayerRuler && c.type != kLayerTemplate;
+    EXPECT_EQ(work->GetOpacity(1), workFollows ? 40 : 100);
+
+    active.updates.clear();
+    slider.SetPos(30);
+    notify(4);
+    EXPECT_EQ(layer->GetOpacity(1), 30);
+    EXPECT_TRUE(active.updates.empty());
+    EXPECT_EQ(other.updates, std::vector<Update>{c.others});
+    ::DestroyWindow(h);
+  }
+}
+
+}  // namespace

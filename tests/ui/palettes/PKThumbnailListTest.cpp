@@ -176,7 +176,7 @@ TEST_F(ThumbnailList, AnEmptyListIgnoresPressesAndDoesNotScroll) {
   Fill(list, {"a", "b"});
   list.UpdateScrollBar();
   EXPECT_FALSE(::IsWindowEnabled(bar));
-  EXPECT_FALSE(list.ScrollList(1, 1, 1));
+  EXPECT_FALSE(list.Scroll(1, 1, 1));
   EXPECT_EQ(list.scrollOffset, 0);
 }
 
@@ -193,18 +193,18 @@ TEST_F(ThumbnailList, TheWheelScrollsByRowsAndAlignsAHalfHiddenRowFirst) {
   ::SendMessageA(list.GetHandle(), WM_MOUSEWHEEL, MAKELONG(0, static_cast<WORD>(-120)), 0);
   EXPECT_EQ(list.scrollOffset, row);
   // Half a row further by pixels, then one step down: the next row's top comes to the top.
-  EXPECT_TRUE(list.ScrollList(8, 0, 1));
+  EXPECT_TRUE(list.Scroll(8, 0, 1));
   EXPECT_EQ(list.scrollOffset, row + 8);
-  EXPECT_TRUE(list.ScrollList(1, 1, 1));
+  EXPECT_TRUE(list.Scroll(1, 1, 1));
   EXPECT_EQ(list.scrollOffset, 2 * row);
   // Half a row, then one step up: the half-hidden row is aligned first.
-  list.ScrollList(8, 0, 1);
+  list.Scroll(8, 0, 1);
   ::SendMessageA(list.GetHandle(), WM_MOUSEWHEEL, MAKELONG(0, 120), 0);
   EXPECT_EQ(list.scrollOffset, 2 * row);
   ::SendMessageA(list.GetHandle(), WM_MOUSEWHEEL, MAKELONG(0, 120), 0);
   EXPECT_EQ(list.scrollOffset, row);
   // Never past the end: the last row ends at the list's bottom, less the page's 2 pixels.
-  for (int i = 0; i < 30; ++i) list.ScrollList(1, 1, 1);
+  for (int i = 0; i < 30; ++i) list.Scroll(1, 1, 1);
   const int page = list.GetLayout().list.bottom - list.GetLayout().list.top - 2;
   EXPECT_EQ(list.scrollOffset, 12 * row - page);
   // The press lands on the entry that shows there.
@@ -229,12 +229,12 @@ TEST_F(ThumbnailList, SortingByNameAndDateKeepsTheCurrentPatternFirst) {
   Fill(list, {"Bravo", "alpha", "Charlie", "gone"});
   list.SetCurrentPattern({KxString("Current"), KxFilePath(currentPath.c_str())});
   ASSERT_EQ(list.showCurrent, 1);
-  list.sortMode = PKThumbnailListLogic::kSortName;
+  list.sortMode = PKThumbnailListCtrl::kSortName;
   Make(list, 300, 200);  // creation sorts
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Current", "alpha", "Bravo", "Charlie", "gone"}));
-  list.SetSortMode(PKThumbnailListLogic::kSortName | PKThumbnailListLogic::kSortDescending, 1);
+  list.SetSortMode(PKThumbnailListCtrl::kSortName | PKThumbnailListCtrl::kSortDescending, 1);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Current", "gone", "Charlie", "Bravo", "alpha"}));
-  list.SetSortMode(PKThumbnailListLogic::kSortDate, 1);
+  list.SetSortMode(PKThumbnailListCtrl::kSortDate, 1);
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Current", "Charlie", "alpha", "Bravo", "gone"}));
   // The current pattern has no hint; the others show their date and name.
   KxString hint;
@@ -275,7 +275,7 @@ TEST_F(ThumbnailList, TheSelectedEntryTakesThePreferencesColour) {
 }
 
 TEST_F(ThumbnailList, TheMenusOfferOnlyWhatTheListMayDo) {
-  auto items = [](PKThumbnailListLogic& list) {
+  auto items = [](PKThumbnailListCtrl& list) {
     HMENU menu = ::LoadMenuA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(list.GetMenuId()));
     HMENU popup = ::GetSubMenu(menu, 0);
     list.PrepareMenu(popup);
@@ -293,7 +293,7 @@ TEST_F(ThumbnailList, TheMenusOfferOnlyWhatTheListMayDo) {
   EXPECT_EQ(ids, (std::vector<int>{5110, 5111, 5112, 5113, 5114, 0, 5119, 5120, 5121}));
   EXPECT_EQ(checked, (std::vector<int>{5113, 5119}));
   patterns.canManage = 1;
-  patterns.sortMode = PKThumbnailListLogic::kSortName | PKThumbnailListLogic::kSortDescending;
+  patterns.sortMode = PKThumbnailListCtrl::kSortName | PKThumbnailListCtrl::kSortDescending;
   std::tie(ids, checked) = items(patterns);
   EXPECT_EQ(ids.back(), 42001);
   EXPECT_EQ(checked, (std::vector<int>{5113, 5120, 5121}));
@@ -306,10 +306,10 @@ TEST_F(ThumbnailList, TheMenusOfferOnlyWhatTheListMayDo) {
   std::tie(ids, checked) = items(tools);
   EXPECT_EQ(checked, (std::vector<int>{5110, 5115, 5119}));
   // The picture kind switches only when the choice is offered.
-  EXPECT_TRUE(tools.OnCommand(PKThumbnailListLogic::kCmdToolIcon));
+  EXPECT_TRUE(tools.OnCommand(PKThumbnailListCtrl::kCmdToolIcon));
   EXPECT_EQ(tools.imageKind, PKToolListCtrl::kImageToolIcon);
   tools.kindChoice = 0;
-  EXPECT_TRUE(tools.OnCommand(PKThumbnailListLogic::kCmdBrushShape));
+  EXPECT_TRUE(tools.OnCommand(PKThumbnailListCtrl::kCmdBrushShape));
   EXPECT_EQ(tools.imageKind, PKToolListCtrl::kImageToolIcon);
   EXPECT_EQ(tools.GetShapeMode(), 0);
 }
@@ -330,7 +330,7 @@ TEST_F(ThumbnailList, TheToolListKeepsItsSelectedToolThroughASort) {
   // Tools without setting records: no hints; the name sort leaves them.
   KxString hint;
   EXPECT_FALSE(list.GetItemHint(hint, 0));
-  list.sortMode = PKThumbnailListLogic::kSortName | PKThumbnailListLogic::kSortDescending;
+  list.sortMode = PKThumbnailListCtrl::kSortName | PKThumbnailListCtrl::kSortDescending;
   list.SortItems();
   EXPECT_EQ(list.GetSelectedTool(), &c);
   list.SelectTool(&a);
@@ -382,7 +382,7 @@ struct DrawnCell {
 
 TEST(ToolListPictures, BrushesShowTheirHeadAsTheyStampIt) {
   ListWindow<PKToolListCtrl> list;
-  list.viewMode = PKThumbnailListLogic::kModePicture54;
+  list.viewMode = PKThumbnailListCtrl::kModePicture54;
   list.kindChoice = 1;
   list.imageKind = PKToolListCtrl::kImageBrushShape;
   PKTool pen, gradation;

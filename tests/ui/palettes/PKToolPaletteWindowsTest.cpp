@@ -30,7 +30,7 @@
 #include "PKToolManager.h"
 #include "PKToolOptionStates.h"
 #include "PKCustombrushParam.h"
-#include "PKThumbnailListLogic.h"
+#include "PKThumbnailListCtrl.h"
 #include "PKToolAppHost.h"
 #include "PKToolParam.h"
 #include "PKTextParam.h"
@@ -1133,6 +1133,26 @@ TEST_F(ToolPaletteWindows, TheColourIconsChooseTheDrawingColourAndSurviveARebuil
   EXPECT_EQ(::GetParent(icons[0]->GetHandle()), main->GetHandle());
 }
 
+// A change of the drawing colour reaches the icons of a palette that is not
+// shown too (it shows the right colour when it comes back); a change of the
+// tone reloads the tone icon alone.
+TEST_F(ToolPaletteWindows, TheColourSetsChangesReachTheIconsOfAHiddenPaletteAndAToneChangeOnlyTheToneIcon) {
+  MakePalettes();
+  main->Show(0, 1);
+  ASSERT_FALSE(::IsWindowVisible(main->GetHandle()));
+  PKWColorIconCtrl* icons[4];
+  for (int i = 0; i < 4; ++i) ASSERT_NE(icons[i] = main->GetColorControl(i), nullptr) << i;
+  colors.current = 48;
+  factory.RefreshPalettes();  // the timer's refresh leaves a hidden palette alone
+  EXPECT_EQ(icons[0]->selected, 1);
+  factory.RefreshColorControls(0);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(icons[i]->selected, i == 1 ? 1 : 0) << i;
+  colors.current = 50;
+  factory.RefreshColorControls(1);
+  EXPECT_EQ(icons[1]->selected, 1) << "a tone change reloaded the white icon";
+  EXPECT_EQ(icons[3]->selected, 1);
+}
+
 TEST_F(ToolPaletteWindows, TheViewToolsShowTheirRemoteControlAndTheZoomToolItsDirection) {
   MakePalettes();
   // The hand at start: the view tools' one view, without the zoom direction.
@@ -1200,13 +1220,13 @@ TEST_F(ToolPaletteWindows, TheToolListPopupListsTheKindsSettingsAndItsChoiceBeco
   Click(penButton);
   PKTool* other = Manager().CreateTool(15);  // a second setting of the pen's kind
   ASSERT_NE(other, nullptr);
-  option->toolListViewMode2 = PKThumbnailListLogic::kViewLarge;
+  option->toolListViewMode2 = PKThumbnailListCtrl::kViewLarge;
   ASSERT_EQ(option->ShowToolListPopup(200, 200, pen), 1);
   auto* popup = option->GetToolListPopup();
   ASSERT_TRUE(popup && ::IsWindow(popup->GetHandle()));
   EXPECT_EQ(popup->m_list.GetItemCount(), 2);
   EXPECT_EQ(popup->m_list.GetSelectedTool(), pen);
-  EXPECT_EQ(popup->m_list.viewMode, static_cast<uint32_t>(PKThumbnailListLogic::kViewLarge));
+  EXPECT_EQ(popup->m_list.viewMode, static_cast<uint32_t>(PKThumbnailListCtrl::kViewLarge));
   EXPECT_EQ(popup->m_bExtraButtons, 1) << "the brush layout";
   // A tool change moves the focus to the palette: the list closes without a
   // choice and the palette follows the change.
@@ -1220,7 +1240,7 @@ TEST_F(ToolPaletteWindows, TheToolListPopupListsTheKindsSettingsAndItsChoiceBeco
   ASSERT_TRUE(popup && ::IsWindow(popup->GetHandle()));
   // The other setting chosen in the list: the popup closes and it becomes the tool.
   PKToolListCtrl& list = popup->m_list;
-  list.SetViewMode(PKThumbnailListLogic::kViewText, 0);
+  list.SetViewMode(PKThumbnailListCtrl::kViewText, 0);
   for (int i = 0; i < list.GetItemCount(); ++i)
     if (list.items[i].tool == other) list.selected = i;
   ::SendMessageA(popup->GetHandle(), WM_COMMAND, MAKELONG(PKWListPopupBase::kListId, 2),
@@ -1229,7 +1249,7 @@ TEST_F(ToolPaletteWindows, TheToolListPopupListsTheKindsSettingsAndItsChoiceBeco
   EXPECT_EQ(Manager().GetSelectedTool(), other);
   EXPECT_EQ(option->GetTool(), other);
   // Its list settings are kept for the next opening.
-  EXPECT_EQ(option->toolListViewMode2, static_cast<int32_t>(PKThumbnailListLogic::kViewText));
+  EXPECT_EQ(option->toolListViewMode2, static_cast<int32_t>(PKThumbnailListCtrl::kViewText));
   EXPECT_GT(option->toolListWidth, 0);
 }
 
@@ -1251,17 +1271,17 @@ TEST_F(ToolPaletteWindows, TheBrushPatternPopupIsTheCustomBrushsAndClosedWithout
   PKToolParam* was = brush->GetParam();
   brush->SetParam(&param);
   Click(custom);
-  option->patternListViewMode = PKThumbnailListLogic::kViewSmall;
+  option->patternListViewMode = PKThumbnailListCtrl::kViewSmall;
   ASSERT_EQ(option->ShowBrushHeadPopup(200, 200, brush), 1);
   auto* popup = option->GetBrushHeadPopup();
   ASSERT_TRUE(popup && ::IsWindow(popup->GetHandle()));
-  EXPECT_EQ(popup->m_list.viewMode, static_cast<uint32_t>(PKThumbnailListLogic::kViewSmall));
+  EXPECT_EQ(popup->m_list.viewMode, static_cast<uint32_t>(PKThumbnailListCtrl::kViewSmall));
   EXPECT_EQ(popup->m_list.showCurrent, 0) << "no current pattern";
   EXPECT_EQ(popup->m_list.canManage, 1) << "its menu offers the management dialog";
-  popup->m_list.SetViewMode(PKThumbnailListLogic::kViewLargeList, 0);
+  popup->m_list.SetViewMode(PKThumbnailListCtrl::kViewLargeList, 0);
   const uint32_t headBefore = GetToolShapeParam(brush) ? GetToolShapeParam(brush)->headType : 0;
   ::DestroyWindow(popup->GetHandle());
-  EXPECT_EQ(option->patternListViewMode, static_cast<int32_t>(PKThumbnailListLogic::kViewLargeList));
+  EXPECT_EQ(option->patternListViewMode, static_cast<int32_t>(PKThumbnailListCtrl::kViewLargeList));
   EXPECT_GT(option->patternListWidth, 0);
   EXPECT_EQ(param.patternCount, 0);
   if (GetToolShapeParam(brush)) EXPECT_EQ(GetToolShapeParam(brush)->headType, headBefore);

@@ -160,7 +160,7 @@ TEST_F(BrushHeadEditDialog, ADraggedEdgeStopsAt300Pixels) {
 TEST_F(BrushHeadEditDialog, RenamesAndDeletesTheSelectedPatternFileAndTheButtonsFollowTheSelection) {
   Dlg dialog;
   dialog.GetList().SetPatterns(Save({"Bark", "Moss", "Twig"}));
-  dialog.GetList().SetSortMode(PKThumbnailListLogic::kSortName, 0);
+  dialog.GetList().SetSortMode(PKThumbnailListCtrl::kSortName, 0);
   ASSERT_TRUE(dialog.Create(nullptr));
   HWND h = dialog.GetHandle();
   EXPECT_EQ(StatusText(h), CountText(3));
@@ -173,7 +173,7 @@ TEST_F(BrushHeadEditDialog, RenamesAndDeletesTheSelectedPatternFileAndTheButtons
 
   // The user picks Bark: the list tells the dialog.
   dialog.GetList().selected = 0;
-  ::SendMessageA(h, WM_COMMAND, MAKELONG(Dlg::kList, PKThumbnailListLogic::kNotifySelectionChanged),
+  ::SendMessageA(h, WM_COMMAND, MAKELONG(Dlg::kList, PKThumbnailListCtrl::kNotifySelectionChanged),
                  reinterpret_cast<LPARAM>(dialog.GetList().GetHandle()));
   EXPECT_TRUE(Enabled(h, Dlg::kRename));
   EXPECT_TRUE(Enabled(h, Dlg::kDelete));
@@ -234,7 +234,7 @@ TEST_F(BrushHeadEditDialog, ThePatternListsManageItemOpensItOnTheListsPatterns) 
   Dlg::List list;  // the pop-up's list, its window not made
   list.SetPatterns(Save({"Twig", "Bark", "Moss"}));
   list.selected = 0;  // Twig
-  list.sortMode = PKThumbnailListLogic::kSortName;
+  list.sortMode = PKThumbnailListCtrl::kSortName;
   list.canManage = 1;
   std::string status;
   bool renameOffered = false;
@@ -247,7 +247,7 @@ TEST_F(BrushHeadEditDialog, ThePatternListsManageItemOpensItOnTheListsPatterns) 
         return true;
       })
       .Press(IDOK);
-  EXPECT_TRUE(list.OnCommand(PKThumbnailListLogic::kCmdManagePatterns));
+  EXPECT_TRUE(list.OnCommand(PKThumbnailListCtrl::kCmdManagePatterns));
   EXPECT_EQ(driver.Pending(), 0u) << "the dialog ran and was closed";
   EXPECT_EQ(status, CountText(3));
   EXPECT_TRUE(renameOffered);
@@ -259,7 +259,7 @@ TEST_F(BrushHeadEditDialog, TheInitialSelectionFollowsItsPatternIntoTheSortedOrd
   Dlg dialog;
   const PKBrushPatternList patterns = Save({"Twig", "Bark", "Moss"});
   dialog.GetList().SetPatterns(patterns);
-  dialog.GetList().SetSortMode(PKThumbnailListLogic::kSortName, 0);
+  dialog.GetList().SetSortMode(PKThumbnailListCtrl::kSortName, 0);
   dialog.SelectPattern(patterns[0].path);
   EXPECT_EQ(dialog.GetList().selected, 0);
   ASSERT_TRUE(dialog.Create(nullptr));  // the list sorts as it is made

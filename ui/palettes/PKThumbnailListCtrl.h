@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "KxString.h"
-#include "PKThumbnailListCtrl.h"
+#include "PKThumbnailListInterface.h"
 
 namespace PKTOOL {
 
-class PKThumbnailListLogic : public ::PKThumbnailListCtrl {
+class PKThumbnailListCtrl : public ::PKThumbnailListInterface {
 public:
   // Display mode bits: the text column and the picture sizes (the first set wins).
   enum : uint32_t { kModeText = 0x01, kModePicture54 = 0x10, kModePicture38 = 0x20, kModePicture16 = 0x40 };
@@ -46,8 +46,8 @@ public:
     int columns = 1, contentHeight = 0, cellWidth = 0, cellHeight = 0, pictureSize = 0;
   };
 
-  PKThumbnailListLogic() = default;
-  ~PKThumbnailListLogic() override = default;
+  PKThumbnailListCtrl() = default;
+  ~PKThumbnailListCtrl() override = default;
 
   // ---- The entries, the derived lists' ----
   virtual KxString GetItemName(int index) = 0;
@@ -61,6 +61,8 @@ public:
   // The context menu's resource and what the list removes or checks in it.
   virtual UINT GetMenuId() const = 0;
   virtual void PrepareMenu(HMENU popup);
+  // The window class of the list's window.
+  virtual void GetClassName(KxString* out) const = 0;
 
   // ---- For owners ----
   void SetViewMode(uint32_t mode, int redraw);
@@ -74,13 +76,10 @@ public:
   int ScrollPositionFor(int index);
   // The entry under the client point; -1 for none.
   int HitTest(int x, int y);
-  // Scrolls by rows (byRow: a step of one row whatever the delta's size) or
-  // by pixels; true when the offset changed.
-  bool ScrollList(int delta, int byRow, int barId);
   // The colour of the selected entry's text box.
   virtual uint32_t GetSelectedColor() const;
 
-  // ---- ::PKThumbnailListCtrl ----
+  // ---- ::PKThumbnailListInterface ----
   void OnCreate() override;
   void OnDestroy() override {}
   void UpdateScrollBar() override;
@@ -91,7 +90,9 @@ public:
   void OnLButtonUp(POINT) override {}
   void OnRButtonDown(POINT, int) override {}
   void OnRButtonUp(POINT point) override;
-  void Scroll(int scrollBarId, int amount, int lines) override { ScrollList(amount, lines, scrollBarId); }
+  // Scrolls by rows (byRow: a step of one row whatever the delta's size) or
+  // by pixels; true when the offset changed.
+  bool Scroll(int delta, int byRow, int barId) override;
   int GetScrollBarId() const override { return scrollBarId; }
   int GetViewStyle() const override { return static_cast<int>(viewMode); }
   void SetViewByCommand(int commandId) override { OnCommand(commandId); }

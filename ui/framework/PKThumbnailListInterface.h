@@ -1,16 +1,16 @@
-// The platform-free logic of the thumbnail lists (brush patterns, tool
-// settings): it lays out, draws and hit-tests its items, and reaches the window
-// that hosts it only through the platform operations at the end, which that
-// window (PKWThumbnailListCtrl) implements. The lists themselves live with the
-// palettes; this is the part of them that the window framework calls.
+// A thumbnail list (brush patterns, tool settings) as the window framework
+// sees it: the operations its hosting window (PKWThumbnailListCtrl) and the
+// list pop-ups call, and the platform operations at the end, which the
+// hosting window implements. The lists' logic (PKThumbnailListCtrl and the
+// lists derived from it) lives with the palettes and implements the rest.
 #pragma once
 
 #include "win32/gdi.h"
 #include "win32/user.h"
 
-class PKThumbnailListCtrl {
+class PKThumbnailListInterface {
  public:
-  virtual ~PKThumbnailListCtrl() = default;
+  virtual ~PKThumbnailListInterface() = default;
 
   // --- Operations the hosting window calls.
   // Resets hover and scroll state, then lays out.
@@ -28,8 +28,9 @@ class PKThumbnailListCtrl {
   virtual void OnRButtonDown(POINT point, int doubleClick) = 0;
   // Opens the list's context menu at the point.
   virtual void OnRButtonUp(POINT point) = 0;
-  // Scrolls by an amount in lines (lines 1) or in scroll units (lines 0).
-  virtual void Scroll(int scrollBarId, int amount, int lines) = 0;
+  // Scrolls the list with the scroll bar barId: by one row in the direction
+  // of delta (byRow 1) or by delta pixels (byRow 0); true when it moved.
+  virtual bool Scroll(int delta, int byRow, int barId) = 0;
   virtual int GetScrollBarId() const = 0;
 
   // What the list pop-ups ask of the lists.

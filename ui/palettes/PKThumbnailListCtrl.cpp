@@ -1,4 +1,4 @@
-#include "PKThumbnailListLogic.h"
+#include "PKThumbnailListCtrl.h"
 
 #include <strings.h>
 #include <sys/stat.h>
@@ -43,18 +43,18 @@ bool Intersects(const RECT& a, const RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-const int kViewCommands[5] = {PKThumbnailListLogic::kCmdViewText, PKThumbnailListLogic::kCmdViewLarge,
-                              PKThumbnailListLogic::kCmdViewSmall, PKThumbnailListLogic::kCmdViewLargeList,
-                              PKThumbnailListLogic::kCmdViewSmallList};
-const uint32_t kViewModes[5] = {PKThumbnailListLogic::kViewText, PKThumbnailListLogic::kViewLarge,
-                                PKThumbnailListLogic::kViewSmall, PKThumbnailListLogic::kViewLargeList,
-                                PKThumbnailListLogic::kViewSmallList};
+const int kViewCommands[5] = {PKThumbnailListCtrl::kCmdViewText, PKThumbnailListCtrl::kCmdViewLarge,
+                              PKThumbnailListCtrl::kCmdViewSmall, PKThumbnailListCtrl::kCmdViewLargeList,
+                              PKThumbnailListCtrl::kCmdViewSmallList};
+const uint32_t kViewModes[5] = {PKThumbnailListCtrl::kViewText, PKThumbnailListCtrl::kViewLarge,
+                                PKThumbnailListCtrl::kViewSmall, PKThumbnailListCtrl::kViewLargeList,
+                                PKThumbnailListCtrl::kViewSmallList};
 
 }  // namespace
 
 // ---- Layout ----
 
-PKThumbnailListLogic::Layout PKThumbnailListLogic::GetLayout() {
+PKThumbnailListCtrl::Layout PKThumbnailListCtrl::GetLayout() {
   Layout l;
   l.viewMode = viewMode;
   if (viewMode & kModePicture54) {
@@ -80,7 +80,7 @@ PKThumbnailListLogic::Layout PKThumbnailListLogic::GetLayout() {
   return l;
 }
 
-int PKThumbnailListLogic::FirstVisible(int* rowOffset) {
+int PKThumbnailListCtrl::FirstVisible(int* rowOffset) {
   if (rowOffset) *rowOffset = 0;
   const Layout l = GetLayout();
   const int count = GetItemCount();
@@ -95,7 +95,7 @@ int PKThumbnailListLogic::FirstVisible(int* rowOffset) {
   return -1;
 }
 
-int PKThumbnailListLogic::ScrollPositionFor(int index) {
+int PKThumbnailListCtrl::ScrollPositionFor(int index) {
   scrollOffset = 0;
   if (GetItemCount() <= 0) return -1;
   const Layout l = GetLayout();
@@ -105,7 +105,7 @@ int PKThumbnailListLogic::ScrollPositionFor(int index) {
   return std::clamp(row * l.cellHeight, 0, l.contentHeight - listHeight);
 }
 
-int PKThumbnailListLogic::HitTest(int x, int y) {
+int PKThumbnailListCtrl::HitTest(int x, int y) {
   const Layout l = GetLayout();
   if (x < l.list.left || x >= l.list.right || y < l.list.top || y >= l.list.bottom) return -1;
   int offset = 0;
@@ -124,7 +124,7 @@ int PKThumbnailListLogic::HitTest(int x, int y) {
 
 // ---- Modes ----
 
-void PKThumbnailListLogic::SetViewMode(uint32_t mode, int redraw) {
+void PKThumbnailListCtrl::SetViewMode(uint32_t mode, int redraw) {
   if (mode == viewMode) return;
   viewMode = mode;
   scrollAnchored = 0;
@@ -133,7 +133,7 @@ void PKThumbnailListLogic::SetViewMode(uint32_t mode, int redraw) {
   UpdateScrollBar();
 }
 
-void PKThumbnailListLogic::SetSortMode(int32_t mode, int redraw) {
+void PKThumbnailListCtrl::SetSortMode(int32_t mode, int redraw) {
   if (mode == sortMode) return;
   sortMode = mode;
   scrollAnchored = 0;
@@ -143,7 +143,7 @@ void PKThumbnailListLogic::SetSortMode(int32_t mode, int redraw) {
   UpdateScrollBar();
 }
 
-bool PKThumbnailListLogic::OnCommand(int id) {
+bool PKThumbnailListCtrl::OnCommand(int id) {
   for (int i = 0; i < 5; ++i)
     if (id == kViewCommands[i]) {
       SetViewMode(kViewModes[i], 1);
@@ -158,17 +158,17 @@ bool PKThumbnailListLogic::OnCommand(int id) {
   }
 }
 
-uint32_t PKThumbnailListLogic::GetSelectedColor() const { return pkGetToolAppHost()->GetSelectedItemColor(); }
+uint32_t PKThumbnailListCtrl::GetSelectedColor() const { return pkGetToolAppHost()->GetSelectedItemColor(); }
 
 // ---- Window events ----
 
-void PKThumbnailListLogic::OnCreate() {
+void PKThumbnailListCtrl::OnCreate() {
   scrollAnchored = 0;
   scrollOffset = 0;
   SortItems();
 }
 
-void PKThumbnailListLogic::UpdateScrollBar() {
+void PKThumbnailListCtrl::UpdateScrollBar() {
   HWND window = GetWindowHandle();
   HWND bar = window ? ::GetDlgItem(window, scrollBarId) : nullptr;
   if (!scrollAnchored && GetItemCount() > 0) {
@@ -201,7 +201,7 @@ void PKThumbnailListLogic::UpdateScrollBar() {
   ::EnableWindow(bar, page < l.contentHeight ? TRUE : FALSE);
 }
 
-bool PKThumbnailListLogic::ScrollList(int delta, int byRow, int barId) {
+bool PKThumbnailListCtrl::Scroll(int delta, int byRow, int barId) {
   HWND window = GetWindowHandle();
   HWND bar = window ? ::GetDlgItem(window, barId) : nullptr;
   if (!bar || !::IsWindowEnabled(bar)) return false;
@@ -230,7 +230,7 @@ bool PKThumbnailListLogic::ScrollList(int delta, int byRow, int barId) {
   return true;
 }
 
-void PKThumbnailListLogic::OnLButtonDown(POINT point, int doubleClick) {
+void PKThumbnailListCtrl::OnLButtonDown(POINT point, int doubleClick) {
   const int hit = HitTest(point.x, point.y);
   if (hit < 0) return;
   if (hit == selected) {
@@ -243,7 +243,7 @@ void PKThumbnailListLogic::OnLButtonDown(POINT point, int doubleClick) {
   if (doubleClick) NotifyItemChosen();
 }
 
-void PKThumbnailListLogic::OnMouseMove(POINT point) {
+void PKThumbnailListCtrl::OnMouseMove(POINT point) {
   if (HWND window = GetWindowHandle()) {
     TRACKMOUSEEVENT track{};
     track.cbSize = sizeof track;
@@ -262,18 +262,18 @@ void PKThumbnailListLogic::OnMouseMove(POINT point) {
     ShowHint(nullptr);
 }
 
-void PKThumbnailListLogic::OnMouseLeave() {
+void PKThumbnailListCtrl::OnMouseLeave() {
   if (hover == -1) return;
   hover = -1;
   Invalidate();
 }
 
-void PKThumbnailListLogic::OnRButtonUp(POINT point) {
+void PKThumbnailListCtrl::OnRButtonUp(POINT point) {
   if (HWND window = GetWindowHandle()) ::ClientToScreen(window, &point);
   ShowContextMenu(point.x, point.y, 0);
 }
 
-void PKThumbnailListLogic::PrepareMenu(HMENU popup) {
+void PKThumbnailListCtrl::PrepareMenu(HMENU popup) {
   for (int i = 0; i < 5; ++i)
     ::CheckMenuItem(popup, kViewCommands[i], MF_BYCOMMAND | (viewMode == kViewModes[i] ? MF_CHECKED : MF_UNCHECKED));
   ::CheckMenuItem(popup, kCmdSortDate, MF_BYCOMMAND | (SortKey() == kSortDate ? MF_CHECKED : MF_UNCHECKED));
@@ -281,7 +281,7 @@ void PKThumbnailListLogic::PrepareMenu(HMENU popup) {
   ::CheckMenuItem(popup, kCmdDescending, MF_BYCOMMAND | (Descending() ? MF_CHECKED : MF_UNCHECKED));
 }
 
-void PKThumbnailListLogic::ShowContextMenu(int x, int y, int /*flags*/) {
+void PKThumbnailListCtrl::ShowContextMenu(int x, int y, int /*flags*/) {
   HMENU menu = ::LoadMenuA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(GetMenuId()));
   HMENU popup = menu ? ::GetSubMenu(menu, 0) : nullptr;
   if (!popup) {
@@ -297,7 +297,7 @@ void PKThumbnailListLogic::ShowContextMenu(int x, int y, int /*flags*/) {
 
 // ---- Painting ----
 
-void PKThumbnailListLogic::OnEraseBackground(HDC dc) {
+void PKThumbnailListCtrl::OnEraseBackground(HDC dc) {
   if (!scrollAnchored) UpdateScrollBar();
   Layout l = GetLayout();
   if (::IsRectEmpty(&l.list)) return;
@@ -319,7 +319,7 @@ void PKThumbnailListLogic::OnEraseBackground(HDC dc) {
   ::DeleteDC(memory);
 }
 
-void PKThumbnailListLogic::Paint(HDC dc, const Layout& l) {
+void PKThumbnailListCtrl::Paint(HDC dc, const Layout& l) {
   const bool text = (l.viewMode & kModeText) != 0;
   HGDIOBJ oldFont = text ? ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT)) : nullptr;
   HFONT bold = nullptr;
@@ -389,7 +389,7 @@ void PKThumbnailListLogic::Paint(HDC dc, const Layout& l) {
 
 // ---- Dates and names ----
 
-KxString PKThumbnailListLogic::FormatDate(int64_t time) {
+KxString PKThumbnailListCtrl::FormatDate(int64_t time) {
   const time_t t = static_cast<time_t>(time);
   struct tm local {};
   localtime_r(&t, &local);
@@ -399,13 +399,13 @@ KxString PKThumbnailListLogic::FormatDate(int64_t time) {
   return KxString(text);
 }
 
-int64_t PKThumbnailListLogic::FileTime(const char* path) {
+int64_t PKThumbnailListCtrl::FileTime(const char* path) {
   struct stat st {};
   if (!path || !*path || ::stat(path, &st) != 0) return static_cast<int64_t>(::time(nullptr));
   return static_cast<int64_t>(st.st_mtime);
 }
 
-int PKThumbnailListLogic::CompareNames(const char* a, const char* b) {
+int PKThumbnailListCtrl::CompareNames(const char* a, const char* b) {
   return ::strcasecmp(a ? a : "", b ? b : "");
 }
 
