@@ -866,6 +866,9 @@ TEST_F(LayerCommandTest, AMergedVectorLayerThatFillsSpillsIntoALayerAboveIt) {
   ASSERT_EQ(more->GetTypeCode(), static_cast<uint32_t>(kLayerVector)) << "nothing spilled above the result";
   EXPECT_EQ(more->GetName(), "traced");
   EXPECT_EQ(more->GetFolderDepth(), merged->GetFolderDepth());
+  // Over the same picture area as the result, so that its strokes show.
+  EXPECT_EQ(more->GetPosition(), merged->GetPosition());
+  EXPECT_EQ(more->GetWidth(), merged->GetWidth());
   auto count = [](PKLayer* l) { return dynamic_cast<PKVector*>(l->GetVectorData())->DataBase().Store().CountStrokes(); };
   EXPECT_EQ(count(merged), 13 * 1024 - 1);
   EXPECT_EQ(count(merged) + count(more), kAcross * kDown + 1);
