@@ -8,6 +8,7 @@
 #include "PKPaletteWindow.h"
 #include "PKAppGeneralSettings.h"
 #include "PKAppPreferences.h"
+#include "PKLayerKindTable.h"
 #include "PKAppScanning.h"
 #include "PKAutoScan.h"
 #include "PKCommandHost.h"
@@ -178,9 +179,15 @@ int PKAppPageServices::ImportHost::CommitPlacement() {
   if (!job || !tools) return 0;
   if (!job->converted && !job->IsPlacing()) return 0;
   if ((job->kind == 1 || job->kind == 2) && !job->converted) {
+    // Without the line-and-tone page the group takes what the page would
+    // have proposed: the stored name, display colour and preview resolution
+    // of new line-and-tone groups; nothing is asked.
     PKLayerKindDefault group;
     m_app.GetPreferences().GetLayerKindDefaults(group, kLineToneGroupKind);
-    job->Execute(0, group.properties.name.GetStr());
+    const int colour = PickLayerKindDepth(kLineToneGroupKind, group.properties.bitDepth);
+    const int resolution =
+        PickLayerKindResolution(kLineToneGroupKind, m_app.GetPageResolutionStandard(), group.properties.resolution);
+    job->Execute(0, colour, resolution, group.properties.name.GetStr());
   }
   tools->ApplyToolTransform(1);
   // The free transform ends the job with its commit.

@@ -78,12 +78,15 @@ int DrawEdgeStrokes(PKPageDocument* page, PKPageEditViewBase* view, PKLayer* lay
   settings.lineValue = KxVOffscreen::cbBlack2Bit;  // selected pixels of the 1-bit ring
   settings.maxWidth = std::max(1, wLayer);
   settings.uniformWidth = wLayer <= 1;
+  // Strokes that do not fit into a full layer go on in new layers above it.
+  PKSpilledLayers spilled;
+  settings.overflow = &spilled.list;
   PKFilterVectorize trace(view);
   trace.ConvertLayer(ring->GetLayer(), layer, settings);
   trace.Setup(layer, settings.strokeColor, settings.maxWidth, settings.correction);
-  trace.Commit(nullptr);
+  trace.Commit(nullptr, &spilled.list);
   item->SaveRect(PKDoItemVectorLayer::kAfter, &area, *strokes, area);
-  if (item->IsComplete()) page->AddUndoItem(item.release(), view);
+  pkAddUndoWithSpilledLayers(page, view, layer, item->IsComplete() ? item.release() : nullptr, spilled.list);
   return 1;
 }
 

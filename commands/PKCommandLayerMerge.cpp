@@ -64,7 +64,7 @@ void AddStep(PKDoItemMulti& group, PKDoItem* item) {
 // run's selection too, and passes on. The result is then shown as current.
 void ReplaceRun(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* list, std::unique_ptr<PKLayer> made,
                 std::vector<std::unique_ptr<PKLayer>> companions, const std::vector<PKLayer*>& run, int high,
-                int keepSource) {
+                int keepSource, std::vector<std::unique_ptr<PKLayer>> spilled = {}) {
   PKLayer* result = made.get();
   auto group = std::make_unique<PKDoItemMulti>();
   KxString name;
@@ -84,6 +84,14 @@ void ReplaceRun(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* li
       added.push_back(companion.release());
     }
     for (auto it = added.rbegin(); it != added.rend(); ++it) AddStep(*group, CreateLayerAddedItem(page, *it, nullptr));
+    // The further layers a full vector result spilled into, directly above it.
+    for (size_t i = 0; i < spilled.size(); ++i) {
+      PKLayer* more = spilled[i].get();
+      more->SetFolderDepth(result->GetFolderDepth());
+      page->InsertLayer(more, list->IndexOf(result) + 1 + int(i), 0);
+      added.push_back(spilled[i].release());
+      AddStep(*group, CreateLayerAddedItem(page, more, nullptr));
+    }
     if (!keepSource) {
       for (PKLayer* layer : run) AddStep(*group, CreateLayerRemovedItem(page, layer, nullptr));
       for (PKLayer* layer : run) {
@@ -244,6 +252,8 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
 
   KxWaitCursor wait;
   std::unique_ptr<PKLayer> made;
+  // The further layers a full vector result spills into, owned here until inserted.
+  std::vector<std::unique_ptr<PKLayer>> spilled;
   if (vectorResult) {
     made.reset(CreateLayer(kLayerVector, -1, page->GetPageInfo()));
     auto* strokes = dynamic_cast<PKVectorLayer*>(made.get());
@@ -254,8 +264,9 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     options.maxLineWidth = v.maxLineWidth;
     options.samplingLevel = v.samplingLevel;
     options.white = v.white;
-    // Without an extras list a full layer keeps what it took.
-    strokes->VectorizeFrom(sources, v.name.GetStr(), &options, nullptr, view);
+    KxTArray<PKLayer*> further;
+    strokes->VectorizeFrom(sources, v.name.GetStr(), &options, &further, view);
+    for (int i = 0; i < further.GetSize(); ++i) spilled.emplace_back(further[i]);
   } else {
     made.reset(page->AddLayer(0, 0, v.bitDepth, v.resolution, v.name.GetStr(), resultType,
                               !oneBit && v.sketch ? 2 : 1));
@@ -317,7 +328,13 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
       ruler->SetFolderDepth(result->GetFolderDepth() + 1);
       companions.push_back(std::move(ruler));
     }
-  ReplaceRun(page, view, list, std::move(made), std::move(companions), run, high, v.keepSource);
+  for (std::unique_ptr<PKLayer>& more : spilled) {
+    more->SetMainColor(result->GetMainColor());
+    more->SetSubColor(result->GetSubColor());
+    more->SetToneAreaColor(result->GetToneAreaColor());
+    more->SetPaletteColor(result->GetPaletteColor());
+  }
+  ReplaceRun(page, view, list, std::move(made), std::move(companions), run, high, v.keepSource, std::move(spilled));
   return 1;
 }
 

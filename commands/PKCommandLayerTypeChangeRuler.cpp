@@ -101,9 +101,18 @@ void RasterizeIntoHolder(PKPageDocument* page, PKPageEditViewBase* view, PKRuler
     pkNameUndoItem(item.get(), kRasterizeName);
     const KxRect area = strokes->PixelToVectorRect(RulerPixelBounds(rulers, *holder, width));
     item->SaveRect(PKDoItemVectorLayer::kBefore, &area, *strokes, area);
-    if (!rulers.RasterizeIntoLayer(holder, view, width, nullptr)) return;
+    // Strokes that do not fit into a full holder go on in new layers above it.
+    PKSpilledLayers spilled;
+    {
+      struct Overflow {
+        PKRulerLayer& rulers;
+        ~Overflow() { rulers.SetStrokeOverflow(nullptr); }
+      } overflow{rulers};
+      rulers.SetStrokeOverflow(&spilled.list);
+      if (!rulers.RasterizeIntoLayer(holder, view, width, nullptr)) return;
+    }
     item->SaveRect(PKDoItemVectorLayer::kAfter, &area, *strokes, area);
-    if (item->IsComplete()) page->AddUndoItem(item.release(), view);
+    pkAddUndoWithSpilledLayers(page, view, holder, item->IsComplete() ? item.release() : nullptr, spilled.list);
     return;
   }
   auto step = std::make_unique<PKDoItemMulti>();
@@ -184,7 +193,14 @@ int PKCommandLayerTypeChange::ConvertRulerLayer(PKPageDocument* page, PKPageEdit
                                                v.name.GetStr(), vector ? kLayerVector : kLayerRasterV3, 1));
   if (!made || (!vector && !made->GetImage())) throw std::bad_alloc();
   PKLayer* result = made.get();
+  // Strokes that do not fit into the new vector layer go on in further layers above it.
+  PKSpilledLayers spilled;
   if (vector) {
+    struct Overflow {
+      PKRulerLayer* rulers;
+      ~Overflow() { rulers->SetStrokeOverflow(nullptr); }
+    } overflow{source};
+    source->SetStrokeOverflow(&spilled.list);
     source->DrawIntoLayer(result, v.lineWidth, 0);
   } else {
     DrawRulersInto(*source, *result, v.lineWidth);
@@ -207,6 +223,7 @@ int PKCommandLayerTypeChange::ConvertRulerLayer(PKPageDocument* page, PKPageEdit
       if (!item) throw std::bad_alloc();
       group->AddChild(item);
     }
+    pkInsertSpilledLayers(page, result, spilled.list, *group);
     if (!v.keepSource) {
       const bool attached = source->IsAttachedRuler() != 0;
       PKDoItem* item = CreateLayerRemovedItem(page, source, nullptr);

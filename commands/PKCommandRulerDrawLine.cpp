@@ -54,11 +54,18 @@ KxTArray<PKRulerLayer*> DrawingRulerLayers(PKLayerArray* list, PKLayer* current,
 }
 
 // The selected rulers of the layers drawn into target; answers the layer
-// pixels touched (ruler bounds grown by the line width).
-KxRect DrawInto(const KxTArray<PKRulerLayer*>& rulers, PKLayer* target, const KxLength& width) {
+// pixels touched (ruler bounds grown by the line width). Strokes that do not
+// fit into a full vector target go on in new layers appended to spilled.
+KxRect DrawInto(const KxTArray<PKRulerLayer*>& rulers, PKLayer* target, const KxLength& width,
+                KxTArray<PKLayer*>* spilled) {
   KxRect bounds;
   bool any = false;
   for (PKRulerLayer* layer : rulers) {
+    struct Overflow {
+      PKRulerLayer* layer;
+      ~Overflow() { layer->SetStrokeOverflow(nullptr); }
+    } overflow{layer};
+    layer->SetStrokeOverflow(spilled);
     layer->DrawIntoLayer(target, width, 1);
     if (layer->GetObjectCount() == 0) continue;
     const KxRect r = layer->GetRulerBounds();
@@ -138,7 +145,8 @@ int PKCommandRulerDrawLine::Execute(PKCommandContext* context) {
     std::unique_ptr<PKLayer> made(page->AddLayer(0, 0, defaults.bitDepth > 0 ? defaults.bitDepth : 2, resolution,
                                                  v.name.GetStr(), type, type == kLayerVector ? -1 : 1));
     if (!made || (type != kLayerVector && !made->GetImage())) throw std::bad_alloc();
-    DrawInto(DrawingRulerLayers(scope.list, current, true), made.get(), v.lineWidth);
+    PKSpilledLayers spilled;
+    DrawInto(DrawingRulerLayers(scope.list, current, true), made.get(), v.lineWidth, &spilled.list);
     PKLayer* result = made.get();
     page->InsertLayer(result, page->PlaceLayerAboveCurrent(result), 1);
     made.release();
@@ -149,7 +157,12 @@ int PKCommandRulerDrawLine::Execute(PKCommandContext* context) {
       page->RemoveLayer(result, 1);
       throw std::bad_alloc();
     }
-    page->AddUndoItem(item, scope.view);
+    try {
+      pkAddUndoWithSpilledLayers(page, scope.view, result, item, spilled.list);
+    } catch (...) {
+      page->RemoveLayer(result, 1);
+      throw;
+    }
     PKLayerCommandScope::ShowNewLayer(page, scope.view, scope.list, result);
   } else {
     if (!page->HasSelectedRulers()) return 0;
@@ -161,12 +174,13 @@ int PKCommandRulerDrawLine::Execute(PKCommandContext* context) {
       LoadCommandString(name, kHistoryName);
       item->SetName(name.GetStr());
       item->SaveBefore(current, current->GetId(), current->GetBaseKind(), scope.list, page);
-      DrawInto(rulers, current, v.lineWidth);
+      PKSpilledLayers spilled;
+      DrawInto(rulers, current, v.lineWidth, &spilled.list);
       item->SaveAfter(current, current->GetId(), current->GetBaseKind(), scope.list, page);
-      page->AddUndoItem(item.release(), scope.view);
+      pkAddUndoWithSpilledLayers(page, scope.view, current, item.release(), spilled.list);
     } else {
       PKRasterChangeStep step(page, current, kHistoryName);
-      step.Commit(DrawInto(rulers, current, v.lineWidth), scope.view);
+      step.Commit(DrawInto(rulers, current, v.lineWidth, nullptr), scope.view);
     }
     current->PushModify();
     pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);

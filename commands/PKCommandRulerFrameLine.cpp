@@ -507,10 +507,19 @@ int PKCommandRulerFrameLineRaster::Execute(PKCommandContext* context) {
     auto item = std::make_unique<PKDoItemRestoreLayer>();
     pkNameUndoItem(item.get(), kRasterizeName);
     item->SaveBefore(holder, holder->GetId(), holder->GetBaseKind(), nullptr, page);
-    result = frames->RasterizeIntoLayer(holder, view, KxLength(), nullptr);
+    // Strokes that do not fit into a full holder go on in new layers above it.
+    PKSpilledLayers spilled;
+    {
+      struct Overflow {
+        PKFrameLineLayer* frames;
+        ~Overflow() { frames->SetStrokeOverflow(nullptr); }
+      } overflow{frames};
+      frames->SetStrokeOverflow(&spilled.list);
+      result = frames->RasterizeIntoLayer(holder, view, KxLength(), nullptr);
+    }
     if (!result) return 0;
     item->SaveAfter(holder, holder->GetId(), holder->GetBaseKind(), nullptr, page);
-    page->AddUndoItem(item.release(), view);
+    pkAddUndoWithSpilledLayers(page, view, holder, item.release(), spilled.list);
   } else {
     auto step = std::make_unique<PKDoItemMulti>();
     pkNameUndoItem(step.get(), kRasterizeName);

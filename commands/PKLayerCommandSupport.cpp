@@ -1,6 +1,7 @@
 #include "PKLayerCommandSupport.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "KxAlert.h"
@@ -10,6 +11,7 @@
 #include "PKCommandStrings.h"
 #include "PKDoItemLayerProperty.h"
 #include "PKDoItemMulti.h"
+#include "PKDoItemRestoreLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerNames.h"
@@ -102,6 +104,49 @@ void ResetEmptyRulerHolders(PKLayerArray* list, PKDoItemMulti* group) {
     item->SetAfter(properties);
     group->AddChild(item.release());
   }
+}
+
+PKSpilledLayers::~PKSpilledLayers() {
+  for (int i = 0; i < list.GetSize(); ++i) delete list[i];
+}
+
+void pkInsertSpilledLayers(PKPageDocument* page, PKLayer* layer, KxTArray<PKLayer*>& spilled, PKDoItemMulti& group) {
+  std::vector<PKLayer*> inserted;
+  try {
+    PKLayerArray* list = page->GetActiveLayerArray();
+    for (int i = 0; i < spilled.GetSize(); ++i) {
+      PKLayer* more = spilled[i];
+      const int at = list ? list->IndexOf(layer) : -1;
+      more->SetFolderDepth(layer->GetFolderDepth());
+      page->InsertLayer(more, at < 0 ? -1 : at + 1 + i, 0);
+      inserted.push_back(more);
+      PKDoItem* item = CreateLayerAddedItem(page, more, nullptr);
+      if (!item) throw std::bad_alloc();
+      group.AddChild(item);
+    }
+  } catch (...) {
+    for (PKLayer* more : inserted) page->RemoveLayer(more, 0);
+    for (int i = 0; i < spilled.GetSize(); ++i) delete spilled[i];
+    spilled.RemoveAll();
+    throw;
+  }
+  spilled.RemoveAll();
+}
+
+void pkAddUndoWithSpilledLayers(PKPageDocument* page, PKPageViewBase* view, PKLayer* layer, PKDoItem* item,
+                                KxTArray<PKLayer*>& spilled) {
+  std::unique_ptr<PKDoItem> own(item);
+  if (spilled.GetSize() == 0) {
+    if (own) page->AddUndoItem(own.release(), view);
+    return;
+  }
+  auto group = std::make_unique<PKDoItemMulti>();
+  if (own) {
+    group->SetName(own->GetName());
+    group->AddChild(own.release());
+  }
+  pkInsertSpilledLayers(page, layer, spilled, *group);
+  page->AddUndoItem(group.release(), view);
 }
 
 }  // namespace PKTOOL

@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "KxString.h"
+#include "KxTArray.h"
 
 namespace PKTOOL {
 
+class PKDoItem;
 class PKDoItemMulti;
 class PKLayer;
 class PKLayerArray;
@@ -56,6 +58,31 @@ struct PKNewLayerRequest {
 // undo step of its own. A failure while recording takes the new layers out
 // again, restores the mode and passes on.
 PKLayer* pkCreateNewLayerWithUndo(PKPageDocument* page, const PKNewLayerRequest& request);
+
+// The vector layers strokes spilled into, not yet in the page: whatever the
+// list still holds is deleted with it (pkInsertSpilledLayers empties it).
+struct PKSpilledLayers {
+  KxTArray<PKLayer*> list;
+  PKSpilledLayers() = default;
+  PKSpilledLayers(const PKSpilledLayers&) = delete;
+  PKSpilledLayers& operator=(const PKSpilledLayers&) = delete;
+  ~PKSpilledLayers();
+};
+
+// The further vector layers that strokes spilled into when a vector layer
+// was full (owned by the caller until then): into the page directly above
+// layer, in their order and at its folder depth, not selected, each with a
+// layer-added undo item in group; the list is emptied. A failure takes the
+// inserted ones out again, deletes every layer of the list and passes on.
+void pkInsertSpilledLayers(PKPageDocument* page, PKLayer* layer, KxTArray<PKLayer*>& spilled, PKDoItemMulti& group);
+
+// Adds the undo item of strokes added to a vector layer (item may be null:
+// nothing to take back in the layer itself) to the page's undo manager,
+// together with the layers the strokes spilled into: the item alone when
+// nothing spilled, else one step named like the item that holds it and the
+// spilled layers, inserted above layer (pkInsertSpilledLayers). Takes the item.
+void pkAddUndoWithSpilledLayers(PKPageDocument* page, PKPageViewBase* view, PKLayer* layer, PKDoItem* item,
+                                KxTArray<PKLayer*>& spilled);
 
 // Every layer of list that can hold rulers, shows them as layers and has no
 // member left gets that setting cleared, each change a layer-property undo

@@ -1,6 +1,7 @@
 #include "PKDustRemoval.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -39,35 +40,52 @@ struct SeedScanLine {
 
 // Target pixels to the mask's pixels through page coordinates. The
 // conversion of a column does not depend on the row and back, so each is
-// made once per column and row of the target image.
+// made once per column and row of the target image: all of them up front
+// for a scan of the whole image, or each when first asked for a fill, which
+// visits few of them.
 class MaskMap {
 public:
-  MaskMap(PKPageDocument* page, const PKLayer* target, const KxVOffscreen* targetImage, PKLayer* mask)
-      : m_mask(mask ? mask->GetImage() : nullptr) {
+  MaskMap(PKPageDocument* page, const PKLayer* target, const KxVOffscreen* targetImage, PKLayer* mask, bool lazy)
+      : m_page(page), m_target(target), m_maskLayer(mask), m_mask(mask ? mask->GetImage() : nullptr) {
     if (!m_mask) return;
     const int w = targetImage->GetWidth(), h = targetImage->GetHeight();
-    m_columns.resize(size_t(w));
-    m_rows.resize(size_t(h));
-    for (int x = 0; x < w; ++x) m_columns[size_t(x)] = ToMask(page, target, mask, KxRect(x, 0, x + 1, 1)).left;
-    for (int y = 0; y < h; ++y) m_rows[size_t(y)] = ToMask(page, target, mask, KxRect(0, y, 1, y + 1)).top;
+    m_columns.assign(size_t(w), kUnknown);
+    m_rows.assign(size_t(h), kUnknown);
+    if (lazy) return;
+    for (int x = 0; x < w; ++x) Column(x);
+    for (int y = 0; y < h; ++y) Row(y);
   }
   KxVOffscreen* Image() const { return m_mask; }
   // Whether the mask is drawn under the target pixel (x, y), which lies in the target image.
   bool Inside(int x, int y) const {
-    const int mx = m_columns[size_t(x)], my = m_rows[size_t(y)];
+    const int mx = Column(x), my = Row(y);
     if (mx < 0 || my < 0 || mx >= m_mask->GetWidth() || my >= m_mask->GetHeight()) return false;
     m_mask->MoveCursor(mx, my);
     return m_mask->Get1BitColor() == KxVOffscreen::cbNotTransmit1Bit;
   }
 
 private:
-  static KxRect ToMask(PKPageDocument* page, const PKLayer* target, const PKLayer* mask, const KxRect& r) {
-    if (!page) return r;
-    return page->PageRectToLayer(page->LayerRectToPage(r, target), mask);
+  static constexpr int kUnknown = INT_MIN;
+  int Column(int x) const {
+    int& c = m_columns[size_t(x)];
+    if (c == kUnknown) c = ToMask(KxRect(x, 0, x + 1, 1)).left;
+    return c;
+  }
+  int Row(int y) const {
+    int& r = m_rows[size_t(y)];
+    if (r == kUnknown) r = ToMask(KxRect(0, y, 1, y + 1)).top;
+    return r;
+  }
+  KxRect ToMask(const KxRect& r) const {
+    if (!m_page) return r;
+    return m_page->PageRectToLayer(m_page->LayerRectToPage(r, m_target), m_maskLayer);
   }
 
+  PKPageDocument* m_page;
+  const PKLayer* m_target;
+  const PKLayer* m_maskLayer;
   KxVOffscreen* m_mask;
-  std::vector<int> m_columns, m_rows;
+  mutable std::vector<int> m_columns, m_rows;
 };
 
 // The pixel reads and writes of one depth, and the fill value of a colour word at it.
@@ -209,7 +227,7 @@ int FillLayer(PKPageDocument* page, PKLayer* target, KxRect* outRect, const KxPo
   KxVOffscreen* image = target ? target->GetImage() : nullptr;
   if (!image || !reference) return 0;
   std::unique_ptr<MaskMap> map;
-  if (mask && mask->GetImage()) map = std::make_unique<MaskMap>(page, target, image, mask);
+  if (mask && mask->GetImage()) map = std::make_unique<MaskMap>(page, target, image, mask, true);
   return FillImage<Access>(image, outRect, seed, color, reference, map.get(), offset, window, count, abortable);
 }
 
@@ -332,7 +350,8 @@ int LayerFloodFill(PKPageDocument* page, PKLayer* target, KxRect* outRect, const
 int RemoveDustRegions(PKPageDocument* page, PKLayer* layer, KxVOffscreen* image, int x, int y, int width, int height,
                       int useSelection, int size, const uint8_t* dustValues, int dustCount, int replacement,
                       int depth, KxRect* outRect, int abortable) {
-  if (!image) return 0;
+  // The regions are erased in the layer's own image.
+  if (!image || !layer || layer->GetImage() != image) return 0;
   const int readDepth = depth == 8 || depth == 1 ? depth : 2;
   KxRect area(x, y, x + width, y + height);
   PKLayer* mask = nullptr;
@@ -366,7 +385,7 @@ int RemoveDustRegions(PKPageDocument* page, PKLayer* layer, KxVOffscreen* image,
     KxVOffscreenAutoLock searchLock(search.get(), 1);
     KxVOffscreenAutoLock referenceLock(reference.get(), 0);
     std::unique_ptr<MaskMap> map;
-    if (mask && mask->GetImage()) map = std::make_unique<MaskMap>(page, layer, image, mask);
+    if (mask && mask->GetImage()) map = std::make_unique<MaskMap>(page, layer, image, mask, false);
     KxVOffscreenAutoLock maskLock(map ? map->Image() : nullptr, 0);
     if (outRect) *outRect = area;
     if (!seeds.any) return 1;
@@ -385,21 +404,8 @@ int RemoveDustRegions(PKPageDocument* page, PKLayer* layer, KxVOffscreen* image,
                              nullptr, 0))
         return;
       if (measured.Width() > size || measured.Height() > size) return;
-      const KxRect everything = image->GetRect();
-      switch (readDepth) {
-        case 1:
-          FillImage<Access1Bit>(image, nullptr, KxPoint(px, py), word, reference.get(), map.get(), none, everything,
-                                nullptr, 0);
-          break;
-        case 8:
-          FillImage<Access8Bit>(image, nullptr, KxPoint(px, py), word, reference.get(), map.get(), none, everything,
-                                nullptr, 0);
-          break;
-        default:
-          FillImage<Access2Bit>(image, nullptr, KxPoint(px, py), word, reference.get(), map.get(), none, everything,
-                                nullptr, 0);
-          break;
-      }
+      LayerFloodFill(page, layer, nullptr, KxPoint(px, py), word, reference.get(), mask, none, image->GetRect(),
+                     nullptr, 0);
     };
 
     // Block rows are read in place when the read depth is the image's own.

@@ -50,10 +50,10 @@ int LayerFloodFillFrom8Bit(PKPageDocument* page, PKLayer* target, KxRect* outRec
                            KxVOffscreen* reference, PKLayer* mask, const KxPoint& offset, const KxRect& window,
                            int* count, int abortable);
 
-// Erases the dust of layer's image (image, normally the layer's own) inside
-// (x, y, width, height): every region of one of the dust values (in the
-// image's depth; count values) whose measure fits into size x size pixels is
-// painted with the replacement value. depth 8 and 1 read 8- and 1-bit values,
+// Erases the dust of layer's image (image, which must be the layer's own;
+// 0 otherwise) inside (x, y, width, height): every region of one of the dust
+// values (in the image's depth; count values) whose measure fits into
+// size x size pixels is painted with the replacement value by LayerFloodFill. depth 8 and 1 read 8- and 1-bit values,
 // any other 2-bit values.
 // useSelection 1: a non-empty page selection replaces the area by its bounds
 // and only selected pixels start or take part in an erase (a region is still

@@ -1,6 +1,6 @@
 // Dust removal on a B4 600-dpi 1-bit layer (6071 x 8598): a line drawing with
 // about 30,000 specks of one pixel, every region that measures 3 x 3 or less
-// erased (RemoveDustRegions, size 3), against OpenCV doing the same work:
+// erased from a raster layer (RemoveDustRegions, size 3), against OpenCV doing the same work:
 // connectedComponentsWithStats with 4-connectivity on the drawing as 8 bits,
 // each component measured as the dust removal measures it (its width, and its
 // height with the line above and below inside the page), the small ones
@@ -15,7 +15,11 @@
 #include <vector>
 
 #include "KxVOffscreenAutoLock.h"
+#include "PKBitmapLayer.h"
 #include "PKDustRemoval.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageInfo.h"
 #include "ShapesBenchSupport.h"
 
 namespace {
@@ -56,10 +60,22 @@ ImagePtr DrawingImage() {
   return image;
 }
 
-void RemoveOurs(KxVOffscreen* image) {
+// A raster layer of the page whose image the removal erases in.
+struct DustLayer {
+  PKTOOL::PKPageInfo page{600, kPageWidth, kPageHeight};
+  std::unique_ptr<PKTOOL::PKLayer> layer;
+  DustLayer() {
+    MakeImage(1, 1, 1);  // the image pool, made with the first image
+    layer.reset(PKTOOL::CreateLayer(PKTOOL::kLayerRasterV3, 1, &page));
+    static_cast<PKTOOL::PKBitmapLayer*>(layer.get())->CreateImage(kPageWidth, kPageHeight, 1, 600.0, "dust");
+  }
+  KxVOffscreen* Image() const { return layer->GetImage(); }
+};
+
+void RemoveOurs(const DustLayer& target) {
   const uint8_t dust = 1;
-  PKTOOL::RemoveDustRegions(nullptr, nullptr, image, 0, 0, kPageWidth, kPageHeight, 1, kSize, &dust, 1, 0, 1, nullptr,
-                            0);
+  PKTOOL::RemoveDustRegions(nullptr, target.layer.get(), target.Image(), 0, 0, kPageWidth, kPageHeight, 1, kSize,
+                            &dust, 1, 0, 1, nullptr, 0);
 }
 
 void RemoveRef(cv::Mat& m) {
@@ -81,12 +97,15 @@ void RemoveRef(cv::Mat& m) {
 
 bool SameResult() {
   static const bool same = [] {
-    ImagePtr ours = DrawingImage();
-    RemoveOurs(ours.get());
+    DustLayer target;
+    KxVOffscreen* ours = target.Image();
+    ImagePtr drawn = DrawingImage();
+    ours->CopyAll(drawn.get());
+    RemoveOurs(target);
     cv::Mat ref = Drawing().clone();
     RemoveRef(ref);
     if (cv::countNonZero(ref) == cv::countNonZero(Drawing())) return false;  // nothing erased
-    KxVOffscreenAutoLock lock(ours.get(), 0);
+    KxVOffscreenAutoLock lock(ours, 0);
     for (int y = 0; y < ref.rows; ++y)
       for (int x = 0; x < ref.cols; ++x) {
         ours->MoveCursor(x, y);
@@ -99,12 +118,13 @@ bool SameResult() {
 
 void DustRemovalLayer(benchmark::State& state) {
   if (!SameResult()) return state.SkipWithError("the removal differs from OpenCV's");
-  ImagePtr source = DrawingImage(), image = MakeImage(1, kPageWidth, kPageHeight);
+  ImagePtr source = DrawingImage();
+  DustLayer target;
   for (auto _ : state) {
     state.PauseTiming();
-    image->CopyAll(source.get());
+    target.Image()->CopyAll(source.get());
     state.ResumeTiming();
-    RemoveOurs(image.get());
+    RemoveOurs(target);
   }
 }
 BENCHMARK(DustRemovalLayer)->Unit(benchmark::kMillisecond);

@@ -33,6 +33,22 @@ void SelectAtLeast(HWND combo, Key key, double current) {
 
 }  // namespace
 
+int PickLayerKindResolution(int kind, double maxResolution, int current) {
+  PKLayerKindChoice choices[4];
+  const int n = GetLayerKindChoices(kind, maxResolution, choices, 4);
+  for (int i = 0; i < n; ++i)
+    if (choices[i].resolution >= current) return choices[i].resolution;
+  return n > 0 ? choices[n - 1].resolution : 0;
+}
+
+int PickLayerKindDepth(int kind, int current) {
+  int depths[3] = {};
+  const int n = GetLayerKindDepths(kind, depths);
+  for (int i = 0; i < n; ++i)
+    if (depths[i] >= current) return depths[i];
+  return n > 0 ? depths[n - 1] : 0;
+}
+
 void ClearComboWithData(HWND combo) {
   int count = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {

@@ -95,6 +95,11 @@ void GetPrintAttributeLabel(KxString& out, int value);
 int GetLayerKindChoices(int kind, double maxResolution, PKLayerKindChoice* out, int capacity);
 int GetLayerKindDepths(int kind, int* out);  // out holds at least 3
 int FindLayerKindChoice(double resolution, int kind, double maxResolution);
+// What the layer dialogs' combos preselect for a wanted value: the first
+// offered resolution (depth) that is at least current, else the last one;
+// 0 when the kind offers none.
+int PickLayerKindResolution(int kind, double maxResolution, int current);
+int PickLayerKindDepth(int kind, int current);
 uint32_t GetLayerKindFlags(int kind, int depth);
 uint32_t GetLayerColorFlags(const PKLayer* layer);
 

@@ -250,7 +250,7 @@ void PKFrameLineLayer::RenderFrames(KxVOffscreen* image, uint32_t colour, uint32
         DrawObjectOutline(frame, points.data(), count, image, width, colour, nullptr);
     }
   }
-  if (writer) writer->VectorizeOffscreen(nullptr);
+  if (writer) writer->VectorizeOffscreen(nullptr, m_strokeOverflow);
   progress.Step();
 }
 

@@ -313,6 +313,11 @@ public:
   void DrawThumbnailInto(KxVOffscreen* image) override { DrawThumbnailInto(image, 1); }
   virtual void DrawThumbnailInto(KxVOffscreen* image, int flag);
   int GetShowProgress() const { return m_showProgress; }
+  // Where strokes drawn into a vector layer go on once it is full: new
+  // vector layers appended to the list, which the caller inserts into the
+  // page (null, the default: the strokes that do not fit are left out).
+  void SetStrokeOverflow(KxTArray<PKLayer*>* overflow) { m_strokeOverflow = overflow; }
+  KxTArray<PKLayer*>* GetStrokeOverflow() const { return m_strokeOverflow; }
   const KxLength& GetLineWidth() const { return m_lineWidth; }
   uint32_t GetImageColor() const { return m_imageColor; }
   uint32_t GetFillColor() const { return m_fillColor; }
@@ -350,6 +355,7 @@ protected:
   uint32_t m_imageColor = 0;
   uint32_t m_fillColor = 0;
   int32_t m_showProgress = 1;
+  KxTArray<PKLayer*>* m_strokeOverflow = nullptr;
 };
 
 }  // namespace PKTOOL

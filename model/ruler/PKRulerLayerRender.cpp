@@ -303,7 +303,7 @@ void PKRulerLayer::RenderOutlines(KxVOffscreen* image, int x, int y, const KxLen
     DrawObjectOutline(o, points.data(), int(points.size()), image, w, colour, writer.get());
   }
   progress.Step();
-  if (writer) writer->VectorizeOffscreen(nullptr);
+  if (writer) writer->VectorizeOffscreen(nullptr, m_strokeOverflow);
 }
 
 // ---- One object ----

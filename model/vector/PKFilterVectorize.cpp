@@ -251,7 +251,7 @@ int PKFilterVectorize::ConvertLayer(PKLayer* source, PKLayer* target, const PKVe
     KxTArray<PKVectorDataBase*> list;
     for (auto& db : m_dataBases) list.Add(db.get());
     // A full layer without an overflow list keeps what it took.
-    PKVectorLayerImport::ImportSplitting(list, target, settings.overflow);
+    AddVectorDataToLayer(list, target, settings.overflow);
     FreeDataBases();
     progress.Step();
   } catch (const KxException& error) {
@@ -651,23 +651,23 @@ int PKFilterVectorize::CountPendingStrokes() const {
   return n;
 }
 
-int PKFilterVectorize::Commit(KxVOffscreen* image) {
+int PKFilterVectorize::Commit(KxVOffscreen* image, KxTArray<PKLayer*>* overflow) {
   if (!m_vector) {
     FreeDataBases();
     return 0;
   }
+  // Into the last layer of the overflow list when earlier strokes spilled there.
+  const int before = overflow ? overflow->GetSize() : 0;
+  PKLayer* into = before > 0 ? (*overflow)[before - 1] : m_target;
+  KxTArray<PKVectorDataBase*> list;
+  for (auto& db : m_dataBases) list.Add(db.get());
   int inserted = 0;
-  PKVectorDataBase& layerStrokes = m_vector->DataBase();
-  bool full = false;
-  for (const auto& db : m_dataBases) {
-    const PKVectorPacket& store = db->Store();
-    for (int s = store.GetFirstStroke(); s != 0 && !full; s = store.NextStroke(s)) {
-      if (!layerStrokes.Store().CheckCapacity(false, 4)) {
-        full = true;
-        break;
-      }
-      if (layerStrokes.ImportStroke(store, s, true)) ++inserted;
-    }
+  try {
+    // A full layer without an overflow list keeps what it took.
+    AddVectorDataToLayer(list, into, overflow, &inserted);
+  } catch (...) {
+    FreeDataBases();
+    throw;
   }
   FreeDataBases();
   KxVOffscreen* picture = image ? image : m_target->GetImage();
@@ -677,6 +677,9 @@ int PKFilterVectorize::Commit(KxVOffscreen* image) {
                                                       nullptr, 1, false);
     m_vector->Draw(picture, request);
   }
+  // The layers the strokes went on in show them too.
+  for (int i = 0; overflow && i < overflow->GetSize(); ++i)
+    if (PKVectorData* strokes = (*overflow)[i]->GetVectorData()) strokes->RedrawPicture();
   return inserted;
 }
 

@@ -13,7 +13,8 @@
 // caller starts the output (Setup / BeginStrokes), writes each polyline as
 // BeginStroke, AddPoint / AddStrokePoint for the inner points and EndStroke,
 // and finally commits (Commit / VectorizeOffscreen), which inserts the
-// strokes into the layer and draws its picture again. Outside a conversion
+// strokes into the layer (spilling into new layers as the conversion does)
+// and draws its picture again. Outside a conversion
 // every polyline segment becomes one straight piece at full pressure, so
 // outlines keep their corners exactly.
 //
@@ -102,10 +103,15 @@ public:
 
   // Inserts every written stroke into the target layer and draws the layer's
   // picture again (or into image when one is given); the written strokes are
-  // then let go. Answers the number of strokes inserted; insertion stops when
-  // the layer is full.
-  int Commit(KxVOffscreen* image);
-  int VectorizeOffscreen(KxVOffscreen* image) { return Commit(image); }
+  // then let go. When the layer is full the strokes go on in new vector
+  // layers appended to overflow (the caller inserts them into the page; the
+  // strokes continue in its last layer when it holds some already), whose
+  // pictures are drawn too; without a list insertion stops there. Answers
+  // the number of strokes inserted.
+  int Commit(KxVOffscreen* image, KxTArray<PKLayer*>* overflow = nullptr);
+  int VectorizeOffscreen(KxVOffscreen* image, KxTArray<PKLayer*>* overflow = nullptr) {
+    return Commit(image, overflow);
+  }
 
   // The stroke attributes handed to the vector engine.
   uint32_t GetStrokeColor() const { return m_header.color; }

@@ -138,7 +138,8 @@ void PKVector::SaveStrokeList(KxArchive& ar, const KxTArray<int>& strokes, std::
 
 void PKVector::RestoreStrokes(const std::vector<PKVectorStrokeKey>& remove, KxArchive& ar) {
   // The strokes to go are found before the read, so that a read-back stroke
-  // equal to one of them stays.
+  // equal to one of them stays, and deleted before it, so that a layer near
+  // its capacity never holds both sets at once.
   std::unordered_multimap<int32_t, int> bySerial;
   const PKVectorPacket& st = m_dataBase.Store();
   for (int s = st.GetFirstStroke(); s != 0; s = st.NextStroke(s)) bySerial.emplace(st.StrokeAt(s).serial, s);
@@ -153,8 +154,8 @@ void PKVector::RestoreStrokes(const std::vector<PKVectorStrokeKey>& remove, KxAr
       }
     }
   }
-  m_dataBase.Read(ar);
   for (int s : doomed) m_dataBase.DeleteStroke(s);
+  m_dataBase.Read(ar);
 }
 
 KxRect PKVector::RedrawVectorRect(const KxRect& rect) {

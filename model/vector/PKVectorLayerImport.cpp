@@ -25,6 +25,10 @@ PKLayer* NewVectorLayerLike(PKLayer* model) {
   if (!raster) kxThrowError(KXERR_INVALID_PARAMETER);
   raster->CreateImage(model->GetWidth(), model->GetHeight(), 2, model->GetResolution(),
                       static_cast<const char*>(model->GetName()));
+  // At the model's place, so that the strokes fall on the same picture area.
+  const KxPoint at = model->GetPosition();
+  layer->SetPosition(at.x, at.y);
+  if (PKVectorData* strokes = layer->GetVectorData()) strokes->MoveStrokesBy(0, 0);
   return layer.release();
 }
 
@@ -36,20 +40,23 @@ bool PKVectorLayerImport::IsFull(const PKVectorPacket& store) {
 }
 
 bool PKVectorLayerImport::ImportSplitting(const KxTArray<PKVectorDataBase*>& sources, PKLayer* target,
-                                          KxTArray<PKLayer*>* extras) {
+                                          KxTArray<PKLayer*>* extras, int* imported) {
+  if (imported) *imported = 0;
   try {
     PKVectorDataBase* into = &DataBaseOf(target);
     PKLayer* current = target;
     for (PKVectorDataBase* db : sources) {
       const PKVectorPacket& st = db->Store();
       for (int s = st.GetFirstStroke(); s != 0; s = st.NextStroke(s)) {
-        into->ImportStroke(st, s, true);
-        if (!IsFull(into->Store())) continue;
-        if (!extras) return false;
-        PKLayer* more = NewVectorLayerLike(current);
-        extras->Add(more);
-        current = more;
-        into = &DataBaseOf(more);
+        // A layer that is full (also one that came full) takes no more.
+        if (IsFull(into->Store())) {
+          if (!extras) return false;
+          PKLayer* more = NewVectorLayerLike(current);
+          extras->Add(more);
+          current = more;
+          into = &DataBaseOf(more);
+        }
+        if (into->ImportStroke(st, s, true) && imported) ++*imported;
       }
     }
   } catch (...) {
@@ -60,6 +67,11 @@ bool PKVectorLayerImport::ImportSplitting(const KxTArray<PKVectorDataBase*>& sou
     throw;
   }
   return true;
+}
+
+int AddVectorDataToLayer(const KxTArray<PKVectorDataBase*>& dataBases, PKLayer* layer, KxTArray<PKLayer*>* overflow,
+                         int* inserted) {
+  return PKVectorLayerImport::ImportSplitting(dataBases, layer, overflow, inserted) ? 1 : 0;
 }
 
 }  // namespace PKTOOL

@@ -19,12 +19,21 @@ public:
   static bool IsFull(const PKVectorPacket& store);
 
   // Imports every stroke of every data base, in chain order with new serial
-  // numbers, into target's strokes. When target fills up: without extras,
-  // false (the strokes so far stay); with extras, a new vector layer of
+  // numbers, into target's strokes. When target is full and strokes remain:
+  // without extras, false (the strokes so far stay); with extras, a new vector layer of
   // target's size, resolution and name is appended there and takes the
   // rest. An exception releases every layer of extras and passes on.
+  // *imported (may be null) gets the number of strokes imported.
   static bool ImportSplitting(const KxTArray<PKVectorDataBase*>& sources, PKLayer* target,
-                              KxTArray<PKLayer*>* extras);
+                              KxTArray<PKLayer*>* extras, int* imported = nullptr);
 };
+
+// The vector engine's insertion of written strokes into a layer: every
+// stroke of the data bases goes into layer's strokes, and on into new layers
+// appended to overflow when it fills (ImportSplitting). 0 when the layer
+// filled without an overflow list (the strokes so far stay), else 1;
+// *inserted (may be null) gets the number of strokes inserted.
+int AddVectorDataToLayer(const KxTArray<PKVectorDataBase*>& dataBases, PKLayer* layer, KxTArray<PKLayer*>* overflow,
+                         int* inserted = nullptr);
 
 }  // namespace PKTOOL

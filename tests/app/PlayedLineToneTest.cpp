@@ -1,6 +1,7 @@
 // A conversion of a layer into line and tone played back without its
-// dialog: the drawing becomes a group named as new line-and-tone groups are,
-// at once and as one undo step, and no free transform is left open.
+// dialog: the drawing becomes a group named, coloured and resolved as new
+// line-and-tone groups are, at once, without a question and as one undo
+// step, and no free transform is left open.
 #include "InkPageApp.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
@@ -12,6 +13,7 @@
 #include "PKCommandSettingsData2DRX.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerProperties.h"
 #include "PKSelectArea.h"
 #include "PKUndoManager.h"
@@ -45,6 +47,8 @@ TEST_F(PlayedLineTone, PlayedConversionWithoutDialogMakesTheGroupAtOnceAsOneUndo
   PKTOOL::PKLayerKindDefault defaults;
   app->GetPreferences().GetLayerKindDefaults(defaults, 261);
   defaults.properties.name = "played lines";
+  defaults.properties.bitDepth = 2;
+  defaults.properties.resolution = 150;
   app->GetPreferences().SetLayerKindDefault(defaults);
   const KxString groupName = "played lines";
 
@@ -63,18 +67,32 @@ TEST_F(PlayedLineTone, PlayedConversionWithoutDialogMakesTheGroupAtOnceAsOneUndo
   item->SetCommand(step);
   action->AddItem(item);
   palette->Select(palette->GetCurrentSet()->GetCount() - 1, -1);
+  int asked = 0;
   {
-    // The new group's settings are asked for; their proposal is taken.
+    // Nothing is asked: a dialog that comes up anyway is counted and cancelled.
     PkModalDriver modal;
-    modal.Press(IDOK);
+    for (int i = 0; i < 3; ++i)
+      modal.Then([&asked](HWND active) {
+        if (!active || !GetWindow(active, GW_OWNER)) return false;
+        ++asked;
+        PostMessageA(active, WM_COMMAND, IDCANCEL, 0);
+        return true;
+      });
     palette->PlayActions();
   }
+  EXPECT_EQ(asked, 0) << "the played step asked a question";
 
   EXPECT_EQ(doc->GetTransformer(), nullptr) << "the placement's job stayed";
   EXPECT_NE(doc->GetSelectArea()->transformState, 1) << "a free transform was left open";
   EXPECT_EQ(Groups(), 1) << "not one conversion";
   EXPECT_EQ(Groups(&groupName), 1) << "the group is not named as new line-and-tone groups";
   EXPECT_EQ(doc->GetActiveLayerArray()->GetCount(), before + 1) << "a preview or a second group stayed";
+  const PKTOOL::PKLayer* group = doc->GetCurrentLayer();
+  ASSERT_TRUE(group && group->GetChildArray());
+  EXPECT_EQ(group->GetBitDepth(), 2) << "not the stored display colour";
+  EXPECT_EQ(int(group->GetResolution()),
+            PKTOOL::PickLayerKindResolution(261, app->GetPageResolutionStandard(), 150))
+      << "not the stored preview resolution";
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), undoBefore + 1);
   // One undo takes the whole conversion away.
   doc->Undo();

@@ -10,6 +10,8 @@
 #include "CommandRunFixture.h"
 #include "PKServices.h"
 #include "PKVector.h"
+#include "PKFilterVectorize.h"
+#include "PKLayerArray.h"
 #include "LayerDump.h"
 #include "RecordingPalette.h"
 #include "PKAction.h"
@@ -195,6 +197,50 @@ TEST_F(FillTest, ABorderOnAVectorLayerIsTracedIntoStrokesAsOneStep) {
   ASSERT_EQ(page.doc->Undo(), 1);
   EXPECT_EQ(strokes->DataBase().Store().CountStrokes(), 0);
   EXPECT_EQ(PixelValue(lines, 200, 300), 0);
+}
+
+// A vector layer that is full already (13 x 1024 - 1 strokes): the border's
+// strokes go into a new layer of its name directly above it, shown there,
+// and one undo takes that layer away with the layer's strokes as they were.
+TEST_F(FillTest, ABorderOnAFullVectorLayerSpillsIntoANewLayerAboveIt) {
+  PKServicesScope vectorEngine{pkServicesChanged(PKTOOL::pkWireVectorEngine)};
+  page.Select(KxRect(200, 200, 400, 400));
+  PKLayer* lines = AddLayer(page, "lines", 2, kLayerVector);
+  auto* strokes = dynamic_cast<PKVector*>(lines->GetVectorData());
+  ASSERT_NE(strokes, nullptr);
+  constexpr int kFull = 13 * 1024 - 1;
+  {
+    PKFilterVectorize writer(nullptr);
+    writer.BeginStrokes(lines, KxVOffscreen::cbBlack2Bit, 2, 3);
+    for (int i = 0; i < kFull; ++i) {
+      const int x = 600 + 4 * (i % 100), y = 600 + 4 * (i / 100);
+      writer.BeginStroke(KxPoint(x, y));
+      writer.EndStroke(KxPoint(x + 2, y));
+    }
+    ASSERT_EQ(writer.Commit(nullptr), kFull);
+  }
+  const auto before = PageLayers(page.doc.get());
+  dialogs.result.colorIndex = 0;
+  dialogs.result.method = 1;
+  dialogs.result.width = 1.0;
+  const int steps = Steps();
+  ASSERT_EQ(Run(112), 1);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(strokes->DataBase().Store().CountStrokes(), kFull);
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  const int at = list->IndexOf(lines);
+  ASSERT_GT(list->GetCount(), at + 1);
+  PKLayer* more = list->GetLayer(at + 1);
+  ASSERT_EQ(more->GetTypeCode(), static_cast<uint32_t>(kLayerVector)) << "the border was dropped";
+  EXPECT_EQ(more->GetName(), "lines");
+  auto* spilled = dynamic_cast<PKVector*>(more->GetVectorData());
+  ASSERT_NE(spilled, nullptr);
+  EXPECT_GE(spilled->DataBase().Store().CountStrokes(), 1);
+  EXPECT_NE(PixelValue(more, 200, 300), 0);
+  EXPECT_EQ(PixelValue(more, 300, 300), 0);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(PageLayers(page.doc.get()), before);
+  EXPECT_EQ(strokes->DataBase().Store().CountStrokes(), kFull);
 }
 
 class FillActionTest : public FillTest {

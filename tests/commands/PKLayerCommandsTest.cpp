@@ -29,6 +29,7 @@
 #include "PKCommandSettingsDataLayerMerge.h"
 #include "PKServices.h"
 #include "PKVector.h"
+#include "KxVOffscreenAutoLock.h"
 #include "PKRasterDrawEntry.h"
 #include "PKToneLayer.h"
 #include "PKLayerUndoRecorders.h"
@@ -818,6 +819,60 @@ TEST_F(LayerCommandTest, MergingIntoTheVectorKindTracesTheLinesOfEveryMergedLaye
   auto* strokes = dynamic_cast<PKVector*>(merged->GetVectorData());
   ASSERT_NE(strokes, nullptr);
   EXPECT_EQ(strokes->DataBase().Store().CountStrokes(), 2);  // one line of each layer
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(LcLayers(page.doc.get()), before);
+}
+
+// More strokes than one vector layer holds (13 x 1024 - 1): the rest go on
+// in a further layer of the same name directly above the result, and one
+// undo takes both away again.
+TEST_F(LayerCommandTest, AMergedVectorLayerThatFillsSpillsIntoALayerAboveIt) {
+  Register();
+  PKServicesScope vectorEngine{pkServicesChanged(PKTOOL::pkWireVectorEngine)};
+  dialogs.result.resolution = 600;
+  dialogs.result.bitDepth = 2;
+  dialogs.result.name = "lower";
+  ASSERT_EQ(Run(501), 1);
+  PKLayer* lower = page.doc->GetCurrentLayer();
+  dialogs.result.name = "upper";
+  ASSERT_EQ(Run(501), 1);
+  PKLayer* upper = page.doc->GetCurrentLayer();
+  // Dots too far apart for a gap to be bridged: one stroke each.
+  constexpr int kAcross = 109, kDown = 125;
+  {
+    KxVOffscreen* image = lower->GetImage();
+    KxVOffscreenAutoLock lock(image, 1);
+    for (int y = 0; y < kDown; ++y)
+      for (int x = 0; x < kAcross; ++x) {
+        image->MoveCursor(11 * x + 2, 11 * y + 2);
+        image->Set2BitColor(KxVOffscreen::cbBlack2Bit);
+      }
+  }
+  upper->GetImage()->RectFill(KxRect(600, 1450, 604, 1550), 0, 0xFF000000u);
+  SelectOnly(upper);
+  lower->SetSelected(1);
+  const auto before = LcLayers(page.doc.get());
+  const int steps = Undo()->GetUndoCount();
+  dialogs.result.typeCode = kLayerVector;
+  dialogs.result.kind = 263;
+  dialogs.result.name = "traced";
+  ASSERT_EQ(Run(508), 1);
+  PKLayer* merged = page.doc->GetCurrentLayer();
+  ASSERT_NE(merged, nullptr);
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  const int at = list->IndexOf(merged);
+  ASSERT_GT(list->GetCount(), at + 1);
+  PKLayer* more = list->GetLayer(at + 1);
+  ASSERT_EQ(more->GetTypeCode(), static_cast<uint32_t>(kLayerVector)) << "nothing spilled above the result";
+  EXPECT_EQ(more->GetName(), "traced");
+  EXPECT_EQ(more->GetFolderDepth(), merged->GetFolderDepth());
+  // Over the same picture area as the result, so that its strokes show.
+  EXPECT_EQ(more->GetPosition(), merged->GetPosition());
+  EXPECT_EQ(more->GetWidth(), merged->GetWidth());
+  auto count = [](PKLayer* l) { return dynamic_cast<PKVector*>(l->GetVectorData())->DataBase().Store().CountStrokes(); };
+  EXPECT_EQ(count(merged), 13 * 1024 - 1);
+  EXPECT_EQ(count(merged) + count(more), kAcross * kDown + 1);
+  EXPECT_EQ(Undo()->GetUndoCount(), steps + 1);
   ASSERT_EQ(page.doc->Undo(), 1);
   EXPECT_EQ(LcLayers(page.doc.get()), before);
 }

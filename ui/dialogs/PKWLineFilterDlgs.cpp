@@ -4,13 +4,16 @@
 #include "PKCommandSettingsDataFilterLine.h"
 #include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
+#include "qzw/qzwDdb.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
 
 namespace {
-// Texts of the colour buttons: "黑", "白", "透明".
-constexpr uint32_t kColorTexts[3] = {17130, 17131, 17132};
+// Pictures and hints of the colour buttons: black, white, transparent.
+constexpr uint16_t kColorBitmaps[3] = {519, 521, 520};
+constexpr uint32_t kColorHints[3] = {5330, 5331, 5332};  // "黑", "白", "透明"
+constexpr COLORREF kBitmapKey = 0xFF00FF;
 }  // namespace
 
 // ---- One value --------------------------------------------------------------
@@ -168,9 +171,15 @@ int PKWModifyLineRasterDlg::OnInitDialog() {
   if (!m_bWhite && m_nDrawColor == 1) m_nDrawColor = 0;
   for (int row = 0; row < 2; ++row)
     for (int i = 0; i < 3; ++i) {
-      KxString text;
-      LoadDialogsString(text, kColorTexts[i]);
-      m_colors[row][i].SetItemText(text.GetStr(), 0);
+      KxWFlatButton& button = m_colors[row][i];
+      int err = 0;
+      if (HBITMAP bitmap = qzwOpenResourceDDB(m_hWnd, 0, kColorBitmaps[i], 0, pkDialogsModule(), &err)) {
+        button.SetBitmap(bitmap, 0, 0, 0, 0, kBitmapKey);
+        ::DeleteObject(bitmap);
+      }
+      KxString hint;
+      LoadDialogsString(hint, kColorHints[i]);
+      button.SetItemHint(hint.GetStr(), 0, nullptr, 0);
     }
   CheckColor(0, m_nReferenceColor);
   CheckColor(1, m_nDrawColor);

@@ -107,6 +107,8 @@ class PKWModifyLineRasterDlg : public PKWLineFilterDlgBase {
   double m_dJoinWidth = 0.2;  // mm
   int32_t m_nReferenceColor = 0;  // 0 black, 1 white, 2 transparent
   int32_t m_nDrawColor = 0;
+  // A colour button: row 0 reference, 1 drawing; index 0 black, 1 white, 2 transparent.
+  KxWFlatButton& ColorButton(int row, int index) { return m_colors[row][index]; }
 
  protected:
   int OnClicked(int id) override;

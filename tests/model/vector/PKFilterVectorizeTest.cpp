@@ -124,3 +124,61 @@ TEST_F(StrokeWriterTest, PolylinesBecomeStrokesThroughTheirPointsAndShowOnceComm
 }
 
 }  // namespace
+
+namespace {
+
+// A layer that fills: the strokes past what one layer holds (13 x 1024 - 1)
+// go on in a new layer of the same name, whose picture shows them; a second
+// commit goes on in that layer. Without the list the layer keeps what it took.
+TEST_F(StrokeWriterTest, StrokesPastAFullLayerSpillIntoNewLayersThatShowThem) {
+  constexpr int kFull = 13 * 1024 - 1;
+  auto at = [](int i) { return KxPoint(2 + 6 * (i % 30), 2 + 6 * (i / 30 % 15)); };
+  auto write = [&](PKFilterVectorize& writer, int count) {
+    writer.BeginStrokes(layer.get(), KxVOffscreen::cbBlack2Bit, 2, 3);
+    for (int i = 0; i < count; ++i) {
+      const int x = at(i).x, y = at(i).y;
+      writer.BeginStroke(KxPoint(x, y));
+      writer.EndStroke(KxPoint(x + 2, y));
+    }
+  };
+  KxTArray<PKLayer*> spilled;
+  std::vector<std::unique_ptr<PKLayer>> owned;
+  {
+    PKFilterVectorize writer(nullptr);
+    write(writer, kFull + 50);
+    EXPECT_EQ(writer.Commit(nullptr, &spilled), kFull + 50);
+  }
+  ASSERT_EQ(spilled.GetSize(), 1);
+  owned.emplace_back(spilled[0]);
+  auto count = [](PKLayer* l) { return dynamic_cast<PKVector*>(l->GetVectorData())->DataBase().Store().CountStrokes(); };
+  EXPECT_EQ(count(layer.get()), kFull);
+  EXPECT_EQ(count(spilled[0]), 50);
+  EXPECT_STREQ(static_cast<const char*>(spilled[0]->GetName()), "lines");
+  {
+    // The spilled layer's picture shows its strokes (the first one is the kFull-th written).
+    const KxPoint p = at(kFull) + KxPoint(1, 0);
+    KxVOffscreen* image = spilled[0]->GetImage();
+    ASSERT_NE(image, nullptr);
+    KxVOffscreenAutoLock lock(image, 0);
+    ASSERT_TRUE(image->GetBlockExist(p.x, p.y));
+    image->MoveCursor(p.x, p.y);
+    EXPECT_EQ(image->Get2BitColor(), KxVOffscreen::cbBlack2Bit);
+  }
+  {
+    // More strokes for the full layer go on in the last spilled layer.
+    PKFilterVectorize writer(nullptr);
+    write(writer, 20);
+    EXPECT_EQ(writer.Commit(nullptr, &spilled), 20);
+  }
+  EXPECT_EQ(spilled.GetSize(), 1);
+  EXPECT_EQ(count(spilled[0]), 70);
+  {
+    // Without a list nothing more goes in.
+    PKFilterVectorize writer(nullptr);
+    write(writer, 20);
+    EXPECT_EQ(writer.Commit(nullptr), 0);
+  }
+  EXPECT_EQ(count(layer.get()), kFull);
+}
+
+}  // namespace

@@ -175,6 +175,19 @@ TEST_F(MosaicFilter, TheAreaIsTheWholePageAndTheLayerIsOneUndoStep) {
   EXPECT_NE(NewToneLayer(doc, before), nullptr);
 }
 
+// A pattern the JPEG encoder refuses (wider than 65500 pixels: a page of
+// 65520 one-pixel cells) makes no layer and no undo step: a tone layer whose
+// pattern could not be stored would show the copied tone's dots instead.
+TEST_F(MosaicFilter, NoLayerIsMadeWhenTheJpegStepFails) {
+  PKPageDocument doc;
+  MakeCellPage(doc, 65520, 4, 1);
+  const int before = doc.GetLayers().GetCount();
+  EXPECT_EQ(ApplyMosaicFilter(&doc, 1), 0);
+  EXPECT_EQ(doc.GetLayers().GetCount(), before);
+  EXPECT_EQ(NewToneLayer(doc, before), nullptr);
+  EXPECT_EQ(doc.Undo(), 0) << "an undo step was recorded";
+}
+
 TEST_F(MosaicFilter, WithASelectionTheAreaIsExactlyTheSelectedPixels) {
   PKPageDocument doc;
   MakeCellPage(doc, 64, 40, 4);

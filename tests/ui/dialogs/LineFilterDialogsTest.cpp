@@ -7,6 +7,8 @@
 #include <string>
 
 #include "DialogsTestSupport.h"
+#include "KxWFBResource.h"
+#include "win32/codepage.h"
 #include "PKCommandSettingsDataFilterLine.h"
 #include "PKWLineFilterDlgs.h"
 #include "PkModalDriver.h"
@@ -78,8 +80,18 @@ TEST_F(LineFilterDialogs, RasterLineEditWithoutWhiteGivesBlackBackAndEachColourR
   dialog.SetSettings(s);
   bool whiteOpen = true, clearOpen = false, okWithNone = true, colorsOpenWithoutJoining = true;
   std::string width;
+  // Each colour button shows its picture and names its colour in its hint.
+  std::string hints[2][3];
+  bool pictures[2][3] = {};
   ASSERT_EQ(RunDialog(dialog,
                 [&](HWND d) {
+                  for (int row = 0; row < 2; ++row)
+                    for (int i = 0; i < 3; ++i) {
+                      const KxWFlatButton::_RESOURCEINFO* item = dialog.ColorButton(row, i).GetItem(0);
+                      if (!item || !item->resource) continue;
+                      pictures[row][i] = item->resource->m_hImage != nullptr;
+                      hints[row][i] = pkAnsiToUtf8(item->resource->m_strHint.GetStr());
+                    }
                   width = pktest::ItemText(d, PKWModifyLineRasterDlg::kWidthEditId);
                   whiteOpen = Enabled(d, PKWModifyLineRasterDlg::kFirstDrawId + 1);
                   clearOpen = Enabled(d, PKWModifyLineRasterDlg::kFirstDrawId + 2);
@@ -92,6 +104,12 @@ TEST_F(LineFilterDialogs, RasterLineEditWithoutWhiteGivesBlackBackAndEachColourR
                   pktest::Click(d, PKWModifyLineRasterDlg::kJoinId);
                 }),
             IDOK);
+  for (int row = 0; row < 2; ++row) {
+    EXPECT_EQ(hints[row][0], "黑");
+    EXPECT_EQ(hints[row][1], "白");
+    EXPECT_EQ(hints[row][2], "透明");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(pictures[row][i]) << "row " << row << " button " << i;
+  }
   EXPECT_EQ(width, "0.50 mm");
   EXPECT_FALSE(whiteOpen);
   EXPECT_TRUE(clearOpen);
