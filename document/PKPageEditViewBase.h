@@ -56,6 +56,7 @@ public:
   int GetLayerOutputRules(PKLayerOutputRules& out) const override;
   void GetPreviewOutputOptions(PKPreviewOutputOptions& out) const override;
   void RedrawPageWindow() override { Update(1, 0); }
+  void ShowTextInFrame(PKLayer* text) override;
   // The page point (page pixels at the base resolution) under the centre of
   // what the view shows. The base, with no window to scroll, answers the
   // centre of the document's page ((0, 0) without a document).

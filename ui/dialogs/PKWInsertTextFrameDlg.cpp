@@ -114,8 +114,8 @@ void PKWInsertTextFrameDlg::LayOutFromBalloon() {
   const int left = pixels(corners[0].x), top = pixels(corners[0].y);
   const int right = pixels(corners[2].x), bottom = pixels(corners[2].y);
   const int keep = ::IsDlgButtonChecked(m_hWnd, kKeepRatio) == BST_CHECKED;
-  control->SetFrameWidth(right - left, keep);
-  control->SetFrameHeight(bottom - top, keep);
+  control->SetFrameWidth(right - left, keep, 0);
+  control->SetFrameHeight(bottom - top, keep, 0);
   control->SetFrameLeft(left);
   control->SetFrameTop(top);
 }

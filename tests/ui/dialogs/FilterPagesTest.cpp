@@ -375,9 +375,10 @@ TEST_F(BalloonPage, DeleteTailRemovesTheSelectedTailsOrSaysNoneIsSelected) {
   auto addTails = [&](std::vector<int> selected) {
     control->GetTails().RemoveAll();
     for (int s : selected) {
-      PKTextFrameControl::Tail t;
-      t.point[0] = KxPoint(s, 0);
-      t.selected = s;
+      _TAILCTRLINFO t;
+      t.count = 3;
+      t.point[0].x = s;
+      t.point[0].selected = s;
       control->GetTails().Add(t);
     }
   };
@@ -386,7 +387,7 @@ TEST_F(BalloonPage, DeleteTailRemovesTheSelectedTailsOrSaysNoneIsSelected) {
   addTails({0, 1, 0, 1});
   pktest::Click(dlg, PKWInsertTextFrameDlg::kDeleteTail);
   ASSERT_EQ(control->GetTails().GetCount(), 2);
-  EXPECT_EQ(control->GetTails()[0].selected + control->GetTails()[1].selected, 0);
+  EXPECT_EQ(control->GetTails()[0].point[0].selected + control->GetTails()[1].point[0].selected, 0);
   ExpectOneRedraw("delete tail");
   EXPECT_TRUE(pktest::Alerts().empty());
 
