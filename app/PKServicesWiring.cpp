@@ -12,6 +12,7 @@
 #include "PKAppPrintHost.h"
 #include "PKAppToolHost.h"
 #include "PKDoMng.h"
+#include "PKPageBalloonHost.h"
 #include "PKPageRenderHost.h"
 #include "PKPageRulerManipulator.h"
 #include "PKVector.h"
@@ -62,6 +63,8 @@ PKServices pkDefaultServices() {
   PKTOOL::pkWireRulerLayers(services);
   // and text layers through the text library.
   PKTOOL::pkWireTextLayers(services);
+  // A balloon's edits are undo steps of its page.
+  PKTOOL::pkWirePageBalloonHost();
   // Each page's ruler manipulator edits its rulers with undo.
   PKTOOL::pkWireRulerManipulator(services);
   // Filters below the commands record their undo steps through the commands,

@@ -8,9 +8,9 @@
 #include "PKFolderLayer.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerChildren.h"
 #include "PKLayerTypes.h"
 #include "PKMaskLayer.h"
-#include "PKTextGroupLayer.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -41,19 +41,19 @@ public:
       for (int i = 0; i < members.GetCount(); ++i) {
         PKLayer* m = members[i];
         bool text = m->GetTypeCode() == kLayerText;
-        if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(m)) text = balloon->FindLastTextLayer() != nullptr;
+        if (m->GetTypeCode() == kLayerTextGroup) text = FindTopChildOfType(m, kLayerText) != nullptr;
         if (text && Passes(m)) sources.push_back(m);
       }
       sources.push_back(layer);
       return members.GetCount();
     }
-    if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(layer)) {
-      if (!balloon->FindLastTextLayer()) {
+    if (layer->GetTypeCode() == kLayerTextGroup) {
+      if (!FindTopChildOfType(layer, kLayerText)) {
         sources.push_back(layer);
         return 0;
       }
       KxTArray<PKLayer*> parts;
-      balloon->CollectLayers(parts);
+      layer->CollectLayers(parts);
       for (int i = parts.GetCount() - 1; i >= 0; --i)
         if (Passes(parts[i])) sources.push_back(parts[i]);
       return 0;

@@ -18,7 +18,6 @@
 #include "PKServices.h"
 #include "PKTemplateLayer.h"
 #include "PKTextFolderLayer.h"
-#include "PKTextGroupLayer.h"
 #include "PKTombowLayer.h"
 #include "PKToneLayer.h"
 #include "PKVectorLayer.h"
@@ -43,13 +42,12 @@ PKLayer* Construct(uint32_t type) {
     case kLayerTombow: return new PKTombowLayer();
     case kLayerTone: return new PKToneLayer();
     case kLayerVector: return new PKVectorLayer();
-    case kLayerText: {
+    case kLayerText: case kLayerTextGroup: {
       auto make = pkServices().makeTextLayer;
       return make ? make(type) : nullptr;
     }
     case kLayerTemplate: return new PKTemplateLayer();
     case kLayerGroup: case kLayerPanel: return new PKGroupLayer();
-    case kLayerTextGroup: return new PKTextGroupLayer();
     case kLayerFolder: return new PKFolderLayer();
     case kLayerTextFolder: return new PKTextFolderLayer();
     case kLayerMask: return new PKMaskLayer();

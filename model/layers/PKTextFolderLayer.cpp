@@ -9,12 +9,13 @@
 #include "KxWaitCursor.h"
 #include "PKComposeHelpers.h"
 #include "PKDrawRequest.h"
+#include "PKGroupLayer.h"
+#include "PKLayerChildren.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
 #include "PKPageViewBase.h"
-#include "PKTextGroupLayer.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -28,6 +29,9 @@ constexpr uint32_t kConvertingText = 20102;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 bool IsText(const PKLayer* layer) { return layer->GetTypeCode() == kLayerText; }
+// A balloon (text group) stands for its last text layer; its frame is raster.
+bool IsBalloon(const PKLayer* layer) { return layer->GetTypeCode() == kLayerTextGroup; }
+PKLayer* LastTextChild(const PKLayer* balloon) { return FindTopChildOfType(balloon, kLayerText); }
 
 bool IsFolderKind(const PKLayer* layer) {
   return layer->GetTypeCode() == kLayerFolder || layer->GetTypeCode() == kLayerTextFolder;
@@ -232,8 +236,8 @@ void PKTextFolderLayer::BuildComposite(int destinationDepth, const KxTArray<PKLa
       return;
     }
     if (!layer->IsVisible()) return;
-    if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(layer)) {
-      PKLayer* last = balloon->FindLastTextLayer();
+    if (IsBalloon(layer)) {
+      PKLayer* last = LastTextChild(layer);
       if (last) ids.push_back(last->GetId());
       for (PKLayer* child : ChildrenTopFirst(layer))
         if (child != last && child->IsVisible()) rasters.push_back(child);
@@ -287,8 +291,8 @@ void PKTextFolderLayer::CollectTextMembers(PKLayerArray* array) {
     if (!member->IsVisible()) continue;
     if (IsText(member)) {
       m_memberIds.Add(member->GetId());
-    } else if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(member)) {
-      if (PKLayer* last = balloon->FindLastTextLayer()) m_memberIds.Add(last->GetId());
+    } else if (IsBalloon(member)) {
+      if (PKLayer* last = LastTextChild(member)) m_memberIds.Add(last->GetId());
     }
   }
 }
@@ -310,8 +314,8 @@ void PKTextFolderLayer::SplitAndRebuild(const std::vector<PKLayer*>& topFirst, i
     if (layer == this) continue;
     if (IsText(layer)) {
       ids.push_back(layer->GetId());
-    } else if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(layer)) {
-      PKLayer* last = balloon->FindLastTextLayer();
+    } else if (IsBalloon(layer)) {
+      PKLayer* last = LastTextChild(layer);
       if (last) ids.push_back(last->GetId());
       for (PKLayer* child : ChildrenTopFirst(layer))
         if (child != last && passes(child)) rasters.push_back(child);

@@ -1,4 +1,5 @@
 #include "PKTextLayer.h"
+#include "PKTextGroupLayer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -437,7 +438,11 @@ void PKTextLayer::ImportImageFile(const KxFilePath& path, int kind, const KxLeng
   }
 }
 
-PKLayer* pkMakeTextLayer(uint32_t typeCode) { return typeCode == kLayerText ? new PKTextLayer() : nullptr; }
+PKLayer* pkMakeTextLayer(uint32_t typeCode) {
+  if (typeCode == kLayerText) return new PKTextLayer();
+  if (typeCode == kLayerTextGroup) return new PKTextGroupLayer();
+  return nullptr;
+}
 
 void pkWireTextLayers(PKServices& services) { services.makeTextLayer = &pkMakeTextLayer; }
 

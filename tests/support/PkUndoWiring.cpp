@@ -1,9 +1,10 @@
 // Pages made in these tests keep their history in the program's undo
-// manager, as they do in the program. Added to a test executable by pk_test's
+// manager (balloon edits too), as they do in the program. Added to a test executable by pk_test's
 // UNDO_WIRING.
 #include <gtest/gtest.h>
 
 #include "PKDoMng.h"
+#include "PKPageBalloonHost.h"
 #include "PKServices.h"
 
 namespace {
@@ -12,6 +13,8 @@ class UndoWiring : public ::testing::Environment {
 public:
   void SetUp() override {
     pkInstallServices(pkServicesChanged([this](PKServices& s) { s.undoManagers = &m_factory; }));
+    // A balloon's edits are undo steps of its page.
+    PKTOOL::pkWirePageBalloonHost();
   }
 
 private:

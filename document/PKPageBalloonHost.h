@@ -1,0 +1,27 @@
+// The page side of balloon editing: a balloon's edit as one layer-restore
+// undo step of its page, the page views updated, the page's resolutions.
+// The register-balloon dialog and the material palette live above the page
+// documents: this host opens no dialog (the edit is cancelled) and registers
+// nothing; the application's host overrides both.
+#pragma once
+
+#include "PKTextGroupLayer.h"
+
+namespace PKTOOL {
+
+class PKPageBalloonHost : public PKBalloonHost {
+public:
+  PKDoItem* BeginLayerEdit(PKLayer* layer, PKPageDocument* document, PKLayerArray** array) override;
+  void CommitLayerEdit(PKDoItem* item, PKLayer* layer, PKLayerArray* array, PKPageDocument* document) override;
+  void UpdateActivePageViews(int invalidate, int relayout) override;
+  double NearestResolution(PKPageDocument* document, double resolution) override;
+  const PKCloneTarget* CloneTargetOf(PKPageDocument* document) override;
+  int RunMaterialDialog(PKPageDocument*, PKTextGroupLayer*, BalloonMaterialSettings&) override { return 2; }
+  int OfferMaterialRegistration(PKTextGroupLayer*) override { return 0; }
+};
+
+// Enters the page documents' balloon host (one shared instance) unless
+// another host is entered.
+void pkWirePageBalloonHost();
+
+}  // namespace PKTOOL

@@ -1,0 +1,592 @@
+// The balloon layer: its frame kinds and children, the class data (older files
+// without corner points, save and reopen), frames fitted to a text from a ruler
+// template and from a raster template (frames in millimetres at 600 dpi), the
+// settings record of the balloon dialogs, cancelled edits, copies into another
+// resolution and the material record's name.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KxArchive.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "PKBitmapLayer.h"
+#include "PKCloneTarget.h"
+#include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKLayerFile.h"
+#include "PKLayerTypes.h"
+#include "PKPageInfo.h"
+#include "PKRasterDrawEntry.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
+#include "PKServices.h"
+#include "PKTextGroupLayer.h"
+#include "PKTextLayer.h"
+#include "PkImagePool.h"
+#include "PkMemArchive.h"
+#include "PkScratchFolder.h"
+#include "win32/codepage.h"
+
+using namespace PKTOOL;
+using pktest::MemIn;
+using pktest::MemOut;
+
+void PrintTo(const KxPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+void PrintTo(const KxRect& r, std::ostream* os) {
+  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
+namespace {
+
+constexpr double kDpi = 600.0;
+constexpr double kMmPerPixel = 25.4 / kDpi;
+constexpr uint8_t kInk = 200;
+
+uint8_t At(KxVOffscreen* image, int x, int y) {
+  KxVOffscreenAutoLock lock(image, 0);
+  if (x < 0 || y < 0 || x >= image->GetWidth() || y >= image->GetHeight() || !image->GetBlockExist(x, y)) return 0;
+  image->MoveCursor(x, y);
+  return image->GetBitCount() == 2 ? image->Get2BitColor() : image->Get8BitColor();
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string PathOf(const PKLayer* layer) {
+  KxFilePath path;
+  layer->GetDocumentFilePath(path);
+  return static_cast<const char*>(path);
+}
+
+class BalloonTest : public ::testing::Test {
+protected:
+  void SetUp() override { pktest::EnsurePool(); }
+
+  std::unique_ptr<PKTextGroupLayer> Balloon() {
+    std::unique_ptr<PKTextGroupLayer> b(dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &page)));
+    EXPECT_TRUE(b);
+    if (b) {
+      b->SetResolution(kDpi);
+      b->SetBitDepth(2);
+    }
+    return b;
+  }
+  // A closed rectangle in ruler units (1/9600 inch).
+  PKRulerLayer* Ruler(double l, double t, double r, double b, bool closed = true) {
+    auto* ruler = dynamic_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, &page));
+    EXPECT_NE(ruler, nullptr);
+    ruler->Initialize("frame");
+    const KxPointD points[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+    ruler->AddRulerFromPoints(points, 4, closed ? 1 : 0, KxLength(), kRulerStraight);
+    return ruler;
+  }
+  // An 8-bit raster frame: a rectangle of value kInk in a 600 x 600 image.
+  PKBitmapLayer* Raster(const KxRect& ink) {
+    auto* layer = dynamic_cast<PKBitmapLayer*>(CreateLayer(kLayerRasterV3, 1, &page));
+    EXPECT_NE(layer, nullptr);
+    layer->CreateImage(600, 600, 8, kDpi, "frame");
+    KxVOffscreenAutoLock lock(layer->GetImage(), 1);
+    for (int y = ink.top; y < ink.bottom; ++y)
+      for (int x = ink.left; x < ink.right; ++x) {
+        layer->GetImage()->MoveCursor(x, y);
+        layer->GetImage()->Set8BitColor(kInk);
+      }
+    return layer;
+  }
+  // A text layer whose frame is width x height layer pixels at (x, y).
+  PKTextLayer* Text(int x, int y, int width, int height) {
+    auto* text = dynamic_cast<PKTextLayer*>(CreateLayer(kLayerText, -1, &page));
+    EXPECT_NE(text, nullptr);
+    const KxPoint position(x * 2, y * 2);  // high resolution 1200
+    text->SetResolutionAndPosition(kDpi, &position);
+    text->SetSize(width, height);
+    text->SetName("words");
+    return text;
+  }
+
+  // Frames compose into the balloon's image through the program's renderer.
+  PKRasterDrawEntry renderer;
+  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.layerRenderer = &renderer; })};
+  PKPageInfo page{kDpi, 2000, 2000};
+};
+
+// ---- Frame kinds and children ----
+
+TEST_F(BalloonTest, FrameKindFrameLayersAndIconFollowTheChildren) {
+  auto empty = Balloon();
+  EXPECT_EQ(empty->GetFrameKind(), 0u);
+  EXPECT_EQ(empty->CountFrameLayers(), 0);
+  EXPECT_EQ(empty->GetFrameLayer(0), nullptr);
+  EXPECT_EQ(empty->GetKindIconIndex(), 35);
+  EXPECT_EQ(empty->GetEditorKind(), 3);
+
+  auto ruler = Balloon();
+  PKRulerLayer* frame = Ruler(0, 0, 9600, 9600);
+  ruler->AddChildOnTop(frame);
+  ruler->AddChildOnTop(Text(0, 0, 10, 10));
+  EXPECT_EQ(ruler->GetFrameKind(), PKTextGroupLayer::kRulerFrame);
+  EXPECT_EQ(ruler->GetFrameLayer(5), frame);
+  EXPECT_EQ(ruler->CountFrameLayers(), 1);
+  EXPECT_EQ(ruler->GetKindIconIndex(), 8);
+
+  auto raster = Balloon();
+  PKBitmapLayer* first = Raster(KxRect(0, 0, 1, 1));
+  PKBitmapLayer* second = Raster(KxRect(0, 0, 1, 1));
+  raster->AddChildOnTop(Ruler(0, 0, 9600, 9600));
+  raster->AddChildOnTop(first);
+  raster->AddChildOnTop(second);
+  EXPECT_EQ(raster->GetFrameKind(), 1u);  // a raster child wins over a ruler
+  EXPECT_EQ(raster->CountFrameLayers(), 2);
+  EXPECT_EQ(raster->GetFrameLayer(1), second);
+  EXPECT_EQ(raster->GetFrameLayer(2), nullptr);
+
+  raster->AddChildOnTop(Text(0, 0, 10, 10));
+  raster->AddChildOnTop(Text(0, 0, 10, 10));
+  raster->RemoveTextLayers();
+  EXPECT_EQ(raster->FindLastTextLayer(), nullptr);
+  EXPECT_EQ(raster->GetChildArray()->GetCount(), 3);
+}
+
+// ---- Class data ----
+
+// The balloon section as files written before the corner points existed
+// held it: everything up to the fill colour.
+std::vector<uint8_t> OlderClassData(PKTextGroupLayer& plain) {
+  MemOut out;
+  plain.PKGroupLayer::WriteClassData(out.ar);
+  out.ar.BeginSection();
+  const int32_t fit = 1, keep = 1, l = 10, t = 20, r = 110, b = 70, ox = -4, oy = 6, tails = 1;
+  const double sx = 1.5, sy = 2.0;
+  out.ar << fit << keep << sx << sy << l << t << r << b << ox << oy << tails;
+  for (double v : {1.0, 2.0, 3.0, 4.0, 5.0, 6.0}) out.ar << v;
+  KxLength(0.5, KxLength::kUnitMillimeter, kDpi).WriteArchive(out.ar);
+  KxLength(2.0, KxLength::kUnitMillimeter, kDpi).WriteArchive(out.ar);
+  out.ar << uint32_t(0xFF0000FFu) << uint32_t(0u);
+  out.ar.EndSection();
+  out.ar.BeginSection();
+  out.ar.EndSection();
+  return out.Bytes();
+}
+
+TEST_F(BalloonTest, AnOlderRecordWithoutCornerPointsComputesThemAndWritingAppendsThem) {
+  auto plain = Balloon();
+  const std::vector<uint8_t> older = OlderClassData(*plain);
+
+  auto b = Balloon();
+  b->SetStoredRect(KxRect(100, 200, 700, 500));
+  b->SetPosition(1200, 2400);  // (600, 1200) at 600 dpi
+  MemIn in(older);
+  b->ReadClassData(in.ar);
+  EXPECT_EQ(b->GetFitMode(), 1);
+  EXPECT_EQ(b->GetScaleY(), 2.0);
+  EXPECT_EQ(b->GetFrameRect(), KxRect(10, 20, 110, 70));
+  EXPECT_EQ(b->GetTextOffset(), KxPoint(-4, 6));
+  ASSERT_EQ(b->GetTailCount(), 1);
+  EXPECT_EQ(b->GetTails()[0].point[2].y, 6.0);
+  EXPECT_NEAR(b->GetTailWidth().GetAs(KxLength::kUnitMillimeter), 2.0, 1e-9);
+  EXPECT_EQ(b->GetOutlineColour(), 0xFF0000FFu);
+  EXPECT_FALSE(b->IsFilled());
+  KxPointD c[4];
+  b->GetCornerPoints(c);
+  const double left = 700 * kMmPerPixel, top = 1400 * kMmPerPixel, right = 1300 * kMmPerPixel,
+               bottom = 1700 * kMmPerPixel;
+  EXPECT_NEAR(c[0].x, left, 1e-9);
+  EXPECT_NEAR(c[0].y, top, 1e-9);
+  EXPECT_NEAR(c[1].y, bottom, 1e-9);
+  EXPECT_NEAR(c[2].x, right, 1e-9);
+  EXPECT_NEAR(c[3].y, top, 1e-9);
+
+  MemOut again;
+  b->WriteClassData(again.ar);
+  EXPECT_EQ(again.Bytes().size(), older.size() + 64);
+  auto back = Balloon();
+  MemIn in2(again.Bytes());
+  back->ReadClassData(in2.ar);
+  KxPointD d[4];
+  back->GetCornerPoints(d);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(d[i].x, c[i].x) << i;
+    EXPECT_EQ(d[i].y, c[i].y) << i;
+  }
+}
+
+TEST_F(BalloonTest, CornerPointsCountAsUnsetOnlyWhenAllAreWithinATinyDistanceOfZero) {
+  struct Case {
+    double value;
+    bool computed;
+  } cases[] = {{0.0, true}, {5e-9, true}, {-5e-9, true}, {1e-7, false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.value);
+    auto b = Balloon();
+    b->SetStoredRect(KxRect(0, 0, 600, 600));
+    KxPointD stored[4] = {{0, 0}, {0, 0}, {0, k.value}, {0, 0}};
+    b->SetCornerPoints(stored);
+    MemOut out;
+    b->WriteClassData(out.ar);
+    auto back = Balloon();
+    MemIn in(out.Bytes());
+    back->ReadClassData(in.ar);
+    KxPointD c[4];
+    back->GetCornerPoints(c);
+    if (k.computed) {
+      EXPECT_NEAR(c[2].x, 25.4, 1e-9);  // 600 pixels at 600 dpi
+    } else {
+      EXPECT_EQ(c[2].x, 0.0);
+      EXPECT_EQ(c[2].y, k.value);
+    }
+  }
+}
+
+TEST_F(BalloonTest, SavedAndReopenedTheBalloonItsChildrenAndItsTemplateAreTheSame) {
+  pktest::ScratchFolder folder("balloon");
+  ASSERT_FALSE(folder.Path().empty());
+  auto b = Balloon();
+  b->SetName("balloon");
+  b->AddChildOnTop(Raster(KxRect(10, 10, 50, 40)));
+  PKTextLayer* text = Text(100, 100, 40, 20);
+  text->SetText("AB");
+  b->AddChildOnTop(text);
+  auto* frameTemplate = dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &page));
+  frameTemplate->SetResolution(kDpi);
+  frameTemplate->AddChildOnTop(Raster(KxRect(5, 5, 25, 25)));
+  frameTemplate->SetFrameRect(KxRect(1, 2, 3, 4));
+  b->SetTemplate(frameTemplate);
+  b->SetFitMode(1);
+  b->SetScale(1.25, 0.75);
+  b->SetFrameRect(KxRect(3, 4, 50, 60));
+  b->SetTextOffset(KxPoint(-7, 9));
+  KxTArray<_TAILINFO> tails;
+  _TAILINFO tail;
+  tail.point[0] = KxPointD(1.5, 2.5);
+  tail.point[1] = KxPointD(3.5, 4.5);
+  tail.point[2] = KxPointD(5.5, -6.5);
+  tails.Add(tail);
+  b->SetTails(tails);
+  b->SetOutlineColour(0xFF00FF00u);
+  b->SetFillColour(0x00FFFFFFu);
+
+  b->SetFolderPath(KxFilePath(folder.Path().c_str()));
+  b->CreateLayerFile();
+  b->OnSaveDocument(nullptr);
+  const std::string path = PathOf(b.get());
+  const std::vector<uint8_t> bytes = ReadAll(path);
+  ASSERT_FALSE(bytes.empty());
+
+  std::unique_ptr<PKLayer> opened(OpenLayerFile(KxFilePath(path.c_str()), &page));
+  auto* back = dynamic_cast<PKTextGroupLayer*>(opened.get());
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->GetFitMode(), 1);
+  EXPECT_EQ(back->GetScaleX(), 1.25);
+  EXPECT_EQ(back->GetFrameRect(), KxRect(3, 4, 50, 60));
+  EXPECT_EQ(back->GetTextOffset(), KxPoint(-7, 9));
+  ASSERT_EQ(back->GetTailCount(), 1);
+  EXPECT_EQ(back->GetTails()[0].point[2].y, -6.5);
+  EXPECT_EQ(back->GetOutlineColour(), 0xFF00FF00u);
+  EXPECT_EQ(back->GetFillColour(), 0x00FFFFFFu);
+  ASSERT_EQ(back->GetChildArray()->GetCount(), 2);
+  ASSERT_NE(back->FindLastTextLayer(), nullptr);
+  EXPECT_STREQ(back->FindLastTextLayer()->GetText().GetStr(), "AB");
+  ASSERT_NE(back->GetTemplate(), nullptr);
+  EXPECT_EQ(back->GetTemplate()->GetFrameRect(), KxRect(1, 2, 3, 4));
+  ASSERT_EQ(back->GetTemplate()->GetChildArray()->GetCount(), 1);
+  EXPECT_EQ(At(back->GetTemplate()->GetFrameLayer(0)->GetImage(), 10, 10), kInk);
+  EXPECT_EQ(At(back->GetFrameLayer(0)->GetImage(), 45, 35), kInk);
+
+  // Saved again unchanged, the file is the same byte for byte.
+  back->OnSaveDocument(nullptr);
+  EXPECT_EQ(ReadAll(path), bytes);
+}
+
+// ---- Building the frame ----
+
+// A ruler template: a 1 x 0.5 inch rectangle at (1, 1) inch; its group
+// rectangle the rectangle at 600 dpi, its text area 400 x 200 pixels at
+// (100, 50) inside it. The text: 800 x 200 pixels at (1200, 1200).
+class RulerFrameTest : public BalloonTest {
+protected:
+  std::unique_ptr<PKTextGroupLayer> Fitted(bool keepAspect, const KxTArray<_TAILINFO>* tails = nullptr,
+                                           bool closed = true) {
+    auto b = Balloon();
+    auto* t = dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &page));
+    t->SetResolution(kDpi);
+    t->AddChildOnTop(Ruler(9600, 9600, 19200, 14400, closed));
+    t->SetStoredRect(KxRect(600, 600, 1200, 900));
+    t->SetFrameRect(KxRect(100, 50, 500, 250));
+    b->SetTemplate(t);
+    b->AddChildOnTop(Text(1200, 1200, 800, 200));
+    b->SetFitMode(1);
+    b->SetKeepAspect(keepAspect ? 1 : 0);
+    if (tails) b->SetTails(*tails);
+    b->BuildFrame(1, 0, 0);
+    return b;
+  }
+};
+
+TEST_F(RulerFrameTest, FittedWithKeptAspectTheFrameIsTwiceTheTemplateAroundTheTextInMillimetres) {
+  auto b = Fitted(true);
+  // Twice as wide, as high: both scales take the larger.
+  EXPECT_EQ(b->GetScaleX(), 2.0);
+  EXPECT_EQ(b->GetScaleY(), 2.0);
+  EXPECT_EQ(b->GetFrameRect(), KxRect(200, 100, 1000, 500));
+  ASSERT_EQ(b->GetChildArray()->GetCount(), 2);
+  PKLayer* frame = b->GetChildArray()->GetLayer(0);
+  EXPECT_EQ(frame->GetTypeCode(), uint32_t(kLayerRasterV3));
+  EXPECT_EQ(b->FindLastTextLayer(), b->GetChildArray()->GetLayer(1));
+  // The text centre (1600, 1300) at 600 dpi is the frame's text-area centre:
+  // the frame runs from 1000 to 2200 across and 1000 to 1600 down, that is
+  // 42.33 mm to 93.13 mm and 42.33 mm to 67.73 mm. Its layer covers the page
+  // grown by half the 1 mm line (23 pixels) and sits at (-23, -23).
+  EXPECT_EQ(frame->GetPosition(), KxPoint(-46, -46));
+  KxVOffscreen* image = frame->GetImage();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->GetWidth(), 2200 + 46);
+  EXPECT_EQ(image->GetHeight(), 2000 + 46);
+  auto page = [&](int x, int y) { return At(image, x + 23, y + 23); };
+  const uint8_t black = KxVOffscreen::cbBlack2Bit, white = KxVOffscreen::cbWhite2Bit;
+  EXPECT_EQ(page(1600, 1000), black);  // top edge
+  EXPECT_EQ(page(1600, 1600), black);  // bottom edge
+  EXPECT_EQ(page(1000, 1300), black);  // left edge
+  EXPECT_EQ(page(2200, 1300), black);  // right edge
+  EXPECT_EQ(page(1600, 1300), white);  // filled inside
+  EXPECT_NE(page(1600, 960), black);   // outside, beyond half the line
+  EXPECT_NE(page(960, 1300), black);
+  EXPECT_NEAR(1000 * kMmPerPixel, 42.333, 1e-3);
+}
+
+TEST_F(RulerFrameTest, WithoutKeptAspectEachSideTakesItsOwnScale) {
+  auto b = Fitted(false);
+  EXPECT_EQ(b->GetScaleX(), 2.0);
+  EXPECT_EQ(b->GetScaleY(), 1.0);
+  EXPECT_EQ(b->GetFrameRect(), KxRect(200, 50, 1000, 250));
+}
+
+TEST_F(RulerFrameTest, ATailOnAClosedFrameGrowsItAndAnOpenFrameTakesNone) {
+  KxTArray<_TAILINFO> tails;
+  _TAILINFO tail;
+  // From inside the frame out below its bottom edge (millimetres from the
+  // frame's top-left corner).
+  tail.point[0] = KxPointD(25.4, 20.0);
+  tail.point[1] = KxPointD(27.0, 30.0);
+  tail.point[2] = KxPointD(30.0, 40.0);
+  tails.Add(tail);
+  auto with = Fitted(true, &tails);
+  KxVOffscreen* image = with->GetChildArray()->GetLayer(0)->GetImage();
+  ASSERT_NE(image, nullptr);
+  // The tip at (1000 + 30 mm, 1000 + 40 mm) less half the line, at 600 dpi.
+  const int tipX = 1000 + int(std::lround((30.0 - 0.5) / kMmPerPixel));
+  const int tipY = 1000 + int(std::lround((40.0 - 0.5) / kMmPerPixel));
+  EXPECT_EQ(At(image, tipX + 23, tipY - 20 + 23), KxVOffscreen::cbBlack2Bit);
+  EXPECT_EQ(with->GetFrameRect(), KxRect(200, 100, 1000, 500));  // the tail grew it below only
+
+  auto open = Fitted(true, &tails, false);
+  KxVOffscreen* plain = open->GetChildArray()->GetLayer(0)->GetImage();
+  EXPECT_NE(At(plain, tipX + 23, tipY - 20 + 23), KxVOffscreen::cbBlack2Bit);
+  BalloonSettings settings;
+  open->GetSettings(settings);
+  EXPECT_EQ(settings.tailsUnavailable, 1);
+  with->GetSettings(settings);
+  EXPECT_EQ(settings.tailsUnavailable, 0);
+}
+
+TEST_F(RulerFrameTest, AnEmptyTemplateTextAreaKeepsTheStoredScales) {
+  auto b = Balloon();
+  auto* t = dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &page));
+  t->SetResolution(kDpi);
+  t->AddChildOnTop(Ruler(9600, 9600, 19200, 14400));
+  t->SetFrameRect(KxRect(100, 50, 100, 50));
+  b->SetTemplate(t);
+  b->AddChildOnTop(Text(1200, 1200, 800, 200));
+  b->SetFitMode(1);
+  b->SetScale(1.5, 1.5);
+  b->BuildFrame(1, 0, 0);
+  EXPECT_EQ(b->GetScaleX(), 1.5);
+  EXPECT_EQ(b->GetScaleY(), 1.5);
+  EXPECT_TRUE(std::isfinite(b->GetScaleX()));
+}
+
+// A raster template: a 200 x 100 box at (100, 100) of a 600 x 600
+// image; its group rectangle the box, its text area the box's inner 100 x 50.
+class RasterFrameTest : public BalloonTest {
+protected:
+  std::unique_ptr<PKTextGroupLayer> Built(double scale, bool withText) {
+    auto b = Balloon();
+    b->SetBitDepth(8);
+    auto* t = dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &page));
+    t->SetResolution(kDpi);
+    t->AddChildOnTop(Raster(KxRect(100, 100, 300, 200)));
+    t->SetStoredRect(KxRect(100, 100, 300, 200));
+    t->SetFrameRect(KxRect(50, 25, 150, 75));
+    b->AddChildOnTop(Raster(KxRect(0, 0, 1, 1)));  // the frame as it stood
+    b->SetFrameRect(t->GetFrameRect());  // a balloon starts as a copy of its template
+    b->SetTemplate(t);
+    if (withText) b->AddChildOnTop(Text(1000, 1000, 100, 50));
+    b->SetScale(scale, scale);
+    b->BuildFrame(1, 0, 0);
+    return b;
+  }
+  // The ink's bounds of the frame layer in page pixels.
+  static KxRect InkOnPage(PKLayer* frame) {
+    KxVOffscreen* image = frame->GetImage();
+    KxRect r(1 << 20, 1 << 20, -1, -1);
+    for (int y = 0; y < image->GetHeight(); ++y)
+      for (int x = 0; x < image->GetWidth(); ++x)
+        if (At(image, x, y) == kInk) {
+          r.left = std::min<int>(r.left, x);
+          r.top = std::min<int>(r.top, y);
+          r.right = std::max<int>(r.right, x + 1);
+          r.bottom = std::max<int>(r.bottom, y + 1);
+        }
+    const KxPoint p = frame->GetPosition();
+    r.OffsetRect(p.x / 2, p.y / 2);
+    return r;
+  }
+};
+
+TEST_F(RasterFrameTest, ScalesOfOneCopyTheTemplatePixelForPixelAroundTheText) {
+  auto b = Built(1.0, true);
+  PKLayer* frame = b->GetFrameLayer(0);
+  ASSERT_NE(frame, nullptr);
+  // The text centre (1050, 1025) is the template's text-area centre: the box
+  // (100 + 50 + 50, 100 + 25 + 25) = (200, 150) lands there.
+  EXPECT_EQ(InkOnPage(frame), KxRect(950, 975, 1150, 1075));
+  EXPECT_EQ(b->GetAppliedScaleX(), 1.0);
+  EXPECT_EQ(b->GetFrameRect(), KxRect(50, 25, 150, 75));
+}
+
+TEST_F(RasterFrameTest, AScaleOfTwoStretchesTheTemplateAboutItsCentre) {
+  auto b = Built(2.0, true);
+  PKLayer* frame = b->GetFrameLayer(0);
+  ASSERT_NE(frame, nullptr);
+  const KxRect ink = InkOnPage(frame);
+  EXPECT_EQ(ink.Width(), 400);
+  EXPECT_EQ(ink.Height(), 200);
+  EXPECT_EQ(b->GetFrameRect(), KxRect(100, 50, 300, 150));
+  // Centred on the text.
+  EXPECT_EQ((ink.left + ink.right) / 2, 1050);
+  EXPECT_EQ((ink.top + ink.bottom) / 2, 1025);
+}
+
+// ---- Settings and edits ----
+
+TEST_F(BalloonTest, SettingsGiveTailsInWholeNinetySixHundredthsOfAnInchAndTakeThemBack) {
+  auto b = Balloon();
+  b->SetTemplate(dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &page)));
+  KxTArray<_TAILINFO> tails;
+  _TAILINFO tail;
+  tail.point[0] = KxPointD(25.4, 1.0);      // 9600 exactly; 377.95...
+  tail.point[1] = KxPointD(0.00132, 0.0);   // 0.4989 unit: 0
+  tail.point[2] = KxPointD(0.00133, -1.0);  // 0.5027 unit: 1
+  tails.Add(tail);
+  b->SetTails(tails);
+  BalloonSettings s;
+  b->GetSettings(s);
+  ASSERT_EQ(s.tails.GetCount(), 1);
+  EXPECT_EQ(s.tails[0].point[0].x, 9600.0);
+  EXPECT_EQ(s.tails[0].point[0].y, 378.0);
+  EXPECT_EQ(s.tails[0].point[1].x, 0.0);
+  EXPECT_EQ(s.tails[0].point[2].x, 1.0);
+  EXPECT_EQ(s.tails[0].point[2].y, -378.0);
+  EXPECT_NEAR(s.lineWidth, 1.0, 1e-9);
+
+  s.tails[0].point[0].x = 4800.0;
+  s.scaleX = 3.0;
+  s.fitMode = 0;
+  s.outlineColour = 0xFF123456u;
+  b->ApplyTemplateAndSettings(s);
+  EXPECT_NEAR(b->GetTails()[0].point[0].x, 12.7, 1e-9);
+  EXPECT_EQ(b->GetScaleX(), 3.0);
+  EXPECT_EQ(b->GetOutlineColour(), 0xFF123456u);
+}
+
+TEST_F(BalloonTest, ACancelledEditRemovesTheTextAndWithRestorePutsTheTemplateFrameBack) {
+  for (int restore : {0, 1}) {
+    SCOPED_TRACE(restore);
+    auto b = Balloon();
+    b->AddChildOnTop(Raster(KxRect(0, 0, 10, 10)));
+    b->AddTextLayer();  // the balloon's frame becomes its template
+    ASSERT_NE(b->GetTemplate(), nullptr);
+    ASSERT_NE(b->FindLastTextLayer(), nullptr);
+    PKLayer* fitted = b->GetFrameLayer(0);
+    b->CancelEdit(1, restore);
+    EXPECT_EQ(b->FindLastTextLayer(), nullptr);
+    ASSERT_EQ(b->GetChildArray()->GetCount(), 1);
+    if (restore) {
+      EXPECT_EQ(b->GetTemplate(), nullptr);
+      EXPECT_NE(b->GetFrameLayer(0), fitted);
+    } else {
+      EXPECT_NE(b->GetTemplate(), nullptr);
+      EXPECT_EQ(b->GetFrameLayer(0), fitted);
+    }
+  }
+}
+
+class OtherPage : public PKCloneTarget {
+public:
+  explicit OtherPage(PKPageInfo* info) : m_info(info) {}
+  PKPageInfo* GetPageInfo() const override { return m_info; }
+  double NearestResolution(double) const override { return m_info->GetBaseResolution(); }
+
+private:
+  PKPageInfo* m_info;
+};
+
+TEST_F(BalloonTest, ACloneForAPageOfAnotherResolutionRescalesTheTextAreaAndOffsetButNotMillimetres) {
+  auto b = Balloon();
+  b->AddChildOnTop(Raster(KxRect(0, 0, 10, 10)));
+  b->RebuildImage();
+  ASSERT_NE(b->GetImage(), nullptr);
+  b->SetFrameRect(KxRect(60, 120, 600, 300));
+  b->SetTextOffset(KxPoint(-90, 30));
+  KxTArray<_TAILINFO> tails;
+  tails.Add(_TAILINFO{{{1.0, 2.0}, {3.0, 4.0}, {5.0, 6.0}}});
+  b->SetTails(tails);
+  b->SetTemplate(dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &page)));
+  PKPageInfo other(300, 1000, 1000);
+  OtherPage target(&other);
+  std::unique_ptr<PKLayer> made(b->CloneForDocument(1, target, nullptr, nullptr));
+  auto* copy = dynamic_cast<PKTextGroupLayer*>(made.get());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->GetResolution(), 300.0);
+  EXPECT_EQ(copy->GetFrameRect(), KxRect(30, 60, 300, 150));
+  EXPECT_EQ(copy->GetTextOffset(), KxPoint(-45, 15));
+  EXPECT_EQ(copy->GetTails()[0].point[2].y, 6.0);
+  EXPECT_NEAR(copy->GetLineWidth().GetAs(KxLength::kUnitMillimeter), 1.0, 1e-9);
+  ASSERT_NE(copy->GetTemplate(), nullptr);
+  EXPECT_NE(copy->GetTemplate(), b->GetTemplate());
+}
+
+TEST_F(BalloonTest, TheMaterialRecordCutsTheNameAt255BytesBetweenCharacters) {
+  auto b = Balloon();
+  // 127 two-byte characters (254 bytes) and then one more: the last does not fit.
+  std::string name;
+  const std::string wide = pkUtf8ToAnsi("话");
+  ASSERT_EQ(wide.size(), 2u);
+  for (int i = 0; i < 128; ++i) name += wide;
+  b->SetName(name.c_str());
+  BalloonMaterialSettings record;
+  b->FillMaterialSettings(record);
+  EXPECT_EQ(std::string(record.name), name.substr(0, 254));
+  // One single byte first: 1 + 127 * 2 = 255 fit exactly.
+  b->SetName(("a" + name).c_str());
+  b->FillMaterialSettings(record);
+  EXPECT_EQ(std::string(record.name).size(), 255u);
+
+  // Back from the dialog in base-resolution pixels to the balloon's.
+  b->SetResolution(1200.0);
+  record.textArea = KxRect(10, 20, 30, 41);
+  record.lineWidth = 0.3;
+  b->ApplyMaterialSettings(record);
+  EXPECT_EQ(b->GetFrameRect(), KxRect(20, 40, 60, 82));
+  EXPECT_NEAR(b->GetLineWidth().GetAs(KxLength::kUnitMillimeter), 0.3, 1e-9);
+}
+
+}  // namespace
