@@ -2,9 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "KxLength.h"
 #include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
+#include "PKBitmapLayer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKRulerLayer.h"
+#include "kxErrorCodes.h"
+#include "kxThrowError.h"
 #include "PKBitmap.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
@@ -113,6 +122,7 @@ void PKTextFrameControl::ShowHandles(int mode) {
 
 void PKTextFrameControl::SetFrameRect(const KxRect& rect) {
   m_frame.rect = rect;
+  m_frame.shown = m_frame.active = 1;
   RecomputeHandles(1);
 }
 
@@ -748,6 +758,204 @@ void PKTextFrameControl::RemovePreviewLayers() {
     delete m_textLayer;
   }
   m_textLayer = nullptr;
+}
+
+// ---- Attaching a balloon and its preview -----------------------------------------------
+
+double PKTextFrameControl::Low() const {
+  const PKPageInfo* info = GetOwnerPageInfo();
+  const double low = info ? info->GetReducedResolution(3) : 0.0;
+  return low > 0 ? low : Base();
+}
+
+PKRulerLayer* PKTextFrameControl::FrameRuler() const {
+  return m_balloon ? dynamic_cast<PKRulerLayer*>(m_balloon->GetFrameLayer(0)) : nullptr;
+}
+
+void PKTextFrameControl::AttachBalloon(PKTextGroupLayer* balloon) {
+  if (!balloon) {
+    m_balloon = nullptr;
+    m_frame.shown = m_frame.active = m_frame.selected = m_frame.drag = 0;
+    for (_CTRLPOINT& h : m_handles) h.shown = h.active = h.selected = h.drag = 0;
+    return;
+  }
+  m_balloon = balloon;
+  if (balloon->GetFrameKind() == PKTextGroupLayer::kRulerFrame) {
+    m_frameKind = kRulerFrame;
+    PKRulerLayer* ruler = FrameRuler();
+    m_tailsPossible = ruler && ruler->CountOpenObjects() != ruler->GetObjectCount() ? 1 : 0;
+  } else {
+    m_frameKind = kRasterFrame;
+    m_tailsPossible = 0;
+  }
+  KxPointD corners[4];
+  balloon->GetCornerPoints(corners);
+  const double base = Base();
+  auto px = [base](double mm) { return KxLength(mm, KxLength::kUnitMillimeter).GetAsPixel(base); };
+  m_frame.rect = KxRect(px(corners[0].x), px(corners[0].y), px(corners[2].x), px(corners[2].y));
+  m_aspectWidth = m_frame.rect.right - m_frame.rect.left;
+  m_aspectHeight = m_frame.rect.bottom - m_frame.rect.top;
+  m_frame.shown = m_frame.active = 1;
+  m_frame.selected = m_frame.drag = 0;
+  RecomputeHandles(1);
+  for (_CTRLPOINT& h : m_handles) h.shown = m_frameFollowsText == 1 ? 0 : 1;
+
+  if (m_previewFrame) {
+    RemoveFromPage(m_previewFrame);
+    delete m_previewFrame;
+    m_previewFrame = nullptr;
+  }
+  PKLayer* made = CreateLayer(kLayerRaster, -1, GetOwnerPageInfo());
+  auto* preview = dynamic_cast<PKBitmapLayer*>(made);
+  if (!preview) {
+    delete made;
+    kxThrowError(KXERR_OUT_OF_MEMORY, KXALERT_FROM_CODE);
+  }
+  m_previewFrame = preview;
+  const double low = Low(), high = High();
+  if (m_frameKind == kRasterFrame) {
+    std::vector<PKLayer*> parts;
+    if (PKLayerArray* children = balloon->GetChildArray())
+      for (int i = 0; i < children->GetCount(); ++i)
+        if (PKLayer* child = children->GetLayer(i); child && child->GetTypeCode() != kLayerText) parts.push_back(child);
+    preview->ComposeLayers(parts.data(), int(parts.size()), 32, low, "", 0);
+    if (m_frameCopy) KxVOffscreen::DeleteOffscreen(m_frameCopy);
+    m_frameCopy = nullptr;
+    m_frameCopyExtent = KxRect();
+    if (KxVOffscreen* image = preview->GetImage()) {
+      m_frameCopy = image->CreateAndCopyAll();
+      RECT extent{};
+      if (m_frameCopy && m_frameCopy->GetExtentRect(extent)) m_frameCopyExtent = KxRect(&extent);
+    }
+  } else {
+    const PKPageInfo* info = GetOwnerPageInfo();
+    const int width = info ? info->GetPageWidth().GetAsPixel(low) : 0;
+    const int height = info ? info->GetPageHeight().GetAsPixel(low) : 0;
+    preview->CreateImage(width, height, 32, low, "");
+    PKRulerLayer* ruler = FrameRuler();
+    if (ruler && preview->GetImage()) {
+      const KxRect c = ruler->GetContentRect();
+      const int line = balloon->GetLineWidth().GetAsPixel(low);
+      const KxRect r(Trunc(c.left * low / base) - line, Trunc(c.top * low / base) - line,
+                     Trunc(c.right * low / base) + line, Trunc(c.bottom * low / base) + line);
+      if (!r.IsRectEmpty()) {
+        KxVOffscreen* temp = KxVOffscreen::CreateOffscreen(32);
+        if (!temp) kxThrowError(KXERR_OUT_OF_MEMORY, KXALERT_FROM_CODE);
+        try {
+          temp->Create(kxGetVirtualMemory(), r.Width(), r.Height(), low);
+          ruler->RenderFilledInto(temp, Trunc(high * r.left / low), Trunc(high * r.top / low), balloon->GetLineWidth(),
+                                  balloon->GetOutlineColour(), balloon->GetFillColour(), 0);
+          RECT e{};
+          if (temp->GetExtentRect(e))
+            preview->GetImage()->Copy(0, 0, e.right - e.left, e.bottom - e.top, temp, e.left, e.top, 0);
+        } catch (...) {
+          KxVOffscreen::DeleteOffscreen(temp);
+          throw;
+        }
+        KxVOffscreen::DeleteOffscreen(temp);
+      }
+    }
+  }
+  preview->UpdateExtent();
+  PKPageDocument* doc = GetOwnerDocument();
+  if (!doc) return;
+  const PKLayerArray* list = doc->GetActiveLayerArray();
+  const int textAt = m_textLayer && list ? list->IndexOf(m_textLayer) : -1;
+  if (textAt >= 0) {
+    preview->SetFolderDepth(m_textLayer->GetFolderDepth());
+    doc->InsertLayer(preview, textAt, 0);
+  } else {
+    doc->InsertLayer(preview, doc->PlaceLayerAboveCurrent(preview), 0);
+  }
+}
+
+void PKTextFrameControl::RebuildPreview() {
+  if (!m_previewFrame) return;
+  if (m_frameKind == kRulerFrame)
+    RebuildRulerPreview();
+  else
+    RebuildRasterPreview();
+}
+
+KxRect PKTextFrameControl::HandleRect() const {
+  return KxRect(m_handles[kTopLeft].x, m_handles[kTopLeft].y, m_handles[kBottomRight].x, m_handles[kBottomRight].y);
+}
+
+void PKTextFrameControl::RebuildRasterPreview() {
+  KxVOffscreen* image = m_previewFrame->GetImage();
+  PKPageDocument* doc = GetOwnerDocument();
+  if (!image || !m_frameCopy || !doc) return;
+  KxRect r = doc->PageRectToLayer(HandleRect(), m_previewFrame);
+  if (const PKPageEditViewBase* view = View(); view && view->GetOpenedFrame()) {
+    const KxPoint o = view->GetFrameOrigin(m_previewFrame->GetResolution(), 0);
+    r.OffsetRect(-o.x, -o.y);
+  }
+  if (r == m_frameCopyExtent) return;
+  image->DestroyAllBlock();
+  const KxRect& e = m_frameCopyExtent;
+  image->ChangeResolution2(r.left, r.top, r.Width(), r.Height(), m_frameCopy, e.left, e.top, e.Width(), e.Height(),
+                           KxVOffscreen::CHANGE_RESOLUTION_LOW, 0);
+  m_previewFrame->UpdateExtent();
+}
+
+void PKTextFrameControl::RebuildRulerPreview() {
+  PKRulerLayer* ruler = FrameRuler();
+  PKPageDocument* doc = GetOwnerDocument();
+  KxVOffscreen* image = m_previewFrame->GetImage();
+  if (!ruler || !doc || !image) return;
+  std::unique_ptr<PKLayer> made(ruler->CloneForDocument(1, *doc, nullptr, nullptr));
+  auto* f = dynamic_cast<PKRulerLayer*>(made.get());
+  if (!f) return;
+  const double base = Base(), high = High();
+  const KxRect r = HandleRect();
+  // The frame inside its outline scales from its attached size to its current one.
+  const KxLength lineWidth(m_lineWidth, KxLength::kUnitMillimeter);
+  const int v = lineWidth.GetAsPixel(base);
+  const int a = m_balloon->GetLineWidth().GetAsPixel(base);
+  const int innerW = m_aspectWidth - a, innerH = m_aspectHeight - a;
+  const double sx = innerW != 0 ? double(r.right - v - r.left) / innerW : 1.0;
+  const double sy = innerH != 0 ? double(r.bottom - v - r.top) / innerH : 1.0;
+  const KxRect group = m_balloon->GetLayerRect(), area = m_balloon->GetFrameRect();
+  const double res = m_balloon->GetResolution() > 0 ? m_balloon->GetResolution() : base;
+  const double cx = (group.left + area.left + (area.right - area.left) / 2) * 9600.0 / res;
+  const double cy = (group.top + area.top + (area.bottom - area.top) / 2) * 9600.0 / res;
+  f->ScaleObjects(cx, cy, sx, sy, 0);
+  f->UpdateBounds();
+  const KxRect b = f->GetRulerBounds();
+  const double line9600 = m_lineWidth / 25.4 * 9600.0;
+  if (m_tailsPossible) {
+    const double h = -(line9600 * 0.5);
+    const KxLength tailWidth(KxLength(m_tailWidth, KxLength::kUnitMillimeter, 9600.0));
+    for (int t = 0; t < m_tails.GetCount(); ++t) {
+      const _TAILCTRLINFO& tail = m_tails[t];
+      if (tail.count != 3) continue;
+      KxPointD p[3];
+      for (int k = 0; k < 3; ++k)
+        p[k] = KxPointD(h + b.left + (tail.point[k].x - r.left) * 9600.0 / base,
+                        h + b.top + (tail.point[k].y - r.top) * 9600.0 / base);
+      f->AttachTailToClosedRulers(p[0], p[1], p[2], tailWidth, 0);
+    }
+  }
+  KxRect d;
+  f->GetDrawBounds(d);
+  auto mm = [](int units) { return units * 25.4 / 9600.0; };
+  if (d.Width() == b.Width() && d.Height() == b.Height()) {
+    for (double& m : m_frameMargins) m = 0.0;
+  } else {
+    m_frameMargins[0] = mm(b.left - d.left);
+    m_frameMargins[1] = mm(b.top - d.top);
+    m_frameMargins[2] = mm(d.right - b.right);
+    m_frameMargins[3] = mm(d.bottom - b.bottom);
+  }
+  image->DestroyAllBlock();
+  const int m = int(line9600) / 2;
+  f->RenderFilledInto(image, Trunc(high * (d.left - m) / 9600.0), Trunc(high * (d.top - m) / 9600.0), lineWidth,
+                      m_outlineColor, m_fillColor, 0);
+  m_previewFrame->SetPosition(0, 0);
+  auto marginPx = [high](double mm) { return KxLength(mm, KxLength::kUnitMillimeter).GetAsPixel(high); };
+  m_previewFrame->MoveBy(KxPoint(Trunc(high * r.left / base) - marginPx(m_frameMargins[0]),
+                                 Trunc(high * r.top / base) - marginPx(m_frameMargins[1])));
+  m_previewFrame->UpdateExtent();
 }
 
 }  // namespace PKTOOL

@@ -27,6 +27,7 @@ class KxVOffscreen;
 namespace PKTOOL {
 
 class PKPageEditViewBase;
+class PKRulerLayer;
 
 // A handle or a tail point.
 struct _CTRLPOINT {
@@ -155,7 +156,7 @@ public:
   const _CTRLAREA& GetFrame() const { return m_frame; }
   const _CTRLAREA& GetText() const { return m_text; }
   const KxRect& GetFrameRect() const { return m_frame.rect; }
-  // The frame rectangle; the handles follow (mode 1).
+  // The frame rectangle, shown and active, as attaching a balloon gives it; the handles follow (mode 1).
   void SetFrameRect(const KxRect& rect);
   void SetTextRect(const KxRect& rect);
   KxTArray<_TAILCTRLINFO>& GetTails() { return m_tails; }
@@ -198,6 +199,12 @@ private:
   void RemoveFromPage(PKLayer* layer);
   void RebuildRasterPreview();
   void RebuildRulerPreview();
+  // The page's lowest derived resolution, at which the preview frame is made.
+  double Low() const;
+  // The balloon's frame ruler; null for a raster frame.
+  PKRulerLayer* FrameRuler() const;
+  // The frame rectangle from the top-left and bottom-right handles.
+  KxRect HandleRect() const;
 
   _CTRLPOINT m_handles[kHandleCount];
   _CTRLAREA m_frame;

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "PKBitmap.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
+#include "PKTextGroupLayer.h"
 #include "PKTextFrameControl.h"
 #include "PageTestSupport.h"
 
@@ -205,8 +208,11 @@ TEST_F(TextFrameControlTest, PressAndReleaseWithoutMovingChangesNothingButAnswer
 
 TEST_F(TextFrameControlTest, FrameDragMovesTheTextUnlessShiftIsHeld) {
   AddTail(KxPoint(500, 300), KxPoint(550, 350), KxPoint(600, 400));
-  PKLayer* text = AddRaster();
-  text->SetPosition(0, 0);
+  // A layer without an image moves by its position alone.
+  PKLayer* text = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  text->SetSize(200, 100);
+  doc->GetLayers().InsertLayer(text, 1, -1);
+  const int x0 = text->GetPosition().x;
   c->SetTextLayer(text, 0);
   c->SetTextRect(KxRect(200, 150, 400, 250));
   // The frame (outside the text): 10 page pixels are 20 at the high resolution.
@@ -215,7 +221,7 @@ TEST_F(TextFrameControlTest, FrameDragMovesTheTextUnlessShiftIsHeld) {
   Drag(160, 125);
   EXPECT_EQ(c->GetFrameRect(), KxRect(110, 105, 510, 305));
   EXPECT_EQ(c->GetText().rect, KxRect(210, 155, 410, 255));
-  EXPECT_EQ(text->GetLayerRect().left, 20);
+  EXPECT_EQ(text->GetPosition().x - x0, 20);
   EXPECT_EQ(TailPoint(0, 2).x, 610);
   {
     HeldKey shift(VK_SHIFT);
@@ -223,7 +229,7 @@ TEST_F(TextFrameControlTest, FrameDragMovesTheTextUnlessShiftIsHeld) {
   }
   EXPECT_EQ(c->GetFrameRect().left, 120);
   EXPECT_EQ(c->GetText().rect.left, 210);
-  EXPECT_EQ(text->GetLayerRect().left, 20);
+  EXPECT_EQ(text->GetPosition().x - x0, 20);
   ASSERT_EQ(Release(), 1);
   EXPECT_EQ(c->GetChanged(), 1);
   // The text alone moves the text layer and redraws its old and new place.
@@ -233,7 +239,7 @@ TEST_F(TextFrameControlTest, FrameDragMovesTheTextUnlessShiftIsHeld) {
   Drag(290, 200);
   EXPECT_EQ(c->GetText().rect.left, 200);
   EXPECT_EQ(c->GetFrameRect().left, 120);
-  EXPECT_EQ(text->GetLayerRect().left, 0);
+  EXPECT_EQ(text->GetPosition().x - x0, 0);
   ASSERT_EQ(view.redrawn.size(), 1u);
   EXPECT_LE(view.redrawn[0].left, -5);
   EXPECT_EQ(view.overlaysSuppressed, 0) << "overlays restored";
@@ -315,7 +321,7 @@ TEST_F(TextFrameControlTest, LineStyleGrowsTheFrameByHalfTheWidthChange) {
 TEST_F(TextFrameControlTest, AnOwnedTextCloneComesAndGoesLeavingThePageAsItWas) {
   PKLayer* text = AddRaster();
   std::vector<PKLayer*> before;
-  for (int i = 0; i < doc->GetLayers().GetCount(); ++i) before.push_back(doc->GetLayers().GetAt(i));
+  for (int i = 0; i < doc->GetLayers().GetCount(); ++i) before.push_back(doc->GetLayers().GetLayer(i));
   c->SetTextLayer(text, 1);
   ASSERT_NE(c->GetTextLayer(), nullptr);
   EXPECT_NE(c->GetTextLayer(), text);
@@ -324,7 +330,7 @@ TEST_F(TextFrameControlTest, AnOwnedTextCloneComesAndGoesLeavingThePageAsItWas) 
   c->RemovePreviewLayers();
   c->SetTextLayer(nullptr, 0);
   std::vector<PKLayer*> after;
-  for (int i = 0; i < doc->GetLayers().GetCount(); ++i) after.push_back(doc->GetLayers().GetAt(i));
+  for (int i = 0; i < doc->GetLayers().GetCount(); ++i) after.push_back(doc->GetLayers().GetLayer(i));
   EXPECT_EQ(after, before);
   EXPECT_TRUE(c->GetText().rect.IsRectEmpty());
   // A clone still in the page when the page goes is taken out before it is deleted.
@@ -339,7 +345,7 @@ TEST_F(TextFrameControlTest, OverlayDrawsTheFrameHandlesAndASelectedTailInRed) {
   AddTail(KxPoint(500, 300), KxPoint(600, 400), KxPoint(700, 500));
   TailPoint(0, 0).selected = 1;
   c->DrawOverlayOnView(&view);
-  EXPECT_EQ(band.GetPixel(300, 100) & 0xFFFFFF, PKTextFrameControl::kCyan & 0xFFFFFF) << "frame top edge";
+  EXPECT_EQ(band.GetPixel(200, 100) & 0xFFFFFF, PKTextFrameControl::kCyan & 0xFFFFFF) << "frame top edge";
   EXPECT_EQ(band.GetPixel(100 + 2, 200 + 2) & 0xFFFFFF, 0xFFFFFFu) << "inside the left middle handle";
   EXPECT_EQ(band.GetPixel(650, 450) & 0xFFFFFF, PKTextFrameControl::kRed & 0xFFFFFF) << "the selected tail";
   EXPECT_EQ(band.GetPixel(700 - 4, 500) & 0xFFFFFF, PKTextFrameControl::kRed & 0xFFFFFF) << "its tip's square";
@@ -349,8 +355,93 @@ TEST_F(TextFrameControlTest, OverlayDrawsTheFrameHandlesAndASelectedTailInRed) {
     view.textFrameMode = mode;
     view.overlaysSuppressed = mode;
     c->DrawOverlayOnView(&view);
-    EXPECT_EQ(band.GetPixel(300, 100) & 0xFFFFFF, 0u) << mode;
+    EXPECT_EQ(band.GetPixel(200, 100) & 0xFFFFFF, 0u) << mode;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A balloon whose frame is a closed ruler rectangle with its corners at
+// (10, 10) and (60, 30) mm (ruler units: 1/9600 inch).
+PKTextGroupLayer* RulerBalloon(PKPageInfo* page, bool closed = true) {
+  auto* balloon = dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, page));
+  if (!balloon) return nullptr;
+  balloon->SetResolution(600.0);
+  auto* ruler = dynamic_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, page));
+  ruler->Initialize("frame");
+  const double l = 10 / 25.4 * 9600, t = l, r = 60 / 25.4 * 9600, b = 30 / 25.4 * 9600;
+  const KxPointD points[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+  ruler->AddRulerFromPoints(points, 4, closed ? 1 : 0, KxLength(), kRulerStraight);
+  balloon->AddChildOnTop(ruler);
+  const KxPointD corners[4] = {KxPointD(10, 10), KxPointD(10, 30), KxPointD(60, 30), KxPointD(60, 10)};
+  balloon->SetCornerPoints(corners);
+  return balloon;
+}
+
+std::vector<PKLayer*> LayersOf(PKPageDocument& doc) {
+  std::vector<PKLayer*> out;
+  for (int i = 0; i < doc.GetLayers().GetCount(); ++i) out.push_back(doc.GetLayers().GetLayer(i));
+  return out;
+}
+
+TEST_F(TextFrameControlTest, AttachingTakesTheCornersAndThePreviewLayersLeaveThePageAsItWas) {
+  std::unique_ptr<PKTextGroupLayer> balloon(RulerBalloon(doc->GetPageInfo()));
+  ASSERT_TRUE(balloon);
+  PKLayer* text = AddRaster();
+  const std::vector<PKLayer*> before = LayersOf(*doc);
+  c->AttachBalloon(balloon.get());
+  EXPECT_EQ(c->GetFrameRect(), KxRect(236, 236, 1417, 709));
+  EXPECT_EQ(c->GetFrameKind(), PKTextFrameControl::kRulerFrame);
+  EXPECT_EQ(c->GetTailsPossible(), 1);
+  EXPECT_EQ(c->GetHandle(PKTextFrameControl::kBottomRight).x, 1417);
+  PKLayer* preview = c->GetPreviewFrameLayer();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_GE(doc->GetLayers().IndexOf(preview), 0);
+  c->SetTextLayer(text, 1);
+  PKLayer* clone = c->GetTextLayer();
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(doc->GetLayers().GetCount(), int(before.size()) + 2);
+  // Keep-aspect sizes follow the attached 1181 x 473.
+  c->SetFrameWidth(590, 1, 0);
+  EXPECT_EQ(c->GetFrameRect(), KxRect(236, 236, 826, 472));
+
+  // The frame drawn at its new size: ink in the preview, placed at the
+  // frame's left edge less the line's margin (high resolution).
+  c->SetLineStyle(1.0, 0, 0xFF000000u, 0xFFFFFFFFu);
+  c->RebuildPreview();
+  RECT extent{};
+  ASSERT_NE(preview->GetImage(), nullptr);
+  EXPECT_TRUE(preview->GetImage()->GetExtentRect(extent));
+  const KxRect ink = doc->LayerRectToPage(KxRect(&extent), preview);
+  // The outline, scaled inside its 1 mm (24 pixel) line, covers the new
+  // frame rectangle, to a few pixels of the 150-dpi preview (4 page pixels each).
+  EXPECT_NEAR(ink.left, 236, 4);
+  EXPECT_NEAR(ink.top, 236, 4);
+  EXPECT_NEAR(ink.right, 826, 16);
+  EXPECT_NEAR(ink.bottom, 472, 16);
+
+  c->RemovePreviewLayers();
+  c->SetTextLayer(nullptr, 0);
+  c->AttachBalloon(nullptr);
+  EXPECT_EQ(LayersOf(*doc), before);
+  EXPECT_EQ(c->GetPreviewFrameLayer(), nullptr);
+  EXPECT_EQ(c->GetFrame().shown, 0);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(c->GetHandle(i).active, 0) << i;
+  // Detached, nothing answers the pointer.
+  EXPECT_EQ(Press(236, 236), 0);
+}
+
+TEST_F(TextFrameControlTest, AnOpenRulerFrameTakesNoTailsAndAnAttachedPreviewGoesWithThePage) {
+  std::unique_ptr<PKTextGroupLayer> balloon(RulerBalloon(doc->GetPageInfo(), false));
+  ASSERT_TRUE(balloon);
+  c->AttachBalloon(balloon.get());
+  EXPECT_EQ(c->GetTailsPossible(), 0);
+  // The page closes while the preview is still in its list: the control takes
+  // it out before deleting it (no double deletion under the sanitizers).
+  window.reset();
+  doc.reset();
 }
 
 }  // namespace
