@@ -21,6 +21,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKWPropertyGridDlg.h"
+#include "PKWInsertTextFrameDlg.h"
 #include "PKGridLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
@@ -549,6 +550,29 @@ TEST_F(PropertyLayerPageTest, AToneTabOfARasterLayerShowsTheErrorPageOrNothingWh
     EXPECT_EQ(shown->IsErrorPage(), 1);
     EXPECT_EQ(static_cast<PKWPropertyErrorDlg*>(shown)->GetMessageId(), c.error);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertyLayerPageTest, ATextsBalloonTabShowsTheBalloonFramePageAndCancelLeavesTheLayersAsTheyWere) {
+  PKLayer* text = Add(kLayerText, "words");
+  auto layers = [this] {
+    std::vector<PKLayer*> out;
+    for (int i = 0; i < doc->GetLayers().GetCount(); ++i) out.push_back(doc->GetLayers().GetLayer(i));
+    return out;
+  };
+  const std::vector<PKLayer*> before = layers();
+  Open(text, 1);
+  ChooseTab(2);
+  auto* shown = dynamic_cast<PKWInsertTextFrameDlg*>(page->GetPageAt(2));
+  ASSERT_NE(shown, nullptr) << "the balloon tab holds no balloon frame page";
+  EXPECT_EQ(shown->IsErrorPage(), 0);
+  EXPECT_EQ(shown->GetRecord().textLayer, text);
+  CancelClicked();
+  EXPECT_EQ(layers(), before);
+  EXPECT_EQ(Steps(), 0);
 }
 
 }  // namespace
