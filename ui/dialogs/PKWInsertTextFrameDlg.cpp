@@ -40,6 +40,9 @@ PKWInsertTextFrameDlg::Placement& PKWInsertTextFrameDlg::RememberedPlacement() {
   return placement;
 }
 
+PKWInsertTextFrameDlg::PKWInsertTextFrameDlg()
+    : m_lineWidthButton(KxWFlatButton::kPopup), m_tailWidthButton(KxWFlatButton::kPopup) {}
+
 PKWInsertTextFrameDlg::~PKWInsertTextFrameDlg() {
   if (m_bFrameOwned) delete m_pFrame;
 }
@@ -89,6 +92,8 @@ void PKWInsertTextFrameDlg::BindControls() {
   RegisterControl(&m_tailWidthEdit, kTailWidthEdit);
   RegisterControl(&m_lineColor, kLineColor);
   RegisterControl(&m_fillColor, kFillColor);
+  RegisterControl(&m_lineWidthButton, kLineWidthSlider);
+  RegisterControl(&m_tailWidthButton, kTailWidthSlider);
 }
 
 PKTextFrameControl* PKWInsertTextFrameDlg::FrameControl() const {
@@ -120,6 +125,10 @@ int PKWInsertTextFrameDlg::OnInitDialog() {
     edit->SetRealFormat(1.0, kThickest, kThinnest, kFallbackWidth, 0, "%.1f");
     edit->SetUnitText("mm");
   }
+  m_lineWidthSlider.BindEdit(&m_lineWidthEdit, 1);
+  m_tailWidthSlider.BindEdit(&m_tailWidthEdit, 1);
+  m_lineWidthButton.SetPopup(&m_lineWidthSlider);
+  m_tailWidthButton.SetPopup(&m_tailWidthSlider);
   m_lineWidthEdit.SetReal(m_record.lineWidth, nullptr);
   m_tailWidthEdit.SetReal(m_record.tailWidth, nullptr);
   ::CheckDlgButton(h, kFitToText, m_record.fitToText ? BST_CHECKED : BST_UNCHECKED);

@@ -11,6 +11,8 @@
 
 #include "KxTArray.h"
 #include "KxWEdit.h"
+#include "KxWFlatButton.h"
+#include "KxWPopupSlider.h"
 #include "PKLayerTypes.h"
 #include "PKTextGroupLayer.h"
 #include "PKWColorButtonSelect.h"
@@ -68,7 +70,7 @@ class PKWInsertTextFrameDlg : public PKWPropertyChildDlg {
   };
   using Placement = PKWindowPlacement;
 
-  PKWInsertTextFrameDlg() = default;
+  PKWInsertTextFrameDlg();
   ~PKWInsertTextFrameDlg() override;
 
   // Before the window exists: the page, the settings and the balloon being
@@ -132,6 +134,10 @@ class PKWInsertTextFrameDlg : public PKWPropertyChildDlg {
   int32_t m_bChanged = 0;
   KxWEdit m_lineWidthEdit;
   KxWEdit m_tailWidthEdit;
+  KxWFlatButton m_lineWidthButton;  // each opens its popup slider
+  KxWFlatButton m_tailWidthButton;
+  KxWPopupSlider m_lineWidthSlider;
+  KxWPopupSlider m_tailWidthSlider;
   PKWColorButtonSelect m_lineColor;
   PKWColorButtonSelect m_fillColor;
 };
