@@ -8,6 +8,7 @@
 #include "PKPageInfo.h"
 #include "PKPageWindowBase.h"
 #include "PKPrintSettings.h"
+#include "PKTextFrameControl.h"
 
 namespace PKTOOL {
 
@@ -93,6 +94,14 @@ void PKPageEditViewBase::GetPreviewOutputOptions(PKPreviewOutputOptions& out) co
 }
 
 void PKPageEditViewBase::Update(int, int) {}
+
+void PKPageEditViewBase::ShowTextInFrame(PKLayer* text) {
+  PKPageDocument* doc = GetDocument();
+  PKTextFrameControl* control = doc ? doc->GetTextFrameControl() : nullptr;
+  if (!control || !text) return;
+  control->SetTextLayer(text, 0);
+  Update(0, 1);
+}
 
 void PKPageEditViewBase::InvalidatePageRect(const KxRect&) {}
 

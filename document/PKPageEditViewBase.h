@@ -60,6 +60,13 @@ public:
   int GetLayerOutputRules(PKLayerOutputRules& out) const override;
   void GetPreviewOutputOptions(PKPreviewOutputOptions& out) const override;
   void RedrawPageWindow() override { Update(1, 0); }
+  void ShowTextInFrame(PKLayer* text) override;
+  // The view's text-frame mode (a balloon edited on the page); the view is
+  // laid out and painted again.
+  virtual void SetTextFrameMode(int flag) {
+    textFrameMode = flag ? 1 : 0;
+    Update(1, 1);
+  }
   // The page point (page pixels at the base resolution) under the centre of
   // what the view shows. The base, with no window to scroll, answers the
   // centre of the document's page ((0, 0) without a document).

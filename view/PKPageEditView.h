@@ -56,7 +56,7 @@ public:
   int GetParallelRuler();
   int IsSpecialRulerChosen(int kind) const override;
   void SetCursorKind(int kind);
-  void SetTextFrameMode(int flag);
+  void SetTextFrameMode(int flag) override;
 
   // ---- The transform state as "view.pff" keeps it ----
   // 28 words: zoom, render zoom, saved centre, zoomed, rotated and render

@@ -337,7 +337,6 @@ public:
   int32_t showRulerManipulator = 0;
   int32_t effectLineMode = 0;
   int32_t printAreaMode = 0;
-  int32_t textFrameMode = 0;
   int32_t overlaySuppressed = 0;
   int32_t steppedRenderZoom = 1;
   PKLayerArray viewLayers;  // entry 0 owned (the work layer), the rest the document's

@@ -98,6 +98,10 @@ public:
   // selection). The window and palette subsystems override these.
   virtual void RedrawPageWindow() {}
   virtual void RefreshLayerPalette() {}
+  // A text layer being typed into while the view is in text-frame mode: the
+  // page's balloon frame control takes it into its text rectangle and the
+  // view is laid out again. The base has no page.
+  virtual void ShowTextInFrame(PKLayer* /*text*/) {}
 
   int32_t outputPreviewMode = 0;     // 0 ordinary display, 1 print preview, other export preview
   PKLayer* openedFrame = nullptr;    // panel group layer opened in the view, not owned
@@ -105,6 +109,8 @@ public:
   int32_t frameArea = 1;             // 1: panel frames are outlined on the page
   int32_t printLayoutShown = 0;      // 1: the print layout is shown over the page
   int32_t overlaysSuppressed = 0;    // 1: the page controls draw no overlays
+  int32_t textFrameMode = 0;         // 1: a balloon is edited on the page (its frame control answers)
+  int32_t textFrameOutline = 1;      // 1: text rectangles are outlined on the page
 };
 
 }  // namespace PKTOOL

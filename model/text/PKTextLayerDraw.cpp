@@ -336,7 +336,8 @@ void PKTextLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask
       m_relayoutPending = 0;
       if (!Relayout()) return;
     }
-    // The balloon frame control takes the layer in the view's text-frame mode.
+    // In the view's text-frame mode the balloon frame control follows the text as it is typed.
+    if (m_frameNotify == 1 && view && view->textFrameMode == 1) view->ShowTextInFrame(this);
     m_frameNotify = 0;
   }
   if (Empty(m_textBounds) || !m_image1.IsValid() || m_resolution <= 0.0) return;

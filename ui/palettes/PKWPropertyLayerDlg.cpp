@@ -11,6 +11,8 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerKindTable.h"
+#include "PKTextGroupLayer.h"
+#include "PKWInsertTextFrameDlg.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
@@ -371,12 +373,27 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       page = made;
       break;
     }
+    case kPageBalloon: {
+      auto* made = new PKWInsertTextFrameDlg;
+      if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(layer)) {
+        made->SetFromBalloon(GetActivePageDocument(), balloon);
+      } else if (layer->GetTypeCode() == kLayerText) {
+        PKWInsertTextFrameDlg::Record record;
+        record.textLayer = layer;
+        made->SetParameters(GetActivePageDocument(), record, nullptr);
+      } else {
+        delete made;
+        return nullptr;
+      }
+      page = made;
+      break;
+    }
     case kPageTemplate:
       if (layer->GetTypeCode() != kLayerTemplate) return nullptr;
       page = new PKWPropertyTemplateDlg;
       break;
     default:
-      // The balloon page, the 3D view, the effect-line pages and
+      // The 3D view, the effect-line pages and
       // the filter plug-ins attached to layers are not part of this program
       // yet: their tabs say that they cannot be shown.
       return nullptr;

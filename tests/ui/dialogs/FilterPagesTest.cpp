@@ -20,7 +20,13 @@
 #include "PKPageWindowBase.h"
 #include "PKPrintControl.h"
 #include "PKRulerManipulator.h"
+#include "PKLayerFactory.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
 #include "PKTextFrameControl.h"
+#include "PKTextLayer.h"
+#include "PKDoItem.h"
+#include "PKUndoManager.h"
 #include "PKTextGroupLayer.h"
 #include "PKWFilterAdjustDlg.h"
 #include "PKWLevelFilterDlg.h"
@@ -306,7 +312,7 @@ struct BalloonPage : PageFixture {
     doc->SetControls(nullptr, nullptr, std::move(owned), nullptr);
     control->SetFrameRect(KxRect(100, 100, 500, 300));
     record.frameKind = PKWInsertTextFrameDlg::kRulerFrame;
-    record.openFrame = 0;
+    record.fillLocked = 0;
     record.fill = 1;
     record.fillColor = 0xFF112233u;
     record.lineColor = 0xFF000000u;
@@ -352,7 +358,7 @@ TEST_F(BalloonPage, LineWidthAppliesAValidChangedWidthWithTheFillOfAClosedFrame)
 
 TEST_F(BalloonPage, OpenFrameOrFillOffDrawsWithoutFill) {
   for (int openFrame : {1, 0}) {
-    record.openFrame = openFrame;
+    record.fillLocked = openFrame;
     auto page = Open();
     if (!openFrame) CheckDlgButton(page->GetHandle(), PKWInsertTextFrameDlg::kFill, BST_UNCHECKED);
     pktest::TypeInto(GetDlgItem(page->GetHandle(), PKWInsertTextFrameDlg::kLineWidthEdit), "3");
@@ -375,9 +381,10 @@ TEST_F(BalloonPage, DeleteTailRemovesTheSelectedTailsOrSaysNoneIsSelected) {
   auto addTails = [&](std::vector<int> selected) {
     control->GetTails().RemoveAll();
     for (int s : selected) {
-      PKTextFrameControl::Tail t;
-      t.point[0] = KxPoint(s, 0);
-      t.selected = s;
+      _TAILCTRLINFO t;
+      t.count = 3;
+      t.point[0].x = s;
+      t.point[0].selected = s;
       control->GetTails().Add(t);
     }
   };
@@ -386,7 +393,7 @@ TEST_F(BalloonPage, DeleteTailRemovesTheSelectedTailsOrSaysNoneIsSelected) {
   addTails({0, 1, 0, 1});
   pktest::Click(dlg, PKWInsertTextFrameDlg::kDeleteTail);
   ASSERT_EQ(control->GetTails().GetCount(), 2);
-  EXPECT_EQ(control->GetTails()[0].selected + control->GetTails()[1].selected, 0);
+  EXPECT_EQ(control->GetTails()[0].point[0].selected + control->GetTails()[1].point[0].selected, 0);
   ExpectOneRedraw("delete tail");
   EXPECT_TRUE(pktest::Alerts().empty());
 
@@ -410,24 +417,133 @@ TEST_F(BalloonPage, DeleteTailRemovesTheSelectedTailsOrSaysNoneIsSelected) {
   DestroyWindow(image->GetHandle());
 }
 
-TEST_F(BalloonPage, AnExistingBalloonIsLaidOutFromItsCornerPointsUnlessItFitsTheText) {
-  PKTextGroupLayer balloon;
+// A balloon design (no text) whose frame is a ruler rectangle, or an image
+// frame, its corners at (10, 10) and (60, 30) mm and its text area inside.
+std::unique_ptr<PKTextGroupLayer> Design(PKPageDocument& doc, bool ruler) {
+  PKPageInfo* page = doc.GetPageInfo();
+  std::unique_ptr<PKTextGroupLayer> design(dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, page)));
+  design->SetResolution(600.0);
+  if (ruler) {
+    auto* frame = dynamic_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, page));
+    frame->Initialize("frame");
+    const double l = 10 / 25.4 * 9600, t = l, r = 60 / 25.4 * 9600, b = 30 / 25.4 * 9600;
+    const KxPointD points[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+    frame->AddRulerFromPoints(points, 4, 1, KxLength(), kRulerStraight);
+    design->AddChildOnTop(frame);
+  } else {
+    auto* frame = dynamic_cast<PKBitmapLayer*>(CreateLayer(kLayerRasterV3, 1, page));
+    frame->CreateImage(600, 300, 8, 600.0, "frame");
+    design->AddChildOnTop(frame);
+  }
+  design->SetStoredRect(KxRect(236, 236, 1417, 709));
+  design->SetFrameRect(KxRect(200, 100, 981, 373));
   const KxPointD corners[4] = {KxPointD(10, 10), KxPointD(10, 30), KxPointD(60, 30), KxPointD(60, 10)};
+  design->SetCornerPoints(corners);
+  return design;
+}
+
+std::vector<PKLayer*> LayersOf(PKPageDocument& doc) {
+  std::vector<PKLayer*> out;
+  for (int i = 0; i < doc.GetLayers().GetCount(); ++i) out.push_back(doc.GetLayers().GetLayer(i));
+  return out;
+}
+
+TEST_F(BalloonPage, AnExistingBalloonIsLaidOutFromItsCornerPointsUnlessItFitsTheText) {
+  auto design = Design(*doc, true);
+  PKTextGroupLayer balloon;
+  const KxPointD corners[4] = {KxPointD(20, 20), KxPointD(20, 40), KxPointD(70, 40), KxPointD(70, 20)};
   balloon.SetCornerPoints(corners);
   KxPointD out[4];
   EXPECT_EQ(balloon.GetCornerPoints(out), out);
-  EXPECT_DOUBLE_EQ(out[2].x, 60);
-  EXPECT_DOUBLE_EQ(out[1].y, 30);
+  EXPECT_DOUBLE_EQ(out[2].x, 70);
+  EXPECT_DOUBLE_EQ(out[1].y, 40);
 
+  record.frameLayer = design.get();
   auto page = Open(&balloon);
-  EXPECT_EQ(control->GetFrameRect(), KxRect(236, 236, 1417, 709));
+  EXPECT_EQ(control->GetFrameRect(), KxRect(472, 472, 1654, 945));
+  EXPECT_EQ(balloon.IsVisible(), 0) << "hidden while its frame is edited";
+  page->OnClose(2);
+  EXPECT_EQ(balloon.IsVisible(), 1);
+  EXPECT_EQ(control->GetPreviewFrameLayer(), nullptr);
   DestroyWindow(page->GetHandle());
+}
 
-  control->SetFrameRect(KxRect(100, 100, 500, 300));
+TEST_F(BalloonPage, WithoutATextTheFrameListIsLockedAndFitToTextOffAndDisabled) {
   record.fitToText = 1;
-  auto fitted = Open(&balloon);
-  EXPECT_EQ(control->GetFrameRect(), KxRect(100, 100, 500, 300));
-  DestroyWindow(fitted->GetHandle());
+  auto page = Open();
+  HWND h = page->GetHandle();
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, PKWInsertTextFrameDlg::kFrameList)));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, PKWInsertTextFrameDlg::kFitToText)));
+  EXPECT_EQ(IsDlgButtonChecked(h, PKWInsertTextFrameDlg::kFitToText), (UINT)BST_UNCHECKED);
+  DestroyWindow(h);
+}
+
+TEST_F(BalloonPage, AnImageFrameDisablesEveryLineFillAndTailControl) {
+  auto design = Design(*doc, false);
+  record.frameLayer = design.get();
+  record.frameKind = PKWInsertTextFrameDlg::kImageFrame;
+  auto page = Open();
+  HWND h = page->GetHandle();
+  for (int id : {1072, 1277, 1326, 1342, 1327, 1325, 1065, 1350, 1351})
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, id))) << id;
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, PKWInsertTextFrameDlg::kKeepRatio)));
+  EXPECT_EQ(control->GetFrameKind(), PKTextFrameControl::kRasterFrame);
+  page->OnClose(2);
+  DestroyWindow(h);
+}
+
+struct NewBalloonPage : BalloonPage {
+  PKTextLayer* text = nullptr;
+  std::unique_ptr<PKTextGroupLayer> design;
+  void SetUp() override {
+    BalloonPage::SetUp();
+    text = dynamic_cast<PKTextLayer*>(CreateLayer(kLayerText, -1, doc->GetPageInfo()));
+    ASSERT_NE(text, nullptr);
+    const KxPoint position(1200, 1200);
+    text->SetResolutionAndPosition(600.0, &position);
+    text->SetSize(400, 200);
+    text->SetName("words");
+    doc->GetLayers().InsertLayer(text, 1, -1);
+    design = Design(*doc, true);
+    record.textLayer = text;
+    record.frameLayer = design.get();
+    record.fill = 0;
+  }
+};
+
+TEST_F(NewBalloonPage, ApplyMakesTheBalloonInOneUndoStepAndUndoBringsTheTextBack) {
+  const std::vector<PKLayer*> before = LayersOf(*doc);
+  const int at = doc->GetLayers().IndexOf(text);
+  const int undos = doc->GetUndoManager()->GetUndoCount();
+  auto page = Open();
+  EXPECT_EQ(doc->GetLayers().GetCount(), int(before.size()) + 2) << "the preview frame and the text clone";
+  page->OnClose(1);
+  DestroyWindow(page->GetHandle());
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), undos + 1);
+  EXPECT_EQ(std::string(doc->GetUndoManager()->GetUndoItem(0)->GetName().GetStr()), pkUtf8ToAnsi("添加文本对话框"));
+  ASSERT_EQ(doc->GetLayers().GetCount(), int(before.size()));
+  PKLayer* made = doc->GetLayers().GetLayer(at);
+  EXPECT_EQ(made->GetTypeCode(), uint32_t(kLayerTextGroup));
+  EXPECT_EQ(doc->GetLayers().IndexOf(text), -1);
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(doc->GetLayers().GetCount(), int(before.size()));
+  EXPECT_EQ(doc->GetLayers().GetLayer(at)->GetTypeCode(), uint32_t(kLayerText));
+}
+
+TEST_F(NewBalloonPage, DiscardLeavesThePageAsItWas) {
+  const std::vector<PKLayer*> before = LayersOf(*doc);
+  const int undos = doc->GetUndoManager()->GetUndoCount();
+  auto page = Open();
+  pktest::Click(page->GetHandle(), PKWInsertTextFrameDlg::kAddTail);
+  EXPECT_EQ(control->GetTails().GetCount(), 1);
+  EXPECT_EQ(page->IsModified(), 1);
+  page->OnClose(2);
+  EXPECT_EQ(page->OnClose(1), 1) << "a second close does nothing";
+  DestroyWindow(page->GetHandle());
+  EXPECT_EQ(LayersOf(*doc), before);
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), undos);
+  EXPECT_EQ(control->GetPreviewFrameLayer(), nullptr);
+  EXPECT_EQ(control->GetTextLayer(), nullptr);
 }
 
 TEST_F(BalloonPage, DestroyedPageKeepsItsPlaceOnScreen) {

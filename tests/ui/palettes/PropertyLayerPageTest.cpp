@@ -21,6 +21,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKWPropertyGridDlg.h"
+#include "PKWInsertTextFrameDlg.h"
 #include "PKGridLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
@@ -513,19 +514,21 @@ TEST_F(PropertyLayerPageTest, ThePalettesPlacePerTabAndThePageImageCheckAreRemem
 }
 
 TEST_F(PropertyLayerPageTest, AKindWhosePageTheProgramCannotMakeShowsTheErrorPage) {
-  // The balloon page is not part of the program yet.
-  PKLayer* text = Add(kLayerText, "text");
-  Open(text, 1);
-  ASSERT_EQ(page->GetTabKinds()[2], (uint32_t)PKWPropertyLayerDlg::kPageBalloon);
-  ChooseTab(2);
-  PKWPropertyChildDlg* shown = page->GetPageAt(2);
+  // The 3D view page is not part of the program yet.
+  auto* group = dynamic_cast<PKGroupLayer*>(Add(kLayerGroup, "3d"));
+  ASSERT_NE(group, nullptr);
+  group->SetInfoFlags(PKGroupLayer::kInfo3D);
+  Open(group, 1);
+  ASSERT_EQ(page->GetTabKinds()[1], (uint32_t)PKWPropertyLayerDlg::kPage3DRX);
+  ChooseTab(1);
+  PKWPropertyChildDlg* shown = page->GetPageAt(1);
   ASSERT_NE(shown, nullptr);
   ASSERT_EQ(shown->IsErrorPage(), 1);
   EXPECT_EQ(static_cast<PKWPropertyErrorDlg*>(shown)->GetMessageId(), PKWPropertyLayerDlg::kStringError);
   // Cancel ends the editor tab: back on the attribute tab, no page left.
   CancelClicked();
   EXPECT_EQ(page->GetCurrentTab(), 0);
-  EXPECT_EQ(page->GetPageAt(2), nullptr);
+  EXPECT_EQ(page->GetPageAt(1), nullptr);
 }
 
 TEST_F(PropertyLayerPageTest, AToneLayersToneTabHoldsTheDesignerCancelPutsBackOkIsOneStep) {
@@ -606,6 +609,29 @@ TEST_F(PropertyLayerPageTest, AToneTabOfARasterLayerShowsTheErrorPageOrNothingWh
     EXPECT_EQ(shown->IsErrorPage(), 1);
     EXPECT_EQ(static_cast<PKWPropertyErrorDlg*>(shown)->GetMessageId(), c.error);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertyLayerPageTest, ATextsBalloonTabShowsTheBalloonFramePageAndCancelLeavesTheLayersAsTheyWere) {
+  PKLayer* text = Add(kLayerText, "words");
+  auto layers = [this] {
+    std::vector<PKLayer*> out;
+    for (int i = 0; i < doc->GetLayers().GetCount(); ++i) out.push_back(doc->GetLayers().GetLayer(i));
+    return out;
+  };
+  const std::vector<PKLayer*> before = layers();
+  Open(text, 1);
+  ChooseTab(2);
+  auto* shown = dynamic_cast<PKWInsertTextFrameDlg*>(page->GetPageAt(2));
+  ASSERT_NE(shown, nullptr) << "the balloon tab holds no balloon frame page";
+  EXPECT_EQ(shown->IsErrorPage(), 0);
+  EXPECT_EQ(shown->GetRecord().textLayer, text);
+  CancelClicked();
+  EXPECT_EQ(layers(), before);
+  EXPECT_EQ(Steps(), 0);
 }
 
 }  // namespace
