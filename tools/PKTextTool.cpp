@@ -57,7 +57,8 @@ KxRect TextFrameInView(const PKLayer* layer, KxPoint origin) {
 // in page pixels of the view.
 KxRect LayerRectInView(const PKLayer* layer, KxPoint origin) {
   if (layer->GetTypeCode() == kLayerText) return TextFrameInView(layer, origin);
-  KxRect r = layer->GetContentRect();
+  const auto* balloon = dynamic_cast<const PKTextGroupLayer*>(layer);
+  KxRect r = balloon ? balloon->GetBalloonPageRect() : layer->GetContentRect();
   r.OffsetRect(-origin.x, -origin.y);
   return r;
 }

@@ -387,6 +387,16 @@ void PKTextGroupLayer::DrawWithWorkLayer(PKLayer*, KxVOffscreen* destination, Kx
   DrawIntoOverMask(destination, mask, view, request);
 }
 
+KxRect PKTextGroupLayer::GetBalloonPageRect() const {
+  const double base = m_pageInfo ? m_pageInfo->GetBaseResolution() : 0.0;
+  const double high = HighRes();
+  if (base <= 0.0 || high <= 0.0 || m_resolution <= 0.0) return KxRect();
+  const KxRect b = GetBalloonRect();
+  const int px = Trunc(m_position.x * base / high), py = Trunc(m_position.y * base / high);
+  return KxRect(px + Trunc(b.left * base / m_resolution), py + Trunc(b.top * base / m_resolution),
+                px + Trunc(b.right * base / m_resolution), py + Trunc(b.bottom * base / m_resolution));
+}
+
 void PKTextGroupLayer::DrawOverlayOnView(PKPageViewBase* view) {
   if (!view || !IsVisible()) return;
   PKLayerArray* children = GetChildArray();
@@ -396,12 +406,8 @@ void PKTextGroupLayer::DrawOverlayOnView(PKPageViewBase* view) {
   PKBitmap* bitmap = view->GetDisplayBitmap();
   const double base = m_pageInfo ? m_pageInfo->GetBaseResolution() : 0.0;
   const double high = HighRes();
-  if (!bitmap || base <= 0.0 || high <= 0.0 || m_resolution <= 0.0) return;
-  // The balloon rectangle on the page (page pixels at the base resolution).
-  const KxRect b = GetBalloonRect();
-  const int px = Trunc(m_position.x * base / high), py = Trunc(m_position.y * base / high);
-  KxRect r(px + Trunc(b.left * base / m_resolution), py + Trunc(b.top * base / m_resolution),
-           px + Trunc(b.right * base / m_resolution), py + Trunc(b.bottom * base / m_resolution));
+  KxRect r = GetBalloonPageRect();
+  if (!bitmap || r.IsRectEmpty()) return;
   const KxPoint origin = view->GetFrameOriginPx(0);
   r.OffsetRect(-Trunc(origin.x * base / high), -Trunc(origin.y * base / high));
   const double zoom = view->GetZoomScale();

@@ -143,6 +143,9 @@ public:
   int SearchPolygon(const KxPoint* points, int count) override;
   // The group rectangle united with the text layer's frame, balloon pixels.
   KxRect GetBalloonRect() const;
+  // The balloon rectangle in page pixels at the page's base resolution;
+  // empty while the balloon has no page or resolution.
+  KxRect GetBalloonPageRect() const;
   // 1 when a child is raster, raster V3 or tone; else 0x2000001 when a child
   // is of the ruler base kind; else 0.
   static uint32_t FrameKindOf(const PKLayerArray* children);
