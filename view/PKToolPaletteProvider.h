@@ -54,6 +54,9 @@ public:
   // The page document it follows (null: none); it refreshes when that changes.
   virtual void SetPropertyPaletteDocument(PKPageDocument*) {}
   virtual void RefreshPropertyPalette() {}
+  // The layer settings command's part: the palette comes up at the page of
+  // the layer's special settings (0: the attribute page).
+  virtual void ShowLayerSettings(PKLayer*, int32_t /*page*/) {}
 };
 
 }  // namespace PKTOOL

@@ -89,6 +89,10 @@ void PKToolPaletteWindows::RefreshPropertyPalette() {
   if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->Update(0);
 }
 
+void PKToolPaletteWindows::ShowLayerSettings(PKLayer* layer, int32_t page) {
+  if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->ShowLayerSettings(layer, page);
+}
+
 HWND PKToolPaletteWindows::MainFrame() { return kxwGetMainWnd(); }
 
 PKTool* PKToolPaletteWindows::SelectedTool() {

@@ -36,6 +36,7 @@ public:
   void ShowPropertyPalette() override;
   void SetPropertyPaletteDocument(PKPageDocument* document) override;
   void RefreshPropertyPalette() override;
+  void ShowLayerSettings(PKLayer* layer, int32_t page) override;
 
   // ---- What the palette windows share ----
   static HWND MainFrame();
