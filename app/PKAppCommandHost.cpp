@@ -16,10 +16,12 @@
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
 #include "PKPaletteWindow.h"
+#include "PKServices.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "PKStoryPrint.h"
 #include "PKStoryWindow.h"
+#include "PKToolPaletteProvider.h"
 #include "PKWPageWindow.h"
 #include "PKWApp.h"
 #include "PKWStoryWindow.h"
@@ -216,6 +218,10 @@ int PKAppCommandHost::RunAutoScan(void* storyWindow) {
 }
 
 void PKAppCommandHost::RefreshDocumentPalettes() { m_app.RefreshPropertyPalette(); }
+
+void PKAppCommandHost::ShowLayerSettings(PKLayer* layer, int32_t page) {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->ShowLayerSettings(layer, page);
+}
 
 void PKAppCommandHost::SetStoryOpening(int flag) { m_app.SetStoryOpening(flag); }
 

@@ -57,6 +57,7 @@ public:
   int AcquireScan(void* pageWindow) override;
   int RunAutoScan(void* storyWindow) override;
   void RefreshDocumentPalettes() override;
+  void ShowLayerSettings(PKLayer* layer, int32_t page) override;
   void SetPlayedCommand(PKCommandBase* command) override;
   void SetStoryOpening(int flag) override;
   int IsStoryOpening() override;

@@ -1,7 +1,7 @@
-// What the register-as-brush command asks of the program above the commands
-// library: capturing the figure of a page as a brush pattern, the naming
-// dialog, the user's brush pattern folder and the custom brush setting made
-// from a saved pattern. The palettes library enters its object as the
+// What the register-as-brush and register-as-tone commands ask of the
+// program above the commands library: capturing the figure of a page as a
+// brush pattern, the naming dialogs, the user's brush pattern folder and the
+// custom brush setting made from a saved pattern. The palettes library enters its object as the
 // registry's brushRegistration entry (PKServices); without one (the
 // library's own tests) nothing is captured, the dialog cancels and no folder
 // or setting exists, so the command does nothing.
@@ -43,6 +43,10 @@ public:
                             int32_t& /*makeTool*/) {
     return 2;
   }
+  // The naming dialog of a figure registered as a tone, whose folder must be
+  // an unlocked tone folder: name and folder in, the chosen ones out after
+  // IDOK (1); IDCANCEL (2) leaves them as they were.
+  virtual int RunToneNameDialog(KxString& /*name*/, KxFilePath& /*folder*/) { return 2; }
   // The user's brush pattern folder, made when create is set and it is
   // missing; empty without a program.
   virtual void GetPatternFolder(KxFilePath& out, int create);

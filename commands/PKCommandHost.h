@@ -123,6 +123,10 @@ public:
   // takes no files; the base has no material palette and answers 0.
   virtual int AddMaterialFile(const KxFilePath& path) { return 0; }
   virtual void RefreshMaterialPalette() {}
+  // The property palette at the page of the layer's special settings (0:
+  // its attribute page), as the layer settings command asks; the base has
+  // no palette and shows nothing.
+  virtual void ShowLayerSettings(PKLayer* /*layer*/, int32_t /*page*/) {}
   // The application's selection colour and palette fonts (bold or not); the
   // base answers the system's highlight colour and a font of the UI face.
   virtual COLORREF GetSelectionColor();

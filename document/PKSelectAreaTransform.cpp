@@ -234,13 +234,14 @@ int PKSelectArea::BeginTransform(int mode, int redraw, int replay, const KxRect*
   m_transform->Reset(GridToPage(content));
   m_transform->floating = 1;
   // The transform palette shows the transform in numbers, and for a read
-  // image being placed its layer (or line-and-tone) settings and filters. A
-  // replay runs without it, and so does a placement over a layer that is
-  // there already (a template or a conversion made again: the property
-  // palette hosts it).
+  // image being placed its layer (or line-and-tone) settings and filters; a
+  // layer of the page converted into line and tone gets the line-and-tone
+  // settings too. A replay runs without it, and so does a placement over a
+  // layer that is there already (a template or a conversion made again: the
+  // property palette hosts it).
   PKImageTransformer* placing = m_page ? m_page->GetTransformer() : nullptr;
   const bool plainImport = placing && !placing->targetLayer && (placing->kind == 0 || placing->kind == 3);
-  const bool lineToneImport = placing && !placing->targetLayer && placing->kind == 1;
+  const bool lineToneImport = placing && !placing->targetLayer && (placing->kind == 1 || placing->kind == 2);
   if (!replay && (!placing || plainImport || lineToneImport))
     if (PKTransformPaletteHost* palette = pkGetTransformPaletteHost())
       palette->OpenTransformPalette(this, m_page,

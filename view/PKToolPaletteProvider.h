@@ -62,6 +62,9 @@ public:
   // moved to the place kept for the text page when one is kept (inside a
   // monitor), shown when hidden, refreshed.
   virtual void OpenPropertyPaletteOnText(PKLayer*) {}
+  // The layer settings command's part: the palette comes up at the page of
+  // the layer's special settings (0: the attribute page).
+  virtual void ShowLayerSettings(PKLayer*, int32_t /*page*/) {}
 };
 
 }  // namespace PKTOOL

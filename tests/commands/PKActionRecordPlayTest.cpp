@@ -190,7 +190,7 @@ TEST_F(ActionTest, RecordingAppendsOrInsertsAfterTheSelectedStep) {
 TEST_F(ActionTest, InsertedCommandsAreRecordedWhileRecordingIsOff) {
   PKAction* action = AddAction("a");
   palette->Select(0, -1);
-  palette->InsertCommand(1103);  // an extra command this build does not have yet
+  palette->InsertCommand(1103);  // the paste-tone step
   KxTArray<int32_t> numbers;
   numbers.Add(902);
   numbers.Add(10009);
@@ -198,7 +198,8 @@ TEST_F(ActionTest, InsertedCommandsAreRecordedWhileRecordingIsOff) {
   palette->InsertCommands(numbers);
   EXPECT_FALSE(PKActionPalette::IsRecording());
   ASSERT_EQ(action->GetCount(), 3);
-  EXPECT_EQ(action->GetItem(0)->command->GetKind(), PKCommandBase::kKindFilterPlugIn);
+  EXPECT_EQ(action->GetItem(0)->command->GetNumber(), 1103);
+  EXPECT_EQ(action->GetItem(0)->command->GetKind(), PKCommandBase::kKindExtra);
   EXPECT_TRUE(action->GetItem(1)->command->HasSettings());
   EXPECT_TRUE(action->GetItem(1)->command->NeedsDialog());
   EXPECT_EQ(action->GetItem(2)->command->GetNumber(), 10009);

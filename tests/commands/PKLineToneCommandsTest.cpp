@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "ActionStepsFixture.h"
 #include "CommandPageFixture.h"
@@ -21,6 +22,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PKTransformPaletteHost.h"
 
 using namespace PKTOOL;
 using namespace cmdtest;
@@ -76,6 +78,23 @@ TEST_F(LineToneCommandTest, DrawnPartOfTheLayerFloatsUnderTheTransformForConvers
   EXPECT_EQ(job->lineTone.sourceImage, nullptr);
   // The step is recorded when the placement is committed, not here.
   EXPECT_EQ(set->GetAction(0)->GetCount(), 0);
+}
+
+// The transform palette as the placement opens it: the caption of each opening.
+struct PaletteLog : PKTransformPaletteHost {
+  std::vector<uint32_t> captions;
+  void OpenTransformPalette(PKSelectArea*, PKPageDocument*, uint32_t caption) override { captions.push_back(caption); }
+  void CloseTransformPalette() override {}
+};
+
+TEST_F(LineToneCommandTest, TheConversionIsPlacedInTheTransformPaletteAsALineAndToneImportIs) {
+  PaletteLog palette;
+  pkSetTransformPaletteHost(&palette);
+  Drawing(8, KxRect(100, 200, 400, 350));
+  const int result = Run();
+  pkSetTransformPaletteHost(nullptr);
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(palette.captions, (std::vector<uint32_t>{7612u}));  // "图像的2DRX导入"
 }
 
 TEST_F(LineToneCommandTest, DrawingBeyondThePageIsClippedToIt) {

@@ -1,7 +1,8 @@
 // The line-and-tone conversion's road through the running program: a page
 // whose grey layer holds a band of mid densities crossed by black lines is
 // converted with Filter > Special > 2DRX (the drawing floats in the free
-// transform's frame, Return converts it); the saved page holds one new group
+// transform's frame with its conversion settings in the transform palette,
+// whose "确定" converts it); the saved page holds one new group
 // of a line layer and tone layers; Ctrl+Z gives the page back pixel for
 // pixel and Ctrl+Y the conversion again. Then a grey picture comes in through
 // File > Import 2DRX: it floats with its conversion settings in the transform
@@ -96,21 +97,7 @@ protected:
         << "Ctrl+S did not save " << pageFile;
     driver->Pause(1000);
   }
-  // Return commits the floating drawing: the conversion runs and the page
-  // shows its result. A question on the way (the group's settings) is
-  // answered with its proposal.
-  PkShot Convert(int step, const char* name, const PkShot& floating) {
-    PointAtMain();
-    driver->Keys("Return");
-    if (const Window asked = WaitDialog(3000)) {
-      Shot(asked, step, "asked");
-      PointAtCaption(asked);
-      driver->Keys("Return");
-      EXPECT_TRUE(DialogsGone(10000));
-    }
-    return ShotWhen(step, name, floating, false, 60000);
-  }
-  // A line-and-tone import shows its settings in the transform palette
+  // A line-and-tone conversion shows its settings in the transform palette
   // ("图像的2DRX导入", the settings tab current); "确定" below them converts.
   // The button sits left of "取消" at the panel's bottom right: the panel
   // ends 5 pixels right of the tab control, which ends 10 right of the
@@ -170,7 +157,7 @@ TEST_F(LineToneRoad, FilterAndImportConvertIntoOneGroupOfLineAndToneLayers) {
   const PkShot original = Shot(1, "grey-drawing");
   ASSERT_GT(original.Dark(shown.left, shown.top, shown.right, shown.bottom), 1000) << "no drawing shown";
 
-  // ---- 1. Filter > Special > 2DRX: the drawing floats, Return converts it.
+  // ---- 1. Filter > Special > 2DRX: the drawing floats, "确定" of its settings converts it.
   ChooseFilter("s", "2");
   const PkShot floating = ShotWhen(2, "floating", original, false);
   Screen(2, "floating-screen");
@@ -183,7 +170,7 @@ TEST_F(LineToneRoad, FilterAndImportConvertIntoOneGroupOfLineAndToneLayers) {
     EXPECT_EQ(floating.Dark(left - 12, shown.top + int(300 * toScreen), left - 5, shown.top + int(1100 * toScreen)), 0)
         << "marks beside the frame";
   }
-  const PkShot converted = Convert(3, "converted", floating);
+  const PkShot converted = ConvertInPalette(3, "converted", floating);
   Screen(3, "converted-screen");
 
   ASSERT_NO_FATAL_FAILURE(Save(page));

@@ -3,7 +3,7 @@
 // the panel's size, and after a restart back where the user put it; with a
 // page open it shows the current layer's page, whose name and opacity the
 // user changes, OK keeps as one step and one undo takes back; a tone layer's
-// tone tab holds the tone designer.
+// tone tab holds the tone designer, and a double click on its row opens it.
 // Pictures in build/e2e/<test>/.
 #include "PkRoadFixture.h"
 #include "win32/codepage.h"
@@ -263,6 +263,68 @@ TEST_F(PropertyPaletteRoad, AToneLayersToneTabHoldsTheToneDesigner) {
   EXPECT_GT(shot.Dark(12, 24 + 60, shot.width - 14, 24 + 160), 2000)
       << "the designer's preview shows no dots (05-tone-designer.png)";
   Screen(6, "screen");
+  KillProgram();
+}
+
+TEST_F(PropertyPaletteRoad, ADoubleClickOnAToneLayersRowOpensItsToneTab) {
+  const std::string file = docs + "/page/settings.qpg";
+  const KxRect black(100, 100, 400, 400);
+  ASSERT_TRUE(SavePage(file, 1000, 1414, &black));
+  KxRect page;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
+  Shot(1, "page");
+
+  // Layer > New Layer, the tone kind (third in the kind list).
+  PointAtMain();
+  driver->Keys("ctrl+shift+n");
+  const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
+  ASSERT_NE(layerDialog, 0u) << "the new layer dialog did not open";
+  int dx, dy, dw, dh;
+  driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
+  driver->Xdotool("mousemove " + N(dx + dw / 2) + " " + N(dy + 8));
+  driver->Keys("alt+t Down Down");
+  driver->Keys("Return");
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000))
+      << "the new layer dialog did not close";
+
+  const Window layers = driver->WaitShown("UTILITY", kLayerTitle, 10000);
+  ASSERT_NE(layers, 0u) << "the layer palette is not shown";
+  const PkShot layerPalette = driver->Settled(layers);
+  int clientTop = 0, clientLeft = 0;
+  for (int y = 0; y < layerPalette.height && !clientTop; ++y)
+    if ((layerPalette.At(layerPalette.width / 2, y) & 0xFFFFFF) == 0xF0F0F0) clientTop = y;
+  for (int x = 0; x < layerPalette.width / 2 && !clientLeft; ++x)
+    if ((layerPalette.At(x, clientTop + 1) & 0xFFFFFF) == 0xF0F0F0) clientLeft = x;
+  ASSERT_GT(clientTop, 0) << "the layer palette's client area was not found";
+  Window property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
+  ASSERT_NE(property, 0u) << "the property palette is not shown";
+  // The tone layer's row (the top one) chosen: its attribute page.
+  const std::string row = "mousemove --window " + N((long)layers) + " " + N(clientLeft + 120) + " " +
+                          N(clientTop + 26 + 1 + 14 + 10);
+  bool shown = false;
+  for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+    driver->Xdotool(row + " click 1");
+    shown = driver->WaitFor([&] { return Box(property).Height() > 160; }, 3000);
+  }
+  ASSERT_TRUE(shown) << "the property palette shows no layer page";
+  PlaceWindows();
+  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  Shot(property, 2, "attribute-page");
+  const int attributeHeight = Box(property).Height();
+
+  // A double click on the row brings its tone tab with the designer: the
+  // palette grows to it.
+  bool designer = false;
+  for (int attempt = 0; attempt < 5 && !designer; ++attempt) {
+    driver->Xdotool(row + " click --repeat 2 --delay 80 1");
+    designer = driver->WaitFor([&] { return Box(property).Height() > attributeHeight + 60; }, 3000);
+  }
+  PlaceWindows();
+  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  const PkShot shot = Shot(property, 3, "tone-tab");
+  ASSERT_TRUE(designer) << "the double click opened no tone tab (03-tone-tab.png)";
+  EXPECT_GT(shot.Dark(12, 24 + 60, shot.width - 14, 24 + 160), 2000)
+      << "the designer's preview shows no dots (03-tone-tab.png)";
   KillProgram();
 }
 

@@ -8,3 +8,5 @@
 #include "win32/base.h"
 
 void FitWindowToMonitor(HWND window, const RECT* rect);
+// The rectangle shifted the same way into the work area of its nearest monitor.
+RECT FitRectToMonitor(const RECT& rect);

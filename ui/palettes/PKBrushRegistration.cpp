@@ -14,6 +14,7 @@
 #include "PKToolPaletteWindows.h"
 #include "PKToolService.h"
 #include "PKWRegistBrushPatternDlg.h"
+#include "PKWRegistPatternDlg.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -58,6 +59,16 @@ int PKBrushRegistration::RunNameDialog(PKBrushFigure* figure, const KxFilePath& 
   if (dialog.DoModal(PKToolPaletteWindows::MainFrame()) != IDOK) return IDCANCEL;
   name = dialog.name;
   makeTool = dialog.createTool;
+  return IDOK;
+}
+
+int PKBrushRegistration::RunToneNameDialog(KxString& name, KxFilePath& folder) {
+  PKWRegistPatternDlg dialog(PKWRegistPatternDlg::kModeTone);
+  dialog.SetName(name.GetStr());
+  dialog.SetFolderPath(folder);
+  if (dialog.DoModal(PKToolPaletteWindows::MainFrame()) != IDOK) return IDCANCEL;
+  name = dialog.GetName();
+  folder = dialog.GetFolderPath();
   return IDOK;
 }
 

@@ -1,5 +1,6 @@
 #include "PKPropertyPalette.h"
 
+#include "FitWindowToMonitor.h"
 #include "KxTArray.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -118,6 +119,71 @@ int pkShowToneInPropertyPalette(PKTone* tone, int readOnly, HWND list, int activ
     palette->ShowTone(tone, readOnly, 1, list, 0);
   }
   ::SetCursor(previous);
+  return 1;
+}
+
+void RestoreShadedPalette(PKPropertyPalette& palette) {
+  if (!palette.IsShaded()) return;
+  palette.SetUnshadedForEdit(1);
+  palette.ToggleShade();
+}
+
+void PKPropertyPalette::FitToMonitor() {
+  if (!m_hWnd) return;
+  RECT r{};
+  ::GetWindowRect(m_hWnd, &r);
+  if (m_moveLock) {
+    // The place and size asked for meanwhile; -1 keeps the present one.
+    const int width = m_pendingWidth != -1 ? m_pendingWidth : r.right - r.left;
+    const int height = m_pendingHeight != -1 ? m_pendingHeight : r.bottom - r.top;
+    if (m_pendingX != -1) r.left = m_pendingX;
+    if (m_pendingY != -1) r.top = m_pendingY;
+    r.right = r.left + width;
+    r.bottom = r.top + height;
+  }
+  const RECT fitted = FitRectToMonitor(r);
+  MoveWindow(fitted.left, fitted.top, 0, 0, 1);
+}
+
+int PKPropertyPalette::ShowLayerSettings(PKLayer* layer, int32_t page) {
+  PKToolAppHost* app = pkGetToolAppHost();
+  auto showOrActivate = [this] {
+    if (m_hWnd && ::IsWindowVisible(m_hWnd)) Activate();
+    else Show(1, 1);
+  };
+  if (page != 0) {
+    RestoreShadedPalette(*this);
+    if (page == 12) {
+      if (!m_hWnd || !::IsWindowVisible(m_hWnd)) Show(1, 1);
+      SetTarget(layer, page);
+      Update(0);
+      return 1;
+    }
+    if (m_hWnd) {
+      RECT r{};
+      ::GetWindowRect(m_hWnd, &r);
+      if (app) app->SetStoredWindowPoint(0, r.left, r.top);
+    }
+    LockMoveWindow();
+    POINT stored{};
+    if (app && app->GetStoredWindowPoint(page, &stored)) MoveWindow(stored.x, stored.y, 0, 0, 1);
+    FitToMonitor();
+    if (!m_hWnd || !::IsWindowVisible(m_hWnd)) Show(1, 1);
+    SetTarget(layer, page);
+    Update(0);
+    UnlockMoveWindow();
+    return 1;
+  }
+  const int current = GetCurrentPage();
+  if (current == kPageTone) {
+    POINT stored{};
+    if (app && app->GetStoredWindowPoint(0, &stored)) MoveWindow(stored.x, stored.y, 0, 0, 1);
+    SetTarget(layer, 0);
+    ShowPage(current, kPageLayer, 1);
+    Update(0);
+  }
+  showOrActivate();
+  FitToMonitor();
   return 1;
 }
 

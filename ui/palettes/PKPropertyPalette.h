@@ -79,6 +79,16 @@ public:
   void Open(int mode);
   // The page window's activation: the layer page refreshes.
   void RefreshCurrentPage();
+  // The layer settings command's part: with a page of the layer's special
+  // settings the palette comes up there (unrolled, moved to the place kept
+  // for that page and onto a monitor, its moves held back until it shows
+  // the page; the place it left is kept as the attribute page's); with page
+  // 0 it comes up at the layer's attribute page. 1.
+  int ShowLayerSettings(PKLayer* layer, int32_t page);
+  // Moves the palette fully onto the work area of its nearest monitor, from
+  // where it is about to go while its moves are held back (what is not yet
+  // asked for, where it is now).
+  void FitToMonitor();
   int IsOpenedForEdit() const { return m_openedForEdit; }
   int IsUnshadedForEdit() const { return m_unshadedForEdit; }
   void SetUnshadedForEdit(int flag) { m_unshadedForEdit = flag; }
@@ -107,6 +117,10 @@ protected:
   int32_t m_openedForEdit = 0;
   int32_t m_unshadedForEdit = 0;
 };
+
+// A palette rolled up to its caption is unrolled for an edit, which rolls it
+// up again when it ends.
+void RestoreShadedPalette(PKPropertyPalette& palette);
 
 // The application's property palette while it exists, else null.
 PKPropertyPalette* pkGetPropertyPalette();

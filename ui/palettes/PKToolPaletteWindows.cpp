@@ -113,6 +113,10 @@ void PKToolPaletteWindows::OpenPropertyPaletteOnText(PKLayer* layer) {
   palette->Update(0);
 }
 
+void PKToolPaletteWindows::ShowLayerSettings(PKLayer* layer, int32_t page) {
+  if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->ShowLayerSettings(layer, page);
+}
+
 HWND PKToolPaletteWindows::MainFrame() { return kxwGetMainWnd(); }
 
 PKTool* PKToolPaletteWindows::SelectedTool() {

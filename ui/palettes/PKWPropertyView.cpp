@@ -154,6 +154,8 @@ void PKWPropertyView::ShowErrorPage(UINT messageId, UINT labelId, int index) {
 
 PKWPropertyContainerDlg* PKWPropertyView::MakeLayerPage() { return new (std::nothrow) PKWPropertyLayerDlg; }
 
+PKWToneDesigner* PKWPropertyView::MakeToneDesigner(const PKTone* tone) { return pkMakeToneDesigner(tone); }
+
 PKPageDocument* PKWPropertyView::GetActivePageDocument() { return PKTOOL::GetActivePageDocument(); }
 
 PKLayer* PKWPropertyView::FindTargetLayer() {
@@ -235,6 +237,13 @@ void PKWPropertyView::Refresh() {
 }
 
 void PKWPropertyView::ShowPage(int previousPage, int page, int) {
+  // A tone shown on the page is laid there as a tone layer when its page is
+  // left; the showing ends with it, and so does the hold on the program.
+  if (previousPage == PKPropertyPalette::kPageTone && page != PKPropertyPalette::kPageTone)
+    if (PKWToneDesigner* designer = ToneDesigner(); designer && designer->IsShowingOnPage()) {
+      designer->PasteTone();
+      designer->EndPagePreview();
+    }
   if (previousPage == PKPropertyPalette::kPageLayer || previousPage == PKPropertyPalette::kPageTone) {
     if (HWND previous = GetPageWindow(previousPage)) ::ShowWindow(previous, SW_HIDE);
   } else if (previousPage == PKPropertyPalette::kPageMaterial) {
@@ -296,7 +305,7 @@ void PKWPropertyView::ShowTone(PKTone* tone, int readOnly, int flag, HWND list, 
     if (old->Close(0, 1) != 1) delete old;
     PutPage(PKPropertyPalette::kPageTone, nullptr, kStringTabTone);
   }
-  PKWToneDesigner* designer = pkMakeToneDesigner(tone);
+  PKWToneDesigner* designer = MakeToneDesigner(tone);
   if (tone)
     designer->SetTone(tone);
   else

@@ -144,6 +144,8 @@ protected:
   // The layer page of page 0 (owned by the panel once made); null when it
   // cannot be made, and the page saying no layer is chosen stays.
   virtual PKWPropertyContainerDlg* MakeLayerPage();
+  // The designer of the tone page for the tone (null: a new tone), not yet made.
+  virtual PKWToneDesigner* MakeToneDesigner(const PKTone* tone);
 
 private:
   PKPropertyPalette* Palette() const;

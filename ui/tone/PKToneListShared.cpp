@@ -12,6 +12,7 @@
 #include "PKToneUIModule.h"
 #include "PKToolAppHost.h"
 #include "win32/gdi.h"
+#include "win32/user.h"
 #include "win32/shell.h"
 #include "win32/shlobj.h"
 
@@ -105,11 +106,14 @@ int pkIsOverTopPageWindow(POINT screen) {
   return 0;
 }
 
-int pkPasteToneOnTopPage(const PKTone& tone) {
+int pkPasteToneOnTopPage(const PKTone& tone, int replace) {
   PKPageDocument* page = GetActivePageDocument();
   if (!page) return 0;
+  if (replace) return ReplaceToneOfCurrentLayer(page, tone, 1) ? 1 : 0;
   return PasteToneAsLayer(page, tone, 1, 1) ? 1 : 0;
 }
+
+int pkIsReplacingDrop() { return (::GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0; }
 
 int pkIsInsideToneFolder(const KxFilePath& path, const KxFilePath& folder) {
   if (path.IsEmpty() || folder.IsEmpty()) return 0;

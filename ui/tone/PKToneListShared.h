@@ -32,8 +32,12 @@ int pkAddToneImage(HIMAGELIST list, HBITMAP bitmap);
 // Whether the screen point lies in the top page window.
 int pkIsOverTopPageWindow(POINT screen);
 // Lays the tone on the top page as a new tone layer above the current one,
-// one undo step; null-safe. 1 when a layer was made.
-int pkPasteToneOnTopPage(const PKTone& tone);
+// one undo step; with replace 1 the current tone layer takes the tone
+// instead (a new layer when the current layer is no tone layer). 1 when a
+// layer was made or changed.
+int pkPasteToneOnTopPage(const PKTone& tone, int replace = 0);
+// Whether a drop replaces the current layer's tone: Shift is held.
+int pkIsReplacingDrop();
 
 // Follows the pointer while the primary button is held (the window holds the
 // capture): follow(point) at every move, then the release point. Keys and

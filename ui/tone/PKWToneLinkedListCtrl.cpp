@@ -256,7 +256,7 @@ void PKWToneLinkedListCtrl::DragRows(int row, POINT grab) {
   KxWaitCursor wait;
   const PKTone& tone = *dragged->tone;
   if (pkIsOverTopPageWindow(release)) {
-    if (pkPasteToneOnTopPage(tone) && m_history) m_history->AddTone(tone, 0, 0);
+    if (pkPasteToneOnTopPage(tone, pkIsReplacingDrop()) && m_history) m_history->AddTone(tone, 0, 0);
     return;
   }
   HWND under = ::WindowFromPoint(release);

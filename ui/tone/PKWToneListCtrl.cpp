@@ -678,7 +678,7 @@ void PKWToneListCtrl::DragRows(int row) {
   if (!dropped) return;
   KxWaitCursor wait;
   if (pkIsOverTopPageWindow(release)) {
-    if (pkPasteToneOnTopPage(*dragged->tone) && m_history) m_history->AddTone(*dragged->tone, 0, 0);
+    if (pkPasteToneOnTopPage(*dragged->tone, pkIsReplacingDrop()) && m_history) m_history->AddTone(*dragged->tone, 0, 0);
     return;
   }
   if (m_favourites && ::WindowFromPoint(release) == m_favourites->GetHandle()) {

@@ -500,10 +500,14 @@ int PKWTonePalette::RunCommand(int id) {
       if (pkPasteToneOnTopPage(*tone)) m_history.AddTone(*tone, 0, 0);
       return 1;
     }
-    case kCmdReplaceTone:
-      // Replacing the current tone layer's tone waits for the tone layer's
-      // replacement step.
+    case kCmdReplaceTone: {
+      PKTone* tone = m_selected;
+      PKPageDocument* page = GetActivePageDocument();
+      PKLayer* current = page ? page->GetCurrentLayer() : nullptr;
+      if (!tone || !current || current->GetTypeCode() != 257) return 1;
+      if (pkPasteToneOnTopPage(*tone, 1)) m_history.AddTone(*tone, 0, 0);
       return 1;
+    }
     case kCmdUpFolder: {
       HTREEITEM item = m_tree.GetSelectedItem();
       if (HTREEITEM parent = item ? m_tree.GetNextItem(item, TVGN_PARENT) : nullptr) m_tree.SelectItem(parent);

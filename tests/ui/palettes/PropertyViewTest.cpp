@@ -4,6 +4,7 @@
 // left, and the palette's own state (target, enable, page kind).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,12 +14,18 @@
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
+#include "PKDoMng.h"
 #include "PKPageDocument.h"
+#include "PKPageInfo.h"
+#include "PKServices.h"
+#include "PKToneEngine.h"
+#include "PKUndoManager.h"
 #include "PKTone.h"
 #include "PKWPropertyContainerDlg.h"
 #include "PKWPropertyPalette.h"
 #include "PKWPropertyView.h"
 #include "PKWToneDesigners.h"
+#include "PkFakeToolAppHost.h"
 #include "PkImagePool.h"
 #include "win32/codepage.h"
 #include "win32/user.h"
@@ -451,6 +458,71 @@ TEST_F(PropertyViewTest, TheDesignersCloseHidesOrRollsUpAPaletteOpenedForItAndPa
   EXPECT_EQ(palette.IsOpenedForEdit(), 0);
 }
 
+// The application's memory of the palette's places.
+struct PlacesHost : pktest::FakeToolAppHost {
+  std::map<int, POINT> points;
+  int GetStoredWindowPoint(int index, POINT* out) const override {
+    const auto found = points.find(index);
+    *out = found != points.end() ? found->second : POINT{0, 0};
+    return found != points.end();
+  }
+  void SetStoredWindowPoint(int index, int x, int y) override { points[index] = POINT{x, y}; }
+};
+
+RECT WindowRect(HWND window) {
+  RECT r{};
+  ::GetWindowRect(window, &r);
+  return r;
+}
+
+TEST_F(PropertyViewTest, LayerSettingsBringThePaletteToTheKindsPlaceOnTheScreenAtItsTab) {
+  PlacesHost app;
+  PKLayer* layer = AddLayer(3);
+  View().document = &document;
+  View().Refresh();
+  palette.Show(0, 1);
+  ::SetWindowPos(palette.GetHandle(), nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  // The place kept for the template kind lies left of the screen.
+  app.points[11] = POINT{-400, 60};
+  View().log.clear();
+  EXPECT_EQ(palette.ShowLayerSettings(layer, 11), 1);
+  // The place it left is the attribute page's.
+  ASSERT_EQ(app.points.count(0), 1u);
+  EXPECT_EQ(app.points[0].x, 40);
+  EXPECT_EQ(app.points[0].y, 50);
+  EXPECT_TRUE(::IsWindowVisible(palette.GetHandle()));
+  const RECT r = WindowRect(palette.GetHandle());
+  EXPECT_EQ(r.left, 0) << "moved onto the screen";
+  EXPECT_EQ(r.top, 60);
+  EXPECT_EQ(View().log, (std::vector<std::string>{"set 3 0 0", "tab 2 0 7"}));
+
+  // Page 0 brings the palette back from the tone page to the layer page at the attribute page's place.
+  PKTone tone;
+  palette.ShowTone(&tone, 0, 1, nullptr, 1);
+  ASSERT_EQ(View().GetCurrentPage(), 1);
+  EXPECT_EQ(palette.ShowLayerSettings(layer, 0), 1);
+  EXPECT_EQ(View().GetCurrentPage(), 0);
+  EXPECT_EQ(WindowRect(palette.GetHandle()).left, 40);
+  EXPECT_EQ(WindowRect(palette.GetHandle()).top, 50);
+  palette.ReleaseTone(&tone);
+}
+
+TEST_F(PropertyViewTest, FittingOntoTheScreenWhileMovesAreHeldBackStartsFromWhereThePaletteIsToGo) {
+  palette.Show(1, 1);
+  ::SetWindowPos(palette.GetHandle(), nullptr, 30, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const RECT before = WindowRect(palette.GetHandle());
+  palette.LockMoveWindow();
+  palette.MoveWindow(-200, 70, 0, 0, 1);
+  palette.FitToMonitor();
+  // Nothing moves until the hold ends.
+  EXPECT_EQ(WindowRect(palette.GetHandle()).left, before.left);
+  palette.UnlockMoveWindow();
+  const RECT after = WindowRect(palette.GetHandle());
+  EXPECT_EQ(after.left, 0);
+  EXPECT_EQ(after.top, 70);
+  EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
 }  // namespace
 
 namespace {
@@ -486,6 +558,71 @@ TEST(PropertyViewProgram, TheCurrentLayerBringsTheLayerPageWithItsAttributePage)
   ASSERT_NE(attribute, nullptr);
   EXPECT_EQ(Text(attribute->GetHandle(), 1013), "ink");
   EXPECT_NE(::GetWindowLongA(attribute->GetHandle(), GWL_STYLE) & WS_VISIBLE, 0) << "the attribute page is hidden";
+}
+
+}  // namespace
+
+namespace {
+
+// Designers of the tone page that work on the test's page.
+struct PageDesigner : PKWPointToneDesigner {
+  PKPageDocument* page = nullptr;
+  PKPageDocument* GetActivePageDocument() override { return page; }
+};
+struct PastingView : PKWPropertyView {
+  PKPageDocument* document = nullptr;
+  PKPageDocument* GetActivePageDocument() override { return document; }
+  PKWToneDesigner* MakeToneDesigner(const PKTone*) override {
+    auto* designer = new PageDesigner;
+    designer->page = document;
+    return designer;
+  }
+};
+struct PastingPalette : PKWPropertyPalette {
+  PKWPropertyView* MakeView() override { return new PastingView; }
+};
+
+TEST(PropertyViewTone, LeavingTheTonePageLaysATonesShownOnThePageThereAsOneStep) {
+  pktest::EnsurePool();
+  PKDoMngFactory undoManagers;
+  PKServicesScope wiring(pkServicesChanged([&](PKServices& s) {
+    pkWireToneEngine(s);
+    s.undoManagers = &undoManagers;
+  }));
+  PKPageDocument doc;
+  PKPageInfo info(600);
+  info.SetFinishDimensions(1);
+  doc.SetupNewPage(info);
+  PastingPalette palette;
+  palette.Create(nullptr);
+  auto* view = static_cast<PastingView*>(palette.GetFirstView());
+  ASSERT_NE(view, nullptr);
+  view->document = &doc;
+
+  PKTone tone;
+  palette.ShowTone(&tone, 0, 1, nullptr, 1);
+  auto* designer = dynamic_cast<PageDesigner*>(view->GetPageAt(PKPropertyPalette::kPageTone));
+  ASSERT_NE(designer, nullptr);
+  HWND w = designer->GetHandle();
+  const int layers = doc.GetLayers().GetCount();
+  const int steps = doc.GetUndoManager()->GetUndoCount();
+  // Leaving the page with the tone only in the designer lays nothing.
+  palette.ShowPage(PKPropertyPalette::kPageTone, PKPropertyPalette::kPageLayer, 1);
+  EXPECT_EQ(doc.GetLayers().GetCount(), layers);
+  palette.ShowPage(PKPropertyPalette::kPageLayer, PKPropertyPalette::kPageTone, 1);
+
+  ::SendMessageA(::GetDlgItem(w, PKWToneDesigner::kShowOnPageBox), BM_SETCHECK, BST_CHECKED, 0);
+  ::SendMessageA(w, WM_COMMAND, MAKELONG(PKWToneDesigner::kShowOnPageBox, BN_CLICKED), 0);
+  ASSERT_NE(designer->GetPagePreviewLayer(), nullptr);
+  const int shown = doc.GetLayers().GetCount();
+  palette.ShowPage(PKPropertyPalette::kPageTone, PKPropertyPalette::kPageLayer, 1);
+  // The shown layer stays as the pasted tone, one step; the showing is over.
+  EXPECT_EQ(designer->GetPagePreviewLayer(), nullptr);
+  EXPECT_EQ(doc.GetLayers().GetCount(), shown);
+  EXPECT_EQ(doc.GetUndoManager()->GetUndoCount(), steps + 1);
+  EXPECT_EQ(designer->IsShowingOnPage(), 0);
+  EXPECT_EQ(doc.Undo(), 1);
+  EXPECT_EQ(doc.GetLayers().GetCount(), layers);
 }
 
 }  // namespace

@@ -270,6 +270,36 @@ TEST_F(ToneDesignerTest, ALayersToneCancelsWithItsOriginAndAppliesAsOneUndoStep)
   EXPECT_EQ(layer->GetToneOrigin().x, 4);
 }
 
+TEST_F(ToneDesignerTest, AnotherToneForTheCurrentToneLayerIsOneStepAndAnyOtherLayerGetsANewOne) {
+  PKToneLayer* layer = AddToneLayer(30);
+  ASSERT_EQ(doc->GetCurrentLayer(), layer);
+  const int layers = LayerCount();
+  const int steps = Steps();
+  PKTone other;
+  other.density = 70;
+  other.description = "Lines";
+  EXPECT_EQ(ReplaceToneOfCurrentLayer(doc.get(), other, 1), layer);
+  EXPECT_EQ(LayerCount(), layers);
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_EQ(pkToneOfLayer(layer)->density, 70);
+  EXPECT_STREQ(layer->GetName().GetStr(), "Lines");
+  // Undo gives the layer its tone and name back.
+  EXPECT_EQ(doc->Undo(), 1);
+  auto* restored = dynamic_cast<PKToneLayer*>(doc->GetCurrentLayer());
+  ASSERT_NE(restored, nullptr);
+  EXPECT_EQ(pkToneOfLayer(restored)->density, 30);
+  EXPECT_STREQ(restored->GetName().GetStr(), "Dots");
+  EXPECT_EQ(LayerCount(), layers);
+
+  // Over a layer that is no tone layer the tone comes as a new layer.
+  doc->GetLayers().SetCurrentLayer(doc->GetLayers().First(), 0, 0);
+  ASSERT_NE(doc->GetCurrentLayer()->GetTypeCode(), 257u);
+  PKToneLayer* added = ReplaceToneOfCurrentLayer(doc.get(), other, 1);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(LayerCount(), layers + 1);
+  EXPECT_EQ(pkToneOfLayer(added)->density, 70);
+}
+
 TEST_F(ToneDesignerTest, TheToneShownOnThePageGoesWithACancelAndStaysAsOneStepWhenPasted) {
   PKTone tone;
   const int layers = LayerCount();

@@ -15,4 +15,10 @@ class PKToneLayer;
 // changed); a failure while recording takes the layer out again and passes on.
 PKToneLayer* PasteToneAsLayer(PKPageDocument* page, const PKTone& tone, int insert, int undo);
 
+// The current tone layer takes a copy of the tone and its name, recorded with
+// undo 1 as one undo step "网纸的张力调换"; when the current layer is no tone
+// layer the tone is pasted as a new one (PasteToneAsLayer with insert 1).
+// The layer, or null when nothing changed (a failure changes nothing).
+PKToneLayer* ReplaceToneOfCurrentLayer(PKPageDocument* page, const PKTone& tone, int undo);
+
 }  // namespace PKTOOL
