@@ -20,7 +20,10 @@
 #include "PKViewStrings.h"
 #include "PKUndoManager.h"
 #include "PKPendingDrawTool.h"
+#include "PKEffectFilters.h"
 #include "PKFilter.h"
+#include "PKFilterConcentrateLine.h"
+#include "PKFilterStep.h"
 #include "PKSelectArea.h"
 #include "PKStoryDocument.h"
 #include "PKStoryHost.h"
@@ -676,6 +679,48 @@ TEST_F(PageWindowTest, EffectLinesAppliedForGoodChangeTheCurrentLayerOnly) {
   EXPECT_EQ(w.view.GetLayerArray()->GetCount(), count);
   EXPECT_EQ(doc->GetLayers().GetCount(), count);
   EXPECT_TRUE(layer->IsVisible());
+}
+
+// The program's own concentration lines, applied at once from the page
+// window: drawn into the current layer around the remembered centre as one
+// undo step named after them, and taken back by undo.
+TEST_F(PageWindowTest, ConcentrationLinesAppliedAtOnceAreOneUndoStep) {
+  PKServicesScope wiring{pkServicesChanged([](PKServices& s) {
+    s.makeFilter = &pkMakeEffectFilter;
+    s.makeFilterStep = &pkMakeFilterStep;
+  })};
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  PKLayer* layer = w.view.GetCurrentLayer();
+  const _CONCENTRATELINE_DATA kept = ConcentrateLineLastUsed();
+  _CONCENTRATELINE_DATA& used = ConcentrateLineLastUsed();
+  const double base = doc->GetPageInfo()->GetBaseResolution();
+  used.CenterX = int(base);  // one inch in from the page's corner
+  used.CenterY = int(base);
+  used.LagCheck = 1;
+  used.LineLag = 5.0;
+  used.LineLength = 10.0;
+  used.LineWidth = 0.5;
+  // A point 10 mm straight above the centre, in the layer's pixels.
+  const double res = layer->GetResolution();
+  const KxPoint above(int(res), int(res - 10.0 / 25.4 * res));
+  // Undo puts a copy of the layer back: the current layer is asked each time.
+  auto value = [&] {
+    KxVOffscreen* image = doc->GetCurrentLayer()->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    image->MoveCursor(above.x, above.y);
+    return image->Get8BitColor();
+  };
+  const int before = value();
+  const int steps = doc->GetUndoManager()->GetUndoCount();
+  w.BeginEffectLines(1, 1, 0);
+  EXPECT_NE(value(), before);
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  EXPECT_EQ(std::string(doc->GetUndoManager()->GetUndoItem(0)->GetName().GetStr()), pkUtf8ToAnsi("滤镜[集中线]"));
+  ASSERT_NE(static_cast<PKBitmapLayer*>(w.view.GetCurrentLayer())->GetEffectLine(), nullptr);
+  doc->Undo();
+  EXPECT_EQ(value(), before);
+  ConcentrateLineLastUsed() = kept;
 }
 
 TEST_F(PageWindowTest, InteractiveEffectLinesShowAWorkLayerAboveTheCurrentOne) {
