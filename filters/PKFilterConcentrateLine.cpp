@@ -223,7 +223,10 @@ void PKFilterConcentrateLine::Render(int preview, int flag) {
 void PKFilterConcentrateLine::Regenerate(PKPageViewBase* view, int flag) {
   RestoreImage();
   if (view) {
-    if (PKPageEditViewBase* edit = pkGetPageServices()->GetActivePageEditView())
+    // The centre follows handle 0 of the control of the page the view shows.
+    PKPageEditViewBase* edit = dynamic_cast<PKPageEditViewBase*>(view);
+    if (!edit) edit = pkGetPageServices()->GetActivePageEditView();
+    if (edit)
       if (PKPageDocument* page = edit->GetDocument())
         if (PKFilterControl* control = page->GetFilterControl()) {
           const KxPoint centre = control->GetHandlePoint(0);
