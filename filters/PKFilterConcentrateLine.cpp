@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "KxArchive.h"
+#include "KxException.h"
 #include "KxLength.h"
+#include "KxPreferenceFile.h"
 #include "KxString.h"
 #include "KxVOffscreen.h"
 #include "PKBitmapLayer.h"
@@ -133,6 +136,109 @@ void ReadConcentrateLineRecord(KxArchive& ar, _CONCENTRATELINE_DATA& s) {
   }
   ar.EndSection();
   s = r;
+}
+
+std::vector<_CONCENTRATELINE_DATA>& ConcentrateLineSets() {
+  static std::vector<_CONCENTRATELINE_DATA> sets;
+  return sets;
+}
+
+namespace {
+
+struct IntKey {
+  const char* label;
+  int32_t _CONCENTRATELINE_DATA::*field;
+};
+struct DoubleKey {
+  const char* label;
+  double _CONCENTRATELINE_DATA::*field;
+};
+using D = _CONCENTRATELINE_DATA;
+const IntKey kIntKeys[] = {
+    {"CLFilterLengthCheck", &D::LengthCheck}, {"CLFilterWidthCheck", &D::WidthCheck},
+    {"CLFilterAngleCheck", &D::AngleCheck},   {"CLFilterLagCheck", &D::LagCheck},
+    {"CLFilterCurveCheck", &D::CurveCheck},   {"CLFilterCenterLengthCheck", &D::CenterLengthCheck},
+    {"CLFilterInLineCheck", &D::InLineCheck}, {"CLFilterOutLineCheck", &D::OutLineCheck},
+    {"CLFilterColor", &D::Color},             {"CLFilterInLineRate", &D::InLineRate},
+    {"CLFilterOutLineRate", &D::OutLineRate},
+};
+const DoubleKey kDoubleKeys[] = {
+    {"CLFilterLineLength", &D::LineLength},   {"CLFilterDisturbLength", &D::DisturbLength},
+    {"CLFilterLineWidth", &D::LineWidth},     {"CLFilterDisturbLineWidth", &D::DisturbLineWidth},
+    {"CLFilterAngle", &D::Angle},             {"CLFilterDisturbAngle", &D::DisturbAngle},
+    {"CLFilterCurve", &D::Curve},             {"CLFilterDisturbCurve", &D::DisturbCurve},
+    {"CLFilterCenterLength", &D::CenterLength}, {"CLFilterDisturbCenterLength", &D::DisturbCenterLength},
+    {"CLFilterLineLag", &D::LineLag},
+};
+
+}  // namespace
+
+int ReadConcentrateLinePreferences(KxPreferenceFile& file, _CONCENTRATELINE_DATA& record) {
+  _CONCENTRATELINE_DATA r;
+  SetConcentrateLineDefaults(r);
+  try {
+    for (const IntKey& k : kIntKeys) {
+      int v = 0;
+      if (file.GetPreferenceFile(k.label, v)) r.*k.field = v;
+    }
+    for (const DoubleKey& k : kDoubleKeys) {
+      double v = 0;
+      if (file.GetPreferenceFile(k.label, v)) r.*k.field = v;
+    }
+    long cx = 0, cy = 0;
+    if (file.GetPreferenceFile("CLFilterCenterX", cx)) r.CenterX = int32_t(cx);
+    if (file.GetPreferenceFile("CLFilterCenterY", cy)) r.CenterY = int32_t(cy);
+    unsigned int seed = 0;
+    if (file.GetPreferenceFile("CLFilterRandomBase", seed)) r.RandomBase = seed;
+    char name[256] = {};
+    if (file.GetPreferenceFile("CLFilterName", name, int(sizeof name))) {
+      name[255] = 0;
+      std::snprintf(r.Name, sizeof r.Name, "%s", name);
+    }
+    int over = 0;
+    if (file.GetPreferenceFile("CLFilterOverSampling", over)) r.OverSampling = over;
+    std::fill(std::begin(r.LagTable), std::end(r.LagTable), r.LineLag);
+    int count = 0;
+    if (!r.LagCheck && file.GetPreferenceFile("CLFilterLagTableCount", count) && count > 0) {
+      std::vector<uint8_t> bytes(size_t(count) * 8);
+      if (!file.GetPreferenceFile("CLFilterLagTable", int(bytes.size()), bytes.data())) {
+        SetConcentrateLineDefaults(record);
+        return 0;
+      }
+      for (int i = 0; i < std::min(count, int(D::kLagCount)); ++i) {
+        uint64_t bits = 0;
+        for (int b = 0; b < 8; ++b) bits = (bits << 8) | bytes[size_t(i) * 8 + size_t(b)];
+        std::memcpy(&r.LagTable[i], &bits, sizeof bits);
+      }
+    }
+  } catch (const KxException&) {
+    SetConcentrateLineDefaults(record);
+    return 0;
+  }
+  record = r;
+  return 1;
+}
+
+void WriteConcentrateLinePreferences(KxPreferenceFile& file, const _CONCENTRATELINE_DATA& r) {
+  for (const IntKey& k : kIntKeys) file.SetPreferenceFile(k.label, int(r.*k.field));
+  for (const DoubleKey& k : kDoubleKeys) file.SetPreferenceFile(k.label, r.*k.field);
+  file.SetPreferenceFile("CLFilterCenterX", long(r.CenterX));
+  file.SetPreferenceFile("CLFilterCenterY", long(r.CenterY));
+  file.SetPreferenceFile("CLFilterRandomBase", static_cast<unsigned int>(r.RandomBase));
+  char name[256] = {};
+  std::snprintf(name, sizeof name, "%s", r.Name);
+  file.SetPreferenceFile("CLFilterName", static_cast<const char*>(name));
+  file.SetPreferenceFile("CLFilterOverSampling", int(r.OverSampling));
+  if (!r.LagCheck) {
+    file.SetPreferenceFile("CLFilterLagTableCount", int(D::kLagCount));
+    std::vector<uint8_t> bytes(size_t(D::kLagCount) * 8);
+    for (int i = 0; i < D::kLagCount; ++i) {
+      uint64_t bits = 0;
+      std::memcpy(&bits, &r.LagTable[i], sizeof bits);
+      for (int b = 7; b >= 0; --b, bits >>= 8) bytes[size_t(i) * 8 + size_t(b)] = uint8_t(bits & 0xFF);
+    }
+    file.SetPreferenceFile("CLFilterLagTable", int(bytes.size()), static_cast<const void*>(bytes.data()));
+  }
 }
 
 PKFilterConcentrateLine::PKFilterConcentrateLine() {

@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "PKFilter.h"
+
+class KxPreferenceFile;
 
 namespace PKTOOL {
 
@@ -41,6 +44,16 @@ _CONCENTRATELINE_DATA& ConcentrateLineLastUsed();
 // stored entries. A damaged record throws and leaves the record unchanged.
 void ReadConcentrateLineRecord(KxArchive& ar, _CONCENTRATELINE_DATA& record);
 void WriteConcentrateLineRecord(KxArchive& ar, const _CONCENTRATELINE_DATA& record);
+
+// The preference-file form (one record per file: the last-used settings and
+// each saved set). Reading starts from the defaults, takes every key present,
+// fills the table with LineLag and then, with LagCheck clear, the stored
+// big-endian table (at most 512 entries). Any failure gives the defaults and
+// answers 0. Writing stores the table only with LagCheck clear.
+int ReadConcentrateLinePreferences(KxPreferenceFile& file, _CONCENTRATELINE_DATA& record);
+void WriteConcentrateLinePreferences(KxPreferenceFile& file, const _CONCENTRATELINE_DATA& record);
+// The saved sets, in index order, kept for the whole run.
+std::vector<_CONCENTRATELINE_DATA>& ConcentrateLineSets();
 
 class PKFilterConcentrateLine : public PKFilter {
 public:

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "KxArchiveMem.h"
+#include "KxFilePath.h"
+#include "KxPreferenceFile.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKBitmapLayer.h"
@@ -20,6 +22,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PkImagePool.h"
+#include "PkScratchFolder.h"
 
 #ifdef PK_TEST_OPENCV
 #include <opencv2/imgproc.hpp>
@@ -282,4 +285,68 @@ TEST(ConcentrateLineFilter, TheRegistryMakesItByKind) {
   EXPECT_EQ(made->GetKind(), uint32_t(PKFilter::kConcentrateLine));
   EXPECT_EQ(made->GetBitmapId(), 606);
   EXPECT_EQ(std::unique_ptr<PKFilter>(pkMakeEffectFilter(9)), nullptr);
+}
+
+// The preference-file form: a record written and read back (the table in
+// big-endian bytes); written with LagCheck set it has no table and reads
+// back filled with LineLag; a table key missing its bytes gives the defaults.
+TEST(ConcentrateLinePreferences, RoundTripAndTheTableOnlyWithoutLagCheck) {
+  const pktest::ScratchFolder dir("clprefs");
+  // A file opened for writing keeps the entries it held: each case has its own.
+  KxFilePath path(dir.File("CLine.pff").c_str());
+  _CONCENTRATELINE_DATA in = Defaults();
+  in.LineLength = 42.5;
+  in.Angle = 3.5;
+  in.Color = 3;
+  in.CenterX = -7;
+  in.RandomBase = 4321;
+  in.OverSampling = 1;
+  std::snprintf(in.Name, sizeof in.Name, "设置1");
+  for (int i = 0; i < 512; ++i) in.LagTable[i] = 1.0 + i / 8.0;
+  auto write = [&](const _CONCENTRATELINE_DATA& r) {
+    KxPreferenceFile f;
+    ASSERT_EQ(f.OpenPreferenceFile(1, path), 1);
+    WriteConcentrateLinePreferences(f, r);
+    f.ClosePreferenceFile();
+  };
+  auto read = [&](_CONCENTRATELINE_DATA& out) {
+    KxPreferenceFile f;
+    EXPECT_TRUE(f.OpenPreferenceFile(0, path));
+    return ReadConcentrateLinePreferences(f, out);
+  };
+  write(in);
+  _CONCENTRATELINE_DATA back = Defaults();
+  ASSERT_EQ(read(back), 1);
+  EXPECT_DOUBLE_EQ(back.LineLength, 42.5);
+  EXPECT_DOUBLE_EQ(back.Angle, 3.5);
+  EXPECT_EQ(back.Color, 3);
+  EXPECT_EQ(back.CenterX, -7);
+  EXPECT_EQ(back.RandomBase, 4321u);
+  EXPECT_EQ(back.OverSampling, 1);
+  EXPECT_STREQ(back.Name, "设置1");
+  EXPECT_DOUBLE_EQ(back.LagTable[0], 1.0);
+  EXPECT_DOUBLE_EQ(back.LagTable[511], 1.0 + 511 / 8.0);
+
+  in.LagCheck = 1;
+  in.LineLag = 6.0;
+  path = KxFilePath(dir.File("CLine2.pff").c_str());
+  write(in);
+  {
+    KxPreferenceFile f;
+    ASSERT_TRUE(f.OpenPreferenceFile(0, path));
+    EXPECT_FALSE(f.HasPreference("CLFilterLagTable"));
+  }
+  ASSERT_EQ(read(back), 1);
+  EXPECT_DOUBLE_EQ(back.LagTable[100], 6.0);
+
+  path = KxFilePath(dir.File("CLine3.pff").c_str());
+  {
+    KxPreferenceFile f;
+    ASSERT_EQ(f.OpenPreferenceFile(1, path), 1);
+    f.SetPreferenceFile("CLFilterLineLength", 99.0);
+    f.SetPreferenceFile("CLFilterLagTableCount", 512);
+    f.ClosePreferenceFile();
+  }
+  EXPECT_EQ(read(back), 0);
+  EXPECT_DOUBLE_EQ(back.LineLength, 20.0);
 }
