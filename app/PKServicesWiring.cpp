@@ -19,6 +19,7 @@
 #include "PKViewHost.h"
 #include "PKWApp.h"
 #include "PKRasterDrawEntry.h"
+#include "PKEffectFilters.h"
 #include "PKFilterPaint.h"
 #include "PKFilterStep.h"
 #include "PKPixelFilterReducer.h"
@@ -69,6 +70,8 @@ PKServices pkDefaultServices() {
   PKTOOL::pkWireRulerManipulator(services);
   // Filters below the commands record their undo steps through the commands,
   PKTOOL::pkWireFilterSteps(services);
+  // The effect-line kinds are drawn by the filters library.
+  PKTOOL::pkWireEffectFilters(services);
   // and raster layers of the newer kind reduce their grey through the pixel
   // filter engine when they become the older kinds.
   static PKTOOL::PKPixelFilterReducer greyReducer;

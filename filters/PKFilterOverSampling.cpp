@@ -93,23 +93,51 @@ void PasteEffectLineImage(KxVOffscreen* destination, KxVOffscreen* source, const
   KxTArray<RECT> pieces;
   destination->GetBlockArea(clipped, pieces, 1);
   std::vector<uint8_t> thresholds;
+  // The densities of one destination block, summed from the work blocks
+  // under it; work blocks that were never drawn into add nothing.
+  constexpr int kEdge = KxVOffscreen::kBlockEdge;
+  std::vector<int> density(size_t(kEdge) * kEdge);
+  const int sourceRowBytes = source->GetBlockRowBytes();
   for (int i = 0; i < pieces.GetSize(); ++i) {
     const KxRect piece(pieces[i]);
+    const int bx = piece.left & ~(kEdge - 1), by = piece.top & ~(kEdge - 1);
+    std::fill(density.begin(), density.end(), 0);
+    bool anyInk = false;
+    for (int j = 0; j < factor; ++j)
+      for (int k = 0; k < factor; ++k) {
+        const int sx0 = bx * factor + k * kEdge, sy0 = by * factor + j * kEdge;
+        if (sx0 >= source->GetWidth() || sy0 >= source->GetHeight()) continue;
+        if (!source->GetBlockExist(sx0, sy0)) continue;
+        source->MoveCursor(sx0, sy0);
+        KxRect blockRect;
+        uint8_t* base = nullptr;
+        if (!source->GetCurrentBlock(blockRect, base) || !base) continue;
+        const int rows = std::min(kEdge, source->GetHeight() - sy0);
+        const int columns = std::min(kEdge, source->GetWidth() - sx0);
+        for (int r = 0; r < rows; ++r) {
+          const uint8_t* row = base + size_t(r) * size_t(sourceRowBytes);
+          int* out = density.data() + size_t((j * kEdge + r) / factor) * kEdge;
+          for (int b = 0; b * 8 < columns; ++b) {
+            uint8_t bits = row[b];
+            if (!bits) continue;
+            if (b * 8 + 8 > columns) bits &= uint8_t(0xFF00 >> (columns - b * 8));
+            anyInk = anyInk || bits;
+            for (int bit = 0; bit < 8; ++bit)
+              if (bits & (0x80 >> bit)) ++out[(k * kEdge + b * 8 + bit) / factor];
+          }
+        }
+      }
+    // Darkening and erasing leave a pixel without ink as it is.
+    const bool blendsOnly = depth == 8 && mode != kPasteTransparentOnBlack && mode != kPasteTransparentOnWhite;
+    if (!anyInk && blendsOnly) continue;
     if (depth != 8) {
       thresholds.assign(size_t(piece.Width()) * size_t(piece.Height()), 0);
       screen.Render(thresholds.data(), piece.Width(), piece.left, piece.top, piece.Width(), piece.Height());
     }
     for (int y = piece.top; y < piece.bottom; ++y)
       for (int x = piece.left; x < piece.right; ++x) {
-        // The density of the work square under the pixel.
-        int inked = 0;
-        for (int sy = y * factor; sy < (y + 1) * factor; ++sy)
-          for (int sx = x * factor; sx < (x + 1) * factor; ++sx) {
-            if (sx >= source->GetWidth() || sy >= source->GetHeight()) continue;
-            source->MoveCursor(sx, sy);
-            if (source->Get1BitColor() == KxVOffscreen::cbNotTransmit1Bit) ++inked;
-          }
-        const int q = (inked * 255) >> shift;
+        const int q = (density[size_t(y - by) * kEdge + size_t(x - bx)] * 255) >> shift;
+        if (q == 0 && blendsOnly) continue;
         if (!selected(x, y)) continue;
         destination->MoveCursor(x, y);
         if (depth == 8) {

@@ -27,6 +27,7 @@
 #include "PKDialogsWiring.h"
 #include "PKDocWindow.h"
 #include "PKFilterPaint.h"
+#include "PKEffectFilters.h"
 #include "PKFilterStep.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
@@ -107,6 +108,7 @@ TEST_F(WiredApp, ToneLayersTakeTheirTonesAndAreasFromTheirLibraries) {
 // when they become older kinds.
 TEST_F(WiredApp, FilterStepsAndGreyReductionComeFromTheirLibraries) {
   EXPECT_EQ(pkServices().makeFilterStep, &PKTOOL::pkMakeFilterStep);
+  EXPECT_EQ(pkServices().makeFilter, &PKTOOL::pkMakeEffectFilter);
   EXPECT_NE(dynamic_cast<PKTOOL::PKPixelFilterReducer*>(pkServices().greyReducer), nullptr);
 }
 

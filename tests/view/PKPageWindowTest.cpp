@@ -20,7 +20,11 @@
 #include "PKViewStrings.h"
 #include "PKUndoManager.h"
 #include "PKPendingDrawTool.h"
+#include "PKEffectFilters.h"
 #include "PKFilter.h"
+#include "PKFilterConcentrateLine.h"
+#include "PKFilterControl.h"
+#include "PKFilterStep.h"
 #include "PKSelectArea.h"
 #include "PKStoryDocument.h"
 #include "PKStoryHost.h"
@@ -676,6 +680,131 @@ TEST_F(PageWindowTest, EffectLinesAppliedForGoodChangeTheCurrentLayerOnly) {
   EXPECT_EQ(w.view.GetLayerArray()->GetCount(), count);
   EXPECT_EQ(doc->GetLayers().GetCount(), count);
   EXPECT_TRUE(layer->IsVisible());
+}
+
+// The program's own concentration lines, applied at once from the page
+// window: drawn into the current layer around the remembered centre as one
+// undo step named after them, and taken back by undo.
+TEST_F(PageWindowTest, ConcentrationLinesAppliedAtOnceAreOneUndoStep) {
+  PKServicesScope wiring{pkServicesChanged([](PKServices& s) {
+    s.makeFilter = &pkMakeEffectFilter;
+    s.makeFilterStep = &pkMakeFilterStep;
+  })};
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  PKLayer* layer = w.view.GetCurrentLayer();
+  const _CONCENTRATELINE_DATA kept = ConcentrateLineLastUsed();
+  _CONCENTRATELINE_DATA& used = ConcentrateLineLastUsed();
+  const double base = doc->GetPageInfo()->GetBaseResolution();
+  used.CenterX = int(base);  // one inch in from the page's corner
+  used.CenterY = int(base);
+  used.LagCheck = 1;
+  used.LineLag = 5.0;
+  used.LineLength = 10.0;
+  used.LineWidth = 0.5;
+  // A point 10 mm straight above the centre, in the layer's pixels.
+  const double res = layer->GetResolution();
+  const KxPoint above(int(res), int(res - 10.0 / 25.4 * res));
+  // Undo puts a copy of the layer back: the current layer is asked each time.
+  auto value = [&] {
+    KxVOffscreen* image = doc->GetCurrentLayer()->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    image->MoveCursor(above.x, above.y);
+    return image->Get8BitColor();
+  };
+  const int before = value();
+  const int steps = doc->GetUndoManager()->GetUndoCount();
+  w.BeginEffectLines(1, 1, 0);
+  EXPECT_NE(value(), before);
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  EXPECT_EQ(std::string(doc->GetUndoManager()->GetUndoItem(0)->GetName().GetStr()), pkUtf8ToAnsi("滤镜[集中线]"));
+  ASSERT_NE(static_cast<PKBitmapLayer*>(w.view.GetCurrentLayer())->GetEffectLine(), nullptr);
+  doc->Undo();
+  EXPECT_EQ(value(), before);
+  ConcentrateLineLastUsed() = kept;
+}
+
+// The page's effect-line control: a press on a handle grabs it (the lower
+// index where two overlap), a drag moves it, a release where it was grabbed
+// does not redraw; with click-to-place a press puts the handle at the pointer;
+// a press away from every handle is left to the tool.
+TEST_F(PageWindowTest, TheFilterControlGrabsPlacesAndDragsItsHandles) {
+  TestPageWindow& w = Open();
+  PKFilterControl* control = w.GetPageDocument()->GetFilterControl();
+  ASSERT_NE(control, nullptr);
+  control->SetPointCount(2);
+  control->SetHandlePoint(0, 400, 500);
+  control->SetHandlePoint(1, 401, 500);
+  const double zoom = w.view.GetZoomScale();
+  const int box = int(5.0 / zoom);
+  EXPECT_EQ(control->OnPointerDown(KxPoint(401 + box + 1, 500), 0), 0);  // just outside both hit boxes
+  EXPECT_EQ(control->OnPointerDown(KxPoint(400 + box, 500), 0), 1);
+  EXPECT_EQ(control->IsGrabbed(0), 1);
+  EXPECT_EQ(control->IsGrabbed(1), 0);
+  EXPECT_EQ(control->OnPointerUp(KxPoint(400 + box, 500), 0), 1);  // dragged, not moved
+  EXPECT_EQ(control->GetHandlePoint(0), KxPoint(400, 500));
+  control->OnPointerDown(KxPoint(400, 500), 0);
+  const int far = int(50.0 / zoom) + 2;
+  EXPECT_EQ(control->OnPointerDrag(KxPoint(400 + far, 500 + far), nullptr), 1);
+  EXPECT_EQ(control->GetHandlePoint(0), KxPoint(400 + far, 500 + far));
+  EXPECT_EQ(control->OnPointerUp(KxPoint(400 + far, 500 + far), 0), 1);
+  EXPECT_EQ(control->GetDragState(0), 0);
+  // Click-to-place: the first enabled, placed handle goes to the pointer.
+  control->SetClickToPlace(1);
+  EXPECT_EQ(control->OnPointerDown(KxPoint(1000, 1200), 0), 1);
+  EXPECT_EQ(control->GetHandlePoint(0), KxPoint(1000, 1200));
+  control->OnPointerUp(KxPoint(1000, 1200), 0);
+  int cursor = 0;
+  EXPECT_EQ(control->OnPointerHover(KxPoint(5, 5), &cursor, nullptr), 1);
+  EXPECT_EQ(cursor, int(PKFilterControl::kHandleCursor));
+  // Placement mode 1 unplaces every handle; presses place them one by one.
+  control->SetPlacementMode(1);
+  EXPECT_EQ(control->IsPlaced(0) + control->IsPlaced(1), 0);
+  control->OnPointerDown(KxPoint(10, 10), 0);
+  control->OnPointerUp(KxPoint(10, 10), 0);
+  control->OnPointerDown(KxPoint(900, 900), 0);
+  control->OnPointerUp(KxPoint(900, 900), 0);
+  EXPECT_EQ(control->GetHandlePoint(0), KxPoint(10, 10));
+  EXPECT_EQ(control->GetHandlePoint(1), KxPoint(900, 900));
+  EXPECT_EQ(control->IsPlaced(1), 1);
+  // A disabled handle is never marked placed.
+  control->SetPlaced(5, 1);
+  EXPECT_EQ(control->IsPlaced(5), 0);
+}
+
+// With concentration lines attached, dragging the centre handle redraws the
+// lines around the new centre.
+TEST_F(PageWindowTest, DraggingTheCentreHandleRedrawsTheAttachedLines) {
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  auto* layer = static_cast<PKBitmapLayer*>(doc->GetCurrentLayer());
+  PKFilterConcentrateLine lines;
+  lines.settings.LagCheck = 1;
+  const double base = doc->GetPageInfo()->GetBaseResolution();
+  lines.Begin(layer, nullptr, nullptr, KxRect(0, 0, 4 * int(base), 4 * int(base)),
+              base);
+  PKFilterControl* control = doc->GetFilterControl();
+  control->SetPointCount(1);
+  control->SetHandlePoint(0, 100, 100);
+  control->SetFilter(&lines);
+  control->OnPointerDown(KxPoint(100, 100), 0);
+  const int far = int(base);
+  control->OnPointerDrag(KxPoint(far, far), nullptr);
+  EXPECT_EQ(control->OnPointerUp(KxPoint(far, far), 0), 1);
+  EXPECT_EQ(lines.settings.CenterX, far);
+  EXPECT_EQ(lines.settings.CenterY, far);
+  EXPECT_EQ(lines.IsChanged(), 1);
+  // A line straight up from the new centre: 10 mm start distance, 20 mm long.
+  const double res = layer->GetResolution();
+  KxVOffscreen* image = layer->GetImage();
+  {
+    KxVOffscreenAutoLock lock(image, 0);
+    const KxPoint at = lines.ToLayerPixels(far, far - int(20.0 / 25.4 * base));
+    image->MoveCursor(at.x, at.y);
+    EXPECT_NE(image->Get8BitColor(), 0) << res;
+  }
+  control->SetFilter(nullptr);
+  lines.End();
 }
 
 TEST_F(PageWindowTest, InteractiveEffectLinesShowAWorkLayerAboveTheCurrentOne) {

@@ -1,0 +1,19 @@
+#include "PKEffectFilters.h"
+
+#include "PKFilterConcentrateLine.h"
+#include "PKFilterStreamLine.h"
+#include "PKServices.h"
+
+namespace PKTOOL {
+
+PKFilter* pkMakeEffectFilter(uint32_t kind) {
+  switch (kind) {
+    case PKFilter::kConcentrateLine: return new PKFilterConcentrateLine();
+    case PKFilter::kStreamLine: return new PKFilterStreamLine();
+    default: return nullptr;
+  }
+}
+
+void pkWireEffectFilters(PKServices& services) { services.makeFilter = &pkMakeEffectFilter; }
+
+}  // namespace PKTOOL

@@ -1,0 +1,477 @@
+#include "PKFilterConcentrateLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "KxArchive.h"
+#include "KxException.h"
+#include "KxLength.h"
+#include "KxPreferenceFile.h"
+#include "KxString.h"
+#include "KxVOffscreen.h"
+#include "PKBitmapLayer.h"
+#include "PKFilterControl.h"
+#include "PKFilterOverSampling.h"
+#include "PKFiltersModule.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
+#include "PKPixelConvert.h"
+#include "PKSelectArea.h"
+#include "PKVectorDataBase.h"
+#include "PKVectorDraw.h"
+#include "PKVectorShapes.h"
+#include "PKVectorTypes.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr uint32_t kConcentrateLineName = 15401;  // "集中线"
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kVectorUnits = 4800.0;  // vector units per inch
+
+// Millimetres in vector units, truncated.
+double MmToVector(double mm) {
+  return double(pkTruncToInt(KxLength(mm, KxLength::kUnitMillimeter).GetAs(KxLength::kUnitInch) * kVectorUnits));
+}
+
+double Reduce(double a) {
+  a = std::fmod(a, 2 * kPi);
+  return a < 0 ? a + 2 * kPi : a;
+}
+
+// The 15-bit generator: each draw advances the state and gives u in [0, 1).
+struct Generator {
+  uint32_t s;
+  double Next() {
+    s = (s * 2045u + 9378u) & 0x7FFFu;
+    return s / 32768.0;
+  }
+};
+
+}  // namespace
+
+void SetConcentrateLineDefaults(_CONCENTRATELINE_DATA& r) {
+  std::memset(&r, 0, sizeof r);
+  r.LineLength = 20.0;
+  r.LineWidth = 0.25;
+  r.LineLag = 10.0;
+  std::fill(std::begin(r.LagTable), std::end(r.LagTable), 10.0);
+  r.Angle = 2.5;
+  r.InLineRate = 50;
+  r.OutLineRate = 50;
+  r.RandomBase = 257;
+}
+
+_CONCENTRATELINE_DATA& ConcentrateLineLastUsed() {
+  static _CONCENTRATELINE_DATA record = [] {
+    _CONCENTRATELINE_DATA r;
+    SetConcentrateLineDefaults(r);
+    return r;
+  }();
+  return record;
+}
+
+void WriteConcentrateLineRecord(KxArchive& ar, const _CONCENTRATELINE_DATA& s) {
+  ar.BeginSection();
+  for (double v : {s.LineLength, s.LineWidth, s.CenterLength, s.LineLag, s.Angle, 0.0}) ar << v;
+  for (int32_t v : {s.InLineRate, s.OutLineRate, s.LengthCheck, s.WidthCheck, s.AngleCheck, s.CenterLengthCheck,
+                    s.LagCheck, s.InLineCheck, s.OutLineCheck, s.Color, s.CenterX, s.CenterY})
+    ar << v;
+  ar << s.RandomBase;
+  for (double v : {s.DisturbLength, s.DisturbLineWidth, s.DisturbCurve, s.DisturbCenterLength, s.DisturbAngle, s.Curve})
+    ar << v;
+  ar << s.CurveCheck;
+  if (!s.LagCheck) {
+    ar << int32_t{_CONCENTRATELINE_DATA::kLagCount};
+    ar.BeginSection();
+    for (double v : s.LagTable) ar << v;
+    ar.EndSection();
+  }
+  ar << s.OverSampling;
+  ar.EndSection();
+}
+
+void ReadConcentrateLineRecord(KxArchive& ar, _CONCENTRATELINE_DATA& s) {
+  // Read into a copy so a damaged record changes nothing.
+  _CONCENTRATELINE_DATA r = s;
+  std::memset(r.Name, 0, sizeof r.Name);
+  ar.BeginSection();
+  double common = 0.0;
+  for (double* v : {&r.LineLength, &r.LineWidth, &r.CenterLength, &r.LineLag, &r.Angle, &common}) ar >> *v;
+  for (int32_t* v : {&r.InLineRate, &r.OutLineRate, &r.LengthCheck, &r.WidthCheck, &r.AngleCheck,
+                     &r.CenterLengthCheck, &r.LagCheck, &r.InLineCheck, &r.OutLineCheck, &r.Color, &r.CenterX,
+                     &r.CenterY})
+    ar >> *v;
+  ar >> r.RandomBase;
+  const bool older = ar.GetRemainingSectionSize() == 0;
+  if (older) {
+    r.CurveCheck = 0;
+    r.Curve = 0.0;
+    r.DisturbLength = r.DisturbLineWidth = r.DisturbCurve = r.DisturbCenterLength = r.DisturbAngle = common;
+  } else {
+    for (double* v : {&r.DisturbLength, &r.DisturbLineWidth, &r.DisturbCurve, &r.DisturbCenterLength,
+                      &r.DisturbAngle, &r.Curve})
+      ar >> *v;
+    ar >> r.CurveCheck;
+  }
+  std::fill(std::begin(r.LagTable), std::end(r.LagTable), r.LineLag);
+  if (!older) {
+    if (!r.LagCheck) {
+      int32_t count = 0;
+      ar >> count;
+      ar.BeginSection();
+      // The count is untrusted: only what the nested section holds is read,
+      // and at most the table's length; the rest of the section is passed over.
+      const int64_t available = ar.GetRemainingSectionSize() / sizeof(double);
+      const int64_t n = std::min<int64_t>({std::max<int32_t>(count, 0), available,
+                                           int64_t{_CONCENTRATELINE_DATA::kLagCount}});
+      for (int64_t i = 0; i < n; ++i) ar >> r.LagTable[i];
+      ar.EndSection();
+    }
+    ar >> r.OverSampling;
+  }
+  ar.EndSection();
+  s = r;
+}
+
+std::vector<_CONCENTRATELINE_DATA>& ConcentrateLineSets() {
+  static std::vector<_CONCENTRATELINE_DATA> sets;
+  return sets;
+}
+
+namespace {
+
+struct IntKey {
+  const char* label;
+  int32_t _CONCENTRATELINE_DATA::*field;
+};
+struct DoubleKey {
+  const char* label;
+  double _CONCENTRATELINE_DATA::*field;
+};
+using D = _CONCENTRATELINE_DATA;
+const IntKey kIntKeys[] = {
+    {"CLFilterLengthCheck", &D::LengthCheck}, {"CLFilterWidthCheck", &D::WidthCheck},
+    {"CLFilterAngleCheck", &D::AngleCheck},   {"CLFilterLagCheck", &D::LagCheck},
+    {"CLFilterCurveCheck", &D::CurveCheck},   {"CLFilterCenterLengthCheck", &D::CenterLengthCheck},
+    {"CLFilterInLineCheck", &D::InLineCheck}, {"CLFilterOutLineCheck", &D::OutLineCheck},
+    {"CLFilterColor", &D::Color},             {"CLFilterInLineRate", &D::InLineRate},
+    {"CLFilterOutLineRate", &D::OutLineRate},
+};
+const DoubleKey kDoubleKeys[] = {
+    {"CLFilterLineLength", &D::LineLength},   {"CLFilterDisturbLength", &D::DisturbLength},
+    {"CLFilterLineWidth", &D::LineWidth},     {"CLFilterDisturbLineWidth", &D::DisturbLineWidth},
+    {"CLFilterAngle", &D::Angle},             {"CLFilterDisturbAngle", &D::DisturbAngle},
+    {"CLFilterCurve", &D::Curve},             {"CLFilterDisturbCurve", &D::DisturbCurve},
+    {"CLFilterCenterLength", &D::CenterLength}, {"CLFilterDisturbCenterLength", &D::DisturbCenterLength},
+    {"CLFilterLineLag", &D::LineLag},
+};
+
+}  // namespace
+
+int ReadConcentrateLinePreferences(KxPreferenceFile& file, _CONCENTRATELINE_DATA& record) {
+  _CONCENTRATELINE_DATA r;
+  SetConcentrateLineDefaults(r);
+  try {
+    for (const IntKey& k : kIntKeys) {
+      int v = 0;
+      if (file.GetPreferenceFile(k.label, v)) r.*k.field = v;
+    }
+    for (const DoubleKey& k : kDoubleKeys) {
+      double v = 0;
+      if (file.GetPreferenceFile(k.label, v)) r.*k.field = v;
+    }
+    long cx = 0, cy = 0;
+    if (file.GetPreferenceFile("CLFilterCenterX", cx)) r.CenterX = int32_t(cx);
+    if (file.GetPreferenceFile("CLFilterCenterY", cy)) r.CenterY = int32_t(cy);
+    unsigned int seed = 0;
+    if (file.GetPreferenceFile("CLFilterRandomBase", seed)) r.RandomBase = seed;
+    char name[256] = {};
+    if (file.GetPreferenceFile("CLFilterName", name, int(sizeof name))) {
+      name[255] = 0;
+      std::snprintf(r.Name, sizeof r.Name, "%s", name);
+    }
+    int over = 0;
+    if (file.GetPreferenceFile("CLFilterOverSampling", over)) r.OverSampling = over;
+    std::fill(std::begin(r.LagTable), std::end(r.LagTable), r.LineLag);
+    int count = 0;
+    if (!r.LagCheck && file.GetPreferenceFile("CLFilterLagTableCount", count) && count > 0) {
+      std::vector<uint8_t> bytes(size_t(count) * 8);
+      if (!file.GetPreferenceFile("CLFilterLagTable", int(bytes.size()), bytes.data())) {
+        SetConcentrateLineDefaults(record);
+        return 0;
+      }
+      for (int i = 0; i < std::min(count, int(D::kLagCount)); ++i) {
+        uint64_t bits = 0;
+        for (int b = 0; b < 8; ++b) bits = (bits << 8) | bytes[size_t(i) * 8 + size_t(b)];
+        std::memcpy(&r.LagTable[i], &bits, sizeof bits);
+      }
+    }
+  } catch (const KxException&) {
+    SetConcentrateLineDefaults(record);
+    return 0;
+  }
+  record = r;
+  return 1;
+}
+
+void WriteConcentrateLinePreferences(KxPreferenceFile& file, const _CONCENTRATELINE_DATA& r) {
+  for (const IntKey& k : kIntKeys) file.SetPreferenceFile(k.label, int(r.*k.field));
+  for (const DoubleKey& k : kDoubleKeys) file.SetPreferenceFile(k.label, r.*k.field);
+  file.SetPreferenceFile("CLFilterCenterX", long(r.CenterX));
+  file.SetPreferenceFile("CLFilterCenterY", long(r.CenterY));
+  file.SetPreferenceFile("CLFilterRandomBase", static_cast<unsigned int>(r.RandomBase));
+  char name[256] = {};
+  std::snprintf(name, sizeof name, "%s", r.Name);
+  file.SetPreferenceFile("CLFilterName", static_cast<const char*>(name));
+  file.SetPreferenceFile("CLFilterOverSampling", int(r.OverSampling));
+  if (!r.LagCheck) {
+    file.SetPreferenceFile("CLFilterLagTableCount", int(D::kLagCount));
+    std::vector<uint8_t> bytes(size_t(D::kLagCount) * 8);
+    for (int i = 0; i < D::kLagCount; ++i) {
+      uint64_t bits = 0;
+      std::memcpy(&bits, &r.LagTable[i], sizeof bits);
+      for (int b = 7; b >= 0; --b, bits >>= 8) bytes[size_t(i) * 8 + size_t(b)] = uint8_t(bits & 0xFF);
+    }
+    file.SetPreferenceFile("CLFilterLagTable", int(bytes.size()), static_cast<const void*>(bytes.data()));
+  }
+}
+
+PKFilterConcentrateLine::PKFilterConcentrateLine() {
+  settings = ConcentrateLineLastUsed();
+  savedSettings = settings;
+}
+
+void PKFilterConcentrateLine::GetName(KxString& out) const { LoadFiltersString(out, kConcentrateLineName); }
+
+void PKFilterConcentrateLine::ScaleCenter(double num, double den, const KxPoint& offset) {
+  if (den == 0.0) return;
+  settings.CenterX = pkTruncToInt(num / den * settings.CenterX + offset.x);
+  settings.CenterY = pkTruncToInt(num / den * settings.CenterY + offset.y);
+}
+
+void PKFilterConcentrateLine::ResetSettings() {
+  settings = ConcentrateLineLastUsed();
+  SetClearLayer(0);
+  SetChanged(1);
+}
+
+void PKFilterConcentrateLine::StoreSettings(int toLastUsed) {
+  if (toLastUsed == 1)
+    ConcentrateLineLastUsed() = settings;
+  else
+    settings = savedSettings;
+}
+
+int PKFilterConcentrateLine::ApplyOffset(double reference) {
+  if (reference != 0.0) {
+    const KxPoint offset = GetOffset();
+    const double res = GetCoordinateResolution();
+    settings.CenterX += pkTruncToInt(offset.x / reference * res);
+    settings.CenterY += pkTruncToInt(offset.y / reference * res);
+  }
+  savedSettings = settings;
+  return 1;
+}
+
+void PKFilterConcentrateLine::Serialize(KxArchive& ar) {
+  if (ar.IsSaving())
+    WriteConcentrateLineRecord(ar, settings);
+  else
+    ReadConcentrateLineRecord(ar, settings);
+}
+
+void PKFilterConcentrateLine::CopyFrom(const PKFilter& source) {
+  if (source.GetKind() != kConcentrateLine) return;
+  const auto& other = static_cast<const PKFilterConcentrateLine&>(source);
+  settings = other.settings;
+  m_random = other.m_random;
+}
+
+int PKFilterConcentrateLine::GetPasteMode() const {
+  const int mode = settings.Color;
+  const PKBitmapLayer* layer = GetTargetLayer();
+  if (layer && layer->GetBitDepth() == 2) return mode;
+  switch (mode) {
+    case kPasteTransparent: return kPasteTransparent;
+    case kPasteTransparentOnBlack:
+    case kPasteTransparentOnWhite: return kPasteTransparentOnBlack;
+    default: return kPasteBlack;
+  }
+}
+
+void PKFilterConcentrateLine::NewRandomPattern() {
+  settings.RandomBase = m_random;
+  SetChanged(1);
+}
+
+void PKFilterConcentrateLine::SetLineLag(double mm) {
+  settings.LineLag = mm;
+  if (settings.LagCheck) std::fill(std::begin(settings.LagTable), std::end(settings.LagTable), mm);
+  SetChanged(1);
+}
+
+void PKFilterConcentrateLine::SetLagCheck(int flag) {
+  settings.LagCheck = flag;
+  if (flag) std::fill(std::begin(settings.LagTable), std::end(settings.LagTable), settings.LineLag);
+  SetChanged(1);
+}
+
+void PKFilterConcentrateLine::Render(int preview, int flag) {
+  RestoreImage();
+  Generate(preview, flag);
+}
+
+void PKFilterConcentrateLine::Regenerate(PKPageViewBase* view, int flag) {
+  RestoreImage();
+  if (view) {
+    // The centre follows handle 0 of the control of the page the view shows.
+    PKPageEditViewBase* edit = dynamic_cast<PKPageEditViewBase*>(view);
+    if (!edit) edit = pkGetPageServices()->GetActivePageEditView();
+    if (edit)
+      if (PKPageDocument* page = edit->GetDocument())
+        if (PKFilterControl* control = page->GetFilterControl()) {
+          const KxPoint centre = control->GetHandlePoint(0);
+          settings.CenterX = centre.x;
+          settings.CenterY = centre.y;
+        }
+    SetChanged(1);
+  }
+  Generate(flag, !GetClearLayer());
+}
+
+void PKFilterConcentrateLine::Generate(int preview, int /*flag*/) {
+  PKBitmapLayer* real = GetTargetLayer();
+  if (!real || !real->GetImage()) return;
+  const _CONCENTRATELINE_DATA& s = settings;
+  const int paste = GetPasteMode();
+  PKFilterOverSampling over(this, paste, s.OverSampling && !preview);
+  PKBitmapLayer* target = GetTargetLayer();
+  KxVOffscreen* image = target->GetImage();
+
+  const double cres = GetCoordinateResolution() > 0 ? GetCoordinateResolution() : target->GetBaseResolution();
+  const double L0 = MmToVector(s.LineLength), W0 = MmToVector(s.LineWidth), C0 = MmToVector(s.CenterLength),
+               lag0 = MmToVector(s.LineLag);
+  const double cx = s.CenterX / cres * kVectorUnits, cy = s.CenterY / cres * kVectorUnits;
+
+  _VBIGPENHEAD pen{};
+  pen.tipRatio = 1.0f;
+  pen.tipSize = float(W0 * 0.5);
+  Generator g{s.RandomBase & 0x7FFFu};
+
+  uint32_t color = 0xFF000000u;
+  if (over.GetFactor() <= 1) {
+    if (paste == kPasteWhite) color = 0xFFFFFFFFu;
+    else if (paste >= kPasteTransparent && paste <= kPasteTransparentOnWhite) color = 0;
+  }
+
+  // The taper profile: the in-ramp and the out-ramp of nine pressures each.
+  static const double kRampDegrees[9] = {0, 11, 22, 33, 45, 56, 67, 78, 90};
+  _VVPRESSURE profile[18];
+  int count = 0;
+  auto add = [&](double pressure) { profile[count++] = _VVPRESSURE{float(pressure), 1.0f, 0.0f, 0.0f}; };
+  const bool in = s.InLineCheck != 0, out = s.OutLineCheck != 0;
+  if (in)
+    for (double d : kRampDegrees) add(std::sin(d * kPi / 180.0));
+  else
+    add(1.0);
+  if (out)
+    for (int k = 8; k >= 0; --k) add(std::sin(kRampDegrees[k] * kPi / 180.0));
+  else
+    add(1.0);
+
+  const KxRect area = ToLayerRect(GetArea());
+  const RECT clip = area;
+  PKSelectArea* selection = nullptr;
+  if (PKPageEditViewBase* view = pkGetPageServices()->GetActivePageEditView())
+    if (PKPageDocument* page = view->GetDocument())
+      if (PKSelectArea* sel = page->GetSelectArea(); sel && !sel->IsEmpty()) selection = sel;
+
+  const double savedResolution = image->GetResolution();
+  image->SetResolution(target->GetResolution());
+  struct Restore {
+    KxVOffscreen* image;
+    double resolution;
+    ~Restore() { image->SetResolution(resolution); }
+  } restore{image, savedResolution};
+
+  PKVectorDataBase base;
+  base.Initialize();
+  PKVectorDraw draw;
+  draw.Initialize();
+  // An interval of 0 or below would never finish the circle: nothing is drawn.
+  if (s.Angle > 0.0 && std::isfinite(s.Angle) && draw.DrawLayer(target, &base, selection, &clip)) {
+    try {
+      if (over.GetFactor() <= 1 && (paste == kPasteTransparentOnBlack || paste == kPasteTransparentOnWhite)) {
+        KxRect fill;
+        if (fill.IntersectRect(area, image->GetRect()))
+          image->RectFill(fill, 0, paste == kPasteTransparentOnBlack ? 0xFF000000u : 0xFFFFFFFFu);
+      }
+      const double step = s.Angle * kPi / 180.0;
+      double t = 0.0;
+      do {
+        const double u1 = g.Next();
+        if (s.WidthCheck && s.DisturbLineWidth != 0.0) {
+          pen = _VBIGPENHEAD{};
+          pen.tipRatio = 1.0f;
+          pen.tipSize = float((u1 * s.DisturbLineWidth * W0 * 0.25 + W0 * 0.5) * 0.5);
+        }
+        const double u2 = g.Next();
+        double d = Reduce(t + kPi / 2);
+        if (s.AngleCheck && s.DisturbAngle != 0.0)
+          d = Reduce(d - step * s.DisturbAngle + 2 * u2 * step * s.DisturbAngle);
+        const double u3 = g.Next();
+        double o = C0;
+        if (s.CenterLengthCheck && s.DisturbCenterLength != 0.0) o = u3 * C0 * s.DisturbCenterLength * 0.25;
+        double F;
+        if (s.LagCheck) {
+          F = o + lag0;
+        } else {
+          const int h = int(int64_t(d * -131072.0 / (2 * kPi)) & 0x1FFFF);
+          const int e = (h >> 8) & 511, f = h & 255;
+          const double a = MmToVector(s.LagTable[e]), b = MmToVector(s.LagTable[(e + 1) & 511]);
+          F = a + (b - a) * f / 256.0 + o;
+        }
+        const double u4 = g.Next();
+        double len = L0;
+        if (s.LengthCheck && s.DisturbLength != 0.0) len = (u4 * s.DisturbLength * 0.25 + 1.0) * L0;
+        double bend = d + s.Curve * kPi / 200.0;
+        if (s.CurveCheck) bend += u4 * s.DisturbCurve * kPi / 48.0;
+        if (bend > 2 * kPi) bend -= 2 * kPi;
+        else if (bend < 0) bend += 2 * kPi;
+        const KxPoint p0(pkTruncToInt(cx + F * std::cos(d)), pkTruncToInt(cy - F * std::sin(d)));
+        const double mid = F + len / 2;
+        const KxPoint p1(pkTruncToInt(cx + mid * std::cos(d)), pkTruncToInt(cy - mid * std::sin(d)));
+        const KxPoint p2(pkTruncToInt(cx + (F + len) * std::cos(bend)), pkTruncToInt(cy - (F + len) * std::sin(bend)));
+        const double U = QuadBezierLengthInt(p0, p1, p2, 64);
+        const double W = U * s.InLineRate / 100.0, X = U * s.OutLineRate / 100.0;
+        int k = 0;
+        if (in)
+          for (int i = 0; i <= 8; ++i) profile[k++].position = float(i / 8.0 * W);
+        else
+          profile[k++].position = 0.0f;
+        if (out)
+          for (int i = 0; i <= 8; ++i) profile[k++].position = float(U - X + i / 8.0 * X);
+        else
+          profile[k++].position = float(U);
+        const _VDRAWSEGMENT seg{p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, float(U), 0, count};
+        RECT changed;
+        draw.DrawStroke(seg, profile, pen, color, kVDrawWidthPressure, &changed);
+        t += step;
+      } while (t < 2 * kPi);
+    } catch (...) {
+      draw.Terminate();
+      m_random = g.s;
+      throw;
+    }
+    draw.Terminate();
+  }
+  m_random = g.s;
+  over.Finish();
+}
+
+}  // namespace PKTOOL

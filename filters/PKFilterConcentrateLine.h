@@ -1,0 +1,108 @@
+// Concentration lines: tapered strokes radiating from a centre at a regular
+// angular interval, each starting at a distance from the centre that may vary
+// with the direction, with optional random variation of length, width,
+// direction, start distance and bend. Every line is one pressure-scaled
+// quadratic curve drawn by the vector drawer into the filter's target layer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "PKFilter.h"
+
+class KxPreferenceFile;
+
+namespace PKTOOL {
+
+// The settings of one concentration-line effect. Lengths in millimetres,
+// angles in degrees, the centre in pixels of the page's base resolution.
+struct _CONCENTRATELINE_DATA {
+  enum : int32_t { kLagCount = 512, kNameSize = 260 };
+
+  double LineLength, DisturbLength, LineWidth, DisturbLineWidth, Curve, DisturbCurve, CenterLength,
+      DisturbCenterLength, LineLag;
+  // Start distance per direction: entry k for k x 360/512 degrees, turning
+  // from +x towards +y of the page.
+  double LagTable[kLagCount];
+  double Angle, DisturbAngle;
+  int32_t InLineRate, OutLineRate;
+  int32_t LengthCheck, WidthCheck, AngleCheck, CurveCheck, CenterLengthCheck, LagCheck, InLineCheck, OutLineCheck;
+  int32_t Color;
+  int32_t CenterX, CenterY;
+  uint32_t RandomBase;
+  int32_t OverSampling;
+  char Name[kNameSize];
+};
+
+void SetConcentrateLineDefaults(_CONCENTRATELINE_DATA& record);
+// The settings new filters start from, kept for the whole run.
+_CONCENTRATELINE_DATA& ConcentrateLineLastUsed();
+
+// The record section of layer files and recorded actions. Reading empties
+// Name, takes an older record (ending after RandomBase) with its one common
+// variation factor, fills the table with LineLag and then reads at most 512
+// stored entries. A damaged record throws and leaves the record unchanged.
+void ReadConcentrateLineRecord(KxArchive& ar, _CONCENTRATELINE_DATA& record);
+void WriteConcentrateLineRecord(KxArchive& ar, const _CONCENTRATELINE_DATA& record);
+
+// The preference-file form (one record per file: the last-used settings and
+// each saved set). Reading starts from the defaults, takes every key present,
+// fills the table with LineLag and then, with LagCheck clear, the stored
+// big-endian table (at most 512 entries). Any failure gives the defaults and
+// answers 0. Writing stores the table only with LagCheck clear.
+int ReadConcentrateLinePreferences(KxPreferenceFile& file, _CONCENTRATELINE_DATA& record);
+void WriteConcentrateLinePreferences(KxPreferenceFile& file, const _CONCENTRATELINE_DATA& record);
+// The saved sets, in index order, kept for the whole run.
+std::vector<_CONCENTRATELINE_DATA>& ConcentrateLineSets();
+
+class PKFilterConcentrateLine : public PKFilter {
+public:
+  // Edit modes of the on-canvas control: drag the centre, place the centre,
+  // draw the start-distance outline, rotate and scale it.
+  enum EditMode : int32_t { kEditHand = 1, kEditMove = 2, kEditDrawLag = 3, kEditShapeLag = 4 };
+
+  // Starts from the last-used settings.
+  PKFilterConcentrateLine();
+
+  uint32_t GetKind() const override { return kConcentrateLine; }
+  int GetBitmapId() const override { return 606; }
+  void ScaleCenter(double num, double den, const KxPoint& offset) override;
+  void ResetSettings() override;
+  // 1: the settings become the last-used ones; 0: the saved copy comes back.
+  void StoreSettings(int toLastUsed) override;
+  void Regenerate(PKPageViewBase* view, int flag) override;
+  void Render(int preview, int flag) override;
+  int ApplyOffset(double reference) override;
+  void Serialize(KxArchive& ar) override;
+  void CopyFrom(const PKFilter& source) override;
+  // "集中线".
+  void GetName(KxString& out) const override;
+
+  // Draws every line into the target layer; oversampled when the settings
+  // ask for it and this is not a preview. An interval of 0 or below draws
+  // nothing (the loop would never end).
+  void Generate(int preview, int flag);
+  // The paste mode as the target layer can hold it: a 2-bit layer takes the
+  // stored mode; other layers have no white (2 stays, 3 and 4 give 3, every
+  // other mode 0).
+  int GetPasteMode() const;
+  int GetEffectiveDrawMode() const { return GetPasteMode(); }
+  // The dialog's regenerate button: the next pattern of the generator.
+  void NewRandomPattern();
+  void SetLineLag(double mm);
+  void SetLagCheck(int flag);
+
+  int32_t GetEditMode() const { return m_editMode; }
+  void SetEditMode(int32_t mode) { m_editMode = mode; }
+  uint32_t GetRandomState() const { return m_random; }
+
+  _CONCENTRATELINE_DATA settings;
+  // The settings as ApplyOffset left them.
+  _CONCENTRATELINE_DATA savedSettings;
+
+private:
+  uint32_t m_random = 0;
+  int32_t m_editMode = kEditHand;
+};
+
+}  // namespace PKTOOL
