@@ -525,8 +525,14 @@ TEST_F(PanelRoad, PolygonAndLassoPanels) {
       << "Ctrl+Z did not take the lasso panel away";
   EXPECT_TRUE(SavedBecomes(page, 1, 1)) << "the undone lasso panel is still in the page";
   driver->Keys("ctrl+y");
+  // The redone panel's box shows on the page view again where the traced one's did
+  // (the undone view has white there).
+  PointAtMain();
+  const PkShot redone = ShotWhen(7, "lasso-redone", undone, false, 5000);
+  EXPECT_EQ(NotWhite(undone, 480, 1180, 520, 1220), 0);
+  EXPECT_GT(NotWhite(lasso, 480, 1180, 520, 1220), 0) << "the traced panel's box does not pass its bottom edge";
+  EXPECT_GT(NotWhite(redone, 480, 1180, 520, 1220), 0) << "the page view does not show the redone lasso panel";
   EXPECT_TRUE(SavedBecomes(page, 1, 2)) << "Ctrl+Y did not bring the lasso panel back";
-  Shot(7, "lasso-redone");
   KillProgram();
 }
 
