@@ -42,6 +42,7 @@ int PKDoItemFrameResize::Apply(PKEditContext* context, const KxRect& area) {
   panel->MarkModified();
   page->PushModify();
   context->changedRect.SetRectEmpty();
+  context->wholeView = 1;
   context->invalidate = 1;
   context->relayout = 1;
   context->palettes = 1;

@@ -121,6 +121,7 @@ int PKDoItemGroupLayer::Apply(PKEditContext* context, int dissolve) {
   context->currentLayerChanged = 1;
   context->refreshBackup = 1;
   context->changedRect.SetRectEmpty();
+  context->wholeView = 1;
   context->invalidate = 1;
   context->relayout = 1;
   context->palettes = 1;

@@ -68,6 +68,7 @@ int PKDoItemLayerOrder::Apply(PKEditContext* context, const State& state, int fo
   context->palettes = 1;
   context->panel = 1;
   context->changedRect.SetRectEmpty();
+  context->wholeView = 1;
   return 1;
 }
 

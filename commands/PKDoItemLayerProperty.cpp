@@ -122,6 +122,7 @@ int PKDoItemLayerProperty::Apply(PKEditContext* context, const PKLayerProperties
     context->invalidate = 1;
     context->relayout = 1;
     context->changedRect.SetRectEmpty();
+    context->wholeView = 1;
   }
   if (flags & kPalettes) context->palettes = 1;
   if (flags & kPanel) context->panel = 1;

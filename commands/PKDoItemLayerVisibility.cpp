@@ -31,6 +31,7 @@ int PKDoItemLayerVisibility::Apply(PKEditContext* context, int after) {
   context->relayout = 1;
   context->palettes = 1;
   context->changedRect.SetRectEmpty();
+  context->wholeView = 1;
   return 1;
 }
 

@@ -177,6 +177,7 @@ int PKDoItemRestoreLayer::Apply(PKEditContext* context, const Record& restore, c
     context->currentLayerChanged = 1;
     context->refreshBackup = 1;
     context->changedRect.SetRectEmpty();
+    context->wholeView = 1;
     context->invalidate = 1;
     context->relayout = 1;
     context->palettes = 1;

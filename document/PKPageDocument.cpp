@@ -311,13 +311,13 @@ int pkMoveThroughHistory(PKPageDocument& doc, const std::function<int(PKUndoMana
   PKPageEditViewBase* first = PKPageDocument::FindPageEditView(&doc);
   for (PKPageEditViewBase* v = first; v; v = PKPageDocument::FindNextPageEditView(&doc, v)) {
     if (!context.updateViews) break;
-    if (!context.changedRect.IsRectEmpty())
+    if (!context.changedRect.IsRectEmpty() && !context.wholeView)
       v->InvalidatePageRect(context.changedRect);
     else
       v->Update(context.invalidate, context.relayout);
   }
   // The navigator's overview is no page view: it is drawn again apart.
-  if (context.updateViews) services->RedrawNavigator(&doc, context.changedRect);
+  if (context.updateViews) services->RedrawNavigator(&doc, context.wholeView ? KxRect() : context.changedRect);
   if (first) {
     if (context.currentLayerChanged) services->CurrentLayerChanged(first);
     if (context.refreshBackup) doc.BackupLayer(first->GetCurrentLayer());

@@ -83,19 +83,13 @@ int PKPageDocument::RulerFrameLineMerge() {
 int PKPageDocument::CreatePanelsFromFrameLines(const PKFrameGroupInfo& info) {
   const int margin = info.margin.GetAsPixel(kRulerUnits);
   const double base = m_pageInfo.GetBaseResolution();
-  PKLayer* current = GetCurrentLayer();
-  KxTArray<PKLayer*> attached;
-  m_layers.CollectRulerLayersOf(attached, current);
-  std::vector<PKFrameLineLayer*> sources;
-  for (PKLayer* layer : attached) {
-    if (layer->GetTypeCode() != kLayerFrameLine || !layer->IsVisibleEffective()) continue;
-    if (info.currentOnly && layer != current) continue;
-    if (auto* frames = dynamic_cast<PKFrameLineLayer*>(layer)) sources.push_back(frames);
-  }
-
   // What is made is taken out again when a later panel fails: the page stays as it was.
+  // The result list loses the panels taken out again too: it names no
+  // layer that is gone.
   std::vector<PKLayer*> made;
+  const int listedBefore = info.result ? info.result->GetCount() : 0;
   auto undo = [&] {
+    if (info.result) info.result->SetSize(listedBefore);
     for (auto it = made.rbegin(); it != made.rend(); ++it) RemoveLayer(*it, 1);
     return 0;
   };
@@ -119,6 +113,15 @@ int PKPageDocument::CreatePanelsFromFrameLines(const PKFrameGroupInfo& info) {
   bool any = false;
   KxRect all;
   try {
+    PKLayer* current = GetCurrentLayer();
+    KxTArray<PKLayer*> attached;
+    m_layers.CollectRulerLayersOf(attached, current);
+    std::vector<PKFrameLineLayer*> sources;
+    for (PKLayer* layer : attached) {
+      if (layer->GetTypeCode() != kLayerFrameLine || !layer->IsVisibleEffective()) continue;
+      if (info.currentOnly && layer != current) continue;
+      if (auto* frames = dynamic_cast<PKFrameLineLayer*>(layer)) sources.push_back(frames);
+    }
     for (PKFrameLineLayer* frames : sources) {
       const int count = frames->GetObjectCount();
       for (int j = 0; j < count; ++j) {

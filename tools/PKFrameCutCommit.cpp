@@ -39,7 +39,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr int kEllipseStep = 32;     // page pixels between border vertices
 constexpr int kEllipseVertices = 64;
-constexpr uint32_t kDrawWidthByPressure = 1, kDrawTipByDirection = 4;
 
 KxRect BoxOf(const std::vector<KxPointD>& points) {
   double l = points[0].x, t = points[0].y, r = l, b = t;
@@ -157,9 +156,21 @@ void PKFrameCutTool::FinishLayerChange(PKDoItemBitmapLayer* item, PKLayer* layer
 
 // ---- The mask ----
 
-void PKFrameCutTool::FillAroundShape(PKLayer* layer, PKLayer* border, const KxRect& rect,
-                                     const std::vector<POINT>& fill, uint32_t colour, int outside) {
-  if (!layer || fill.size() < 3 || !FillableType(layer->GetTypeCode())) return;
+void PKFrameCutTool::FillShapeArea(PKLayer* layer, const KxRect& rect, const std::vector<POINT>& fill,
+                                   uint32_t colour, int outside) {
+  if (!layer || !FillableType(layer->GetTypeCode())) return;
+  FillOutsideInk(layer, nullptr, rect, fill, colour, outside);
+}
+
+void PKFrameCutTool::FillMaskAroundBorder(PKLayer* border, PKLayer* mask, const KxRect& rect,
+                                          const std::vector<POINT>& fill, uint32_t colour, int outside) {
+  if (!border || !FillableType(border->GetTypeCode())) return;
+  FillOutsideInk(mask, border, rect, fill, colour, outside);
+}
+
+void PKFrameCutTool::FillOutsideInk(PKLayer* layer, PKLayer* border, const KxRect& rect,
+                                    const std::vector<POINT>& fill, uint32_t colour, int outside) {
+  if (!layer || fill.size() < 3) return;
   KxVOffscreen* image = layer->GetImage();
   if (!image) return;
   const KxRect scan(std::max(0, int(rect.left)), std::max(0, int(rect.top)), std::min(image->GetWidth(), int(rect.right)),
@@ -209,7 +220,7 @@ void PKFrameCutTool::FillAroundShape(PKLayer* layer, PKLayer* border, const KxRe
 
 // ---- The common commit ----
 
-int PKFrameCutTool::CommitShapedPanel(KxRect box, int inPage, BorderDrawer draw) {
+int PKFrameCutTool::CommitShapedPanel(KxRect box, int inPage, const BorderDrawer& draw) {
   PKPageEditView* v = GetView();
   PKPageDocument* page = GetPage();
   PKFrameCutParam* p = Param();
@@ -255,7 +266,7 @@ int PKFrameCutTool::CommitShapedPanel(KxRect box, int inPage, BorderDrawer draw)
       item = BeginLayerChange(border);
       KxRect changed;
       std::vector<POINT> fill;
-      if (!(this->*draw)(border, changed, fill)) {
+      if (!draw(border, changed, fill)) {
         delete item;
         item = nullptr;
         FreePendingContext();
@@ -267,8 +278,13 @@ int PKFrameCutTool::CommitShapedPanel(KxRect box, int inPage, BorderDrawer draw)
         }
         const KxRect rect = v->PageToLayerRect(panelPage, border);
         if (mask && fill.size() >= 3) {
-          if (!p->maskingDraw) item = BeginLayerChange(mask);
-          FillAroundShape(mask, p->maskingDraw ? nullptr : drawing, rect, fill, shapeColor, p->insideFill ? 0 : 1);
+          const int outside = p->insideFill ? 0 : 1;
+          if (p->maskingDraw) {
+            FillShapeArea(border, rect, fill, shapeColor, outside);
+          } else {
+            item = BeginLayerChange(mask);
+            FillMaskAroundBorder(drawing, mask, rect, fill, shapeColor, outside);
+          }
           mask->MarkModified();
         }
         PKDoItemBitmapLayer* last = item;
@@ -289,117 +305,175 @@ int PKFrameCutTool::CommitShapedPanel(KxRect box, int inPage, BorderDrawer draw)
 
 // ---- Borders ----
 
-int PKFrameCutTool::DrawStraightBorder(PKLayer* border, const std::vector<KxPointD>& page, int widthByPressure,
-                                       KxRect& changed, std::vector<POINT>& fill) {
-  PKPageEditView* v = GetView();
-  PKVectorBase units;
-  units.SetLayer(border);
-  const KxRect clip = BorderClip(border);
-  const float angle = PenAngle();
-  const int flags = strokeFlags | (widthByPressure ? kDrawWidthByPressure : 0) | (tipTurns ? kDrawTipByDirection : 0);
-  std::vector<KxPoint> pixels;
-  for (const KxPointD& q : page) pixels.push_back(v->PageToLayerPoint(RoundToInt(q.x), RoundToInt(q.y), border));
+void PKFrameCutTool::ClipToPage(KxRect& rect, PKLayer* layer) { InflateAndClipToPage(rect, layer); }
+
+int PKFrameCutTool::DrawStraightEdges(PKLayer* layer, const PKVectorBase& units, const _VSTROKE* samples, int count,
+                                      const _VPEN& pen, uint32_t colour, int flags, KxRect& changed,
+                                      const KxRect& clip) {
+  (void)units;  // the samples are in its vector units already
   int drawn = 0;
   changed = KxRect();
-  for (size_t i = 0; i + 1 < pixels.size(); ++i) {
-    _VSTROKE samples[2] = {};
-    const KxPoint ends[2] = {units.PixelToVectorPoint(pixels[i]), units.PixelToVectorPoint(pixels[i + 1])};
-    for (int k = 0; k < 2; ++k) {
-      samples[k].x = ends[k].x;
-      samples[k].y = ends[k].y;
-      samples[k].pressure = 1.0f;
-      samples[k].angle = angle;
-      samples[k].ratio = 1.0f;
-    }
+  for (int i = 0; i + 1 < count; ++i) {
     KxRect out;
-    if (DrawSegments(border, nullptr, samples, 2, tip, shapeColor, flags, out, nullptr, clip)) {
+    if (DrawSegments(layer, nullptr, samples + i, 2, pen, colour, flags, out, nullptr, clip)) {
       pkUniteRect(changed, out);
       drawn = 1;
     }
   }
+  if (drawn) ClipToPage(changed, layer);
+  return drawn;
+}
+
+int PKFrameCutTool::DrawCurvedEdges(PKLayer* layer, const PKVectorBase& units, const _VCURVE* curves, int count,
+                                    const _VVPRESSURE* entries, const _VPEN& pen, uint32_t colour, int flags,
+                                    KxRect& changed, const KxRect& clip, int collect) {
+  (void)units;
+  if (collect) borderPoints.RemoveAll();
+  if (count <= 0) return 0;
+  const int drawn =
+      DrawSegmentsPressure(layer, nullptr, curves, count, entries, pen, colour, flags, changed, nullptr, clip, collect);
+  if (!drawn) borderPoints.RemoveAll();
+  return drawn;
+}
+
+namespace {
+
+// The straight samples of the drawer between consecutive points (vector units).
+std::vector<_VSTROKE> StraightSamples(const std::vector<KxPoint>& points, float angle) {
+  std::vector<_VSTROKE> samples(points.size());
+  for (size_t k = 0; k < points.size(); ++k) {
+    _VSTROKE& s = samples[k];
+    s = _VSTROKE{};
+    s.x = points[k].x;
+    s.y = points[k].y;
+    s.pressure = 1.0f;
+    s.angle = angle;
+    s.ratio = 1.0f;
+  }
+  return samples;
+}
+
+// A curved edge from s to e about control c (vector units), with its two pressure entries.
+void AddCurve(std::vector<_VCURVE>& curves, std::vector<_VVPRESSURE>& entries, KxPoint s, KxPoint c, KxPoint e,
+              float angle) {
+  _VCURVE curve{};
+  curve.startX = s.x, curve.startY = s.y;
+  curve.ctrlX = c.x, curve.ctrlY = c.y;
+  curve.endX = e.x, curve.endY = e.y;
+  curve.length = float(QuadBezierLength(KxPointD(s.x, s.y), KxPointD(c.x, c.y), KxPointD(e.x, e.y), 64));
+  curve.pressureStart = int(entries.size());
+  curve.pressureCount = 2;
+  entries.push_back(_VVPRESSURE{1.0f, 1.0f, angle, 0.0f});
+  entries.push_back(_VVPRESSURE{1.0f, 1.0f, angle, curve.length});
+  curves.push_back(curve);
+}
+
+bool MirroredOnce(PKPageEditView* v) { return (v->GetFlipHorizontal() != 0) != (v->GetFlipVertical() != 0); }
+
+void RectCorners(const KxRect& r, KxPointD q[4]) {
+  q[0] = KxPointD(r.left, r.top), q[1] = KxPointD(r.left, r.bottom);
+  q[2] = KxPointD(r.right, r.bottom), q[3] = KxPointD(r.right, r.top);
+}
+
+}  // namespace
+
+// Straight edges through the page points (a closed list repeats the first);
+// fill gets the points in the border layer's pixels.
+int PKFrameCutTool::DrawPageEdges(PKLayer* border, const std::vector<KxPointD>& page, const _VPEN& pen,
+                                  uint32_t colour, int flags, KxRect& changed, std::vector<POINT>& fill) {
+  PKPageEditView* v = GetView();
+  PKVectorBase units;
+  units.SetLayer(border);
+  std::vector<KxPoint> pixels, vector;
+  for (const KxPointD& q : page) {
+    pixels.push_back(v->PageToLayerPoint(RoundToInt(q.x), RoundToInt(q.y), border));
+    vector.push_back(units.PixelToVectorPoint(pixels.back()));
+  }
+  const std::vector<_VSTROKE> samples = StraightSamples(vector, PenAngle());
+  const int drawn =
+      DrawStraightEdges(border, units, samples.data(), int(samples.size()), pen, colour, flags, changed, BorderClip(border));
   fill.clear();
   for (const KxPoint& q : pixels) fill.push_back(POINT{q.x, q.y});
   return drawn;
 }
 
-int PKFrameCutTool::DrawPolygonBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill) {
-  PKPageEditView* v = GetView();
-  const KxRect& r = shapeRect;
-  const KxPointD q[4] = {{double(r.left), double(r.top)},
-                         {double(r.left), double(r.bottom)},
-                         {double(r.right), double(r.bottom)},
-                         {double(r.right), double(r.top)}};
-  const int mirrored = (v->GetFlipHorizontal() != 0) != (v->GetFlipVertical() != 0) ? 1 : 0;
+int PKFrameCutTool::CommitPolygon(const KxRect& rect, int corners, const _VPEN& pen, int turns, double angle,
+                                  uint32_t colour, int mirrored) {
+  KxPointD q[4];
+  RectCorners(rect, q);
   std::vector<KxPointD> vertices;
-  if (!RegularPolygonPoints(q, rotation, polygonCorners, mirrored, vertices)) return 0;
-  return DrawStraightBorder(border, vertices, 1, changed, fill);
+  if (!RegularPolygonPoints(q, angle, corners, mirrored, vertices)) return 0;
+  const int flags = strokeFlags | kDrawWidthByPressure | (turns ? kDrawTipByDirection : 0);
+  return CommitShapedPanel(BoxOf(vertices), 1, [&](PKLayer* border, KxRect& changed, std::vector<POINT>& fill) {
+    return DrawPageEdges(border, vertices, pen, colour, flags, changed, fill);
+  });
 }
 
-int PKFrameCutTool::DrawRotatedRectBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill) {
-  const KxRect& r = shapeRect;
-  POINT corners[5] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}, {r.left, r.top}};
-  POINT c{shapeCentre.x, shapeCentre.y};
+int PKFrameCutTool::CommitRotatedRect(const KxRect& rect, const _VPEN& pen, int turns, double angle, uint32_t colour) {
+  POINT corners[5] = {{rect.left, rect.top},
+                      {rect.left, rect.bottom},
+                      {rect.right, rect.bottom},
+                      {rect.right, rect.top},
+                      {rect.left, rect.top}};
+  POINT c{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
   std::vector<KxPointD> page;
   for (POINT& p : corners) {
-    qzRotatePoint(&p, &c, rotation * kDegreesPerRadian);
+    qzRotatePoint(&p, &c, angle * kDegreesPerRadian);
     page.push_back(KxPointD(p.x, p.y));
   }
-  return DrawStraightBorder(border, page, 1, changed, fill);
+  const int flags = strokeFlags | kDrawWidthByPressure | (turns ? kDrawTipByDirection : 0);
+  return CommitShapedPanel(BoxOf(page), 1, [&](PKLayer* border, KxRect& changed, std::vector<POINT>& fill) {
+    return DrawPageEdges(border, page, pen, colour, flags, changed, fill);
+  });
 }
 
-int PKFrameCutTool::DrawEllipseBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill) {
-  PKPageEditView* v = GetView();
-  PKVectorBase units;
-  units.SetLayer(border);
-  const KxRect& r = shapeRect;
-  const KxPoint a = units.PixelToVectorPoint(v->PageToLayerPoint(r.left, r.top, border));
-  const KxPoint b = units.PixelToVectorPoint(v->PageToLayerPoint(r.right, r.bottom, border));
-  const int n = EllipseVertexCount(r);
-  const double mirroredAngle =
-      (v->GetFlipHorizontal() != 0) != (v->GetFlipVertical() != 0) ? 2 * kPi - rotation : rotation;
+int PKFrameCutTool::CommitEllipse(const KxRect& rect, const _VPEN& pen, int turns, double angle, uint32_t colour) {
+  const int n = EllipseVertexCount(rect);
   std::vector<POINT> ring(n);
-  EllipsePolygon(a.x, a.y, b.x, b.y, mirroredAngle * kDegreesPerRadian, ring.data(), n);
-  std::vector<KxPointD> vx;
-  for (const POINT& p : ring) vx.push_back(KxPointD(p.x, p.y));
-  vx.push_back(vx.front());
-  PKVectorMath math;
-  const int count = int(vx.size());  // closed: the last repeats the first
-  auto tangent = [&](int k) {
-    const KxPointD& prev = vx[k == 0 ? count - 2 : k - 1];
-    const KxPointD& next = vx[k == count - 1 ? 1 : k + 1];
-    return math.InterpolateAngle(math.GetAngle(prev, vx[k]), math.GetAngle(vx[k], next), 0.5);
-  };
-  const float angle = PenAngle();
-  std::vector<_VCURVE> curves;
-  std::vector<_VVPRESSURE> entries;
-  for (int i = 0; i + 1 < count; ++i) {
-    const KxPointD& s = vx[i];
-    const KxPointD& e = vx[i + 1];
-    // The angles count with y up; the view's y runs down.
-    const double ts = tangent(i), te = tangent(i + 1);
-    KxPointD control((s.x + e.x) / 2, (s.y + e.y) / 2);
-    math.IntersectLines(s, KxPointD(s.x + std::cos(ts), s.y - std::sin(ts)), e,
-                        KxPointD(e.x + std::cos(te), e.y - std::sin(te)), control);
-    _VCURVE c{};
-    c.startX = RoundToInt(s.x), c.startY = RoundToInt(s.y);
-    c.ctrlX = RoundToInt(control.x), c.ctrlY = RoundToInt(control.y);
-    c.endX = RoundToInt(e.x), c.endY = RoundToInt(e.y);
-    c.length = float(QuadBezierLength(KxPointD(c.startX, c.startY), KxPointD(c.ctrlX, c.ctrlY),
-                                      KxPointD(c.endX, c.endY), 64));
-    c.pressureStart = int(entries.size());
-    c.pressureCount = 2;
-    entries.push_back(_VVPRESSURE{1.0f, 1.0f, angle, 0.0f});
-    entries.push_back(_VVPRESSURE{1.0f, 1.0f, angle, c.length});
-    curves.push_back(c);
-  }
-  borderPoints.RemoveAll();
-  const int flags = strokeFlags | (tipTurns ? kDrawTipByDirection : 0);
-  const int drawn = DrawSegmentsPressure(border, nullptr, curves.data(), int(curves.size()), entries.data(), tip,
-                                         shapeColor, flags, changed, nullptr, BorderClip(border), 1);
-  fill.clear();
-  if (drawn)
-    for (int i = 0; i < borderPoints.GetCount(); ++i) fill.push_back(borderPoints[i]);
-  return drawn;
+  EllipsePolygon(rect.left, rect.top, rect.right, rect.bottom, angle * kDegreesPerRadian, ring.data(), n);
+  std::vector<KxPointD> outline;
+  for (const POINT& q : ring) outline.push_back(KxPointD(q.x, q.y));
+  const int flags = strokeFlags | (turns ? kDrawTipByDirection : 0);
+  return CommitShapedPanel(BoxOf(outline), 1, [&](PKLayer* border, KxRect& changed, std::vector<POINT>& fill) {
+    PKPageEditView* v = GetView();
+    PKVectorBase units;
+    units.SetLayer(border);
+    const KxPoint a = units.PixelToVectorPoint(v->PageToLayerPoint(rect.left, rect.top, border));
+    const KxPoint b = units.PixelToVectorPoint(v->PageToLayerPoint(rect.right, rect.bottom, border));
+    std::vector<POINT> vring(n);
+    EllipsePolygon(a.x, a.y, b.x, b.y, angle * kDegreesPerRadian, vring.data(), n);
+    std::vector<KxPointD> vx;
+    for (const POINT& p : vring) vx.push_back(KxPointD(p.x, p.y));
+    vx.push_back(vx.front());
+    PKVectorMath math;
+    const int count = int(vx.size());  // closed: the last repeats the first
+    auto tangent = [&](int k) {
+      const KxPointD& prev = vx[k == 0 ? count - 2 : k - 1];
+      const KxPointD& next = vx[k == count - 1 ? 1 : k + 1];
+      return math.InterpolateAngle(math.GetAngle(prev, vx[k]), math.GetAngle(vx[k], next), 0.5);
+    };
+    const float penAngle = PenAngle();
+    std::vector<_VCURVE> curves;
+    std::vector<_VVPRESSURE> entries;
+    for (int i = 0; i + 1 < count; ++i) {
+      const KxPointD& s = vx[i];
+      const KxPointD& e = vx[i + 1];
+      // The angles count with y up; the view's y runs down.
+      const double ts = tangent(i), te = tangent(i + 1);
+      KxPointD control((s.x + e.x) / 2, (s.y + e.y) / 2);
+      math.IntersectLines(s, KxPointD(s.x + std::cos(ts), s.y - std::sin(ts)), e,
+                          KxPointD(e.x + std::cos(te), e.y - std::sin(te)), control);
+      AddCurve(curves, entries, KxPoint(RoundToInt(s.x), RoundToInt(s.y)),
+               KxPoint(RoundToInt(control.x), RoundToInt(control.y)), KxPoint(RoundToInt(e.x), RoundToInt(e.y)),
+               penAngle);
+    }
+    const int drawn = DrawCurvedEdges(border, units, curves.data(), int(curves.size()), entries.data(), pen, colour,
+                                      flags, changed, BorderClip(border), 1);
+    fill.clear();
+    if (drawn)
+      for (int i = 0; i < borderPoints.GetCount(); ++i) fill.push_back(borderPoints[i]);
+    return drawn;
+  });
 }
 
 void PKFrameCutTool::CommitBoxShape() {
@@ -409,41 +483,25 @@ void PKFrameCutTool::CommitBoxShape() {
     ResetShape();
     return;
   }
-  std::vector<KxPointD> outline;
-  BorderDrawer draw = &PKFrameCutTool::DrawRotatedRectBorder;
-  switch (CreateType()) {
-    case kCreateEllipse: {
-      const int n = EllipseVertexCount(shapeRect);
-      std::vector<POINT> ring(n);
-      EllipsePolygon(shapeRect.left, shapeRect.top, shapeRect.right, shapeRect.bottom, rotation * kDegreesPerRadian,
-                     ring.data(), n);
-      for (const POINT& q : ring) outline.push_back(KxPointD(q.x, q.y));
-      draw = &PKFrameCutTool::DrawEllipseBorder;
-      break;
+  const int mirrored = MirroredOnce(v) ? 1 : 0;
+  // A shape that fails goes on to the edit view; the tool is idle again first.
+  try {
+    switch (CreateType()) {
+      case kCreateEllipse:
+        CommitEllipse(shapeRect, tip, tipTurns, mirrored ? 2 * kPi - rotation : rotation, shapeColor);
+        break;
+      case kCreatePolygon:
+        CommitPolygon(shapeRect, polygonCorners, tip, tipTurns, rotation, shapeColor, mirrored);
+        break;
+      default:
+        CommitRotatedRect(shapeRect, tip, tipTurns, rotation, shapeColor);
+        break;
     }
-    case kCreatePolygon: {
-      const KxRect& r = shapeRect;
-      const KxPointD q[4] = {{double(r.left), double(r.top)},
-                             {double(r.left), double(r.bottom)},
-                             {double(r.right), double(r.bottom)},
-                             {double(r.right), double(r.top)}};
-      const int mirrored = (v->GetFlipHorizontal() != 0) != (v->GetFlipVertical() != 0) ? 1 : 0;
-      RegularPolygonPoints(q, rotation, polygonCorners, mirrored, outline);
-      draw = &PKFrameCutTool::DrawPolygonBorder;
-      break;
-    }
-    default: {
-      const KxRect& r = shapeRect;
-      POINT corners[4] = {{r.left, r.top}, {r.left, r.bottom}, {r.right, r.bottom}, {r.right, r.top}};
-      POINT c{shapeCentre.x, shapeCentre.y};
-      for (POINT& p : corners) {
-        qzRotatePoint(&p, &c, rotation * kDegreesPerRadian);
-        outline.push_back(KxPointD(p.x, p.y));
-      }
-      break;
-    }
+  } catch (...) {
+    ResetShape();
+    UpdatePageViews(page, 1, 1, 1, 0);
+    throw;
   }
-  if (!outline.empty()) CommitShapedPanel(BoxOf(outline), 1, draw);
   ResetShape();
   UpdatePageViews(page, 1, 1, 1, 0);
 }

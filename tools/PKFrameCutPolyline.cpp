@@ -5,6 +5,7 @@
 // plainly and erased by repainting; the rubber segment is inverted.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "PKVectorMath.h"
 #include "PKVectorShapes.h"
 #include "PKVectorTypes.h"
+#include "win32/gdi.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -87,6 +89,8 @@ void PKFrameCutTool::AddPolylinePoint(KxPoint window) {
   polyPage.push_back(v->WindowToPagePoint(window.x, window.y));
 }
 
+void PKFrameCutTool::RepaintPageRect(const KxRect& pageRect) { RedrawRect(pageRect); }
+
 void PKFrameCutTool::DrawPolyline(int erase) {
   PKPageEditView* v = GetView();
   if (!v || polyWindow.empty()) return;
@@ -96,7 +100,7 @@ void PKFrameCutTool::DrawPolyline(int erase) {
       box = KxRect(std::min<int>(box.left, p.x), std::min<int>(box.top, p.y), std::max<int>(box.right, p.x),
                    std::max<int>(box.bottom, p.y));
     box.InflateRect(lineWidth + 4, lineWidth + 4);
-    RedrawRect(v->WindowToPageRect(box));
+    RepaintPageRect(v->WindowToPageRect(box));
     return;
   }
   KxGdi* dc = BeginViewDraw();
@@ -128,7 +132,67 @@ void PKFrameCutTool::DrawPolyline(int erase) {
   EndViewDraw(dc);
 }
 
-// Inverted: drawn twice at the same end it is gone.
+namespace {
+
+// A circle of diameter w + 1 about p.
+HRGN CapRegion(const KxPointD& p, int w) {
+  const int x = int(std::lround(p.x)), y = int(std::lround(p.y)), r = (w + 1) / 2;
+  return CreateEllipticRgn(x - r, y - r, x - r + w + 1, y - r + w + 1);
+}
+
+void XorInto(HRGN into, HRGN piece) {
+  CombineRgn(into, into, piece, RGN_XOR);
+  DeleteObject(piece);
+}
+
+// The quadrilateral across a piece from a to b: its corners lie half the
+// width either side of each end, along the normals of the directions da, db.
+HRGN PieceRegion(const KxPointD& a, double da, const KxPointD& b, double db, int w) {
+  const double h = w / 2.0;
+  auto side = [&](const KxPointD& p, double d, double sign) {
+    return POINT{int(std::lround(p.x - std::sin(d) * h * sign)), int(std::lround(p.y + std::cos(d) * h * sign))};
+  };
+  const POINT quad[4] = {side(a, da, 1), side(b, db, 1), side(b, db, -1), side(a, da, -1)};
+  return CreatePolygonRgn(quad, 4, ALTERNATE);
+}
+
+}  // namespace
+
+HRGN PKFrameCutTool::SplineSpanRegion(const KxPoint span[3], int reflectStart, int reflectEnd, int w, int caps) {
+  KxPointD p0(span[0].x, span[0].y);
+  const KxPointD p1(span[1].x, span[1].y);
+  KxPointD p2(span[2].x, span[2].y);
+  if (reflectStart) p0 = KxPointD(2 * p0.x - p1.x, 2 * p0.y - p1.y);
+  if (reflectEnd) p2 = KxPointD(2 * p2.x - p1.x, 2 * p2.y - p1.y);
+  KxPointD s[9];
+  for (int k = 0; k <= 8; ++k) s[k] = BSplinePoint(p0, p1, p2, k / 8.0);
+  // The direction at each sample: the span's own at its ends, the average of
+  // the two pieces meeting there elsewhere.
+  auto heading = [](const KxPointD& a, const KxPointD& b) { return std::atan2(b.y - a.y, b.x - a.x); };
+  double d[9];
+  d[0] = p1 == p0 ? heading(s[0], s[1]) : heading(p0, p1);
+  d[8] = p2 == p1 ? heading(s[7], s[8]) : heading(p1, p2);
+  for (int k = 1; k < 8; ++k) {
+    const double in = heading(s[k - 1], s[k]), out = heading(s[k], s[k + 1]);
+    d[k] = std::atan2(std::sin(in) + std::sin(out), std::cos(in) + std::cos(out));
+  }
+  HRGN region = (caps & 1) ? CapRegion(s[0], w) : CreateRectRgn(0, 0, 0, 0);
+  for (int k = 0; k < 8; ++k) XorInto(region, PieceRegion(s[k], d[k], s[k + 1], d[k + 1], w));
+  if (caps & 2) XorInto(region, CapRegion(s[8], w));
+  return region;
+}
+
+HRGN PKFrameCutTool::StraightSpanRegion(KxPoint p0, KxPoint p1, int w) {
+  const KxPointD a(p0.x, p0.y), b(p1.x, p1.y);
+  const double d = std::atan2(b.y - a.y, b.x - a.x);
+  HRGN region = CapRegion(a, w);
+  XorInto(region, PieceRegion(a, d, b, d, w));
+  XorInto(region, CapRegion(b, w));
+  return region;
+}
+
+// Inverted: drawn twice at the same end it is gone. With the spline the
+// spans the pointer bends are filled; red where a click would close.
 void PKFrameCutTool::DrawPolylineRubber(KxPoint pointer) {
   if (polyWindow.empty()) return;
   KxGdi* dc = BeginViewDraw();
@@ -140,17 +204,31 @@ void PKFrameCutTool::DrawPolylineRubber(KxPoint pointer) {
     KxPoint snapped;
     const uint32_t colour = FindCloseSnap(pointer, kCloseSnapDistance, snapped) ? 255u : 0u;
     dc->DrawLine(last.x, last.y, pointer.x, pointer.y, 1, kGuideColour);
-    // The span the pointer bends: from the last point's span middle to the pointer.
     const size_t n = polyWindow.size();
-    KxPointD p0 = n >= 2 ? KxPointD(polyWindow[n - 2].x, polyWindow[n - 2].y) : KxPointD(last.x, last.y);
-    const KxPointD p1(last.x, last.y), p2(pointer.x, pointer.y);
-    if (n < 3) p0 = KxPointD(2 * p0.x - p1.x, 2 * p0.y - p1.y);
-    const KxPointD end(2 * p2.x - p1.x, 2 * p2.y - p1.y);
-    KxPointD prev = BSplinePoint(p0, p1, end, 0);
-    for (int k = 1; k <= 8; ++k) {
-      const KxPointD q = BSplinePoint(p0, p1, end, k / 8.0);
-      dc->DrawLine(int(prev.x), int(prev.y), int(q.x), int(q.y), lineWidth, colour);
-      prev = q;
+    const int w = std::max(1, lineWidth);
+    auto at = [&](size_t fromEnd) { return polyWindow[n - fromEnd]; };
+    HRGN region = nullptr;
+    if (pointer != last) {
+      if (n == 1) {
+        region = StraightSpanRegion(last, pointer, w);
+      } else if (n == 2) {
+        const KxPoint span[3] = {at(2), last, pointer};
+        region = SplineSpanRegion(span, 1, 1, w, 3);
+      } else {
+        const KxPoint placed[3] = {at(3), at(2), last};
+        const KxPoint bent[3] = {at(2), last, pointer};
+        region = SplineSpanRegion(placed, n == 3, 0, w, 1);
+        XorInto(region, SplineSpanRegion(bent, 0, 1, w, 2));
+      }
+    } else if (n == 2) {
+      region = StraightSpanRegion(at(2), pointer, w);
+    } else if (n > 2) {
+      const KxPoint span[3] = {at(3), at(2), pointer};
+      region = SplineSpanRegion(span, n == 3, 1, w, 3);
+    }
+    if (region) {
+      dc->RgnFill(region, colour);
+      DeleteObject(region);
     }
   } else {
     dc->DrawLine(last.x, last.y, pointer.x, pointer.y, lineWidth, 0);
@@ -268,17 +346,30 @@ void PKFrameCutTool::CommitPlacedPolyline() {
   // Scrolling and zooming since the clicks do not move the corners.
   if (v)
     for (const KxPoint& p : polyPage) window.push_back(v->PageToWindowPoint(p.x, p.y));
-  CommitPolyline(window, spline);
   polyWindow.clear();
   polyPage.clear();
+  PKPageDocument* page = GetPage();
+  try {
+    CommitPolyline(window.data(), int(window.size()), tip, tipTurns, spline, shapeColor);
+  } catch (...) {
+    ResetShape();
+    if (page) UpdatePageViews(page, 1, 1, 1, 0);
+    throw;
+  }
   ResetShape();
-  if (PKPageDocument* page = GetPage()) UpdatePageViews(page, 1, 1, 1, 0);
+  if (page) UpdatePageViews(page, 1, 1, 1, 0);
 }
 
-void PKFrameCutTool::CommitPolyline(const std::vector<KxPoint>& window, int splineFlag) {
+int PKFrameCutTool::CommitPolyline(const KxPoint* window, int count, const _VPEN& pen, int turns, int splineFlag,
+                                   uint32_t colour) {
   PKPageEditView* v = GetView();
-  if (!v || window.size() < 2) return;
-  commitPoints.clear();
+  if (!v || !window || count < 2) return 0;
+  // The corners snapped on the page, as window points and as page points.
+  std::vector<KxPoint> points, page;
+  for (int i = 0; i < count; ++i) {
+    page.push_back(SnappedPage(v->WindowToPagePoint(window[i].x, window[i].y)));
+    points.push_back(v->PageToWindowPoint(page.back().x, page.back().y));
+  }
   KxRect box;
   auto unite = [&](double x, double y) {
     const KxRect one(int(x), int(y), int(x) + 1, int(y) + 1);
@@ -287,75 +378,65 @@ void PKFrameCutTool::CommitPolyline(const std::vector<KxPoint>& window, int spli
     else
       box.UnionRect(box, one);
   };
-  for (const KxPoint& w : window) {
-    KxPoint page = SnappedPage(v->WindowToPagePoint(w.x, w.y));
-    commitPoints.push_back(v->PageToWindowPoint(page.x, page.y));
-  }
-  if (splineFlag && commitPoints.size() > 2) {
-    for (const auto& span : ClosedSpans(commitPoints))
+  const int flags = strokeFlags | (turns ? kDrawTipByDirection : 0);
+  if (splineFlag && points.size() > 2) {
+    for (const auto& span : ClosedSpans(points))
       for (int k = 0; k <= 8; ++k) {
         const KxPointD q = BSplinePoint(KxPointD(span[0].x, span[0].y), KxPointD(span[1].x, span[1].y),
                                         KxPointD(span[2].x, span[2].y), k / 8.0);
         unite(q.x, q.y);
       }
-    CommitShapedPanel(box, 0, &PKFrameCutTool::DrawSplineBorder);
-  } else {
-    for (const KxPoint& w : commitPoints) unite(w.x, w.y);
-    CommitShapedPanel(box, 0, &PKFrameCutTool::DrawPolylineBorder);
+    return CommitShapedPanel(box, 0, [&](PKLayer* border, KxRect& changed, std::vector<POINT>& fill) {
+      PKVectorBase units;
+      units.SetLayer(border);
+      std::vector<KxPoint> vx;
+      for (const KxPoint& q : page) vx.push_back(units.PixelToVectorPoint(v->PageToLayerPoint(q.x, q.y, border)));
+      const float angle = PenAngle();
+      const KxRect clip = BorderClip(border);
+      // Span by span; the samples of all of them make the fill.
+      std::vector<POINT> samples;
+      int drawn = 0;
+      changed = KxRect();
+      for (const auto& span : ClosedSpans(vx)) {
+        _VCURVE c{};
+        std::vector<_VCURVE> curves;
+        std::vector<_VVPRESSURE> entries;
+        const KxPoint s((span[0].x + span[1].x) / 2, (span[0].y + span[1].y) / 2);
+        const KxPoint e((span[1].x + span[2].x) / 2, (span[1].y + span[2].y) / 2);
+        const double length = QuadBezierLength(KxPointD(s.x, s.y), KxPointD(span[1].x, span[1].y), KxPointD(e.x, e.y), 64);
+        c.startX = s.x, c.startY = s.y, c.ctrlX = span[1].x, c.ctrlY = span[1].y, c.endX = e.x, c.endY = e.y;
+        c.length = float(length);
+        c.pressureStart = 0;
+        c.pressureCount = 2;
+        curves.push_back(c);
+        entries.push_back(_VVPRESSURE{1.0f, 1.0f, angle, 0.0f});
+        entries.push_back(_VVPRESSURE{1.0f, 1.0f, angle, c.length});
+        KxRect out;
+        if (DrawCurvedEdges(border, units, curves.data(), 1, entries.data(), pen, colour, flags, out, clip, 1)) {
+          pkUniteRect(changed, out);
+          drawn = 1;
+          for (int i = 0; i < borderPoints.GetCount(); ++i) samples.push_back(borderPoints[i]);
+        }
+      }
+      fill.clear();
+      const size_t n = samples.size();
+      // The mask needs a closed curve: the samples end where they began.
+      if (drawn && n > 2 && std::abs(samples[0].x - samples[n - 1].x) <= 1 &&
+          std::abs(samples[0].y - samples[n - 1].y) <= 1)
+        fill = samples;
+      return drawn;
+    });
   }
-  commitPoints.clear();
-}
-
-int PKFrameCutTool::DrawPolylineBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill) {
-  PKPageEditView* v = GetView();
-  std::vector<KxPointD> page;
-  for (const KxPoint& w : commitPoints) {
-    const KxPoint p = v->WindowToPagePoint(w.x, w.y);
-    page.push_back(KxPointD(p.x, p.y));
-  }
-  const int drawn = DrawStraightBorder(border, page, 0, changed, fill);
-  // Only a closed polyline has an inside to mask around.
-  if (commitPoints.size() < 3 || commitPoints.front() != commitPoints.back()) fill.clear();
-  return drawn;
-}
-
-int PKFrameCutTool::DrawSplineBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill) {
-  PKPageEditView* v = GetView();
-  PKVectorBase units;
-  units.SetLayer(border);
-  std::vector<KxPoint> vx;
-  for (const KxPoint& w : commitPoints) {
-    const KxPoint page = v->WindowToPagePoint(w.x, w.y);
-    vx.push_back(units.PixelToVectorPoint(v->PageToLayerPoint(page.x, page.y, border)));
-  }
-  const float angle = PenAngle();
-  std::vector<_VCURVE> curves;
-  std::vector<_VVPRESSURE> entries;
-  for (const auto& span : ClosedSpans(vx)) {
-    _VCURVE c{};
-    c.startX = (span[0].x + span[1].x) / 2, c.startY = (span[0].y + span[1].y) / 2;
-    c.ctrlX = span[1].x, c.ctrlY = span[1].y;
-    c.endX = (span[1].x + span[2].x) / 2, c.endY = (span[1].y + span[2].y) / 2;
-    c.length = float(QuadBezierLength(KxPointD(c.startX, c.startY), KxPointD(c.ctrlX, c.ctrlY),
-                                      KxPointD(c.endX, c.endY), 64));
-    c.pressureStart = int(entries.size());
-    c.pressureCount = 2;
-    entries.push_back(_VVPRESSURE{1.0f, 1.0f, angle, 0.0f});
-    entries.push_back(_VVPRESSURE{1.0f, 1.0f, angle, c.length});
-    curves.push_back(c);
-  }
-  borderPoints.RemoveAll();
-  fill.clear();
-  if (curves.empty()) return 0;
-  const int flags = strokeFlags | (tipTurns ? 4 : 0);
-  const int drawn = DrawSegmentsPressure(border, nullptr, curves.data(), int(curves.size()), entries.data(), tip,
-                                         shapeColor, flags, changed, nullptr, BorderClip(border), 1);
-  const int n = borderPoints.GetCount();
-  // The mask needs a closed curve: the samples end where they began.
-  if (drawn && n > 2 && std::abs(borderPoints[0].x - borderPoints[n - 1].x) <= 1 &&
-      std::abs(borderPoints[0].y - borderPoints[n - 1].y) <= 1)
-    for (int i = 0; i < n; ++i) fill.push_back(borderPoints[i]);
-  return drawn;
+  for (const KxPoint& w : points) unite(w.x, w.y);
+  std::vector<KxPointD> corners;
+  for (const KxPoint& q : page) corners.push_back(KxPointD(q.x, q.y));
+  const bool closed = points.size() >= 3 && points.front() == points.back();
+  return CommitShapedPanel(box, 0, [&](PKLayer* border, KxRect& changed, std::vector<POINT>& fill) {
+    const int drawn = DrawPageEdges(border, corners, pen, colour, flags, changed, fill);
+    // Only a closed polyline has an inside to mask around.
+    if (!closed) fill.clear();
+    return drawn;
+  });
 }
 
 // ---- Lasso ----
@@ -474,8 +555,7 @@ void PKFrameCutTool::CommitLasso(PKToolEvent* event) {
             image->DrawSegment(a.x, a.y, b.x, b.y, 1, kLassoColour, 0, 0);
           }
           const KxRect panelPage = panel->GetContentRect();
-          FillAroundShape(mask, nullptr, v->PageToLayerRect(panelPage, mask), fill, kLassoColour,
-                          p->insideFill ? 0 : 1);
+          FillShapeArea(mask, v->PageToLayerRect(panelPage, mask), fill, kLassoColour, p->insideFill ? 0 : 1);
           mask->MarkModified();
           panel->RebuildImage();
           FinishLayerChange(item, mask, panelPage);

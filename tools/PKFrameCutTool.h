@@ -1,6 +1,6 @@
 // The panel tool: every shape drawn with it becomes a new panel layer whose
 // rectangle encloses the shape. A plain rectangle (creation type 0 without
-// rotation) is a rectangular panel; the other shapes are Part of the shape
+// rotation) is a rectangular panel; the other shapes are made by the shape
 // modes (PKFrameCutShapes.cpp: rotated rectangle, ellipse, regular polygon;
 // PKFrameCutPolyline.cpp: polyline and lasso), whose panels also get a
 // border drawn with the brush tip and a mask outside the shape
@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,11 +25,14 @@ namespace PKTOOL {
 class PKDoItemBitmapLayer;
 class PKDoItemMulti;
 class PKFrameCutParam;
+class PKVectorBase;
 
 class PKFrameCutTool : public PKTool {
 public:
   enum : int { kCreateRect = 0, kCreateEllipse = 1, kCreatePolygon = 2, kCreatePolyline = 3, kCreateLasso = 4 };
   enum : int { kMaxPolylinePoints = 256, kLassoCursorId = 334, kCloseSnapDistance = 8 };
+  // Flags of the vector drawer: width follows pressure, the tip turns along the stroke.
+  enum : int { kDrawWidthByPressure = 1, kDrawTipByDirection = 4 };
   // The alert of a panel drawn inside an opened panel (string 2042).
   static constexpr uint32_t kPanelInPanelAlert = 0x800007FAu;
   // The rectangle band's colour (GDI value) and width.
@@ -85,6 +89,13 @@ public:
   // reflects it. Answers n + 1 when n > 2, else 0 (out empty).
   static int RegularPolygonPoints(const KxPointD q[4], double angle, int n, int mirrored,
                                   std::vector<KxPointD>& out);
+  // The band of width w (window pixels) along the quadratic B-spline span of
+  // three control points, started at the first or ended at the last when
+  // reflected; caps 1 and 2 put circles of diameter w + 1 at its start and
+  // end. Pieces and caps combine by exclusive or. The caller deletes it.
+  static HRGN SplineSpanRegion(const KxPoint span[3], int reflectStart, int reflectEnd, int w, int caps);
+  // The band of width w from p0 to p1 between circles of diameter w + 1.
+  static HRGN StraightSpanRegion(KxPoint p0, KxPoint p1, int w);
   int IsRotating() const { return rotating; }
   double GetRotation() const { return rotation; }
   const KxRect& GetShapeRect() const { return shapeRect; }
@@ -148,34 +159,59 @@ protected:
   void LassoButtonUp(PKToolEvent* event);
   void DrawLasso();
   void CommitLasso(PKToolEvent* event);
-  // The closed polyline's panel (window points), a curve with spline.
-  void CommitPolyline(const std::vector<KxPoint>& window, int splineFlag);
-  int DrawPolylineBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill);
-  int DrawSplineBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill);
+  // Repaints the page rectangle in the view at once and in the page's other windows.
+  void RepaintPageRect(const KxRect& pageRect);
 
-  // Commits (PKFrameCutCommit.cpp).
+  // ---- Commits (PKFrameCutCommit.cpp) ----
+  // Each makes the panel over the shape's box grown by half the tip, draws
+  // the border with the tip and colour, masks the panel outside the shape
+  // (inside with "FrameCutInsideFill") and records it all as one undo step.
+  // 1 when a panel was made; a failure goes on after what was made is
+  // recorded. Rectangles are page pixels; angles radians.
+  int CommitEllipse(const KxRect& rect, const _VPEN& pen, int turns, double angle, uint32_t colour);
+  int CommitPolygon(const KxRect& rect, int corners, const _VPEN& pen, int turns, double angle, uint32_t colour,
+                    int mirrored);
+  int CommitRotatedRect(const KxRect& rect, const _VPEN& pen, int turns, double angle, uint32_t colour);
+  // The polyline of window points; a closed one (the last repeats the first)
+  // is masked, with spline as the closed quadratic B-spline through them.
+  int CommitPolyline(const KxPoint* window, int count, const _VPEN& pen, int turns, int splineFlag,
+                     uint32_t colour);
   // The brush tip's outline extent, page pixels or window pixels.
   KxSize GetTipExtent(int inPage);
+  PKDoItemBitmapLayer* BeginLayerChange(PKLayer* layer);
+  void FinishLayerChange(PKDoItemBitmapLayer* item, PKLayer* layer, const KxRect& panelPage);
+  // Each consecutive pair of samples (vector units) drawn as a straight edge
+  // into layer within clip; changed gets the page rectangle drawn over.
+  int DrawStraightEdges(PKLayer* layer, const PKVectorBase& units, const _VSTROKE* samples, int count,
+                        const _VPEN& pen, uint32_t colour, int flags, KxRect& changed, const KxRect& clip);
+  // The curves drawn into layer; with collect the tool's border points get
+  // the points stepped along them (emptied first).
+  int DrawCurvedEdges(PKLayer* layer, const PKVectorBase& units, const _VCURVE* curves, int count,
+                      const _VVPRESSURE* entries, const _VPEN& pen, uint32_t colour, int flags, KxRect& changed,
+                      const KxRect& clip, int collect);
+  // rect grown by 8 pixels and cut to the page; empty when off it.
+  void ClipToPage(KxRect& rect, PKLayer* layer);
+  // Writes colour into layer over rect (its pixels) outside (or inside) the
+  // fill polygon.
+  void FillShapeArea(PKLayer* layer, const KxRect& rect, const std::vector<POINT>& fill, uint32_t colour,
+                     int outside);
+  // The same into mask, leaving alone where border has ink.
+  void FillMaskAroundBorder(PKLayer* border, PKLayer* mask, const KxRect& rect, const std::vector<POINT>& fill,
+                            uint32_t colour, int outside);
+
   // What a border drawer does: draws into the border layer, gives the page
   // rectangle it changed and the fill polygon (the border layer's pixels,
   // empty: no mask). 1 when anything was drawn.
-  using BorderDrawer = int (PKFrameCutTool::*)(PKLayer* border, KxRect& changed, std::vector<POINT>& fill);
-  // The common frame of a shaped panel: the panel over box (grown by half the
-  // tip), its border, its mask, one undo step. 1 when a panel was made.
-  int CommitShapedPanel(KxRect box, int inPage, BorderDrawer draw);
-  PKDoItemBitmapLayer* BeginLayerChange(PKLayer* layer);
-  void FinishLayerChange(PKDoItemBitmapLayer* item, PKLayer* layer, const KxRect& panelPage);
-  // Writes colour into layer over rect (its pixels) outside (or inside) the
-  // fill polygon; with border, only where border has no ink.
-  void FillAroundShape(PKLayer* layer, PKLayer* border, const KxRect& rect, const std::vector<POINT>& fill,
-                       uint32_t colour, int outside);
-  int DrawEllipseBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill);
-  int DrawPolygonBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill);
-  int DrawRotatedRectBorder(PKLayer* border, KxRect& changed, std::vector<POINT>& fill);
+  using BorderDrawer = std::function<int(PKLayer* border, KxRect& changed, std::vector<POINT>& fill)>;
+  // The frame all shapes but the lasso share: the panel over box (grown by
+  // half the tip), its border, its mask, one undo step.
+  int CommitShapedPanel(KxRect box, int inPage, const BorderDrawer& draw);
+  void FillOutsideInk(PKLayer* layer, PKLayer* border, const KxRect& rect, const std::vector<POINT>& fill,
+                      uint32_t colour, int outside);
   // Straight edges between consecutive page points (closed lists repeat the
   // first); fill gets them in the border's pixels.
-  int DrawStraightBorder(PKLayer* border, const std::vector<KxPointD>& page, int widthByPressure, KxRect& changed,
-                         std::vector<POINT>& fill);
+  int DrawPageEdges(PKLayer* border, const std::vector<KxPointD>& page, const _VPEN& pen, uint32_t colour,
+                    int flags, KxRect& changed, std::vector<POINT>& fill);
   KxRect BorderClip(PKLayer* border);
   float PenAngle();
   PKSegmentDrawer* GetSegmentDrawer() override;
@@ -217,8 +253,6 @@ protected:
   int32_t lassoActive = 0, lassoPending = 0;
   KxPoint lassoStart, lassoLast;
   std::vector<KxPoint> lassoPage;
-  // The polyline being committed (window pixels).
-  std::vector<KxPoint> commitPoints;
 
   // The grouped undo item of a shaped panel while it is committed.
   std::unique_ptr<PKDoItemMulti> group;

@@ -35,6 +35,9 @@ struct PKEditContext {
   int32_t noRedo = 0;    // 1: an undo need not keep what a redo would restore
   int32_t groupStep = 0; // 1: the item runs as one child of a group
   int32_t lastStep = 0;  // 1: the last child of a group to run
+  // 1: the whole views are updated (a layer added, removed or reordered...), also when a
+  // later child of the group adds a changed rectangle.
+  int32_t wholeView = 0;
 };
 
 }  // namespace PKTOOL

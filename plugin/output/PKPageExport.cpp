@@ -521,6 +521,13 @@ int ExportPageLayers(PKPageOutputContext& c) {
 // ---- Writing one target ----
 
 void PlaceExportSides(PKPageOutputContext& c, int width, int height) {
+  if (c.pageWidth > 0 && c.pageHeight > 0) {
+    // The target is cut to the page, so the sources are too: a finish area with bleed
+    // larger than the page would otherwise copy its off-page corner into the target.
+    const KxRect page(0, 0, c.pageWidth, c.pageHeight);
+    if (c.leftUsed) c.leftSource = c.leftSource & page;
+    if (c.rightUsed) c.rightSource = c.rightSource & page;
+  }
   c.width = width;
   c.height = height;
   if (c.leftUsed && c.rightUsed) {
@@ -616,6 +623,8 @@ int ExportPageImage(PKPageDocument* page, PKOutputSettings& settings, PKLayer* o
     info.GetPixelRects(scale, settings.Side, details.OutputArea != 2, details.OutputArea != 0, &context.leftUsed,
                        &context.leftSource, &context.rightUsed, &context.rightSource);
   }
+  context.pageWidth = g.pageWidth;
+  context.pageHeight = g.pageHeight;
   PlaceExportSides(context, g.width, g.height);
   context.settings = &settings;
   KxVOffscreen* targetImage = target.get();
@@ -625,8 +634,6 @@ int ExportPageImage(PKPageDocument* page, PKOutputSettings& settings, PKLayer* o
   context.page = page;
   context.pageProgress = dialog.Get();
   context.outputPage = settings.Side;
-  context.pageWidth = g.pageWidth;
-  context.pageHeight = g.pageHeight;
   try {
     if (!WritePageImageFile(context, module, path)) return 0;
   } catch (const KxException& e) {

@@ -96,7 +96,8 @@ PKPageExportGeometry ComputePageExportGeometry(PKPageDocument* page, const PKOut
 uint32_t ExportMemoryEstimate(int width, int height, int layered, int color);
 
 // The places of the used page sides in a target of that size: both sides side by side,
-// one side over the whole target.
+// one side over the whole target. With the context's page size set, the used sources are
+// first cut to the page, as the target's size is.
 void PlaceExportSides(PKPageOutputContext& context, int width, int height);
 // Renders the context's page (its settings, target, sides and sizes filled) and writes
 // it to the path through the module: one flat image, or one plug-in layer per output layer

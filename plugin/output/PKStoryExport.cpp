@@ -138,6 +138,8 @@ int ExportStoryImages(PKStoryDocument* story, PKOutputSettings& settings, const 
       PKPageOutputContext context;
       info.GetPixelRects(z, side, area != 2, area != 0, &context.leftUsed, &context.leftSource, &context.rightUsed,
                          &context.rightSource);
+      context.pageWidth = pw;
+      context.pageHeight = ph;
       PlaceExportSides(context, width, height);
       context.settings = &pageSettings;
       KxVOffscreen* targetImage = image.get();
@@ -146,8 +148,6 @@ int ExportStoryImages(PKStoryDocument* story, PKOutputSettings& settings, const 
       context.page = page;
       context.storyProgress = progress.Get();
       context.outputPage = side;
-      context.pageWidth = pw;
-      context.pageHeight = ph;
       if (!WritePageImageFile(context, module, path)) return 0;
 
       // A spread written whole covers its second number too; a loaded page stays only for

@@ -11,6 +11,7 @@
 #include "CommandRunFixture.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
+#include "PKAppHost.h"
 #include "PKCommandDialogHost.h"
 #include "PKCommandRulerFrameLine.h"
 #include "PKCommandSettingsDataRulerFrameLine.h"
@@ -20,6 +21,8 @@
 #include "PKPageLayerBuilders.h"
 #include "PKRulerObject.h"
 #include "RecordingPalette.h"
+#include "kxThrowError.h"
+#include "qzw/qzMemory.h"
 #include "win32/user.h"
 
 using namespace PKTOOL;
@@ -427,4 +430,92 @@ TEST_F(FrameLineCommandsTest, PanelsWithContentHoldTheFramesLinesAndItsMask) {
     }
     ASSERT_EQ(page.doc->RemoveLayer(panel, 1), 1);
   }
+}
+
+// The program's layer settings, as the fixture had them, until the given
+// number of layers has been made: the next one fails.
+class FailingLayerApp : public PKAppHost {
+public:
+  explicit FailingLayerApp(int skip)
+      : previous(pkServices().app), left(skip), m_wiring(pkServicesChanged([this](PKServices& s) { s.app = this; })) {}
+  void CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const override {
+    if (left-- == 0) kxThrowError(8);
+    if (previous) previous->CopyLayerKindSettings(out, uiKind);
+    else PKAppHost::CopyLayerKindSettings(out, uiKind);
+  }
+  PKAppHost* previous;
+  mutable int left;
+
+private:
+  PKServicesScope m_wiring;
+};
+
+// A panel that cannot be made takes back the panels made before it: the
+// page's layers, their order, names, selection and the current layer are as
+// before, and the result list names none of them. Each allocation of the
+// utility library in turn, then each layer made in turn, is made to fail
+// until the whole request goes through; the two-frame request fails at more
+// layers than the one-frame one, so failures after a finished first panel
+// are among them.
+TEST_F(FrameLineCommandsTest, AFailedPanelLeavesThePageAsItWas) {
+  struct Layer {
+    PKLayer* layer;
+    std::string name;
+    int selected, visible;
+    bool operator==(const Layer&) const = default;
+  };
+  auto snapshot = [&] {
+    std::vector<Layer> out;
+    for (int i = 0; i < list()->GetCount(); ++i) {
+      PKLayer* l = list()->GetLayer(i);
+      out.push_back({l, l->GetName().GetStr(), l->IsSelected(), l->IsVisible()});
+    }
+    return out;
+  };
+  enum { kAllocation, kLayer };
+  auto failures = [&](int selectedFrames, int where) {
+    for (int i = 0; i < frames->GetObjectCount(); ++i)
+      PKRulerLayer::SetObjectSelected(frames->GetObjectAt(i), i < selectedFrames);
+    const std::vector<Layer> before = snapshot();
+    PKLayer* current = list()->GetCurrentLayer();
+    int failed = 0;
+    for (int skip = 0; skip < 5000; ++skip) {
+      SCOPED_TRACE(skip);
+      KxTArray<PKLayer*> made;
+      PKFrameGroupInfo info;
+      info.panelResolution = 600.0;
+      info.baseName = "koma";
+      info.selectedOnly = 1;
+      info.withContent = 1;
+      info.contentResolution = 600.0;
+      info.contentName = "content";
+      info.contentKind = 269;
+      info.result = &made;
+      int done;
+      if (where == kAllocation) {
+        qzFailAllocationAfter(skip);
+        done = page.doc->CreatePanelsFromFrameLines(info);
+        qzFailAllocationAfter(-1);
+      } else {
+        FailingLayerApp failing(skip);
+        done = page.doc->CreatePanelsFromFrameLines(info);
+      }
+      if (done) {
+        EXPECT_EQ(made.GetCount(), selectedFrames);
+        for (PKLayer* panel : made) EXPECT_EQ(page.doc->RemoveLayer(panel, 1), 1);
+        break;
+      }
+      ++failed;
+      EXPECT_EQ(made.GetCount(), 0);
+      EXPECT_TRUE(snapshot() == before);
+      EXPECT_EQ(list()->GetCurrentLayer(), current);
+      if (HasFailure()) break;
+    }
+    return failed;
+  };
+  EXPECT_GT(failures(2, kAllocation), 0);
+  const int one = failures(1, kLayer);
+  const int two = failures(2, kLayer);
+  EXPECT_GT(one, 0);
+  EXPECT_GT(two, one);
 }

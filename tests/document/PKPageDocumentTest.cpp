@@ -9,6 +9,9 @@
 
 #include "KxFilePath.h"
 #include "PKBitmapLayerBackup.h"
+#include "PKDoItemMulti.h"
+#include "PKEditContext.h"
+#include "PKDoItemRestoreLayer.h"
 #include "PKDoItemSelectArea.h"
 #include "PkScratchFolder.h"
 #include "PKUndoManager.h"
@@ -397,6 +400,48 @@ TEST_F(PageTest, UndoAndRedoOfASelectionChangeRefreshTheViews) {
   KxRect bounds;
   EXPECT_TRUE(doc->GetSelectArea()->GetAreaRect(0, &bounds));
   EXPECT_EQ(bounds, KxRect(100, 100, 200, 150));
+}
+
+// A layer added in one step with a change inside it (a panel and its mask): the views are
+// updated whole on undo and on redo, whichever child adds a changed rectangle last.
+TEST_F(PageTest, AGroupThatAddsALayerUpdatesTheWholeViews) {
+  struct CountingView : PKPageEditViewBase {
+    int invalidated = 0, updated = 0;
+    void InvalidatePageRect(const KxRect&) override { ++invalidated; }
+    void Update(int, int) override { ++updated; }
+  } view;
+  // Paints a rectangle of the page, as a layer's pixel change does.
+  struct RectItem : PKDoItem {
+    int Apply(PKEditContext* context) {
+      context->changedRect.UnionRect(context->changedRect, KxRect(10, 10, 50, 50));
+      context->invalidate = 1;
+      return 1;
+    }
+    int Undo(PKEditContext* context) override { return Apply(context); }
+    int Redo(PKEditContext* context) override { return Apply(context); }
+  };
+  PKPageWindowBase window(doc.get(), &view);
+  view.SyncLayerArray();
+  PKLayer* layer = AddRaster();
+  auto group = std::make_unique<PKDoItemMulti>();
+  group->AddChild(CreateLayerAddedItem(doc.get(), layer, nullptr));
+  group->AddChild(new RectItem);
+  doc->GetUndoManager()->AddItem(group.release(), nullptr);
+
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_FALSE(doc->GetLayers().Contains(layer));
+  EXPECT_GT(view.updated, 0);
+  EXPECT_EQ(view.invalidated, 0);
+  const int updates = view.updated;
+  ASSERT_EQ(doc->Redo(), 1);
+  ASSERT_EQ(doc->GetLayers().CountByType(kLayerRaster), 1);
+  EXPECT_GT(view.updated, updates);
+  EXPECT_EQ(view.invalidated, 0) << "the redone layer is not drawn: only the changed rectangle was repainted";
+
+  // A rectangle alone repaints only the rectangle.
+  doc->GetUndoManager()->AddItem(new RectItem, nullptr);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(view.invalidated, 1);
 }
 
 TEST_F(PageTest, StoryInformationTextsAreFoundByKind) {

@@ -6,16 +6,25 @@
 // frame's border through the ruler menu's frame submenu and its dialog,
 // types a gap into the ruler-cut tool's option view and cuts the frame with
 // it, then chooses the ellipse in the panel tool's option view and draws an
-// elliptic panel. Pictures go to
-// build/e2e/<test>/NN-step.png.
+// elliptic panel. A third walk draws a polygon panel and a lasso panel,
+// the lasso undone and redone. A fourth walks the ruler menu's frame
+// submenu over two frames of a frame-line layer attached to the drawing
+// layer: merge, divide, expand, rasterise, panel layers, each undone and
+// redone. A fifth exports that page as PNG: the frame borders show. Pictures go to build/e2e/<test>/NN-step.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "FilterRoadSteps.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "PkPdfTools.h"
 #include "KxLength.h"
 #include "PKFrameLineLayer.h"
 #include "PKGroupLayer.h"
@@ -218,6 +227,90 @@ protected:
     Drag(a, b, c, d, 12);
     driver->Pause(500);
   }
+  // Presses at the first page point, moves through the others with the
+  // button held and lets go at the last.
+  void TraceOnPage(const std::vector<KxPoint>& points) {
+    int x, y;
+    PageToScreen(points[0].x, points[0].y, &x, &y);
+    driver->Xdotool("mousemove " + N(x) + " " + N(y) + " mousedown 1");
+    driver->Pause(150);
+    for (size_t i = 1; i < points.size(); ++i)
+      for (int k = 1; k <= 6; ++k) {
+        const int px = points[i - 1].x + (points[i].x - points[i - 1].x) * k / 6;
+        const int py = points[i - 1].y + (points[i].y - points[i - 1].y) * k / 6;
+        PageToScreen(px, py, &x, &y);
+        driver->Xdotool("mousemove " + N(x) + " " + N(y));
+        driver->Pause(40);
+      }
+    driver->Xdotool("mouseup 1");
+    driver->Pause(500);
+  }
+  // The panel tool's setting row button `index` (0 rectangle .. 4 lasso) clicked.
+  bool ChoosePanelShape(int step, int index) {
+    const Window options = Palette("工具选项");
+    if (!options) return false;
+    const PkShot row = driver->Settled(options);
+    int bandTop = 0, bandBottom = 0;
+    const auto buttons = SettingRowButtons(row, &bandTop, &bandBottom);
+    if (buttons.size() != 5u) return false;
+    const PkBox box = Box(options);
+    const int x = box.left + (buttons[index].first + buttons[index].second) / 2, y = box.top + (bandTop + bandBottom) / 2;
+    driver->Xdotool("mousemove " + N(x) + " " + N(y) + " click 1");
+    driver->Pause(400);
+    driver->Xdotool("mousemove " + N(box.left + box.Width() / 2) + " " + N(box.top + box.Height() - 8));
+    driver->Pause(300);
+    Shot(options, step, "shape-chosen");
+    return true;
+  }
+  // Ruler > 框线尺(&F) > the item of the letter.
+  void FrameMenu(const char* letter) {
+    driver->AltToMenuBar(main);
+    driver->Keys("Right Right Right Right Right Right");
+    driver->Keys("Down");
+    driver->Keys("f");
+    driver->Keys(letter);
+  }
+  // Undo and redo over the page: the page goes back to `before`, then
+  // changes again (a redone panel may come back unselected).
+  PkShot UndoRedo(int step, const char* name, const PkShot& before) {
+    PointAtMain();
+    driver->Keys("ctrl+z");
+    const PkShot undone = ShotWhen(step, (std::string(name) + "-undone").c_str(), before, true);
+    EXPECT_EQ(undone.Differing(before, shown.left, shown.top, shown.right, shown.bottom), 0)
+        << "Ctrl+Z did not take back " << name;
+    PointAtMain();
+    driver->Keys("ctrl+y");
+    const PkShot redone = ShotWhen(step, (std::string(name) + "-redone").c_str(), before, false);
+    EXPECT_GT(redone.Differing(before, shown.left, shown.top, shown.right, shown.bottom), 0)
+        << "Ctrl+Y did not bring back " << name;
+    return redone;
+  }
+  // Ctrl+Z back to the page as it was at the start.
+  void UndoTo(int step, const char* name, const PkShot& start) {
+    PointAtMain();
+    driver->Keys("ctrl+z");
+    const PkShot undone = ShotWhen(step, name, start, true);
+    ASSERT_EQ(undone.Differing(start, shown.left, shown.top, shown.right, shown.bottom), 0)
+        << "Ctrl+Z did not bring the page back to its start";
+  }
+  // Saves and reads the page until its frame count passes the test.
+  bool SavedFrames(const std::function<bool(int)>& fits) {
+    PointAtMain();
+    driver->Keys("ctrl+s");
+    return PkProgramDriver::WaitFor(
+        [&] {
+          last = ReadSaved(last_path);
+          return fits(last.frames);
+        },
+        15000);
+  }
+  std::string last_path;
+  // A dialog the frame menu opened, or a failure with the screen's picture.
+  Window FrameDialog(int step, const char* title) {
+    const Window d = WaitDialog(10000, title);
+    if (!d) Screen(step, "no-dialog");
+    return d;
+  }
 };
 
 TEST_F(PanelRoad, AFrameIsCutAndAPanelDrawnEachUndoneAndRedone) {
@@ -385,6 +478,296 @@ TEST_F(PanelRoad, TheFrameDialogWidensTheBorderAndTheOptionViewsSetTheCutGapAndA
   EXPECT_GT(NotWhite(panel, 480, 335, 520, 365, true), 0) << "no outline at the box's top middle";
   EXPECT_EQ(NotWhite(panel, 245, 345, 300, 400, true), 0) << "the panel's outline reaches the box's corner";
   EXPECT_TRUE(SavedBecomes(page, 2, 1)) << "the ellipse made no panel";
+  KillProgram();
+}
+
+
+// A polygon panel, dragged, and a lasso panel, traced with the button held:
+// each outlined in black and saved as a panel; the lasso is undone and redone.
+TEST_F(PanelRoad, PolygonAndLassoPanels) {
+  const std::string page = docs + "/page/frames.qpg";
+  ASSERT_TRUE(SaveFramePage(page));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot original = Shot(1, "frame-page");
+  KxRect inside;
+  ASSERT_TRUE(FindFramedPage(original, &shown, &inside)) << "the frame does not show on the page";
+  ASSERT_TRUE(PickTool(0, "格分割")) << "the panel tool was not picked: " << OptionTitle();
+
+  // ---- A regular polygon (five corners, the first at the top).
+  ASSERT_TRUE(ChoosePanelShape(2, 2)) << "the panel tool's setting row does not show its five shapes";
+  DragOnPage(250, 300, 750, 800);
+  const PkShot polygon = ShotWhen(3, "polygon-panel", original, false);
+  EXPECT_GT(NotWhite(polygon, 480, 285, 520, 320, true), 0) << "no outline at the polygon's top corner";
+  EXPECT_EQ(NotWhite(polygon, 260, 310, 320, 370, true), 0) << "the polygon's outline reaches the box's corner";
+  EXPECT_TRUE(SavedBecomes(page, 1, 1)) << "the polygon made no panel";
+
+  // ---- A lasso: a triangle traced in the lower half.
+  ASSERT_TRUE(ChoosePanelShape(4, 4));
+  const PkShot beforeLasso = driver->Settled(main);
+  TraceOnPage({{300, 900}, {700, 900}, {500, 1200}, {300, 900}});
+  const PkShot lasso = ShotWhen(5, "lasso-panel", beforeLasso, false);
+  EXPECT_GT(lasso.Differing(beforeLasso, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "the lasso panel does not show";
+  EXPECT_TRUE(SavedBecomes(page, 1, 2)) << "the lasso made no panel";
+  if (last.panels.size() == 2) {
+    // The lasso's panel encloses the traced path.
+    const KxRect r = last.panels[1];
+    const int slack = 2 * kPageWidth / shown.Width() + 4;
+    EXPECT_NEAR(r.left, 300, slack);
+    EXPECT_NEAR(r.right, 700, slack);
+    EXPECT_NEAR(r.top, 900, slack);
+    EXPECT_NEAR(r.bottom, 1200, slack);
+  }
+  PointAtMain();
+  driver->Keys("ctrl+z");
+  const PkShot undone = ShotWhen(6, "lasso-undone", beforeLasso, true);
+  EXPECT_EQ(undone.Differing(beforeLasso, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "Ctrl+Z did not take the lasso panel away";
+  EXPECT_TRUE(SavedBecomes(page, 1, 1)) << "the undone lasso panel is still in the page";
+  driver->Keys("ctrl+y");
+  // The redone panel's box shows on the page view again where the traced one's did
+  // (the undone view has white there).
+  PointAtMain();
+  const PkShot redone = ShotWhen(7, "lasso-redone", undone, false, 5000);
+  EXPECT_EQ(NotWhite(undone, 480, 1180, 520, 1220), 0);
+  EXPECT_GT(NotWhite(lasso, 480, 1180, 520, 1220), 0) << "the traced panel's box does not pass its bottom edge";
+  EXPECT_GT(NotWhite(redone, 480, 1180, 520, 1220), 0) << "the page view does not show the redone lasso panel";
+  EXPECT_TRUE(SavedBecomes(page, 1, 2)) << "Ctrl+Y did not bring the lasso panel back";
+  KillProgram();
+}
+
+namespace {
+
+// Two frames side by side, 2.5 mm apart, both selected, in a frame-line layer
+// attached to the drawing layer "layer 1" (the frame-line layer is current).
+bool SaveAttachedFramesPage(const std::string& path) {
+  PkRoadTest::EnsureMemoryPool();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  *doc.GetPageInfo() = PKPageInfo(600, kPageWidth, kPageHeight);
+  doc.GetLayers().InsertLayer(
+      doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer", kLayerRaster, -1), 1, 0);
+  PKLayer* ink = CreateLayer(kLayerRasterV3, 1, doc.GetPageInfo());
+  dynamic_cast<PKBitmapLayer*>(ink)->CreateImage(kPageWidth, kPageHeight, 8, 600, "layer 1");
+  doc.GetLayers().InsertLayer(ink, 1, -1);
+  auto* frames = static_cast<PKFrameLineLayer*>(ink->CreateAttachedRuler(kLayerFrameLine));
+  if (!frames) return false;
+  while (frames->GetObjectCount()) frames->RemoveObject(frames->GetObjectAt(0));
+  for (const KxRect& r : {KxRect(100, 150, 470, 1250), KxRect(530, 150, 900, 1250)}) {
+    KxPointD corners[4] = {{double(r.left), double(r.top)},
+                           {double(r.right), double(r.top)},
+                           {double(r.right), double(r.bottom)},
+                           {double(r.left), double(r.bottom)}};
+    for (KxPointD& p : corners) p = frames->PageToRulerD(p.x, p.y);
+    PKRulerObject* frame = frames->AddRulerFromPoints(corners, 4, 1, KxLength(1.0, KxLength::kUnitMillimeter), 0);
+    PKRulerLayer::SetObjectSelected(frame, 1);
+  }
+  frames->RebuildImage();
+  doc.GetLayers().InsertLayer(frames, 1, doc.GetLayers().IndexOf(ink));
+  doc.GetLayers().SetCurrentLayerByPointer(frames, 0, 1);
+  KxFilePath file(path.c_str());
+  return doc.OnSaveDocument(&file) == 1;
+}
+
+// Inked pixels of the saved page's layer "layer 1" in the page rectangle.
+int SavedInk(const std::string& path, const KxRect& r) {
+  PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  KxFilePath file(path.c_str());
+  try {
+    if (doc.OnOpenDocument(file) != 1) return -1;
+  } catch (...) {
+    return -1;
+  }
+  const PKLayerArray& layers = doc.GetLayers();
+  for (int i = layers.First(); i < layers.GetCount(); ++i) {
+    PKLayer* l = layers.GetLayer(i);
+    if (l->GetName() != "layer 1" || !l->GetImage()) continue;
+    KxVOffscreen* image = l->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        if (!image->GetBlockExist(x, y)) continue;
+        image->MoveCursor(x, y);
+        n += image->Get8BitColor() != 0;
+      }
+    return n;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// The ruler menu's frame submenu over two selected frames, each command from
+// the same start (the one before undone): merged into one, divided along the
+// page's edges, expanded to the page's left edge, rasterised into the drawing
+// layer, made into panel layers. Every step is undone and redone.
+TEST_F(PanelRoad, TheFrameMenuMergesDividesExpandsRasterisesAndMakesPanels) {
+  const std::string page = docs + "/page/frames.qpg";
+  last_path = page;
+  ASSERT_TRUE(SaveAttachedFramesPage(page));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot original = Shot(1, "two-frames");
+  ASSERT_GE(shown.Width(), 120) << "the page does not show";
+  // Between the two frames (page x 470 to 530) the page is white.
+  ASSERT_EQ(NotWhite(original, 485, 400, 515, 1000), 0) << "something lies between the two frames";
+  // Each command starts from the two selected frames: undone after its redo.
+
+  // ---- Merge: one frame over both.
+  FrameMenu("m");
+  const PkShot merged = ShotWhen(2, "merged", original, false);
+  EXPECT_TRUE(SavedFrames([](int n) { return n == 1; })) << "the merge did not make one frame: " << last.frames;
+  EXPECT_EQ(NotWhite(merged, 485, 400, 515, 1000, true), 0) << "the merged frame still has a border in the middle";
+  UndoRedo(3, "merge", original);
+  ASSERT_NO_FATAL_FAILURE(UndoTo(3, "merge-undone-again", original));
+
+  // ---- Divide: the dialog's 2 x 2 along the page's edges.
+  FrameMenu("s");
+  Window dialog = FrameDialog(4, "分割框线尺");
+  ASSERT_NE(dialog, 0u) << "the divide dialog did not open";
+  Shot(dialog, 4, "divide-dialog");
+  PointAtCaption(dialog);
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(5000));
+  ShotWhen(5, "divided", original, false);
+  EXPECT_TRUE(SavedFrames([](int n) { return n > 2; })) << "the division made no more frames: " << last.frames;
+  UndoRedo(6, "divide", original);
+  ASSERT_NO_FATAL_FAILURE(UndoTo(6, "divide-undone-again", original));
+
+  // ---- Expand the selected frames to the page's left edge.
+  FrameMenu("x");
+  dialog = FrameDialog(7, "扩展框线尺");
+  ASSERT_NE(dialog, 0u) << "the expand dialog did not open";
+  ClickDialogUnits(dialog, 200, 120, 19, 64);  // "向左扩展"
+  Shot(dialog, 7, "expand-dialog");
+  PointAtCaption(dialog);
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(5000));
+  const PkShot expanded = ShotWhen(8, "expanded", original, false);
+  // The left frame's left border moves from page x 100 to the page's edge.
+  EXPECT_GT(NotWhite(original, 85, 400, 115, 1000), 0);
+  EXPECT_EQ(NotWhite(expanded, 85, 400, 115, 1000), 0) << "the left border did not move";
+  EXPECT_GT(NotWhite(expanded, 0, 400, 40, 1000), 0) << "no border by the page's left edge";
+  UndoRedo(9, "expand", original);
+  ASSERT_NO_FATAL_FAILURE(UndoTo(9, "expand-undone-again", original));
+
+  // ---- Rasterise: the frames are drawn into "layer 1".
+  const KxRect leftBorder(0, 400, 130, 1000);
+  ASSERT_EQ(SavedInk(page, leftBorder), 0) << "layer 1 holds ink before the frames are rasterised";
+  FrameMenu("r");
+  driver->Pause(1000);
+  if (const Window d = WaitDialog(1500)) {
+    Shot(d, 14, "rasterise-dialog");
+    PointAtCaption(d);
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(5000));
+  }
+  // The drawn borders lie under the frames' own: the saved layer tells.
+  Shot(15, "rasterised");
+  auto inkAfter = [&](const char* keys) {
+    PointAtMain();
+    if (keys) driver->Keys(keys);
+    driver->Pause(500);
+    driver->Keys("ctrl+s");
+    int ink = -1;
+    PkProgramDriver::WaitFor(
+        [&] {
+          ink = SavedInk(page, leftBorder);
+          return keys && std::string(keys) == "ctrl+z" ? ink == 0 : ink > 0;
+        },
+        15000);
+    return ink;
+  };
+  EXPECT_GT(inkAfter(nullptr), 0) << "the frames' borders were not drawn into layer 1";
+  EXPECT_EQ(inkAfter("ctrl+z"), 0) << "Ctrl+Z did not take the rasterised borders out of layer 1";
+  EXPECT_GT(inkAfter("ctrl+y"), 0) << "Ctrl+Y did not draw the borders into layer 1 again";
+  EXPECT_EQ(inkAfter("ctrl+z"), 0);
+  Shot(16, "rasterise-undone");
+
+  // ---- Panel layers from the two selected frames.
+  FrameMenu("f");
+  dialog = FrameDialog(10, "格图层变换框线尺");
+  ASSERT_NE(dialog, 0u) << "the panel layer dialog did not open";
+  Shot(dialog, 10, "panel-dialog");
+  PointAtCaption(dialog);
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(5000));
+  ShotWhen(11, "panel-layers", original, false);
+  PointAtMain();
+  driver->Keys("ctrl+s");
+  EXPECT_TRUE(PkProgramDriver::WaitFor(
+      [&] {
+        last = ReadSaved(page);
+        return last.frames == 2 && last.panels.size() == 2;
+      },
+      15000))
+      << "the panel layers are not one a frame: " << last.panels.size();
+  UndoRedo(12, "panel-layers", original);
+  EXPECT_TRUE(SavedBecomes(page, 2, 2));
+
+  KillProgram();
+}
+
+
+// The frames of a frame-line layer attached to a drawing layer print black
+// like its lines: the page exported as a PNG file shows their borders.
+TEST_F(PanelRoad, AnExportShowsTheFrameBorders) {
+  const std::string page = docs + "/page/frames.qpg";
+  ASSERT_TRUE(SaveAttachedFramesPage(page));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  Shot(1, "two-frames");
+  // ---- Export: the PNG file shows the frames' borders (dark columns down
+  // the middle band of the picture).
+  const std::string png = shots + "/exported-frames.png";
+  std::filesystem::remove(png);
+  driver->AltToMenuBar(main);
+  driver->Keys("Down");
+  driver->Keys("e");
+  driver->Keys("p");
+  const Window dialog = WaitDialog(10000, "导出图像");
+  ASSERT_NE(dialog, 0u) << "File > Export > by pixel count opened no export dialog";
+  PointAtCaption(dialog);
+  Shot(dialog, 2, "export-dialog");
+  driver->Keys("Return");
+  const Window save = WaitDialog(10000, "Save As");
+  ASSERT_NE(save, 0u) << "no save dialog after the export dialog's OK";
+  PointAtCaption(save);
+  driver->Keys("alt+t Home Down Down");
+  driver->Keys("alt+n");
+  driver->Xdotool("type --delay 20 '" + png + "'");
+  Shot(save, 2, "save-dialog");
+  driver->Keys("Return");
+  ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(png); }, 60000)) << "no file written at " << png;
+  {
+    const Window done = WaitDialog(60000, PkProgramDriver::kMainTitle);
+    ASSERT_NE(done, 0u) << "no \"done\" alert after the export";
+    PointAtCaption(done);
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(10000));
+  }
+  {
+    // Columns dark through most of the band from 35 % to 65 % of the height:
+    // the frames' vertical borders (left at the page's edge, right, and the
+    // division down the middle), as runs of columns.
+    const std::string script = root + "/borders.py";
+    std::ofstream(script) << "from PIL import Image\n"
+                             "im = Image.open('" + png + "').convert('L')\n"
+                             "w, h = im.size\n"
+                             "px = im.load()\n"
+                             "rows = range(int(h * .35), int(h * .65))\n"
+                             "dark = [sum(1 for y in rows if px[x, y] < 100) > .9 * len(rows) for x in range(w)]\n"
+                             "runs = sum(1 for x in range(w) if dark[x] and (x == 0 or not dark[x - 1]))\n"
+                             "print(w, h, runs)\n";
+    std::string out;
+    ASSERT_EQ(pktest::RunTool("/usr/bin/python3 '" + script + "'", &out), 0) << out;
+    int w = 0, h = 0, runs = 0;
+    ASSERT_EQ(std::sscanf(out.c_str(), "%d %d %d", &w, &h, &runs), 3) << out;
+    EXPECT_GT(w, 0);
+    EXPECT_GE(runs, 3) << "the exported picture shows " << runs << " vertical borders (" << png << ")";
+  }
+
   KillProgram();
 }
 

@@ -22,6 +22,7 @@
 #include "PKViewPaletteHost.h"
 #include "kxErrorCodes.h"
 #include "ToolTestSupport.h"
+#include "win32/gdi.h"
 
 namespace tooltest {
 namespace {
@@ -672,6 +673,80 @@ TEST_F(FramePolylineTest, ASplinePolylineMakesACurvedPanel) {
   for (KxPoint p : {KxPoint(200, 200), KxPoint(1000, 200), KxPoint(1000, 1000), KxPoint(200, 1000)}) Click(w, p);
   Click(w, {200, 200});
   ExpectMaskedAround({600, 600}, {230, 230});  // the curve cuts the corners
+}
+
+// The spline's rubber segment fills the spans the pointer bends, inverted:
+// the last placed span and the one to the pointer; near the first corner
+// (a click would close there) it is drawn in red; moved away, the old bend
+// is gone while the placed span stays shown.
+TEST_F(FramePolylineTest, TheSplineRubberFillsTheBentSpansAndRedWhereAClickWouldClose) {
+  pwtest::TestPageWindow& w = OpenPage();
+  param.createType = PKFrameCutTool::kCreatePolyline;
+  param.polylineSpline = 1;
+  param.general.brushSize = KxLength(5.0, KxLength::kUnitMillimeter, 600.0);
+  HWND h = w.view.GetHandle();
+  w.view.Update(1, 1);
+  UpdateWindow(h);
+  // On the placed span (P0, P1, P2) started at P0, on the bend to (100, 500)
+  // and on the bend back to P0 (each the span's middle sample).
+  const KxPoint placed = w.view.PageToWindowPoint(400, 150), bent = w.view.PageToWindowPoint(400, 450);
+  const KxPoint closing = w.view.PageToWindowPoint(400, 350);
+  auto grab = [&] {
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(h);
+    for (const KxPoint& q : {placed, bent, closing}) pixels.push_back(GetPixel(dc, q.x, q.y) & 0xFFFFFFu);
+    ReleaseDC(h, dc);
+    return pixels;
+  };
+  const std::vector<COLORREF> before = grab();
+  for (KxPoint p : {KxPoint(100, 100), KxPoint(500, 100), KxPoint(500, 500)}) Click(w, p);
+  ASSERT_GT(tool.GetLineWidth(), 6);
+  constexpr COLORREF kInverted = 0xFFFFFFu, kRed = 0xFFFF00u;  // what the two fills change
+  Hover(w, {100, 500});
+  std::vector<COLORREF> shown = grab();
+  EXPECT_EQ(shown[0], before[0] ^ kInverted);
+  EXPECT_EQ(shown[1], before[1] ^ kInverted);
+  Hover(w, {100, 100});
+  shown = grab();
+  EXPECT_EQ(shown[0], before[0] ^ kRed);
+  EXPECT_EQ(shown[1], before[1]);
+  EXPECT_EQ(shown[2], before[2] ^ kRed);
+  Hover(w, {1100, 1100});
+  shown = grab();
+  EXPECT_EQ(shown[0], before[0] ^ kInverted);
+  EXPECT_EQ(shown[1], before[1]);
+  EXPECT_EQ(shown[2], before[2]);
+}
+
+// The span bands: round ends of diameter w + 1 and width w along the span;
+// a reflected end reaches its control point.
+TEST(FrameCutGeometry, SpanRegionsAreBandsOfTheLineWidth) {
+  HRGN straight = PKFrameCutTool::StraightSpanRegion({10, 50}, {110, 50}, 10);
+  EXPECT_TRUE(PtInRegion(straight, 60, 50));
+  EXPECT_TRUE(PtInRegion(straight, 60, 46));
+  EXPECT_FALSE(PtInRegion(straight, 60, 58));
+  EXPECT_TRUE(PtInRegion(straight, 114, 50)) << "the end's cap";
+  EXPECT_FALSE(PtInRegion(straight, 120, 50));
+  DeleteObject(straight);
+  const KxPoint span[3] = {{0, 0}, {100, 0}, {100, 100}};
+  struct Case {
+    int reflectStart, reflectEnd;
+    KxPoint in, out;
+  } cases[] = {
+      {0, 0, {75, 3}, {20, 0}},   // from the middle of P0 P1 (50, 0) to that of P1 P2 (100, 50)
+      {1, 0, {20, 0}, {100, 80}},  // started at P0
+      {0, 1, {100, 80}, {20, 0}},  // ended at P2
+  };
+  for (const Case& c : cases) {
+    HRGN r = PKFrameCutTool::SplineSpanRegion(span, c.reflectStart, c.reflectEnd, 8, 0);
+    const KxPointD mid = KxPointD(0.125 * (c.reflectStart ? -100 : 0) + 0.75 * 100 + 0.125 * 100,
+                                  0.125 * 0 + 0.75 * 0 + 0.125 * (c.reflectEnd ? 200 : 100));
+    EXPECT_TRUE(PtInRegion(r, int(mid.x), int(mid.y))) << c.reflectStart << c.reflectEnd;
+    EXPECT_TRUE(PtInRegion(r, c.in.x, c.in.y)) << c.reflectStart << c.reflectEnd;
+    EXPECT_FALSE(PtInRegion(r, c.out.x, c.out.y)) << c.reflectStart << c.reflectEnd;
+    EXPECT_FALSE(PtInRegion(r, int(mid.x) - 10, int(mid.y) + 10)) << "inside the bend, off the band";
+    DeleteObject(r);
+  }
 }
 
 // A lasso traced with the button held makes a panel masked outside the path;

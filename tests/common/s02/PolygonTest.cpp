@@ -93,6 +93,47 @@ TEST(PolygonTest, EightBitDirectFillCoversWhatTheRowFillerCovers) {
   EXPECT_EQ(wrong, 0u);
 }
 
+// A plain 2-bit image is filled straight in block memory too: the same pixels
+// as the 8-bit fill, each with the value the row filler writes for the colour
+// (black, white), partial bytes at the spans' ends left alone.
+TEST(PolygonTest, TwoBitDirectFillCoversWhatTheRowFillerCovers) {
+  std::vector<KxPoint> star;
+  for (int i = 0; i < 11; ++i) {
+    const double angle = i * 2 * 3.14159265358979 * 4 / 11;
+    star.push_back(KxPoint(static_cast<int>(400 + 390 * std::cos(angle)), static_cast<int>(300 + 290 * std::sin(angle))));
+  }
+  const RECT clip = {7, 3, 760, 590};
+  ImagePtr grey = MakeImage(8, 800, 600);
+  grey->FillPolygon(star.data(), static_cast<int>(star.size()), &clip, 0xC0000000);
+  const std::vector<uint32_t> g = Pixels(*grey);
+  for (uint32_t colour : {0xC0000000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(colour);
+    // What the row filler writes for the colour, and an untouched pixel.
+    ImagePtr probe = MakeImage(2, 8, 1);
+    uint32_t written, empty;
+    {
+      KxVOffscreenAutoLock lock(probe.get(), 1);
+      probe->MoveCursor(1, 0);
+      empty = probe->GetColor();
+      probe->MoveCursor(0, 0);
+      probe->FillLineRowForPolygon(0, 0, colour, 0, nullptr, 0, nullptr);
+      probe->MoveCursor(0, 0);
+      written = probe->GetColor();
+    }
+    ASSERT_NE(written, empty);
+    ImagePtr bits = MakeImage(2, 800, 600);
+    bits->FillPolygon(star.data(), static_cast<int>(star.size()), &clip, colour);
+    const std::vector<uint32_t> b = Pixels(*bits);
+    size_t covered = 0, wrong = 0;
+    for (size_t k = 0; k < g.size(); ++k) {
+      covered += b[k] == written;
+      wrong += b[k] != (g[k] != 0 ? written : empty);
+    }
+    EXPECT_GT(covered, 100000u);
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
 TEST(PolygonTest, ClipReachingOutsideTheImageWritesOnlyTheImage) {
   ImagePtr image = MakeImage(8, 260, 260);
   const KxPoint big[] = {{-50, -50}, {400, -50}, {400, 400}, {-50, 400}};

@@ -670,3 +670,24 @@ TEST_F(StoryExport, DecliningTheMemoryQuestionWritesNothing) {
 }
 
 }  // namespace
+
+TEST_F(PageExport, AFinishAreaLargerThanThePageExportsThePage) {
+  // The 300 x 200 page at 100 dpi is smaller than its finish size: the image written is
+  // cut to the page, and so is the area copied into it.
+  AddInk(doc, kLayerRaster, 1, KxRect(20, 30, 120, 90));
+  settings.Details.Color = 0;
+  for (int area : {0, 1, 2}) {
+    SCOPED_TRACE(area);
+    settings.Details.OutputArea = area;
+    host.chosen = Target("area.png");
+    ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+    const auto v = PilOpen(host.chosen, {{25, 35}, {115, 85}, {5, 5}, {150, 150}});
+    ASSERT_EQ(v.pixels.size(), 4u) << v.raw;
+    EXPECT_EQ(v.width, 300);
+    EXPECT_EQ(v.height, 200);
+    EXPECT_EQ(v.pixels[0], 0xFF000000u) << std::hex << v.pixels[0];
+    EXPECT_EQ(v.pixels[1], 0xFF000000u) << std::hex << v.pixels[1];
+    EXPECT_EQ(v.pixels[2], 0xFFFFFFFFu) << std::hex << v.pixels[2];
+    EXPECT_EQ(v.pixels[3], 0xFFFFFFFFu) << std::hex << v.pixels[3];
+  }
+}

@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "KxVOffscreen.h"
+#include "KxVOffscreen2Bit.h"
 #include "KxVOffscreen8Bit.h"
 #include "KxVOffscreenAutoLock.h"
+#include "kxBitSpan.h"
 #include "kxImageClip.h"
+#include "kxPixelMath.h"
 #include "kxThrowError.h"
 
 namespace {
@@ -146,8 +149,10 @@ void KxVOffscreen::FillPolygon(const KxPoint* vertices, int count, const RECT* c
     return true;
   };
   const int across = (m_width + kBlockEdge - 1) / kBlockEdge;
-  if (typeid(*this) == typeid(KxVOffscreen8Bit)) {
-    // A plain 8-bit image's fill is its colour's alpha byte, set straight in block memory.
+  const bool plain8 = typeid(*this) == typeid(KxVOffscreen8Bit), plain2 = typeid(*this) == typeid(KxVOffscreen2Bit);
+  if (plain8 || plain2) {
+    // A plain 8-bit image's fill is its colour's alpha byte, a plain 2-bit
+    // image's its clear, white or black value, set straight in block memory.
     // The blocks of the band of block rows being scanned are locked once each, when a span
     // first reaches them, and stay locked until the scan leaves the band, so each row's
     // spans are written as they come out of the scan. The cursor is parked off every block
@@ -178,6 +183,7 @@ void KxVOffscreen::FillPolygon(const KxPoint* vertices, int count, const RECT* c
       }
     } held(*this, across);
     const uint8_t alpha = static_cast<uint8_t>(color >> 24);
+    const unsigned packed = (color >> 24) <= 0x7F ? 0 : (kxWordLuminance(color) >= 127 ? 2 : 3);
     const int rowBytes = GetBlockRowBytes();
     int band = -1;
     Scan(edges, bounds, [&](int row, int first, int last) {
@@ -197,7 +203,10 @@ void KxVOffscreen::FillPolygon(const KxPoint* vertices, int count, const RECT* c
           held.index[static_cast<size_t>(column)] = index;
           base = memory;
         }
-        std::memset(base + offset + (x - column * kBlockEdge), alpha, static_cast<size_t>(end - x + 1));
+        if (plain8)
+          std::memset(base + offset + (x - column * kBlockEdge), alpha, static_cast<size_t>(end - x + 1));
+        else
+          kxFillBitSpan(base + offset, x - column * kBlockEdge, end + 1 - column * kBlockEdge, 2, packed);
         x = end + 1;
       }
       return true;
