@@ -14,6 +14,10 @@ namespace PKTOOL {
 class PKFilterStreamLineCommandSettingsData : public PKCommandSettingsDataBase {
 public:
   PKFilterStreamLineCommandSettingsData() { SetStreamLineDefaults(data); }
+  // Ten lines: count, length, width, angle, bend, spacing, lag, entry and
+  // exit taper, colour; a variation switched on follows its value.
+  int GetLineCount() override { return 10; }
+  void Describe(KxString& out, int line) override;
   void CopyFrom(const PKCommandSettingsDataBase& other) override;
   void Serialize(KxArchive& ar) override;
 

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "PKFilter.h"
+
+class KxPreferenceFile;
 
 namespace PKTOOL {
 
@@ -38,6 +41,23 @@ struct _STREAMLINE_DATA {
 static_assert(sizeof(_STREAMLINE_DATA) == 4520, "the stream-line settings block is 4520 bytes");
 
 void SetStreamLineDefaults(_STREAMLINE_DATA& record);
+// The record's preference-file keys ("SLFilter..."), the lag table as a blob
+// of big-endian doubles. Reading starts from the defaults, keeps them for
+// missing keys and answers 0 with the defaults when a read throws.
+void WriteStreamLineKeys(KxPreferenceFile& file, const _STREAMLINE_DATA& record);
+int ReadStreamLineKeys(KxPreferenceFile& file, _STREAMLINE_DATA& record);
+
+// The process's last-used settings (new filters start from them) and its
+// list of saved sets (index 0 first). User-interface thread only.
+_STREAMLINE_DATA& GetLastUsedStreamLine();
+std::vector<_STREAMLINE_DATA>& GetStreamLineSets();
+void WriteLastUsedStreamLine(KxPreferenceFile& file);
+int ReadLastUsedStreamLine(KxPreferenceFile& file);
+void ResetLastUsedStreamLine();
+// Writes set index; 0 when there is no such set.
+int WriteStreamLineSet(KxPreferenceFile& file, int index);
+// Appends the set the file holds; 0 (nothing appended) when it cannot be read.
+int ReadStreamLineSet(KxPreferenceFile& file);
 // The record as layer files and command settings carry it: one archive
 // section with the lag table in a nested one. Reading checks the table's count
 // against the section and leaves the record unchanged when it throws.
@@ -47,9 +67,17 @@ class PKFilterStreamLine : public PKFilter {
 public:
   enum EditMode : int32_t { kEditHand = 0, kEditMove = 1, kEditMoveDrawing = 2 };
 
+  // Starts from the last-used settings.
   PKFilterStreamLine();
   uint32_t GetKind() const override { return kStreamLine; }
   int GetBitmapId() const override { return 666; }
+  // The centre scaled by num / den and moved by offset (truncated).
+  void ScaleCenter(double num, double den, const KxPoint& offset) override;
+  // The last-used settings again; the layer is no longer cleared.
+  void ResetSettings() override;
+  // 1: the settings become the last-used ones; otherwise the copy
+  // ApplyOffset kept is put back.
+  void StoreSettings(int toLastUsed) override;
   // The layer-file and command record of the settings.
   void Serialize(KxArchive& ar) override;
   void CopyFrom(const PKFilter& source) override;
