@@ -8,6 +8,7 @@
 #include "PKCustombrushTool.h"
 #include "PKEllipseTool.h"
 #include "PKEraserTool.h"
+#include "PKFillTool.h"
 #include "PKFrameCutTool.h"
 #include "PKHandTool.h"
 #include "PKLineTool.h"
@@ -59,6 +60,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 18: return std::make_unique<PKEraserTool>();
     case 19: return std::make_unique<PKAirbrushTool>();
     case 20: return std::make_unique<PKCustombrushTool>();
+    case 25: return std::make_unique<PKFillTool>();
     case 27: return std::make_unique<PKFrameCutTool>();
     case 28: return std::make_unique<PKRulerCutTool>();
     case 29: return std::make_unique<PKTextTool>();
