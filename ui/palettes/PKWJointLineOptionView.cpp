@@ -18,7 +18,7 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr double kMinWidth = 0.1, kMaxWidth = 5.0, kFallbackWidth = 0.2;
+constexpr double kMinJointWidth = 0.1, kMaxJointWidth = 5.0, kFallbackJointWidth = 0.2;
 constexpr int kColorIds[3] = {PKWJointLineOptionView::kBlack, PKWJointLineOptionView::kWhite,
                               PKWJointLineOptionView::kTransparent};
 constexpr int kColorBitmaps[3] = {445, 446, 484};
@@ -60,7 +60,7 @@ int PKWJointLineOptionView::OnInitDialog() {
       ::DeleteObject(picture);
     }
   }
-  m_width.SetRealFormat(1, kMaxWidth, kMinWidth, kFallbackWidth, 0, "%.2f");
+  m_width.SetRealFormat(1, kMaxJointWidth, kMinJointWidth, kFallbackJointWidth, 0, "%.2f");
   if (m_width.GetHandle()) ::SendMessageA(m_width.GetHandle(), WM_SETFONT, (WPARAM)ControlFont(), 0);
   m_width.SetUnitText("mm");
   m_widthSlider.BindEdit(&m_width, 2);

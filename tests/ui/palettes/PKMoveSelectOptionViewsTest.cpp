@@ -3,6 +3,7 @@
 // what is chosen, checked and typed reaches the record (typed lengths
 // clamped into their range).
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <memory>
 #include <string>
@@ -32,6 +33,24 @@ namespace {
 using namespace PKTOOL;
 
 PKTool* MoveSelectMakeTool(int) { return new PKTool; }
+
+// A UTF-8 text in the code page the program's windows hold (936).
+std::string InCodePage(const std::string& utf8) {
+  iconv_t cd = iconv_open("GBK", "UTF-8");
+  if (cd == (iconv_t)-1) return utf8;
+  std::string out(utf8.size() * 2 + 1, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  char* to = out.data();
+  size_t inLeft = utf8.size(), outLeft = out.size();
+  iconv(cd, &in, &inLeft, &to, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+std::vector<std::string> AllInCodePage(std::vector<std::string> texts) {
+  for (std::string& t : texts) t = InCodePage(t);
+  return texts;
+}
 
 class MoveSelectViews : public ::testing::Test {
 protected:
@@ -93,8 +112,8 @@ TEST_F(MoveSelectViews, TheLayerMoveListsShowAndSetTheToneMoveAndTheActionRecord
   ASSERT_NE(view, nullptr);
   HWND w = view->GetHandle();
   using V = PKWLayerMoveOptionView;
-  EXPECT_EQ(Items(w, V::kToneMoveMode), (std::vector<std::string>{"移动图层", "花样移动", "花样旋转"}));
-  EXPECT_EQ(Items(w, V::kActionAddMode), (std::vector<std::string>{"位置", "移动量"}));
+  EXPECT_EQ(Items(w, V::kToneMoveMode), AllInCodePage({"移动图层", "花样移动", "花样旋转"}));
+  EXPECT_EQ(Items(w, V::kActionAddMode), AllInCodePage({"位置", "移动量"}));
   EXPECT_EQ(Selected(w, V::kToneMoveMode), 2);
   EXPECT_EQ(Selected(w, V::kActionAddMode), 1);
   Choose(w, V::kToneMoveMode, 1);
