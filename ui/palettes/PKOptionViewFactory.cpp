@@ -19,9 +19,12 @@
 #include "PKWFrameCutOptionView.h"
 #include "PKWFrameCutSettingOptionView.h"
 #include "PKWFrameCutShapeOptionView.h"
+#include "PKWJointLineOptionView.h"
+#include "PKWLayerMoveOptionView.h"
 #include "PKWShapeSettingOptionView.h"
 #include "PKWNothingOptionView.h"
 #include "PKWRulerCutOptionView.h"
+#include "PKWSelectObjectOptionView.h"
 #include "PKWTextOptionView.h"
 #include "PKWToolOptionView.h"
 #include "PKWVariantSettingOptionView.h"
@@ -58,6 +61,9 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
     case 1: view = std::make_unique<PKWVariantSettingOptionView>(kind); break;
     case 2: view = std::make_unique<PKWViewGeneralOptionView>(); break;
     case 5: view = std::make_unique<PKWRulerCutOptionView>(); break;
+    case 6: view = std::make_unique<PKWJointLineOptionView>(); break;
+    case 7: view = std::make_unique<PKWSelectObjectOptionView>(); break;
+    case 8: view = std::make_unique<PKWLayerMoveOptionView>(); break;
     case 23: view = std::make_unique<PKWTextOptionView>(); break;
     case kShapeSetting: view = std::make_unique<PKWShapeSettingOptionView>(); break;
     case 24: view = std::make_unique<PKWBrushSettingOptionView>(); break;

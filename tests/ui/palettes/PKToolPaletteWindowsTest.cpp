@@ -235,6 +235,12 @@ TEST_F(ToolPaletteWindows, AClickSelectsTheToolAndTheOptionPaletteFollows) {
   // The selection-layer tool has no options: the view that says so.
   main->SelectToolKind(37);
   EXPECT_EQ(option->GetShownPanels(), std::vector<int>{0});
+  // The object selection, the joint line and the layer move: each its one view.
+  for (const auto& [kind, panel] : {std::pair{31, 7}, std::pair{30, 6}, std::pair{24, 8}}) {
+    main->SelectToolKind(kind);
+    EXPECT_EQ(option->GetShownPanels(), std::vector<int>{panel}) << kind;
+    EXPECT_NE(option->GetViewWindow(panel), nullptr) << kind;
+  }
   {
     // A press and a release on a button make the click.
     HWND b = Button(16)->window->GetHandle();
