@@ -15,6 +15,7 @@
 #include "PKActionPalette.h"
 #include "PKCommandFileClose.h"
 #include "PKAppColorSet.h"
+#include "PKAppEffectLineStore.h"
 #include "PKAppMemoryPoolPrompt.h"
 #include "PKAppStartResetPrompt.h"
 #include "PKAppScanning.h"
@@ -196,6 +197,14 @@ void PKApp::Initialize() {
   CreateUIFonts();
   CreateDataFolders();
   {
+    // The effect-line filters' last-used settings and saved sets.
+    PKAppEffectLines effectLines(m_folders, m_prefFiles);
+    PKFilterEffectLineStore store;
+    effectLines.ReadEffectLineSettings(store);
+    store.ClearSets();
+    effectLines.LoadEffectLineSets(store, m_settings.ResetFlags[PKAppGeneralSettings::kResetEffectLines] != 0);
+  }
+  {
     // The tools keep their settings in the user's "Tool" folder and take
     // their first copies from the factory one.
     KxFilePath user, factory;
@@ -241,6 +250,10 @@ PKPageTemplateRoots PKApp::MakePageTemplateRoots() const {
 void PKApp::Terminate() {
   if (m_bInitialized) {
     WritePreferences();
+    PKAppEffectLines effectLines(m_folders, m_prefFiles);
+    PKFilterEffectLineStore store;
+    effectLines.WriteEffectLineSettings(store);
+    effectLines.SaveEffectLineSets(store);
     SaveShortcuts();
   }
   m_commands.reset();

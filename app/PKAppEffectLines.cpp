@@ -17,6 +17,7 @@ const int kSetKinds[] = {PKAppPreferenceFiles::kEffectConcentration, PKAppPrefer
 
 void PKAppEffectLines::ReadEffectLineSettings(PKEffectLineStore& store) {
   for (int kind : kSettingsKinds) {
+    if (!store.KeepsKind(kind)) continue;
     PKPreferenceReader file;
     if (m_files.OpenEffectLineSettingsFile(file, kind, PKAppPreferenceFiles::kModeRead)) {
       store.ReadSettings(kind, file);
@@ -28,6 +29,7 @@ void PKAppEffectLines::ReadEffectLineSettings(PKEffectLineStore& store) {
 
 void PKAppEffectLines::WriteEffectLineSettings(PKEffectLineStore& store) {
   for (int kind : kSettingsKinds) {
+    if (!store.KeepsKind(kind)) continue;
     try {
       KxPreferenceFile file;
       if (!m_files.OpenEffectLineSettingsFile(file, kind, PKAppPreferenceFiles::kModeWrite)) continue;
@@ -42,6 +44,7 @@ void PKAppEffectLines::WriteEffectLineSettings(PKEffectLineStore& store) {
 void PKAppEffectLines::LoadEffectLineSets(PKEffectLineStore& store, bool reset) {
   if (reset) m_folders.ResetFromFactory("Filter");
   for (int kind : kSetKinds) {
+    if (!store.KeepsKind(kind)) continue;
     for (int index = 0; index <= 999; ++index) {
       PKPreferenceReader file;
       if (!m_files.OpenEffectLineSetFile(file, kind, index, PKAppPreferenceFiles::kModeRead)) break;
@@ -52,6 +55,7 @@ void PKAppEffectLines::LoadEffectLineSets(PKEffectLineStore& store, bool reset) 
 
 void PKAppEffectLines::SaveEffectLineSets(PKEffectLineStore& store) {
   for (int kind : kSetKinds) {
+    if (!store.KeepsKind(kind)) continue;
     int index = 0;
     const int count = store.GetSetCount(kind);
     for (; index < count && index <= 999; ++index) {

@@ -18,6 +18,9 @@ class PKPreferenceReader;
 class PKEffectLineStore {
 public:
   virtual ~PKEffectLineStore() = default;
+  // A kind the store does not keep is passed over: its files are neither
+  // read, written nor removed.
+  virtual bool KeepsKind(int) const { return true; }
   // kind 1 concentration lines, 2 vanishing point, 3 stream lines.
   virtual void ReadSettings(int kind, PKPreferenceReader& file) = 0;
   virtual void SetFactorySettings(int kind) = 0;

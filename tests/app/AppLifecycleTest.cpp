@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "KxWListViewCtrl.h"
 #include "PKAppFolders.h"
 #include "PKAppPreferences.h"
+#include "PKFilterConcentrateLine.h"
 #include "PKWInitStartDlg.h"
 #include "PKWRequirementsDlg.h"
 #include "PKWSitelineMessageDlg.h"
@@ -125,6 +127,45 @@ TEST_F(AppLifecycle, WhatTheUserChangedIsWrittenAtExitAndReadAtTheNextStart) {
   ASSERT_NE(app->GetAccelerator(), nullptr);
   EXPECT_EQ(app->GetAccelerator()->GetItemCount(), 1);
   EXPECT_NE(app->GetAccelerator()->FindByKey('J', 1), nullptr);
+}
+
+// The concentration lines' last-used settings and saved sets live in the
+// "Filter" folder from one run to the next; the stream lines' set files, which
+// this store does not keep, are left as they are.
+TEST_F(AppLifecycle, ConcentrationLineSettingsAndSetsAreWrittenAtExitAndReadAtTheNextStart) {
+  const std::string filter = DataRoot() + "/Settings/Filter";
+  std::filesystem::create_directories(filter + "/SL");
+  WriteBytes(filter + "/SL/SLine000.pff", "kept");
+  PKTOOL::ConcentrateLineLastUsed().LineWidth = 7.5;
+  PKTOOL::ConcentrateLineLastUsed().OverSampling = 2;
+  PKTOOL::_CONCENTRATELINE_DATA a, b;
+  PKTOOL::SetConcentrateLineDefaults(a);
+  PKTOOL::SetConcentrateLineDefaults(b);
+  a.Angle = 2.5;
+  std::strcpy(b.Name, "放射");
+  PKTOOL::ConcentrateLineSets() = {a, b};
+  Stop();
+  EXPECT_TRUE(Exists(filter + "/CLine.pff"));
+  EXPECT_TRUE(Exists(filter + "/CL/CLine001.pff"));
+  EXPECT_FALSE(Exists(filter + "/CL/CLine002.pff"));
+  EXPECT_TRUE(Exists(filter + "/SL/SLine000.pff"));
+
+  PKTOOL::SetConcentrateLineDefaults(PKTOOL::ConcentrateLineLastUsed());
+  PKTOOL::ConcentrateLineSets() = {a, a, a};
+  Start();
+  EXPECT_EQ(PKTOOL::ConcentrateLineLastUsed().LineWidth, 7.5);
+  EXPECT_EQ(PKTOOL::ConcentrateLineLastUsed().OverSampling, 2);
+  ASSERT_EQ(PKTOOL::ConcentrateLineSets().size(), 2u);
+  EXPECT_EQ(PKTOOL::ConcentrateLineSets()[0].Angle, 2.5);
+  EXPECT_STREQ(PKTOOL::ConcentrateLineSets()[1].Name, "放射");
+
+  // One set removed: the files hold exactly the sets left.
+  PKTOOL::ConcentrateLineSets().pop_back();
+  Stop();
+  EXPECT_TRUE(Exists(filter + "/CL/CLine000.pff"));
+  EXPECT_FALSE(Exists(filter + "/CL/CLine001.pff"));
+  Start();
+  EXPECT_EQ(PKTOOL::ConcentrateLineSets().size(), 1u);
 }
 
 // Shift held at a start with a preference file asks whether to clear settings;
