@@ -115,8 +115,10 @@ int PKTextLayer::Relayout() {
       dc.Select(m_image1);
       SetSize(w, h);
     }
-    if (m_editing) {
-      const double base = GetBaseResolution(), r = m_resolution;
+    // The place is kept only while both resolutions are known: without them
+    // there is no scale between the page and the layer.
+    const double base = GetBaseResolution(), r = m_resolution;
+    if (m_editing && base > 0.0 && r > 0.0) {
       auto layer = [&](int v) { return Trunc(v / base * r); };
       auto baseOf = [&](int v) { return Trunc(v / r * base); };
       const int aw = m_anchorBounds.Width(), ah = m_anchorBounds.Height();
@@ -132,7 +134,7 @@ int PKTextLayer::Relayout() {
       } else if (wasVertical && !vertical) {
         x = m_anchorPosition.x + baseOf(aw);
       }
-      if (base > 0.0 && r > 0.0) SetPosition(x, y);
+      SetPosition(x, y);
     }
     PatBlt(dc.Get(), 0, 0, w, h, WHITENESS);
     SetBkMode(dc.Get(), TRANSPARENT);
