@@ -593,13 +593,15 @@ TEST(PropertyViewTone, LeavingTheTonePageLaysATonesShownOnThePageThereAsOneStep)
   PKPageInfo info(600);
   info.SetFinishDimensions(1);
   doc.SetupNewPage(info);
+  // The tone outlives the palette: closing the designer at the palette's end
+  // still reads it.
+  PKTone tone;
   PastingPalette palette;
   palette.Create(nullptr);
   auto* view = static_cast<PastingView*>(palette.GetFirstView());
   ASSERT_NE(view, nullptr);
   view->document = &doc;
 
-  PKTone tone;
   palette.ShowTone(&tone, 0, 1, nullptr, 1);
   auto* designer = dynamic_cast<PageDesigner*>(view->GetPageAt(PKPropertyPalette::kPageTone));
   ASSERT_NE(designer, nullptr);
