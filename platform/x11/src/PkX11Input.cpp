@@ -8,6 +8,7 @@
 
 #include "PkLibraryOnFirstUse.h"
 #include "win32/codepage.h"
+#include "win32/device_input.h"
 #include "x11/PkX11Keys.h"
 
 namespace {
@@ -120,9 +121,9 @@ void PkX11Input::Button(const XButtonEvent& b, bool down) {
     case 4: case 5: if (down) f = MOUSEEVENTF_WHEEL, data = (DWORD)(b.button == 4 ? 120 : -120); break;
     case 6: case 7: if (down) f = MOUSEEVENTF_HWHEEL, data = (DWORD)(b.button == 7 ? 120 : -120); break;
   }
-  if (f) mouse_event(MOUSEEVENTF_ABSOLUTE | f, (DWORD)b.x_root, (DWORD)b.y_root, data, 0);
+  if (f) pkMouseEventAt(MOUSEEVENTF_ABSOLUTE | f, (DWORD)b.x_root, (DWORD)b.y_root, data, (DWORD)b.time);
 }
 
 void PkX11Input::Motion(const XMotionEvent& e) {
-  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, (DWORD)e.x_root, (DWORD)e.y_root, 0, 0);
+  pkMouseEventAt(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, (DWORD)e.x_root, (DWORD)e.y_root, 0, (DWORD)e.time);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -8,6 +9,7 @@
 
 #include "PkModalDriver.h"
 #include "win32/codepage.h"
+#include "win32/device_input.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
 #include "win32/resources.h"
@@ -324,6 +326,51 @@ TEST_F(WindowSystem, CaptionDoubleClicksComeWhateverTheClassStyle) {
     DestroyWindow(h);
     Pump();
   }
+}
+
+// Clicks stamped by the device: two presses the device gave 100 ms apart make
+// a double-click however late the second is read (a busy reader, a loaded
+// machine); presses it gave 700 ms apart are two clicks even when both are
+// read at once.
+TEST_F(WindowSystem, ADoubleClickGoesByTheDevicesTimesNotTheReading) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, 0, 0, 0, 0);
+  ASSERT_TRUE(h);
+  Pump();
+  // The device's own clock: real time on another origin.
+  auto device = [] {
+    using namespace std::chrono;
+    return DWORD(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + 7654321);
+  };
+  auto sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+  struct Case {
+    int sleepBetween;          // ms between giving the two presses
+    DWORD firstAgo, secondAgo;  // how long before its giving each press happened
+    UINT second;
+  } cases[] = {
+      {700, 0, 600, WM_LBUTTONDBLCLK},  // happened 100 ms apart, the second read 600 ms late
+      {0, 800, 100, WM_LBUTTONDOWN},    // happened 700 ms apart, both read at once
+      {0, 100, 0, WM_LBUTTONDBLCLK},
+  };
+  for (const Case& c : cases) {
+    sleep(600);  // apart from the case before
+    std::vector<UINT> presses;
+    for (int i = 0; i < 2; ++i) {
+      if (i == 1) sleep(c.sleepBetween);
+      const DWORD t = device() - (i ? c.secondAgo : c.firstAgo);
+      pkMouseEventAt(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, 200, 200, 0, t);
+      pkMouseEventAt(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, 200, 200, 0, t);
+      pkMouseEventAt(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, 200, 200, 0, t);
+    }
+    log.clear();
+    Pump();
+    for (UINT m : log)
+      if (m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK) presses.push_back(m);
+    ASSERT_EQ(presses.size(), 2u) << c.sleepBetween << " " << c.secondAgo;
+    EXPECT_EQ(presses[0], (UINT)WM_LBUTTONDOWN) << c.sleepBetween << " " << c.secondAgo;
+    EXPECT_EQ(presses[1], c.second) << c.sleepBetween << " " << c.secondAgo;
+  }
+  DestroyWindow(h);
+  Pump();
 }
 
 TEST_F(WindowSystem, ClicksGoToTheCaptureAndLeavingIsReported) {

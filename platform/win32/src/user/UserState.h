@@ -145,6 +145,10 @@ struct State {
   std::map<std::thread::id, std::unique_ptr<ThreadQueue>> queues;
   std::vector<Timer> timers;
   std::deque<InputEvent> input;
+  // The device clock's place on the message clock: the shortest lag seen
+  // between a device's own time of an event and its arrival here.
+  bool deviceClockKnown = false;
+  int32_t deviceLag = 0;
   std::map<uintptr_t, std::unique_ptr<Menu>> menus;
   std::map<uintptr_t, std::unique_ptr<Accel>> accels;
   uintptr_t nextHandle = 0x10020;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "UserState.h"
+#include "win32/device_input.h"
 #include "win32/user_track.h"
 #include "win32/resources.h"
 
@@ -382,8 +383,11 @@ void pkTypeText(const char* ansi, int length, BYTE scan) {
   for (auto& [id, q] : S().queues) q->wake.notify_all();
 }
 
-void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR) {
-  Lock lk(S().lock);
+namespace {
+
+// Queues a mouse event (a move and each button change it carries) stamped `time`
+// on the message clock.
+void QueueMouse(DWORD flags, DWORD dx, DWORD dy, DWORD data, DWORD time) {
   POINT pt = S().cursor, old = pt;
   if (flags & MOUSEEVENTF_ABSOLUTE) pt = {(LONG)dx, (LONG)dy};
   else if (flags & MOUSEEVENTF_MOVE) pt = {pt.x + (LONG)(int)dx, pt.y + (LONG)(int)dy};
@@ -393,10 +397,10 @@ void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR) {
                                 MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP, MOUSEEVENTF_WHEEL,
                                 MOUSEEVENTF_HWHEEL};
   if ((flags & MOUSEEVENTF_MOVE) || ((flags & MOUSEEVENTF_ABSOLUTE) && (pt.x != old.x || pt.y != old.y)))
-    S().input.push_back({false, 0, 0, MOUSEEVENTF_MOVE, pt, 0, Now()});
+    S().input.push_back({false, 0, 0, MOUSEEVENTF_MOVE, pt, 0, time});
   for (DWORD k : kinds)
     if (flags & k) {
-      S().input.push_back({false, 0, 0, k, pt, data, Now()});
+      S().input.push_back({false, 0, 0, k, pt, data, time});
       switch (k) {
         case MOUSEEVENTF_LEFTDOWN: UpdateKeyState(S().asyncState, VK_LBUTTON, true); break;
         case MOUSEEVENTF_LEFTUP: UpdateKeyState(S().asyncState, VK_LBUTTON, false); break;
@@ -407,6 +411,26 @@ void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR) {
       }
     }
   for (auto& [id, q] : S().queues) q->wake.notify_all();
+}
+
+}  // namespace
+
+void mouse_event(DWORD flags, DWORD dx, DWORD dy, DWORD data, ULONG_PTR) {
+  Lock lk(S().lock);
+  QueueMouse(flags, dx, dy, data, Now());
+}
+
+void pkMouseEventAt(DWORD flags, DWORD dx, DWORD dy, DWORD data, DWORD deviceTime) {
+  Lock lk(S().lock);
+  // The shortest lag seen is the reading's own delay; an event read later
+  // than that (its reader busy, the machine loaded) keeps the time it came.
+  const DWORD now = Now();
+  const int32_t lag = (int32_t)(now - deviceTime);
+  if (!S().deviceClockKnown || lag < S().deviceLag) {
+    S().deviceLag = lag;
+    S().deviceClockKnown = true;
+  }
+  QueueMouse(flags, dx, dy, data, deviceTime + (DWORD)S().deviceLag);
 }
 
 SHORT GetKeyState(int vk) {
