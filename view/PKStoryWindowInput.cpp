@@ -39,12 +39,15 @@ HCURSOR ProgramCursor(int id, LPCSTR fallback) {
 enum class LoopState { kHeld, kReleased, kCancelled };
 
 // Takes the waiting events: mouse input is consumed here (the loop reads the
-// button and the cursor from the state it leaves), Escape cancels, the rest is
+// button and the cursor from the state it leaves) up to the button's release,
+// which ends the loop and leaves what came after it (the second press of a
+// double-click read late) to the window; Escape cancels, the rest is
 // dispatched. Sleeps a little when nothing was waiting, so a held button does
 // not spin the processor.
 LoopState PumpLoopEvents(HWND window) {
   MSG msg;
   int any = 0;
+  const UINT release = PrimaryButton() == VK_RBUTTON ? WM_RBUTTONUP : WM_LBUTTONUP;
   while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     any = 1;
     if (msg.message == WM_QUIT) {
@@ -53,6 +56,7 @@ LoopState PumpLoopEvents(HWND window) {
     }
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) return LoopState::kCancelled;
     if (msg.message == WM_CANCELMODE) return LoopState::kCancelled;
+    if (msg.message == release) return LoopState::kReleased;
     if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) continue;
     if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR) continue;
     ::DispatchMessageA(&msg);

@@ -427,6 +427,23 @@ TEST_F(StoryWindowTest, ClicksSelectAndDoubleClickOpens) {
   EXPECT_EQ(Selected(), "00100");
 }
 
+// A double-click whose input all waits when the first press is handled (the
+// page's redraw slow, the machine loaded): the press loop ends at the release
+// and leaves the second press to the window, which opens the page.
+TEST_F(StoryWindowTest, ADoubleClickReadLateStillOpensThePage) {
+  Show(MakeStory("SSDSS", 1, 1));
+  POINT p = Client(100, 66);
+  ClientToScreen(window->GetHandle(), &p);
+  for (int i = 0; i < 2; ++i) {
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, p.x, p.y, 0, 0);
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, p.x, p.y, 0, 0);
+  }
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  EXPECT_EQ(Selected(), "00100");
+  EXPECT_EQ(host.commands, std::vector<int>{1000});
+}
+
 TEST_F(StoryWindowTest, SizingKeepsTheListWithinItsBitmap) {
   Show(MakeStory("SS", 0, 0));
   RECT w, c;
