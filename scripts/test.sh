@@ -31,19 +31,32 @@ if command -v ccache >/dev/null &&
 fi
 
 # run_whole BUILD_DIR [gtest flags...]: every test executable of the build once, shuffled,
-# from the build folder (the tests' working folder), $jobs at a time.
+# from the build folder (the tests' working folder), $jobs at a time, each with the seconds it
+# took. The roads (test_e2e) take longer than all the other executables together: they run
+# first, in $jobs shards (each road starts its own display and program), so the others fill
+# the time the roads leave instead of a lone road run deciding the run's length.
 run_whole() {
   local dir=$1
   shift
   local list
   list=$(find "$dir/bin" -maxdepth 1 -type f -name 'test_*' -perm -u+x | sort)
   [[ -n "$list" ]] || { echo "no test executables in $dir/bin"; return 1; }
-  (cd "$dir" && printf '%s\n' $list | xargs -P "$jobs" -I{} bash -c '
+  local jobsList=() exe i
+  for exe in $list; do
+    [[ $(basename "$exe") == test_e2e ]] || continue
+    for ((i = 0; i < jobs; i++)); do jobsList+=("$exe:$i:$jobs"); done
+  done
+  for exe in $list; do [[ $(basename "$exe") == test_e2e ]] || jobsList+=("$exe:0:1"); done
+  (cd "$dir" && printf '%s\n' "${jobsList[@]}" | xargs -P "$jobs" -I{} bash -c '
+      IFS=: read -r exe shard shards <<<"$1"
+      name=$(basename "$exe")
+      (( shards > 1 )) && name="$name (shard $((shard + 1)) of $shards)"
       log=$(mktemp)
-      if "$1" --gtest_shuffle --gtest_brief=1 "${@:2}" >"$log" 2>&1; then
-        echo "passed: $(basename "$1")"
+      start=$SECONDS
+      if GTEST_SHARD_INDEX=$shard GTEST_TOTAL_SHARDS=$shards "$exe" --gtest_shuffle --gtest_brief=1 "${@:2}" >"$log" 2>&1; then
+        echo "passed: $name ($((SECONDS - start)) s)"
       else
-        cat "$log"; echo "FAILED: $(basename "$1")"; rm -f "$log"; exit 255
+        cat "$log"; echo "FAILED: $name ($((SECONDS - start)) s)"; rm -f "$log"; exit 255
       fi
       rm -f "$log"' _ {} "$@")
 }
