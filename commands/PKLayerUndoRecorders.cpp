@@ -1,6 +1,7 @@
 #include "PKLayerUndoRecorders.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -251,12 +252,14 @@ int DropSelectedLayersOnFolder(PKPageDocument* page, uint32_t roleKind, PKLayer*
   return change.Finish(opened);
 }
 
-int RecordTextLayerChange(PKPageDocument* page, const KxString& textBefore, int xBefore, int yBefore,
-                          PKTextLayer* layer) {
-  if (!page || !layer) return 0;
+namespace {
+
+// One "更改图层设置" step for a layer changed in place: `putBefore` gives the
+// layer its old state for the before image, `putAfter` its new one back (also
+// when recording fails, so the change stays). 0 when nothing was recorded.
+int RecordLayerRestore(PKPageDocument* page, PKLayer* layer, const std::function<void()>& putBefore,
+                       const std::function<void()>& putAfter) {
   PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
-  const KxString textAfter = layer->GetText();
-  const KxPoint positionAfter = layer->GetPosition();
   try {
     auto item = std::make_unique<PKDoItemRestoreLayer>();
     KxString name;
@@ -271,20 +274,36 @@ int RecordTextLayerChange(PKPageDocument* page, const KxString& textBefore, int 
       groupId = view && view->enteredGroup ? view->enteredGroup->GetId() : -1;
     }
     if (groupId != -1) item->SetParentId(groupId);
-    layer->SetText(textBefore.GetStr());
-    layer->SetPosition(xBefore, yBefore);
+    putBefore();
     item->SaveBefore(layer, layer->GetId(), static_cast<int>(layer->GetBaseKind()), array, page);
-    layer->SetText(textAfter.GetStr());
-    layer->SetPosition(positionAfter.x, positionAfter.y);
+    putAfter();
     item->SaveAfter(layer, layer->GetId(), static_cast<int>(layer->GetBaseKind()), array, page);
     page->AddUndoItem(item.release(), view);
   } catch (...) {
-    layer->SetText(textAfter.GetStr());
-    layer->SetPosition(positionAfter.x, positionAfter.y);
+    putAfter();
     return 0;
   }
   pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
   return 1;
+}
+
+}  // namespace
+
+int RecordTextLayerChange(PKPageDocument* page, const KxString& textBefore, int xBefore, int yBefore,
+                          PKTextLayer* layer) {
+  if (!page || !layer) return 0;
+  const KxString textAfter = layer->GetText();
+  const KxPoint positionAfter = layer->GetPosition();
+  return RecordLayerRestore(
+      page, layer,
+      [&] {
+        layer->SetText(textBefore.GetStr());
+        layer->SetPosition(xBefore, yBefore);
+      },
+      [&] {
+        layer->SetText(textAfter.GetStr());
+        layer->SetPosition(positionAfter.x, positionAfter.y);
+      });
 }
 
 int AddLayerAddedUndo(PKPageDocument* page, PKLayer* layer, uint32_t nameId, const char* argument) {
@@ -312,40 +331,21 @@ int RecordPanelResize(PKPageDocument* page, PKLayer* panel, const KxRect& before
 int RecordTextBlockChange(PKPageDocument* page, const PKText& blockBefore, const KxPoint& positionBefore,
                           PKTextLayer* layer) {
   if (!page || !layer) return 0;
-  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
   PKText& block = layer->GetTextBlock();
   const PKText blockAfter(block);
   const KxPoint positionAfter = layer->GetPosition();
-  auto restoreAfter = [&] {
-    block = blockAfter;
-    layer->SetPosition(positionAfter.x, positionAfter.y);
-    layer->Relayout();
-  };
-  try {
-    auto item = std::make_unique<PKDoItemRestoreLayer>();
-    KxString name;
-    LoadCommandString(name, 17054);
-    item->SetName(name.GetStr());
-    int32_t groupId = -1;
-    PKLayerArray* array = PKLayerArray::FindArrayHoldingId(&page->GetLayers(), layer->GetId(), groupId);
-    if (!array) {
-      array = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
-      groupId = view && view->enteredGroup ? view->enteredGroup->GetId() : -1;
-    }
-    if (groupId != -1) item->SetParentId(groupId);
-    block = blockBefore;
-    layer->SetPosition(positionBefore.x, positionBefore.y);
-    layer->Relayout();
-    item->SaveBefore(layer, layer->GetId(), static_cast<int>(layer->GetBaseKind()), array, page);
-    restoreAfter();
-    item->SaveAfter(layer, layer->GetId(), static_cast<int>(layer->GetBaseKind()), array, page);
-    page->AddUndoItem(item.release(), view);
-  } catch (...) {
-    restoreAfter();
-    return 0;
-  }
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
-  return 1;
+  return RecordLayerRestore(
+      page, layer,
+      [&] {
+        block = blockBefore;
+        layer->SetPosition(positionBefore.x, positionBefore.y);
+        layer->Relayout();
+      },
+      [&] {
+        block = blockAfter;
+        layer->SetPosition(positionAfter.x, positionAfter.y);
+        layer->Relayout();
+      });
 }
 
 int AddTextLayerToTextFolder(PKPageDocument* page, PKLayer* text, int place) {
