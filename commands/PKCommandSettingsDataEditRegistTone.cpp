@@ -2,6 +2,7 @@
 
 #include "KxArchive.h"
 #include "PKAppHost.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 
 namespace PKTOOL {
@@ -43,17 +44,11 @@ void PKCommandSettingsDataEditRegistTone::CopyFrom(const PKCommandSettingsDataBa
 }
 
 void PKCommandSettingsDataEditRegistTone::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading()) {
-    KxString path;
-    ar >> name >> path;
-    folder = path;
-  } else {
-    ar << name << folder.GetPathString();
-  }
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordSection(*this, ar, [&] {
+    KxString path = folder.GetPathString();
+    ArchiveFields(ar, name, path);
+    if (ar.IsLoading()) folder = path;
+  });
 }
 
 }  // namespace PKTOOL
