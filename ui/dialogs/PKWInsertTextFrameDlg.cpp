@@ -40,6 +40,23 @@ PKWInsertTextFrameDlg::Placement& PKWInsertTextFrameDlg::RememberedPlacement() {
   return placement;
 }
 
+PKWInsertTextFrameDlg::BalloonDefaults& PKWInsertTextFrameDlg::LastBalloonSettings() {
+  static BalloonDefaults defaults;
+  return defaults;
+}
+
+PKWInsertTextFrameDlg::Record PKWInsertTextFrameDlg::NewBalloonRecord(PKLayer* text) {
+  const BalloonDefaults& d = LastBalloonSettings();
+  Record record;
+  record.textLayer = text;
+  record.lineWidth = d.lineWidth;
+  record.tailWidth = d.tailWidth;
+  record.lineColor = d.lineColor;
+  record.fill = d.fill;
+  record.fillColor = d.fillColor;
+  return record;
+}
+
 PKWInsertTextFrameDlg::PKWInsertTextFrameDlg()
     : m_lineWidthButton(KxWFlatButton::kPopup), m_tailWidthButton(KxWFlatButton::kPopup) {}
 
@@ -280,8 +297,25 @@ void PKWInsertTextFrameDlg::CentreOnText(int offsetX, int offsetY) {
   const KxRect text = TextRect(), frame = control->GetFrameRect();
   const int cx = text.left + text.Width() / 2 + Trunc(offsetX * base / high);
   const int cy = text.top + text.Height() / 2 + Trunc(offsetY * base / high);
-  control->SetFrameLeft(cx - frame.Width() / 2);
-  control->SetFrameTop(cy - frame.Height() / 2);
+  const KxPoint centre = FrameCentre(frame);
+  control->SetFrameLeft(cx - centre.x);
+  control->SetFrameTop(cy - centre.y);
+}
+
+KxPoint PKWInsertTextFrameDlg::FrameCentre(const KxRect& frame) const {
+  // The frame's own centre is the centre of its text area (a balloon's tail
+  // side may put it off the middle), scaled as the frame is; a frame without
+  // a text area is centred as a whole.
+  double fx = frame.Width() / 2.0, fy = frame.Height() / 2.0;
+  const KxRect start = m_pFrame ? FrameLayerRect(m_pFrame) : KxRect();
+  const KxRect area = m_pFrame ? m_pFrame->GetFrameRect() : KxRect();
+  if (m_pDocument && !area.IsRectEmpty() && start.Width() > 0 && start.Height() > 0) {
+    const double base = m_pDocument->GetPageInfo()->GetBaseResolution();
+    const double res = m_pFrame->GetResolution() > 0 ? m_pFrame->GetResolution() : base;
+    fx = (area.left + area.Width() / 2.0) * base / res * frame.Width() / start.Width();
+    fy = (area.top + area.Height() / 2.0) * base / res * frame.Height() / start.Height();
+  }
+  return KxPoint(Trunc(fx), Trunc(fy));
 }
 
 void PKWInsertTextFrameDlg::AddTail() {
@@ -352,11 +386,14 @@ void PKWInsertTextFrameDlg::Finish(int apply) {
     const double base = info->GetBaseResolution();
     const double high = info->GetHighResolution() > 0 ? info->GetHighResolution() : base;
     if (m_record.textLayer) {
-      m_record.offsetX = Trunc((now.left + now.Width() / 2 - (text.left + text.Width() / 2)) * high / base);
-      m_record.offsetY = Trunc((now.top + now.Height() / 2 - (text.top + text.Height() / 2)) * high / base);
+      const KxPoint centre = FrameCentre(now);
+      m_record.offsetX = Trunc((now.left + centre.x - (text.left + text.Width() / 2)) * high / base);
+      m_record.offsetY = Trunc((now.top + centre.y - (text.top + text.Height() / 2)) * high / base);
     }
     m_record.tails.RemoveAll();
     for (int i = 0; i < control->GetTails().GetCount(); ++i) m_record.tails.Add(control->GetTail(i));
+    LastBalloonSettings() = {m_record.lineWidth, m_record.tailWidth, m_record.lineColor, m_record.fill,
+                             m_record.fillColor};
   }
   // Both ways: the page is shown as it is again.
   if (PKPageEditViewBase* view = m_pDocument ? PKPageDocument::FindPageEditView(m_pDocument) : nullptr)

@@ -95,6 +95,9 @@ class PKWInsertTextFrameDlg : public PKWPropertyChildDlg {
   void ApplyFrame(PKTextGroupLayer* frame);
   void FitToText(int rescaleTails);
   void CentreOnText(int offsetX, int offsetY);
+  // Where the frame's centre lies in the frame rectangle `frame` (page pixels
+  // from its top-left corner).
+  KxPoint FrameCentre(const KxRect& frame) const;
   void AddTail();
   void OnLineWidthChanged(int id, HWND control, int code);
   void OnTailWidthChanged(int id, HWND control, int code);
@@ -106,6 +109,17 @@ class PKWInsertTextFrameDlg : public PKWPropertyChildDlg {
   int IsInitialised() const { return m_bInitialised; }
   const Record& GetRecord() const { return m_record; }
   static Placement& RememberedPlacement();
+  // The line and fill settings the page last applied: a new balloon starts
+  // from them.
+  struct BalloonDefaults {
+    double lineWidth = 1.0, tailWidth = 1.0;  // mm
+    uint32_t lineColor = 0xFF000000u;
+    int32_t fill = 0;
+    uint32_t fillColor = 0xFFFFFFFFu;
+  };
+  static BalloonDefaults& LastBalloonSettings();
+  // The record of a new balloon around `text`: the last applied settings.
+  static Record NewBalloonRecord(PKLayer* text);
 
  private:
   PKTextFrameControl* FrameControl() const;

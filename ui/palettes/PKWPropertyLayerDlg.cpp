@@ -378,9 +378,7 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(layer)) {
         made->SetFromBalloon(GetActivePageDocument(), balloon);
       } else if (layer->GetTypeCode() == kLayerText) {
-        PKWInsertTextFrameDlg::Record record;
-        record.textLayer = layer;
-        made->SetParameters(GetActivePageDocument(), record, nullptr);
+        made->SetParameters(GetActivePageDocument(), PKWInsertTextFrameDlg::NewBalloonRecord(layer), nullptr);
       } else {
         delete made;
         return nullptr;

@@ -546,6 +546,45 @@ TEST_F(NewBalloonPage, DiscardLeavesThePageAsItWas) {
   EXPECT_EQ(control->GetTextLayer(), nullptr);
 }
 
+// A template whose text area lies off its middle (the tail side wider): the
+// new balloon is placed so that the text area's centre, scaled as the frame
+// is, lies on the text's centre.
+TEST_F(NewBalloonPage, TheTemplatesTextAreaCentreLandsOnTheText) {
+  design->SetFrameRect(KxRect(100, 50, 500, 250));  // centre (300, 150) of a 1181 x 473 frame
+  record.scaleX = 2.0;
+  record.scaleY = 1.0;
+  auto page = Open();
+  const KxRect frame = control->GetFrameRect(), words = control->GetText().rect;
+  ASSERT_FALSE(words.IsRectEmpty());
+  EXPECT_EQ(frame.Width(), 2362);
+  EXPECT_EQ(frame.Height(), 473);
+  EXPECT_NEAR(frame.left + 600, words.left + words.Width() / 2, 1);
+  EXPECT_NEAR(frame.top + 150, words.top + words.Height() / 2, 1);
+  page->OnClose(2);
+  DestroyWindow(page->GetHandle());
+}
+
+// Applying remembers the line and fill settings; the next new balloon's
+// record starts from them.
+TEST_F(NewBalloonPage, ApplyRemembersTheLineAndFillForTheNextNewBalloon) {
+  const auto saved = PKWInsertTextFrameDlg::LastBalloonSettings();
+  record.fill = 1;
+  record.fillColor = 0xFF445566u;
+  auto page = Open();
+  pktest::TypeInto(GetDlgItem(page->GetHandle(), PKWInsertTextFrameDlg::kLineWidthEdit), "2.5");
+  pktest::TypeInto(GetDlgItem(page->GetHandle(), PKWInsertTextFrameDlg::kTailWidthEdit), "1.5");
+  page->OnClose(1);
+  DestroyWindow(page->GetHandle());
+  const auto next = PKWInsertTextFrameDlg::NewBalloonRecord(text);
+  PKWInsertTextFrameDlg::LastBalloonSettings() = saved;
+  EXPECT_EQ(next.textLayer, text);
+  EXPECT_DOUBLE_EQ(next.lineWidth, 2.5);
+  EXPECT_DOUBLE_EQ(next.tailWidth, 1.5);
+  EXPECT_EQ(next.lineColor, 0xFF000000u);
+  EXPECT_EQ(next.fill, 1);
+  EXPECT_EQ(next.fillColor, 0xFF445566u);
+}
+
 TEST_F(BalloonPage, DestroyedPageKeepsItsPlaceOnScreen) {
   auto page = Open();
   SetWindowPos(page->GetHandle(), nullptr, -5, -8, 120, 90, SWP_NOZORDER);
