@@ -12,8 +12,10 @@
 
 #include "KxLength.h"
 #include "PKColorPickParam.h"
+#include "PKColorPickTool.h"
 #include "PKDustParam.h"
 #include "PKFillParam.h"
+#include "PKFillTool.h"
 #include "PKGradationParam.h"
 #include "PKImageSmoothParam.h"
 #include "PKSelectParam.h"
@@ -129,6 +131,8 @@ TEST_F(AreaOptionViews, TheFillViewEditsTheFloodPartOfTheFillToolAndOfTheMagicWa
     SCOPED_TRACE(kind);
     PKTool* tool = Tool(kind);
     ASSERT_NE(tool, nullptr);
+    // The program's own tool, so the record edited is the one its clicks read.
+    if (kind == kToolKindFill) EXPECT_NE(dynamic_cast<PKFillTool*>(tool), nullptr);
     PKFloodParam* flood = kind == kToolKindFill ? &dynamic_cast<PKFillParam*>(tool->GetParam())->flood
                                                 : &dynamic_cast<PKSelectParam*>(tool->GetParam())->flood;
     flood->closeGapOn = 1;
@@ -168,6 +172,7 @@ TEST_F(AreaOptionViews, TheColourPickViewSetsWhatTheToolSamples) {
   using V = PKWColorPickOptionView;
   PKTool* tool = Tool(kToolKindColorPick);
   ASSERT_NE(tool, nullptr);
+  EXPECT_NE(dynamic_cast<PKColorPickTool*>(tool), nullptr);
   auto* p = dynamic_cast<PKColorPickParam*>(tool->GetParam());
   ASSERT_NE(p, nullptr);
   p->Reset();
