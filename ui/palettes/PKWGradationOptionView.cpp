@@ -6,6 +6,7 @@
 #include "KxWControl.h"
 #include "PKGradationParam.h"
 #include "PKLayer.h"
+#include "PKLayerTypes.h"
 #include "PKOptionViewControls.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
@@ -20,13 +21,6 @@
 #include "win32/user_wnd.h"
 
 namespace PKTOOL {
-
-namespace {
-
-// Raster layers of the current format take the gradation as drawing.
-constexpr uint32_t kRasterV3TypeCode = 5;
-
-}  // namespace
 
 PKWGradationOptionView::PKWGradationOptionView()
     : PKWToolOptionView(9), m_linear(KxWFlatButton::kCheck), m_ellipse(KxWFlatButton::kCheck) {}
@@ -91,13 +85,14 @@ void PKWGradationOptionView::Refresh() {
   SetChecked(m_hWnd, kToneCreate, p->createTone);
   bool enable = true;
   if (PKPageEditView* view = GetActivePageEditView())
-    if (PKLayer* layer = view->GetCurrentLayer()) enable = layer->GetTypeCode() == kRasterV3TypeCode;
+    if (PKLayer* layer = view->GetCurrentLayer()) enable = layer->GetTypeCode() == kLayerRasterV3;
   EnableItem(m_hWnd, kToneCreate, enable);
 }
 
+// Only raster layers of the current format take the gradation as drawing.
 void PKWGradationOptionView::OnLayerChanged(PKLayer* layer) {
   if (!layer) return;
-  EnableItem(m_hWnd, kToneCreate, layer->GetTypeCode() == kRasterV3TypeCode);
+  EnableItem(m_hWnd, kToneCreate, layer->GetTypeCode() == kLayerRasterV3);
 }
 
 void PKWGradationOptionView::OnColorsChanged() { RebuildStrip(); }

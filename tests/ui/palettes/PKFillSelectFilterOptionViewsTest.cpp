@@ -18,6 +18,10 @@
 #include "PKFillTool.h"
 #include "PKGradationParam.h"
 #include "PKImageSmoothParam.h"
+#include "PKLayer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageInfo.h"
 #include "PKSelectParam.h"
 #include "PKServices.h"
 #include "PKSpeedParam.h"
@@ -242,8 +246,22 @@ TEST_F(AreaOptionViews, TheGradationViewSwitchesModesAndWritesTheCurveOnlyWhenAD
   EXPECT_EQ(p->repeatType, 1);
   Click(w, V::kToneCreate);
   EXPECT_EQ(p->createTone, 0);
-  // Without a page window the box stays usable.
+  // Without a page window the box stays usable; the current layer then decides.
   EXPECT_TRUE(Enabled(w, V::kToneCreate));
+  PKPageInfo info(600.0, 100, 100);
+  std::unique_ptr<PKLayer> layer(CreateLayer(kLayerRaster, -1, &info));
+  ASSERT_NE(layer, nullptr);
+  const struct {
+    uint32_t type;
+    bool enabled;
+  } layers[] = {{kLayerText, false}, {kLayerRasterV3, true}, {kLayerVector, false}};
+  for (const auto& l : layers) {
+    layer->SetTypeCode(l.type);
+    view->OnLayerChanged(layer.get());
+    EXPECT_EQ(Enabled(w, V::kToneCreate), l.enabled) << l.type;
+  }
+  view->OnLayerChanged(nullptr);  // no layer: unchanged
+  EXPECT_FALSE(Enabled(w, V::kToneCreate));
 
   // A point moved on the graph changes the strip at once and the record at the release.
   PKWCurveGraph* graph = view->Graph();
