@@ -68,6 +68,10 @@ void PKAppColorHost::OnToneChanged() {
   if (m_colors) m_colors->OnToneChanged();
 }
 
+void PKAppColorHost::ApplyToCurrentLayer() {
+  if (m_colors) m_colors->UpdateFromCurrentLayer();
+}
+
 HBITMAP PKAppColorHost::GetToneIcon() { return m_colors ? m_colors->GetToneBitmap() : nullptr; }
 
 const char* PKAppColorHost::GetToneLabel() {

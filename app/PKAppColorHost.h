@@ -40,6 +40,7 @@ public:
   HBITMAP GetToneIcon() override;
   const char* GetToneLabel() override;
   void OnToneChanged() override;
+  void ApplyToCurrentLayer() override;
 
   int GetColorDialogAxis() const override { return m_axis; }
   void SetColorDialogAxis(int axis) override { m_axis = axis; }

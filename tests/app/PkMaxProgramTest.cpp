@@ -468,3 +468,45 @@ TEST_F(PkMaxProgram, ToolPalettesAreToolWindowsOfTheFrameAndTheOptionPaletteFoll
   FileExit(main);
   EXPECT_EQ(WaitExit(pid, 10000), 0);
 }
+
+// The magic wand, the rectangle selection, the fill and the colour pick chosen
+// by their keys: the option palette shows each tool's views (the selection
+// setting and the flood options, the fill's flood and opacity, what the pick
+// samples), taller than the hand's one row. Pictures under build/app-shots.
+TEST_F(PkMaxProgram, TheSelectionFillAndColourPickToolsShowTheirOptionViews) {
+  pid_t pid = Start({});
+  Window main = WaitMainWindow();
+  ASSERT_NE(main, 0u);
+  Window option = 0;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (Window w : Shown("UTILITY"))
+          if (driver->Title(w).find("工具选项") != std::string::npos) option = w;
+        return option != 0;
+      },
+      10000));
+  auto height = [&](Window w) {
+    XWindowAttributes a{};
+    XGetWindowAttributes(dpy, w, &a);
+    return a.height;
+  };
+  ASSERT_TRUE(WaitFor([&] { return driver->Title(option).rfind("[抓手", 0) == 0; }, 5000));
+  const int handHeight = height(option);
+  const std::string shots = std::string(PK_BINARY_DIR) + "/app-shots/";
+  std::filesystem::create_directories(shots);
+  const struct {
+    const char* key;
+    const char* name;
+  } tools[] = {{"w", "魔棒"}, {"m", "矩形选框"}, {"g", "油漆桶"}, {"i", "吸管"}};
+  for (const auto& t : tools) {
+    Xdotool("mousemove --window " + std::to_string(main) + " 400 300 click 1");
+    Xdotool("windowfocus --sync " + std::to_string(main) + " key " + t.key);
+    EXPECT_TRUE(WaitFor([&] { return driver->Title(option).rfind(std::string("[") + t.name, 0) == 0; }, 5000))
+        << driver->Title(option) << " after the key " << t.key;
+    EXPECT_TRUE(WaitFor([&] { return height(option) > handHeight; }, 5000))
+        << t.name << ": the option palette stayed " << height(option) << " pixels tall, the hand's " << handHeight;
+    driver->Settled(option).SavePng(shots + t.key + "-options.png");
+  }
+  FileExit(main);
+  EXPECT_EQ(WaitExit(pid, 10000), 0);
+}

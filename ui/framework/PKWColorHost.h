@@ -44,6 +44,9 @@ class PKWColorHost {
   // The tone palette's chosen tone changed: the colour set takes its picture
   // and name again and the tone icons follow.
   virtual void OnToneChanged() {}
+  // A tool option that changes which colours the current tool may use on the
+  // current layer changed: the colour set and its buttons follow.
+  virtual void ApplyToCurrentLayer() {}
 
  protected:
   ~PKWColorHost() = default;

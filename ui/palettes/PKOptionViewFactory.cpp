@@ -15,17 +15,24 @@
 #include "PKWCustombrushGeneralOptionView.h"
 #include "PKWCustombrushShapeOptionView.h"
 #include "PKWCustombrushStrokeOptionView.h"
+#include "PKWColorPickOptionView.h"
+#include "PKWFillOptionView.h"
+#include "PKWFilterToolOptionView.h"
 #include "PKWFrameCutGeneralOptionView.h"
 #include "PKWFrameCutOptionView.h"
 #include "PKWFrameCutSettingOptionView.h"
 #include "PKWFrameCutShapeOptionView.h"
+#include "PKWGradationOptionView.h"
 #include "PKWJointLineOptionView.h"
 #include "PKWLayerMoveOptionView.h"
 #include "PKWShapeSettingOptionView.h"
 #include "PKWNothingOptionView.h"
 #include "PKWRulerCutOptionView.h"
+#include "PKWSelectGeneralOptionView.h"
 #include "PKWSelectObjectOptionView.h"
+#include "PKWSelectSettingOptionView.h"
 #include "PKWTextOptionView.h"
+#include "PKWToneOptionView.h"
 #include "PKWToolOptionView.h"
 #include "PKWVariantSettingOptionView.h"
 #include "PKWViewGeneralOptionView.h"
@@ -60,10 +67,17 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
     case 0: view = std::make_unique<PKWNothingOptionView>(); break;
     case 1: view = std::make_unique<PKWVariantSettingOptionView>(kind); break;
     case 2: view = std::make_unique<PKWViewGeneralOptionView>(); break;
+    case 3: view = std::make_unique<PKWSelectSettingOptionView>(); break;
+    case 4: view = std::make_unique<PKWSelectGeneralOptionView>(); break;
     case 5: view = std::make_unique<PKWRulerCutOptionView>(); break;
     case 6: view = std::make_unique<PKWJointLineOptionView>(); break;
     case 7: view = std::make_unique<PKWSelectObjectOptionView>(); break;
     case 8: view = std::make_unique<PKWLayerMoveOptionView>(); break;
+    case 9: view = std::make_unique<PKWGradationOptionView>(); break;
+    case 16: view = std::make_unique<PKWImageSmoothOptionView>(); break;
+    case 20: view = std::make_unique<PKWDustToolOptionView>(); break;
+    case 21: view = std::make_unique<PKWFillOptionView>(); break;
+    case 22: view = std::make_unique<PKWColorPickOptionView>(); break;
     case 23: view = std::make_unique<PKWTextOptionView>(); break;
     case kShapeSetting: view = std::make_unique<PKWShapeSettingOptionView>(); break;
     case 24: view = std::make_unique<PKWBrushSettingOptionView>(); break;
@@ -81,6 +95,8 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
     case 40: view = std::make_unique<PKWFrameCutGeneralOptionView>(); break;
     case 41: view = std::make_unique<PKWFrameCutShapeOptionView>(); break;
     case 42: view = std::make_unique<PKWFrameCutOptionView>(); break;
+    case 46: view = std::make_unique<PKWToneOptionView>(); break;
+    case 47: view = std::make_unique<PKWSpeedToolOptionView>(); break;
     default: return nullptr;
   }
   if (!view->CreateView(palette)) return nullptr;

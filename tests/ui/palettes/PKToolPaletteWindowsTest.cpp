@@ -241,6 +241,21 @@ TEST_F(ToolPaletteWindows, AClickSelectsTheToolAndTheOptionPaletteFollows) {
     EXPECT_EQ(option->GetShownPanels(), std::vector<int>{panel}) << kind;
     EXPECT_NE(option->GetViewWindow(panel), nullptr) << kind;
   }
+  // The selections, the fill and the colour pick: every listed view is made.
+  const std::pair<int, std::vector<int>> lists[] = {
+      {4, {3, 4}}, {7, {3}}, {8, {3, 21}}, {25, {21, 33}}, {36, {22}}};
+  for (const auto& [kind, panels] : lists) {
+    main->SelectToolKind(kind);
+    EXPECT_EQ(option->GetShownPanels(), panels) << kind;
+    for (int panel : panels) EXPECT_NE(option->GetViewWindow(panel), nullptr) << kind << " " << panel;
+  }
+  // The selection setting's second switch button makes the polygon lasso the tool.
+  main->SelectToolKind(7);
+  HWND setting = option->GetViewWindow(3);
+  ASSERT_NE(setting, nullptr);
+  ::SendMessageA(setting, WM_COMMAND, MAKELONG(1567, BN_CLICKED), (LPARAM)::GetDlgItem(setting, 1567));
+  EXPECT_EQ(SelectedKind(), 6);
+  EXPECT_EQ(option->GetTool(), Manager().GetSelectedTool());
   {
     // A press and a release on a button make the click.
     HWND b = Button(16)->window->GetHandle();
