@@ -135,11 +135,41 @@ class PkFilterRoadTest : public PkRoadTest {
     // A click on the main window's caption, so that the menu keys reach it.
     driver->Xdotool("mousemove --window " + W() + " 640 10 click 1");
     driver->Pause(300);
+    recording = driver->Settled(*palette);  // the pointer off it
   }
   // Stops recording, hands the second page to the running program by a second
   // start and plays the action on it: its pixels must be the recorded page's.
   void StopAndPlayOn(const std::string& second, Window palette) {
-    ActionButton(palette, 147);  // stop
+    // The filter's step shows in the action's list when the command has
+    // finished: a click while the program is still busy (its windows
+    // disabled) would be lost, as anywhere. A whole-page filter under a
+    // sanitizer on a loaded machine may take a while.
+    const POINT o = ClientOffset(kSizable);
+    auto area = [](const PkShot& shot, int left, int top, int right, int bottom) {
+      std::vector<uint32_t> out;
+      for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, shot.width); ++x) out.push_back(shot.At(x, y));
+      return out;
+    };
+    auto list = [&](const PkShot& shot) { return area(shot, 0, o.y + 28, shot.width, shot.height); };
+    PkShot stepped = recording;
+    ASSERT_TRUE(driver->WaitFor(
+        [&] {
+          stepped = driver->Settled(palette);
+          return list(stepped) != list(recording);
+        },
+        90000))
+        << "the recorded step never showed in the action palette";
+    // Stop: the stop button greys when recording ends. A click that came
+    // before the palette took input again is given once more (a second stop
+    // changes nothing).
+    auto stop = [&](const PkShot& shot) { return area(shot, o.x + 147, o.y, o.x + 147 + 20, o.y + 28); };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      ActionButton(palette, 147);
+      driver->Xdotool("mousemove --window " + W() + " 640 10");
+      if (driver->WaitFor([&] { return stop(driver->Settled(palette)) != stop(stepped); }, 10000)) break;
+      std::fprintf(stderr, "recording went on after stop %d\n", attempt + 1);
+    }
     const PkShot recorded = Shot(2, "recorded");
     Screen(3, "recorded-screen");
     const pid_t handOff = driver->Start({second});
@@ -169,4 +199,5 @@ class PkFilterRoadTest : public PkRoadTest {
   }
 
   KxRect shown;
+  PkShot recording;  // the action palette as recording started
 };
