@@ -112,6 +112,8 @@ int PKWToneLinkedListCtrl::GetRowCount() const {
   return m_hWnd ? static_cast<int>(::SendMessageA(m_hWnd, LVM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
+int PKWToneLinkedListCtrl::GetTonePath(int row, KxFilePath& out) const { return GetListTonePath(*this, out, row); }
+
 int PKWToneLinkedListCtrl::FindPath(const KxFilePath& path) const {
   if (path.IsEmpty()) return -1;
   for (int row = 0, n = GetRowCount(); row < n; ++row) {

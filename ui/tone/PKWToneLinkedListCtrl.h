@@ -71,6 +71,8 @@ public:
   // The row of the tone's path, or -1.
   int FindTone(const PKTone& tone) const;
   int FindPath(const KxFilePath& path) const;
+  // The row's tone file; 0 when the row has no tone.
+  int GetTonePath(int row, KxFilePath& out) const;
   int GetRowCount() const;
   // Rows in their order (top first).
   int FirstSelectedRow() const;

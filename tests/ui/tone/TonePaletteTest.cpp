@@ -467,6 +467,9 @@ TEST_F(TonePaletteTest, LinkedRowsKeepTheirRecordsAndDeleteOnlyFilesOfTheRecordF
   KxFilePath listed;
   ASSERT_EQ(GetListTonePath(history, listed, 0), 1);
   EXPECT_EQ(listed, elsewhere);
+  KxFilePath byRow;
+  ASSERT_EQ(history.GetTonePath(0, byRow), 1);
+  EXPECT_EQ(byRow, elsewhere);
   KxFilePath untouched = Path("/none");
   EXPECT_EQ(GetListTonePath(history, untouched, 5), 0);
   EXPECT_EQ(Str(untouched), "/none");
