@@ -493,6 +493,29 @@ TEST_F(TonePaletteTest, LinkedRowsKeepTheirRecordsAndDeleteOnlyFilesOfTheRecordF
   EXPECT_STREQ(text, "a long");
 }
 
+// Renaming a sub-folder row (the settings dialog or the label edit): the
+// folder and the row's path follow; a tone row is no folder to rename.
+TEST_F(TonePaletteTest, AFolderRowTakesANewNameAndIcon) {
+  const std::string user = Dir("user/mine");
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(user), 0));
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(user + "/old"), 0));
+  SaveTone(user + "/a.tne", 1, 60.0, 30, 45);
+  auto palette = NewPalette();
+  PKWToneListCtrl& list = palette->GetToneList();
+  list.SetFolder(Path(user));
+  int folderRow = -1, toneRow = -1;
+  for (int row = 0; row < list.GetRowCount(); ++row)
+    (list.ItemOf(row)->IsFolder() ? folderRow : toneRow) = row;
+  ASSERT_GE(folderRow, 0);
+  ASSERT_GE(toneRow, 0);
+  EXPECT_EQ(list.UpdateFolderItem(toneRow, -1, "x"), 0);
+  ASSERT_EQ(list.UpdateFolderItem(folderRow, 3, "new"), 1);
+  EXPECT_EQ(Str(list.ItemOf(folderRow)->path), user + "/new");
+  EXPECT_TRUE(std::filesystem::is_directory(user + "/new"));
+  EXPECT_FALSE(std::filesystem::exists(user + "/old"));
+  EXPECT_EQ(list.ItemOf(folderRow)->folder->iconIndex, 3);
+}
+
 TEST_F(TonePaletteTest, DeletingRowsKeepsTheOrderAndRemovesOnlyHistoryCopies) {
   const std::string f = Dir("user/mine");
   ASSERT_TRUE(PKToneFolder().CreateFolder(Path(f), 3));
