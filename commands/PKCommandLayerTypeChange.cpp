@@ -15,6 +15,7 @@
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataLayerTypeChange.h"
 #include "PKCommandStrings.h"
+#include "PKConvertLayerInfo.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemRestoreLayer.h"
 #include "PKLayer.h"
@@ -48,7 +49,7 @@ int CountDrawingLayers(const PKLayerArray& list) {
 }  // namespace
 
 PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, const PKNewLayerDialogValues& v,
-                                     KxTArray<PKLayer*>* extras, PKPageViewBase* view) {
+                                     KxTArray<PKLayer*>* extras, PKPageViewBase* /*view: the page finds its own*/) {
   // Reverse, selection and mask layers are 1-bit images of what the source
   // shows; vector and tone results need the vectoriser and the screen tones.
   const uint32_t type = v.typeCode;
@@ -67,18 +68,18 @@ PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, cons
     return made.release();
   }
   if (page && source && type == kLayerVector) {
-    // The source's lines traced into strokes of a new vector layer.
-    std::unique_ptr<PKLayer> made(CreateLayer(kLayerVector, -1, page->GetPageInfo()));
-    auto* strokes = dynamic_cast<PKVectorLayer*>(made.get());
-    if (!strokes) return nullptr;
-    KxTArray<PKLayer*> sources;
-    sources.Add(source);
+    // The source's lines traced into strokes of a new vector layer by the page.
     PKVectorizeOptions options;
     options.maxLineWidth = v.maxLineWidth;
     options.samplingLevel = v.samplingLevel;
     options.white = v.white;
-    strokes->VectorizeFrom(sources, v.name.GetStr(), &options, extras, view);
-    return made.release();
+    _CONVERTLAYERINFO info;
+    info.source = source;
+    info.type = kLayerVector;
+    info.name = v.name;
+    info.vectorize = &options;
+    info.extraLayers = extras;
+    return page->ConvertLayer(info);
   }
   const bool oneBit = type == kLayerReverse || type == kLayerSelectArea || type == kLayerMask;
   if (!page || !source || (type != kLayerRasterV3 && !oneBit)) return nullptr;

@@ -93,6 +93,7 @@ PKLayer* PKPageDocument::ConvertLayer(_CONVERTLAYERINFO info) {
   PKLayer* source = info.source;
   if (!source) return nullptr;
   const uint32_t type = info.type;
+  if (type == kLayerVector) return pkConvertLayerToVector(*this, info);
   const bool rasterTarget = type == kLayerRaster || type == kLayerRasterV3;
   const bool plainTarget = rasterTarget || type == kLayerMask || type == kLayerReverse || type == kLayerSelectArea;
   if (!plainTarget && type != kLayerTone) return nullptr;

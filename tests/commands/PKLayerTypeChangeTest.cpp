@@ -190,6 +190,49 @@ TEST_F(TypeChangeTest, AVectorKindTracesTheLinesAndUndoTakesTheLayerAway) {
   EXPECT_EQ(Layers(page.doc.get()), after);
 }
 
+// More dots than one vector layer holds: the rest go on in a further layer
+// of the same name directly above the result, in the same undo step.
+TEST_F(TypeChangeTest, AVectorLayerThatFillsSpillsIntoALayerAboveItInOneStep) {
+  PKServicesScope vectorEngine{pkServicesChanged(PKTOOL::pkWireVectorEngine)};
+  AddDrawing("other");
+  PKLayer* ink = AddDrawing("ink");
+  ink->GetImage()->RectFill(KxRect(100, 100, 160, 160), 1, 0);  // only the dots
+  constexpr int kAcross = 109, kDown = 125;
+  {
+    KxVOffscreen* image = ink->GetImage();
+    KxVOffscreenAutoLock lock(image, 1);
+    for (int y = 0; y < kDown; ++y)
+      for (int x = 0; x < kAcross; ++x) {
+        image->MoveCursor(11 * x + 2, 11 * y + 2);
+        image->Set2BitColor(KxVOffscreen::cbBlack2Bit);
+      }
+  }
+  const auto before = Layers(page.doc.get());
+  const int steps = page.doc->GetUndoManager()->GetUndoCount();
+  dialogs.result.typeCode = kLayerVector;
+  dialogs.result.kind = 263;
+  dialogs.result.keepSource = 0;
+  ASSERT_EQ(Run(), 1);
+  PKLayer* made = page.doc->GetCurrentLayer();
+  ASSERT_EQ(made->GetTypeCode(), uint32_t(kLayerVector));
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  const int at = list->IndexOf(made);
+  ASSERT_GT(list->GetCount(), at + 1);
+  PKLayer* more = list->GetLayer(at + 1);
+  ASSERT_EQ(more->GetTypeCode(), uint32_t(kLayerVector)) << "nothing spilled above the result";
+  EXPECT_EQ(more->GetName(), "converted");
+  EXPECT_EQ(more->GetFolderDepth(), made->GetFolderDepth());
+  auto count = [](PKLayer* l) { return dynamic_cast<PKVector*>(l->GetVectorData())->DataBase().Store().CountStrokes(); };
+  EXPECT_EQ(count(made) + count(more), kAcross * kDown);
+  EXPECT_FALSE(list->Contains(ink));
+  EXPECT_EQ(page.doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  const auto after = Layers(page.doc.get());
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(Layers(page.doc.get()), before);
+  ASSERT_EQ(page.doc->Redo(), 1);
+  EXPECT_EQ(Layers(page.doc.get()), after);
+}
+
 TEST_F(TypeChangeTest, OneBitKindsTakeWhatTheSourceShows) {
   PKLayer* source = AddDrawing("ink");  // black square 100..160
   for (uint32_t type : {uint32_t(kLayerReverse), uint32_t(kLayerSelectArea), uint32_t(kLayerMask)}) {

@@ -6,7 +6,10 @@
 #include "PKConvertLayerInfo.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
+#include "PKServices.h"
 #include "PKToneLayer.h"
+#include "PKVector.h"
+#include "PKVectorLayer.h"
 #include "PageTestSupport.h"
 
 namespace {
@@ -106,6 +109,116 @@ TEST_F(ConvertLayerTest, TypesItDoesNotMakeGiveNothing) {
     EXPECT_EQ(doc->ConvertLayer(Info(source, type)), nullptr) << type;
     EXPECT_EQ(source->GetOpacity(), 100);
   }
+}
+
+// Whether the layer's picture is black at a page pixel (base resolution).
+bool BlackAt(PKPageDocument& page, PKLayer& layer, int x, int y) {
+  const double toBase = page.GetPageInfo()->GetBaseResolution() / page.GetPageInfo()->GetHighResolution();
+  const int lx = x - int(layer.GetPosition().x * toBase), ly = y - int(layer.GetPosition().y * toBase);
+  KxVOffscreen* image = layer.GetImage();
+  if (!image || lx < 0 || ly < 0 || lx >= image->GetWidth() || ly >= image->GetHeight()) return false;
+  KxVOffscreenAutoLock lock(image, 0);
+  image->MoveCursor(lx, ly);
+  return image->Get2BitColor() == KxVOffscreen::cbBlack2Bit;
+}
+
+int CountStrokes(PKLayer& layer) {
+  auto* strokes = dynamic_cast<PKVector*>(layer.GetVectorData());
+  return strokes ? strokes->DataBase().Store().CountStrokes() : 0;
+}
+
+class ConvertToVectorTest : public ConvertLayerTest {
+protected:
+  PKServicesScope engine{pkServicesChanged(PKTOOL::pkWireVectorEngine)};
+};
+
+// Two lines 4 pixels wide become strokes whose picture covers the ink and
+// stays on it; the source is traced opaque and keeps its own opacity, which
+// the result takes over.
+TEST_F(ConvertToVectorTest, ARasterLayersLinesBecomeStrokesThatCoverTheInk) {
+  Show();
+  const KxRect lines[] = {KxRect(100, 200, 400, 204), KxRect(600, 300, 604, 700)};
+  PKLayer* source = Inked(kLayerRasterV3, 2, lines[0]);
+  source->GetImage()->RectFill(lines[1], 0, 0xFF000000u);
+  source->SetOpacity(128);
+  source->SetMainColor(0x2040C0u);
+  _CONVERTLAYERINFO info = Info(source, kLayerVector);
+  KxTArray<PKLayer*> extras;
+  info.extraLayers = &extras;
+  std::unique_ptr<PKLayer> made(doc->ConvertLayer(info));
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->GetTypeCode(), static_cast<uint32_t>(kLayerVector));
+  EXPECT_EQ(made->GetName(), "converted");
+  EXPECT_EQ(extras.GetSize(), 0);
+  EXPECT_EQ(CountStrokes(*made), 2);
+  EXPECT_EQ(source->GetOpacity(), 128);
+  ASSERT_EQ(made->GetRoleKind(), source->GetRoleKind());
+  EXPECT_EQ(made->GetOpacity(), 128);
+  EXPECT_EQ(made->GetMainColor() & 0xFFFFFFu, 0x2040C0u);
+
+  int ink = 0, covered = 0, drawn = 0, onInk = 0;
+  for (int y = 150; y < 750; ++y)
+    for (int x = 50; x < 650; ++x) {
+      bool isInk = false, nearInk = false;
+      for (const KxRect& r : lines) {
+        isInk |= x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+        nearInk |= x >= r.left - 2 && x < r.right + 2 && y >= r.top - 2 && y < r.bottom + 2;
+      }
+      const bool black = BlackAt(*doc, *made, x, y);
+      // The traced width may differ from the ink's by a pixel.
+      bool nearStroke = black;
+      for (int dy = -1; dy <= 1 && !nearStroke; ++dy)
+        for (int dx = -1; dx <= 1 && !nearStroke; ++dx) nearStroke = isInk && BlackAt(*doc, *made, x + dx, y + dy);
+      ink += isInk;
+      covered += isInk && nearStroke;
+      drawn += black;
+      onInk += black && nearInk;
+    }
+  EXPECT_GE(covered, ink * 97 / 100) << "the strokes leave the ink uncovered";
+  EXPECT_GE(onInk, drawn * 95 / 100) << "the strokes stray off the ink";
+
+  // Without lines: a vector layer without strokes.
+  PKLayer* empty = AddRaster(kLayerRasterV3, 2);
+  std::unique_ptr<PKLayer> none(doc->ConvertLayer(Info(empty, kLayerVector)));
+  ASSERT_TRUE(none);
+  EXPECT_EQ(CountStrokes(*none), 0);
+}
+
+// More dots than one vector layer holds (13 x 1024 - 1 strokes): the rest go
+// on in a further layer of the same name and look, over the same area; no
+// stroke is lost.
+TEST_F(ConvertToVectorTest, ALayerThatFillsSpillsIntoFurtherLayers) {
+  Show();
+  PKLayer* source = AddRaster(kLayerRasterV3, 2);
+  source->SetMainColor(0x2040C0u);
+  constexpr int kAcross = 109, kDown = 125;
+  {
+    KxVOffscreen* image = source->GetImage();
+    KxVOffscreenAutoLock lock(image, 1);
+    for (int y = 0; y < kDown; ++y)
+      for (int x = 0; x < kAcross; ++x) {
+        image->MoveCursor(11 * x + 2, 11 * y + 2);
+        image->Set2BitColor(KxVOffscreen::cbBlack2Bit);
+      }
+  }
+  _CONVERTLAYERINFO info = Info(source, kLayerVector);
+  KxTArray<PKLayer*> extras;
+  info.extraLayers = &extras;
+  std::unique_ptr<PKLayer> made(doc->ConvertLayer(info));
+  ASSERT_TRUE(made);
+  std::vector<std::unique_ptr<PKLayer>> owned;
+  for (PKLayer* layer : extras) owned.emplace_back(layer);
+  ASSERT_EQ(extras.GetSize(), 1);
+  PKLayer& more = *extras[0];
+  EXPECT_EQ(more.GetTypeCode(), static_cast<uint32_t>(kLayerVector));
+  EXPECT_EQ(more.GetName(), "converted");
+  EXPECT_EQ(more.GetPosition(), made->GetPosition());
+  EXPECT_EQ(more.GetMainColor() & 0xFFFFFFu, 0x2040C0u);
+  EXPECT_EQ(CountStrokes(*made), 13 * 1024 - 1);
+  EXPECT_EQ(CountStrokes(*made) + CountStrokes(more), kAcross * kDown);
+  // The last dot is drawn by the further layer.
+  EXPECT_TRUE(BlackAt(*doc, more, 11 * (kAcross - 1) + 2, 11 * (kDown - 1) + 2));
+  EXPECT_FALSE(BlackAt(*doc, *made, 11 * (kAcross - 1) + 2, 11 * (kDown - 1) + 2));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "PKPaletteWindow.h"
 #include "win32/base.h"
 
+class PKWPropertyChildDlg;
+
 namespace PKTOOL {
 
 class PKPageDocument;
@@ -44,6 +46,11 @@ public:
   virtual void SetCaption(uint32_t stringId) = 0;
   // The transform ended: the pages let go of the tool and the palette hides.
   virtual void CloseTransform() = 0;
+  // The numeric page, or null without a view or such a page (with
+  // currentTabOnly only while its tab is the current one).
+  virtual PKWPropertyChildDlg* FindTransformDlg(int currentTabOnly) const = 0;
+  // The page of the kind, or null.
+  virtual PKWPropertyChildDlg* FindChild(int kind, int currentTabOnly) const = 0;
 };
 
 }  // namespace PKTOOL

@@ -33,6 +33,12 @@ public:
   PKPropertyPalette() : PKPaletteWindow(kProperty) {}
 
   void GetDefaultRect(KxRect* out) const override { *out = KxRect(0, 0, 100, 100); }
+  // The palette has no commands of its own: the window hook answers.
+  virtual int OnCommand(int id) { return OnWindowHook(id); }
+  // The palette's size for the first-run arrangement.
+  virtual void GetContentSize(SIZE* out) const { GetIdealSize(out); }
+  // Room for the window class; does nothing.
+  virtual int OnWindowHook(int) { return 0; }
 
   // ---- The window's part ----
   // Hides the previous page and shows the page, titling the palette after it.

@@ -27,7 +27,7 @@ class PKPageDocument;
 class PKWPropertyLayerAttrDlg : public PKWPropertyChildDlg {
 public:
   // The capability bits (which properties the page may change).
-  enum : uint32_t {
+  enum PKLayerCapabilityFlags : uint32_t {
     kName = 0x1, kLock = 0x4, kColorMode = 0x10, kMainColor = 0x20, kSubColor = 0x40, kToneArea = 0x80,
     kPaletteColor = 0x100, kOutput = 0x200, kRulerAsLayer = 0x400, kRulerHidden = 0x800, kReduction = 0x1000,
     kOpacity = 0x2000,

@@ -85,6 +85,12 @@ int PKWTransformView::OnInitDialog() {
 
 int PKWTransformView::GetCurrentTab() const { return tabs.GetHandle() ? tabs.GetCurSel() : -1; }
 
+int PKWTransformView::GetPreviousTab() { return tabs.GetPreviousSelection(); }
+
+PKLayer* PKWTransformView::GetTargetLayer() const {
+  return numeric && GetCurrentTab() == 0 ? numeric->GetTargetLayer() : nullptr;
+}
+
 PKWPropertyChildDlg* PKWTransformView::FindChild(int kind, int currentOnly) const {
   const int current = GetCurrentTab();
   for (size_t i = 0; i < pages.size(); ++i) {
@@ -354,6 +360,11 @@ PKWTransformDlg* PKWTransformPalette::FindTransformDlg(int currentOnly) const {
   if (!view) return nullptr;
   if (currentOnly && view->GetCurrentTab() != 0) return nullptr;
   return view->FindTransformDlg();
+}
+
+PKWPropertyChildDlg* PKWTransformPalette::FindChild(int kind, int currentOnly) const {
+  PKWTransformView* view = GetFirstView();
+  return view ? view->FindChild(kind, currentOnly) : nullptr;
 }
 
 void PKWTransformPalette::OnCreate() {

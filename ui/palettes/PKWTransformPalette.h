@@ -21,6 +21,7 @@
 #include "PKWChildViewPaletteT.h"
 #include "PKWPropertyChildDlg.h"
 #include "PKWPropertyTabCtrl.h"
+#include "PKWTransformDlg.h"
 
 namespace PKTOOL {
 
@@ -45,6 +46,11 @@ public:
   int QueryLeaveTab() override { return 7; }
 
   int GetCurrentTab() const;
+  // The tab the tab control remembers as selected before the current one.
+  int GetPreviousTab();
+  // The numeric page's layer while its tab is current (it edits the
+  // transform, not a layer: null), null on the other tabs.
+  PKTOOL::PKLayer* GetTargetLayer() const;
   int GetPageCount() const { return static_cast<int>(pages.size()); }
   // The page of the kind (the numeric page 1, the layer page 3, the filter
   // page 0, the line-and-tone page 2); with currentOnly only the current tab's.
@@ -128,7 +134,8 @@ public:
   void CloseTransform() override;
 
   PKWTransformView* GetFirstView() const;
-  PKWTransformDlg* FindTransformDlg(int currentOnly) const;
+  PKWTransformDlg* FindTransformDlg(int currentOnly) const override;
+  PKWPropertyChildDlg* FindChild(int kind, int currentOnly) const override;
 
 private:
   void OnCreate();

@@ -13,7 +13,9 @@
 #include "PKToneUIModule.h"
 #include "PKWToneDesigner.h"
 #include "PKWToneListCtrl.h"
+#include "qzw/qzLastError.h"
 #include "win32/commctrl.h"
+#include "win32/kernel.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -25,13 +27,67 @@ constexpr int kIconSpacing = 64;
 
 }  // namespace
 
+void PKWToneLinkedItem::Clear() {
+  delete tone;
+  tone = nullptr;
+  image = -1;
+}
+
+void PKWToneLinkedItem::SetTone(PKTone* given, int copy) {
+  Clear();
+  if (!copy) {
+    tone = given;
+    return;
+  }
+  if (!given) return;
+  auto made = std::make_unique<PKTone>();
+  made->Assign(*given);
+  made->description = given->description;
+  KxFilePath path;
+  if (given->GetDocumentFilePath(path)) made->SetDocumentFilePath(path);
+  tone = made.release();
+}
+
+int CALLBACK CompareLinkedOrder(LPARAM first, LPARAM second, LPARAM) {
+  const int a = reinterpret_cast<const PKWToneLinkedItem*>(first)->order;
+  const int b = reinterpret_cast<const PKWToneLinkedItem*>(second)->order;
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+int IsWindowsXPOrLater() {
+  OSVERSIONINFOA version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  if (!::GetVersionExA(&version)) return 0;
+  return version.dwMajorVersion > 5 || (version.dwMajorVersion == 5 && version.dwMinorVersion >= 1) ? 1 : 0;
+}
+
+PKTone* GetListTone(const PKWToneLinkedListCtrl& list, int index) {
+  PKWToneLinkedItem* item = list.ItemOf(index);
+  return item ? item->tone : nullptr;
+}
+
+int GetListTonePath(const PKWToneLinkedListCtrl& list, KxFilePath& path, int index) {
+  PKTone* tone = GetListTone(list, index);
+  KxFilePath own;
+  if (!tone || !tone->GetDocumentFilePath(own)) return 0;
+  path = own;
+  return 1;
+}
+
+int ShowSelectedTone(PKWToneLinkedListCtrl& list, int activate) {
+  const int row = list.FirstSelectedRow();
+  if (row < 0) return 0;
+  // The designer is the property palette's; tones of these lists are shown read-only.
+  if (auto show = pkServices().showToneInDesigner) show(GetListTone(list, row), 1, list.GetHandle(), activate);
+  return 1;
+}
+
 PKWToneLinkedListCtrl::PKWToneLinkedListCtrl(uint16_t options) : m_options(options) {}
 
 PKWToneLinkedListCtrl::~PKWToneLinkedListCtrl() {
   // Records of rows the window took down with it without telling are freed here.
   for (PKWToneLinkedItem* item : m_records) {
     pkReleaseToneFromDesigners(item->tone);
-    delete item->tone;
     delete item;
   }
 }
@@ -56,21 +112,13 @@ int PKWToneLinkedListCtrl::GetRowCount() const {
   return m_hWnd ? static_cast<int>(::SendMessageA(m_hWnd, LVM_GETITEMCOUNT, 0, 0)) : 0;
 }
 
-PKTone* PKWToneLinkedListCtrl::GetTone(int row) const {
-  PKWToneLinkedItem* item = ItemOf(row);
-  return item ? item->tone : nullptr;
-}
-
-int PKWToneLinkedListCtrl::GetTonePath(int row, KxFilePath& out) const {
-  PKTone* tone = GetTone(row);
-  return tone && tone->GetDocumentFilePath(out) ? 1 : 0;
-}
+int PKWToneLinkedListCtrl::GetTonePath(int row, KxFilePath& out) const { return GetListTonePath(*this, out, row); }
 
 int PKWToneLinkedListCtrl::FindPath(const KxFilePath& path) const {
   if (path.IsEmpty()) return -1;
   for (int row = 0, n = GetRowCount(); row < n; ++row) {
     KxFilePath own;
-    if (GetTonePath(row, own) && own == path) return row;
+    if (GetListTonePath(*this, own, row) && own == path) return row;
   }
   return -1;
 }
@@ -92,8 +140,8 @@ int PKWToneLinkedListCtrl::FirstSelectedRow() const {
 }
 
 int PKWToneLinkedListCtrl::InsertRow(PKTone* tone, int select, int focus) {
-  std::unique_ptr<PKTone> owned(tone);
   auto record = std::make_unique<PKWToneLinkedItem>();
+  record->SetTone(tone, 0);  // the record owns the tone from here
   record->order = GetRowCount();
   record->image = pkAddToneImage(m_images, pkMakeToneIcon(*tone, 0));
   if (select) {
@@ -109,26 +157,23 @@ int PKWToneLinkedListCtrl::InsertRow(PKTone* tone, int select, int focus) {
   item.lParam = reinterpret_cast<LPARAM>(record.get());
   item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   item.state = select ? (LVIS_SELECTED | (focus ? LVIS_FOCUSED : 0)) : 0;
-  record->tone = owned.get();
   const int row = static_cast<int>(::SendMessageA(m_hWnd, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
   if (row < 0) {
     if (record->image >= 0) ImageList_Remove(m_images, record->image);
     return 0;
   }
-  owned.release();
   m_records.push_back(record.release());
-  SortByOrder();
+  if (IsWindowsXPOrLater()) SortByOrder();
   return 1;
 }
 
 int PKWToneLinkedListCtrl::AddTone(const PKTone& tone, int select, int focus) {
   if (FindTone(tone) >= 0) return 0;
-  auto copy = std::make_unique<PKTone>();
-  copy->Assign(tone);
-  copy->description = tone.description;
-  KxFilePath path;
-  if (tone.GetDocumentFilePath(path)) copy->SetDocumentFilePath(path);
-  return InsertRow(copy.release(), select, focus);
+  PKWToneLinkedItem copy;
+  copy.SetTone(const_cast<PKTone*>(&tone), 1);
+  PKTone* made = copy.tone;
+  copy.tone = nullptr;
+  return InsertRow(made, select, focus);
 }
 
 int PKWToneLinkedListCtrl::AddToneFile(const KxFilePath& path, int select, int focus) {
@@ -168,9 +213,7 @@ int PKWToneLinkedListCtrl::RemoveTone(const PKTone& tone) {
 }
 
 void PKWToneLinkedListCtrl::SortByOrder() {
-  ::SendMessageA(m_hWnd, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(+[](LPARAM a, LPARAM b, LPARAM) -> int {
-                   return reinterpret_cast<PKWToneLinkedItem*>(a)->order - reinterpret_cast<PKWToneLinkedItem*>(b)->order;
-                 }));
+  ::SendMessageA(m_hWnd, LVM_SORTITEMS, 0, reinterpret_cast<LPARAM>(&CompareLinkedOrder));
 }
 
 void PKWToneLinkedListCtrl::OnRowDeleted(int row, PKWToneLinkedItem* item) {
@@ -185,19 +228,23 @@ void PKWToneLinkedListCtrl::OnRowDeleted(int row, PKWToneLinkedItem* item) {
   if (item->image >= 0) ImageList_Remove(m_images, item->image);
   std::erase(m_records, item);
   pkReleaseToneFromDesigners(item->tone);
-  delete item->tone;
   delete item;
 }
 
 void PKWToneLinkedListCtrl::DeleteSelectedRows() {
   for (int row = FirstSelectedRow(); row >= 0; row = FirstSelectedRow()) {
-    KxFilePath path, folder;
-    if (!m_historyFolder.IsEmpty() && GetTonePath(row, path)) {
-      path.GetFolderPath(folder);
-      if (folder == m_historyFolder) path.Delete();
-    }
+    if (PKTone* tone = GetListTone(*this, row)) DeleteRecordFile(*tone);
     ::SendMessageA(m_hWnd, LVM_DELETEITEM, row, 0);
   }
+}
+
+int PKWToneLinkedListCtrl::DeleteRecordFile(const PKTone& tone) const {
+  KxFilePath path, folder;
+  if (m_historyFolder.IsEmpty() || !tone.GetDocumentFilePath(path)) return 0;
+  path.GetFolderPath(folder);
+  if (!(folder == m_historyFolder)) return 0;
+  path.Delete();
+  return path.IsExistence() ? 0 : 1;
 }
 
 void PKWToneLinkedListCtrl::MoveSelectedRows(int insertAt) {
@@ -218,15 +265,6 @@ void PKWToneLinkedListCtrl::MoveSelectedRows(int insertAt) {
   SortByOrder();
 }
 
-void PKWToneLinkedListCtrl::OpenInDesigner(int activate) {
-  // The tone designer is the property palette's; it edits the row's tone.
-  const int row = FirstSelectedRow();
-  PKTone* tone = row >= 0 ? GetTone(row) : nullptr;
-  if (!tone) return;
-  // Tones of these lists are always shown read-only.
-  if (auto show = pkServices().showToneInDesigner) show(tone, 1, m_hWnd, activate);
-}
-
 void PKWToneLinkedListCtrl::UpdateCommandState(PKCmdUI* ui) const {
   if (!ui || !m_hWnd || !::IsWindowVisible(m_hWnd) || FirstSelectedRow() < 0) return;
   ui->Enable(kCmdChangeSettings, 1, 1);
@@ -235,7 +273,7 @@ void PKWToneLinkedListCtrl::UpdateCommandState(PKCmdUI* ui) const {
 
 int PKWToneLinkedListCtrl::OnCommand(int id) {
   if (id == kCmdChangeSettings) {
-    OpenInDesigner(1);
+    ShowSelectedTone(*this, 1);
     return 1;
   }
   if (id != kCmdDelete) return 0;
@@ -243,6 +281,23 @@ int PKWToneLinkedListCtrl::OnCommand(int id) {
   ask.SetAlertID(kAskDelete, 0);
   if (ask.doAlert(kxwGetMainWnd()) == IDYES) DeleteSelectedRows();
   return 1;
+}
+
+int PKWToneLinkedListCtrl::OnGetDispInfo(NMLVDISPINFOA* info) {
+  qzSetLastError(0);
+  pkToneGuard([&] {
+    auto* item = reinterpret_cast<PKWToneLinkedItem*>(info->item.lParam);
+    if (!item) item = ItemOf(info->item.iItem);
+    if (!item) return;
+    if (info->item.mask & LVIF_IMAGE) {
+      info->item.state = 0;
+      info->item.stateMask = 0;
+      info->item.iImage = item->image;
+    }
+    if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0)
+      std::snprintf(info->item.pszText, info->item.cchTextMax, "%s", item->tone ? item->tone->description.GetStr() : "");
+  });
+  return 0;
 }
 
 void PKWToneLinkedListCtrl::DragRows(int row, POINT grab) {
@@ -265,7 +320,7 @@ void PKWToneLinkedListCtrl::DragRows(int row, POINT grab) {
     for (int i = FirstSelectedRow(); i >= 0;
          i = static_cast<int>(::SendMessageA(m_hWnd, LVM_GETNEXTITEM, i, LVNI_SELECTED))) {
       KxFilePath path;
-      if (GetTonePath(i, path)) files.push_back(path);
+      if (GetListTonePath(*this, path, i)) files.push_back(path);
     }
     m_partner->CopyToneFiles(files);
     return;
@@ -294,19 +349,9 @@ int PKWToneLinkedListCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM, LPAR
   if (message != kReflectedNotify || !lParam) return 0;
   auto* header = reinterpret_cast<NMHDR*>(lParam);
   switch (header->code) {
-    case LVN_GETDISPINFOA: {
-      auto* info = reinterpret_cast<NMLVDISPINFOA*>(lParam);
-      auto* item = reinterpret_cast<PKWToneLinkedItem*>(info->item.lParam);
-      if (!item) item = ItemOf(info->item.iItem);
-      if (!item) break;
-      if (info->item.mask & LVIF_IMAGE) info->item.iImage = item->image;
-      if ((info->item.mask & LVIF_TEXT) && info->item.pszText && info->item.cchTextMax > 0) {
-        std::snprintf(info->item.pszText, info->item.cchTextMax, "%s",
-                      item->tone ? item->tone->description.GetStr() : "");
-      }
-      *result = 0;
+    case LVN_GETDISPINFOA:
+      *result = OnGetDispInfo(reinterpret_cast<NMLVDISPINFOA*>(lParam));
       return 1;
-    }
     case LVN_DELETEITEM: {
       auto* view = reinterpret_cast<NMLISTVIEW*>(lParam);
       pkToneGuard([&] { OnRowDeleted(view->iItem, reinterpret_cast<PKWToneLinkedItem*>(view->lParam)); });
@@ -321,7 +366,7 @@ int PKWToneLinkedListCtrl::ProcessWindowMessage(HWND, UINT message, WPARAM, LPAR
     }
     case NM_DBLCLK: {
       auto* activate = reinterpret_cast<NMITEMACTIVATE*>(lParam);
-      if (activate->iItem >= 0) pkToneGuard([&] { OpenInDesigner(1); });
+      if (activate->iItem >= 0) pkToneGuard([&] { ShowSelectedTone(*this, 1); });
       *result = 0;
       return 1;
     }

@@ -17,6 +17,7 @@
 #include "KxFilePath.h"
 #include "KxWImageList.h"
 #include "KxWListViewCtrl.h"
+#include "win32/commctrl.h"
 
 namespace PKTOOL {
 
@@ -28,7 +29,19 @@ class PKWToneListCtrl;
 struct PKWToneLinkedItem {
   PKTone* tone = nullptr;  // owned
   int image = -1;          // index in the image list; -1 when detached
-  int order = 0;
+  int order = 0;           // the row count when the row was added: the sort key
+
+  PKWToneLinkedItem() = default;
+  ~PKWToneLinkedItem() { Clear(); }
+  PKWToneLinkedItem(const PKWToneLinkedItem&) = delete;
+  PKWToneLinkedItem& operator=(const PKWToneLinkedItem&) = delete;
+
+  // Deletes the tone; no tone, no image (the order stays).
+  void Clear();
+  // Clears, then takes tone as its own (copy 0) or a copy of it, with its
+  // name and file path (copy 1; when the copy fails the record stays clear
+  // and the failure goes on).
+  void SetTone(PKTone* tone, int copy);
 };
 
 class PKWToneLinkedListCtrl : public KxWListViewCtrl {
@@ -60,7 +73,6 @@ public:
   int FindPath(const KxFilePath& path) const;
   // The row's tone file; 0 when the row has no tone.
   int GetTonePath(int row, KxFilePath& out) const;
-  PKTone* GetTone(int row) const;
   int GetRowCount() const;
   // Rows in their order (top first).
   int FirstSelectedRow() const;
@@ -69,14 +81,18 @@ public:
   int OnCommand(int id);
   void UpdateCommandState(PKCmdUI* ui) const;
   // Deletes the selected rows without asking; a row whose tone was saved in
-  // the tone history folder takes that file with it.
+  // the tone history folder takes that file with it (DeleteRecordFile).
   void DeleteSelectedRows();
+  // Deletes the tone's file when it lies directly in the tone history folder;
+  // a tone file anywhere else is never deleted. 1 when a file was deleted.
+  int DeleteRecordFile(const PKTone& tone) const;
   // Moves the selected rows before row `insertAt` (the row count: to the
   // end), the others keeping their order.
   void MoveSelectedRows(int insertAt);
   void ClearSelection();
-  // Shows the selected row's tone in the tone designer (read-only).
-  void OpenInDesigner(int activate);
+  // LVN_GETDISPINFO: the row's picture and its tone's name. A failure is
+  // shown (main window) and never leaves the notification; answers 0.
+  int OnGetDispInfo(NMLVDISPINFOA* info);
 
   void SetPartner(PKWToneListCtrl* partner) { m_partner = partner; }
   void SetHistoryList(PKWToneLinkedListCtrl* history) { m_history = history; }
@@ -88,6 +104,7 @@ public:
 
 private:
   int InsertRow(PKTone* tone, int select, int focus);
+  // Sorts the rows by their records' order (CompareLinkedOrder).
   void SortByOrder();
   void OnRowDeleted(int row, PKWToneLinkedItem* item);
   void DragRows(int row, POINT grab);
@@ -99,5 +116,22 @@ private:
   KxFilePath m_historyFolder;
   uint16_t m_options;
 };
+
+// The sort callback of the rows: -1, 0 or 1 as the first record's order is
+// smaller than, equal to or larger than the second's (value not read).
+int CALLBACK CompareLinkedOrder(LPARAM first, LPARAM second, LPARAM value);
+// 1 on Windows XP (5.1) or later: the list keeps its rows sorted after each
+// addition only then.
+int IsWindowsXPOrLater();
+
+// The tone of the list's row; null when the row has no record or no tone.
+PKTone* GetListTone(const PKWToneLinkedListCtrl& list, int index);
+// The file of the row's tone into path (1); 0 when the row has no tone
+// (path untouched).
+int GetListTonePath(const PKWToneLinkedListCtrl& list, KxFilePath& path, int index);
+// Shows the first selected row's tone (read-only) in the property palette's
+// tone designer: brought forward with activate, else only into a tone page
+// the palette shows already. 0 when no row is selected, else 1.
+int ShowSelectedTone(PKWToneLinkedListCtrl& list, int activate);
 
 }  // namespace PKTOOL

@@ -587,11 +587,17 @@ void PKWToneListCtrl::ChangeFolderSettings(int row) {
   PKWToneFolderDlg dialog(item->path, false);
   dialog.SetIconIndex(item->folder->iconIndex);
   if (dialog.DoModal(kxwGetMainWnd()) != IDOK) return;
+  UpdateFolderItem(row, dialog.GetIconIndex(), dialog.GetName().GetStr());
+}
+
+int PKWToneListCtrl::UpdateFolderItem(int row, int icon, const char* name) {
+  PKWToneListItem* item = ItemOf(row);
+  if (!item || !item->folder || !name) return 0;
   KxString oldName;
   item->path.GetFileName(oldName);
-  const KxString& newName = dialog.GetName();
-  if (!item->folder->Rename(dialog.GetIconIndex(), newName.GetStr())) return;
-  if (oldName.CompareNoCase(newName.GetStr()) != 0) {
+  if (!item->folder->Rename(icon, name)) return 0;
+  if (oldName.CompareNoCase(name) != 0) {
+    // The tree drops the old name's item and reads the shown folder again.
     if (m_tree) {
       HTREEITEM current = m_tree->GetSelectedItem();
       if (HTREEITEM node = m_tree->FindItemByPath(item->path, current ? m_tree->GetChildItem(current) : TVI_ROOT, 0))
@@ -600,18 +606,19 @@ void PKWToneListCtrl::ChangeFolderSettings(int row) {
     }
     item->path = item->folder->GetFolderPath();
   }
-  if (!IsDetailsView()) {
-    HBITMAP icon = pkMakeToneFolderIcon(item->folder->iconIndex, item->folder->IsLocked());
-    if (icon) {
+  if (icon != -1 && !IsDetailsView()) {
+    HBITMAP picture = pkMakeToneFolderIcon(item->folder->iconIndex, item->folder->IsLocked());
+    if (picture) {
       if (item->image > 0) {
-        ImageList_Replace(m_large, item->image, icon, nullptr);
-        ::DeleteObject(icon);
+        ImageList_Replace(m_large, item->image, picture, nullptr);
+        ::DeleteObject(picture);
       } else {
-        item->image = std::max(0, pkAddToneImage(m_large, icon));
+        item->image = std::max(0, pkAddToneImage(m_large, picture));
       }
     }
   }
   ::SendMessageA(m_hWnd, LVM_REDRAWITEMS, row, row);
+  return 1;
 }
 
 void PKWToneListCtrl::NewFolder() {
@@ -652,18 +659,7 @@ void PKWToneListCtrl::EndLabelEdit(int row, const char* text) {
     UpdateToneItem(row, 0);
     return;
   }
-  if (!item->folder) return;
-  KxString oldName;
-  item->path.GetFileName(oldName);
-  if (!item->folder->Rename(-1, text) || oldName.CompareNoCase(text) == 0) return;
-  if (m_tree) {
-    HTREEITEM current = m_tree->GetSelectedItem();
-    if (HTREEITEM node = m_tree->FindItemByPath(item->path, current ? m_tree->GetChildItem(current) : TVI_ROOT, 0))
-      m_tree->DeleteItem(node);
-    if (current) m_tree->Refresh(current);
-  }
-  item->path = item->folder->GetFolderPath();
-  ::SendMessageA(m_hWnd, LVM_REDRAWITEMS, row, row);
+  UpdateFolderItem(row, -1, text);
 }
 
 // ---- Dragging ----

@@ -129,6 +129,11 @@ public:
   // The previous major version's user tone folder (empty: none).
   void SetPreviousFolder(const KxFilePath& folder) { m_previousFolder = folder; }
 
+  // Gives the sub-folder of the row a new name and (unless icon is -1) icon;
+  // a new name takes the folder's old item off the tree, which reads the
+  // shown folder again. 0 when the row is no folder or the rename failed.
+  int UpdateFolderItem(int row, int icon, const char* name);
+
 private:
   PKWToneListItem* MakeRow(const KxFilePath& path, bool isFolder);
   void InsertRow(std::unique_ptr<PKWToneListItem> record, int select);

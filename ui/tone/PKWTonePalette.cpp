@@ -112,7 +112,7 @@ std::vector<KxFilePath> RowPaths(const PKWToneLinkedListCtrl& list) {
   std::vector<KxFilePath> paths;
   for (int row = 0, n = list.GetRowCount(); row < n; ++row) {
     KxFilePath path;
-    if (list.GetTonePath(row, path)) paths.push_back(path);
+    if (GetListTonePath(list, path, row)) paths.push_back(path);
   }
   return paths;
 }
@@ -386,14 +386,14 @@ void PKWTonePalette::OnToneChosen(int listId, int row) {
   } else {
     PKWToneLinkedListCtrl& list = listId == kFavouritesId ? m_favourites : m_history;
     KxFilePath path;
-    if (list.GetTonePath(row, path) && !path.IsExistence()) {
+    if (GetListTonePath(list, path, row) && !path.IsExistence()) {
       ::SendMessageA(list.GetHandle(), LVM_DELETEITEM, row, 0);
       KxAlert alert;
       alert.SetAlertID(kAlertToneGone, 0);
       alert.doAlert(kxwGetMainWnd());
       return;
     }
-    tone = list.GetTone(row);
+    tone = GetListTone(list, row);
   }
   m_selected = tone;
   TellToneChanged();

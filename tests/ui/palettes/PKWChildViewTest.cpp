@@ -738,4 +738,25 @@ TEST_F(PropertyPalette, TheTransformPalettesSmoothMoveHidesItsPanelMeanwhile) {
   }
 }
 
+// The free transform asks the palette's logic for the numeric page; the
+// view edits no layer.
+TEST_F(PropertyPalette, TheTransformPaletteFindsItsNumericPageThroughItsLogic) {
+  PKWTransformPalette palette;
+  PKTransformPalette& logic = palette;
+  EXPECT_EQ(logic.FindTransformDlg(0), nullptr) << "no view yet";
+  EXPECT_EQ(logic.FindChild(1, 0), nullptr);
+  palette.Create(nullptr);
+  PKWTransformView* view = palette.GetFirstView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(logic.FindTransformDlg(0), nullptr) << "no page before a transform";
+  logic.OpenTransform(nullptr, nullptr);
+  ASSERT_NE(view->FindTransformDlg(), nullptr);
+  EXPECT_EQ(logic.FindTransformDlg(1), view->FindTransformDlg());
+  EXPECT_EQ(logic.FindChild(1, 1), view->FindTransformDlg());
+  EXPECT_EQ(logic.FindChild(3, 0), nullptr) << "no layer page without an import";
+  EXPECT_EQ(view->GetCurrentTab(), 0);
+  EXPECT_EQ(view->GetPreviousTab(), 0);
+  EXPECT_EQ(view->GetTargetLayer(), nullptr);
+}
+
 }  // namespace

@@ -272,7 +272,7 @@ TEST_F(TonePaletteTest, FavouritesAndHistoryComeBackAfterARestartAndStrayHistory
     palette->AddToHistory(fresh, 1, 0);
     ASSERT_EQ(palette->GetHistory().GetRowCount(), 1);
     KxFilePath saved;
-    ASSERT_TRUE(palette->GetHistory().GetTonePath(0, saved));
+    ASSERT_TRUE(GetListTonePath(palette->GetHistory(), saved, 0));
     copy = Str(saved);
     EXPECT_EQ(copy.rfind(Dir("record") + "/jmw", 0), 0u) << copy;
     KxPreferenceFile file;
@@ -289,15 +289,15 @@ TEST_F(TonePaletteTest, FavouritesAndHistoryComeBackAfterARestartAndStrayHistory
   std::vector<std::string> rows;
   for (int row = 0; row < favourites.GetRowCount(); ++row) {
     KxFilePath path;
-    favourites.GetTonePath(row, path);
+    GetListTonePath(favourites, path, row);
     rows.push_back(Str(path));
   }
   EXPECT_EQ(rows, (std::vector<std::string>{Str(two), Str(one)})) << "the order or a missing file is not kept";
   ASSERT_EQ(palette->GetHistory().GetRowCount(), 1);
   KxFilePath history;
-  palette->GetHistory().GetTonePath(0, history);
+  GetListTonePath(palette->GetHistory(), history, 0);
   EXPECT_EQ(Str(history), copy);
-  EXPECT_DOUBLE_EQ(palette->GetHistory().GetTone(0)->linesPerInch, 42.5);
+  EXPECT_DOUBLE_EQ(GetListTone(palette->GetHistory(), 0)->linesPerInch, 42.5);
   EXPECT_FALSE(std::filesystem::exists(Str(stray))) << "a history copy nobody lists stays";
   EXPECT_TRUE(std::filesystem::exists(copy));
 }
@@ -374,7 +374,7 @@ TEST_F(TonePaletteTest, ATonesOfALockedFolderGoToTheDesignerReadOnlyAndACreatedN
   state.stateMask = LVIS_SELECTED;
   state.state = LVIS_SELECTED;
   ::SendMessageA(history.GetHandle(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
-  history.OpenInDesigner(1);
+  EXPECT_EQ(ShowSelectedTone(history, 1), 1);
   EXPECT_EQ(Shown().back().readOnly, 1);
 
   // "New tone" asks for a new tone, not the selected one; the tone the
@@ -399,6 +399,123 @@ TEST_F(TonePaletteTest, ATonesOfALockedFolderGoToTheDesignerReadOnlyAndACreatedN
   EXPECT_FALSE(made->tone->description.IsEmpty());
 }
 
+// The record behind a linked row, the order callback, the row's display
+// answer, the file deletion that keeps away from other folders, and showing
+// the selected tone.
+TEST_F(TonePaletteTest, LinkedRowsKeepTheirRecordsAndDeleteOnlyFilesOfTheRecordFolder) {
+  PKTone original;
+  original.linesPerInch = 55.0;
+  original.description = "mine";
+  original.SetDocumentFilePath(Path(Dir("user") + "/mine.tne"));
+  PKWToneLinkedItem item;
+  item.order = 4;
+  item.SetTone(&original, 1);
+  ASSERT_NE(item.tone, nullptr);
+  EXPECT_NE(item.tone, &original);
+  EXPECT_DOUBLE_EQ(item.tone->linesPerInch, 55.0);
+  EXPECT_EQ(item.tone->description, original.description);
+  KxFilePath copied;
+  ASSERT_TRUE(item.tone->GetDocumentFilePath(copied));
+  EXPECT_EQ(Str(copied), Dir("user") + "/mine.tne");
+  item.image = 2;
+  item.Clear();
+  EXPECT_EQ(item.tone, nullptr);
+  EXPECT_EQ(item.image, -1);
+  EXPECT_EQ(item.order, 4);
+
+  // Orders 3, 1, 2 sort into 1, 2, 3.
+  PKWToneLinkedItem three, one, two;
+  three.order = 3, one.order = 1, two.order = 2;
+  std::vector<PKWToneLinkedItem*> rows{&three, &one, &two};
+  std::sort(rows.begin(), rows.end(), [](PKWToneLinkedItem* a, PKWToneLinkedItem* b) {
+    return CompareLinkedOrder(reinterpret_cast<LPARAM>(a), reinterpret_cast<LPARAM>(b), 0) < 0;
+  });
+  EXPECT_EQ(rows, (std::vector<PKWToneLinkedItem*>{&one, &two, &three}));
+  EXPECT_EQ(CompareLinkedOrder(reinterpret_cast<LPARAM>(&one), reinterpret_cast<LPARAM>(&one), 0), 0);
+
+  auto palette = NewPalette();
+  PKWToneLinkedListCtrl& history = palette->GetHistory();
+  std::filesystem::create_directories(Dir("record/sub"));
+  const KxFilePath direct = SaveTone(Dir("record") + "/direct.tne", 1, 60.0, 30, 45);
+  const KxFilePath nested = SaveTone(Dir("record/sub") + "/nested.tne", 1, 60.0, 30, 45);
+  const KxFilePath elsewhere = SaveTone(Dir("user") + "/elsewhere.tne", 1, 60.0, 30, 45);
+  for (const KxFilePath& path : {nested, elsewhere}) {
+    PKTone tone;
+    tone.SetDocumentFilePath(path);
+    EXPECT_EQ(history.DeleteRecordFile(tone), 0) << Str(path);
+    EXPECT_TRUE(path.IsExistence()) << Str(path);
+  }
+  PKTone kept;
+  kept.SetDocumentFilePath(direct);
+  EXPECT_EQ(history.DeleteRecordFile(kept), 1);
+  EXPECT_FALSE(direct.IsExistence());
+
+  // Showing the selected tone: nothing without a selection.
+  PKServicesScope scope(pkServicesChanged([](PKServices& s) { s.showToneInDesigner = &RecordShownTone; }));
+  Shown().clear();
+  ASSERT_EQ(history.AddToneFile(elsewhere, 0, 0), 1);
+  history.ClearSelection();
+  EXPECT_EQ(ShowSelectedTone(history, 0), 0);
+  EXPECT_TRUE(Shown().empty());
+  LVITEMA state{};
+  state.stateMask = LVIS_SELECTED;
+  state.state = LVIS_SELECTED;
+  ::SendMessageA(history.GetHandle(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+  EXPECT_EQ(ShowSelectedTone(history, 0), 1);
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown().back().tone, GetListTone(history, 0));
+  KxFilePath listed;
+  ASSERT_EQ(GetListTonePath(history, listed, 0), 1);
+  EXPECT_EQ(listed, elsewhere);
+  KxFilePath byRow;
+  ASSERT_EQ(history.GetTonePath(0, byRow), 1);
+  EXPECT_EQ(byRow, elsewhere);
+  KxFilePath untouched = Path("/none");
+  EXPECT_EQ(GetListTonePath(history, untouched, 5), 0);
+  EXPECT_EQ(Str(untouched), "/none");
+
+  // The row's display answer: its picture with no state, and its tone's name cut to the buffer.
+  PKWToneLinkedItem* record = history.ItemOf(0);
+  ASSERT_NE(record, nullptr);
+  record->tone->description = "a long tone name";
+  char text[7] = {};
+  NMLVDISPINFOA info{};
+  info.item.mask = LVIF_IMAGE | LVIF_TEXT;
+  info.item.lParam = reinterpret_cast<LPARAM>(record);
+  info.item.state = LVIS_SELECTED;
+  info.item.stateMask = LVIS_SELECTED;
+  info.item.pszText = text;
+  info.item.cchTextMax = sizeof text;
+  EXPECT_EQ(history.OnGetDispInfo(&info), 0);
+  EXPECT_EQ(info.item.iImage, record->image);
+  EXPECT_EQ(info.item.state, 0u);
+  EXPECT_EQ(info.item.stateMask, 0u);
+  EXPECT_STREQ(text, "a long");
+}
+
+// Renaming a sub-folder row (the settings dialog or the label edit): the
+// folder and the row's path follow; a tone row is no folder to rename.
+TEST_F(TonePaletteTest, AFolderRowTakesANewNameAndIcon) {
+  const std::string user = Dir("user/mine");
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(user), 0));
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(user + "/old"), 0));
+  SaveTone(user + "/a.tne", 1, 60.0, 30, 45);
+  auto palette = NewPalette();
+  PKWToneListCtrl& list = palette->GetToneList();
+  list.SetFolder(Path(user));
+  int folderRow = -1, toneRow = -1;
+  for (int row = 0; row < list.GetRowCount(); ++row)
+    (list.ItemOf(row)->IsFolder() ? folderRow : toneRow) = row;
+  ASSERT_GE(folderRow, 0);
+  ASSERT_GE(toneRow, 0);
+  EXPECT_EQ(list.UpdateFolderItem(toneRow, -1, "x"), 0);
+  ASSERT_EQ(list.UpdateFolderItem(folderRow, 3, "new"), 1);
+  EXPECT_EQ(Str(list.ItemOf(folderRow)->path), user + "/new");
+  EXPECT_TRUE(std::filesystem::is_directory(user + "/new"));
+  EXPECT_FALSE(std::filesystem::exists(user + "/old"));
+  EXPECT_EQ(list.ItemOf(folderRow)->folder->iconIndex, 3);
+}
+
 TEST_F(TonePaletteTest, DeletingRowsKeepsTheOrderAndRemovesOnlyHistoryCopies) {
   const std::string f = Dir("user/mine");
   ASSERT_TRUE(PKToneFolder().CreateFolder(Path(f), 3));
@@ -413,7 +530,7 @@ TEST_F(TonePaletteTest, DeletingRowsKeepsTheOrderAndRemovesOnlyHistoryCopies) {
   palette->AddToHistory(b, 1, 0);
   ASSERT_EQ(history.GetRowCount(), 3);
   KxFilePath middle;
-  ASSERT_TRUE(history.GetTonePath(1, middle));
+  ASSERT_TRUE(GetListTonePath(history, middle, 1));
   auto select = [&](int row) {
     LVITEMA state{};
     state.stateMask = LVIS_SELECTED;
@@ -434,8 +551,8 @@ TEST_F(TonePaletteTest, DeletingRowsKeepsTheOrderAndRemovesOnlyHistoryCopies) {
   history.ClearSelection();
   select(1);
   history.MoveSelectedRows(0);
-  EXPECT_DOUBLE_EQ(history.GetTone(0)->linesPerInch, 30.0);
-  EXPECT_DOUBLE_EQ(history.GetTone(1)->linesPerInch, 40.0);
+  EXPECT_DOUBLE_EQ(GetListTone(history, 0)->linesPerInch, 30.0);
+  EXPECT_DOUBLE_EQ(GetListTone(history, 1)->linesPerInch, 40.0);
 }
 
 }  // namespace
