@@ -27,6 +27,9 @@
 #include "PKTool.h"
 #include "PKToolButtonPictures.h"
 #include "PKToolKinds.h"
+#include "PKFillTool.h"
+#include "PKJointLineTool.h"
+#include "PKLayerMoveTool.h"
 #include "PKToolManager.h"
 #include "PKToolOptionStates.h"
 #include "PKCustombrushParam.h"
@@ -235,12 +238,24 @@ TEST_F(ToolPaletteWindows, AClickSelectsTheToolAndTheOptionPaletteFollows) {
   // The selection-layer tool has no options: the view that says so.
   main->SelectToolKind(37);
   EXPECT_EQ(option->GetShownPanels(), std::vector<int>{0});
-  // The object selection, the joint line and the layer move: each its one view.
+  // The object selection, the joint line and the layer move: each its one
+  // view, bound to the tool the palette made for the kind.
   for (const auto& [kind, panel] : {std::pair{31, 7}, std::pair{30, 6}, std::pair{24, 8}}) {
     main->SelectToolKind(kind);
     EXPECT_EQ(option->GetShownPanels(), std::vector<int>{panel}) << kind;
     EXPECT_NE(option->GetViewWindow(panel), nullptr) << kind;
+    PKTool* selected = Manager().GetSelectedTool();
+    ASSERT_NE(selected, nullptr) << kind;
+    EXPECT_EQ(selected->kind, kind);
+    ASSERT_NE(option->GetViewOfKind(panel), nullptr) << kind;
+    EXPECT_EQ(option->GetViewOfKind(panel)->tool, selected) << kind;
   }
+  EXPECT_NE(dynamic_cast<PKLayerMoveTool*>(Manager().GetSelectedTool()), nullptr);
+  main->SelectToolKind(30);
+  EXPECT_NE(dynamic_cast<PKJointLineTool*>(Manager().GetSelectedTool()), nullptr);
+  // The fill tool is made too.
+  main->SelectToolKind(25);
+  EXPECT_NE(dynamic_cast<PKFillTool*>(Manager().GetSelectedTool()), nullptr);
   {
     // A press and a release on a button make the click.
     HWND b = Button(16)->window->GetHandle();

@@ -1,0 +1,299 @@
+// The layer move tool: a drag moves the selected layers as one undo step;
+// on a tone layer Shift (or the option) shifts the screen and Ctrl turns it;
+// the arrow keys move by the preference's step along the screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "KxLength.h"
+#include "KxVOffscreen.h"
+#include "PKAppHost.h"
+#include "PKDoItemMulti.h"
+#include "PKLayerArray.h"
+#include "PKLayerMoveParam.h"
+#include "PKLayerMoveTool.h"
+#include "PKToneLayer.h"
+#include "PKUndoManager.h"
+#include "ToolTestSupport.h"
+#include "win32/user.h"
+
+namespace tooltest {
+namespace {
+
+class LayerMoveToolTest : public ToolViewTest {
+protected:
+  void TearDown() override {
+    host.keysDown[VK_SHIFT] = host.keysDown[VK_CONTROL] = 0;
+    ToolViewTest::TearDown();
+  }
+  // From the bottom: the paper, raster layers "a" (current) and "b", each
+  // with ink over (100, 100)-(200, 200), and a tone layer with its area over
+  // (500, 500)-(600, 600). "a" is selected.
+  pwtest::TestPageWindow& OpenLayers() {
+    PKPageDocument* doc = new PKPageDocument;
+    *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
+    doc->GetLayers().InsertLayer(CreateLayer(kLayerRaster, -1, doc->GetPageInfo()), 1, 0);
+    for (PKLayer** slot : {&a, &b}) {
+      *slot = doc->AddLayer(0, 0, 8, 600.0, nullptr, kLayerRaster, -1);
+      (*slot)->GetImage()->RectFill(KxRect(100, 100, 200, 200), 0, 0xFF000000u);
+      doc->GetLayers().InsertLayer(*slot, 1, -1);
+    }
+    PKLayer* t = doc->AddLayer(0, 0, 1, 600.0, nullptr, kLayerTone, -1);
+    tone = dynamic_cast<PKToneLayer*>(t);
+    t->GetImage()->RectFill(KxRect(500, 500, 600, 600), 0, 0xFF000000u);
+    doc->GetLayers().InsertLayer(t, 1, -1);
+    doc->GetLayers().SetCurrentLayerByPointer(a, 0, 0);
+    for (PKLayer* l : {a, b, t}) l->SetSelected(l == a);
+    pwtest::TestPageWindow& w = Open(doc);
+    tool.view = &w.view;
+    tool.kind = 24;
+    tool.SetParam(&param);
+    host.tool = &tool;
+    toolHost.selected = &tool;
+    return w;
+  }
+  void MakeCurrent(pwtest::TestPageWindow& w, PKLayer* layer) {
+    w.view.GetDocument()->GetLayers().SetCurrentLayerByPointer(layer, 0, 0);
+    w.view.ReloadLayerArray(0);
+    for (PKLayer* l : {a, b, static_cast<PKLayer*>(tone)}) l->SetSelected(l == layer);
+  }
+  PKUndoManager* Undo(pwtest::TestPageWindow& w) { return w.view.GetDocument()->GetUndoManager(); }
+  // A drag through the view over page points; the tool takes no pen
+  // samples, so each step is one drag message at the cursor.
+  void Drag(pwtest::TestPageWindow& w, const std::vector<POINT>& pagePoints) {
+    std::vector<KxPoint> points;
+    for (const POINT& p : pagePoints) points.push_back(w.view.PageToWindowPoint(p.x, p.y));
+    host.cursor = POINT{points[0].x, points[0].y};
+    w.view.OnLButtonDown(points[0].x, points[0].y, 0);
+    for (size_t i = 1; i < points.size(); ++i) {
+      host.cursor = POINT{points[i].x, points[i].y};
+      PKPenPacket packet{};
+      packet.x = points[i].x;
+      packet.y = points[i].y;
+      packet.pressure = 1.0;
+      packet.device = 2;
+      w.view.OnPenPackets(&packet, 1);
+    }
+    w.view.OnLButtonUp(points.back().x, points.back().y);
+  }
+  // The page point the view reads back for a page point shown in the window.
+  static KxPoint Seen(pwtest::TestPageWindow& w, int x, int y) {
+    const KxPoint q = w.view.PageToWindowPoint(x, y);
+    return w.view.WindowToPagePoint(q.x, q.y);
+  }
+  // The distance a drag between two page points moves.
+  static KxPoint Distance(pwtest::TestPageWindow& w, POINT from, POINT to) {
+    const KxPoint a = Seen(w, from.x, from.y), b = Seen(w, to.x, to.y);
+    return KxPoint(b.x - a.x, b.y - a.y);
+  }
+  // Whether the layer has ink under the page point.
+  static bool InkAt(pwtest::TestPageWindow& w, PKLayer* layer, int x, int y) {
+    const KxPoint p = w.view.PageToLayerPoint(x, y, layer);
+    KxVOffscreen* image = layer->GetImage();
+    if (p.x < 0 || p.y < 0 || p.x >= image->GetWidth() || p.y >= image->GetHeight()) return false;
+    return ReadPixels(image, KxRect(p.x, p.y, p.x + 1, p.y + 1))[0] != 0;
+  }
+  // The ink square of a raster layer lies at (100, 100)-(200, 200) moved by d.
+  static void ExpectSquareAt(pwtest::TestPageWindow& w, PKLayer* layer, KxPoint d) {
+    EXPECT_TRUE(InkAt(w, layer, 100 + d.x, 100 + d.y)) << d.x << "," << d.y;
+    EXPECT_TRUE(InkAt(w, layer, 199 + d.x, 199 + d.y)) << d.x << "," << d.y;
+    EXPECT_FALSE(InkAt(w, layer, 99 + d.x, 100 + d.y)) << d.x << "," << d.y;
+    EXPECT_FALSE(InkAt(w, layer, 100 + d.x, 200 + d.y)) << d.x << "," << d.y;
+  }
+  // Points as pairs, which read as (x, y) in failure messages.
+  static std::pair<int, int> XY(const KxPoint& p) { return {p.x, p.y}; }
+  static std::pair<int, int> Shifted(const std::pair<int, int>& p, int dx, int dy) { return {p.first + dx, p.second + dy}; }
+
+  PKLayerMoveParam param;
+  PKLayerMoveTool tool;
+  PKLayer* a = nullptr;
+  PKLayer* b = nullptr;
+  PKToneLayer* tone = nullptr;
+};
+
+// The layers' ink follows the pointer; undo and redo put it back and
+// forward; an unselected layer stays.
+TEST_F(LayerMoveToolTest, ADragMovesTheSelectedLayersInOneUndoStep) {
+  pwtest::TestPageWindow& w = OpenLayers();
+  b->SetSelected(1);
+  const KxPoint d = Distance(w, POINT{150, 150}, POINT{250, 170});
+  ASSERT_GT(d.x, 50);
+  Drag(w, {POINT{150, 150}, POINT{200, 160}, POINT{250, 170}});
+  ExpectSquareAt(w, a, d);
+  ExpectSquareAt(w, b, d);
+  EXPECT_TRUE(InkAt(w, tone, 550, 550));  // not selected
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
+  EXPECT_EQ(tool.GetUndoGroup(), nullptr);
+  EXPECT_EQ(tool.GetMode(), PKLayerMoveTool::kModeUndecided);
+  ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+  ExpectSquareAt(w, a, KxPoint(0, 0));
+  ExpectSquareAt(w, b, KxPoint(0, 0));
+  ASSERT_EQ(w.view.GetDocument()->Redo(), 1);
+  ExpectSquareAt(w, a, d);
+}
+
+TEST_F(LayerMoveToolTest, ADragBackToItsStartRecordsNothing) {
+  pwtest::TestPageWindow& w = OpenLayers();
+  Drag(w, {POINT{150, 150}, POINT{250, 150}, POINT{150, 150}});
+  ExpectSquareAt(w, a, KxPoint(0, 0));
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 0);
+}
+
+// A selected layer locked in the middle of a drag refuses the steps that
+// follow: they move nothing and are not counted, so the undo step takes the
+// ink back exactly to its start. A locked selected layer also keeps the
+// tool from starting.
+TEST_F(LayerMoveToolTest, RefusedStepsAreNotCountedInTheUndoStep) {
+  pwtest::TestPageWindow& w = OpenLayers();
+  b->SetSelected(1);
+  const KxPoint d = Distance(w, POINT{150, 150}, POINT{250, 150});
+  auto window = [&](int x, int y) { return w.view.PageToWindowPoint(x, y); };
+  KxPoint p = window(150, 150);
+  w.view.OnLButtonDown(p.x, p.y, 0);
+  PKToolEvent e{};
+  p = window(250, 150);
+  e.windowX = p.x, e.windowY = p.y;
+  tool.OnDrag(&e);
+  ExpectSquareAt(w, a, d);
+  b->SetLocked(1);
+  p = window(400, 300);
+  e.windowX = p.x, e.windowY = p.y;
+  tool.OnDrag(&e);
+  ExpectSquareAt(w, a, d);
+  EXPECT_EQ(XY(tool.GetTotalOffset()), XY(d));
+  b->SetLocked(0);
+  w.view.OnLButtonUp(p.x, p.y);
+  ASSERT_EQ(Undo(w)->GetUndoCount(), 1);
+  ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+  ExpectSquareAt(w, a, KxPoint(0, 0));
+  ExpectSquareAt(w, b, KxPoint(0, 0));
+  b->SetLocked(1);
+  EXPECT_EQ(tool.CanStart(), 0);
+}
+
+// On a tone layer Shift or "ToneMoveMode" 1 shifts the screen (the layer
+// stays), Ctrl or 2 turns it about the rotation centre, and mode 0 without
+// keys moves the layer. Each undoes in one step.
+TEST_F(LayerMoveToolTest, ToneLayersShiftOrTurnTheirScreenByKeyOrOption) {
+  struct Case {
+    int shift, ctrl, mode;
+    bool moves, shifts, turns;
+  } cases[] = {
+      {0, 0, 0, true, false, false}, {1, 0, 0, false, true, false}, {0, 0, 1, false, true, false},
+      {0, 1, 0, false, false, true}, {0, 0, 2, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shift " << c.shift << " ctrl " << c.ctrl << " mode " << c.mode);
+    pwtest::TestPageWindow& w = OpenLayers();
+    MakeCurrent(w, tone);
+    // A turned screen would shift along its own axes: the shift cases start
+    // unturned, the turn cases at 10 degrees about the page point (550, 550).
+    const int start = c.turns ? 10 : 0;
+    PKToneValues v = tone->GetToneValues();
+    v.rotation = start;
+    tone->SetToneValues(v);
+    const KxPoint centre = w.view.PageToLayerPoint(550, 550, tone);
+    tone->SetRotationCentre(centre.x, centre.y);
+    const auto origin = XY(tone->GetToneOrigin());
+    const KxPoint d = Distance(w, POINT{650, 550}, POINT{550, 650});
+    param.toneMoveMode = c.mode;
+    host.keysDown[VK_SHIFT] = c.shift;
+    host.keysDown[VK_CONTROL] = c.ctrl;
+    // A quarter turn about (550, 550), clockwise on the screen.
+    Drag(w, {POINT{650, 550}, POINT{621, 621}, POINT{550, 650}});
+    host.keysDown[VK_SHIFT] = host.keysDown[VK_CONTROL] = 0;
+    EXPECT_EQ(InkAt(w, tone, 500, 500), !c.moves);
+    if (c.moves) EXPECT_TRUE(InkAt(w, tone, 500 + d.x, 500 + d.y));
+    if (c.shifts) EXPECT_EQ(XY(tone->GetToneOrigin()), Shifted(origin, d.x, d.y));
+    const int rotation = tone->GetToneValues().rotation;
+    if (c.turns)
+      EXPECT_NEAR(rotation, 100, 1);
+    else
+      EXPECT_EQ(rotation, start);
+    EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
+    ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+    EXPECT_TRUE(InkAt(w, tone, 500, 500));
+    if (!c.moves) EXPECT_EQ(XY(tone->GetToneOrigin()), origin);
+    EXPECT_EQ(tone->GetToneValues().rotation, start);
+    windows.clear();
+  }
+}
+
+// The turned angle stays within 0 to 359; a grey-image tone is neither
+// shifted nor turned.
+TEST_F(LayerMoveToolTest, TurnsWrapAndGreyImageTonesStay) {
+  pwtest::TestPageWindow& w = OpenLayers();
+  MakeCurrent(w, tone);
+  PKToneValues v = tone->GetToneValues();
+  v.rotation = 350;
+  tone->SetToneValues(v);
+  const KxPoint centre = w.view.PageToLayerPoint(550, 550, tone);
+  tone->SetRotationCentre(centre.x, centre.y);
+  param.toneMoveMode = 2;
+  Drag(w, {POINT{650, 550}, POINT{621, 621}, POINT{550, 650}});
+  EXPECT_NEAR(tone->GetToneValues().rotation, 80, 1);
+  ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+  EXPECT_EQ(tone->GetToneValues().rotation, 350);
+
+  v = tone->GetToneValues();
+  v.kind = 7;
+  tone->SetToneValues(v);
+  const auto origin = XY(tone->GetToneOrigin());
+  for (int mode : {1, 2}) {
+    param.toneMoveMode = mode;
+    Drag(w, {POINT{650, 550}, POINT{621, 621}, POINT{550, 650}});
+    EXPECT_EQ(XY(tone->GetToneOrigin()), origin);
+    EXPECT_EQ(tone->GetToneValues().rotation, 350);
+  }
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 0);
+  EXPECT_EQ(Undo(w)->GetRedoCount(), 1);  // only the first turn's entry
+}
+
+// Arrow presses in turn move by the preference's step each; releasing the
+// last arrow key closes one undo step. Other keys are not taken.
+TEST_F(LayerMoveToolTest, ArrowKeysMoveByTheStepAndMakeOneUndoStep) {
+  pwtest::TestPageWindow& w = OpenLayers();
+  const int s = KxLength(pkGetAppHost()->GetNudgeDistance(0), KxLength::kUnitMillimeter).GetAsPixel(600.0);
+  const int t = KxLength(pkGetAppHost()->GetNudgeDistance(1), KxLength::kUnitMillimeter).GetAsPixel(600.0);
+  ASSERT_GT(s, 0);
+  EXPECT_EQ(w.view.OnKeyDown(VK_LEFT, 0, 0, 1), 0);
+  EXPECT_EQ(w.view.OnKeyDown(VK_DOWN, 0, 0, 1), 0);
+  EXPECT_EQ(w.view.OnKeyDown(VK_DOWN, 0, 0, 1), 0);  // a repeat
+  w.view.OnKeyDown(VK_LEFT, 0, 0, 0);
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 0);  // an arrow key is still held
+  w.view.OnKeyDown(VK_DOWN, 0, 0, 0);
+  ExpectSquareAt(w, a, KxPoint(-s, 2 * t));
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
+  ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+  ExpectSquareAt(w, a, KxPoint(0, 0));
+  EXPECT_EQ(w.view.OnKeyDown('A', 0, 0, 1), 1);
+  // Ctrl held: the press is refused.
+  host.keysDown[VK_CONTROL] = 1;
+  EXPECT_EQ(w.view.OnKeyDown(VK_RIGHT, 0, 0, 1), 1);
+  w.view.OnKeyDown(VK_RIGHT, 0, 0, 0);
+  ExpectSquareAt(w, a, KxPoint(0, 0));
+}
+
+// The arrow steps follow the screen in a turned view (5 mm at 600 dpi is
+// 118 pixels).
+TEST_F(LayerMoveToolTest, ArrowStepsFollowTheViewRotation) {
+  ASSERT_EQ(KxLength(5.0, KxLength::kUnitMillimeter).GetAsPixel(600.0), 118);
+  struct Case {
+    int key;
+    double degrees;
+    KxPoint step;
+  } cases[] = {
+      {PKLayerMoveTool::kKeyLeft, 0, {-118, 0}},  {PKLayerMoveTool::kKeyUp, 0, {0, -118}},
+      {PKLayerMoveTool::kKeyRight, 0, {118, 0}},  {PKLayerMoveTool::kKeyDown, 0, {0, 118}},
+      {PKLayerMoveTool::kKeyLeft, 90, {0, 118}},  {PKLayerMoveTool::kKeyUp, 90, {-118, 0}},
+      {PKLayerMoveTool::kKeyRight, 60, {59, -102}}, {PKLayerMoveTool::kKeyDown, 60, {102, 59}},
+      {'A', 0, {0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(PKLayerMoveTool::ArrowStep(c.key, 118, c.degrees), c.step) << c.key << " " << c.degrees;
+}
+
+}  // namespace
+}  // namespace tooltest
