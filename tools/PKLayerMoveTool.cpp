@@ -199,9 +199,12 @@ void PKLayerMoveTool::OnButtonUp(PKToolEvent* event) {
     if (m_invalidateAll || m_relayout) pkGetPageServices()->UpdatePageViews(page, m_invalidateAll, m_relayout, 0, 0);
     m_invalidateAll = m_relayout = 0;
   }
-  // The tone designer on the property palette keeps the turn as its own edit.
-  PKToolPaletteProvider* palettes = pkServices().toolPalettes;
-  if (palettes && palettes->RefreshToneDesignerAngle()) {
+  // While the property palette holds the program in its tone designer's
+  // edit, the edit owns the change: the palette shows the new angle and the
+  // move leaves no undo step of its own.
+  PKPageWindowHost* host = pkGetPageWindowHost();
+  if (host->HasPropertyPalette() && host->GetPropertyPaletteMode() == 0) {
+    if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPropertyPalette();
     delete m_undoGroup;
     m_undoGroup = nullptr;
   } else {

@@ -65,9 +65,6 @@ public:
   // The layer settings command's part: the palette comes up at the page of
   // the layer's special settings (0: the attribute page).
   virtual void ShowLayerSettings(PKLayer*, int32_t /*page*/) {}
-  // The tone designer the property palette shows (the palette not held by an
-  // edit) reads the tone's angle again; 1 when it did, 0 without one.
-  virtual int RefreshToneDesignerAngle() { return 0; }
 };
 
 }  // namespace PKTOOL

@@ -4,17 +4,30 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "KxLength.h"
 #include "KxVOffscreen.h"
+#include "PKAction.h"
+#include "PKActionItem.h"
+#include "PKActionPalette.h"
+#include "PKActionSet.h"
+#include "PKActionSetManager.h"
 #include "PKAppHost.h"
+#include "PKCommandBase.h"
+#include "PKCommandHost.h"
+#include "PKCommandSettingsDataToolLayerMove.h"
 #include "PKDoItemMulti.h"
+#include "PKFillTool.h"
+#include "PKJointLineTool.h"
 #include "PKLayerArray.h"
 #include "PKLayerMoveParam.h"
 #include "PKLayerMoveTool.h"
+#include "PkScratchFolder.h"
 #include "PKToneLayer.h"
+#include "PKToolFactory.h"
 #include "PKUndoManager.h"
 #include "ToolTestSupport.h"
 #include "win32/user.h"
@@ -249,6 +262,89 @@ TEST_F(LayerMoveToolTest, TurnsWrapAndGreyImageTonesStay) {
   }
   EXPECT_EQ(Undo(w)->GetUndoCount(), 0);
   EXPECT_EQ(Undo(w)->GetRedoCount(), 1);  // only the first turn's entry
+}
+
+// While the property palette holds the program in an edit (its tone
+// designer's), the edit owns the change: the move leaves no undo step.
+TEST_F(LayerMoveToolTest, WhileThePropertyPaletteHoldsTheProgramNoUndoStepIsLeft) {
+  pwtest::TestPageWindow& w = OpenLayers();
+  const KxPoint d = Distance(w, POINT{150, 150}, POINT{250, 170});
+  host.propertyPalette = 1;
+  host.propertyMode = 0;
+  Drag(w, {POINT{150, 150}, POINT{250, 170}});
+  ExpectSquareAt(w, a, d);
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 0);
+  EXPECT_EQ(tool.GetUndoGroup(), nullptr);
+  host.propertyMode = 1;
+  Drag(w, {POINT{250, 170}, POINT{150, 150}});
+  ExpectSquareAt(w, a, KxPoint(0, 0));
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
+  host.propertyPalette = 0;
+}
+
+// The program's tool factory makes the tools of the palette's buttons.
+TEST(ToolFactory, MakesTheFillJointLineAndLayerMoveTools) {
+  std::unique_ptr<PKTool> made(CreateToolObject(24));
+  EXPECT_NE(dynamic_cast<PKLayerMoveTool*>(made.get()), nullptr);
+  EXPECT_EQ(made->GetCursorId(), PKLayerMoveTool::kCursor);
+  made.reset(CreateToolObject(30));
+  EXPECT_NE(dynamic_cast<PKJointLineTool*>(made.get()), nullptr);
+  made.reset(CreateToolObject(25));
+  EXPECT_NE(dynamic_cast<PKFillTool*>(made.get()), nullptr);
+}
+
+// An action palette with one empty action, reached through the command
+// host, into which the tool records its moves.
+struct RecordingPalette : PKCommandHost {
+  explicit RecordingPalette(const char* name)
+      : folder(name), palette(new PKActionSetManager(KxFilePath(folder.Path().c_str()))) {
+    palette.GetManager()->Rescan(nullptr);
+    if (!palette.GetManager()->New(KxString("set"), 0)) throw std::runtime_error("no action set");
+    action = new PKAction();
+    action->name = "a";
+    palette.GetManager()->GetCurrentSet()->AddAction(action);
+    palette.Select(0, -1);
+  }
+  PKActionPalette* GetActionPalette() override { return &palette; }
+
+  pktest::ScratchFolder folder;
+  PKActionPalette palette;
+  PKAction* action = nullptr;
+  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) { s.commandHost = this; })};
+};
+
+// While an action is recorded a move of layers becomes step 2006: the
+// distance moved ("ActionAddMode" 1) or the new top-left corner of the
+// moved ink (0), in millimetres. A shift of a tone's screen is not recorded.
+TEST_F(LayerMoveToolTest, MovesOfLayersAreRecordedIntoTheAction) {
+  RecordingPalette commands("layermoves");
+  pwtest::TestPageWindow& w = OpenLayers();
+  const double mm = 25.4 / 600;
+  const KxPoint d = Distance(w, POINT{150, 150}, POINT{250, 170});
+  const KxRect before = a->GetContentRect();
+  ASSERT_FALSE(before.IsRectEmpty());
+  commands.palette.SetRecording(1);
+  for (int mode : {1, 0}) {
+    param.actionAddMode = mode;
+    Drag(w, {POINT{150, 150}, POINT{250, 170}});
+  }
+  param.toneMoveMode = 1;
+  MakeCurrent(w, tone);
+  Drag(w, {POINT{650, 550}, POINT{550, 650}});
+  commands.palette.SetRecording(0);
+  ASSERT_EQ(commands.action->GetCount(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(commands.action->GetItem(i)->command->GetNumber(), 2006);
+  auto record = [&](int i) {
+    return dynamic_cast<PKCommandSettingsDataToolLayerMove*>(commands.action->GetItem(i)->command->GetSettings());
+  };
+  ASSERT_NE(record(0), nullptr);
+  ASSERT_NE(record(1), nullptr);
+  EXPECT_EQ(record(0)->mode, PKCommandSettingsDataToolLayerMove::kByAmount);
+  EXPECT_NEAR(record(0)->x, d.x * mm, 1e-6);
+  EXPECT_NEAR(record(0)->y, d.y * mm, 1e-6);
+  EXPECT_EQ(record(1)->mode, PKCommandSettingsDataToolLayerMove::kToPosition);
+  EXPECT_NEAR(record(1)->x, (before.left + 2 * d.x) * mm, 1e-6);
+  EXPECT_NEAR(record(1)->y, (before.top + 2 * d.y) * mm, 1e-6);
 }
 
 // Arrow presses in turn move by the preference's step each; releasing the

@@ -15,7 +15,6 @@
 #include "PKWCustomizeShortcutDlg.h"
 #include "PKWPropertyPalette.h"
 #include "PKWToolOptionPalette.h"
-#include "PKWToneDesigner.h"
 #include "PKWToolPalette.h"
 #include "PKWTransformPalette.h"
 #include "kxwWindowState.h"
@@ -91,17 +90,6 @@ void PKToolPaletteWindows::SetPropertyPaletteDocument(PKPageDocument* document) 
 
 void PKToolPaletteWindows::RefreshPropertyPalette() {
   if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->Update(0);
-}
-
-int PKToolPaletteWindows::RefreshToneDesignerAngle() {
-  // Only while the designer holds the program in its edit (the palette's
-  // hold flag clear) and shows on the current page.
-  PKPropertyPalette* palette = pkGetPropertyPalette();
-  if (!palette || palette->IsEnabled()) return 0;
-  auto* designer = dynamic_cast<PKWToneDesigner*>(palette->FindToneDesigner(1));
-  if (!designer) return 0;
-  designer->RefreshDisplayAngle();
-  return 1;
 }
 
 void PKToolPaletteWindows::OpenPropertyPaletteOnText(PKLayer* layer) {

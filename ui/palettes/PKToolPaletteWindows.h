@@ -38,7 +38,6 @@ public:
   void SetPropertyPaletteDocument(PKPageDocument* document) override;
   void RefreshPropertyPalette() override;
   void OpenPropertyPaletteOnText(PKLayer* layer) override;
-  int RefreshToneDesignerAngle() override;
   void ShowLayerSettings(PKLayer* layer, int32_t page) override;
 
   // ---- What the palette windows share ----
