@@ -11,6 +11,7 @@
 #include "PKActionItem.h"
 #include "PKActionPalette.h"
 #include "PKActionSet.h"
+#include "PKAppPreferences.h"
 #include "PKCommandBase.h"
 #include "PKCommandContext.h"
 #include "PKCommandHost.h"
@@ -132,6 +133,33 @@ TEST_F(EditingTools, TheLayerMoveToolMovesTheInkAndItsRecordedMovePlaysBack) {
   PKTOOL::pkGetCommandHost()->GetTopDocWindow(context);
   ASSERT_EQ(step->Execute(&context), 1);
   ExpectInkMovedBy(d);
+}
+
+// The arrow keys move by the preferences' steps: 5 mm is 118 pixels at
+// 600 dpi, ten times as far with Shift; the release of the key closes one
+// undo step.
+TEST_F(EditingTools, TheLayerMoveToolsArrowKeysMoveByThePreferencesStep) {
+  ASSERT_FALSE(HasFatalFailure());
+  PKTool* tool = Select(24);
+  ASSERT_NE(tool, nullptr);
+  ASSERT_EQ(doc->GetPageInfo()->GetBaseResolution(), 600.0);
+  app->GetPreferences().PageHorzLayerMove = 5.0;
+  app->GetPreferences().PageVertLayerMove = 1.0;  // 24 pixels
+  const int steps = Steps();
+  auto key = [&](int vk, int down) {
+    PKTOOL::PKToolKeyEvent event{};
+    event.virtualKey = vk;
+    event.down = down;
+    return tool->OnKeyDown(&event);
+  };
+  EXPECT_EQ(key(VK_RIGHT, 1), 0);
+  EXPECT_EQ(key(VK_DOWN, 1), 0);
+  key(VK_DOWN, 0);
+  key(VK_RIGHT, 0);
+  ExpectInkMovedBy(KxPoint(118, 24));
+  EXPECT_EQ(Steps(), steps + 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  ExpectInkMovedBy(KxPoint(0, 0));
 }
 
 TEST_F(EditingTools, TheJointLineToolClosesAGapOnTheInkInOneUndoStep) {
