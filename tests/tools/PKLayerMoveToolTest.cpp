@@ -25,6 +25,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerMoveParam.h"
 #include "PKLayerMoveTool.h"
+#include "PKRulerLayer.h"
 #include "PkScratchFolder.h"
 #include "PKToneLayer.h"
 #include "PKToolFactory.h"
@@ -280,6 +281,32 @@ TEST_F(LayerMoveToolTest, WhileThePropertyPaletteHoldsTheProgramNoUndoStepIsLeft
   ExpectSquareAt(w, a, KxPoint(0, 0));
   EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
   host.propertyPalette = 0;
+}
+
+// A ruler layer moves with the pointer as a whole and comes back on undo.
+TEST_F(LayerMoveToolTest, ARulerLayerMovesAndItsMoveUndoes) {
+  pwtest::TestPageWindow& w = OpenLayers();
+  PKPageDocument* doc = w.view.GetDocument();
+  auto* ruler = dynamic_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc->GetPageInfo()));
+  ASSERT_NE(ruler, nullptr);
+  doc->GetLayers().InsertLayer(ruler, 1, -1);
+  const KxPointD points[2] = {{1600.0, 1600.0}, {4800.0, 3200.0}};
+  ASSERT_NE(ruler->AddRulerFromPoints(points, 2, 0, KxLength(0.5, KxLength::kUnitMillimeter), 0), nullptr);
+  doc->GetLayers().SetCurrentLayerByPointer(ruler, 0, 0);
+  w.view.ReloadLayerArray(0);
+  for (PKLayer* l : {a, b, static_cast<PKLayer*>(tone), static_cast<PKLayer*>(ruler)}) l->SetSelected(l == ruler);
+  const KxRect before = ruler->GetContentRect();
+  ASSERT_FALSE(before.IsRectEmpty());
+  ASSERT_EQ(w.view.GetCurrentLayer(), ruler);
+  const KxPoint d = Distance(w, POINT{150, 150}, POINT{250, 170});
+  Drag(w, {POINT{150, 150}, POINT{250, 170}});
+  const KxRect after = ruler->GetContentRect();
+  EXPECT_NEAR(after.left - before.left, d.x, 1);
+  EXPECT_NEAR(after.top - before.top, d.y, 1);
+  ExpectSquareAt(w, a, KxPoint(0, 0));  // not selected
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(XY(ruler->GetContentRect().TopLeft()), XY(before.TopLeft()));
 }
 
 // The program's tool factory makes the tools of the palette's buttons.
