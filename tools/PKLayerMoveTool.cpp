@@ -415,8 +415,11 @@ void PKLayerMoveTool::MoveLayers(PKLayerArray* list, const KxPoint& from, const 
       PKLayer* layer = selected[i];
       if (layer->GetTypeCode() == kLayerRulerParallel) {
         // Parallel lines turn with the pointer about the middle of the view.
-        if (auto* ruler = dynamic_cast<PKRulerVanishLayer*>(layer))
-          ruler->RotateAll(PKRulerVanishLayer::AngleDeltaInView(v, from, to), KxPointD(0, 0));
+        if (auto* ruler = dynamic_cast<PKRulerVanishLayer*>(layer)) {
+          const double degrees = PKRulerVanishLayer::AngleDeltaInView(v, from, to);
+          ruler->RotateAll(degrees, KxPointD(0, 0));
+          m_turnedDegrees[ruler->GetId()] += degrees;
+        }
       } else {
         layer->MoveBy(move);
       }
@@ -502,6 +505,8 @@ void PKLayerMoveTool::CommitMove(const KxPoint& from, const KxPoint& to) {
         auto item = std::make_unique<PKDoItemMoveLayer>();
         item->Begin(layer);
         item->AddMove(move);
+        // A parallel-line ruler was turned by the steps instead of moved.
+        if (layer->GetTypeCode() == kLayerRulerParallel) item->AddAngle(m_turnedDegrees[layer->GetId()]);
         if (item->Finish(layer, GetPendingContext())) m_undoGroup->AddChild(item.release());
       }
       if (PKActionPalette::IsRecording() && m_record) RecordCommand();
@@ -514,6 +519,7 @@ void PKLayerMoveTool::CommitMove(const KxPoint& from, const KxPoint& to) {
     }
   m_mode = kModeUndecided;
   m_startAngles.clear();
+  m_turnedDegrees.clear();
   page->BackupLayer(v->GetCurrentLayer());
 }
 

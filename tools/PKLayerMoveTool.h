@@ -85,6 +85,7 @@ private:
   KxRect m_startRect;
   int32_t m_startAngle = 0;
   std::map<int, int> m_startAngles;  // tone layer id -> its rotation when a turn began
+  std::map<int, double> m_turnedDegrees;  // parallel-line ruler id -> degrees turned by this move
 };
 
 }  // namespace PKTOOL

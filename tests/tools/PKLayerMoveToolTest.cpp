@@ -3,6 +3,7 @@
 // the arrow keys move by the preference's step along the screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -26,6 +27,7 @@
 #include "PKLayerMoveParam.h"
 #include "PKLayerMoveTool.h"
 #include "PKRulerLayer.h"
+#include "PKRulerVanishLayer.h"
 #include "PkScratchFolder.h"
 #include "PKToneLayer.h"
 #include "PKToolFactory.h"
@@ -307,6 +309,36 @@ TEST_F(LayerMoveToolTest, ARulerLayerMovesAndItsMoveUndoes) {
   EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(XY(ruler->GetContentRect().TopLeft()), XY(before.TopLeft()));
+}
+
+// A parallel-line ruler turns with the pointer about the view's middle
+// instead of moving; undo turns it back, redo again.
+TEST_F(LayerMoveToolTest, AParallelRulerTurnsAndItsTurnUndoes) {
+  pwtest::TestPageWindow& w = OpenLayers();
+  PKPageDocument* doc = w.view.GetDocument();
+  auto* ruler = dynamic_cast<PKRulerVanishLayer*>(CreateLayer(kLayerRulerParallel, -1, doc->GetPageInfo()));
+  ASSERT_NE(ruler, nullptr);
+  ruler->InitializeKind(kLayerRulerParallel, "parallel", &w.view);
+  doc->GetLayers().InsertLayer(ruler, 1, -1);
+  doc->GetLayers().SetCurrentLayerByPointer(ruler, 0, 0);
+  w.view.ReloadLayerArray(0);
+  ASSERT_EQ(w.view.GetCurrentLayer(), ruler);
+  const double before = ruler->GetParallelAngle();
+  // A quarter turn about the middle of the view.
+  const KxRect r = w.view.GetViewRect(1);
+  const KxPoint c((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  const KxPoint p0 = w.view.WindowToPagePoint(c.x + 100, c.y), p1 = w.view.WindowToPagePoint(c.x + 71, c.y + 71),
+                p2 = w.view.WindowToPagePoint(c.x, c.y + 100);
+  Drag(w, {POINT{p0.x, p0.y}, POINT{p1.x, p1.y}, POINT{p2.x, p2.y}});
+  const double after = ruler->GetParallelAngle();
+  // Lines turned by a quarter turn either way (angles of lines repeat every 180 degrees).
+  EXPECT_NEAR(std::fmod(std::abs(after - before), 180.0), 90.0, 1.0);
+  ExpectSquareAt(w, a, KxPoint(0, 0));
+  ASSERT_EQ(Undo(w)->GetUndoCount(), 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_NEAR(ruler->GetParallelAngle(), before, 1e-9);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_NEAR(ruler->GetParallelAngle(), after, 1e-9);
 }
 
 // The program's tool factory makes the tools of the palette's buttons.
