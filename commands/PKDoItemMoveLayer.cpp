@@ -6,6 +6,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
+#include "PKRulerVanishLayer.h"
 #include "PKUndoManager.h"
 
 namespace PKTOOL {
@@ -70,7 +71,11 @@ int PKDoItemMoveLayer::Apply(PKEditContext* context, const State& state) {
       manager->AddLayerToRefresh(layer);
     else
       layer->RebuildImage();
-  } else if (layer->GetTypeCode() != kLayerRulerParallel) {
+  } else if (layer->GetTypeCode() == kLayerRulerParallel) {
+    // Parallel lines were turned, not moved: they turn back (or again).
+    if (auto* ruler = dynamic_cast<PKRulerVanishLayer*>(layer); ruler && state.angle != 0)
+      ruler->RotateAll(state.angle, KxPointD(0, 0));
+  } else {
     layer->MoveBy(state.move);
     layer->MoveContentBy(state.move.x, state.move.y);
   }

@@ -11,6 +11,8 @@
 #include "PKFillTool.h"
 #include "PKFrameCutTool.h"
 #include "PKHandTool.h"
+#include "PKJointLineTool.h"
+#include "PKLayerMoveTool.h"
 #include "PKLineTool.h"
 #include "PKMagicTool.h"
 #include "PKPenTool.h"
@@ -60,10 +62,12 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 18: return std::make_unique<PKEraserTool>();
     case 19: return std::make_unique<PKAirbrushTool>();
     case 20: return std::make_unique<PKCustombrushTool>();
+    case 24: return std::make_unique<PKLayerMoveTool>();
     case 25: return std::make_unique<PKFillTool>();
     case 27: return std::make_unique<PKFrameCutTool>();
     case 28: return std::make_unique<PKRulerCutTool>();
     case 29: return std::make_unique<PKTextTool>();
+    case 30: return std::make_unique<PKJointLineTool>();
     case 31: return std::make_unique<PKSelectObjectTool>();
     case 36: return std::make_unique<PKColorPickTool>();
     case 37: return std::make_unique<PKSelectLayerTool>();

@@ -235,11 +235,17 @@ TEST_F(ToolPaletteWindows, AClickSelectsTheToolAndTheOptionPaletteFollows) {
   // The selection-layer tool has no options: the view that says so.
   main->SelectToolKind(37);
   EXPECT_EQ(option->GetShownPanels(), std::vector<int>{0});
-  // The object selection, the joint line and the layer move: each its one view.
+  // The object selection, the joint line and the layer move: each its one
+  // view, bound to the tool the palette made for the kind.
   for (const auto& [kind, panel] : {std::pair{31, 7}, std::pair{30, 6}, std::pair{24, 8}}) {
     main->SelectToolKind(kind);
     EXPECT_EQ(option->GetShownPanels(), std::vector<int>{panel}) << kind;
     EXPECT_NE(option->GetViewWindow(panel), nullptr) << kind;
+    PKTool* selected = Manager().GetSelectedTool();
+    ASSERT_NE(selected, nullptr) << kind;
+    EXPECT_EQ(selected->kind, kind);
+    ASSERT_NE(option->GetViewOfKind(panel), nullptr) << kind;
+    EXPECT_EQ(option->GetViewOfKind(panel)->tool, selected) << kind;
   }
   // The selections, the fill and the colour pick: every listed view is made.
   const std::pair<int, std::vector<int>> lists[] = {
@@ -256,6 +262,9 @@ TEST_F(ToolPaletteWindows, AClickSelectsTheToolAndTheOptionPaletteFollows) {
   ::SendMessageA(setting, WM_COMMAND, MAKELONG(1567, BN_CLICKED), (LPARAM)::GetDlgItem(setting, 1567));
   EXPECT_EQ(SelectedKind(), 6);
   EXPECT_EQ(option->GetTool(), Manager().GetSelectedTool());
+  // The fill tool's button selects it too.
+  main->SelectToolKind(25);
+  EXPECT_EQ(SelectedKind(), 25);
   {
     // A press and a release on a button make the click.
     HWND b = Button(16)->window->GetHandle();
