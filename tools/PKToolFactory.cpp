@@ -13,6 +13,7 @@
 #include "PKFrameCutTool.h"
 #include "PKHandTool.h"
 #include "PKImageSmoothTool.h"
+#include "PKLinePushTool.h"
 #include "PKLineSmoothTool.h"
 #include "PKLineTool.h"
 #include "PKLineVolumeTool.h"
@@ -65,6 +66,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 19: return std::make_unique<PKAirbrushTool>();
     case 20: return std::make_unique<PKCustombrushTool>();
     case 21: return std::make_unique<PKLineVolumeTool>();
+    case 22: return std::make_unique<PKLinePushTool>();
     case 23: return std::make_unique<PKLineSmoothTool>();
     case 25: return std::make_unique<PKFillTool>();
     case 27: return std::make_unique<PKFrameCutTool>();
