@@ -14,6 +14,7 @@
 #include "PKFilterTool.h"
 #include "PKImageSmoothParam.h"
 #include "PKImageSmoothTool.h"
+#include "PKLinePushTool.h"
 #include "PKLineSmoothTool.h"
 #include "PKLineVolumeParam.h"
 #include "PKLineVolumeTool.h"
@@ -284,6 +285,7 @@ TEST(AreaToolFactory, TheAreaToolKindsMakeTheirTools) {
     bool (*is)(PKTool*);
   } cases[] = {
       {21, [](PKTool* t) { return dynamic_cast<PKLineVolumeTool*>(t) != nullptr; }},
+      {22, [](PKTool* t) { return dynamic_cast<PKLinePushTool*>(t) != nullptr; }},
       {23, [](PKTool* t) { return dynamic_cast<PKLineSmoothTool*>(t) != nullptr; }},
       {40, [](PKTool* t) { return dynamic_cast<PKImageSmoothTool*>(t) != nullptr; }},
       {44, [](PKTool* t) { return dynamic_cast<PKDustTool*>(t) != nullptr; }},
