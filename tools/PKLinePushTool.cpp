@@ -23,6 +23,7 @@
 #include "PKVectorMath.h"
 #include "PKVectorPacket.h"
 #include "PKVectorPushParam.h"
+#include "PKVectorSelConnect.h"
 #include "PKVectorSelScaleChg.h"
 #include "PKVectorSelSmooth.h"
 #include "win32/user.h"
@@ -349,6 +350,20 @@ int PKLinePushTool::CommitPush() {
   // The lines are drawn as wide as their pens.
   int widest = 0;
   for (int s : grabbed) widest = std::max(widest, pkStrokeDrawnWidth(db.Store().StrokeAt(s)));
+  // With the magnet the pushed ends may join lines around them: those are
+  // part of the step too.
+  int reach = 0;
+  if (const int magnet = MagnetStrength(); magnet > 0) {
+    const double baseRes = GetPage() ? GetPage()->GetPageInfo()->GetBaseResolution() : 600.0;
+    reach = static_cast<int>(std::max(1, v->WindowToPageLength(magnet)) / baseRes * kVectorUnitsPerInch);
+    changed.InflateRect(reach, reach);
+    db.Search().FindInRect(db.Store(), changed);
+    const std::vector<int32_t> near = db.Search().GetResults();
+    for (int s : near) {
+      pkUniteRect(changed, BoundsOf(db.Store(), s));
+      widest = std::max(widest, pkStrokeDrawnWidth(db.Store().StrokeAt(s)));
+    }
+  }
   changed.InflateRect(widest, widest);
   const KxRect pixels = vector->VectorToPixelRect(changed);
   SaveVectorBefore(pixels);
@@ -362,7 +377,20 @@ int PKLinePushTool::CommitPush() {
   cut.RunInRect(working, vector->PixelToVectorRect(layerRect), out, PKVectorIntersect::kCut);
   cut.CopyResultTo(working);
   const PKVectorPacket& kept = working.Store();
-  for (int s = kept.GetFirstStroke(); s; s = kept.NextStroke(s)) db.ImportStroke(kept, s, false);
+  std::vector<int> added;
+  for (int s = kept.GetFirstStroke(); s; s = kept.NextStroke(s))
+    if (int made = db.ImportStroke(kept, s, false)) added.push_back(made);
+  if (reach > 0) {
+    for (int& line : added) {
+      PKVectorSelConnect connect;
+      connect.SetLayer(layer);
+      connect.SetTargetRect(changed);
+      int made = 0;
+      KxTArray<int> consumed;
+      KxRect area;
+      if (connect.ConnectStroke(db, db, reach, line, made, consumed, area)) line = made;
+    }
+  }
   SaveVectorAfter(pixels);
   layer->MarkModified();
   CommitVectorDraw();

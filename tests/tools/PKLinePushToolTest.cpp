@@ -113,5 +113,43 @@ TEST_F(LinePushToolTest, APressAwayFromTheLinesPushesNothing) {
   EXPECT_EQ(tool.GrabLines(KxPoint(300, 320), 11), 0);
 }
 
+// With the magnet a pushed end that lands on another line's end joins it;
+// undo puts both lines back as they were.
+TEST_F(LinePushToolTest, WithTheMagnetAPushedEndJoinsANearLineAndUndoRestoresBoth) {
+  pwtest::TestPageWindow& w = OpenLine();
+  PKVectorDataBase& db = VectorOf(w)->DataBase();
+  // A second line along page y 340 from x 500 to 900.
+  _VCURVE c{4000, 2720, 5600, 2720, 7200, 2720, 0, 0, 1, 0};
+  _VVPRESSURE p{1.0f, 1.0f, 0.0f, 0.0f};
+  _VSTROKEHEADER h{};
+  h.drawFlags = 1;
+  h.color = 0xFF000000u;
+  h.pen.tipRatio = 1.0f;
+  h.pen.tipSize = 20.0f;
+  ASSERT_NE(db.AddStroke(&c, 1, &p, 1, h), 0);
+  auto lines = [&] {
+    std::vector<std::vector<KxPoint>> out;
+    const PKVectorPacket& st = db.Store();
+    for (int s = st.GetFirstStroke(); s; s = st.NextStroke(s)) {
+      std::vector<KxPoint> line{KxPoint(st.StrokeAt(s).startX, st.StrokeAt(s).startY)};
+      for (int q = st.StrokeAt(s).firstPoint; q; q = st.NextPoint(q))
+        line.push_back(KxPoint(st.PointAt(q).endX, st.PointAt(q).endY));
+      out.push_back(line);
+    }
+    return out;
+  };
+  const auto before = lines();
+  record.pushMode = 3;
+  record.magnetOn = 1;
+  record.magnetPower = 3;
+  EXPECT_EQ(tool.MagnetStrength(), 20);
+  Push(w, KxPoint(300, 300), KxPoint(300, 338));
+  const auto after = lines();
+  EXPECT_EQ(after.size(), 1u);  // joined into one line
+  ASSERT_EQ(Undo(w)->GetUndoCount(), 1);
+  ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+  EXPECT_EQ(lines(), before);
+}
+
 }  // namespace
 }  // namespace tooltest
