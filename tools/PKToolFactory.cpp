@@ -6,14 +6,19 @@
 #include "PKColorPickTool.h"
 #include "PKCurveTool.h"
 #include "PKCustombrushTool.h"
+#include "PKDustTool.h"
 #include "PKEllipseTool.h"
 #include "PKEraserTool.h"
 #include "PKFillTool.h"
 #include "PKFrameCutTool.h"
 #include "PKHandTool.h"
+#include "PKImageSmoothTool.h"
 #include "PKJointLineTool.h"
 #include "PKLayerMoveTool.h"
+#include "PKLinePushTool.h"
+#include "PKLineSmoothTool.h"
 #include "PKLineTool.h"
+#include "PKLineVolumeTool.h"
 #include "PKMagicTool.h"
 #include "PKPenTool.h"
 #include "PKPencilTool.h"
@@ -62,6 +67,9 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 18: return std::make_unique<PKEraserTool>();
     case 19: return std::make_unique<PKAirbrushTool>();
     case 20: return std::make_unique<PKCustombrushTool>();
+    case 21: return std::make_unique<PKLineVolumeTool>();
+    case 22: return std::make_unique<PKLinePushTool>();
+    case 23: return std::make_unique<PKLineSmoothTool>();
     case 24: return std::make_unique<PKLayerMoveTool>();
     case 25: return std::make_unique<PKFillTool>();
     case 27: return std::make_unique<PKFrameCutTool>();
@@ -71,6 +79,8 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 31: return std::make_unique<PKSelectObjectTool>();
     case 36: return std::make_unique<PKColorPickTool>();
     case 37: return std::make_unique<PKSelectLayerTool>();
+    case 40: return std::make_unique<PKImageSmoothTool>();
+    case 44: return std::make_unique<PKDustTool>();
     case 46: return std::make_unique<PKToolTransform>();
     default: return nullptr;
   }

@@ -5,6 +5,7 @@
 // pixel for pixel and Ctrl+Y takes them away again. Then the same step
 // recorded in an action replays on a second page of the same pixels with the
 // same result. Pictures of each step in build/e2e/<test>/NN-step.png.
+#include <algorithm>
 #include <string>
 
 #include "FilterRoadSteps.h"
@@ -31,6 +32,41 @@ class DustRoad : public PkFilterRoadTest {
             image->Set8BitColor(255);
           }
       }
+  }
+
+  // The tool palette's button `skip` of the run after the separator `run`
+  // (1 the first), found in the palette's picture as the panel road finds
+  // it; a run wraps into rows of as many buttons as the palette is wide.
+  bool ToolButtonPoint(int run, int skip, int* sx, int* sy) {
+    constexpr int kFrame = 4, kCaption = 17, kButtonWidth = 24, kButtonHeight = 22, kSeparatorSize = 5;
+    Window palette = 0;
+    for (Window w : driver->Shown("UTILITY"))
+      if (driver->Title(w) == "工具") palette = w;
+    if (!palette) return false;
+    const PkShot shot = driver->Settled(palette);
+    const PkBox box = Box(palette);
+    const int inner = shot.width - 2 * kFrame;
+    const uint32_t background = shot.At(shot.width / 2, shot.height - kFrame - 2) & 0xFFFFFFu;
+    int seen = 0, lastLine = -10;
+    for (int y = kFrame + kCaption; y < shot.height - kFrame; ++y) {
+      const uint32_t c = shot.At(kFrame, y) & 0xFFFFFFu;
+      if (c == background) continue;
+      int same = 0;
+      for (int x = kFrame; x < shot.width - kFrame; ++x) same += (shot.At(x, y) & 0xFFFFFFu) == c;
+      if (same < inner - 2 || y == lastLine + 1) continue;
+      lastLine = y;
+      if (++seen == run) {
+        const int columns = std::max(1, inner / kButtonWidth);
+        *sx = box.left + kFrame + (skip % columns) * kButtonWidth + kButtonWidth / 2;
+        *sy = box.top + y - 2 + kSeparatorSize + (skip / columns) * kButtonHeight + kButtonHeight / 2;
+        return true;
+      }
+    }
+    return false;
+  }
+  void ClickAt(int x, int y) {
+    driver->Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    driver->Pause(500);
   }
 };
 
@@ -85,6 +121,57 @@ TEST_F(DustRoad, RecordedDustRemovalReplaysOnAnotherPageWithTheSamePixels) {
   ASSERT_NO_FATAL_FAILURE(StartRecordingOnTwoPages(&second, &palette, PaintSpecks));
   ASSERT_NO_FATAL_FAILURE(RunAndConfirm("i", "d", [] {}));
   ASSERT_NO_FATAL_FAILURE(StopAndPlayOn(second, palette));
+  KillProgram();
+}
+
+// The dust tool picked on the tool palette with the transparent colour: a
+// stroke of its square brush along one row of specks takes that row away and
+// leaves the rows beside it; Ctrl+Z brings the row back.
+TEST_F(DustRoad, TheDustToolTakesTheSpecksUnderItsStrokeAway) {
+  const std::string page = docs + "/page/tool-specks.qpg";
+  ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintSpecks));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot original = Shot(1, "specks-page");
+  int x = 0, y = 0;
+  // ... | imagesmooth dust speed | lineVolume linePush lineSmooth | colorMain colorSub colorTrans colorTone
+  ASSERT_TRUE(ToolButtonPoint(6, 0, &x, &y)) << "no colour buttons";
+  // The colour buttons are 16 wide: the transparent colour is the third.
+  ClickAt(x - 24 / 2 + 2 * 16 + 16 / 2, y);
+  ASSERT_TRUE(ToolButtonPoint(4, 1, &x, &y)) << "no area tools";
+  ClickAt(x, y);
+  ASSERT_TRUE(PkProgramDriver::WaitFor(
+      [&] {
+        for (Window w : driver->Shown("UTILITY"))
+          if (driver->Title(w).find("去除杂点") != std::string::npos) return true;
+        return false;
+      },
+      5000))
+      << "the option palette does not name the dust tool";
+  const PkBox m = Box(main);
+  auto screenX = [&](int px) { return m.left + shown.left + px * shown.Width() / 1000; };
+  auto screenY = [&](int py) { return m.top + shown.top + py * shown.Height() / 1414; };
+  // The specks' row at page y 240 to 242; the brush is 1 mm (24 pixels) square.
+  Drag(screenX(100), screenY(241), screenX(920), screenY(241), 24);
+  // The pointer off the page, so that the brush outline does not show on it.
+  driver->Xdotool("mousemove --window " + W() + " 200 700");
+  driver->Pause(300);
+  const PkShot swept = ShotWhen(2, "dust-tool-stroke", original, false);
+  auto band = [&](int top, int bottom) {
+    return KxRect(shown.left + 110 * shown.Width() / 1000, shown.top + top * shown.Height() / 1414,
+                  shown.left + 900 * shown.Width() / 1000, shown.top + bottom * shown.Height() / 1414);
+  };
+  const KxRect row = band(236, 247), beside = band(212, 223), ink = band(600, 800);
+  ASSERT_GT(original.Dark(row.left, row.top, row.right, row.bottom), 20);
+  EXPECT_LT(swept.Dark(row.left, row.top, row.right, row.bottom),
+            original.Dark(row.left, row.top, row.right, row.bottom) / 4)
+      << "the stroke took the specks under it away";
+  EXPECT_EQ(swept.Differing(original, beside.left, beside.top, beside.right, beside.bottom), 0)
+      << "the row beside the stroke changed";
+  EXPECT_EQ(swept.Differing(original, ink.left, ink.top, ink.right, ink.bottom), 0) << "the band changed";
+  driver->Keys("ctrl+z");
+  const PkShot undone = ShotWhen(3, "dust-tool-undone", original, true);
+  EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "Ctrl+Z did not bring the specks back";
   KillProgram();
 }
 

@@ -1,0 +1,108 @@
+// The area tools in the started program: the tool manager makes them for the
+// tool palette's buttons with their settings records, and a rectangle marked
+// on the page window with the dust tool fills the small holes of the ink
+// under it as one undo step.
+#include <memory>
+
+#include "InkPageApp.h"
+#include "KxLength.h"
+#include "PKDustParam.h"
+#include "PKDustTool.h"
+#include "PKFilterTool.h"
+#include "PKImageSmoothParam.h"
+#include "PKLineSmoothTool.h"
+#include "PKLineVolumeParam.h"
+#include "PKLineVolumeTool.h"
+#include "PKPageEditView.h"
+#include "PKPenPacket.h"
+#include "PKUndoManager.h"
+#include "PKVectorSmoothParam.h"
+
+namespace {
+
+using PKTOOL::PKTool;
+
+class AreaTools : public apptest::InkPageApp {
+protected:
+  void SetUp() override {
+    apptest::StartedApp::SetUp();
+    OpenInkPage("dusty");
+  }
+  void TearDown() override {
+    for (PKTool* tool : made)
+      if (manager) manager->DeleteTool(tool);
+    if (manager && hand) manager->SelectTool(hand);
+    apptest::InkPageApp::TearDown();
+  }
+  PKTool* Make(int kind) {
+    PKTool* tool = manager->CreateTool(kind);
+    if (tool) made.push_back(tool);
+    return tool;
+  }
+  void Drag(const KxRect& page) {
+    PKTOOL::PKPageEditView& view = window->view;
+    const KxPoint a = view.PageToWindowPoint(page.left, page.top);
+    const KxPoint b = view.PageToWindowPoint(page.right, page.bottom);
+    view.OnLButtonDown(a.x, a.y, 0);
+    for (KxPoint p : {KxPoint((a.x + b.x) / 2, (a.y + b.y) / 2), b}) {
+      PKPenPacket packet{};
+      packet.x = p.x, packet.y = p.y, packet.pressure = 1.0, packet.device = 2;
+      view.OnPenPackets(&packet, 1);
+    }
+    view.OnLButtonUp(b.x, b.y);
+  }
+  std::vector<PKTool*> made;
+};
+
+TEST_F(AreaTools, ThePalettesAreaToolsAreMadeWithTheirRecords) {
+  if (HasFatalFailure()) return;
+  struct Case {
+    int kind;
+    bool vectorLines;
+  } cases[] = {{21, true}, {23, true}, {40, false}, {44, false}};
+  for (const Case& c : cases) {
+    PKTool* tool = Make(c.kind);
+    ASSERT_NE(tool, nullptr) << c.kind;
+    auto* area = dynamic_cast<PKTOOL::PKFilterTool*>(tool);
+    ASSERT_NE(area, nullptr) << c.kind;
+    ASSERT_NE(area->FilterParam(), nullptr) << c.kind;
+    EXPECT_EQ(area->IsVectorMode(), c.vectorLines ? 1 : 0);
+    EXPECT_GT(area->FilterParam()->effectSize.GetAs(KxLength::kUnitMillimeter), 0.0) << c.kind;
+  }
+  // The ink layer is a raster layer: the dust and smoothing tools may start,
+  // the vector line tools not.
+  manager->SetViewOfAllTools(&window->view);
+  EXPECT_EQ(made[0]->CanStart(), 0);
+  EXPECT_EQ(made[1]->CanStart(), 0);
+  EXPECT_EQ(made[2]->CanStart(), 1);
+  EXPECT_EQ(made[3]->CanStart(), 1);
+}
+
+TEST_F(AreaTools, TheDustToolFillsTheHolesUnderARectangleAsOneUndoStep) {
+  if (HasFatalFailure()) return;
+  PKTool* tool = Make(44);
+  ASSERT_NE(tool, nullptr);
+  auto* record = dynamic_cast<PKTOOL::PKDustParam*>(tool->GetParam());
+  ASSERT_NE(record, nullptr);
+  record->headType = PKTOOL::PKFilterTool::kRectangle;
+  record->dustMode = 0;  // transparent holes are the dust, filled with the drawing colour
+  manager->SelectTool(tool);
+  manager->SetViewOfAllTools(&window->view);
+  const uint8_t inked = InkAt(105, 105);
+  ASSERT_NE(inked, 0);
+  ink->GetImage()->RectFill(KxRect(110, 108, 112, 110), 1, 0);  // a hole of 2 x 2
+  ink->GetImage()->RectFill(KxRect(130, 108, 132, 110), 1, 0);  // another, outside the area
+  doc->BackupLayer(ink);
+  const int steps = doc->GetUndoManager()->GetUndoCount();
+
+  Drag(KxRect(90, 90, 120, 130));
+  EXPECT_EQ(InkAt(110, 108), inked);
+  EXPECT_EQ(InkAt(111, 109), inked);
+  EXPECT_EQ(InkAt(130, 108), 0);
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(InkAt(110, 108), 0);
+  EXPECT_EQ(InkAt(105, 105), inked);
+}
+
+}  // namespace
