@@ -313,9 +313,11 @@ TEST_F(VanishingPoints, TheFirstRayPointsRightAndTheNextTurnsCounterClockwise) {
   Point(300, 300, 100.0);
   Draw();
   const std::vector<uint8_t> q = Pixels();
+  // The square pen hangs right of and below the ray: its middle is one pixel
+  // further on.
   auto on = [&](double degrees) {
     const double a = degrees * M_PI / 180.0;
-    const int x = 300 + int(std::lround(200 * std::cos(a))), y = 300 - int(std::lround(200 * std::sin(a)));
+    const int x = 301 + int(std::lround(200 * std::cos(a))), y = 301 - int(std::lround(200 * std::sin(a)));
     return q[size_t(y) * kSize + size_t(x)];
   };
   for (double d : {0.0, 100.0, 200.0, 300.0}) EXPECT_EQ(on(d), 255) << d;
