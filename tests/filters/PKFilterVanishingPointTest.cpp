@@ -333,6 +333,12 @@ TEST_F(VanishingPoints, NothingIsDrawnWithoutPointsOrWithAStepThatNeverEnds) {
     Draw();
     EXPECT_EQ(Inked(Pixels()), 0) << step;
   }
+  // A point above and left of the area: its right and downward rays miss it
+  // (nothing left after clipping), the others point away.
+  rays.settings.PointCount = 0;
+  Point(-100, -100, 90.0);
+  Draw();
+  EXPECT_EQ(Inked(Pixels()), 0);
   // The other points still draw.
   Point(100, 100, 90.0);
   Draw();
