@@ -9,9 +9,8 @@ namespace PKTOOL {
 
 class PKFilterEffectLineStore : public PKEffectLineStore {
 public:
-  // Concentration lines (kind 1). The stream-line and vanishing-point kinds
-  // are added here as their records come in; until then their files are left
-  // as they are.
+  // Concentration lines (kind 1) with their sets, vanishing-point lines
+  // (kind 2, settings only) and stream lines (kind 3) with their sets.
   bool KeepsKind(int kind) const override;
   void ReadSettings(int kind, PKPreferenceReader& file) override;
   void SetFactorySettings(int kind) override;
@@ -19,7 +18,7 @@ public:
   bool ReadSet(int kind, PKPreferenceReader& file) override;
   int GetSetCount(int kind) const override;
   void WriteSet(int kind, int index, KxPreferenceFile& file) override;
-  // Empties the set lists before the sets are loaded.
+  // Empties both set lists before the sets are loaded.
   void ClearSets();
 };
 

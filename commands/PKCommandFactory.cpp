@@ -78,6 +78,8 @@
 #include "PKCommandStoryDeletePage.h"
 #include "PKCommandStoryInsertPage.h"
 #include "PKCommandStoryMemoEdit.h"
+#include "PKFilterStreamLineCommand.h"
+#include "PKFilterVanishingPointCommand.h"
 #include "PKCommandStoryNoncomView.h"
 #include "PKCommandStoryNormalView.h"
 #include "PKCommandStoryOpenPage.h"

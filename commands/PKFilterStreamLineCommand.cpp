@@ -2,6 +2,8 @@
 
 #include "KxArchive.h"
 #include "KxString.h"
+#include "PKCommandContext.h"
+#include "PKCommandHost.h"
 #include "PKCommandStrings.h"
 
 namespace PKTOOL {
@@ -68,9 +70,21 @@ PKFilterStreamLineCommand::PKFilterStreamLineCommand() { SetupFromTable(kNumber)
 
 void PKFilterStreamLineCommand::CreateSettingsRecord() { SetSettings(new PKFilterStreamLineCommandSettingsData()); }
 
-// Replaying the step draws stream lines, which the effect-line drawing does;
-// until it is there the step does nothing and says so.
-int PKFilterStreamLineCommand::Execute(PKCommandContext*) { return 0; }
+int PKFilterStreamLineCommand::Execute(PKCommandContext* context) {
+  try {
+    PKCommandHost* host = pkGetCommandHost();
+    if (!context || !context->window || host->GetDocWindowKind(context->window) != PKCommandHost::kPageWindow)
+      return 0;
+    const int dialog = ShouldShowDialog();
+    // A played step draws with its own settings.
+    if (auto* record = dynamic_cast<PKFilterStreamLineCommandSettingsData*>(GetSettings()))
+      GetLastUsedStreamLine() = record->data;
+    host->OpenEffectLines(context->window, PKFilter::kStreamLine, 1, dialog);
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
 
 PKFilterStreamLineCommandSettingsData* PKFilterStreamLineCommand::GetSettingsData() {
   if (!GetSettings()) CreateSettingsRecord();

@@ -1,7 +1,8 @@
 // The stream-line command (716): the step an action records when stream
-// lines are applied, holding a copy of the filter's settings block. Its
-// replay draws the lines; that joins with the effect-line drawing, so the
-// command is not in the administration's table yet.
+// lines are applied, holding a copy of the filter's settings block. Run from
+// an action it makes the recorded settings the last-used ones and opens the
+// page window's stream lines with them: with their page when the step shows
+// its dialog, else drawn at once.
 #pragma once
 
 #include "PKCommandTable.h"
@@ -30,6 +31,9 @@ public:
 
   PKFilterStreamLineCommand();
   void CreateSettingsRecord() override;
+  // The recorded settings are not edited in the action palette.
+  int CanEditSettings() override { return 0; }
+  // 0 unless the context's window is a page window.
   int Execute(PKCommandContext* context) override;
   // The command's settings record, made first when it has none; null when
   // the record it holds is of another class (nothing is made then).

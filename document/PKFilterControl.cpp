@@ -120,6 +120,7 @@ int PKFilterControl::OnPointerDown(const KxPoint& point, uint32_t) {
     answer = place();
     if (!answer) pkGetPageServices()->UpdatePageViews(GetOwnerDocument(), 1, 0, 0, 0);
   }
+  if (m_pressListener) m_pressListener();
   return answer;
 }
 

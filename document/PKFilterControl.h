@@ -5,6 +5,8 @@
 // offered to the filter first and handled here only when the filter declines.
 #pragma once
 
+#include <functional>
+
 #include "PKBitmapControl.h"
 
 namespace PKTOOL {
@@ -45,6 +47,10 @@ public:
   // 1 is stored only for an enabled handle; other values always.
   void SetPlaced(int i, int value);
 
+  // Heard after every press the control takes in placement mode: the page
+  // that edits the points shows the grabbed one. Empty: nobody hears.
+  void SetPressListener(std::function<void()> listener) { m_pressListener = std::move(listener); }
+
   // 1: pointer drags are ignored (the stream-line page's move modes move
   // the effect itself); 0: drags move the effect's reference points.
   void SetDragLocked(int locked) { m_bDragLocked = locked ? 1 : 0; }
@@ -66,6 +72,7 @@ private:
   int m_clickToPlace = 0;
   int m_placementMode = 0;
   int32_t m_bDragLocked = 0;
+  std::function<void()> m_pressListener;
 };
 
 }  // namespace PKTOOL

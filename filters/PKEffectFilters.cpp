@@ -2,6 +2,7 @@
 
 #include "PKFilterConcentrateLine.h"
 #include "PKFilterStreamLine.h"
+#include "PKFilterVanishingPoint.h"
 #include "PKServices.h"
 
 namespace PKTOOL {
@@ -9,6 +10,7 @@ namespace PKTOOL {
 PKFilter* pkMakeEffectFilter(uint32_t kind) {
   switch (kind) {
     case PKFilter::kConcentrateLine: return new PKFilterConcentrateLine();
+    case PKFilter::kVanishingPoint: return new PKFilterVanishingPoint();
     case PKFilter::kStreamLine: return new PKFilterStreamLine();
     default: return nullptr;
   }

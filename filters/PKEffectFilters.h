@@ -11,8 +11,8 @@ namespace PKTOOL {
 
 class PKFilter;
 
-// A new object of the kind (the caller's): 1 concentration lines, 3 stream
-// lines; null for a kind not drawn here.
+// A new object of the kind (the caller's): 1 concentration lines, 2
+// vanishing-point lines, 3 stream lines; null for any other kind.
 PKFilter* pkMakeEffectFilter(uint32_t kind);
 
 // Enters pkMakeEffectFilter into the registry.

@@ -25,6 +25,8 @@
 #include "PKAppFolders.h"
 #include "PKAppPreferences.h"
 #include "PKFilterConcentrateLine.h"
+#include "PKFilterStreamLine.h"
+#include "PKFilterVanishingPoint.h"
 #include "PKWInitStartDlg.h"
 #include "PKWRequirementsDlg.h"
 #include "PKWSitelineMessageDlg.h"
@@ -129,13 +131,19 @@ TEST_F(AppLifecycle, WhatTheUserChangedIsWrittenAtExitAndReadAtTheNextStart) {
   EXPECT_NE(app->GetAccelerator()->FindByKey('J', 1), nullptr);
 }
 
-// The concentration lines' last-used settings and saved sets live in the
-// "Filter" folder from one run to the next; the stream lines' set files, which
-// this store does not keep, are left as they are.
-TEST_F(AppLifecycle, ConcentrationLineSettingsAndSetsAreWrittenAtExitAndReadAtTheNextStart) {
+// The effect lines' last-used settings (concentration, vanishing point,
+// stream lines) and saved sets (concentration and stream lines) live in the
+// "Filter" folder from one run to the next.
+TEST_F(AppLifecycle, EffectLineSettingsAndSetsAreWrittenAtExitAndReadAtTheNextStart) {
   const std::string filter = DataRoot() + "/Settings/Filter";
-  std::filesystem::create_directories(filter + "/SL");
-  WriteBytes(filter + "/SL/SLine000.pff", "kept");
+  PKTOOL::GetLastUsedVanishingPoint().LineAngle = 7.25;
+  PKTOOL::GetLastUsedVanishingPoint().ApplyAll = 0;
+  PKTOOL::GetLastUsedStreamLine().LineCount = 44;
+  PKTOOL::_STREAMLINE_DATA flow;
+  PKTOOL::SetStreamLineDefaults(flow);
+  flow.LineCount = 17;
+  std::strcpy(flow.Name, "流");
+  PKTOOL::GetStreamLineSets() = {flow};
   PKTOOL::ConcentrateLineLastUsed().LineWidth = 7.5;
   PKTOOL::ConcentrateLineLastUsed().OverSampling = 2;
   PKTOOL::_CONCENTRATELINE_DATA a, b;
@@ -149,10 +157,22 @@ TEST_F(AppLifecycle, ConcentrationLineSettingsAndSetsAreWrittenAtExitAndReadAtTh
   EXPECT_TRUE(Exists(filter + "/CL/CLine001.pff"));
   EXPECT_FALSE(Exists(filter + "/CL/CLine002.pff"));
   EXPECT_TRUE(Exists(filter + "/SL/SLine000.pff"));
+  EXPECT_FALSE(Exists(filter + "/SL/SLine001.pff"));
+  EXPECT_TRUE(Exists(filter + "/VPoint.pff"));
+  EXPECT_TRUE(Exists(filter + "/SLine.pff"));
 
   PKTOOL::SetConcentrateLineDefaults(PKTOOL::ConcentrateLineLastUsed());
   PKTOOL::ConcentrateLineSets() = {a, a, a};
+  PKTOOL::ResetLastUsedVanishingPoint();
+  PKTOOL::ResetLastUsedStreamLine();
+  PKTOOL::GetStreamLineSets() = {flow, flow};
   Start();
+  EXPECT_EQ(PKTOOL::GetLastUsedVanishingPoint().LineAngle, 7.25);
+  EXPECT_EQ(PKTOOL::GetLastUsedVanishingPoint().ApplyAll, 0);
+  EXPECT_EQ(PKTOOL::GetLastUsedStreamLine().LineCount, 44);
+  ASSERT_EQ(PKTOOL::GetStreamLineSets().size(), 1u);
+  EXPECT_EQ(PKTOOL::GetStreamLineSets()[0].LineCount, 17);
+  EXPECT_STREQ(PKTOOL::GetStreamLineSets()[0].Name, "流");
   EXPECT_EQ(PKTOOL::ConcentrateLineLastUsed().LineWidth, 7.5);
   EXPECT_EQ(PKTOOL::ConcentrateLineLastUsed().OverSampling, 2);
   ASSERT_EQ(PKTOOL::ConcentrateLineSets().size(), 2u);
@@ -166,6 +186,9 @@ TEST_F(AppLifecycle, ConcentrationLineSettingsAndSetsAreWrittenAtExitAndReadAtTh
   EXPECT_FALSE(Exists(filter + "/CL/CLine001.pff"));
   Start();
   EXPECT_EQ(PKTOOL::ConcentrateLineSets().size(), 1u);
+  PKTOOL::ResetLastUsedVanishingPoint();
+  PKTOOL::ResetLastUsedStreamLine();
+  PKTOOL::GetStreamLineSets().clear();
 }
 
 // Shift held at a start with a preference file asks whether to clear settings;

@@ -22,6 +22,9 @@
 #include "PKTextLayer.h"
 #include "PKToolAppHost.h"
 #include "PKTombowLayer.h"
+#include "PKBitmapLayer.h"
+#include "PKFilterVanishingPoint.h"
+#include "PKWVanishingPointDlg.h"
 #include "PKToneLayer.h"
 #include "PKWModelessHost.h"
 #include "PKWProperty2DRXDlg.h"
@@ -46,6 +49,16 @@ constexpr int32_t kNoKind = PKPropertyPalette::kNoPageKind;
 
 bool IsEightBitRaster(const PKLayer* layer) {
   return layer->GetTypeCode() == kLayerRasterV3 && layer->GetBitDepth() == 8;
+}
+
+// The vanishing-point lines a layer previews while the page window edits
+// them (the layer is the work layer they are drawn into); null otherwise.
+PKFilterVanishingPoint* EditedVanishingPoints(PKLayer* layer) {
+  if (!layer || !layer->IsBitmapLayerClass()) return nullptr;
+  auto* bitmap = static_cast<PKBitmapLayer*>(layer);
+  PKFilter* effect = bitmap->GetEffectLine();
+  if (!effect || effect->GetKind() != PKFilter::kVanishingPoint || effect->GetTargetLayer() != bitmap) return nullptr;
+  return static_cast<PKFilterVanishingPoint*>(effect);
 }
 
 HWND PaletteWindow(HWND page) {
@@ -244,6 +257,7 @@ int PKWPropertyLayerDlg::SetLayer(PKLayer* layer, int force, int show) {
   } else if (type == kLayerTemplate) {
     AppendKindTab(kPageTemplate);
   }
+  if (EditedVanishingPoints(layer)) AppendKindTab(kPageVanishing);
   if (show == 1) {
     SelectTab(0);
     if (PKWPropertyChildDlg* page0 = GetPageAt(0)) {
@@ -390,6 +404,14 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       if (layer->GetTypeCode() != kLayerTemplate) return nullptr;
       page = new PKWPropertyTemplateDlg;
       break;
+    case kPageVanishing: {
+      PKFilterVanishingPoint* points = EditedVanishingPoints(layer);
+      if (!points) return nullptr;
+      auto* made = new PKWVanishingPointDlg;
+      made->SetTarget(GetActivePageDocument(), points);
+      page = made;
+      break;
+    }
     default:
       // The 3D view, the effect-line pages and
       // the filter plug-ins attached to layers are not part of this program

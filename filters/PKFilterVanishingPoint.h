@@ -1,0 +1,85 @@
+// Vanishing-point lines: straight black rays from up to ten points on the
+// page, at a fixed angular step all round each point, clipped to the drawing
+// area and drawn into a raster layer as perspective guides. The points come
+// from the page's on-canvas effect-line control (Regenerate) or from a stored
+// record (layer file, recorded command).
+#pragma once
+
+#include <cstdint>
+
+#include "PKFilter.h"
+
+class KxPreferenceFile;
+
+namespace PKTOOL {
+
+// The settings of one vanishing-point effect. Angles in degrees, the width in
+// millimetres, the points in pixels of the page's base resolution. Only the
+// first PointCount entries of Points and PointAngles mean anything.
+struct _VANISHINGPOINT_DATA {
+  enum : int32_t { kMaxPoints = 10 };
+  double LineAngle;  // between neighbouring rays; the step a new point takes
+  double LineWidth;
+  int32_t ApplyAll;  // an edited step goes to every point
+  int32_t Points[kMaxPoints][2];
+  double PointAngles[kMaxPoints];
+  int32_t PointCount;
+};
+
+void SetVanishingPointDefaults(_VANISHINGPOINT_DATA& record);
+// The settings new filters start from, kept for the whole run.
+_VANISHINGPOINT_DATA& GetLastUsedVanishingPoint();
+// The three keys ("VPFilterLineAngle", "VPFilterLineWidth",
+// "VPFilterApplyAll") of the last-used settings. Reading: a missing key gives
+// all three their defaults; the point count is always 0 afterwards.
+void WriteVanishingPointKeys(KxPreferenceFile& file);
+void ReadVanishingPointKeys(KxPreferenceFile& file);
+void ResetLastUsedVanishingPoint();
+
+// The record of layer files and command settings: one archive section. An
+// older record (ending after the points) gives every point the stored
+// whole-degree angle. More than ten points keep the first ten. A damaged
+// record throws and leaves the record unchanged.
+void ReadVanishingPointRecord(KxArchive& ar, _VANISHINGPOINT_DATA& record);
+void WriteVanishingPointRecord(KxArchive& ar, const _VANISHINGPOINT_DATA& record);
+
+class PKFilterVanishingPoint : public PKFilter {
+public:
+  // The rays of one point are counted as 360 / step; a step that is not a
+  // number, 0 or below, or finer than this draws no rays for its point (the
+  // loop would never end or would not end in any useful time).
+  static constexpr double kMinimumStep = 0.05;
+
+  // Starts from the last-used settings, without points.
+  PKFilterVanishingPoint();
+
+  uint32_t GetKind() const override { return kVanishingPoint; }
+  int GetBitmapId() const override { return 605; }
+  void ScaleCenter(double num, double den, const KxPoint& offset) override;
+  // The last-used settings again; the layer is no longer cleared.
+  void ResetSettings() override;
+  // 1: the settings become the last-used ones (without points); otherwise
+  // the copy ApplyOffset kept is put back.
+  void StoreSettings(int toLastUsed) override;
+  // With a view, the points are taken from the placed handles of the page's
+  // on-canvas control (each keeps its step; a new one takes LineAngle).
+  void Regenerate(PKPageViewBase* view, int flag) override;
+  void Render(int preview, int flag) override;
+  int ApplyOffset(double reference) override;
+  void Serialize(KxArchive& ar) override;
+  void CopyFrom(const PKFilter& source) override;
+  // "消失点".
+  void GetName(KxString& out) const override;
+
+  // The step of point i as the dialog sees it: its own below PointCount,
+  // else LineAngle (the step a point placed now takes).
+  double StepOf(int i) const;
+  // The number of rays a step draws round its point (0: none).
+  static int RayCount(double step);
+
+  _VANISHINGPOINT_DATA settings;
+  // The settings as ApplyOffset left them.
+  _VANISHINGPOINT_DATA savedSettings;
+};
+
+}  // namespace PKTOOL
