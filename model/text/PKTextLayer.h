@@ -103,6 +103,8 @@ public:
   // returnToAnchor: the layer goes back to where editing began.
   void EndEditing(int returnToAnchor);
   int IsEditing() const { return m_editing; }
+  // Where editing began, moved along with the layer since; (0, 0) when not editing.
+  KxPoint GetEditAnchor() const { return m_anchorPosition; }
   // The text page's edit state: on begins editing (the layer keeps its
   // anchor edge while the text grows); off ends it, back at the origin it
   // began at when restore is set.

@@ -16,6 +16,8 @@
 #include "PKPageServices.h"
 #include "PKText.h"
 #include "PKTextCharacters.h"
+#include "PKTextFrameControl.h"
+#include "PKTextGroupLayer.h"
 #include "PKTextLayer.h"
 #include "PKTextRubi.h"
 #include "PKTextSettings.h"
@@ -145,13 +147,26 @@ void PKWTextDlg::SetTextLayer(PKTextLayer* layer) {
   if (!layer) return;
   m_savedText = std::make_unique<PKText>(*m_text);
   m_savedOrigin = layer->GetPosition();
-  layer->SetEditing(1, 0);
+  // A balloon's text stays centred on the balloon while it grows.
+  layer->BeginEditing(m_balloon ? 1 : 0);
   layer->SetWhiteEdgePreview(Settings().whiteEdgePreview);
 }
 
 void PKWTextDlg::SetPendingPage(PKPageDocument* page, int creationOption) {
   m_pendingPage = page;
   m_creationOption = creationOption;
+}
+
+void PKWTextDlg::SetBalloon(PKTextGroupLayer* balloon, int fitMode, int created, int creationValue) {
+  m_balloon = balloon;
+  m_balloonFitMode = fitMode;
+  m_balloonCreated = balloon ? created : 0;
+  m_balloonValue = balloon ? creationValue : 0;
+}
+
+PKTextFrameControl* PKWTextDlg::FrameControl() {
+  PKPageDocument* page = GetActivePageDocument();
+  return page ? page->GetTextFrameControl() : nullptr;
 }
 
 const PkDialogTemplate* PKWTextDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
@@ -308,7 +323,18 @@ int PKWTextDlg::OnInitDialog() {
   }
   if (m_layer && m_text) {
     m_layer->Relayout();
-    if (PKPageDocument* page = GetActivePageDocument()) pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+    PKPageDocument* page = GetActivePageDocument();
+    // The page's text frame control shows the text's frame while it is edited.
+    if (PKPageEditViewBase* view = page ? PKPageDocument::FindPageEditView(page) : nullptr) {
+      if (PKTextFrameControl* control = page->GetTextFrameControl()) {
+        control->RemovePreviewLayers();
+        control->AttachBalloon(nullptr);
+        control->ClearHandles();
+        control->SetTextLayer(m_layer, 0);
+      }
+      view->SetTextFrameMode(1);
+    }
+    if (page) pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
   }
   if (m_text && m_text->GetWordCount() > 0) RefreshFromSelection();
   // 17.
@@ -461,6 +487,8 @@ void PKWTextDlg::OnTextChanged(int push) {
   if (m_layer) {
     m_layer->SetWhiteEdgePreview(Settings().whiteEdgePreview);
     m_layer->Relayout();
+    // The page's text frame control follows the text at the next drawing.
+    m_layer->SetFrameNotify(1);
   }
   if (PKPageDocument* page = GetActivePageDocument()) pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
   if (push) PushUndoSnapshot();
@@ -534,13 +562,27 @@ void PKWTextDlg::RecordApply() {
 int PKWTextDlg::OnClose(int mode) {
   if (++m_nCloseCount > 1) return 1;
   PKPageDocument* page = GetActivePageDocument();
+  PKPageEditViewBase* view = page ? PKPageDocument::FindPageEditView(page) : nullptr;
+  if (view) view->SetTextFrameMode(0);
   if (!m_layer) return 1;
   if (mode == 1) {
+    // How far the text was moved in the balloon while it was edited.
+    KxPoint moved(0, 0);
+    if (m_balloon && !m_balloonCreated) {
+      const KxPoint anchor = m_layer->GetEditAnchor();
+      moved = KxPoint(anchor.x - m_savedOrigin.x, anchor.y - m_savedOrigin.y);
+    }
     m_layer->SetNameWithInfoKind(NameFromText(*m_text).GetStr());
     m_layer->SetNewLayerMark(0, 0);
     m_layer->MarkModified();
-    RecordApply();
+    // A balloon's text is one step with its balloon, recorded by the balloon.
+    if (!m_balloon) RecordApply();
     m_layer->SetEditing(0, 0);
+    if (m_balloon) {
+      m_balloon->BuildFrame(m_balloonFitMode, moved.x, moved.y);
+      m_balloon->FinishEdit(0);
+    }
+    if (PKTextFrameControl* control = FrameControl()) control->SetTextLayer(nullptr, 0);
   } else {
     if (m_savedText) *m_text = *m_savedText;
     if (m_pendingPage) {
@@ -554,6 +596,17 @@ int PKWTextDlg::OnClose(int mode) {
       m_layer->SetPosition(m_savedOrigin.x, m_savedOrigin.y);
       m_layer->Relayout();
     }
+    if (m_balloon) {
+      // A text layer the balloon made for this page goes with the cancel.
+      if (m_balloonCreated == 1) {
+        if (PKTextFrameControl* control = FrameControl()) control->SetTextLayer(nullptr, 0);
+        m_layer = nullptr;
+        m_text = nullptr;
+      }
+      m_balloon->CancelEdit(m_balloonCreated, m_balloonValue);
+    }
+    if (!view) return 1;
+    if (PKTextFrameControl* control = FrameControl()) control->SetTextLayer(nullptr, 0);
   }
   if (page) pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
   return 1;

@@ -34,6 +34,8 @@ namespace PKTOOL {
 class PKLayer;
 class PKPageDocument;
 class PKText;
+class PKTextFrameControl;
+class PKTextGroupLayer;
 class PKTextLayer;
 class PKTextRubiDlgData;
 class PKTextWord;
@@ -72,13 +74,20 @@ public:
 
   // ---- Set up by the layer page before Create ----
   // Takes the layer and its block, keeps a copy of the block and the layer's
-  // origin to discard with, and puts the layer into its edit state.
+  // origin to discard with, and puts the layer into its edit state (a
+  // balloon's text, SetBalloon before, stays centred while it grows).
   void SetTextLayer(PKTextLayer* layer);
   // A layer made just now and not yet in the page's history: applying makes it
   // permanent (one undo step, with the creation option), discarding removes it.
   void SetPendingPage(PKPageDocument* page, int creationOption);
   // The document that holds the layer (by default the top page window's).
   void SetPageDocument(PKPageDocument* page) { m_page = page; }
+  // The text edited is the balloon's: applying fits the balloon's frame to it
+  // (with the fitting mode) and finishes the balloon's edit, discarding cancels
+  // that edit. created: the balloon made the text layer for this page, giving
+  // creationValue, which goes back to the balloon when the edit is discarded.
+  void SetBalloon(PKTextGroupLayer* balloon, int fitMode, int created, int creationValue);
+  PKTextGroupLayer* GetBalloon() const { return m_balloon; }
 
   UINT GetTemplateId() override { return kTemplateId; }
   const PkDialogTemplate* GetTemplate() override;
@@ -165,6 +174,8 @@ private:
   void LayoutInputArea();
   void SaveTextSettings();
   void RecordApply();
+  // The page's text frame control, null without a page.
+  PKTextFrameControl* FrameControl();
   void SetCheck(int id, int on);
   int IsChecked(int id) const;
   void EnableItem(int id, int on);
@@ -182,7 +193,10 @@ private:
   PKPageDocument* m_pendingPage = nullptr;
   PKPageDocument* m_page = nullptr;
   int32_t m_creationOption = 0;
+  PKTextGroupLayer* m_balloon = nullptr;
   int32_t m_balloonFitMode = 1;
+  int32_t m_balloonCreated = 0;
+  int32_t m_balloonValue = 0;
   int32_t m_modified = 0;
   int32_t m_settingsSaved = 0;
   int32_t m_extCharListId = 0;

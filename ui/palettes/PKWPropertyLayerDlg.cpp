@@ -1,8 +1,10 @@
 #include "PKWPropertyLayerDlg.h"
 
 #include <algorithm>
+#include <new>
 
 #include "FitWindowToMonitor.h"
+#include "KxException.h"
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
 #include "PKCommandHost.h"
@@ -374,16 +376,44 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       break;
     }
     case kPageText: {
-      // A balloon's text page edits its last text layer: that waits for the
-      // balloon layers; a text layer is edited on its own.
-      auto* text = layer->GetTypeCode() == kLayerText ? dynamic_cast<PKTextLayer*>(layer) : nullptr;
-      if (!text) return nullptr;
       auto* made = new PKWTextDlg;
-      made->SetTextLayer(text);
+      made->SetBalloon(nullptr, 1, 0, 0);
       made->SetPageDocument(GetActivePageDocument());
-      // A layer the text tool made just now joins the page's history only
-      // when the page is applied.
-      if (text->GetNewLayerMark()) made->SetPendingPage(GetActivePageDocument(), text->GetNewLayerParam());
+      if (auto* text = layer->GetTypeCode() == kLayerText ? dynamic_cast<PKTextLayer*>(layer) : nullptr) {
+        made->SetTextLayer(text);
+        // A layer the text tool made just now joins the page's history only
+        // when the page is applied.
+        if (text->GetNewLayerMark()) made->SetPendingPage(GetActivePageDocument(), text->GetNewLayerParam());
+      } else if (auto* balloon = layer->GetTypeCode() == kLayerTextGroup ? dynamic_cast<PKTextGroupLayer*>(layer)
+                                                                         : nullptr) {
+        // A balloon's page edits its last text layer, made now when it has
+        // none; the balloon keeps its state for the page's undo step.
+        balloon->BeginEditUndo(GetActivePageDocument());
+        int created = 0, value = 0;
+        PKTextLayer* text = balloon->FindLastTextLayer();
+        if (!text) {
+          try {
+            value = balloon->AddTextLayer();
+          } catch (const KxException&) {
+            value = 0;
+          } catch (const std::bad_alloc&) {
+            value = 0;
+          }
+          text = balloon->FindLastTextLayer();
+          created = 1;
+        }
+        if (!text) {
+          balloon->DropEditUndo();
+          delete made;
+          *errorId = kStringNoBalloonText;
+          return nullptr;
+        }
+        made->SetBalloon(balloon, balloon->GetFitMode(), created, value);
+        made->SetTextLayer(text);
+      } else {
+        delete made;
+        return nullptr;
+      }
       page = made;
       break;
     }

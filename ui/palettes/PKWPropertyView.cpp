@@ -200,8 +200,10 @@ void PKWPropertyView::Refresh() {
             layerPage->FitToChildren(nullptr);
           }
         } else {
+          // A layer page made just now has no tabs yet (no selection): it
+          // takes the layer too, or the page asked for would have no tab.
           if (k == 0) layerPage->SetLayer(target, 0, 1);
-          else if (layerPage->GetCurrentTab() == 0) layerPage->SetLayer(target, 0, 0);
+          else if (layerPage->GetCurrentTab() <= 0) layerPage->SetLayer(target, 0, 0);
           SelectPageAndTitle(PKPropertyPalette::kPageLayer);
           if (k != 0) {
             const int t = layerPage->FindTabByKind(static_cast<uint32_t>(k));

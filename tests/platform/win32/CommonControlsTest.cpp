@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ControlTestSupport.h"
 
@@ -478,6 +480,43 @@ TEST(Edit, SettingTheTextTellsTheParentOfTheChange) {
   SetWindowTextA(edit, "12");
   EXPECT_EQ(host.Codes(WM_COMMAND), (std::vector<UINT>{EN_UPDATE, EN_CHANGE}));
   EXPECT_EQ(SendMessageA(edit, EM_GETMODIFY, 0, 0), 0);
+}
+
+// The caret keys move the caret and, with Shift, the selection's near end;
+// a double-byte character and a line break are one step each.
+TEST(Edit, CaretKeysMoveTheCaretAndShiftSelects) {
+  PkControlHost host;
+  HWND edit = host.Child("EDIT", ES_MULTILINE, 0, 0, 100, 40, 46);
+  // "a", one double-byte character, "b", a line break, "c".
+  SetWindowTextA(edit, "a\xC2\xFE" "b\r\nc");
+  auto key = [&](int vk, bool shift) {
+    BYTE state[256] = {};
+    if (shift) state[VK_SHIFT] = 0x80;
+    SetKeyboardState(state);
+    SendMessageA(edit, WM_KEYDOWN, vk, 0);
+    SetKeyboardState(std::vector<BYTE>(256, 0).data());
+    DWORD a = 0, b = 0;
+    SendMessageA(edit, EM_GETSEL, (WPARAM)&a, (LPARAM)&b);
+    return std::pair<int, int>((int)a, (int)b);
+  };
+  using P = std::pair<int, int>;
+  const struct { int vk; bool shift; P sel; } steps[] = {
+      {VK_LEFT, false, {6, 6}},   // from the end, before "c"
+      {VK_LEFT, false, {4, 4}},   // over the line break
+      {VK_LEFT, true, {3, 4}},    // "b" selected
+      {VK_LEFT, true, {1, 4}},    // and the double-byte character
+      {VK_RIGHT, false, {4, 4}},  // the selection ends at its end
+      {VK_HOME, true, {0, 4}},
+      {VK_LEFT, false, {0, 0}},
+      {VK_RIGHT, false, {1, 1}},
+      {VK_RIGHT, false, {3, 3}},
+      {VK_END, true, {3, 4}},
+      {VK_RIGHT, false, {4, 4}},
+      {VK_RIGHT, false, {6, 6}},
+      {VK_END, false, {7, 7}},
+      {VK_RIGHT, false, {7, 7}},
+  };
+  for (const auto& s : steps) EXPECT_EQ(key(s.vk, s.shift), s.sel) << "key " << s.vk << " shift " << s.shift;
 }
 
 TEST(ImageList, MaskedImagesDrawOnlyTheirPixels) {

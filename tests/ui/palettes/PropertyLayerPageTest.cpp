@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KxLength.h"
+#include "PKBitmapLayer.h"
 #include "KxString.h"
 #include "PKDoItem.h"
 #include "PKDoMng.h"
@@ -29,6 +30,9 @@
 #include "PKPageInfo.h"
 #include "PKRasterV3Layer.h"
 #include "PKServices.h"
+#include "PKPageBalloonHost.h"
+#include "PKRasterDrawEntry.h"
+#include "PKTextGroupLayer.h"
 #include "PKTextLayer.h"
 #include "PKTone.h"
 #include "PKToneEngine.h"
@@ -130,6 +134,21 @@ protected:
   }
 
   // A layer of the type on top of the page, made current.
+  // A balloon whose frame is one raster layer, on top of the page; its frame
+  // is drawn through the program's renderer.
+  PKTextGroupLayer* AddBalloon() {
+    renderer = std::make_unique<PKServicesScope>(
+        pkServicesChanged([this](PKServices& s) { s.layerRenderer = &rasterDraw; }));
+    auto* balloon = dynamic_cast<PKTextGroupLayer*>(Add(kLayerTextGroup, "balloon"));
+    if (!balloon) return nullptr;
+    balloon->SetResolution(600.0);
+    balloon->SetBitDepth(2);
+    auto* frame = dynamic_cast<PKBitmapLayer*>(CreateLayer(kLayerRasterV3, 1, doc->GetPageInfo()));
+    if (!frame) return nullptr;
+    frame->CreateImage(600, 300, 8, 600.0, "frame");
+    balloon->AddChildOnTop(frame);
+    return balloon;
+  }
   PKLayer* Add(uint32_t type, const char* name) {
     PKLayer* layer = CreateLayer(type, -1, doc->GetPageInfo());
     EXPECT_NE(layer, nullptr);
@@ -187,6 +206,8 @@ protected:
   HWND owner = nullptr;
   int steps = 0;
   int32_t nextId = 500;
+  PKRasterDrawEntry rasterDraw;
+  std::unique_ptr<PKServicesScope> renderer;
 };
 
 TEST_F(PropertyLayerPageTest, ALayerGetsTheAttributeTabAndATabForEachKindOfItsData) {
@@ -632,6 +653,57 @@ TEST_F(PropertyLayerPageTest, ATextsBalloonTabShowsTheBalloonFramePageAndCancelL
   CancelClicked();
   EXPECT_EQ(layers(), before);
   EXPECT_EQ(Steps(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertyLayerPageTest, ABalloonsTextTabMakesItsTextLayerAndCancelTakesItAway) {
+  pkWirePageBalloonHost();
+  PKTextGroupLayer* balloon = AddBalloon();
+  ASSERT_NE(balloon, nullptr);
+  ASSERT_EQ(balloon->FindLastTextLayer(), nullptr);
+  Open(balloon, 1);
+  ChooseTab(1);
+  auto* text = dynamic_cast<PKWTextDlg*>(page->GetPageAt(1));
+  ASSERT_NE(text, nullptr) << "the balloon's text tab holds no text page";
+  EXPECT_EQ(text->GetBalloon(), balloon);
+  PKTextLayer* made = balloon->FindLastTextLayer();
+  ASSERT_NE(made, nullptr) << "the balloon made no text layer for the page";
+  EXPECT_EQ(text->GetTextLayer(), made);
+  CancelClicked();
+  EXPECT_EQ(balloon->FindLastTextLayer(), nullptr) << "the text layer made for the page stays";
+  EXPECT_FALSE(balloon->HasPendingEdit());
+  EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(PropertyLayerPageTest, ABalloonsEditedTextIsOneStepOfTheBalloonThatUndoTakesBack) {
+  pkWirePageBalloonHost();
+  PKTextGroupLayer* balloon = AddBalloon();
+  ASSERT_NE(balloon, nullptr);
+  balloon->AddTextLayer();
+  ASSERT_NE(balloon->FindLastTextLayer(), nullptr);
+  balloon->FindLastTextLayer()->GetTextBlock().SetText("old");
+  const int id = balloon->GetId();
+  Open(balloon, 1);
+  ChooseTab(1);
+  auto* text = dynamic_cast<PKWTextDlg*>(page->GetPageAt(1));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->GetTextLayer(), balloon->FindLastTextLayer()) << "the balloon's own text is edited";
+  text->GetTextBlock()->SetText("new");
+  text->OnTextChanged(1);
+  Ok();
+  ASSERT_EQ(Steps(), 1);
+  EXPECT_EQ(LastStepName(), pkUtf8ToAnsi("更改图层设置"));
+  auto* after = dynamic_cast<PKTextGroupLayer*>(doc->GetLayers().FindById(id));
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(std::string(after->GetName().GetStr()), "new");
+  ASSERT_EQ(doc->Undo(), 1);
+  auto* before = dynamic_cast<PKTextGroupLayer*>(doc->GetLayers().FindById(id));
+  ASSERT_NE(before, nullptr);
+  ASSERT_NE(before->FindLastTextLayer(), nullptr);
+  EXPECT_EQ(std::string(before->FindLastTextLayer()->GetText().GetStr()), "old");
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ struct LayerPage : PKWPropertyContainerDlg {
   PkDialogTemplate tpl = PageTemplate(150, 90);
   std::vector<std::string>* log;
   std::vector<int> closes;
+  // The program's layer page starts without tabs: they come with the layer.
+  static inline bool tabsAtStart = true;
   explicit LayerPage(std::vector<std::string>* l) : log(l) {
     m_nKind = kKindLayer;
     tpl.items[0].className = "SysTabControl32";
@@ -84,13 +86,17 @@ struct LayerPage : PKWPropertyContainerDlg {
   }
   int OnInitDialog() override {
     m_tabs.SetOwnerPage(this);
+    if (!tabsAtStart) return 0;
+    AddTabs();
+    return 0;
+  }
+  void AddTabs() {
     for (uint32_t kind : {0u, 9u, 11u}) {
       auto* page = new KindPage(kind == 11 ? kKindTransform : kKindOther, &closes);
       page->Create(m_hWnd, 0);
       AppendPage(page, 7515);
       m_tabKinds.Add(kind);
     }
-    return 0;
   }
   int OnClose(int result) override {
     log->push_back("close " + std::to_string(result));
@@ -99,6 +105,8 @@ struct LayerPage : PKWPropertyContainerDlg {
   int SetLayer(PKLayer* layer, int force, int show) override {
     log->push_back("set " + std::to_string(layer->GetId()) + " " + std::to_string(force) + " " +
                    std::to_string(show));
+    // The program's layer page makes its tabs for the layer it is given.
+    if (m_tabKinds.GetCount() == 0) AddTabs();
     return 1;
   }
   void OnTabChanged(int n, int o, int a) override {
@@ -213,6 +221,24 @@ TEST_F(PropertyViewTest, ARequestedPageKindSelectsItsTabOnceAndKindZeroIsConsume
   EXPECT_EQ(View().log.front(), "set 3 0 1");
   EXPECT_EQ(palette.GetTargetLayerId(), -1);
   EXPECT_EQ(palette.GetRequestedPageKind(), PKPropertyPalette::kNoPageKind);
+}
+
+TEST_F(PropertyViewTest, ARequestedPageKindComesUpOnALayerPageMadeInPlaceOfTheErrorPage) {
+  // The text tool's new text: the palette said no layer was chosen, and the
+  // layer page made now has no tabs until it is given the layer.
+  View().Refresh();
+  ASSERT_EQ(View().GetPageAt(0)->IsErrorPage(), 1);
+  LayerPage::tabsAtStart = false;
+  PKLayer* layer = AddLayer(4);
+  View().document = &document;
+  palette.SetTarget(layer, 11);
+  View().Refresh();
+  LayerPage::tabsAtStart = true;
+  auto* page = dynamic_cast<PKWPropertyContainerDlg*>(View().GetPageAt(0));
+  ASSERT_NE(page, nullptr);
+  ASSERT_FALSE(View().log.empty());
+  EXPECT_EQ(View().log.front(), "set 4 0 0");
+  EXPECT_EQ(page->GetCurrentTab(), 2) << "the page asked for is not shown";
 }
 
 TEST_F(PropertyViewTest, PagesAreFoundByKindInTheCurrentPageOrEverywhere) {

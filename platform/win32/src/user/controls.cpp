@@ -512,6 +512,64 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       Notify(h, EN_CHANGE);
       return 0;
     }
+    case WM_KEYDOWN: {
+      // The caret keys: Left and Right step one character (both bytes of a
+      // double-byte one), Home and End go to the ends of the caret's line;
+      // with Shift they move the selection's near end (Left and Home its
+      // start, Right and End its end), else the selection ends at the caret.
+      if (w != VK_LEFT && w != VK_RIGHT && w != VK_HOME && w != VK_END) break;
+      char buf[4096];
+      GetWindowTextA(h, buf, sizeof buf);
+      const std::string t = buf;
+      const int n = (int)t.size();
+      ControlState& s = St(h);
+      const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+      auto before = [&](int pos) {  // the start of the character before pos
+        int at = 0, last = 0;
+        while (at < pos) {
+          last = at;
+          at += (IsDBCSLeadByte((BYTE)t[at]) && at + 1 < n) ? 2 : 1;
+          if (at < n && t[last] == '\r' && t[at] == '\n') ++at;  // a line break is one step
+        }
+        return last;
+      };
+      auto after = [&](int pos) {
+        if (pos >= n) return n;
+        if (t[pos] == '\r' && pos + 1 < n && t[pos + 1] == '\n') return pos + 2;
+        return std::min(n, pos + ((IsDBCSLeadByte((BYTE)t[pos]) && pos + 1 < n) ? 2 : 1));
+      };
+      auto lineStart = [&](int pos) {
+        while (pos > 0 && t[pos - 1] != '\n') --pos;
+        return pos;
+      };
+      auto lineEnd = [&](int pos) {
+        while (pos < n && t[pos] != '\r' && t[pos] != '\n') ++pos;
+        return pos;
+      };
+      int a = std::min(s.selStart, n), b = std::min(s.selEnd, n);
+      switch (w) {
+        case VK_LEFT:
+          if (shift) a = before(a);
+          else b = a = a == b ? before(a) : a;
+          break;
+        case VK_RIGHT:
+          if (shift) b = after(b);
+          else a = b = a == b ? after(b) : b;
+          break;
+        case VK_HOME:
+          if (shift) a = lineStart(a);
+          else a = b = lineStart(a);
+          break;
+        case VK_END:
+          if (shift) b = lineEnd(b);
+          else a = b = lineEnd(b);
+          break;
+      }
+      s.selStart = a;
+      s.selEnd = b;
+      InvalidateRect(h, nullptr, TRUE);
+      return 0;
+    }
     case WM_SETFOCUS:
       Notify(h, EN_SETFOCUS);
       return 0;

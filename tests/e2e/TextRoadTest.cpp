@@ -1,0 +1,270 @@
+// The text tool in the running program: picked on the tool palette, a click
+// on the page opens the property palette's text page for a new text; the
+// text typed into its input edit shows on the page, two characters take a
+// reading through the ruby dialog, and the palette's OK makes a vertical text
+// layer; a second click makes a horizontal one. Undo and redo take the second
+// away and back; the saved page, opened again, shows and holds the same texts.
+// Pictures go to build/e2e/<test>/NN-step.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "FilterRoadSteps.h"
+#include "PKText.h"
+#include "PKTextLayer.h"
+#include "PKTextRubi.h"
+#include "win32/codepage.h"
+#include "win32/font.h"
+#include "win32/gdi.h"
+
+namespace {
+
+using namespace PKTOOL;
+
+// The tool palette's frame and buttons as the program draws them.
+constexpr int kFrame = 4, kCaption = 17, kButtonWidth = 24, kButtonHeight = 22, kSeparatorSize = 5;
+constexpr int kPageWidth = 1000, kPageHeight = 1414;
+const char kPropertyTitle[] = "图层属性";
+
+class TextRoad : public PkFilterRoadTest {
+protected:
+  // The dialog base units of the templates' font (9 point "宋体").
+  void BaseUnits() {
+    const std::string face = pkUtf8ToAnsi("宋体");
+    HFONT font =
+        CreateFontA(-((9 * 96 + 36) / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA tm{};
+    SIZE size{};
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0 && GetTextExtentPoint32A(dc, kLetters, 52, &size) && size.cx > 0) {
+      by = tm.tmHeight;
+      bx = (size.cx / 26 + 1) / 2;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+  }
+  int X(int units) const { return units * bx / 4; }
+  int Y(int units) const { return units * by / 8; }
+  // The kind page lies at (2, 0) of the palette's panel, in the tab
+  // control's display area below one row of tabs.
+  int PageX(int x) const { return 2 + 2 + X(x); }
+  int PageY(int y) const { return (by + 6) + 2 + Y(y); }
+  // The palette's OK below a page whose controls reach (right, bottom).
+  POINT OkButton(int right, int bottom) const {
+    const int w = X(right) + 2, h = Y(bottom) + 2;
+    return POINT{2 + w + 6 - 2 * X(50) - 10 + X(25), h + 48 + Y(7)};
+  }
+  int bx = 8, by = 16;
+
+  // The tool palette: the window titled exactly "工具".
+  Window ToolPalette() {
+    for (Window w : driver->Shown("UTILITY"))
+      if (driver->Title(w) == "工具") return w;
+    return 0;
+  }
+  // The screen point of the tool palette's button `skip` of the run after
+  // the separator `run` (1 the first), the separators found in its picture.
+  bool ToolButtonPoint(int run, int skip, int* sx, int* sy) {
+    const Window palette = ToolPalette();
+    if (!palette) return false;
+    const PkShot shot = driver->Settled(palette);
+    const PkBox box = Box(palette);
+    const int inner = shot.width - 2 * kFrame;
+    const uint32_t background = shot.At(shot.width / 2, shot.height - kFrame - 2) & 0xFFFFFFu;
+    int seen = 0, lastLine = -10;
+    for (int y = kFrame + kCaption; y < shot.height - kFrame; ++y) {
+      const uint32_t c = shot.At(kFrame, y) & 0xFFFFFFu;
+      if (c == background) continue;
+      int same = 0;
+      for (int x = kFrame; x < shot.width - kFrame; ++x) same += (shot.At(x, y) & 0xFFFFFFu) == c;
+      if (same < inner - 2 || y == lastLine + 1) continue;
+      lastLine = y;
+      if (++seen == run) {
+        // The buttons wrap at the palette's width.
+        const int top = y - 2 + kSeparatorSize, columns = std::max(1, inner / kButtonWidth);
+        *sx = box.left + kFrame + skip % columns * kButtonWidth + kButtonWidth / 2;
+        *sy = box.top + top + skip / columns * kButtonHeight + kButtonHeight / 2;
+        return true;
+      }
+    }
+    return false;
+  }
+  void PageToScreen(int x, int y, int* sx, int* sy) {
+    const PkBox m = Box(main);
+    *sx = m.left + shown.left + x * shown.Width() / kPageWidth;
+    *sy = m.top + shown.top + y * shown.Height() / kPageHeight;
+  }
+  // What the saved page holds of each text layer, top layer last: its text,
+  // direction and rubies.
+  struct SavedText {
+    std::string text;
+    bool vertical = false;
+    std::vector<std::string> rubies;
+    bool operator==(const SavedText&) const = default;
+  };
+  static std::vector<SavedText> SavedTexts(const std::string& path) {
+    std::vector<SavedText> out;
+    PKPageDocument doc;
+    doc.SetNoThumbnail(1);
+    KxFilePath file(path.c_str());
+    try {
+      if (doc.OnOpenDocument(file) != 1) return {SavedText{"(unreadable)"}};
+    } catch (...) {
+      return {SavedText{"(unreadable)"}};
+    }
+    const PKLayerArray& layers = doc.GetLayers();
+    for (int i = layers.First(); i < layers.GetCount(); ++i)
+      if (auto* layer = dynamic_cast<PKTextLayer*>(layers.GetLayer(i))) {
+        const PKText& block = layer->GetTextBlock();
+        SavedText t{pkAnsiToUtf8(layer->GetText().GetStr()), block.IsVertical(), {}};
+        for (int r = 0; r < block.GetRubyCount(); ++r) t.rubies.push_back(pkAnsiToUtf8(block.GetRuby(r)->GetText().GetStr()));
+        out.push_back(t);
+      }
+    return out;
+  }
+  bool SavedBecomes(const std::string& path, size_t count) {
+    PointAtMain();
+    driver->Keys("ctrl+s");
+    return PkProgramDriver::WaitFor(
+        [&] {
+          texts = SavedTexts(path);
+          return texts.size() == count;
+        },
+        15000);
+  }
+  // A click of the text tool on the page point: the property palette on the
+  // new text's page, placed with the others.
+  Window NewTextAt(int x, int y, int step) {
+    Window property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
+    if (!property) return 0;
+    const int before = Box(property).Height();
+    int sx = 0, sy = 0;
+    PageToScreen(x, y, &sx, &sy);
+    driver->Xdotool("mousemove " + N(sx) + " " + N(sy) + " click 1");
+    if (!driver->WaitFor([&] { return Box(property).Height() > std::max(before, 300); }, 10000)) {
+      ADD_FAILURE() << "the click brought no text page (palette " << Box(property).Height() << " high)";
+      return 0;
+    }
+    PlaceWindows();
+    property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+    if (property) Shot(property, step, "text-page");
+    return property;
+  }
+  // Text typed into the text page's input edit, as keys (ASCII) or as
+  // characters (xdotool type).
+  void TypeText(Window property, const std::string& text) {
+    ClickClient(property, kFixed, PageX(100), PageY(200));
+    driver->Keys("ctrl+End");
+    // One character a time: xdotool maps a free key to each character that
+    // the keyboard lacks, and a character typed at once after the mapping
+    // can be lost.
+    for (size_t i = 0; i < text.size();) {
+      size_t n = 1;
+      while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+      driver->Xdotool("type --delay 100 -- '" + text.substr(i, n) + "'");
+      driver->Pause(200);
+      i += n;
+    }
+    driver->Pause(300);
+  }
+  void ClickOk(Window property) {
+    const POINT ok = OkButton(196, 258);
+    ClickClient(property, kFixed, ok.x, ok.y);
+    driver->Pause(500);
+  }
+  // 1 when the grey ink (the texts, not the coloured frames of the layers
+  // being shown as current or not) is the same in both pictures of the page.
+  static int SameInk(const PkShot& one, const KxRect& a, const PkShot& other, const KxRect& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return 0;
+    auto grey = [](uint32_t p) { return ((p >> 16) & 0xFF) == ((p >> 8) & 0xFF) && ((p >> 8) & 0xFF) == (p & 0xFF); };
+    auto ink = [](uint32_t p) { return (p & 0xFF) < 160; };
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x) {
+        const uint32_t p = one.At(a.left + x, a.top + y), q = other.At(b.left + x, b.top + y);
+        // A frame drawn over either picture hides what lies below it.
+        if (grey(p) && grey(q) && ink(p) != ink(q)) return 0;
+      }
+    return 1;
+  }
+  std::vector<SavedText> texts;
+};
+
+TEST_F(TextRoad, TheTextToolMakesVerticalTextWithRubyAndHorizontalTextThatSurviveUndoAndReopening) {
+  BaseUnits();
+  const std::string page = docs + "/page/text.qpg";
+  ASSERT_TRUE(SavePage(page, kPageWidth, kPageHeight));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot blank = Shot(1, "page");
+  ASSERT_NE(ToolPalette(), 0u) << "no tool palette";
+
+  // ---- The text tool (third of the run after the third separator).
+  int tx = 0, ty = 0;
+  ASSERT_TRUE(ToolButtonPoint(3, 2, &tx, &ty));
+  driver->Xdotool("mousemove " + N(tx) + " " + N(ty) + " click 1");
+  driver->Pause(500);
+
+  // ---- A click on the page: the text page of a new text, vertical as the
+  // settings start. Two characters, the ruby dialog over both, their reading.
+  Window property = NewTextAt(700, 300, 2);
+  ASSERT_NE(property, 0u);
+  TypeText(property, "漫画");
+  const PkShot typed = ShotWhen(3, "typed", blank, false, 5000);
+  EXPECT_GT(typed.Differing(blank, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "the typed text does not show on the page (03-typed.png)";
+  driver->Keys("shift+Left shift+Left");
+  Shot(property, 90, "selected");
+  ClickClient(property, kFixed, PageX(27), PageY(130));
+  const Window ruby = WaitDialog(10000);
+  ASSERT_NE(ruby, 0u) << "the ruby button opened no dialog";
+  ClickDialogUnits(ruby, 400, 210, 160, 28);
+  for (const char* kana : {"ま", "ん", "が"}) {
+    driver->Xdotool(std::string("type --delay 100 -- '") + kana + "'");
+    driver->Pause(200);
+  }
+  Shot(ruby, 4, "ruby");
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(10000)) << "the ruby dialog did not close on OK";
+  Shot(property, 5, "text-page-ruby");
+  ClickOk(property);
+  const PkShot vertical = ShotWhen(6, "vertical", blank, false, 5000);
+  ASSERT_TRUE(SavedBecomes(page, 1)) << "OK made no text layer: " << texts.size() << " text layers saved";
+  EXPECT_EQ(texts[0], (SavedText{"漫画", true, {"まんが"}}));
+
+  // ---- A second text, set horizontally (the vertical box cleared).
+  property = NewTextAt(200, 1000, 7);
+  ASSERT_NE(property, 0u);
+  ClickClient(property, kFixed, PageX(112), PageY(79));
+  TypeText(property, "Hello");
+  ClickOk(property);
+  const PkShot both = ShotWhen(8, "both", vertical, false, 5000);
+  ASSERT_TRUE(SavedBecomes(page, 2)) << "the second OK made no text layer: " << texts.size() << " saved";
+  EXPECT_EQ(texts[1], (SavedText{"Hello", false, {}}));
+
+  // ---- Undo takes the second text away, redo brings it back.
+  PointAtMain();
+  driver->Keys("ctrl+z");
+  driver->WaitFor([&] { return SameInk(driver->Settled(main), shown, vertical, shown) == 1; }, 5000);
+  EXPECT_TRUE(SameInk(Shot(9, "undone"), shown, vertical, shown)) << "Ctrl+Z did not take the second text away";
+  driver->Keys("ctrl+y");
+  driver->WaitFor([&] { return SameInk(driver->Settled(main), shown, both, shown) == 1; }, 5000);
+  EXPECT_TRUE(SameInk(Shot(10, "redone"), shown, both, shown)) << "Ctrl+Y did not bring the second text back";
+
+  // ---- Saved and opened again: the same texts, the same page.
+  ASSERT_TRUE(SavedBecomes(page, 2));
+  const std::vector<SavedText> saved = texts;
+  KillProgram();
+  KxRect again;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &again));
+  const PkShot reopened = Shot(11, "reopened");
+  EXPECT_TRUE(SameInk(reopened, again, both, shown)) << "the reopened page differs (08-both.png, 11-reopened.png)";
+  ASSERT_TRUE(SavedBecomes(page, 2));
+  EXPECT_EQ(texts, saved);
+  KillProgram();
+}
+
+}  // namespace
