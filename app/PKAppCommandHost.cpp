@@ -276,6 +276,12 @@ int PKAppCommandHost::FilterPageWindowLayer(void* window, int operation, int str
   return operation ? page->ApplySharpen(strong) : page->ApplyBlur(strong);
 }
 
+void PKAppCommandHost::OpenEffectLines(void* window, int kind, int reset, int dialog) {
+  PKDocWindow* w = AsDocWindow(window);
+  if (!w || w->kind != PKWindow::kPageWindow) return;
+  static_cast<PKPageWindow*>(w)->BeginEffectLines(kind, reset, dialog);
+}
+
 int PKAppCommandHost::RunFilterPlugIn(PKLPIModule* module, PKCommandContext&) {
   auto* filter = dynamic_cast<::PKLPIModule*>(module);
   if (!filter || !filter->CanRunOnCurrentLayer()) return 0;

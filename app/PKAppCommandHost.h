@@ -70,6 +70,7 @@ public:
   int EditFilterPlugInSettings(PKLPIModule* module, PKPageDocument* page, PKLayer* layer, KxHandle* settings) override;
   // Through the page window's own blur and sharpen.
   int FilterPageWindowLayer(void* window, int operation, int strong) override;
+  void OpenEffectLines(void* window, int kind, int reset, int dialog) override;
   // Scrolls the story window to the entry's spread and repaints its list.
   void ShowStoryEntry(void* window, int entry) override;
   // Opening a story's page opens the first selected page in a page window;

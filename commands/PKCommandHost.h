@@ -69,6 +69,12 @@ public:
   // layer, normal or strong, with its own undo step; 1 when the layer
   // changed. The base changes nothing.
   virtual int FilterPageWindowLayer(void* /*window*/, int /*operation*/, int /*strong*/) { return 0; }
+  // The page window's effect lines of a kind (1 concentration lines, 2
+  // vanishing point, 3 stream lines) on its current layer: with reset the
+  // effect starts from the kind's last-used settings; with dialog its page
+  // opens in the property palette, else the lines are drawn at once as one
+  // undo step. The base does nothing.
+  virtual void OpenEffectLines(void* /*window*/, int /*kind*/, int /*reset*/, int /*dialog*/) {}
 
   // The application's stop request and busy flags.
   virtual int IsStopRequested() { return m_stopRequested; }

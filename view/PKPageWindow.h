@@ -110,11 +110,12 @@ public:
   int ApplyBlur(int strong);
   // Effect lines (kind 1 concentration, 2 vanishing point, 3 stream lines)
   // on the current raster or tone layer: a work layer above it carries the
-  // effect, shown instead of it; apply runs the effect at once; interactive
-  // hands the work layer to the property palette, otherwise the result goes
-  // into the current layer for good. A failure removes the work layer and
-  // is passed on.
-  void BeginEffectLines(int kind, int apply, int interactive);
+  // effect (a copy of the layer's own effect of the kind, when it has one),
+  // shown instead of it; reset starts the effect from the kind's last-used
+  // settings; interactive hands the work layer to the property palette's
+  // effect page, otherwise the result goes into the current layer for good.
+  // A failure removes the work layer and is passed on.
+  void BeginEffectLines(int kind, int reset, int interactive);
   int ApplySharpen(int strong);
 
   // ---- Command states ----

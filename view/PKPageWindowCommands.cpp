@@ -343,7 +343,7 @@ void PKPageWindow::ShowContextMenu(int x, int y, int pageMenu) {
 
 // ---- Filters on the current layer ----
 
-void PKPageWindow::BeginEffectLines(int kind, int apply, int interactive) {
+void PKPageWindow::BeginEffectLines(int kind, int reset, int interactive) {
   PKPageDocument* doc = GetPageDocument();
   PKLayer* current = view.GetCurrentLayer();
   PKLayerArray* array = view.GetLayerArray();
@@ -354,14 +354,15 @@ void PKPageWindow::BeginEffectLines(int kind, int apply, int interactive) {
   if (kind < static_cast<int>(PKFilter::kConcentrateLine) || kind > static_cast<int>(PKFilter::kStreamLine)) return;
   const int paletteMode = 5 + kind;
   auto* layer = static_cast<PKBitmapLayer*>(current);
+  // The layer's own effect of the kind is edited again: a copy starts from
+  // its settings and keeps its centre.
   PKFilter* existing = layer->GetEffectLine();
-  if (existing && existing->GetKind() == uint32_t(kind) && interactive) {
-    Host()->ShowPropertyPaletteFor(current, paletteMode);
-    return;
-  }
   std::unique_ptr<PKFilter> filter(PKFilter::Create(kind));
   if (!filter) return;
-  if (existing && existing->GetKind() == uint32_t(kind)) filter->CopyFrom(*existing);
+  if (existing && existing->GetKind() == uint32_t(kind)) {
+    filter->CopyFrom(*existing);
+    filter->SetCenterOnView(0);
+  }
 
   std::unique_ptr<PKLayer> owned(current->CloneForDocument(1, *doc, nullptr, nullptr));
   if (!owned || !owned->IsBitmapLayerClass()) return;
@@ -386,7 +387,7 @@ void PKPageWindow::BeginEffectLines(int kind, int apply, int interactive) {
     // The work layer previews the lines; the object goes to the current
     // layer when the effect is applied.
     lines->Begin(work, layer, lines, area, resolution);
-    if (apply) lines->Render(1, 0);
+    if (reset) lines->ResetSettings();
     if (interactive) {
       Host()->ShowPropertyPaletteFor(work, paletteMode);
       return;
