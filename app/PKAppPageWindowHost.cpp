@@ -134,6 +134,10 @@ void PKAppPageWindowHost::SetPropertyPaletteDocument(PKPageDocument* document) {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->SetPropertyPaletteDocument(document);
 }
 
+void PKAppPageWindowHost::ShowPropertyPaletteFor(PKLayer* layer, int mode) {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->ShowLayerSettings(layer, mode);
+}
+
 void PKAppPageWindowHost::RefreshPropertyPalette() {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPropertyPalette();
 }

@@ -54,6 +54,7 @@ public:
   int IsPropertyPaletteShown() override;
   void ShowPropertyPalette() override;
   void SetPropertyPaletteDocument(PKPageDocument* document) override;
+  void ShowPropertyPaletteFor(PKLayer* layer, int mode) override;
   void RefreshPropertyPalette() override;
   // The filter plug-ins of the application's list: their number, and the module of a
   // Filter menu id with its kind word.

@@ -6,6 +6,8 @@
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
 #include "PKCommandHost.h"
+#include "PKBitmapLayer.h"
+#include "PKFilterConcentrateLine.h"
 #include "PKGridLayer.h"
 #include "PKGroupLayer.h"
 #include "PKLayer.h"
@@ -24,6 +26,7 @@
 #include "PKTombowLayer.h"
 #include "PKToneLayer.h"
 #include "PKWModelessHost.h"
+#include "PKWConcentrateLineDlg.h"
 #include "PKWProperty2DRXDlg.h"
 #include "PKWPropertyGridDlg.h"
 #include "PKWPropertyLayerPrDlg.h"
@@ -46,6 +49,16 @@ constexpr int32_t kNoKind = PKPropertyPalette::kNoPageKind;
 
 bool IsEightBitRaster(const PKLayer* layer) {
   return layer->GetTypeCode() == kLayerRasterV3 && layer->GetBitDepth() == 8;
+}
+
+// The concentration lines a layer previews while the page window edits them
+// (the layer is the work layer the effect draws into); null otherwise.
+PKFilterConcentrateLine* EditedConcentrationLines(PKLayer* layer) {
+  if (!layer || !layer->IsBitmapLayerClass()) return nullptr;
+  auto* bitmap = static_cast<PKBitmapLayer*>(layer);
+  PKFilter* effect = bitmap->GetEffectLine();
+  if (!effect || effect->GetKind() != PKFilter::kConcentrateLine || effect->GetTargetLayer() != bitmap) return nullptr;
+  return static_cast<PKFilterConcentrateLine*>(effect);
 }
 
 HWND PaletteWindow(HWND page) {
@@ -244,6 +257,7 @@ int PKWPropertyLayerDlg::SetLayer(PKLayer* layer, int force, int show) {
   } else if (type == kLayerTemplate) {
     AppendKindTab(kPageTemplate);
   }
+  if (EditedConcentrationLines(layer)) AppendKindTab(kPageConcentration);
   if (show == 1) {
     SelectTab(0);
     if (PKWPropertyChildDlg* page0 = GetPageAt(0)) {
@@ -392,8 +406,16 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       if (layer->GetTypeCode() != kLayerTemplate) return nullptr;
       page = new PKWPropertyTemplateDlg;
       break;
+    case kPageConcentration: {
+      PKFilterConcentrateLine* lines = EditedConcentrationLines(layer);
+      if (!lines) return nullptr;
+      auto* made = new PKWConcentrateLineDlg;
+      made->SetTarget(GetActivePageDocument(), lines);
+      page = made;
+      break;
+    }
     default:
-      // The 3D view, the effect-line pages and
+      // The 3D view, the other effect-line pages and
       // the filter plug-ins attached to layers are not part of this program
       // yet: their tabs say that they cannot be shown.
       return nullptr;
