@@ -619,10 +619,13 @@ int PKFilterConcentrateLine::DrawOverlay(KxVOffscreen*, PKPageViewBase* view, in
   PKBitmap* bitmap = view->GetDisplayBitmap();
   const double r = GetCoordinateResolution();
   if (!bitmap || r <= 0.0) return 0;
+  // Window points less the view rectangle's corner: display-bitmap points.
+  const KxRect viewRect = view->GetViewRect(0);
   auto at = [&](int k) {
     const double d = settings.LagTable[k] * r / 25.4, a = k * kLagStep;
-    return view->PageToWindowPoint(pkTruncToInt(settings.CenterX + d * std::cos(a)),
-                                   pkTruncToInt(settings.CenterY + d * std::sin(a)));
+    const KxPoint w = view->PageToWindowPoint(pkTruncToInt(settings.CenterX + d * std::cos(a)),
+                                              pkTruncToInt(settings.CenterY + d * std::sin(a)));
+    return KxPoint(w.x - viewRect.left, w.y - viewRect.top);
   };
   KxPoint previous = at(kLagSteps - 1);
   for (int k = 0; k < kLagSteps; ++k) {

@@ -39,18 +39,15 @@ protected:
     palettes = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWirePalettes(s); }));
     palette = std::make_unique<PKWPropertyPalette>();
     palette->Create(nullptr);
+    // Hidden, and never shown a layer yet.
     ASSERT_NE(palette->GetHandle(), nullptr);
-    // As on the screen: the palette shows the current layer's page.
-    palette->RefreshCurrentPage();
-    ASSERT_NE(LayerPage(), nullptr);
-    ASSERT_GT(LayerPage()->GetPageCount(), 0);
     kept = ConcentrateLineLastUsed();
     // Lines round the middle of the 400 x 300 page, starting 2 mm out.
     _CONCENTRATELINE_DATA& used = ConcentrateLineLastUsed();
     used.LagCheck = 1;
     used.LineLag = 2.0;
     used.LineLength = 10.0;
-    used.LineWidth = 0.5;
+    used.LineWidth = 0.25;
     used.Angle = 10.0;
     used.OverSampling = 0;
     used.LengthCheck = 0;
@@ -162,6 +159,11 @@ TEST_F(ConcentrationLinePage, CancelTakesTheWorkLayerAwayAndChangesNothing) {
   Pump();
   PKWConcentrateLineDlg* page = LinePage();
   ASSERT_NE(page, nullptr);
+  // Leaving the width field as it shows 0.25 (with one decimal) keeps 0.25.
+  HWND width = ::GetDlgItem(page->GetHandle(), 1077);
+  ::SendMessageA(page->GetHandle(), WM_COMMAND, MAKELONG(1077, EN_KILLFOCUS), (LPARAM)width);
+  EXPECT_DOUBLE_EQ(page->GetFilter()->settings.LineWidth, 0.25);
+  EXPECT_EQ(page->IsChanged(), 0);
   // A variation typed as 0.5 switches its check box on.
   HWND variation = ::GetDlgItem(page->GetHandle(), 1360);
   ::SetWindowTextA(variation, "0.5");

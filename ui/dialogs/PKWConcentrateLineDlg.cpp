@@ -1,5 +1,6 @@
 #include "PKWConcentrateLineDlg.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -272,6 +273,11 @@ void PKWConcentrateLineDlg::CommitNumber(int row) {
   double value = 0.0;
   m_edits[row].GetReal(&value, 1);
   D& s = m_filter->settings;
+  // The field shows its value with one decimal: an edit left as it showed
+  // the value changes nothing (0.25 stays 0.25, not the 0.2 shown).
+  KxString shown;
+  shown.Format(m_edits[row].m_strFormat.GetStr(), s.*kRows[row].field);
+  if (value == std::atof(shown.GetStr())) return;
   if (row == kLagRow) {
     if (value != s.LineLag) {
       m_filter->SetLineLag(value);
@@ -422,7 +428,11 @@ int PKWConcentrateLineDlg::Close(int result) {
   PKLayerArray* array = m_document ? m_document->GetActiveLayerArray() : nullptr;
   if (array && work) array->RemoveLayer(work, 0);
   if (view) view->SyncLayerArray();
-  if (PKFilterControl* control = m_document ? m_document->GetFilterControl() : nullptr) control->SetFilter(nullptr);
+  // The centre handle goes with the page.
+  if (PKFilterControl* control = m_document ? m_document->GetFilterControl() : nullptr) {
+    control->SetFilter(nullptr);
+    control->SetPointCount(0);
+  }
   PKPageServices* services = pkGetPageServices();
   if (result != 1) {
     // 4. Nothing changes: the temporary layer goes, with a new filter.

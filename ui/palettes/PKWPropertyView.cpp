@@ -201,7 +201,7 @@ void PKWPropertyView::Refresh() {
           }
         } else {
           if (k == 0) layerPage->SetLayer(target, 0, 1);
-          else if (layerPage->GetCurrentTab() == 0) layerPage->SetLayer(target, 0, 0);
+          else if (layerPage->GetCurrentTab() <= 0) layerPage->SetLayer(target, 0, 0);  // also before its first tab
           SelectPageAndTitle(PKPropertyPalette::kPageLayer);
           if (k != 0) {
             const int t = layerPage->FindTabByKind(static_cast<uint32_t>(k));
