@@ -13,8 +13,9 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kGrabbedColor = 0xFF0000FFu;  // blue
-constexpr uint32_t kHandleColor = 0xFFFFFF00u;   // yellow
+// In the display bitmap's order, 0xAABBGGRR.
+constexpr uint32_t kGrabbedColor = 0xFFFF0000u;  // blue
+constexpr uint32_t kHandleColor = 0xFF00FFFFu;   // yellow
 
 // The hand tool's override: with Space held nothing reaches the control.
 bool SpaceHeld() { return (GetKeyState(VK_SPACE) & 0x8000) != 0; }

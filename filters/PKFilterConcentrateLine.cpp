@@ -483,7 +483,7 @@ namespace {
 constexpr int kLagSteps = _CONCENTRATELINE_DATA::kLagCount;
 constexpr double kLagStep = 2.0 * kPi / kLagSteps;
 constexpr double kMaxLag = 150.0;
-constexpr uint32_t kOutlineColor = 0xFF0000FFu;
+constexpr uint32_t kOutlineColor = 0xFFFF0000u;  // blue, in the display bitmap's order 0xAABBGGRR
 constexpr int kDrawCursor = 464, kShapeCursor = 328;
 
 double ClampLag(double mm) { return std::clamp(mm, 0.0, kMaxLag); }
