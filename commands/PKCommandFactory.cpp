@@ -22,6 +22,7 @@
 #include "PKCommandExclusionModeOn.h"
 #include "PKCommandFileOpen.h"
 #include "PKFPDistortionFilterCommands.h"
+#include "PKFilterConcentrateLineCommand.h"
 #include "PKCommandExtraBottomMoveLayer.h"
 #include "PKCommandExtraLowerChangeLayer.h"
 #include "PKCommandExtraLowerLayerSelect.h"

@@ -13,8 +13,9 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr uint32_t kGrabbedColor = 0xFF0000FFu;  // blue
-constexpr uint32_t kHandleColor = 0xFFFFFF00u;   // yellow
+// In the display bitmap's order, 0xAABBGGRR.
+constexpr uint32_t kGrabbedColor = 0xFFFF0000u;  // blue
+constexpr uint32_t kHandleColor = 0xFF00FFFFu;   // yellow
 
 // The hand tool's override: with Space held nothing reaches the control.
 bool SpaceHeld() { return (GetKeyState(VK_SPACE) & 0x8000) != 0; }
@@ -69,10 +70,14 @@ void PKFilterControl::DrawOverlayOnView(PKPageViewBase* view) {
   PKBitmap* bitmap = view->GetDisplayBitmap();
   if (m_filter && m_filter->DrawOverlay(nullptr, view, 0)) return;
   if (!bitmap || view != EditView()) return;
+  // The display bitmap starts at the view rectangle's corner.
+  const KxRect viewRect = view->GetViewRect(0);
   for (int i = kHandleCount - 1; i >= 0; --i) {
     const Handle& h = m_handles[i];
     if (!h.enabled || !h.placed) continue;
-    const KxPoint w = view->PageToWindowPoint(h.x, h.y);
+    KxPoint w = view->PageToWindowPoint(h.x, h.y);
+    w.x -= viewRect.left;
+    w.y -= viewRect.top;
     const uint32_t color = h.grabbed ? kGrabbedColor : kHandleColor;
     bitmap->DrawLine(w.x - 5, w.y - 5, w.x + 5, w.y + 5, 2, color, 0);
     bitmap->DrawLine(w.x - 5, w.y + 5, w.x + 5, w.y - 5, 2, color, 0);

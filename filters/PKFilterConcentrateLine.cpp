@@ -11,6 +11,7 @@
 #include "KxPreferenceFile.h"
 #include "KxString.h"
 #include "KxVOffscreen.h"
+#include "PKBitmap.h"
 #include "PKBitmapLayer.h"
 #include "PKFilterControl.h"
 #include "PKFilterOverSampling.h"
@@ -24,6 +25,7 @@
 #include "PKVectorDraw.h"
 #include "PKVectorShapes.h"
 #include "PKVectorTypes.h"
+#include "win32/user_wnd.h"
 
 namespace PKTOOL {
 
@@ -472,6 +474,221 @@ void PKFilterConcentrateLine::Generate(int preview, int /*flag*/) {
   }
   m_random = g.s;
   over.Finish();
+}
+
+// ---- The start-distance outline ----
+
+namespace {
+
+constexpr int kLagSteps = _CONCENTRATELINE_DATA::kLagCount;
+constexpr double kLagStep = 2.0 * kPi / kLagSteps;
+constexpr double kMaxLag = 150.0;
+constexpr uint32_t kOutlineColor = 0xFFFF0000u;  // blue, in the display bitmap's order 0xAABBGGRR
+constexpr int kDrawCursor = 464, kShapeCursor = 328;
+
+double ClampLag(double mm) { return std::clamp(mm, 0.0, kMaxLag); }
+
+// Where the ray of direction angle meets the segment a-b (coordinates about
+// the centre): the crossing of the x axis once both ends are turned by minus
+// the angle; false when the turned ends lie level.
+bool RayCrossing(double ax, double ay, double bx, double by, double angle, double* distance) {
+  const double c = std::cos(-angle), sn = std::sin(-angle);
+  const double x1 = ax * c - ay * sn, y1 = ax * sn + ay * c;
+  const double x2 = bx * c - by * sn, y2 = bx * sn + by * c;
+  if (y1 == y2) return false;
+  *distance = x1 + (x2 - x1) * (y1 / (y1 - y2));
+  return true;
+}
+
+uint32_t OutlineModifiers() {
+  uint32_t keys = 0;
+  if (GetKeyState(VK_SHIFT) & 0x8000) keys |= PKFilterConcentrateLine::kShiftKey;
+  if (GetKeyState(VK_CONTROL) & 0x8000) keys |= PKFilterConcentrateLine::kCtrlKey;
+  if (GetKeyState(VK_MENU) & 0x8000) keys |= PKFilterConcentrateLine::kAltKey;
+  return keys;
+}
+
+void RefreshView(PKPageViewBase* view) {
+  if (auto* edit = dynamic_cast<PKPageEditViewBase*>(view)) edit->Update(1, 0);
+}
+
+}  // namespace
+
+bool PKFilterConcentrateLine::EditsOutline() const {
+  return (m_editMode == kEditDrawLag || m_editMode == kEditShapeLag) && settings.LagCheck == 0;
+}
+
+int PKFilterConcentrateLine::LagIndexOf(const KxPoint& point) const {
+  double turn = std::atan2(double(point.y - settings.CenterY), double(point.x - settings.CenterX)) / (2.0 * kPi);
+  if (turn < 0.0) turn += 1.0;
+  return int(std::lround(turn * kLagSteps)) & (kLagSteps - 1);
+}
+
+double PKFilterConcentrateLine::LagDistanceOf(const KxPoint& point) const {
+  const double r = GetCoordinateResolution();
+  if (r <= 0.0) return 0.0;
+  const double dx = point.x - settings.CenterX, dy = point.y - settings.CenterY;
+  return ClampLag(std::sqrt(dx * dx + dy * dy) / r * 25.4);
+}
+
+void PKFilterConcentrateLine::DrawLagSegment(const KxPoint& from, const KxPoint& to) {
+  const double r = GetCoordinateResolution();
+  if (r <= 0.0) return;
+  KxPoint a = from, b = to;
+  int i1 = LagIndexOf(a), i2 = LagIndexOf(b);
+  settings.LagTable[i1] = LagDistanceOf(a);
+  settings.LagTable[i2] = LagDistanceOf(b);
+  if (((i2 - i1) & (kLagSteps - 1)) > kLagSteps / 2) {
+    std::swap(a, b);
+    std::swap(i1, i2);
+  }
+  // Both ends in millimetres about the centre.
+  const double k = 25.4 / r;
+  const double ax = (a.x - settings.CenterX) * k, ay = (a.y - settings.CenterY) * k;
+  const double bx = (b.x - settings.CenterX) * k, by = (b.y - settings.CenterY) * k;
+  for (int i = (i1 + 1) & (kLagSteps - 1); i != i2; i = (i + 1) & (kLagSteps - 1)) {
+    double distance = 0.0;
+    if (RayCrossing(ax, ay, bx, by, i * kLagStep, &distance)) settings.LagTable[i] = ClampLag(distance);
+  }
+}
+
+void PKFilterConcentrateLine::ReshapeLag(const KxPoint& anchor, const KxPoint& point, uint32_t modifiers) {
+  const int i0 = LagIndexOf(anchor), i1 = LagIndexOf(point);
+  const double l = std::hypot(double(anchor.x - settings.CenterX), double(anchor.y - settings.CenterY));
+  const double m = std::hypot(double(point.x - settings.CenterX), double(point.y - settings.CenterY));
+  double scale = l > 1.0 && m > 1.0 ? m / l : 1.0;
+  double* table = settings.LagTable;
+  if (modifiers & (kShiftKey | kCtrlKey | kAltKey)) {
+    if (!(modifiers & (kCtrlKey | kAltKey))) scale = 1.0;
+    const int rotation = (modifiers & kShiftKey) ? (i1 - i0) & (kLagSteps - 1) : 0;
+    for (int k = 0; k < kLagSteps; ++k) table[(k + rotation) & (kLagSteps - 1)] = ClampLag(m_lagBackup[k] * scale);
+    return;
+  }
+  // Stretched along the anchor's direction, then turned to the point's.
+  double xs[kLagSteps], ys[kLagSteps];
+  int index[kLagSteps];
+  for (int k = 0; k < kLagSteps; ++k) {
+    const double a = (k - i0) * kLagStep;
+    const double px = m_lagBackup[k] * std::cos(a) * scale, py = m_lagBackup[k] * std::sin(a);
+    const double turn = i1 * kLagStep;
+    xs[k] = px * std::cos(turn) - py * std::sin(turn);
+    ys[k] = px * std::sin(turn) + py * std::cos(turn);
+    index[k] = int(std::atan2(ys[k], xs[k]) * kLagSteps / (2.0 * kPi)) & (kLagSteps - 1);
+  }
+  // Each direction starts where its ray meets the closed outline; the last
+  // edge that spans it wins.
+  for (int w = 0; w < kLagSteps; ++w) {
+    for (int e = 0; e < kLagSteps; ++e) {
+      const int from = (e + kLagSteps - 1) & (kLagSteps - 1), to = e;
+      const int a = index[from], b = index[to];
+      if (((w - a) & (kLagSteps - 1)) >= ((b - a) & (kLagSteps - 1))) continue;
+      const double angle = w * kLagStep;
+      const double c = std::cos(-angle), sn = std::sin(-angle);
+      const double y1 = xs[from] * sn + ys[from] * c, y2 = xs[to] * sn + ys[to] * c;
+      double distance = 0.0;
+      if (std::fabs(y1 - y2) < 1.0 || !RayCrossing(xs[from], ys[from], xs[to], ys[to], angle, &distance))
+        distance = std::max(std::hypot(xs[from], ys[from]), std::hypot(xs[to], ys[to]));
+      table[w] = ClampLag(distance);
+    }
+  }
+}
+
+void PKFilterConcentrateLine::DragStep(const KxPoint& point, uint32_t modifiers) {
+  if (m_editMode == kEditShapeLag) {
+    ReshapeLag(m_anchor, point, modifiers);
+    return;
+  }
+  const int shift = (modifiers & kShiftKey) ? 1 : 0;
+  if (shift != m_shiftDown) {
+    m_shiftDown = shift;
+    if (shift) {
+      std::memcpy(m_lagBackup, settings.LagTable, sizeof m_lagBackup);
+      m_anchor = m_last;
+    }
+  }
+  if (m_shiftDown) {
+    std::memcpy(settings.LagTable, m_lagBackup, sizeof m_lagBackup);
+    DrawLagSegment(m_anchor, point);
+  } else {
+    DrawLagSegment(m_last, point);
+  }
+}
+
+int PKFilterConcentrateLine::DrawOverlay(KxVOffscreen*, PKPageViewBase* view, int) {
+  if (!EditsOutline() || !view) return 0;
+  PKBitmap* bitmap = view->GetDisplayBitmap();
+  const double r = GetCoordinateResolution();
+  if (!bitmap || r <= 0.0) return 0;
+  // Window points less the view rectangle's corner: display-bitmap points.
+  const KxRect viewRect = view->GetViewRect(0);
+  auto at = [&](int k) {
+    const double d = settings.LagTable[k] * r / 25.4, a = k * kLagStep;
+    const KxPoint w = view->PageToWindowPoint(pkTruncToInt(settings.CenterX + d * std::cos(a)),
+                                              pkTruncToInt(settings.CenterY + d * std::sin(a)));
+    return KxPoint(w.x - viewRect.left, w.y - viewRect.top);
+  };
+  KxPoint previous = at(kLagSteps - 1);
+  for (int k = 0; k < kLagSteps; ++k) {
+    const KxPoint p = at(k);
+    bitmap->DrawLine(previous.x, previous.y, p.x, p.y, 2, kOutlineColor, 0);
+    previous = p;
+  }
+  // The centre handle is drawn as well.
+  return 0;
+}
+
+int PKFilterConcentrateLine::OnButtonDown(int x, int y, PKPageViewBase* view) {
+  if (m_editMode != kEditDrawLag && m_editMode != kEditShapeLag) return 0;
+  if (!EditsOutline()) return 1;
+  if (m_dragging) return OnPointerMove(x, y, view);
+  const KxPoint p(x, y);
+  m_anchor = m_last = p;
+  m_dragging = 1;
+  m_shiftDown = (OutlineModifiers() & kShiftKey) ? 1 : 0;
+  std::memcpy(m_lagBackup, settings.LagTable, sizeof m_lagBackup);
+  if (m_editMode == kEditDrawLag) DrawLagSegment(p, p);
+  RefreshView(view);
+  return 1;
+}
+
+int PKFilterConcentrateLine::OnPointerMove(int x, int y, PKPageViewBase* view) {
+  if (m_editMode != kEditDrawLag && m_editMode != kEditShapeLag) return 0;
+  if (!EditsOutline() || !m_dragging) return 1;
+  const KxPoint p(x, y);
+  if (p == m_last) return 1;
+  DragStep(p, OutlineModifiers());
+  m_last = p;
+  RefreshView(view);
+  return 1;
+}
+
+int PKFilterConcentrateLine::OnButtonUp(int x, int y, PKPageViewBase* view) {
+  if (m_editMode != kEditDrawLag && m_editMode != kEditShapeLag) return 0;
+  if (!EditsOutline() || !m_dragging) return 1;
+  DragStep(KxPoint(x, y), OutlineModifiers());
+  m_dragging = 0;
+  m_shiftDown = 0;
+  SetChanged(1);
+  if (view) {
+    PKPageServices* services = pkGetPageServices();
+    services->SetWaitCursor(1);
+    try {
+      Regenerate(view, 1);
+    } catch (...) {
+      services->SetWaitCursor(0);
+      throw;
+    }
+    services->SetWaitCursor(0);
+    RefreshView(view);
+  }
+  return 1;
+}
+
+int PKFilterConcentrateLine::GetCursor(int, int, int& cursorId, PKPageViewBase*) {
+  if (m_editMode == kEditDrawLag) cursorId = kDrawCursor;
+  else if (m_editMode == kEditShapeLag) cursorId = kShapeCursor;
+  else return 0;
+  return 1;
 }
 
 }  // namespace PKTOOL

@@ -96,13 +96,45 @@ public:
   void SetEditMode(int32_t mode) { m_editMode = mode; }
   uint32_t GetRandomState() const { return m_random; }
 
+  // ---- The start-distance outline on the page (edit modes 3 and 4) ----
+  // Drawn as a blue line over an editing view while the outline, not the
+  // fixed distance, gives the start of the lines. A press and drag draws
+  // it freehand (mode 3; Shift: straight from where Shift went down) or
+  // reshapes it (mode 4; Shift rotates, Ctrl or Alt scales, neither
+  // stretches along the drag); the release redraws the lines. The handlers
+  // answer 1 in modes 3 and 4, else 0.
+  int DrawOverlay(KxVOffscreen* bitmap, PKPageViewBase* view, int flag) override;
+  int OnButtonDown(int x, int y, PKPageViewBase* view) override;
+  int OnPointerMove(int x, int y, PKPageViewBase* view) override;
+  int OnButtonUp(int x, int y, PKPageViewBase* view) override;
+  int GetCursor(int x, int y, int& cursorId, PKPageViewBase* view) override;
+  // Modifier bits of the outline editing.
+  enum : uint32_t { kShiftKey = 1, kCtrlKey = 2, kAltKey = 4 };
+  // The segment between two page points drawn into the start distances:
+  // each direction it covers starts where its ray meets the segment.
+  void DrawLagSegment(const KxPoint& from, const KxPoint& to);
+  // The outline kept at the press reshaped from the anchor to the point.
+  void ReshapeLag(const KxPoint& anchor, const KxPoint& point, uint32_t modifiers);
+  // The direction index (0..511) and distance (mm, 0 to 150) of a page point.
+  int LagIndexOf(const KxPoint& point) const;
+  double LagDistanceOf(const KxPoint& point) const;
+
   _CONCENTRATELINE_DATA settings;
   // The settings as ApplyOffset left them.
   _CONCENTRATELINE_DATA savedSettings;
 
 private:
+  bool EditsOutline() const;
+  void DragStep(const KxPoint& point, uint32_t modifiers);
+
   uint32_t m_random = 0;
   int32_t m_editMode = kEditHand;
+  // The outline drag: the press point, the last point, whether Shift was
+  // down at the last step and the table as it was when the drag started.
+  int32_t m_dragging = 0;
+  int32_t m_shiftDown = 0;
+  KxPoint m_anchor, m_last;
+  double m_lagBackup[_CONCENTRATELINE_DATA::kLagCount] = {};
 };
 
 }  // namespace PKTOOL

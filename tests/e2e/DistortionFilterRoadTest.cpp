@@ -4,8 +4,9 @@
 // zigzag (each confirmed in its dialog as it opens) must change the page, and
 // Ctrl+Z must bring it back pixel for pixel. Then the same steps recorded in
 // an action replay on a second page of the same pixels with the same result
-// (the cloud too: its record keeps the seed it drew with). Pictures of each
-// step in build/e2e/<test>/NN-step.png.
+// (the cloud too: its record keeps the seed it drew with). Concentration lines
+// show their page in the property palette, whose OK keeps them. Pictures of
+// each step in build/e2e/<test>/NN-step.png.
 #include <string>
 
 #include "FilterRoadSteps.h"
@@ -59,6 +60,33 @@ TEST_F(DistortionFilterRoad, CloudAndEachDistortionChangeThePageAndUndo) {
         << "the filter did not change the page";
     UndoToOriginal(step++, f.name, original);
   }
+  KillProgram();
+}
+
+// Concentration lines (描画 > 集中线): the page previews them at once and the
+// property palette shows their page; Return is the palette's OK, which keeps
+// the lines on the page, and Ctrl+Z takes them back.
+TEST_F(DistortionFilterRoad, ConcentrationLinesShowTheirPageAndOkKeepsThem) {
+  PkShot original;
+  ASSERT_NO_FATAL_FAILURE(StartOnBandPage(&original));
+  ChooseFilter("d", "c");
+  const PkShot preview = ShotWhen(2, "concentration-preview", original, false);
+  EXPECT_GT(preview.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
+      << "the page shows no lines";
+  ASSERT_NE(driver->WaitShown("UTILITY", "图层属性", 10000), 0u) << "the property palette is not shown";
+  PlaceWindows();
+  const Window property = driver->WaitShown("UTILITY", "图层属性", 5000);
+  ASSERT_NE(property, 0u);
+  Shot(property, 3, "concentration-page");
+  const int withPage = Box(property).Height();
+  EXPECT_GT(withPage, 300) << "the palette shows no concentration-line page";
+  driver->Keys("Return");
+  EXPECT_TRUE(driver->WaitFor([&] { return Box(property).Height() < withPage; }, 10000))
+      << "the concentration-line page did not close on OK";
+  const PkShot kept = ShotWhen(4, "concentration-ok", original, false);
+  EXPECT_GT(kept.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
+      << "OK did not keep the lines";
+  UndoToOriginal(5, "concentration", original);
   KillProgram();
 }
 

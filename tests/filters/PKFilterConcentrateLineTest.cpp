@@ -279,6 +279,92 @@ TEST_F(ConcentrateLines, TransparentLinesOnBlackFillTheAreaFirst) {
   EXPECT_EQ(p[0], 255);                                        // the rest: black
 }
 
+// The start-distance outline drawn on the page: a segment gives every
+// direction it covers the distance where its ray meets it (ends included),
+// directions it misses keep theirs, and distances stop at 150 mm.
+TEST_F(ConcentrateLines, ASegmentOnThePageBecomesTheStartDistancesOfTheDirectionsItCovers) {
+  lines.settings.LagCheck = 0;
+  for (double& d : lines.settings.LagTable) d = 4.0;
+  lines.Begin(layer.get(), nullptr, nullptr, KxRect(0, 0, kSize, kSize), 600.0);
+  const int c = kSize / 2;
+  // A vertical segment 236 px (9.99 mm) right of the centre, from -45 to +45 degrees.
+  lines.DrawLagSegment(KxPoint(c + 236, c + 236), KxPoint(c + 236, c - 236));
+  const double near = 236 * 25.4 / 600.0;
+  const double* t = lines.settings.LagTable;
+  EXPECT_NEAR(t[0], near, 0.01);
+  EXPECT_NEAR(t[32], near / std::cos(22.5 * 3.14159265358979 / 180.0), 0.01);
+  EXPECT_NEAR(t[480], near / std::cos(22.5 * 3.14159265358979 / 180.0), 0.01);
+  EXPECT_NEAR(t[64], near * std::sqrt(2.0), 0.01) << "the end's own direction";
+  EXPECT_NEAR(t[448], near * std::sqrt(2.0), 0.01);
+  EXPECT_DOUBLE_EQ(t[65], 4.0) << "a direction beyond the segment changed";
+  EXPECT_DOUBLE_EQ(t[256], 4.0);
+  // Far away: clamped.
+  lines.DrawLagSegment(KxPoint(c - 6000, c), KxPoint(c - 6000, c));
+  EXPECT_DOUBLE_EQ(t[256], 150.0);
+  lines.End();
+}
+
+// Reshaping the outline: Ctrl scales it by the ratio of the distances,
+// Shift turns it by the directions between the press and the point, and a
+// plain drag stretches it along the press's direction only.
+TEST_F(ConcentrateLines, ReshapingScalesTurnsOrStretchesTheOutlineKeptAtThePress) {
+  lines.settings.LagCheck = 0;
+  for (int k = 0; k < 512; ++k) lines.settings.LagTable[k] = k < 256 ? 10.0 : 5.0;
+  lines.Begin(layer.get(), nullptr, nullptr, KxRect(0, 0, kSize, kSize), 600.0);
+  lines.SetEditMode(PKFilterConcentrateLine::kEditShapeLag);
+  const int c = kSize / 2;
+  const KxPoint anchor(c + 100, c);
+  ASSERT_EQ(lines.OnButtonDown(anchor.x, anchor.y, nullptr), 1);
+  const double* t = lines.settings.LagTable;
+  lines.ReshapeLag(anchor, KxPoint(c + 200, c), PKFilterConcentrateLine::kCtrlKey);
+  EXPECT_DOUBLE_EQ(t[10], 20.0);
+  EXPECT_DOUBLE_EQ(t[300], 10.0);
+  // A quarter turn: the long half moves by 128 directions.
+  lines.ReshapeLag(anchor, KxPoint(c, c + 100), PKFilterConcentrateLine::kShiftKey);
+  EXPECT_DOUBLE_EQ(t[128 + 10], 10.0);
+  EXPECT_DOUBLE_EQ(t[10], 5.0);
+  // A circle stretched twice along +x: 20 mm there, still 10 mm across.
+  lines.OnButtonUp(anchor.x, anchor.y, nullptr);
+  for (double& d : lines.settings.LagTable) d = 10.0;
+  ASSERT_EQ(lines.OnButtonDown(anchor.x, anchor.y, nullptr), 1);
+  lines.ReshapeLag(anchor, KxPoint(c + 200, c), 0);
+  EXPECT_NEAR(t[0], 20.0, 0.2);
+  EXPECT_NEAR(t[256], 20.0, 0.2);
+  EXPECT_NEAR(t[128], 10.0, 0.2);
+  EXPECT_NEAR(t[384], 10.0, 0.2);
+  lines.End();
+}
+
+// The handlers take the events only in modes 3 and 4, and change the outline
+// only while it (not the fixed distance) gives the start; a drag in mode 3
+// draws, the release marks the settings changed.
+TEST_F(ConcentrateLines, TheOutlineHandlersAnswerInModesThreeAndFourOnly) {
+  lines.Begin(layer.get(), nullptr, nullptr, KxRect(0, 0, kSize, kSize), 600.0);
+  int cursor = 0;
+  EXPECT_EQ(lines.OnButtonDown(10, 10, nullptr), 0);
+  EXPECT_EQ(lines.GetCursor(10, 10, cursor, nullptr), 0);
+  lines.SetEditMode(PKFilterConcentrateLine::kEditDrawLag);
+  EXPECT_EQ(lines.GetCursor(10, 10, cursor, nullptr), 1);
+  EXPECT_EQ(cursor, 464);
+  const double before = lines.settings.LagTable[0];
+  const int c = kSize / 2;
+  // LagCheck set: answered, nothing drawn.
+  EXPECT_EQ(lines.OnButtonDown(c + 200, c, nullptr), 1);
+  EXPECT_EQ(lines.OnButtonUp(c + 200, c, nullptr), 1);
+  EXPECT_DOUBLE_EQ(lines.settings.LagTable[0], before);
+  lines.settings.LagCheck = 0;
+  lines.SetChanged(0);
+  EXPECT_EQ(lines.OnButtonDown(c + 200, c - 50, nullptr), 1);
+  EXPECT_EQ(lines.OnPointerMove(c + 200, c, nullptr), 1);
+  EXPECT_EQ(lines.OnButtonUp(c + 200, c + 50, nullptr), 1);
+  EXPECT_NEAR(lines.settings.LagTable[0], 200 * 25.4 / 600.0, 0.01);
+  EXPECT_EQ(lines.IsChanged(), 1);
+  lines.SetEditMode(PKFilterConcentrateLine::kEditShapeLag);
+  EXPECT_EQ(lines.GetCursor(10, 10, cursor, nullptr), 1);
+  EXPECT_EQ(cursor, 328);
+  lines.End();
+}
+
 TEST(ConcentrateLineFilter, TheRegistryMakesItByKind) {
   std::unique_ptr<PKFilter> made(pkMakeEffectFilter(PKFilter::kConcentrateLine));
   ASSERT_TRUE(made);

@@ -8,6 +8,8 @@
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
 #include "PKCommandHost.h"
+#include "PKBitmapLayer.h"
+#include "PKFilterConcentrateLine.h"
 #include "PKGridLayer.h"
 #include "PKGroupLayer.h"
 #include "PKLayer.h"
@@ -29,6 +31,7 @@
 #include "PKWVanishingPointDlg.h"
 #include "PKToneLayer.h"
 #include "PKWModelessHost.h"
+#include "PKWConcentrateLineDlg.h"
 #include "PKWProperty2DRXDlg.h"
 #include "PKWPropertyGridDlg.h"
 #include "PKWPropertyLayerPrDlg.h"
@@ -61,6 +64,16 @@ PKFilterVanishingPoint* EditedVanishingPoints(PKLayer* layer) {
   PKFilter* effect = bitmap->GetEffectLine();
   if (!effect || effect->GetKind() != PKFilter::kVanishingPoint || effect->GetTargetLayer() != bitmap) return nullptr;
   return static_cast<PKFilterVanishingPoint*>(effect);
+}
+
+// The concentration lines a layer previews while the page window edits them
+// (the layer is the work layer the effect draws into); null otherwise.
+PKFilterConcentrateLine* EditedConcentrationLines(PKLayer* layer) {
+  if (!layer || !layer->IsBitmapLayerClass()) return nullptr;
+  auto* bitmap = static_cast<PKBitmapLayer*>(layer);
+  PKFilter* effect = bitmap->GetEffectLine();
+  if (!effect || effect->GetKind() != PKFilter::kConcentrateLine || effect->GetTargetLayer() != bitmap) return nullptr;
+  return static_cast<PKFilterConcentrateLine*>(effect);
 }
 
 HWND PaletteWindow(HWND page) {
@@ -260,6 +273,7 @@ int PKWPropertyLayerDlg::SetLayer(PKLayer* layer, int force, int show) {
     AppendKindTab(kPageTemplate);
   }
   if (EditedVanishingPoints(layer)) AppendKindTab(kPageVanishing);
+  if (EditedConcentrationLines(layer)) AppendKindTab(kPageConcentration);
   if (show == 1) {
     SelectTab(0);
     if (PKWPropertyChildDlg* page0 = GetPageAt(0)) {
@@ -442,8 +456,16 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       page = made;
       break;
     }
+    case kPageConcentration: {
+      PKFilterConcentrateLine* lines = EditedConcentrationLines(layer);
+      if (!lines) return nullptr;
+      auto* made = new PKWConcentrateLineDlg;
+      made->SetTarget(GetActivePageDocument(), lines);
+      page = made;
+      break;
+    }
     default:
-      // The 3D view, the effect-line pages and
+      // The 3D view, the other effect-line pages and
       // the filter plug-ins attached to layers are not part of this program
       // yet: their tabs say that they cannot be shown.
       return nullptr;

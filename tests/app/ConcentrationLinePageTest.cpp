@@ -1,0 +1,221 @@
+// Concentration lines in the running program: Filter > concentration lines
+// previews them in a work layer above the current layer and shows their page
+// in the property palette; a changed width redraws the preview, the layer
+// page's OK draws the lines into the layer as one undo step with the filter
+// attached, Cancel leaves the page as it was. The recorded step runs the same
+// way with its own settings.
+#include <memory>
+
+#include "InkPageApp.h"
+#include "PKActionPalette.h"
+#include "PKBitmapLayer.h"
+#include "PKCommandContext.h"
+#include "PKCommandHost.h"
+#include "PKCommandTable.h"
+#include "PKFilter.h"
+#include "PKFilterConcentrateLine.h"
+#include "PKFilterConcentrateLineCommand.h"
+#include "PKPageDocument.h"
+#include "PKToolPaletteWindows.h"
+#include "PKUndoManager.h"
+#include "PKWConcentrateLineDlg.h"
+#include "PKWPropertyContainerDlg.h"
+#include "PKWPropertyLayerDlg.h"
+#include "PKWPropertyPalette.h"
+#include "PKWPropertyView.h"
+#include "win32/user.h"
+
+namespace {
+
+using namespace PKTOOL;
+
+class ConcentrationLinePage : public apptest::InkPageApp {
+protected:
+  void SetUp() override {
+    apptest::StartedApp::SetUp();
+    OpenInkPage("lines");
+    if (HasFatalFailure()) return;
+    doc->GetActiveLayerArray()->SetCurrentLayerByPointer(ink, 0, 0);
+    palettes = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWirePalettes(s); }));
+    palette = std::make_unique<PKWPropertyPalette>();
+    palette->Create(nullptr);
+    // Hidden, and never shown a layer yet.
+    ASSERT_NE(palette->GetHandle(), nullptr);
+    kept = ConcentrateLineLastUsed();
+    // Lines round the middle of the 400 x 300 page, starting 2 mm out.
+    _CONCENTRATELINE_DATA& used = ConcentrateLineLastUsed();
+    used.LagCheck = 1;
+    used.LineLag = 2.0;
+    used.LineLength = 10.0;
+    used.LineWidth = 0.25;
+    used.Angle = 10.0;
+    used.OverSampling = 0;
+    used.LengthCheck = 0;
+  }
+  void TearDown() override {
+    ConcentrateLineLastUsed() = kept;
+    palette.reset();
+    palettes.reset();
+    InkPageApp::TearDown();
+  }
+  PKWPropertyContainerDlg* LayerPage() const {
+    PKWPropertyView* view = palette->GetFirstView();
+    return view ? dynamic_cast<PKWPropertyContainerDlg*>(view->GetPageAt(0)) : nullptr;
+  }
+  // The concentration-line page the palette shows; null when none.
+  PKWConcentrateLineDlg* LinePage() const {
+    PKWPropertyContainerDlg* layers = LayerPage();
+    if (!layers) return nullptr;
+    const int tab = layers->FindTabByKind(PKWPropertyLayerDlg::kPageConcentration);
+    return dynamic_cast<PKWConcentrateLineDlg*>(layers->GetPageAt(tab));
+  }
+  void PressLayerPageButton(int id) const {
+    ::SendMessageA(LayerPage()->GetHandle(), WM_COMMAND, id, 0);
+    Pump();
+  }
+  // The ink of a layer's pixel.
+  static int InkOf(PKLayer* layer, int x, int y) {
+    KxVOffscreen* image = layer->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    image->MoveCursor(x, y);
+    return image->Get8BitColor();
+  }
+  // The ink of a layer counted over the whole page.
+  static long InkSum(PKLayer* layer) {
+    long sum = 0;
+    for (int y = 0; y < 300; y += 2)
+      for (int x = 0; x < 400; x += 2) sum += InkOf(layer, x, y);
+    return sum;
+  }
+  PKBitmapLayer* WorkLayer() const {
+    PKWConcentrateLineDlg* page = LinePage();
+    return page && page->GetFilter() ? page->GetFilter()->GetTargetLayer() : nullptr;
+  }
+
+  std::unique_ptr<PKServicesScope> palettes;
+  std::unique_ptr<PKWPropertyPalette> palette;
+  _CONCENTRATELINE_DATA kept{};
+};
+
+TEST_F(ConcentrationLinePage, TheMenuShowsThePageAWiderLineRedrawsAndOkDrawsIntoTheLayerAsOneStep) {
+  const int layers = doc->GetActiveLayerArray()->GetCount();
+  const int steps = doc->GetUndoManager()->GetUndoCount();
+  const long before = InkSum(ink);
+  ASSERT_EQ(window->OnCommand(kCmdFilterConcentrateLine), 1);
+  Pump();
+  PKWConcentrateLineDlg* page = LinePage();
+  ASSERT_NE(page, nullptr) << "the property palette shows no concentration-line page";
+  EXPECT_TRUE(::IsWindowVisible(page->GetHandle()));
+  PKBitmapLayer* work = WorkLayer();
+  ASSERT_NE(work, nullptr);
+  EXPECT_NE(work, ink);
+  EXPECT_EQ(doc->GetActiveLayerArray()->GetCount(), layers + 1) << "no work layer above the current layer";
+  EXPECT_FALSE(ink->IsVisible());
+  // The page put the centre in the middle of the view and drew the preview.
+  const _CONCENTRATELINE_DATA& s = page->GetFilter()->settings;
+  EXPECT_GT(s.CenterX, 0);
+  EXPECT_GT(s.CenterY, 0);
+  const long thin = InkSum(work);
+  EXPECT_GT(thin, before) << "no preview in the work layer";
+  EXPECT_EQ(InkSum(ink), before) << "the previewed layer changed before OK";
+  // A wider line typed into the width field redraws the preview.
+  HWND width = ::GetDlgItem(page->GetHandle(), 1077);
+  ::SetWindowTextA(width, "2.0");
+  ::SendMessageA(page->GetHandle(), WM_COMMAND, MAKELONG(1077, EN_KILLFOCUS), (LPARAM)width);
+  EXPECT_DOUBLE_EQ(page->GetFilter()->settings.LineWidth, 2.0);
+  EXPECT_EQ(page->IsChanged(), 1);
+  const long wide = InkSum(work);
+  EXPECT_GT(wide, thin) << "the wider lines were not drawn";
+  // OK: the lines go into the layer as one step, the layer keeps them.
+  PressLayerPageButton(PKWPropertyChildDlg::kDecideButton);
+  EXPECT_EQ(doc->GetActiveLayerArray()->GetCount(), layers);
+  EXPECT_TRUE(ink->IsVisible());
+  EXPECT_EQ(LinePage(), nullptr);
+  EXPECT_EQ(InkSum(ink), wide) << "the layer does not hold what the preview showed";
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  PKFilter* attached = static_cast<PKBitmapLayer*>(ink)->GetEffectLine();
+  ASSERT_NE(attached, nullptr);
+  EXPECT_EQ(attached->GetKind(), uint32_t(PKFilter::kConcentrateLine));
+  EXPECT_DOUBLE_EQ(ConcentrateLineLastUsed().LineWidth, 2.0) << "OK keeps the settings for the next time";
+  // The menu on that layer edits its own lines again, around their centre.
+  const int32_t centreX = s.CenterX;
+  ConcentrateLineLastUsed().LineWidth = 0.5;
+  ASSERT_EQ(window->OnCommand(kCmdFilterConcentrateLine), 1);
+  Pump();
+  ASSERT_NE(LinePage(), nullptr);
+  EXPECT_DOUBLE_EQ(LinePage()->GetFilter()->settings.LineWidth, 2.0);
+  EXPECT_EQ(LinePage()->GetFilter()->settings.CenterX, centreX);
+  PressLayerPageButton(PKWPropertyChildDlg::kCancelButton);
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  doc->Undo();
+  EXPECT_EQ(InkSum(doc->GetCurrentLayer()), before);
+}
+
+TEST_F(ConcentrationLinePage, CancelTakesTheWorkLayerAwayAndChangesNothing) {
+  const int layers = doc->GetActiveLayerArray()->GetCount();
+  const int steps = doc->GetUndoManager()->GetUndoCount();
+  const long before = InkSum(ink);
+  ASSERT_EQ(window->OnCommand(kCmdFilterConcentrateLine), 1);
+  Pump();
+  PKWConcentrateLineDlg* page = LinePage();
+  ASSERT_NE(page, nullptr);
+  // Leaving the width field as it shows 0.25 (with one decimal) keeps 0.25.
+  HWND width = ::GetDlgItem(page->GetHandle(), 1077);
+  ::SendMessageA(page->GetHandle(), WM_COMMAND, MAKELONG(1077, EN_KILLFOCUS), (LPARAM)width);
+  EXPECT_DOUBLE_EQ(page->GetFilter()->settings.LineWidth, 0.25);
+  EXPECT_EQ(page->IsChanged(), 0);
+  // A variation typed as 0.5 switches its check box on.
+  HWND variation = ::GetDlgItem(page->GetHandle(), 1360);
+  ::SetWindowTextA(variation, "0.5");
+  ::SendMessageA(page->GetHandle(), WM_COMMAND, MAKELONG(1360, EN_KILLFOCUS), (LPARAM)variation);
+  EXPECT_EQ(::IsDlgButtonChecked(page->GetHandle(), 1254), BST_CHECKED);
+  EXPECT_EQ(page->GetFilter()->settings.LengthCheck, 1);
+  // A layer that is not 2-bit offers black, transparent and black
+  // background: the third is paste mode 3.
+  HWND colours = ::GetDlgItem(page->GetHandle(), PKWConcentrateLineDlg::kColorCombo);
+  ASSERT_EQ(::SendMessageA(colours, CB_GETCOUNT, 0, 0), 3);
+  ::SendMessageA(colours, CB_SETCURSEL, 2, 0);
+  ::SendMessageA(page->GetHandle(), WM_COMMAND, MAKELONG(PKWConcentrateLineDlg::kColorCombo, CBN_SELCHANGE),
+                 (LPARAM)colours);
+  EXPECT_EQ(page->GetFilter()->settings.Color, 3);
+  // Drawing the outline: the fixed distance is switched off.
+  ASSERT_EQ(page->GetFilter()->settings.LagCheck, 1);
+  ::SendMessageA(page->GetHandle(), WM_COMMAND, MAKELONG(PKWConcentrateLineDlg::kDrawLagButton, BN_CLICKED),
+                 (LPARAM)::GetDlgItem(page->GetHandle(), PKWConcentrateLineDlg::kDrawLagButton));
+  EXPECT_EQ(page->GetFilter()->GetEditMode(), PKFilterConcentrateLine::kEditDrawLag);
+  EXPECT_EQ(page->GetFilter()->settings.LagCheck, 0);
+  EXPECT_EQ(::IsDlgButtonChecked(page->GetHandle(), PKWConcentrateLineDlg::kLagCheck), BST_UNCHECKED);
+  PressLayerPageButton(PKWPropertyChildDlg::kCancelButton);
+  EXPECT_EQ(doc->GetActiveLayerArray()->GetCount(), layers);
+  EXPECT_TRUE(ink->IsVisible());
+  EXPECT_EQ(InkSum(ink), before);
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps);
+  EXPECT_EQ(static_cast<PKBitmapLayer*>(ink)->GetEffectLine(), nullptr);
+  EXPECT_EQ(ConcentrateLineLastUsed().LengthCheck, 0) << "Cancel kept the changed settings";
+}
+
+// The recorded step, run outside playback, opens the page with its own
+// settings (they become the last-used ones).
+TEST_F(ConcentrationLinePage, TheRecordedStepOpensThePageWithItsSettings) {
+  PKFilterConcentrateLineCommand command;
+  EXPECT_EQ(command.CanEditSettings(), 0);
+  PKFilterConcentrateLineCommandSettingsData* record = command.GetSettingsData();
+  ASSERT_NE(record, nullptr);
+  record->data = ConcentrateLineLastUsed();
+  record->data.LineLength = 33.0;
+  PKCommandContext context;
+  context.document = doc;
+  context.window = window;
+  EXPECT_EQ(command.Execute(&context), 1);
+  Pump();
+  PKWConcentrateLineDlg* page = LinePage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_DOUBLE_EQ(page->GetFilter()->settings.LineLength, 33.0);
+  char text[32] = {};
+  ::GetDlgItemTextA(page->GetHandle(), 1255, text, sizeof text);
+  EXPECT_EQ(std::string(text).substr(0, 4), "33.0");
+  PressLayerPageButton(PKWPropertyChildDlg::kCancelButton);
+  EXPECT_EQ(LinePage(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,637 @@
+#include "PKWConcentrateLineDlg.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "PKActionPalette.h"
+#include "PKBitmapLayer.h"
+#include "PKCommandHost.h"
+#include "PKDialogsModule.h"
+#include "PKFilterConcentrateLineCommand.h"
+#include "PKFilterControl.h"
+#include "PKLayerArray.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageInfo.h"
+#include "PKPageServices.h"
+#include "PKPageView.h"
+#include "win32/gdi.h"
+#include "win32/user.h"
+#include "win32/user_ctl.h"
+#include "win32/user_dlg.h"
+
+namespace PKTOOL {
+
+namespace {
+
+using D = _CONCENTRATELINE_DATA;
+
+constexpr int kModeIds[4] = {PKWConcentrateLineDlg::kHandButton, PKWConcentrateLineDlg::kMoveButton,
+                             PKWConcentrateLineDlg::kDrawLagButton, PKWConcentrateLineDlg::kShapeLagButton};
+constexpr uint16_t kModeBitmaps[4] = {163, 978, 169, 1069};
+constexpr UINT kModeHints[4] = {15313, 15314, 15315, 15316};
+constexpr COLORREF kTransparent = RGB(255, 0, 255);
+// The paste-mode texts by mode; a layer other than 2-bit has no white.
+constexpr UINT kPasteModeTexts[5] = {15300, 15301, 15302, 15303, 15304};
+constexpr int kOtherLayerModes[3] = {0, 2, 3};
+constexpr UINT kPreviewTexts[3] = {15310, 15311, 15312};
+constexpr UINT kLastUsedText = 15551, kDefaultSetName = 15552, kDegreeText = 2950;
+
+// Shows the wait cursor for its lifetime.
+struct WaitCursor {
+  WaitCursor() {
+    if (PKPageServices* services = pkGetPageServices()) services->SetWaitCursor(1);
+  }
+  ~WaitCursor() {
+    if (PKPageServices* services = pkGetPageServices()) services->SetWaitCursor(0);
+  }
+};
+
+void SetCheck(HWND dialog, int id, int on) { ::CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
+int IsChecked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0; }
+
+void AddString(HWND combo, UINT message, const char* text) {
+  ::SendMessageA(combo, message, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void CopyName(char (&to)[D::kNameSize], const char* from) {
+  std::strncpy(to, from ? from : "", PKWFilterSetRenameDlg::kMaxName);
+  to[PKWFilterSetRenameDlg::kMaxName] = 0;
+}
+
+}  // namespace
+
+const PKWConcentrateLineDlg::NumberRow PKWConcentrateLineDlg::kRows[kNumberCount] = {
+    {1255, 1256, 1.0, 600.0, 20.0, "mm", &D::LineLength, 0, nullptr},
+    {1360, 1361, 0.0, 4.0, 0.0, "", &D::DisturbLength, 1254, &D::LengthCheck},
+    {1077, 1190, 0.0, 10.0, 0.25, "mm", &D::LineWidth, 0, nullptr},
+    {1024, 1199, 0.0, 4.0, 0.0, "", &D::DisturbLineWidth, 1257, &D::WidthCheck},
+    {1050, 1052, 0.5, 50.0, 2.5, nullptr, &D::Angle, 0, nullptr},
+    {1025, 1200, 0.0, 4.0, 0.0, "", &D::DisturbAngle, 1260, &D::AngleCheck},
+    {1023, 1198, -100.0, 100.0, 0.0, "%", &D::Curve, 0, nullptr},
+    {1027, 1202, 0.0, 4.0, 0.0, "", &D::DisturbCurve, 1234, &D::CurveCheck},
+    {1021, 1194, 0.0, 300.0, 0.0, "mm", &D::CenterLength, 0, nullptr},
+    {1028, 1203, 0.0, 4.0, 0.0, "", &D::DisturbCenterLength, 1262, &D::CenterLengthCheck},
+    {kLagEdit, 1193, 0.0, 150.0, 10.0, "mm", &D::LineLag, 0, nullptr},
+};
+
+PKWConcentrateLineDlg::PKWConcentrateLineDlg() {
+  for (KxWFlatButton& popup : m_popups) popup.SetStyle(KxWFlatButton::kPopup, 0);
+  for (KxWFlatButton& mode : m_modes) mode.SetStyle(KxWFlatButton::kCheck, 0);
+}
+
+PKWConcentrateLineDlg::~PKWConcentrateLineDlg() {
+  for (KxWPopupSlider& slider : m_sliders)
+    if (slider.GetHandle() && ::IsWindow(slider.GetHandle())) ::DestroyWindow(slider.GetHandle());
+}
+
+PKWConcentrateLineDlg::Placement& PKWConcentrateLineDlg::RememberedPlacement() {
+  static Placement placement;
+  return placement;
+}
+
+const PkDialogTemplate* PKWConcentrateLineDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
+
+void PKWConcentrateLineDlg::SetTarget(PKPageDocument* document, PKFilterConcentrateLine* filter) {
+  m_document = document;
+  m_filter = filter;
+}
+
+int PKWConcentrateLineDlg::IsChanged() const { return m_filter ? m_filter->IsChanged() : 0; }
+
+PKPageEditViewBase* PKWConcentrateLineDlg::View() const {
+  return m_document ? PKPageDocument::FindPageEditView(m_document) : nullptr;
+}
+
+void PKWConcentrateLineDlg::RefreshView() {
+  if (PKPageEditViewBase* view = View()) view->Update(1, 0);
+}
+
+void PKWConcentrateLineDlg::BindControls() {
+  for (int i = 0; i < kNumberCount; ++i) {
+    RegisterControl(&m_edits[i], kRows[i].edit);
+    RegisterControl(&m_popups[i], kRows[i].button);
+  }
+  for (int i = 0; i < 4; ++i) RegisterControl(&m_modes[i], kModeIds[i]);
+}
+
+int PKWConcentrateLineDlg::RowOfControl(int id) const {
+  for (int i = 0; i < kNumberCount; ++i)
+    if (kRows[i].edit == id || kRows[i].check == id) return i;
+  return -1;
+}
+
+int PKWConcentrateLineDlg::OnInitDialog() {
+  m_initialising = 1;
+  HWND h = m_hWnd;
+  ::ShowWindow(::GetDlgItem(h, IDOK), SW_HIDE);
+  ::ShowWindow(::GetDlgItem(h, IDCANCEL), SW_HIDE);
+  // 1. The numbers: range, unit, slider with one decimal, the button that
+  // opens it.
+  for (int i = 0; i < kNumberCount; ++i) {
+    const NumberRow& row = kRows[i];
+    m_edits[i].SetRealFormat(1.0, row.maximum, row.minimum, row.fallback, 1, "%.1f");
+    if (row.unit) {
+      m_edits[i].SetUnitText(row.unit);
+    } else {
+      KxString degrees;
+      LoadDialogsString(degrees, kDegreeText);
+      m_edits[i].SetUnitText(degrees.GetStr());
+    }
+    m_sliders[i].BindEdit(&m_edits[i], 1);
+    m_popups[i].SetStyle(KxWFlatButton::kPopup, 0);
+    m_popups[i].SetPopup(&m_sliders[i]);
+  }
+  KxString text;
+  // 4. The edit-mode buttons.
+  for (int i = 0; i < 4; ++i) {
+    if (HBITMAP picture = ::LoadBitmapA(pkDialogsModule(), MAKEINTRESOURCEA(kModeBitmaps[i]))) {
+      m_modes[i].SetBitmap(picture, 0, 0, 0, 0, kTransparent);
+      ::DeleteObject(picture);
+    }
+    LoadDialogsString(text, kModeHints[i]);
+    m_modes[i].SetItemHint(text.GetStr(), 0, nullptr, 1);
+  }
+  // 2. The colour list by the layer's depth.
+  const PKBitmapLayer* layer = m_filter ? m_filter->GetTargetLayer() : nullptr;
+  m_twoBitList = layer && layer->GetBitDepth() == 2;
+  HWND colours = ::GetDlgItem(h, kColorCombo);
+  if (m_twoBitList) {
+    for (UINT id : kPasteModeTexts) {
+      LoadDialogsString(text, id);
+      AddString(colours, CB_ADDSTRING, text.GetStr());
+    }
+  } else {
+    for (int mode : kOtherLayerModes) {
+      LoadDialogsString(text, kPasteModeTexts[mode]);
+      AddString(colours, CB_ADDSTRING, text.GetStr());
+    }
+  }
+  // 3. The preview precisions.
+  HWND preview = ::GetDlgItem(h, kPreviewCombo);
+  for (UINT id : kPreviewTexts) {
+    LoadDialogsString(text, id);
+    AddString(preview, CB_ADDSTRING, text.GetStr());
+  }
+  // 5. The sets.
+  FillSetCombo();
+  ::SendMessageA(::GetDlgItem(h, kSetCombo), CB_SETCURSEL, 0, 0);
+  if (!m_filter) return 1;
+  // 6. A new effect starts in the middle of what the view shows.
+  PKPageEditViewBase* view = View();
+  if (m_filter->GetCenterOnView() && view && m_document) {
+    const KxPoint centre = view->GetVisibleCentre();
+    const KxPoint origin = view->GetFrameOrigin(m_document->GetPageInfo()->GetBaseResolution(), 0);
+    m_filter->settings.CenterX = centre.x + origin.x;
+    m_filter->settings.CenterY = centre.y + origin.y;
+    m_filter->SetChanged(1);
+  }
+  ShowSettings();
+  // 7. The guides on, the centre handle on the page.
+  if (auto* page = dynamic_cast<PKPageView*>(view)) page->SetEffectLineMode(1);
+  if (PKFilterControl* control = m_document ? m_document->GetFilterControl() : nullptr) {
+    control->SetPointCount(1);
+    control->SetHandlePoint(0, m_filter->settings.CenterX, m_filter->settings.CenterY);
+    control->SetPlacementMode(0);
+    control->SetFilter(m_filter);
+    control->SetClickToPlace(m_filter->GetEditMode() == PKFilterConcentrateLine::kEditHand ? 0 : 1);
+  }
+  // 8. The first preview.
+  {
+    WaitCursor wait;
+    m_filter->Render(1, m_filter->GetClearLayer() ? 0 : 1);
+  }
+  m_filter->SetChanged(0);
+  RefreshView();
+  m_initialising = 0;
+  return 1;
+}
+
+void PKWConcentrateLineDlg::ShowSettings() {
+  if (!m_filter) return;
+  const D& s = m_filter->settings;
+  HWND h = m_hWnd;
+  for (int i = 0; i < kNumberCount; ++i) {
+    m_edits[i].SetReal(s.*kRows[i].field, nullptr);
+    if (kRows[i].check) SetCheck(h, kRows[i].check, s.*kRows[i].checkField);
+  }
+  SetCheck(h, kLagCheck, s.LagCheck);
+  SetCheck(h, kInLineCheck, s.InLineCheck);
+  SetCheck(h, kOutLineCheck, s.OutLineCheck);
+  SetCheck(h, kClearLayerCheck, m_filter->GetClearLayer());
+  const int mode = m_filter->GetPasteMode();
+  const int entry = m_twoBitList ? mode : mode == 2 ? 1 : mode == 3 ? 2 : 0;
+  ::SendMessageA(::GetDlgItem(h, kColorCombo), CB_SETCURSEL, entry, 0);
+  ::SendMessageA(::GetDlgItem(h, kPreviewCombo), CB_SETCURSEL, m_filter->GetPreviewQuality(), 0);
+  const int low = m_filter->IsLowResolution() ? 1 : 0;
+  ::EnableWindow(::GetDlgItem(h, kOverSamplingCheck), low ? TRUE : FALSE);
+  SetCheck(h, kOverSamplingCheck, low && s.OverSampling);
+  for (int i = 0; i < 4; ++i) m_modes[i].SetCheck(m_filter->GetEditMode() == i + 1 ? 1 : 0, 1);
+}
+
+void PKWConcentrateLineDlg::FillSetCombo() {
+  HWND combo = ::GetDlgItem(m_hWnd, kSetCombo);
+  ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+  KxString text;
+  LoadDialogsString(text, kLastUsedText);
+  AddString(combo, CB_ADDSTRING, text.GetStr());
+  for (const D& set : ConcentrateLineSets()) AddString(combo, CB_ADDSTRING, set.Name);
+}
+
+void PKWConcentrateLineDlg::RedrawPreview() {
+  if (!m_filter) return;
+  {
+    WaitCursor wait;
+    m_filter->Render(1, m_filter->GetClearLayer() ? 0 : 1);
+  }
+  RefreshView();
+}
+
+void PKWConcentrateLineDlg::OnModeButton(int id) {
+  if (m_initialising || !m_filter) return;
+  int mode = PKFilterConcentrateLine::kEditHand;
+  for (int i = 0; i < 4; ++i) {
+    m_modes[i].SetCheck(kModeIds[i] == id ? 1 : 0, 1);
+    if (kModeIds[i] == id) mode = i + 1;
+  }
+  m_filter->SetEditMode(mode);
+  if (PKFilterControl* control = m_document ? m_document->GetFilterControl() : nullptr)
+    control->SetClickToPlace(mode == PKFilterConcentrateLine::kEditHand ? 0 : 1);
+  // Drawing or reshaping the outline: the outline, not the fixed distance,
+  // gives the start of the lines.
+  if (mode == PKFilterConcentrateLine::kEditDrawLag || mode == PKFilterConcentrateLine::kEditShapeLag) {
+    m_filter->settings.LagCheck = 0;
+    SetCheck(m_hWnd, kLagCheck, 0);
+    m_filter->SetChanged(1);
+  }
+  RefreshView();
+}
+
+void PKWConcentrateLineDlg::CommitNumber(int row) {
+  if (m_initialising || !m_filter || row < 0 || row >= kNumberCount) return;
+  double value = 0.0;
+  m_edits[row].GetReal(&value, 1);
+  D& s = m_filter->settings;
+  // The field shows its value with one decimal: an edit left as it showed
+  // the value changes nothing (0.25 stays 0.25, not the 0.2 shown).
+  KxString shown;
+  shown.Format(m_edits[row].m_strFormat.GetStr(), s.*kRows[row].field);
+  if (value == std::atof(shown.GetStr())) return;
+  if (row == kLagRow) {
+    if (value != s.LineLag) {
+      m_filter->SetLineLag(value);
+      m_filter->SetLagCheck(1);
+      SetCheck(m_hWnd, kLagCheck, 1);
+    }
+  } else if (value != s.*kRows[row].field) {
+    s.*kRows[row].field = value;
+    m_filter->SetChanged(1);
+    if (kRows[row].check && value > 0.0) {
+      s.*kRows[row].checkField = 1;
+      SetCheck(m_hWnd, kRows[row].check, 1);
+    }
+  } else {
+    return;
+  }
+  RedrawPreview();
+}
+
+void PKWConcentrateLineDlg::OnCheck(int id) {
+  if (m_initialising || !m_filter) return;
+  D& s = m_filter->settings;
+  const int on = IsChecked(m_hWnd, id);
+  if (id == kLagCheck) {
+    m_filter->SetLagCheck(on);
+    RedrawPreview();
+    return;
+  }
+  if (id == kOverSamplingCheck) {
+    // Only the final drawing oversamples.
+    s.OverSampling = on;
+    return;
+  }
+  if (id == kClearLayerCheck) {
+    m_filter->SetClearLayer(on);
+    m_filter->SetChanged(1);
+    {
+      WaitCursor wait;
+      m_filter->Regenerate(View(), 1);
+    }
+    RefreshView();
+    return;
+  }
+  if (id == kInLineCheck) s.InLineCheck = on;
+  else if (id == kOutLineCheck) s.OutLineCheck = on;
+  else {
+    const int row = RowOfControl(id);
+    if (row < 0 || !kRows[row].checkField) return;
+    s.*kRows[row].checkField = on;
+  }
+  m_filter->SetChanged(1);
+  RedrawPreview();
+}
+
+void PKWConcentrateLineDlg::OnColorChosen() {
+  if (m_initialising || !m_filter) return;
+  const int entry = static_cast<int>(::SendMessageA(::GetDlgItem(m_hWnd, kColorCombo), CB_GETCURSEL, 0, 0));
+  if (entry < 0) return;
+  m_filter->settings.Color = m_twoBitList ? entry : entry == 1 ? 2 : entry == 2 ? 3 : 0;
+  m_filter->SetChanged(1);
+  RedrawPreview();
+}
+
+void PKWConcentrateLineDlg::OnPreviewChosen() {
+  if (m_initialising || !m_filter) return;
+  const int entry = static_cast<int>(::SendMessageA(::GetDlgItem(m_hWnd, kPreviewCombo), CB_GETCURSEL, 0, 0));
+  m_filter->SetPreviewQuality(entry);
+  RedrawPreview();
+}
+
+void PKWConcentrateLineDlg::OnRegenerate() {
+  if (m_initialising || !m_filter) return;
+  m_filter->NewRandomPattern();
+  RedrawPreview();
+}
+
+void PKWConcentrateLineDlg::OnSetChosen() {
+  if (m_initialising || !m_filter) return;
+  const int entry = static_cast<int>(::SendMessageA(::GetDlgItem(m_hWnd, kSetCombo), CB_GETCURSEL, 0, 0));
+  const auto& sets = ConcentrateLineSets();
+  if (entry < 0 || entry > static_cast<int>(sets.size())) return;
+  D& s = m_filter->settings;
+  const int32_t x = s.CenterX, y = s.CenterY;
+  s = entry == 0 ? ConcentrateLineLastUsed() : sets[size_t(entry - 1)];
+  s.CenterX = x;
+  s.CenterY = y;
+  m_filter->SetChanged(1);
+  m_initialising = 1;
+  ShowSettings();
+  m_initialising = 0;
+  RedrawPreview();
+}
+
+int PKWConcentrateLineDlg::RunSetDialog(int start, int* chosen) {
+  PKWConcentrateLineSetDlg dialog(ConcentrateLineSets(), m_filter->settings, start);
+  HWND owner = m_hWnd ? m_hWnd : pkGetCommandHost()->GetMainWindow();
+  if (dialog.DoModal(owner) != IDOK) return 0;
+  *chosen = dialog.GetChosen();
+  return 1;
+}
+
+void PKWConcentrateLineDlg::OnEditSets() {
+  if (m_initialising || !m_filter) return;
+  HWND combo = ::GetDlgItem(m_hWnd, kSetCombo);
+  const int before = static_cast<int>(::SendMessageA(combo, CB_GETCURSEL, 0, 0));
+  int chosen = -1;
+  if (!RunSetDialog(before - 1, &chosen)) return;
+  FillSetCombo();
+  const auto& sets = ConcentrateLineSets();
+  if (before > 0) {
+    D& s = m_filter->settings;
+    const int32_t x = s.CenterX, y = s.CenterY;
+    const bool inList = chosen >= 0 && chosen < static_cast<int>(sets.size());
+    s = inList ? sets[size_t(chosen)] : ConcentrateLineLastUsed();
+    s.CenterX = x;
+    s.CenterY = y;
+    m_filter->SetChanged(1);
+    ::SendMessageA(combo, CB_SETCURSEL, inList ? chosen + 1 : 0, 0);
+    m_initialising = 1;
+    ShowSettings();
+    m_initialising = 0;
+    RedrawPreview();
+  } else {
+    ::SendMessageA(combo, CB_SETCURSEL, 0, 0);
+  }
+}
+
+void PKWConcentrateLineDlg::OnEditReturn(HWND edit) { CommitNumber(RowOfControl(::GetDlgCtrlID(edit))); }
+
+int PKWConcentrateLineDlg::Close(int result) {
+  if (m_closing) return 1;
+  m_closing = 1;
+  m_initialising = 1;
+  PKFilterConcentrateLine* filter = m_filter;
+  if (!filter) return 1;
+  PKBitmapLayer* work = filter->GetTargetLayer();
+  PKBitmapLayer* source = filter->GetSourceLayer();
+  const KxRect area = filter->GetArea();
+  const double resolution = filter->GetCoordinateResolution();
+  PKPageEditViewBase* view = View();
+  // 2. The settings become the last-used ones, or the saved copy comes back.
+  filter->StoreSettings(result == 1 ? 1 : 0);
+  filter->End();
+  // 3. The source layer in view again, the temporary layer out of the page.
+  if (source) source->SetVisible(1);
+  if (work) work->SetVisible(0);
+  if (auto* page = dynamic_cast<PKPageView*>(view)) page->SetEffectLineMode(0);
+  PKLayerArray* array = m_document ? m_document->GetActiveLayerArray() : nullptr;
+  if (array && work) array->RemoveLayer(work, 0);
+  if (view) view->SyncLayerArray();
+  // The centre handle goes with the page.
+  if (PKFilterControl* control = m_document ? m_document->GetFilterControl() : nullptr) {
+    control->SetFilter(nullptr);
+    control->SetPointCount(0);
+  }
+  PKPageServices* services = pkGetPageServices();
+  if (result != 1) {
+    // 4. Nothing changes: the temporary layer goes, with a new filter.
+    if (PKActionPalette::IsPlaying()) pkGetCommandHost()->SetStopRequested(1);
+    if (work && source && source->GetEffectLine() == filter) work->DetachEffectLine();
+    delete work;
+    m_filter = nullptr;
+  } else if (work && source) {
+    // 5. The lines drawn into the source layer as one undo step; the layer
+    // keeps the filter.
+    WaitCursor wait;
+    PKFilter* lines = work->DetachEffectLine();
+    if (lines && lines != source->GetEffectLine()) source->SetEffectLine(lines);
+    delete work;
+    filter->Begin(source, nullptr, nullptr, area, resolution);
+    filter->BeginUndo(m_document);
+    try {
+      filter->Render(0, 0);
+    } catch (...) {
+      filter->End();
+      throw;
+    }
+    filter->CommitUndo();
+    filter->End();
+    source->MarkModified();
+    if (PKActionPalette::IsRecording()) {
+      try {
+        auto command = std::make_unique<PKFilterConcentrateLineCommand>();
+        if (PKFilterConcentrateLineCommandSettingsData* data = command->GetSettingsData()) data->data = filter->settings;
+        PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
+        if (palette && palette->RecordCommand(command.get())) command.release();
+      } catch (...) {
+        // The step is not recorded; the lines stay.
+      }
+    }
+    m_filter = nullptr;
+  }
+  if (services) {
+    services->NotifyLayerListChanged(m_document, 1);
+    services->UpdatePageViews(m_document, 1, 1, 0, 0);
+  }
+  return 1;
+}
+
+int PKWConcentrateLineDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                                LRESULT* result, DWORD mapId) {
+  if (mapId != 0) return 0;
+  if (message == WM_COMMAND) {
+    const int id = LOWORD(wParam), code = HIWORD(wParam);
+    for (int modeId : kModeIds)
+      if (id == modeId && code == BN_CLICKED) return RunMapEntry(result, [this, id] { OnModeButton(id); });
+    const int row = RowOfControl(id);
+    // Committed when the edit loses the focus or Enter is pressed in it.
+    if (row >= 0 && kRows[row].edit == id && (code == EN_KILLFOCUS || code == 1))
+      return RunMapEntry(result, [this, row] { CommitNumber(row); });
+    if (code == BN_CLICKED) {
+      switch (id) {
+        case kRegenerateButton: return RunMapEntry(result, [this] { OnRegenerate(); });
+        case kEditSetsButton: return RunMapEntry(result, [this] { OnEditSets(); });
+        case kLagCheck: case kInLineCheck: case kOutLineCheck: case kClearLayerCheck: case kOverSamplingCheck:
+          return RunMapEntry(result, [this, id] { OnCheck(id); });
+        default:
+          if (row >= 0 && kRows[row].check == id) return RunMapEntry(result, [this, id] { OnCheck(id); });
+      }
+    }
+    if (code == CBN_SELCHANGE) {
+      if (id == kColorCombo) return RunMapEntry(result, [this] { OnColorChosen(); });
+      if (id == kPreviewCombo) return RunMapEntry(result, [this] { OnPreviewChosen(); });
+      if (id == kSetCombo) return RunMapEntry(result, [this] { OnSetChosen(); });
+    }
+  }
+  if (message == KxWPopupSlider::kNotify && wParam == KxWPopupSlider::kFinished) {
+    for (int i = 0; i < kNumberCount; ++i)
+      if (m_sliders[i].GetHandle() && reinterpret_cast<HWND>(lParam) == m_sliders[i].GetHandle())
+        return RunMapEntry(result, [this, i] { CommitNumber(i); });
+  }
+  if (message == WM_DRAWITEM) return ReflectToChildControl(hwnd, nullptr, message, wParam, lParam, result);
+  if (message == WM_DESTROY) {
+    RememberedPlacement().Keep(hwnd);
+    return 0;
+  }
+  return 0;
+}
+
+// ---- PKWConcentrateLineSetDlg ----
+
+PKWConcentrateLineSetDlg::PKWConcentrateLineSetDlg(std::vector<_CONCENTRATELINE_DATA>& sets,
+                                                   const _CONCENTRATELINE_DATA& current, int start)
+    : m_sets(sets), m_current(current), m_start(start < 0 ? 0 : start), m_working(sets) {}
+
+int& PKWConcentrateLineSetDlg::NameCounter() {
+  static int counter = 1;
+  return counter;
+}
+
+const PkDialogTemplate* PKWConcentrateLineSetDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
+
+int PKWConcentrateLineSetDlg::OnInitDialog() {
+  HWND list = ::GetDlgItem(m_hWnd, kList);
+  for (const D& set : m_working) AddString(list, LB_ADDSTRING, set.Name);
+  ::SendMessageA(list, LB_SETCURSEL, m_start, 0);
+  return 1;
+}
+
+int PKWConcentrateLineSetDlg::FocusedEntry() const {
+  const int n = static_cast<int>(m_working.size());
+  if (n == 0) return -1;
+  HWND list = m_hWnd ? ::GetDlgItem(m_hWnd, kList) : nullptr;
+  // A single-choice list: the focused entry is the chosen one.
+  int focused = list ? static_cast<int>(::SendMessageA(list, LB_GETCURSEL, 0, 0)) : m_start;
+  if (focused < 0) focused = 0;
+  return focused < n ? focused : n - 1;
+}
+
+int PKWConcentrateLineSetDlg::AskName(KxString& name) {
+  PKWFilterSetRenameDlg dialog(name);
+  if (dialog.DoModal(m_hWnd) != IDOK) return 0;
+  name = dialog.GetName();
+  return 1;
+}
+
+void PKWConcentrateLineSetDlg::RecordCurrent() {
+  KxString format, name;
+  LoadDialogsString(format, kDefaultSetName);
+  name.Format(format.GetStr(), NameCounter()++);
+  if (!AskName(name)) return;
+  D set = m_current;
+  CopyName(set.Name, name.GetStr());
+  const int focused = FocusedEntry();
+  const int at = focused < 0 ? static_cast<int>(m_working.size()) : focused;
+  m_working.insert(m_working.begin() + at, set);
+  m_start = at;
+  if (HWND list = m_hWnd ? ::GetDlgItem(m_hWnd, kList) : nullptr) {
+    ::SendMessageA(list, LB_INSERTSTRING, at, reinterpret_cast<LPARAM>(set.Name));
+    ::SendMessageA(list, LB_SETCURSEL, at, 0);
+  }
+}
+
+void PKWConcentrateLineSetDlg::RenameFocused() {
+  const int focused = FocusedEntry();
+  if (focused < 0) return;
+  KxString name(m_working[size_t(focused)].Name);
+  if (!AskName(name)) return;
+  CopyName(m_working[size_t(focused)].Name, name.GetStr());
+  if (HWND list = m_hWnd ? ::GetDlgItem(m_hWnd, kList) : nullptr) {
+    ::SendMessageA(list, LB_DELETESTRING, focused, 0);
+    ::SendMessageA(list, LB_INSERTSTRING, focused, reinterpret_cast<LPARAM>(m_working[size_t(focused)].Name));
+    ::SendMessageA(list, LB_SETCURSEL, focused, 0);
+  }
+}
+
+void PKWConcentrateLineSetDlg::DeleteFocused() {
+  const int focused = FocusedEntry();
+  if (focused < 0) return;
+  m_working.erase(m_working.begin() + focused);
+  const int n = static_cast<int>(m_working.size());
+  const int next = focused < n ? focused : n - 1;
+  m_start = next < 0 ? 0 : next;
+  if (HWND list = m_hWnd ? ::GetDlgItem(m_hWnd, kList) : nullptr) {
+    ::SendMessageA(list, LB_DELETESTRING, focused, 0);
+    if (next >= 0) {
+      ::SendMessageA(list, LB_SETCURSEL, next, 0);
+    }
+  }
+}
+
+int PKWConcentrateLineSetDlg::OnOK() {
+  m_sets = m_working;
+  m_chosen = FocusedEntry();
+  return 1;
+}
+
+int PKWConcentrateLineSetDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result,
+                                                   DWORD mapId) {
+  if (mapId != 0 || message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return 0;
+  switch (LOWORD(wParam)) {
+    case kRecordButton: return RunMapEntry(result, [this] { RecordCurrent(); });
+    case kRenameButton: return RunMapEntry(result, [this] { RenameFocused(); });
+    case kDeleteButton: return RunMapEntry(result, [this] { DeleteFocused(); });
+    default: return 0;
+  }
+}
+
+// ---- PKWFilterSetRenameDlg ----
+
+const PkDialogTemplate* PKWFilterSetRenameDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
+
+int PKWFilterSetRenameDlg::OnInitDialog() {
+  HWND edit = ::GetDlgItem(m_hWnd, kNameEdit);
+  ::SendMessageA(edit, EM_LIMITTEXT, kMaxName, 0);
+  ::SetWindowTextA(edit, m_name.GetStr());
+  return 1;
+}
+
+int PKWFilterSetRenameDlg::OnOK() {
+  char text[kMaxName + 1] = {};
+  ::GetDlgItemTextA(m_hWnd, kNameEdit, text, kMaxName + 1);
+  m_name = text;
+  return 1;
+}
+
+}  // namespace PKTOOL
