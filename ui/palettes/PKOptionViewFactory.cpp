@@ -25,6 +25,9 @@
 #include "PKWGradationOptionView.h"
 #include "PKWJointLineOptionView.h"
 #include "PKWLayerMoveOptionView.h"
+#include "PKWShapeFaceOptionView.h"
+#include "PKWShapeGeneralOptionView.h"
+#include "PKWShapeLineOptionView.h"
 #include "PKWShapeSettingOptionView.h"
 #include "PKWNothingOptionView.h"
 #include "PKWRulerCutOptionView.h"
@@ -80,6 +83,9 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
     case 22: view = std::make_unique<PKWColorPickOptionView>(); break;
     case 23: view = std::make_unique<PKWTextOptionView>(); break;
     case kShapeSetting: view = std::make_unique<PKWShapeSettingOptionView>(); break;
+    case 36: view = std::make_unique<PKWShapeGeneralOptionView>(); break;
+    case 37: view = std::make_unique<PKWShapeLineOptionView>(); break;
+    case 38: view = std::make_unique<PKWShapeFaceOptionView>(); break;
     case 24: view = std::make_unique<PKWBrushSettingOptionView>(); break;
     case 25: view = std::make_unique<PKWBrushGeneralOptionView>(); break;
     case 26: view = std::make_unique<PKWBrushShapeOptionView>(); break;
