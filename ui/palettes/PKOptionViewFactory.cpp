@@ -38,6 +38,7 @@
 #include "PKWToneOptionView.h"
 #include "PKWToolOptionView.h"
 #include "PKWVariantSettingOptionView.h"
+#include "PKWVectorLineOptionViews.h"
 #include "PKWViewGeneralOptionView.h"
 
 namespace PKTOOL {
@@ -101,6 +102,9 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
     case 40: view = std::make_unique<PKWFrameCutGeneralOptionView>(); break;
     case 41: view = std::make_unique<PKWFrameCutShapeOptionView>(); break;
     case 42: view = std::make_unique<PKWFrameCutOptionView>(); break;
+    case 43: view = std::make_unique<PKWVectorLineVolumeOptionView>(); break;
+    case 44: view = std::make_unique<PKWVectorSmoothOptionView>(); break;
+    case 45: view = std::make_unique<PKWVectorPushOptionView>(); break;
     case 46: view = std::make_unique<PKWToneOptionView>(); break;
     case 47: view = std::make_unique<PKWSpeedToolOptionView>(); break;
     default: return nullptr;
