@@ -469,11 +469,12 @@ TEST_F(PkMaxProgram, ToolPalettesAreToolWindowsOfTheFrameAndTheOptionPaletteFoll
   EXPECT_EQ(WaitExit(pid, 10000), 0);
 }
 
-// The magic wand, the rectangle selection, the fill and the colour pick chosen
-// by their keys: the option palette shows each tool's views (the selection
-// setting and the flood options, the fill's flood and opacity, what the pick
-// samples), taller than the hand's one row. Pictures under build/app-shots.
-TEST_F(PkMaxProgram, TheSelectionFillAndColourPickToolsShowTheirOptionViews) {
+// The magic wand, the rectangle selection, the fill, the colour pick and the
+// line chosen by their keys: the option palette shows each tool's views (the
+// selection setting and the flood options, the fill's flood and opacity, what
+// the pick samples, the shape row with the line's general values), taller
+// than the hand's one row. Pictures under build/app-shots.
+TEST_F(PkMaxProgram, TheSelectionFillColourPickAndShapeToolsShowTheirOptionViews) {
   pid_t pid = Start({});
   Window main = WaitMainWindow();
   ASSERT_NE(main, 0u);
@@ -497,7 +498,7 @@ TEST_F(PkMaxProgram, TheSelectionFillAndColourPickToolsShowTheirOptionViews) {
   const struct {
     const char* key;
     const char* name;
-  } tools[] = {{"w", "魔棒"}, {"m", "矩形选框"}, {"g", "油漆桶"}, {"i", "吸管"}};
+  } tools[] = {{"w", "魔棒"}, {"m", "矩形选框"}, {"g", "油漆桶"}, {"i", "吸管"}, {"u", "直线"}};
   for (const auto& t : tools) {
     Xdotool("mousemove --window " + std::to_string(main) + " 400 300 click 1");
     Xdotool("windowfocus --sync " + std::to_string(main) + " key " + t.key);

@@ -25,6 +25,9 @@
 #include "PKWGradationOptionView.h"
 #include "PKWJointLineOptionView.h"
 #include "PKWLayerMoveOptionView.h"
+#include "PKWShapeFaceOptionView.h"
+#include "PKWShapeGeneralOptionView.h"
+#include "PKWShapeLineOptionView.h"
 #include "PKWShapeSettingOptionView.h"
 #include "PKWNothingOptionView.h"
 #include "PKWRulerCutOptionView.h"
@@ -35,6 +38,7 @@
 #include "PKWToneOptionView.h"
 #include "PKWToolOptionView.h"
 #include "PKWVariantSettingOptionView.h"
+#include "PKWVectorLineOptionViews.h"
 #include "PKWViewGeneralOptionView.h"
 
 namespace PKTOOL {
@@ -80,6 +84,9 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
     case 22: view = std::make_unique<PKWColorPickOptionView>(); break;
     case 23: view = std::make_unique<PKWTextOptionView>(); break;
     case kShapeSetting: view = std::make_unique<PKWShapeSettingOptionView>(); break;
+    case 36: view = std::make_unique<PKWShapeGeneralOptionView>(); break;
+    case 37: view = std::make_unique<PKWShapeLineOptionView>(); break;
+    case 38: view = std::make_unique<PKWShapeFaceOptionView>(); break;
     case 24: view = std::make_unique<PKWBrushSettingOptionView>(); break;
     case 25: view = std::make_unique<PKWBrushGeneralOptionView>(); break;
     case 26: view = std::make_unique<PKWBrushShapeOptionView>(); break;
@@ -95,6 +102,9 @@ PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette)
     case 40: view = std::make_unique<PKWFrameCutGeneralOptionView>(); break;
     case 41: view = std::make_unique<PKWFrameCutShapeOptionView>(); break;
     case 42: view = std::make_unique<PKWFrameCutOptionView>(); break;
+    case 43: view = std::make_unique<PKWVectorLineVolumeOptionView>(); break;
+    case 44: view = std::make_unique<PKWVectorSmoothOptionView>(); break;
+    case 45: view = std::make_unique<PKWVectorPushOptionView>(); break;
     case 46: view = std::make_unique<PKWToneOptionView>(); break;
     case 47: view = std::make_unique<PKWSpeedToolOptionView>(); break;
     default: return nullptr;

@@ -247,9 +247,9 @@ TEST_F(ToolPaletteWindows, AClickSelectsTheToolAndTheOptionPaletteFollows) {
     ASSERT_NE(option->GetViewOfKind(panel), nullptr) << kind;
     EXPECT_EQ(option->GetViewOfKind(panel)->tool, selected) << kind;
   }
-  // The selections, the fill and the colour pick: every listed view is made.
+  // The selections, the fill, the colour pick and the shapes: every listed view is made.
   const std::pair<int, std::vector<int>> lists[] = {
-      {4, {3, 4}}, {7, {3}}, {8, {3, 21}}, {25, {21, 33}}, {36, {22}}};
+      {4, {3, 4}}, {7, {3}}, {8, {3, 21}}, {25, {21, 33}}, {36, {22}}, {9, {35, 36, 33}}, {14, {35, 36, 33}}};
   for (const auto& [kind, panels] : lists) {
     main->SelectToolKind(kind);
     EXPECT_EQ(option->GetShownPanels(), panels) << kind;
