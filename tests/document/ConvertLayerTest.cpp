@@ -6,6 +6,7 @@
 #include "PKConvertLayerInfo.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
+#include "PKRulerLayer.h"
 #include "PKToneLayer.h"
 #include "PageTestSupport.h"
 
@@ -97,6 +98,22 @@ TEST_F(ConvertLayerTest, GreyToneOfAGroupLeavesTheGroupsToneDisplayAlone) {
   EXPECT_EQ(grey->GetTypeCode(), static_cast<uint32_t>(kLayerTone));
   EXPECT_EQ(grey->GetImage()->GetBitCount(), 8);
   EXPECT_EQ(tone->GetDisplayWord(0), 3);
+}
+
+TEST_F(ConvertLayerTest, ARulerTargetIsANewRulerLayerOfWhatTheSourceGives) {
+  // A drawing layer has no strokes to run rulers along: an empty ruler layer.
+  PKLayer* source = Inked(kLayerRasterV3, 2, KxRect(0, 0, 10, 10));
+  source->SetOpacity(100);
+  const int before = doc->GetLayers().GetCount();
+  std::unique_ptr<PKLayer> made(doc->ConvertLayer(Info(source, kLayerRuler)));
+  ASSERT_TRUE(made);
+  auto* rulers = dynamic_cast<PKRulerLayer*>(made.get());
+  ASSERT_NE(rulers, nullptr);
+  EXPECT_EQ(made->GetTypeCode(), static_cast<uint32_t>(kLayerRuler));
+  EXPECT_EQ(made->GetName(), "converted");
+  EXPECT_EQ(rulers->GetObjectCount(), 0);
+  EXPECT_EQ(source->GetOpacity(), 100);
+  EXPECT_EQ(doc->GetLayers().GetCount(), before);  // not inserted
 }
 
 TEST_F(ConvertLayerTest, TypesItDoesNotMakeGiveNothing) {
