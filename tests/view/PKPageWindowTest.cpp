@@ -293,16 +293,18 @@ TEST_F(PageWindowTest, ContextMenusOpenAndRunTheChosenItem) {
 TEST_F(PageWindowTest, ARightClickOnFramesOffersTheFrameRulersMenu) {
   TestPageWindow& w = Open();
   PKPageDocument* doc = w.GetPageDocument();
-  PKLayer* drawing = doc->GetLayers().GetCurrentLayer();
+  // The view's list is the one edited; the page's follows it.
+  PKLayerArray& layers = w.view.viewLayers;
+  PKLayer* drawing = layers.GetCurrentLayer();
   ASSERT_NE(drawing, nullptr);
   auto* frames = static_cast<PKRulerLayer*>(CreateLayer(kLayerFrameLine, -1, doc->GetPageInfo()));
   ASSERT_NE(frames, nullptr);
   frames->Initialize("frames");
-  doc->GetLayers().InsertLayer(frames, 1, -1);
+  layers.InsertLayer(frames, 1, -1);
   const KxPointD square[] = {{960, 960}, {4800, 960}, {4800, 4800}, {960, 4800}};
   frames->AddRulerFromPoints(square, 4, 1, KxLength(), 0);
   auto current = [&](PKLayer* layer) {
-    doc->GetLayers().SetCurrentLayerByPointer(layer, 0, 0);
+    layers.SetCurrentLayerByPointer(layer, 0, 0);
     w.view.SyncLayerArray();
   };
   current(drawing);
@@ -324,13 +326,17 @@ TEST_F(PageWindowTest, ARightClickOnFramesOffersTheFrameRulersMenu) {
   w.ShowContextMenu(200, 200, 0);
   ASSERT_FALSE(host.commands.empty());
   EXPECT_EQ(host.commands.back().first, 617);
+
   // The frames of a drawing layer count while one of them is selected.
-  doc->GetLayers().RemoveLayer(frames, 1);
+  current(drawing);
+  layers.RemoveLayer(frames, 1);
+  drawing = doc->AddLayer(0, 0, 2, 600.0, "drawing", kLayerRasterV3, 1);
+  layers.InsertLayer(drawing, 1, -1);
   auto* held = static_cast<PKRulerLayer*>(drawing->CreateAttachedRuler(kLayerFrameLine));
   ASSERT_NE(held, nullptr);
-  doc->GetLayers().InsertLayer(held, 1, doc->GetLayers().IndexOf(drawing));
+  layers.InsertLayer(held, 1, layers.IndexOf(drawing));
   current(drawing);
-  ASSERT_GT(held->GetObjectCount(), 0);
+  held->AddRulerFromPoints(square, 4, 1, KxLength(), 0);
   for (int i = 0; i < held->GetObjectCount(); ++i) PKRulerLayer::SetObjectSelected(held->GetObjectAt(i), 0);
   EXPECT_EQ(w.IsOnFrameRulers(), 0);
   PKRulerLayer::SetObjectSelected(held->GetObjectAt(0), 1);
