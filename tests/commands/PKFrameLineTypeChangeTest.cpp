@@ -12,6 +12,7 @@
 #include "CommandRunFixture.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
+#include "PKAppHost.h"
 #include "PKCommandBase.h"
 #include "PKCommandDialogHost.h"
 #include "PKCommandSettingsDataLayerTypeChange.h"
@@ -322,4 +323,31 @@ TEST_F(FrameLineTypeChangeTest, AFailureOnTheWayLeavesThePageAsItWas) {
   }
   EXPECT_GT(failed, 0);
   EXPECT_EQ(Steps(), steps + 1);
+}
+
+TEST(FrameLineTypeChangeRecord, ANewRecordStartsFromTheRememberedFrameLineChoices) {
+  PKAppHost* app = pkGetAppHost();
+  PKAppHost::FrameBorderDefaults saved;
+  app->GetFrameBorderDefaults(saved);
+  PKAppHost::FrameBorderDefaults remembered;
+  remembered.rasterLayerName = "lines";
+  remembered.rulerLayerName = "rulers";
+  remembered.frameLayerName = "koma";
+  remembered.frameSingle = 1;
+  remembered.leaveLayer = 0;
+  remembered.outputRaster = 0;
+  remembered.outputRuler = 1;
+  remembered.outputFrame = 0;
+  app->SetFrameBorderDefaults(remembered);
+  PKCommandSettingsDataLayerTypeChange record;
+  app->SetFrameBorderDefaults(saved);
+  const auto& f = record.frameLine;
+  EXPECT_EQ(f.imageName, "lines");
+  EXPECT_EQ(f.rulerName, "rulers");
+  EXPECT_EQ(f.panelName, "koma");
+  EXPECT_EQ(f.onePanel, 1);
+  EXPECT_EQ(f.keepSource, 0);
+  EXPECT_EQ(f.makeImage, 0);
+  EXPECT_EQ(f.makeRulerLayer, 1);
+  EXPECT_EQ(f.makePanels, 0);
 }
