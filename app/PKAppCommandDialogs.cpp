@@ -45,6 +45,7 @@
 #include "PKWMosaicFilterDlg.h"
 #include "PKWSHDFilterDlg.h"
 #include "PKWLineFilterDlgs.h"
+#include "PKWFrameLineChangeDlg.h"
 #include "PKWFrameLineChangeSingleDlg.h"
 #include "PKWFrameLineEditDlgs.h"
 #include "PKWRulerChangeDlg.h"
@@ -323,6 +324,33 @@ int PKAppCommandDialogs::RunFrameLinePanelDialog(int32_t baseResolution, PKFrame
     Transfer(dialog.m_marginMm, values.marginMm, in);
     Transfer(dialog.m_single, values.single, in);
   });
+}
+
+int PKAppCommandDialogs::RunFrameLineChangeDialog(int32_t baseResolution, int panelsBarred, int holderDrawable,
+                                                  int keepForced, PKFrameLineChangeDialogValues& values) {
+  PKWFrameLineChangeDlg dialog(baseResolution, panelsBarred, holderDrawable, keepForced);
+  const int answer = RunPresetDialog(dialog, values.preset == 1, [&](bool in) {
+    Transfer(dialog.m_keep, values.keepSource, in);
+    Transfer(dialog.m_outputRaster, values.makeImage, in);
+    Transfer(dialog.m_outputRuler, values.makeRulerLayer, in);
+    Transfer(dialog.m_outputFrame, values.makePanels, in);
+    Transfer(dialog.m_marginMm, values.marginMm, in);
+    Transfer(dialog.m_single, values.onePanel, in);
+    Transfer(dialog.m_target, values.imageKind, in);
+    Transfer(dialog.m_resolution, values.imageResolution, in);
+    Transfer(dialog.m_previewResolution, values.panelResolution, in);
+    Transfer(dialog.m_previewDepth, values.panelColor, in);
+    Transfer(dialog.m_layerName, values.imageName, in);
+    Transfer(dialog.m_rulerName, values.rulerName, in);
+    Transfer(dialog.m_frameName, values.panelName, in);
+  });
+  if (answer == IDOK && values.preset != 1) {
+    // The image's depth is the raster kind's stored one; the dialog shows none.
+    PKLayerProperties raster;
+    pkGetAppHost()->CopyLayerKindSettings(raster, PKWFrameLineChangeDlg::kTargetRaster);
+    if (raster.bitDepth > 0) values.imageBitDepth = raster.bitDepth;
+  }
+  return answer;
 }
 
 int PKAppCommandDialogs::RunRulerChangeDialog(int32_t baseResolution, int holderDrawable, int keepForced,

@@ -59,6 +59,8 @@ public:
   int RunFrameLineExpandDialog(int someUnfit, int noneFit, int someOutside, PKFrameLineExpandValues& values) override;
   int RunFrameLineWidthDialog(PKFrameLineWidthValues& values) override;
   int RunFrameLinePanelDialog(int32_t baseResolution, PKFrameLinePanelDialogValues& values) override;
+  int RunFrameLineChangeDialog(int32_t baseResolution, int panelsBarred, int holderDrawable, int keepForced,
+                               PKFrameLineChangeDialogValues& values) override;
   int RunRulerChangeDialog(int32_t baseResolution, int holderDrawable, int keepForced,
                            PKRulerChangeDialogValues& values) override;
   // The page's PSD import with its dialog (PKPSDFile).

@@ -63,6 +63,30 @@ struct PKRulerChangeDialogValues {
   int32_t preset = 0;
 };
 
+// The values of the frame-line conversion dialog: whether the frame lines
+// are drawn (imageKind 257 into the layer holding the frames, 269 a new
+// raster layer, 263 a new vector layer; its resolution, depth and name),
+// whether the frame rulers are copied into a ruler layer (its name) and
+// whether panel layers are made (their name, preview resolution and colour,
+// the margin in whole mm, one for all or one per frame), and whether the
+// frame-line layer stays; preset (when preset is 1) and, after OK, the
+// chosen ones.
+struct PKFrameLineChangeDialogValues {
+  int32_t keepSource = 1;
+  int32_t makeImage = 1;
+  int32_t makeRulerLayer = 0;
+  int32_t makePanels = 1;
+  int32_t marginMm = 0;
+  int32_t onePanel = 0;
+  int32_t imageResolution = 600;
+  int32_t imageBitDepth = 2;
+  int32_t panelColor = 2;
+  int32_t panelResolution = 300;
+  KxString imageName, rulerName, panelName;
+  int32_t imageKind = 269;
+  int32_t preset = 0;
+};
+
 // The values of the dialog that makes panel layers from frame rulers: the
 // layers' name, preview resolution (dpi) and colour, the margin around each
 // panel (whole mm) and one layer for all (1) or one per frame ruler (0);
@@ -249,6 +273,14 @@ public:
   // layer. IDOK with the chosen values, else IDCANCEL. The base cancels.
   virtual int RunRulerChangeDialog(int32_t baseResolution, int holderDrawable, int keepForced,
                                    PKRulerChangeDialogValues& values) {
+    return 2;
+  }
+  // The frame-line conversion dialog for a page of the base resolution:
+  // panelsBarred leaves only the frame lines' drawing, holderDrawable offers
+  // the holder layer as the target, keepForced keeps the frame-line layer.
+  // IDOK with the chosen values, else IDCANCEL. The base cancels.
+  virtual int RunFrameLineChangeDialog(int32_t /*baseResolution*/, int /*panelsBarred*/, int /*holderDrawable*/,
+                                       int /*keepForced*/, PKFrameLineChangeDialogValues& /*values*/) {
     return 2;
   }
   // The open dialog for a Photoshop file, starting in path's folder; IDOK

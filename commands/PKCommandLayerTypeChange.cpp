@@ -55,17 +55,11 @@ PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, cons
   const uint32_t type = v.typeCode;
   if (page && source && type == kLayerRuler && source->GetTypeCode() == kLayerVector) {
     // A vector layer's strokes become curve rulers of a new ruler layer.
-    std::unique_ptr<PKLayer> made(CreateLayer(kLayerRuler, -1, page->GetPageInfo()));
-    auto* rulers = dynamic_cast<PKRulerLayer*>(made.get());
-    if (!rulers) throw std::bad_alloc();
-    rulers->MergeFromLayers({source}, v.name.GetStr());
-    if (rulers->GetRoleKind() == source->GetRoleKind()) {
-      rulers->SetMainColor(source->GetMainColor());
-      rulers->SetSubColor(source->GetSubColor());
-      rulers->SetPaletteColor(source->GetPaletteColor());
-      rulers->SetOpacity(source->GetOpacity());
-    }
-    return made.release();
+    _CONVERTLAYERINFO info;
+    info.source = source;
+    info.type = kLayerRuler;
+    info.name = v.name;
+    return page->ConvertLayer(info);
   }
   if (page && source && type == kLayerVector) {
     // The source's lines traced into strokes of a new vector layer by the page.
@@ -113,8 +107,7 @@ int PKCommandLayerTypeChange::Execute(PKCommandContext* context) {
     const uint32_t base = source->GetBaseKind();
     if (base == kLayerRaster || base == kLayerMask) return ConvertDrawingLayer(page, scope.view, list, source);
     if (source->GetTypeCode() == kLayerRuler) return ConvertRulerLayer(page, scope.view, list, source);
-    // Frame-line layers are drawn into new layers by a conversion of their
-    // own, which waits for the frame-line engine.
+    if (source->GetTypeCode() == kLayerFrameLine) return ConvertFrameLineLayer(page, scope.view, list, source);
     return 0;
   } catch (const KxException& error) {
     if (error.GetErrorCode() != 0) pkGetPageServices()->ShowError(error);
@@ -284,7 +277,7 @@ int PKCommandLayerTypeChange::EditSettings() {
     SetRecordedFlag(1);
     return answer;
   }
-  // The frame-line form comes with its conversion.
+  if (record->mode == Record::kModeFrameLine) return EditFrameLineSettings(*record);
   if (record->mode != Record::kModeDrawing) return 2;
   PKNewLayerDialogValues v;
   record->ToDialog(v);

@@ -1,8 +1,8 @@
 // Layer type change (layer menu): the current drawing or mask layer becomes
 // a layer of another kind, with its parameters from the new-layer dialog's
 // conversion form or a recorded step; the source goes unless it is kept. One
-// undo step. A ruler layer's rulers are drawn as lines instead; frame-line
-// layers take a conversion of their own.
+// undo step. A ruler layer's rulers are drawn as lines instead; a frame-line
+// layer's frames become lines, a ruler layer and panel layers.
 #pragma once
 
 #include "KxTArray.h"
@@ -31,6 +31,11 @@ private:
   int ConvertDrawingLayer(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* list, PKLayer* source);
   // A ruler layer's rulers drawn as lines into its holder or a new drawing layer.
   int ConvertRulerLayer(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* list, PKLayer* source);
+  // A frame-line layer's frames drawn into its holder, or made into a layer
+  // of their lines, a ruler layer and panel layers
+  // (PKCommandLayerTypeChangeFrameLine.cpp).
+  int ConvertFrameLineLayer(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* list, PKLayer* source);
+  int EditFrameLineSettings(class PKCommandSettingsDataLayerTypeChange& record);
 };
 
 // The new layer a conversion makes from source with the chosen values, not

@@ -468,38 +468,9 @@ int PKCommandRulerFrameLineCFG::EditSettings() {
 
 // ---- Rasterising ----
 
-int PKCommandRulerFrameLineRaster::Execute(PKCommandContext* context) {
-  PKPageDocument* page = pkCommandPage(context);
-  if (!page) return 0;
-  PKLayer* layer = nullptr;
-  PKLayer* holder = nullptr;
-  PKPageEditViewBase* view = nullptr;
-  {
-    PKLayerCommandScope scope(*this, context, page);
-    view = scope.view;
-    int selected = 0;
-    if (scope.list)
-      for (int i = scope.list->First(); i < scope.list->GetCount(); ++i)
-        if (PKLayer* l = scope.list->GetLayer(i); l && l->IsSelected()) ++selected;
-    if (selected > 1) {
-      ShowAlert(kAlertSeveralLayers);
-      return 0;
-    }
-    layer = scope.Current();
-    if (!layer || layer->GetTypeCode() != kLayerFrameLine) {
-      ShowAlert(kAlertNotFrameLayer);
-      return 0;
-    }
-    if (!layer->IsAttachedRuler()) {
-      // A frame-line layer of its own changes its type.
-      PKCommandLayerTypeChange change;
-      return change.Execute(context);
-    }
-    holder = scope.list->GetParentFolder(layer);
-  }
-  if (!holder || holder->IsLockedEffective()) return 0;
-  auto* frames = dynamic_cast<PKFrameLineLayer*>(layer);
-  if (!frames) return 0;
+int pkDrawFrameLinesIntoHolder(PKPageDocument* page, PKPageEditViewBase* view, PKFrameLineLayer* frames,
+                               PKLayer* holder) {
+  if (!page || !frames || !holder || holder->IsLockedEffective()) return 0;
   KxWaitCursor wait;
   int result = 0;
   if (holder->GetTypeCode() == kLayerVector) {
@@ -538,7 +509,43 @@ int PKCommandRulerFrameLineRaster::Execute(PKCommandContext* context) {
   }
   holder->PushModify();
   pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
-  RecordWithoutSettings();
+  return result;
+}
+
+int PKCommandRulerFrameLineRaster::Execute(PKCommandContext* context) {
+  PKPageDocument* page = pkCommandPage(context);
+  if (!page) return 0;
+  PKLayer* layer = nullptr;
+  PKLayer* holder = nullptr;
+  PKPageEditViewBase* view = nullptr;
+  {
+    PKLayerCommandScope scope(*this, context, page);
+    view = scope.view;
+    int selected = 0;
+    if (scope.list)
+      for (int i = scope.list->First(); i < scope.list->GetCount(); ++i)
+        if (PKLayer* l = scope.list->GetLayer(i); l && l->IsSelected()) ++selected;
+    if (selected > 1) {
+      ShowAlert(kAlertSeveralLayers);
+      return 0;
+    }
+    layer = scope.Current();
+    if (!layer || layer->GetTypeCode() != kLayerFrameLine) {
+      ShowAlert(kAlertNotFrameLayer);
+      return 0;
+    }
+    if (!layer->IsAttachedRuler()) {
+      // A frame-line layer of its own changes its type.
+      PKCommandLayerTypeChange change;
+      return change.Execute(context);
+    }
+    holder = scope.list->GetParentFolder(layer);
+  }
+  if (!holder || holder->IsLockedEffective()) return 0;
+  auto* frames = dynamic_cast<PKFrameLineLayer*>(layer);
+  if (!frames) return 0;
+  const int result = pkDrawFrameLinesIntoHolder(page, view, frames, holder);
+  if (result) RecordWithoutSettings();
   return result;
 }
 

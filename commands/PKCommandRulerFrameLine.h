@@ -12,6 +12,19 @@
 
 namespace PKTOOL {
 
+class PKFrameLineLayer;
+class PKLayer;
+class PKPageDocument;
+class PKPageEditViewBase;
+
+// The frames of the frame-line layer drawn as lines into holder, the drawing
+// or vector layer holding it, as that layer's own undo step (strokes that do
+// not fit into a full vector holder go on in new layers above it); the page's
+// views updated. 0, nothing changed, when the holder is locked or of a kind
+// that takes no lines.
+int pkDrawFrameLinesIntoHolder(PKPageDocument* page, PKPageEditViewBase* view, PKFrameLineLayer* frames,
+                               PKLayer* holder);
+
 class PKCommandRulerFrameLineSeparate : public PKCommandBase {
 public:
   static constexpr int32_t kNumber = kNumRulerFrameLineSeparate;

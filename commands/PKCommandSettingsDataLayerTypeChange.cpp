@@ -26,6 +26,17 @@ PKCommandSettingsDataLayerTypeChange::PKCommandSettingsDataLayerTypeChange() {
   app->CopyLayerKindSettings(defaults, 257);
   name = defaults.name;
 
+  // The frame-line conversion starts from the choices the program remembers.
+  PKAppHost::FrameBorderDefaults remembered;
+  app->GetFrameBorderDefaults(remembered);
+  frameLine.keepSource = remembered.leaveLayer;
+  frameLine.makeImage = remembered.outputRaster;
+  frameLine.makeRulerLayer = remembered.outputRuler;
+  frameLine.makePanels = remembered.outputFrame;
+  frameLine.onePanel = remembered.frameSingle;
+  frameLine.imageName = remembered.rasterLayerName;
+  frameLine.rulerName = remembered.rulerLayerName;
+  frameLine.panelName = remembered.frameLayerName;
   frameLine.margin = app->GetRulerFrameMargin();
   PKLayerProperties image;
   app->CopyLayerKindSettings(image, 269);

@@ -466,11 +466,18 @@ public:
   // around all of them, each inserted and listed in the request's result
   // list. 1 when made; 0 when one could not be made, and the page is then
   // as it was.
-  int CreatePanelsFromFrameLines(const struct PKFrameGroupInfo& info);
+  int CreatePanelsFromFrameLines(const struct _FRAMEGROUPINFO& info);
   // The frame-ruler command's form: the selected frames of every frame-line
   // layer shown, without content; the new panels in made.
   int ConvertFrameRulersToPanels(int single, const KxLength& margin, int previewColour, double previewResolution,
                                  const char* name, KxTArray<PKLayer*>& made);
+  // The layer type change's form: every frame of the current frame-line
+  // layer; with drawFrameLines each panel also holds the frame's lines in a
+  // drawing layer of contentKind (269 raster, 263 vector) at
+  // contentResolution named contentName, and the frame's area as its mask.
+  int ConvertFrameRulersToPanels(int single, const KxLength& margin, int previewColour, double previewResolution,
+                                 const char* name, int drawFrameLines, int contentKind, double contentResolution,
+                                 const char* contentName, KxTArray<PKLayer*>& made);
   // -1 not a panel frame, locked, or no page window to open it in; 0 refused
   // with an alert or already open (shown); 1 opened in a new window.
   int OpenFrameLayer(PKLayer* layer);

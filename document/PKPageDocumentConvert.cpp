@@ -8,6 +8,7 @@
 #include "KxTArray.h"
 #include "PKBitmapLayer.h"
 #include "PKConvertLayerInfo.h"
+#include "PKConvertLayerRuler.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKLockLayerSettings.h"
@@ -92,6 +93,7 @@ void ResetToneDisplay(PKLayerArray* list) {
 PKLayer* PKPageDocument::ConvertLayer(_CONVERTLAYERINFO info) {
   PKLayer* source = info.source;
   if (!source) return nullptr;
+  if (info.type == kLayerRuler) return pkConvertLayerToRulers(GetPageInfo(), info);
   const uint32_t type = info.type;
   if (type == kLayerVector) return pkConvertLayerToVector(*this, info);
   const bool rasterTarget = type == kLayerRaster || type == kLayerRasterV3;

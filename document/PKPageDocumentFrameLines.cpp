@@ -80,7 +80,7 @@ int PKPageDocument::RulerFrameLineMerge() {
   return 0;
 }
 
-int PKPageDocument::CreatePanelsFromFrameLines(const PKFrameGroupInfo& info) {
+int PKPageDocument::CreatePanelsFromFrameLines(const _FRAMEGROUPINFO& info) {
   const int margin = info.margin.GetAsPixel(kRulerUnits);
   const double base = m_pageInfo.GetBaseResolution();
   // What is made is taken out again when a later panel fails: the page stays as it was.
@@ -186,13 +186,33 @@ int PKPageDocument::CreatePanelsFromFrameLines(const PKFrameGroupInfo& info) {
 int PKPageDocument::ConvertFrameRulersToPanels(int single, const KxLength& margin, int previewColour,
                                                double previewResolution, const char* name,
                                                KxTArray<PKLayer*>& made) {
-  PKFrameGroupInfo info;
+  _FRAMEGROUPINFO info;
   info.merge = single;
   info.margin = margin;
   info.panelSetting = previewColour;
   info.panelResolution = NearestResolution(previewResolution);
   info.baseName = name ? name : "";
   info.selectedOnly = 1;
+  info.result = &made;
+  return CreatePanelsFromFrameLines(info);
+}
+
+int PKPageDocument::ConvertFrameRulersToPanels(int single, const KxLength& margin, int previewColour,
+                                               double previewResolution, const char* name, int drawFrameLines,
+                                               int contentKind, double contentResolution, const char* contentName,
+                                               KxTArray<PKLayer*>& made) {
+  _FRAMEGROUPINFO info;
+  info.merge = single;
+  info.margin = margin;
+  info.panelSetting = previewColour;
+  info.panelResolution = NearestResolution(previewResolution);
+  info.baseName = name ? name : "";
+  info.selectedOnly = 0;
+  info.currentOnly = 1;
+  info.withContent = drawFrameLines;
+  info.contentKind = contentKind;
+  info.contentResolution = contentResolution;
+  info.contentName = contentName ? contentName : "";
   info.result = &made;
   return CreatePanelsFromFrameLines(info);
 }

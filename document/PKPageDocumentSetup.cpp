@@ -362,8 +362,14 @@ PKLayer* PKPageDocument::CreatePanelLayer(const PKPanelRecord& record) {
     return nullptr;
   }
   PKLayer* made = panel.release();
-  InsertLayer(made, -1, record.select);
-  BackupLayer(made);
+  try {
+    InsertLayer(made, -1, record.select);
+    BackupLayer(made);
+  } catch (...) {
+    // A panel that fails here is no panel made: the page stays as it was.
+    if (!RemoveLayer(made, 1)) delete made;
+    throw;
+  }
   return made;
 }
 

@@ -71,7 +71,7 @@ struct PKPanelRecord {
 // is current, whether each panel also gets the frame's content (a drawing
 // layer of the content kind 263 vector or 269 raster, resolution and name)
 // and its mask; the panels made are appended to result when given.
-struct PKFrameGroupInfo {
+struct _FRAMEGROUPINFO {
   int32_t merge = 0;
   KxLength margin;
   int32_t panelSetting = 2;

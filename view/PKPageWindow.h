@@ -93,8 +93,14 @@ public:
   void OnMouseWheel(int delta);
   // count as message 1125 carries it; clamped to 0..128.
   void OnPenPackets(const PKPenPacket* packets, intptr_t count);
-  // pageMenu 0: the edit popup (menu 611), 1: the page-view popup (610).
+  // The context menu at the client point: the page view menu (610) with
+  // pageMenu, else the frame rulers' menu (554) while IsOnFrameRulers, else
+  // the editing menu (611); the chosen item runs.
   void ShowContextMenu(int x, int y, int pageMenu);
+  // 1 when the current layer is a frame-line layer or one of its frame-line
+  // layers has a selected frame.
+  int IsOnFrameRulers();
+  static constexpr uint16_t kFrameRulerMenu = 554;
 
   // ---- Commands ----
   // The command administration's answer; 0 when refused while a selection

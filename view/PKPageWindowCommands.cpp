@@ -21,10 +21,12 @@
 #include "PKEditContext.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
 #include "PKPageWindowHost.h"
+#include "PKRulerLayer.h"
 #include "PKSelectArea.h"
 #include "PKTool.h"
 #include "PKDocumentStrings.h"
@@ -301,9 +303,26 @@ void PKPageWindow::NewWindowOnDocument() {
   }
 }
 
+int PKPageWindow::IsOnFrameRulers() {
+  PKLayer* current = view.GetCurrentLayer();
+  PKLayerArray* array = view.GetLayerArray();
+  if (!current || !array) return 0;
+  if (current->GetTypeCode() == kLayerFrameLine) return 1;
+  KxTArray<PKLayer*> rulers;
+  array->CollectRulerLayersOf(rulers, current);
+  for (PKLayer* layer : rulers)
+    if (auto* frames = dynamic_cast<PKRulerLayer*>(layer);
+        frames && layer->GetTypeCode() == kLayerFrameLine && frames->CountSelectedObjects() > 0)
+      return 1;
+  return 0;
+}
+
 void PKPageWindow::ShowContextMenu(int x, int y, int pageMenu) {
   try {
-    HMENU menu = LoadViewMenu(pageMenu ? 610 : 611);
+    // Working on frames (a frame-line layer current, or frames selected),
+    // the editing menu gives way to the frame rulers' menu.
+    const bool frameMenu = !pageMenu && IsOnFrameRulers();
+    HMENU menu = LoadViewMenu(pageMenu ? 610 : frameMenu ? kFrameRulerMenu : 611);
     if (!menu) return;
     HMENU popup = GetSubMenu(menu, 0);
     if (!popup) {
@@ -330,7 +349,8 @@ void PKPageWindow::ShowContextMenu(int x, int y, int pageMenu) {
     private:
       HMENU m_menu;
     } ui(popup);
-    UpdateCommandUI(&ui, pageMenu ? 8192 : 0x4000);
+    // The frame rulers' items take the ruler menu's states.
+    UpdateCommandUI(&ui, pageMenu ? 8192 : frameMenu ? pkcmd::kGroupRuler : 0x4000);
     POINT p{x, y};
     ::ClientToScreen(m_hWnd, &p);
     const int chosen = TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, p.x, p.y, 0, m_hWnd, nullptr);

@@ -290,6 +290,13 @@ void PKRulerLayer::MergeFromLayers(const std::vector<PKLayer*>& layers, const ch
   if (same && role != 0) SetRoleKind(role);
 }
 
+int PKRulerLayer::BuildFromLayers(const std::vector<PKLayer*>& layers, const char* name) {
+  Initialize(name);
+  for (PKLayer* layer : layers)
+    if (layer && layer != this && layer->GetTypeCode() == kLayerVector) AddRulersFromVectorLayer(layer);
+  return GetObjectCount();
+}
+
 PKLayer* PKRulerLayer::Duplicate(int withContents, double resolution, const KxRect*, const char* nameSuffix) {
   std::unique_ptr<PKLayer> made(PKLayer::Duplicate(withContents, resolution, nullptr, nullptr));
   auto* copy = dynamic_cast<PKRulerLayer*>(made.get());

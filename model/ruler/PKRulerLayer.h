@@ -89,6 +89,10 @@ public:
   // strokes become rulers with the ruler editing operations; until then they
   // add nothing).
   virtual void MergeFromLayers(const std::vector<PKLayer*>& layers, const char* name);
+  // This layer made afresh under the name with the ruler objects the listed
+  // layers give: every stroke of a vector layer becomes an open curve ruler
+  // along it; layers of other kinds give none. Answers the rulers made.
+  int BuildFromLayers(const std::vector<PKLayer*>& layers, const char* name);
   // Deselects every object, vertex and segment.
   void ClearRulerSelection();
   // Adds a new unselected object of the kind from the ruler factory and

@@ -19,6 +19,7 @@
 #include "PKWLayerPropertyDlg.h"
 #include "PKWNewLayerCtrl.h"
 #include "PKWDrawEdgeBaseDlg.h"
+#include "PKWFrameLineChangeDlg.h"
 #include "PKWFrameLineChangeSingleDlg.h"
 #include "PKWSelectAreaFillBaseDlg.h"
 #include "PKWSelectAreaScaleBaseDlg.h"
@@ -323,6 +324,52 @@ TEST_F(CommandDialogs, ThePanelDialogTakesItsPresetsAndGivesBackTheChoice) {
     EXPECT_EQ(pkAnsiToUtf8(values.name.GetStr()), row.name);
     EXPECT_EQ(values.marginMm, row.press == IDOK ? 6 : 4);
     EXPECT_EQ(values.single, 1);
+  }
+}
+
+// The frame-line conversion dialog: the presets shown, OK gives back what the
+// dialog holds, cancel nothing; where panels are barred only the lines are
+// offered.
+TEST_F(CommandDialogs, TheFrameLineConversionDialogTakesItsPresetsAndGivesBackTheChoice) {
+  using Dlg = PKTOOL::PKWFrameLineChangeDlg;
+  PKTOOL::PKAppCommandDialogs host;
+  for (int press : {IDOK, IDCANCEL}) {
+    for (int barred : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "press " << press << " barred " << barred);
+      PKTOOL::PKFrameLineChangeDialogValues values;
+      values.preset = 1;
+      values.imageName = "lines";
+      values.rulerName = "rulers";
+      values.panelName = "koma";
+      values.marginMm = 4;
+      values.onePanel = 1;
+      values.makeRulerLayer = 1;
+      values.keepSource = 0;
+      std::string shownName, shownMargin;
+      bool singleShown = false, panelsOffered = false;
+      PkModalDriver driver;
+      driver
+          .Then([&](HWND a) {
+            if (!a || !GetDlgItem(a, Dlg::kFrameNameId)) return false;
+            shownName = Text(GetDlgItem(a, Dlg::kFrameNameId));
+            shownMargin = Text(GetDlgItem(a, Dlg::kMarginId));
+            singleShown = IsDlgButtonChecked(a, Dlg::kSingleId) == BST_CHECKED;
+            panelsOffered = IsWindowEnabled(GetDlgItem(a, Dlg::kOutputFrameId)) != 0;
+            SetWindowTextA(GetDlgItem(a, Dlg::kMarginId), "6");
+            return true;
+          })
+          .Press(press);
+      EXPECT_EQ(host.RunFrameLineChangeDialog(600, barred, 0, 0, values), press);
+      EXPECT_EQ(driver.Pending(), 0u);
+      EXPECT_EQ(shownName, "koma");
+      EXPECT_EQ(shownMargin, "4 mm");
+      EXPECT_TRUE(singleShown);
+      EXPECT_EQ(panelsOffered, barred == 0);
+      EXPECT_EQ(values.marginMm, press == IDOK ? 6 : 4);
+      EXPECT_EQ(values.makeRulerLayer, 1);
+      EXPECT_EQ(values.keepSource, 0);
+      EXPECT_EQ(pkAnsiToUtf8(values.imageName.GetStr()), "lines");
+    }
   }
 }
 

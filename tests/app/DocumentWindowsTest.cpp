@@ -22,6 +22,7 @@
 #include "PKTool.h"
 #include "PKToolHost.h"
 #include "PKViewHost.h"
+#include "PKViewStrings.h"
 #include "SavedDocuments.h"
 
 namespace {
@@ -396,7 +397,7 @@ TEST(FrameRulerMenu, ThePopupHoldsTheRulerMenusFrameCommands) {
     }
     return out;
   };
-  HMENU popup = LoadMenuA(PKTOOL::pkAppModule(), MAKEINTRESOURCEA(554));
+  HMENU popup = PKTOOL::LoadViewMenu(554);
   HMENU rulers = LoadMenuA(PKTOOL::pkAppModule(), MAKEINTRESOURCEA(481));
   ASSERT_TRUE(popup && rulers);
   ASSERT_EQ(GetMenuItemCount(popup), 1);

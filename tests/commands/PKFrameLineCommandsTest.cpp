@@ -382,7 +382,7 @@ TEST_F(FrameLineCommandsTest, PanelsWithContentHoldTheFramesLinesAndItsMask) {
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.kind);
     KxTArray<PKLayer*> made;
-    PKFrameGroupInfo info;
+    _FRAMEGROUPINFO info;
     info.panelResolution = 600.0;
     info.baseName = "koma";
     info.withContent = 1;
@@ -482,7 +482,7 @@ TEST_F(FrameLineCommandsTest, AFailedPanelLeavesThePageAsItWas) {
     for (int skip = 0; skip < 5000; ++skip) {
       SCOPED_TRACE(skip);
       KxTArray<PKLayer*> made;
-      PKFrameGroupInfo info;
+      _FRAMEGROUPINFO info;
       info.panelResolution = 600.0;
       info.baseName = "koma";
       info.selectedOnly = 1;

@@ -16,6 +16,8 @@
 #include "PKCommandSettingsDataLayerTypeChange.h"
 #include "win32/codepage.h"
 #include "win32/user.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
 
 using namespace PKTOOL;
 using namespace cmdtest;
@@ -226,6 +228,63 @@ TEST_F(TypeChangeTest, AVectorLayerThatFillsSpillsIntoALayerAboveItInOneStep) {
   EXPECT_EQ(count(made) + count(more), kAcross * kDown);
   EXPECT_FALSE(list->Contains(ink));
   EXPECT_EQ(page.doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  const auto after = Layers(page.doc.get());
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(Layers(page.doc.get()), before);
+  ASSERT_EQ(page.doc->Redo(), 1);
+  EXPECT_EQ(Layers(page.doc.get()), after);
+}
+
+TEST_F(TypeChangeTest, AVectorLayersStrokesBecomeRulersAlongThemAsOneStep) {
+  PKServicesScope vectorEngine{pkServicesChanged(PKTOOL::pkWireVectorEngine)};
+  AddDrawing("other");
+  PKLayer* ink = AddDrawing("ink");
+  ink->GetImage()->RectFill(KxRect(200, 300, 500, 303), 0, 0xFF000000u);
+  dialogs.result.typeCode = kLayerVector;
+  dialogs.result.kind = 263;
+  dialogs.result.keepSource = 1;
+  ASSERT_EQ(Run(), 1);
+  PKLayer* strokes = page.doc->GetCurrentLayer();
+  ASSERT_EQ(strokes->GetTypeCode(), uint32_t(kLayerVector));
+  // Each stroke's start and end in ruler units (a vector unit is two).
+  std::vector<std::pair<KxPointD, KxPointD>> ends;
+  const PKVectorPacket& store = dynamic_cast<PKVector*>(strokes->GetVectorData())->DataBase().Store();
+  for (int s = store.GetFirstStroke(); s != 0; s = store.NextStroke(s)) {
+    const _VPACKET& stroke = store.StrokeAt(s);
+    int last = 0;
+    for (int p = stroke.firstPoint; p != 0; p = store.NextPoint(p)) last = p;
+    ASSERT_NE(last, 0);
+    ends.push_back({KxPointD(stroke.startX * 2.0, stroke.startY * 2.0),
+                    KxPointD(store.PointAt(last).endX * 2.0, store.PointAt(last).endY * 2.0)});
+  }
+  ASSERT_FALSE(ends.empty());
+
+  dialogs.result.typeCode = kLayerRuler;
+  dialogs.result.kind = 769;
+  dialogs.result.name = "rulers";
+  dialogs.result.keepSource = 0;
+  const auto before = Layers(page.doc.get());
+  const int steps = page.doc->GetUndoManager()->GetUndoCount();
+  ASSERT_EQ(Run(), 1);
+  EXPECT_EQ(page.doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  auto* rulers = dynamic_cast<PKRulerLayer*>(page.doc->GetCurrentLayer());
+  ASSERT_NE(rulers, nullptr);
+  EXPECT_EQ(rulers->GetTypeCode(), uint32_t(kLayerRuler));
+  EXPECT_STREQ(rulers->GetName().GetStr(), "rulers");
+  EXPECT_FALSE(page.doc->GetActiveLayerArray()->Contains(strokes));
+  // One open curve ruler per stroke, in the strokes' order, from each
+  // stroke's start to its end.
+  ASSERT_EQ(rulers->GetObjectCount(), int(ends.size()));
+  for (int i = 0; i < rulers->GetObjectCount(); ++i) {
+    PKRulerObject* ruler = rulers->GetObjectAt(i);
+    EXPECT_EQ(ruler->GetKind(), uint32_t(kRulerCurve));
+    EXPECT_EQ(ruler->IsClosed(), 0);
+    const KxPointD first = ruler->GetVertex(0), last = ruler->GetVertex(ruler->GetVertexCount() - 1);
+    EXPECT_DOUBLE_EQ(first.x, ends[i].first.x) << i;
+    EXPECT_DOUBLE_EQ(first.y, ends[i].first.y) << i;
+    EXPECT_DOUBLE_EQ(last.x, ends[i].second.x) << i;
+    EXPECT_DOUBLE_EQ(last.y, ends[i].second.y) << i;
+  }
   const auto after = Layers(page.doc.get());
   ASSERT_EQ(page.doc->Undo(), 1);
   EXPECT_EQ(Layers(page.doc.get()), before);

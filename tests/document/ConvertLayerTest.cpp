@@ -11,6 +11,7 @@
 #include "PKVector.h"
 #include "PKVectorLayer.h"
 #include "PageTestSupport.h"
+#include "PKRulerLayer.h"
 
 namespace {
 
@@ -219,6 +220,22 @@ TEST_F(ConvertToVectorTest, ALayerThatFillsSpillsIntoFurtherLayers) {
   // The last dot is drawn by the further layer.
   EXPECT_TRUE(BlackAt(*doc, more, 11 * (kAcross - 1) + 2, 11 * (kDown - 1) + 2));
   EXPECT_FALSE(BlackAt(*doc, *made, 11 * (kAcross - 1) + 2, 11 * (kDown - 1) + 2));
+}
+
+TEST_F(ConvertLayerTest, ARulerTargetIsANewRulerLayerOfWhatTheSourceGives) {
+  // A drawing layer has no strokes to run rulers along: an empty ruler layer.
+  PKLayer* source = Inked(kLayerRasterV3, 2, KxRect(0, 0, 10, 10));
+  source->SetOpacity(100);
+  const int before = doc->GetLayers().GetCount();
+  std::unique_ptr<PKLayer> made(doc->ConvertLayer(Info(source, kLayerRuler)));
+  ASSERT_TRUE(made);
+  auto* rulers = dynamic_cast<PKRulerLayer*>(made.get());
+  ASSERT_NE(rulers, nullptr);
+  EXPECT_EQ(made->GetTypeCode(), static_cast<uint32_t>(kLayerRuler));
+  EXPECT_EQ(made->GetName(), "converted");
+  EXPECT_EQ(rulers->GetObjectCount(), 0);
+  EXPECT_EQ(source->GetOpacity(), 100);
+  EXPECT_EQ(doc->GetLayers().GetCount(), before);  // not inserted
 }
 
 }  // namespace

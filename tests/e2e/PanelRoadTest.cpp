@@ -601,7 +601,8 @@ int SavedInk(const std::string& path, const KxRect& r) {
 }  // namespace
 
 // The ruler menu's frame submenu over two selected frames, each command from
-// the same start (the one before undone): merged into one, divided along the
+// the same start (the one before undone): merged into one (also from the
+// right click's frame rulers' menu), divided along the
 // page's edges, expanded to the page's left edge, rasterised into the drawing
 // layer, made into panel layers. Every step is undone and redone.
 TEST_F(PanelRoad, TheFrameMenuMergesDividesExpandsRasterisesAndMakesPanels) {
@@ -622,6 +623,20 @@ TEST_F(PanelRoad, TheFrameMenuMergesDividesExpandsRasterisesAndMakesPanels) {
   EXPECT_EQ(NotWhite(merged, 485, 400, 515, 1000, true), 0) << "the merged frame still has a border in the middle";
   UndoRedo(3, "merge", original);
   ASSERT_NO_FATAL_FAILURE(UndoTo(3, "merge-undone-again", original));
+
+  // ---- The same merge from the frame rulers' menu of a right click on the page.
+  {
+    int x = 0, y = 0;
+    PageToScreen(300, 700, &x, &y);
+    driver->Xdotool("mousemove " + N(x) + " " + N(y) + " click 3");
+    driver->Pause(800);
+    Shot(17, "frame-popup");
+    driver->Keys("m");
+    ShotWhen(18, "merged-from-popup", original, false);
+    EXPECT_TRUE(SavedFrames([](int n) { return n == 1; }))
+        << "the right click's frame menu did not merge the frames: " << last.frames;
+    ASSERT_NO_FATAL_FAILURE(UndoTo(18, "popup-merge-undone", original));
+  }
 
   // ---- Divide: the dialog's 2 x 2 along the page's edges.
   FrameMenu("s");

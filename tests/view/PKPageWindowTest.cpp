@@ -287,6 +287,62 @@ TEST_F(PageWindowTest, ContextMenusOpenAndRunTheChosenItem) {
   EXPECT_GT(w.view.GetZoomScale(), zoom);
 }
 
+// Working on frames, a right click offers the frame rulers' menu in place of
+// the editing menu: with a frame-line layer current, or with a frame of the
+// current layer's frame-line layer selected; its items run the frame commands.
+TEST_F(PageWindowTest, ARightClickOnFramesOffersTheFrameRulersMenu) {
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  // The view's list is the one edited; the page's follows it.
+  PKLayerArray& layers = w.view.viewLayers;
+  PKLayer* drawing = layers.GetCurrentLayer();
+  ASSERT_NE(drawing, nullptr);
+  auto* frames = static_cast<PKRulerLayer*>(CreateLayer(kLayerFrameLine, -1, doc->GetPageInfo()));
+  ASSERT_NE(frames, nullptr);
+  frames->Initialize("frames");
+  layers.InsertLayer(frames, 1, -1);
+  const KxPointD square[] = {{960, 960}, {4800, 960}, {4800, 4800}, {960, 4800}};
+  frames->AddRulerFromPoints(square, 4, 1, KxLength(), 0);
+  auto current = [&](PKLayer* layer) {
+    layers.SetCurrentLayerByPointer(layer, 0, 0);
+    w.view.SyncLayerArray();
+  };
+  current(drawing);
+  EXPECT_EQ(w.IsOnFrameRulers(), 0);
+  current(frames);
+  EXPECT_EQ(w.IsOnFrameRulers(), 1);
+
+  HMENU menu = LoadViewMenu(PKPageWindow::kFrameRulerMenu);
+  ASSERT_NE(menu, nullptr);
+  HMENU popup = GetSubMenu(menu, 0);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(GetMenuItemID(popup, 0), UINT(kCmdRulerFrameLineSeparate));
+  DestroyMenu(menu);
+  // The first item, divide, chosen from the keyboard.
+  for (BYTE k : {VK_DOWN, VK_RETURN}) {
+    keybd_event(k, 0, 0, 0);
+    keybd_event(k, 0, KEYEVENTF_KEYUP, 0);
+  }
+  w.ShowContextMenu(200, 200, 0);
+  ASSERT_FALSE(host.commands.empty());
+  EXPECT_EQ(host.commands.back().first, 617);
+
+  // The frames of a drawing layer count while one of them is selected.
+  current(drawing);
+  layers.RemoveLayer(frames, 1);
+  drawing = doc->AddLayer(0, 0, 2, 600.0, "drawing", kLayerRasterV3, 1);
+  layers.InsertLayer(drawing, 1, -1);
+  auto* held = static_cast<PKRulerLayer*>(drawing->CreateAttachedRuler(kLayerFrameLine));
+  ASSERT_NE(held, nullptr);
+  layers.InsertLayer(held, 1, layers.IndexOf(drawing));
+  current(drawing);
+  held->AddRulerFromPoints(square, 4, 1, KxLength(), 0);
+  for (int i = 0; i < held->GetObjectCount(); ++i) PKRulerLayer::SetObjectSelected(held->GetObjectAt(i), 0);
+  EXPECT_EQ(w.IsOnFrameRulers(), 0);
+  PKRulerLayer::SetObjectSelected(held->GetObjectAt(0), 1);
+  EXPECT_EQ(w.IsOnFrameRulers(), 1);
+}
+
 // Showing or hiding the grid, the crop marks or the guides from the View
 // menu changes their layers, which keep it in their own files: the page
 // counts as changed and saves them, even when nothing else changed.
