@@ -34,36 +34,6 @@ class DustRoad : public PkFilterRoadTest {
       }
   }
 
-  // The tool palette's button `skip` of the run after the separator `run`
-  // (1 the first), found in the palette's picture as the panel road finds
-  // it; a run wraps into rows of as many buttons as the palette is wide.
-  bool ToolButtonPoint(int run, int skip, int* sx, int* sy) {
-    constexpr int kFrame = 4, kCaption = 17, kButtonWidth = 24, kButtonHeight = 22, kSeparatorSize = 5;
-    Window palette = 0;
-    for (Window w : driver->Shown("UTILITY"))
-      if (driver->Title(w) == "工具") palette = w;
-    if (!palette) return false;
-    const PkShot shot = driver->Settled(palette);
-    const PkBox box = Box(palette);
-    const int inner = shot.width - 2 * kFrame;
-    const uint32_t background = shot.At(shot.width / 2, shot.height - kFrame - 2) & 0xFFFFFFu;
-    int seen = 0, lastLine = -10;
-    for (int y = kFrame + kCaption; y < shot.height - kFrame; ++y) {
-      const uint32_t c = shot.At(kFrame, y) & 0xFFFFFFu;
-      if (c == background) continue;
-      int same = 0;
-      for (int x = kFrame; x < shot.width - kFrame; ++x) same += (shot.At(x, y) & 0xFFFFFFu) == c;
-      if (same < inner - 2 || y == lastLine + 1) continue;
-      lastLine = y;
-      if (++seen == run) {
-        const int columns = std::max(1, inner / kButtonWidth);
-        *sx = box.left + kFrame + (skip % columns) * kButtonWidth + kButtonWidth / 2;
-        *sy = box.top + y - 2 + kSeparatorSize + (skip / columns) * kButtonHeight + kButtonHeight / 2;
-        return true;
-      }
-    }
-    return false;
-  }
   void ClickAt(int x, int y) {
     driver->Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     driver->Pause(500);

@@ -225,6 +225,44 @@ protected:
   }
   PkShot Shot(int step, const char* name) { return Shot(main, step, name); }
 
+  // The tool palette: the window titled exactly "工具"; 0 when not shown.
+  Window ToolPalette() {
+    for (Window w : driver->Shown("UTILITY"))
+      if (driver->Title(w) == "工具") return w;
+    return 0;
+  }
+  // The screen point of the tool palette's button `skip` of the run after
+  // the separator `run` (1 the first). The separators are found in the
+  // palette's picture: lines across the client in one colour, other than the
+  // background's; the caption's rows are passed over. A run wraps into rows
+  // of as many buttons as the palette is wide.
+  bool ToolButtonPoint(int run, int skip, int* sx, int* sy) {
+    constexpr int kFrame = 4, kCaption = 17, kButtonWidth = 24, kButtonHeight = 22, kSeparatorSize = 5;
+    const Window palette = ToolPalette();
+    if (!palette) return false;
+    const PkShot shot = driver->Settled(palette);
+    const PkBox box = Box(palette);
+    const int inner = shot.width - 2 * kFrame;
+    const uint32_t background = shot.At(shot.width / 2, shot.height - kFrame - 2) & 0xFFFFFFu;
+    int seen = 0, lastLine = -10;
+    for (int y = kFrame + kCaption; y < shot.height - kFrame; ++y) {
+      const uint32_t c = shot.At(kFrame, y) & 0xFFFFFFu;
+      if (c == background) continue;
+      int same = 0;
+      for (int x = kFrame; x < shot.width - kFrame; ++x) same += (shot.At(x, y) & 0xFFFFFFu) == c;
+      if (same < inner - 2 || y == lastLine + 1) continue;
+      lastLine = y;
+      if (++seen == run) {
+        // The separator is kSeparatorSize high with its line 2 below its top.
+        const int top = y - 2 + kSeparatorSize, columns = std::max(1, inner / kButtonWidth);
+        *sx = box.left + kFrame + skip % columns * kButtonWidth + kButtonWidth / 2;
+        *sy = box.top + top + skip / columns * kButtonHeight + kButtonHeight / 2;
+        return true;
+      }
+    }
+    return false;
+  }
+
   // The pointer on a window's caption, so that keys go to that window.
   void PointAtCaption(Window w) {
     int x, y, width, height;

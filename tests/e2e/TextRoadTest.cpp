@@ -23,8 +23,6 @@ namespace {
 
 using namespace PKTOOL;
 
-// The tool palette's frame and buttons as the program draws them.
-constexpr int kFrame = 4, kCaption = 17, kButtonWidth = 24, kButtonHeight = 22, kSeparatorSize = 5;
 constexpr int kPageWidth = 1000, kPageHeight = 1414;
 const char kPropertyTitle[] = "图层属性";
 
@@ -61,39 +59,6 @@ protected:
   }
   int bx = 8, by = 16;
 
-  // The tool palette: the window titled exactly "工具".
-  Window ToolPalette() {
-    for (Window w : driver->Shown("UTILITY"))
-      if (driver->Title(w) == "工具") return w;
-    return 0;
-  }
-  // The screen point of the tool palette's button `skip` of the run after
-  // the separator `run` (1 the first), the separators found in its picture.
-  bool ToolButtonPoint(int run, int skip, int* sx, int* sy) {
-    const Window palette = ToolPalette();
-    if (!palette) return false;
-    const PkShot shot = driver->Settled(palette);
-    const PkBox box = Box(palette);
-    const int inner = shot.width - 2 * kFrame;
-    const uint32_t background = shot.At(shot.width / 2, shot.height - kFrame - 2) & 0xFFFFFFu;
-    int seen = 0, lastLine = -10;
-    for (int y = kFrame + kCaption; y < shot.height - kFrame; ++y) {
-      const uint32_t c = shot.At(kFrame, y) & 0xFFFFFFu;
-      if (c == background) continue;
-      int same = 0;
-      for (int x = kFrame; x < shot.width - kFrame; ++x) same += (shot.At(x, y) & 0xFFFFFFu) == c;
-      if (same < inner - 2 || y == lastLine + 1) continue;
-      lastLine = y;
-      if (++seen == run) {
-        // The buttons wrap at the palette's width.
-        const int top = y - 2 + kSeparatorSize, columns = std::max(1, inner / kButtonWidth);
-        *sx = box.left + kFrame + skip % columns * kButtonWidth + kButtonWidth / 2;
-        *sy = box.top + top + skip / columns * kButtonHeight + kButtonHeight / 2;
-        return true;
-      }
-    }
-    return false;
-  }
   void PageToScreen(int x, int y, int* sx, int* sy) {
     const PkBox m = Box(main);
     *sx = m.left + shown.left + x * shown.Width() / kPageWidth;
