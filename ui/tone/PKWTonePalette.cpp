@@ -195,6 +195,12 @@ int PKWTonePalette::CreateChildren() {
   m_favourites.SetHistoryList(&m_history);
   m_history.SetPartner(&m_list);
   m_historyFolder = pkToneDataFolder(3);
+  m_previousFolder = GetPreviousVersionDataFolder();
+  if (!m_previousFolder.IsEmpty()) {
+    m_previousFolder += "Tone";
+    if (!m_previousFolder.IsExistence()) m_previousFolder = KxFilePath();
+  }
+  m_list.SetPreviousFolder(m_previousFolder);
   m_favourites.SetHistoryFolder(m_historyFolder);
   m_history.SetHistoryFolder(m_historyFolder);
   HWND panes[3] = {m_tree.GetHandle(), m_favourites.GetHandle(), m_history.GetHandle()};
@@ -479,7 +485,9 @@ void PKWTonePalette::UpdateCommandUI(PKCmdUI* ui, int group) {
   ui->Enable(kCmdDownFolder, 1, m_list.CountSelectedRows() == 1 && row && row->IsFolder());
   ui->Enable(kCmdImportFolder, 1, 0);
   ui->Enable(kCmdExportFolders, 1, 0);
-  ui->Enable(kCmdPreviousFolder, 1, !m_previousFolder.IsEmpty());
+  const bool previous = !m_previousFolder.IsEmpty() && m_previousFolder.IsExistence();
+  ui->Enable(kCmdPreviousFolder, 1, previous);
+  ui->Check(kCmdPreviousFolder, 1, previous && m_tree.FindItemByPath(m_previousFolder, TVI_ROOT, 0));
   const int flags[4] = {m_settings.showTree, m_settings.showPreview, m_settings.showFavourites,
                         m_settings.showHistory};
   for (int i = 0; i < 4; ++i) {
@@ -523,6 +531,14 @@ int PKWTonePalette::RunCommand(int id) {
       if (m_settings.showFavourites && m_favourites.FirstSelectedRow() >= 0) return m_favourites.OnCommand(id);
       if (m_settings.showHistory && m_history.FirstSelectedRow() >= 0) return m_history.OnCommand(id);
       return m_list.OnCommand(id);
+    case kCmdPreviousFolder: {
+      if (m_previousFolder.IsEmpty() || !m_previousFolder.IsExistence()) return 1;
+      if (HTREEITEM root = m_tree.FindItemByPath(m_previousFolder, TVI_ROOT, 0))
+        m_tree.DeleteItem(root);
+      else
+        m_tree.AddRoot(m_previousFolder, Text(kRootTexts + 2).GetStr());
+      return 1;
+    }
     case kCmdShowTree: m_settings.showTree = !m_settings.showTree; break;
     case kCmdShowPreview:
       m_settings.showPreview = !m_settings.showPreview;
