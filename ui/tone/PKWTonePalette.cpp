@@ -11,6 +11,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "KxWaitCursor.h"
+#include "PKAppHost.h"
 #include "PKCmdUI.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
@@ -25,10 +26,12 @@
 #include "PKWModelessHost.h"
 #include "PKWToneFolderDlg.h"
 #include "KxWWindowProcThunk.h"
+#include "kxwBrowseForFolder.h"
 #include "kxwWindowState.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
 #include "win32/shell.h"
+#include "win32/shlobj.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -36,6 +39,7 @@ namespace PKTOOL {
 namespace {
 
 constexpr uint32_t kTitleText = 6020;
+constexpr uint32_t kImportTitleText = 15860;
 constexpr uint32_t kRootTexts = 6050;  // factory, user, previous version
 constexpr uint32_t kMyTonesText = 6022;
 constexpr uint32_t kCaptionTexts[3] = {6042, 6040, 6041};
@@ -483,7 +487,7 @@ void PKWTonePalette::UpdateCommandUI(PKCmdUI* ui, int group) {
   ui->Enable(kCmdUpFolder, 1, item && m_tree.GetNextItem(item, TVGN_PARENT));
   PKWToneListItem* row = m_list.ItemOf(m_list.FirstSelectedRow());
   ui->Enable(kCmdDownFolder, 1, m_list.CountSelectedRows() == 1 && row && row->IsFolder());
-  ui->Enable(kCmdImportFolder, 1, 0);
+  ui->Enable(kCmdImportFolder, 1, 1);
   ui->Enable(kCmdExportFolders, 1, 0);
   const bool previous = !m_previousFolder.IsEmpty() && m_previousFolder.IsExistence();
   ui->Enable(kCmdPreviousFolder, 1, previous);
@@ -539,6 +543,7 @@ int PKWTonePalette::RunCommand(int id) {
         m_tree.AddRoot(m_previousFolder, Text(kRootTexts + 2).GetStr());
       return 1;
     }
+    case kCmdImportFolder: ImportFolder(); return 1;
     case kCmdShowTree: m_settings.showTree = !m_settings.showTree; break;
     case kCmdShowPreview:
       m_settings.showPreview = !m_settings.showPreview;
@@ -562,6 +567,60 @@ int PKWTonePalette::RunCommand(int id) {
   }
   Layout();
   return 1;
+}
+
+void PKWTonePalette::ImportFolder() {
+  constexpr int kImportFolderIndex = 0;
+  KxFilePath start;
+  if (PKAppHost* app = pkGetAppHost()) app->GetRememberedFolder(start, kImportFolderIndex);
+  char chosen[MAX_PATH] = {};
+  std::snprintf(chosen, sizeof chosen, "%s", start.GetPathString().GetStr());
+  if (kxwBrowseForFolder(m_hWnd, chosen, CSIDL_DESKTOP, Text(kImportTitleText).GetStr(), 1, "fif") != 1) return;
+  const KxFilePath source(chosen);
+  if (PKAppHost* app = pkGetAppHost()) app->SetRememberedFolder(source, kImportFolderIndex);
+  KxWaitCursor wait;
+  PKToneFolder from(source);
+  if (!from.Open()) return;  // no tone folder: nothing to take
+  KxString name;
+  source.GetFileName(name);
+  KxFilePath destination = pkToneDataFolder(2);
+  destination += name.GetStr();
+  for (int n = 1; destination.IsExistence(); ++n) {
+    char numbered[MAX_PATH];
+    std::snprintf(numbered, sizeof numbered, "%s(%d)", name.GetStr(), n);
+    destination = pkToneDataFolder(2);
+    destination += numbered;
+  }
+  if (!PKToneFolder().CreateFolder(destination, from.iconIndex)) return;
+  // The palette owns the message of a failed copy; the half-made copy goes.
+  try {
+    KxFilePath pattern = source;
+    pattern += "*";
+    WIN32_FIND_DATAA found{};
+    HANDLE find = ::FindFirstFileA(pattern, &found);
+    if (find != INVALID_HANDLE_VALUE) {
+      struct Closer {
+        HANDLE h;
+        ~Closer() { ::FindClose(h); }
+      } closer{find};
+      do {
+        if (!std::strcmp(found.cFileName, ".") || !std::strcmp(found.cFileName, "..")) continue;
+        KxFilePath from = source, to = destination;
+        from += found.cFileName;
+        to += found.cFileName;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+          KxFilePath::CopyFolder(to, from, 0);
+        else
+          KxFilePath::CopyFileA(to, from, 0);
+      } while (::FindNextFileA(find, &found));
+    }
+  } catch (...) {
+    destination.Delete();
+    KxWAlertCurrentException(m_hWnd);
+    return;
+  }
+  if (HTREEITEM root = m_tree.GetRootItem()) m_tree.Refresh(root);
+  Refresh();
 }
 
 void PKWTonePalette::ShowContextMenu(POINT screen) {

@@ -27,6 +27,9 @@
 #include "PKWToneDesigners.h"
 #include "PKServices.h"
 #include "PkImagePool.h"
+#include "PkModalDriver.h"
+#include "PKAppHost.h"
+#include "win32/shlobj.h"
 #include "PkScratchFolder.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
@@ -813,4 +816,60 @@ TEST_F(TonePaletteTest, ThePreviousVersionsToneFolderComesAndGoesAsATreeRootAndI
   auto palette = NewPalette(&file);
   file.ClosePreferenceFile();
   EXPECT_NE(palette->GetTree().FindItemByPath(Path(tones), TVI_ROOT, 0), nullptr);
+}
+
+namespace {
+
+struct RememberingApp : PKTOOL::PKAppHost {
+  KxFilePath folders[2];
+  void GetRememberedFolder(KxFilePath& out, int index) override { out = folders[index]; }
+  void SetRememberedFolder(const KxFilePath& folder, int index) override { folders[index] = folder; }
+};
+
+}  // namespace
+
+TEST_F(TonePaletteTest, AnImportedToneFolderIsCopiedWholeIntoTheUserFolderUnderAFreeName) {
+  RememberingApp app;
+  PKServicesScope scope(pkServicesChanged([&](PKServices& s) { s.app = &app; }));
+  const std::string source = Dir("elsewhere/dots");
+  std::filesystem::create_directories(Dir("elsewhere"));
+  PKToneFolder made;
+  ASSERT_TRUE(made.CreateFolder(Path(source), 7));
+  SaveTone(source + "/a.tne", 1, 60.0, 30, 45);
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(source + "/inner"), 0));
+  SaveTone(source + "/inner/b.tne", 1, 65.0, 40, 45);
+  std::filesystem::create_directories(Dir("elsewhere/plain"));
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(Dir("user/dots")), 0));  // the name is taken
+  auto palette = NewPalette();
+  auto import = [&](const std::string& folder) {
+    app.folders[0] = Path(folder);
+    PkModalDriver driver;
+    driver.Then([](HWND a) { return a && ::GetDlgItem(a, PK_BFF_TREE); }).Press(IDOK);
+    palette->RunCommand(PKWTonePalette::kCmdImportFolder);
+  };
+  RecordingCmdUI ui;
+  palette->UpdateCommandUI(&ui, PKTonePalette::kCommandGroup);
+  EXPECT_EQ(ui.enabled.count(PKWTonePalette::kCmdImportFolder), 1u);
+  import(source);
+  EXPECT_EQ(Str(app.folders[0]), source) << "the chosen folder is remembered";
+  const std::string copy = Dir("user/dots(1)");
+  ASSERT_TRUE(std::filesystem::is_directory(copy));
+  EXPECT_TRUE(std::filesystem::exists(copy + "/a.tne"));
+  EXPECT_TRUE(std::filesystem::exists(copy + "/inner/b.tne"));
+  PKToneFolder copied(Path(copy));
+  ASSERT_TRUE(copied.Open());
+  EXPECT_EQ(copied.iconIndex, 7);
+  EXPECT_FALSE(std::filesystem::exists(Dir("user/dots/a.tne"))) << "the folder of that name is left alone";
+  import(source);
+  EXPECT_TRUE(std::filesystem::is_directory(Dir("user/dots(2)")));
+  // A folder without a tone index is no tone folder: nothing is made.
+  const auto count = [&] {
+    return std::distance(std::filesystem::directory_iterator(Dir("user")), std::filesystem::directory_iterator());
+  };
+  const auto entries = count();
+  app.folders[0] = Path(Dir("elsewhere/plain"));
+  PkModalDriver driver;
+  driver.Then([](HWND a) { return a && ::GetDlgItem(a, PK_BFF_TREE); }).Press(IDCANCEL);
+  palette->RunCommand(PKWTonePalette::kCmdImportFolder);
+  EXPECT_EQ(count(), entries);
 }
