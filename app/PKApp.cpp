@@ -44,6 +44,7 @@
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
 #include "PKPaletteWindow.h"
+#include "PKTonePalette.h"
 #include "PKTransformPalette.h"
 #include "PKTransformPaletteHost.h"
 #include "PKWActionInsertMenuDlg.h"
@@ -213,6 +214,11 @@ void PKApp::Initialize() {
     pkGetToolHost()->SetSettingsFolders(user, factory);
   }
   m_templateRoots = MakePageTemplateRoots();
+  {
+    // The tone palette offers the older version's user tones.
+    KxFilePath older;
+    if (FindPreviousVersionDataFolder(older)) PKTonePalette::SetPreviousVersionDataFolder(older);
+  }
   // The image memory pool that every page's layers live in (made once per
   // process). A swap-file failure is explained to the user and ends start-up.
   PKAppMemoryPoolPrompt memoryPrompt(GetMainWindow());

@@ -12,6 +12,11 @@ PKTonePalette*& LivePalette() {
   return palette;
 }
 
+KxFilePath& PreviousVersionDataFolder() {
+  static KxFilePath folder;
+  return folder;
+}
+
 }  // namespace
 
 PKTonePalette::PKTonePalette() : PKPaletteWindow(kTone) { LivePalette() = this; }
@@ -21,6 +26,10 @@ PKTonePalette::~PKTonePalette() {
 }
 
 PKTonePalette* pkGetTonePalette() { return LivePalette(); }
+
+void PKTonePalette::SetPreviousVersionDataFolder(const KxFilePath& folder) { PreviousVersionDataFolder() = folder; }
+
+KxFilePath PKTonePalette::GetPreviousVersionDataFolder() { return PreviousVersionDataFolder(); }
 
 void PKTonePalette::GetDefaultRect(KxRect* out) const {
   static const int width = 2 * ::GetSystemMetrics(SM_CXFRAME) + kMinClientWidth;

@@ -7,6 +7,7 @@
 // a palette that has no window. User-interface thread only.
 #pragma once
 
+#include "KxFilePath.h"
 #include "PKPaletteWindow.h"
 
 namespace PKTOOL {
@@ -47,6 +48,12 @@ public:
   virtual void Refresh() {}
   // Whether the palette shows now (visible and not rolled up).
   int IsShownUnshaded() const;
+
+  // The previous major version's general data folder, handed over by the
+  // application at start-up (empty when that version left none); the window
+  // offers the user tones below it.
+  static void SetPreviousVersionDataFolder(const KxFilePath& folder);
+  static KxFilePath GetPreviousVersionDataFolder();
 };
 
 // The tone palette of the program, or null while there is none.

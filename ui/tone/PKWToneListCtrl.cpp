@@ -412,6 +412,18 @@ int PKWToneListCtrl::OnCommand(int id) {
         m_tree->SelectItem(child);
       return 1;
     }
+    case kCmdOpenInShell: {
+      // The folder as it is shown: the list's folder plus the row's text.
+      const int row = FirstSelectedRow();
+      PKWToneListItem* item = ItemOf(row);
+      if (!item || !item->folder || CountSelectedRows() != 1) return 1;
+      KxFilePath target = m_folderPath;
+      char text[MAX_PATH] = {};
+      ListViewGetItemText(row, 0, text, MAX_PATH);
+      target += text;
+      ::ShellExecuteA(GetHandle(), "open", target, nullptr, nullptr, SW_SHOWNORMAL);
+      return 1;
+    }
     case kCmdSettings: {
       const int row = FirstSelectedRow();
       PKWToneListItem* item = ItemOf(row);

@@ -11,6 +11,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "KxWaitCursor.h"
+#include "PKAppHost.h"
 #include "PKCmdUI.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
@@ -25,10 +26,12 @@
 #include "PKWModelessHost.h"
 #include "PKWToneFolderDlg.h"
 #include "KxWWindowProcThunk.h"
+#include "kxwBrowseForFolder.h"
 #include "kxwWindowState.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
 #include "win32/shell.h"
+#include "win32/shlobj.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -36,6 +39,7 @@ namespace PKTOOL {
 namespace {
 
 constexpr uint32_t kTitleText = 6020;
+constexpr uint32_t kImportTitleText = 15860;
 constexpr uint32_t kRootTexts = 6050;  // factory, user, previous version
 constexpr uint32_t kMyTonesText = 6022;
 constexpr uint32_t kCaptionTexts[3] = {6042, 6040, 6041};
@@ -195,6 +199,12 @@ int PKWTonePalette::CreateChildren() {
   m_favourites.SetHistoryList(&m_history);
   m_history.SetPartner(&m_list);
   m_historyFolder = pkToneDataFolder(3);
+  m_previousFolder = GetPreviousVersionDataFolder();
+  if (!m_previousFolder.IsEmpty()) {
+    m_previousFolder += "Tone";
+    if (!m_previousFolder.IsExistence()) m_previousFolder = KxFilePath();
+  }
+  m_list.SetPreviousFolder(m_previousFolder);
   m_favourites.SetHistoryFolder(m_historyFolder);
   m_history.SetHistoryFolder(m_historyFolder);
   HWND panes[3] = {m_tree.GetHandle(), m_favourites.GetHandle(), m_history.GetHandle()};
@@ -477,9 +487,11 @@ void PKWTonePalette::UpdateCommandUI(PKCmdUI* ui, int group) {
   ui->Enable(kCmdUpFolder, 1, item && m_tree.GetNextItem(item, TVGN_PARENT));
   PKWToneListItem* row = m_list.ItemOf(m_list.FirstSelectedRow());
   ui->Enable(kCmdDownFolder, 1, m_list.CountSelectedRows() == 1 && row && row->IsFolder());
-  ui->Enable(kCmdImportFolder, 1, 0);
+  ui->Enable(kCmdImportFolder, 1, 1);
   ui->Enable(kCmdExportFolders, 1, 0);
-  ui->Enable(kCmdPreviousFolder, 1, !m_previousFolder.IsEmpty());
+  const bool previous = !m_previousFolder.IsEmpty() && m_previousFolder.IsExistence();
+  ui->Enable(kCmdPreviousFolder, 1, previous);
+  ui->Check(kCmdPreviousFolder, 1, previous && m_tree.FindItemByPath(m_previousFolder, TVI_ROOT, 0));
   const int flags[4] = {m_settings.showTree, m_settings.showPreview, m_settings.showFavourites,
                         m_settings.showHistory};
   for (int i = 0; i < 4; ++i) {
@@ -523,6 +535,15 @@ int PKWTonePalette::RunCommand(int id) {
       if (m_settings.showFavourites && m_favourites.FirstSelectedRow() >= 0) return m_favourites.OnCommand(id);
       if (m_settings.showHistory && m_history.FirstSelectedRow() >= 0) return m_history.OnCommand(id);
       return m_list.OnCommand(id);
+    case kCmdPreviousFolder: {
+      if (m_previousFolder.IsEmpty() || !m_previousFolder.IsExistence()) return 1;
+      if (HTREEITEM root = m_tree.FindItemByPath(m_previousFolder, TVI_ROOT, 0))
+        m_tree.DeleteItem(root);
+      else
+        m_tree.AddRoot(m_previousFolder, Text(kRootTexts + 2).GetStr());
+      return 1;
+    }
+    case kCmdImportFolder: ImportFolder(); return 1;
     case kCmdShowTree: m_settings.showTree = !m_settings.showTree; break;
     case kCmdShowPreview:
       m_settings.showPreview = !m_settings.showPreview;
@@ -546,6 +567,60 @@ int PKWTonePalette::RunCommand(int id) {
   }
   Layout();
   return 1;
+}
+
+void PKWTonePalette::ImportFolder() {
+  constexpr int kImportFolderIndex = 0;
+  KxFilePath start;
+  if (PKAppHost* app = pkGetAppHost()) app->GetRememberedFolder(start, kImportFolderIndex);
+  char chosen[MAX_PATH] = {};
+  std::snprintf(chosen, sizeof chosen, "%s", start.GetPathString().GetStr());
+  if (kxwBrowseForFolder(m_hWnd, chosen, CSIDL_DESKTOP, Text(kImportTitleText).GetStr(), 1, "fif") != 1) return;
+  const KxFilePath source(chosen);
+  if (PKAppHost* app = pkGetAppHost()) app->SetRememberedFolder(source, kImportFolderIndex);
+  KxWaitCursor wait;
+  PKToneFolder from(source);
+  if (!from.Open()) return;  // no tone folder: nothing to take
+  KxString name;
+  source.GetFileName(name);
+  KxFilePath destination = pkToneDataFolder(2);
+  destination += name.GetStr();
+  for (int n = 1; destination.IsExistence(); ++n) {
+    char numbered[MAX_PATH];
+    std::snprintf(numbered, sizeof numbered, "%s(%d)", name.GetStr(), n);
+    destination = pkToneDataFolder(2);
+    destination += numbered;
+  }
+  if (!PKToneFolder().CreateFolder(destination, from.iconIndex)) return;
+  // The palette owns the message of a failed copy; the half-made copy goes.
+  try {
+    KxFilePath pattern = source;
+    pattern += "*";
+    WIN32_FIND_DATAA found{};
+    HANDLE find = ::FindFirstFileA(pattern, &found);
+    if (find != INVALID_HANDLE_VALUE) {
+      struct Closer {
+        HANDLE h;
+        ~Closer() { ::FindClose(h); }
+      } closer{find};
+      do {
+        if (!std::strcmp(found.cFileName, ".") || !std::strcmp(found.cFileName, "..")) continue;
+        KxFilePath from = source, to = destination;
+        from += found.cFileName;
+        to += found.cFileName;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+          KxFilePath::CopyFolder(to, from, 0);
+        else
+          KxFilePath::CopyFileA(to, from, 0);
+      } while (::FindNextFileA(find, &found));
+    }
+  } catch (...) {
+    destination.Delete();
+    KxWAlertCurrentException(m_hWnd);
+    return;
+  }
+  if (HTREEITEM root = m_tree.GetRootItem()) m_tree.Refresh(root);
+  Refresh();
 }
 
 void PKWTonePalette::ShowContextMenu(POINT screen) {

@@ -113,6 +113,9 @@ private:
   void DrawPreview();
   void Paint(HDC dc);
   void ShowContextMenu(POINT screen);
+  // Copies a tone folder the user chooses into the user tone folder (a
+  // numbered name when the name is taken).
+  void ImportFolder();
   int OnNotify(NMHDR* header, LRESULT* result);
 
   PKToneViewSettings m_settings;

@@ -27,6 +27,9 @@
 #include "PKWToneDesigners.h"
 #include "PKServices.h"
 #include "PkImagePool.h"
+#include "PkModalDriver.h"
+#include "PKAppHost.h"
+#include "win32/shlobj.h"
 #include "PkScratchFolder.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
@@ -686,4 +689,187 @@ TEST_F(TonePaletteTest, DoubleClickingTheToneIconUnrollsOrShowsThePalette) {
   EXPECT_FALSE(palette->IsShaded());
   EXPECT_TRUE(::IsWindowVisible(palette->GetHandle()));
   ::DestroyWindow(parent);
+}
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>>& ShellOpened() {
+  static std::vector<std::pair<std::string, std::string>> opened;
+  return opened;
+}
+
+void SelectRow(PKWToneListCtrl& list, int row, int selected) {
+  LVITEMA state{};
+  state.stateMask = LVIS_SELECTED;
+  state.state = selected ? LVIS_SELECTED : 0;
+  ::SendMessageA(list.GetHandle(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+}
+
+}  // namespace
+
+TEST_F(TonePaletteTest, OpeningAFolderRowInTheFileManagerHandsOverTheShownFolderPlusTheRowsText) {
+  // The menu offers the command next to "open".
+  HMENU bar = ::LoadMenuA(pkToneUIModule(), MAKEINTRESOURCEA(PKWTonePalette::kMenu));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NE(::GetMenuState(::GetSubMenu(bar, 0), PKWToneListCtrl::kCmdOpenInShell, MF_BYCOMMAND), UINT(-1));
+  ::DestroyMenu(bar);
+
+  const std::string user = Dir("user/a folder; $(x) 'q'");
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(user), 0));
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(user + "/sub one"), 0));
+  SaveTone(user + "/a.tne", 1, 60.0, 30, 45);
+  PkShellExecuteSink previous = pkSetShellExecuteSink([](HWND, LPCSTR verb, LPCSTR file, INT) -> INT_PTR {
+    ShellOpened().emplace_back(verb ? verb : "", file ? file : "");
+    return 42;
+  });
+  ShellOpened().clear();
+  auto palette = NewPalette();
+  PKWToneListCtrl& list = palette->GetToneList();
+  list.SetFolder(Path(user));
+  int folderRow = -1, toneRow = -1;
+  for (int row = 0; row < list.GetRowCount(); ++row) (list.ItemOf(row)->IsFolder() ? folderRow : toneRow) = row;
+  ASSERT_GE(folderRow, 0);
+  ASSERT_GE(toneRow, 0);
+  // A tone row, and two rows, open nothing and leave the command grey.
+  for (const std::vector<int>& rows : {std::vector<int>{toneRow}, std::vector<int>{toneRow, folderRow}}) {
+    for (int row = 0; row < list.GetRowCount(); ++row) SelectRow(list, row, 0);
+    for (int row : rows) SelectRow(list, row, 1);
+    RecordingCmdUI ui;
+    palette->UpdateCommandUI(&ui, PKTonePalette::kCommandGroup);
+    EXPECT_EQ(ui.enabled.count(PKWToneListCtrl::kCmdOpenInShell), 0u) << rows.size();
+    palette->RunCommand(PKWToneListCtrl::kCmdOpenInShell);
+    EXPECT_TRUE(ShellOpened().empty()) << rows.size();
+  }
+  for (int row = 0; row < list.GetRowCount(); ++row) SelectRow(list, row, row == folderRow);
+  RecordingCmdUI ui;
+  palette->UpdateCommandUI(&ui, PKTonePalette::kCommandGroup);
+  EXPECT_EQ(ui.enabled.count(PKWToneListCtrl::kCmdOpenInShell), 1u);
+  EXPECT_EQ(palette->RunCommand(PKWToneListCtrl::kCmdOpenInShell), 1);
+  pkSetShellExecuteSink(previous);
+  ASSERT_EQ(ShellOpened().size(), 1u);
+  EXPECT_EQ(ShellOpened()[0].first, "open");
+  EXPECT_EQ(std::filesystem::path(ShellOpened()[0].second), std::filesystem::path(user + "/sub one"));
+}
+
+TEST_F(TonePaletteTest, ThePreviousVersionsToneFolderComesAndGoesAsATreeRootAndIsKeptReadOnly) {
+  struct Reset {
+    ~Reset() { PKTonePalette::SetPreviousVersionDataFolder(KxFilePath()); }
+  } reset;
+  const std::string older = Dir("older");
+  std::filesystem::create_directories(older);
+  // An older data folder without tones offers nothing.
+  PKTonePalette::SetPreviousVersionDataFolder(Path(older));
+  {
+    auto palette = NewPalette();
+    RecordingCmdUI ui;
+    palette->UpdateCommandUI(&ui, PKTonePalette::kCommandGroup);
+    EXPECT_EQ(ui.enabled.count(PKWTonePalette::kCmdPreviousFolder), 0u);
+    HTREEITEM before = palette->GetTree().GetRootItem();
+    palette->RunCommand(PKWTonePalette::kCmdPreviousFolder);
+    EXPECT_EQ(palette->GetTree().FindItemByPath(Path(older + "/Tone"), TVI_ROOT, 0), nullptr);
+    EXPECT_EQ(palette->GetTree().GetRootItem(), before);
+  }
+  const std::string tones = older + "/Tone";
+  std::filesystem::create_directories(tones);
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(tones + "/set"), 0));
+  SaveTone(tones + "/set/a.tne", 1, 60.0, 30, 45);
+  const std::string prefs = Dir("previous.pff");
+  {
+    auto palette = NewPalette();
+    KxWExplorerTreeView& tree = palette->GetTree();
+    EXPECT_EQ(tree.FindItemByPath(Path(tones), TVI_ROOT, 0), nullptr) << "shown before it was asked for";
+    RecordingCmdUI ui;
+    palette->UpdateCommandUI(&ui, PKTonePalette::kCommandGroup);
+    EXPECT_EQ(ui.enabled.count(PKWTonePalette::kCmdPreviousFolder), 1u);
+    ASSERT_EQ(palette->RunCommand(PKWTonePalette::kCmdPreviousFolder), 1);
+    HTREEITEM root = tree.FindItemByPath(Path(tones), TVI_ROOT, 0);
+    ASSERT_NE(root, nullptr);
+    char text[64] = {};
+    TVITEMA item{};
+    item.mask = TVIF_TEXT;
+    item.hItem = root;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ::SendMessageA(tree.GetHandle(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(text, "\xD3\xC3\xBB\xA7(Ver2)");  // "用户(Ver2)" in the program's code page
+    // Its folders take no new settings nor names.
+    PKWToneListCtrl& list = palette->GetToneList();
+    list.SetFolder(Path(tones));
+    ASSERT_EQ(list.GetRowCount(), 1);
+    SelectRow(list, 0, 1);
+    RecordingCmdUI inside;
+    palette->UpdateCommandUI(&inside, PKTonePalette::kCommandGroup);
+    EXPECT_EQ(inside.enabled.count(PKWToneListCtrl::kCmdRename), 0u);
+    EXPECT_EQ(inside.enabled.count(PKWToneListCtrl::kCmdSettings), 0u);
+    // Asked for again, the root goes; a third time it comes back and stays after a restart.
+    palette->RunCommand(PKWTonePalette::kCmdPreviousFolder);
+    EXPECT_EQ(tree.FindItemByPath(Path(tones), TVI_ROOT, 0), nullptr);
+    palette->RunCommand(PKWTonePalette::kCmdPreviousFolder);
+    EXPECT_NE(tree.FindItemByPath(Path(tones), TVI_ROOT, 0), nullptr);
+    KxPreferenceFile file;
+    file.OpenPreferenceFile(1, Path(prefs));
+    palette->SaveAndDestroy(&file);
+    file.ClosePreferenceFile();
+  }
+  KxPreferenceFile file;
+  ASSERT_EQ(file.OpenPreferenceFile(0, Path(prefs)), 1);
+  auto palette = NewPalette(&file);
+  file.ClosePreferenceFile();
+  EXPECT_NE(palette->GetTree().FindItemByPath(Path(tones), TVI_ROOT, 0), nullptr);
+}
+
+namespace {
+
+struct RememberingApp : PKTOOL::PKAppHost {
+  KxFilePath folders[2];
+  void GetRememberedFolder(KxFilePath& out, int index) override { out = folders[index]; }
+  void SetRememberedFolder(const KxFilePath& folder, int index) override { folders[index] = folder; }
+};
+
+}  // namespace
+
+TEST_F(TonePaletteTest, AnImportedToneFolderIsCopiedWholeIntoTheUserFolderUnderAFreeName) {
+  RememberingApp app;
+  PKServicesScope scope(pkServicesChanged([&](PKServices& s) { s.app = &app; }));
+  const std::string source = Dir("elsewhere/dots");
+  std::filesystem::create_directories(Dir("elsewhere"));
+  PKToneFolder made;
+  ASSERT_TRUE(made.CreateFolder(Path(source), 7));
+  SaveTone(source + "/a.tne", 1, 60.0, 30, 45);
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(source + "/inner"), 0));
+  SaveTone(source + "/inner/b.tne", 1, 65.0, 40, 45);
+  std::filesystem::create_directories(Dir("elsewhere/plain"));
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(Dir("user/dots")), 0));  // the name is taken
+  auto palette = NewPalette();
+  auto import = [&](const std::string& folder) {
+    app.folders[0] = Path(folder);
+    PkModalDriver driver;
+    driver.Then([](HWND a) { return a && ::GetDlgItem(a, PK_BFF_TREE); }).Press(IDOK);
+    palette->RunCommand(PKWTonePalette::kCmdImportFolder);
+  };
+  RecordingCmdUI ui;
+  palette->UpdateCommandUI(&ui, PKTonePalette::kCommandGroup);
+  EXPECT_EQ(ui.enabled.count(PKWTonePalette::kCmdImportFolder), 1u);
+  import(source);
+  EXPECT_EQ(Str(app.folders[0]), source) << "the chosen folder is remembered";
+  const std::string copy = Dir("user/dots(1)");
+  ASSERT_TRUE(std::filesystem::is_directory(copy));
+  EXPECT_TRUE(std::filesystem::exists(copy + "/a.tne"));
+  EXPECT_TRUE(std::filesystem::exists(copy + "/inner/b.tne"));
+  PKToneFolder copied(Path(copy));
+  ASSERT_TRUE(copied.Open());
+  EXPECT_EQ(copied.iconIndex, 7);
+  EXPECT_FALSE(std::filesystem::exists(Dir("user/dots/a.tne"))) << "the folder of that name is left alone";
+  import(source);
+  EXPECT_TRUE(std::filesystem::is_directory(Dir("user/dots(2)")));
+  // A folder without a tone index is no tone folder: nothing is made.
+  const auto count = [&] {
+    return std::distance(std::filesystem::directory_iterator(Dir("user")), std::filesystem::directory_iterator());
+  };
+  const auto entries = count();
+  app.folders[0] = Path(Dir("elsewhere/plain"));
+  PkModalDriver driver;
+  driver.Then([](HWND a) { return a && ::GetDlgItem(a, PK_BFF_TREE); }).Press(IDCANCEL);
+  palette->RunCommand(PKWTonePalette::kCmdImportFolder);
+  EXPECT_EQ(count(), entries);
 }
