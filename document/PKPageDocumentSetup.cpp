@@ -347,16 +347,21 @@ PKLayer* PKPageDocument::CreatePanelLayer(const PKPanelRecord& record) {
     std::unique_ptr<PKLayer> drawing(AddLayer(0, 0, 2, base, nullptr, kLayerRasterV3, 1));
     if (!drawing) return nullptr;
     std::unique_ptr<PKLayer> ruler(drawing->CreateAttachedRuler(kLayerRuler));
+    // Each layer is the panel's once inserted; until then it is freed here
+    // when the insertion fails.
     PKLayer* owner = drawing.get();
-    members->InsertLayer(drawing.release(), 1, -1);
+    members->InsertLayer(owner, 1, -1);
+    drawing.release();
     if (ruler) {
       ruler->SetFolderDepth(owner->GetFolderDepth() + 1);
-      members->InsertLayer(ruler.release(), 1, members->IndexOf(owner));
+      members->InsertLayer(ruler.get(), 1, members->IndexOf(owner));
+      ruler.release();
     }
     if (record.withMask) {
-      PKLayer* mask = AddLayer(0, 0, 1, base, nullptr, kLayerMask, -1);
+      std::unique_ptr<PKLayer> mask(AddLayer(0, 0, 1, base, nullptr, kLayerMask, -1));
       if (!mask) return nullptr;
-      members->InsertLayer(mask, 1, -1);
+      members->InsertLayer(mask.get(), 1, -1);
+      mask.release();
     }
   } catch (const KxException&) {
     return nullptr;
