@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "KxAlert.h"
 #include "KxPreferenceFile.h"
@@ -11,6 +12,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "KxWaitCursor.h"
+#include "kxThrowError.h"
 #include "PKAppHost.h"
 #include "PKCmdUI.h"
 #include "PKLayer.h"
@@ -40,6 +42,7 @@ namespace {
 
 constexpr uint32_t kTitleText = 6020;
 constexpr uint32_t kImportTitleText = 15860;
+constexpr uint32_t kExportTitleText = 15870;
 constexpr uint32_t kRootTexts = 6050;  // factory, user, previous version
 constexpr uint32_t kMyTonesText = 6022;
 constexpr uint32_t kCaptionTexts[3] = {6042, 6040, 6041};
@@ -488,7 +491,10 @@ void PKWTonePalette::UpdateCommandUI(PKCmdUI* ui, int group) {
   PKWToneListItem* row = m_list.ItemOf(m_list.FirstSelectedRow());
   ui->Enable(kCmdDownFolder, 1, m_list.CountSelectedRows() == 1 && row && row->IsFolder());
   ui->Enable(kCmdImportFolder, 1, 1);
-  ui->Enable(kCmdExportFolders, 1, 0);
+  int exportable = 0;
+  for (int r = m_list.FirstSelectedRow(); r >= 0 && !exportable; r = m_list.NextSelectedRow(r))
+    if (PKWToneListItem* selected = m_list.ItemOf(r)) exportable = selected->folder && !selected->folder->IsLocked();
+  ui->Enable(kCmdExportFolders, 1, exportable);
   const bool previous = !m_previousFolder.IsEmpty() && m_previousFolder.IsExistence();
   ui->Enable(kCmdPreviousFolder, 1, previous);
   ui->Check(kCmdPreviousFolder, 1, previous && m_tree.FindItemByPath(m_previousFolder, TVI_ROOT, 0));
@@ -544,6 +550,7 @@ int PKWTonePalette::RunCommand(int id) {
       return 1;
     }
     case kCmdImportFolder: ImportFolder(); return 1;
+    case kCmdExportFolders: ExportFolders(); return 1;
     case kCmdShowTree: m_settings.showTree = !m_settings.showTree; break;
     case kCmdShowPreview:
       m_settings.showPreview = !m_settings.showPreview;
@@ -621,6 +628,39 @@ void PKWTonePalette::ImportFolder() {
   }
   if (HTREEITEM root = m_tree.GetRootItem()) m_tree.Refresh(root);
   Refresh();
+}
+
+void PKWTonePalette::ExportFolders() {
+  constexpr int kExportFolderIndex = 1;
+  // The shell's list of sources: each path ended by a NUL, one more NUL at the end.
+  std::string sources;
+  for (int row = m_list.FirstSelectedRow(); row >= 0; row = m_list.NextSelectedRow(row)) {
+    PKWToneListItem* item = m_list.ItemOf(row);
+    if (!item || !item->folder || item->folder->IsLocked()) continue;
+    std::string folder = item->folder->GetFolderPath().GetPathString().GetStr();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    sources += folder;
+    sources += '\0';
+  }
+  if (sources.empty()) return;
+  sources += '\0';
+  KxFilePath start;
+  if (PKAppHost* app = pkGetAppHost()) app->GetRememberedFolder(start, kExportFolderIndex);
+  char chosen[MAX_PATH] = {};
+  std::snprintf(chosen, sizeof chosen, "%s", start.GetPathString().GetStr());
+  if (kxwBrowseForFolder(m_hWnd, chosen, CSIDL_DESKTOP, Text(kExportTitleText).GetStr(), 1, nullptr) != 1) return;
+  if (PKAppHost* app = pkGetAppHost()) app->SetRememberedFolder(KxFilePath(chosen), kExportFolderIndex);
+  KxWaitCursor wait;
+  std::string destination = chosen;
+  while (destination.size() > 1 && destination.back() == '/') destination.pop_back();
+  SHFILEOPSTRUCTA operation{};
+  operation.hwnd = m_hWnd;
+  operation.wFunc = FO_COPY;
+  operation.pFrom = sources.c_str();
+  operation.pTo = destination.c_str();
+  // A folder of the same name there is kept: the copy takes a free name.
+  operation.fFlags = FOF_NOCONFIRMMKDIR | FOF_NOCONFIRMATION | FOF_RENAMEONCOLLISION | FOF_SILENT;
+  if (int error = ::SHFileOperationA(&operation)) kxThrowError(error);
 }
 
 void PKWTonePalette::ShowContextMenu(POINT screen) {

@@ -116,6 +116,10 @@ private:
   // Copies a tone folder the user chooses into the user tone folder (a
   // numbered name when the name is taken).
   void ImportFolder();
+  // Copies the selected unlocked sub-folders of the tone list into a folder
+  // the user chooses, in one shell copy; a name taken there gets a free one.
+  // Throws when the copy fails.
+  void ExportFolders();
   int OnNotify(NMHDR* header, LRESULT* result);
 
   PKToneViewSettings m_settings;

@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "KxFile.h"
 #include "KxFilePath.h"
@@ -217,6 +218,73 @@ TEST_F(FileTest, FoldersAreCopiedMovedAndDeletedWhole) {
   EXPECT_EQ(read("outside/keep.txt"), "keep");  // the link's target survives
   KxFilePath(path("never").c_str()).Delete(0);  // nothing there: nothing happens
   KxFilePath().Delete(0);
+}
+
+// The shell's copy and move give a source whose name is taken a free name when
+// asked to, so the entry there is neither merged into nor replaced.
+TEST_F(FileTest, ACopyOntoATakenNameTakesAFreeNameWhenAskedTo) {
+  auto shell = [&](UINT function, std::vector<std::string> sources, const std::string& to, WORD flags) {
+    std::string list;
+    for (const std::string& s : sources) list += path(s) + '\0';
+    list += '\0';
+    const std::string destination = path(to);
+    SHFILEOPSTRUCTA op{};
+    op.wFunc = function;
+    op.pFrom = list.c_str();
+    op.pTo = destination.c_str();
+    op.fFlags = flags;
+    return SHFileOperationA(&op);
+  };
+  const WORD rename = FOF_NOCONFIRMMKDIR | FOF_NOCONFIRMATION | FOF_RENAMEONCOLLISION | FOF_SILENT;
+  mkdir(path("src").c_str(), 0755);
+  mkdir(path("src/dots").c_str(), 0755);
+  write("src/dots/a.tne", "new");
+  mkdir(path("src/dots/inner").c_str(), 0755);
+  write("src/dots/inner/b.tne", "b");
+  mkdir(path("src/lines").c_str(), 0755);
+  write("src/note.txt", "note");
+  write("src/.hidden", "h");
+  mkdir(path("out").c_str(), 0755);
+  mkdir(path("out/dots").c_str(), 0755);
+  write("out/dots/a.tne", "mine");
+  write("out/note.txt", "my note");
+  write("out/.hidden", "my h");
+
+  // Several sources in one operation: the taken names get free ones, the others keep theirs.
+  ASSERT_EQ(shell(FO_COPY, {"src/dots", "src/lines", "src/note.txt", "src/.hidden"}, "out", rename), 0);
+  EXPECT_EQ(read("out/dots/a.tne"), "mine");
+  EXPECT_FALSE(exists("out/dots/inner"));
+  EXPECT_EQ(read("out/dots (2)/a.tne"), "new");
+  EXPECT_EQ(read("out/dots (2)/inner/b.tne"), "b");
+  EXPECT_TRUE(exists("out/lines"));
+  EXPECT_FALSE(exists("out/lines (2)"));
+  EXPECT_EQ(read("out/note.txt"), "my note");
+  EXPECT_EQ(read("out/note (2).txt"), "note");
+  EXPECT_EQ(read("out/.hidden"), "my h");
+  EXPECT_EQ(read("out/.hidden (2)"), "h");
+  // Again: the next free number.
+  ASSERT_EQ(shell(FO_COPY, {"src/dots"}, "out", rename), 0);
+  EXPECT_EQ(read("out/dots (3)/inner/b.tne"), "b");
+  // A folder copied into its own parent is a copy beside it, not a copy into itself;
+  // into its own sub-folder it is still refused, leaving no claimed name behind.
+  ASSERT_EQ(shell(FO_COPY, {"src/lines"}, "src", rename), 0);
+  EXPECT_TRUE(exists("src/lines (2)"));
+  mkdir(path("src/dots/inner/dots").c_str(), 0755);
+  EXPECT_EQ(shell(FO_COPY, {"src/dots"}, "src/dots/inner", rename), ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(exists("src/dots/inner/dots (2)"));
+  EXPECT_FALSE(exists("src/dots/inner/dots/a.tne"));
+  // A move takes a free name too and leaves nothing at the source.
+  mkdir(path("away").c_str(), 0755);
+  mkdir(path("away/dots").c_str(), 0755);
+  write("away/dots/a.tne", "moved");
+  ASSERT_EQ(shell(FO_MOVE, {"away/dots"}, "out", rename), 0);
+  EXPECT_FALSE(exists("away/dots"));
+  EXPECT_EQ(read("out/dots (4)/a.tne"), "moved");
+  EXPECT_EQ(read("out/dots/a.tne"), "mine");
+  // Without the flag a folder is merged into the one of its name and its files replaced.
+  ASSERT_EQ(shell(FO_COPY, {"src/dots"}, "out", FOF_NOCONFIRMATION | FOF_SILENT), 0);
+  EXPECT_EQ(read("out/dots/a.tne"), "new");
+  EXPECT_FALSE(exists("out/dots (5)"));
 }
 
 TEST_F(FileTest, DeleteToTheTrash) {

@@ -31,6 +31,7 @@
 #include "PKAppHost.h"
 #include "win32/shlobj.h"
 #include "PkScratchFolder.h"
+#include "PkThrownCode.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
@@ -872,4 +873,119 @@ TEST_F(TonePaletteTest, AnImportedToneFolderIsCopiedWholeIntoTheUserFolderUnderA
   driver.Then([](HWND a) { return a && ::GetDlgItem(a, PK_BFF_TREE); }).Press(IDCANCEL);
   palette->RunCommand(PKWTonePalette::kCmdImportFolder);
   EXPECT_EQ(count(), entries);
+}
+
+TEST_F(TonePaletteTest, ExportedToneFoldersAreCopiedIntoTheChosenFolderBesideAFolderOfTheSameName) {
+  RememberingApp app;
+  PKServicesScope scope(pkServicesChanged([&](PKServices& s) { s.app = &app; }));
+  HMENU bar = ::LoadMenuA(pkToneUIModule(), MAKEINTRESOURCEA(PKWTonePalette::kMenu));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NE(::GetMenuState(::GetSubMenu(bar, 0), PKWTonePalette::kCmdExportFolders, MF_BYCOMMAND), UINT(-1));
+  ::DestroyMenu(bar);
+
+  const std::string shown = Dir("user/mine");
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(shown), 0));
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(shown + "/dots"), 4));
+  SaveTone(shown + "/dots/a.tne", 1, 60.0, 30, 45);
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(shown + "/dots/inner"), 0));
+  SaveTone(shown + "/dots/inner/b.tne", 1, 65.0, 40, 45);
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(shown + "/lines"), 0));
+  SaveTone(shown + "/lines/c.tne", 1, 55.0, 20, 45);
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(shown + "/locked"), 0));
+  {
+    PKToneFolder locked(Path(shown + "/locked"));
+    ASSERT_TRUE(locked.Open());
+    locked.folderKind = PKToneFolder::kLockedKind;
+    locked.WriteIndex();
+  }
+  std::filesystem::create_directories(shown + "/plain");
+  SaveTone(shown + "/t.tne", 1, 60.0, 10, 45);
+  // The user's own folder of the same name in the destination.
+  const std::string out = Dir("out");
+  std::filesystem::create_directories(out + "/dots");
+  std::ofstream(out + "/dots/a.tne") << "mine";
+  const auto read = [](const std::string& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto entries = [&] {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(out)) names.insert(e.path().filename().string());
+    return names;
+  };
+
+  auto palette = NewPalette();
+  PKWToneListCtrl& list = palette->GetToneList();
+  list.SetFolder(Path(shown));
+  auto select = [&](std::set<std::string> names) {
+    for (int row = 0; row < list.GetRowCount(); ++row)
+      SelectRow(list, row, names.count(std::filesystem::path(Str(list.ItemOf(row)->path)).filename().string()));
+  };
+  auto enabled = [&] {
+    RecordingCmdUI ui;
+    palette->UpdateCommandUI(&ui, PKTonePalette::kCommandGroup);
+    return ui.enabled.count(PKWTonePalette::kCmdExportFolders);
+  };
+  ASSERT_EQ(list.GetRowCount(), 5);
+
+  // A tone, a locked folder and a folder without an index cannot go: grey, and no chooser.
+  select({"t.tne", "locked", "plain"});
+  EXPECT_EQ(enabled(), 0u);
+  {
+    PkModalDriver driver;
+    driver.Then([](HWND a) { return a && ::GetDlgItem(a, PK_BFF_TREE); }).Press(IDOK);
+    palette->RunCommand(PKWTonePalette::kCmdExportFolders);
+    EXPECT_EQ(driver.Pending(), 2u) << "no folder chooser for nothing to export";
+  }
+
+  // Two tone folders and a locked one: the two go in one copy, the taken name gets a free one.
+  select({"dots", "lines", "locked"});
+  EXPECT_EQ(enabled(), 1u);
+  app.folders[1] = Path(out + "/");
+  std::string title;
+  bool newFolderButton = false;
+  {
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND a) {
+          if (!a || !::GetDlgItem(a, PK_BFF_TREE)) return false;
+          char text[100] = "";
+          ::GetDlgItemTextA(a, PK_BFF_TITLE, text, sizeof text);
+          title = text;
+          newFolderButton = ::GetDlgItem(a, PK_BFF_NEWFOLDER) != nullptr;
+          return true;
+        })
+        .Press(IDOK);
+    palette->RunCommand(PKWTonePalette::kCmdExportFolders);
+  }
+  EXPECT_EQ(title, "\xC7\xEB\xD1\xA1\xD4\xF1\xB5\xBC\xB3\xF6\xCE\xBB\xD6\xC3");  // "请选择导出位置"
+  EXPECT_TRUE(newFolderButton);
+  EXPECT_EQ(Str(app.folders[1]), out) << "the chosen folder is remembered";
+  EXPECT_EQ(entries(), (std::set<std::string>{"dots", "dots (2)", "lines"}));
+  EXPECT_EQ(read(out + "/dots/a.tne"), "mine") << "the user's folder of that name is left alone";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out + "/dots"), std::filesystem::directory_iterator()), 1);
+  EXPECT_TRUE(std::filesystem::exists(out + "/dots (2)/a.tne"));
+  EXPECT_TRUE(std::filesystem::exists(out + "/dots (2)/inner/b.tne"));
+  EXPECT_TRUE(std::filesystem::exists(out + "/lines/c.tne"));
+  PKToneFolder exported(Path(out + "/dots (2)"));
+  ASSERT_TRUE(exported.Open());
+  EXPECT_EQ(exported.iconIndex, 4);
+
+  // Cancelled: nothing is copied and the remembered folder stays.
+  select({"lines"});
+  app.folders[1] = Path(out);
+  {
+    PkModalDriver driver;
+    driver.Then([](HWND a) { return a && ::GetDlgItem(a, PK_BFF_TREE); }).Press(IDCANCEL);
+    palette->RunCommand(PKWTonePalette::kCmdExportFolders);
+  }
+  EXPECT_EQ(entries().size(), 3u);
+
+  // A copy that fails (a folder into itself) is reported, not passed over.
+  select({"dots"});
+  app.folders[1] = Path(shown + "/dots/inner");
+  PkModalDriver driver;
+  driver.Then([](HWND a) { return a && ::GetDlgItem(a, PK_BFF_TREE); }).Press(IDOK);
+  EXPECT_EQ(pktest::CodeOf([&] { palette->RunCommand(PKWTonePalette::kCmdExportFolders); }), ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(std::filesystem::exists(shown + "/dots/inner/dots"));
 }

@@ -188,7 +188,10 @@ typedef SHFILEOPSTRUCTA* LPSHFILEOPSTRUCTA;
 
 // Copy and move: each source goes into pTo when pTo is an existing folder,
 // else becomes pTo; folders are copied whole, files in the destination are
-// replaced, links are copied as links and never followed. Delete removes
+// replaced, links are copied as links and never followed. With
+// FOF_RENAMEONCOLLISION a source whose name is taken there goes under the first
+// free name "name (2)", "name (3)", ... ("stem (2).ext" for files) instead, so
+// nothing in the destination is merged into or replaced. Delete removes
 // folders whole without following links; with FOF_ALLOWUNDO the entries go to
 // the user's trash ($XDG_DATA_HOME/Trash) when it is on the same file system.
 // Returns 0 on success, else the Windows error code (also the last error).

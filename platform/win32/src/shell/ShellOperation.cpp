@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -134,6 +135,33 @@ bool moveToTrash(const std::string& path) {
   return false;
 }
 
+// The name a copy of the entry takes beside an entry of its own name: "name (2)",
+// "name (3)", ... for folders, "stem (2).ext" for files (a leading dot starts no
+// extension). The name is claimed at once -- the folder made, or an empty file
+// made exclusively -- so that no other writer takes it before the copy lands.
+// Empty when no free name was found or the folder cannot be written.
+std::string claimFreeName(const std::string& target, bool folder, mode_t mode) {
+  const std::string parent = pkshell::parentOf(target), name = pkshell::baseOf(target);
+  size_t dot = folder ? std::string::npos : name.rfind('.');
+  if (dot == 0) dot = std::string::npos;
+  const std::string stem = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot);
+  for (int n = 2; n < 10000; ++n) {
+    std::string candidate = parent + "/" + stem + " (" + std::to_string(n) + ")" + extension;
+    if (folder) {
+      if (mkdir(candidate.c_str(), mode) == 0) return candidate;
+    } else if (int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
+      close(fd);
+      return candidate;
+    }
+    if (errno != EEXIST) {
+      pkshell::fail(errno);
+      return {};
+    }
+  }
+  pkshell::fail(EEXIST);
+  return {};
+}
+
 }  // namespace
 
 HRESULT SHGetFolderPathA(HWND, int folder, HANDLE, DWORD, LPSTR path) {
@@ -190,13 +218,31 @@ int SHFileOperationA(LPSHFILEOPSTRUCTA op) {
         }
         struct stat d;
         std::string target = stat(dest.c_str(), &d) == 0 && S_ISDIR(d.st_mode) ? dest + "/" + pkshell::baseOf(src) : dest;
+        // A taken name is replaced (files) or merged into (folders) unless the
+        // caller asks for a free name; the claimed entry is this call's own.
+        bool claimed = false;
+        if ((op->fFlags & FOF_RENAMEONCOLLISION) && lstat(target.c_str(), &d) == 0) {
+          target = claimFreeName(target, S_ISDIR(st.st_mode), (st.st_mode & 07777) | S_IRWXU);
+          if (target.empty()) {
+            r = GetLastError();
+            break;
+          }
+          claimed = true;
+        }
         if (S_ISDIR(st.st_mode) && isInside(target, src)) {
+          if (claimed) pkshell::removeTree(target);
           r = ERROR_INVALID_PARAMETER;  // a folder cannot go inside itself
           break;
         }
-        if (op->wFunc == FO_MOVE && lstat(target.c_str(), &d) != 0 && rename(src.c_str(), target.c_str()) == 0)
+        // A claimed folder is empty and a claimed file empty: renaming over them is safe.
+        if (op->wFunc == FO_MOVE && (claimed || lstat(target.c_str(), &d) != 0) &&
+            rename(src.c_str(), target.c_str()) == 0)
           break;
         r = pkshell::copyTree(src, target);
+        // No half copy under a name the caller never saw, nor an empty file
+        // for a source that is not copied (a device, pipe or socket).
+        if (claimed && (r || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))))
+          pkshell::removeTree(target);
         if (!r && op->wFunc == FO_MOVE) r = pkshell::removeTree(src);
         break;
       }
