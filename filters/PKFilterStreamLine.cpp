@@ -1,16 +1,32 @@
 #include "PKFilterStreamLine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "KxArchive.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
+#include "KxLength.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "KxVOffscreen.h"
+#include "PKBitmap.h"
+#include "PKBitmapLayer.h"
+#include "PKFilterControl.h"
+#include "PKFilterOverSampling.h"
 #include "PKFiltersModule.h"
 #include "PKLayer.h"
+#include "PKPageDocument.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
 #include "PKPixelConvert.h"
+#include "PKSelectArea.h"
+#include "PKVectorDataBase.h"
+#include "PKVectorDraw.h"
+#include "PKVectorShapes.h"
+#include "PKVectorTypes.h"
+#include "win32/user_wnd.h"
 
 namespace PKTOOL {
 
@@ -209,7 +225,8 @@ int PKFilterStreamLine::ApplyOffset(double reference) {
 
 int32_t PKFilterStreamLine::GetPasteModeForLayer() const {
   const int32_t mode = settings.Color;
-  if (m_pLayer && m_pLayer->GetBitDepth() == 2) return mode;
+  const PKLayer* layer = m_pLayer ? m_pLayer : GetTargetLayer();
+  if (layer && layer->GetBitDepth() == 2) return mode;
   switch (mode) {
     case _STREAMLINE_DATA::kTransparent:
       return _STREAMLINE_DATA::kTransparent;
@@ -283,5 +300,347 @@ void SerializeStreamLine(KxArchive& ar, _STREAMLINE_DATA& s) {
 
 
 void PKFilterStreamLine::Serialize(KxArchive& ar) { SerializeStreamLine(ar, settings); }
+
+// ---- Drawing the strokes ----
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kVectorUnits = 4800.0;  // vector units per inch
+constexpr int kLagMask = _STREAMLINE_DATA::kLagCount - 1;
+constexpr uint32_t kOverlayColor = 0xFFFF0000u;  // blue, in the display bitmap's order 0xAABBGGRR
+constexpr int kReshapeCursor = 464;
+
+// Millimetres in vector units, truncated.
+double MmToVector(double mm) {
+  return double(pkTruncToInt(KxLength(mm, KxLength::kUnitMillimeter).GetAs(KxLength::kUnitInch) * kVectorUnits));
+}
+
+// The 15-bit generator: each draw advances the state and answers it.
+struct Generator {
+  uint32_t s;
+  uint32_t Next() {
+    s = (s * 2045u + 9378u) & 0x7FFFu;
+    return s;
+  }
+};
+
+// p turned about the centre by degrees, counter-clockwise on the page.
+KxPoint Rotate(const KxPoint& p, int cx, int cy, double c, double sn) {
+  const double dx = p.x - cx, dy = p.y - cy;
+  return KxPoint(int(std::lround(cx + dx * c + dy * sn)), int(std::lround(cy - dx * sn + dy * c)));
+}
+
+}  // namespace
+
+void PKFilterStreamLine::Render(int preview, int /*flag*/) {
+  RestoreImage();
+  Generate(preview);
+}
+
+void PKFilterStreamLine::Regenerate(PKPageViewBase* view, int preview) {
+  RestoreImage();
+  if (view) {
+    // The centre follows handle 0 of the control of the page the view shows.
+    PKPageEditViewBase* edit = dynamic_cast<PKPageEditViewBase*>(view);
+    if (!edit) edit = pkGetPageServices()->GetActivePageEditView();
+    if (edit)
+      if (PKPageDocument* page = edit->GetDocument())
+        if (PKFilterControl* control = page->GetFilterControl()) {
+          const KxPoint centre = control->GetHandlePoint(0);
+          settings.CenterX = centre.x;
+          settings.CenterY = centre.y;
+        }
+    SetChanged(1);
+  }
+  Generate(preview);
+}
+
+void PKFilterStreamLine::Generate(int preview) {
+  PKBitmapLayer* real = GetTargetLayer();
+  if (!real || !real->GetImage()) return;
+  const _STREAMLINE_DATA& s = settings;
+  const int paste = GetPasteModeForLayer();
+  PKFilterOverSampling over(this, paste, s.OverSampling && !preview);
+  PKBitmapLayer* target = GetTargetLayer();
+  KxVOffscreen* image = target->GetImage();
+
+  const double cres = GetCoordinateResolution() > 0 ? GetCoordinateResolution() : target->GetBaseResolution();
+  const double L = MmToVector(s.LineLength), W = MmToVector(s.LineWidth), S = MmToVector(s.CenterLength),
+               G = MmToVector(s.LineLag);
+  const double cx = s.CenterX * kVectorUnits / cres, cy = s.CenterY * kVectorUnits / cres;
+  const int icx = pkTruncToInt(cx), icy = pkTruncToInt(cy);
+
+  _VBIGPENHEAD pen{};
+  pen.tipRatio = 1.0f;
+  pen.tipSize = float(W * 0.5);
+  Generator g{s.RandomBase & 0x7FFFu};
+
+  uint32_t color = 0xFF000000u;
+  if (over.GetFactor() <= 1) {
+    if (paste == kPasteWhite) color = 0xFFFFFFFFu;
+    else if (paste >= kPasteTransparent && paste <= kPasteTransparentOnWhite) color = 0;
+  }
+
+  // The taper profile: nine widths in, nine out, or a full width at the end
+  // without the taper; positions are filled per stroke.
+  static const double kRampDegrees[9] = {0, 11, 22, 33, 45, 56, 67, 78, 90};
+  _VVPRESSURE profile[18];
+  int count = 0;
+  auto add = [&](double width) { profile[count++] = _VVPRESSURE{float(width), 1.0f, 0.0f, 0.0f}; };
+  const bool in = s.InLineCheck != 0, out = s.OutLineCheck != 0;
+  if (in)
+    for (double d : kRampDegrees) add(std::sin(d * kPi / 180.0));
+  else
+    add(1.0);
+  if (out)
+    for (int k = 8; k >= 0; --k) add(std::sin(kRampDegrees[k] * kPi / 180.0));
+  else
+    add(1.0);
+
+  const KxRect area = ToLayerRect(GetArea());
+  const RECT clip = area;
+  PKSelectArea* selection = nullptr;
+  if (PKPageEditViewBase* view = pkGetPageServices()->GetActivePageEditView())
+    if (PKPageDocument* page = view->GetDocument())
+      if (PKSelectArea* sel = page->GetSelectArea(); sel && !sel->IsEmpty()) selection = sel;
+
+  const double savedResolution = image->GetResolution();
+  image->SetResolution(target->GetResolution());
+  struct Restore {
+    KxVOffscreen* image;
+    double resolution;
+    ~Restore() { image->SetResolution(resolution); }
+  } restore{image, savedResolution};
+
+  PKVectorDataBase base;
+  base.Initialize();
+  PKVectorDraw draw;
+  draw.Initialize();
+  if (draw.DrawLayer(target, &base, selection, &clip)) {
+    try {
+      if (over.GetFactor() <= 1 && (paste == kPasteTransparentOnBlack || paste == kPasteTransparentOnWhite)) {
+        KxRect fill;
+        if (fill.IntersectRect(area, image->GetRect()))
+          image->RectFill(fill, 0, paste == kPasteTransparentOnBlack ? 0xFF000000u : 0xFFFFFFFFu);
+      }
+      // Turned only by an angle other than none or a full turn.
+      const bool turned = s.Angle != 0.0 && s.Angle != 360.0;
+      double offset = -double(s.LineCount / 2) * (S + W);
+      for (int i = 0; i < settings.LineCount; ++i) {
+        // Five draws per stroke whichever variations are on, so switching
+        // one leaves the values the others get.
+        const uint32_t r1 = g.Next();
+        if (s.WidthCheck && s.DisturbLineWidth != 0.0) {
+          pen = _VBIGPENHEAD{};
+          pen.tipRatio = 1.0f;
+          pen.tipSize = float(((r1 / 32768.0) * s.DisturbLineWidth * W * 0.25 + W * 0.5) * 0.5);
+        }
+        const uint32_t r2 = g.Next();
+        double A = s.Angle;
+        if (s.AngleCheck && s.DisturbAngle != 0.0) A += A * s.DisturbAngle * (2.0 * r2 / 32768.0 - 1.0);
+        const uint32_t r3 = g.Next();
+        double spacing = S;
+        if (s.CenterLengthCheck && s.DisturbCenterLength != 0.0)
+          spacing = ((r3 / 32768.0 - 0.5) * s.DisturbCenterLength + 1.0) * S;
+        const uint32_t r4 = g.Next();
+        double length = L;
+        if (s.LengthCheck && s.DisturbLength != 0.0) length = ((r4 / 32768.0) * s.DisturbLength * 0.25 + 1.0) * L;
+        const double u = g.Next() / 32768.0;
+
+        // The push along the stroke: the lag table at this stroke's place
+        // across the row (1/256 mm, wrapping at 512 mm), plus the random lag.
+        const int64_t k = int64_t((-offset - W * 0.5) * 256.0 * 25.4 / kVectorUnits) & 0x1FFFF;
+        const int j = int(k >> 8), f = int(k & 0xFF);
+        const double lagA = MmToVector(s.LagTable[j & kLagMask]), lagB = MmToVector(s.LagTable[(j + 1) & kLagMask]);
+        const double along = lagA + (lagB - lagA) * f / 256.0 + (G * 0.5 - u * G);
+
+        int x1, x2;
+        if (s.ArrangeType == 1) {
+          x1 = pkTruncToInt(along + cx);
+          x2 = pkTruncToInt(x1 + length);
+        } else if (s.ArrangeType == 2) {
+          x2 = pkTruncToInt(along + cx);
+          x1 = pkTruncToInt(x2 - length);
+        } else {
+          x1 = pkTruncToInt(cx - length * 0.5 + along);
+          x2 = pkTruncToInt(x1 + length);
+        }
+        const int y = pkTruncToInt(icy - offset - W * 0.5);
+        const double bend = (x2 - x1) * s.Curve * 0.01;
+        const double extra = s.CurveCheck ? bend * s.DisturbCurve * u * 0.25 : 0.0;
+        KxPoint p0(x1, y), p1((x1 + x2) / 2, pkTruncToInt(y - bend - extra)), p2(x2, y);
+        if (turned) {
+          // An angle that is no number gives no direction: that stroke is left out.
+          if (!std::isfinite(A)) {
+            offset += spacing + W;
+            continue;
+          }
+          A = std::fmod(A, 360.0);
+          if (A < 0.0) A += 360.0;
+          const double c = std::cos(A * kPi / 180.0), sn = std::sin(A * kPi / 180.0);
+          p0 = Rotate(p0, icx, icy, c, sn);
+          p1 = Rotate(p1, icx, icy, c, sn);
+          p2 = Rotate(p2, icx, icy, c, sn);
+        }
+
+        const double U = QuadBezierLengthInt(p0, p1, p2, 64);
+        const double a = s.InLineRate / 100.0 * U, b = s.OutLineRate / 100.0 * U;
+        int e = 0;
+        if (in)
+          for (int n = 0; n <= 8; ++n) profile[e++].position = float(a * n / 8.0);
+        else
+          profile[e++].position = 0.0f;
+        if (out)
+          for (int n = 0; n <= 8; ++n) profile[e++].position = float(U - b + b * n / 8.0);
+        else
+          profile[e++].position = float(U);
+        const _VDRAWSEGMENT seg{p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, float(U), 0, count};
+        RECT changed;
+        draw.DrawStroke(seg, profile, pen, color, kVDrawWidthPressure, &changed);
+        offset += spacing + W;
+      }
+    } catch (...) {
+      draw.Terminate();
+      m_nRandomState = g.s;
+      throw;
+    }
+    draw.Terminate();
+  }
+  m_nRandomState = g.s;
+  over.Finish();
+}
+
+// ---- Reshaping the row on the page ----
+
+void PKFilterStreamLine::SetLagFromDrag(const KxPoint& p1, const KxPoint& p2, PKPageViewBase* view) {
+  double res = GetCoordinateResolution();
+  if (auto* edit = dynamic_cast<PKPageEditViewBase*>(view))
+    if (PKPageDocument* page = edit->GetDocument()) res = page->GetPageInfo()->GetBaseResolution();
+  if (!(res > 0.0)) return;
+  const double a = settings.Angle * kPi / 180.0, c = std::cos(a), sn = std::sin(a);
+  // Millimetres along the strokes and across the row, from the centre.
+  auto along = [&](const KxPoint& p) {
+    const double dx = p.x - settings.CenterX, dy = p.y - settings.CenterY;
+    return (c * dx - sn * dy) / res * 25.4;
+  };
+  auto across = [&](const KxPoint& p) {
+    const double dx = p.x - settings.CenterX, dy = p.y - settings.CenterY;
+    return (c * dy + sn * dx) / res * 25.4;
+  };
+  const int c1 = int(std::lround(across(p1))), c2 = int(std::lround(across(p2)));
+  double* table = settings.LagTable;
+  if (c1 == c2) {
+    table[c2 & kLagMask] = along(p2);
+  } else {
+    const bool firstLower = c1 < c2;
+    const int ca = firstLower ? c1 : c2, cb = firstLower ? c2 : c1;
+    const double wa = along(firstLower ? p1 : p2), wb = along(firstLower ? p2 : p1);
+    // A drag far off the page covers at most the table once.
+    const int last = std::min(cb, ca + kLagMask);
+    for (int k = ca; k <= last; ++k) table[k & kLagMask] = wa + (wb - wa) * (k - ca) / double(cb - ca);
+  }
+  if (auto* edit = dynamic_cast<PKPageEditViewBase*>(view)) edit->Update(1, 0);
+}
+
+int PKFilterStreamLine::DrawOverlay(KxVOffscreen*, PKPageViewBase* view, int) {
+  if (m_nEditMode != kEditMoveDrawing || !view) return 0;
+  auto* edit = dynamic_cast<PKPageEditViewBase*>(view);
+  PKPageDocument* page = edit ? edit->GetDocument() : nullptr;
+  PKBitmap* bitmap = view->GetDisplayBitmap();
+  if (!page || !bitmap) return 0;
+  const double res = page->GetPageInfo()->GetBaseResolution();
+  if (!(res > 0.0)) return 0;
+  const double a = settings.Angle * kPi / 180.0, c = std::cos(a), sn = std::sin(a);
+  // The millimetres across the row that the shown frame (or page) spans.
+  const KxRect frame = page->GetFrameRect();
+  int mn = 0, mx = 0;
+  bool first = true;
+  for (const KxPoint& corner : {KxPoint(frame.left, frame.top), KxPoint(frame.right, frame.top),
+                                KxPoint(frame.left, frame.bottom), KxPoint(frame.right, frame.bottom)}) {
+    const int s = pkTruncToInt((c * (corner.y - settings.CenterY) + sn * (corner.x - settings.CenterX)) / res * 25.4);
+    mn = first ? s : std::min(mn, s);
+    mx = first ? s : std::max(mx, s);
+    first = false;
+  }
+  // Window points less the view rectangle's corner: display-bitmap points.
+  const KxRect viewRect = view->GetViewRect(0);
+  KxPoint previous;
+  for (int s = mn - 1; s <= mx + 1; ++s) {
+    const double D = res * settings.LagTable[s & kLagMask] / 25.4, E = res * s / 25.4;
+    const KxPoint w = view->PageToWindowPoint(pkTruncToInt(D * c + E * sn + settings.CenterX),
+                                              pkTruncToInt(E * c - D * sn + settings.CenterY));
+    const KxPoint p(w.x - viewRect.left, w.y - viewRect.top);
+    if (s != mn - 1) bitmap->DrawLine(previous.x, previous.y, p.x, p.y, 2, kOverlayColor, 0);
+    previous = p;
+  }
+  return 0;
+}
+
+void PKFilterStreamLine::DragStep(const KxPoint& point, PKPageViewBase* view) {
+  if (point == m_lastPoint) return;
+  const int shift = (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0;
+  if (shift != m_nShiftState) {
+    m_nShiftState = shift;
+    if (shift) {
+      std::memcpy(m_savedLag, settings.LagTable, sizeof m_savedLag);
+      m_anchorPoint = m_lastPoint;
+    }
+  }
+  if (m_nShiftState) {
+    std::memcpy(settings.LagTable, m_savedLag, sizeof m_savedLag);
+    SetLagFromDrag(m_anchorPoint, point, view);
+  } else {
+    SetLagFromDrag(m_lastPoint, point, view);
+  }
+  m_lastPoint = point;
+}
+
+int PKFilterStreamLine::OnButtonDown(int x, int y, PKPageViewBase* view) {
+  if (m_nEditMode != kEditMoveDrawing) return 0;
+  if (m_nDragging) return OnPointerMove(x, y, view);
+  const KxPoint p(x, y);
+  m_lastPoint = m_anchorPoint = p;
+  m_nDragging = 1;
+  m_nShiftState = (GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0;
+  std::memcpy(m_savedLag, settings.LagTable, sizeof m_savedLag);
+  SetLagFromDrag(p, p, view);
+  return 1;
+}
+
+int PKFilterStreamLine::OnPointerMove(int x, int y, PKPageViewBase* view) {
+  if (m_nEditMode != kEditMoveDrawing) return 0;
+  if (m_nDragging) DragStep(KxPoint(x, y), view);
+  return 1;
+}
+
+int PKFilterStreamLine::OnButtonUp(int x, int y, PKPageViewBase* view) {
+  if (m_nEditMode != kEditMoveDrawing) return 0;
+  if (!m_nDragging) return 1;
+  DragStep(KxPoint(x, y), view);
+  m_nShiftState = 0;
+  m_nDragging = 0;
+  SetChanged(1);
+  if (view) {
+    PKPageServices* services = pkGetPageServices();
+    services->SetWaitCursor(1);
+    try {
+      Regenerate(view, 1);
+    } catch (...) {
+      services->SetWaitCursor(0);
+      throw;
+    }
+    services->SetWaitCursor(0);
+    if (auto* edit = dynamic_cast<PKPageEditViewBase*>(view))
+      if (PKPageDocument* page = edit->GetDocument()) services->UpdatePageViews(page, 1, 1, 0, 0);
+  }
+  return 1;
+}
+
+int PKFilterStreamLine::GetCursor(int, int, int& cursorId, PKPageViewBase*) {
+  if (m_nEditMode != kEditMoveDrawing) return 0;
+  cursorId = kReshapeCursor;
+  return 1;
+}
 
 }  // namespace PKTOOL

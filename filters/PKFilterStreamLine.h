@@ -1,7 +1,8 @@
 // Stream lines: a row of parallel tapered strokes drawn into a raster layer as
-// an effect line. This is the filter object with its settings record; the
-// stroke drawing and the on-canvas editing join it with the effect-line
-// drawing.
+// an effect line. Every stroke is one pressure-scaled quadratic curve drawn
+// by the vector drawer; the lag table pushes each stroke along its own
+// direction by the millimetre of the row it stands on, and the user draws
+// that table as a curve on the page (edit mode 2).
 #pragma once
 
 #include <cstdint>
@@ -87,6 +88,31 @@ public:
   // scaled to the coordinate resolution, and keeps the settings as the
   // saved copy. Answers 1.
   int ApplyOffset(double reference) override;
+  // Draws the strokes again from the image Begin kept; oversampled when the
+  // settings ask for it and this is not a preview.
+  void Render(int preview, int flag) override;
+  // As Render; with a view the centre first follows handle 0 of its page's
+  // on-canvas control.
+  void Regenerate(PKPageViewBase* view, int preview) override;
+  // Draws every stroke into the target layer (no image restored first).
+  void Generate(int preview);
+  uint32_t GetRandomState() const { return m_nRandomState; }
+
+  // ---- Reshaping the row on the page (edit mode 2) ----
+  // The lag table drawn as a blue curve over an editing view; a press and
+  // drag draws it freehand (Shift: straight from where Shift went down) and
+  // the release draws the strokes again. The handlers answer 1 in mode 2,
+  // else 0 (the on-canvas control takes the pointer).
+  int DrawOverlay(KxVOffscreen* bitmap, PKPageViewBase* view, int flag) override;
+  int OnButtonDown(int x, int y, PKPageViewBase* view) override;
+  int OnPointerMove(int x, int y, PKPageViewBase* view) override;
+  int OnButtonUp(int x, int y, PKPageViewBase* view) override;
+  int GetCursor(int x, int y, int& cursorId, PKPageViewBase* view) override;
+  // The page segment p1-p2 written into the lag table: the millimetres
+  // across the row it covers take the distance along the strokes on the
+  // straight line between its ends. Nothing without a view (the settings'
+  // resolution comes from it), unless the filter has a coordinate resolution.
+  void SetLagFromDrag(const KxPoint& p1, const KxPoint& p2, PKPageViewBase* view);
 
   // The paste mode as it applies to the layer: a 2-bit layer takes every
   // mode; other layers have no white, so white becomes black, white
@@ -105,8 +131,16 @@ public:
 
 private:
   PKLayer* m_pLayer = nullptr;
+  void DragStep(const KxPoint& point, PKPageViewBase* view);
+
   uint32_t m_nRandomState = 0;
   int32_t m_nEditMode = kEditHand;
+  // The reshaping drag: Shift at the last step, the last point, where the
+  // straight segment starts and the table as it was then.
+  int32_t m_nDragging = 0;
+  int32_t m_nShiftState = 0;
+  KxPoint m_lastPoint, m_anchorPoint;
+  double m_savedLag[_STREAMLINE_DATA::kLagCount] = {};
 };
 
 }  // namespace PKTOOL

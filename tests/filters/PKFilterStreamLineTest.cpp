@@ -2,7 +2,10 @@
 // settings record written and read back, with a damaged lag table refused.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <vector>
 
 #include "KxArchiveMem.h"
@@ -10,10 +13,21 @@
 #include "KxFilePath.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "PKBitmapLayer.h"
 #include "PKFilterStreamLine.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageInfo.h"
+#include "PkImagePool.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
+#include "win32/user_wnd.h"
+
+#ifdef PK_TEST_OPENCV
+#include <opencv2/imgproc.hpp>
+#endif
 
 using namespace PKTOOL;
 
@@ -323,4 +337,241 @@ TEST(StreamLineFilter, AnOlderLayerRecordDrawsCentredAndOversampledAndNoNameSurv
   EXPECT_EQ(filter.settings.OverSampling, 1);
   EXPECT_DOUBLE_EQ(filter.settings.LagTable[3], 0.0);
   EXPECT_STREQ(filter.settings.Name, "");
+}
+
+// ---- The drawn strokes ----
+
+namespace {
+
+constexpr int kSize = 600;  // one inch at 600 dpi: 8 vector units a pixel
+
+class StreamLines : public ::testing::Test {
+protected:
+  void SetUp() override {
+    pktest::EnsurePool();
+    Fresh();
+    SetStreamLineDefaults(lines.settings);
+    lines.settings.CenterX = lines.settings.CenterY = kSize / 2;
+  }
+  void Fresh(double resolution = 600.0) {
+    layer.reset(static_cast<PKBitmapLayer*>(CreateLayer(kLayerRaster, 1, &page)));
+    layer->CreateImage(kSize, kSize, 8, resolution, "lines");
+  }
+  void Begin(double resolution = 600.0) {
+    lines.Begin(layer.get(), nullptr, nullptr, KxRect(0, 0, kSize, kSize), resolution);
+  }
+  void Draw(int preview = 0) {
+    Begin();
+    lines.Render(preview, 0);
+    lines.End();
+  }
+  // Plain strokes: constant width, no taper.
+  void Untapered() { lines.settings.InLineCheck = lines.settings.OutLineCheck = 0; }
+  std::vector<uint8_t> Pixels() const {
+    KxVOffscreen* image = layer->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    std::vector<uint8_t> out(size_t(kSize) * kSize);
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        image->MoveCursor(x, y);
+        out[size_t(y) * kSize + size_t(x)] = image->Get8BitColor();
+      }
+    return out;
+  }
+  static uint8_t At(const std::vector<uint8_t>& p, int x, int y) { return p[size_t(y) * kSize + size_t(x)]; }
+  PKPageInfo page{600, kSize, kSize};
+  std::unique_ptr<PKBitmapLayer> layer;
+  PKFilterStreamLine lines;
+};
+
+void SetShift(bool down) {
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = down ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+}  // namespace
+
+TEST_F(StreamLines, RunParallelInTheStreamsDirectionAsHoughLinesSeeThem) {
+#ifndef PK_TEST_OPENCV
+  GTEST_SKIP() << "OpenCV is missing";
+#else
+  lines.settings.LineCount = 5;
+  lines.settings.LineLength = 20.0;
+  lines.settings.LineWidth = 0.1;  // 2.4 pixels: Hough's lines lie inside the stroke
+  lines.settings.CenterLength = 4.0;
+  lines.settings.Angle = 30.0;  // up and to the right on the page
+  Draw();
+  std::vector<uint8_t> pixels = Pixels();
+  cv::Mat image(kSize, kSize, CV_8UC1, pixels.data());
+  cv::Mat binary = image > 127;
+  std::vector<cv::Vec4i> found;
+  cv::HoughLinesP(binary, found, 1, CV_PI / 360, 60, 100, 3);
+  ASSERT_GE(found.size(), 5u);
+  const double c = kSize / 2.0, rad = 30.0 * CV_PI / 180.0;
+  const double spacing = (4.0 + 0.1) / 25.4 * 600.0;
+  std::set<long> rows;
+  for (const cv::Vec4i& l : found) {
+    const double dx = l[2] - l[0], dy = l[3] - l[1];
+    double degrees = std::atan2(-dy, dx) * 180.0 / CV_PI;
+    if (degrees < 0) degrees += 180.0;
+    EXPECT_NEAR(degrees, 30.0, 2.0) << l[0] << "," << l[1] << " " << l[2] << "," << l[3];
+    // The place across the row: along the normal of the stream's direction.
+    const double mx = (l[0] + l[2]) / 2.0 - c, my = (l[1] + l[3]) / 2.0 - c;
+    const double across = mx * std::sin(rad) + my * std::cos(rad);
+    rows.insert(std::lround(across / spacing - 0.5));
+  }
+  EXPECT_EQ(rows.size(), 5u) << "five strokes, side by side";
+#endif
+}
+
+// Without variation stroke i lies at icy + (LineCount / 2 - i) x (S + W) - W / 2
+// (vector units), the first lowest on the page; the arrangement puts the
+// stroke's start, middle or end on the centre.
+TEST_F(StreamLines, StrokesLieAcrossTheRowAndStandOnTheCentreAsArranged) {
+  Untapered();
+  lines.settings.LineCount = 4;
+  lines.settings.LineLength = 10.0;  // 236 pixels
+  lines.settings.LineWidth = 0.3;    // 56 units, 7 pixels
+  lines.settings.CenterLength = 2.0;  // 377 units
+  const int rows[4] = {3238 / 8, 2805 / 8, 2372 / 8, 1939 / 8};
+  struct Case {
+    int32_t arrange;
+    bool left, right;  // ink 100 px left / right of the centre
+  } cases[] = {{0, true, true}, {1, false, true}, {2, true, false}};
+  for (const Case& k : cases) {
+    Fresh();
+    lines.settings.ArrangeType = k.arrange;
+    Draw();
+    const std::vector<uint8_t> p = Pixels();
+    for (int y : rows) {
+      EXPECT_EQ(At(p, kSize / 2 - 100, y) == 255, k.left) << k.arrange << " row " << y;
+      EXPECT_EQ(At(p, kSize / 2 + 100, y) == 255, k.right) << k.arrange << " row " << y;
+      EXPECT_EQ(At(p, kSize / 2 + (k.arrange == 2 ? -100 : 100), y + 8), 0) << "wider than the line at " << y;
+    }
+    EXPECT_EQ(At(p, kSize / 2 + 100, (rows[0] + rows[1]) / 2), 0) << "between two strokes";
+    EXPECT_EQ(At(p, kSize / 2 + 200, rows[0]), k.arrange == 1 ? 255 : 0);
+    EXPECT_EQ(At(p, kSize / 2 + 250, rows[0]), 0) << "beyond the length";
+  }
+}
+
+// The lag table pushes each stroke along its direction by the millimetre it
+// stands on; strokes above the centre (negative places) read the table's top
+// end. Here only the top stroke (about -2.4 mm) is pushed, by 5 mm.
+TEST_F(StreamLines, TheLagTablePushesStrokesAndNegativePlacesReadTheTopOfTheTable) {
+  Untapered();
+  lines.settings.LineCount = 4;
+  lines.settings.LineLength = 5.0;  // 118 pixels
+  lines.settings.LineWidth = 0.3;
+  lines.settings.CenterLength = 2.0;
+  lines.settings.ArrangeType = 1;
+  for (int i = 505; i < 512; ++i) lines.settings.LagTable[i] = 5.0;
+  Draw();
+  const std::vector<uint8_t> p = Pixels();
+  const int top = 1939 / 8, next = 2372 / 8;
+  EXPECT_EQ(At(p, kSize / 2 + 150, top), 255);
+  EXPECT_EQ(At(p, kSize / 2 + 40, top), 0);
+  EXPECT_EQ(At(p, kSize / 2 + 40, next), 255);
+  EXPECT_EQ(At(p, kSize / 2 + 150, next), 0);
+}
+
+// A whole turn draws the strokes unturned even when the angle variation
+// would give another angle; the same settings always draw the same strokes;
+// no strokes with a filled background still fill the area.
+TEST_F(StreamLines, FullTurnsSeedsAndBackgrounds) {
+  lines.settings.LineCount = 6;
+  lines.settings.LengthCheck = lines.settings.WidthCheck = lines.settings.CenterLengthCheck = 1;
+  lines.settings.DisturbLength = lines.settings.DisturbLineWidth = lines.settings.DisturbCenterLength = 1.5;
+  lines.settings.LineLag = 3.0;
+  Draw();
+  const std::vector<uint8_t> level = Pixels();
+  Draw();
+  EXPECT_EQ(Pixels(), level) << "drawn twice from the image Begin kept";
+
+  lines.settings.Angle = 360.0;
+  lines.settings.AngleCheck = 1;
+  lines.settings.DisturbAngle = 0.5;
+  Fresh();
+  Draw();
+  EXPECT_EQ(Pixels(), level);
+  lines.settings.Angle = 90.0;
+  Fresh();
+  Draw();
+  EXPECT_NE(Pixels(), level);
+
+  lines.settings.LineCount = 0;
+  lines.settings.Color = 4;  // an 8-bit layer has no white: black background
+  Fresh();
+  Draw();
+  const std::vector<uint8_t> filled = Pixels();
+  EXPECT_EQ(At(filled, 0, 0), 255);
+  EXPECT_EQ(At(filled, kSize - 1, kSize / 2), 255);
+}
+
+// Only the applied effect is oversampled: its edges come out grey.
+TEST_F(StreamLines, OnlyTheFinalDrawingIsOversampled) {
+  // At 300 dpi the work layer is four times finer.
+  lines.settings.OverSampling = 1;
+  lines.settings.Angle = 20.0;
+  auto greys = [&](int preview) {
+    Fresh(300.0);
+    Begin(300.0);
+    lines.Render(preview, 0);
+    lines.End();
+    int n = 0, inked = 0;
+    for (uint8_t v : Pixels()) {
+      n += v != 0 && v != 255;
+      inked += v != 0;
+    }
+    EXPECT_GT(inked, 0) << preview;
+    return n;
+  };
+  EXPECT_EQ(greys(1), 0);
+  EXPECT_GT(greys(0), 50);
+}
+
+// Reshaping: the handlers take the pointer in edit mode 2 only. A drag
+// writes the millimetres along the strokes into the millimetres across the
+// row it covers, on a straight line between its points; with Shift held the
+// drag is one straight segment from where Shift went down.
+TEST_F(StreamLines, DraggingOnThePageDrawsTheLagTable) {
+  Begin();
+  int cursor = 0;
+  EXPECT_EQ(lines.OnButtonDown(10, 10, nullptr), 0);
+  EXPECT_EQ(lines.GetCursor(10, 10, cursor, nullptr), 0);
+  lines.SetEditMode(PKFilterStreamLine::kEditMoveDrawing);
+  EXPECT_EQ(lines.GetCursor(10, 10, cursor, nullptr), 1);
+  EXPECT_EQ(cursor, 464);
+
+  const double mm = 25.4 / 600.0;
+  const double* t = lines.settings.LagTable;
+  const int c = kSize / 2;
+  SetShift(false);
+  lines.SetChanged(0);
+  // 2.5 mm across / 5 mm along to 7.5 mm across / 10 mm along.
+  ASSERT_EQ(lines.OnButtonDown(c + 118, c + 59, nullptr), 1);
+  EXPECT_NEAR(t[2], 118 * mm, 1e-9);
+  EXPECT_EQ(lines.OnPointerMove(c + 236, c + 177, nullptr), 1);
+  for (int k = 2; k <= 7; ++k) EXPECT_NEAR(t[k], 118 * mm + 118 * mm * (k - 2) / 5.0, 1e-9) << k;
+  EXPECT_DOUBLE_EQ(t[8], 0.0);
+  // Above the centre: the negative places wrap to the table's top.
+  EXPECT_EQ(lines.OnPointerMove(c + 100, c - 24, nullptr), 1);
+  EXPECT_NEAR(t[511], 100 * mm, 1e-9);
+  EXPECT_NEAR(t[3], (100 + 136 * 4 / 8.0) * mm, 1e-9);
+  EXPECT_EQ(lines.OnButtonUp(c + 100, c - 24, nullptr), 1);
+  EXPECT_EQ(lines.IsChanged(), 1);
+
+  // Shift down during the drag: the freehand part since then is undone and
+  // one straight segment runs from where Shift went down.
+  for (double& v : lines.settings.LagTable) v = 0.0;
+  ASSERT_EQ(lines.OnButtonDown(c, c, nullptr), 1);  // across 0, along 0
+  SetShift(true);
+  lines.OnPointerMove(c + 50, c + 354, nullptr);   // 15 mm across
+  lines.OnPointerMove(c + 200, c + 236, nullptr);  // 10 mm across
+  SetShift(false);
+  for (int k = 0; k <= 10; ++k) EXPECT_NEAR(t[k], 200 * mm * k / 10.0, 1e-9) << k;
+  EXPECT_DOUBLE_EQ(t[13], 0.0) << "the first straight segment stays";
+  lines.OnButtonUp(c + 200, c + 236, nullptr);
+  lines.End();
 }

@@ -15,6 +15,7 @@
 #include "PKCmdUI.h"
 #include "PKCommandTable.h"
 #include "PKDoItem.h"
+#include "PKBitmap.h"
 #include "PKBitmapLayer.h"
 #include "PKServices.h"
 #include "PKViewStrings.h"
@@ -23,6 +24,7 @@
 #include "PKEffectFilters.h"
 #include "PKFilter.h"
 #include "PKFilterConcentrateLine.h"
+#include "PKFilterStreamLine.h"
 #include "PKFilterControl.h"
 #include "PKFilterStep.h"
 #include "PKSelectArea.h"
@@ -778,6 +780,98 @@ TEST_F(PageWindowTest, ConcentrationLinesAppliedAtOnceAreOneUndoStep) {
   doc->Undo();
   EXPECT_EQ(value(), before);
   ConcentrateLineLastUsed() = kept;
+}
+
+// Stream lines from the page window: applied at once they are drawn into the
+// current layer as one undo step. In edit mode 2 the row's lag curve is drawn
+// over the view, and a press and release through the page's control push the
+// strokes along: the release draws them again around the control's handle.
+TEST_F(PageWindowTest, StreamLinesAppliedAtOnceAndReshapedThroughTheControl) {
+  PKServicesScope wiring{pkServicesChanged([](PKServices& s) {
+    s.makeFilter = &pkMakeEffectFilter;
+    s.makeFilterStep = &pkMakeFilterStep;
+  })};
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  const _STREAMLINE_DATA kept = GetLastUsedStreamLine();
+  _STREAMLINE_DATA& used = GetLastUsedStreamLine();
+  SetStreamLineDefaults(used);
+  const double base = doc->GetPageInfo()->GetBaseResolution();
+  used.CenterX = int(base);  // one inch in from the page's corner
+  used.CenterY = int(base);
+  used.LineCount = 1;        // one stroke, just above the centre
+  used.LineLength = 10.0;
+  used.LineWidth = 0.5;
+  used.ArrangeType = 1;      // starting at the centre, running right
+  used.InLineCheck = used.OutLineCheck = 0;
+  const double res = w.view.GetCurrentLayer()->GetResolution();
+  // The layer's value mm right of and just above a centre given in page pixels.
+  KxPoint at{int(base), int(base)};
+  auto value = [&](double mmRight) {
+    KxVOffscreen* image = doc->GetCurrentLayer()->GetImage();
+    KxVOffscreenAutoLock lock(image, 0);
+    image->MoveCursor(int(at.x * res / base + mmRight / 25.4 * res), int(at.y * res / base - 0.1 / 25.4 * res));
+    return image->Get8BitColor();
+  };
+  const int before = value(5.0);
+  ASSERT_EQ(value(-5.0), before);
+  const int steps = doc->GetUndoManager()->GetUndoCount();
+  w.BeginEffectLines(3, 1, 0);
+  EXPECT_NE(value(5.0), before);
+  EXPECT_EQ(value(-5.0), before);
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  EXPECT_EQ(std::string(doc->GetUndoManager()->GetUndoItem(0)->GetName().GetStr()), pkUtf8ToAnsi("滤镜[流线]"));
+  doc->Undo();
+  EXPECT_EQ(value(5.0), before);
+
+  // Reshaping on the page: the curve drawn around the middle of the view
+  // (which need not show the page).
+  const KxRect vr = w.view.GetViewRect(1);
+  at = w.view.WindowToPagePoint((vr.left + vr.right) / 2, (vr.top + vr.bottom) / 2);
+  auto* layer = static_cast<PKBitmapLayer*>(w.view.GetCurrentLayer());
+  PKFilterStreamLine lines;
+  lines.settings.CenterX = at.x;
+  lines.settings.CenterY = at.y;
+  lines.Begin(layer, nullptr, nullptr, doc->GetFrameRect(), base);
+  lines.SetEditMode(PKFilterStreamLine::kEditMoveDrawing);
+  PKFilterControl* control = doc->GetFilterControl();
+  control->SetPointCount(1);
+  control->SetHandlePoint(0, at.x, at.y);
+  control->SetFilter(&lines);
+  if (!w.view.GetDisplayBitmap() || !w.view.GetDisplayBitmap()->GetPixels()) {
+    delete w.view.displayBitmap;
+    w.view.displayBitmap = new PKBitmap;
+    w.view.displayBitmap->Create(vr.Width(), vr.Height(), 32);
+  }
+  PKBitmap* bitmap = w.view.GetDisplayBitmap();
+  ASSERT_TRUE(bitmap->GetPixels());
+  // An empty table: the curve is the straight line across the row through
+  // the centre, here vertical.
+  const KxPoint centre = w.view.PageToWindowPoint(at.x, at.y + int(base / 20));
+  auto blue = [&] {
+    const uint32_t p = bitmap->GetPixel(centre.x - vr.left, centre.y - vr.top);
+    return ((p >> 16) & 0xFF) == 255 && (p & 0xFF) == 0;
+  };
+  ASSERT_FALSE(blue());
+  control->DrawOverlayOnView(&w.view);
+  EXPECT_TRUE(blue());
+
+  // A press 5 mm along the stream at the centre's place across the row; the
+  // centre (on the page now) follows the control's handle.
+  at = KxPoint(int(base), int(base));
+  control->SetHandlePoint(0, at.x, at.y);
+  lines.settings.CenterX = at.x;
+  lines.settings.CenterY = at.y;
+  const int push = int(5.0 / 25.4 * base);
+  EXPECT_EQ(control->OnPointerDown(KxPoint(at.x + push, at.y), 0), 1);
+  EXPECT_EQ(control->OnPointerUp(KxPoint(at.x + push, at.y), 0), 1);
+  EXPECT_NEAR(lines.settings.LagTable[0], 5.0, 0.1);
+  EXPECT_EQ(lines.IsChanged(), 1);
+  EXPECT_EQ(value(3.0), before) << "the stroke now starts 5 mm further on";
+  EXPECT_NE(value(8.0), before);
+  control->SetFilter(nullptr);
+  lines.End();
+  GetLastUsedStreamLine() = kept;
 }
 
 // The page's effect-line control: a press on a handle grabs it (the lower
