@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "KxArchiveFile.h"
 #include "KxException.h"
@@ -58,10 +59,17 @@ void GetShellTypeName(const KxFilePath& file, KxString& out) {
   // This platform's shell knows no type names: the extension names the type.
   KxString name, extension;
   file.GetNameAndExtension(name, extension);
-  std::string text;
+  std::string upper;
   for (const char* p = extension.GetStr(); *p; ++p)
-    text.push_back((*p >= 'a' && *p <= 'z') ? char(*p - 'a' + 'A') : *p);
-  text += text.empty() ? "文件" : " 文件";
+    upper.push_back((*p >= 'a' && *p <= 'z') ? char(*p - 'a' + 'A') : *p);
+  KxString format;
+  if (upper.empty() || !LoadMaterialString(format, kStringExtensionType)) {
+    LoadMaterialString(out, kStringPlainFileType);
+    return;
+  }
+  std::string text = format.GetStr();
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, upper);
   out = text.c_str();
 }
 

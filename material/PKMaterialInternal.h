@@ -22,6 +22,10 @@ constexpr uint32_t kStringPageKind = 10011;
 constexpr uint32_t kStringActionSetKind = 18011;
 constexpr uint32_t kStringNewFolder = 3;
 constexpr uint32_t kPictureDefaultFolder = 626;
+// The type texts of files by extension ("%s" the extension in capitals) and
+// of files without one.
+constexpr uint32_t kStringExtensionType = 9020;
+constexpr uint32_t kStringPlainFileType = 9021;
 
 HMODULE pkMaterialModule();
 // 1 when the string exists; out is emptied otherwise.

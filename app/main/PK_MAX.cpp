@@ -1,5 +1,6 @@
 // The program: the entry over the application core's libraries.
 #include "PKDialogsWiring.h"
+#include "PKMaterialStoryHost.h"
 #include "PKServicesWiring.h"
 #include "PKToolPaletteWindows.h"
 #include "PKToolService.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   pkAddServicesWiring(pkWireLayerPalette);
   pkAddServicesWiring(pkWireTools);
   pkAddServicesWiring(PKTOOL::pkWireDialogs);
+  pkAddServicesWiring(PKTOOL::pkWireMaterials);
   return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -1,0 +1,138 @@
+// Materials in the started program: a layer of one page window registered as
+// a material and put into another page window, a mask material refused
+// outside a frame group, and a deleted story page kept as a material.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "InkPageApp.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "PKBitmapLayer.h"
+#include "PKLayer.h"
+#include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKMaterial.h"
+#include "PKMaterialStoryHost.h"
+#include "PKPageDocument.h"
+#include "PKPageWindow.h"
+#include "PkImagePool.h"
+#include "SavedDocuments.h"
+
+namespace {
+
+using namespace PKTOOL;
+
+class MaterialPageTest : public apptest::InkPageApp {
+protected:
+  // Opens a blank saved page of the ink page's size; its window becomes the top one.
+  PKPageWindow* OpenBlankPage(const char* name) {
+    std::string path;
+    if (!apptest::SavePage(runtime.Path() + "/docs", name, 400, 300, KxRect(), &path)) return nullptr;
+    if (app->PKApp::OpenDocument(KxFilePath(path.c_str())) != 1) return nullptr;
+    return static_cast<PKPageWindow*>(app->FindTopDocWindow(PKWindow::kPageWindow));
+  }
+  static PKLayer* FindLayer(PKPageDocument* page, const char* name, const PKLayer* not_this = nullptr) {
+    PKLayerArray* layers = page->GetActiveLayerArray();
+    for (int i = layers->First(); i < layers->GetCount(); ++i)
+      if (layers->GetLayer(i)->GetName() == name && layers->GetLayer(i) != not_this) return layers->GetLayer(i);
+    return nullptr;
+  }
+  KxFilePath Library() {
+    const std::string folder = runtime.Path() + "/library";
+    std::filesystem::create_directories(folder);
+    return KxFilePath(folder.c_str());
+  }
+};
+
+TEST_F(MaterialPageTest, ALayerRegisteredFromOnePageGivesTheSamePixelsInAnother) {
+  OpenInkPage("first");
+  ASSERT_FALSE(HasFatalFailure());
+  PKMaterial material;
+  ASSERT_EQ(material.RegisterLayer(Library(), ink), 0);
+  EXPECT_EQ(material.GetKind(), kMaterialLayer);
+  EXPECT_TRUE(material.GetIconPath().IsExistence());
+
+  PKPageWindow* second = OpenBlankPage("second");
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, window);
+  PKPageDocument* page = second->GetPageDocument();
+  PKLayer* blankInk = FindLayer(page, "ink");
+  ASSERT_NE(blankInk, nullptr);
+  const int before = page->GetActiveLayerArray()->GetCount();
+
+  // Read back from the library as the palette does, and put into the second page.
+  KxFilePath folder;
+  material.GetFolderPath(folder);
+  PKMaterial stored;
+  ASSERT_TRUE(stored.Open(folder));
+  ASSERT_TRUE(stored.LoadIntoPage(second->GetHandle(), 0));
+  ASSERT_EQ(page->GetActiveLayerArray()->GetCount(), before + 1);
+  PKLayer* placed = FindLayer(page, "ink", blankInk);
+  ASSERT_NE(placed, nullptr);
+  // The first page and its layer are as they were.
+  EXPECT_EQ(FindLayer(doc, "ink"), ink);
+
+  KxVOffscreen* from = ink->GetImage();
+  KxVOffscreen* to = placed->GetImage();
+  ASSERT_TRUE(from && to);
+  ASSERT_EQ(to->GetBitCount(), from->GetBitCount());
+  const KxRect area(0, 0, 400, 300);
+  int differing = 0, inked = 0;
+  {
+    KxVOffscreenAutoLock a(from, 0), b(to, 0);
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        from->MoveCursor(x - from->GetRect().left, y - from->GetRect().top);
+        to->MoveCursor(x - to->GetRect().left, y - to->GetRect().top);
+        const uint8_t p = from->Get8BitColor(), q = to->Get8BitColor();
+        differing += p != q;
+        inked += p != 0;
+      }
+  }
+  EXPECT_EQ(inked, 40 * 20);
+  EXPECT_EQ(differing, 0);
+  // A window that is no page window takes nothing.
+  EXPECT_FALSE(stored.LoadIntoPage(frame, 0));
+}
+
+TEST_F(MaterialPageTest, AMaskMaterialOutsideAFrameGroupIsRefusedWithItsAlert) {
+  OpenInkPage("masked");
+  ASSERT_FALSE(HasFatalFailure());
+  std::unique_ptr<PKLayer> mask(CreateLayer(kLayerMask, -1, doc->GetPageInfo()));
+  ASSERT_NE(mask, nullptr);
+  dynamic_cast<PKBitmapLayer*>(mask.get())->CreateImage(400, 300, 8, 600.0, "mask");
+  PKMaterial material;
+  ASSERT_EQ(material.RegisterLayer(Library(), mask.get()), 0);
+  ASSERT_EQ(material.GetLayerTypeCode(), static_cast<uint32_t>(kLayerMask));
+  const int before = doc->GetActiveLayerArray()->GetCount();
+  apptest::Alerts().clear();
+  EXPECT_FALSE(material.LoadIntoPage(window->GetHandle(), 0));
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_EQ(apptest::Alerts()[0], "遮罩图层只能在格群组图层内建立。");
+  EXPECT_EQ(doc->GetActiveLayerArray()->GetCount(), before);
+}
+
+TEST_F(MaterialPageTest, ADeletedStoryPageIsKeptInThePageBackupFolder) {
+  std::string path;
+  ASSERT_TRUE(apptest::SavePage(runtime.Path() + "/story", "page0001", 400, 300, KxRect(10, 10, 60, 60), &path));
+  PKMaterialStoryHost host(nullptr);
+  ASSERT_EQ(host.KeepPageAsMaterial(KxFilePath(path.c_str())), 1);
+  KxFilePath backup;
+  PKMaterialStoryHost::GetPageBackupFolder(backup);
+  ASSERT_FALSE(backup.IsEmpty());
+  std::vector<PKMaterial*> kept;
+  ASSERT_EQ(CollectMaterials(kept, backup, kMaterialPage, 0), 1);
+  std::unique_ptr<PKMaterial> page(kept[0]);
+  EXPECT_STREQ(page->GetName().GetStr(), "page0001");
+  EXPECT_TRUE(page->GetMainFilePath().IsExistence());
+  EXPECT_TRUE(page->GetIconPath().IsExistence());  // the page's preview
+  // A page file that is gone is not kept (the story then trashes the folder).
+  EXPECT_EQ(host.KeepPageAsMaterial(KxFilePath((runtime.Path() + "/none.qpg").c_str())), 0);
+}
+
+}  // namespace
