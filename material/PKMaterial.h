@@ -151,6 +151,12 @@ public:
   // The list and dialog bitmap: the icon (or the main file's shell icon) in a
   // 58 x 58 24-bit DIB with a raised edge. The caller's.
   HBITMAP GetIconBitmap() const;
+  // The main file's small shell icon (the caller's, DestroyIcon), or null.
+  HICON GetShellSmallIcon() const;
+  // For layer and layer link materials the layer list's kind picture of the
+  // stored layer type, loaded from the module that holds the layer list's
+  // pictures (the caller's); null for other kinds.
+  HBITMAP LoadKindPicture(HMODULE pictures) const;
 
   // ---- Fields ----
   const KxFilePath& GetMainFilePath() const { return m_mainFile; }

@@ -15,6 +15,8 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
+#include "PKLayerIcons.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKMaterial.h"
 #include "PKMaterialInternal.h"
@@ -274,6 +276,14 @@ HBITMAP PKMaterialFolder::GetIconBitmap() const {
     }
   }
   return GetDefaultIconBitmap();
+}
+
+HICON PKMaterial::GetShellSmallIcon() const { return ShellIconOf(m_mainFile, 1); }
+
+HBITMAP PKMaterial::LoadKindPicture(HMODULE pictures) const {
+  if (m_kind != kMaterialLayer && m_kind != kMaterialLayerLink) return nullptr;
+  const uint32_t id = GetLayerIconPictureId(static_cast<unsigned>(GetKindIconIndexForType(m_layerType)));
+  return id ? LoadBitmapA(pictures, MAKEINTRESOURCEA(id)) : nullptr;
 }
 
 HBITMAP PKMaterialFolder::GetDefaultIconBitmap() { return LoadMaterialBitmap(kPictureDefaultFolder); }
