@@ -20,6 +20,7 @@
 #include "PKMaterialStoryHost.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
+#include "PKStoryDocument.h"
 #include "PkImagePool.h"
 #include "SavedDocuments.h"
 
@@ -100,6 +101,43 @@ TEST_F(MaterialPageTest, ALayerRegisteredFromOnePageGivesTheSamePixelsInAnother)
   EXPECT_FALSE(stored.LoadIntoPage(frame, 0));
 }
 
+TEST_F(MaterialPageTest, LayersPutAtTheCursorAreCentredUnderIt) {
+  OpenInkPage("source");
+  ASSERT_FALSE(HasFatalFailure());
+  // Two layers as one link material: the ink and a second inked layer.
+  std::unique_ptr<PKLayer> second(CreateLayer(kLayerRasterV3, 1, doc->GetPageInfo()));
+  dynamic_cast<PKBitmapLayer*>(second.get())->CreateImage(400, 300, 8, 600.0, "second");
+  second->GetImage()->RectFill(KxRect(160, 100, 180, 120), 0, 0xFF000000u);
+  second->UpdateExtent();
+  PKMaterial material;
+  ASSERT_EQ(material.RegisterLayers(Library(), {ink, second.get()}, doc->GetPageInfo()), 0);
+  ASSERT_EQ(material.GetKind(), kMaterialLayerLink);
+
+  PKPageWindow* target = OpenBlankPage("target");
+  ASSERT_NE(target, nullptr);
+  PKPageDocument* page = target->GetPageDocument();
+  const int before = page->GetActiveLayerArray()->GetCount();
+  PKLayer* blankInk = FindLayer(page, "ink");
+  // The pointer over page point (250, 200); the two layers' joint ink is
+  // (100, 100)-(180, 120), centred on (140, 110).
+  KxPoint at = target->GetView().PageToWindowPoint(250, 200);
+  POINT screen{at.x, at.y};
+  ClientToScreen(target->GetView().GetHandle(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  ASSERT_TRUE(material.LoadIntoPage(target->GetHandle(), 1));
+  ASSERT_EQ(page->GetActiveLayerArray()->GetCount(), before + 2);
+
+  PKLayer* placed = FindLayer(page, "ink", blankInk);
+  PKLayer* placedSecond = FindLayer(page, "second");
+  ASSERT_TRUE(placed && placedSecond);
+  KxRect joint = placed->GetContentRect();
+  joint.UnionRect(joint, placedSecond->GetContentRect());
+  EXPECT_NEAR(joint.CenterPoint().x, 250, 2);
+  EXPECT_NEAR(joint.CenterPoint().y, 200, 2);
+  EXPECT_EQ(joint.Width(), 80);
+  EXPECT_EQ(joint.Height(), 20);
+}
+
 TEST_F(MaterialPageTest, AMaskMaterialOutsideAFrameGroupIsRefusedWithItsAlert) {
   OpenInkPage("masked");
   ASSERT_FALSE(HasFatalFailure());
@@ -115,6 +153,29 @@ TEST_F(MaterialPageTest, AMaskMaterialOutsideAFrameGroupIsRefusedWithItsAlert) {
   ASSERT_EQ(apptest::Alerts().size(), 1u);
   EXPECT_EQ(apptest::Alerts()[0], "遮罩图层只能在格群组图层内建立。");
   EXPECT_EQ(doc->GetActiveLayerArray()->GetCount(), before);
+}
+
+TEST_F(MaterialPageTest, APageMaterialPutIntoAStoryWindowBecomesItsNextPage) {
+  std::string pagePath, storyPath;
+  ASSERT_TRUE(apptest::SavePage(runtime.Path() + "/pages", "extra", 1000, 1414, KxRect(10, 10, 60, 60), &pagePath));
+  PKMaterial material;
+  ASSERT_EQ(material.CreateFromFile(Library(), KxFilePath(pagePath.c_str()), nullptr), 0);
+  ASSERT_EQ(material.GetKind(), kMaterialPage);
+  EXPECT_TRUE(material.GetIconPath().IsExistence());  // rendered from the page
+
+  ASSERT_TRUE(apptest::SaveStory(runtime.Path() + "/story", "book", {"page0001"}, &storyPath));
+  ASSERT_EQ(app->PKApp::OpenDocument(KxFilePath(storyPath.c_str())), 1);
+  PKDocWindow* storyWindow = app->FindTopDocWindow(PKWindow::kStoryWindow);
+  ASSERT_NE(storyWindow, nullptr);
+  auto* story = dynamic_cast<PKStoryDocument*>(storyWindow->document);
+  ASSERT_NE(story, nullptr);
+  ASSERT_EQ(story->GetEntryCount(), 1);
+
+  ASSERT_TRUE(material.LoadIntoPage(storyWindow->GetHandle(), 0));
+  EXPECT_EQ(story->GetEntryCount(), 2);
+  EXPECT_EQ(story->GetPageCount(), 2);
+  // A page material has no page window to go into.
+  EXPECT_FALSE(material.LoadIntoPage(nullptr, 0));
 }
 
 TEST_F(MaterialPageTest, ADeletedStoryPageIsKeptInThePageBackupFolder) {
