@@ -12,6 +12,7 @@
 #include "PKMaterialModule.h"
 #include "PKNInterface.h"
 #include "PKRelaydeskSession.h"
+#include "PKTransferSupport.h"
 #include "qzw/qzLastError.h"
 #include "win32/commctrl.h"
 #include "win32/kernel.h"
@@ -145,27 +146,16 @@ int PKWRelaydeskDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPA
 // ---- worker threads
 
 void PKWRelaydeskDlg::StartWorker(void (*entry)(PKWRelaydeskDlg*)) {
-  JoinWorker();
+  m_worker.Join();
   m_workerAlert.InitializeAlertID();
-  m_workerRunning = true;
-  m_worker = std::thread(entry, this);
+  m_worker.Start([this, entry] { entry(this); });
 }
 
-void PKWRelaydeskDlg::JoinWorker() {
-  if (!m_worker.joinable()) return;
-  // The worker may be inside a send to the progress bar or the caption: keep
-  // answering sent messages until it has ended.
-  while (m_workerRunning.load()) {
-    MSG m;
-    ::PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  m_worker.join();
-}
+void PKWRelaydeskDlg::JoinWorker() { m_worker.Join(); }
 
 void PKWRelaydeskDlg::PostWorkerEnd(bool success) {
   HWND window = m_hWnd;
-  m_workerRunning = false;
+  m_worker.MarkEnded();
   if (window) ::PostMessageA(window, WM_COMMAND, static_cast<WPARAM>((success ? 1u : 0u) << 16 | kWorkerDoneId), 0);
 }
 
@@ -175,32 +165,12 @@ void PKWRelaydeskDlg::SetCaptionString(uint32_t id) {
 
 void PKWRelaydeskDlg::KeepWorkerError(const KxAlert& alert) { m_workerAlert = alert; }
 
-namespace {
-
-// The alert for a failure a worker caught: an exception's own alert when it
-// has one, out of memory as code 8, otherwise the utility library's last error.
-template <class Body>
-bool RunGuarded(PKWRelaydeskDlg* dialog, KxAlert& alert, Body body) {
-  try {
-    return body();
-  } catch (const KxException& e) {
-    if (static_cast<unsigned int>(e.GetAlert()) != 0) alert = e.GetAlert();
-  } catch (const std::bad_alloc&) {
-    alert.SetAlertID(0xFFFFFFFFu, 8);
-  } catch (...) {
-    if (int code = qzGetLastError()) alert.SetAlertID(0xFFFFFFFFu, code);
-  }
-  (void)dialog;
-  return false;
-}
-
-}  // namespace
 
 void RelaydeskSendWorker(PKWRelaydeskDlg* dialog) {
   qzSetLastError(0);
   KxFilePath packed, sealed;
   KxAlert alert;
-  const bool ok = RunGuarded(dialog, alert, [&] {
+  const bool ok = pkRunTransferStep(alert, [&] {
     if (!packed.MakeTempPath("cmp", 0)) kxThrowError(qzGetLastError() ? qzGetLastError() : 5);
     dialog->SetCaptionString(9072);
     bool done = false;
@@ -243,7 +213,7 @@ void RelaydeskReceiveWorker(PKWRelaydeskDlg* dialog) {
   const _PKNReceivedListEntry* record = dialog->m_pRecord;
   KxFilePath opened, target;
   KxAlert alert;
-  const bool ok = RunGuarded(dialog, alert, [&] {
+  const bool ok = pkRunTransferStep(alert, [&] {
     if (!record || !dialog->m_downloadFile.IsExistence()) return true;
     if (!opened.MakeTempPath("dec", 0)) kxThrowError(qzGetLastError() ? qzGetLastError() : 5);
     dialog->SetCaptionString(9075);
@@ -390,7 +360,7 @@ void PKWRelaydeskDlg::OnTimer(unsigned id) {
     ApplyRange();
   }
   KxString remaining, rate;
-  if (!FormatTimes(::GetTickCount() - m_startTick, m_total, m_done, remaining, rate)) return;
+  if (!pkFormatTransferTimes(::GetTickCount() - m_startTick, m_total, m_done, remaining, rate)) return;
   ::SetDlgItemTextA(m_hWnd, kRemainId, remaining.GetStr());
   ::SetDlgItemTextA(m_hWnd, kRateId, rate.GetStr());
 }
@@ -457,55 +427,6 @@ void PKWRelaydeskDlg::OnDestroy() {
   EndNotice notice = m_onEnd;
   ResetTransfer();
   if (notice) notice(send, completed);
-}
-
-// ---- texts
-
-void PKWRelaydeskDlg::FormatByteSize(int64_t bytes, KxString& out) {
-  if (bytes < 1024) {
-    out.Format(MaterialString(9090).GetStr(), std::to_string(bytes).c_str());
-    return;
-  }
-  static const uint32_t kUnits[] = {9091, 9092, 9093};
-  double value = static_cast<double>(bytes) / 1024.0;
-  int unit = 0;
-  while (value >= 1000.0 && unit < 2) {
-    value /= 1024.0;
-    ++unit;
-  }
-  // Three significant digits, cut rather than rounded up, as the system shows them.
-  char number[32];
-  if (value >= 100.0)
-    std::snprintf(number, sizeof number, "%d", static_cast<int>(value));
-  else if (value >= 10.0)
-    std::snprintf(number, sizeof number, "%.1f", static_cast<int>(value * 10.0) / 10.0);
-  else
-    std::snprintf(number, sizeof number, "%.2f", static_cast<int>(value * 100.0) / 100.0);
-  out.Format(MaterialString(kUnits[unit]).GetStr(), number);
-}
-
-bool PKWRelaydeskDlg::FormatTimes(uint32_t elapsedMs, int64_t total, int64_t done, KxString& remaining,
-                                  KxString& rate) {
-  remaining.Empty();
-  rate.Empty();
-  if (elapsedMs < 1000 || total < 0 || done <= 0) return false;
-  const int64_t left = total > done ? total - done : 0;
-  const int64_t r = static_cast<int64_t>(elapsedMs) * left / done;
-  KxString totalText, doneText, rateText;
-  FormatByteSize(total, totalText);
-  FormatByteSize(done, doneText);
-  FormatByteSize(done * 1000 / elapsedMs, rateText);
-  const int seconds = static_cast<int>(r / 1000);
-  if (r >= 3600000)
-    remaining.Format(MaterialString(9080).GetStr(), seconds / 3600, seconds / 60 % 60, seconds % 60,
-                     totalText.GetStr(), doneText.GetStr());
-  else if (r < 60000)
-    remaining.Format(MaterialString(9082).GetStr(), seconds, totalText.GetStr(), doneText.GetStr());
-  else
-    remaining.Format(MaterialString(9081).GetStr(), seconds / 60, seconds % 60, totalText.GetStr(),
-                     doneText.GetStr());
-  rate.Format(MaterialString(9083).GetStr(), rateText.GetStr());
-  return true;
 }
 
 }  // namespace PKTOOL

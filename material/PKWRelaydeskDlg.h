@@ -25,6 +25,7 @@
 #include "KxFilePath.h"
 #include "KxString.h"
 #include "KxWControl.h"
+#include "PKTransferSupport.h"
 #include "PKWModelessDlgBase.h"
 
 struct _PKNReceivedListEntry;
@@ -75,12 +76,6 @@ class PKWRelaydeskDlg : public PKWModelessDlgBase, public IKxAbort {
   bool StartDownload();
   void ResetTransfer();
 
-  // The texts of the remaining-time and rate labels; false (texts empty) while
-  // they cannot be known yet: under a second elapsed or nothing done.
-  static bool FormatTimes(uint32_t elapsedMs, int64_t total, int64_t done, KxString& remaining, KxString& rate);
-  // A byte count in the short form the labels use ("532 字节", "1.23 KB", "12.3 MB").
-  static void FormatByteSize(int64_t bytes, KxString& out);
-
   bool IsSendMode() const { return m_bSend; }
   bool IsCompleted() const { return m_bCompleted; }
   bool IsDataSessionRunning() const { return m_bDataSession; }
@@ -107,8 +102,7 @@ class PKWRelaydeskDlg : public PKWModelessDlgBase, public IKxAbort {
 
   KxWControl m_progress;
   PKRelaydeskSession* m_pSession = nullptr;  // not owned
-  std::thread m_worker;
-  std::atomic<bool> m_workerRunning{false};
+  PKTransferWorker m_worker;
   std::atomic<bool> m_bCancel{false};
   bool m_bSend = false;
   bool m_bReceive = false;

@@ -20,6 +20,10 @@
 #include "PKNInterface.h"
 #include "PKRelaydeskSession.h"
 #include "PKWRelaydeskDialogs.h"
+#include "PKEncryption.h"
+#include "PKFileCompression.h"
+#include "PKTransferSupport.h"
+#include "PKWExtranetDlg.h"
 #include "PKWRelaydeskDlg.h"
 #include "PkModalDriver.h"
 #include "win32/codepage.h"
@@ -61,14 +65,15 @@ class FakePreferences : public PKRelaydeskPreferences {
   int stores = 0;
 };
 
-// Dispatches messages until done() or ms have passed; false on time-out.
+// Dispatches messages one by one until done() or ms have passed; false on time-out.
 bool PumpUntil(const std::function<bool()>& done, int ms) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!done()) {
     MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&m);
       DispatchMessageA(&m);
+      continue;
     }
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -406,12 +411,12 @@ TEST_F(RelaydeskTest, RemainingTimeFormats) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.elapsed) + " " + std::to_string(c.done));
     KxString remaining, rate;
-    EXPECT_EQ(PKWRelaydeskDlg::FormatTimes(c.elapsed, c.total, c.done, remaining, rate), c.shown);
+    EXPECT_EQ(pkFormatTransferTimes(c.elapsed, c.total, c.done, remaining, rate), c.shown);
     EXPECT_EQ(std::string(remaining.GetStr()), Ansi(c.remaining));
     EXPECT_EQ(std::string(rate.GetStr()), Ansi(c.rate));
   }
   KxString size;
-  PKWRelaydeskDlg::FormatByteSize(3 * 1024 * 1024 + 512 * 1024, size);
+  pkFormatByteSize(3 * 1024 * 1024 + 512 * 1024, size);
   EXPECT_EQ(std::string(size.GetStr()), Ansi("3.50 MB"));
 }
 
@@ -561,6 +566,117 @@ TEST_F(RelaydeskTransferTest, ClosingDuringTheWorkerNeitherHangsNorLeavesFiles) 
   EXPECT_FALSE(endedCompleted);
   PumpUntil([] { return false; }, 50);
   EXPECT_TRUE(Alerts().empty());
+  EXPECT_EQ(TransferTemporaries(), temporaries);
+}
+
+
+TEST_F(RelaydeskTransferTest, CancelDuringTheUploadClosesWithoutAnAlert) {
+  StartService();
+  writeFile(dir / "manuscript" / "pages" / "p3.page", pattern(8 * 1024 * 1024, 24));
+  const int temporaries = TransferTemporaries();
+  PKWRelaydeskDlg send;
+  send.SetupSend(&session, {KxFilePath((dir / "manuscript").string().c_str())}, KxString("artist"), KxString());
+  send.SetEndNotice([&](bool, bool completed) {
+    ended = true;
+    endedCompleted = completed;
+  });
+  ASSERT_TRUE(send.Create(nullptr));
+  ASSERT_TRUE(PumpUntil([&] { return ended || send.IsDataSessionRunning(); }, 60000));
+  ASSERT_FALSE(ended) << "the upload ended before it could be cancelled";
+  SendMessageA(send.GetHandle(), WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(PumpUntil([&] { return ended; }, 30000));
+  EXPECT_FALSE(endedCompleted);
+  EXPECT_TRUE(Alerts().empty()) << Alerts()[0].text;
+  EXPECT_EQ(readFile(dir / "posts.log").find("actionTransactionSend"), std::string::npos);
+  EXPECT_EQ(TransferTemporaries(), temporaries);
+}
+
+// ---- the extranet upload
+
+
+class ExtranetUploadTest : public RelaydeskTransferTest {
+ protected:
+  void SetUp() override {
+    RelaydeskTransferTest::SetUp();
+    if (!haveFtpServer()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+    ftp = std::make_unique<NetServer>(std::vector<std::string>{"ftp", (dir / "root").string()}, dir);
+    ASSERT_NE(ftp->Port(), 0);
+    PKNInitialize();
+    PKNSetPostMessageProc([](PKNWindow w, uint32_t m, uintptr_t wp, intptr_t lp) {
+      return PostMessageA(static_cast<HWND>(w), m, wp, lp);
+    });
+    writeFile(dir / "ready1.txt", "title\n");
+    writeFile(dir / "ready2.png", pattern(3000, 31));
+  }
+
+  void Setup(PKWExtranetDlg& dialog, const std::vector<std::string>& names) {
+    std::vector<KxString> remote;
+    for (const std::string& n : names) remote.emplace_back(n.c_str());
+    dialog.Setup(KxString("127.0.0.1"), KxString("artist"), KxString("pa55word"), KxString("/box"),
+                 {KxFilePath((dir / "manuscript").string().c_str()), KxFilePath((dir / "ready1.txt").string().c_str()),
+                  KxFilePath((dir / "ready2.png").string().c_str())},
+                 remote, 1, ftp->Port());
+  }
+};
+
+TEST_F(ExtranetUploadTest, MaterialUploadsEncipheredWithItsKeyTextBesideTheReadyFiles) {
+  const int temporaries = TransferTemporaries();
+  const std::string ready2 = readFile(dir / "ready2.png");
+  PKWExtranetDlg dialog;
+  Setup(dialog, {"m.dat", "m.txt", "m.png"});
+  EXPECT_EQ(dialog.DoModal(nullptr), 1);
+  EXPECT_TRUE(Alerts().empty());
+  // The ready files went as they were and were removed; the material stays.
+  EXPECT_EQ(readFile(dir / "root" / "box" / "m.txt"), "title\n");
+  EXPECT_EQ(readFile(dir / "root" / "box" / "m.png"), ready2);
+  EXPECT_FALSE(fs::exists(dir / "ready1.txt"));
+  EXPECT_FALSE(fs::exists(dir / "ready2.png"));
+  EXPECT_TRUE(fs::exists(dir / "manuscript" / "story.txt"));
+  // The package carries its key text and opens back into the material.
+  const std::string package = readFile(dir / "root" / "box" / "m.dat");
+  ASSERT_GT(package.size(), 10u);
+  EXPECT_EQ(package.substr(4, 6), "artist");
+  {
+    PKEncryption cipher;
+    ASSERT_TRUE(cipher.DecryptFileWithKeyText(KxFilePath((dir / "m.arc").string().c_str()),
+                                              KxFilePath((dir / "root" / "box" / "m.dat").string().c_str())));
+    fs::create_directories(dir / "back");
+    PKFileCompression unpacker;
+    ASSERT_TRUE(unpacker.Unpack(KxFilePath((dir / "back").string().c_str()),
+                                KxFilePath((dir / "m.arc").string().c_str())));
+  }
+  EXPECT_TRUE(Files(dir / "back" / "manuscript") == Files(dir / "manuscript"));
+  EXPECT_EQ(TransferTemporaries(), temporaries);
+}
+
+TEST_F(ExtranetUploadTest, FailureOnTheSecondFileEndsWithTwoAndKeepsOnlyTheMaterial) {
+  // The second remote name is a folder on the server: its store is refused.
+  fs::create_directories(dir / "root" / "box" / "taken");
+  const int temporaries = TransferTemporaries();
+  PKWExtranetDlg dialog;
+  Setup(dialog, {"m.dat", "taken", "m.png"});
+  EXPECT_EQ(dialog.DoModal(nullptr), 2);
+  EXPECT_EQ(dialog.State(), PKWExtranetDlg::kStateFailed);
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_TRUE(fs::exists(dir / "root" / "box" / "m.dat"));
+  EXPECT_FALSE(fs::exists(dir / "root" / "box" / "m.png"));
+  EXPECT_FALSE(fs::exists(dir / "ready1.txt"));
+  EXPECT_FALSE(fs::exists(dir / "ready2.png"));
+  EXPECT_TRUE(fs::exists(dir / "manuscript" / "story.txt"));
+  EXPECT_EQ(TransferTemporaries(), temporaries);
+}
+
+TEST_F(ExtranetUploadTest, CancelWhilePackingEndsWithTwoAndSendsNothing) {
+  writeFile(dir / "manuscript" / "pages" / "p3.page", pattern(4 * 1024 * 1024, 33));
+  const int temporaries = TransferTemporaries();
+  PKWExtranetDlg dialog;
+  Setup(dialog, {"m.dat", "m.txt", "m.png"});
+  PkModalDriver driver;
+  driver.Then([](HWND d) { return d && GetDlgItem(d, PKWExtranetDlg::kProgressId); }).Press(IDCANCEL);
+  EXPECT_EQ(dialog.DoModal(nullptr), 2);
+  EXPECT_EQ(dialog.State(), PKWExtranetDlg::kStateCancelled);
+  EXPECT_TRUE(Alerts().empty());
+  EXPECT_FALSE(fs::exists(dir / "root" / "box" / "m.dat"));
   EXPECT_EQ(TransferTemporaries(), temporaries);
 }
 
