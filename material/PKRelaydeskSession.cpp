@@ -44,7 +44,7 @@ PKRelaydeskSession::PKRelaydeskSession() = default;
 PKRelaydeskSession::~PKRelaydeskSession() { Close(); }
 
 void PKRelaydeskSession::Initialize(const KxFilePath* folder) {
-  PKNInitialize();
+  if (!m_bInitialized) PKNInitialize();
   m_bInitialized = true;
   PKNSetPostMessageProc(&PostToWindow);
   KxFilePath file;
