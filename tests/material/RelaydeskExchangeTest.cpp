@@ -524,6 +524,28 @@ TEST_F(RelaydeskTransferTest, ManuscriptSentAndReceivedByteIdentical) {
   EXPECT_EQ(readFile(dir / "servers.log").find("pa55word"), std::string::npos);
 }
 
+TEST_F(RelaydeskTransferTest, ReceiveWithoutAServiceClosesAtOnceWithTheRefusalShown) {
+  // A service that refuses the saved login: reported on the window, which closes.
+  StartService();
+  prefs.account.password = "wrong";
+  _PKNReceivedListEntry record{};
+  record.code = const_cast<char*>("T-1");
+  record.sender = const_cast<char*>("ed01");
+  PKWRelaydeskDlg receive;
+  receive.SetupReceive(&session, {&record}, KxFilePath((dir / "received").string().c_str()), KxString());
+  receive.SetEndNotice([&](bool, bool completed) {
+    ended = true;
+    endedCompleted = completed;
+  });
+  // The window is gone before its creation returns.
+  EXPECT_FALSE(receive.Create(nullptr));
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(endedCompleted);
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0].text, Ansi("和 Fetchway 的通讯失败！"));
+  EXPECT_TRUE(fs::is_empty(dir / "received"));
+}
+
 TEST_F(RelaydeskTransferTest, CancelBeforeTheUploadSendsNothing) {
   StartService();
   for (int i = 0; i < 40; ++i) writeFile(dir / "manuscript" / ("n" + std::to_string(i)), pattern(4096, i));
