@@ -145,7 +145,8 @@ void ExtranetUploadWorker(PKWExtranetDlg* dialog) {
   }
   HWND window = dialog->m_hWnd;
   dialog->m_worker.MarkEnded();
-  if (window) ::PostMessageA(window, WM_COMMAND, static_cast<WPARAM>((ok ? 1u : 0u) << 16 | PKWExtranetDlg::kWorkerDoneId), 0);
+  const WPARAM end = static_cast<WPARAM>((ok ? 1u : 0u) << 16 | PKWExtranetDlg::kWorkerDoneId);
+  if (window) ::PostMessageA(window, WM_COMMAND, end, 0);
 }
 
 void PKWExtranetDlg::OnWorkerDone(int success) {
