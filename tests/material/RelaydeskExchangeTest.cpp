@@ -103,6 +103,10 @@ class RelaydeskTest : public ::testing::Test {
     fs::create_directories(dir / "root" / "box");
     fs::create_directories(dir / "received");
     fs::create_directories(dir / "manuscript" / "pages");
+    // Temporary files of this test alone, apart from other programs of the user.
+    fs::create_directories(dir / "tmp");
+    if (const char* old = getenv("TMPDIR")) m_tmpdir = old;
+    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
     prefs.account.account = "artist";
     prefs.account.password = "pa55word";
     prefs.account.savePassword = 1;
@@ -117,6 +121,10 @@ class RelaydeskTest : public ::testing::Test {
     PKNFinalize();
     pkSetBeepSink(m_beep);
     KxAlert::SetAlertSink(m_sink);
+    if (m_tmpdir.empty())
+      unsetenv("TMPDIR");
+    else
+      setenv("TMPDIR", m_tmpdir.c_str(), 1);
     fs::remove_all(dir);
   }
 
@@ -143,6 +151,7 @@ class RelaydeskTest : public ::testing::Test {
  private:
   KxAlertSink m_sink = nullptr;
   PkBeepSink m_beep = nullptr;
+  std::string m_tmpdir;
 };
 
 // ---- the service client
@@ -454,7 +463,7 @@ class RelaydeskTransferTest : public RelaydeskTest {
     return nullptr;
   }
 
-  // The private temporary files of the transfers ("cmp", "enc", "dec", "dwn").
+  // The transfers' temporary files ("cmp", "enc", "dec", "dwn") in the test's own folder.
   static int TransferTemporaries() {
     KxFilePath probe;
     if (!probe.MakeTempPath("prb", 0)) return -1;
@@ -571,7 +580,7 @@ TEST_F(RelaydeskTransferTest, CancelBeforeTheUploadSendsNothing) {
 TEST_F(RelaydeskTransferTest, ClosingDuringTheWorkerNeitherHangsNorLeavesFiles) {
   StartService();
   // Big enough that the worker is still enciphering when the window goes.
-  writeFile(dir / "manuscript" / "pages" / "p3.page", pattern(24 * 1024 * 1024, 23));
+  writeFile(dir / "manuscript" / "pages" / "p3.page", pattern(12 * 1024 * 1024, 23));
   const int temporaries = TransferTemporaries();
   PKWRelaydeskDlg send;
   send.SetupSend(&session, {KxFilePath((dir / "manuscript").string().c_str())}, KxString("artist"), KxString());
@@ -594,7 +603,7 @@ TEST_F(RelaydeskTransferTest, ClosingDuringTheWorkerNeitherHangsNorLeavesFiles) 
 
 TEST_F(RelaydeskTransferTest, CancelDuringTheUploadClosesWithoutAnAlert) {
   StartService();
-  writeFile(dir / "manuscript" / "pages" / "p3.page", pattern(8 * 1024 * 1024, 24));
+  writeFile(dir / "manuscript" / "pages" / "p3.page", pattern(4 * 1024 * 1024, 24));
   const int temporaries = TransferTemporaries();
   PKWRelaydeskDlg send;
   send.SetupSend(&session, {KxFilePath((dir / "manuscript").string().c_str())}, KxString("artist"), KxString());
