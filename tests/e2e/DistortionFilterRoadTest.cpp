@@ -97,6 +97,7 @@ TEST_F(DistortionFilterRoad, ConcentrationAndStreamLinesShowTheirPagesAndOkKeeps
       << "the page shows no stream lines";
   EXPECT_TRUE(driver->WaitFor([&] { return Box(property).Height() > 300; }, 10000))
       << "the palette shows no stream-line page";
+  PlaceWindows();  // the taller palette kept on the screen
   Shot(property, 7, "stream-page");
   const int withStreamPage = Box(property).Height();
   driver->Keys("Return");
