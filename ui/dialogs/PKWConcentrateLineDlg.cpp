@@ -32,12 +32,7 @@ constexpr int kModeIds[4] = {PKWConcentrateLineDlg::kHandButton, PKWConcentrateL
                              PKWConcentrateLineDlg::kDrawLagButton, PKWConcentrateLineDlg::kShapeLagButton};
 constexpr uint16_t kModeBitmaps[4] = {163, 978, 169, 1069};
 constexpr UINT kModeHints[4] = {15313, 15314, 15315, 15316};
-constexpr COLORREF kTransparent = RGB(255, 0, 255);
-// The paste-mode texts by mode; a layer other than 2-bit has no white.
-constexpr UINT kPasteModeTexts[5] = {15300, 15301, 15302, 15303, 15304};
-constexpr int kOtherLayerModes[3] = {0, 2, 3};
-constexpr UINT kPreviewTexts[3] = {15310, 15311, 15312};
-constexpr UINT kLastUsedText = 15551, kDegreeText = 2950;
+constexpr UINT kLastUsedText = 15551;
 
 using WaitCursor = PKEffectLineWaitCursor;
 
@@ -120,49 +115,14 @@ int PKWConcentrateLineDlg::OnInitDialog() {
   // opens it.
   for (int i = 0; i < kNumberCount; ++i) {
     const NumberRow& row = kRows[i];
-    m_edits[i].SetRealFormat(1.0, row.maximum, row.minimum, row.fallback, 1, "%.1f");
-    if (row.unit) {
-      m_edits[i].SetUnitText(row.unit);
-    } else {
-      KxString degrees;
-      LoadDialogsString(degrees, kDegreeText);
-      m_edits[i].SetUnitText(degrees.GetStr());
-    }
-    m_sliders[i].BindEdit(&m_edits[i], 1);
-    m_popups[i].SetStyle(KxWFlatButton::kPopup, 0);
-    m_popups[i].SetPopup(&m_sliders[i]);
+    pkSetUpEffectLineNumber(m_edits[i], m_sliders[i], m_popups[i], row.minimum, row.maximum, row.fallback, row.unit, 0);
   }
-  KxString text;
   // 4. The edit-mode buttons.
-  for (int i = 0; i < 4; ++i) {
-    if (HBITMAP picture = ::LoadBitmapA(pkDialogsModule(), MAKEINTRESOURCEA(kModeBitmaps[i]))) {
-      m_modes[i].SetBitmap(picture, 0, 0, 0, 0, kTransparent);
-      ::DeleteObject(picture);
-    }
-    LoadDialogsString(text, kModeHints[i]);
-    m_modes[i].SetItemHint(text.GetStr(), 0, nullptr, 1);
-  }
-  // 2. The colour list by the layer's depth.
+  pkSetUpEffectLineModes(m_modes, kModeBitmaps, kModeHints, 4);
+  // 2, 3. The colour list by the layer's depth, the preview precisions.
   const PKBitmapLayer* layer = m_filter ? m_filter->GetTargetLayer() : nullptr;
   m_twoBitList = layer && layer->GetBitDepth() == 2;
-  HWND colours = ::GetDlgItem(h, kColorCombo);
-  if (m_twoBitList) {
-    for (UINT id : kPasteModeTexts) {
-      LoadDialogsString(text, id);
-      AddString(colours, CB_ADDSTRING, text.GetStr());
-    }
-  } else {
-    for (int mode : kOtherLayerModes) {
-      LoadDialogsString(text, kPasteModeTexts[mode]);
-      AddString(colours, CB_ADDSTRING, text.GetStr());
-    }
-  }
-  // 3. The preview precisions.
-  HWND preview = ::GetDlgItem(h, kPreviewCombo);
-  for (UINT id : kPreviewTexts) {
-    LoadDialogsString(text, id);
-    AddString(preview, CB_ADDSTRING, text.GetStr());
-  }
+  pkFillEffectLineLists(::GetDlgItem(h, kColorCombo), m_twoBitList, ::GetDlgItem(h, kPreviewCombo));
   // 5. The sets.
   FillSetCombo();
   ::SendMessageA(::GetDlgItem(h, kSetCombo), CB_SETCURSEL, 0, 0);
@@ -209,9 +169,7 @@ void PKWConcentrateLineDlg::ShowSettings() {
   SetCheck(h, kInLineCheck, s.InLineCheck);
   SetCheck(h, kOutLineCheck, s.OutLineCheck);
   SetCheck(h, kClearLayerCheck, m_filter->GetClearLayer());
-  const int mode = m_filter->GetPasteMode();
-  const int entry = m_twoBitList ? mode : mode == 2 ? 1 : mode == 3 ? 2 : 0;
-  ::SendMessageA(::GetDlgItem(h, kColorCombo), CB_SETCURSEL, entry, 0);
+  ::SendMessageA(::GetDlgItem(h, kColorCombo), CB_SETCURSEL, pkPasteModeEntry(m_filter->GetPasteMode(), m_twoBitList), 0);
   ::SendMessageA(::GetDlgItem(h, kPreviewCombo), CB_SETCURSEL, m_filter->GetPreviewQuality(), 0);
   const int low = m_filter->IsLowResolution() ? 1 : 0;
   ::EnableWindow(::GetDlgItem(h, kOverSamplingCheck), low ? TRUE : FALSE);
@@ -264,9 +222,7 @@ void PKWConcentrateLineDlg::CommitNumber(int row) {
   D& s = m_filter->settings;
   // The field shows its value with one decimal: an edit left as it showed
   // the value changes nothing (0.25 stays 0.25, not the 0.2 shown).
-  KxString shown;
-  shown.Format(m_edits[row].m_strFormat.GetStr(), s.*kRows[row].field);
-  if (value == std::atof(shown.GetStr())) return;
+  if (pkEditShowsField(m_edits[row], value, s.*kRows[row].field)) return;
   if (row == kLagRow) {
     if (value != s.LineLag) {
       m_filter->SetLineLag(value);
@@ -325,7 +281,7 @@ void PKWConcentrateLineDlg::OnColorChosen() {
   if (m_initialising || !m_filter) return;
   const int entry = static_cast<int>(::SendMessageA(::GetDlgItem(m_hWnd, kColorCombo), CB_GETCURSEL, 0, 0));
   if (entry < 0) return;
-  m_filter->settings.Color = m_twoBitList ? entry : entry == 1 ? 2 : entry == 2 ? 3 : 0;
+  m_filter->settings.Color = pkPasteModeOfEntry(entry, m_twoBitList);
   m_filter->SetChanged(1);
   RedrawPreview();
 }

@@ -1,5 +1,10 @@
 #include "PKWEffectLinePage.h"
 
+#include <cstdlib>
+
+#include "KxString.h"
+#include "PKDialogsModule.h"
+
 #include "PKActionPalette.h"
 #include "PKBitmapLayer.h"
 #include "PKCommandBase.h"
@@ -11,8 +16,85 @@
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKPageView.h"
+#include "win32/gdi.h"
+#include "win32/user.h"
+#include "win32/user_ctl.h"
 
 namespace PKTOOL {
+
+namespace {
+constexpr COLORREF kTransparent = RGB(255, 0, 255);
+constexpr UINT kPasteModeTexts[5] = {15300, 15301, 15302, 15303, 15304};
+// A layer other than 2-bit has no white.
+constexpr int kOtherLayerModes[3] = {0, 2, 3};
+constexpr UINT kPreviewTexts[3] = {15310, 15311, 15312};
+constexpr UINT kDegreeText = 2950;
+
+void AddString(HWND combo, const char* text) { ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
+}  // namespace
+
+void pkSetUpEffectLineNumber(KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& popup, double minimum,
+                             double maximum, double fallback, const char* unit, int integer) {
+  if (integer) edit.SetRealFormat(0.0, maximum, minimum, fallback, 1, "%d");
+  else edit.SetRealFormat(1.0, maximum, minimum, fallback, 1, "%.1f");
+  if (unit) {
+    edit.SetUnitText(unit);
+  } else {
+    KxString degrees;
+    LoadDialogsString(degrees, kDegreeText);
+    edit.SetUnitText(degrees.GetStr());
+  }
+  slider.BindEdit(&edit, 1);
+  popup.SetStyle(KxWFlatButton::kPopup, 0);
+  popup.SetPopup(&slider);
+}
+
+void pkSetUpEffectLineModes(KxWFlatButton* buttons, const uint16_t* bitmaps, const UINT* hints, int count) {
+  KxString text;
+  for (int i = 0; i < count; ++i) {
+    if (HBITMAP picture = ::LoadBitmapA(pkDialogsModule(), MAKEINTRESOURCEA(bitmaps[i]))) {
+      buttons[i].SetBitmap(picture, 0, 0, 0, 0, kTransparent);
+      ::DeleteObject(picture);
+    }
+    LoadDialogsString(text, hints[i]);
+    buttons[i].SetItemHint(text.GetStr(), 0, nullptr, 1);
+  }
+}
+
+void pkFillEffectLineLists(HWND colours, int twoBit, HWND preview) {
+  KxString text;
+  if (twoBit) {
+    for (UINT id : kPasteModeTexts) {
+      LoadDialogsString(text, id);
+      AddString(colours, text.GetStr());
+    }
+  } else {
+    for (int mode : kOtherLayerModes) {
+      LoadDialogsString(text, kPasteModeTexts[mode]);
+      AddString(colours, text.GetStr());
+    }
+  }
+  for (UINT id : kPreviewTexts) {
+    LoadDialogsString(text, id);
+    AddString(preview, text.GetStr());
+  }
+}
+
+int pkPasteModeEntry(int mode, int twoBit) {
+  if (twoBit) return mode >= 0 && mode <= 4 ? mode : 0;
+  return mode == 2 ? 1 : mode == 3 || mode == 4 ? 2 : 0;
+}
+
+int pkPasteModeOfEntry(int entry, int twoBit) {
+  if (twoBit) return entry;
+  return entry >= 0 && entry < 3 ? kOtherLayerModes[entry] : 0;
+}
+
+bool pkEditShowsField(const KxWEdit& edit, double value, double field) {
+  KxString shown;
+  shown.Format(edit.m_strFormat.GetStr(), field);
+  return value == std::atof(shown.GetStr());
+}
 
 PKEffectLineWaitCursor::PKEffectLineWaitCursor() {
   if (PKPageServices* services = pkGetPageServices()) services->SetWaitCursor(1);

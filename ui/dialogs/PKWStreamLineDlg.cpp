@@ -32,12 +32,7 @@ constexpr int32_t kModes[3] = {PKFilterStreamLine::kEditHand, PKFilterStreamLine
                                PKFilterStreamLine::kEditMoveDrawing};
 constexpr uint16_t kModeBitmaps[3] = {163, 978, 169};
 constexpr UINT kModeHints[3] = {15313, 15314, 15315};
-constexpr COLORREF kTransparent = RGB(255, 0, 255);
-// The paste-mode texts by mode; a layer other than 2-bit has no white.
-constexpr UINT kPasteModeTexts[5] = {15300, 15301, 15302, 15303, 15304};
-constexpr int kOtherLayerModes[3] = {0, 2, 3};
-constexpr UINT kPreviewTexts[3] = {15310, 15311, 15312};
-constexpr UINT kLastUsedText = 15551, kDegreeText = 2950;
+constexpr UINT kLastUsedText = 15551;
 // The arrangement radio buttons and the ArrangeType each stands for.
 constexpr int kArrangeIds[3] = {PKWStreamLineDlg::kArrangeStart, PKWStreamLineDlg::kArrangeCentre,
                                 PKWStreamLineDlg::kArrangeEnd};
@@ -142,56 +137,18 @@ int PKWStreamLineDlg::OnInitDialog() {
   HWND h = m_hWnd;
   ::ShowWindow(::GetDlgItem(h, IDOK), SW_HIDE);
   ::ShowWindow(::GetDlgItem(h, IDCANCEL), SW_HIDE);
-  KxString text;
   // The numbers: range, unit, slider with one decimal, the button that
   // opens it. The count is a whole number.
   for (int i = 0; i < kNumberCount; ++i) {
     const NumberRow& row = kRows[i];
-    if (i == kCountRow) {
-      m_edits[i].SetRealFormat(0.0, row.maximum, row.minimum, row.fallback, 1, "%d");
-    } else {
-      m_edits[i].SetRealFormat(1.0, row.maximum, row.minimum, row.fallback, 1, "%.1f");
-    }
-    if (row.unit) {
-      m_edits[i].SetUnitText(row.unit);
-    } else {
-      LoadDialogsString(text, kDegreeText);
-      m_edits[i].SetUnitText(text.GetStr());
-    }
-    m_sliders[i].BindEdit(&m_edits[i], 1);
-    m_popups[i].SetStyle(KxWFlatButton::kPopup, 0);
-    m_popups[i].SetPopup(&m_sliders[i]);
+    pkSetUpEffectLineNumber(m_edits[i], m_sliders[i], m_popups[i], row.minimum, row.maximum, row.fallback, row.unit,
+                            i == kCountRow);
   }
-  // The edit-mode buttons.
-  for (int i = 0; i < 3; ++i) {
-    if (HBITMAP picture = ::LoadBitmapA(pkDialogsModule(), MAKEINTRESOURCEA(kModeBitmaps[i]))) {
-      m_modes[i].SetBitmap(picture, 0, 0, 0, 0, kTransparent);
-      ::DeleteObject(picture);
-    }
-    LoadDialogsString(text, kModeHints[i]);
-    m_modes[i].SetItemHint(text.GetStr(), 0, nullptr, 1);
-  }
-  // The colour list by the layer's depth.
+  pkSetUpEffectLineModes(m_modes, kModeBitmaps, kModeHints, 3);
+  // The colour list by the layer's depth, the preview precisions.
   const PKLayer* layer = !m_filter ? nullptr : m_filter->GetLayer() ? m_filter->GetLayer() : m_filter->GetTargetLayer();
   m_twoBitList = layer && layer->GetBitDepth() == 2;
-  HWND colours = ::GetDlgItem(h, kPasteModeList);
-  if (m_twoBitList) {
-    for (UINT id : kPasteModeTexts) {
-      LoadDialogsString(text, id);
-      AddString(colours, CB_ADDSTRING, text.GetStr());
-    }
-  } else {
-    for (int mode : kOtherLayerModes) {
-      LoadDialogsString(text, kPasteModeTexts[mode]);
-      AddString(colours, CB_ADDSTRING, text.GetStr());
-    }
-  }
-  // The preview precisions.
-  HWND preview = ::GetDlgItem(h, kPreviewCombo);
-  for (UINT id : kPreviewTexts) {
-    LoadDialogsString(text, id);
-    AddString(preview, CB_ADDSTRING, text.GetStr());
-  }
+  pkFillEffectLineLists(::GetDlgItem(h, kPasteModeList), m_twoBitList, ::GetDlgItem(h, kPreviewCombo));
   // The sets.
   FillSetCombo();
   ::SendMessageA(::GetDlgItem(h, kPresetList), CB_SETCURSEL, 0, 0);
@@ -247,9 +204,8 @@ void PKWStreamLineDlg::ShowSettings() {
   SetCheck(h, kClearLayerCheck, m_filter->GetClearLayer());
   // White and white background show as black and black background on a
   // layer that has no white.
-  const int mode = m_twoBitList ? (s.Color >= 0 && s.Color <= 4 ? s.Color : 0) : m_filter->GetPasteModeForLayer();
-  const int entry = m_twoBitList ? mode : mode == 2 ? 1 : mode == 3 ? 2 : 0;
-  ::SendMessageA(::GetDlgItem(h, kPasteModeList), CB_SETCURSEL, entry, 0);
+  ::SendMessageA(::GetDlgItem(h, kPasteModeList), CB_SETCURSEL,
+                 pkPasteModeEntry(m_twoBitList ? s.Color : m_filter->GetPasteModeForLayer(), m_twoBitList), 0);
   ::SendMessageA(::GetDlgItem(h, kPreviewCombo), CB_SETCURSEL, m_filter->GetPreviewQuality(), 0);
   const int low = m_filter->IsLowResolution() ? 1 : 0;
   ::EnableWindow(::GetDlgItem(h, kOverSamplingCheck), low ? TRUE : FALSE);
@@ -310,9 +266,7 @@ void PKWStreamLineDlg::CommitNumber(int row) {
   m_edits[row].GetReal(&value, 1);
   // The field shows its value with one decimal: an edit left as it showed
   // the value changes nothing (0.25 stays 0.25, not the 0.2 shown).
-  KxString shown;
-  shown.Format(m_edits[row].m_strFormat.GetStr(), s.*kRows[row].field);
-  if (value == std::atof(shown.GetStr()) || value == s.*kRows[row].field) return;
+  if (pkEditShowsField(m_edits[row], value, s.*kRows[row].field) || value == s.*kRows[row].field) return;
   s.*kRows[row].field = value;
   m_filter->SetChanged(1);
   if (kRows[row].check && value > 0.0) {
@@ -372,7 +326,7 @@ void PKWStreamLineDlg::OnColorChosen() {
   if (m_initialising || !m_filter) return;
   const int entry = static_cast<int>(::SendMessageA(::GetDlgItem(m_hWnd, kPasteModeList), CB_GETCURSEL, 0, 0));
   if (entry < 0) return;
-  m_filter->settings.Color = m_twoBitList ? entry : kOtherLayerModes[entry < 3 ? entry : 0];
+  m_filter->settings.Color = pkPasteModeOfEntry(entry, m_twoBitList);
   m_filter->SetChanged(1);
   RedrawPreview();
 }
