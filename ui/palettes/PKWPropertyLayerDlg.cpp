@@ -10,6 +10,7 @@
 #include "PKCommandHost.h"
 #include "PKBitmapLayer.h"
 #include "PKFilterConcentrateLine.h"
+#include "PKFilterStreamLine.h"
 #include "PKGridLayer.h"
 #include "PKGroupLayer.h"
 #include "PKLayer.h"
@@ -32,6 +33,7 @@
 #include "PKToneLayer.h"
 #include "PKWModelessHost.h"
 #include "PKWConcentrateLineDlg.h"
+#include "PKWStreamLineDlg.h"
 #include "PKWProperty2DRXDlg.h"
 #include "PKWPropertyGridDlg.h"
 #include "PKWPropertyLayerPrDlg.h"
@@ -56,24 +58,28 @@ bool IsEightBitRaster(const PKLayer* layer) {
   return layer->GetTypeCode() == kLayerRasterV3 && layer->GetBitDepth() == 8;
 }
 
-// The vanishing-point lines a layer previews while the page window edits
-// them (the layer is the work layer they are drawn into); null otherwise.
-PKFilterVanishingPoint* EditedVanishingPoints(PKLayer* layer) {
+// The effect lines of the given filter class a layer previews while the page
+// window edits them (the layer is the work layer they are drawn into); null
+// otherwise.
+template <typename Lines>
+Lines* EditedEffectLines(PKLayer* layer, uint32_t kind) {
   if (!layer || !layer->IsBitmapLayerClass()) return nullptr;
   auto* bitmap = static_cast<PKBitmapLayer*>(layer);
   PKFilter* effect = bitmap->GetEffectLine();
-  if (!effect || effect->GetKind() != PKFilter::kVanishingPoint || effect->GetTargetLayer() != bitmap) return nullptr;
-  return static_cast<PKFilterVanishingPoint*>(effect);
+  if (!effect || effect->GetKind() != kind || effect->GetTargetLayer() != bitmap) return nullptr;
+  return static_cast<Lines*>(effect);
 }
 
-// The concentration lines a layer previews while the page window edits them
-// (the layer is the work layer the effect draws into); null otherwise.
+PKFilterVanishingPoint* EditedVanishingPoints(PKLayer* layer) {
+  return EditedEffectLines<PKFilterVanishingPoint>(layer, PKFilter::kVanishingPoint);
+}
+
 PKFilterConcentrateLine* EditedConcentrationLines(PKLayer* layer) {
-  if (!layer || !layer->IsBitmapLayerClass()) return nullptr;
-  auto* bitmap = static_cast<PKBitmapLayer*>(layer);
-  PKFilter* effect = bitmap->GetEffectLine();
-  if (!effect || effect->GetKind() != PKFilter::kConcentrateLine || effect->GetTargetLayer() != bitmap) return nullptr;
-  return static_cast<PKFilterConcentrateLine*>(effect);
+  return EditedEffectLines<PKFilterConcentrateLine>(layer, PKFilter::kConcentrateLine);
+}
+
+PKFilterStreamLine* EditedStreamLines(PKLayer* layer) {
+  return EditedEffectLines<PKFilterStreamLine>(layer, PKFilter::kStreamLine);
 }
 
 HWND PaletteWindow(HWND page) {
@@ -274,6 +280,7 @@ int PKWPropertyLayerDlg::SetLayer(PKLayer* layer, int force, int show) {
   }
   if (EditedVanishingPoints(layer)) AppendKindTab(kPageVanishing);
   if (EditedConcentrationLines(layer)) AppendKindTab(kPageConcentration);
+  if (EditedStreamLines(layer)) AppendKindTab(kPageStream);
   if (show == 1) {
     SelectTab(0);
     if (PKWPropertyChildDlg* page0 = GetPageAt(0)) {
@@ -460,6 +467,14 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       PKFilterConcentrateLine* lines = EditedConcentrationLines(layer);
       if (!lines) return nullptr;
       auto* made = new PKWConcentrateLineDlg;
+      made->SetTarget(GetActivePageDocument(), lines);
+      page = made;
+      break;
+    }
+    case kPageStream: {
+      PKFilterStreamLine* lines = EditedStreamLines(layer);
+      if (!lines) return nullptr;
+      auto* made = new PKWStreamLineDlg;
       made->SetTarget(GetActivePageDocument(), lines);
       page = made;
       break;
