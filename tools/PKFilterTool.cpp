@@ -324,6 +324,29 @@ void PKFilterTool::RefreshViews() {
   if (PKPageEditView* v = GetView()) v->Update(1, 0);
 }
 
+void PKFilterTool::RunRasterStep(const RasterStep& body) {
+  KxWaitCursor wait;
+  PKLayer* layer = GetCurrentLayer();
+  PKPageDocument* page = GetPage();
+  PKPageEditView* v = GetView();
+  if (!layer || !layer->GetImage() || !page || !v) return;
+  // The undo item of the layer, named after the tool, with the layer's state before.
+  BeginDraw();
+  try {
+    const KxRect pageRect = body(*layer, *page, *v);
+    if (!pageRect.IsRectEmpty()) {
+      AddChangedRect(pageRect);
+      layer->MarkModified();
+      RedrawArea(pageRect);
+    }
+    // An item that altered no pixel is dropped.
+    FinishPendingDraw(1);
+  } catch (...) {
+    FinishPendingDraw(1);
+    throw;
+  }
+}
+
 // ---- Polygon keys and buttons ----
 
 void PKFilterTool::EndPolygon() {
