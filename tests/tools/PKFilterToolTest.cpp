@@ -401,9 +401,18 @@ TEST_F(FilterToolTest, LineSmoothingIsOneVectorStepOnlyWhenALineChanges) {
   record.useSmooth = 1;
   DragRect(w, KxRect(700, 700, 900, 900));
   EXPECT_EQ(Undo(w)->GetUndoCount(), 0);
+  PKLayer* layer = w.view.GetCurrentLayer();
+  KxVOffscreen* image = layer->GetImage();
+  const KxRect pixels(0, 0, 1200, 1600);
+  PKVector* vector = VectorOf(w);
+  vector->Draw(image, vector->InitDrawRequest(layer->GetPosition(), pixels, nullptr, 1, true));
   DragRect(w, KxRect(50, 200, 500, 400));
   ASSERT_EQ(Undo(w)->GetUndoCount(), 1);
   EXPECT_FALSE(tool.IsItemOpen());
+  // The picture shown is the smoothed line's, with nothing of the old one left.
+  const std::vector<uint32_t> shown = ReadPixels(image, pixels);
+  vector->Draw(image, vector->InitDrawRequest(layer->GetPosition(), pixels, nullptr, 1, true));
+  EXPECT_EQ(ReadPixels(image, pixels), shown);
   const _VRECORD smoothed = firstEnd();
   EXPECT_TRUE(smoothed.endX != start.endX || smoothed.endY != start.endY || smoothed.ctrlX != start.ctrlX ||
               smoothed.ctrlY != start.ctrlY);
