@@ -459,21 +459,8 @@ int PKFilterTool::OnToolCommand(int command) {
   PKFilterToolParam* p = FilterParam();
   if (!p) return 0;
   const double mm = p->effectSize.GetAs(KxLength::kUnitMillimeter);
-  const double next = StepBrushSize(mm, command == kCmdToolBrushSizePlus ? 1 : 0);
-  if (next != mm) {
-    const bool outline = ShowsBrushCursor() && view && CanStart() == 1;
-    if (outline) EraseCursorFeedback();
-    const int unit = p->effectSize.GetUnit();
-    const double resolution = p->effectSize.GetResolution();
-    p->effectSize.Set(KxLength(next, KxLength::kUnitMillimeter, resolution).GetAs(unit), unit, resolution);
-    if (outline) {
-      POINT at{0, 0};
-      GetCursorPos(&at);
-      if (view->GetHandle()) ScreenToClient(view->GetHandle(), &at);
-      DrawCursorFeedback(nullptr, at.x, at.y, 0);
-    }
-  }
-  pkGetPageWindowHost()->RefreshToolOptionViews();
+  ApplySizeStep(p->effectSize, StepBrushSize(mm, command == kCmdToolBrushSizePlus ? 1 : 0),
+                ShowsBrushCursor() && view && CanStart() == 1);
   return 0;
 }
 
