@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "KxAlert.h"
+#include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
 #include "PKPageDocument.h"
 #include "PKPageDocumentPreview.h"
@@ -237,6 +238,8 @@ int PKWRegistTextFrameDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM 
       return RunMapEntry(result, [&] { OnColorChanged(id); });
     if (id == kFill && code == BN_CLICKED) return RunMapEntry(result, [&] { OnFillClicked(); });
   }
+  // The flat buttons draw themselves and open their sliders on their notifications.
+  if (mapId == 0 && pkReflectToFrameworkControl(hwnd, message, wParam, lParam, result)) return 1;
   return KxWResizeDlgBaseT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 

@@ -18,6 +18,7 @@
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
 #include "PKUndoManager.h"
+#include "PkGalleryShot.h"
 #include "PkModalDriver.h"
 #include "PKServices.h"
 #include "PKWRegistTextFrameDlg.h"
@@ -309,6 +310,18 @@ TEST_F(RegistBalloonDialog, EnlargingTheDialogEnlargesThePreviewAndKeepsTheRight
   EXPECT_EQ(name2.left - name.left, 80);
   EXPECT_EQ(name2.top, name.top);
   EXPECT_EQ(width2.left, width.left) << "the line settings stay at the top left";
+  // The size grip sits in the lower right corner over none of the controls.
+  RECT grip{}, client{};
+  ::GetWindowRect(d->GetGripWindow(), &grip);
+  ::GetClientRect(w, &client);
+  ::MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  EXPECT_EQ(grip.right, client.right);
+  EXPECT_EQ(grip.bottom, client.bottom);
+  RECT overlap{};
+  for (int id : {int(D::kPreview), int(D::kLineWidthEdit), int(D::kLineColor), int(D::kMoveButton), IDOK, IDCANCEL}) {
+    const RECT r = Rect(w, id);
+    EXPECT_FALSE(::IntersectRect(&overlap, &grip, &r)) << id;
+  }
   ::DestroyWindow(d->GetHandle());
 }
 
@@ -358,6 +371,9 @@ TEST_F(RegisterCommand, OkAppliesTheDialogsSettingsToTheDesignAsOneUndoStep) {
       .Then([&](HWND active) {
         if (!active || Caption(active) != "登记为对话框模板") return false;
         shownName = pkAnsiToUtf8(Text(active, D::kNameEdit).c_str());
+        PkGalleryShot shot;
+        shot.Add(active);
+        shot.Save(std::string(PK_BINARY_DIR) + "/register_balloon_dialog.png");
         ::SetDlgItemTextA(active, D::kNameEdit, pkUtf8ToAnsi("尖叫对话框").c_str());
         ::SetDlgItemTextA(active, D::kLineWidthEdit, "2.0");
         return true;
