@@ -58,6 +58,25 @@ bool IsEightBitRaster(const PKLayer* layer) {
   return layer->GetTypeCode() == kLayerRasterV3 && layer->GetBitDepth() == 8;
 }
 
+// The balloon a layer is a member of (its text, when the balloon is opened on
+// the page); null for a layer outside balloons.
+PKTextGroupLayer* HoldingBalloon(const PKLayerArray* array, const PKLayer* layer) {
+  if (!array || !layer) return nullptr;
+  for (int i = 0; i < array->GetCount(); ++i) {
+    PKLayer* group = array->GetLayer(i);
+    const PKLayerArray* members = group ? group->GetChildArray() : nullptr;
+    if (!members) continue;
+    if (members->Contains(layer))
+      return group->GetTypeCode() == kLayerTextGroup ? dynamic_cast<PKTextGroupLayer*>(group) : nullptr;
+    if (PKTextGroupLayer* found = HoldingBalloon(members, layer)) return found;
+  }
+  return nullptr;
+}
+
+PKTextGroupLayer* HoldingBalloon(PKPageDocument* document, const PKLayer* layer) {
+  return document ? HoldingBalloon(&document->GetLayers(), layer) : nullptr;
+}
+
 // The effect lines of the given filter class a layer previews while the page
 // window edits them (the layer is the work layer they are drawn into); null
 // otherwise.
@@ -255,7 +274,8 @@ int PKWPropertyLayerDlg::SetLayer(PKLayer* layer, int force, int show) {
     AppendKindTab(kPageTone);
   } else if (type == kLayerText) {
     AppendKindTab(kPageText);
-    AppendKindTab(kPageBalloon);
+    // The text of a balloon cannot be put into another balloon.
+    if (!HoldingBalloon(GetActivePageDocument(), layer)) AppendKindTab(kPageBalloon);
   } else if (type == kLayerTextGroup) {
     AppendKindTab(kPageText);
     AppendKindTab(kPageBalloon);
@@ -402,6 +422,8 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       made->SetPageDocument(GetActivePageDocument());
       if (auto* text = layer->GetTypeCode() == kLayerText ? dynamic_cast<PKTextLayer*>(layer) : nullptr) {
         made->SetTextLayer(text);
+        // The text of a balloon opened on the page knows its balloon.
+        if (PKTextGroupLayer* balloon = HoldingBalloon(GetActivePageDocument(), text)) made->SetBalloonLink(balloon);
         // A layer the text tool made just now joins the page's history only
         // when the page is applied.
         if (text->GetNewLayerMark()) made->SetPendingPage(GetActivePageDocument(), text->GetNewLayerParam());

@@ -678,6 +678,35 @@ TEST_F(PropertyLayerPageTest, ABalloonsTextTabMakesItsTextLayerAndCancelTakesItA
   EXPECT_EQ(Steps(), 0);
 }
 
+TEST_F(PropertyLayerPageTest, ABalloonsOwnTextHasNoBalloonTabAndItsTextPageKnowsTheBalloon) {
+  PKTextGroupLayer* balloon = AddBalloon();
+  ASSERT_NE(balloon, nullptr);
+  balloon->AddTextLayer();
+  PKTextLayer* member = balloon->FindLastTextLayer();
+  ASSERT_NE(member, nullptr);
+  PKLayer* free = Add(kLayerText, "free");
+  struct Case {
+    const char* what;
+    PKLayer* text;
+    int tabs;
+    PKTextGroupLayer* link;
+  } cases[] = {{"a text of its own", free, 3, nullptr}, {"the text of a balloon opened on the page", member, 2, balloon}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(c.text, 1);
+    EXPECT_EQ((int)::SendMessageA(page->GetTabs().GetHandle(), TCM_GETITEMCOUNT, 0, 0), c.tabs);
+    ChooseTab(1);
+    auto* shown = dynamic_cast<PKWTextDlg*>(page->GetPageAt(1));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetTextLayer(), c.text);
+    EXPECT_EQ(shown->GetBalloonLink(), c.link);
+    EXPECT_EQ(shown->GetBalloon(), nullptr) << "the balloon itself is not being edited";
+    CancelClicked();
+    page.reset();
+  }
+  EXPECT_EQ(Steps(), 0);
+}
+
 TEST_F(PropertyLayerPageTest, ABalloonsEditedTextIsOneStepOfTheBalloonThatUndoTakesBack) {
   pkWirePageBalloonHost();
   PKTextGroupLayer* balloon = AddBalloon();

@@ -549,6 +549,35 @@ TEST_F(PropertyViewTest, FittingOntoTheScreenWhileMovesAreHeldBackStartsFromWher
   EXPECT_EQ(after.right - after.left, before.right - before.left);
 }
 
+TEST_F(PropertyViewTest, TheTextToolsPaletteAtItsTextPageStaysInsideTheWorkArea) {
+  PlacesHost app;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromWindow(palette.GetHandle(), MONITOR_DEFAULTTONEAREST), &monitor));
+  const RECT work = monitor.rcWork;
+  PKLayer* layer = AddLayer(5);
+  View().document = &document;
+  palette.Show(1, 1);
+  // First where the palette is, 120 pixels above the bottom of the screen.
+  ::SetWindowPos(palette.GetHandle(), nullptr, work.left + 30, work.bottom - 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const RECT before = WindowRect(palette.GetHandle());
+  PKToolPaletteWindows windows;
+  windows.OpenPropertyPaletteOnText(layer);
+  RECT after = WindowRect(palette.GetHandle());
+  ASSERT_GT(before.bottom, work.bottom) << "the palette must be taller than the room below it";
+  EXPECT_EQ(after.bottom, work.bottom) << "runs off the bottom of the screen";
+  EXPECT_GE(after.top, work.top);
+  EXPECT_EQ(after.left, work.left + 30);
+  EXPECT_EQ(app.points[0].y, work.bottom - 120) << "the palette's own place is kept";
+  // Then at the place kept for the text page, 60 pixels above the bottom.
+  app.points[2] = POINT{work.left + 50, work.bottom - 60};
+  ::SetWindowPos(palette.GetHandle(), nullptr, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  windows.OpenPropertyPaletteOnText(layer);
+  after = WindowRect(palette.GetHandle());
+  EXPECT_EQ(after.left, work.left + 50);
+  EXPECT_EQ(after.bottom, work.bottom);
+}
+
 }  // namespace
 
 namespace {
