@@ -118,6 +118,11 @@ const PkDialogTemplate* PKWPropertyLayerDlg::GetTemplate() { return LoadPalettes
 
 PKPageDocument* PKWPropertyLayerDlg::GetActivePageDocument() { return PKTOOL::GetActivePageDocument(); }
 
+int PKWPropertyLayerDlg::IsTopPageInStory() {
+  PKPageWindow* top = PKPageWindow::GetFirstPageWindow();
+  return top && top->IsInStory() ? 1 : 0;
+}
+
 int PKWPropertyLayerDlg::GetDisplayMode() {
   if (PKPropertyPalette* palette = pkGetPropertyPalette()) return palette->GetDisplayMode();
   PKToolAppHost* app = pkGetToolAppHost();
@@ -404,7 +409,7 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       auto* tombow = dynamic_cast<PKTombowLayer*>(layer);
       if (!tombow) return nullptr;
       auto* made = new PKWPropertyTombowDlg;
-      made->SetLayer(tombow, 0);
+      made->SetLayer(tombow, IsTopPageInStory());
       page = made;
       break;
     }

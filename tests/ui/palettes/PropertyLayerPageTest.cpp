@@ -42,6 +42,7 @@
 #include "PKWPropertyLayerDlg.h"
 #include "PKWPropertyLayerPrDlg.h"
 #include "PKWPropertyLayerPrSDlg.h"
+#include "PKWPropertyTombowDlg.h"
 #include "PKWPropertyView.h"
 #include "PKWTextDlg.h"
 #include "PKWToneDesigners.h"
@@ -77,7 +78,9 @@ struct TestLayerPage : PKWPropertyLayerDlg {
   int refuseUndo = 0;
   int answer = IDYES;
   int asked = 0;
+  int inStory = 0;
   PKPageDocument* GetActivePageDocument() override { return document; }
+  int IsTopPageInStory() override { return inStory; }
   int GetDisplayMode() override { return mode; }
   void SetDisplayMode(int m) override { mode = m; }
   int AskApplyChanges() override {
@@ -502,6 +505,24 @@ struct RememberingHost : pktest::FakeToolAppHost {
   int GetPropertyViewImage() const override { return viewImage; }
   void SetPropertyViewImage(int state) override { viewImage = state; }
 };
+
+// The crop marks of a page of a story belong to the story: their tab only
+// shows the geometry there.
+TEST_F(PropertyLayerPageTest, TheCropMarkTabOfAStoryPageOnlyShowsTheGeometry) {
+  PKLayer* marks = doc->GetLayers().GetByType(kLayerTombow, 0);
+  for (int inStory : {0, 1}) {
+    SCOPED_TRACE(inStory);
+    page = std::make_unique<TestLayerPage>();
+    page->document = doc.get();
+    page->inStory = inStory;
+    ASSERT_EQ(page->Create(owner, 0), 1);
+    page->SetLayer(marks, 0, 1);
+    ChooseTab(1);
+    auto* shown = dynamic_cast<PKWPropertyTombowDlg*>(page->GetPageAt(1));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->IsReadOnly(), inStory);
+  }
+}
 
 TEST_F(PropertyLayerPageTest, ThePalettesPlacePerTabAndThePageImageCheckAreRemembered) {
   RememberingHost app;

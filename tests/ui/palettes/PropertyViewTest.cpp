@@ -17,6 +17,9 @@
 #include "PKDoMng.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageWindowBase.h"
+#include "PKTextFolderLayer.h"
 #include "PKServices.h"
 #include "PKToneEngine.h"
 #include "PKUndoManager.h"
@@ -355,6 +358,48 @@ TEST(PropertyViewImage, CaptureNotesTheVisibleLayersThePageImageHides) {
   EXPECT_EQ(image.GetMode(), PKPropertyViewImage::kNoPanel);
   image.Clear();
   EXPECT_EQ(image.GetLayerIds().GetCount(), 0);
+}
+
+// When a modal edit ends, the palette puts the layer in view back: a text
+// folder whose members were being edited on the page composes itself again,
+// and the closed folder holding the current layer becomes current.
+TEST_F(PropertyViewTest, TheEndOfAModalEditEndsTheMemberEditingOfTheTextFolderInView) {
+  // A text folder on top holding one text.
+  PKLayerArray& layers = document.GetLayers();
+  PKLayer* text = CreateLayer(kLayerText, 1, document.GetPageInfo());
+  ASSERT_NE(text, nullptr);
+  text->SetId(71);
+  text->SetFolderDepth(1);
+  layers.InsertLayer(text, 0, -1);
+  auto* folder = static_cast<PKTextFolderLayer*>(CreateLayer(kLayerTextFolder, 1, document.GetPageInfo()));
+  ASSERT_NE(folder, nullptr);
+  folder->SetId(70);
+  layers.InsertLayer(folder, 0, -1);
+  PKPageEditViewBase view;
+  PKPageWindowBase window(&document, &view);
+  view.SyncLayerArray();
+  PKLayerArray* shown = view.GetLayerArray();
+  ASSERT_NE(shown, nullptr);
+  palette.SetPageDocument(&document);
+  for (PKLayer* current : {static_cast<PKLayer*>(folder), text}) {
+    SCOPED_TRACE(current->GetId());
+    shown->SetCurrentLayerByPointer(current, 0, 0);
+    ASSERT_EQ(shown->GetCurrentLayer(), current);
+    folder->SetEditing(1, shown);
+    ASSERT_EQ(folder->IsEditing(), 1);
+    palette.SetEnable(0);
+    palette.SetEnable(1);
+    EXPECT_EQ(folder->IsEditing(), 0);
+    EXPECT_EQ(shown->GetCurrentLayer(), current);  // an open folder keeps its member current
+  }
+  // Closed, the folder is the layer in view for its member.
+  ASSERT_EQ(folder->ToggleOpenInArray(shown), 1);
+  ASSERT_EQ(folder->IsOpen(), 0);
+  shown->SetCurrentLayerByPointer(text, 0, 0);
+  palette.SetEnable(0);
+  palette.SetEnable(1);
+  EXPECT_EQ(shown->GetCurrentLayer(), folder);
+  EXPECT_EQ(folder->IsEditing(), 0);
 }
 
 }  // namespace
