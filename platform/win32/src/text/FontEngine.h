@@ -21,6 +21,14 @@ struct Glyph {
   int height = 0;
   int advance = 0;  // along the baseline, whole pixels
   std::vector<uint8_t> coverage;  // width * height, 0 (none) .. 255 (full)
+  // The coverage from `from` on as packed bits (rows of (width + 7) / 8
+  // bytes, the first pixel in the high bit), for 1-bit surfaces. Made on
+  // first use and kept while the threshold stays.
+  const uint8_t* bits(int from) const;
+
+ private:
+  mutable std::vector<uint8_t> bits_;
+  mutable int bitsFrom_ = -1;
 };
 
 struct FontFileMatch {

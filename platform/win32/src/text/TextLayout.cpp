@@ -83,6 +83,8 @@ void solidRect(pk::gdi::DC& dc, RECT r, COLORREF color, const RECT* clip) {
 
 void drawLine(pk::gdi::DC& dc, FontInstance& font, const TextLine& line, double bx, double by, COLORREF color,
               const RECT* clip) {
+  // On a 1-bit surface the glyphs' packed bits, whole bytes at a time.
+  const int from = pk::gdi::oneBitThreshold(dc, color);
   for (size_t i = 0; i < line.chars.size(); ++i) {
     const AnsiChar& c = line.chars[i];
     const Glyph& g = font.glyph(c.cp, isUpright(font, c));
@@ -101,8 +103,14 @@ void drawLine(pk::gdi::DC& dc, FontInstance& font, const TextLine& line, double 
       w = r - l;
       h = b - t;
     }
-    pk::gdi::blendCoverage(dc, x0 + sx, y0 + sy, g.coverage.data() + static_cast<size_t>(sy) * g.width + sx, w, h,
-                           g.width, color);
+    if (from >= 0) {
+      const int rowBytes = (g.width + 7) / 8;
+      pk::gdi::blendBits(dc, x0 + sx, y0 + sy, g.bits(from) + static_cast<size_t>(sy) * rowBytes, sx, w, h, rowBytes,
+                         color);
+    } else {
+      pk::gdi::blendCoverage(dc, x0 + sx, y0 + sy, g.coverage.data() + static_cast<size_t>(sy) * g.width + sx, w, h,
+                             g.width, color);
+    }
   }
   RECT r;
   if (font.logfont.lfUnderline &&
