@@ -215,7 +215,7 @@ TEST(TextOut, GreyEdgesBlendTheSameOnThirtyTwoAndTwentyFourBitSurfaces) {
 // wider than eight bytes: the same pixels on both.
 TEST(TextOut, OneBitSurfacesDrawAsTheGeneralPath) {
   constexpr int kWidth = 301, kHeight = 110;
-  auto draw = [&](int bpp, COLORREF ink, DWORD groundRop, const RECT* clip, int size) {
+  auto draw = [&](int bpp, COLORREF ink, DWORD groundRop, const RECT* clip, int size, int x) {
     std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD));
     auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
     bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -242,7 +242,7 @@ TEST(TextOut, OneBitSurfacesDrawAsTheGeneralPath) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ink);
     const std::string text = pkUtf8ToAnsi("永和。");
-    ExtTextOutA(dc, 3, 7, clip ? ETO_CLIPPED : 0, clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    ExtTextOutA(dc, x, 7, clip ? ETO_CLIPPED : 0, clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
     std::vector<COLORREF> out;
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) out.push_back(GetPixel(dc, x, y));
@@ -271,27 +271,32 @@ TEST(TextOut, OneBitSurfacesDrawAsTheGeneralPath) {
       {black, WHITENESS, black, nullptr, 90, 1500}, {grey, WHITENESS, black, &cutLarge, 90, 1000},
       {white, BLACKNESS, white, &cutLarge, 90, 1000},
   };
-  std::vector<COLORREF> blackOnWhite;
-  for (const Case& c : cases) {
-    const std::vector<COLORREF> one = draw(1, c.ink, c.ground, c.clip, c.size),
-                                four = draw(4, c.ink, c.ground, c.clip, c.size);
-    size_t inked = 0, wrong = 0;
-    for (size_t i = 0; i < one.size(); ++i) {
-      inked += one[i] == c.drawn;
-      wrong += one[i] != four[i];
-    }
-    EXPECT_GT(inked, c.atLeast) << c.ink << " at " << c.size << (c.clip ? " clipped" : "");
-    EXPECT_EQ(wrong, 0u) << c.ink << " at " << c.size << (c.clip ? " clipped" : "");
-    if (c.ink == black && !c.clip && c.size == 26) blackOnWhite = one;
-    if (c.ink == grey && !c.clip) {
-      // Grey ink blackens fewer pixels than black ink, and only where black ink does.
-      size_t fewer = 0, outside = 0;
+  // Glyphs at other places in the surface's bytes.
+  for (int x : {3, 6}) {
+    std::vector<COLORREF> blackOnWhite;
+    for (const Case& c : cases) {
+      const std::vector<COLORREF> one = draw(1, c.ink, c.ground, c.clip, c.size, x),
+                                  four = draw(4, c.ink, c.ground, c.clip, c.size, x);
+      size_t inked = 0, wrong = 0;
       for (size_t i = 0; i < one.size(); ++i) {
-        fewer += blackOnWhite[i] == black && one[i] != black;
-        outside += one[i] == black && blackOnWhite[i] != black;
+        inked += one[i] == c.drawn;
+        wrong += one[i] != four[i];
       }
-      EXPECT_GT(fewer, 20u);
-      EXPECT_EQ(outside, 0u);
+      const std::string what = std::to_string(c.ink) + " size " + std::to_string(c.size) + " x " + std::to_string(x) +
+                               (c.clip ? " clipped" : "");
+      EXPECT_GT(inked, c.atLeast) << what;
+      EXPECT_EQ(wrong, 0u) << what;
+      if (c.ink == black && !c.clip && c.size == 26) blackOnWhite = one;
+      if (c.ink == grey && !c.clip) {
+        // Grey ink blackens fewer pixels than black ink, and only where black ink does.
+        size_t fewer = 0, outside = 0;
+        for (size_t i = 0; i < one.size(); ++i) {
+          fewer += blackOnWhite[i] == black && one[i] != black;
+          outside += one[i] == black && blackOnWhite[i] != black;
+        }
+        EXPECT_GT(fewer, 20u) << what;
+        EXPECT_EQ(outside, 0u) << what;
+      }
     }
   }
 }

@@ -173,9 +173,15 @@ void blendBits(DC& dc, int x, int y, const uint8_t* bits, int bit0, int width, i
         const int m = bit0 + px - sx, shift = m & 7;
         const uint8_t* src = mrow + (m >> 3);
         uint8_t* dst = drow + (px >> 3);
-        for (int k = 0; k < whole; ++k) {
-          const unsigned set = shift ? (unsigned)(src[k] << shift | src[k + 1] >> (8 - shift)) & 0xFF : src[k];
-          if (set) put(dst[k], set);
+        if (shift == 0 && penBit) {
+          for (int k = 0; k < whole; ++k) dst[k] |= src[k];
+        } else if (shift == 0) {
+          for (int k = 0; k < whole; ++k) dst[k] &= (uint8_t)~src[k];
+        } else {
+          for (int k = 0; k < whole; ++k) {
+            const unsigned set = (unsigned)(src[k] << shift | src[k + 1] >> (8 - shift)) & 0xFF;
+            if (set) put(dst[k], set);
+          }
         }
         px += whole * 8;
       }

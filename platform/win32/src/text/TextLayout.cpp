@@ -104,9 +104,11 @@ void drawLine(pk::gdi::DC& dc, FontInstance& font, const TextLine& line, double 
       h = b - t;
     }
     if (from >= 0) {
-      const int rowBytes = (g.width + 7) / 8;
-      pk::gdi::blendBits(dc, x0 + sx, y0 + sy, g.bits(from) + static_cast<size_t>(sy) * rowBytes, sx, w, h, rowBytes,
-                         color);
+      // Rows shifted to the glyph's place in the surface's bytes (the same
+      // when device and logical x differ by whole bytes, else only slower).
+      const int phase = x0 & 7, rowBytes = g.bitsRowBytes(phase);
+      pk::gdi::blendBits(dc, x0 + sx, y0 + sy, g.bits(from, phase) + static_cast<size_t>(sy) * rowBytes, phase + sx, w,
+                         h, rowBytes, color);
     } else {
       pk::gdi::blendCoverage(dc, x0 + sx, y0 + sy, g.coverage.data() + static_cast<size_t>(sy) * g.width + sx, w, h,
                              g.width, color);
