@@ -1,4 +1,5 @@
 // The program: the entry over the application core's libraries.
+#include "PKAppStoryHost.h"
 #include "PKDialogsWiring.h"
 #include "PKServicesWiring.h"
 #include "PKToolPaletteWindows.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   pkAddServicesWiring(pkWireLayerPalette);
   pkAddServicesWiring(pkWireTools);
   pkAddServicesWiring(PKTOOL::pkWireDialogs);
+  pkAddServicesWiring(PKTOOL::pkWireAppStoryHost);  // the story host with the submission exports
   return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
 }
