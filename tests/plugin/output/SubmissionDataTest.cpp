@@ -29,6 +29,10 @@
 #include "KxException.h"
 #include "KxLength.h"
 #include "KxVOffscreenAutoLock.h"
+#include "PKBitmapLayer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
 #include "PKEncryption.h"
 #include "PKFPIManager.h"
 #include "PKFrameEditorExport.h"
@@ -301,6 +305,36 @@ PKPageInfo SmallPage() {
   return info;
 }
 
+// Saves a small page over a page file with a black rectangle (page pixels) on a
+// raster layer.
+bool SaveInkedPage(const KxFilePath& file, const KxRect& black) {
+  PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  *doc.GetPageInfo() = SmallPage();
+  // Entry 0 is the page's reserved layer; the ink goes above it.
+  doc.GetLayers().InsertLayer(doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer",
+                                           kLayerRaster, -1),
+                              1, 0);
+  PKLayer* ink = CreateLayer(kLayerRasterV3, 1, doc.GetPageInfo());
+  dynamic_cast<PKBitmapLayer*>(ink)->CreateImage(400, 600, 8, 100.0, "ink");
+  ink->GetImage()->RectFill(black, 0, 0xFF000000u);
+  doc.GetLayers().InsertLayer(ink, 1, -1);
+  KxFilePath path(file);
+  return doc.OnSaveDocument(&path) == 1;
+}
+
+// The page bitmap of page image file `path` (u32 length, zlib stream).
+std::vector<uint8_t> PageBitmap(const KxFilePath& path, size_t bytes) {
+  const auto file = ReadAll(static_cast<const char*>(path));
+  std::vector<uint8_t> bitmap(bytes + 1);
+  uLongf size = bitmap.size();
+  if (file.size() < 4 || U32(file, 0) != file.size() - 4 ||
+      uncompress(bitmap.data(), &size, &file[4], file.size() - 4) != Z_OK || size != bytes)
+    return {};
+  bitmap.resize(size);
+  return bitmap;
+}
+
 class PrintOrderStory : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -399,6 +433,35 @@ TEST_F(PrintOrderStory, EveryPageNumberBecomesARecordAndAnImageOfTheOrderedSizeW
   EXPECT_EQ(extras, 1);
   EXPECT_EQ(U32(plain, 40) + 28, image);  // the end offset counts the same way
   EXPECT_EQ(plain.size() - image, (8 - image % 8) % 8) << "only the cipher's padding follows";
+}
+
+TEST_F(PrintOrderStory, ThePageIsCentredInItsImageWithTheFiveMillimetreMarginAroundIt) {
+  // Page 1: black from (100, 150) to (300, 450) of its 400 x 600 pixels.
+  const int index = story.GetPageIndexBySide(0);
+  ASSERT_FALSE(story.GetEntry(index)->IsExtra());
+  KxFilePath file;
+  story.GetEntry(index)->FindPageFile(file);
+  ASSERT_TRUE(SaveInkedPage(file, KxRect(100, 150, 300, 450)));
+  host.chosen = dir.str() + "/order.vpt";
+  ASSERT_EQ(WritePrintOrderPackage(&story, settings, order, paths), 1);
+  const int W = 472 + 2 * 118, H = 709 + 2 * 118;
+  const size_t row = size_t((W + 31) / 32) * 4;
+  const auto bitmap = PageBitmap(paths[0], row * H);
+  ASSERT_FALSE(bitmap.empty());
+  auto ink = [&](int x, int y) { return ((bitmap[size_t(y) * row + size_t(x / 8)] >> (7 - x % 8)) & 1) == 0; };
+  // The page starts after the 118-pixel margin and is scaled by 1.18: its black
+  // rectangle covers about x 236-472 and y 295-649 of the image.
+  struct Probe {
+    int x, y;
+    bool ink;
+  } probes[] = {{354, 472, true}, {239, 472, true}, {469, 472, true}, {354, 298, true}, {354, 646, true},
+                {232, 472, false}, {476, 472, false}, {354, 291, false}, {354, 653, false},
+                {10, 10, false},  {W - 1, H - 1, false}, {118, 118, false}};
+  for (const Probe& p : probes) EXPECT_EQ(ink(p.x, p.y), p.ink) << p.x << "," << p.y;
+  long inked = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) inked += ink(x, y) ? 1 : 0;
+  EXPECT_NEAR(double(inked), 236.0 * 354.0, 236.0 * 354.0 * 0.03);
 }
 
 TEST_F(PrintOrderStory, CheckingImagesAreWrittenPerPageNumberWithTheOrderedName) {
