@@ -26,6 +26,8 @@
 #include "SavedDocuments.h"
 #include "win32/codepage.h"
 #include "win32/commdlg.h"
+#include "win32/commctrl.h"
+#include "win32/shlobj.h"
 
 namespace {
 
@@ -56,6 +58,34 @@ int CountOrderTempFiles() {
     closedir(d);
   }
   return n;
+}
+
+// Selects a folder in the folder chooser's tree by walking its path from the root,
+// opening each level; false when a level is not shown.
+bool ChooseInTree(HWND tree, const std::string& path) {
+  HTREEITEM at = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+  size_t from = 1;
+  while (at && from < path.size()) {
+    const size_t end = path.find('/', from);
+    const std::string part = path.substr(from, end == std::string::npos ? std::string::npos : end - from);
+    from = end == std::string::npos ? path.size() : end + 1;
+    if (part.empty()) continue;
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)at);
+    HTREEITEM found = nullptr;
+    for (HTREEITEM i = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)at); i && !found;
+         i = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)i)) {
+      char text[300] = "";
+      TVITEMA it{};
+      it.mask = TVIF_TEXT | TVIF_HANDLE;
+      it.hItem = i;
+      it.pszText = text;
+      it.cchTextMax = sizeof text;
+      SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&it);
+      if (part == text) found = i;
+    }
+    at = found;
+  }
+  return at && SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)at);
 }
 
 class SubmissionExports : public apptest::StartedApp {
@@ -145,6 +175,53 @@ TEST_F(SubmissionExports, ThePrintShopCommandWritesTheOrderFileTheUserChose) {
   EXPECT_EQ(kept.Order.Sample, PKWOutputNCPDlg::kCustom);
   EXPECT_EQ(kept.Order.CheckOther, 0);
   EXPECT_TRUE(kept.Order.Comment.IsEmpty());
+}
+
+TEST_F(SubmissionExports, TheWebSubmissionCommandWritesTheSetsIntoTheChosenFolderAndReportsDone) {
+  // The output folder is chosen in the folder chooser's tree.
+  const std::string desk = runtime.Path() + "/desk";
+  mkdir(desk.c_str(), 0700);
+  ASSERT_EQ(app->PKApp::OpenDocument(KxFilePath(storyPath.c_str())), 1);
+  std::string title, chosen;
+  bool boxEnabled = true, askedAgain = false;
+  PkModalDriver driver;
+  driver
+      .Then(When(PK_BFF_TREE, [&](HWND d) {
+        char text[512] = "";
+        GetDlgItemTextA(d, PK_BFF_TITLE, text, sizeof text);
+        title = text;
+        EXPECT_TRUE(ChooseInTree(GetDlgItem(d, PK_BFF_TREE), desk));
+        GetDlgItemTextA(d, PK_BFF_STATUS, text, sizeof text);
+        chosen = text;
+        PostMessageA(d, WM_COMMAND, MAKELONG(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(d, IDOK));
+      }))
+      .Then([&](HWND d) {
+        if (!d) return false;
+        if (GetDlgItem(d, PK_BFF_TREE)) {
+          // Refused: the chooser came back; leave it.
+          askedAgain = true;
+          PostMessageA(d, WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(d, IDCANCEL));
+          return true;
+        }
+        if (!GetDlgItem(d, PKTOOL::PKWOutputFrameEditorDlg::kStartEditorId)) return false;
+        boxEnabled = IsWindowEnabled(GetDlgItem(d, PKTOOL::PKWOutputFrameEditorDlg::kStartEditorId));
+        PostMessageA(d, WM_COMMAND, MAKELONG(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(d, IDOK));
+        return true;
+      });
+  apptest::Alerts().clear();
+  SendMessageA(frame, WM_COMMAND, PKTOOL::kCmdFileWriteWeb, 0);
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_EQ(title, pkUtf8ToAnsi("指定输出位置文件夹"));
+  EXPECT_FALSE(askedAgain) << chosen << " " << (apptest::Alerts().empty() ? "" : apptest::Alerts()[0]);
+  EXPECT_FALSE(boxEnabled) << "no frame editor is set in the preferences";
+  EXPECT_TRUE(apptest::Alerts().empty());
+  // Two pages of one side each: page 1 alone, page 2 alone or with its facing page.
+  struct stat st{};
+  EXPECT_EQ(stat((desk + "/P001_00100S.tmp").c_str(), &st), 0);
+  EXPECT_EQ(stat((desk + "/P001_00000S.tmp").c_str(), &st), 0);
+  std::ifstream in(desk + "/Setting.ini", std::ios::binary);
+  const std::string setting((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(setting.find("NumberOfPages = 0002\r\n"), std::string::npos) << setting;
 }
 
 }  // namespace
