@@ -43,9 +43,4 @@ int PKMaterialStoryHost::KeepPageAsMaterial(const KxFilePath& pageFile) {
   }
 }
 
-void pkWireMaterials(PKServices& services) {
-  static PKMaterialStoryHost storyHost(&pkPageTemplateState());
-  services.storyHost = &storyHost;
-}
-
 }  // namespace PKTOOL

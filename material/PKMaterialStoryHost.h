@@ -7,8 +7,6 @@
 
 #include "PKDialogStoryHost.h"
 
-struct PKServices;
-
 namespace PKTOOL {
 
 class PKMaterialStoryHost : public PKDialogStoryHost {
@@ -23,9 +21,5 @@ public:
   // folder kind 5) and "页面接应文件夹" in it.
   static void GetPageBackupFolder(KxFilePath& out);
 };
-
-// Puts the material story host behind the registry's story host. Called by
-// the program after pkWireDialogs.
-void pkWireMaterials(PKServices& services);
 
 }  // namespace PKTOOL

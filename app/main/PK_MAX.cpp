@@ -1,6 +1,6 @@
 // The program: the entry over the application core's libraries.
+#include "PKAppStoryHost.h"
 #include "PKDialogsWiring.h"
-#include "PKMaterialStoryHost.h"
 #include "PKServicesWiring.h"
 #include "PKToolPaletteWindows.h"
 #include "PKToolService.h"
@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
   pkAddServicesWiring(pkWireLayerPalette);
   pkAddServicesWiring(pkWireTools);
   pkAddServicesWiring(PKTOOL::pkWireDialogs);
-  pkAddServicesWiring(PKTOOL::pkWireMaterials);
+  // The story host: the dialogs, deleted pages kept as materials, the submission exports.
+  pkAddServicesWiring(PKTOOL::pkWireAppStoryHost);
   return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
 }
