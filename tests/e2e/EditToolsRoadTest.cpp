@@ -80,9 +80,9 @@ TEST_F(EditToolsRoad, AClickInsideABoxFillsItAloneAndUndoEmptiesIt) {
   KillProgram();
 }
 
-// Off until the moved layer is shown again: after the drag the page shows
-// only a few dots of the boxes, and Ctrl+Z does not bring them back.
-TEST_F(EditToolsRoad, DISABLED_TheLayerMoveToolMovesTheBoxesByTheDrag) {
+// The drag grows the layer's canvas; the boxes, screened from the layer's own
+// grey image, show where they were moved to, and back after Ctrl+Z.
+TEST_F(EditToolsRoad, TheLayerMoveToolMovesTheBoxesByTheDrag) {
   const std::string page = docs + "/page/boxes-move.qpg";
   ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintBoxes));
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
