@@ -39,11 +39,15 @@ void UniteShownDescendants(HWND dialog, HWND parent, RECT& out, bool& any) {
 
 }  // namespace
 
+void PKWPropertyChildDlg::DestroyWindowNow() {
+  m_bAutoDelete = 0;
+  if (m_hWnd && ::IsWindow(m_hWnd)) KxWDialogImplT<KxWindow>::Destroy();
+}
+
 PKWPropertyChildDlg::~PKWPropertyChildDlg() {
   // A page its owner deletes while its window lives: the window goes now,
   // without a second delete.
-  m_bAutoDelete = 0;
-  if (m_hWnd && ::IsWindow(m_hWnd)) KxWDialogImplT<KxWindow>::Destroy();
+  DestroyWindowNow();
   if (m_bFilterRegistered)
     if (KxWMessageLoop* loop = AppLoop()) loop->RemoveMessageFilter(this);
 }

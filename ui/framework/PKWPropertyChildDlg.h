@@ -90,6 +90,11 @@ class PKWPropertyChildDlg : public KxWDialogImplT<KxWindow>, public KxWMessageFi
   int GetCloseCount() const { return m_nCloseCount; }
 
  protected:
+  // Destroys the page's window now, without a second delete. A page holding
+  // child windows as members calls it from its own destructor, so that those
+  // children go while their objects still exist.
+  void DestroyWindowNow();
+
   int32_t m_bAutoDelete = 0;
   int32_t m_nCloseCount = 0;
   int32_t m_nKind = kKindOther;

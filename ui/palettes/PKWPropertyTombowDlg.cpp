@@ -16,6 +16,9 @@ namespace PKTOOL {
 PKWPropertyTombowDlg::~PKWPropertyTombowDlg() {
   // A page deleted without closing leaves no pending edit in the layer.
   if (m_layer && m_nCloseCount == 0) m_layer->DiscardPendingSettings();
+  // The page-size panel is a child window held as a member: the windows go
+  // while it still exists.
+  DestroyWindowNow();
 }
 
 const PkDialogTemplate* PKWPropertyTombowDlg::GetTemplate() { return LoadPalettesTemplate(kTemplate); }
