@@ -493,6 +493,9 @@ void PKWMaterialTreeView::AddMissingChildren(HTREEITEM node) {
   for (int i = 0; i < count; ++i) {
     std::unique_ptr<PKWMTItem> child(item->GetChild(i));
     if (!child) continue;
+    // A group's items were listed when the tree was built: a new node lists
+    // its folder as it is now.
+    child->Refresh();
     // Already there (searched from the node over its level and below).
     if (HTREEITEM first = GetChildItem(node))
       if (FindItem(*child, first)) continue;
