@@ -370,7 +370,14 @@ int PKWMaterialPalette::RegisterFileHere(const KxFilePath& file) {
 void PKWMaterialPalette::UpdateCommandUI(PKCmdUI* ui, int group) {
   if (!ui) return;
   if (IsShownUnshaded()) {
-    if (PKWMaterialView* view = GetCurrentView()) view->UpdateCommandUI(ui, group);
+    if (PKWMaterialView* view = GetCurrentView()) {
+      view->UpdateCommandUI(ui, group);
+    } else if (group == kCommandGroup) {
+      // No view to run them: the view's commands are greyed.
+      for (int id : {44000, 44001, 44002, 44003, 44005, 44006, 44007, 44009, 44010, 44012, 44013, 44014, 44017, 44018,
+                     44019, 44050, 44051, 44052, 44053, 44101, 44102, 44150, 44153, 44500})
+        ui->Enable(id, 1, 0);
+    }
     if (group == kCommandGroup) {
       for (int id : {kCmdShowTree, kCmdNetworkSettings, kCmdAddFolder, kCmdLatest, kCmdMenu, kCmdImportFolder})
         ui->Enable(id, 1, 1);

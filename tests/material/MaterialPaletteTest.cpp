@@ -56,10 +56,10 @@ struct FolderHost : PKAppHost {
 
 struct RecordingCmdUI : PKCmdUI {
   std::vector<int> wholeMenu;
-  std::set<unsigned> enabled, checked;
+  std::set<unsigned> enabled, greyed, checked;
   void Enable(unsigned id, int, int enable) override {
-    if (enable) enabled.insert(id);
-    else enabled.erase(id);
+    (enable ? enabled : greyed).insert(id);
+    (enable ? greyed : enabled).erase(id);
   }
   void Check(unsigned id, int, int check) override {
     if (check) checked.insert(id);
@@ -481,7 +481,9 @@ TEST_F(MaterialPaletteTest, CommandStatesFollowTheTreeAndAHiddenPaletteGreysItsW
   palette->UpdateCommandUI(&top, PKMaterialPalette::kCommandGroup);
   EXPECT_TRUE(top.wholeMenu.empty());
   for (int id : {44100, 44008, 44011, 44152, 44501, 44015}) EXPECT_EQ(top.enabled.count(id), 1u) << id;
-  for (int id : {44151, 44016, 44020}) EXPECT_EQ(top.enabled.count(id), 0u) << id;
+  for (int id : {44151, 44016, 44020}) EXPECT_EQ(top.greyed.count(id), 1u) << id;
+  // No view is there to run the view's commands.
+  for (int id : {44500, 44013, 44019, 44150}) EXPECT_EQ(top.greyed.count(id), 1u) << id;
   EXPECT_EQ(top.checked.count(44100), 1u);
   // Back on a top-level node does nothing; below it, it selects the parent.
   PKWMaterialTreeView& tree = palette->GetTree();
