@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "KxAlert.h"
@@ -16,6 +17,7 @@
 #include "PKMaterialInternal.h"
 #include "PKMaterialPaletteMenu.h"
 #include "PKPageWindowHost.h"
+#include "PKWMTRootListView.h"
 #include "PKWModelessHost.h"
 #include "kxwBrowseForFolder.h"
 #include "kxwWindowState.h"
@@ -153,6 +155,12 @@ int PKWMaterialPalette::CreateChildren() {
   if (!m_tree.Create(m_hWnd, child | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
                      WS_EX_CLIENTEDGE, kTreeId, "", 0, 0, 10, 10))
     return 0;
+  // The views by index; a view not built yet leaves its slot empty.
+  auto root = std::make_unique<PKWMTRootListView>(this);
+  if (!root->Create(m_hWnd, child | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE, WS_EX_CLIENTEDGE,
+                    kFirstViewId + kRootView, "", 0, 0, 10, 10))
+    return 0;
+  SetView(kRootView, root.release());
   // The tool bar, docked along the top in a fixed dialog bar.
   PKWModelessHost* host = pkGetModelessHost();
   if (AddDialogBar(&m_toolBarHost, &m_toolBar, host ? host->GetMessageLoop() : nullptr, m_hWnd, kToolBarBarId, 0,

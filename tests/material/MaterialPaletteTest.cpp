@@ -21,6 +21,7 @@
 #include "PKMaterialPalette.h"
 #include "PKServices.h"
 #include "PKTonePalette.h"
+#include "PKWMTRootListView.h"
 #include "PKWMaterialPalette.h"
 #include "PkImagePool.h"
 #include "PkModalDriver.h"
@@ -577,6 +578,57 @@ TEST_F(MaterialPaletteTest, MaterialsAreGatheredFromEverySourceAndADownloadIsIns
   EXPECT_TRUE(palette->InstallMaterial(P(Dir("received/pkg/mt0001")), 0));
   EXPECT_TRUE(PKMaterial::IsMaterialFolder(P(pkUtf8ToAnsi(Dir("user/我的素材/mt0001")))));
   EXPECT_FALSE(palette->InstallMaterial(P(Dir("received/pkg")), 0)) << "a folder without a material was installed";
+}
+
+TEST_F(MaterialPaletteTest, AGroupListsItsChildrenOpensThemInTheTreeAndTakesAddedFoldersOff) {
+  std::filesystem::create_directories(Dir("elsewhere/added"));
+  auto palette = PaletteWithFolders({Dir("elsewhere/added")});
+  palette->Show(1, 1);
+  auto* list = dynamic_cast<PKWMTRootListView*>(palette->GetCurrentView());
+  ASSERT_NE(list, nullptr) << "a group shows no list";
+  auto rows = [&] {
+    std::vector<std::string> texts;
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+      KxString text;
+      list->ItemOf(row)->GetText(text);
+      texts.push_back(pkAnsiToUtf8(text.GetStr()));
+    }
+    return texts;
+  };
+  EXPECT_EQ(rows(), (std::vector<std::string>{"默认", "用户", "added"}));
+  list->Refresh();
+  EXPECT_EQ(rows().size(), 3u) << "a refresh listed a child twice";
+  auto select = [&](std::initializer_list<int> chosen) {
+    list->ClearSelection();
+    for (int row : chosen) list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  };
+  // Only a folder the user added can be taken off; the factory folder cannot.
+  select({0});
+  RecordingCmdUI factory;
+  palette->UpdateCommandUI(&factory, PKMaterialPalette::kCommandGroup);
+  EXPECT_EQ(factory.greyed.count(PKWMTRootListView::kCmdRemoveFolder), 1u);
+  EXPECT_EQ(factory.enabled.count(PKWMaterialPalette::kCmdForward), 1u);
+  // Forward with two rows does nothing; with one it opens the row in the tree.
+  select({0, 1});
+  palette->ExecuteCommand(PKWMaterialPalette::kCmdForward);
+  EXPECT_EQ(palette->GetCurrentViewIndex(), PKWMaterialPalette::kRootView);
+  select({1});
+  palette->ExecuteCommand(PKWMaterialPalette::kCmdForward);
+  EXPECT_EQ(palette->GetCurrentViewIndex(), PKWMaterialPalette::kFolderView);
+  EXPECT_EQ(S(palette->GetShownFolder()), Dir("user"));
+  // Back to the group; the added folder taken off the palette stays on disk.
+  palette->ExecuteCommand(PKWMaterialPalette::kCmdBack);
+  ASSERT_EQ(palette->GetCurrentView(), list);
+  EXPECT_EQ(rows().size(), 3u) << "the group was not listed anew";
+  select({0, 2});
+  RecordingCmdUI added;
+  palette->UpdateCommandUI(&added, PKMaterialPalette::kCommandGroup);
+  EXPECT_EQ(added.enabled.count(PKWMTRootListView::kCmdRemoveFolder), 1u);
+  palette->ExecuteCommand(PKWMTRootListView::kCmdRemoveFolder);
+  EXPECT_TRUE(palette->GetFolders().empty());
+  EXPECT_EQ(rows(), (std::vector<std::string>{"默认", "用户"}));
+  EXPECT_EQ(Children(palette->GetTree(), palette->GetTree().GetRootItem()), (std::vector<std::string>{"默认", "用户"}));
+  EXPECT_TRUE(std::filesystem::is_directory(Dir("elsewhere/added")));
 }
 
 }  // namespace
