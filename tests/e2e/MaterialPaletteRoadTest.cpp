@@ -1,7 +1,7 @@
 // The material palette's road: the palette of a fresh start shown (F10 when
 // it is not), its tree of material sources with the three groups under the
-// folder caption, and its tool bar's tree button hiding the tree and showing
-// it again. Pictures in build/e2e/<test>/.
+// folder caption (the first selected, its list beside the tree), and its tool
+// bar's tree button hiding the tree and showing it again. Pictures in build/e2e/<test>/.
 #include "PkRoadFixture.h"
 
 namespace {
@@ -40,13 +40,23 @@ protected:
     }
     return false;
   }
-  // Pixels of the tree's text (dark) inside the tree's place, client coordinates.
-  static int TreeText(const PkShot& shot) {
+  // Pixels of the tree's place (client coordinates) that pass the test.
+  template <class Test>
+  static int InTree(const PkShot& shot, Test&& test) {
     const POINT o = ClientOffset(kSizable);
     int n = 0;
     for (int y = o.y + kTreeTop + 2; y < std::min<int>(shot.height, o.y + kTreeTop + 70); ++y)
-      for (int x = o.x + 4; x < std::min<int>(shot.width, o.x + kTreeWidth); ++x) n += (shot.At(x, y) & 0xFF) < 0x60;
+      for (int x = o.x + 4; x < std::min<int>(shot.width, o.x + kTreeWidth); ++x) n += test(shot.At(x, y)) ? 1 : 0;
     return n;
+  }
+  // Dark text of the tree's nodes.
+  static int TreeText(const PkShot& shot) {
+    return InTree(shot, [](uint32_t p) { return (p & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60; });
+  }
+  // The selection's highlight behind the selected group (blue); the group
+  // list beside a hidden tree selects nothing.
+  static int Highlight(const PkShot& shot) {
+    return InTree(shot, [](uint32_t p) { return (p & 0xFF) > 0xA0 && (p >> 16 & 0xFF) < 0x60; });
   }
 };
 
@@ -59,6 +69,7 @@ TEST_F(MaterialPaletteRoad, TheTreeOfMaterialSourcesShowsAndItsToolBarButtonHide
   driver->Pause(500);
   const PkShot shown = Shot(palette, 1, "material-palette");
   EXPECT_GT(TreeText(shown), 60) << "the tree shows no group names (see 01-material-palette.png)";
+  EXPECT_GT(Highlight(shown), 100) << "the first group is not selected (see 01-material-palette.png)";
 
   const PkBox box = Box(palette);
   const POINT o = ClientOffset(kSizable);
@@ -66,10 +77,10 @@ TEST_F(MaterialPaletteRoad, TheTreeOfMaterialSourcesShowsAndItsToolBarButtonHide
   driver->Xdotool("mousemove " + button + " click 1");
   driver->Pause(1000);
   const PkShot hidden = Shot(palette, 2, "tree-hidden");
-  EXPECT_LT(TreeText(hidden), 10) << "the tree is still shown (see 02-tree-hidden.png)";
+  EXPECT_LT(Highlight(hidden), 10) << "the tree is still shown (see 02-tree-hidden.png)";
   driver->Xdotool("mousemove " + button + " click 1");
   driver->Pause(1000);
-  EXPECT_GT(TreeText(Shot(palette, 3, "tree-shown-again")), 60);
+  EXPECT_GT(Highlight(Shot(palette, 3, "tree-shown-again")), 100);
 }
 
 }  // namespace
