@@ -1,7 +1,8 @@
 // What image export asks of the application: its file-format plug-ins, the image save
 // dialog (the plug-ins that can write, the folder and file type last used for saving
 // images), the story window a page window belongs to, the action playback state and the
-// main window. The start-up wiring enters one.
+// main window; the save dialog of print-order data, the frame editor of the preferences
+// and the done box of a web submission. The start-up wiring enters one.
 #pragma once
 
 #include "PKPageExport.h"
@@ -18,6 +19,9 @@ public:
   PKStoryDocument* FindStoryOfPage(PKPageDocument* page) override;
   int IsPlayingActions() override;
   void* GetMainWindow() override;
+  int ChoosePrintOrderFile(KxFilePath& path) override;
+  KxFilePath GetFrameEditorPath() override;
+  void RunFrameEditorDoneDialog(int& start, const KxFilePath& editorPath) override;
 
 private:
   PKWApp* m_app = nullptr;

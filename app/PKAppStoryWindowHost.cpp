@@ -5,8 +5,11 @@
 #include "PKAppScanning.h"
 #include "PKCommandAdministration.h"
 #include "PKCommandContext.h"
+#include "PKCommandTable.h"
+#include "PKMenuCmdUI.h"
 #include "PKStoryDocument.h"
 #include "PKStoryWindow.h"
+#include "win32/user.h"
 
 namespace PKTOOL {
 
@@ -36,5 +39,22 @@ void PKAppStoryWindowHost::ScannerTakeImage(void* image, int pageFlag) {
 }
 
 void PKAppStoryWindowHost::ShowPrintSettings(PKStoryDocument* story) { PrintStorySetup(story); }
+
+int PKAppStoryWindowHost::TrackStoryMenu(PKStoryWindow* window, POINT screen) {
+  if (!window) return 0;
+  HMENU menu = ::LoadMenuA(pkAppModule(), MAKEINTRESOURCEA(pkcmd::kCategoryStory));
+  if (!menu) return 0;
+  int chosen = 0;
+  if (HMENU popup = ::GetSubMenu(menu, 0)) {
+    const int count = ::GetMenuItemCount(popup);
+    for (int i = 0; i < count; ++i) ::EnableMenuItem(popup, i, MF_BYPOSITION | MF_ENABLED);
+    PKMenuCmdUI ui;
+    ui.SetMenu(popup);
+    window->UpdateCommandUI(&ui, pkcmd::kGroupStory);
+    chosen = ::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, 0, window->GetHandle(), nullptr);
+  }
+  ::DestroyMenu(menu);
+  return chosen;
+}
 
 }  // namespace PKTOOL

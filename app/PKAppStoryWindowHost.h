@@ -26,6 +26,7 @@ public:
   // when there is none).
   void ScannerTakeImage(void* image, int pageFlag) override;
   void ShowPrintSettings(PKStoryDocument* story) override;
+  int TrackStoryMenu(PKStoryWindow* window, POINT screen) override;
 
 private:
   PKApp& m_app;

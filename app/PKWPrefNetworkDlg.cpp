@@ -4,6 +4,8 @@
 #include "PKAppPreferences.h"
 #include "PKDialogReflect.h"
 #include "PKPrefPageSlider.h"
+#include "PKWRelaydeskDialogs.h"
+#include "kxwWindowState.h"
 #include "win32/windows.h"
 
 namespace PKTOOL {
@@ -80,6 +82,13 @@ int PKWPrefNetworkDlg::SaveControls() {
   return 1;
 }
 
+void PKWPrefNetworkDlg::OnRecvComment() {
+  PKWRecvCommentDlg dialog;
+  dialog.SetComment(m_pPreferences->NetworkRecvComment);
+  if (dialog.DoModal(m_hWnd ? m_hWnd : kxwGetMainWnd()) != IDOK) return;
+  dialog.GetComment(&m_pPreferences->NetworkRecvComment);
+}
+
 int PKWPrefNetworkDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                             LRESULT* result, DWORD mapId) {
   if (mapId) return 0;
@@ -92,6 +101,10 @@ int PKWPrefNetworkDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPar
     }
     if (id == kCheckId) {
       EnableCheckTime(on);
+      return 1;
+    }
+    if (id == kRecvCommentId) {
+      OnRecvComment();
       return 1;
     }
   }

@@ -16,7 +16,7 @@ public:
     kTemplateId = 695,
     kSavePasswordId = 1356, kAccountId = 1358, kPasswordId = 1359, kListGettingId = 1360, kBeepId = 1361,
     kCheckId = 1362, kCheckTimeId = 1363, kAutoDownloadId = 1364, kPassiveId = 1365, kCheckTimeSliderId = 1366,
-    kFetchwayId = 1368, kAlwaysCommentId = 1369, kExtranetId = 1370,
+    kRecvCommentId = 1367, kFetchwayId = 1368, kAlwaysCommentId = 1369, kExtranetId = 1370,
   };
 
   explicit PKWPrefNetworkDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences) {}
@@ -31,6 +31,9 @@ public:
   void CopySection(const PKAppPreferences& source) override;
   int SaveControls() override;
   void LoadControls() override;
+  // The comment sent back with every receive, edited in its own dialog and
+  // kept in the page's record at once.
+  void OnRecvComment();
 
 private:
   void EnableCheckTime(int on);

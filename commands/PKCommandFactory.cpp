@@ -13,6 +13,7 @@
 #include "PKCommandEditPasteTransparent.h"
 #include "PKCommandEditRegistBrush.h"
 #include "PKCommandEditRegistPatternTone.h"
+#include "PKCommandEditRegistTextFrame.h"
 #include "PKCommandExtraRegistTone.h"
 #include "PKCommandEditSelectCurrentPaint.h"
 #include "PKCommandEditSelectPaint.h"

@@ -48,6 +48,19 @@ int CountDrawingLayers(const PKLayerArray& list) {
 
 }  // namespace
 
+PKLayer* PKCommandLayerTypeChange::DrawableHolder(const PKLayerArray& list, PKLayer* held) {
+  PKLayer* holder = list.GetParentFolder(held);
+  if (!holder || holder->IsLockedEffective()) return nullptr;
+  switch (holder->GetTypeCode()) {
+    case kLayerRasterV3: case kLayerTone: case kLayerMask: case kLayerReverse: case kLayerSelectArea:
+      return holder->GetImage() ? holder : nullptr;
+    case kLayerVector:
+      return holder;
+    default:
+      return nullptr;
+  }
+}
+
 PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, const PKNewLayerDialogValues& v,
                                      KxTArray<PKLayer*>* extras, PKPageViewBase* /*view: the page finds its own*/) {
   // Reverse, selection and mask layers are 1-bit images of what the source

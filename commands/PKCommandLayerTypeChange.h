@@ -36,6 +36,10 @@ private:
   // (PKCommandLayerTypeChangeFrameLine.cpp).
   int ConvertFrameLineLayer(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* list, PKLayer* source);
   int EditFrameLineSettings(class PKCommandSettingsDataLayerTypeChange& record);
+  // The unlocked drawing layer that holds the ruler or frame-line layer, when
+  // lines may be drawn into it; null otherwise. The caller decides whether
+  // the layer is held as the holder's own rulers or lines.
+  static PKLayer* DrawableHolder(const PKLayerArray& list, PKLayer* held);
 };
 
 // The new layer a conversion makes from source with the chosen values, not

@@ -45,22 +45,6 @@ constexpr uint32_t kConvertName = 17068;
 constexpr int32_t kTargetHolder = 257, kTargetRaster = 269, kTargetVector = 263;
 constexpr int kPanelKind = 262;
 
-// The drawing layer holding a frame-line layer that acts as its lines, when
-// the lines may be drawn into it.
-PKLayer* DrawableHolder(const PKLayerArray& list, PKLayer* frames) {
-  if (!frames->IsFrameLineAsRaster()) return nullptr;
-  PKLayer* holder = list.GetParentFolder(frames);
-  if (!holder || holder->IsLockedEffective()) return nullptr;
-  switch (holder->GetTypeCode()) {
-    case kLayerRasterV3: case kLayerTone: case kLayerMask: case kLayerReverse: case kLayerSelectArea:
-      return holder->GetImage() ? holder : nullptr;
-    case kLayerVector:
-      return holder;
-    default:
-      return nullptr;
-  }
-}
-
 // A run that cannot go on: the system's last error when one is set, else
 // nothing shown; the undo items made so far are not added.
 [[noreturn]] void FailRun() {
@@ -109,7 +93,7 @@ int PKCommandLayerTypeChange::ConvertFrameLineLayer(PKPageDocument* page, PKPage
   using Record = PKCommandSettingsDataLayerTypeChange;
   auto* frames = dynamic_cast<PKFrameLineLayer*>(layer);
   if (!frames || frames->GetObjectCount() == 0) return 0;
-  PKLayer* holder = DrawableHolder(*list, frames);
+  PKLayer* holder = frames->IsFrameLineAsRaster() ? DrawableHolder(*list, frames) : nullptr;
   // Panels are made on the page only, from frames of their own.
   const int panelsBarred = (view && view->GetOpenedFrame()) || frames->IsAttachedRuler() ? 1 : 0;
   const int locked = frames->IsLockedEffective() ? 1 : 0;

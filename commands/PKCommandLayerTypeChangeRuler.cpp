@@ -52,21 +52,6 @@ PKVector* VectorStrokesOf(PKLayer* layer) {
   return dynamic_cast<PKVector*>(layer->GetVectorData());
 }
 
-// The drawing layer holding an attached ruler layer, when rulers may be drawn into it.
-PKLayer* DrawableHolder(const PKLayerArray& list, PKLayer* rulers) {
-  if (!rulers->IsAttachedRuler()) return nullptr;
-  PKLayer* holder = list.GetParentFolder(rulers);
-  if (!holder || holder->IsLockedEffective()) return nullptr;
-  switch (holder->GetTypeCode()) {
-    case kLayerRasterV3: case kLayerTone: case kLayerMask: case kLayerReverse: case kLayerSelectArea:
-      return holder->GetImage() ? holder : nullptr;
-    case kLayerVector:
-      return holder;
-    default:
-      return nullptr;
-  }
-}
-
 // The layer pixels that lines of the given width along the rulers can touch.
 KxRect RulerPixelBounds(const PKRulerLayer& rulers, const PKLayer& layer, const KxLength& width) {
   const double resolution = layer.GetResolution();
@@ -137,7 +122,7 @@ int PKCommandLayerTypeChange::ConvertRulerLayer(PKPageDocument* page, PKPageEdit
   using Record = PKCommandSettingsDataLayerTypeChange;
   auto* source = dynamic_cast<PKRulerLayer*>(layer);
   if (!source || source->GetObjectCount() == 0) return 0;
-  PKLayer* holder = DrawableHolder(*list, source);
+  PKLayer* holder = source->IsAttachedRuler() ? DrawableHolder(*list, source) : nullptr;
   const int locked = source->IsLockedEffective();
   const int32_t base = static_cast<int32_t>(page->GetPageInfo()->GetBaseResolution());
 

@@ -61,44 +61,6 @@ void PKFilterConcentrateLineCommandSettingsData::Describe(KxString& out, int lin
   }
 }
 
-void PKFilterConcentrateLineCommandSettingsData::CopyFrom(const PKCommandSettingsDataBase& other) {
-  if (const auto* o = dynamic_cast<const PKFilterConcentrateLineCommandSettingsData*>(&other)) data = o->data;
-}
-
-void PKFilterConcentrateLineCommandSettingsData::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  if (ar.IsSaving()) WriteConcentrateLineRecord(ar, data);
-  else ReadConcentrateLineRecord(ar, data);
-  PatchLength(ar);
-}
-
-PKFilterConcentrateLineCommand::PKFilterConcentrateLineCommand() { SetupFromTable(kNumber); }
-
-void PKFilterConcentrateLineCommand::CreateSettingsRecord() {
-  SetSettings(new PKFilterConcentrateLineCommandSettingsData());
-}
-
-int PKFilterConcentrateLineCommand::Execute(PKCommandContext* context) {
-  try {
-    PKCommandHost* host = pkGetCommandHost();
-    if (!context || !context->window || host->GetDocWindowKind(context->window) != PKCommandHost::kPageWindow)
-      return 1;
-    const int dialog = ShouldShowDialog();
-    // A played step draws with its own settings.
-    if (auto* record = dynamic_cast<PKFilterConcentrateLineCommandSettingsData*>(GetSettings()))
-      ConcentrateLineLastUsed() = record->data;
-    host->OpenEffectLines(context->window, PKFilter::kConcentrateLine, 1, dialog);
-    return 1;
-  } catch (...) {
-    return 0;
-  }
-}
-
-PKFilterConcentrateLineCommandSettingsData* PKFilterConcentrateLineCommand::GetSettingsData() {
-  if (!GetSettings()) CreateSettingsRecord();
-  return dynamic_cast<PKFilterConcentrateLineCommandSettingsData*>(GetSettings());
-}
-
 PKFilterConcentrateLineCommandSettingsData* GetConcentrateLineSettings(PKFilterConcentrateLineCommand& command) {
   return command.GetSettingsData();
 }

@@ -56,39 +56,4 @@ void PKFilterStreamLineCommandSettingsData::Describe(KxString& out, int line) {
   }
 }
 
-void PKFilterStreamLineCommandSettingsData::CopyFrom(const PKCommandSettingsDataBase& other) {
-  if (const auto* o = dynamic_cast<const PKFilterStreamLineCommandSettingsData*>(&other)) data = o->data;
-}
-
-void PKFilterStreamLineCommandSettingsData::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  SerializeStreamLine(ar, data);
-  PatchLength(ar);
-}
-
-PKFilterStreamLineCommand::PKFilterStreamLineCommand() { SetupFromTable(kNumber); }
-
-void PKFilterStreamLineCommand::CreateSettingsRecord() { SetSettings(new PKFilterStreamLineCommandSettingsData()); }
-
-int PKFilterStreamLineCommand::Execute(PKCommandContext* context) {
-  try {
-    PKCommandHost* host = pkGetCommandHost();
-    if (!context || !context->window || host->GetDocWindowKind(context->window) != PKCommandHost::kPageWindow)
-      return 0;
-    const int dialog = ShouldShowDialog();
-    // A played step draws with its own settings.
-    if (auto* record = dynamic_cast<PKFilterStreamLineCommandSettingsData*>(GetSettings()))
-      GetLastUsedStreamLine() = record->data;
-    host->OpenEffectLines(context->window, PKFilter::kStreamLine, 1, dialog);
-    return 1;
-  } catch (...) {
-    return 0;
-  }
-}
-
-PKFilterStreamLineCommandSettingsData* PKFilterStreamLineCommand::GetSettingsData() {
-  if (!GetSettings()) CreateSettingsRecord();
-  return dynamic_cast<PKFilterStreamLineCommandSettingsData*>(GetSettings());
-}
-
 }  // namespace PKTOOL

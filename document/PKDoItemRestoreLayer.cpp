@@ -96,6 +96,7 @@ void PKDoItemRestoreLayer::Save(Record& record, PKLayer* layer, int id, int base
   layer->SetSaveMode(mode);
   record.file = path;
   record.index = array ? array->IndexOf(layer) : -1;
+  record.wasCurrent = array && array->GetCurrentLayer() == layer ? 1 : 0;
   KxTArray<PKLayer*> members;
   CollectMembers(layer, members);
   for (int i = 0; i < members.GetCount(); ++i) record.memberIds.push_back(members[i]->GetId());
@@ -121,7 +122,7 @@ PKLayerArray* PKDoItemRestoreLayer::TargetArray(PKPageDocument* page, const Reco
   return &page->GetLayers();
 }
 
-int PKDoItemRestoreLayer::Apply(PKEditContext* context, const Record& restore, const Record& remove) {
+int PKDoItemRestoreLayer::Apply(PKEditContext* context, const Record& restore, const Record& remove, int redo) {
   PKPageDocument* page = context ? context->document : nullptr;
   if (!page) return 0;
   try {
@@ -154,7 +155,8 @@ int PKDoItemRestoreLayer::Apply(PKEditContext* context, const Record& restore, c
       if (index < array->First() || index > array->GetCount()) index = array->GetCount();
       PKLayer* inserted = layer.get();
       array->InsertLayerInGroup(layer.release(), 1, index, 0);
-      if (!current) current = inserted;
+      // A layer added as the current one is current again when its addition is redone.
+      if (!current || (redo && remove.file.IsEmpty() && restore.wasCurrent)) current = inserted;
     } else {
       PKLayer* old = page->GetLayers().FindById(restore.id);
       if (!old) return 0;
@@ -188,9 +190,9 @@ int PKDoItemRestoreLayer::Apply(PKEditContext* context, const Record& restore, c
   }
 }
 
-int PKDoItemRestoreLayer::Undo(PKEditContext* context) { return Apply(context, m_before, m_after); }
+int PKDoItemRestoreLayer::Undo(PKEditContext* context) { return Apply(context, m_before, m_after, 0); }
 
-int PKDoItemRestoreLayer::Redo(PKEditContext* context) { return Apply(context, m_after, m_before); }
+int PKDoItemRestoreLayer::Redo(PKEditContext* context) { return Apply(context, m_after, m_before, 1); }
 
 namespace {
 

@@ -39,13 +39,14 @@ public:
     int index = -1;
     int baseKind = 0;
     std::vector<int> memberIds;  // ids of a group's members, in their order
+    int wasCurrent = 0;          // the layer was its array's current layer when kept
   };
   const Record& GetBefore() const { return m_before; }
   const Record& GetAfter() const { return m_after; }
 
 private:
   void Save(Record& record, PKLayer* layer, int id, int baseKind, PKLayerArray* array, PKPageDocument* page);
-  int Apply(PKEditContext* context, const Record& restore, const Record& remove);
+  int Apply(PKEditContext* context, const Record& restore, const Record& remove, int redo);
   PKLayerArray* TargetArray(PKPageDocument* page, const Record& record) const;
 
   Record m_before;

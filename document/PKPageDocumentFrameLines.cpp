@@ -183,17 +183,29 @@ int PKPageDocument::CreatePanelsFromFrameLines(const _FRAMEGROUPINFO& info) {
   return 1;
 }
 
-int PKPageDocument::ConvertFrameRulersToPanels(int single, const KxLength& margin, int previewColour,
-                                               double previewResolution, const char* name,
-                                               KxTArray<PKLayer*>& made) {
+namespace {
+
+// The request both forms share: the panels' merge, margin, preview setting,
+// resolution and name, and where the new panels are listed.
+_FRAMEGROUPINFO PanelRequest(int single, const KxLength& margin, int previewColour, double panelResolution,
+                             const char* name, KxTArray<PKLayer*>& made) {
   _FRAMEGROUPINFO info;
   info.merge = single;
   info.margin = margin;
   info.panelSetting = previewColour;
-  info.panelResolution = NearestResolution(previewResolution);
+  info.panelResolution = panelResolution;
   info.baseName = name ? name : "";
-  info.selectedOnly = 1;
   info.result = &made;
+  return info;
+}
+
+}  // namespace
+
+int PKPageDocument::ConvertFrameRulersToPanels(int single, const KxLength& margin, int previewColour,
+                                               double previewResolution, const char* name,
+                                               KxTArray<PKLayer*>& made) {
+  _FRAMEGROUPINFO info = PanelRequest(single, margin, previewColour, NearestResolution(previewResolution), name, made);
+  info.selectedOnly = 1;
   return CreatePanelsFromFrameLines(info);
 }
 
@@ -201,19 +213,13 @@ int PKPageDocument::ConvertFrameRulersToPanels(int single, const KxLength& margi
                                                double previewResolution, const char* name, int drawFrameLines,
                                                int contentKind, double contentResolution, const char* contentName,
                                                KxTArray<PKLayer*>& made) {
-  _FRAMEGROUPINFO info;
-  info.merge = single;
-  info.margin = margin;
-  info.panelSetting = previewColour;
-  info.panelResolution = NearestResolution(previewResolution);
-  info.baseName = name ? name : "";
+  _FRAMEGROUPINFO info = PanelRequest(single, margin, previewColour, NearestResolution(previewResolution), name, made);
   info.selectedOnly = 0;
   info.currentOnly = 1;
   info.withContent = drawFrameLines;
   info.contentKind = contentKind;
   info.contentResolution = contentResolution;
   info.contentName = contentName ? contentName : "";
-  info.result = &made;
   return CreatePanelsFromFrameLines(info);
 }
 

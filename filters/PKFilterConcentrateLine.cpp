@@ -243,49 +243,7 @@ void WriteConcentrateLinePreferences(KxPreferenceFile& file, const _CONCENTRATEL
   }
 }
 
-PKFilterConcentrateLine::PKFilterConcentrateLine() {
-  settings = ConcentrateLineLastUsed();
-  savedSettings = settings;
-}
-
 void PKFilterConcentrateLine::GetName(KxString& out) const { LoadFiltersString(out, kConcentrateLineName); }
-
-void PKFilterConcentrateLine::ScaleCenter(double num, double den, const KxPoint& offset) {
-  if (den == 0.0) return;
-  settings.CenterX = pkTruncToInt(num / den * settings.CenterX + offset.x);
-  settings.CenterY = pkTruncToInt(num / den * settings.CenterY + offset.y);
-}
-
-void PKFilterConcentrateLine::ResetSettings() {
-  settings = ConcentrateLineLastUsed();
-  SetClearLayer(0);
-  SetChanged(1);
-}
-
-void PKFilterConcentrateLine::StoreSettings(int toLastUsed) {
-  if (toLastUsed == 1)
-    ConcentrateLineLastUsed() = settings;
-  else
-    settings = savedSettings;
-}
-
-int PKFilterConcentrateLine::ApplyOffset(double reference) {
-  if (reference != 0.0) {
-    const KxPoint offset = GetOffset();
-    const double res = GetCoordinateResolution();
-    settings.CenterX += pkTruncToInt(offset.x / reference * res);
-    settings.CenterY += pkTruncToInt(offset.y / reference * res);
-  }
-  savedSettings = settings;
-  return 1;
-}
-
-void PKFilterConcentrateLine::Serialize(KxArchive& ar) {
-  if (ar.IsSaving())
-    WriteConcentrateLineRecord(ar, settings);
-  else
-    ReadConcentrateLineRecord(ar, settings);
-}
 
 void PKFilterConcentrateLine::CopyFrom(const PKFilter& source) {
   if (source.GetKind() != kConcentrateLine) return;

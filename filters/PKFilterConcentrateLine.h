@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "PKFilter.h"
+#include "PKEffectLineFilter.h"
 
 class KxPreferenceFile;
 
@@ -55,25 +55,31 @@ void WriteConcentrateLinePreferences(KxPreferenceFile& file, const _CONCENTRATEL
 // The saved sets, in index order, kept for the whole run.
 std::vector<_CONCENTRATELINE_DATA>& ConcentrateLineSets();
 
-class PKFilterConcentrateLine : public PKFilter {
+// The concentration-line settings as the effect-line filter and command share
+// them.
+struct PKConcentrateLineTraits {
+  using Data = _CONCENTRATELINE_DATA;
+  static constexpr uint32_t kKind = PKFilter::kConcentrateLine;
+  static void SetDefaults(Data& data) { SetConcentrateLineDefaults(data); }
+  static Data& LastUsed() { return ConcentrateLineLastUsed(); }
+  static void Remember(const Data& data) { ConcentrateLineLastUsed() = data; }
+  static void Serialize(KxArchive& ar, Data& data) {
+    if (ar.IsSaving()) WriteConcentrateLineRecord(ar, data);
+    else ReadConcentrateLineRecord(ar, data);
+  }
+  template <typename F>
+  static void ForEachPoint(Data& data, F&& f) { f(data.CenterX, data.CenterY); }
+};
+
+class PKFilterConcentrateLine : public PKEffectLineFilter<PKConcentrateLineTraits> {
 public:
   // Edit modes of the on-canvas control: drag the centre, place the centre,
   // draw the start-distance outline, rotate and scale it.
   enum EditMode : int32_t { kEditHand = 1, kEditMove = 2, kEditDrawLag = 3, kEditShapeLag = 4 };
 
-  // Starts from the last-used settings.
-  PKFilterConcentrateLine();
-
-  uint32_t GetKind() const override { return kConcentrateLine; }
   int GetBitmapId() const override { return 606; }
-  void ScaleCenter(double num, double den, const KxPoint& offset) override;
-  void ResetSettings() override;
-  // 1: the settings become the last-used ones; 0: the saved copy comes back.
-  void StoreSettings(int toLastUsed) override;
   void Regenerate(PKPageViewBase* view, int flag) override;
   void Render(int preview, int flag) override;
-  int ApplyOffset(double reference) override;
-  void Serialize(KxArchive& ar) override;
   void CopyFrom(const PKFilter& source) override;
   // "集中线".
   void GetName(KxString& out) const override;
@@ -119,9 +125,6 @@ public:
   int LagIndexOf(const KxPoint& point) const;
   double LagDistanceOf(const KxPoint& point) const;
 
-  _CONCENTRATELINE_DATA settings;
-  // The settings as ApplyOffset left them.
-  _CONCENTRATELINE_DATA savedSettings;
 
 private:
   bool EditsOutline() const;

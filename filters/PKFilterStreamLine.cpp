@@ -186,42 +186,7 @@ void SetStreamLineDefaults(_STREAMLINE_DATA& r) {
   r.RandomBase = 257;
 }
 
-PKFilterStreamLine::PKFilterStreamLine() {
-  settings = GetLastUsedStreamLine();
-  savedSettings = settings;
-}
-
-void PKFilterStreamLine::ScaleCenter(double num, double den, const KxPoint& offset) {
-  settings.CenterX = pkTruncToInt(num / den * settings.CenterX + offset.x);
-  settings.CenterY = pkTruncToInt(num / den * settings.CenterY + offset.y);
-}
-
-void PKFilterStreamLine::ResetSettings() {
-  settings = GetLastUsedStreamLine();
-  SetClearLayer(0);
-  SetChanged(1);
-}
-
-void PKFilterStreamLine::StoreSettings(int toLastUsed) {
-  if (toLastUsed == 1) {
-    GetLastUsedStreamLine() = settings;
-  } else {
-    settings = savedSettings;
-  }
-}
-
 void PKFilterStreamLine::GetName(KxString& out) const { LoadFiltersString(out, kStreamLineName); }
-
-int PKFilterStreamLine::ApplyOffset(double reference) {
-  if (reference != 0.0) {
-    const KxPoint offset = GetOffset();
-    const double res = GetCoordinateResolution();
-    settings.CenterX += pkTruncToInt(offset.x / reference * res);
-    settings.CenterY += pkTruncToInt(offset.y / reference * res);
-  }
-  savedSettings = settings;
-  return 1;
-}
 
 int32_t PKFilterStreamLine::GetPasteModeForLayer() const {
   const int32_t mode = settings.Color;
@@ -298,8 +263,6 @@ void SerializeStreamLine(KxArchive& ar, _STREAMLINE_DATA& s) {
   ar.EndSection();
 }
 
-
-void PKFilterStreamLine::Serialize(KxArchive& ar) { SerializeStreamLine(ar, settings); }
 
 // ---- Drawing the strokes ----
 

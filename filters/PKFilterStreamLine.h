@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "PKFilter.h"
+#include "PKEffectLineFilter.h"
 
 class KxPreferenceFile;
 
@@ -64,30 +64,26 @@ int ReadStreamLineSet(KxPreferenceFile& file);
 // against the section and leaves the record unchanged when it throws.
 void SerializeStreamLine(KxArchive& ar, _STREAMLINE_DATA& record);
 
-class PKFilterStreamLine : public PKFilter {
+// The stream-line settings as the effect-line filter and command share them.
+struct PKStreamLineTraits {
+  using Data = _STREAMLINE_DATA;
+  static constexpr uint32_t kKind = PKFilter::kStreamLine;
+  static void SetDefaults(Data& data) { SetStreamLineDefaults(data); }
+  static Data& LastUsed() { return GetLastUsedStreamLine(); }
+  static void Remember(const Data& data) { GetLastUsedStreamLine() = data; }
+  static void Serialize(KxArchive& ar, Data& data) { SerializeStreamLine(ar, data); }
+  template <typename F>
+  static void ForEachPoint(Data& data, F&& f) { f(data.CenterX, data.CenterY); }
+};
+
+class PKFilterStreamLine : public PKEffectLineFilter<PKStreamLineTraits> {
 public:
   enum EditMode : int32_t { kEditHand = 0, kEditMove = 1, kEditMoveDrawing = 2 };
 
-  // Starts from the last-used settings.
-  PKFilterStreamLine();
-  uint32_t GetKind() const override { return kStreamLine; }
   int GetBitmapId() const override { return 666; }
-  // The centre scaled by num / den and moved by offset (truncated).
-  void ScaleCenter(double num, double den, const KxPoint& offset) override;
-  // The last-used settings again; the layer is no longer cleared.
-  void ResetSettings() override;
-  // 1: the settings become the last-used ones; otherwise the copy
-  // ApplyOffset kept is put back.
-  void StoreSettings(int toLastUsed) override;
-  // The layer-file and command record of the settings.
-  void Serialize(KxArchive& ar) override;
   void CopyFrom(const PKFilter& source) override;
   // "流线".
   void GetName(KxString& out) const override;
-  // Adds the stored offset (at the reference resolution) to the centre,
-  // scaled to the coordinate resolution, and keeps the settings as the
-  // saved copy. Answers 1.
-  int ApplyOffset(double reference) override;
   // Draws the strokes again from the image Begin kept; oversampled when the
   // settings ask for it and this is not a preview.
   void Render(int preview, int flag) override;
@@ -124,10 +120,6 @@ public:
   void SetLayer(PKLayer* layer) { m_pLayer = layer; }
   int32_t GetEditMode() const { return m_nEditMode; }
   void SetEditMode(int32_t mode) { m_nEditMode = mode; }
-
-  _STREAMLINE_DATA settings;
-  // The settings as ApplyOffset left them.
-  _STREAMLINE_DATA savedSettings;
 
 private:
   PKLayer* m_pLayer = nullptr;

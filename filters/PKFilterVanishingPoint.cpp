@@ -136,7 +136,6 @@ void ReadVanishingPointRecord(KxArchive& ar, _VANISHINGPOINT_DATA& s) {
 }
 
 PKFilterVanishingPoint::PKFilterVanishingPoint() {
-  settings = GetLastUsedVanishingPoint();
   settings.PointCount = 0;
   savedSettings = settings;
 }
@@ -152,49 +151,6 @@ int PKFilterVanishingPoint::RayCount(double step) {
   if (!(step >= kMinimumStep - 1e-12)) return 0;
   const double n = 360.0 / step;
   return int(std::ceil(n));
-}
-
-void PKFilterVanishingPoint::ScaleCenter(double num, double den, const KxPoint& offset) {
-  if (den == 0.0) return;
-  for (int i = 0; i < std::min<int32_t>(settings.PointCount, _VANISHINGPOINT_DATA::kMaxPoints); ++i) {
-    settings.Points[i][0] = pkTruncToInt(num / den * settings.Points[i][0] + offset.x);
-    settings.Points[i][1] = pkTruncToInt(num / den * settings.Points[i][1] + offset.y);
-  }
-}
-
-void PKFilterVanishingPoint::ResetSettings() {
-  settings = GetLastUsedVanishingPoint();
-  SetClearLayer(0);
-  SetChanged(1);
-}
-
-void PKFilterVanishingPoint::StoreSettings(int toLastUsed) {
-  if (toLastUsed == 1) {
-    GetLastUsedVanishingPoint() = settings;
-    GetLastUsedVanishingPoint().PointCount = 0;
-  } else {
-    settings = savedSettings;
-  }
-}
-
-int PKFilterVanishingPoint::ApplyOffset(double reference) {
-  if (reference != 0.0) {
-    const KxPoint offset = GetOffset();
-    const double res = GetCoordinateResolution();
-    for (int i = 0; i < std::min<int32_t>(settings.PointCount, _VANISHINGPOINT_DATA::kMaxPoints); ++i) {
-      settings.Points[i][0] += pkTruncToInt(offset.x / reference * res);
-      settings.Points[i][1] += pkTruncToInt(offset.y / reference * res);
-    }
-  }
-  savedSettings = settings;
-  return 1;
-}
-
-void PKFilterVanishingPoint::Serialize(KxArchive& ar) {
-  if (ar.IsSaving())
-    WriteVanishingPointRecord(ar, settings);
-  else
-    ReadVanishingPointRecord(ar, settings);
 }
 
 void PKFilterVanishingPoint::CopyFrom(const PKFilter& source) {

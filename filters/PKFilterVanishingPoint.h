@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-#include "PKFilter.h"
+#include <algorithm>
+
+#include "PKEffectLineFilter.h"
 
 class KxPreferenceFile;
 
@@ -43,7 +45,29 @@ void ResetLastUsedVanishingPoint();
 void ReadVanishingPointRecord(KxArchive& ar, _VANISHINGPOINT_DATA& record);
 void WriteVanishingPointRecord(KxArchive& ar, const _VANISHINGPOINT_DATA& record);
 
-class PKFilterVanishingPoint : public PKFilter {
+// The vanishing-point settings as the effect-line filter and command share
+// them: the page points are the placed points; the last-used settings keep
+// no points.
+struct PKVanishingPointTraits {
+  using Data = _VANISHINGPOINT_DATA;
+  static constexpr uint32_t kKind = PKFilter::kVanishingPoint;
+  static void SetDefaults(Data& data) { SetVanishingPointDefaults(data); }
+  static Data& LastUsed() { return GetLastUsedVanishingPoint(); }
+  static void Remember(const Data& data) {
+    GetLastUsedVanishingPoint() = data;
+    GetLastUsedVanishingPoint().PointCount = 0;
+  }
+  static void Serialize(KxArchive& ar, Data& data) {
+    if (ar.IsSaving()) WriteVanishingPointRecord(ar, data);
+    else ReadVanishingPointRecord(ar, data);
+  }
+  template <typename F>
+  static void ForEachPoint(Data& data, F&& f) {
+    for (int i = 0; i < std::min<int32_t>(data.PointCount, Data::kMaxPoints); ++i) f(data.Points[i][0], data.Points[i][1]);
+  }
+};
+
+class PKFilterVanishingPoint : public PKEffectLineFilter<PKVanishingPointTraits> {
 public:
   // The rays of one point are counted as 360 / step; a step that is not a
   // number, 0 or below, or finer than this draws no rays for its point (the
@@ -53,20 +77,11 @@ public:
   // Starts from the last-used settings, without points.
   PKFilterVanishingPoint();
 
-  uint32_t GetKind() const override { return kVanishingPoint; }
   int GetBitmapId() const override { return 605; }
-  void ScaleCenter(double num, double den, const KxPoint& offset) override;
-  // The last-used settings again; the layer is no longer cleared.
-  void ResetSettings() override;
-  // 1: the settings become the last-used ones (without points); otherwise
-  // the copy ApplyOffset kept is put back.
-  void StoreSettings(int toLastUsed) override;
   // With a view, the points are taken from the placed handles of the page's
   // on-canvas control (each keeps its step; a new one takes LineAngle).
   void Regenerate(PKPageViewBase* view, int flag) override;
   void Render(int preview, int flag) override;
-  int ApplyOffset(double reference) override;
-  void Serialize(KxArchive& ar) override;
   void CopyFrom(const PKFilter& source) override;
   // "消失点".
   void GetName(KxString& out) const override;
@@ -77,9 +92,6 @@ public:
   // The number of rays a step draws round its point (0: none).
   static int RayCount(double step);
 
-  _VANISHINGPOINT_DATA settings;
-  // The settings as ApplyOffset left them.
-  _VANISHINGPOINT_DATA savedSettings;
 };
 
 }  // namespace PKTOOL

@@ -6,6 +6,7 @@
 
 #include "KxFilePath.h"
 #include "KxString.h"
+#include "PKMaterialModule.h"
 #include "win32/base.h"
 
 class KxVOffscreen;
@@ -27,10 +28,6 @@ constexpr uint32_t kPictureDefaultFolder = 626;
 constexpr uint32_t kStringExtensionType = 9020;
 constexpr uint32_t kStringPlainFileType = 9021;
 
-HMODULE pkMaterialModule();
-// 1 when the string exists; out is emptied otherwise.
-int LoadMaterialString(KxString& out, uint32_t id);
-const PkDialogTemplate* LoadMaterialTemplate(uint32_t id);
 // A new bitmap (the caller's), or null.
 HBITMAP LoadMaterialBitmap(uint32_t id);
 

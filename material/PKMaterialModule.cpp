@@ -1,3 +1,5 @@
+#include "PKMaterialModule.h"
+
 #include <map>
 #include <memory>
 
@@ -23,6 +25,7 @@ int LoadMaterialString(KxString& out, uint32_t id) {
 }
 
 const PkDialogTemplate* LoadMaterialTemplate(uint32_t id) {
+  // User-interface thread only, like every dialog.
   static std::map<uint32_t, std::unique_ptr<PkDialogTemplate>> cache;
   auto found = cache.find(id);
   if (found != cache.end()) return found->second.get();

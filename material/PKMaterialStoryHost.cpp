@@ -67,10 +67,4 @@ int PKMaterialStoryHost::RegisterLayersAsMaterial(const std::vector<PKLayer*>& l
   return palette->RegisterLayersHere(layers, &page);
 }
 
-void pkWireMaterials(PKServices& services) {
-  static PKMaterialStoryHost storyHost(&pkPageTemplateState());
-  services.storyHost = &storyHost;
-  services.makeMaterialPalette = CreateMaterialPalette;
-}
-
 }  // namespace PKTOOL

@@ -7,8 +7,6 @@
 
 #include "PKDialogStoryHost.h"
 
-struct PKServices;
-
 namespace PKTOOL {
 
 class PKMaterialStoryHost : public PKDialogStoryHost {
@@ -31,9 +29,5 @@ public:
   void RefreshMaterialPalette() override;
   int RegisterLayersAsMaterial(const std::vector<PKLayer*>& layers, const PKPageInfo& info) override;
 };
-
-// Puts the material story host behind the registry's story host. Called by
-// the program after pkWireDialogs.
-void pkWireMaterials(PKServices& services);
 
 }  // namespace PKTOOL

@@ -17,6 +17,7 @@
 #include "PKMaterialInternal.h"
 #include "PKMaterialPaletteMenu.h"
 #include "PKPageWindowHost.h"
+#include "PKServices.h"
 #include "PKWMTRootListView.h"
 #include "PKWModelessHost.h"
 #include "kxwBrowseForFolder.h"
@@ -117,6 +118,8 @@ PKWMaterialPalette::~PKWMaterialPalette() {
 PKPaletteWindow* CreateMaterialPalette() { return new PKWMaterialPalette; }
 
 PKWMaterialPalette* pkGetMaterialPaletteWindow() { return LiveWindow(); }
+
+void pkWireMaterialPalette(PKServices& services) { services.makeMaterialPalette = CreateMaterialPalette; }
 
 HWND PKWMaterialPalette::CreateWindowHandle() {
   return CreatePaletteWindow(Text(kTitleText).GetStr(), PKWPaletteWindowDefs::kSizableStyle | WS_CLIPCHILDREN);

@@ -19,6 +19,8 @@
 #include "PKWPaletteWindowT.h"
 #include "PKWPaneCaption.h"
 
+struct PKServices;
+
 namespace PKTOOL {
 
 class PKCmdUI;
@@ -161,6 +163,8 @@ private:
 
 // A new material palette window object (its window is made by Create).
 PKPaletteWindow* CreateMaterialPalette();
+// Gives the palette set's material slot this palette (the program's entry).
+void pkWireMaterialPalette(PKServices& services);
 // The program's material palette window, or null.
 PKWMaterialPalette* pkGetMaterialPaletteWindow();
 

@@ -451,4 +451,20 @@ double PKDrawTool::StepSpraySize(double mm, int up) {
   return StepLength(mm, up, 20.0, 50.0, steps, 1.0, 100.0);
 }
 
+void PKDrawTool::ApplySizeStep(KxLength& size, double next, bool outline) {
+  if (next != size.GetAs(KxLength::kUnitMillimeter)) {
+    if (outline) EraseCursorFeedback();
+    const int unit = size.GetUnit();
+    const double resolution = size.GetResolution();
+    size.Set(KxLength(next, KxLength::kUnitMillimeter, resolution).GetAs(unit), unit, resolution);
+    if (outline) {
+      POINT at{0, 0};
+      GetCursorPos(&at);
+      if (view->GetHandle()) ScreenToClient(view->GetHandle(), &at);
+      DrawCursorFeedback(nullptr, at.x, at.y, 0);
+    }
+  }
+  pkGetPageWindowHost()->RefreshToolOptionViews();
+}
+
 }  // namespace PKTOOL

@@ -17,6 +17,8 @@
 #include "PKPendingDrawTool.h"
 #include "PKTool.h"
 
+class KxLength;
+
 namespace PKTOOL {
 
 class PKDoItemBitmapLayer;
@@ -78,6 +80,10 @@ public:
   static double StepBrushSize(double mm, int up);
   // Spray size: steps of 1 / 5 / 10 mm below 20 / 50 / above, in 1 to 100.
   static double StepSpraySize(double mm, int up);
+  // Sets a size setting to next millimetres, kept in its own unit; with
+  // outline the brush outline at the cursor is taken off before and drawn
+  // again after. The option views show the setting either way.
+  void ApplySizeStep(KxLength& size, double next, bool outline);
 
   int IsVectorMode() const { return vectorMode; }
   void SetVectorMode(int mode) { vectorMode = mode; }

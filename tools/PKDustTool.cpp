@@ -4,7 +4,6 @@
 
 #include "KxLength.h"
 #include "KxVOffscreen.h"
-#include "KxWaitCursor.h"
 #include "PKDustParam.h"
 #include "PKDustRemoval.h"
 #include "PKLayer.h"
@@ -64,17 +63,11 @@ int PKDustTool::DustTargets(int depth, int mode, uint32_t color, std::vector<uin
 }
 
 void PKDustTool::ApplyEffect(PKLayer*, const KxRect&) {
-  KxWaitCursor wait;
-  PKLayer* layer = GetCurrentLayer();
-  PKPageDocument* page = GetPage();
-  PKPageEditView* v = GetView();
   const PKDustParam* p = Params();
-  KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
-  if (!image || !page || !v || !p) return;
-  // The undo item of the layer, named after the tool, with the layer's state before.
-  BeginDraw();
-  try {
-    const double res = image->GetResolution() > 0 ? image->GetResolution() : layer->GetResolution();
+  if (!p) return;
+  RunRasterStep([&](PKLayer& layer, PKPageDocument& page, PKPageEditView& v) {
+    KxVOffscreen* image = layer.GetImage();
+    const double res = image->GetResolution() > 0 ? image->GetResolution() : layer.GetResolution();
     const int size = SizeInPixels(p->dustSize.GetAs(KxLength::kUnitMillimeter), res);
     const int depth = image->GetBitCount();
     std::vector<uint8_t> targets;
@@ -83,20 +76,10 @@ void PKDustTool::ApplyEffect(PKLayer*, const KxRect&) {
     // A user abort answers 0 but keeps what was erased: the worked area is
     // recorded either way, and the item finds whether any pixel changed.
     if (!targets.empty())
-      RemoveDustRegions(page, layer, image, 0, 0, image->GetWidth(), image->GetHeight(), 0, size, targets.data(),
+      RemoveDustRegions(&page, &layer, image, 0, 0, image->GetWidth(), image->GetHeight(), 0, size, targets.data(),
                         static_cast<int>(targets.size()), fill, depth, &worked, 1);
-    if (!worked.IsRectEmpty()) {
-      KxRect pageRect = v->LayerToPageRect(worked, layer);
-      AddChangedRect(pageRect);
-      layer->MarkModified();
-      RedrawArea(pageRect);
-    }
-    // An item that altered no pixel is dropped.
-    FinishPendingDraw(1);
-  } catch (...) {
-    FinishPendingDraw(1);
-    throw;
-  }
+    return worked.IsRectEmpty() ? worked : v.LayerToPageRect(worked, &layer);
+  });
 }
 
 }  // namespace PKTOOL

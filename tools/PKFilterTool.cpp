@@ -324,6 +324,29 @@ void PKFilterTool::RefreshViews() {
   if (PKPageEditView* v = GetView()) v->Update(1, 0);
 }
 
+void PKFilterTool::RunRasterStep(const RasterStep& body) {
+  KxWaitCursor wait;
+  PKLayer* layer = GetCurrentLayer();
+  PKPageDocument* page = GetPage();
+  PKPageEditView* v = GetView();
+  if (!layer || !layer->GetImage() || !page || !v) return;
+  // The undo item of the layer, named after the tool, with the layer's state before.
+  BeginDraw();
+  try {
+    const KxRect pageRect = body(*layer, *page, *v);
+    if (!pageRect.IsRectEmpty()) {
+      AddChangedRect(pageRect);
+      layer->MarkModified();
+      RedrawArea(pageRect);
+    }
+    // An item that altered no pixel is dropped.
+    FinishPendingDraw(1);
+  } catch (...) {
+    FinishPendingDraw(1);
+    throw;
+  }
+}
+
 // ---- Polygon keys and buttons ----
 
 void PKFilterTool::EndPolygon() {
@@ -436,21 +459,8 @@ int PKFilterTool::OnToolCommand(int command) {
   PKFilterToolParam* p = FilterParam();
   if (!p) return 0;
   const double mm = p->effectSize.GetAs(KxLength::kUnitMillimeter);
-  const double next = StepBrushSize(mm, command == kCmdToolBrushSizePlus ? 1 : 0);
-  if (next != mm) {
-    const bool outline = ShowsBrushCursor() && view && CanStart() == 1;
-    if (outline) EraseCursorFeedback();
-    const int unit = p->effectSize.GetUnit();
-    const double resolution = p->effectSize.GetResolution();
-    p->effectSize.Set(KxLength(next, KxLength::kUnitMillimeter, resolution).GetAs(unit), unit, resolution);
-    if (outline) {
-      POINT at{0, 0};
-      GetCursorPos(&at);
-      if (view->GetHandle()) ScreenToClient(view->GetHandle(), &at);
-      DrawCursorFeedback(nullptr, at.x, at.y, 0);
-    }
-  }
-  pkGetPageWindowHost()->RefreshToolOptionViews();
+  ApplySizeStep(p->effectSize, StepBrushSize(mm, command == kCmdToolBrushSizePlus ? 1 : 0),
+                ShowsBrushCursor() && view && CanStart() == 1);
   return 0;
 }
 

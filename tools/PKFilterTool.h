@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "KxPoint.h"
@@ -111,6 +112,14 @@ protected:
   void ApplyAndEnd(const KxRect& workRect, int produced);
   void EndArea();
   void RestoreWorkLayer();
+  // Lays every view of the page out again (removes any feedback drawn over it).
+  void RefreshViews();
+  // One raster step on the current layer, named after the tool: body changes
+  // the layer and answers the page rectangle it changed, which is recorded,
+  // marked and shown; an empty answer leaves no undo step. The step is closed
+  // however body ends.
+  using RasterStep = std::function<KxRect(PKLayer& layer, PKPageDocument& page, PKPageEditView& view)>;
+  void RunRasterStep(const RasterStep& body);
   // The drawing colour of the press that started the area (ARGB).
   uint32_t PressColor() const { return pressColor; }
 
@@ -122,7 +131,6 @@ private:
   void DrawPolygonBand(const KxPoint& end);
   void DrawCurvePreview(const KxPoint& control);
   void DrawCurveArea(const KxPoint& start, const KxPoint& end, const KxPoint& control);
-  void RefreshViews();
   void EndPolygon();
   int ModifiersHeld() const;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "KxVOffscreen.h"
-#include "KxWaitCursor.h"
 #include "PKDustTool.h"
 #include "PKImageSmooth.h"
 #include "PKImageSmoothParam.h"
@@ -22,48 +21,33 @@ PKImageSmoothParam* PKImageSmoothTool::Params() const { return dynamic_cast<PKIm
 int PKImageSmoothTool::CanStart() { return CanFilterRasterLayer(GetCurrentLayer(), 1); }
 
 void PKImageSmoothTool::ApplyEffect(PKLayer* workLayer, const KxRect& rect) {
-  KxWaitCursor wait;
-  PKLayer* layer = GetCurrentLayer();
-  PKPageDocument* page = GetPage();
-  PKPageEditView* v = GetView();
   const PKImageSmoothParam* p = Params();
-  KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
-  if (!image || !page || !v || !p || !workLayer) return;
+  if (!p || !workLayer) return;
   const int level = std::max(1, p->smoothLevel);
-  BeginDraw();
-  try {
+  RunRasterStep([&](PKLayer& layer, PKPageDocument& page, PKPageEditView& v) {
     KxRect pageRect(1, 1, 0, 0);
-    if (image->GetBitCount() == 8) {
+    if (layer.GetImage()->GetBitCount() == 8) {
       KxRect grown = rect;
       grown.InflateRect(2 * level, 2 * level);
       KxRect area = rect;
       int changed = 0;
-      if (level != 1 && ApplyImageSmoothRects(*page, *layer, *workLayer, area, level)) {
+      if (level != 1 && ApplyImageSmoothRects(page, layer, *workLayer, area, level)) {
         changed = 1;
-        pageRect = v->LayerToPageRect(area, layer);
+        pageRect = v.LayerToPageRect(area, &layer);
       }
-      if (ApplyImageSmoothBlocks(*page, *layer, *workLayer, grown, level)) {
+      if (ApplyImageSmoothBlocks(page, layer, *workLayer, grown, level)) {
         changed = 1;
-        pageRect = v->LayerToPageRect(v->PageToLayerRect(v->LayerToPageRect(grown, workLayer), layer), layer);
+        pageRect = v.LayerToPageRect(v.PageToLayerRect(v.LayerToPageRect(grown, workLayer), &layer), &layer);
       }
       if (!changed) pageRect = KxRect(1, 1, 0, 0);
     } else {
       KxRect area = rect;
-      const int changed = level == 1 ? ApplyImageSmoothLayer(*page, *layer, *workLayer, area)
-                                     : ApplyImageSmoothRects(*page, *layer, *workLayer, area, level);
-      if (changed && !area.IsRectEmpty()) pageRect = v->LayerToPageRect(area, layer);
+      const int changed = level == 1 ? ApplyImageSmoothLayer(page, layer, *workLayer, area)
+                                     : ApplyImageSmoothRects(page, layer, *workLayer, area, level);
+      if (changed && !area.IsRectEmpty()) pageRect = v.LayerToPageRect(area, &layer);
     }
-    if (!pageRect.IsRectEmpty()) {
-      AddChangedRect(pageRect);
-      layer->MarkModified();
-      RedrawArea(pageRect);
-    }
-    // An item that altered no pixel is dropped.
-    FinishPendingDraw(1);
-  } catch (...) {
-    FinishPendingDraw(1);
-    throw;
-  }
+    return pageRect;
+  });
 }
 
 }  // namespace PKTOOL

@@ -153,21 +153,7 @@ int PKLinePushTool::OnToolCommand(int command) {
   PKVectorPushParam* p = Params();
   if (!p) return 0;
   const double mm = p->pushSize.GetAs(KxLength::kUnitMillimeter);
-  const double next = StepAreaSizeMM(mm, command == kCmdToolBrushSizePlus);
-  if (next != mm) {
-    const bool outline = view && CanStart() == 1;
-    if (outline) EraseCursorFeedback();
-    const int unit = p->pushSize.GetUnit();
-    const double resolution = p->pushSize.GetResolution();
-    p->pushSize.Set(KxLength(next, KxLength::kUnitMillimeter, resolution).GetAs(unit), unit, resolution);
-    if (outline) {
-      POINT at{0, 0};
-      GetCursorPos(&at);
-      if (view->GetHandle()) ScreenToClient(view->GetHandle(), &at);
-      DrawCursorFeedback(nullptr, at.x, at.y, 0);
-    }
-  }
-  pkGetPageWindowHost()->RefreshToolOptionViews();
+  ApplySizeStep(p->pushSize, StepAreaSizeMM(mm, command == kCmdToolBrushSizePlus), view && CanStart() == 1);
   return 0;
 }
 

@@ -40,7 +40,7 @@ void PKLineSmoothTool::ApplyEffect(PKLayer* workLayer, const KxRect& rect) {
   const int dust =
       p->useDust == 1 ? static_cast<int>(std::floor(p->dustSize.GetAs(KxLength::kUnitMillimeter) * kVectorUnitsPerMm + 0.5))
                       : 0;
-  RunVectorEdit(*this, workLayer, rect, p->wholeLine, [&](PKVector& vector, PKDoItemVectorLayer* item, KxRect& changed) {
+  RunVectorEdit(*this, [&](PKVector& vector, PKDoItemVectorLayer* item, KxRect& changed) {
     PKVectorSelSmooth op;
     return op.Run(vector, connect, smooth, dust, p->wholeLine != 0, workLayer->GetImage(), workLayer->GetPosition(),
                   rect, changed, item);

@@ -39,7 +39,7 @@ void PKLineVolumeTool::ApplyEffect(PKLayer* workLayer, const KxRect& rect) {
   if (!p) return;
   const float value = ModeValue(*p);
   PKLayer* layer = GetCurrentLayer();
-  RunVectorEdit(*this, workLayer, rect, p->wholeLine, [&](PKVector& vector, PKDoItemVectorLayer* item, KxRect& changed) {
+  RunVectorEdit(*this, [&](PKVector& vector, PKDoItemVectorLayer* item, KxRect& changed) {
     PKVectorSelScaleChg op;
     op.SetLayer(layer);
     return op.Run(vector.DataBase(), p->volumeMode, value, p->wholeLine, workLayer->GetImage(),

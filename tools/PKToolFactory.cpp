@@ -34,6 +34,7 @@
 #include "PKSelectObjectTool.h"
 #include "PKSelectPolylineTool.h"
 #include "PKSelectRectTool.h"
+#include "PKSpeedTool.h"
 #include "PKTextTool.h"
 #include "PKTool.h"
 #include "PKToolTransform.h"
@@ -81,6 +82,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 37: return std::make_unique<PKSelectLayerTool>();
     case 40: return std::make_unique<PKImageSmoothTool>();
     case 44: return std::make_unique<PKDustTool>();
+    case 45: return std::make_unique<PKSpeedTool>();
     case 46: return std::make_unique<PKToolTransform>();
     default: return nullptr;
   }

@@ -35,9 +35,8 @@ inline int WidestLine(const PKVectorPacket& store) {
 
 // edit(vector, item, changed) answers whether it changed a line; changed gets
 // the changed layer pixels.
-// wholeLines: the edit may change lines beyond the area.
 template <class Edit>
-int RunVectorEdit(PKFilterTool& tool, PKLayer* workLayer, const KxRect& area, int wholeLines, Edit edit) {
+int RunVectorEdit(PKFilterTool& tool, Edit edit) {
   PKLayer* layer = tool.GetCurrentLayer();
   auto* vector = layer ? dynamic_cast<PKVector*>(layer->GetVectorData()) : nullptr;
   if (!vector) return 0;
@@ -62,13 +61,8 @@ int RunVectorEdit(PKFilterTool& tool, PKLayer* workLayer, const KxRect& area, in
   }
   if (did && !changed.IsRectEmpty()) {
     KxVOffscreen* image = layer->GetImage();
-    // The edit's changed rectangle need not cover every changed sample (a
-    // width change reports little more than its first samples): the picture
-    // is drawn again over the whole area too, or the whole layer when whole
-    // lines change, as far as the wider of the old and new lines reaches.
-    if (PKPageEditView* v = tool.GetView(); v && workLayer && !area.IsRectEmpty())
-      changed.UnionRect(changed, v->PageToLayerRect(v->LayerToPageRect(area, workLayer), layer));
-    if (wholeLines && image) changed = image->GetRect();
+    // The picture is drawn again where the lines changed, as far as the
+    // wider of the old and new lines reaches.
     const double res = image && image->GetResolution() > 0 ? image->GetResolution() : layer->GetResolution();
     const int widest = std::max(widestBefore, WidestLine(vector->DataBase().Store()));
     const int reach = static_cast<int>(std::ceil(widest * res / kVectorUnitsPerInch)) + 1;

@@ -1,9 +1,10 @@
 // The program: the entry over the application core's libraries.
+#include "PKAppStoryHost.h"
 #include "PKDialogsWiring.h"
-#include "PKMaterialStoryHost.h"
 #include "PKServicesWiring.h"
 #include "PKToolPaletteWindows.h"
 #include "PKToolService.h"
+#include "PKWMaterialPalette.h"
 #include "PKWLayerPalette.h"
 #include "PKWApp.h"
 #include "PKWinMain.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
   pkAddServicesWiring(pkWireLayerPalette);
   pkAddServicesWiring(pkWireTools);
   pkAddServicesWiring(PKTOOL::pkWireDialogs);
-  pkAddServicesWiring(PKTOOL::pkWireMaterials);
+  // The story host: the dialogs, deleted pages kept as materials, the submission exports.
+  pkAddServicesWiring(PKTOOL::pkWireAppStoryHost);
+  pkAddServicesWiring(PKTOOL::pkWireMaterialPalette);
   return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
 }

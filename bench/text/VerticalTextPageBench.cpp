@@ -282,7 +282,11 @@ std::string CheckOutputs() {
       inkB += ib;
     }
     const double ratio = static_cast<double>(inkA) / static_cast<double>(inkB);
-    std::fprintf(stderr, "vertical text page: ink ours %ld, reference %ld (ratio %.3f)\n", inkA, inkB, ratio);
+    // A digest of our page: a change that should leave the pixels as they were must leave it.
+    uint64_t digest = 14695981039346656037ull;
+    for (uint8_t byte : a.bits) digest = (digest ^ byte) * 1099511628211ull;
+    std::fprintf(stderr, "vertical text page: ink ours %ld, reference %ld (ratio %.3f), our page's digest %016llx\n", inkA,
+                 inkB, ratio, static_cast<unsigned long long>(digest));
     if (ratio < 0.95 || ratio > 1.05) return "ink differs: ours " + std::to_string(inkA) + ", reference " + std::to_string(inkB);
     return std::string();
   }();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "KxFilePath.h"
 #include "KxLength.h"
@@ -17,7 +19,9 @@ HFONT PKAppHost::CreateTextFont(const char* face, double size, int bold, int ita
                                 int vertical, double resolution) const {
   LOGFONTA font{};
   font.lfCharSet = DEFAULT_CHARSET;
-  snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s%s", vertical ? "@" : "", face ? face : "");
+  // "@" before the face of vertical text; the name cut to the field (layout asks for a font per word).
+  const std::string name = std::string(vertical ? "@" : "") + (face ? face : "");
+  std::memcpy(font.lfFaceName, name.data(), std::min(name.size(), sizeof font.lfFaceName - 1));
   // Sizes from files may be any number: the height stays negatable.
   font.lfHeight = -std::max(KxLength(size, KxLength::kUnitPoint).GetAsPixel(resolution), -INT_MAX);
   if (vertical) font.lfEscapement = 2700;

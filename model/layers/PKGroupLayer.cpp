@@ -35,7 +35,10 @@ int LowestDepth(const PKLayerArray& children, bool skipMasks) {
 
 }  // namespace
 
-PKGroupLayer::PKGroupLayer() : m_children(new PKLayerArray()) {
+PKGroupLayer::PKGroupLayer() : m_children(nullptr) {
+  // Made once every member is: a member that fails to construct leaves no
+  // member list behind.
+  m_children = new PKLayerArray();
   m_typeCode = kLayerGroup;
   m_drawable = 0;
   m_outputAttribute = 0;

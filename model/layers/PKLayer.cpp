@@ -1,6 +1,7 @@
 #include "PKLayer.h"
 
 #include <cmath>
+#include <memory>
 
 #include "KxArchive.h"
 #include "KxVOffscreen.h"
@@ -253,7 +254,8 @@ void PKLayer::CopyLayerNames(PKLayer* target, const PKLayer* source) {
 
 PKLayer* PKLayer::CreateAttachedRuler(uint32_t type) {
   if (!CanHoldRulers()) return nullptr;
-  PKLayer* ruler = CreateLayer(type, -1, m_pageInfo);
+  // Freed here when a later step fails.
+  std::unique_ptr<PKLayer> ruler(CreateLayer(type, -1, m_pageInfo));
   if (!ruler) return nullptr;
   KxString name;
   LoadLayerString(name, type == kLayerFrameLine ? 3148 : 3147);
@@ -264,7 +266,7 @@ PKLayer* PKLayer::CreateAttachedRuler(uint32_t type) {
   ruler->SetMainColor(pkGetAppHost()->GetDefaultRulerColor() | 0xff000000u);
   ruler->SetFolderDepth(GetFolderDepth() + 1);
   ruler->SetRoleKind(GetRoleKind());
-  return ruler;
+  return ruler.release();
 }
 
 void PKLayer::GetLayerFilePath(const KxFilePath& pageFolder) {

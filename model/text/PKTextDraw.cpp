@@ -135,6 +135,8 @@ int PKText::Draw(HDC dc) {
   if (count == 0) return 0;
   const bool vertical = IsVertical();
   SetTextAlign(dc, vertical ? TA_BASELINE : TA_TOP | TA_LEFT);
+  PKTextWordFonts fonts;
+  const auto make = [this](const PKTextWord& w, HFONT& h, HFONT& v) { CreateWordFont(w, h, v); };
   for (int i = 0; i < count;) {
     const PKTextWord& word = *m_words[i];
     if (word.GetText().IsEmpty()) {
@@ -143,11 +145,9 @@ int PKText::Draw(HDC dc) {
     }
     const KxRect& cell = word.GetBounds();
     const int end = vertical ? UprightRunEnd(i) : i + 1;
-    HFONT h = nullptr, v = nullptr;
-    CreateWordFont(word, h, v);
-    PKTextFontHandle horizontal(h), verticalFont(v);
+    fonts.Take(word, make);
     if (end - i >= 2) {
-      const SIZE run = MeasureUprightRun(dc, i, end, horizontal.Get());
+      const SIZE run = MeasureUprightRun(dc, i, end, fonts.Horizontal());
       DrawUprightRun(dc, i, end - i, cell.left + cell.Width() / 2 - run.cx / 2, cell.top);
       i = end;
       continue;
@@ -156,8 +156,8 @@ int PKText::Draw(HDC dc) {
     int dx = 0, dy = 0;
     if (vertical) {
       bool rotated = false;
-      SIZE size = MeasureVerticalWord(dc, word, horizontal.Get(), verticalFont.Get(), rotated);
-      scope.Select(rotated ? verticalFont.Get() : horizontal.Get());
+      SIZE size = MeasureVerticalWord(dc, word, fonts.Horizontal(), fonts.Vertical(), rotated);
+      scope.Select(rotated ? fonts.Vertical() : fonts.Horizontal());
       const int descent = Descent(dc);
       if (rotated) {
         dx = descent + cell.Width() / 2 - size.cx / 2;
@@ -167,7 +167,7 @@ int PKText::Draw(HDC dc) {
       }
       AdjustHalfWidthPunctuation(word.GetText(), size, dx, dy, 1);
     } else {
-      scope.Select(horizontal.Get());
+      scope.Select(fonts.Horizontal());
       SIZE size = TextExtent(dc, word.GetText());
       AdjustHalfWidthPunctuation(word.GetText(), size, dx, dy, 0);
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "KxLength.h"
+#include "PKTextWord.h"
 
 #include "win32/font.h"
 #include "win32/gdi.h"
@@ -46,6 +47,34 @@ public:
 
 private:
   HFONT m_font = nullptr;
+};
+
+// The fonts of the word being laid out or drawn, kept for the words after it
+// while their face, size and style stay alike: one font per run of such
+// words instead of one per word.
+class PKTextWordFonts {
+public:
+  // `make(word, horizontal, vertical)` makes a word's fonts (either may be null).
+  template <class Make>
+  void Take(const PKTextWord& word, Make make) {
+    if (m_word && Alike(*m_word, word)) return;
+    HFONT h = nullptr, v = nullptr;
+    make(word, h, v);
+    m_horizontal.Reset(h);
+    m_vertical.Reset(v);
+    m_word = &word;
+  }
+  HFONT Horizontal() const { return m_horizontal.Get(); }
+  HFONT Vertical() const { return m_vertical.Get(); }
+
+private:
+  static bool Alike(const PKTextWord& a, const PKTextWord& b) {
+    constexpr int32_t kStyle = PKTextWord::kBold | PKTextWord::kItalic | PKTextWord::kUnderline | PKTextWord::kStrikeOut;
+    return a.GetSize() == b.GetSize() && ((a.GetFlags() ^ b.GetFlags()) & kStyle) == 0 &&
+           a.GetFontName() == b.GetFontName();
+  }
+  const PKTextWord* m_word = nullptr;
+  PKTextFontHandle m_horizontal, m_vertical;
 };
 
 // Selects fonts into a DC and, when it ends, selects the DC's first font back

@@ -241,6 +241,8 @@ int PKText::Layout(HDC dc, KxRect& extent) {
     content = false;
   };
 
+  PKTextWordFonts fonts;
+  const auto make = [this](const PKTextWord& w, HFONT& h, HFONT& v) { CreateWordFont(w, h, v); };
   for (int i = 0; i < count;) {
     PKTextWord& word = *m_words[i];
     if (word.IsLineBreak()) {
@@ -250,20 +252,18 @@ int PKText::Layout(HDC dc, KxRect& extent) {
       continue;
     }
     const int end = vertical ? UprightRunEnd(i) : i + 1;
-    HFONT h = nullptr, v = nullptr;
-    CreateWordFont(word, h, v);
-    PKTextFontHandle horizontal(h), verticalFont(v);
+    fonts.Take(word, make);
     SIZE cell;
     if (end - i >= 2) {
-      cell = MeasureUprightRun(dc, i, end, horizontal.Get());
+      cell = MeasureUprightRun(dc, i, end, fonts.Horizontal());
     } else if (vertical) {
       bool rotated = false;
-      cell = MeasureVerticalWord(dc, word, horizontal.Get(), verticalFont.Get(), rotated);
+      cell = MeasureVerticalWord(dc, word, fonts.Horizontal(), fonts.Vertical(), rotated);
       int dx = 0, dy = 0;
       AdjustHalfWidthPunctuation(word.GetText(), cell, dx, dy, 1);
     } else {
       PKTextFontScope scope(dc);
-      scope.Select(horizontal.Get());
+      scope.Select(fonts.Horizontal());
       cell = TextExtent(dc, word.GetText());
       int dx = 0, dy = 0;
       AdjustHalfWidthPunctuation(word.GetText(), cell, dx, dy, 0);

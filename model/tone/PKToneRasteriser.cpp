@@ -629,6 +629,16 @@ int ToneLevelAt(const PKToneDrawParams& tone, const PKToneDrawRecord& record, co
       const double product = tone.scale * 0.01 * record.scalePercent * 0.01;
       const double f = product == 0.0 ? 1.0 : 1.0 / product;
       int sx = static_cast<int>(px * f), sy = static_cast<int>(py * f);
+      if (tone.kind == 7 && image == record.toneArea) {
+        // A layer screening its own image reads the grey under the pixel the
+        // way its area is read: through the layer's offset, not the screen's
+        // origin, which a move that grows the canvas leaves elsewhere.
+        const double scale = record.scalePercent * 0.01;
+        if (scale > 0.0) {
+          sx = static_cast<int>((px + record.originX) / scale) - record.toneAreaOffsetX;
+          sy = static_cast<int>((py + record.originY) / scale) - record.toneAreaOffsetY;
+        }
+      }
       if (tone.kind != 7) WrapIntoRect(sx, sy, tone.tileRect);
       if (tone.kind == 7 && image->GetBitCount() <= 8) {
         // A grey layer image holds ink densities.

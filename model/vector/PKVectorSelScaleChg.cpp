@@ -103,6 +103,7 @@ int PKVectorSelScaleChg::InsertMidEntry(std::vector<_VVPRESSURE>& e, int i) {
 int PKVectorSelScaleChg::EvenSamples(PKVectorPacket& store, int stroke, int spacing, KxRect& rect) {
   const _VPACKET& s = store.StrokeAt(stroke);
   bool anyInside = false, anyChanged = false;
+  KxRect inside;
   KxPoint start(s.startX, s.startY);
   KxTArray<_VVPRESSURE> stored;
   std::vector<_VVPRESSURE> e;
@@ -112,8 +113,8 @@ int PKVectorSelScaleChg::EvenSamples(PKVectorPacket& store, int stroke, int spac
     bool first = p == s.firstPoint, last = store.NextPoint(p) == 0;
     start = seg[2];
     if (!IsSegmentInside(seg, 0)) continue;
-    anyInside = true;
-    pkUniteRect(rect, SegmentBox(seg));
+    // A straight level or upright piece has a flat box that still counts.
+    UnitePoints(inside, anyInside, SegmentBox(seg));
     if (first || last) continue;
     int n = store.GetPressures(p, stored);
     e.assign(stored.begin(), stored.begin() + n);
@@ -142,7 +143,7 @@ int PKVectorSelScaleChg::EvenSamples(PKVectorPacket& store, int stroke, int spac
       anyChanged = true;
     }
   }
-  if (anyInside) rect = Widened(rect, pkStrokeDrawnWidth(store.StrokeAt(stroke)));
+  if (anyInside) pkUniteRect(rect, Widened(inside, std::max(1, pkStrokeDrawnWidth(store.StrokeAt(stroke)))));
   if (anyChanged) store.UpdateStrokeBounds(stroke);
   return anyInside ? 1 : 0;
 }
@@ -297,7 +298,8 @@ int PKVectorSelScaleChg::ChangedBounds(KxRect& out) const {
   for (int i = 0; i < n; ++i) {
     if (!m_samples[i].changed) continue;
     const _VPRESSCALE& v = m_samples[i];
-    UnitePoints(out, any, KxRect(v.x, v.y, v.x, v.y));
+    // The width of the whole piece follows its samples.
+    UnitePoints(out, any, v.box);
     for (int dir : {-1, 1}) {
       int found = 0;
       const _VPRESSCALE* last = &v;
@@ -340,13 +342,14 @@ int PKVectorSelScaleChg::Apply(PKVectorDataBase& db, const std::vector<int>& str
       RenormaliseWidth(st, s, maximum, minimum);
       SmoothEdge(st.StrokeAt(s).firstPoint, lastPoint);
       KxRect r;
-      int width = pkStrokeDrawnWidth(st.StrokeAt(s));
+      // The old width and the new: a thinned line leaves pixels to clear.
+      int width = std::max(1, pkStrokeDrawnWidth(st.StrokeAt(s)));
       if (ChangedBounds(r)) pkUniteRect(changed, Widened(r, width));
       if (WritePressures(st, s)) {
         st.StrokeAt(s).drawFlags |= kVDrawWidthPressure;
         success = 1;
       }
-      width = pkStrokeDrawnWidth(st.StrokeAt(s));
+      width = std::max(1, pkStrokeDrawnWidth(st.StrokeAt(s)));
       if (ChangedBounds(r)) pkUniteRect(changed, Widened(r, width));
     }
     if (GetAbortCheck()) abort.CheckAbort();
@@ -386,17 +389,18 @@ int PKVectorSelScaleChg::Run(PKVectorDataBase& db, int type, float amount, int w
     return 0;
   }
   KxRect area;
+  bool anyArea = false;
   float widest = 0;
   for (int s : strokes) {
     const _VPACKET& k = st.StrokeAt(s);
-    pkUniteRect(area, KxRect(k.bounds[0], k.bounds[1], k.bounds[2], k.bounds[3]));
+    UnitePoints(area, anyArea, KxRect(k.bounds[0], k.bounds[1], k.bounds[2], k.bounds[3]));
     widest = std::max(widest, k.pen.tipSize);
   }
   if (wholeStroke) {
     SetMask(nullptr, KxPoint());
     SetTargetRect(area);
   }
-  int grow = pkTruncToInt(8.0 * widest);
+  int grow = std::max(1, pkTruncToInt(8.0 * widest));
   area = Widened(area, grow);
   KxRect changed;
   int result = 0;

@@ -16,6 +16,7 @@
 #include "PKFPIModule.h"
 #include "PKFPIParam.h"
 #include "PKFPIResult.h"
+#include "PKFrameEditorExport.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
@@ -112,6 +113,14 @@ int PKExportHost::ChooseExportFile(int, const KxString&, KxFilePath&, PKFPIModul
 PKStoryDocument* PKExportHost::FindStoryOfPage(PKPageDocument*) { return nullptr; }
 
 void PKExportHost::Wait(uint32_t milliseconds) { Sleep(milliseconds); }
+
+int PKExportHost::ChoosePrintOrderFile(KxFilePath&) { return 2; }
+
+void PKExportHost::RunFrameEditorDoneDialog(int& start, const KxFilePath& editorPath) {
+  if (editorPath.IsEmpty()) start = 0;
+}
+
+int PKExportHost::StartFrameEditor(const KxFilePath& editorPath) { return StartProgramDetached(editorPath); }
 
 PKExportHost* pkGetExportHost() {
   static PKExportHost base;

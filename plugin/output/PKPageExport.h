@@ -49,6 +49,16 @@ class PKExportHost {
   virtual void* GetMainWindow() { return nullptr; }
   // Waits that many milliseconds on the user-interface thread.
   virtual void Wait(uint32_t milliseconds);
+  // The save dialog of a print-order data file (".vpt"); 1 with the chosen path,
+  // anything else when cancelled. The base cancels.
+  virtual int ChoosePrintOrderFile(KxFilePath& path);
+  // The frame editor program of the preferences (empty when none is set).
+  virtual KxFilePath GetFrameEditorPath() { return KxFilePath(); }
+  // The "done" dialog of a web submission export: start in/out (check box state),
+  // editorPath the program it offers to start. The base answers without a dialog.
+  virtual void RunFrameEditorDoneDialog(int& start, const KxFilePath& editorPath);
+  // Starts the frame editor, not waiting for it; 1 when it started.
+  virtual int StartFrameEditor(const KxFilePath& editorPath);
 };
 
 PKExportHost* pkGetExportHost();

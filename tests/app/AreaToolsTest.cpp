@@ -15,6 +15,7 @@
 #include "PKLineVolumeTool.h"
 #include "PKPageEditView.h"
 #include "PKPenPacket.h"
+#include "PKSpeedParam.h"
 #include "PKUndoManager.h"
 #include "PKVectorSmoothParam.h"
 
@@ -59,7 +60,7 @@ TEST_F(AreaTools, ThePalettesAreaToolsAreMadeWithTheirRecords) {
   struct Case {
     int kind;
     bool vectorLines;
-  } cases[] = {{21, true}, {23, true}, {40, false}, {44, false}};
+  } cases[] = {{21, true}, {23, true}, {40, false}, {44, false}, {45, false}};
   for (const Case& c : cases) {
     PKTool* tool = Make(c.kind);
     ASSERT_NE(tool, nullptr) << c.kind;
@@ -76,6 +77,7 @@ TEST_F(AreaTools, ThePalettesAreaToolsAreMadeWithTheirRecords) {
   EXPECT_EQ(made[1]->CanStart(), 0);
   EXPECT_EQ(made[2]->CanStart(), 1);
   EXPECT_EQ(made[3]->CanStart(), 1);
+  EXPECT_EQ(made[4]->CanStart(), 1);
 }
 
 TEST_F(AreaTools, TheDustToolFillsTheHolesUnderARectangleAsOneUndoStep) {
@@ -103,6 +105,41 @@ TEST_F(AreaTools, TheDustToolFillsTheHolesUnderARectangleAsOneUndoStep) {
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(InkAt(110, 108), 0);
   EXPECT_EQ(InkAt(105, 105), inked);
+}
+
+// The speed line tool with its direction and length fixed in its record:
+// a rectangle over the ink draws it out sideways inside the rectangle only,
+// as one undo step named after the tool.
+TEST_F(AreaTools, TheSpeedLineToolDrawsTheInkOutInsideARectangleAsOneUndoStep) {
+  if (HasFatalFailure()) return;
+  PKTool* tool = Make(45);
+  ASSERT_NE(tool, nullptr);
+  auto* record = dynamic_cast<PKTOOL::PKSpeedParam*>(tool->GetParam());
+  ASSERT_NE(record, nullptr);
+  record->headType = PKTOOL::PKFilterTool::kRectangle;
+  record->useDirection = 1, record->direction = 180;  // sources to the left
+  record->useLength = 1, record->length = 2.0;
+  manager->SelectTool(tool);
+  manager->SetViewOfAllTools(&window->view);
+  auto snapshot = [&] {
+    std::vector<uint8_t> v;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 300; ++x) v.push_back(InkAt(x, y));
+    return v;
+  };
+  const std::vector<uint8_t> before = snapshot();
+  const int steps = doc->GetUndoManager()->GetUndoCount();
+  Drag(KxRect(60, 60, 200, 160));
+  const std::vector<uint8_t> after = snapshot();
+  int changed = 0, outside = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 300; ++x)
+      if (after[y * 300 + x] != before[y * 300 + x]) (x >= 55 && x < 205 && y >= 55 && y < 165 ? changed : outside)++;
+  EXPECT_GT(changed, 0) << "the rectangle changed nothing";
+  EXPECT_EQ(outside, 0) << "pixels outside the rectangle changed";
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(snapshot(), before);
 }
 
 }  // namespace

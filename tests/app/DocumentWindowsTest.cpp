@@ -19,6 +19,7 @@
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "PKStoryWindow.h"
+#include "PKStoryWindowHost.h"
 #include "PKTool.h"
 #include "PKToolHost.h"
 #include "PKViewHost.h"
@@ -173,6 +174,59 @@ TEST_F(DocumentWindows, TheWindowMenuListsTheWindowsAndActivatesTheChosenOne) {
   EXPECT_EQ(app->FindTopDocWindow(0), pageWindow);
   EXPECT_EQ(app->OnCommand(26002), 0);  // no third window
   DestroyMenu(bar);
+}
+
+// The story menu (the menu bar's and the story window's context menu) holds
+// the Story rows of the command-name map in their order, the display
+// sub-menu at its position; the context menu takes the window's command
+// states and answers the chosen command.
+TEST_F(DocumentWindows, TheStoryMenuHoldsTheMapsStoryCommandsAndIsTheStoryWindowsContextMenu) {
+  HMENU bar = LoadMenuA(PKTOOL::pkAppModule(), MAKEINTRESOURCEA(PKTOOL::pkcmd::kCategoryStory));
+  ASSERT_TRUE(bar);
+  HMENU menu = GetSubMenu(bar, 0);
+  std::vector<int> top, inSub, expectedTop, expectedInSub;
+  int subAt = -1;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      subAt = i;
+      for (int k = 0; k < GetMenuItemCount(sub); ++k) inSub.push_back(int(GetMenuItemID(sub, k)));
+    } else if (!(GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR)) {
+      top.push_back(int(GetMenuItemID(menu, i)));
+    }
+  }
+  bool inSubmenu = false;
+  int expectedSubAt = -2;
+  for (const PKTOOL::pkcmd::Row& row : PKTOOL::pkcmd::kRows) {
+    if (row.category != PKTOOL::pkcmd::kCategoryStory) continue;
+    if (row.submenu) {
+      expectedSubAt = row.id;
+      inSubmenu = true;
+    } else {
+      (inSubmenu ? expectedInSub : expectedTop).push_back(row.id);
+    }
+  }
+  EXPECT_EQ(top, expectedTop);
+  EXPECT_EQ(subAt, expectedSubAt);
+  EXPECT_EQ(inSub, expectedInSub);
+  DestroyMenu(bar);
+
+  ASSERT_EQ(Open(story), 1);
+  auto* window = static_cast<PKTOOL::PKStoryWindow*>(app->FindTopDocWindow(PKWindow::kStoryWindow));
+  ASSERT_NE(window, nullptr);
+  PKTOOL::PKStoryDocument* doc = window->GetStory();
+  ASSERT_NE(doc, nullptr);
+  auto choose = [&](std::initializer_list<BYTE> keys) {
+    for (BYTE k : keys) {
+      keybd_event(k, 0, 0, 0);
+      keybd_event(k, 0, KEYEVENTF_KEYUP, 0);
+    }
+    return PKTOOL::pkGetStoryWindowHost()->TrackStoryMenu(window, POINT{200, 200});
+  };
+  // One page selected: its memo can be edited; none: the memo item is grey.
+  for (int i = 0; i < doc->GetEntryCount(); ++i) doc->GetEntry(i)->SetSelected(i == 0);
+  EXPECT_EQ(choose({'M'}), PKTOOL::kCmdStoryMemo);
+  for (int i = 0; i < doc->GetEntryCount(); ++i) doc->GetEntry(i)->SetSelected(0);
+  EXPECT_EQ(choose({'M', VK_ESCAPE}), 0);
 }
 
 // The File menu is laid out as the command-name map lists it: its top-level

@@ -208,8 +208,13 @@ TEST_F(MaterialPageTest, TheMaterialPaletteTakesTheSelectedLayerIntoTheFolderItS
     SendMessageA(frame, WM_COMMAND, 30006, 0);
     Pump();
   };
-  // The material side as the program entry wires it, for this test only.
-  PKServicesScope materials(pkServicesChanged([](PKServices& s) { pkWireMaterials(s); }));
+  // The material side of the program's story host and the palette as the
+  // program entry wires them, for this test only.
+  PKMaterialStoryHost stories(nullptr);
+  PKServicesScope materials(pkServicesChanged([&](PKServices& s) {
+    s.storyHost = &stories;
+    pkWireMaterialPalette(s);
+  }));
   registerCommand();
   ASSERT_EQ(apptest::Alerts().size(), 1u);
   EXPECT_NE(apptest::Alerts()[0].find("显示素材调板"), std::string::npos) << "without the palette: " << apptest::Alerts()[0];

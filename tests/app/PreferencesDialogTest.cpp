@@ -24,6 +24,7 @@
 #include "PKWPrefLayerPaletteDlg.h"
 #include "PKWPrefMemoryDlg.h"
 #include "PKWPrefNetworkDlg.h"
+#include "PKWRelaydeskDialogs.h"
 #include "PKWPrefOtherDlg.h"
 #include "PKWPrefScaleAngleDlg.h"
 #include "PKWPrefUndoDlg.h"
@@ -266,6 +267,46 @@ TEST_F(PreferencesDialog, TheNetworkPageOpensFirstAndKeepsThePasswordOnlyWhenAsk
     EXPECT_EQ(Prefs().NetworkCheck, 1);
     EXPECT_EQ(Prefs().NetworkCheckTime, c.expectedMinutes);
     Prefs().NetworkCheck = 0;
+  }
+}
+
+
+// The network page's receive-comment button: its dialog shows the stored
+// comment over the page; what is typed there reaches the application with
+// the preferences' OK, and not after a cancel.
+TEST_F(PreferencesDialog, TheReceiveCommentButtonEditsTheCommentInItsOwnDialog) {
+  for (const int button : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(button);
+    PKWPrefDlg::SetLastPageId(0);
+    Prefs().NetworkRecvComment = "received";
+    PKWPrefDlg dialog(0);
+    std::string shown;
+    HWND commentOwner = nullptr, preferences = nullptr;
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND d) {
+          if (!d || !GetDlgItem(d, PKWPrefDlg::kTreeId)) return false;
+          HWND pressed = Page(d, PKWPrefNetworkDlg::kRecvCommentId);
+          EXPECT_NE(pressed, nullptr);
+          if (!pressed) return true;
+          preferences = d;
+          PostMessageA(pressed, BM_CLICK, 0, 0);
+          return true;
+        })
+        .Then([&](HWND c) {
+          if (!c || !GetDlgItem(c, PKTOOL::PKWRecvCommentDlg::kCommentId)) return false;
+          shown = Text(GetDlgItem(c, PKTOOL::PKWRecvCommentDlg::kCommentId));
+          commentOwner = GetWindow(c, GW_OWNER);
+          SetWindowTextA(GetDlgItem(c, PKTOOL::PKWRecvCommentDlg::kCommentId), "got it, thanks");
+          return true;
+        })
+        .Press(IDOK)
+        .Then([&](HWND d) { return d && GetDlgItem(d, PKWPrefDlg::kTreeId); })
+        .Press(button);
+    EXPECT_EQ(dialog.DoModal(frame), button);
+    EXPECT_EQ(shown, "received");
+    EXPECT_EQ(commentOwner, preferences) << "the comment dialog belongs to the preferences";
+    EXPECT_EQ(std::string(Prefs().NetworkRecvComment.GetStr()), button == IDOK ? "got it, thanks" : "received");
   }
 }
 

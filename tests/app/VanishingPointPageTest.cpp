@@ -237,7 +237,7 @@ TEST_F(VanishingPointPage, APlayedStepDrawsItsPointsWithoutThePage) {
   actions->GetCurrentSet()->AddAction(action);
   auto* step = new PKFilterVanishingPointCommand();
   EXPECT_EQ(step->CanEditSettings(), 0);
-  PKFilterVanishingPointCommandSettingsData* record = step->GetSettings();
+  PKFilterVanishingPointCommandSettingsData* record = step->GetSettingsData();
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->GetLineCount(), 0);
   record->data.PointCount = 1;

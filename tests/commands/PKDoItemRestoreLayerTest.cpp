@@ -99,3 +99,29 @@ TEST_F(RestoreLayerTest, ItemRemovesItsFilesWithIt) {
   item.reset();
   EXPECT_FALSE(file.IsExistence());
 }
+
+TEST_F(RestoreLayerTest, ARedoneAdditionMakesTheLayerCurrentOnlyWhenItWasCurrentWhenAdded) {
+  // Two texts one after the other: the second is undone and redone.
+  struct Case {
+    const char* what;
+    bool addedWasCurrent;
+  } cases[] = {{"added as the current layer", true}, {"added beside the current layer", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PKLayer* first = Named("first");
+    PKLayer* added = Named("second");
+    doc->GetLayers().SetCurrentLayerByPointer(c.addedWasCurrent ? added : first, 0, 0);
+    const int id = added->GetId();
+    std::unique_ptr<PKDoItem> item(CreateLayerAddedItem(doc.get(), added, "add"));
+    ASSERT_TRUE(item);
+    ASSERT_EQ(Run(*item, 0), 1);
+    EXPECT_EQ(doc->GetLayers().GetCurrentLayer(), first) << "undo: the layer below takes its place";
+    ASSERT_EQ(Run(*item, 1), 1);
+    PKLayer* back = doc->GetLayers().FindById(id);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(doc->GetLayers().GetCurrentLayer(), c.addedWasCurrent ? back : first);
+    EXPECT_EQ(back->IsSelected(), c.addedWasCurrent ? 1 : 0);
+    doc->GetLayers().RemoveLayer(back, 1);
+    doc->GetLayers().RemoveLayer(first, 1);
+  }
+}

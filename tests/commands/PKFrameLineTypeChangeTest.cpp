@@ -6,12 +6,6 @@
 // as it was.
 #include <gtest/gtest.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#endif
-#endif
-
 #include <string>
 #include <vector>
 
@@ -64,16 +58,6 @@ int PixelAtMm(PKLayer* layer, double xMm, double yMm) {
   image->MoveCursor(int(xMm * px), int(yMm * px));
   return image->Get2BitColor();
 }
-
-// Holds the leak sanitizer's check off while it lives (nothing elsewhere).
-struct LeakCheckPause {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  LeakCheckPause() { __lsan_disable(); }
-  ~LeakCheckPause() { __lsan_enable(); }
-#endif
-#endif
-};
 
 class FrameLineTypeChangeTest : public CommandRunTest<FrameChangeDialogs> {
 protected:
@@ -330,10 +314,6 @@ TEST_F(FrameLineTypeChangeTest, AFailureOnTheWayLeavesThePageAsItWas) {
   const int steps = Steps();
   int failed = 0;
   // Every early allocation, then every 97th: the run takes thousands.
-  // Known defect: some constructors and helpers on the way (the ruler layer's,
-  // the document's) leak what they had allocated when a later allocation
-  // fails; the leak check is held off for this loop until they are mended.
-  LeakCheckPause leakCheckPause;
   for (int skip = 0; skip < 100000; skip += skip < 300 ? 1 : 97) {
     SCOPED_TRACE(skip);
     MakeCurrent(frames);

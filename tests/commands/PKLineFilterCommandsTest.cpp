@@ -253,3 +253,33 @@ TEST_F(LineCommandTest, AStepWithItsDialogFlagOpensWithTheRecordAndEditingKeepsI
   EXPECT_DOUBLE_EQ(record->thinWidth, 0.4);
   EXPECT_EQ(record->vector, 0);
 }
+
+// Filter > line width on a vector layer: a level line with one width sample
+// a piece, thickened, shows on the layer just as the whole layer drawn again
+// shows it (no stale or missing pixels along the line, none at the origin).
+TEST_F(LineCommandTest, AWiderVectorLineIsDrawnAgainAllAlongItself) {
+  PKLayer* layer = AddLines(page, kLayerVector);
+  auto* vector = dynamic_cast<PKVector*>(layer->GetVectorData());
+  ASSERT_NE(vector, nullptr);
+  _VSTROKEHEADER header{};
+  header.drawFlags = 1;
+  header.color = 0xFF000000u;
+  header.pen.tipRatio = 1.0f;
+  header.pen.tipSize = 16.0f;
+  const _VVPRESSURE pressures[2] = {{1.0f, 1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}};
+  const _VCURVE pieces[2] = {{2000, 3000, 3000, 3000, 4000, 3000, 2000, 0, 1, 0},
+                             {4000, 3000, 5000, 3000, 6000, 3000, 2000, 1, 1, 0}};
+  vector->DataBase().AddStroke(pieces, 2, pressures, 2, header);
+  KxVOffscreen* image = layer->GetImage();
+  auto drawAll = [&] { vector->Draw(image, vector->InitDrawRequest(layer->GetPosition(), image->GetRect(), nullptr, 1, true)); };
+  drawAll();
+  const long thin = CountSet(layer);
+  ASSERT_GT(thin, 0);
+  page.doc->BackupLayer(layer);
+  dialogs.editWidth = [](PKCommandSettingsDataFilterLineVolume& s) { s.method = 0, s.thickenWidth = 0.3; };
+  ASSERT_EQ(Run(kNumFilterLineValume), 1);
+  const std::string shown = Pixels(layer);
+  EXPECT_GT(CountSet(layer), thin * 2);
+  drawAll();
+  EXPECT_EQ(shown, Pixels(layer)) << "the layer shows another line than its strokes";
+}

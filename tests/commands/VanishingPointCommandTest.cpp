@@ -25,24 +25,24 @@ TEST(VanishingPointCommand, SettingsRecordIsMadeOnceAndOnlyOfItsOwnClass) {
   EXPECT_EQ(command.GetNumber(), 704);
   EXPECT_EQ(command.GetCategory(), PKCommandBase::kCategoryFilter);
   EXPECT_EQ(command.CanEditSettings(), 0);
-  PKFilterVanishingPointCommandSettingsData* record = command.GetSettings();
+  PKFilterVanishingPointCommandSettingsData* record = command.GetSettingsData();
   ASSERT_NE(record, nullptr);
   EXPECT_DOUBLE_EQ(record->data.LineAngle, 10.0);
   EXPECT_DOUBLE_EQ(record->data.LineWidth, 0.1);
   EXPECT_EQ(record->data.ApplyAll, 1);
   EXPECT_EQ(record->data.PointCount, 0);
-  EXPECT_EQ(command.GetSettings(), record) << "the record is made once";
+  EXPECT_EQ(command.GetSettingsData(), record) << "the record is made once";
 
   CommandWithRecord other;
   auto* foreign = new PKCommandSettingsDataEditTombowMerge();
   other.Hold(foreign);
-  EXPECT_EQ(other.GetSettings(), nullptr);
+  EXPECT_EQ(other.GetSettingsData(), nullptr);
   EXPECT_EQ(other.PKCommandBase::GetSettings(), foreign) << "nothing is made in place of another record";
 }
 
 TEST(VanishingPointCommand, RecordedPointsSurviveTheActionFileAndAreDescribed) {
   PKFilterVanishingPointCommand command;
-  _VANISHINGPOINT_DATA& d = command.GetSettings()->data;
+  _VANISHINGPOINT_DATA& d = command.GetSettingsData()->data;
   d.LineWidth = 0.25;
   d.LineAngle = 7.5;
   d.PointCount = 2;
@@ -52,7 +52,7 @@ TEST(VanishingPointCommand, RecordedPointsSurviveTheActionFileAndAreDescribed) {
   d.PointAngles[1] = 3.0;
 
   KxArchiveMem ar(KxArchive::kSaving, 0);
-  command.GetSettings()->Serialize(ar);
+  command.GetSettingsData()->Serialize(ar);
   ar.SetMode(KxArchive::kLoading | KxArchive::kBigEndian);
   PKFilterVanishingPointCommandSettingsData back;
   back.Serialize(ar);

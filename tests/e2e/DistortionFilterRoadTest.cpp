@@ -4,8 +4,8 @@
 // zigzag (each confirmed in its dialog as it opens) must change the page, and
 // Ctrl+Z must bring it back pixel for pixel. Then the same steps recorded in
 // an action replay on a second page of the same pixels with the same result
-// (the cloud too: its record keeps the seed it drew with). Concentration lines
-// show their page in the property palette, whose OK keeps them. Pictures of
+// (the cloud too: its record keeps the seed it drew with). Concentration and
+// stream lines show their pages in the property palette, whose OK keeps them. Pictures of
 // each step in build/e2e/<test>/NN-step.png.
 #include <string>
 
@@ -63,10 +63,11 @@ TEST_F(DistortionFilterRoad, CloudAndEachDistortionChangeThePageAndUndo) {
   KillProgram();
 }
 
-// Concentration lines (描画 > 集中线): the page previews them at once and the
-// property palette shows their page; Return is the palette's OK, which keeps
-// the lines on the page, and Ctrl+Z takes them back.
-TEST_F(DistortionFilterRoad, ConcentrationLinesShowTheirPageAndOkKeepsThem) {
+// Concentration lines (描画 > 集中线), then stream lines (描画 > 流线): the page
+// previews them at once and the property palette shows their page; Return is
+// the palette's OK, which keeps the lines on the page, and Ctrl+Z takes them
+// back.
+TEST_F(DistortionFilterRoad, ConcentrationAndStreamLinesShowTheirPagesAndOkKeepsThem) {
   PkShot original;
   ASSERT_NO_FATAL_FAILURE(StartOnBandPage(&original));
   ChooseFilter("d", "c");
@@ -87,6 +88,25 @@ TEST_F(DistortionFilterRoad, ConcentrationLinesShowTheirPageAndOkKeepsThem) {
   EXPECT_GT(kept.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
       << "OK did not keep the lines";
   UndoToOriginal(5, "concentration", original);
+
+  // Stream lines (描画 > 流线) the same way: previewed at once, their page in
+  // the palette, kept by OK.
+  ChooseFilter("d", "s");
+  const PkShot streamPreview = ShotWhen(6, "stream-preview", original, false);
+  EXPECT_GT(streamPreview.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
+      << "the page shows no stream lines";
+  EXPECT_TRUE(driver->WaitFor([&] { return Box(property).Height() > 300; }, 10000))
+      << "the palette shows no stream-line page";
+  PlaceWindows();  // the taller palette kept on the screen
+  Shot(property, 7, "stream-page");
+  const int withStreamPage = Box(property).Height();
+  driver->Keys("Return");
+  EXPECT_TRUE(driver->WaitFor([&] { return Box(property).Height() < withStreamPage; }, 10000))
+      << "the stream-line page did not close on OK";
+  const PkShot streamKept = ShotWhen(8, "stream-ok", original, false);
+  EXPECT_GT(streamKept.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
+      << "OK did not keep the stream lines";
+  UndoToOriginal(9, "stream", original);
   KillProgram();
 }
 

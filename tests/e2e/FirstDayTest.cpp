@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -656,11 +657,42 @@ TEST_F(FirstDay, PreferencesConfirmedSurviveAKill) {
   const Window prefs = driver->WaitShown("DIALOG", "环境设置", 10000);
   ASSERT_NE(prefs, 0u) << "File > preferences opened no dialog";
   Shot(prefs, 6, "preferences");
-  PointAtCaption(prefs);
-  driver->Keys("Return");
+  // The network page's receive-comment button opens its own dialog; the
+  // comment typed there is kept with the confirmed preferences.
+  // A click at a point of a dialog given in its template's units.
+  const auto clickUnits = [&](Window dialog, int templateWidth, int templateHeight, int ux, int uy) {
+    int x = 0, y = 0, width = 0, height = 0;
+    driver->Geometry(dialog, &x, &y, &width, &height);
+    RECT frame{0, 0, 100, 100};
+    AdjustWindowRectEx(&frame, DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    const int clientWidth = width - (frame.right - frame.left - 100);
+    const int clientHeight = height - (frame.bottom - frame.top - 100);
+    const int px = -frame.left + ux * clientWidth / templateWidth, py = -frame.top + uy * clientHeight / templateHeight;
+    driver->Xdotool("mousemove --window " + std::to_string(dialog) + " " + std::to_string(px) + " " +
+                    std::to_string(py) + " click 1");
+  };
+  // The button's middle: the page area starts at (101, 3), the button at
+  // (12, 190) on the page, 90 x 14.
+  clickUnits(prefs, 375, 256, 158, 200);
+  const Window comment = driver->WaitShown("DIALOG", "收信说明", 5000);
+  ASSERT_NE(comment, 0u) << "the receive-comment button opened no dialog";
+  driver->Xdotool("type --delay 40 got-it");
+  Shot(comment, 7, "receive-comment");
+  clickUnits(comment, 220, 100, 133, 86);  // OK
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG", "收信说明").empty(); }, 5000))
+      << "OK did not close the receive-comment dialog";
+  clickUnits(prefs, 375, 256, 281, 242);  // OK of the preferences
   ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000)) << "OK did not close it";
   EXPECT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(driver->MainPreferenceFile()); }, 5000))
       << "the confirmed preferences are not written";
+  EXPECT_TRUE(driver->WaitFor(
+      [&] {
+        std::ifstream in(driver->MainPreferenceFile(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return text.find("got-it") != std::string::npos;
+      },
+      5000))
+      << "the receive comment is not kept (see 07-receive-comment.png)";
   kill(program, SIGKILL);
   PkProgramDriver::WaitExit(program, 10000);
   EXPECT_TRUE(std::filesystem::exists(driver->MainPreferenceFile())) << "a killed program lost its preferences";

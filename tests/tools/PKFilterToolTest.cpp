@@ -19,11 +19,14 @@
 #include "PKLineVolumeParam.h"
 #include "PKLineVolumeTool.h"
 #include "PKSelectArea.h"
+#include "PKSpeedParam.h"
+#include "PKSpeedTool.h"
 #include "PKToolFactory.h"
 #include "PKUndoManager.h"
 #include "PKVectorDataBase.h"
 #include "PKVectorSmoothParam.h"
 #include "VectorPageFixture.h"
+#include "qzw/qzAbort.h"
 #include "win32/user.h"
 
 namespace tooltest {
@@ -289,6 +292,7 @@ TEST(AreaToolFactory, TheAreaToolKindsMakeTheirTools) {
       {23, [](PKTool* t) { return dynamic_cast<PKLineSmoothTool*>(t) != nullptr; }},
       {40, [](PKTool* t) { return dynamic_cast<PKImageSmoothTool*>(t) != nullptr; }},
       {44, [](PKTool* t) { return dynamic_cast<PKDustTool*>(t) != nullptr; }},
+      {45, [](PKTool* t) { return dynamic_cast<PKSpeedTool*>(t) != nullptr; }},
   };
   for (const Case& c : cases) {
     std::unique_ptr<PKTool> tool(CreateToolObject(c.kind));
@@ -397,9 +401,18 @@ TEST_F(FilterToolTest, LineSmoothingIsOneVectorStepOnlyWhenALineChanges) {
   record.useSmooth = 1;
   DragRect(w, KxRect(700, 700, 900, 900));
   EXPECT_EQ(Undo(w)->GetUndoCount(), 0);
+  PKLayer* layer = w.view.GetCurrentLayer();
+  KxVOffscreen* image = layer->GetImage();
+  const KxRect pixels(0, 0, 1200, 1600);
+  PKVector* vector = VectorOf(w);
+  vector->Draw(image, vector->InitDrawRequest(layer->GetPosition(), pixels, nullptr, 1, true));
   DragRect(w, KxRect(50, 200, 500, 400));
   ASSERT_EQ(Undo(w)->GetUndoCount(), 1);
   EXPECT_FALSE(tool.IsItemOpen());
+  // The picture shown is the smoothed line's, with nothing of the old one left.
+  const std::vector<uint32_t> shown = ReadPixels(image, pixels);
+  vector->Draw(image, vector->InitDrawRequest(layer->GetPosition(), pixels, nullptr, 1, true));
+  EXPECT_EQ(ReadPixels(image, pixels), shown);
   const _VRECORD smoothed = firstEnd();
   EXPECT_TRUE(smoothed.endX != start.endX || smoothed.endY != start.endY || smoothed.ctrlX != start.ctrlX ||
               smoothed.ctrlY != start.ctrlY);
@@ -436,6 +449,188 @@ TEST_F(FilterToolTest, LineWidthSetsTheWidthUnderTheArea) {
   ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
   vector->Draw(image, vector->InitDrawRequest(layer->GetPosition(), pixels, nullptr, 1, true));
   EXPECT_EQ(CountInk(image, KxRect(50, 250, 550, 350)), thin);
+}
+
+// ---- Speed lines ----
+
+// The streaks' direction and length: from a brush stroke (pointing back
+// along it; half its length in millimetres, within 0.1 and 30) unless the
+// settings fix them; every other area shape takes the settings.
+TEST(SpeedTool, StreakGeometryComesFromTheStrokeUnlessTheSettingsFixIt) {
+  struct Case {
+    int useDirection, useLength, strokeShaped;
+    double dx, dy;
+    double direction, length;
+  } cases[] = {
+      {0, 0, 1, 600, 0, 180, 12.7},     // rightwards: sources to the left; 600 px at 600 dpi is 12.7 mm
+      {0, 0, 1, -600, 0, 360, 12.7},    // leftwards
+      {0, 0, 1, 0, 120, 270, 2.54},     // downwards (y grows down): sources above
+      {0, 0, 1, 3, 0, 180, 0.1},        // a short stroke: at least 0.1 mm
+      {0, 0, 1, 0, -3000, 90, 30.0},    // a long one: at most 30 mm
+      {1, 0, 1, 600, 0, 33, 12.7},      // the direction fixed
+      {0, 1, 1, 600, 0, 180, 7.5},      // the length fixed
+      {0, 0, 0, 600, 0, 33, 7.5},       // a rectangle, lasso, ...: the settings
+  };
+  for (const Case& c : cases) {
+    PKSpeedParam p;
+    p.Reset();
+    p.useDirection = c.useDirection, p.useLength = c.useLength;
+    p.direction = 33, p.length = 7.5;
+    double direction = -1, length = -1;
+    PKSpeedTool::StreakGeometry(p, c.strokeShaped, c.dx, c.dy, 600.0, direction, length);
+    EXPECT_NEAR(direction, c.direction, 1e-9) << c.dx << "," << c.dy;
+    EXPECT_NEAR(length, c.length, 1e-9) << c.dx << "," << c.dy;
+  }
+}
+
+class SpeedToolTest : public FilterToolTest {
+protected:
+  // An 8-bit raster layer with an upright bar of ink at x 250 to 259 (the
+  // page window shows the page's top left 600 x 500).
+  pwtest::TestPageWindow& OpenBar() {
+    pwtest::TestPageWindow& w = OpenArea(8, false);
+    Image(w)->RectFill(bar, 0, 0xFF000000u);
+    w.view.GetDocument()->BackupLayer(w.view.GetCurrentLayer());
+    record.Reset();
+    tool.kind = 45;  // a digitizing kind: the view hands every pen sample over
+    Use(tool, record);
+    return w;
+  }
+  static KxVOffscreen* Image(pwtest::TestPageWindow& w) { return w.view.GetCurrentLayer()->GetImage(); }
+  void Stroke(pwtest::TestPageWindow& w, KxPoint from, KxPoint to) {
+    Press(w, from.x, from.y);
+    for (int k = 1; k <= 8; ++k)
+      DragTo(w, from.x + (to.x - from.x) * k / 8, from.y + (to.y - from.y) * k / 8);
+    Release(w, to.x, to.y);
+  }
+  const KxRect bar{250, 50, 260, 450};
+  const KxRect all{0, 0, 1200, 1600};
+  PKSpeedTool tool;
+  PKSpeedParam record;
+};
+
+// A leftward stroke across the bar draws it out to the left inside the
+// stroke's band only: nothing right of the bar and nothing off the band
+// changes; one undo step takes it back, and the same stroke again gives the
+// same streaks.
+TEST_F(SpeedToolTest, AStrokeDrawsTheInkOutAlongItselfAsOneRepeatableStep) {
+  pwtest::TestPageWindow& w = OpenBar();
+  record.headType = PKFilterTool::kRound;
+  record.effectSize = KxLength(4.0, KxLength::kUnitMillimeter);  // ~94 pixels across
+  KxVOffscreen* image = Image(w);
+  const std::vector<uint32_t> before = ReadPixels(image, all);
+  Stroke(w, KxPoint(420, 250), KxPoint(80, 250));
+  const KxRect left(80, 200, 250, 300), right(260, 0, 1200, 1600), above(0, 0, 1200, 150);
+  EXPECT_GT(CountInk(image, left), 500) << "no streaks left of the bar";
+  EXPECT_EQ(CountInk(image, right), 0) << "streaks on the wrong side";
+  EXPECT_EQ(CountInk(image, above), CountInk(image, KxRect(250, 0, 260, 150))) << "the area leaked upwards";
+  const KxRect barBelow(250, 350, 260, 450);
+  EXPECT_EQ(CountInk(image, barBelow), barBelow.Width() * barBelow.Height()) << "the bar changed off the band";
+  ASSERT_EQ(Undo(w)->GetUndoCount(), 1);
+  EXPECT_FALSE(tool.IsItemOpen());
+  const std::vector<uint32_t> streaked = ReadPixels(image, all);
+  ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+  EXPECT_EQ(ReadPixels(image, all), before);
+  Stroke(w, KxPoint(420, 250), KxPoint(80, 250));
+  EXPECT_EQ(ReadPixels(image, all), streaked) << "the same stroke gave other streaks";
+}
+
+// An upright stroke along the bar takes every pixel's colour from its own
+// column: nothing changes and no step is left. A press without movement
+// marks nothing either.
+TEST_F(SpeedToolTest, AnUprightStrokeGivesUprightStreaks) {
+  pwtest::TestPageWindow& w = OpenBar();
+  record.headType = PKFilterTool::kSquare;
+  record.effectSize = KxLength(4.0, KxLength::kUnitMillimeter);
+  KxVOffscreen* image = Image(w);
+  const std::vector<uint32_t> before = ReadPixels(image, all);
+  Stroke(w, KxPoint(255, 100), KxPoint(255, 400));
+  EXPECT_EQ(ReadPixels(image, all), before);
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 0);
+  Click(w, 255, 200);
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 0);
+}
+
+// With the settings' direction (0: sources to the right) a rectangle left of
+// the bar changes nothing, because every source that is ink lies outside
+// the area; a rectangle over the bar draws it out to the left within the
+// rectangle.
+TEST_F(SpeedToolTest, PixelsWhoseSourceLiesOutsideTheAreaKeepTheirColour) {
+  pwtest::TestPageWindow& w = OpenBar();
+  record.headType = PKFilterTool::kRectangle;
+  record.useDirection = 1, record.direction = 0;
+  record.useLength = 1, record.length = 5.0;
+  KxVOffscreen* image = Image(w);
+  const std::vector<uint32_t> before = ReadPixels(image, all);
+  DragRect(w, KxRect(100, 150, 235, 350));
+  EXPECT_EQ(ReadPixels(image, all), before);
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 0);
+  DragRect(w, KxRect(100, 150, 400, 350));
+  EXPECT_GT(CountInk(image, KxRect(100, 150, 250, 350)), 500);
+  EXPECT_EQ(CountInk(image, KxRect(261, 0, 1200, 1600)), 0);
+  EXPECT_EQ(CountInk(image, KxRect(0, 0, 1200, 140)), CountInk(image, KxRect(250, 0, 260, 140)));
+  EXPECT_EQ(CountInk(image, KxRect(0, 360, 1200, 1600)), CountInk(image, KxRect(250, 360, 260, 1600)));
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
+}
+
+int AbortAlways() { return 1; }
+
+// Aborting from the progress window leaves the layer as it was and no step.
+TEST_F(SpeedToolTest, AnAbortedEffectLeavesTheLayerAndTheHistoryAlone) {
+  pwtest::TestPageWindow& w = OpenBar();
+  record.headType = PKFilterTool::kRectangle;
+  record.useDirection = 1, record.direction = 0;
+  record.useLength = 1, record.length = 5.0;
+  KxVOffscreen* image = Image(w);
+  const std::vector<uint32_t> before = ReadPixels(image, all);
+  const QZABORTPROC previous = qzSetAbortProc(AbortAlways);
+  DragRect(w, KxRect(100, 150, 400, 350));
+  qzSetAbortProc(previous);
+  EXPECT_EQ(ReadPixels(image, all), before);
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 0);
+  EXPECT_FALSE(tool.IsItemOpen());
+}
+
+// The rubber band shows the stroke's direction while the stroke is painted,
+// unless the settings fix both direction and length; the brush outline is
+// hidden meanwhile.
+TEST_F(SpeedToolTest, TheRubberBandShowsOnlyWhileTheStrokeGivesTheStreaks) {
+  pwtest::TestPageWindow& w = OpenBar();
+  record.headType = PKFilterTool::kRound;
+  for (int fixed : {0, 1}) {
+    record.useDirection = record.useLength = fixed;
+    Press(w, 300, 300);
+    EXPECT_EQ(tool.IsRubberBandShown(), 0);
+    DragTo(w, 340, 300);
+    DragTo(w, 380, 320);
+    EXPECT_EQ(tool.IsRubberBandShown(), fixed ? 0 : 1) << fixed;
+    Release(w, 380, 320);
+    EXPECT_EQ(tool.IsRubberBandShown(), 0);
+    EXPECT_EQ(tool.StrokeStartPage(), KxPoint(300, 300));
+    EXPECT_EQ(tool.StrokeEndPage(), KxPoint(380, 320));
+  }
+}
+
+// The tool works on visible, unlocked raster and colour layers only.
+TEST_F(SpeedToolTest, TheToolStartsOnRasterAndColourLayersOnly) {
+  pwtest::TestPageWindow& w = OpenBar();
+  tool.view = &w.view;
+  PKLayer* layer = w.view.GetCurrentLayer();
+  struct Case {
+    uint32_t type;
+    int answer;
+  };
+  for (const Case c : {Case{kLayerRaster, 1}, Case{kLayerRasterV3, 1}, Case{kLayerColor, 1}, Case{kLayerTone, 0},
+                       Case{kLayerVector, 0}, Case{kLayerText, 0}}) {
+    layer->SetTypeCode(c.type);
+    EXPECT_EQ(tool.CanStart(), c.answer) << std::hex << c.type;
+  }
+  layer->SetTypeCode(kLayerRaster);
+  layer->SetVisible(0);
+  EXPECT_EQ(tool.CanStart(), 0);
+  layer->SetVisible(1);
+  layer->SetLocked(1);
+  EXPECT_EQ(tool.CanStart(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "PKDialogsWiring.h"
 
+#include "PKDialogBalloonHost.h"
 #include "PKDialogPageFileServices.h"
 #include "PKDialogStoryHost.h"
 #include "PKPageTemplateState.h"
@@ -19,6 +20,9 @@ void pkWireDialogs(PKServices& services) {
   static PKDialogPageFileServices pageFileServices(&pkPageTemplateState());
   services.storyHost = &storyHost;
   services.pageFileServices = &pageFileServices;
+  // A balloon design's frame settings are asked for in the register-balloon dialog.
+  static PKDialogBalloonHost balloonHost;
+  pkSetBalloonHost(&balloonHost);
 }
 
 }  // namespace PKTOOL

@@ -1,4 +1,5 @@
 #include "PKWConcentrateLineDlg.h"
+#include "PKWEffectLinePage.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -31,22 +32,9 @@ constexpr int kModeIds[4] = {PKWConcentrateLineDlg::kHandButton, PKWConcentrateL
                              PKWConcentrateLineDlg::kDrawLagButton, PKWConcentrateLineDlg::kShapeLagButton};
 constexpr uint16_t kModeBitmaps[4] = {163, 978, 169, 1069};
 constexpr UINT kModeHints[4] = {15313, 15314, 15315, 15316};
-constexpr COLORREF kTransparent = RGB(255, 0, 255);
-// The paste-mode texts by mode; a layer other than 2-bit has no white.
-constexpr UINT kPasteModeTexts[5] = {15300, 15301, 15302, 15303, 15304};
-constexpr int kOtherLayerModes[3] = {0, 2, 3};
-constexpr UINT kPreviewTexts[3] = {15310, 15311, 15312};
-constexpr UINT kLastUsedText = 15551, kDefaultSetName = 15552, kDegreeText = 2950;
+constexpr UINT kLastUsedText = 15551;
 
-// Shows the wait cursor for its lifetime.
-struct WaitCursor {
-  WaitCursor() {
-    if (PKPageServices* services = pkGetPageServices()) services->SetWaitCursor(1);
-  }
-  ~WaitCursor() {
-    if (PKPageServices* services = pkGetPageServices()) services->SetWaitCursor(0);
-  }
-};
+using WaitCursor = PKEffectLineWaitCursor;
 
 void SetCheck(HWND dialog, int id, int on) { ::CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 int IsChecked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0; }
@@ -55,10 +43,6 @@ void AddString(HWND combo, UINT message, const char* text) {
   ::SendMessageA(combo, message, 0, reinterpret_cast<LPARAM>(text));
 }
 
-void CopyName(char (&to)[D::kNameSize], const char* from) {
-  std::strncpy(to, from ? from : "", PKWFilterSetRenameDlg::kMaxName);
-  to[PKWFilterSetRenameDlg::kMaxName] = 0;
-}
 
 }  // namespace
 
@@ -131,49 +115,14 @@ int PKWConcentrateLineDlg::OnInitDialog() {
   // opens it.
   for (int i = 0; i < kNumberCount; ++i) {
     const NumberRow& row = kRows[i];
-    m_edits[i].SetRealFormat(1.0, row.maximum, row.minimum, row.fallback, 1, "%.1f");
-    if (row.unit) {
-      m_edits[i].SetUnitText(row.unit);
-    } else {
-      KxString degrees;
-      LoadDialogsString(degrees, kDegreeText);
-      m_edits[i].SetUnitText(degrees.GetStr());
-    }
-    m_sliders[i].BindEdit(&m_edits[i], 1);
-    m_popups[i].SetStyle(KxWFlatButton::kPopup, 0);
-    m_popups[i].SetPopup(&m_sliders[i]);
+    pkSetUpEffectLineNumber(m_edits[i], m_sliders[i], m_popups[i], row.minimum, row.maximum, row.fallback, row.unit, 0);
   }
-  KxString text;
   // 4. The edit-mode buttons.
-  for (int i = 0; i < 4; ++i) {
-    if (HBITMAP picture = ::LoadBitmapA(pkDialogsModule(), MAKEINTRESOURCEA(kModeBitmaps[i]))) {
-      m_modes[i].SetBitmap(picture, 0, 0, 0, 0, kTransparent);
-      ::DeleteObject(picture);
-    }
-    LoadDialogsString(text, kModeHints[i]);
-    m_modes[i].SetItemHint(text.GetStr(), 0, nullptr, 1);
-  }
-  // 2. The colour list by the layer's depth.
+  pkSetUpEffectLineModes(m_modes, kModeBitmaps, kModeHints, 4);
+  // 2, 3. The colour list by the layer's depth, the preview precisions.
   const PKBitmapLayer* layer = m_filter ? m_filter->GetTargetLayer() : nullptr;
   m_twoBitList = layer && layer->GetBitDepth() == 2;
-  HWND colours = ::GetDlgItem(h, kColorCombo);
-  if (m_twoBitList) {
-    for (UINT id : kPasteModeTexts) {
-      LoadDialogsString(text, id);
-      AddString(colours, CB_ADDSTRING, text.GetStr());
-    }
-  } else {
-    for (int mode : kOtherLayerModes) {
-      LoadDialogsString(text, kPasteModeTexts[mode]);
-      AddString(colours, CB_ADDSTRING, text.GetStr());
-    }
-  }
-  // 3. The preview precisions.
-  HWND preview = ::GetDlgItem(h, kPreviewCombo);
-  for (UINT id : kPreviewTexts) {
-    LoadDialogsString(text, id);
-    AddString(preview, CB_ADDSTRING, text.GetStr());
-  }
+  pkFillEffectLineLists(::GetDlgItem(h, kColorCombo), m_twoBitList, ::GetDlgItem(h, kPreviewCombo));
   // 5. The sets.
   FillSetCombo();
   ::SendMessageA(::GetDlgItem(h, kSetCombo), CB_SETCURSEL, 0, 0);
@@ -220,9 +169,7 @@ void PKWConcentrateLineDlg::ShowSettings() {
   SetCheck(h, kInLineCheck, s.InLineCheck);
   SetCheck(h, kOutLineCheck, s.OutLineCheck);
   SetCheck(h, kClearLayerCheck, m_filter->GetClearLayer());
-  const int mode = m_filter->GetPasteMode();
-  const int entry = m_twoBitList ? mode : mode == 2 ? 1 : mode == 3 ? 2 : 0;
-  ::SendMessageA(::GetDlgItem(h, kColorCombo), CB_SETCURSEL, entry, 0);
+  ::SendMessageA(::GetDlgItem(h, kColorCombo), CB_SETCURSEL, pkPasteModeEntry(m_filter->GetPasteMode(), m_twoBitList), 0);
   ::SendMessageA(::GetDlgItem(h, kPreviewCombo), CB_SETCURSEL, m_filter->GetPreviewQuality(), 0);
   const int low = m_filter->IsLowResolution() ? 1 : 0;
   ::EnableWindow(::GetDlgItem(h, kOverSamplingCheck), low ? TRUE : FALSE);
@@ -275,9 +222,7 @@ void PKWConcentrateLineDlg::CommitNumber(int row) {
   D& s = m_filter->settings;
   // The field shows its value with one decimal: an edit left as it showed
   // the value changes nothing (0.25 stays 0.25, not the 0.2 shown).
-  KxString shown;
-  shown.Format(m_edits[row].m_strFormat.GetStr(), s.*kRows[row].field);
-  if (value == std::atof(shown.GetStr())) return;
+  if (pkEditShowsField(m_edits[row], value, s.*kRows[row].field)) return;
   if (row == kLagRow) {
     if (value != s.LineLag) {
       m_filter->SetLineLag(value);
@@ -336,7 +281,7 @@ void PKWConcentrateLineDlg::OnColorChosen() {
   if (m_initialising || !m_filter) return;
   const int entry = static_cast<int>(::SendMessageA(::GetDlgItem(m_hWnd, kColorCombo), CB_GETCURSEL, 0, 0));
   if (entry < 0) return;
-  m_filter->settings.Color = m_twoBitList ? entry : entry == 1 ? 2 : entry == 2 ? 3 : 0;
+  m_filter->settings.Color = pkPasteModeOfEntry(entry, m_twoBitList);
   m_filter->SetChanged(1);
   RedrawPreview();
 }
@@ -407,73 +352,22 @@ void PKWConcentrateLineDlg::OnEditSets() {
 
 void PKWConcentrateLineDlg::OnEditReturn(HWND edit) { CommitNumber(RowOfControl(::GetDlgCtrlID(edit))); }
 
+namespace {
+std::unique_ptr<PKCommandBase> ConcentrationStep(const PKFilter& filter) {
+  auto command = std::make_unique<PKFilterConcentrateLineCommand>();
+  if (PKFilterConcentrateLineCommandSettingsData* data = command->GetSettingsData())
+    data->data = static_cast<const PKFilterConcentrateLine&>(filter).settings;
+  return command;
+}
+}  // namespace
+
 int PKWConcentrateLineDlg::Close(int result) {
   if (m_closing) return 1;
   m_closing = 1;
   m_initialising = 1;
   PKFilterConcentrateLine* filter = m_filter;
-  if (!filter) return 1;
-  PKBitmapLayer* work = filter->GetTargetLayer();
-  PKBitmapLayer* source = filter->GetSourceLayer();
-  const KxRect area = filter->GetArea();
-  const double resolution = filter->GetCoordinateResolution();
-  PKPageEditViewBase* view = View();
-  // 2. The settings become the last-used ones, or the saved copy comes back.
-  filter->StoreSettings(result == 1 ? 1 : 0);
-  filter->End();
-  // 3. The source layer in view again, the temporary layer out of the page.
-  if (source) source->SetVisible(1);
-  if (work) work->SetVisible(0);
-  if (auto* page = dynamic_cast<PKPageView*>(view)) page->SetEffectLineMode(0);
-  PKLayerArray* array = m_document ? m_document->GetActiveLayerArray() : nullptr;
-  if (array && work) array->RemoveLayer(work, 0);
-  if (view) view->SyncLayerArray();
-  // The centre handle goes with the page.
-  if (PKFilterControl* control = m_document ? m_document->GetFilterControl() : nullptr) {
-    control->SetFilter(nullptr);
-    control->SetPointCount(0);
-  }
-  PKPageServices* services = pkGetPageServices();
-  if (result != 1) {
-    // 4. Nothing changes: the temporary layer goes, with a new filter.
-    if (PKActionPalette::IsPlaying()) pkGetCommandHost()->SetStopRequested(1);
-    if (work && source && source->GetEffectLine() == filter) work->DetachEffectLine();
-    delete work;
-    m_filter = nullptr;
-  } else if (work && source) {
-    // 5. The lines drawn into the source layer as one undo step; the layer
-    // keeps the filter.
-    WaitCursor wait;
-    PKFilter* lines = work->DetachEffectLine();
-    if (lines && lines != source->GetEffectLine()) source->SetEffectLine(lines);
-    delete work;
-    filter->Begin(source, nullptr, nullptr, area, resolution);
-    filter->BeginUndo(m_document);
-    try {
-      filter->Render(0, 0);
-    } catch (...) {
-      filter->End();
-      throw;
-    }
-    filter->CommitUndo();
-    filter->End();
-    source->MarkModified();
-    if (PKActionPalette::IsRecording()) {
-      try {
-        auto command = std::make_unique<PKFilterConcentrateLineCommand>();
-        if (PKFilterConcentrateLineCommandSettingsData* data = command->GetSettingsData()) data->data = filter->settings;
-        PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
-        if (palette && palette->RecordCommand(command.get())) command.release();
-      } catch (...) {
-        // The step is not recorded; the lines stay.
-      }
-    }
-    m_filter = nullptr;
-  }
-  if (services) {
-    services->NotifyLayerListChanged(m_document, 1);
-    services->UpdatePageViews(m_document, 1, 1, 0, 0);
-  }
+  m_filter = nullptr;
+  pkFinishEffectLinePage(m_document, filter, result == 1 ? 1 : 0, &ConcentrationStep);
   return 1;
 }
 
@@ -515,123 +409,6 @@ int PKWConcentrateLineDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM 
     return 0;
   }
   return 0;
-}
-
-// ---- PKWConcentrateLineSetDlg ----
-
-PKWConcentrateLineSetDlg::PKWConcentrateLineSetDlg(std::vector<_CONCENTRATELINE_DATA>& sets,
-                                                   const _CONCENTRATELINE_DATA& current, int start)
-    : m_sets(sets), m_current(current), m_start(start < 0 ? 0 : start), m_working(sets) {}
-
-int& PKWConcentrateLineSetDlg::NameCounter() {
-  static int counter = 1;
-  return counter;
-}
-
-const PkDialogTemplate* PKWConcentrateLineSetDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
-
-int PKWConcentrateLineSetDlg::OnInitDialog() {
-  HWND list = ::GetDlgItem(m_hWnd, kList);
-  for (const D& set : m_working) AddString(list, LB_ADDSTRING, set.Name);
-  ::SendMessageA(list, LB_SETCURSEL, m_start, 0);
-  return 1;
-}
-
-int PKWConcentrateLineSetDlg::FocusedEntry() const {
-  const int n = static_cast<int>(m_working.size());
-  if (n == 0) return -1;
-  HWND list = m_hWnd ? ::GetDlgItem(m_hWnd, kList) : nullptr;
-  // A single-choice list: the focused entry is the chosen one.
-  int focused = list ? static_cast<int>(::SendMessageA(list, LB_GETCURSEL, 0, 0)) : m_start;
-  if (focused < 0) focused = 0;
-  return focused < n ? focused : n - 1;
-}
-
-int PKWConcentrateLineSetDlg::AskName(KxString& name) {
-  PKWFilterSetRenameDlg dialog(name);
-  if (dialog.DoModal(m_hWnd) != IDOK) return 0;
-  name = dialog.GetName();
-  return 1;
-}
-
-void PKWConcentrateLineSetDlg::RecordCurrent() {
-  KxString format, name;
-  LoadDialogsString(format, kDefaultSetName);
-  name.Format(format.GetStr(), NameCounter()++);
-  if (!AskName(name)) return;
-  D set = m_current;
-  CopyName(set.Name, name.GetStr());
-  const int focused = FocusedEntry();
-  const int at = focused < 0 ? static_cast<int>(m_working.size()) : focused;
-  m_working.insert(m_working.begin() + at, set);
-  m_start = at;
-  if (HWND list = m_hWnd ? ::GetDlgItem(m_hWnd, kList) : nullptr) {
-    ::SendMessageA(list, LB_INSERTSTRING, at, reinterpret_cast<LPARAM>(set.Name));
-    ::SendMessageA(list, LB_SETCURSEL, at, 0);
-  }
-}
-
-void PKWConcentrateLineSetDlg::RenameFocused() {
-  const int focused = FocusedEntry();
-  if (focused < 0) return;
-  KxString name(m_working[size_t(focused)].Name);
-  if (!AskName(name)) return;
-  CopyName(m_working[size_t(focused)].Name, name.GetStr());
-  if (HWND list = m_hWnd ? ::GetDlgItem(m_hWnd, kList) : nullptr) {
-    ::SendMessageA(list, LB_DELETESTRING, focused, 0);
-    ::SendMessageA(list, LB_INSERTSTRING, focused, reinterpret_cast<LPARAM>(m_working[size_t(focused)].Name));
-    ::SendMessageA(list, LB_SETCURSEL, focused, 0);
-  }
-}
-
-void PKWConcentrateLineSetDlg::DeleteFocused() {
-  const int focused = FocusedEntry();
-  if (focused < 0) return;
-  m_working.erase(m_working.begin() + focused);
-  const int n = static_cast<int>(m_working.size());
-  const int next = focused < n ? focused : n - 1;
-  m_start = next < 0 ? 0 : next;
-  if (HWND list = m_hWnd ? ::GetDlgItem(m_hWnd, kList) : nullptr) {
-    ::SendMessageA(list, LB_DELETESTRING, focused, 0);
-    if (next >= 0) {
-      ::SendMessageA(list, LB_SETCURSEL, next, 0);
-    }
-  }
-}
-
-int PKWConcentrateLineSetDlg::OnOK() {
-  m_sets = m_working;
-  m_chosen = FocusedEntry();
-  return 1;
-}
-
-int PKWConcentrateLineSetDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result,
-                                                   DWORD mapId) {
-  if (mapId != 0 || message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return 0;
-  switch (LOWORD(wParam)) {
-    case kRecordButton: return RunMapEntry(result, [this] { RecordCurrent(); });
-    case kRenameButton: return RunMapEntry(result, [this] { RenameFocused(); });
-    case kDeleteButton: return RunMapEntry(result, [this] { DeleteFocused(); });
-    default: return 0;
-  }
-}
-
-// ---- PKWFilterSetRenameDlg ----
-
-const PkDialogTemplate* PKWFilterSetRenameDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
-
-int PKWFilterSetRenameDlg::OnInitDialog() {
-  HWND edit = ::GetDlgItem(m_hWnd, kNameEdit);
-  ::SendMessageA(edit, EM_LIMITTEXT, kMaxName, 0);
-  ::SetWindowTextA(edit, m_name.GetStr());
-  return 1;
-}
-
-int PKWFilterSetRenameDlg::OnOK() {
-  char text[kMaxName + 1] = {};
-  ::GetDlgItemTextA(m_hWnd, kNameEdit, text, kMaxName + 1);
-  m_name = text;
-  return 1;
 }
 
 }  // namespace PKTOOL

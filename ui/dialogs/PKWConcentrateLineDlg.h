@@ -3,9 +3,7 @@
 // layer. Every setting changed on it redraws the preview at once; the layer
 // page's OK draws the lines into the layer as one undo step and attaches the
 // settings to it, Cancel takes the temporary layer away and leaves the layer
-// as it was. PKWConcentrateLineSetDlg is the modal list of the saved setting
-// sets behind the page's "编辑..." button; PKWFilterSetRenameDlg asks for the
-// name of a set. User-interface thread only.
+// as it was. User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +14,7 @@
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
 #include "PKFilterConcentrateLine.h"
+#include "PKWEffectLineSetDlg.h"
 #include "PKWPropertyChildDlg.h"
 #include "PKWindowPlacement.h"
 
@@ -109,68 +108,11 @@ private:
   KxWFlatButton m_modes[4];
 };
 
-// The saved sets of concentration-line settings: record the settings being
-// edited as a new set, rename or delete a set. OK replaces the program's set
-// list by the edited one.
-class PKWConcentrateLineSetDlg : public KxWDialogImplT<KxWindow> {
+// The saved sets of concentration-line settings behind the page's "编辑..."
+// button.
+class PKWConcentrateLineSetDlg : public PKWEffectLineSetDlg<_CONCENTRATELINE_DATA, 15552> {
 public:
-  enum : UINT { kTemplateId = 693 };
-  enum : int { kList = 1360, kRecordButton = 1357, kRenameButton = 1358, kDeleteButton = 1363 };
-
-  // sets: the list OK replaces; current: the settings being edited; start:
-  // the entry to select first (0 when negative).
-  PKWConcentrateLineSetDlg(std::vector<_CONCENTRATELINE_DATA>& sets, const _CONCENTRATELINE_DATA& current,
-                           int start);
-
-  UINT GetTemplateId() override { return kTemplateId; }
-  const PkDialogTemplate* GetTemplate() override;
-  int OnInitDialog() override;
-  int OnOK() override;
-  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                           DWORD mapId) override;
-
-  // The list's operations, as the buttons run them.
-  void RecordCurrent();
-  void RenameFocused();
-  void DeleteFocused();
-  // The entry OK chose; -1 with an empty list.
-  int GetChosen() const { return m_chosen; }
-  const std::vector<_CONCENTRATELINE_DATA>& GetWorkingList() const { return m_working; }
-  // The number the next default set name takes; it goes up with every
-  // request, confirmed or not.
-  static int& NameCounter();
-
-protected:
-  // The name dialog (a test answers it without a window); 1 on OK.
-  virtual int AskName(KxString& name);
-
-private:
-  int FocusedEntry() const;
-
-  std::vector<_CONCENTRATELINE_DATA>& m_sets;
-  const _CONCENTRATELINE_DATA& m_current;
-  int m_start = 0;
-  int m_chosen = -1;
-  std::vector<_CONCENTRATELINE_DATA> m_working;
-};
-
-// The name of a saved set of effect-line settings (shared by the
-// concentration-line and stream-line sets).
-class PKWFilterSetRenameDlg : public KxWDialogImplT<KxWindow> {
-public:
-  enum : UINT { kTemplateId = 694 };
-  enum : int { kNameEdit = 1000 };
-  enum : int { kMaxName = 259 };
-
-  explicit PKWFilterSetRenameDlg(const KxString& name) : m_name(name) {}
-  UINT GetTemplateId() override { return kTemplateId; }
-  const PkDialogTemplate* GetTemplate() override;
-  int OnInitDialog() override;
-  int OnOK() override;
-  const KxString& GetName() const { return m_name; }
-
-private:
-  KxString m_name;
+  using PKWEffectLineSetDlg::PKWEffectLineSetDlg;
 };
 
 }  // namespace PKTOOL

@@ -88,6 +88,9 @@ public:
   // creationValue, which goes back to the balloon when the edit is discarded.
   void SetBalloon(PKTextGroupLayer* balloon, int fitMode, int created, int creationValue);
   PKTextGroupLayer* GetBalloon() const { return m_balloon; }
+  // The balloon a text edited on its own belongs to (null for a free text).
+  void SetBalloonLink(PKTextGroupLayer* balloon) { m_balloonLink = balloon; }
+  PKTextGroupLayer* GetBalloonLink() const { return m_balloonLink; }
 
   UINT GetTemplateId() override { return kTemplateId; }
   const PkDialogTemplate* GetTemplate() override;
@@ -194,6 +197,7 @@ private:
   PKPageDocument* m_page = nullptr;
   int32_t m_creationOption = 0;
   PKTextGroupLayer* m_balloon = nullptr;
+  PKTextGroupLayer* m_balloonLink = nullptr;
   int32_t m_balloonFitMode = 1;
   int32_t m_balloonCreated = 0;
   int32_t m_balloonValue = 0;

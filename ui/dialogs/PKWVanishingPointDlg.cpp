@@ -377,7 +377,7 @@ int PKWVanishingPointDlg::Finish(int ok) {
     if (PKActionPalette::IsRecording()) {
       auto command = std::make_unique<PKFilterVanishingPointCommand>();
       try {
-        if (PKFilterVanishingPointCommandSettingsData* data = command->GetSettings()) data->data = filter->settings;
+        if (PKFilterVanishingPointCommandSettingsData* data = command->GetSettingsData()) data->data = filter->settings;
         PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
         if (palette && palette->RecordCommand(command.get())) command.release();
       } catch (...) {

@@ -78,9 +78,12 @@ protected:
     if (!m_sizeGrip) return;
     int id = kFirstGripId;
     while (IdInUse(h, id)) ++id;
-    m_grip = ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | 0x1C, 0, 0,
-                               client.right, client.bottom, h, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                               nullptr, nullptr);
+    // The grip takes the standard size in the lower right corner (placed here:
+    // the platform's scroll bar does not align a size box itself).
+    const int gripWidth = ::GetSystemMetrics(SM_CXVSCROLL), gripHeight = ::GetSystemMetrics(SM_CYHSCROLL);
+    m_grip = ::CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | 0x1C,
+                               client.right - gripWidth, client.bottom - gripHeight, gripWidth, gripHeight, h,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
     if (!m_grip) {
       m_sizeGrip = 0;
       return;

@@ -77,6 +77,40 @@ void PKWTextFramePreviewCtrl::SetLayer(PKTextFrameSource* layer) {
   }
 }
 
+void PKWTextFramePreviewCtrl::SetRegisterSetup(const RegisterSetup& setup) {
+  m_bRegisterMode = 1;
+  m_nDisplayMode = setup.displayMode;
+  m_nRegisterFlag = setup.flag;
+  SetSource(setup.page, setup.resolution);
+  SetOption(setup.option);
+  // Only the balloon image's rectangle is shown; page points are taken from its corner.
+  SetArea(1, setup.imageRect);
+  m_pLayer = setup.target;
+  m_nLayerKind = setup.frameKind == kLineFrameKind ? kLineFrameKind : 1;
+  m_bNoTails = 1;
+  m_rcLayerFrame = setup.imageRect;
+  m_dFrameX = setup.registerRect[0];
+  m_dFrameY = setup.registerRect[1];
+  m_dFrameWidth = m_dRefWidth = setup.registerRect[2];
+  m_dFrameHeight = m_dRefHeight = setup.registerRect[3];
+  m_dTextX = m_dTextY = m_dTextWidth = m_dTextHeight = 0;
+  SetLineSettings(setup.lineWidth, setup.lineColour, setup.fillColour);
+}
+
+void PKWTextFramePreviewCtrl::SetLineSettings(double lineWidth, uint32_t lineColour, uint32_t fillColour) {
+  m_dLineWidth = lineWidth;
+  m_lineColour = lineColour;
+  m_fillColour = fillColour;
+  SetFrameRenderParams(lineWidth, lineColour, fillColour);
+}
+
+void PKWTextFramePreviewCtrl::GetRegisterRect(double out[4]) const {
+  out[0] = m_dFrameX;
+  out[1] = m_dFrameY;
+  out[2] = m_dFrameWidth;
+  out[3] = m_dFrameHeight;
+}
+
 void PKWTextFramePreviewCtrl::SetFrameHeight(double height, int redraw) {
   m_dFrameHeight = height;
   if (m_bKeepAspect && m_dRefHeight != 0) m_dFrameWidth = std::round(height * m_dRefWidth / m_dRefHeight);
@@ -239,7 +273,7 @@ void PKWTextFramePreviewCtrl::Notify(int code) {
 }
 
 void PKWTextFramePreviewCtrl::SetCursorFor(POINT point) {
-  int code = HitTest(point.x, point.y);
+  int code = m_bRegisterMode && !m_bMoveMode ? kHitNone : HitTest(point.x, point.y);
   LPCSTR shape = IDC_ARROW;
   if (m_bTextOnly) {
     if (code == kHitText) shape = IDC_SIZEALL;
@@ -336,6 +370,8 @@ void PKWTextFramePreviewCtrl::DragStep(int code, double cx, double cy, double st
 }
 
 int PKWTextFramePreviewCtrl::OnLButtonDown(POINT press) {
+  // In register mode the press scrolls unless the move mode is on.
+  if (m_bRegisterMode && !m_bMoveMode) return 0;
   int code = HitTest(press.x, press.y);
   if (code == kHitNone || GetKeyState(VK_SHIFT) < 0) return 0;
   double startX, startY;

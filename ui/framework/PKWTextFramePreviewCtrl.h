@@ -46,6 +46,38 @@ class PKWTextFramePreviewCtrl : public PKWPagePreviewCtrl {
   PKWTextFramePreviewCtrl() = default;
 
   void SetLayer(PKTextFrameSource* layer);
+
+  // The register mode of the register-balloon dialog: the balloon image's
+  // rectangle of the page (page pixels) is shown alone and the rectangle to
+  // register (x, y, width, height in millimetres from the image's top-left
+  // corner) is the frame. The line settings (width in millimetres, colour
+  // words) go to the picture's balloon-frame rendering. Before the window is
+  // made; target may be null.
+  struct RegisterSetup {
+    double resolution = 0;  // of the picture
+    PKPagePreviewSource* page = nullptr;
+    RECT imageRect{};
+    PKTextFrameSource* target = nullptr;
+    double registerRect[4] = {0, 0, 0, 0};
+    int displayMode = 0;
+    int frameKind = 1;
+    int option = 0;
+    int flag = 0;
+    double lineWidth = 0;
+    uint32_t lineColour = 0xff000000u, fillColour = 0xffffffffu;
+  };
+  void SetRegisterSetup(const RegisterSetup& setup);
+  void SetLineSettings(double lineWidth, uint32_t lineColour, uint32_t fillColour);
+  // 1: a press moves or resizes the register rectangle; 0: it scrolls.
+  int GetMoveMode() const { return m_bMoveMode; }
+  void SetMoveMode(int on) { m_bMoveMode = on ? 1 : 0; }
+  int IsRegisterMode() const { return m_bRegisterMode; }
+  int GetDisplayMode() const { return m_nDisplayMode; }
+  // x, y, width and height of the register rectangle in millimetres.
+  void GetRegisterRect(double out[4]) const;
+  double GetLineWidth() const { return m_dLineWidth; }
+  uint32_t GetLineColour() const { return m_lineColour; }
+  uint32_t GetFillColour() const { return m_fillColour; }
   void SetFrameHeight(double height, int redraw);
   // The frame from a rectangle in preview pixels.
   void SetFrameRect(const RECT* rect, int redraw);
@@ -83,6 +115,12 @@ class PKWTextFramePreviewCtrl : public PKWPagePreviewCtrl {
   int32_t m_bInteractive = 1;
   int32_t m_bTextOnly = 0;
   int32_t m_bKeepAspect = 0;
+  int32_t m_bRegisterMode = 0;
+  int32_t m_bMoveMode = 0;
+  int32_t m_nDisplayMode = 0;
+  int32_t m_nRegisterFlag = 0;
+  double m_dLineWidth = 0;
+  uint32_t m_lineColour = 0xff000000u, m_fillColour = 0xffffffffu;
 
  private:
   void SetCursorFor(POINT point);

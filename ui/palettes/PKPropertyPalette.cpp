@@ -8,6 +8,7 @@
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageView.h"
+#include "PKTextFolderLayer.h"
 #include "PKTool.h"
 #include "PKToolAppHost.h"
 #include "PKToolManager.h"
@@ -54,13 +55,25 @@ void PKPropertyPalette::RestoreLayerInView() {
   if (!layers) return;
   bool redraw = false;
   PKLayer* current = layers->GetCurrentLayer();
-  if (current) {
+  // A text folder whose members were being edited on the page composes
+  // itself again.
+  auto endMemberEditing = [&](PKLayer* layer) {
+    auto* folder = layer && layer->CanHoldMembers() ? dynamic_cast<PKTextFolderLayer*>(layer) : nullptr;
+    if (!folder || !folder->IsEditing()) return false;
+    folder->SetEditing(0, layers);
+    return true;
+  };
+  if (current && endMemberEditing(current)) {
+    redraw = true;
+  } else if (current) {
     // The outermost closed folder around the current layer is the one in view.
     PKLayer* inView = current;
     KxTArray<PKLayer*> folders;
     layers->CollectAncestorFolders(current, folders);
-    for (int i = 0; i < folders.GetCount(); ++i)
+    for (int i = 0; i < folders.GetCount(); ++i) {
+      if (endMemberEditing(folders[i])) redraw = true;
       if (folders[i] && folders[i]->IsOpen() == 0) inView = folders[i];
+    }
     if (inView != current) {
       layers->SetCurrentLayerByPointer(inView, 0, 0);
       view->SyncLayerArray();

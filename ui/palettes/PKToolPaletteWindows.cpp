@@ -104,13 +104,18 @@ void PKToolPaletteWindows::OpenPropertyPaletteOnText(PKLayer* layer) {
   if (window) ::GetWindowRect(window, &r);
   if (app && window) app->SetStoredWindowPoint(0, r.left, r.top);
   palette->SetTarget(layer, kTextPageKind);
-  POINT at{};
-  if (app && window && app->GetStoredWindowPoint(kTextPageKind, &at)) {
-    const RECT placed{at.x, at.y, at.x + (r.right - r.left), at.y + (r.bottom - r.top)};
-    FitWindowToMonitor(window, &placed);
-  }
   if (window && !::IsWindowVisible(window)) palette->Open(0);
   palette->Update(0);
+  // The palette has taken the text page's size: at the kept place, if any,
+  // it is kept inside the work area like every other page.
+  if (window) {
+    RECT placed{};
+    ::GetWindowRect(window, &placed);
+    POINT at{};
+    if (app && app->GetStoredWindowPoint(kTextPageKind, &at))
+      ::OffsetRect(&placed, at.x - placed.left, at.y - placed.top);
+    FitWindowToMonitor(window, &placed);
+  }
 }
 
 void PKToolPaletteWindows::ShowLayerSettings(PKLayer* layer, int32_t page) {

@@ -10,6 +10,7 @@
 #include "PKCommandHost.h"
 #include "PKBitmapLayer.h"
 #include "PKFilterConcentrateLine.h"
+#include "PKFilterStreamLine.h"
 #include "PKGridLayer.h"
 #include "PKGroupLayer.h"
 #include "PKLayer.h"
@@ -32,6 +33,7 @@
 #include "PKToneLayer.h"
 #include "PKWModelessHost.h"
 #include "PKWConcentrateLineDlg.h"
+#include "PKWStreamLineDlg.h"
 #include "PKWProperty2DRXDlg.h"
 #include "PKWPropertyGridDlg.h"
 #include "PKWPropertyLayerPrDlg.h"
@@ -56,24 +58,47 @@ bool IsEightBitRaster(const PKLayer* layer) {
   return layer->GetTypeCode() == kLayerRasterV3 && layer->GetBitDepth() == 8;
 }
 
-// The vanishing-point lines a layer previews while the page window edits
-// them (the layer is the work layer they are drawn into); null otherwise.
-PKFilterVanishingPoint* EditedVanishingPoints(PKLayer* layer) {
-  if (!layer || !layer->IsBitmapLayerClass()) return nullptr;
-  auto* bitmap = static_cast<PKBitmapLayer*>(layer);
-  PKFilter* effect = bitmap->GetEffectLine();
-  if (!effect || effect->GetKind() != PKFilter::kVanishingPoint || effect->GetTargetLayer() != bitmap) return nullptr;
-  return static_cast<PKFilterVanishingPoint*>(effect);
+// The balloon a layer is a member of (its text, when the balloon is opened on
+// the page); null for a layer outside balloons.
+PKTextGroupLayer* HoldingBalloon(const PKLayerArray* array, const PKLayer* layer) {
+  if (!array || !layer) return nullptr;
+  for (int i = 0; i < array->GetCount(); ++i) {
+    PKLayer* group = array->GetLayer(i);
+    const PKLayerArray* members = group ? group->GetChildArray() : nullptr;
+    if (!members) continue;
+    if (members->Contains(layer))
+      return group->GetTypeCode() == kLayerTextGroup ? dynamic_cast<PKTextGroupLayer*>(group) : nullptr;
+    if (PKTextGroupLayer* found = HoldingBalloon(members, layer)) return found;
+  }
+  return nullptr;
 }
 
-// The concentration lines a layer previews while the page window edits them
-// (the layer is the work layer the effect draws into); null otherwise.
-PKFilterConcentrateLine* EditedConcentrationLines(PKLayer* layer) {
+PKTextGroupLayer* HoldingBalloon(PKPageDocument* document, const PKLayer* layer) {
+  return document ? HoldingBalloon(&document->GetLayers(), layer) : nullptr;
+}
+
+// The effect lines of the given filter class a layer previews while the page
+// window edits them (the layer is the work layer they are drawn into); null
+// otherwise.
+template <typename Lines>
+Lines* EditedEffectLines(PKLayer* layer, uint32_t kind) {
   if (!layer || !layer->IsBitmapLayerClass()) return nullptr;
   auto* bitmap = static_cast<PKBitmapLayer*>(layer);
   PKFilter* effect = bitmap->GetEffectLine();
-  if (!effect || effect->GetKind() != PKFilter::kConcentrateLine || effect->GetTargetLayer() != bitmap) return nullptr;
-  return static_cast<PKFilterConcentrateLine*>(effect);
+  if (!effect || effect->GetKind() != kind || effect->GetTargetLayer() != bitmap) return nullptr;
+  return static_cast<Lines*>(effect);
+}
+
+PKFilterVanishingPoint* EditedVanishingPoints(PKLayer* layer) {
+  return EditedEffectLines<PKFilterVanishingPoint>(layer, PKFilter::kVanishingPoint);
+}
+
+PKFilterConcentrateLine* EditedConcentrationLines(PKLayer* layer) {
+  return EditedEffectLines<PKFilterConcentrateLine>(layer, PKFilter::kConcentrateLine);
+}
+
+PKFilterStreamLine* EditedStreamLines(PKLayer* layer) {
+  return EditedEffectLines<PKFilterStreamLine>(layer, PKFilter::kStreamLine);
 }
 
 HWND PaletteWindow(HWND page) {
@@ -92,6 +117,11 @@ PKWPropertyLayerDlg::~PKWPropertyLayerDlg() {
 const PkDialogTemplate* PKWPropertyLayerDlg::GetTemplate() { return LoadPalettesTemplate(kTemplate); }
 
 PKPageDocument* PKWPropertyLayerDlg::GetActivePageDocument() { return PKTOOL::GetActivePageDocument(); }
+
+int PKWPropertyLayerDlg::IsTopPageInStory() {
+  PKPageWindow* top = PKPageWindow::GetFirstPageWindow();
+  return top && top->IsInStory() ? 1 : 0;
+}
 
 int PKWPropertyLayerDlg::GetDisplayMode() {
   if (PKPropertyPalette* palette = pkGetPropertyPalette()) return palette->GetDisplayMode();
@@ -249,7 +279,8 @@ int PKWPropertyLayerDlg::SetLayer(PKLayer* layer, int force, int show) {
     AppendKindTab(kPageTone);
   } else if (type == kLayerText) {
     AppendKindTab(kPageText);
-    AppendKindTab(kPageBalloon);
+    // The text of a balloon cannot be put into another balloon.
+    if (!HoldingBalloon(GetActivePageDocument(), layer)) AppendKindTab(kPageBalloon);
   } else if (type == kLayerTextGroup) {
     AppendKindTab(kPageText);
     AppendKindTab(kPageBalloon);
@@ -274,6 +305,7 @@ int PKWPropertyLayerDlg::SetLayer(PKLayer* layer, int force, int show) {
   }
   if (EditedVanishingPoints(layer)) AppendKindTab(kPageVanishing);
   if (EditedConcentrationLines(layer)) AppendKindTab(kPageConcentration);
+  if (EditedStreamLines(layer)) AppendKindTab(kPageStream);
   if (show == 1) {
     SelectTab(0);
     if (PKWPropertyChildDlg* page0 = GetPageAt(0)) {
@@ -377,7 +409,7 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       auto* tombow = dynamic_cast<PKTombowLayer*>(layer);
       if (!tombow) return nullptr;
       auto* made = new PKWPropertyTombowDlg;
-      made->SetLayer(tombow, 0);
+      made->SetLayer(tombow, IsTopPageInStory());
       page = made;
       break;
     }
@@ -395,6 +427,8 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       made->SetPageDocument(GetActivePageDocument());
       if (auto* text = layer->GetTypeCode() == kLayerText ? dynamic_cast<PKTextLayer*>(layer) : nullptr) {
         made->SetTextLayer(text);
+        // The text of a balloon opened on the page knows its balloon.
+        if (PKTextGroupLayer* balloon = HoldingBalloon(GetActivePageDocument(), text)) made->SetBalloonLink(balloon);
         // A layer the text tool made just now joins the page's history only
         // when the page is applied.
         if (text->GetNewLayerMark()) made->SetPendingPage(GetActivePageDocument(), text->GetNewLayerParam());
@@ -460,6 +494,14 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       PKFilterConcentrateLine* lines = EditedConcentrationLines(layer);
       if (!lines) return nullptr;
       auto* made = new PKWConcentrateLineDlg;
+      made->SetTarget(GetActivePageDocument(), lines);
+      page = made;
+      break;
+    }
+    case kPageStream: {
+      PKFilterStreamLine* lines = EditedStreamLines(layer);
+      if (!lines) return nullptr;
+      auto* made = new PKWStreamLineDlg;
       made->SetTarget(GetActivePageDocument(), lines);
       page = made;
       break;

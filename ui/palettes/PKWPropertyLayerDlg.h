@@ -71,6 +71,9 @@ public:
 
 protected:
   virtual PKPageDocument* GetActivePageDocument();
+  // 1 when the top page window shows a page of a story (its crop marks are
+  // the story's and are only shown here).
+  virtual int IsTopPageInStory();
   // The page of a tab kind for the layer (each made as a child of this page
   // and not yet attached); null with *errorId the message of the page that
   // stands in for it, or 0 for no page at all.

@@ -163,6 +163,42 @@ TEST(PKTextLayout, ItalicLettersWidenTheirLineOrColumn) {
   EXPECT_EQ(extent.right, upright + column.GetWord(0)->GetBounds().Height() / 2);
 }
 
+// Alike words share their fonts while laid out and drawn; a word of another
+// size or style between them is measured and drawn in its own, and the word
+// after it in the first one's again: the same letter three times, the middle
+// one changed, in a line and in a column.
+TEST(PKTextLayout, AWordOfAnotherSizeOrStyleKeepsItsOwnFont) {
+  struct Change {
+    const char* name;
+    double size;
+    int32_t flags;
+  };
+  const Change changes[] = {{"larger", 36.0, 0}, {"bold", kSize, PKTextWord::kBold}};
+  for (uint32_t layout : {0u, static_cast<uint32_t>(PKText::kVertical)}) {
+    for (const Change& change : changes) {
+      PKText text;
+      Make(text, A("永永永"), layout);
+      text.GetWord(1)->SetSize(change.size);
+      text.GetWord(1)->SetFlags(change.flags);
+      Drawn d(text);
+      const KxRect& first = text.GetWord(0)->GetBounds();
+      const KxRect& middle = text.GetWord(1)->GetBounds();
+      const KxRect& last = text.GetWord(2)->GetBounds();
+      const std::string where = std::string(change.name) + (layout ? " in a column" : " in a line");
+      const int inkFirst = d.canvas.InkIn(first), inkMiddle = d.canvas.InkIn(middle), inkLast = d.canvas.InkIn(last);
+      EXPECT_GT(inkFirst, 30) << where;
+      EXPECT_GT(inkMiddle, inkFirst * 11 / 10) << where;
+      // The middle letter's edge may reach into the next cell by a pixel or two.
+      EXPECT_NEAR(inkLast, inkFirst, inkFirst / 30) << where;
+      if (change.size != kSize) {
+        const SIZE large = Measure(A("永"), change.size);
+        EXPECT_EQ(layout ? middle.Height() : middle.Width(), layout ? large.cy : large.cx) << where;
+        EXPECT_GT(layout ? middle.Height() : middle.Width(), layout ? first.Height() : first.Width()) << where;
+      }
+    }
+  }
+}
+
 // Underline and strike-out belong to horizontal text: the same underlined
 // letter has its line under it there and none standing in a column.
 TEST(PKTextLayout, UnderlinesOnlyInHorizontalText) {

@@ -451,6 +451,54 @@ TEST_F(ToneLayerDraw, FullInkAtFullOpacityIsBlack) {
   }
 }
 
+// A grey layer screening its own image shows its ink where the layer lies
+// after a move, also when the move grew the canvas (the canvas's new origin
+// goes into the position while the screen follows the pixels), and where it
+// was after the move back; at every view reduction.
+TEST_F(ToneLayerDraw, AMovedGreyLayerShowsItsInkWhereItWasMovedTo) {
+  std::unique_ptr<PKRasterV3Layer> grey(static_cast<PKRasterV3Layer*>(CreateLayer(kLayerRasterV3, -1, &m_page)));
+  grey->CreateImage(480, 480, 8, 600, "grey");
+  grey->GetImage()->RectFill(KxRect(80, 80, 240, 240), 0, 0xFF000000u);  // full ink
+  ASSERT_EQ(grey->GetSubtractiveMethod(), 3);
+  ASSERT_EQ(grey->GetBaseResolution(), 1200.0);  // positions in 1200-dpi units
+  // The ink's box in the layer drawn alone at 600 / g dpi.
+  auto inked = [&](int g) {
+    Image out(KxVOffscreen::CreateOffscreen(32), DeleteImage);
+    out->Create(kxGetVirtualMemory(), 480 / g, 480 / g, 600.0 / g);
+    PKDrawRequest r;
+    r.right = r.bottom = 480 / g;
+    grey->DrawInto(out.get(), nullptr, r);
+    const std::vector<double> ink = Ink(out.get());
+    const int w = 480 / g;
+    KxRect box(w, w, 0, 0);
+    for (int y = 0; y < w; ++y)
+      for (int x = 0; x < w; ++x)
+        if (ink[size_t(y) * w + x] > 0.5)
+          box = KxRect(std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
+                       std::max<int>(box.bottom, y + 1));
+    return box;
+  };
+  struct Step {
+    KxPoint move;  // 1200-dpi units
+    KxRect at;     // the ink, page pixels at 600 dpi
+  } steps[] = {
+      {KxPoint(0, 0), KxRect(80, 80, 240, 240)},
+      {KxPoint(80, 240), KxRect(120, 200, 280, 360)},    // grows the canvas to the left and top
+      {KxPoint(-160, 80), KxRect(40, 240, 200, 400)},    // inside the grown canvas
+      {KxPoint(80, -320), KxRect(80, 80, 240, 240)},     // back where it started
+  };
+  for (const Step& s : steps) {
+    grey->MoveBy(s.move);
+    for (int g : {1, 2, 4}) {
+      const KxRect box = inked(g);
+      EXPECT_EQ(box, KxRect(s.at.left / g, s.at.top / g, s.at.right / g, s.at.bottom / g))
+          << "after moving " << s.move.x << "," << s.move.y << " at 1/" << g << " the ink lies at " << box.left << ","
+          << box.top << "-" << box.right << "," << box.bottom;
+    }
+  }
+  EXPECT_GT(grey->GetWidth(), 480) << "no move grew the canvas";
+}
+
 // The layer palette's sketch icon and the output's leave-out of draft layers
 // read the output attribute alike: a grey layer whose icon says sketch is
 // the one an output without draft layers leaves out, and the other way round

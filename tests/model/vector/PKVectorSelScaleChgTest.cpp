@@ -2,8 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "PKBitmapLayer.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageInfo.h"
+#include "PKServices.h"
+#include "PKVector.h"
+#include "PKVectorData.h"
+#include "PkImagePool.h"
+#include "PkImage.h"
+#include "KxVOffscreenAutoLock.h"
 #include "VectorTestSupport.h"
 
 using namespace PKTOOL;
@@ -27,7 +39,7 @@ int AddSampled(PKVectorDataBase& db, const std::vector<KxPoint>& pts, float pres
     float length = float(pkSegmentLength(seg));
     c.pressureStart = int(pres.size());
     for (float pos = 0; pos < length; pos += float(step)) pres.push_back(_VVPRESSURE{pressure, 1, 0, pos});
-    pres.push_back(_VVPRESSURE{pressure, 1, 0, length});
+    if (step <= length) pres.push_back(_VVPRESSURE{pressure, 1, 0, length});
     c.pressureCount = int(pres.size()) - c.pressureStart;
     pieces.push_back(c);
   }
@@ -138,4 +150,68 @@ TEST(PKVectorSelScaleChg, InnerSegmentEntriesAreEvened) {
   EXPECT_FLOAT_EQ(pressures[3], 0.75f);  // the mean of its neighbours
   // The first and the last piece are left alone.
   EXPECT_EQ(st.CountPressures(st.StrokeAt(s).firstPoint), 2);
+}
+
+// The changed rectangle (layer pixels) covers every sample whose width
+// changed, as far as the line is drawn, and never the layer's origin: a line
+// well away from the origin on a 600 dpi layer (8 vector units a pixel),
+// changed through the whole layer, through a mask band across its middle,
+// and through the band as whole lines.
+TEST(PKVectorSelScaleChg, TheChangedRectangleCoversTheChangedSamples) {
+  pktest::EnsurePool();
+  PKServicesScope engine(pkServicesChanged(pkWireVectorEngine));
+  PKPageInfo page{600, 2000, 2000};
+  PkImagePtr mask = PkNewImage(8, 1000, 500);
+  {
+    KxVOffscreenAutoLock lock(mask.get(), 1);
+    mask->RectFill(KxRect(400, 0, 600, 500), 0, 0xFF000000u);
+  }
+  struct Case {
+    int type;
+    float amount;
+    uint32_t drawFlags;
+    bool masked, whole;
+    KxRect covered;  // layer pixels the rectangle must hold
+    int step = 100;  // vector units between a piece's width samples
+    bool level = false;  // one straight level piece
+  } cases[] = {
+      {PKVectorSelScaleChg::kThicken, 20.0f, kVDrawWidthPressure, false, false, KxRect(200, 250, 900, 300)},
+      {PKVectorSelScaleChg::kScale, 2.0f, 0, false, false, KxRect(200, 250, 900, 300)},
+      {PKVectorSelScaleChg::kThicken, 20.0f, kVDrawWidthPressure, true, false, KxRect(400, 250, 600, 290)},
+      {PKVectorSelScaleChg::kSetWidth, 60.0f, 0, true, false, KxRect(400, 250, 600, 290)},
+      {PKVectorSelScaleChg::kThicken, 20.0f, kVDrawWidthPressure, true, true, KxRect(200, 250, 900, 300)},
+      // One sample a piece, at its start: the width changes all along it.
+      {PKVectorSelScaleChg::kThicken, 20.0f, kVDrawWidthPressure, false, false, KxRect(200, 250, 900, 300), 100000},
+      {PKVectorSelScaleChg::kSetWidth, 60.0f, 0, false, false, KxRect(200, 250, 900, 300), 100000},
+      {PKVectorSelScaleChg::kThicken, 20.0f, kVDrawWidthPressure, true, true, KxRect(200, 250, 900, 300), 100000},
+      // A level line (its box is flat) with one sample, at its start.
+      {PKVectorSelScaleChg::kThicken, 20.0f, kVDrawWidthPressure, false, false, KxRect(200, 250, 900, 251), 100000, true},
+      {PKVectorSelScaleChg::kSetWidth, 60.0f, 0, true, false, KxRect(400, 250, 600, 251), 100000, true},
+      {PKVectorSelScaleChg::kScale, 2.0f, kVDrawWidthPressure, true, true, KxRect(200, 250, 900, 251), 100000, true},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<PKLayer> layer(CreateLayer(kLayerVector, 1, &page));
+    static_cast<PKBitmapLayer*>(layer.get())->CreateImage(1000, 500, 2, 600.0, "lines");
+    PKVector* v = dynamic_cast<PKVector*>(layer->GetVectorData());
+    ASSERT_NE(v, nullptr);
+    if (c.level)
+      AddSampled(v->DataBase(), {{1600, 2000}, {7200, 2000}}, 0.7f, c.drawFlags, c.step);
+    else
+      AddSampled(v->DataBase(), {{1600, 2000}, {4000, 2400}, {7200, 2000}}, 0.7f, c.drawFlags, c.step);
+    PKVectorSelScaleChg op;
+    op.SetLayer(layer.get());
+    KxRect out;
+    ASSERT_EQ(op.Run(v->DataBase(), c.type, c.amount, c.whole, c.masked ? mask.get() : nullptr, KxPoint(),
+                     KxRect(0, 0, 1000, 500), out, nullptr),
+              1)
+        << c.type;
+    const std::string name = std::to_string(c.type) + (c.masked ? " masked" : "") + (c.whole ? " whole" : "") + " step " +
+                             std::to_string(c.step) + (c.level ? " level" : "");
+    EXPECT_LE(out.left, c.covered.left) << name;
+    EXPECT_LE(out.top, c.covered.top) << name;
+    EXPECT_GE(out.right, c.covered.right) << name;
+    EXPECT_GE(out.bottom, c.covered.bottom) << name;
+    EXPECT_GT(out.left, 100) << name << ": the origin is no changed sample";
+    EXPECT_GT(out.top, 200) << name << ": the origin is no changed sample";
+  }
 }

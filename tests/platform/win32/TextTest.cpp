@@ -207,16 +207,20 @@ TEST(TextOut, GreyEdgesBlendTheSameOnThirtyTwoAndTwentyFourBitSurfaces) {
 }
 
 // Text and one-value pattern fills on a 1-bit surface take their own loops
-// (whole bytes, a coverage threshold); a 4-bit surface of the same two colours
-// takes the general per-pixel path. Black on white and white on black, the
-// fills at edges that do not fall on bytes, must give the same pixels on both.
+// (whole bytes, the glyphs' packed bits above a coverage threshold); a 4-bit
+// surface of the same two colours takes the general per-pixel path. Black on
+// white, white on black and grey ink (a higher threshold: only the inner
+// pixels of a glyph turn black), the fills at edges that do not fall on bytes,
+// text clipped at edges that cut glyphs at odd pixels, glyphs narrower and
+// wider than eight bytes: the same pixels on both.
 TEST(TextOut, OneBitSurfacesDrawAsTheGeneralPath) {
-  auto draw = [&](int bpp, COLORREF ink, DWORD groundRop) {
+  constexpr int kWidth = 301, kHeight = 110;
+  auto draw = [&](int bpp, COLORREF ink, DWORD groundRop, const RECT* clip, int size, int x) {
     std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD));
     auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
     bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi->bmiHeader.biWidth = 101;
-    bi->bmiHeader.biHeight = 44;
+    bi->bmiHeader.biWidth = kWidth;
+    bi->bmiHeader.biHeight = kHeight;
     bi->bmiHeader.biPlanes = 1;
     bi->bmiHeader.biBitCount = static_cast<WORD>(bpp);
     bi->bmiHeader.biClrUsed = bpp == 1 ? 2 : 16;
@@ -226,10 +230,10 @@ TEST(TextOut, OneBitSurfacesDrawAsTheGeneralPath) {
     HBITMAP bm = CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ oldBm = SelectObject(dc, bm);
-    PatBlt(dc, 0, 0, 101, 44, groundRop);
+    PatBlt(dc, 0, 0, kWidth, kHeight, groundRop);
     PatBlt(dc, 3, 1, 13, 5, groundRop == WHITENESS ? BLACKNESS : WHITENESS);
     LOGFONTA lf{};
-    lf.lfHeight = -26;
+    lf.lfHeight = -size;
     lf.lfCharSet = GB2312_CHARSET;
     lf.lfQuality = PROOF_QUALITY;
     strncpy(lf.lfFaceName, kSongTi.c_str(), LF_FACESIZE - 1);
@@ -238,10 +242,10 @@ TEST(TextOut, OneBitSurfacesDrawAsTheGeneralPath) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ink);
     const std::string text = pkUtf8ToAnsi("永和。");
-    TextOutA(dc, 3, 7, text.c_str(), static_cast<int>(text.size()));
+    ExtTextOutA(dc, x, 7, clip ? ETO_CLIPPED : 0, clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
     std::vector<COLORREF> out;
-    for (int y = 0; y < 44; ++y)
-      for (int x = 0; x < 101; ++x) out.push_back(GetPixel(dc, x, y));
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) out.push_back(GetPixel(dc, x, y));
     SelectObject(dc, oldFont);
     SelectObject(dc, oldBm);
     DeleteObject(font);
@@ -249,15 +253,51 @@ TEST(TextOut, OneBitSurfacesDrawAsTheGeneralPath) {
     DeleteObject(bm);
     return out;
   };
-  for (auto [ink, ground] : {std::pair<COLORREF, DWORD>{RGB(0, 0, 0), WHITENESS}, {RGB(255, 255, 255), BLACKNESS}}) {
-    const std::vector<COLORREF> one = draw(1, ink, ground), four = draw(4, ink, ground);
-    size_t inked = 0, wrong = 0;
-    for (size_t i = 0; i < one.size(); ++i) {
-      inked += one[i] == ink;
-      wrong += one[i] != four[i];
+  const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255), grey = RGB(100, 100, 100);
+  // Edges off the bytes, cutting the first and last glyphs.
+  const RECT cut = {13, 11, 70, 30}, cutLarge = {21, 19, 251, 93};
+  struct Case {
+    COLORREF ink;
+    DWORD ground;
+    COLORREF drawn;  // the palette colour the ink sets
+    const RECT* clip;
+    int size;
+    size_t atLeast;  // pixels of that colour, the filled block's included
+  };
+  const Case cases[] = {
+      {black, WHITENESS, black, nullptr, 26, 150}, {white, BLACKNESS, white, nullptr, 26, 150},
+      {grey, WHITENESS, black, nullptr, 26, 150},  {black, WHITENESS, black, &cut, 26, 120},
+      {white, BLACKNESS, white, &cut, 26, 120},    {grey, WHITENESS, black, &cut, 26, 100},
+      {black, WHITENESS, black, nullptr, 90, 1500}, {grey, WHITENESS, black, &cutLarge, 90, 1000},
+      {white, BLACKNESS, white, &cutLarge, 90, 1000},
+  };
+  // Glyphs at other places in the surface's bytes.
+  for (int x : {3, 6}) {
+    std::vector<COLORREF> blackOnWhite;
+    for (const Case& c : cases) {
+      const std::vector<COLORREF> one = draw(1, c.ink, c.ground, c.clip, c.size, x),
+                                  four = draw(4, c.ink, c.ground, c.clip, c.size, x);
+      size_t inked = 0, wrong = 0;
+      for (size_t i = 0; i < one.size(); ++i) {
+        inked += one[i] == c.drawn;
+        wrong += one[i] != four[i];
+      }
+      const std::string what = std::to_string(c.ink) + " size " + std::to_string(c.size) + " x " + std::to_string(x) +
+                               (c.clip ? " clipped" : "");
+      EXPECT_GT(inked, c.atLeast) << what;
+      EXPECT_EQ(wrong, 0u) << what;
+      if (c.ink == black && !c.clip && c.size == 26) blackOnWhite = one;
+      if (c.ink == grey && !c.clip) {
+        // Grey ink blackens fewer pixels than black ink, and only where black ink does.
+        size_t fewer = 0, outside = 0;
+        for (size_t i = 0; i < one.size(); ++i) {
+          fewer += blackOnWhite[i] == black && one[i] != black;
+          outside += one[i] == black && blackOnWhite[i] != black;
+        }
+        EXPECT_GT(fewer, 20u) << what;
+        EXPECT_EQ(outside, 0u) << what;
+      }
     }
-    EXPECT_GT(inked, 150u) << ink;
-    EXPECT_EQ(wrong, 0u) << ink;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "PkImagePool.h"
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,7 +187,7 @@ struct StreamLinePage : PageFixture {
 
   std::unique_ptr<PKWStreamLineDlg> Open() {
     auto page = std::make_unique<PKWStreamLineDlg>();
-    page->SetContext(doc.get(), &filter);
+    page->SetTarget(doc.get(), &filter);
     EXPECT_EQ(page->Create(host.hwnd), 1);
     return page;
   }
@@ -231,7 +232,7 @@ TEST_F(StreamLinePage, PasteModeListOffersWhiteOnlyOnTwoBitLayers) {
   DestroyWindow(page->GetHandle());
 }
 
-TEST_F(StreamLinePage, EditModeButtonsSetTheModeTheDragLockAndRefreshTheView) {
+TEST_F(StreamLinePage, EditModeButtonsSetTheModeWhetherAClickPlacesAndRefreshTheView) {
   filter.SetEditMode(PKFilterStreamLine::kEditMove);
   RecordingEditView view;
   PKPageWindowBase window(doc.get(), &view);
@@ -246,17 +247,17 @@ TEST_F(StreamLinePage, EditModeButtonsSetTheModeTheDragLockAndRefreshTheView) {
   EXPECT_EQ(checks(), (std::vector<int>{0, 1, 0})) << "the filter's mode is on when the page opens";
   auto click = [&](int id) { SendMessageA(dlg, WM_COMMAND, MAKELONG(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id)); };
   struct Step {
-    int id, mode, locked;
+    int id, mode, locked;  // locked: a click on the page places the centre
     std::vector<int> on;
   } steps[] = {{PKWStreamLineDlg::kHandButton, 0, 0, {1, 0, 0}},
                {PKWStreamLineDlg::kMoveDrawingButton, 2, 1, {0, 0, 1}},
                {PKWStreamLineDlg::kMoveButton, 1, 1, {0, 1, 0}},
                {PKWStreamLineDlg::kMoveButton, 1, 1, {0, 1, 0}}};  // again: same state, view refreshed
-  size_t refreshes = 0;
+  size_t refreshes = view.updates.size();  // the first preview's
   for (const Step& s : steps) {
     click(s.id);
     EXPECT_EQ(filter.GetEditMode(), s.mode) << s.id;
-    EXPECT_EQ(doc->GetFilterControl()->IsDragLocked(), s.locked) << s.id;
+    EXPECT_EQ(doc->GetFilterControl()->GetClickToPlace(), s.locked) << s.id;
     EXPECT_EQ(checks(), s.on) << s.id;
     ASSERT_EQ(view.updates.size(), ++refreshes);
     EXPECT_EQ(view.updates.back(), std::make_pair(0, 1));
@@ -291,6 +292,217 @@ TEST_F(StreamLinePage, PlaceIsRememberedWithTheLeftEdgeOnScreenAndTakenByTheNext
   EXPECT_EQ(r.top, 20);
   EXPECT_EQ(r.right - r.left, 150);
   DestroyWindow(second->GetHandle());
+}
+
+// The page's settings: numbers, arrangement, alignment and saved sets, each
+// redrawing the preview (the view's update) once per real change.
+struct StreamLineSettings : StreamLinePage {
+  using D = _STREAMLINE_DATA;
+  RecordingEditView view;
+  std::unique_ptr<PKPageWindowBase> window;
+  std::vector<D> keptSets;
+  D keptLastUsed{};
+  void SetUp() override {
+    StreamLinePage::SetUp();
+    window = std::make_unique<PKPageWindowBase>(doc.get(), &view);
+    keptSets = GetStreamLineSets();
+    keptLastUsed = GetLastUsedStreamLine();
+  }
+  void TearDown() override {
+    GetStreamLineSets() = keptSets;
+    GetLastUsedStreamLine() = keptLastUsed;
+    window.reset();
+    StreamLinePage::TearDown();
+  }
+  static void Type(HWND dlg, int id, const char* text) {
+    SetWindowTextA(GetDlgItem(dlg, id), text);
+    SendMessageA(dlg, WM_COMMAND, MAKELONG(id, EN_KILLFOCUS), (LPARAM)GetDlgItem(dlg, id));
+  }
+  static void Click(HWND dlg, int id) {
+    SendMessageA(dlg, WM_COMMAND, MAKELONG(id, BN_CLICKED), (LPARAM)GetDlgItem(dlg, id));
+  }
+  static int Checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED ? 1 : 0; }
+};
+
+TEST_F(StreamLineSettings, ANumberTakesItsFieldOnlyWhenItChangesAndAVariationChecksItsBox) {
+  filter.settings.LineCount = 8;
+  filter.settings.LineWidth = 2.0;
+  filter.settings.LengthCheck = 0;
+  filter.settings.DisturbLength = 0.0;
+  auto page = Open();
+  HWND dlg = page->GetHandle();
+  struct Step {
+    int id;
+    const char* text;
+    double D::*field;  // null: the count
+    double value;
+    int lengthCheck;
+    bool redraws;
+  } steps[] = {
+      {1342, "12", nullptr, 12, 0, true},
+      {1342, "12", nullptr, 12, 0, false},               // the same again: nothing
+      {1077, "2.0", &D::LineWidth, 2.0, 0, false},       // the value as shown
+      {1077, "abc", &D::LineWidth, 2.0, 0, false},       // no number: the field is kept
+      {1360, "0.5", &D::DisturbLength, 0.5, 1, true},    // a variation checks its box
+      {1360, "0", &D::DisturbLength, 0.0, 1, true},      // back to 0: the box stays
+      {1255, "900", &D::LineLength, 600.0, 1, true},     // beyond the range: its end
+  };
+  for (const Step& step : steps) {
+    const size_t before = view.updates.size();
+    Type(dlg, step.id, step.text);
+    if (step.field) EXPECT_DOUBLE_EQ(filter.settings.*step.field, step.value) << step.id << " " << step.text;
+    else EXPECT_EQ(filter.settings.LineCount, int(step.value)) << step.text;
+    EXPECT_EQ(filter.settings.LengthCheck, step.lengthCheck) << step.id << " " << step.text;
+    EXPECT_EQ(Checked(dlg, 1254), step.lengthCheck) << step.id << " " << step.text;
+    EXPECT_EQ(view.updates.size() > before, step.redraws) << step.id << " " << step.text;
+  }
+  EXPECT_EQ(page->IsChanged(), 1);
+  DestroyWindow(dlg);
+}
+
+TEST_F(StreamLineSettings, ArrangementRadiosAndAlignmentChangeTheRow) {
+  filter.settings.ArrangeType = 0;
+  filter.settings.LagTable[3] = 5.0;
+  filter.settings.LagTable[511] = -2.0;
+  auto page = Open();
+  HWND dlg = page->GetHandle();
+  EXPECT_EQ(Checked(dlg, PKWStreamLineDlg::kArrangeCentre), 1) << "ArrangeType 0 is the middle button";
+  const struct {
+    int id, type;
+  } radios[] = {{PKWStreamLineDlg::kArrangeStart, 1}, {PKWStreamLineDlg::kArrangeEnd, 2},
+                {PKWStreamLineDlg::kArrangeCentre, 0}};
+  for (const auto& radio : radios) {
+    Click(dlg, radio.id);
+    EXPECT_EQ(filter.settings.ArrangeType, radio.type) << radio.id;
+    for (int id : {PKWStreamLineDlg::kArrangeStart, PKWStreamLineDlg::kArrangeCentre, PKWStreamLineDlg::kArrangeEnd})
+      EXPECT_EQ(Checked(dlg, id), id == radio.id) << radio.id << " / " << id;
+  }
+  const size_t before = view.updates.size();
+  Click(dlg, PKWStreamLineDlg::kAlignButton);
+  EXPECT_DOUBLE_EQ(filter.settings.LagTable[3], 0.0);
+  EXPECT_DOUBLE_EQ(filter.settings.LagTable[511], 0.0);
+  EXPECT_GT(view.updates.size(), before);
+  DestroyWindow(dlg);
+}
+
+TEST_F(StreamLineSettings, OversamplingIsOfferedUpTo720DpiOnly) {
+  filter.settings.OverSampling = 1;
+  const struct {
+    double dpi;
+    int enabled;
+  } cases[] = {{600, 1}, {720, 1}, {1200, 0}};
+  for (const auto& c : cases) {
+    layer.SetResolution(c.dpi);
+    filter.Begin(&layer, nullptr, nullptr, KxRect(0, 0, 10, 10), c.dpi);
+    auto page = Open();
+    HWND box = GetDlgItem(page->GetHandle(), PKWStreamLineDlg::kOverSamplingCheck);
+    EXPECT_EQ(IsWindowEnabled(box) ? 1 : 0, c.enabled) << c.dpi;
+    EXPECT_EQ(Checked(page->GetHandle(), PKWStreamLineDlg::kOverSamplingCheck), c.enabled) << c.dpi;
+    DestroyWindow(page->GetHandle());
+    filter.End();
+  }
+  EXPECT_EQ(filter.settings.OverSampling, 1) << "showing the box off changes no setting";
+}
+
+// Answers the set dialog with a chosen entry, without a window.
+struct ScriptedStreamPage : PKWStreamLineDlg {
+  int answer = 0;
+  std::vector<int> starts;
+  int RunSetDialog(int start, int* chosen) override {
+    starts.push_back(start);
+    *chosen = answer;
+    return 1;
+  }
+};
+
+TEST_F(StreamLineSettings, AChosenSetKeepsTheCentreAndAnEditedChosenSetTakesItsOwn) {
+  D set;
+  SetStreamLineDefaults(set);
+  std::snprintf(set.Name, sizeof set.Name, "%s", "wide");
+  set.LineWidth = 1.5;
+  set.CenterX = 10;
+  set.CenterY = 20;
+  GetStreamLineSets() = {set};
+  filter.settings.CenterX = 500;
+  filter.settings.CenterY = 600;
+  filter.SetCenterOnView(0);  // the layer's own lines edited again
+  ScriptedStreamPage page;
+  page.SetTarget(doc.get(), &filter);
+  ASSERT_EQ(page.Create(host.hwnd), 1);
+  HWND dlg = page.GetHandle();
+  HWND combo = GetDlgItem(dlg, PKWStreamLineDlg::kPresetList);
+  ASSERT_EQ(SendMessageA(combo, CB_GETCOUNT, 0, 0), 2) << "last-used, then the saved set";
+  // Editing the sets with the last-used entry chosen changes nothing.
+  page.OnEditSets();
+  EXPECT_EQ(page.starts, (std::vector<int>{-1}));
+  EXPECT_EQ(filter.settings.CenterX, 500);
+  EXPECT_DOUBLE_EQ(filter.settings.LineWidth, GetLastUsedStreamLine().LineWidth);
+  SendMessageA(combo, CB_SETCURSEL, 1, 0);
+  SendMessageA(dlg, WM_COMMAND, MAKELONG(PKWStreamLineDlg::kPresetList, CBN_SELCHANGE), (LPARAM)combo);
+  EXPECT_DOUBLE_EQ(filter.settings.LineWidth, 1.5);
+  EXPECT_EQ(filter.settings.CenterX, 500) << "choosing a set keeps the strokes where they are";
+  EXPECT_EQ(filter.settings.CenterY, 600);
+  // With the set chosen, the edited set moves the strokes to its centre.
+  page.OnEditSets();
+  EXPECT_EQ(page.starts.back(), 0);
+  EXPECT_EQ(filter.settings.CenterX, 10);
+  EXPECT_EQ(filter.settings.CenterY, 20);
+  EXPECT_EQ(doc->GetFilterControl()->GetHandlePoint(0).x, 10) << "the centre handle follows";
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 1);
+  // The set dialog answering "no set" falls back on the last-used settings.
+  page.answer = -1;
+  page.OnEditSets();
+  EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_DOUBLE_EQ(filter.settings.LineWidth, GetLastUsedStreamLine().LineWidth);
+  DestroyWindow(dlg);
+}
+
+// The saved stream-line sets: the numbered default name, and deleting from
+// the end down to an empty list.
+struct ScriptedStreamSets : PKWStreamLineSetDlg {
+  using PKWStreamLineSetDlg::PKWStreamLineSetDlg;
+  std::vector<std::string> offered;
+  int AskName(KxString& name) override {
+    offered.push_back(pkAnsiToUtf8(name.GetStr()));
+    name = "new";
+    return 1;
+  }
+};
+
+TEST(StreamLineSets, DeletingTheLastLeavesTheNewLastChosenAndAnEmptyListChoosesNone) {
+  std::vector<_STREAMLINE_DATA> sets(3);
+  for (size_t i = 0; i < sets.size(); ++i) {
+    SetStreamLineDefaults(sets[i]);
+    std::snprintf(sets[i].Name, sizeof sets[i].Name, "s%zu", i);
+  }
+  _STREAMLINE_DATA current;
+  SetStreamLineDefaults(current);
+  current.LineCount = 40;
+  PKWStreamLineSetDlg::NameCounter() = 7;
+  {
+    ScriptedStreamSets dialog(sets, current, 2);
+    dialog.DeleteFocused();
+    ASSERT_EQ(dialog.GetWorkingList().size(), 2u);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.GetChosen(), 1) << "the new last set is chosen";
+    EXPECT_STREQ(sets[1].Name, "s1");
+  }
+  {
+    ScriptedStreamSets dialog(sets, current, 0);
+    dialog.DeleteFocused();
+    dialog.DeleteFocused();
+    dialog.DeleteFocused();  // nothing left to delete
+    dialog.OnOK();
+    EXPECT_TRUE(sets.empty());
+    EXPECT_EQ(dialog.GetChosen(), -1);
+  }
+  ScriptedStreamSets dialog(sets, current, -3);
+  dialog.RecordCurrent();
+  EXPECT_EQ(dialog.offered, (std::vector<std::string>{"设置7"}));
+  ASSERT_EQ(dialog.GetWorkingList().size(), 1u);
+  EXPECT_EQ(dialog.GetWorkingList()[0].LineCount, 40);
+  EXPECT_STREQ(dialog.GetWorkingList()[0].Name, "new");
+  EXPECT_TRUE(sets.empty()) << "only OK replaces the program's list";
 }
 
 // --- Balloon frame page -------------------------------------------------------

@@ -42,6 +42,7 @@
 #include "PKWPropertyLayerDlg.h"
 #include "PKWPropertyLayerPrDlg.h"
 #include "PKWPropertyLayerPrSDlg.h"
+#include "PKWPropertyTombowDlg.h"
 #include "PKWPropertyView.h"
 #include "PKWTextDlg.h"
 #include "PKWToneDesigners.h"
@@ -77,7 +78,9 @@ struct TestLayerPage : PKWPropertyLayerDlg {
   int refuseUndo = 0;
   int answer = IDYES;
   int asked = 0;
+  int inStory = 0;
   PKPageDocument* GetActivePageDocument() override { return document; }
+  int IsTopPageInStory() override { return inStory; }
   int GetDisplayMode() override { return mode; }
   void SetDisplayMode(int m) override { mode = m; }
   int AskApplyChanges() override {
@@ -503,6 +506,24 @@ struct RememberingHost : pktest::FakeToolAppHost {
   void SetPropertyViewImage(int state) override { viewImage = state; }
 };
 
+// The crop marks of a page of a story belong to the story: their tab only
+// shows the geometry there.
+TEST_F(PropertyLayerPageTest, TheCropMarkTabOfAStoryPageOnlyShowsTheGeometry) {
+  PKLayer* marks = doc->GetLayers().GetByType(kLayerTombow, 0);
+  for (int inStory : {0, 1}) {
+    SCOPED_TRACE(inStory);
+    page = std::make_unique<TestLayerPage>();
+    page->document = doc.get();
+    page->inStory = inStory;
+    ASSERT_EQ(page->Create(owner, 0), 1);
+    page->SetLayer(marks, 0, 1);
+    ChooseTab(1);
+    auto* shown = dynamic_cast<PKWPropertyTombowDlg*>(page->GetPageAt(1));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->IsReadOnly(), inStory);
+  }
+}
+
 TEST_F(PropertyLayerPageTest, ThePalettesPlacePerTabAndThePageImageCheckAreRemembered) {
   RememberingHost app;
   PKLayer* marks = doc->GetLayers().GetByType(kLayerTombow, 0);
@@ -675,6 +696,35 @@ TEST_F(PropertyLayerPageTest, ABalloonsTextTabMakesItsTextLayerAndCancelTakesItA
   CancelClicked();
   EXPECT_EQ(balloon->FindLastTextLayer(), nullptr) << "the text layer made for the page stays";
   EXPECT_FALSE(balloon->HasPendingEdit());
+  EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(PropertyLayerPageTest, ABalloonsOwnTextHasNoBalloonTabAndItsTextPageKnowsTheBalloon) {
+  PKTextGroupLayer* balloon = AddBalloon();
+  ASSERT_NE(balloon, nullptr);
+  balloon->AddTextLayer();
+  PKTextLayer* member = balloon->FindLastTextLayer();
+  ASSERT_NE(member, nullptr);
+  PKLayer* free = Add(kLayerText, "free");
+  struct Case {
+    const char* what;
+    PKLayer* text;
+    int tabs;
+    PKTextGroupLayer* link;
+  } cases[] = {{"a text of its own", free, 3, nullptr}, {"the text of a balloon opened on the page", member, 2, balloon}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(c.text, 1);
+    EXPECT_EQ((int)::SendMessageA(page->GetTabs().GetHandle(), TCM_GETITEMCOUNT, 0, 0), c.tabs);
+    ChooseTab(1);
+    auto* shown = dynamic_cast<PKWTextDlg*>(page->GetPageAt(1));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetTextLayer(), c.text);
+    EXPECT_EQ(shown->GetBalloonLink(), c.link);
+    EXPECT_EQ(shown->GetBalloon(), nullptr) << "the balloon itself is not being edited";
+    CancelClicked();
+    page.reset();
+  }
   EXPECT_EQ(Steps(), 0);
 }
 

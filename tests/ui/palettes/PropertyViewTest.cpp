@@ -17,6 +17,9 @@
 #include "PKDoMng.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PKPageEditViewBase.h"
+#include "PKPageWindowBase.h"
+#include "PKTextFolderLayer.h"
 #include "PKServices.h"
 #include "PKToneEngine.h"
 #include "PKUndoManager.h"
@@ -357,6 +360,48 @@ TEST(PropertyViewImage, CaptureNotesTheVisibleLayersThePageImageHides) {
   EXPECT_EQ(image.GetLayerIds().GetCount(), 0);
 }
 
+// When a modal edit ends, the palette puts the layer in view back: a text
+// folder whose members were being edited on the page composes itself again,
+// and the closed folder holding the current layer becomes current.
+TEST_F(PropertyViewTest, TheEndOfAModalEditEndsTheMemberEditingOfTheTextFolderInView) {
+  // A text folder on top holding one text.
+  PKLayerArray& layers = document.GetLayers();
+  PKLayer* text = CreateLayer(kLayerText, 1, document.GetPageInfo());
+  ASSERT_NE(text, nullptr);
+  text->SetId(71);
+  text->SetFolderDepth(1);
+  layers.InsertLayer(text, 0, -1);
+  auto* folder = static_cast<PKTextFolderLayer*>(CreateLayer(kLayerTextFolder, 1, document.GetPageInfo()));
+  ASSERT_NE(folder, nullptr);
+  folder->SetId(70);
+  layers.InsertLayer(folder, 0, -1);
+  PKPageEditViewBase view;
+  PKPageWindowBase window(&document, &view);
+  view.SyncLayerArray();
+  PKLayerArray* shown = view.GetLayerArray();
+  ASSERT_NE(shown, nullptr);
+  palette.SetPageDocument(&document);
+  for (PKLayer* current : {static_cast<PKLayer*>(folder), text}) {
+    SCOPED_TRACE(current->GetId());
+    shown->SetCurrentLayerByPointer(current, 0, 0);
+    ASSERT_EQ(shown->GetCurrentLayer(), current);
+    folder->SetEditing(1, shown);
+    ASSERT_EQ(folder->IsEditing(), 1);
+    palette.SetEnable(0);
+    palette.SetEnable(1);
+    EXPECT_EQ(folder->IsEditing(), 0);
+    EXPECT_EQ(shown->GetCurrentLayer(), current);  // an open folder keeps its member current
+  }
+  // Closed, the folder is the layer in view for its member.
+  ASSERT_EQ(folder->ToggleOpenInArray(shown), 1);
+  ASSERT_EQ(folder->IsOpen(), 0);
+  shown->SetCurrentLayerByPointer(text, 0, 0);
+  palette.SetEnable(0);
+  palette.SetEnable(1);
+  EXPECT_EQ(shown->GetCurrentLayer(), folder);
+  EXPECT_EQ(folder->IsEditing(), 0);
+}
+
 }  // namespace
 
 // ---- The page windows' way to the palette ----
@@ -547,6 +592,35 @@ TEST_F(PropertyViewTest, FittingOntoTheScreenWhileMovesAreHeldBackStartsFromWher
   EXPECT_EQ(after.left, 0);
   EXPECT_EQ(after.top, 70);
   EXPECT_EQ(after.right - after.left, before.right - before.left);
+}
+
+TEST_F(PropertyViewTest, TheTextToolsPaletteAtItsTextPageStaysInsideTheWorkArea) {
+  PlacesHost app;
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromWindow(palette.GetHandle(), MONITOR_DEFAULTTONEAREST), &monitor));
+  const RECT work = monitor.rcWork;
+  PKLayer* layer = AddLayer(5);
+  View().document = &document;
+  palette.Show(1, 1);
+  // First where the palette is, 120 pixels above the bottom of the screen.
+  ::SetWindowPos(palette.GetHandle(), nullptr, work.left + 30, work.bottom - 120, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  const RECT before = WindowRect(palette.GetHandle());
+  PKToolPaletteWindows windows;
+  windows.OpenPropertyPaletteOnText(layer);
+  RECT after = WindowRect(palette.GetHandle());
+  ASSERT_GT(before.bottom, work.bottom) << "the palette must be taller than the room below it";
+  EXPECT_EQ(after.bottom, work.bottom) << "runs off the bottom of the screen";
+  EXPECT_GE(after.top, work.top);
+  EXPECT_EQ(after.left, work.left + 30);
+  EXPECT_EQ(app.points[0].y, work.bottom - 120) << "the palette's own place is kept";
+  // Then at the place kept for the text page, 60 pixels above the bottom.
+  app.points[2] = POINT{work.left + 50, work.bottom - 60};
+  ::SetWindowPos(palette.GetHandle(), nullptr, work.left, work.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  windows.OpenPropertyPaletteOnText(layer);
+  after = WindowRect(palette.GetHandle());
+  EXPECT_EQ(after.left, work.left + 50);
+  EXPECT_EQ(after.bottom, work.bottom);
 }
 
 }  // namespace

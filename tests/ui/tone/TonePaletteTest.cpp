@@ -32,6 +32,7 @@
 #include "win32/shlobj.h"
 #include "PkScratchFolder.h"
 #include "PkThrownCode.h"
+#include "win32/codepage.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
@@ -571,7 +572,11 @@ struct RecordingCmdUI : PKTOOL::PKCmdUI {
     if (enable) enabled.insert(id);
     else enabled.erase(id);
   }
-  void Check(unsigned, int, int) override {}
+  std::set<unsigned> checked;
+  void Check(unsigned id, int, int check) override {
+    if (check) checked.insert(id);
+    else checked.erase(id);
+  }
   void SetText(unsigned, int, const char*) override {}
   void EnableWholeMenu(int enable) override { wholeMenu.push_back(enable); }
 };
@@ -752,13 +757,39 @@ TEST_F(TonePaletteTest, OpeningAFolderRowInTheFileManagerHandsOverTheShownFolder
   EXPECT_EQ(std::filesystem::path(ShellOpened()[0].second), std::filesystem::path(user + "/sub one"));
 }
 
+namespace {
+
+// Opens the menu of the shown palette as its tool bar's menu button does and
+// types the letter into it: the item of that mnemonic is chosen when it is
+// there and enabled; else Escape closes the menu.
+void PickFromPaletteMenu(PKWTonePalette& palette, char letter) {
+  HWND window = palette.GetHandle();
+  ::ShowWindow(window, SW_SHOWNA);
+  ::PostMessageA(window, WM_CHAR, (WPARAM)letter, 0);
+  ::PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+  palette.RunCommand(PKWTonePalette::kCmdMenu);
+  MSG left;
+  while (::PeekMessageA(&left, window, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE)) {
+  }
+}
+
+}  // namespace
+
 TEST_F(TonePaletteTest, ThePreviousVersionsToneFolderComesAndGoesAsATreeRootAndIsKeptReadOnly) {
   struct Reset {
     ~Reset() { PKTonePalette::SetPreviousVersionDataFolder(KxFilePath()); }
   } reset;
+  // The palette's menu offers the command under its own text.
+  HMENU bar = ::LoadMenuA(pkToneUIModule(), MAKEINTRESOURCEA(PKWTonePalette::kMenu));
+  ASSERT_NE(bar, nullptr);
+  char label[64] = {};
+  ASSERT_GT(::GetMenuStringA(::GetSubMenu(bar, 0), PKWTonePalette::kCmdPreviousFolder, label, 64, MF_BYCOMMAND), 0);
+  ::DestroyMenu(bar);
+  EXPECT_EQ(pkAnsiToUtf8(label), "显示Quillpage &Ver2 用户网纸");
+
   const std::string older = Dir("older");
   std::filesystem::create_directories(older);
-  // An older data folder without tones offers nothing.
+  // An older data folder without tones offers nothing: the menu item is grey.
   PKTonePalette::SetPreviousVersionDataFolder(Path(older));
   {
     auto palette = NewPalette();
@@ -766,6 +797,8 @@ TEST_F(TonePaletteTest, ThePreviousVersionsToneFolderComesAndGoesAsATreeRootAndI
     palette->UpdateCommandUI(&ui, PKTonePalette::kCommandGroup);
     EXPECT_EQ(ui.enabled.count(PKWTonePalette::kCmdPreviousFolder), 0u);
     HTREEITEM before = palette->GetTree().GetRootItem();
+    PickFromPaletteMenu(*palette, 'v');
+    EXPECT_EQ(palette->GetTree().GetRootItem(), before);
     palette->RunCommand(PKWTonePalette::kCmdPreviousFolder);
     EXPECT_EQ(palette->GetTree().FindItemByPath(Path(older + "/Tone"), TVI_ROOT, 0), nullptr);
     EXPECT_EQ(palette->GetTree().GetRootItem(), before);
@@ -782,9 +815,14 @@ TEST_F(TonePaletteTest, ThePreviousVersionsToneFolderComesAndGoesAsATreeRootAndI
     RecordingCmdUI ui;
     palette->UpdateCommandUI(&ui, PKTonePalette::kCommandGroup);
     EXPECT_EQ(ui.enabled.count(PKWTonePalette::kCmdPreviousFolder), 1u);
-    ASSERT_EQ(palette->RunCommand(PKWTonePalette::kCmdPreviousFolder), 1);
+    EXPECT_EQ(ui.checked.count(PKWTonePalette::kCmdPreviousFolder), 0u);
+    // Chosen from the palette's menu, it adds the root and shows checked.
+    PickFromPaletteMenu(*palette, 'v');
     HTREEITEM root = tree.FindItemByPath(Path(tones), TVI_ROOT, 0);
     ASSERT_NE(root, nullptr);
+    RecordingCmdUI shown;
+    palette->UpdateCommandUI(&shown, PKTonePalette::kCommandGroup);
+    EXPECT_EQ(shown.checked.count(PKWTonePalette::kCmdPreviousFolder), 1u);
     char text[64] = {};
     TVITEMA item{};
     item.mask = TVIF_TEXT;

@@ -256,6 +256,16 @@ HDC createSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, const Region
 // coverage >= 128. Rows of `mask` are `stride` bytes apart.
 void blendCoverage(DC& dc, int x, int y, const uint8_t* mask, int width, int height, ptrdiff_t stride,
                    COLORREF color);
+// On a 1-bit surface under R2_COPYPEN, where the blend above sets a pixel to
+// the pen's bit exactly from some coverage on, that coverage (1 .. 255);
+// otherwise -1.
+int oneBitThreshold(DC& dc, COLORREF color);
+// Draws `color` on a 1-bit surface through a packed 1-bit mask (1 = ink, the
+// first pixel in the high bit): the mask's pixel (0, 0) is bit `bit0` of its
+// first row and lands on logical (x, y). Honours the clip; sets the pixels as
+// blendCoverage does with R2_COPYPEN. Rows of `bits` are `stride` bytes apart.
+void blendBits(DC& dc, int x, int y, const uint8_t* bits, int bit0, int width, int height, ptrdiff_t stride,
+               COLORREF color);
 // Fills a logical rectangle (right/bottom exclusive) with a solid colour, as
 // the opaque background of text does; honours the clip, ignores ROP2.
 void fillSolid(DC& dc, const RECT& logical, COLORREF color);

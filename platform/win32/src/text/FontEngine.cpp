@@ -474,6 +474,25 @@ const Glyph& FontInstance::glyph(uint32_t cp, bool upright) {
   return cache_.emplace(key, render(cp, upright)).first->second;
 }
 
+const uint8_t* Glyph::bits(int from, int phase) const {
+  if (bitsFrom_ != from) {
+    for (std::vector<uint8_t>& b : bits_) b.clear();
+    bitsFrom_ = from;
+  }
+  std::vector<uint8_t>& out = bits_[phase];
+  if (out.empty() && width > 0 && height > 0) {
+    const int rowBytes = bitsRowBytes(phase);
+    out.assign(static_cast<size_t>(rowBytes) * height, 0);
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* cov = coverage.data() + static_cast<size_t>(y) * width;
+      uint8_t* row = out.data() + static_cast<size_t>(y) * rowBytes;
+      for (int x = 0; x < width; ++x)
+        if (cov[x] >= from) row[(phase + x) >> 3] |= static_cast<uint8_t>(0x80 >> ((phase + x) & 7));
+    }
+  }
+  return out.data();
+}
+
 namespace {
 // The slot's bitmap (one or eight bits a pixel) as coverage, placed from the pen.
 void copyCoverage(FT_GlyphSlot slot, Glyph& out) {

@@ -21,6 +21,16 @@ struct Glyph {
   int height = 0;
   int advance = 0;  // along the baseline, whole pixels
   std::vector<uint8_t> coverage;  // width * height, 0 (none) .. 255 (full)
+  // The coverage from `from` on as packed bits for 1-bit surfaces: rows of
+  // bitsRowBytes(phase) bytes, the first pixel at bit `phase` (0 .. 7) from a
+  // byte's high bit, so that drawn at an x of that phase the rows fall on the
+  // surface's bytes. Made on first use and kept while the threshold stays.
+  const uint8_t* bits(int from, int phase) const;
+  int bitsRowBytes(int phase) const { return (phase + width + 7) / 8; }
+
+ private:
+  mutable std::vector<uint8_t> bits_[8];  // by phase
+  mutable int bitsFrom_ = -1;
 };
 
 struct FontFileMatch {

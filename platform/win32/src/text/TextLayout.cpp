@@ -83,6 +83,8 @@ void solidRect(pk::gdi::DC& dc, RECT r, COLORREF color, const RECT* clip) {
 
 void drawLine(pk::gdi::DC& dc, FontInstance& font, const TextLine& line, double bx, double by, COLORREF color,
               const RECT* clip) {
+  // On a 1-bit surface the glyphs' packed bits, whole bytes at a time.
+  const int from = pk::gdi::oneBitThreshold(dc, color);
   for (size_t i = 0; i < line.chars.size(); ++i) {
     const AnsiChar& c = line.chars[i];
     const Glyph& g = font.glyph(c.cp, isUpright(font, c));
@@ -101,8 +103,16 @@ void drawLine(pk::gdi::DC& dc, FontInstance& font, const TextLine& line, double 
       w = r - l;
       h = b - t;
     }
-    pk::gdi::blendCoverage(dc, x0 + sx, y0 + sy, g.coverage.data() + static_cast<size_t>(sy) * g.width + sx, w, h,
-                           g.width, color);
+    if (from >= 0) {
+      // Rows shifted to the glyph's place in the surface's bytes (the same
+      // when device and logical x differ by whole bytes, else only slower).
+      const int phase = x0 & 7, rowBytes = g.bitsRowBytes(phase);
+      pk::gdi::blendBits(dc, x0 + sx, y0 + sy, g.bits(from, phase) + static_cast<size_t>(sy) * rowBytes, phase + sx, w,
+                         h, rowBytes, color);
+    } else {
+      pk::gdi::blendCoverage(dc, x0 + sx, y0 + sy, g.coverage.data() + static_cast<size_t>(sy) * g.width + sx, w, h,
+                             g.width, color);
+    }
   }
   RECT r;
   if (font.logfont.lfUnderline &&

@@ -1,0 +1,26 @@
+#include "PKAppRelaydeskAccount.h"
+
+#include "PKAppPreferences.h"
+
+namespace PKTOOL {
+
+void PKAppRelaydeskAccount::ReadAccount(PKRelaydeskAccount& out) {
+  const PKAppPreferences& p = m_preferences;
+  out.account = p.NetworkAccount;
+  out.password = p.NetworkPassword;
+  out.savePassword = p.NetworkSavePassword;
+  out.registered = p.NetworkRegisteredFetchway;
+  out.passive = p.NetworkUseFtpPasv;
+}
+
+void PKAppRelaydeskAccount::StoreLogin(const KxString& account, int32_t savePassword, const KxString& password) {
+  PKAppPreferences& p = m_preferences;
+  p.NetworkAccount = account;
+  p.NetworkSavePassword = savePassword ? 1 : 0;
+  if (savePassword)
+    p.NetworkPassword = password;
+  else
+    p.NetworkPassword.Empty();
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,74 @@
+// The settings plumbing every effect-line filter (concentration lines,
+// vanishing points, stream lines) shares: the settings being edited, the copy
+// ApplyOffset keeps for a cancel, the process's last-used settings a new or
+// reset filter starts from, and the page points (the centre, or every
+// vanishing point) that scaling and the frame offset move.
+//
+// Traits give the settings type (Data), the effect kind (kKind), the factory
+// defaults (SetDefaults), the last-used settings (LastUsed), what a confirmed
+// edit leaves there (Remember), the record of layer files and recorded steps
+// (Serialize) and the page points (ForEachPoint, calling back with x and y).
+#pragma once
+
+#include "KxArchive.h"
+#include "PKFilter.h"
+#include "PKPixelConvert.h"
+
+namespace PKTOOL {
+
+template <typename Traits>
+class PKEffectLineFilter : public PKFilter {
+public:
+  using Data = typename Traits::Data;
+
+  // Starts from the last-used settings.
+  PKEffectLineFilter() {
+    settings = Traits::LastUsed();
+    savedSettings = settings;
+  }
+  uint32_t GetKind() const override { return Traits::kKind; }
+  // Every page point scaled by num / den and moved by offset (truncated).
+  void ScaleCenter(double num, double den, const KxPoint& offset) override {
+    if (den == 0.0) return;
+    Traits::ForEachPoint(settings, [&](int32_t& x, int32_t& y) {
+      x = pkTruncToInt(num / den * x + offset.x);
+      y = pkTruncToInt(num / den * y + offset.y);
+    });
+  }
+  // The last-used settings again; the layer is no longer cleared.
+  void ResetSettings() override {
+    settings = Traits::LastUsed();
+    SetClearLayer(0);
+    SetChanged(1);
+  }
+  // 1: the settings become the last-used ones; otherwise the copy
+  // ApplyOffset kept is put back.
+  void StoreSettings(int toLastUsed) override {
+    if (toLastUsed == 1) Traits::Remember(settings);
+    else settings = savedSettings;
+  }
+  // Adds the stored offset (at the reference resolution), scaled to the
+  // coordinate resolution, to every page point, and keeps the settings as
+  // the saved copy. Answers 1.
+  int ApplyOffset(double reference) override {
+    if (reference != 0.0) {
+      const KxPoint offset = GetOffset();
+      const double res = GetCoordinateResolution();
+      const int dx = pkTruncToInt(offset.x / reference * res), dy = pkTruncToInt(offset.y / reference * res);
+      Traits::ForEachPoint(settings, [&](int32_t& x, int32_t& y) {
+        x += dx;
+        y += dy;
+      });
+    }
+    savedSettings = settings;
+    return 1;
+  }
+  // The layer-file and command record of the settings.
+  void Serialize(KxArchive& ar) override { Traits::Serialize(ar, settings); }
+
+  Data settings;
+  // The settings as ApplyOffset left them.
+  Data savedSettings;
+};
+
+}  // namespace PKTOOL

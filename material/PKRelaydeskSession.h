@@ -1,0 +1,117 @@
+// The program's client of the manuscript exchange service: one service
+// session and at most one data session at a time, over the network library's
+// exported functions. It reads the service address from "Net.txt" beside the
+// program, logs in with the account of the network preferences (asking for it
+// when allowed), keeps the library's last error code and shows it as an alert
+// when asked. Every call runs on the user-interface thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "KxAlert.h"
+#include "KxFilePath.h"
+#include "KxString.h"
+#include "win32/base.h"
+
+struct _PKNSession;
+struct _PKNDataSession;
+struct _PKNReceivedListEntry;
+struct _PKNSentListEntry;
+struct _PKNPartnerListEntry;
+
+namespace PKTOOL {
+
+// The account settings of the network preferences, as the exchange reads and
+// writes them. The application enters its preference record through this.
+struct PKRelaydeskAccount {
+  KxString account;
+  KxString password;
+  int32_t savePassword = 0;
+  int32_t registered = 0;  // the user is registered with the service
+  int32_t passive = 1;     // FTP passive mode for data sessions
+};
+
+class PKRelaydeskPreferences {
+ public:
+  virtual ~PKRelaydeskPreferences() = default;
+  virtual void ReadAccount(PKRelaydeskAccount& out) = 0;
+  // After a login dialog: the account, the save flag and the password to keep
+  // (empty when saving is off).
+  virtual void StoreLogin(const KxString& account, int32_t savePassword, const KxString& password) = 0;
+};
+
+class PKRelaydeskSession {
+ public:
+  static constexpr uint32_t kErrFolderMissing = 0x90010007u;
+  static constexpr uint32_t kErrLogin = 0xC0010001u;
+  static constexpr uint32_t kErrRefused = 0xC0010002u;
+  static constexpr uint32_t kErrNoSpace = 0xC0010003u;
+  static constexpr uint32_t kJoinWaitMs = 10000;
+
+  // Asks for the account: fills the three values from the dialog and answers
+  // true on OK. The default runs the connection dialog on the main window.
+  using AskAccount = std::function<bool(KxString& account, KxString& password, int32_t& save)>;
+
+  PKRelaydeskSession();
+  ~PKRelaydeskSession();
+  PKRelaydeskSession(const PKRelaydeskSession&) = delete;
+  PKRelaydeskSession& operator=(const PKRelaydeskSession&) = delete;
+
+  // Starts the network library and reads "Net.txt" from the program's folder
+  // (or from folder when one is given).
+  void Initialize(const KxFilePath* folder = nullptr);
+  // Reads the two lines of a "Net.txt" file; both empty when it is missing.
+  void ReadNetFile(const KxFilePath& file);
+  _PKNSession* Open(int ask);
+  void Close();
+  void CloseForExit();
+
+  bool HasError() const { return m_lastError != 0; }
+  uint32_t GetLastError() const { return m_lastError; }
+  void FetchLastError();
+  void ClearError();
+  // The alert the pending error is shown with; id 0 for none.
+  static void MakeErrorAlert(uint32_t code, KxAlert& alert);
+  void ReportError(HWND owner);
+
+  bool SetupUpload(const KxFilePath& file, const KxString& receivers, HWND observer, const KxString& phrase,
+                   const KxString& comment);
+  bool SetupDownload(const _PKNReceivedListEntry* record, const KxFilePath& file, HWND observer,
+                     const KxString& comment);
+  bool StartDataSession();
+  bool CancelDataSession();
+  bool QueryProgress(uint32_t* done, uint32_t* total);
+  bool CloseDataSession();
+  bool JoinDataSession();
+
+  _PKNReceivedListEntry* GetReceivedList();
+  _PKNSentListEntry* GetSentList();
+  _PKNPartnerListEntry* GetPartnersList();
+  bool DeleteSentRecord(_PKNSentListEntry* record);
+
+  _PKNSession* SessionHandle() const { return m_session; }
+  bool HasDataSession() const { return m_data != nullptr; }
+  const KxString& ServiceAddress() const { return m_address; }
+  const KxString& FirstLine() const { return m_firstLine; }
+
+  void SetPreferences(PKRelaydeskPreferences* preferences) { m_pPreferences = preferences; }
+  void SetAskAccount(AskAccount ask) { m_ask = std::move(ask); }
+
+ private:
+  bool Failed();
+  bool RunAccountDialog(KxString& account, KxString& password, int32_t& save);
+
+  _PKNSession* m_session = nullptr;
+  _PKNDataSession* m_data = nullptr;
+  char m_message[256] = {};
+  uint32_t m_lastError = 0;
+  uint32_t m_spare = 0;
+  KxString m_firstLine;
+  KxString m_address;
+  PKRelaydeskPreferences* m_pPreferences = nullptr;  // not owned
+  AskAccount m_ask;
+  bool m_bInitialized = false;
+};
+
+}  // namespace PKTOOL

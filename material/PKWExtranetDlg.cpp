@@ -1,0 +1,285 @@
+#include "PKWExtranetDlg.h"
+
+#include <string>
+
+#include "KxException.h"
+#include "PKEncryption.h"
+#include "PKFileCompression.h"
+#include "PKMaterialModule.h"
+#include "PKNInterface.h"
+#include "kxThrowError.h"
+#include "qzw/qzLastError.h"
+#include "win32/commctrl.h"
+#include "win32/kernel.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+namespace {
+
+constexpr int kLabels[] = {PKWExtranetDlg::kRemainLabelId, PKWExtranetDlg::kRateLabelId, PKWExtranetDlg::kRemainId,
+                           PKWExtranetDlg::kRateId};
+
+}  // namespace
+
+PKWExtranetDlg::~PKWExtranetDlg() {
+  m_bCancel = true;
+  m_worker.Join();
+  if (m_pUpload) {
+    PKNCancelFTPUploadSession(m_pUpload);
+    PKNJoinFTPUploadSession(m_pUpload);
+    m_pUpload = nullptr;
+  }
+}
+
+const PkDialogTemplate* PKWExtranetDlg::GetTemplate() { return LoadMaterialTemplate(kTemplateId); }
+
+void PKWExtranetDlg::Setup(const KxString& host, const KxString& account, const KxString& password,
+                           const KxString& folder, const std::vector<KxFilePath>& localFiles,
+                           const std::vector<KxString>& remoteNames, int passive, int port) {
+  m_strHost = host;
+  m_strAccount = account;
+  m_strPassword = password;
+  m_strFolder = folder;
+  m_localFiles = localFiles;
+  m_remoteNames = remoteNames;
+  m_bPassive = passive;
+  m_nPort = port;
+}
+
+void PKWExtranetDlg::Cancel() {
+  m_state = kStateCancelled;
+  m_bCancel = true;
+  if (m_pUpload) PKNCancelFTPUploadSession(m_pUpload);
+}
+
+int PKWExtranetDlg::OnCancel() {
+  Cancel();
+  return 0;  // the window ends when it is told the upload (or the worker) ended
+}
+
+int PKWExtranetDlg::OnInitDialog() {
+  m_state = kStateRunning;
+  m_bCancel = false;
+  m_progress.Attach(::GetDlgItem(m_hWnd, kProgressId));
+  ShowLabels(false);
+  HWND bar = ::GetDlgItem(m_hWnd, kProgressId);
+  ::SendMessageA(bar, PBM_SETRANGE, 0, 0x640000);
+  ::SendMessageA(bar, PBM_SETPOS, 0, 0);
+  m_startTick = ::GetTickCount();
+  CenterWindow(::GetWindow(m_hWnd, GW_OWNER));
+  m_workerAlert.InitializeAlertID();
+  m_worker.Start([this] { ExtranetUploadWorker(this); });
+  return 1;
+}
+
+int PKWExtranetDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result, DWORD mapId) {
+  if (mapId) return 0;
+  *result = 0;
+  switch (message) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) != kWorkerDoneId) return 0;
+      OnWorkerDone(HIWORD(wParam));
+      return 1;
+    case kMsgFtpStarted: OnFtpStarted(); return 1;
+    // The plain upload never posts these; they stay inert.
+    case kMsgFtpBlock:
+    case kMsgFtpStep:
+    case kMsgFtpStep2: return 1;
+    case kMsgFtpProgress: OnFtpProgress(static_cast<uint32_t>(wParam)); return 1;
+    case kMsgFtpCancelled: OnFtpCancelled(); return 1;
+    case kMsgFtpFinished: OnFtpFinished(); return 1;
+    case kMsgFtpError: OnFtpError(); return 1;
+    case WM_TIMER:
+      if (wParam != kTimerId) return 0;
+      OnTimer(kTimerId);
+      return 1;
+    case WM_DESTROY: OnDestroy(); return 0;
+    default: return 0;
+  }
+}
+
+void PKWExtranetDlg::SetCaptionString(uint32_t id) {
+  KxString text;
+  LoadMaterialString(text, id);
+  if (m_hWnd) ::SetWindowTextA(m_hWnd, text.GetStr());
+}
+
+void PKWExtranetDlg::ShowLabels(bool show) {
+  for (int id : kLabels) ::ShowWindow(::GetDlgItem(m_hWnd, id), show ? SW_SHOW : SW_HIDE);
+}
+
+void ExtranetUploadWorker(PKWExtranetDlg* dialog) {
+  qzSetLastError(0);
+  KxFilePath packed, sealed;
+  KxAlert alert;
+  const bool ok = pkRunTransferStep(alert, [&] {
+    if (dialog->m_localFiles.empty()) return false;
+    if (!packed.MakeTempPath("cmp", 0)) kxThrowError(qzGetLastError() ? qzGetLastError() : 5);
+    dialog->SetCaptionString(9072);
+    bool done = false;
+    {
+      PKFileCompression packer;
+      packer.m_pProgress = &dialog->m_progress;
+      packer.m_pAbort = dialog;
+      done = packer.Pack(packed, {dialog->m_localFiles[0]});
+    }
+    if (!done || dialog->m_bCancel) return false;
+    if (!sealed.MakeTempPath("enc", 0)) kxThrowError(qzGetLastError() ? qzGetLastError() : 5);
+    dialog->SetCaptionString(9074);
+    {
+      PKEncryption cipher;
+      cipher.m_pProgress = &dialog->m_progress;
+      cipher.m_pAbort = dialog;
+      done = cipher.EncryptFileWithKeyText(dialog->m_strAccount.GetStr(), sealed, packed);
+    }
+    if (!done || dialog->m_bCancel) return false;
+    packed.Delete();
+    dialog->m_uploadFile = sealed;
+    return true;
+  });
+  if (!ok) {
+    packed.Delete();
+    sealed.Delete();
+    dialog->m_workerAlert = alert;
+  }
+  HWND window = dialog->m_hWnd;
+  dialog->m_worker.MarkEnded();
+  const WPARAM end = static_cast<WPARAM>((ok ? 1u : 0u) << 16 | PKWExtranetDlg::kWorkerDoneId);
+  if (window) ::PostMessageA(window, WM_COMMAND, end, 0);
+}
+
+void PKWExtranetDlg::OnWorkerDone(int success) {
+  m_worker.Join();
+  if (static_cast<unsigned int>(m_workerAlert) != 0) {
+    KxAlert alert = m_workerAlert;
+    m_workerAlert.InitializeAlertID();
+    alert.doAlert(m_hWnd);
+  }
+  if (!success || m_bCancel) {
+    if (!m_bCancel) m_state = kStateFailed;
+    EndDialog(2);
+    return;
+  }
+  PKNSetFTPNotifyTarget(m_hWnd);
+  std::vector<std::string> local = {m_uploadFile.GetPathString().GetStr()};
+  for (size_t i = 1; i < m_localFiles.size() && i < 3; ++i) local.push_back(m_localFiles[i].GetPathString().GetStr());
+  std::vector<const char*> localList, remoteList;
+  for (const std::string& path : local) localList.push_back(path.c_str());
+  for (size_t i = 0; i < m_remoteNames.size() && i < 3; ++i) remoteList.push_back(m_remoteNames[i].GetStr());
+  m_pUpload = PKNCreateFTPUploadSession(m_strHost.GetStr(), m_strAccount.GetStr(), m_strPassword.GetStr(),
+                                        m_strFolder.GetStr(), localList.data(), static_cast<int>(localList.size()),
+                                        remoteList.data(), static_cast<int>(remoteList.size()),
+                                        m_bPassive ? 1 : 0, static_cast<uint16_t>(m_nPort));
+  if (!m_pUpload || !PKNStartFTPUploadSession(m_pUpload)) {
+    if (m_pUpload) PKNJoinFTPUploadSession(m_pUpload);
+    m_pUpload = nullptr;
+    m_state = kStateFailed;
+    EndDialog(2);
+    return;
+  }
+  SetCaptionString(9070);
+}
+
+void PKWExtranetDlg::ApplyRange() {
+  HWND bar = ::GetDlgItem(m_hWnd, kProgressId);
+  ::SendMessageA(bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(m_total));
+  ::SendMessageA(bar, PBM_SETSTEP, 1, 0);
+  ::SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(m_done), 0);
+}
+
+void PKWExtranetDlg::OnFtpStarted() {
+  SetCaptionString(9070);
+  uint32_t done = 0, total = 0;
+  if (m_pUpload) PKNQueryFTPProgress(m_pUpload, &done, &total);
+  if (m_pUpload && total != 0xFFFFFFFFu) {
+    m_total = total;
+    m_done = done;
+    ApplyRange();
+  }
+  m_startTick = ::GetTickCount();
+  ShowLabels(true);
+  ::SetTimer(m_hWnd, kTimerId, kTimerMs, nullptr);
+}
+
+void PKWExtranetDlg::OnFtpProgress(uint32_t done) {
+  if (m_total < 0) return;
+  m_done = done;
+  ::SendMessageA(::GetDlgItem(m_hWnd, kProgressId), PBM_SETPOS, static_cast<WPARAM>(done), 0);
+}
+
+void PKWExtranetDlg::OnTimer(unsigned id) {
+  if (id != kTimerId) return;
+  if (m_pUpload) {
+    uint32_t done = 0, total = 0;
+    PKNQueryFTPProgress(m_pUpload, &done, &total);
+    if (total != 0xFFFFFFFFu) {
+      m_total = total;
+      m_done = done;
+      ApplyRange();
+    }
+  }
+  if (m_total < 0) return;
+  KxString remaining, rate;
+  if (!pkFormatTransferTimes(::GetTickCount() - m_startTick, m_total, m_done, remaining, rate)) return;
+  ::SetDlgItemTextA(m_hWnd, kRemainId, remaining.GetStr());
+  ::SetDlgItemTextA(m_hWnd, kRateId, rate.GetStr());
+}
+
+void PKWExtranetDlg::EndUpload(int result) {
+  ::KillTimer(m_hWnd, kTimerId);
+  ShowLabels(false);
+  if (m_pUpload) {
+    uint32_t done = 0, total = 0;
+    PKNQueryFTPProgress(m_pUpload, &done, &total);
+    if (total != 0xFFFFFFFFu) {
+      m_total = total;
+      m_done = done;
+      ApplyRange();
+    }
+    PKNJoinFTPUploadSession(m_pUpload);
+    m_pUpload = nullptr;
+  }
+  EndDialog(result);
+}
+
+void PKWExtranetDlg::OnFtpFinished() { EndUpload(1); }
+
+void PKWExtranetDlg::OnFtpCancelled() { EndUpload(2); }
+
+void PKWExtranetDlg::OnFtpError() {
+  m_state = kStateFailed;
+  EndUpload(2);
+}
+
+void PKWExtranetDlg::OnDestroy() {
+  m_bCancel = true;
+  m_worker.Join();
+  ::KillTimer(m_hWnd, kTimerId);
+  if (m_pUpload) {
+    PKNCancelFTPUploadSession(m_pUpload);
+    PKNJoinFTPUploadSession(m_pUpload);
+    m_pUpload = nullptr;
+  }
+  m_uploadFile.Delete();
+  // The ready files are the palette's temporary files; the material is kept.
+  for (size_t i = 1; i < m_localFiles.size() && i < 3; ++i) m_localFiles[i].Delete();
+  m_progress.Detach();
+  Clear();
+}
+
+void PKWExtranetDlg::Clear() {
+  m_total = -1;
+  m_done = 0;
+  m_startTick = 0;
+  m_uploadFile = KxFilePath();
+  m_strHost.Empty();
+  m_strAccount.Empty();
+  m_strPassword.Empty();
+  m_strFolder.Empty();
+  m_localFiles.clear();
+  m_remoteNames.clear();
+  m_workerAlert.InitializeAlertID();
+}
+
+}  // namespace PKTOOL

@@ -1,0 +1,95 @@
+// The modal progress window that uploads one material to the online material
+// service's server by FTP: the material is packed into a folder archive and
+// enciphered with its key text kept in the file on a worker thread, then sent
+// with two ready files through the network library's plain FTP upload. The
+// result of a run is 1 when the upload finished, 2 otherwise; the package and
+// the two ready files (the palette's temporary files) never outlive it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "IKxAbort.h"
+#include "KxFilePath.h"
+#include "KxString.h"
+#include "KxWControl.h"
+#include "KxWDialogImplT.h"
+#include "KxWindow.h"
+#include "PKTransferSupport.h"
+
+struct _PKNFTPUpload;
+
+namespace PKTOOL {
+
+class PKWExtranetDlg : public KxWDialogImplT<KxWindow>, public IKxAbort {
+ public:
+  enum : int {
+    kTemplateId = 718, kProgressId = 1362, kRemainLabelId = 1364, kRateLabelId = 1365, kRemainId = 1361,
+    kRateId = 1363, kWorkerDoneId = 500, kTimerId = 501, kTimerMs = 1000,
+  };
+  enum : UINT {
+    kMsgFtpStarted = 5200, kMsgFtpBlock = 5201, kMsgFtpStep = 5202, kMsgFtpProgress = 5203, kMsgFtpStep2 = 5204,
+    kMsgFtpCancelled = 5205, kMsgFtpFinished = 5206, kMsgFtpError = 5207,
+  };
+  enum : int { kStateFailed = 0, kStateRunning = 1, kStateCancelled = 2 };
+
+  PKWExtranetDlg() = default;
+  ~PKWExtranetDlg() override;
+
+  void Setup(const KxString& host, const KxString& account, const KxString& password, const KxString& folder,
+             const std::vector<KxFilePath>& localFiles, const std::vector<KxString>& remoteNames, int passive,
+             int port);
+  void Cancel();
+
+  UINT GetTemplateId() override { return kTemplateId; }
+  const PkDialogTemplate* GetTemplate() override;
+  int OnInitDialog() override;
+  int OnCancel() override;
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                           DWORD mapId) override;
+  int32_t CheckAbort() override { return m_bCancel.load() ? 1 : 0; }
+
+  void OnWorkerDone(int success);
+  void OnFtpStarted();
+  void OnFtpProgress(uint32_t done);
+  void OnFtpCancelled();
+  void OnFtpFinished();
+  void OnFtpError();
+  void OnTimer(unsigned id) override;
+  void OnDestroy();
+
+  int State() const { return m_state; }
+  const KxFilePath& UploadFile() const { return m_uploadFile; }
+
+ private:
+  friend void ExtranetUploadWorker(PKWExtranetDlg* dialog);
+
+  void SetCaptionString(uint32_t id);
+  void ShowLabels(bool show);
+  void ApplyRange();
+  void EndUpload(int result);
+  void Clear();
+
+  KxWControl m_progress;
+  PKTransferWorker m_worker;
+  std::atomic<bool> m_bCancel{false};
+  uint32_t m_startTick = 0;
+  int64_t m_total = -1;
+  int64_t m_done = 0;
+  KxFilePath m_uploadFile;
+  KxString m_strHost;
+  KxString m_strAccount;
+  KxString m_strPassword;
+  KxString m_strFolder;
+  std::vector<KxFilePath> m_localFiles;
+  std::vector<KxString> m_remoteNames;
+  int m_bPassive = 1;
+  int m_nPort = 21;
+  int m_state = kStateFailed;
+  _PKNFTPUpload* m_pUpload = nullptr;
+  KxAlert m_workerAlert;  // written by the worker, shown after it ended
+};
+
+void ExtranetUploadWorker(PKWExtranetDlg* dialog);
+
+}  // namespace PKTOOL

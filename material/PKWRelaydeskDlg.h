@@ -1,0 +1,131 @@
+// The small modeless window that carries one send or one receive through the
+// exchange service. A send packs the chosen files into a folder archive and
+// enciphers it with a fresh pass phrase on a worker thread, then uploads it
+// through a data session; a receive downloads each chosen record through a
+// data session, then deciphers and unpacks it on a worker thread into a new
+// folder. It shows a progress bar, the remaining time and the rate, and can be
+// cancelled at any point; its temporary files never outlive it.
+//
+// Threads: one worker at a time. A worker reaches the window only by sending
+// progress messages to the bar, setting the caption and posting its end
+// (WM_COMMAND 999, high word 1 for success). Whenever the window waits for a
+// worker it keeps answering the messages sent to it, so neither waits on the
+// other. A worker's error is kept and shown by the window after the worker
+// has ended.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "IKxAbort.h"
+#include "KxAlert.h"
+#include "KxFilePath.h"
+#include "KxString.h"
+#include "KxWControl.h"
+#include "PKTransferSupport.h"
+#include "PKWModelessDlgBase.h"
+
+struct _PKNReceivedListEntry;
+
+namespace PKTOOL {
+
+class PKRelaydeskSession;
+
+class PKWRelaydeskDlg : public PKWModelessDlgBase, public IKxAbort {
+ public:
+  enum : int {
+    kTemplateId = 718, kProgressId = 1362, kRemainLabelId = 1364, kRateLabelId = 1365, kRemainId = 1361,
+    kRateId = 1363, kWorkerDoneId = 999, kTimerId = 1000, kTimerMs = 1000,
+  };
+  enum : UINT {
+    kMsgSessionStarted = 5121, kMsgSessionProgress = 5122, kMsgSessionFinished = 5123,
+    kMsgSessionCancelAck = 5124, kMsgSessionCancelled = 5125, kMsgSessionError = 5126,
+  };
+  // Told when the window has closed: a send (or a receive) and whether it completed.
+  using EndNotice = std::function<void(bool send, bool completed)>;
+
+  PKWRelaydeskDlg();
+  ~PKWRelaydeskDlg() override;
+
+  void SetupSend(PKRelaydeskSession* session, const std::vector<KxFilePath>& files, const KxString& receivers,
+                 const KxString& comment);
+  void SetupReceive(PKRelaydeskSession* session, const std::vector<const _PKNReceivedListEntry*>& records,
+                    const KxFilePath& destination, const KxString& comment);
+  void SetEndNotice(EndNotice notice) { m_onEnd = std::move(notice); }
+  void Cancel();
+
+  UINT GetTemplateId() override { return kTemplateId; }
+  const PkDialogTemplate* GetTemplate() override;
+  int OnInitDialog() override;
+  int OnCancel() override;
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                           DWORD mapId) override;
+  int32_t CheckAbort() override { return m_bCancel.load() ? 1 : 0; }
+
+  void OnWorkerDone(int success);
+  void OnSessionStarted();
+  void OnSessionProgress(uint32_t done);
+  void OnSessionFinished();
+  void OnSessionCancelled();
+  void OnSessionError();
+  void OnTimer(unsigned id) override;
+  void OnDestroy();
+  bool StartDownload();
+  void ResetTransfer();
+
+  bool IsSendMode() const { return m_bSend; }
+  bool IsCompleted() const { return m_bCompleted; }
+  bool IsDataSessionRunning() const { return m_bDataSession; }
+  int64_t Total() const { return m_total; }
+  int64_t Done() const { return m_done; }
+  const KxString& PassPhrase() const { return m_strPhrase; }
+  const KxFilePath& UploadFile() const { return m_uploadFile; }
+  const KxFilePath& DownloadedFile() const { return m_downloadFile; }
+
+ private:
+  friend void RelaydeskSendWorker(PKWRelaydeskDlg* dialog);
+  friend void RelaydeskReceiveWorker(PKWRelaydeskDlg* dialog);
+
+  void StartWorker(void (*entry)(PKWRelaydeskDlg*));
+  // Waits for the worker while answering the messages it sends.
+  void JoinWorker();
+  void PostWorkerEnd(bool success);
+  void SetCaptionString(uint32_t id);
+  void ShowLabels(bool show);
+  void ApplyRange();
+  void StopDataSession();
+  void CloseWindow();
+  void KeepWorkerError(const KxAlert& alert);
+
+  KxWControl m_progress;
+  PKRelaydeskSession* m_pSession = nullptr;  // not owned
+  PKTransferWorker m_worker;
+  std::atomic<bool> m_bCancel{false};
+  bool m_bSend = false;
+  bool m_bReceive = false;
+  bool m_bCompleted = false;
+  bool m_bDataSession = false;
+  uint32_t m_startTick = 0;
+  int64_t m_total = -1;
+  int64_t m_done = 0;
+  std::vector<KxFilePath> m_files;
+  KxString m_strReceivers;
+  KxString m_strComment;
+  KxString m_strPhrase;
+  KxFilePath m_uploadFile;
+  std::vector<const _PKNReceivedListEntry*> m_records;  // not owned
+  const _PKNReceivedListEntry* m_pRecord = nullptr;
+  size_t m_nextRecord = 0;
+  KxFilePath m_destination;
+  KxFilePath m_downloadFile;
+  KxAlert m_workerAlert;  // written by the worker, shown after it ended
+  EndNotice m_onEnd;
+};
+
+void RelaydeskSendWorker(PKWRelaydeskDlg* dialog);
+void RelaydeskReceiveWorker(PKWRelaydeskDlg* dialog);
+
+}  // namespace PKTOOL

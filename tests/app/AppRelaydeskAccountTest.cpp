@@ -1,0 +1,50 @@
+// The exchange service's view of the network preferences: what a session
+// reads from the record, and what a login asked for writes back (the password
+// only while saving it is on).
+#include <gtest/gtest.h>
+
+#include "PKAppPreferences.h"
+#include "PKAppRelaydeskAccount.h"
+
+namespace {
+
+using PKTOOL::PKAppPreferences;
+using PKTOOL::PKAppRelaydeskAccount;
+using PKTOOL::PKRelaydeskAccount;
+
+TEST(AppRelaydeskAccount, ReadsTheAccountAndFlagsOfTheRecord) {
+  PKAppPreferences p;
+  p.NetworkAccount = "artist";
+  p.NetworkPassword = "pa55word";
+  p.NetworkSavePassword = 1;
+  p.NetworkRegisteredFetchway = 1;
+  p.NetworkUseFtpPasv = 0;
+  PKAppRelaydeskAccount account(p);
+  PKRelaydeskAccount read;
+  account.ReadAccount(read);
+  EXPECT_STREQ(read.account.GetStr(), "artist");
+  EXPECT_STREQ(read.password.GetStr(), "pa55word");
+  EXPECT_EQ(read.savePassword, 1);
+  EXPECT_EQ(read.registered, 1);
+  EXPECT_EQ(read.passive, 0);
+}
+
+TEST(AppRelaydeskAccount, ALoginKeepsThePasswordOnlyWhenSavingIsOn) {
+  struct Case {
+    int32_t save;
+    const char* kept;
+  } cases[] = {{1, "typed"}, {0, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.save);
+    PKAppPreferences p;
+    p.NetworkPassword = "old";
+    p.NetworkSavePassword = 1 - c.save;
+    PKAppRelaydeskAccount account(p);
+    account.StoreLogin(KxString("me"), c.save, KxString("typed"));
+    EXPECT_STREQ(p.NetworkAccount.GetStr(), "me");
+    EXPECT_EQ(p.NetworkSavePassword, c.save);
+    EXPECT_STREQ(p.NetworkPassword.GetStr(), c.kept);
+  }
+}
+
+}  // namespace

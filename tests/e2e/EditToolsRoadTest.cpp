@@ -1,0 +1,113 @@
+// The editing tools' road through the running program, on a page with two
+// boxes outlined in ink. The fill tool picked on the tool palette: a click
+// inside the first box fills it with the drawing colour and leaves the
+// second box and the page around them alone; Ctrl+Z empties the box again
+// and Ctrl+Y fills it once more. The layer move tool: a drag moves the boxes
+// by the drag's distance; Ctrl+Z puts them back. Pictures of each step in
+// build/e2e/<test>/NN-step.png.
+#include <string>
+
+#include "FilterRoadSteps.h"
+
+namespace {
+
+class EditToolsRoad : public PkFilterRoadTest {
+ protected:
+  static void Outline(KxVOffscreen* image, const KxRect& box, int thickness) {
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x) {
+        const bool edge = x < box.left + thickness || x >= box.right - thickness || y < box.top + thickness ||
+                          y >= box.bottom - thickness;
+        if (!edge) continue;
+        image->MoveCursor(x, y);
+        image->Set8BitColor(255);
+      }
+  }
+  // A click on the tool palette's button, then the option palette names the tool.
+  void PickTool(int run, int skip, const char* name) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(ToolButtonPoint(run, skip, &x, &y)) << "no button for " << name;
+    driver->Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    driver->Pause(500);
+    ASSERT_TRUE(PkProgramDriver::WaitFor(
+        [&] {
+          for (Window w : driver->Shown("UTILITY"))
+            if (driver->Title(w).find(name) != std::string::npos) return true;
+          return false;
+        },
+        5000))
+        << "the option palette does not name " << name;
+  }
+  KxRect PageBox(int left, int top, int right, int bottom) const {
+    return KxRect(shown.left + left * shown.Width() / 1000, shown.top + top * shown.Height() / 1414,
+                  shown.left + right * shown.Width() / 1000, shown.top + bottom * shown.Height() / 1414);
+  }
+  static void PaintBoxes(KxVOffscreen* image) {
+    KxVOffscreenAutoLock lock(image, 1);
+    Outline(image, KxRect(150, 300, 450, 700), 8);
+    Outline(image, KxRect(550, 300, 850, 700), 8);
+  }
+};
+
+TEST_F(EditToolsRoad, AClickInsideABoxFillsItAloneAndUndoEmptiesIt) {
+  const std::string page = docs + "/page/boxes.qpg";
+  ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintBoxes));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot original = Shot(1, "boxes-page");
+  // ... | (shapeLine) (shapeRect) pen pencil magic eraser fill airbrush ... | ...
+  ASSERT_NO_FATAL_FAILURE(PickTool(2, 6, "油漆桶"));
+  const PkBox m = Box(main);
+  driver->Xdotool("mousemove " + std::to_string(m.left + shown.left + 300 * shown.Width() / 1000) + " " +
+                  std::to_string(m.top + shown.top + 500 * shown.Height() / 1414) + " click 1");
+  driver->Xdotool("mousemove --window " + W() + " 200 700");
+  driver->Pause(300);
+  const PkShot filled = ShotWhen(2, "box-filled", original, false);
+  const KxRect inside = PageBox(170, 320, 430, 680), other = PageBox(540, 290, 860, 710);
+  const KxRect above = PageBox(0, 0, 1000, 290), below = PageBox(0, 710, 1000, 1414);
+  EXPECT_GT(filled.Dark(inside.left, inside.top, inside.right, inside.bottom),
+            inside.Width() * inside.Height() * 9 / 10)
+      << "the box was not filled";
+  for (const KxRect& r : {other, above, below})
+    EXPECT_EQ(filled.Differing(original, r.left, r.top, r.right, r.bottom), 0) << "the fill ran out of the box";
+  driver->Keys("ctrl+z");
+  const PkShot undone = ShotWhen(3, "fill-undone", original, true);
+  EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "Ctrl+Z did not empty the box";
+  driver->Keys("ctrl+y");
+  const PkShot redone = ShotWhen(4, "fill-redone", filled, true);
+  EXPECT_EQ(redone.Differing(filled, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "Ctrl+Y did not fill the box again";
+  KillProgram();
+}
+
+// The drag grows the layer's canvas; the boxes, screened from the layer's own
+// grey image, show where they were moved to, and back after Ctrl+Z.
+TEST_F(EditToolsRoad, TheLayerMoveToolMovesTheBoxesByTheDrag) {
+  const std::string page = docs + "/page/boxes-move.qpg";
+  ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintBoxes));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot original = Shot(1, "boxes-page");
+  // ... | (selectRect selectEllipse) (selectLasso selectPolyline) selectMagicwand layermove ... | ...
+  ASSERT_NO_FATAL_FAILURE(PickTool(1, 3, "移动图层"));
+  const PkBox m = Box(main);
+  auto screenX = [&](int px) { return m.left + shown.left + px * shown.Width() / 1000; };
+  auto screenY = [&](int py) { return m.top + shown.top + py * shown.Height() / 1414; };
+  // 100 page pixels right and 400 down: the boxes end at y 700 to 1100.
+  Drag(screenX(500), screenY(500), screenX(600), screenY(900), 10);
+  driver->Xdotool("mousemove --window " + W() + " 200 700");
+  driver->Pause(300);
+  const PkShot moved = ShotWhen(2, "boxes-moved", original, false);
+  const KxRect oldTop = PageBox(160, 290, 860, 320), newBottom = PageBox(250, 1085, 960, 1110);
+  EXPECT_LT(moved.Dark(oldTop.left, oldTop.top, oldTop.right, oldTop.bottom),
+            original.Dark(oldTop.left, oldTop.top, oldTop.right, oldTop.bottom) / 4)
+      << "the boxes' top edges stayed";
+  EXPECT_GT(moved.Dark(newBottom.left, newBottom.top, newBottom.right, newBottom.bottom), newBottom.Width() / 2)
+      << "no bottom edges where the boxes were moved to";
+  driver->Keys("ctrl+z");
+  const PkShot undone = ShotWhen(3, "move-undone", original, true);
+  EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "Ctrl+Z did not put the boxes back";
+  KillProgram();
+}
+
+}  // namespace
