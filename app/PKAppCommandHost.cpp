@@ -9,6 +9,7 @@
 #include "PKClipboard.h"
 #include "PKCommandContext.h"
 #include "PKMenuCmdUI.h"
+#include "PKStoryHost.h"
 #include "PKPageDocument.h"
 #include "PKPagePrint.h"
 #include "PKPrintSetup.h"
@@ -302,5 +303,9 @@ int PKAppCommandHost::EditFilterPlugInSettings(PKLPIModule* module, PKPageDocume
   if (!filter || !bitmap || !settings) return 0;
   return filter->EditSettings(page, bitmap, settings) ? 1 : 0;
 }
+
+int PKAppCommandHost::AddMaterialFile(const KxFilePath& path) { return pkGetStoryHost()->RegisterPageMaterial(path); }
+
+void PKAppCommandHost::RefreshMaterialPalette() { pkGetStoryHost()->RefreshMaterialPalette(); }
 
 }  // namespace PKTOOL

@@ -29,6 +29,10 @@ public:
   void GetActionFolder(KxFilePath& out) override;
   // The palette set's action palette; null until the palettes are made.
   PKActionPalette* GetActionPalette() override;
+  // An action set file registered in the folder the material palette
+  // shows, and the palette's refresh: the story host's material side answers.
+  int AddMaterialFile(const KxFilePath& path) override;
+  void RefreshMaterialPalette() override;
   HWND GetMainWindow() override;
   // The application window's flat-button image sets.
   KxWFBResource* GetButtonResource(int index) override;

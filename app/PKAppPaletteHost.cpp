@@ -30,6 +30,8 @@ PKPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
       return pkServices().toolPalettes ? pkServices().toolPalettes->CreatePalette(slot) : nullptr;
     case kLayer:
       return pkServices().layerPalette ? pkServices().layerPalette->CreatePalette() : nullptr;
+    case kMaterial:
+      return pkServices().makeMaterialPalette ? pkServices().makeMaterialPalette() : nullptr;
     default:
       // The other palette subsystems are not part of the program yet.
       return nullptr;

@@ -5,7 +5,9 @@
 #include "PKDialogsWiring.h"
 #include "PKMaterial.h"
 #include "PKMaterialInternal.h"
+#include "PKPageInfo.h"
 #include "PKServices.h"
+#include "PKWMaterialPalette.h"
 
 namespace PKTOOL {
 
@@ -41,6 +43,28 @@ int PKMaterialStoryHost::KeepPageAsMaterial(const KxFilePath& pageFile) {
   } catch (const std::bad_alloc&) {
     return 0;
   }
+}
+
+int PKMaterialStoryHost::IsMaterialPaletteShown() {
+  PKWMaterialPalette* palette = pkGetMaterialPaletteWindow();
+  return palette && palette->IsShownUnshaded() ? 1 : 0;
+}
+
+int PKMaterialStoryHost::RegisterPageMaterial(const KxFilePath& pageFile) {
+  PKWMaterialPalette* palette = pkGetMaterialPaletteWindow();
+  return palette ? palette->RegisterFileHere(pageFile) : PKWMaterialPalette::kFolderRefused;
+}
+
+void PKMaterialStoryHost::RefreshMaterialPalette() {
+  if (PKWMaterialPalette* palette = pkGetMaterialPaletteWindow()) palette->Refresh();
+}
+
+int PKMaterialStoryHost::RegisterLayersAsMaterial(const std::vector<PKLayer*>& layers, const PKPageInfo& info) {
+  PKWMaterialPalette* palette = pkGetMaterialPaletteWindow();
+  if (!palette) return kMaterialFolderRefuses;
+  // The material keeps its own copy of the page's settings.
+  PKPageInfo page(info);
+  return palette->RegisterLayersHere(layers, &page);
 }
 
 }  // namespace PKTOOL

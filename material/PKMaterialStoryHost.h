@@ -1,8 +1,8 @@
 // The story host the program runs with once the material library is wired:
-// the dialogs of PKDialogStoryHost, and pages a story deletes or clears with
-// the page backup on kept as materials in the page backup folder of the
-// user's material folder. The material palette's own registrations join it
-// when the palette exists.
+// the dialogs of PKDialogStoryHost, pages a story deletes or clears with the
+// page backup on kept as materials in the page backup folder of the user's
+// material folder, and pages and layers registered through the material
+// palette.
 #pragma once
 
 #include "PKDialogStoryHost.h"
@@ -20,6 +20,14 @@ public:
   // The folder deleted pages are kept in: the user's material folder (data
   // folder kind 5) and "页面接应文件夹" in it.
   static void GetPageBackupFolder(KxFilePath& out);
+
+  // The material palette: shown when its window shows (not rolled up); files
+  // and layers are registered in the folder its folder list shows (2 when
+  // none or one that takes no materials).
+  int IsMaterialPaletteShown() override;
+  int RegisterPageMaterial(const KxFilePath& pageFile) override;
+  void RefreshMaterialPalette() override;
+  int RegisterLayersAsMaterial(const std::vector<PKLayer*>& layers, const PKPageInfo& info) override;
 };
 
 }  // namespace PKTOOL

@@ -4,6 +4,7 @@
 #include "PKServicesWiring.h"
 #include "PKToolPaletteWindows.h"
 #include "PKToolService.h"
+#include "PKWMaterialPalette.h"
 #include "PKWLayerPalette.h"
 #include "PKWApp.h"
 #include "PKWinMain.h"
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
   pkAddServicesWiring(PKTOOL::pkWireDialogs);
   // The story host: the dialogs, deleted pages kept as materials, the submission exports.
   pkAddServicesWiring(PKTOOL::pkWireAppStoryHost);
+  pkAddServicesWiring(PKTOOL::pkWireMaterialPalette);
   return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
 }

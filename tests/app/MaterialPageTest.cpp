@@ -18,6 +18,10 @@
 #include "PKLayerTypes.h"
 #include "PKMaterial.h"
 #include "PKMaterialStoryHost.h"
+#include "PKAppPaletteHost.h"
+#include "PKPaletteHost.h"
+#include "PKServices.h"
+#include "PKWMaterialPalette.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
 #include "PKStoryDocument.h"
@@ -194,6 +198,65 @@ TEST_F(MaterialPageTest, ADeletedStoryPageIsKeptInThePageBackupFolder) {
   EXPECT_TRUE(page->GetIconPath().IsExistence());  // the page's preview
   // A page file that is gone is not kept (the story then trashes the folder).
   EXPECT_EQ(host.KeepPageAsMaterial(KxFilePath((runtime.Path() + "/none.qpg").c_str())), 0);
+}
+
+TEST_F(MaterialPageTest, TheMaterialPaletteTakesTheSelectedLayerIntoTheFolderItShows) {
+  OpenInkPage("first");
+  ASSERT_FALSE(HasFatalFailure());
+  const auto registerCommand = [&] {
+    apptest::Alerts().clear();
+    SendMessageA(frame, WM_COMMAND, 30006, 0);
+    Pump();
+  };
+  // The material side of the program's story host and the palette as the
+  // program entry wires them, for this test only.
+  PKMaterialStoryHost stories(nullptr);
+  PKServicesScope materials(pkServicesChanged([&](PKServices& s) {
+    s.storyHost = &stories;
+    pkWireMaterialPalette(s);
+  }));
+  registerCommand();
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_NE(apptest::Alerts()[0].find("显示素材调板"), std::string::npos) << "without the palette: " << apptest::Alerts()[0];
+
+  // The palette the application's palette set makes for its material slot.
+  PKAppPaletteHost palettes(*app);
+  std::unique_ptr<PKPaletteWindow> made(palettes.CreatePalette(PKPaletteHost::kMaterial));
+  ASSERT_NE(made, nullptr);
+  auto* palette = dynamic_cast<PKWMaterialPalette*>(made.get());
+  ASSERT_NE(palette, nullptr);
+  palette->Create(nullptr);
+  palette->Show(1, 1);
+  // The root list shows no folder: the folder takes nothing.
+  registerCommand();
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_NE(apptest::Alerts()[0].find("不能追加素材"), std::string::npos) << apptest::Alerts()[0];
+
+  PKWMaterialTreeView& tree = palette->GetTree();
+  HTREEITEM local = tree.GetRootItem();
+  tree.Expand(local, TVE_EXPAND);
+  KxFilePath user;
+  app->GetDataFolderPath(&user, 5);
+  HTREEITEM userNode = nullptr;
+  for (HTREEITEM c = tree.GetChildItem(local); c; c = tree.GetNextSiblingItem(c)) {
+    auto* item = dynamic_cast<PKWMTFolderItem*>(tree.GetItemObject(c));
+    if (item && item->GetPath() == user) userNode = c;
+  }
+  ASSERT_NE(userNode, nullptr);
+  tree.SelectItem(userNode);
+  registerCommand();
+  EXPECT_TRUE(apptest::Alerts().empty()) << apptest::Alerts()[0];
+  std::vector<PKMaterial*> found;
+  ASSERT_EQ(CollectMaterials(found, user, 0, 0), 1);
+  std::unique_ptr<PKMaterial> registered(found[0]);
+  // The selected layers go as one link material.
+  EXPECT_EQ(registered->GetKind(), kMaterialLayerLink);
+  // And it goes into another page as the same layer.
+  PKPageWindow* second = OpenBlankPage("second");
+  ASSERT_NE(second, nullptr);
+  const int before = second->GetPageDocument()->GetActiveLayerArray()->GetCount();
+  ASSERT_TRUE(registered->LoadIntoPage(second->GetHandle(), 0));
+  EXPECT_EQ(second->GetPageDocument()->GetActiveLayerArray()->GetCount(), before + 1);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ class PKPageDocument;
 class PKLayerTone;
 class PKPageFileServices;
 class PKPageServices;
+class PKPaletteWindow;
 struct PKPageTemplateRoots;
 class PKPageWindowHost;
 class PKRasterEditRecorder;
@@ -77,6 +78,7 @@ struct PKServices {
   PKTOOL::PKToolHost* toolHost = nullptr;            // the tool manager and what the tool base asks above the view
   PKTOOL::PKToolPaletteProvider* toolPalettes = nullptr;  // the tool palettes' windows; none: the program has none
   PKTOOL::PKLayerPaletteProvider* layerPalette = nullptr;  // the layer palette; none: the program has none
+  PKTOOL::PKPaletteWindow* (*makeMaterialPalette)() = nullptr;  // the material palette's window; none: no palette
   PKTOOL::PKBrushRegistrationHost* brushRegistration = nullptr;  // brush patterns made from a page; none: nothing registers
   PKTOOL::PKToolAppHost* toolApp = nullptr;          // what tools and tool palettes ask of the application
   PKTOOL::PKViewHost* viewHost = nullptr;            // what the page views ask of the program; none: the base host
