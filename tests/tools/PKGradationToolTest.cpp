@@ -12,6 +12,7 @@
 #include "PKGradationParam.h"
 #include "PKGradationTool.h"
 #include "PKLayerArray.h"
+#include "PKSelectArea.h"
 #include "PKTone.h"
 #include "PKToneEngine.h"
 #include "PKToneLayer.h"
@@ -247,6 +248,24 @@ TEST_F(GradationToolTest, IntoAnEightBitLayerTheDrawingColourAddsDensity) {
   ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
   EXPECT_EQ(Density(ink, 150, 800), 0);
   EXPECT_EQ(Density(ink, 600, 800), 0);
+}
+
+// With a selection only the selected pixels of the layer change.
+TEST_F(GradationToolTest, IntoTheLayerOnlyTheSelectionChanges) {
+  pwtest::TestPageWindow& w = OpenPage();
+  PKLayer* ink = w.view.GetCurrentLayer();
+  PKSelectArea* selection = w.view.GetDocument()->GetSelectArea();
+  ASSERT_NE(selection, nullptr);
+  selection->CreateLayers(nullptr, w.view.GetDocument(), 1200, 1600, 600.0);
+  selection->GetLayer()->GetImage()->RectFill(KxRect(0, 0, 400, 1600), 0, 0xFF000000u);
+  selection->UpdateBounds(KxRect(0, 0, 400, 1600));
+  ASSERT_FALSE(selection->IsEmpty());
+  ASSERT_TRUE(w.view.HasSelection());
+  Drag(w, {POINT{100, 300}, POINT{600, 300}, POINT{1100, 300}});
+  EXPECT_GT(Density(ink, 150, 800), 200) << "selected, near the start";
+  EXPECT_GT(Density(ink, 390, 800), 0) << "selected";
+  EXPECT_EQ(Density(ink, 410, 800), 0) << "outside the selection";
+  EXPECT_EQ(Density(ink, 150 + 600, 800), 0);
 }
 
 // A gradation value v (0..4096) adds v / 16 to an 8-bit density with the
