@@ -268,6 +268,28 @@ TEST_F(GradationToolTest, IntoTheLayerOnlyTheSelectionChanges) {
   EXPECT_EQ(Density(ink, 150 + 600, 800), 0);
 }
 
+// The tool starts on a raster layer, or anywhere when it always makes a new
+// tone layer, but never in quick-mask mode; its short name is the ruling.
+TEST_F(GradationToolTest, StartsOnRasterLayersOutsideQuickMaskAndIsNamedByItsRuling) {
+  pwtest::TestPageWindow& w = OpenPage();
+  param.createTone = 1;
+  EXPECT_EQ(tool.CanStart(), 1);
+  w.view.GetCurrentLayer()->SetTypeCode(kLayerVector);
+  EXPECT_EQ(tool.CanStart(), 1) << "a vector layer takes a new tone layer";
+  w.view.GetCurrentLayer()->SetTypeCode(kLayerText);
+  EXPECT_EQ(tool.CanStart(), 0) << "a text layer";
+  param.createTone = 0;
+  EXPECT_EQ(tool.CanStart(), 1);
+  w.view.GetCurrentLayer()->SetTypeCode(kLayerRaster);
+  w.view.GetDocument()->SetQuickMaskState(1);
+  EXPECT_EQ(tool.CanStart(), 0);
+  w.view.GetDocument()->SetQuickMaskState(0);
+  param.tone.screenRuling = 85.7;
+  KxString name;
+  ASSERT_EQ(tool.GetDisplayName(name, 2), 1);
+  EXPECT_STREQ(name.GetStr(), "85L");
+}
+
 // A gradation value v (0..4096) adds v / 16 to an 8-bit density with the
 // drawing colour and takes it away with any other, clipped to 0..255; 1-bit
 // and 2-bit pixels follow their dither: full ink sets them.
