@@ -314,5 +314,31 @@ TEST_F(GradationToolTest, AGradationPixelAddsOrTakesAwayDensity) {
   }
 }
 
+// On 1-bit and 2-bit layers full ink sets the pixel as the colour says and
+// no ink leaves it.
+TEST_F(GradationToolTest, OnTwoToneLayersTheDitherSetsThePixel) {
+  struct Case {
+    int depth, before, value;
+    uint32_t color;
+    int after;
+  } cases[] = {
+      {1, 0, 4096, 0, 1},        {1, 1, 4096, 0xFFFFFF, 0}, {1, 1, 0, 0xFFFFFF, 1},
+      {2, 0, 4096, 0, 3},        {2, 3, 4096, 0xFFFFFF, 2}, {2, 3, 4096, 0xFF00FF, 0},
+      {2, 2, 0, 0, 2},
+  };
+  for (const Case& c : cases) {
+    pwtest::TestPageWindow& w = OpenWithDepth(c.depth);
+    KxVOffscreen* image = w.view.GetCurrentLayer()->GetImage();
+    ASSERT_EQ(image->GetBitCount(), c.depth);
+    KxVOffscreenAutoLock lock(image, 1);
+    image->MoveCursor(20, 20);
+    if (c.depth == 1) image->Set1BitColor(static_cast<uint8_t>(c.before));
+    else image->Set2BitColor(static_cast<uint8_t>(c.before));
+    PKGradationTool::AddGradationPixel(image, c.value, c.color);
+    EXPECT_EQ(c.depth == 1 ? image->Get1BitColor() : image->Get2BitColor(), c.after)
+        << c.depth << "-bit " << c.before << " " << c.value << " " << c.color;
+  }
+}
+
 }  // namespace
 }  // namespace tooltest
