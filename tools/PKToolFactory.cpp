@@ -10,6 +10,7 @@
 #include "PKEllipseTool.h"
 #include "PKEraserTool.h"
 #include "PKFillTool.h"
+#include "PKGradationTool.h"
 #include "PKFrameCutTool.h"
 #include "PKHandTool.h"
 #include "PKImageSmoothTool.h"
@@ -73,6 +74,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 23: return std::make_unique<PKLineSmoothTool>();
     case 24: return std::make_unique<PKLayerMoveTool>();
     case 25: return std::make_unique<PKFillTool>();
+    case 26: return std::make_unique<PKGradationTool>();
     case 27: return std::make_unique<PKFrameCutTool>();
     case 28: return std::make_unique<PKRulerCutTool>();
     case 29: return std::make_unique<PKTextTool>();

@@ -16,6 +16,10 @@
 #include "PKCommandContext.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataToolLayerMove.h"
+#include "PKGradationParam.h"
+#include "PKGradationTool.h"
+#include "PKLayerArray.h"
+#include "PKToneLayer.h"
 #include "PKJointLineParam.h"
 #include "PKJointLineTool.h"
 #include "PKLayerMoveParam.h"
@@ -185,6 +189,48 @@ TEST_F(EditingTools, TheJointLineToolClosesAGapOnTheInkInOneUndoStep) {
   EXPECT_EQ(Steps(), steps + 1);
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(gapInked(), 0);
+}
+
+
+// The gradation tool made for its kind: a line drag lays a new gradation
+// tone layer over the page, named after its ruling and length, as one undo
+// step; with "draw on the selected layer" the same drag paints the
+// gradation's densities into the grey ink layer instead.
+TEST_F(EditingTools, TheGradationToolLaysAToneLayerOrPaintsTheInkLayer) {
+  ASSERT_FALSE(HasFatalFailure());
+  auto* tool = dynamic_cast<PKTOOL::PKGradationTool*>(Select(26));
+  ASSERT_NE(tool, nullptr) << "the tool palette's gradation button makes no tool";
+  auto* options = dynamic_cast<PKTOOL::PKGradationParam*>(tool->GetParam());
+  ASSERT_NE(options, nullptr);
+  ASSERT_GE(options->curveCount, 2);
+  PKTOOL::PKLayerArray& layers = doc->GetLayers();
+  const int count = layers.GetCount(), steps = Steps();
+  options->createTone = 0;
+  options->createMode = 0;
+  const KxPoint d = Drag({POINT{20, 200}, POINT{200, 200}, POINT{380, 200}});
+  ASSERT_GT(d.x, 300);
+  auto* made = dynamic_cast<PKTOOL::PKToneLayer*>(window->view.GetCurrentLayer());
+  ASSERT_NE(made, nullptr) << "no tone layer made";
+  EXPECT_EQ(layers.GetCount(), count + 1);
+  EXPECT_EQ(Steps(), steps + 1);
+  char name[64];
+  PKTOOL::PKGradationTool::LayerName(name, sizeof name, options->tone.screenRuling,
+                                     d.x / doc->GetPageInfo()->GetBaseResolution() * 2.54);
+  EXPECT_STREQ(made->GetName(), name);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(layers.GetCount(), count);
+  ASSERT_EQ(window->view.GetCurrentLayer(), ink);
+
+  options->createTone = 1;
+  ASSERT_EQ(ink->GetImage()->GetBitCount(), 8);
+  ASSERT_EQ(InkAt(40, 250), 0);
+  Drag({POINT{20, 200}, POINT{200, 200}, POINT{380, 200}});
+  EXPECT_EQ(layers.GetCount(), count) << "painted into the ink layer, no new layer";
+  EXPECT_EQ(Steps(), steps + 1);
+  EXPECT_GT(InkAt(40, 250), InkAt(200, 250)) << "darker at the start";
+  EXPECT_GT(InkAt(200, 250), InkAt(360, 250));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(InkAt(40, 250), 0);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // inside the first box fills it with the drawing colour and leaves the
 // second box and the page around them alone; Ctrl+Z empties the box again
 // and Ctrl+Y fills it once more. The layer move tool: a drag moves the boxes
-// by the drag's distance; Ctrl+Z puts them back. Pictures of each step in
+// by the drag's distance; Ctrl+Z puts them back. The gradation tool: a drag
+// shades the page along it; Ctrl+Z takes it away. Pictures of each step in
 // build/e2e/<test>/NN-step.png.
 #include <string>
 
@@ -107,6 +108,42 @@ TEST_F(EditToolsRoad, TheLayerMoveToolMovesTheBoxesByTheDrag) {
   const PkShot undone = ShotWhen(3, "move-undone", original, true);
   EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
       << "Ctrl+Z did not put the boxes back";
+  KillProgram();
+}
+
+// The gradation tool with its options as they come ("draw on the selected
+// layer" on): a drag across the page lays the gradation into the ink layer,
+// dark where the drag started and fading to the paper at its end; Ctrl+Z
+// takes it away again.
+TEST_F(EditToolsRoad, TheGradationToolShadesThePageAlongTheDrag) {
+  const std::string page = docs + "/page/boxes-gradation.qpg";
+  ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintBoxes));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot original = Shot(1, "boxes-page");
+  // ... | (shapeLine) (shapeRect) pen pencil magic eraser fill airbrush gradation ... | ...
+  ASSERT_NO_FATAL_FAILURE(PickTool(2, 8, "渐变工具"));
+  const PkBox m = Box(main);
+  auto screenX = [&](int px) { return m.left + shown.left + px * shown.Width() / 1000; };
+  auto screenY = [&](int py) { return m.top + shown.top + py * shown.Height() / 1414; };
+  Drag(screenX(100), screenY(1000), screenX(900), screenY(1000), 8);
+  driver->Xdotool("mousemove --window " + W() + " 200 700");
+  driver->Pause(300);
+  const PkShot shaded = ShotWhen(2, "gradation", original, false);
+  // Below the boxes: the first seventh of the drag is nearly full ink, its
+  // middle half grey, its last sixth nearly paper.
+  const KxRect start = PageBox(110, 750, 220, 1300), middle = PageBox(440, 750, 560, 1300),
+               end = PageBox(770, 750, 880, 1300);
+  auto darkShare = [&](const KxRect& r) {
+    return double(shaded.Dark(r.left, r.top, r.right, r.bottom)) / (double(r.Width()) * r.Height());
+  };
+  EXPECT_GT(darkShare(start), 0.9) << "not dark where the drag started";
+  EXPECT_GT(darkShare(middle), 0.2) << "no grey in the middle";
+  EXPECT_LT(darkShare(middle), 0.8) << "no grey in the middle";
+  EXPECT_LT(darkShare(end), 0.05) << "still dark where the drag ended";
+  driver->Keys("ctrl+z");
+  const PkShot undone = ShotWhen(3, "gradation-undone", original, true);
+  EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "Ctrl+Z did not take the gradation away";
   KillProgram();
 }
 
