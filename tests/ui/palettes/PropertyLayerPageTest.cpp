@@ -158,6 +158,10 @@ protected:
     PKLayer* layer = CreateLayer(type, -1, doc->GetPageInfo());
     EXPECT_NE(layer, nullptr);
     layer->SetName(name);
+    // An id no layer of the page has yet (the page's own layers, rulers made
+    // along the way included), as the program gives them.
+    while (doc->GetLayers().FindById(nextId) || (doc->GetActiveLayerArray() && doc->GetActiveLayerArray()->FindById(nextId)))
+      ++nextId;
     layer->SetId(nextId++);
     PKLayerArray& layers = doc->GetLayers();
     layers.InsertLayer(layer, layers.GetCount(), -1);
