@@ -2,6 +2,7 @@
 // belong to the application's plug-in manager; a layer only points to one.
 #pragma once
 
+#include "KxString.h"
 #include "win32/gdi.h"
 
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
   // The module's icon as a new bitmap owned by the caller; null when the
   // module has no icon or it cannot be converted.
   virtual HBITMAP CreateIconBitmap() const { return nullptr; }
+  // The module's name as its menu item shows it; empty when it has none.
+  virtual KxString GetNameCopy() const { return KxString(); }
 };
 
 }  // namespace PKTOOL

@@ -76,7 +76,7 @@ class PKLPIModule final : public PKTOOL::PKLPIModule {
   bool ReplayOnCurrentLayerSilently(KxHandle* settings);
 
   KxString GetCategoryCopy() const { return m_category; }
-  KxString GetNameCopy() const { return m_name; }
+  KxString GetNameCopy() const override { return m_name; }
   const KxFilePath& GetPath() const { return m_path; }
   uint32_t GetKind() const { return m_kind; }
   int32_t GetCommandId() const { return m_commandId; }

@@ -18,6 +18,7 @@
 #include "PKLayerKindTable.h"
 #include "PKTextGroupLayer.h"
 #include "PKWInsertTextFrameDlg.h"
+#include "PKLPIModule.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
@@ -91,6 +92,12 @@ Lines* EditedEffectLines(PKLayer* layer, uint32_t kind) {
 
 PKFilterVanishingPoint* EditedVanishingPoints(PKLayer* layer) {
   return EditedEffectLines<PKFilterVanishingPoint>(layer, PKFilter::kVanishingPoint);
+}
+
+// The filter plug-in attached to a raster-based layer, or null.
+PKLPIModule* AttachedPlugIn(PKLayer* layer) {
+  if (!layer || !layer->IsBitmapLayerClass()) return nullptr;
+  return static_cast<PKBitmapLayer*>(layer)->GetEffectPlugIn();
 }
 
 PKFilterConcentrateLine* EditedConcentrationLines(PKLayer* layer) {
@@ -226,7 +233,8 @@ int PKWPropertyLayerDlg::SetLayer(PKLayer* layer, int force, int show) {
     // changed elsewhere (an undo) and holds no changes of its own.
     PKLayerProperties now;
     layer->GetProperties(now);
-    if (IsEightBitRaster(layer) ||
+    if (IsEightBitRaster(layer) || AttachedPlugIn(layer) ||
+        (layer->IsBitmapLayerClass() && static_cast<PKBitmapLayer*>(layer)->GetEffectLine()) ||
         (!attribute->HasPendingStep() && attribute->IsUnchanged(attribute->GetAppliedRecord(), now) != 1)) {
       attribute->SetLayer(layer);
       if (attribute->GetHandle()) ::InvalidateRect(attribute->GetHandle(), nullptr, TRUE);
@@ -306,6 +314,11 @@ int PKWPropertyLayerDlg::SetLayer(PKLayer* layer, int force, int show) {
   if (EditedVanishingPoints(layer)) AppendKindTab(kPageVanishing);
   if (EditedConcentrationLines(layer)) AppendKindTab(kPageConcentration);
   if (EditedStreamLines(layer)) AppendKindTab(kPageStream);
+  // A filter plug-in attached to the layer: its tab runs it again.
+  if (PKLPIModule* module = AttachedPlugIn(layer)) {
+    const KxString name = module->GetNameCopy();
+    AppendKindTab(kPageFilterPlugIn, &name);
+  }
   if (show == 1) {
     SelectTab(0);
     if (PKWPropertyChildDlg* page0 = GetPageAt(0)) {
@@ -507,9 +520,8 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       break;
     }
     default:
-      // The 3D view, the other effect-line pages and
-      // the filter plug-ins attached to layers are not part of this program
-      // yet: their tabs say that they cannot be shown.
+      // The 3D view is not part of this program yet: its tab says that it
+      // cannot be shown. A filter plug-in's tab makes no page.
       return nullptr;
   }
   if (!page->Create(m_hWnd, 0)) {
@@ -611,6 +623,24 @@ void PKWPropertyLayerDlg::OnTabChanged(int newIndex, int oldIndex, int answer) {
     }
     UpdateButtons();
     ::ShowWindow(::GetDlgItem(m_hWnd, kPageImageCheck), SW_HIDE);
+    return;
+  }
+  if (newIndex > 0 && newIndex < m_pages.GetCount() && !GetPageAt(newIndex) &&
+      m_tabKinds[newIndex] == kPageFilterPlugIn) {
+    // The plug-in's tab has no page: choosing it goes back to the attribute
+    // tab and runs the plug-in again as one undo step of the page.
+    PKLPIModule* module = AttachedPlugIn(layer);
+    if (!module) {
+      ShowErrorPage(kStringError, kPageFilterPlugIn, newIndex);
+      OnTabSelected(newIndex, oldIndex);
+      return;
+    }
+    OnTabChanged(0, newIndex, answer);
+    if (palette) palette->SetTarget(layer, kNoKind);
+    if (document) {
+      document->RerunEffectPlugIn(static_cast<PKBitmapLayer*>(layer));
+      if (PKPageServices* services = pkGetPageServices()) services->UpdatePageViews(document, 1, 1, 1, 0);
+    }
     return;
   }
   if (newIndex > 0 && newIndex < m_pages.GetCount() && !GetPageAt(newIndex) && m_tabKinds[newIndex] != kPageAttribute) {

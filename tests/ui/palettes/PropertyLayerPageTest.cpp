@@ -16,10 +16,12 @@
 #include "KxLength.h"
 #include "PKBitmapLayer.h"
 #include "KxString.h"
+#include "KxVOffscreen.h"
 #include "PKDoItem.h"
 #include "PKDoMng.h"
 #include "PKGroupLayer.h"
 #include "PKLayer.h"
+#include "PKLPIModule.h"
 #include "PKLayerArray.h"
 #include "PKWPropertyGridDlg.h"
 #include "PKWInsertTextFrameDlg.h"
@@ -575,6 +577,79 @@ TEST_F(PropertyLayerPageTest, AKindWhosePageTheProgramCannotMakeShowsTheErrorPag
   CancelClicked();
   EXPECT_EQ(page->GetCurrentTab(), 0);
   EXPECT_EQ(page->GetPageAt(1), nullptr);
+}
+
+// A filter plug-in that inks a square of the layer each time it runs.
+struct InkingPlugIn : PKLPIModule {
+  int32_t GetKindWord() const override { return 0x494E4B53; }
+  uint32_t GetFlags() const override { return 1; }
+  int ReadSettings(KxArchive&, KxHandle&) override { return 1; }
+  int RunOnLayer(PKBitmapLayer* layer, int) override {
+    ++runs;
+    layer->GetImage()->RectFill(KxRect(40, 40, 104, 104), 0, 0xFF000000u);
+    layer->UpdateExtent();
+    return 1;
+  }
+  KxString GetNameCopy() const override { return KxString("Inking"); }
+  int runs = 0;
+};
+
+TEST_F(PropertyLayerPageTest, APlugInsTabIsNamedByItRunsItAgainAsOneStepAndNeverStaysSelected) {
+  auto* raster = dynamic_cast<PKBitmapLayer*>(Add(kLayerRasterV3, "filtered"));
+  ASSERT_NE(raster, nullptr);
+  raster->SetBitDepth(2);
+  raster->CreateImage(200, 200, 2, 600.0, "filtered");
+  ASSERT_NE(raster->GetImage(), nullptr);
+  InkingPlugIn plugIn;
+  raster->SetEffectPlugIn(&plugIn);
+  const int32_t id = raster->GetId();
+  Open(raster, 1);
+  ASSERT_EQ(page->GetTabKinds().GetCount(), 2);
+  EXPECT_EQ(page->GetTabKinds()[1], (uint32_t)PKWPropertyLayerDlg::kPageFilterPlugIn);
+  EXPECT_EQ(TabTitle(page->GetTabs().GetHandle(), 1), "Inking");
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    ChooseTab(1);
+    EXPECT_EQ(plugIn.runs, run);
+    EXPECT_EQ(page->GetCurrentTab(), 0);
+    EXPECT_EQ(page->GetPageAt(1), nullptr);
+    EXPECT_EQ(Steps(), run);
+  }
+  PKLayer* inked = doc->GetLayers().FindById(id);
+  ASSERT_NE(inked, nullptr);
+  EXPECT_FALSE(inked->GetContentRect().IsRectEmpty());
+  ASSERT_EQ(doc->Undo(), 1);
+  ASSERT_EQ(doc->Undo(), 1);
+  PKLayer* restored = doc->GetLayers().FindById(id);
+  ASSERT_NE(restored, nullptr);
+  EXPECT_TRUE(restored->GetContentRect().IsRectEmpty());
+  // The restored copies name the module, which the test owns.
+  for (int i = 0; i < doc->GetLayers().GetCount(); ++i)
+    if (auto* bitmap = dynamic_cast<PKBitmapLayer*>(doc->GetLayers().GetLayer(i))) bitmap->SetEffectPlugIn(nullptr);
+  ASSERT_EQ(doc->Redo(), 1);
+  for (int i = 0; i < doc->GetLayers().GetCount(); ++i)
+    if (auto* bitmap = dynamic_cast<PKBitmapLayer*>(doc->GetLayers().GetLayer(i))) bitmap->SetEffectPlugIn(nullptr);
+}
+
+TEST_F(PropertyLayerPageTest, APlugInTabWhoseModuleWentAwayShowsTheErrorPage) {
+  auto* raster = dynamic_cast<PKBitmapLayer*>(Add(kLayerRasterV3, "filtered"));
+  ASSERT_NE(raster, nullptr);
+  raster->SetBitDepth(2);
+  raster->CreateImage(200, 200, 2, 600.0, "filtered");
+  ASSERT_NE(raster->GetImage(), nullptr);
+  InkingPlugIn plugIn;
+  raster->SetEffectPlugIn(&plugIn);
+  Open(raster, 1);
+  ASSERT_EQ(page->GetTabKinds().GetCount(), 2);
+  ASSERT_EQ(page->GetTabKinds()[1], (uint32_t)PKWPropertyLayerDlg::kPageFilterPlugIn);
+  raster->SetEffectPlugIn(nullptr);
+  ChooseTab(1);
+  EXPECT_EQ(plugIn.runs, 0);
+  PKWPropertyChildDlg* shown = page->GetPageAt(1);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->IsErrorPage(), 1);
+  EXPECT_EQ(static_cast<PKWPropertyErrorDlg*>(shown)->GetMessageId(), PKWPropertyLayerDlg::kStringError);
+  EXPECT_EQ(Steps(), 0);
 }
 
 TEST_F(PropertyLayerPageTest, AToneLayersToneTabHoldsTheDesignerCancelPutsBackOkIsOneStep) {
