@@ -18,6 +18,8 @@ PACKAGES=(
   python3-pyftpdlib tinyproxy curl
   libcairo2-dev libcups2-dev poppler-utils qpdf
   python3-skimage potrace
+  liblitehtml-dev
+  libassimp-dev assimp-testmodels python3-ezdxf libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
 )
 # Benchmarks only: installed by scripts/bench.sh.
 BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev libpotrace-dev libgeos-dev)
