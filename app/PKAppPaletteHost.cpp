@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "PKApp.h"
+#include "PKAppRelaydeskAccount.h"
+#include "PKMaterialPalette.h"
 #include "PKDocWindow.h"
 #include "PKLayerPaletteProvider.h"
 #include "PKServices.h"
@@ -11,6 +13,10 @@
 #include "kxwWindowState.h"
 
 namespace PKTOOL {
+
+PKAppPaletteHost::PKAppPaletteHost(PKApp& app) : m_app(app) {}
+
+PKAppPaletteHost::~PKAppPaletteHost() = default;
 
 PKPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
   switch (slot) {
@@ -30,8 +36,15 @@ PKPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
       return pkServices().toolPalettes ? pkServices().toolPalettes->CreatePalette(slot) : nullptr;
     case kLayer:
       return pkServices().layerPalette ? pkServices().layerPalette->CreatePalette() : nullptr;
-    case kMaterial:
-      return pkServices().makeMaterialPalette ? pkServices().makeMaterialPalette() : nullptr;
+    case kMaterial: {
+      PKPaletteWindow* palette = pkServices().makeMaterialPalette ? pkServices().makeMaterialPalette() : nullptr;
+      // The exchange reads the account and the checks' settings from the preferences.
+      if (auto* material = dynamic_cast<PKMaterialPalette*>(palette)) {
+        if (!m_relaydeskAccount) m_relaydeskAccount = std::make_unique<PKAppRelaydeskAccount>(m_app.GetPreferences());
+        material->SetNetworkPreferences(m_relaydeskAccount.get());
+      }
+      return palette;
+    }
     default:
       // The other palette subsystems are not part of the program yet.
       return nullptr;

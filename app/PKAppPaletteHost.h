@@ -6,15 +6,19 @@
 // the palette preference folder and the property palette's remembered place.
 #pragma once
 
+#include <memory>
+
 #include "PKPaletteHost.h"
 
 namespace PKTOOL {
 
 class PKApp;
+class PKAppRelaydeskAccount;
 
 class PKAppPaletteHost : public PKPaletteHost {
 public:
-  explicit PKAppPaletteHost(PKApp& app) : m_app(app) {}
+  explicit PKAppPaletteHost(PKApp& app);
+  ~PKAppPaletteHost() override;
 
   PKPaletteWindow* CreatePalette(int slot) override;
   HWND GetMainFrame() const override;
@@ -27,6 +31,8 @@ public:
 
 private:
   PKApp& m_app;
+  // The network preferences as the material palette's exchange reads them.
+  std::unique_ptr<PKAppRelaydeskAccount> m_relaydeskAccount;
 };
 
 }  // namespace PKTOOL

@@ -11,6 +11,13 @@ void PKAppRelaydeskAccount::ReadAccount(PKRelaydeskAccount& out) {
   out.savePassword = p.NetworkSavePassword;
   out.registered = p.NetworkRegisteredFetchway;
   out.passive = p.NetworkUseFtpPasv;
+  out.registeredExtranet = p.NetworkRegisteredExtranet;
+  out.periodicCheck = p.NetworkCheck;
+  out.checkMinutes = p.NetworkCheckTime;
+  out.beepSound = p.NetworkBeepSound;
+  out.autoDownload = p.NetworkAutoDownload;
+  out.askReceiveComment = p.NetworkAlwaysInputRecvComment;
+  out.receiveComment = p.NetworkRecvComment;
 }
 
 void PKAppRelaydeskAccount::StoreLogin(const KxString& account, int32_t savePassword, const KxString& password) {

@@ -29,6 +29,7 @@
 #include "PKCmdUI.h"
 #include "PKDocWindow.h"
 #include "PKWFontList.h"
+#include "PKMaterialPalette.h"
 #include "PKWRequirementsDlg.h"
 #include "PKWSitelineMessageDlg.h"
 #include "PKWSplashWindow.h"
@@ -212,6 +213,29 @@ void PKWApp::InitInstance() {
   m_splashHold = splash.GetHeldTime();
   ShowRequirementsDialog();
   ShowInformationNotice();
+  CheckReceivedAtStart();
+}
+
+void PKWApp::CheckReceivedAtStart() {
+  if (!GetPreferences().NetworkListGetting) return;
+  // The main window drawn first: the check may take a while.
+  MSG message;
+  while (::PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) ::DispatchMessageA(&message);
+  while (::PeekMessageA(&message, nullptr, WM_ERASEBKGND, WM_ERASEBKGND, PM_REMOVE)) ::DispatchMessageA(&message);
+  if (PKMaterialPalette* palette = pkGetMaterialPalette()) palette->CheckReceivedMaterials(1);
+}
+
+int PKWApp::ConfirmTransfersAtExit() {
+  PKMaterialPalette* palette = pkGetMaterialPalette();
+  if (!palette || (!palette->IsTransferWindowOpen() && !palette->IsListWindowOpen())) return 1;
+  KxAlert alert;
+  alert.SetAlertID(PKMaterialPalette::kAskCancelAtExit, 0);
+  if (alert.doAlert(GetMainWindow()) != IDYES) return 0;
+  if (palette->IsTransferWindowOpen())
+    palette->CancelExchangeTransfer();
+  else
+    palette->CancelOtherTransfers();
+  return 1;
 }
 
 void PKWApp::ExitInstance() {
@@ -286,6 +310,8 @@ int PKWApp::RebuildAccelerators() { return m_pWKeyRouter ? m_pWKeyRouter->Rebuil
 
 int PKWApp::CloseAll() {
   if (!IsEnabled()) return 0;
+  // A running transfer ends only when the user agrees.
+  if (!ConfirmTransfersAtExit()) return 0;
   KxWaitCursor wait;
   qzSetLastError(0);
   try {

@@ -108,6 +108,12 @@ public:
   // Shows the information notice when due and stores the present time as its
   // last showing.
   void ShowInformationNotice();
+  // With the preference on, the main window drawn and the material palette's
+  // look for received transfers run.
+  void CheckReceivedAtStart();
+  // While a transfer window is open: asks whether to cancel it; 1 when the
+  // program may close (the transfer cancelled), 0 to keep running.
+  int ConfirmTransfersAtExit();
 
   // The install values in the registry: the install and plug-in folders under
   // the program's key, the program's path, and the version of the user's key.

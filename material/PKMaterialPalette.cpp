@@ -63,6 +63,7 @@ PKMaterialPalette* pkGetMaterialPalette() { return LivePalette(); }
 PKMaterialPalette::PKMaterialPalette() : PKPaletteWindow(kMaterial) { LivePalette() = this; }
 
 PKMaterialPalette::~PKMaterialPalette() {
+  StopExchange();
   if (LivePalette() == this) LivePalette() = nullptr;
 }
 

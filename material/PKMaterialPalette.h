@@ -2,16 +2,29 @@
 // palette, the send queue and the upload queue (kept in the palette's
 // preference file "Material"), gathering the materials of a kind for other
 // dialogs, installing a downloaded material, and the palette-wide rule of its
-// command states. The window class (PKWMaterialPalette) shows the folders and
-// runs the commands; this class answers for a palette without a window.
-// User-interface thread only.
+// command states. It also owns the program's exchange session and its transfer
+// windows: it fetches the sent, received and partner lists, checks for
+// received transfers, starts sends, receives and extranet uploads (each only
+// while no other transfer window is open) and cancels them at exit. The
+// session is open only during a fetch, a check and the transfer that follows;
+// a started send or receive hands it to the exchange window. The window class
+// (PKWMaterialPalette) shows the folders and runs the commands; this class
+// answers for a palette without a window. User-interface thread only.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "KxFilePath.h"
+#include "KxString.h"
 #include "PKPaletteWindow.h"
+#include "PKRelaydeskSession.h"
+#include "PKWExtranetDlg.h"
+#include "PKWRelaydeskDlg.h"
+
+struct _PKNReceivedListEntry;
+struct _PKNSentListEntry;
+struct _PKNPartnerListEntry;
 
 namespace PKTOOL {
 
@@ -81,7 +94,100 @@ public:
   // 1 when the last reading found no palette preferences.
   int HasFreshPreferences() const { return m_fresh; }
 
+  // ---- The send and upload queues ----
+  // A copy of the index-th queued path (empty past the end).
+  KxFilePath GetSendPath(int index) const;
+  KxFilePath GetUploadPath(int index) const;
+  // Removes the first equal path; nothing when there is none.
+  void RemoveSendPath(const KxFilePath& path);
+  void RemoveUploadPath(const KxFilePath& path);
+  // Index of the path in the upload queue, or -1.
+  int FindUploadPath(const KxFilePath& path) const;
+
+  // ---- The exchange ----
+  enum : int { kListSent = 1, kListReceived = 2, kListPartners = 4 };
+  static constexpr uint32_t kAlertTransferRunning = 0x80000190u;
+  static constexpr uint32_t kAlertSendQueueEmpty = 0x80000191u;
+  static constexpr uint32_t kAlertNoPartner = 0x80000192u;
+  static constexpr uint32_t kAlertUploadQueueEmpty = 0x80000193u;
+  static constexpr uint32_t kAskSendMissing = 0xD00001C2u;
+  static constexpr uint32_t kAskCancelAtExit = 0xD00001C3u;
+  static constexpr uint32_t kAskUploadMissing = 0xD00001C5u;
+
+  // Starts the network library and reads the service address (from the
+  // program's folder, or from folder); the periodic check counts from now.
+  void StartExchange(const KxFilePath* folder = nullptr);
+  // Closes the transfer windows and the session, frees the lists and stops
+  // the network library.
+  void StopExchange();
+  // The network preferences the session and the checks read (not owned).
+  void SetNetworkPreferences(PKRelaydeskPreferences* preferences);
+  PKRelaydeskAccount ReadNetworkPreferences() const;
+  PKRelaydeskSession& GetSession() { return m_session; }
+  PKWRelaydeskDlg& GetExchangeDialog() { return m_exchangeDlg; }
+  PKWExtranetDlg& GetExtranetDialog() { return m_extranetDlg; }
+  // 1 while the exchange window exists.
+  int IsTransferWindowOpen() const;
+  // 1 while the extranet upload window or the download window exists.
+  int IsListWindowOpen() const;
+  // Fetches the lists of the bits (kList*); closes the session afterwards
+  // when close is 1 or anything failed; errors are shown when interactive.
+  // 1 on success.
+  int RefreshExchangeLists(int lists, int close, int interactive);
+  // The lists of the bits with the session closed afterwards, errors shown.
+  int FetchLists(int lists) { return RefreshExchangeLists(lists, 1, 1); }
+  // Fetches the received and sent lists and, when new transfers arrived,
+  // downloads them (with the automatic download on). 0 when it did not run.
+  int CheckReceivedMaterials(int interactive);
+  // Receives the records (the palette's or the caller's, kept alive until
+  // the exchange window closes) into the received folder.
+  void ReceiveMaterials(const std::vector<const _PKNReceivedListEntry*>& items);
+  void ReceiveRecords(const std::vector<const _PKNReceivedListEntry*>& items) { ReceiveMaterials(items); }
+  // Sends the send queue to receivers the user picks from the partners.
+  void SendFiles();
+  // Uploads the first entry of the upload queue with its two thumbnails to
+  // the extranet's FTP place; 1 when the upload ran.
+  int UploadToExtranet(const KxString& host, const KxString& account, const KxString& password,
+                       const KxString& folder, const std::vector<KxString>& names, int passive, int port);
+  // The two upload thumbnails of a queued tone file or material, as new
+  // temporary JPEG files ("thumb1" small, "thumb2" large); 0 when it has none.
+  static int MakeUploadThumbnails(const KxFilePath& path, KxFilePath& small, KxFilePath& large);
+  // Cancel the running transfer and wait (answering messages) until its window is gone.
+  void CancelExchangeTransfer();
+  void CancelOtherTransfers();
+  // The exchange window's end of a send or a receive.
+  void OnSendFinished(int succeeded);
+  void OnReceiveFinished(int ignored);
+  _PKNReceivedListEntry* GetReceivedRecords() const { return m_received; }
+  _PKNSentListEntry* GetSentRecords() const { return m_sent; }
+  _PKNPartnerListEntry* GetPartners() const { return m_partners; }
+  // The received records whose status is "sent" (new to this user).
+  const std::vector<const _PKNReceivedListEntry*>& GetNewItems() const { return m_newItems; }
+  // The download window (the URL download's; none here).
+  virtual int IsDownloadWindowOpen() const { return 0; }
+  virtual void CancelDownload() {}
+  // The periodic check (the window's timer): runs the check when the
+  // preference asks for one and checkMinutes have passed since the last;
+  // either way now becomes the last check's time.
+  void OnCheckTimer(uint32_t now);
+  void SetLastCheckTime(uint32_t tick) { m_lastCheck = tick; }
+
 protected:
+  // Frees the fetched records.
+  void FreeExchangeLists();
+  PKRelaydeskSession m_session;
+  PKRelaydeskPreferences* m_pNetPreferences = nullptr;  // not owned
+  _PKNReceivedListEntry* m_received = nullptr;
+  _PKNSentListEntry* m_sent = nullptr;
+  _PKNPartnerListEntry* m_partners = nullptr;
+  std::vector<const _PKNReceivedListEntry*> m_newItems;
+  // The records a receive works on (copies of the caller's array).
+  std::vector<const _PKNReceivedListEntry*> m_receiving;
+  uint32_t m_lastCheck = 0;
+  bool m_exchangeStarted = false;
+  PKWRelaydeskDlg m_exchangeDlg;
+  PKWExtranetDlg m_extranetDlg;
+
   int m_fresh = 1;
   std::vector<KxFilePath> m_folders;
   std::vector<KxFilePath> m_sendQueue;
@@ -90,5 +196,9 @@ protected:
 
 // The program's material palette, or null while there is none.
 PKMaterialPalette* pkGetMaterialPalette();
+
+// The extranet's news page and index page on the exchange service's web host
+// (empty while the program has no palette or service address).
+void GetExtranetPageAddresses(KxString* news, KxString* index);
 
 }  // namespace PKTOOL

@@ -22,14 +22,22 @@ struct _PKNPartnerListEntry;
 
 namespace PKTOOL {
 
-// The account settings of the network preferences, as the exchange reads and
-// writes them. The application enters its preference record through this.
+// The network preferences, as the exchange reads and writes them: the
+// account, and what the material palette does with received transfers. The
+// application enters its preference record through this.
 struct PKRelaydeskAccount {
   KxString account;
   KxString password;
   int32_t savePassword = 0;
   int32_t registered = 0;  // the user is registered with the service
   int32_t passive = 1;     // FTP passive mode for data sessions
+  int32_t registeredExtranet = 0;  // registered with the extranet
+  int32_t periodicCheck = 0;       // look for received transfers every checkMinutes
+  int32_t checkMinutes = 60;
+  int32_t beepSound = 0;           // a sound when new transfers arrived
+  int32_t autoDownload = 0;        // new transfers are downloaded at once
+  int32_t askReceiveComment = 0;   // ask for the receive comment every time
+  KxString receiveComment;         // the stored receive comment
 };
 
 class PKRelaydeskPreferences {
@@ -96,6 +104,7 @@ class PKRelaydeskSession {
   const KxString& FirstLine() const { return m_firstLine; }
 
   void SetPreferences(PKRelaydeskPreferences* preferences) { m_pPreferences = preferences; }
+  PKRelaydeskPreferences* GetPreferences() const { return m_pPreferences; }
   void SetAskAccount(AskAccount ask) { m_ask = std::move(ask); }
 
  private:

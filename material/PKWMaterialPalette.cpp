@@ -19,6 +19,7 @@
 #include "PKPageWindowHost.h"
 #include "PKServices.h"
 #include "PKWMTRootListView.h"
+#include "PKWMTTransferLists.h"
 #include "PKWModelessHost.h"
 #include "kxwBrowseForFolder.h"
 #include "kxwWindowState.h"
@@ -164,6 +165,21 @@ int PKWMaterialPalette::CreateChildren() {
                     kFirstViewId + kRootView, "", 0, 0, 10, 10))
     return 0;
   SetView(kRootView, root.release());
+  // The transfer lists: the send box, the exchange's lists, the upload box.
+  const DWORD listStyle = child | LVS_ICON | LVS_AUTOARRANGE | LVS_SHOWSELALWAYS;
+  auto sendBox = std::make_unique<PKWMTSendListView>(this);
+  auto exchange = std::make_unique<PKWMTSendAndRecvListView>(this);
+  auto uploadBox = std::make_unique<PKWMTUploadListView>(this);
+  if (!sendBox->Create(m_hWnd, listStyle, WS_EX_CLIENTEDGE, kFirstViewId + kSendView, "", 0, 0, 10, 10) ||
+      !exchange->Create(m_hWnd, listStyle, WS_EX_CLIENTEDGE, kFirstViewId + kExchangeView, "", 0, 0, 10, 10) ||
+      !uploadBox->Create(m_hWnd, listStyle, WS_EX_CLIENTEDGE, kFirstViewId + kUploadView, "", 0, 0, 10, 10))
+    return 0;
+  for (auto* list : {static_cast<PKWMTTransferListView*>(sendBox.get()), static_cast<PKWMTTransferListView*>(exchange.get()),
+                     static_cast<PKWMTTransferListView*>(uploadBox.get())})
+    ::ShowWindow(list->GetWindow(), SW_HIDE);
+  SetView(kSendView, sendBox.release());
+  SetView(kExchangeView, exchange.release());
+  SetView(kUploadView, uploadBox.release());
   // The tool bar, docked along the top in a fixed dialog bar.
   PKWModelessHost* host = pkGetModelessHost();
   if (AddDialogBar(&m_toolBarHost, &m_toolBar, host ? host->GetMessageLoop() : nullptr, m_hWnd, kToolBarBarId, 0,
@@ -188,6 +204,9 @@ int PKWMaterialPalette::CreateChildren() {
 void PKWMaterialPalette::InitialUpdate() {
   pkMaterialGuard(m_hWnd, [&] { m_tree.Build(m_folders, m_fresh); });
   Layout();
+  // The exchange: the service address, and the periodic look for received transfers.
+  StartExchange();
+  ::SetTimer(m_hWnd, kCheckTimerId, kCheckTimerMs, nullptr);
 }
 
 void PKWMaterialPalette::Refresh() {
@@ -581,7 +600,12 @@ int PKWMaterialPalette::ExecuteCommand(int id) {
         m_tree.SelectItem(parent);
       return 1;
     }
-    case kCmdLatest: Refresh(); return 1;
+    case kCmdLatest:
+      if (m_currentView == kExchangeView)
+        CheckReceivedMaterials(1);
+      else
+        Refresh();
+      return 1;
     case kCmdMenu: {
       POINT at{};
       ::GetCursorPos(&at);
@@ -609,6 +633,12 @@ int PKWMaterialPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPa
     return 1;
   switch (message) {
     case WM_SIZE: return RunMapEntry(result, [&] { Layout(); });
+    case WM_TIMER:
+      if (wParam != kCheckTimerId) break;
+      pkMaterialGuard(m_hWnd, [&] { OnCheckTimer(::GetTickCount()); });
+      *result = 0;
+      return 1;
+    case WM_DESTROY: ::KillTimer(hwnd, kCheckTimerId); break;
     case WM_COMMAND:
       if (lParam == 0 || HIWORD(wParam) == 0) {
         const int id = LOWORD(wParam);

@@ -55,6 +55,8 @@ struct PKMaterialViewSettings {
 class PKWMaterialPalette : public PKWPaletteWindowT<PKMaterialPalette>, public KxWDialogBarBase {
 public:
   enum : int { kTreeId = 100, kFirstViewId = 101, kToolBarBarId = 107 };
+  // The periodic look for received transfers.
+  enum : int { kCheckTimerId = 1000, kCheckTimerMs = 60000 };
   // The views by index, as the tree item kinds select them.
   enum : int { kRootView, kFolderView, kSendView, kExchangeView, kWebView, kUploadView, kViewCount };
   enum : int {

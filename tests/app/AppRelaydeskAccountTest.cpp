@@ -19,6 +19,13 @@ TEST(AppRelaydeskAccount, ReadsTheAccountAndFlagsOfTheRecord) {
   p.NetworkSavePassword = 1;
   p.NetworkRegisteredFetchway = 1;
   p.NetworkUseFtpPasv = 0;
+  p.NetworkRegisteredExtranet = 1;
+  p.NetworkCheck = 1;
+  p.NetworkCheckTime = 15;
+  p.NetworkBeepSound = 1;
+  p.NetworkAutoDownload = 1;
+  p.NetworkAlwaysInputRecvComment = 1;
+  p.NetworkRecvComment = "got it";
   PKAppRelaydeskAccount account(p);
   PKRelaydeskAccount read;
   account.ReadAccount(read);
@@ -27,6 +34,13 @@ TEST(AppRelaydeskAccount, ReadsTheAccountAndFlagsOfTheRecord) {
   EXPECT_EQ(read.savePassword, 1);
   EXPECT_EQ(read.registered, 1);
   EXPECT_EQ(read.passive, 0);
+  EXPECT_EQ(read.registeredExtranet, 1);
+  EXPECT_EQ(read.periodicCheck, 1);
+  EXPECT_EQ(read.checkMinutes, 15);
+  EXPECT_EQ(read.beepSound, 1);
+  EXPECT_EQ(read.autoDownload, 1);
+  EXPECT_EQ(read.askReceiveComment, 1);
+  EXPECT_STREQ(read.receiveComment.GetStr(), "got it");
 }
 
 TEST(AppRelaydeskAccount, ALoginKeepsThePasswordOnlyWhenSavingIsOn) {
