@@ -349,6 +349,15 @@ int PKWMTURLItem::IsSame(const PKWMTItem& other) const {
   return other.GetKind() == m_kind && static_cast<const PKWMTURLItem&>(other).m_address == m_address ? 1 : 0;
 }
 
+KxString PKWMTURLItem::GetURL() const {
+  if (!m_site) return m_address;
+  KxString news, index;
+  GetExtranetPageAddresses(&news, &index);
+  PKMaterialPalette* palette = pkGetMaterialPalette();
+  const PKRelaydeskAccount settings = palette ? palette->ReadNetworkPreferences() : PKRelaydeskAccount();
+  return settings.registeredExtranet && !settings.account.IsEmpty() ? index : news;
+}
+
 void PKWMTURLItem::CopyFrom(const PKWMTItem& other) {
   PKWMTItem::CopyFrom(other);
   if (!(other.GetKind() & kKindWebPage)) return;

@@ -162,6 +162,9 @@ public:
   void CopyFrom(const PKWMTItem& other) override;
   const KxString& GetAddress() const { return m_address; }
   int IsSite() const { return m_site; }
+  // The page to show: the address; for the extranet, its start page once the
+  // user is registered there with an account, else its registration page.
+  KxString GetURL() const;
 
 private:
   KxString m_name, m_address;

@@ -22,7 +22,7 @@ using namespace PKTOOL;
 using apptest::StartedApp;
 
 // A palette whose download window is open until it is cancelled.
-struct DownloadingPalette : PKMaterialPalette {
+struct DownloadingPalette : PKWMaterialPalette {
   int IsDownloadWindowOpen() const override { return open; }
   void CancelDownload() override {
     ++cancels;
