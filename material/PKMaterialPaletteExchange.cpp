@@ -367,8 +367,16 @@ int PKMaterialPalette::MakeUploadThumbnails(const KxFilePath& path, KxFilePath& 
       return 0;
     };
     if (material.GetIconPath().IsEmpty() || !material.GetIconPath().IsExistence()) {
+      // A preview of the main file: its picture, or its shell icon on white.
       std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> preview(
           MakeThumbnailFromImageFile(material.GetMainFilePath()), &KxVOffscreen::DeleteOffscreen);
+      if (!preview) {
+        const KxFilePath main = material.GetMainFilePath();
+        if (HBITMAP bitmap = MakeIconBitmap(nullptr, &main)) {
+          preview.reset(HBitmapToOffscreen(bitmap));
+          ::DeleteObject(bitmap);
+        }
+      }
       if (!preview) return fail();
       WriteOffscreenAsJpegFile(large, 0, preview.get(), kThumbnailQuality);
     } else {

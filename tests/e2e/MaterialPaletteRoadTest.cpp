@@ -186,12 +186,13 @@ TEST_F(MaterialPaletteRoad, APageInTheSendBoxGoesThroughTheLoopbackExchangeAndCo
   driver->Pause(1000);
 
   // The received list: the send comes back (the loopback account sends to itself).
+  // (The exchange group is open now: Right goes to its first child.)
   ClickClient(palette, kSizable, 40, kTreeTop + 8);
-  driver->Keys("Home Left Down Right Down Down Down");
+  driver->Keys("Home Left Down Right Down Down");
   driver->Pause(800);
-  ClickClient(palette, kSizable, 400, 280);
-  driver->Keys("End");
-  driver->Pause(300);
+  // The third row (the loopback's own send, after the service's two records).
+  driver->Xdotool("mousemove --window " + N((long)palette) + " 360 124 click 1");
+  driver->Pause(500);
   Shot(palette, 3, "received-list");
   driver->Xdotool("mousemove " + N(b.left + o.x + kDownloadButtonX) + " " + N(b.top + o.y + kTreeButtonY) + " click 1");
   std::filesystem::path got;

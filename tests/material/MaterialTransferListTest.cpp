@@ -21,7 +21,12 @@
 #include "KxAlert.h"
 #include "KxPreferenceFile.h"
 #include "NetServers.h"
+#include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
 #include "PKAppHost.h"
+#include "PKFPIManager.h"
+#include "PKFPIModule.h"
+#include "PKFPIResult.h"
 #include "PKMaterial.h"
 #include "PKMaterialPalette.h"
 #include "PKNInterface.h"
@@ -58,6 +63,8 @@ int& Answer() {
 }
 
 struct FolderHost : PKAppHost {
+  PKFPIManager formats;
+  PKFPIManager* GetFileFormatPlugIns() override { return &formats; }
   std::map<int, KxFilePath> data;
   void GetDataFolderPath(KxFilePath* out, int kind) const override {
     auto found = data.find(kind);
@@ -429,6 +436,65 @@ TEST_F(MaterialTransferTest, ASendStopsBeforeTheServiceWhenTheBoxHasNothingToSen
   }
 }
 
+TEST_F(MaterialTransferTest, AnExtranetUploadNeedsAQueuedMaterialWithItsTwoThumbnails) {
+  writeFile(dir / "here.txt", "here");
+  struct Case {
+    const char* name;
+    std::vector<std::string> queue;
+    std::vector<std::string> alerts;
+  } cases[] = {
+      {"empty box", {}, {"上传箱是空的。"}},
+      {"all gone", {"gone"}, {}},
+      {"some gone, the user stops", {"here.txt", "gone"}, {"在上传箱内，没发现实际存在的项目。\n中断上传吗？"}},
+      {"no material", {"here.txt"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto fresh = std::make_unique<TestPalette>();
+    for (const std::string& q : c.queue) fresh->QueueUpload(P(dir / q));
+    Alerts().clear();
+    EXPECT_EQ(fresh->UploadToExtranet(KxString("127.0.0.1"), KxString("artist"), KxString("pw"), KxString("/box"), {},
+                                      1, 21),
+              0);
+    std::vector<std::string> texts;
+    for (const Alert& a : Alerts()) texts.push_back(a.text);
+    EXPECT_EQ(texts, c.alerts);
+  }
+  // The thumbnails: a picture material's are two JPEG files; a material of
+  // another file's kind and a plain file have none.
+  host.formats.Scan(KxFilePath((std::string(PK_BINARY_DIR) + "/PlugIn").c_str()));
+  PKFPIModule* bmp = host.formats.FindModuleForFile(KxFilePath("x.bmp"), kPKFPICanImport | kPKFPICanExport);
+  if (!bmp) GTEST_SKIP() << "the BMP plug-in is not built";
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(KxVOffscreen::CreateOffscreen(24),
+                                                               &KxVOffscreen::DeleteOffscreen);
+  image->Create(kxGetVirtualMemory(), 90, 40, 600.0);
+  image->RectFill(KxRect(0, 0, 90, 40), 0, 0x00000000u);
+  ASSERT_EQ(bmp->Export(image.get(), P(dir / "ink.bmp"), 600.0, 0), 1);
+  fs::create_directories(dir / "lib");
+  PKMaterial picture;
+  ASSERT_EQ(picture.CreateFromFile(P(dir / "lib"), P(dir / "ink.bmp"), nullptr), 0);
+  KxFilePath pictureFolder;
+  picture.GetFolderPath(pictureFolder);
+  struct Thumbs {
+    const char* name;
+    KxFilePath path;
+    int made;
+  } thumbs[] = {{"picture", pictureFolder, 1}, {"other file", P(MakeMaterial(dir / "lib", "zeta")), 0},
+                {"no material", P(dir / "here.txt"), 0}};
+  for (const Thumbs& t : thumbs) {
+    SCOPED_TRACE(t.name);
+    KxFilePath small, large;
+    ASSERT_EQ(PKMaterialPalette::MakeUploadThumbnails(t.path, small, large), t.made);
+    if (!t.made) continue;
+    for (KxFilePath* made : {&small, &large}) {
+      const std::string bytes = readFile(made->GetPathString().GetStr());
+      ASSERT_GT(bytes.size(), 4u);
+      EXPECT_EQ(bytes.substr(0, 2), "\xFF\xD8") << "not a JPEG file";
+      made->Delete();
+    }
+  }
+}
+
 TEST_F(MaterialTransferTest, ThePeriodicCheckRunsOnlyWhenAskedForAndDue) {
   StartService();
   struct Case {
@@ -467,6 +533,20 @@ TEST_F(MaterialTransferTest, TheExtranetPagesLieOnTheServiceHost) {
   const std::string host = "http://127.0.0.1:" + std::to_string(service->Port());
   EXPECT_EQ(std::string(news.GetStr()), host + "/relaydesk/extranet/app/new1.html");
   EXPECT_EQ(std::string(index.GetStr()), host + "/relaydesk/extranet/app/index.html");
+  // The site item: the start page for a registered account, else the registration page.
+  struct Case {
+    int32_t registered;
+    const char* account;
+    const char* page;
+  } cases[] = {{1, "artist", "index"}, {0, "artist", "new1"}, {1, "", "new1"}};
+  const PKWMTURLItem site("site", "", 1), fixed("fixed", "http://example.invalid/a.html", 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.account) + " " + std::to_string(c.registered));
+    prefs.account.registeredExtranet = c.registered;
+    prefs.account.account = c.account;
+    EXPECT_EQ(std::string(site.GetURL().GetStr()), host + "/relaydesk/extranet/app/" + c.page + ".html");
+    EXPECT_STREQ(fixed.GetURL().GetStr(), "http://example.invalid/a.html");
+  }
 }
 
 }  // namespace
