@@ -297,6 +297,32 @@ TEST_F(MaterialTransferTest, AFolderInTheSendBoxIsSentAndReceivedBackByteIdentic
   EXPECT_EQ(readFile(dir / "servers.log").find("pa55word"), std::string::npos);
 }
 
+TEST_F(MaterialTransferTest, CancellingAtExitEndsARunningSendBeforeItsUpload) {
+  StartService();
+  for (int i = 0; i < 40; ++i) writeFile(dir / "manuscript" / ("n" + std::to_string(i)), pattern(4096, i));
+  palette->QueueSend(P(dir / "manuscript"));
+  PkModalDriver driver;
+  driver
+      .Then([&](HWND d) {
+        HWND list = d ? GetDlgItem(d, PKWUploadSettingDlg::kListId) : nullptr;
+        if (!list) return false;
+        LVITEMA item{};
+        item.stateMask = LVIS_STATEIMAGEMASK;
+        item.state = INDEXTOSTATEIMAGEMASK(2);
+        SendMessageA(list, LVM_SETITEMSTATE, 0, (LPARAM)&item);
+        return true;
+      })
+      .Press(IDOK);
+  palette->SendFiles();
+  ASSERT_EQ(palette->IsTransferWindowOpen(), 1);
+  // What the program does when the user closes it and agrees to stop the send.
+  palette->CancelExchangeTransfer();
+  EXPECT_EQ(palette->IsTransferWindowOpen(), 0);
+  EXPECT_FALSE(fs::exists(dir / "root" / "box" / "new.bin"));
+  EXPECT_TRUE(Alerts().empty()) << Alerts()[0].text;
+  EXPECT_EQ(palette->GetSession().SessionHandle(), nullptr) << "the cancelled send left the session open";
+}
+
 TEST_F(MaterialTransferTest, TheSentListNumbersTransfersAndDeletingOneRowDeletesTheWholeTransfer) {
   StartService();
   const std::string ended = pkUtf8ToAnsi("收信");
