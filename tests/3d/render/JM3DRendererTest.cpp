@@ -1,0 +1,180 @@
+// The renderer over a scene: the scene's own projection and camera, checked against Mesa
+// drawing the scene's camera-space faces; hidden objects, culling, clip and abort.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "JM3DRenderer.h"
+#include "JM3DRenderingImageVO.h"
+#include "JM3DScene.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "MesaJudge.h"
+#include "PkImagePool.h"
+
+namespace {
+
+using namespace PKTOOL;
+
+// A UV sphere object (radius r, rings x segments) placed at `position`.
+JM3DObject* AddSphere(JM3DScene& scene, double r, int rings, int segments, const JM3DVector& position) {
+  JM3DObject* o = scene.CreateObject();
+  for (int i = 0; i <= rings; ++i)
+    for (int j = 0; j < segments; ++j) {
+      const double a = M_PI * i / rings, b = 2 * M_PI * j / segments;
+      o->AddVertex({r * std::sin(a) * std::cos(b), r * std::cos(a), r * std::sin(a) * std::sin(b)});
+    }
+  auto v = [&](int i, int j) { return i * segments + (j % segments); };
+  for (int i = 0; i < rings; ++i)
+    for (int j = 0; j < segments; ++j) {
+      JM3DFace f;
+      if (i > 0) {
+        f.vertex[0] = v(i, j), f.vertex[1] = v(i + 1, j), f.vertex[2] = v(i, j + 1);
+        o->AddFace(f);
+      }
+      if (i < rings - 1) {
+        f.vertex[0] = v(i, j + 1), f.vertex[1] = v(i + 1, j), f.vertex[2] = v(i + 1, j + 1);
+        o->AddFace(f);
+      }
+    }
+  o->ComputeNormals();
+  o->ComputeBounds();
+  o->SetTransform({1, 1, 1}, {0, 0, 0}, position);
+  return o;
+}
+
+// A square of side 2 s on the plane y = height, as two faces.
+JM3DObject* AddGround(JM3DScene& scene, double s, double height) {
+  JM3DObject* o = scene.CreateObject();
+  o->AddVertex({-s, height, -s});
+  o->AddVertex({s, height, -s});
+  o->AddVertex({s, height, s});
+  o->AddVertex({-s, height, s});
+  JM3DFace f;
+  f.vertex[0] = 0, f.vertex[1] = 2, f.vertex[2] = 1;
+  o->AddFace(f);
+  f.vertex[0] = 0, f.vertex[1] = 3, f.vertex[2] = 2;
+  o->AddFace(f);
+  o->ComputeNormals();
+  o->ComputeBounds();
+  o->SetTransform({1, 1, 1}, {0, 0, 0}, {0, 0, 0});
+  return o;
+}
+
+// The scene's visible faces in camera space, as the judge takes them.
+void CameraSpaceFaces(const JM3DScene& scene, std::vector<float>& corners, std::vector<float>& normals) {
+  for (int i = 0; i < scene.ObjectCount(); ++i) {
+    const JM3DObject* o = scene.Object(i);
+    if (o->m_hidden) continue;
+    for (const JM3DFace& f : o->m_faces) {
+      JM3DVector n = scene.m_cameraMatrix.TransformDirection(f.worldNormal);
+      n.Normalize();
+      for (int k = 0; k < 3; ++k) {
+        const JM3DVector c = scene.WorldToCamera(o->m_worldVertices[static_cast<size_t>(f.vertex[k])]);
+        corners.insert(corners.end(), {float(c.x), float(c.y), float(c.z)});
+        normals.insert(normals.end(), {float(n.x), float(n.y), float(n.z)});
+      }
+    }
+  }
+}
+
+float DepthAt(KxVOffscreen* depth, int x, int y) {
+  float z = JM3DRenderingImageVO::kNoDepth;
+  depth->MoveCursor(x, y);
+  if (depth->GetCurrentAddress()) std::memcpy(&z, depth->GetCurrentAddress(), sizeof z);
+  return z;
+}
+
+TEST(JM3DRenderer, DepthImageOfASceneMatchesMesa) {
+  pktest::EnsurePool();
+  JM3DScene scene;
+  AddSphere(scene, 10, 20, 32, {0, 2, 0});
+  AddSphere(scene, 4, 10, 16, {12, -3, 8});
+  AddGround(scene, 30, -8);
+  AddSphere(scene, 30, 6, 8, {0, 0, 0})->m_hidden = 1;  // would cover everything
+  scene.SetCameraRotation({25, 20, 0});
+  const int width = 640, height = 480;
+  const double light[3] = {0.3, 0.6, -1};
+  JM3DRenderingImageVO set(600);
+  JM3DRenderer renderer(&scene);
+  ASSERT_TRUE(renderer.Render(kxGetVirtualMemory(), &set, 8, nullptr, width, height, light, 0, nullptr));
+
+  std::vector<float> corners, normals;
+  CameraSpaceFaces(scene, corners, normals);
+  mesa_judge::Camera cam;
+  cam.focal = static_cast<float>(scene.m_projectionFactor);
+  cam.originX = static_cast<float>(scene.m_screenOriginX);
+  cam.originY = static_cast<float>(scene.m_screenOriginY);
+  cam.nearZ = static_cast<float>(scene.m_nearDistance);
+  mesa_judge::Images ref;
+  std::string error;
+  ASSERT_TRUE(mesa_judge::Render(PK_MESA_JUDGE, corners, normals, cam, width, height, &ref, &error)) << error;
+
+  long covered = 0, coverage = 0, depth = 0;
+  KxVOffscreenAutoLock lock(set.GetDepthImage(), 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const float ours = DepthAt(set.GetDepthImage(), x, y), theirs = ref.depth[static_cast<size_t>(y) * width + x];
+      const bool mine = ours != JM3DRenderingImageVO::kNoDepth, their = theirs < 1e29f;
+      covered += their;
+      coverage += mine != their;
+      if (mine && their) depth += std::fabs(ours - theirs) > 1e-5f;
+    }
+  ASSERT_GT(covered, width * height / 4);
+  ASSERT_LT(covered, width * height);  // the hidden sphere would have covered all
+  EXPECT_LE(coverage, covered / 500);
+  EXPECT_LE(depth, covered / 500);
+}
+
+TEST(JM3DRenderer, CullingClipAndAbort) {
+  pktest::EnsurePool();
+  JM3DScene scene;
+  // The sphere's faces wind so that their normals point inwards.
+  JM3DObject* sphere = AddSphere(scene, 10, 12, 16, {0, 0, 0});
+  scene.SetCameraRotation({0, 0, 0});
+  const double light[3] = {0, 0, -1};
+  JM3DRenderer renderer(&scene);
+  // Without culling the near half hides the far one; with culling the near half faces
+  // away and is not drawn, and the inside of the far half shows, facing the camera.
+  float centre[2];
+  for (int cull : {0, 1}) {
+    SCOPED_TRACE(cull);
+    sphere->m_backFaceCulling = cull;
+    JM3DRenderingImageVO set(600);
+    ASSERT_TRUE(renderer.Render(kxGetVirtualMemory(), &set, 8, nullptr, 200, 200, light, 0, nullptr));
+    KxVOffscreenAutoLock l1(set.GetNormalImage(), 0), l2(set.GetDepthImage(), 0);
+    set.GetNormalImage()->MoveCursor(100, 100);
+    const uint32_t z = set.GetNormalImage()->Get24BitColor() >> 16;
+    EXPECT_EQ(z < 40u, cull == 1) << z;
+    centre[cull] = DepthAt(set.GetDepthImage(), 100, 100);
+  }
+  EXPECT_LT(centre[0], centre[1]);
+  {  // A clip: the images are the clip's size and show that part of the view.
+    JM3DRenderingImageVO whole(600), part(600);
+    ASSERT_TRUE(renderer.Render(kxGetVirtualMemory(), &whole, 8, nullptr, 200, 200, light, 0, nullptr));
+    const KxRect clip(90, 60, 150, 100);
+    ASSERT_TRUE(renderer.Render(kxGetVirtualMemory(), &part, 8, &clip, 200, 200, light, 0, nullptr));
+    ASSERT_EQ(part.GetDepthImage()->GetWidth(), 60);
+    ASSERT_EQ(part.GetDepthImage()->GetHeight(), 40);
+    KxVOffscreenAutoLock l1(whole.GetDepthImage(), 0), l2(part.GetDepthImage(), 0);
+    for (int y = 0; y < 40; y += 7)
+      for (int x = 0; x < 60; x += 7)
+        EXPECT_NEAR(DepthAt(part.GetDepthImage(), x, y), DepthAt(whole.GetDepthImage(), x + 90, y + 60), 1e-6)
+            << x << "," << y;
+  }
+  {  // The callback's 0 stops the render at once.
+    JM3DRenderingImageVO set(600);
+    int calls = 0;
+    JM3DRenderCallback callback;
+    callback.data = &calls;
+    callback.function = [](int, int total, void* data) -> int { return ++*static_cast<int*>(data) < 5 && total == 100; };
+    EXPECT_FALSE(renderer.Render(kxGetVirtualMemory(), &set, 8, nullptr, 200, 200, light, 0, &callback));
+    EXPECT_EQ(calls, 5);
+  }
+  JM3DRenderingImageVO set(600);
+  EXPECT_FALSE(renderer.Render(kxGetVirtualMemory(), &set, 8, nullptr, 0, 200, light, 0, nullptr));
+  EXPECT_FALSE(JM3DRenderer(nullptr).Render(kxGetVirtualMemory(), &set, 8, nullptr, 200, 200, light, 0, nullptr));
+}
+
+}  // namespace
