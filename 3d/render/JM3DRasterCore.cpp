@@ -24,6 +24,7 @@ struct Prepared {
   int left, top, right, bottom;  // pixel box, cut to the clip
   JM3DPlane depth;
   JM3DPlane normal[3];  // smooth shading only
+  JM3DPlane uw, vw, w;  // textured faces: u x w, v x w and w (w proportional to 1 / z)
   uint8_t normalBytes[3];  // flat: the pixel's bytes, blue z, green y, red x
   int intensity;           // flat
 };
@@ -94,6 +95,17 @@ bool JM3DRasterizeTriangles(const std::vector<JM3DScreenTriangle>& triangles, JM
         p.normal[a] = JM3DMakePlane(tri.x, tri.y, v);
       }
     }
+    if (tri.texture && tri.sample) {
+      float w[3], uw[3], vw[3];
+      for (int k = 0; k < 3; ++k) {
+        w[k] = options.perspective ? 1.0f - tri.z[k] : 1.0f;
+        uw[k] = tri.u[k] * w[k];
+        vw[k] = tri.v[k] * w[k];
+      }
+      p.w = JM3DMakePlane(tri.x, tri.y, w);
+      p.uw = JM3DMakePlane(tri.x, tri.y, uw);
+      p.vw = JM3DMakePlane(tri.x, tri.y, vw);
+    }
     for (int a = 0; a < 3; ++a) p.normalBytes[a] = NormalByte(tri.n[0][2 - a]);
     p.intensity = JM3DShadeIntensity(tri.n[0], options.light, tri.grey, tri.unlit);
     for (int by = p.top / kEdge; by <= (p.bottom - 1) / kEdge; ++by)
@@ -155,7 +167,7 @@ bool JM3DRasterizeTriangles(const std::vector<JM3DScreenTriangle>& triangles, JM
           const int shadeLast = std::min(last, shadeRight - 1);
           const double z0 = p.depth.At(first, j);
           const float dz = static_cast<float>(p.depth.dx);
-          if (!options.smooth) {
+          if (!options.smooth && !tri.texture) {
             const uint8_t ink = static_cast<uint8_t>(255 - p.intensity);
             for (int i = first; i <= last; ++i) {
               const float z = static_cast<float>(z0) + dz * static_cast<float>(i - first);
@@ -170,9 +182,16 @@ bool JM3DRasterizeTriangles(const std::vector<JM3DScreenTriangle>& triangles, JM
               }
             }
           } else {
-            const double n0[3] = {p.normal[0].At(first, j), p.normal[1].At(first, j), p.normal[2].At(first, j)};
-            const float d[3] = {static_cast<float>(p.normal[0].dx), static_cast<float>(p.normal[1].dx),
-                                static_cast<float>(p.normal[2].dx)};
+            const bool smooth = options.smooth;
+            const double n0[3] = {smooth ? p.normal[0].At(first, j) : tri.n[0][0],
+                                  smooth ? p.normal[1].At(first, j) : tri.n[0][1],
+                                  smooth ? p.normal[2].At(first, j) : tri.n[0][2]};
+            const float d[3] = {smooth ? static_cast<float>(p.normal[0].dx) : 0.0f,
+                                smooth ? static_cast<float>(p.normal[1].dx) : 0.0f,
+                                smooth ? static_cast<float>(p.normal[2].dx) : 0.0f};
+            const bool textured = tri.texture && tri.sample;
+            const double uw0 = textured ? p.uw.At(first, j) : 0, vw0 = textured ? p.vw.At(first, j) : 0;
+            const double w0 = textured ? p.w.At(first, j) : 1;
             for (int i = first; i <= last; ++i) {
               const float z = static_cast<float>(z0) + dz * static_cast<float>(i - first);
               if (!(z < zrow[i])) continue;
@@ -191,7 +210,14 @@ bool JM3DRasterizeTriangles(const std::vector<JM3DScreenTriangle>& triangles, JM
                 nrow[i * 3 + 1] = NormalByte(n[1]);
                 nrow[i * 3 + 2] = NormalByte(n[0]);
               }
-              const int intensity = JM3DShadeIntensity(n, options.light, tri.grey, tri.unlit);
+              float grey = tri.grey;
+              if (textured) {
+                const double w = w0 + p.w.dx * (i - first);
+                const double u = w != 0 ? (uw0 + p.uw.dx * (i - first)) / w : 0;
+                const double v = w != 0 ? (vw0 + p.vw.dx * (i - first)) / w : 0;
+                grey = static_cast<float>(tri.sample(tri.texture, u, v)) / 255.0f;
+              }
+              const int intensity = JM3DShadeIntensity(n, options.light, grey, tri.unlit);
               if (srow && i <= shadeLast) srow[i] = static_cast<uint8_t>(255 - intensity);
               else if (shadeView.base && !shade8 && i < shadeRight && j < shadeBottom) {
                 shadeImage->MoveCursorFastest(i, j);

@@ -23,13 +23,21 @@ struct JM3DRenderCallback {
 struct JM3DScreenTriangle {
   float x[3], y[3], z[3];
   float n[3][3];   // n[corner][axis]
-  float grey = 1;  // texture grey; 1 for an untextured face
+  float grey = 1;  // grey of an untextured face
   bool unlit = false;  // writes the grey as it is, without the light
+  // A textured face: sample(texture, u, v) gives the grey 0..255 at texture coordinates
+  // interpolated from the corners' (u, v), perspective-correct, in place of `grey`.
+  const void* texture = nullptr;
+  int (*sample)(const void* texture, double u, double v) = nullptr;
+  float u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
 };
 
 struct JM3DRasterOptions {
   double light[3] = {0, 0, -1};  // unit direction towards the light, camera space
   bool smooth = false;  // interpolates the corner normals; else corner 0's normal is the face's
+  // Depths are (z - near) / z: texture coordinates are interpolated perspective-correct
+  // (1 - depth is proportional to 1 / z); false: depths proportional to z, interpolated as they are.
+  bool perspective = true;
   // Pixels outside it are not drawn; empty: the whole image.
   KxRect clip;
 };

@@ -1,6 +1,8 @@
 #include "JM3DRenderer.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "JM3DRenderingImageVO.h"
@@ -15,6 +17,17 @@ namespace {
 JM3DVector Unit(JM3DVector v) {
   v.Normalize();
   return v;
+}
+
+// A texture of an object with the object's tone table (its contrast and brightness).
+struct TextureSource {
+  const PKTOOL::JM3DTexture* texture;
+  const std::array<uint8_t, 256>* tone;
+};
+
+int SampleGrey(const void* source, double u, double v) {
+  const auto* s = static_cast<const TextureSource*>(source);
+  return (*s->tone)[s->texture->GreyAt(u, v)];
 }
 
 }  // namespace
@@ -40,11 +53,20 @@ bool JM3DRenderer::Render(KxVirtualMemory* pool, JM3DRenderingImageVO* set, int 
   options.light[1] = l.y;
   options.light[2] = l.z;
 
+  options.perspective = !m_scene->m_orthographic;
   const auto& camera = m_scene->m_cameraMatrix;
   std::vector<JM3DScreenTriangle> triangles;
+  std::vector<std::unique_ptr<TextureSource>> sources;
   for (int index = 0; index < m_scene->ObjectCount(); ++index) {
     const JM3DObject* object = m_scene->Object(index);
     if (!object || object->m_hidden == 1) continue;
+    // The object's textures with image data, when it shows them.
+    std::vector<const TextureSource*> textures(object->m_textures.size(), nullptr);
+    for (size_t k = 0; k < textures.size() && object->m_textureShown; ++k) {
+      if (!object->m_textures[k] || !object->m_textures[k]->HasImage()) continue;
+      sources.push_back(std::make_unique<TextureSource>(TextureSource{object->m_textures[k].get(), &object->m_toneTable}));
+      textures[k] = sources.back().get();
+    }
     for (const JM3DFace& face : object->m_faces) {
       if (!face.inFront) continue;
       const JM3DVector normal = Unit(camera.TransformDirection(face.worldNormal));
@@ -64,7 +86,15 @@ bool JM3DRenderer::Render(KxVirtualMemory* pool, JM3DRenderingImageVO* set, int 
         t.n[k][1] = static_cast<float>(n.y);
         t.n[k][2] = static_cast<float>(n.z);
       }
-      (void)textured;
+      if (face.texture >= 0 && static_cast<size_t>(face.texture) < textures.size() && textures[face.texture]) {
+        t.texture = textures[face.texture];
+        t.sample = SampleGrey;
+        for (int k = 0; k < 3; ++k) {
+          t.u[k] = static_cast<float>(face.uv[k][0]);
+          t.v[k] = static_cast<float>(face.uv[k][1]);
+        }
+        t.unlit = textured != 0;
+      }
       triangles.push_back(t);
     }
   }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "JM3DRenderer.h"
 #include "JM3DRenderingImageVO.h"
@@ -115,6 +116,61 @@ TEST(JM3DRenderer, CullingClipAndAbort) {
   JM3DRenderingImageVO set(600);
   EXPECT_FALSE(renderer.Render(kxGetVirtualMemory(), &set, 8, nullptr, 0, 200, light, 0, nullptr));
   EXPECT_FALSE(JM3DRenderer(nullptr).Render(kxGetVirtualMemory(), &set, 8, nullptr, 200, 200, light, 0, nullptr));
+}
+
+// A square leaning away to the right (its right edge more than twice as far), textured black on
+// its left half and white on its right: the halves meet where the projected 3D midline
+// falls, far from the screen's midpoint between the edges; unlit with the textured
+// flag, lit times the grey without it.
+TEST(JM3DRenderer, TexturedFacesArePerspectiveCorrect) {
+  pktest::EnsurePool();
+  JM3DScene scene;
+  JM3DObject* o = scene.CreateObject();
+  const JM3DVector corners[4] = {{-10, -6, 20}, {10, -6, -20}, {10, 6, -20}, {-10, 6, 20}};
+  const double uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  for (const JM3DVector& c : corners) o->AddVertex(c);
+  for (const int* q : {(const int[]){0, 1, 2}, (const int[]){0, 2, 3}}) {
+    JM3DFace f;
+    for (int k = 0; k < 3; ++k) {
+      f.vertex[k] = q[k];
+      f.uv[k][0] = uv[q[k]][0];
+      f.uv[k][1] = uv[q[k]][1];
+    }
+    f.texture = 0;
+    o->AddFace(f);
+  }
+  const uint8_t pixels[2] = {0, 255};
+  o->m_textures.push_back(std::make_unique<JM3DTexture>());
+  ASSERT_TRUE(o->m_textures[0]->SetImage(2, 1, 1, pixels, sizeof pixels));
+  o->ComputeNormals();
+  o->ComputeBounds();
+  o->SetTransform({1, 1, 1}, {0, 0, 0}, {0, 0, 0});
+  scene.SetCameraRotation({0, 0, 0});
+  const int width = 400, height = 300;
+  scene.SetViewSize(width, height, 1);
+  JM3DVector cam, left, right, middle;
+  ASSERT_TRUE(scene.ProjectPoint(corners[0], cam, left));
+  ASSERT_TRUE(scene.ProjectPoint(corners[1], cam, right));
+  ASSERT_TRUE(scene.ProjectPoint({0, -6, 0}, cam, middle));
+  const int row = static_cast<int>(middle.y) - 6;  // just inside the square's bottom edge
+  const int seam = static_cast<int>(middle.x);
+  ASSERT_GT(std::fabs((left.x + right.x) / 2 - seam), 20);  // the screen midpoint is far off
+  const double sideways[3] = {0, 1, 0};  // along the square: n . L = 0, a quarter of the grey when lit
+  struct Case {
+    int textured;
+    int leftInk, rightInk;
+  } cases[] = {{1, 255, 0}, {0, 255, 255 - 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.textured);
+    JM3DRenderingImageVO set(600);
+    ASSERT_TRUE(JM3DRenderer(&scene).Render(kxGetVirtualMemory(), &set, 8, nullptr, width, height, sideways,
+                                            c.textured, nullptr));
+    KxVOffscreenAutoLock lock(set.GetShadeImage(), 0);
+    set.GetShadeImage()->MoveCursor(seam - 3, row);
+    EXPECT_EQ(set.GetShadeImage()->Get8BitColor(), c.leftInk);
+    set.GetShadeImage()->MoveCursor(seam + 3, row);
+    EXPECT_EQ(set.GetShadeImage()->Get8BitColor(), c.rightInk);
+  }
 }
 
 }  // namespace
