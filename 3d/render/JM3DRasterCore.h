@@ -11,10 +11,13 @@
 class JM3DRenderingImageVO;
 
 // The progress and abort callback of a render: function(i, 100, data) is called each time
-// another hundredth of the work is done; an answer of 0 stops the render.
+// another hundredth of the work is done; an answer of 0 stops the render. The line pass
+// calls function(0, 0, data) once per block, and changed(data) (when set) after a phase
+// that changed the images the page shows.
 struct JM3DRenderCallback {
   int (*function)(int done, int total, void* data) = nullptr;
   void* data = nullptr;
+  void (*changed)(void* data) = nullptr;
 };
 
 // One triangle on the screen: corners in image pixels (x right, y down), depth
