@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "JM3DRenderer.h"
 #include "JM3DRenderingImageVO.h"
@@ -171,6 +172,32 @@ TEST(JM3DRenderer, TexturedFacesArePerspectiveCorrect) {
     set.GetShadeImage()->MoveCursor(seam + 3, row);
     EXPECT_EQ(set.GetShadeImage()->Get8BitColor(), c.rightInk);
   }
+}
+
+// Smoothing interpolates the corner normals: a row across a coarse sphere passes through
+// many more normals than faces.
+TEST(JM3DRenderer, SmoothingInterpolatesTheCornerNormals) {
+  pktest::EnsurePool();
+  JM3DScene scene;
+  AddSphere(scene, 10, 8, 12, {0, 0, 0});
+  scene.SetCameraRotation({0, 0, 0});
+  const double light[3] = {0, 0, -1};
+  size_t distinct[2];
+  for (int smooth : {0, 1}) {
+    JM3DRenderer renderer(&scene);
+    renderer.SetSmoothing(smooth);
+    JM3DRenderingImageVO set(600);
+    ASSERT_TRUE(renderer.Render(kxGetVirtualMemory(), &set, 8, nullptr, 300, 300, light, 0, nullptr));
+    std::set<uint32_t> normals;
+    KxVOffscreenAutoLock lock(set.GetNormalImage(), 0);
+    for (int x = 0; x < 300; ++x) {
+      set.GetNormalImage()->MoveCursor(x, 140);
+      if (const uint32_t n = set.GetNormalImage()->Get24BitColor()) normals.insert(n);
+    }
+    distinct[smooth] = normals.size();
+  }
+  EXPECT_LE(distinct[0], 12u);
+  EXPECT_GT(distinct[1], 3 * distinct[0]);
 }
 
 }  // namespace
