@@ -71,10 +71,35 @@ void CollectNodes(const aiNode* node, std::vector<const aiNode*>& out, int depth
   for (unsigned i = 0; i < node->mNumChildren; ++i) CollectNodes(node->mChildren[i], out, depth + 1);
 }
 
+// The JPEG image of the mesh's diffuse texture, looked for as the material
+// names it (below the model's folder) and by its bare name in that folder.
+std::unique_ptr<JM3DTexture> LoadTexture(const aiScene& in, const aiMesh& mesh, const std::filesystem::path& folder) {
+  if (mesh.mMaterialIndex >= in.mNumMaterials || in.mMaterials[mesh.mMaterialIndex] == nullptr) return nullptr;
+  aiString name;
+  if (in.mMaterials[mesh.mMaterialIndex]->GetTexture(aiTextureType_DIFFUSE, 0, &name) != AI_SUCCESS) return nullptr;
+  std::string written = name.C_Str();
+  for (char& c : written)
+    if (c == '\\') c = '/';
+  const std::filesystem::path given(written);
+  std::string ext = given.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext != ".jpg" && ext != ".jpeg") return nullptr;
+  std::error_code ec;
+  for (const std::filesystem::path& p : {folder / given.relative_path(), folder / given.filename()}) {
+    if (!std::filesystem::is_regular_file(p, ec)) continue;
+    auto t = std::make_unique<JM3DTexture>();
+    if (t->LoadJpeg(p.string().c_str())) return t;
+  }
+  return nullptr;
+}
+
 // One object from one mesh placed by its node; null when it has no triangles.
-std::unique_ptr<JM3DObject> MakeObject(const aiMesh& mesh, const aiMatrix4x4& place, const char* name) {
+std::unique_ptr<JM3DObject> MakeObject(const aiMesh& mesh, const aiMatrix4x4& place, const char* name,
+                                       std::unique_ptr<JM3DTexture> texture) {
   auto o = std::make_unique<JM3DObject>();
   o->SetName(name);
+  const bool textured = texture != nullptr && mesh.HasTextureCoords(0);
+  if (textured) o->m_textures.push_back(std::move(texture));
   o->m_vertices.reserve(mesh.mNumVertices);
   for (unsigned i = 0; i < mesh.mNumVertices; ++i) {
     const aiVector3D v = place * mesh.mVertices[i];
@@ -85,6 +110,7 @@ std::unique_ptr<JM3DObject> MakeObject(const aiMesh& mesh, const aiMatrix4x4& pl
     const aiFace& face = mesh.mFaces[i];
     if (face.mNumIndices != 3) continue;  // points and lines
     JM3DFace f;
+    f.texture = textured ? 0 : -1;
     bool valid = true;
     for (int k = 0; k < 3; ++k) {
       const unsigned index = face.mIndices[k];
@@ -160,7 +186,7 @@ int Read(JM3DScene& scene, const char* path, Kind kind, JM3DProgressProc proc, v
         if (m >= in->mNumMeshes || in->mMeshes[m] == nullptr) continue;
         const aiMesh& mesh = *in->mMeshes[m];
         const char* name = n->mName.length > 0 ? n->mName.C_Str() : mesh.mName.C_Str();
-        auto o = MakeObject(mesh, place, name);
+        auto o = MakeObject(mesh, place, name, LoadTexture(*in, mesh, std::filesystem::path(absolute).parent_path()));
         if (o != nullptr) {
           o->m_partId = part++;
           o->m_fileIndex = scene.AddFileName(absolute.c_str());

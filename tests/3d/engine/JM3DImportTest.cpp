@@ -92,6 +92,38 @@ TEST(JM3DImport, TestModelsAgainstTheLibrary) {
   }
 }
 
+// Diffuse textures of the material file that are JPEG images come in,
+// looked for beside the model.
+TEST(JM3DImport, JpegTextures) {
+  if (!std::filesystem::exists(kModels + "OBJ/spider.obj")) GTEST_SKIP() << "assimp-testmodels not installed";
+  std::ifstream mtlFile(kModels + "OBJ/spider.mtl");
+  const std::string mtl((std::istreambuf_iterator<char>(mtlFile)), std::istreambuf_iterator<char>());
+  JM3DScene s;
+  ASSERT_EQ(ImportOBJFile(s, (kModels + "OBJ/spider.obj").c_str(), nullptr, nullptr), 0);
+  int textured = 0, plain = 0;
+  for (int i = 0; i < s.ObjectCount(); ++i) {
+    const JM3DObject* o = s.Object(i);
+    if (o->m_textures.empty()) {
+      ++plain;
+      for (const JM3DFace& f : o->m_faces) EXPECT_EQ(f.texture, -1);
+      continue;
+    }
+    ++textured;
+    ASSERT_TRUE(o->m_textures[0]->HasImage());
+    EXPECT_EQ(o->m_textures[0]->Channels(), 3);
+    const std::string name = std::filesystem::path(o->m_textures[0]->path).filename().string();
+    EXPECT_NE(mtl.find("map_Kd .\\" + name), std::string::npos) << name;  // named by the material file
+    EXPECT_TRUE(std::filesystem::exists(o->m_textures[0]->path));
+    for (const JM3DFace& f : o->m_faces) EXPECT_EQ(f.texture, 0);
+  }
+  EXPECT_EQ(textured, s.ObjectCount());
+  EXPECT_EQ(plain, 0);
+  // A model without material file has no textures.
+  JM3DScene cube;
+  ASSERT_EQ(ImportOBJFile(cube, (kData + "cube.obj").c_str(), nullptr, nullptr), 0);
+  for (int i = 0; i < cube.ObjectCount(); ++i) EXPECT_TRUE(cube.Object(i)->m_textures.empty());
+}
+
 struct Steps {
   std::vector<int> seen;
   int stopAt = 1000;
