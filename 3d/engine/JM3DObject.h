@@ -12,6 +12,8 @@
 
 namespace PKTOOL {
 
+struct PK3DLWSItem;
+
 // One triangle. The record is 288 bytes.
 struct JM3DFace {
   int32_t vertex[3] = {0, 0, 0};  // indices into the object's vertices
@@ -115,11 +117,24 @@ public:
   // hierarchy.
   std::unique_ptr<JM3DObject> CloneMesh() const;
 
+  // One object's full record (settings, mesh, textures, matrices) in a new
+  // zero-filled movable block, or null with size 0 (JM3DStream.cpp).
+  static void* WriteToStream(const JM3DObject& object, uint32_t& size);
+  // Fills an empty object from a full record; a damaged record throws.
+  static void ReadFromStream(JM3DObject& object, const void* block, size_t size);
+
+  // Scale, rotation and position from key `key` of a LightWave scene item's
+  // channels (z and the turns changed to this engine's hand), recorded as the
+  // initial transform and the base matrix (PK3DLWSImporter.cpp). False, with
+  // nothing changed, for a negative key or one past any channel's keys.
+  static bool ApplyMotionKey(JM3DObject& object, const PK3DLWSItem& item, int key);
+
   // --- fields ---
   char m_name[64];
   char m_secondName[64];
   int32_t m_fileIndex = -1;
   int32_t m_partId = 0;
+  int32_t m_parentIndex = -1;  // the parent's index as stored; linked by the hierarchy builder
   int32_t m_userFlag1 = 0;
   int32_t m_userFlag2 = 0;
   int32_t m_listed = 0;

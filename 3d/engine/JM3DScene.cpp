@@ -39,6 +39,14 @@ void JM3DScene::AppendObject(std::unique_ptr<JM3DObject> object) {
   m_objectsChanged = 1;
 }
 
+std::unique_ptr<JM3DObject> JM3DScene::TakeObject(int index) {
+  if (index < 0 || index >= ObjectCount()) return nullptr;
+  JM3DObject* o = m_objects[index];
+  m_objects.erase(m_objects.begin() + index);
+  m_marked.erase(std::remove(m_marked.begin(), m_marked.end(), o), m_marked.end());
+  return std::unique_ptr<JM3DObject>(o);
+}
+
 void JM3DScene::DeleteObjects(int flag) {
   std::vector<JM3DObject*> objects;
   objects.swap(m_objects);

@@ -40,6 +40,8 @@ public:
   JM3DObject* CreateObject();
   // Appends an object made elsewhere; the scene owns it from here on.
   void AppendObject(std::unique_ptr<JM3DObject> object);
+  // Takes the object out of the list without deleting it (null out of range).
+  std::unique_ptr<JM3DObject> TakeObject(int index);
   // Deletes every object. Flag 0 first clears each object's owns-children
   // flag, so every object is deleted once by the scene; otherwise an object
   // that owns its children deletes them and the scene deletes the rest.

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "pkjpeg/pkJpeg.h"
 
 namespace PKTOOL {
 
@@ -21,6 +25,37 @@ bool JM3DTexture::SetImage(int width, int height, int channels, const uint8_t* p
 void JM3DTexture::Clear() {
   m_pixels.clear();
   m_width = m_height = m_channels = 0;
+}
+
+bool JM3DTexture::LoadJpeg(const char* file) {
+  if (file == nullptr) return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty() || bytes.size() > 0xFFFFFFFFu) return false;
+  PKJpegProperties props;
+  if (pkJpegInit(&props) != PKJPEG_OK) return false;
+  props.jpegBytes = bytes.data();
+  props.jpegSize = static_cast<uint32_t>(bytes.size());
+  bool ok = false;
+  if (pkJpegRead(&props, PKJPEG_READ_PARAMS) == PKJPEG_OK && props.jpegWidth > 0 && props.jpegHeight > 0 &&
+      static_cast<uint64_t>(props.jpegWidth) * props.jpegHeight <= (uint64_t{1} << 26)) {
+    const int w = props.jpegWidth, h = props.jpegHeight;
+    std::vector<uint8_t> bgr(static_cast<size_t>(w) * h * 3);
+    props.dibBytes = bgr.data();
+    props.dibWidth = w;
+    props.dibHeight = h;
+    props.dibPadBytes = 0;
+    props.dibChannels = 3;
+    props.dibColor = PKJPEG_COLOR_BGR;
+    if (pkJpegRead(&props, PKJPEG_READ_IMAGE) == PKJPEG_OK) {
+      for (size_t i = 0; i < bgr.size(); i += 3) std::swap(bgr[i], bgr[i + 2]);
+      ok = SetImage(w, h, 3, bgr.data(), bgr.size());
+      if (ok) path = file;
+    }
+  }
+  pkJpegFree(&props);
+  return ok;
 }
 
 void JM3DTexture::FlipVertical() {

@@ -14,6 +14,9 @@ public:
   // (nothing kept) when the sizes do not match the pixel count.
   bool SetImage(int width, int height, int channels, const uint8_t* pixels, size_t size);
   void Clear();
+  // A JPEG file as the colour image (through the program's JPEG codec); false,
+  // nothing changed, when it cannot be read or decoded.
+  bool LoadJpeg(const char* file);
   bool HasImage() const { return !m_pixels.empty(); }
 
   int Width() const { return m_width; }
