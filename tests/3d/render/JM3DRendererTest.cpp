@@ -2,6 +2,7 @@
 // drawing the scene's camera-space faces; hidden objects, culling, clip and abort.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "JM3DRenderer.h"
 #include "JM3DRenderingImageVO.h"
+#include "JM3DImport.h"
 #include "JM3DScene.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -198,6 +200,58 @@ TEST(JM3DRenderer, SmoothingInterpolatesTheCornerNormals) {
   }
   EXPECT_LE(distinct[0], 12u);
   EXPECT_GT(distinct[1], 3 * distinct[0]);
+}
+
+// Models read by the engine's readers, moved to the view's centre at a size that fills it,
+// rendered and checked against Mesa drawing the same faces.
+TEST(JM3DRenderer, ImportedModelsMatchMesa) {
+  pktest::EnsurePool();
+  for (const char* path : {"/usr/share/assimp/models/OBJ/WusonOBJ.obj", "/usr/share/assimp/models/OBJ/spider.obj"}) {
+    SCOPED_TRACE(path);
+    JM3DScene scene;
+    ASSERT_EQ(ImportOBJFile(scene, path, nullptr, nullptr), kJM3DImportOK);
+    JM3DBox box;
+    for (int i = 0; i < scene.ObjectCount(); ++i)
+      for (const JM3DVector& v : scene.Object(i)->m_vertices) box.AddPoint(v);
+    const JM3DVector size = box.Size(), centre = box.Centre();
+    const double scale = 30 / std::max({size.x, size.y, size.z});
+    for (int i = 0; i < scene.ObjectCount(); ++i) {
+      JM3DObject* o = scene.Object(i);
+      for (JM3DVector& v : o->m_vertices) v = (v - centre) * scale;
+      o->ComputeNormals();
+      o->SetTransform({1, 1, 1}, {0, 0, 0}, {0, 0, 0});
+    }
+    scene.m_objectsChanged = 1;
+    scene.SetCameraRotation({-30, 10, 0});
+    const int width = 400, height = 400;
+    const double light[3] = {0.2, 0.5, -1};
+    JM3DRenderingImageVO set(600);
+    ASSERT_TRUE(JM3DRenderer(&scene).Render(kxGetVirtualMemory(), &set, 8, nullptr, width, height, light, 0, nullptr));
+    std::vector<float> corners, normals;
+    CameraSpaceFaces(scene, corners, normals);
+    ASSERT_GT(corners.size() / 9, 100u);
+    mesa_judge::Camera cam;
+    cam.focal = static_cast<float>(scene.m_projectionFactor);
+    cam.originX = static_cast<float>(scene.m_screenOriginX);
+    cam.originY = static_cast<float>(scene.m_screenOriginY);
+    cam.nearZ = static_cast<float>(scene.m_nearDistance);
+    mesa_judge::Images ref;
+    std::string error;
+    ASSERT_TRUE(mesa_judge::Render(PK_MESA_JUDGE, corners, normals, cam, width, height, &ref, &error)) << error;
+    long covered = 0, coverage = 0, depth = 0;
+    KxVOffscreenAutoLock lock(set.GetDepthImage(), 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const float ours = DepthAt(set.GetDepthImage(), x, y), theirs = ref.depth[static_cast<size_t>(y) * width + x];
+        const bool mine = ours != JM3DRenderingImageVO::kNoDepth, their = theirs < 1e29f;
+        covered += their;
+        coverage += mine != their;
+        if (mine && their) depth += std::fabs(ours - theirs) > 1e-5f;
+      }
+    ASSERT_GT(covered, width * height / 20);
+    EXPECT_LE(coverage, covered / 500);
+    EXPECT_LE(depth, covered / 500);
+  }
 }
 
 }  // namespace
