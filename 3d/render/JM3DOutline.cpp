@@ -9,19 +9,12 @@
 #include "JM3DRenderingImageVO.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
-#include "win32/user_msg.h"
-#include "win32/user_wnd.h"
+#include "JM3DRenderHelpers.h"
 
 namespace {
 
 constexpr int kEdge = KxVOffscreen::kBlockEdge;
 constexpr float kNoDepth = JM3DRenderingImageVO::kNoDepth;
-
-void DispatchPaintMessages() {
-  MSG msg;
-  for (UINT kind : {static_cast<UINT>(WM_PAINT), static_cast<UINT>(WM_ERASEBKGND)})
-    while (PeekMessageA(&msg, nullptr, kind, kind, PM_REMOVE)) DispatchMessageA(&msg);
-}
 
 bool Step(const JM3DRenderCallback* progress) {
   return !progress || !progress->function || progress->function(0, 0, progress->data) != 0;
@@ -182,7 +175,7 @@ bool ExtractOutlines(tagOUTLINEPARAMS* params) {
     std::vector<uint16_t> acc;
     for (int by = 0; by < down; ++by)
       for (int bx = 0; bx < across; ++bx) {
-        DispatchPaintMessages();
+        JM3DDispatchPaintMessages();
         if (!Step(progress)) return false;
         bool border = false;
         if (!depth->IsCreatedBlockByIndex(bx, by)) {
@@ -298,7 +291,7 @@ bool ExtractOutlines(tagOUTLINEPARAMS* params) {
       }
       for (int bx = 0; bx < across; ++bx) {
         if (!work.image->IsCreatedBlockByIndex(bx, by)) continue;
-        DispatchPaintMessages();
+        JM3DDispatchPaintMessages();
         if (!Step(progress)) return false;
       }
     }
@@ -324,7 +317,7 @@ bool ExtractOutlines(tagOUTLINEPARAMS* params) {
     for (int by = 0; by < down; ++by)
       for (int bx = 0; bx < across; ++bx) {
         if (!work.image->IsCreatedBlockByIndex(bx, by)) continue;
-        DispatchPaintMessages();
+        JM3DDispatchPaintMessages();
         if (!Step(progress)) return false;
         const int x0 = std::max(bx * kEdge, xMin), x1 = std::min((bx + 1) * kEdge - 1, xMax);
         const int y0 = std::max(by * kEdge, yMin), y1 = std::min((by + 1) * kEdge - 1, yMax);
@@ -375,6 +368,6 @@ bool ExtractOutlines(tagOUTLINEPARAMS* params) {
       }
   }
   Changed(progress);
-  DispatchPaintMessages();
+  JM3DDispatchPaintMessages();
   return true;
 }

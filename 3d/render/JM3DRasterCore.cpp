@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "JM3DRenderHelpers.h"
 #include "JM3DRenderingImageVO.h"
 #include "JM3DTriangle.h"
 #include "KxVOffscreen.h"
@@ -146,6 +147,7 @@ bool JM3DRasterizeTriangles(const std::vector<JM3DScreenTriangle>& triangles, JM
     for (int bx = 0; bx < across; ++bx) {
       const size_t block = static_cast<size_t>(by) * across + bx;
       if (perBlock[block] == 0) continue;
+      JM3DDispatchPaintMessages();
       const int bl = bx * kEdge, bt = by * kEdge;
       const int br = std::min(bl + kEdge, clip.right), bb = std::min(bt + kEdge, clip.bottom);
       depthView.Enter(bl, bt);

@@ -14,6 +14,12 @@
 using PKTOOL::JM3DScene;
 using PKTOOL::JM3DVector;
 
+void JM3DDispatchPaintMessages() {
+  MSG msg;
+  for (UINT kind : {static_cast<UINT>(WM_PAINT), static_cast<UINT>(WM_ERASEBKGND)})
+    while (PeekMessageA(&msg, nullptr, kind, kind, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
 int StepRenderProgress(int, int, void* context) {
   if (auto* progress = static_cast<JM3DRenderProgress*>(context)) {
     if (progress->step) progress->step(progress->owner);

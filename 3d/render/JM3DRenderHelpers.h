@@ -15,6 +15,10 @@ class JM3DScene;
 struct JM3DVector;
 }
 
+// Dispatches the thread's queued paint and erase-background messages: the long passes call
+// it between blocks so that windows keep being drawn.
+void JM3DDispatchPaintMessages();
+
 // What a render reports its progress to: the progress window (step) and the property page
 // whose viewport shows the render (pageChanged: marks its render dirty and updates its
 // window). Either may be absent.

@@ -11,6 +11,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PkImagePool.h"
+#include "win32/user.h"
 #include "win32/user_msg.h"
 #include "win32/user_wnd.h"
 
@@ -169,6 +170,56 @@ TEST(JM3DRenderHelpers, GroundGridDrawsTheGroundBelowTheHorizon) {
     }
   EXPECT_EQ(above, 0);
   EXPECT_GT(below, 300);
+}
+
+int g_paints = 0;
+
+LRESULT CountPaints(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT) {
+    ++g_paints;
+    PAINTSTRUCT ps;
+    BeginPaint(h, &ps);
+    EndPaint(h, &ps);
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+// A window that needs painting again at every progress step is painted while the render
+// runs, between its blocks, without the caller pumping messages.
+TEST(JM3DRenderHelpers, RenderPaintsWindowsBetweenBlocks) {
+  pktest::EnsurePool();
+  WNDCLASSEXA wc{sizeof wc};
+  wc.lpfnWndProc = CountPaints;
+  wc.lpszClassName = "TestRenderPaintCounter";
+  RegisterClassExA(&wc);
+  HWND window = CreateWindowExA(0, "TestRenderPaintCounter", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, 0,
+                                0, 0, 0);
+  ASSERT_TRUE(window);
+  UpdateWindow(window);
+  g_paints = 0;
+  JM3DRenderCallback callback;
+  callback.data = window;
+  callback.function = [](int, int, void* data) -> int {
+    InvalidateRect(static_cast<HWND>(data), nullptr, FALSE);
+    return 1;
+  };
+  JM3DRenderingImageVO set(600);
+  set.CreateImages(kxGetVirtualMemory(), 8, 1024, 1024);
+  std::vector<JM3DScreenTriangle> triangles(2000);
+  for (size_t t = 0; t < triangles.size(); ++t) {  // strips across all sixteen blocks
+    const float y = static_cast<float>(t) * 0.5f;
+    const float xs[3] = {0, 1024, 0}, ys[3] = {y, y, y + 2};
+    for (int k = 0; k < 3; ++k) {
+      triangles[t].x[k] = xs[k];
+      triangles[t].y[k] = ys[k];
+      triangles[t].z[k] = 0.5f;
+      triangles[t].n[k][2] = -1;
+    }
+  }
+  ASSERT_TRUE(JM3DRasterizeTriangles(triangles, set, {}, &callback));
+  EXPECT_GE(g_paints, 4);
+  DestroyWindow(window);
 }
 
 }  // namespace
