@@ -132,7 +132,8 @@ TEST(JM3DRenderer, TexturedFacesArePerspectiveCorrect) {
   const JM3DVector corners[4] = {{-10, -6, 20}, {10, -6, -20}, {10, 6, -20}, {-10, 6, 20}};
   const double uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   for (const JM3DVector& c : corners) o->AddVertex(c);
-  for (const int* q : {(const int[]){0, 1, 2}, (const int[]){0, 2, 3}}) {
+  const int faces[2][3] = {{0, 1, 2}, {0, 2, 3}};
+  for (const auto& q : faces) {
     JM3DFace f;
     for (int k = 0; k < 3; ++k) {
       f.vertex[k] = q[k];
