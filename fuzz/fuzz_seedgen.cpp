@@ -77,6 +77,7 @@
 #include "qzw/qzwDib.h"
 #include "win32/kernel.h"
 #include "PsdBuilder.h"
+#include "JM3DStream.h"
 
 using namespace PKTOOL;
 
@@ -962,6 +963,52 @@ void LineToneSeeds() {
   }
 }
 
+// The 3D streams of a small scene, and one model of each kind the readers
+// take (the first byte names the kind for fuzz_3d_model).
+void ThreeDSeeds() {
+  JM3DScene scene;
+  JM3DObject* body = scene.CreateObject();
+  body->SetName("body");
+  for (JM3DVector v : {JM3DVector{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) body->AddVertex(v);
+  JM3DFace face;
+  face.vertex[1] = 1;
+  face.vertex[2] = 2;
+  body->AddFace(face);
+  body->m_fileIndex = scene.AddFileName("/models/body.obj");
+  body->AddKeyFrame(0);
+  JM3DObject* part = scene.CreateObject();
+  part->SetName("part");
+  part->m_parent = body;
+  body->AddChild(part);
+  tagRENDERSETTINGS settings;
+  uint32_t size = 0;
+  auto seed = [&](const char* name, HGLOBAL block) {
+    Seed("fuzz_3d_stream", name, JM3DBlockBytes(block, size));
+    JM3DFreeBlock(block);
+  };
+  seed("layer", WriteLayer3DStream(scene, settings, size));
+  seed("scene-settings", WriteSceneSettingsStream(scene, settings, size));
+  seed("object-settings", WriteObjectSettingsStream(scene, *body, size));
+  seed("object", JM3DObject::WriteToStream(*body, size));
+
+  auto model = [&](const char* name, uint8_t kind, const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> out{kind};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    Seed("fuzz_3d_model", name, out);
+  };
+  auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+  const std::string data = PK_FUZZ_TEST_DATA;
+  model("faces.dxf", 0, pkfuzz::ReadFile(data + "/3d/faces.dxf"));
+  model("cube.obj", 2, pkfuzz::ReadFile(data + "/3d/cube.obj"));
+  // A LightWave object from the import library's test models, when installed.
+  const std::vector<uint8_t> lwo = pkfuzz::ReadFile("/usr/share/assimp/models/LWO/LWO2/boxuv.lwo");
+  if (!lwo.empty()) model("box.lwo", 1, lwo);
+  model("house.wbk", 3, text("WBK 1\nblock walls\nbox 0 0 0 2 1 3\nend\nblock roof\nv 0 1 0\nv 2 1 0\nv 1 2 0\nf 1 2 3\n"));
+  model("scene.lws", 4, text("LWSC\n5\nLoadObjectLayer 1 10000000 a.lwo\nObjectMotion\nNumChannels 1\nChannel 0\n"
+                             "{ Envelope\n  2\n  Key 1 0 0 0 0 0 0 0 0\n  Key 2 1 0 0 0 0 0 0 0\n  Behaviors 1 1\n}\n"
+                             "LoadObjectLayer 1 10000001 b.lwo\nParentItem 10000000\n"));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
@@ -1003,6 +1050,7 @@ int main(int argc, char** argv) {
   TextBlockSeeds();
   LineToneSeeds();
   PlugInSeeds();
+  ThreeDSeeds();
   std::printf("%d seeds in %s\n", g_count, g_out.c_str());
   return 0;
 }

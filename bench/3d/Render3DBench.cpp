@@ -1,0 +1,155 @@
+// Rendering a 100,000-triangle scene (a finely cut sphere over a ground square) into B4
+// 600-dpi shade, normal and depth images, beside Mesa's llvmpipe rendering the scene's
+// camera-space faces with the same projection and size on one thread (the judge
+// process of the renderer's tests, LP_NUM_THREADS=1; its time is its fastest clear, draw
+// and finish, without reading the images back). Before the timing the three images are
+// compared with Mesa's: coverage and depth may differ only on pixels whose centres lie on
+// an edge. Render3D reports the ratio to Mesa as the counter "vs_mesa" (goal: 2.0).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "JM3DRenderer.h"
+#include "JM3DRenderingImageVO.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "MesaJudge.h"
+#include "TestScenes.h"
+
+namespace {
+
+constexpr int kWidth = 6071, kHeight = 8598;
+
+// A sphere of 224 x 224 quads over a ground square, seen from the scene's default
+// camera turned a little: 99,906 faces.
+struct Model {
+  PKTOOL::JM3DScene scene;
+  std::vector<float> corners, normals;  // camera space, for the judge
+  mesa_judge::Camera camera;
+  double light[3] = {0.4, 0.5, -0.768};
+  Model() {
+    test_scenes::AddSphere(scene, 14, 224, 224, {0, 2, 0});
+    test_scenes::AddGround(scene, 40, -12);
+    scene.SetCameraRotation({25, 20, 0});
+    scene.SetViewSize(kWidth, kHeight, 1);
+    test_scenes::CameraSpaceFaces(scene, corners, normals);
+    camera.focal = static_cast<float>(scene.m_projectionFactor);
+    camera.originX = static_cast<float>(scene.m_screenOriginX);
+    camera.originY = static_cast<float>(scene.m_screenOriginY);
+    camera.nearZ = static_cast<float>(scene.m_nearDistance);
+    const double len = std::sqrt(light[0] * light[0] + light[1] * light[1] + light[2] * light[2]);
+    for (int a = 0; a < 3; ++a) camera.light[a] = static_cast<float>(light[a] / len);
+  }
+  size_t Count() const { return corners.size() / 9; }
+};
+
+Model& TheModel() {
+  static Model model;
+  return model;
+}
+
+// The whole render: the scene projected for the size, the images made, the faces drawn.
+void RenderOurs(JM3DRenderingImageVO& set) {
+  static const bool pool = [] {
+    kxCreateVirtualMemoryInFolder(1, 50, nullptr);
+    return true;
+  }();
+  (void)pool;
+  Model& m = TheModel();
+  m.scene.m_viewChanged = 1;  // projects again, as a render after a camera change does
+  JM3DRenderer(&m.scene).Render(kxGetVirtualMemory(), &set, 8, nullptr, kWidth, kHeight, m.light, 0, nullptr);
+}
+
+double g_mesaSeconds = 0;
+
+// Our images beside Mesa's, once: empty when they agree, else what differs.
+std::string CheckAgainstMesa() {
+  static std::string verdict = [] {
+    Model& m = TheModel();
+    mesa_judge::Images ref;
+    std::string error;
+    if (!mesa_judge::Render(PK_MESA_JUDGE, m.corners, m.normals, m.camera, kWidth, kHeight, &ref, &error, 0, 1))
+      return error;
+    JM3DRenderingImageVO set(600);
+    RenderOurs(set);
+    long covered = 0, coverage = 0, depth = 0, shade = 0, normal = 0;
+    KxVOffscreen *d = set.GetDepthImage(), *s = set.GetShadeImage(), *n = set.GetNormalImage();
+    KxVOffscreenAutoLock l1(d, 0), l2(s, 0), l3(n, 0);
+    for (int y = 0; y < kHeight; ++y) {
+      d->MoveCursor(0, y);
+      s->MoveCursor(0, y);
+      n->MoveCursor(0, y);
+      for (int x = 0; x < kWidth; ++x, d->NextCursorX(), s->NextCursorX(), n->NextCursorX()) {
+        const size_t i = static_cast<size_t>(y) * kWidth + x;
+        float z = JM3DRenderingImageVO::kNoDepth;
+        if (d->GetCurrentAddress()) std::memcpy(&z, d->GetCurrentAddress(), sizeof z);
+        const bool mine = z != JM3DRenderingImageVO::kNoDepth, theirs = ref.depth[i] < 1e29f;
+        covered += theirs;
+        if (mine != theirs) ++coverage;
+        if (!mine || !theirs) continue;
+        depth += std::fabs(z - ref.depth[i]) > 1e-5f;
+        shade += std::abs(s->Get8BitColor() - ref.shade[i]) > 1;
+        const uint32_t rgb = n->Get24BitColor();
+        bool off = false;
+        for (int a = 0; a < 3; ++a) off |= std::abs(static_cast<int>((rgb >> (8 * a)) & 0xFF) - ref.normal[i * 3 + a]) > 1;
+        normal += off;
+      }
+    }
+    char text[256] = "";
+    if (covered < static_cast<long>(kWidth) * kHeight / 4 || coverage > covered / 500 || depth > covered / 500 ||
+        shade > covered / 500 || normal > covered / 500)
+      std::snprintf(text, sizeof text, "differs from Mesa: covered %ld, coverage %ld, depth %ld, shade %ld, normal %ld",
+                    covered, coverage, depth, shade, normal);
+    else
+      std::printf("output check: %ld pixels covered; differing coverage %ld, depth %ld, shade %ld, normal %ld\n",
+                  covered, coverage, depth, shade, normal);
+    return std::string(text);
+  }();
+  return verdict;
+}
+
+void Render3D_Mesa(benchmark::State& state) {
+  const std::string verdict = CheckAgainstMesa();
+  if (!verdict.empty()) return state.SkipWithError(verdict.c_str());
+  for (auto _ : state) {
+    mesa_judge::Images timing;
+    std::string error;
+    if (!mesa_judge::Render(PK_MESA_JUDGE, TheModel().corners, TheModel().normals, TheModel().camera, kWidth, kHeight, &timing, &error,
+                            3, 1))
+      return state.SkipWithError(error.c_str());
+    g_mesaSeconds = timing.seconds;
+    state.SetIterationTime(timing.seconds);
+  }
+  state.counters["triangles"] = static_cast<double>(TheModel().Count());
+}
+BENCHMARK(Render3D_Mesa)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void Render3D(benchmark::State& state) {
+  const std::string verdict = CheckAgainstMesa();
+  if (!verdict.empty()) return state.SkipWithError(verdict.c_str());
+  double fastest = 1e30;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    JM3DRenderingImageVO set(600);
+    RenderOurs(set);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fastest = std::min(fastest, seconds);
+    state.SetIterationTime(seconds);
+    state.PauseTiming();
+    set.Release();
+    state.ResumeTiming();
+  }
+  state.counters["triangles"] = static_cast<double>(TheModel().Count());
+  if (g_mesaSeconds > 0) {
+    state.counters["vs_mesa"] = fastest / g_mesaSeconds;
+    std::printf("3D render, B4 600 dpi, %zu triangles: ours %.3f s, Mesa llvmpipe (1 thread) %.3f s, ratio %.2f\n",
+                TheModel().Count(), fastest, g_mesaSeconds, fastest / g_mesaSeconds);
+  }
+}
+BENCHMARK(Render3D)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

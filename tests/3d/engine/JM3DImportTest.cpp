@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "JM3DImport.h"
+
+using namespace PKTOOL;
+
+namespace {
+
+const std::string kData = std::string(PK_TEST_DATA_DIR) + "/3d/";
+const std::string kModels = "/usr/share/assimp/models/";
+
+size_t Triangles(const JM3DScene& s) {
+  size_t n = 0;
+  for (int i = 0; i < s.ObjectCount(); ++i) n += s.Object(i)->m_faces.size();
+  return n;
+}
+
+using Reader = int (*)(JM3DScene&, const char*, JM3DProgressProc, void*);
+
+// Models of the tests' own, whose counts are known by construction.
+TEST(JM3DImport, OwnModels) {
+  struct Case {
+    const char* file;
+    Reader read;
+    int objects;
+    size_t triangles;
+  } cases[] = {
+      {"cube.obj", ImportOBJFile, 2, 12},  // two groups of quads
+      {"faces.dxf", ImportDXFFile, 2, 4},  // written by make_dxf.py: two 3DFACE triangles and a quad on two layers
+  };
+  for (const Case& c : cases) {
+    JM3DScene s;
+    ASSERT_EQ(c.read(s, (kData + c.file).c_str(), nullptr, nullptr), kJM3DImportOK) << c.file;
+    EXPECT_EQ(s.ObjectCount(), c.objects) << c.file;
+    EXPECT_EQ(Triangles(s), c.triangles) << c.file;
+    ASSERT_EQ(s.FileCount(), 1);
+    EXPECT_EQ(s.File(0)->useCount, c.objects);
+    for (int i = 0; i < s.ObjectCount(); ++i) {
+      EXPECT_EQ(s.Object(i)->m_partId, i);
+      EXPECT_EQ(s.Object(i)->m_fileIndex, 0);
+    }
+  }
+  // The cube's corners stay where the file put them.
+  JM3DScene s;
+  ASSERT_EQ(ImportOBJFile(s, (kData + "cube.obj").c_str(), nullptr, nullptr), 0);
+  s.UpdateWorldVertices();
+  const JM3DBox box = s.ComputeBounds();
+  EXPECT_EQ(box.min, JM3DVector(0, 0, 0));
+  EXPECT_EQ(box.max, JM3DVector(1, 1, 1));
+}
+
+// The library's own reading of its test models is the judge of the counts.
+TEST(JM3DImport, TestModelsAgainstTheLibrary) {
+  if (!std::filesystem::exists(kModels)) GTEST_SKIP() << "assimp-testmodels not installed";
+  struct Case {
+    const char* file;
+    Reader read;
+  } cases[] = {
+      {"OBJ/box.obj", ImportOBJFile},          {"OBJ/WusonOBJ.obj", ImportOBJFile},
+      {"LWO/LWO2/boxuv.lwo", ImportLWOFile},   {"LWO/LWO2/hierarchy.lwo", ImportLWOFile},
+      {"LWO/LWO2/sphere_with_gradient.lwo", ImportLWOFile}, {"DXF/wuson.dxf", ImportDXFFile},
+      {"DXF/PinkEggFromLW.dxf", ImportDXFFile},
+  };
+  for (const Case& c : cases) {
+    const std::string path = kModels + c.file;
+    Assimp::Importer importer;
+    const aiScene* judge = importer.ReadFile(path, aiProcess_Triangulate | aiProcess_JoinIdenticalVertices);
+    ASSERT_NE(judge, nullptr) << c.file;
+    size_t triangles = 0, vertices = 0;
+    for (unsigned m = 0; m < judge->mNumMeshes; ++m) {
+      bool any = false;
+      for (unsigned f = 0; f < judge->mMeshes[m]->mNumFaces; ++f)
+        if (judge->mMeshes[m]->mFaces[f].mNumIndices == 3) ++triangles, any = true;
+      if (any) vertices += judge->mMeshes[m]->mNumVertices;
+    }
+    JM3DScene s;
+    ASSERT_EQ(c.read(s, path.c_str(), nullptr, nullptr), kJM3DImportOK) << c.file;
+    size_t ours = 0;
+    for (int i = 0; i < s.ObjectCount(); ++i) ours += s.Object(i)->m_vertices.size();
+    EXPECT_EQ(Triangles(s), triangles) << c.file;
+    EXPECT_EQ(ours, vertices) << c.file;
+    EXPECT_GT(triangles, 0u) << c.file;
+  }
+}
+
+// Diffuse textures of the material file that are JPEG images come in,
+// looked for beside the model.
+TEST(JM3DImport, JpegTextures) {
+  if (!std::filesystem::exists(kModels + "OBJ/spider.obj")) GTEST_SKIP() << "assimp-testmodels not installed";
+  std::ifstream mtlFile(kModels + "OBJ/spider.mtl");
+  const std::string mtl((std::istreambuf_iterator<char>(mtlFile)), std::istreambuf_iterator<char>());
+  JM3DScene s;
+  ASSERT_EQ(ImportOBJFile(s, (kModels + "OBJ/spider.obj").c_str(), nullptr, nullptr), 0);
+  int textured = 0, plain = 0;
+  for (int i = 0; i < s.ObjectCount(); ++i) {
+    const JM3DObject* o = s.Object(i);
+    if (o->m_textures.empty()) {
+      ++plain;
+      for (const JM3DFace& f : o->m_faces) EXPECT_EQ(f.texture, -1);
+      continue;
+    }
+    ++textured;
+    ASSERT_TRUE(o->m_textures[0]->HasImage());
+    EXPECT_EQ(o->m_textures[0]->Channels(), 3);
+    const std::string name = std::filesystem::path(o->m_textures[0]->path).filename().string();
+    EXPECT_NE(mtl.find("map_Kd .\\" + name), std::string::npos) << name;  // named by the material file
+    EXPECT_TRUE(std::filesystem::exists(o->m_textures[0]->path));
+    for (const JM3DFace& f : o->m_faces) EXPECT_EQ(f.texture, 0);
+  }
+  EXPECT_EQ(textured, s.ObjectCount());
+  EXPECT_EQ(plain, 0);
+  // A model without material file has no textures.
+  JM3DScene cube;
+  ASSERT_EQ(ImportOBJFile(cube, (kData + "cube.obj").c_str(), nullptr, nullptr), 0);
+  for (int i = 0; i < cube.ObjectCount(); ++i) EXPECT_TRUE(cube.Object(i)->m_textures.empty());
+}
+
+struct Steps {
+  std::vector<int> seen;
+  int stopAt = 1000;
+};
+int Record(int position, void* context) {
+  auto* s = static_cast<Steps*>(context);
+  s->seen.push_back(position);
+  return position >= s->stopAt ? 0 : 1;
+}
+
+TEST(JM3DImport, ResultCodes) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "jm3d_import_test";
+  std::filesystem::create_directories(dir);
+  const std::string empty = (dir / "empty.obj").string();
+  std::ofstream(empty) << "# nothing\n";
+  const std::string junk = (dir / "junk.lwo").string();
+  std::ofstream(junk) << "FORM\0\0\0\4LWO2 and then nothing that makes sense";
+
+  struct Case {
+    std::string path;
+    Reader read;
+    int code;
+  } cases[] = {
+      {kData + "missing.dxf", ImportDXFFile, kJM3DImportNotFound},
+      {kData + "missing.lwo", ImportLWOFile, kJM3DImportNotFound},
+      {kData + "missing.obj", ImportOBJFile, kJM3DImportNotFound},
+      {kData + "lines.dxf", ImportDXFFile, kJM3DImportNoSurfaces},
+      {kData + "cube.obj", ImportLWOFile, kJM3DImportBadFormat},
+      {junk, ImportLWOFile, kJM3DImportBadFormat},
+      {empty, ImportOBJFile, kJM3DImportNoLayers},
+  };
+  for (const Case& c : cases) {
+    JM3DScene s;
+    s.CreateObject();
+    EXPECT_EQ(c.read(s, c.path.c_str(), nullptr, nullptr), c.code) << c.path;
+    EXPECT_EQ(s.ObjectCount(), 1) << c.path;
+    EXPECT_EQ(s.FileCount(), 0) << c.path;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(JM3DImport, ProgressAndInterruption) {
+  Steps steps;
+  JM3DScene s;
+  ASSERT_EQ(ImportOBJFile(s, (kData + "cube.obj").c_str(), Record, &steps), 0);
+  ASSERT_FALSE(steps.seen.empty());
+  EXPECT_EQ(steps.seen.front(), 0);
+  EXPECT_EQ(steps.seen.back(), 100);
+  for (size_t i = 1; i < steps.seen.size(); ++i) EXPECT_GT(steps.seen[i], steps.seen[i - 1]);
+
+  // Stopped at any step: the scene stays as it was.
+  for (int stop : {0, 80, 90, 100}) {
+    Steps halt;
+    halt.stopAt = stop;
+    JM3DScene t;
+    EXPECT_EQ(ImportOBJFile(t, (kData + "cube.obj").c_str(), Record, &halt), kJM3DImportInterrupted) << stop;
+    EXPECT_EQ(t.ObjectCount(), 0) << stop;
+    EXPECT_EQ(t.FileCount(), 0) << stop;
+  }
+}
+
+}  // namespace
