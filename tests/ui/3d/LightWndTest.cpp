@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -76,6 +77,18 @@ TEST_F(LightWndFixture, NewWindowLightsFromThirtyAndMinusThirtyDegrees) {
   light.SetLightAngles(set);
   light.GetLightAngles(angles);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(angles[i], set[i], 1e-9);
+}
+
+TEST_F(LightWndFixture, PaintedSphereIsLitFromTheUpperRightFront) {
+  // (30, -30, 0) turns (0, 0, 1) to (0.43, 0.5, 0.75): light from the right, from above, from the front.
+  Pk3DTestHost::PaintNow(h);
+  RECT c;
+  GetClientRect(h, &c);
+  const int mid = (std::min(c.right, c.bottom) - 1) / 2;
+  auto grey = [&](int x, int y) { return int(GetRValue(Pk3DTestHost::Pixel(h, x, y))); };
+  EXPECT_GT(grey(mid + 25, mid), grey(mid - 25, mid));
+  EXPECT_GT(grey(mid, mid - 25), grey(mid, mid + 25));
+  EXPECT_EQ(grey(mid - 38, mid + 5), 64);  // turned away from the light: the ambient part only
 }
 
 TEST_F(LightWndFixture, DragTurnsTheLightAboutTheAxisAcrossTheMove) {
