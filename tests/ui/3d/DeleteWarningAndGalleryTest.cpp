@@ -38,7 +38,7 @@ TEST(DeleteWarningDialog, AsksWithItsOwnTextsAndEscapeAnswersCancel) {
     PkGalleryShot shot;
     PkModalDriver driver;
     driver.Then([&](HWND d) {
-      if (!d || !GetDlgItem(d, 1081)) return false;
+      if (!d || d == owner.hwnd) return false;
       caption = pkAnsiToUtf8(Text(d).c_str());
       question = pkAnsiToUtf8(Text(GetDlgItem(d, 1081)).c_str());
       shot.Add(d);

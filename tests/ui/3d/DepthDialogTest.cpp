@@ -126,9 +126,10 @@ TEST_F(DepthEditorFixture, PaintsRedPointsAndTheBlackCurve) {
 
 namespace {
 
-PkModalDriver::Step WhenUp(std::function<void(HWND)> act) {
-  return [act](HWND active) {
-    if (!active || !GetDlgItem(active, CMTImport3dDepthDlg::kCurveWndId)) return false;
+// Acts once the dialog (not yet its owner) is the active window.
+PkModalDriver::Step WhenUp(HWND owner, std::function<void(HWND)> act) {
+  return [owner, act](HWND active) {
+    if (!active || active == owner) return false;
     act(active);
     return true;
   };
@@ -149,10 +150,11 @@ TEST(DepthDialog, OpensWithTheDefaultCurveResetsAndReturnsStoredPoints) {
   PkGalleryShot shot;
   PkModalDriver driver;
   driver
-      .Then(WhenUp([&](HWND d) {
+      .Then(WhenUp(owner.hwnd, [&](HWND d) {
         shownPoints = dialog.m_curveWnd.m_pointCount;
         checked = (int)SendMessageA(GetDlgItem(d, CMTImport3dDepthDlg::kOuterCheckId), BM_GETCHECK, 0, 0);
         HWND editor = GetDlgItem(d, CMTImport3dDepthDlg::kCurveWndId);
+        ASSERT_TRUE(editor);
         GetWindowRect(editor, &editorRect);
         MapWindowPoints(nullptr, d, (POINT*)&editorRect, 2);
         shot.Add(d);
