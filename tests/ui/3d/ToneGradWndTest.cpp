@@ -78,6 +78,14 @@ TEST_F(ToneGradFixture, OrderRanksAndHandles) {
   EXPECT_EQ(bar.HitTest(200 * 222 / 256 + 2), 5);  // the highest slot of two at one level
 }
 
+TEST_F(ToneGradFixture, ANewBarListsItsFirstStopOnce) {
+  // A new bar lists slot 0 before it has a level; the first click gives it one.
+  Send(WM_LBUTTONDOWN, 115);
+  Send(WM_LBUTTONUP, 115);
+  EXPECT_EQ(bar.m_order, std::vector<int>{0});
+  EXPECT_EQ(bar.StopCount(), 1);
+}
+
 TEST_F(ToneGradFixture, ClickOnFreeSpaceAddsAStopWithTheInterpolatedGrey) {
   Stops({{0, 200, 100}, {1, 50, 200}});
   Send(WM_LBUTTONDOWN, 113);  // level 125, halfway between 50 and 200
