@@ -128,7 +128,7 @@ void CMTImport3DLightWnd::OnButtonUp() {
   });
 }
 
-int CMTImport3DLightWnd::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+int CMTImport3DLightWnd::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result,
                                               DWORD mapId) {
   if (mapId != 0) return 0;
   const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
@@ -150,7 +150,6 @@ int CMTImport3DLightWnd::ProcessWindowMessage(HWND, UINT message, WPARAM wParam,
     default:
       return 0;
   }
-  (void)wParam;
 }
 
 }  // namespace PKTOOL
