@@ -67,13 +67,17 @@ struct ListEditFixture : ::testing::Test {
     list.ListViewGetItemText(row, sub, text, sizeof text);
     return text;
   }
-  // Puts the mouse cursor over the cell and asks the list to edit the row's label.
-  void EditAt(int row, int sub) {
+  // Puts the mouse cursor over the cell.
+  void PointAt(int row, int sub) {
     RECT r{LVIR_LABEL, sub, 0, 0};
     ASSERT_TRUE(SendMessageA(h, LVM_GETSUBITEMRECT, row, (LPARAM)&r));
     POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ClientToScreen(h, &p);
     SetCursorPos(p.x, p.y);
+  }
+  // Puts the mouse cursor over the cell and asks the list to edit the row's label.
+  void EditAt(int row, int sub) {
+    PointAt(row, sub);
     SendMessageA(h, LVM_EDITLABELA, row, 0);
   }
   HWND Edit() { return GetDlgItem(h, CListCtrlEdit::kEditId); }
@@ -86,6 +90,9 @@ TEST_F(ListEditFixture, OnlyTheValueColumnOpensTheEditShowingTheCellsValue) {
   EXPECT_EQ(list.m_editing, 0);
   EXPECT_EQ(Edit(), nullptr);
   EXPECT_EQ(SendMessageA(h, LVM_GETEDITCONTROL, 0, 0), 0);  // the list's own edit was refused
+  PointAt(3, 1);
+  SendMessageA(h, LVM_EDITLABELA, 2, 0);  // the mouse is over another row: refused
+  EXPECT_EQ(Edit(), nullptr);
   EditAt(2, 1);
   ASSERT_NE(Edit(), nullptr);
   EXPECT_EQ(list.m_item, 2);
