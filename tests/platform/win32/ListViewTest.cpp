@@ -564,3 +564,22 @@ TEST(ListViewIcons, IconViewLaysItemsOnAGridAndPaintsTheSelection) {
 }
 
 }  // namespace
+
+TEST_F(ReportFixture, SubItemRectIsTheColumnsCellInTheRow) {
+  RECT whole{LVIR_BOUNDS}, cell{LVIR_LABEL, 1, 0, 0};
+  SendMessageA(lv, LVM_GETITEMRECT, 3, (LPARAM)&whole);
+  ASSERT_TRUE(SendMessageA(lv, LVM_GETSUBITEMRECT, 3, (LPARAM)&cell));
+  EXPECT_EQ(cell.left, 120);
+  EXPECT_EQ(cell.right, 240);
+  EXPECT_EQ(cell.top, whole.top);
+  EXPECT_EQ(cell.bottom, whole.bottom);
+  RECT label{LVIR_LABEL, 0, 0, 0}, itemLabel{LVIR_LABEL};
+  ASSERT_TRUE(SendMessageA(lv, LVM_GETSUBITEMRECT, 3, (LPARAM)&label));
+  SendMessageA(lv, LVM_GETITEMRECT, 3, (LPARAM)&itemLabel);
+  EXPECT_EQ(label.left, itemLabel.left);  // sub-item 0 is the item's own part
+  EXPECT_EQ(label.right, itemLabel.right);
+  RECT none{LVIR_LABEL, 2, 0, 0};
+  EXPECT_FALSE(SendMessageA(lv, LVM_GETSUBITEMRECT, 3, (LPARAM)&none));  // no third column
+  RECT gone{LVIR_LABEL, 1, 0, 0};
+  EXPECT_FALSE(SendMessageA(lv, LVM_GETSUBITEMRECT, 50, (LPARAM)&gone));
+}

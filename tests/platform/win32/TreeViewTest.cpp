@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -343,3 +344,36 @@ TEST_F(TreeFixture, FocusRightClicksAndPressesThatEndWithoutAClick) {
 }
 
 }  // namespace
+
+TEST_F(TreeFixture, SelectedBitMarksItemsBesidesTheCaret) {
+  SendMessageA(tv, TVM_SELECTITEM, TVGN_CARET, (LPARAM)a);
+  TVITEMA it{};
+  it.mask = TVIF_STATE;
+  it.hItem = b;
+  it.state = TVIS_SELECTED;
+  it.stateMask = TVIS_SELECTED;
+  ASSERT_TRUE(SendMessageA(tv, TVM_SETITEMA, 0, (LPARAM)&it));
+  EXPECT_TRUE(State(b) & TVIS_SELECTED);
+  EXPECT_TRUE(State(a) & TVIS_SELECTED);
+  EXPECT_EQ(Get(TVGN_CARET), a);  // the caret stays
+  // A marked item is drawn as selected (the tree shows its selection always).
+  RedrawWindow(tv, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  POINT pb = Center(b);
+  ClientToScreen(tv, &pb);
+  HWND top = GetAncestor(tv, GA_ROOT);
+  RECT wr;
+  GetWindowRect(top, &wr);
+  PkSurfaceBits s{};
+  ASSERT_TRUE(pkGetWindowSurface(top, &s));
+  uint32_t v;
+  std::memcpy(&v, static_cast<const char*>(s.bits) + (pb.y - wr.top) * s.stride + (pb.x - wr.left) * 4, 4);
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_EQ(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF), highlight);
+  // Clearing the bit unmarks it; moving the caret away from a unmarks a.
+  it.state = 0;
+  SendMessageA(tv, TVM_SETITEMA, 0, (LPARAM)&it);
+  EXPECT_FALSE(State(b) & TVIS_SELECTED);
+  SendMessageA(tv, TVM_SELECTITEM, TVGN_CARET, (LPARAM)b);
+  EXPECT_FALSE(State(a) & TVIS_SELECTED);
+  EXPECT_TRUE(State(b) & TVIS_SELECTED);
+}

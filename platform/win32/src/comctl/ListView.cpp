@@ -595,6 +595,7 @@ LRESULT ListView::ControlMessage(UINT m, WPARAM w, LPARAM l) {
     case LVM_SETIMAGELIST: return (LRESULT)SetImageList(w, (HIMAGELIST)l);
     case LVM_GETIMAGELIST: return w <= LVSIL_STATE ? (LRESULT)m_images[w] : 0;
     case LVM_GETITEMRECT: return GetItemRect((int)w, (RECT*)l);
+    case LVM_GETSUBITEMRECT: return GetSubItemRect((int)w, (RECT*)l);
     case LVM_GETITEMPOSITION: return GetItemPosition((int)w, (POINT*)l);
     case LVM_HITTEST: return HitTestInfo((LVHITTESTINFO*)l, false);
     case LVM_SUBITEMHITTEST: return HitTestInfo((LVHITTESTINFO*)l, true);
@@ -728,6 +729,23 @@ HIMAGELIST ListView::SetImageList(WPARAM which, HIMAGELIST list) {
 BOOL ListView::GetItemRect(int i, RECT* r) const {
   if (!r || !Valid(i)) return FALSE;
   *r = ItemPart(i, r->left);
+  return TRUE;
+}
+
+BOOL ListView::GetSubItemRect(int i, RECT* r) const {
+  if (!r || !Valid(i)) return FALSE;
+  const int sub = r->top, part = r->left;
+  if (sub == 0) {
+    *r = ItemPart(i, part);
+    return TRUE;
+  }
+  // A value cell exists in the report view only; its label is the whole cell.
+  if (!Report() || !ValidColumn(sub)) return FALSE;
+  const RECT b = ItemBounds(i);
+  int x = 0;
+  for (int c = 0; c < sub; ++c) x += m_columns[(size_t)c].cx;
+  const int right = part == LVIR_ICON ? x : x + m_columns[(size_t)sub].cx;
+  *r = RECT{x, b.top, right, b.bottom};
   return TRUE;
 }
 

@@ -111,6 +111,7 @@ class ListView : public CommonControl {
   BOOL SetColumnWidth(int i, int cx);      // cx may be LVSCW_AUTOSIZE(_USEHEADER)
   HIMAGELIST SetImageList(WPARAM which, HIMAGELIST list);  // answers the old list
   BOOL GetItemRect(int i, RECT* r) const;  // r->left names the part on the way in
+  BOOL GetSubItemRect(int i, RECT* r) const;  // r->top names the sub-item, r->left the part
   BOOL GetItemPosition(int i, POINT* p) const;
   int HitTestInfo(LVHITTESTINFO* hit, bool subItems) const;
   BOOL ShowItem(int i);

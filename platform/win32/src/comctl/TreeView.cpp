@@ -267,8 +267,10 @@ bool TreeView::SetItem(const TVITEMA& it) {
     n->childrenSet = true;
   }
   if (it.mask & TVIF_STATE) {
-    // Selection and expansion go through their own paths; other bits are set as given.
-    UINT mask = it.stateMask & ~(TVIS_SELECTED | TVIS_EXPANDED);
+    // Expansion goes through its own path; other bits are set as given. The
+    // selected bit of an item other than the caret marks it as selected too
+    // (trees that keep several selected items set it themselves).
+    UINT mask = it.stateMask & ~TVIS_EXPANDED;
     n->state = (n->state & ~mask) | (it.state & mask);
     if (it.stateMask & TVIS_EXPANDED) {
       UINT want = it.state & TVIS_EXPANDED;
@@ -738,7 +740,7 @@ void TreeView::Paint() {
     if (!n) continue;
     RECT rr = RowRect(row);
     RECT text = TextRect(row);
-    bool selected = h == m_sel && (focused || (style & TVS_SHOWSELALWAYS));
+    bool selected = (n->state & TVIS_SELECTED) && (focused || (style & TVS_SHOWSELALWAYS));
     bool drop = (n->state & TVIS_DROPHILITED) != 0;
     COLORREF fg = m_text == CLR_DEFAULT ? GetSysColor(COLOR_WINDOWTEXT) : m_text;
     COLORREF back = CLR_NONE;

@@ -1,7 +1,9 @@
 // Tree view: items in a hierarchy, each with text (or a callback), images for
 // the normal and selected states, state bits and item data. Items expand and
 // collapse (TVN_ITEMEXPANDING / TVN_ITEMEXPANDED around each change), one item
-// is selected (TVN_SELCHANGING / TVN_SELCHANGED), labels are edited in place,
+// is the selected caret (TVN_SELCHANGING / TVN_SELCHANGED; the caret's move
+// sets and clears the selected bit), other items may be given the selected bit
+// through TVM_SETITEM and are drawn selected too, labels are edited in place,
 // and a drag from an item reports TVN_BEGINDRAG. Handles are numbers the tree
 // hands out; a handle that is not a live item is refused.
 #pragma once
