@@ -9,6 +9,11 @@
 
 using namespace PKTOOL;
 
+// The import library loses memory on some malformed files inside its own
+// readers (its Wavefront reader's error paths); those leaks are its, not
+// findings of this program, and would stop every run at the first one.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libassimp.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   pkfuzz::ClearScratch();

@@ -215,7 +215,7 @@ JM3DVector JM3DScene::WorldToCamera(const JM3DVector& world) const {
 }
 
 bool JM3DScene::ProjectCameraPoint(const JM3DVector& cam, JM3DVector& screen, double& factor) const {
-  if (!(cam.z >= m_nearDistance)) return false;
+  if (!(cam.z >= m_nearDistance) || !(cam.z > 0.0)) return false;
   const double half = std::min(m_viewWidth, m_viewHeight) * 0.5;
   const double cx = m_screenOriginX + m_viewOffsetX * half;
   const double cy = m_screenOriginY + m_viewOffsetY * half;
@@ -273,6 +273,9 @@ void JM3DScene::ProjectObject(JM3DObject& o) const {
     const JM3DVector cam = WorldToCamera(o.m_worldVertices[i]);
     double factor = 0.0;
     front[i] = ProjectCameraPoint(cam, screen[i], factor) ? 1 : 0;
+    // Far-out coordinates that overflow are no point of the view.
+    if (front[i] && !(std::isfinite(screen[i].x) && std::isfinite(screen[i].y) && std::isfinite(screen[i].z)))
+      front[i] = 0;
     if (!front[i]) screen[i] = {0, 0, 0};
   }
   for (JM3DFace& f : o.m_faces) {

@@ -86,7 +86,8 @@ public:
   JM3DVector WorldToCamera(const JM3DVector& world) const;
   // 0 when the point lies before the near distance.
   int ProjectPoint(const JM3DVector& world, JM3DVector& camera, JM3DVector& projected) const;
-  // False when the point lies nearer than the near distance. Perspective: view
+  // False when the point lies nearer than the near distance (or at or behind
+  // the camera). Perspective: view
   // x, y from factor x coordinate / z, depth (z - near) / z; orthographic:
   // scaled, depth z x 0.00005. factor is the scale applied to x and y.
   bool ProjectCameraPoint(const JM3DVector& camera, JM3DVector& screen, double& factor) const;
@@ -98,7 +99,8 @@ public:
   // else t = (near - z1) / (z2 - z1).
   bool NearPlaneCrossing(double& t, double z1, double z2) const;
 
-  // Projects one object's world vertices: each face's corners and in-front flag.
+  // Projects one object's world vertices: each face's corners and in-front
+  // flag (0 also when a corner's view position overflows).
   void ProjectObject(JM3DObject& object) const;
 
   // --- fields ---

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unordered_map>
 
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -602,6 +603,8 @@ void ReadFullObject(Span s, JM3DObject& o) {
   o.m_base = item.base;
   o.m_currentFrame = item.currentKey;
   o.m_keys = std::move(item.keys);
+  std::stable_sort(o.m_keys.begin(), o.m_keys.end(),
+                   [](const JM3DKey& a, const JM3DKey& b) { return a.frame < b.frame; });
   o.m_hidden = item.hidden;
   if (item.backFaceStart < -1 || item.backFaceStart > static_cast<int32_t>(o.m_faces.size())) Damaged();
   o.m_backFaceStart = item.backFaceStart;
@@ -635,22 +638,40 @@ void JM3DFreeBlock(HGLOBAL block) {
   if (block != nullptr) GlobalFree(block);
 }
 
+namespace {
+
+// True when following parent(i) from every node in [first, n) never loops;
+// parent answers -1 at a root. Linear: each node is walked once.
+template <class Parent>
+bool NoParentCycle(int first, int n, Parent parent) {
+  std::vector<uint8_t> state(n, 0);  // 0 unseen, 1 on the current walk, 2 known to end at a root
+  std::vector<int> walk;
+  for (int i = std::max(first, 0); i < n; ++i) {
+    walk.clear();
+    int at = i;
+    while (at >= 0 && state[at] == 0) {
+      state[at] = 1;
+      walk.push_back(at);
+      at = parent(at);
+    }
+    if (at >= 0 && state[at] == 1) return false;
+    for (int w : walk) state[w] = 2;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool JM3DCheckParentIndices(const JM3DScene& scene, int first) {
   const int n = scene.ObjectCount();
   for (int i = std::max(first, 0); i < n; ++i) {
     const int parent = scene.Object(i)->m_parentIndex;
-    if (parent < 0) continue;
     if (parent >= n || parent == i) return false;
   }
-  // Walk each chain; a chain longer than the objects loops.
-  for (int i = std::max(first, 0); i < n; ++i) {
-    int at = i;
-    for (int steps = 0; at >= 0; ++steps) {
-      if (steps > n) return false;
-      at = scene.Object(at)->m_parentIndex;
-    }
-  }
-  return true;
+  return NoParentCycle(first, n, [&](int i) {
+    const int p = scene.Object(i)->m_parentIndex;
+    return p < 0 ? -1 : p;
+  });
 }
 
 HGLOBAL WriteLayer3DStream(const JM3DScene& scene, const tagRENDERSETTINGS& settings, uint32_t& size) {
@@ -744,20 +765,15 @@ namespace {
 // Saved parent indices that name a stored item must form no cycle.
 void CheckItemCycles(const JM3DSceneItemList& list) {
   const int n = list.Count();
+  std::unordered_map<int32_t, int> bySaved;
+  for (int j = 0; j < n; ++j) bySaved.emplace(list.items[j].savedIndex, j);
   auto parentOf = [&](int i) {
     const int32_t want = list.items[i].parentIndex;
     if (want < 0) return -1;
-    for (int j = 0; j < n; ++j)
-      if (list.items[j].savedIndex == want) return j;
-    return -1;
+    const auto it = bySaved.find(want);
+    return it == bySaved.end() ? -1 : it->second;
   };
-  for (int i = 0; i < n; ++i) {
-    int at = i;
-    for (int steps = 0; at >= 0; ++steps) {
-      if (steps > n) Damaged();
-      at = parentOf(at);
-    }
-  }
+  if (!NoParentCycle(0, n, parentOf)) Damaged();
 }
 
 int ReadItems(JM3DScene& scene, tagRENDERSETTINGS* settings, const void* block, size_t size,

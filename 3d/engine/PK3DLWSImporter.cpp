@@ -61,13 +61,15 @@ bool IsItemId(const std::string& w) {
   return true;
 }
 
+// The lines that hold at least one word (blank ones, whatever their white
+// space, are passed over).
 class Lines {
 public:
   explicit Lines(const std::string& text) : m_in(text) {}
   bool Next(std::string& line) {
     while (std::getline(m_in, line)) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.find_first_not_of(" \t") != std::string::npos) return true;
+      if (!Words(line).empty()) return true;
     }
     return false;
   }

@@ -168,6 +168,7 @@ TEST(JM3DLightWave, ReadScenes) {
   // The older layout: a channel count, then per channel its keys, value first.
   std::string older = "LWSC\n2\nLoadObject cube.lwo\nObjectMotion (unnamed)\n  9\n";
   for (int c = 0; c < 9; ++c) older += "  2\n  " + std::to_string(c) + " 0 2 0 0 0\n  7 1 2 0 0 0\n";
+  older.insert(older.find("LoadObject"), "\v\f\n");  // a line of other blanks is a blank line
   ASSERT_TRUE(r.ReadText(older));
   ASSERT_EQ(r.m_items.size(), 1u);
   EXPECT_EQ(r.m_items[0].channels[4], (std::vector<double>{4, 7}));

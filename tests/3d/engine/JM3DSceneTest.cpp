@@ -137,6 +137,19 @@ TEST(JM3DScene, SetViewSizeProjectsObjects) {
   s.m_objectsChanged = 1;
   s.SetViewSize(100, 100, 1);
   EXPECT_EQ(o->m_faces[0].inFront, 0);
+
+  // So far out that the view position overflows: not in front either.
+  o->SetTransform({1e300, 1e300, 1}, {0, 0, 0}, {0, 0, 0});
+  o->m_vertices[1] = {1e300, 0, 0};
+  s.m_objectsChanged = 1;
+  s.SetViewSize(100, 100, 1);
+  EXPECT_EQ(o->m_faces[0].inFront, 0);
+  // A view point at the camera's own place projects nothing.
+  JM3DScene flat;
+  flat.SetViewPoint({0, 0, 0});
+  JM3DVector screen;
+  double factor = 0;
+  EXPECT_FALSE(flat.ProjectCameraPoint({1, 1, 0}, screen, factor));
 }
 
 TEST(JM3DScene, RemoveObjectKeepsTheFileTable) {

@@ -331,6 +331,25 @@ TEST(JM3DStream, DamagedStreamsThrowAndLeaveTheScene) {
   EXPECT_EQ(s.ObjectCount(), 2);
   EXPECT_EQ(set.depthPointCount, 32);
   EXPECT_EQ(s.Object(0)->m_faces.size(), 1u);
+
+  // Keys stored out of order come back in frame order.
+  Bytes keys = I32s({2});
+  for (int frame : {9, 3}) keys = Cat({keys, I32s({frame}), Bytes(72, 0)});
+  const Bytes unordered = Stream(Rec(3, Rec(1282, keys)));
+  JM3DScene k;
+  ASSERT_EQ(ReadLayer3DStream(k, set, unordered.data(), unordered.size()), 0);
+  ASSERT_EQ(k.Object(0)->m_keys.size(), 2u);
+  EXPECT_EQ(k.Object(0)->m_keys[0].frame, 3);
+}
+
+// A long chain of parents is checked in one pass; its end looping back is found.
+TEST(JM3DStream, LongParentChains) {
+  JM3DScene s;
+  const int n = 20000;
+  for (int i = 0; i < n; ++i) s.CreateObject()->m_parentIndex = i - 1;
+  EXPECT_TRUE(JM3DCheckParentIndices(s, 0));
+  s.Object(0)->m_parentIndex = n - 1;
+  EXPECT_FALSE(JM3DCheckParentIndices(s, 0));
 }
 
 TEST(JM3DStream, SettingsFilesAndItems) {
