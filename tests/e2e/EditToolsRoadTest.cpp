@@ -163,13 +163,23 @@ TEST_F(EditToolsRoad, TheLinePushToolBendsAStrokeAndUndoStraightensIt) {
   auto screenX = [&](int px) { return m.left + shown.left + px * shown.Width() / 1000; };
   auto screenY = [&](int py) { return m.top + shown.top + py * shown.Height() / 1414; };
   Drag(screenX(200), screenY(500), screenX(330), screenY(500), 8);
-  driver->Xdotool("mousemove --window " + W() + " 200 700");
+  // Off the view: the tool's outline follows the pointer over it.
+  driver->Xdotool("mousemove --window " + W() + " 600 10");
   driver->Pause(300);
-  const PkShot pushed = ShotWhen(2, "stroke-pushed", original, false);
+  // The bend changes fewer pixels than a filter: it is waited for where it goes.
   const KxRect right = PageBox(250, 430, 320, 570);
   EXPECT_EQ(original.Dark(right.left, right.top, right.right, right.bottom), 0);
+  PkShot pushed = driver->Settled(main);
+  driver->WaitFor(
+      [&] {
+        if (pushed.Dark(right.left, right.top, right.right, right.bottom) > 3) return true;
+        pushed = driver->Settled(main);
+        return false;
+      },
+      10000);
+  pushed.SavePng(shots + "/02-stroke-pushed.png");
   EXPECT_GT(pushed.Dark(right.left, right.top, right.right, right.bottom), 3)
-      << "the stroke was not pulled to the right";
+      << "the stroke was not pulled to the right (02-stroke-pushed.png)";
   driver->Keys("ctrl+z");
   const PkShot undone = ShotWhen(3, "push-undone", original, true);
   EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
