@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "KxFilePath.h"
@@ -17,6 +18,7 @@ namespace PKTOOL {
 
 class PKCmdUI;
 class PKMaterial;
+class PKWURLDownloadDlg;
 
 class PKMaterialPalette : public PKPaletteWindow {
 public:
@@ -81,11 +83,16 @@ public:
   // 1 when the last reading found no palette preferences.
   int HasFreshPreferences() const { return m_fresh; }
 
+  // The download of materials from the service's pages (one at a time:
+  // its window exists while a download runs).
+  PKWURLDownloadDlg& GetDownloadDialog();
+
 protected:
   int m_fresh = 1;
   std::vector<KxFilePath> m_folders;
   std::vector<KxFilePath> m_sendQueue;
   std::vector<KxFilePath> m_uploadQueue;
+  std::unique_ptr<PKWURLDownloadDlg> m_downloadDlg;
 };
 
 // The program's material palette, or null while there is none.

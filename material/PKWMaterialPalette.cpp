@@ -18,6 +18,7 @@
 #include "PKMaterialPaletteMenu.h"
 #include "PKPageWindowHost.h"
 #include "PKServices.h"
+#include "PKWMTHTMLView.h"
 #include "PKWMTRootListView.h"
 #include "PKWModelessHost.h"
 #include "kxwBrowseForFolder.h"
@@ -164,6 +165,12 @@ int PKWMaterialPalette::CreateChildren() {
                     kFirstViewId + kRootView, "", 0, 0, 10, 10))
     return 0;
   SetView(kRootView, root.release());
+  // The web page view hosts its own page window; it waits hidden for its items.
+  auto web = std::make_unique<PKWMTHTMLView>(this);
+  const int webId = static_cast<int>(kFirstViewId) + static_cast<int>(kWebView);
+  if (!web->CreateBrowser(m_hWnd, webId, RECT{0, 0, 10, 10})) return 0;
+  ::ShowWindow(web->GetWindow(), SW_HIDE);
+  SetView(kWebView, web.release());
   // The tool bar, docked along the top in a fixed dialog bar.
   PKWModelessHost* host = pkGetModelessHost();
   if (AddDialogBar(&m_toolBarHost, &m_toolBar, host ? host->GetMessageLoop() : nullptr, m_hWnd, kToolBarBarId, 0,
@@ -333,6 +340,31 @@ void PKWMaterialPalette::OnTreeSelChanged(HTREEITEM node) {
   m_currentView = chosen;
   m_currentItem = node;
   m_shownFolder = chosen == kFolderView ? static_cast<PKWMTFolderItem*>(item)->GetPath() : KxFilePath();
+}
+
+int PKWMaterialPalette::PreTranslateForWebView(MSG* msg) {
+  if (!msg || m_currentView != kWebView || !m_views[kWebView]) return 0;
+  return static_cast<PKWMTHTMLView*>(m_views[kWebView])->TranslateAccelerator(msg) ? 1 : 0;
+}
+
+void PKWMaterialPalette::OpenServicePage() {
+  // Shown without taking the activation (the preferences may be open over it).
+  if (!IsShownFlag()) ToggleVisibleNoActivate();
+  if (IsShaded()) ToggleShade();
+  // The site's node: its group's children are listed on the first expansion.
+  const PKWMTURLItem site("", "", 1);
+  HTREEITEM node = nullptr;
+  for (HTREEITEM group = m_tree.GetRootItem(); group && !node; group = m_tree.GetNextSiblingItem(group)) {
+    m_tree.Expand(group, TVE_EXPAND);
+    for (HTREEITEM child = m_tree.GetChildItem(group); child && !node; child = m_tree.GetNextSiblingItem(child))
+      if (const PKWMTItem* item = m_tree.GetItemObject(child); item && item->IsSame(site)) node = child;
+  }
+  if (node) {
+    if (node == m_currentItem)
+      OnTreeSelChanged(node);  // the same item: its page is opened again
+    else
+      m_tree.SelectItem(node);
+  }
 }
 
 int PKWMaterialPalette::IsUserFolderShown() const {
@@ -609,6 +641,18 @@ int PKWMaterialPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPa
     return 1;
   switch (message) {
     case WM_SIZE: return RunMapEntry(result, [&] { Layout(); });
+    case WM_KEYDOWN:
+      if (m_currentView == kWebView && m_views[kWebView]) {
+        MSG key{};
+        key.hwnd = m_views[kWebView]->GetWindow();
+        key.message = WM_KEYDOWN;
+        key.wParam = wParam;
+        key.lParam = lParam;
+        static_cast<PKWMTHTMLView*>(m_views[kWebView])->TranslateAccelerator(&key);
+        *result = 0;
+        return 1;
+      }
+      break;
     case WM_COMMAND:
       if (lParam == 0 || HIWORD(wParam) == 0) {
         const int id = LOWORD(wParam);

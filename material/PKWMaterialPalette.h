@@ -100,6 +100,12 @@ public:
   // The tree's selection: the view of the item's kind (unknown kinds change nothing).
   void OnTreeSelChanged(HTREEITEM node);
 
+  // Keys aimed at the web view's page window (the main frame's message
+  // filter passes them): the page's answer while the web view is current, else 0.
+  int PreTranslateForWebView(MSG* msg);
+  // Shows the palette with the service's site page in the web view.
+  void OpenServicePage();
+
   // 1 when the folder list shows a folder within the user's material folder.
   int IsUserFolderShown() const;
   // The folder the folder list shows (empty unless it is the current view).

@@ -11,6 +11,7 @@
 #include "PKMaterialPalette.h"
 #include "PKMaterialPaletteMenu.h"
 #include "PKTonePalette.h"
+#include "PKWMTHTMLView.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
 #include "win32/shell.h"
@@ -356,6 +357,15 @@ void PKWMTURLItem::CopyFrom(const PKWMTItem& other) {
   m_name = url.m_name;
   m_address = url.m_address;
   m_site = url.m_site;
+}
+
+KxString PKWMTURLItem::GetURL() const {
+  if (!m_site) return m_address;
+  PKServiceAccount account;
+  if (PKServiceAccountStore* store = pkGetServiceAccountStore()) store->Read(account);
+  KxString news, index;
+  GetExtranetPageAddresses(&news, &index);
+  return account.registeredExtranet && !account.account.IsEmpty() ? index : news;
 }
 
 void PKWMTUploadItem::GetText(KxString& out) const { out = Text(kTextUploadBox); }

@@ -162,6 +162,10 @@ public:
   void CopyFrom(const PKWMTItem& other) override;
   const KxString& GetAddress() const { return m_address; }
   int IsSite() const { return m_site; }
+  // The address the web view opens: the fixed one, or for the site the
+  // extranet's start page once the account was taken from the service, else
+  // its registration page.
+  KxString GetURL() const;
 
 private:
   KxString m_name, m_address;
