@@ -568,10 +568,12 @@ void PKWMTHTMLView::ShowBrowser(int show) {
 void PKWMTHTMLView::UpdateCommandUI(PKCmdUI* ui, int group) {
   if (!ui || group != PKMaterialPalette::kCommandGroup) return;
   // The folder list's commands mean nothing on a web page.
-  for (int id : {44000, 44001, 44002, 44003, 44005, 44006, 44007, 44009, 44010, 44012, 44013, 44014, 44017, 44018,
-                 44019, 44050, 44051, 44052, 44053, 44101, 44102, 44153, 44500})
+  for (int id : {44000, 44001, 44002, 44003, 44005, 44006, 44007, 44009, 44010, 44011, 44012, 44013, 44014, 44017,
+                 44018, 44019, 44050, 44051, 44052, 44053, 44101, 44102, 44153, 44500})
     ui->Enable(id, 1, 0);
-  ui->Enable(kCmdForward, 1, m_forward.empty() ? 0 : 1);
+  // Forward and back always answer (without history the page stays).
+  ui->Enable(kCmdForward, 1, 1);
+  ui->Enable(kCmdBack, 1, 1);
 }
 
 int PKWMTHTMLView::ExecuteCommand(int id) {

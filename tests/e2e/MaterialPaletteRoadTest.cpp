@@ -65,13 +65,13 @@ protected:
       n += it->path().filename() == "info.mfd" ? 1 : 0;
     return n;
   }
-  // Dark pixels of the view's place (beside the tree).
+  // Text pixels of the view's place beside the tree (black or link blue: little green).
   static int ViewText(const PkShot& shot) {
     const POINT o = ClientOffset(kSizable);
     int n = 0;
     for (int y = o.y + kToolBarHeight + 4; y < std::min<int>(shot.height, o.y + kToolBarHeight + 60); ++y)
       for (int x = o.x + kTreeWidth + 10; x < std::min<int>(shot.width, o.x + kTreeWidth + 200); ++x)
-        n += (shot.At(x, y) & 0xFF) < 0x90 ? 1 : 0;
+        n += (shot.At(x, y) >> 8 & 0xFF) < 0x90 ? 1 : 0;
     return n;
   }
   Window OpenMaterialPalette() {
