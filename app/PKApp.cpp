@@ -17,6 +17,7 @@
 #include "PKAppColorSet.h"
 #include "PKAppEffectLineStore.h"
 #include "PKAppMemoryPoolPrompt.h"
+#include "PKAppRelaydeskAccount.h"
 #include "PKAppStartResetPrompt.h"
 #include "PKAppScanning.h"
 #include "PKAppPaletteHost.h"
@@ -151,10 +152,18 @@ void UpdatePickModeUI(PKCmdUI* ui, int group) {
   }
 }
 
+std::unique_ptr<PKAppServiceAccount>& ServiceAccount() {
+  static std::unique_ptr<PKAppServiceAccount> account;
+  return account;
+}
+
 }  // namespace
 
 PKApp::PKApp() {
   m_pPreferences = new PKAppPreferences;
+  // The material palette's web pages read and keep the service account here.
+  ServiceAccount() = std::make_unique<PKAppServiceAccount>(*m_pPreferences);
+  pkSetServiceAccountStore(ServiceAccount().get());
   m_pColorSet = new PKAppColorSet;
   m_pPaletteHost = new PKAppPaletteHost(*this);
   m_pPaletteSet = new PKPaletteSet(*m_pPaletteHost);
@@ -171,6 +180,8 @@ PKApp::~PKApp() {
   // This run's temporary folder goes only after a complete start-up.
   if (m_bInitialized) m_folders.DeleteTempFolder();
   delete m_pColorSet;
+  if (pkGetServiceAccountStore() == ServiceAccount().get()) pkSetServiceAccountStore(nullptr);
+  ServiceAccount().reset();
   delete m_pPreferences;
   ClearRecentFiles();
 }

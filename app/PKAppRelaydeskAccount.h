@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PKRelaydeskSession.h"
+#include "PKWMTHTMLView.h"
 
 namespace PKTOOL {
 
@@ -14,6 +15,17 @@ class PKAppRelaydeskAccount : public PKRelaydeskPreferences {
   explicit PKAppRelaydeskAccount(PKAppPreferences& preferences) : m_preferences(preferences) {}
   void ReadAccount(PKRelaydeskAccount& out) override;
   void StoreLogin(const KxString& account, int32_t savePassword, const KxString& password) override;
+
+ private:
+  PKAppPreferences& m_preferences;
+};
+
+// The same preferences as the material palette's web pages read and keep them.
+class PKAppServiceAccount : public PKServiceAccountStore {
+ public:
+  explicit PKAppServiceAccount(PKAppPreferences& preferences) : m_preferences(preferences) {}
+  void Read(PKServiceAccount& out) override;
+  void StoreFromPage(const KxString& account, const KxString& password) override;
 
  private:
   PKAppPreferences& m_preferences;

@@ -1,3 +1,4 @@
+#include "PKWMaterialPalette.h"
 #include "PKWMainFrm.h"
 
 #include <strings.h>
@@ -433,6 +434,9 @@ int PKWMainFrm::PreTranslateMessage(MSG* msg) {
   const KxTArray<HWND>& dialogs = m_pApp->GetModelessDialogs();
   for (int i = 0; i < dialogs.GetCount(); ++i)
     if (dialogs[i] && ::IsDialogMessageA(dialogs[i], msg)) return 1;
+  // Keys of the material palette's web page go to the page first.
+  if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && msg->hwnd && IsClass(msg->hwnd, "PKWHTMLHost"))
+    if (PKWMaterialPalette* palette = pkGetMaterialPaletteWindow()) return palette->PreTranslateForWebView(msg);
   if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && msg->hwnd && IsClass(msg->hwnd, "Edit")) {
     // The in-place name edit takes every key; an ordinary edit takes keys
     // without modifiers but Escape, which leaves it for the main frame as the

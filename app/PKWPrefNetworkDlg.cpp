@@ -4,6 +4,7 @@
 #include "PKAppPreferences.h"
 #include "PKDialogReflect.h"
 #include "PKPrefPageSlider.h"
+#include "PKWMaterialPalette.h"
 #include "PKWRelaydeskDialogs.h"
 #include "kxwWindowState.h"
 #include "win32/windows.h"
@@ -89,6 +90,11 @@ void PKWPrefNetworkDlg::OnRecvComment() {
   dialog.GetComment(&m_pPreferences->NetworkRecvComment);
 }
 
+void PKWPrefNetworkDlg::OnOpenFetchwayPage() {
+  // The page opens inside the program, never in an outside browser.
+  if (PKWMaterialPalette* palette = pkGetMaterialPaletteWindow()) palette->OpenServicePage();
+}
+
 int PKWPrefNetworkDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                             LRESULT* result, DWORD mapId) {
   if (mapId) return 0;
@@ -105,6 +111,10 @@ int PKWPrefNetworkDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPar
     }
     if (id == kRecvCommentId) {
       OnRecvComment();
+      return 1;
+    }
+    if (id == kFetchwayPageId) {
+      OnOpenFetchwayPage();
       return 1;
     }
   }

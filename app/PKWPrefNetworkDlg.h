@@ -16,7 +16,7 @@ public:
     kTemplateId = 695,
     kSavePasswordId = 1356, kAccountId = 1358, kPasswordId = 1359, kListGettingId = 1360, kBeepId = 1361,
     kCheckId = 1362, kCheckTimeId = 1363, kAutoDownloadId = 1364, kPassiveId = 1365, kCheckTimeSliderId = 1366,
-    kRecvCommentId = 1367, kFetchwayId = 1368, kAlwaysCommentId = 1369, kExtranetId = 1370,
+    kFetchwayPageId = 1355, kRecvCommentId = 1367, kFetchwayId = 1368, kAlwaysCommentId = 1369, kExtranetId = 1370,
   };
 
   explicit PKWPrefNetworkDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences) {}
@@ -34,6 +34,8 @@ public:
   // The comment sent back with every receive, edited in its own dialog and
   // kept in the page's record at once.
   void OnRecvComment();
+  // The service's page, shown in the material palette's web view.
+  void OnOpenFetchwayPage();
 
 private:
   void EnableCheckTime(int on);

@@ -11,6 +11,7 @@
 #include "PKMaterial.h"
 #include "PKMaterialInternal.h"
 #include "PKMaterialPaletteMenu.h"
+#include "PKWURLDownloadDlg.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -175,6 +176,11 @@ int PKMaterialPalette::CollectMaterials(std::vector<PKMaterial*>& out, uint32_t 
   walk(GetDataFolder(5));
   for (const KxFilePath& folder : m_folders) walk(folder);
   return added;
+}
+
+PKWURLDownloadDlg& PKMaterialPalette::GetDownloadDialog() {
+  if (!m_downloadDlg) m_downloadDlg = std::make_unique<PKWURLDownloadDlg>();
+  return *m_downloadDlg;
 }
 
 bool PKMaterialPalette::InstallMaterial(const KxFilePath& folder, int refresh) {

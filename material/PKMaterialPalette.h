@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "KxFilePath.h"
@@ -30,6 +31,7 @@ namespace PKTOOL {
 
 class PKCmdUI;
 class PKMaterial;
+class PKWURLDownloadDlg;
 
 class PKMaterialPalette : public PKPaletteWindow {
 public:
@@ -163,14 +165,18 @@ public:
   _PKNPartnerListEntry* GetPartners() const { return m_partners; }
   // The received records whose status is "sent" (new to this user).
   const std::vector<const _PKNReceivedListEntry*>& GetNewItems() const { return m_newItems; }
-  // The download window (the URL download's; none here).
-  virtual int IsDownloadWindowOpen() const { return 0; }
-  virtual void CancelDownload() {}
+  // 1 while the download window of the service's pages exists.
+  virtual int IsDownloadWindowOpen() const;
+  // Cancels the running download and waits (answering messages) until its window is gone.
+  virtual void CancelDownload();
   // The periodic check (the window's timer): runs the check when the
   // preference asks for one and checkMinutes have passed since the last;
   // either way now becomes the last check's time.
   void OnCheckTimer(uint32_t now);
   void SetLastCheckTime(uint32_t tick) { m_lastCheck = tick; }
+  // The download of materials from the service's pages (one at a time:
+  // its window exists while a download runs).
+  PKWURLDownloadDlg& GetDownloadDialog();
 
 protected:
   // Frees the fetched records.
@@ -185,6 +191,7 @@ protected:
   std::vector<const _PKNReceivedListEntry*> m_receiving;
   uint32_t m_lastCheck = 0;
   bool m_exchangeStarted = false;
+  bool m_uploadRan = false;  // the last UploadToExtranet got as far as its window
   PKWRelaydeskDlg m_exchangeDlg;
   PKWExtranetDlg m_extranetDlg;
 
@@ -192,6 +199,7 @@ protected:
   std::vector<KxFilePath> m_folders;
   std::vector<KxFilePath> m_sendQueue;
   std::vector<KxFilePath> m_uploadQueue;
+  std::unique_ptr<PKWURLDownloadDlg> m_downloadDlg;
 };
 
 // The program's material palette, or null while there is none.

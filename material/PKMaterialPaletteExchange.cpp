@@ -16,6 +16,8 @@
 #include "PKMaterialInternal.h"
 #include "PKMaterialModule.h"
 #include "PKMaterialPalette.h"
+#include "PKWMTHTMLView.h"
+#include "PKWURLDownloadDlg.h"
 #include "PKMaterialPaletteMenu.h"
 #include "PKNInterface.h"
 #include "PKWRelaydeskDialogs.h"
@@ -132,6 +134,16 @@ void PKMaterialPalette::StartExchange(const KxFilePath* folder) {
     else
       OnReceiveFinished(0);
   });
+  // A service page's material information block uploads the upload box's
+  // first entry to the place the block names.
+  pkSetExtranetUploader([this](const PKWIESink& page, int passive, int port, int* ended) {
+    const int done = UploadToExtranet(page.FtpServer(), page.FtpUser(), page.FtpPassword(), page.FtpFolder(),
+                                      {page.RealFileName(), page.SmallImageName(), page.LargeImageName()},
+                                      passive, port);
+    // A refusal before the window ran has shown its own alert.
+    if (ended) *ended = m_uploadRan ? m_extranetDlg.State() : PKWExtranetDlg::kStateRunning;
+    return done;
+  });
 }
 
 void PKMaterialPalette::StopExchange() {
@@ -140,6 +152,7 @@ void PKMaterialPalette::StopExchange() {
     m_exchangeDlg.Destroy();
   }
   if (IsOpen(m_extranetDlg)) m_extranetDlg.Destroy();
+  if (m_exchangeStarted) pkSetExtranetUploader(nullptr);
   m_session.CloseForExit();
   FreeExchangeLists();
   if (m_exchangeStarted) PKNFinalize();
@@ -315,6 +328,14 @@ void PKMaterialPalette::CancelExchangeTransfer() {
   PumpUntilClosed(m_exchangeDlg);
 }
 
+int PKMaterialPalette::IsDownloadWindowOpen() const { return m_downloadDlg && IsOpen(*m_downloadDlg) ? 1 : 0; }
+
+void PKMaterialPalette::CancelDownload() {
+  if (!IsDownloadWindowOpen()) return;
+  m_downloadDlg->Cancel();
+  PumpUntilClosed(*m_downloadDlg);
+}
+
 void PKMaterialPalette::CancelOtherTransfers() {
   if (IsDownloadWindowOpen()) {
     CancelDownload();
@@ -331,6 +352,7 @@ int PKMaterialPalette::UploadToExtranet(const KxString& host, const KxString& ac
                                         const KxString& folder, const std::vector<KxString>& names, int passive,
                                         int port) {
   HWND main = kxwGetMainWnd();
+  m_uploadRan = false;
   if (IsListWindowOpen()) {
     Ask(kAlertTransferRunning, main);
     return 0;
@@ -346,6 +368,7 @@ int PKMaterialPalette::UploadToExtranet(const KxString& host, const KxString& ac
   if (!MakeUploadThumbnails(m_uploadQueue.front(), small, large)) return 0;
   m_extranetDlg.Setup(host, account, password, folder, {m_uploadQueue.front(), small, large}, names, passive, port);
   // The window deletes the two thumbnails when it closes.
+  m_uploadRan = true;
   return m_extranetDlg.DoModal(main) > 0 ? 1 : 0;
 }
 

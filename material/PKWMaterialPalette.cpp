@@ -18,6 +18,7 @@
 #include "PKMaterialPaletteMenu.h"
 #include "PKPageWindowHost.h"
 #include "PKServices.h"
+#include "PKWMTHTMLView.h"
 #include "PKWMTRootListView.h"
 #include "PKWMTTransferLists.h"
 #include "PKWModelessHost.h"
@@ -180,6 +181,12 @@ int PKWMaterialPalette::CreateChildren() {
   SetView(kSendView, sendBox.release());
   SetView(kExchangeView, exchange.release());
   SetView(kUploadView, uploadBox.release());
+  // The web page view hosts its own page window; it waits hidden for its items.
+  auto web = std::make_unique<PKWMTHTMLView>(this);
+  const int webId = static_cast<int>(kFirstViewId) + static_cast<int>(kWebView);
+  if (!web->CreateBrowser(m_hWnd, webId, RECT{0, 0, 10, 10})) return 0;
+  ::ShowWindow(web->GetWindow(), SW_HIDE);
+  SetView(kWebView, web.release());
   // The tool bar, docked along the top in a fixed dialog bar.
   PKWModelessHost* host = pkGetModelessHost();
   if (AddDialogBar(&m_toolBarHost, &m_toolBar, host ? host->GetMessageLoop() : nullptr, m_hWnd, kToolBarBarId, 0,
@@ -380,6 +387,33 @@ void PKWMaterialPalette::AddUploadFile(const KxFilePath& path) { m_uploadQueue.p
 
 void PKWMaterialPalette::RemoveUploadFile(int index) {
   if (index >= 0 && index < static_cast<int>(m_uploadQueue.size())) m_uploadQueue.erase(m_uploadQueue.begin() + index);
+}
+
+// ---- The web view ----
+
+int PKWMaterialPalette::PreTranslateForWebView(MSG* msg) {
+  if (!msg || m_currentView != kWebView || !m_views[kWebView]) return 0;
+  return static_cast<PKWMTHTMLView*>(m_views[kWebView])->TranslateAccelerator(msg) ? 1 : 0;
+}
+
+void PKWMaterialPalette::OpenServicePage() {
+  // Shown without taking the activation (the preferences may be open over it).
+  if (!IsShownFlag()) ToggleVisibleNoActivate();
+  if (IsShaded()) ToggleShade();
+  // The site's node: its group's children are listed on the first expansion.
+  const PKWMTURLItem site("", "", 1);
+  HTREEITEM node = nullptr;
+  for (HTREEITEM group = m_tree.GetRootItem(); group && !node; group = m_tree.GetNextSiblingItem(group)) {
+    m_tree.Expand(group, TVE_EXPAND);
+    for (HTREEITEM child = m_tree.GetChildItem(group); child && !node; child = m_tree.GetNextSiblingItem(child))
+      if (const PKWMTItem* item = m_tree.GetItemObject(child); item && item->IsSame(site)) node = child;
+  }
+  if (node) {
+    if (node == m_currentItem)
+      OnTreeSelChanged(node);  // the same item: its page is opened again
+    else
+      m_tree.SelectItem(node);
+  }
 }
 
 int PKWMaterialPalette::IsUserFolderShown() const {
@@ -667,6 +701,18 @@ int PKWMaterialPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPa
       *result = 0;
       return 1;
     case WM_DESTROY: ::KillTimer(hwnd, kCheckTimerId); break;
+    case WM_KEYDOWN:
+      if (m_currentView == kWebView && m_views[kWebView]) {
+        MSG key{};
+        key.hwnd = m_views[kWebView]->GetWindow();
+        key.message = WM_KEYDOWN;
+        key.wParam = wParam;
+        key.lParam = lParam;
+        static_cast<PKWMTHTMLView*>(m_views[kWebView])->TranslateAccelerator(&key);
+        *result = 0;
+        return 1;
+      }
+      break;
     case WM_COMMAND:
       if (lParam == 0 || HIWORD(wParam) == 0) {
         const int id = LOWORD(wParam);

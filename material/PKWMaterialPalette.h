@@ -113,6 +113,11 @@ public:
   int GetUploadFileCount() const override { return static_cast<int>(m_uploadQueue.size()); }
   void RemoveUploadFile(int index) override;
   void RefreshUploadBox() override { Refresh(); }
+  // Keys aimed at the web view's page window (the main frame's message
+  // filter passes them): the page's answer while the web view is current, else 0.
+  int PreTranslateForWebView(MSG* msg);
+  // Shows the palette with the service's site page in the web view.
+  void OpenServicePage();
 
   // 1 when the folder list shows a folder within the user's material folder.
   int IsUserFolderShown() const;

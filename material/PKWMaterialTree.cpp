@@ -11,6 +11,7 @@
 #include "PKMaterialPalette.h"
 #include "PKMaterialPaletteMenu.h"
 #include "PKTonePalette.h"
+#include "PKWMTHTMLView.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
 #include "win32/shell.h"
@@ -349,14 +350,6 @@ int PKWMTURLItem::IsSame(const PKWMTItem& other) const {
   return other.GetKind() == m_kind && static_cast<const PKWMTURLItem&>(other).m_address == m_address ? 1 : 0;
 }
 
-KxString PKWMTURLItem::GetURL() const {
-  if (!m_site) return m_address;
-  KxString news, index;
-  GetExtranetPageAddresses(&news, &index);
-  PKMaterialPalette* palette = pkGetMaterialPalette();
-  const PKRelaydeskAccount settings = palette ? palette->ReadNetworkPreferences() : PKRelaydeskAccount();
-  return settings.registeredExtranet && !settings.account.IsEmpty() ? index : news;
-}
 
 void PKWMTURLItem::CopyFrom(const PKWMTItem& other) {
   PKWMTItem::CopyFrom(other);
@@ -365,6 +358,27 @@ void PKWMTURLItem::CopyFrom(const PKWMTItem& other) {
   m_name = url.m_name;
   m_address = url.m_address;
   m_site = url.m_site;
+}
+
+KxString PKWMTURLItem::GetURL() const {
+  if (!m_site) return m_address;
+  // The account as the pages keep it; without that store, as the palette's
+  // exchange reads it (in the program both read the same preferences).
+  int32_t registered = 0;
+  KxString account;
+  if (PKServiceAccountStore* store = pkGetServiceAccountStore()) {
+    PKServiceAccount kept;
+    store->Read(kept);
+    registered = kept.registeredExtranet;
+    account = kept.account;
+  } else if (PKMaterialPalette* palette = pkGetMaterialPalette()) {
+    const PKRelaydeskAccount settings = palette->ReadNetworkPreferences();
+    registered = settings.registeredExtranet;
+    account = settings.account;
+  }
+  KxString news, index;
+  GetExtranetPageAddresses(&news, &index);
+  return registered && !account.IsEmpty() ? index : news;
 }
 
 void PKWMTUploadItem::GetText(KxString& out) const { out = Text(kTextUploadBox); }

@@ -162,8 +162,9 @@ public:
   void CopyFrom(const PKWMTItem& other) override;
   const KxString& GetAddress() const { return m_address; }
   int IsSite() const { return m_site; }
-  // The page to show: the address; for the extranet, its start page once the
-  // user is registered there with an account, else its registration page.
+  // The address the web view opens: the fixed one, or for the site the
+  // extranet's start page once the account was taken from the service, else
+  // its registration page.
   KxString GetURL() const;
 
 private:

@@ -150,6 +150,13 @@ PKN_EXPORT int PKNJoinListGetting(_PKNListGetting* job);
 PKN_EXPORT int PKNCloseListGetting(_PKNListGetting* job);
 PKN_EXPORT int PKNDeleteWithURL(const char* user, const char* password, const char* url);
 PKN_EXPORT int64_t PKNGetFileSizeOfURL(const char* user, const char* password, const char* url);
+// Receives each piece of an HTTP body with the body's announced size (-1
+// unknown); a non-zero answer stops the transfer.
+typedef int (*PKNURLSink)(void* context, const void* data, uint32_t size, int64_t total);
+// GET of an http URL (redirections within the same host and port followed),
+// bodies over limit bytes refused (0: no limit). 0, or -1 with the error
+// pending (PKNGetLastError); a stop by the sink is 0x80000004.
+PKN_EXPORT int PKNGetURL(const char* url, PKNURLSink sink, void* context, uint64_t limit);
 // Option pairs (key, value) end with a NULL key: "hWndObserver", "comment", "encphrase", "ftppasv", "ftplog".
 PKN_EXPORT _PKNDataSession* PKNSetupUploadSession(_PKNSession* session, const char* localPath, const char* receivers,
                                                   ...);

@@ -282,7 +282,7 @@ int PKiGetProxyForScheme(const PKiString& scheme, PKiString* host, uint32_t* por
 
 // ---- a whole GET
 
-int PKiHTTPGet(const PKiString& url, PKiStream* sink, uint64_t limit, int maxRedirects) {
+int PKiHTTPGet(const PKiString& url, PKiStream* sink, uint64_t limit, int maxRedirects, int64_t* length) {
   PKiString current = url;
   PKiRef<PKiURIString> first = PKiRef<PKiURIString>::Adopt(new PKiURIString(url));
   if (first->Host().IsEmpty() || first->Scheme().CompareNoCase(u"http") != 0) {
@@ -307,7 +307,10 @@ int PKiHTTPGet(const PKiString& url, PKiStream* sink, uint64_t limit, int maxRed
     request->SetHost(uri->HostPort());
     request->AddHeader(u"Connection", u"close");
     PKiHTTPResponse* response = connection->Send(request.Get());
-    if (response) return response->ReadBody(sink, limit);
+    if (response) {
+      if (length) *length = response->HasContentLength() ? static_cast<int64_t>(response->ContentLength()) : -1;
+      return response->ReadBody(sink, limit);
+    }
     PKiHTTPResponse* redirect = connection->Redirection();
     if (!redirect) return -1;
     // Only a redirection within the same service is followed.

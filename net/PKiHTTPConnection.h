@@ -89,4 +89,6 @@ int PKiProxyForScheme(const PKiProxySettings& settings, const PKiString& scheme,
 // GET of an http URL into sink, following redirections to the same host and
 // port (at most maxRedirects, then 0x9002000D; to elsewhere: 0x9002000C).
 // Bodies larger than limit bytes fail (0: no limit). 0, or -1 with a code pending.
-int PKiHTTPGet(const PKiString& url, PKiStream* sink, uint64_t limit, int maxRedirects = 5);
+// length, when given, holds the body's announced size (-1 unknown) before the
+// first byte reaches sink.
+int PKiHTTPGet(const PKiString& url, PKiStream* sink, uint64_t limit, int maxRedirects = 5, int64_t* length = nullptr);

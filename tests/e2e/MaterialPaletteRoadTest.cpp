@@ -1,9 +1,18 @@
 // The material palette's road: the palette of a fresh start shown (F10 when
 // it is not), its tree of material sources with the three groups under the
 // folder caption (the first selected, its list beside the tree), and its tool
-// bar's tree button hiding the tree and showing it again; a page in the send
-// box sent through the loopback exchange service and received back from the
-// received list. Pictures in build/e2e/<test>/.
+// bar's tree button hiding the tree and showing it again; then a material
+// downloaded from the service's page (a loopback web server named in the
+// program's "Net.txt") and installed into the user's material folder; a page
+// in the send box sent through the loopback exchange service and received
+// back from the received list. Pictures in build/e2e/<test>/.
+#include <filesystem>
+#include <fstream>
+
+#include "NetServers.h"
+#include "PKEncryption.h"
+#include "PKFileCompression.h"
+#include "PKMaterial.h"
 #include "PkRoadFixture.h"
 
 #include <fstream>
@@ -27,6 +36,53 @@ constexpr int kUploadButtonX = (155 + 6) * 3 / 2, kDownloadButtonX = (169 + 6) *
 
 class MaterialPaletteRoad : public PkRoadTest {
 protected:
+  // The service's pages and a package of one material, served on loopback.
+  void ServePackage(const std::string& www) {
+    namespace fs = std::filesystem;
+    fs::create_directories(www + "/relaydesk/extranet/app");
+    const std::string link = "<html><body style=\"margin:8px\"><p style=\"margin:0\"><a href=\"%s\" "
+                             "style=\"font-size:32px\">%s</a></p></body></html>";
+    auto page = [&](const std::string& path, const char* target, const char* text) {
+      char html[512];
+      snprintf(html, sizeof html, link.c_str(), target, text);
+      std::ofstream(www + "/" + path) << html;
+    };
+    page("relaydesk/extranet/app/new1.html", "/materialview.html", "素材一览");
+    page("materialview.html", "cloud.dat", "下载素材");
+    const std::string made = www + "/../made";
+    fs::create_directories(made + "/m");
+    std::ofstream(made + "/cloud.txt") << "a cloud";
+    PKTOOL::PKMaterial material;
+    ASSERT_EQ(material.CreateFromFile(KxFilePath((made + "/m").c_str()), KxFilePath((made + "/cloud.txt").c_str()),
+                                      nullptr),
+              0);
+    std::vector<KxFilePath> parts;
+    for (const auto& e : fs::directory_iterator(made + "/m")) parts.push_back(KxFilePath(e.path().c_str()));
+    ASSERT_EQ(parts.size(), 1u);
+    PKTOOL::PKFileCompression packer;
+    ASSERT_TRUE(packer.Pack(KxFilePath((made + "/cloud.cmp").c_str()), parts));
+    PKTOOL::PKEncryption cipher;
+    ASSERT_TRUE(cipher.EncryptFileWithKeyText("artist", KxFilePath((www + "/cloud.dat").c_str()),
+                                              KxFilePath((made + "/cloud.cmp").c_str())));
+  }
+  // The material folders under the test's home.
+  int InstalledMaterials() const {
+    int n = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root + "/home", error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+      n += it->path().filename() == "info.mfd" ? 1 : 0;
+    return n;
+  }
+  // Text pixels of the view's place beside the tree (black or link blue: little green).
+  static int ViewText(const PkShot& shot) {
+    const POINT o = ClientOffset(kSizable);
+    int n = 0;
+    for (int y = o.y + kToolBarHeight + 4; y < std::min<int>(shot.height, o.y + kToolBarHeight + 60); ++y)
+      for (int x = o.x + kTreeWidth + 10; x < std::min<int>(shot.width, o.x + kTreeWidth + 200); ++x)
+        n += (shot.At(x, y) >> 8 & 0xFF) < 0x90 ? 1 : 0;
+    return n;
+  }
   Window OpenMaterialPalette() {
     driver->WaitShown("UTILITY", "图层", 10000);
     driver->Pause(1500);
@@ -91,6 +147,43 @@ TEST_F(MaterialPaletteRoad, TheTreeOfMaterialSourcesShowsAndItsToolBarButtonHide
   driver->Xdotool("mousemove " + button + " click 1");
   driver->Pause(1000);
   EXPECT_GT(Highlight(Shot(palette, 3, "tree-shown-again")), 100);
+
+  // The service's page: the site under the extranet group (the tree's last
+  // group: End, Right opens it, Down takes its first item).
+  const std::string www = root + "/www";
+  ServePackage(www);
+  ASSERT_FALSE(HasFatalFailure());
+  pknet_test::NetServer server({"files", www, root + "/requests.log"}, root);
+  ASSERT_NE(server.Port(), 0);
+  const std::string netFile = std::string(PK_BINARY_DIR) + "/bin/Net.txt";
+  ASSERT_FALSE(std::filesystem::exists(netFile)) << netFile << " is not this test's";
+  std::ofstream(netFile) << "fetchway\nhttp://127.0.0.1:" << server.Port() << "/relaydesk/cmd.dll\n";
+  struct Remove {
+    std::string path;
+    ~Remove() { std::filesystem::remove(path); }
+  } removeNetFile{netFile};
+  ClickClient(palette, kSizable, 40, kTreeTop + 8);
+  driver->Keys("End Right Down");
+  driver->Pause(1500);
+  EXPECT_GT(ViewText(Shot(palette, 4, "service-page")), 80) << "the service page is not drawn (see 04-service-page.png)";
+  // Its link to the material view page, then the material's ".dat" link there.
+  const int linkX = kTreeWidth + 7 + 2 + 40, linkY = kToolBarHeight + 2 + 24;
+  ClickClient(palette, kSizable, linkX, linkY);
+  driver->Pause(1000);
+  Shot(palette, 5, "material-view-page");
+  const int before = InstalledMaterials();
+  ClickClient(palette, kSizable, linkX, linkY);
+  // The download runs in its progress window; the installed material is announced.
+  Window notice = 0;
+  driver->WaitFor([&] { return (notice = WaitDialog(200)) != 0 && InstalledMaterials() > before; }, 15000);
+  ASSERT_NE(notice, 0u) << "no notice of the installed material";
+  Screen(6, "material-installed");
+  PointAtCaption(notice);
+  driver->Keys("Return");
+  EXPECT_TRUE(DialogsGone(5000));
+  EXPECT_EQ(InstalledMaterials(), before + 1);
+  const std::string requests = pknet_test::readFile(root + "/requests.log");
+  EXPECT_NE(requests.find("GET /cloud.dat "), std::string::npos) << requests;
 }
 
 

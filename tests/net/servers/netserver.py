@@ -6,8 +6,9 @@
 Binds 127.0.0.1 (or ::1 for the modes ending in -v6) on a free port, prints
 "PORT <n>" on a line of its own and serves until it is killed. Modes:
 
-  files DIR          HTTP/1.1 GET, HEAD, PUT and POST over the files of DIR; POST
-                     answers with the request's raw head and body (an echo)
+  files DIR [LOG]    HTTP/1.1 GET, HEAD, PUT and POST over the files of DIR; POST
+                     answers with the request's raw head and body (an echo);
+                     with LOG, each request line is appended to that file
   ftp DIR [MASK]     FTP (pyftpdlib) over DIR, user "artist" password "pa55word";
                      MASK is the address PASV replies name instead of the server's
   ftp-proxy          an HTTP proxy that fetches ftp:// URLs with ftplib
@@ -44,6 +45,7 @@ def announce(port):
 class FileHandler(BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     root = "."
+    log_path = None
 
     def log_message(self, *args):
         pass
@@ -71,7 +73,13 @@ class FileHandler(BaseHTTPRequestHandler):
             self.wfile.flush()
             self.connection.sendfile(f)
 
+    def record(self):
+        if self.log_path:
+            with open(self.log_path, "a") as log:
+                log.write(self.requestline + "\n")
+
     def do_GET(self):
+        self.record()
         self.send_file(False)
 
     def do_HEAD(self):
@@ -109,8 +117,9 @@ class FileHandler(BaseHTTPRequestHandler):
         self.wfile.write(body)
 
 
-def serve_files(root, family=socket.AF_INET, host="127.0.0.1"):
+def serve_files(root, family=socket.AF_INET, host="127.0.0.1", log_path=None):
     FileHandler.root = root
+    FileHandler.log_path = log_path
 
     class Server(ThreadingHTTPServer):
         address_family = family
@@ -428,7 +437,7 @@ def serve_exchange(log_path, ftp_port):
 def main():
     mode = sys.argv[1]
     if mode == "files":
-        serve_files(sys.argv[2])
+        serve_files(sys.argv[2], log_path=sys.argv[3] if len(sys.argv) > 3 else None)
     elif mode == "files-v6":
         serve_files(sys.argv[2], socket.AF_INET6, "::1")
     elif mode == "ftp":

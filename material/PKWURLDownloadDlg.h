@@ -1,0 +1,103 @@
+// The modal progress window that downloads a material package from an address
+// of the online material service into a temporary file on a worker thread,
+// deciphers and unpacks it and installs the materials and tone files it holds.
+// The result of a run is 1 when the package was downloaded and installed, 2
+// otherwise; no temporary file outlives it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "IKxAbort.h"
+#include "KxFilePath.h"
+#include "KxString.h"
+#include "KxWControl.h"
+#include "KxWDialogImplT.h"
+#include "KxWindow.h"
+#include "PKTransferSupport.h"
+
+namespace PKTOOL {
+
+class PKWURLDownloadDlg;
+
+// The download's progress report: progress of progressMax (0: unknown);
+// answers false to stop the download.
+class PKWURLDownloadCallback {
+ public:
+  explicit PKWURLDownloadCallback(PKWURLDownloadDlg* dialog) : m_dialog(dialog) {}
+  bool OnProgress(uint32_t progress, uint32_t progressMax);
+
+ private:
+  PKWURLDownloadDlg* m_dialog;
+};
+
+class PKWURLDownloadDlg : public KxWDialogImplT<KxWindow>, public IKxAbort {
+ public:
+  enum : int {
+    kTemplateId = 718, kProgressId = 1362, kRemainLabelId = 1364, kRateLabelId = 1365, kRemainId = 1361,
+    kRateId = 1363, kWorkerDoneId = 500, kTimerId = 501, kTimerMs = 1000,
+  };
+  enum : int { kStateFailed = 0, kStateRunning = 1, kStateCancelled = 2 };
+  static constexpr uint32_t kAlertMaterialInstalled = 0x800001A1u;
+  static constexpr uint32_t kAlertToneInstalled = 0x800001A2u;
+
+  // Installs what a package held: a material folder, or a tone file; true when taken.
+  using Installer = std::function<bool(const KxFilePath& entry)>;
+
+  PKWURLDownloadDlg() : m_callback(this) {}
+  ~PKWURLDownloadDlg() override;
+
+  void SetURL(const KxString& address) { m_address = address; }
+  void Cancel();
+  // Where the materials and tone files go (by default the material palette
+  // logic's and the user's tone folder "我的网纸").
+  void SetInstallers(Installer material, Installer tone);
+
+  UINT GetTemplateId() override { return kTemplateId; }
+  const PkDialogTemplate* GetTemplate() override;
+  int OnInitDialog() override;
+  int OnCancel() override;
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                           DWORD mapId) override;
+  int32_t CheckAbort() override { return m_bCancel.load() ? 1 : 0; }
+
+  void OnWorkerDone();
+  void OnTimer(unsigned id) override;
+  void OnDestroy();
+
+  int State() const { return m_state; }
+  int IsMaterialInstalled() const { return m_materialInstalled; }
+  int IsToneInstalled() const { return m_toneInstalled; }
+
+ private:
+  friend void UrlDownloadWorker(PKWURLDownloadDlg* dialog);
+  friend bool InstallDownloadedMaterial(PKWURLDownloadDlg* dialog);
+  friend class PKWURLDownloadCallback;
+
+  void SetCaptionString(uint32_t id);
+  void ShowLabels(bool show);
+  void Clear();
+
+  KxWControl m_progress;
+  KxFilePath m_cacheFile;
+  KxString m_address;
+  PKTransferWorker m_worker;
+  PKWURLDownloadCallback m_callback;
+  std::atomic<bool> m_bCancel{false};
+  uint32_t m_startTick = 0;
+  std::atomic<int64_t> m_total{0};
+  std::atomic<int64_t> m_done{0};
+  int m_toneInstalled = 0;
+  int m_materialInstalled = 0;
+  std::atomic<int> m_state{kStateFailed};
+  Installer m_installMaterial, m_installTone;
+  KxAlert m_workerAlert;  // written by the worker, shown after it ended
+};
+
+void UrlDownloadWorker(PKWURLDownloadDlg* dialog);
+// Deciphers and unpacks the downloaded package and installs what it holds;
+// false when nothing was installed (no temporary file is left either way).
+bool InstallDownloadedMaterial(PKWURLDownloadDlg* dialog);
+
+}  // namespace PKTOOL
