@@ -18,6 +18,7 @@
 #include "PKMaterialPaletteMenu.h"
 #include "PKPageWindowHost.h"
 #include "PKServices.h"
+#include "PKWMTFolderListView.h"
 #include "PKWMTRootListView.h"
 #include "PKWModelessHost.h"
 #include "kxwBrowseForFolder.h"
@@ -164,6 +165,12 @@ int PKWMaterialPalette::CreateChildren() {
                     kFirstViewId + kRootView, "", 0, 0, 10, 10))
     return 0;
   SetView(kRootView, root.release());
+  auto folders = std::make_unique<PKWMTFolderListView>(this);
+  if (!folders->Create(m_hWnd, child | LVS_ICON | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE, WS_EX_CLIENTEDGE,
+                       kFirstViewId + int(kFolderView), "", 0, 0, 10, 10))
+    return 0;
+  ::ShowWindow(folders->GetWindow(), SW_HIDE);
+  SetView(kFolderView, folders.release());
   // The tool bar, docked along the top in a fixed dialog bar.
   PKWModelessHost* host = pkGetModelessHost();
   if (AddDialogBar(&m_toolBarHost, &m_toolBar, host ? host->GetMessageLoop() : nullptr, m_hWnd, kToolBarBarId, 0,
