@@ -33,6 +33,8 @@ protected:
     // Not a first start (that makes a folder of its own in the user folder).
     palette = PaletteWithFolders({});
     palette->Show(1, 1);
+    // Tall enough for every node of the tree.
+    SetWindowPos(palette->GetHandle(), nullptr, 0, 0, 640, 600, SWP_NOMOVE | SWP_NOZORDER);
     PKWMaterialTreeView& tree = palette->GetTree();
     HTREEITEM found = Child(tree, tree.GetRootItem(), node);
     if (!found) found = Child(tree, tree.GetNextSiblingItem(tree.GetRootItem()), node);
@@ -175,6 +177,36 @@ TEST_F(FolderListTest, CutPastedIntoItsOwnFolderChangesNothingAndCopyPastedMakes
   EXPECT_TRUE(list->HasCopyBuffer()) << "a copy stays for the next paste";
 }
 
+TEST_F(FolderListTest, ForwardOpensASubFolderAndDeleteRemovesTheChosenRowsFromDisk) {
+  Material(Dir("user/sub"), "inner");
+  const std::string a = Material(Dir("user"), "a");
+  const std::string b = Material(Dir("user"), "b");
+  PKWMTFolderListView* list = Show();
+  ASSERT_NE(list, nullptr);
+  Select(list, {"sub"});
+  ASSERT_EQ(palette->ExecuteCommand(PKWMaterialPalette::kCmdForward), 1);
+  EXPECT_EQ(S(list->GetFolderPath()), Dir("user/sub"));
+  EXPECT_EQ(Names(list), std::vector<std::string>{"inner"});
+  palette->ExecuteCommand(PKWMaterialPalette::kCmdBack);
+  ASSERT_EQ(S(list->GetFolderPath()), Dir("user"));
+
+  // The question answered No keeps everything; Yes deletes the chosen rows.
+  static int answer = IDNO;
+  const KxAlertSink recording = KxAlert::SetAlertSink([](HWND, LPCSTR, LPCSTR, UINT) { return answer; });
+  Select(list, {"a", "sub"});
+  palette->ExecuteCommand(PKWMTFolderListView::kCmdDelete);
+  EXPECT_EQ(list->GetItemCount(), 3);
+  answer = IDYES;
+  palette->ExecuteCommand(PKWMTFolderListView::kCmdDelete);
+  KxAlert::SetAlertSink(recording);
+  EXPECT_EQ(Names(list), std::vector<std::string>{"b"});
+  EXPECT_FALSE(std::filesystem::exists(a));
+  EXPECT_FALSE(std::filesystem::exists(Dir("user/sub")));
+  EXPECT_TRUE(PKMaterial::IsMaterialFolder(P(b)));
+  EXPECT_EQ(Child(palette->GetTree(), palette->GetTree().GetSelectedItem(), "sub"), nullptr)
+      << "the deleted folder stays in the tree";
+}
+
 TEST_F(FolderListTest, TheSendQueueTakesEachFolderOnceAndTheUploadBoxHoldsOneMaterial) {
   const std::string a = Material(Dir("user"), "a");
   const std::string b = Material(Dir("user"), "b");
@@ -271,6 +303,14 @@ TEST_F(FolderListTest, RowsDraggedOntoATreeFolderMoveThereAndDroppedFilesAreRegi
   ASSERT_EQ(Alerts().size(), 1u);
   EXPECT_EQ(Alerts()[0], "这个文件夹内不能追加素材！");
   EXPECT_TRUE(PKMaterial::IsMaterialFolder(P(a)));
+  // Onto the send queue: the material's folder is queued, nothing moves.
+  HTREEITEM sendQueue = Child(tree, tree.GetNextSiblingItem(tree.GetRootItem()), "送信准备箱");
+  ASSERT_NE(sendQueue, nullptr);
+  Alerts().clear();
+  dragTo(sendQueue, 0);
+  ASSERT_EQ(palette->GetSendQueue().size(), 1u);
+  EXPECT_EQ(S(palette->GetSendQueue()[0]), a);
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"1 个的项目追加到送信准备箱。"});
   // Into the sub-folder: moved, its row gone.
   dragTo(sub, 0);
   EXPECT_FALSE(std::filesystem::exists(a));
