@@ -137,7 +137,7 @@ void PKWMTFolderListView::OnAttach() {
     if (list && ::ImageList_GetImageCount(list) == 0) {
       HICON icon = folderIcon.GetIcon();
       ::ImageList_AddIcon(list, icon);
-      if (icon) ::DestroyIcon(icon);
+      DestroyIconHandle(&icon);
     }
   ::SetWindowLongA(m_hWnd, GWL_STYLE, ::GetWindowLongA(m_hWnd, GWL_STYLE) | LVS_SHAREIMAGELISTS | LVS_EDITLABELS);
   ::SendMessageA(m_hWnd, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(m_large));
@@ -239,7 +239,7 @@ int PKWMTFolderListView::AddImage(const PKWMaterialListRow& row) {
   HICON icon = row.material->GetShellSmallIcon();
   if (!icon) return -1;
   const int index = ::ImageList_AddIcon(m_small, icon);
-  ::DestroyIcon(icon);
+  DestroyIconHandle(&icon);
   return index;
 }
 

@@ -5,6 +5,13 @@
 
 namespace PKTOOL {
 
+int DestroyIconHandle(HICON* holder) {
+  if (!holder || !*holder) return 0;
+  const int destroyed = ::DestroyIcon(*holder) ? 1 : 0;
+  *holder = nullptr;
+  return destroyed;
+}
+
 int PKWMaterialListView::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result, DWORD) {
   if (message != WM_CONTEXTMENU) return 0;
   ShowContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));

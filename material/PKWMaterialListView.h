@@ -21,6 +21,10 @@ struct PKWMaterialListRow {
   int image = -1;
 };
 
+// Destroys the icon the holder keeps (when there is one) and clears the
+// holder; DestroyIcon's answer, or 0 without an icon.
+int DestroyIconHandle(HICON* holder);
+
 class PKWMaterialListView : public KxWListViewCtrl, public PKWMaterialView {
 public:
   explicit PKWMaterialListView(PKWMaterialPalette* palette) : m_palette(palette) {}

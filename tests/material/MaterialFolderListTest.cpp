@@ -279,27 +279,40 @@ TEST_F(FolderListTest, RowsDraggedOntoATreeFolderMoveThereAndDroppedFilesAreRegi
   HTREEITEM sub = Child(tree, user, "sub");
   HTREEITEM factory = Child(tree, tree.GetRootItem(), "默认");
   ASSERT_TRUE(sub && factory);
-  const auto dragTo = [&](HTREEITEM node, int right) {
+  // Drags "a" to the screen point and drops it there; the target it found.
+  const auto dragAt = [&](POINT at, HTREEITEM* node) {
+    Select(list, {"a"});
+    list->OnBeginDrag(RowOf(list, "a"), POINT{5, 5});
+    EXPECT_TRUE(list->IsDragging());
+    SetCursorPos(at.x, at.y);
+    SendMessageA(list->GetHandle(), WM_MOUSEMOVE, 0, 0);
+    const int kind = list->GetDropTarget(nullptr, node);
+    ScreenToClient(list->GetHandle(), &at);
+    SendMessageA(list->GetHandle(), WM_LBUTTONUP, 0, MAKELONG(at.x, at.y));
+    EXPECT_FALSE(list->IsDragging());
+    EXPECT_EQ(GetCapture(), nullptr);
+    return kind;
+  };
+  const auto dragTo = [&](HTREEITEM node) {
     RECT r{};
     *reinterpret_cast<HTREEITEM*>(&r) = node;
     SendMessageA(tree.GetHandle(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
     POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ClientToScreen(tree.GetHandle(), &at);
-    Select(list, {"a"});
-    list->OnBeginDrag(RowOf(list, "a"), POINT{5, 5});
-    ASSERT_TRUE(list->IsDragging());
-    SetCursorPos(at.x, at.y);
-    SendMessageA(list->GetHandle(), WM_MOUSEMOVE, 0, 0);
     HTREEITEM target = nullptr;
-    EXPECT_EQ(list->GetDropTarget(nullptr, &target), 1);
+    EXPECT_EQ(dragAt(at, &target), 1);
     EXPECT_EQ(target, node);
-    ScreenToClient(list->GetHandle(), &at);
-    SendMessageA(list->GetHandle(), right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELONG(at.x, at.y));
-    EXPECT_FALSE(list->IsDragging());
-    EXPECT_EQ(GetCapture(), nullptr);
   };
+  // Moved onto the list's own empty area: it lies there already.
+  RECT client{};
+  GetClientRect(list->GetHandle(), &client);
+  POINT empty{client.right - 10, client.bottom - 10};
+  ClientToScreen(list->GetHandle(), &empty);
+  EXPECT_EQ(dragAt(empty, nullptr), 2);
+  EXPECT_TRUE(PKMaterial::IsMaterialFolder(P(a)));
+  EXPECT_GE(RowOf(list, "a"), 0);
   // Into the factory folder: refused with its alert, nothing moves.
-  dragTo(factory, 0);
+  dragTo(factory);
   ASSERT_EQ(Alerts().size(), 1u);
   EXPECT_EQ(Alerts()[0], "这个文件夹内不能追加素材！");
   EXPECT_TRUE(PKMaterial::IsMaterialFolder(P(a)));
@@ -307,12 +320,12 @@ TEST_F(FolderListTest, RowsDraggedOntoATreeFolderMoveThereAndDroppedFilesAreRegi
   HTREEITEM sendQueue = Child(tree, tree.GetNextSiblingItem(tree.GetRootItem()), "送信准备箱");
   ASSERT_NE(sendQueue, nullptr);
   Alerts().clear();
-  dragTo(sendQueue, 0);
+  dragTo(sendQueue);
   ASSERT_EQ(palette->GetSendQueue().size(), 1u);
   EXPECT_EQ(S(palette->GetSendQueue()[0]), a);
   EXPECT_EQ(Alerts(), std::vector<std::string>{"1 个的项目追加到送信准备箱。"});
   // Into the sub-folder: moved, its row gone.
-  dragTo(sub, 0);
+  dragTo(sub);
   EXPECT_FALSE(std::filesystem::exists(a));
   std::vector<PKMaterial*> moved;
   EXPECT_EQ(CollectMaterials(moved, P(Dir("user/sub")), 0, 0), 1);
