@@ -6,6 +6,7 @@
 
 #include "MaterialPaletteFixture.h"
 #include "MaterialTestSupport.h"
+#include "win32/commdlg.h"
 #include "PKWMTFolderListView.h"
 
 namespace {
@@ -124,7 +125,12 @@ TEST_F(FolderListTest, ANameEditedInPlaceRenamesTheFolderOrOnlyTheMaterialsName)
   palette->ExecuteCommand(PKWMTFolderListView::kCmdRename);
   HWND edit = reinterpret_cast<HWND>(SendMessageA(list->GetHandle(), LVM_GETEDITCONTROL, 0, 0));
   ASSERT_NE(edit, nullptr) << "no edit box";
-  SetWindowTextA(edit, "omega");
+  // A folder's name takes no character a file name refuses.
+  SetWindowTextA(edit, "");
+  for (char typed : std::string("om/e:g*a")) SendMessageA(edit, WM_CHAR, typed, 1 << 16);
+  char shown[64] = "";
+  GetWindowTextA(edit, shown, sizeof shown);
+  EXPECT_STREQ(shown, "omega");
   SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_TRUE(std::filesystem::is_directory(Dir("user/omega")));
   EXPECT_FALSE(std::filesystem::exists(Dir("user/zeta")));
@@ -244,6 +250,32 @@ TEST_F(FolderListTest, TheSendQueueTakesEachFolderOnceAndTheUploadBoxHoldsOneMat
   ASSERT_EQ(Alerts().size(), 1u);
   EXPECT_EQ(Alerts()[0], "这个素材不能向上传箱追加！");
   EXPECT_EQ(S(palette->GetUploadQueue()[0]), b);
+}
+
+TEST_F(FolderListTest, TheRegisterDialogStartsOnAllFilesAndTheChosenFileBecomesASelectedRow) {
+  Material(Dir("user"), "old");
+  Write(Dir("notes.dat"));
+  PKWMTFolderListView* list = Show();
+  ASSERT_NE(list, nullptr);
+  int types = 0, chosenType = -1;
+  PkModalDriver driver;
+  driver
+      .Then([&](HWND dialog) {
+        if (!dialog || !GetDlgItem(dialog, edt1)) return false;
+        HWND combo = GetDlgItem(dialog, cmb1);
+        types = static_cast<int>(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+        chosenType = static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0));
+        SetDlgItemTextA(dialog, edt1, Dir("notes.dat").c_str());
+        return true;
+      })
+      .Press(IDOK);
+  palette->ExecuteCommand(PKWMTFolderListView::kCmdRegister);
+  EXPECT_GE(types, 3);
+  EXPECT_EQ(chosenType, types - 1) << "the dialog does not start on all files";
+  ASSERT_EQ(list->GetItemCount(), 2);
+  EXPECT_EQ(Cell(list, 1, 0), "notes.dat");
+  EXPECT_EQ(list->GetSelectedRows(), std::vector<int>{1});
+  EXPECT_TRUE(Alerts().empty());
 }
 
 TEST_F(FolderListTest, TheReadOnlyFoldersGreyWhatWouldChangeThem) {
