@@ -223,7 +223,8 @@ bool PKWMTFolderListView::CopyRowTo(int row, const KxFilePath& target, int move)
     PKMaterial copy;
     return copy.CopyFrom(target, *record->material, move);
   }
-  if (record->folder) {
+  // A folder never goes into itself (the copy would copy itself on).
+  if (record->folder && !IsPathWithinFolder(record->folder->GetPath(), target)) {
     PKMaterialFolder copy;
     return copy.CopyFrom(target, *record->folder, move);
   }

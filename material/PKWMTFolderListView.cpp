@@ -626,7 +626,8 @@ void PKWMTFolderListView::Paste() {
     if (entry.material) {
       PKMaterial copy;
       copy.CopyFrom(target, *entry.material, m_cut);
-    } else if (entry.folder) {
+    } else if (entry.folder && !IsPathWithinFolder(entry.folder->GetPath(), target)) {
+      // A folder never goes into itself (the copy would copy itself on).
       PKMaterialFolder copy;
       copy.CopyFrom(target, *entry.folder, m_cut);
     }

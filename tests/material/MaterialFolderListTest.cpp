@@ -181,6 +181,20 @@ TEST_F(FolderListTest, CutPastedIntoItsOwnFolderChangesNothingAndCopyPastedMakes
   EXPECT_EQ(Names(list), (std::vector<std::string>{"Alpha", "Alpha"}));
   EXPECT_EQ(list->CountSelected(), 2) << "the copy is not selected beside the original";
   EXPECT_TRUE(list->HasCopyBuffer()) << "a copy stays for the next paste";
+
+  // A folder never goes into itself: pasted below itself it is left out.
+  std::filesystem::create_directories(Dir("user/sub/deeper"));
+  palette->Refresh();
+  Select(list, {"sub"});
+  palette->ExecuteCommand(PKWMTFolderListView::kCmdCopy);
+  Select(list, {"sub"});
+  palette->ExecuteCommand(PKWMaterialPalette::kCmdForward);
+  Select(list, {"deeper"});
+  palette->ExecuteCommand(PKWMaterialPalette::kCmdForward);
+  ASSERT_EQ(S(list->GetFolderPath()), Dir("user/sub/deeper"));
+  palette->ExecuteCommand(PKWMTFolderListView::kCmdPaste);
+  EXPECT_EQ(list->GetItemCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(Dir("user/sub/deeper/sub")));
 }
 
 TEST_F(FolderListTest, ForwardOpensASubFolderAndDeleteRemovesTheChosenRowsFromDisk) {
