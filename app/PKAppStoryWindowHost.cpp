@@ -8,6 +8,7 @@
 #include "PKCommandTable.h"
 #include "PKMenuCmdUI.h"
 #include "PKStoryDocument.h"
+#include "PKStoryHost.h"
 #include "PKStoryWindow.h"
 #include "win32/user.h"
 
@@ -24,6 +25,10 @@ int PKAppStoryWindowHost::RunCommand(int number, PKStoryDocument* story, PKStory
 
 int PKAppStoryWindowHost::RegisterPagesAsMaterial(PKStoryDocument* story) {
   return story ? story->RegisterPagesAsMaterial() : 0;
+}
+
+int PKAppStoryWindowHost::MaterialDropHitTest(POINT screen) {
+  return pkGetStoryHost()->MaterialDropHitTest(screen.x, screen.y);
 }
 
 int PKAppStoryWindowHost::InsertPagesFrom(PKStoryDocument* story, int target, PKStoryDocument* other) {

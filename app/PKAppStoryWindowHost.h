@@ -21,6 +21,7 @@ public:
   // The story's own page operations; the material palette answers through
   // the story host.
   int RegisterPagesAsMaterial(PKStoryDocument* story) override;
+  int MaterialDropHitTest(POINT screen) override;
   int InsertPagesFrom(PKStoryDocument* story, int target, PKStoryDocument* other) override;
   // To the application's automatic scan (the record's contents are freed
   // when there is none).

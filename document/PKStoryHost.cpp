@@ -89,6 +89,8 @@ int PKStoryHost::OpenDocument(const KxFilePath&, int) { return 0; }
 void PKStoryHost::CloseDocuments(const KxFilePath&) {}
 int PKStoryHost::KeepPageAsMaterial(const KxFilePath&) { return 0; }
 int PKStoryHost::IsMaterialPaletteShown() { return 0; }
+
+int PKStoryHost::MaterialDropHitTest(int, int) { return 3; }
 int PKStoryHost::RegisterPageMaterial(const KxFilePath&) { return 2; }
 int PKStoryHost::RegisterLayersAsMaterial(const std::vector<PKLayer*>&, const PKPageInfo&) {
   return kMaterialFolderRefuses;

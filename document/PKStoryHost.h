@@ -125,6 +125,9 @@ class PKStoryHost {
   virtual int IsMaterialPaletteShown();
   virtual int RegisterPageMaterial(const KxFilePath& pageFile);
   virtual void RefreshMaterialPalette();
+  // 0 when the screen point lies over the list of the shown material palette
+  // (pages and layers dropped there are registered), else 1-3.
+  virtual int MaterialDropHitTest(int screenX, int screenY);
   // Registers layers (one selected layer with its folder members) of a page
   // into the material palette's selected folder: kMaterialRegistered, or
   // kMaterialSomeRefused when some are of kinds that cannot be material, or

@@ -154,6 +154,22 @@ void PKMaterialPalette::RemoveMissingSendPaths() {
                     m_sendQueue.end());
 }
 
+namespace {
+int IndexOf(const std::vector<KxFilePath>& paths, const KxFilePath& path) {
+  for (size_t i = 0; i < paths.size(); ++i)
+    if (paths[i] == path) return static_cast<int>(i);
+  return -1;
+}
+}  // namespace
+
+int PKMaterialPalette::FindSendPath(const KxFilePath& path) const { return IndexOf(m_sendQueue, path); }
+
+int PKMaterialPalette::FindUploadPath(const KxFilePath& path) const { return IndexOf(m_uploadQueue, path); }
+
+void PKMaterialPalette::RemoveUploadPath(int index) {
+  if (index >= 0 && index < static_cast<int>(m_uploadQueue.size())) m_uploadQueue.erase(m_uploadQueue.begin() + index);
+}
+
 KxFilePath PKMaterialPalette::GetDataFolder(int kind) {
   KxFilePath folder;
   if (PKAppHost* app = pkGetAppHost()) app->GetDataFolderPath(&folder, kind);

@@ -76,6 +76,13 @@ public:
   const std::vector<KxFilePath>& GetUploadQueue() const { return m_uploadQueue; }
   // Drops from the send queue the paths that no longer exist.
   void RemoveMissingSendPaths();
+  // Index of the path in the send queue or the upload box, or -1; appending
+  // and removing by index.
+  int FindSendPath(const KxFilePath& path) const;
+  void AddSendPath(const KxFilePath& path) { m_sendQueue.push_back(path); }
+  int FindUploadPath(const KxFilePath& path) const;
+  void AddUploadPath(const KxFilePath& path) { m_uploadQueue.push_back(path); }
+  void RemoveUploadPath(int index);
 
   // ---- Services for the rest of the program ----
   // Appends to out the materials under the factory folder, the user's folder

@@ -8,6 +8,7 @@
 #include "PKPageInfo.h"
 #include "PKServices.h"
 #include "PKWMaterialPalette.h"
+#include "win32/user.h"
 
 namespace PKTOOL {
 
@@ -57,6 +58,14 @@ int PKMaterialStoryHost::RegisterPageMaterial(const KxFilePath& pageFile) {
 
 void PKMaterialStoryHost::RefreshMaterialPalette() {
   if (PKWMaterialPalette* palette = pkGetMaterialPaletteWindow()) palette->Refresh();
+}
+
+int PKMaterialStoryHost::MaterialDropHitTest(int screenX, int screenY) {
+  PKWMaterialPalette* palette = pkGetMaterialPaletteWindow();
+  if (!palette || !palette->IsShownUnshaded()) return 3;
+  POINT at{screenX, screenY};
+  ::ScreenToClient(palette->GetHandle(), &at);
+  return palette->HitTest(at.x, at.y);
 }
 
 int PKMaterialStoryHost::RegisterLayersAsMaterial(const std::vector<PKLayer*>& layers, const PKPageInfo& info) {

@@ -27,6 +27,8 @@ public:
   int IsMaterialPaletteShown() override;
   int RegisterPageMaterial(const KxFilePath& pageFile) override;
   void RefreshMaterialPalette() override;
+  // The palette's hit test at the point (3 while it is hidden or rolled up).
+  int MaterialDropHitTest(int screenX, int screenY) override;
   int RegisterLayersAsMaterial(const std::vector<PKLayer*>& layers, const PKPageInfo& info) override;
 };
 

@@ -19,6 +19,7 @@
 #include "PKPageWindowHost.h"
 #include "PKServices.h"
 #include "PKWMTHTMLView.h"
+#include "PKWMTFolderListView.h"
 #include "PKWMTRootListView.h"
 #include "PKWMTTransferLists.h"
 #include "PKWModelessHost.h"
@@ -187,6 +188,12 @@ int PKWMaterialPalette::CreateChildren() {
   if (!web->CreateBrowser(m_hWnd, webId, RECT{0, 0, 10, 10})) return 0;
   ::ShowWindow(web->GetWindow(), SW_HIDE);
   SetView(kWebView, web.release());
+  auto folders = std::make_unique<PKWMTFolderListView>(this);
+  if (!folders->Create(m_hWnd, child | LVS_ICON | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE, WS_EX_CLIENTEDGE,
+                       kFirstViewId + int(kFolderView), "", 0, 0, 10, 10))
+    return 0;
+  ::ShowWindow(folders->GetWindow(), SW_HIDE);
+  SetView(kFolderView, folders.release());
   // The tool bar, docked along the top in a fixed dialog bar.
   PKWModelessHost* host = pkGetModelessHost();
   if (AddDialogBar(&m_toolBarHost, &m_toolBar, host ? host->GetMessageLoop() : nullptr, m_hWnd, kToolBarBarId, 0,

@@ -22,6 +22,9 @@
 #include "PKPaletteHost.h"
 #include "PKServices.h"
 #include "PKWMaterialPalette.h"
+#include "PKWMTFolderListView.h"
+#include "PKAppStoryWindowHost.h"
+#include "PKStoryHost.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
 #include "PKStoryDocument.h"
@@ -46,6 +49,23 @@ protected:
     for (int i = layers->First(); i < layers->GetCount(); ++i)
       if (layers->GetLayer(i)->GetName() == name && layers->GetLayer(i) != not_this) return layers->GetLayer(i);
     return nullptr;
+  }
+  // Pixels of the 400 x 300 page area where the two layers differ, and where the first is inked.
+  static void ComparePixels(PKLayer* first, PKLayer* second, int* differing, int* inked) {
+    KxVOffscreen* from = first->GetImage();
+    KxVOffscreen* to = second->GetImage();
+    ASSERT_TRUE(from && to);
+    ASSERT_EQ(to->GetBitCount(), from->GetBitCount());
+    *differing = *inked = 0;
+    KxVOffscreenAutoLock a(from, 0), b(to, 0);
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 400; ++x) {
+        from->MoveCursor(x - from->GetRect().left, y - from->GetRect().top);
+        to->MoveCursor(x - to->GetRect().left, y - to->GetRect().top);
+        const uint8_t p = from->Get8BitColor(), q = to->Get8BitColor();
+        *differing += p != q;
+        *inked += p != 0;
+      }
   }
   KxFilePath Library() {
     const std::string folder = runtime.Path() + "/library";
@@ -82,23 +102,9 @@ TEST_F(MaterialPageTest, ALayerRegisteredFromOnePageGivesTheSamePixelsInAnother)
   // The first page and its layer are as they were.
   EXPECT_EQ(FindLayer(doc, "ink"), ink);
 
-  KxVOffscreen* from = ink->GetImage();
-  KxVOffscreen* to = placed->GetImage();
-  ASSERT_TRUE(from && to);
-  ASSERT_EQ(to->GetBitCount(), from->GetBitCount());
-  const KxRect area(0, 0, 400, 300);
   int differing = 0, inked = 0;
-  {
-    KxVOffscreenAutoLock a(from, 0), b(to, 0);
-    for (int y = area.top; y < area.bottom; ++y)
-      for (int x = area.left; x < area.right; ++x) {
-        from->MoveCursor(x - from->GetRect().left, y - from->GetRect().top);
-        to->MoveCursor(x - to->GetRect().left, y - to->GetRect().top);
-        const uint8_t p = from->Get8BitColor(), q = to->Get8BitColor();
-        differing += p != q;
-        inked += p != 0;
-      }
-  }
+  ComparePixels(ink, placed, &differing, &inked);
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(inked, 40 * 20);
   EXPECT_EQ(differing, 0);
   // A window that is no page window takes nothing.
@@ -257,6 +263,87 @@ TEST_F(MaterialPageTest, TheMaterialPaletteTakesTheSelectedLayerIntoTheFolderItS
   const int before = second->GetPageDocument()->GetActiveLayerArray()->GetCount();
   ASSERT_TRUE(registered->LoadIntoPage(second->GetHandle(), 0));
   EXPECT_EQ(second->GetPageDocument()->GetActiveLayerArray()->GetCount(), before + 1);
+}
+
+TEST_F(MaterialPageTest, ALayerRegisteredThroughThePaletteAndDraggedOntoAnotherPageGivesTheSamePixels) {
+  OpenInkPage("first");
+  ASSERT_FALSE(HasFatalFailure());
+  PKMaterialStoryHost stories(nullptr);
+  PKServicesScope materials(pkServicesChanged([&](PKServices& s) {
+    s.storyHost = &stories;
+    pkWireMaterialPalette(s);
+  }));
+  PKAppPaletteHost palettes(*app);
+  std::unique_ptr<PKPaletteWindow> made(palettes.CreatePalette(PKPaletteHost::kMaterial));
+  auto* palette = dynamic_cast<PKWMaterialPalette*>(made.get());
+  ASSERT_NE(palette, nullptr);
+  palette->Create(nullptr);
+  palette->Show(1, 1);
+  PKWMaterialTreeView& tree = palette->GetTree();
+  HTREEITEM local = tree.GetRootItem();
+  tree.Expand(local, TVE_EXPAND);
+  KxFilePath user;
+  app->GetDataFolderPath(&user, 5);
+  for (HTREEITEM c = tree.GetChildItem(local); c; c = tree.GetNextSiblingItem(c))
+    if (auto* item = dynamic_cast<PKWMTFolderItem*>(tree.GetItemObject(c)); item && item->GetPath() == user)
+      tree.SelectItem(c);
+  auto* list = dynamic_cast<PKWMTFolderListView*>(palette->GetCurrentView());
+  ASSERT_NE(list, nullptr) << "the user folder shows no folder list";
+  const int before = list->GetItemCount();
+
+  // Pages and layers dragged from elsewhere register over the palette's list only.
+  RECT listBox{};
+  GetWindowRect(list->GetHandle(), &listBox);
+  const POINT overList{(listBox.left + listBox.right) / 2, (listBox.top + listBox.bottom) / 2};
+  EXPECT_EQ(pkGetStoryHost()->MaterialDropHitTest(overList.x, overList.y), 0);
+  EXPECT_NE(pkGetStoryHost()->MaterialDropHitTest(listBox.left - 400, overList.y), 0);
+  PKAppStoryWindowHost storyWindows(*app);
+  EXPECT_EQ(storyWindows.MaterialDropHitTest(overList), 0);
+
+  // The page's selected layer registered into the folder the list shows.
+  apptest::Alerts().clear();
+  SendMessageA(frame, WM_COMMAND, 30006, 0);
+  Pump();
+  ASSERT_TRUE(apptest::Alerts().empty()) << apptest::Alerts()[0];
+  ASSERT_EQ(list->GetItemCount(), before + 1) << "the palette's list did not take the new material";
+
+  PKPageWindow* second = OpenBlankPage("second");
+  ASSERT_NE(second, nullptr);
+  PKPageDocument* page = second->GetPageDocument();
+  PKLayer* blankInk = FindLayer(page, "ink");
+  const int layers = page->GetActiveLayerArray()->GetCount();
+  // The palette out of the way of the page's view.
+  RECT view{};
+  GetWindowRect(second->GetView().GetHandle(), &view);
+  const POINT drop{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
+  RECT paletteBox{};
+  GetWindowRect(palette->GetHandle(), &paletteBox);
+  if (drop.x >= paletteBox.left && drop.x < paletteBox.right && drop.y >= paletteBox.top && drop.y < paletteBox.bottom)
+    SetWindowPos(palette->GetHandle(), nullptr, view.right + 10, paletteBox.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ASSERT_TRUE(IsChild(second->GetHandle(), WindowFromPoint(drop)) || WindowFromPoint(drop) == second->GetHandle());
+
+  const int row = list->GetItemCount() - 1;
+  list->ClearSelection();
+  list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  list->OnBeginDrag(row, POINT{2, 2});
+  ASSERT_TRUE(list->IsDragging());
+  SetCursorPos(drop.x, drop.y);
+  SendMessageA(list->GetHandle(), WM_MOUSEMOVE, 0, 0);
+  EXPECT_EQ(list->GetDropTarget(nullptr, nullptr), 0) << "the page is taken for the palette";
+  POINT at = drop;
+  ScreenToClient(list->GetHandle(), &at);
+  SendMessageA(list->GetHandle(), WM_LBUTTONUP, 0, MAKELONG(at.x, at.y));
+  Pump();
+  EXPECT_FALSE(list->IsDragging());
+
+  ASSERT_EQ(page->GetActiveLayerArray()->GetCount(), layers + 1) << "the dragged material is not in the page";
+  PKLayer* placed = FindLayer(page, "ink", blankInk);
+  ASSERT_NE(placed, nullptr);
+  int differing = 0, inked = 0;
+  ComparePixels(ink, placed, &differing, &inked);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(inked, 40 * 20);
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

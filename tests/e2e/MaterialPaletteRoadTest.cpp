@@ -5,7 +5,10 @@
 // downloaded from the service's page (a loopback web server named in the
 // program's "Net.txt") and installed into the user's material folder; a page
 // in the send box sent through the loopback exchange service and received
-// back from the received list. Pictures in build/e2e/<test>/.
+// back from the received list; a page's layer dragged from the layer palette
+// onto the palette's list of the user folder becomes a material there, and the
+// material dragged from the list onto the page (with Shift: under the pointer)
+// is a second copy of the layer's ink. Pictures in build/e2e/<test>/.
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +16,7 @@
 #include "PKEncryption.h"
 #include "PKFileCompression.h"
 #include "PKMaterial.h"
+#include "PaletteRoadSteps.h"
 #include "PkRoadFixture.h"
 
 #include <fstream>
@@ -22,6 +26,8 @@
 #include "NetServers.h"
 
 namespace {
+
+using namespace pkroad;
 
 const char kMaterialTitle[] = "素材";
 // The tool bar at the top of the palette (17 dialog units), the caption
@@ -97,12 +103,14 @@ protected:
     }
     return 0;
   }
-  bool Place(Window palette) {
+  // Moves the palette (520 x 300) to the screen point.
+  bool Place(Window palette, int left = 1300, int top = 500) {
     for (int tries = 0; tries < 10; ++tries) {
-      driver->Xdotool("windowsize " + N((long)palette) + " 520 300 windowmove " + N((long)palette) + " 1300 500");
+      driver->Xdotool("windowsize " + N((long)palette) + " 520 300 windowmove " + N((long)palette) + " " + N(left) +
+                      " " + N(top));
       driver->Pause(800);
       const PkBox b = Box(palette);
-      if (b.left == 1300 && b.top == 500 && b.Width() == 520 && b.Height() == 300) return true;
+      if (b.left == left && b.top == top && b.Width() == 520 && b.Height() == 300) return true;
     }
     return false;
   }
@@ -299,6 +307,73 @@ TEST_F(MaterialPaletteRoad, APageInTheSendBoxGoesThroughTheLoopbackExchangeAndCo
   EXPECT_TRUE(FilesUnder(got / "manuscript") == FilesUnder(manuscript)) << "the received page differs";
   Screen(4, "received");
   Exit();
+}
+
+TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {
+  // A page whose one layer holds a black block in its upper left part.
+  const std::string pageFile = root + "/docs/page/page.qpg";
+  const KxRect block(400, 300, 1000, 700);
+  ASSERT_TRUE(SavePage(pageFile, 2400, 3400, &block));
+  KxRect page;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(pageFile, &page));
+  Window palette = OpenMaterialPalette();
+  ASSERT_NE(palette, 0u) << "the material palette is not shown";
+  // Over the page window's lower left, beside the page and clear of the layer palette.
+  ASSERT_TRUE(Place(palette, 20, 560));
+  driver->Xdotool("windowraise " + N((long)palette));
+  driver->Pause(500);
+  const PkBox box = Box(palette);
+  const POINT o = ClientOffset(kSizable);
+  const auto at = [&](int x, int y) { return N(box.left + o.x + x) + " " + N(box.top + o.y + y); };
+  // The local group opened (a double click on its name) and its first folder
+  // chosen, the user's (no factory materials are installed here): its list
+  // shows beside the tree in place of the group's.
+  const int rowHeight = 18;
+  driver->Xdotool("mousemove " + at(40, kTreeTop + 2 + rowHeight / 2) + " click --repeat 2 --delay 80 1");
+  driver->Pause(800);
+  const PkShot groups = Shot(palette, 1, "local-group");
+  driver->Xdotool("mousemove " + at(75, kTreeTop + 2 + rowHeight + rowHeight / 2) + " click 1");
+  driver->Pause(1000);
+  const PkShot userFolder = Shot(palette, 2, "user-folder");
+  ASSERT_GT(userFolder.Differing(groups, o.x + kTreeWidth + 12, o.y + kToolBarHeight + 4, userFolder.width - 8,
+                                 userFolder.height - 8),
+            200)
+      << "the user folder's list does not show (see 02-user-folder.png)";
+
+  // The layer's row dragged from the layer palette onto the list.
+  Window layers = Palette("图层");
+  ASSERT_NE(layers, 0u) << "no layer palette shows with the page";
+  const PkBox from = Box(layers);
+  const POINT lo = ClientOffset(kSizable);
+  const int listX = kTreeWidth + 60, listY = kTreeTop + 120;
+  Drag(from.left + lo.x + kLayerNameX, from.top + lo.y + LayerRowMiddle(0), box.left + o.x + listX,
+       box.top + o.y + listY);
+  driver->Pause(1500);
+  const PkShot registered = Shot(palette, 3, "registered");
+  // The new row: what changed in the list's area.
+  int changed = 0, sumX = 0, sumY = 0;
+  for (int y = o.y + kToolBarHeight + 4; y < registered.height - 8; ++y)
+    for (int x = o.x + kTreeWidth + 12; x < registered.width - 8; ++x)
+      if (registered.At(x, y) != userFolder.At(x, y)) ++changed, sumX += x, sumY += y;
+  ASSERT_GT(changed, 300) << "no new material in the list (see 03-registered.png)";
+  const int rowX = sumX / changed, rowY = sumY / changed;
+
+  // The material dragged onto the page's lower part with Shift held: the
+  // layer's ink comes again under the pointer.
+  const PkShot before = Shot(main, 4, "page-before");
+  int wx, wy, ww, wh;
+  driver->Geometry(main, &wx, &wy, &ww, &wh);
+  const int dropX = page.left + page.Width() / 2, dropY = page.top + page.Height() * 3 / 4;
+  const KxRect around(dropX - 30, dropY - 20, dropX + 30, dropY + 20);
+  driver->Xdotool("keydown shift");
+  Drag(box.left + rowX, box.top + rowY, wx + dropX, wy + dropY, 12);
+  driver->Xdotool("keyup shift");
+  driver->Pause(1500);
+  const PkShot after = Shot(main, 5, "material-on-page");
+  EXPECT_GT(after.Dark(around.left, around.top, around.right, around.bottom) -
+                before.Dark(around.left, around.top, around.right, around.bottom),
+            around.Width() * around.Height() / 2)
+      << "the material's ink is not under the pointer (see 05-material-on-page.png)";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "PKLockLayerSettings.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
+#include "PKStoryHost.h"
 #include "PKToolButtonPictures.h"
 #include "win32/windows.h"
 
@@ -177,7 +178,7 @@ void PKLayerView::DragLayers(int x, int y) {
     std::vector<KxRect> drawn;
     KxRect mark, markDrawn;
     int markIsBox = 0, markDrawnIsBox = 0;
-    int upward = 0, overButton = 0;
+    int upward = 0, overButton = 0, overMaterials = 0;
     LayerViewHit drop;
     int haveDrop = 0;
     PKLayer* folder = nullptr;
@@ -205,6 +206,14 @@ void PKLayerView::DragLayers(int x, int y) {
         if (!inside) {
           POINT screen{p.x, p.y};
           if (m_window) ::ClientToScreen(m_window, &screen);
+          // Over the material palette's list the layers would be registered.
+          overMaterials = pkGetStoryHost()->MaterialDropHitTest(screen.x, screen.y) == 0 ? 1 : 0;
+          if (overMaterials) {
+            ::SetCursor(dropCursor);
+            haveDrop = 0;
+            last = p;
+            continue;
+          }
           DropQuery query{screen, 0};
           NotifyOthers(kNotifyDragOver, &query);
           overButton = query.over;
@@ -226,6 +235,7 @@ void PKLayerView::DragLayers(int x, int y) {
           continue;
         }
         overButton = 0;
+        overMaterials = 0;
         if (p == last) continue;
         last = p;
         ::SetCursor(dropCursor);
@@ -302,7 +312,11 @@ void PKLayerView::DragLayers(int x, int y) {
       }
       erase();
     }
-    if (haveDrop && !overButton && drop.category == press.category && drop.position != press.position &&
+    if (overMaterials) {
+      if (PKPageDocument* page = view->GetDocument()) page->RegisterSelectedLayersAsMaterial();
+      restoreAll();
+      Repaint();
+    } else if (haveDrop && !overButton && drop.category == press.category && drop.position != press.position &&
         CanDrop(upward, drop, ordinary, rulers, folder)) {
       MoveLayers(press.category, press.position, drop.position, folder);
       restoreAll();

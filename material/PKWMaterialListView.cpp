@@ -1,0 +1,45 @@
+#include "PKWMaterialListView.h"
+
+#include "win32/commctrl.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+int DestroyIconHandle(HICON* holder) {
+  if (!holder || !*holder) return 0;
+  const int destroyed = ::DestroyIcon(*holder) ? 1 : 0;
+  *holder = nullptr;
+  return destroyed;
+}
+
+int PKWMaterialListView::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result, DWORD) {
+  if (message != WM_CONTEXTMENU) return 0;
+  ShowContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  *result = 0;
+  return 1;
+}
+
+void PKWMaterialListView::ShowContextMenu(int x, int y) {
+  if (m_palette) m_palette->ShowContextMenu(x, y);
+}
+
+PKWMaterialListRow* PKWMaterialListView::GetItemData(int row) const {
+  if (!m_hWnd || row < 0) return nullptr;
+  LVITEMA item{};
+  item.mask = LVIF_PARAM;
+  item.iItem = row;
+  if (!::SendMessageA(m_hWnd, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return nullptr;
+  return reinterpret_cast<PKWMaterialListRow*>(item.lParam);
+}
+
+int PKWMaterialListView::IsFolderRow(int row) const {
+  const PKWMaterialListRow* record = GetItemData(row);
+  return record && record->folder ? 1 : 0;
+}
+
+int PKWMaterialListView::IsMaterialRow(int row) const {
+  const PKWMaterialListRow* record = GetItemData(row);
+  return record && record->material ? 1 : 0;
+}
+
+}  // namespace PKTOOL
