@@ -110,8 +110,6 @@ public:
   // Removes the first equal path; nothing when there is none.
   void RemoveSendPath(const KxFilePath& path);
   void RemoveUploadPath(const KxFilePath& path);
-  // Index of the path in the upload queue, or -1.
-  int FindUploadPath(const KxFilePath& path) const;
 
   // ---- The exchange ----
   enum : int { kListSent = 1, kListReceived = 2, kListPartners = 4 };
@@ -213,7 +211,7 @@ protected:
 PKMaterialPalette* pkGetMaterialPalette();
 
 // The extranet's news page and index page on the exchange service's web host
-// (empty while the program has no palette or service address).
+// (pkGetServiceWebHost; empty while no service address is known).
 void GetExtranetPageAddresses(KxString* news, KxString* index);
 
 }  // namespace PKTOOL

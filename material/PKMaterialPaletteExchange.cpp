@@ -106,11 +106,6 @@ void PKMaterialPalette::RemoveUploadPath(const KxFilePath& path) {
   if (found != m_uploadQueue.end()) m_uploadQueue.erase(found);
 }
 
-int PKMaterialPalette::FindUploadPath(const KxFilePath& path) const {
-  auto found = std::find(m_uploadQueue.begin(), m_uploadQueue.end(), path);
-  return found == m_uploadQueue.end() ? -1 : static_cast<int>(found - m_uploadQueue.begin());
-}
-
 // ---- The session and its lists ----
 
 void PKMaterialPalette::SetNetworkPreferences(PKRelaydeskPreferences* preferences) {
@@ -412,21 +407,6 @@ int PKMaterialPalette::MakeUploadThumbnails(const KxFilePath& path, KxFilePath& 
     large.Delete();
     return 0;
   }
-}
-
-void GetExtranetPageAddresses(KxString* news, KxString* index) {
-  if (news) news->Empty();
-  if (index) index->Empty();
-  PKMaterialPalette* palette = pkGetMaterialPalette();
-  if (!palette) return;
-  // The service's web host: the scheme and host of the service address.
-  std::string address = palette->GetSession().ServiceAddress().GetStr();
-  while (!address.empty() && (address.back() == '\n' || address.back() == '\r')) address.pop_back();
-  const size_t scheme = address.find("://");
-  if (scheme == std::string::npos) return;
-  const std::string host = address.substr(0, address.find('/', scheme + 3));
-  if (news) *news = KxString((host + "/relaydesk/extranet/app/new1.html").c_str());
-  if (index) *index = KxString((host + "/relaydesk/extranet/app/index.html").c_str());
 }
 
 }  // namespace PKTOOL

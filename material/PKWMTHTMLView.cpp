@@ -1,5 +1,7 @@
 #include "PKWMTHTMLView.h"
 
+#include "PKMaterialPalette.h"
+
 #include <litehtml.h>
 #include <litehtml/url.h>
 
@@ -198,6 +200,9 @@ void pkSetServiceWebHost(const char* host) { ServiceHostOverride() = host ? host
 
 KxString pkGetServiceWebHost() {
   std::string address = ServiceHostOverride().GetStr();
+  // The running exchange's service address (read from its "Net.txt").
+  if (address.empty())
+    if (PKMaterialPalette* palette = pkGetMaterialPalette()) address = palette->GetSession().ServiceAddress().GetStr();
   if (address.empty()) {
     char path[4096] = {};
     ::GetModuleFileNameA(nullptr, path, sizeof path);

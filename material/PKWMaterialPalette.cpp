@@ -384,17 +384,11 @@ int PKWMaterialPalette::IsInContent(POINT screen) const {
   return HitTest(at.x, at.y) == 0 ? 1 : 0;
 }
 
-int PKWMaterialPalette::FindUploadFile(const KxFilePath& path) const {
-  for (size_t i = 0; i < m_uploadQueue.size(); ++i)
-    if (m_uploadQueue[i] == path) return static_cast<int>(i);
-  return -1;
-}
+int PKWMaterialPalette::FindUploadFile(const KxFilePath& path) const { return FindUploadPath(path); }
 
-void PKWMaterialPalette::AddUploadFile(const KxFilePath& path) { m_uploadQueue.push_back(path); }
+void PKWMaterialPalette::AddUploadFile(const KxFilePath& path) { AddUploadPath(path); }
 
-void PKWMaterialPalette::RemoveUploadFile(int index) {
-  if (index >= 0 && index < static_cast<int>(m_uploadQueue.size())) m_uploadQueue.erase(m_uploadQueue.begin() + index);
-}
+void PKWMaterialPalette::RemoveUploadFile(int index) { RemoveUploadPath(index); }
 
 // ---- The web view ----
 
