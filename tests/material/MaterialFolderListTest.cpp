@@ -211,7 +211,8 @@ TEST_F(FolderListTest, ForwardOpensASubFolderAndDeleteRemovesTheChosenRowsFromDi
   ASSERT_EQ(S(list->GetFolderPath()), Dir("user"));
 
   // The question answered No keeps everything; Yes deletes the chosen rows.
-  static int answer = IDNO;
+  static int answer;
+  answer = IDNO;
   const KxAlertSink recording = KxAlert::SetAlertSink([](HWND, LPCSTR, LPCSTR, UINT) { return answer; });
   Select(list, {"a", "sub"});
   palette->ExecuteCommand(PKWMTFolderListView::kCmdDelete);

@@ -297,6 +297,8 @@ TEST_F(MaterialWebPageTest, TheInformationBlockIsReadOnlyWhenComplete) {
   };
   PKWMTHTMLView* view = OpenSite();
   ASSERT_NE(view, nullptr);
+  // Reading only: the palette's own upload would run for a complete block.
+  pkSetExtranetUploader(nullptr);
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string page = Replace(Replace(Replace(c.page, "%ADDRESS%", "ftp.example/up"), "%USER%", "uploader"),
