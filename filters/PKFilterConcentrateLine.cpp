@@ -13,6 +13,7 @@
 #include "KxVOffscreen.h"
 #include "PKBitmap.h"
 #include "PKBitmapLayer.h"
+#include "PKEffectLineStroker.h"
 #include "PKFilterControl.h"
 #include "PKFilterOverSampling.h"
 #include "PKFiltersModule.h"
@@ -311,75 +312,24 @@ void PKFilterConcentrateLine::Generate(int preview, int /*flag*/) {
   const int paste = GetPasteMode();
   PKFilterOverSampling over(this, paste, s.OverSampling && !preview);
   PKBitmapLayer* target = GetTargetLayer();
-  KxVOffscreen* image = target->GetImage();
 
   const double cres = GetCoordinateResolution() > 0 ? GetCoordinateResolution() : target->GetBaseResolution();
   const double L0 = MmToVector(s.LineLength), W0 = MmToVector(s.LineWidth), C0 = MmToVector(s.CenterLength),
                lag0 = MmToVector(s.LineLag);
   const double cx = s.CenterX / cres * kVectorUnits, cy = s.CenterY / cres * kVectorUnits;
 
-  _VBIGPENHEAD pen{};
-  pen.tipRatio = 1.0f;
-  pen.tipSize = float(W0 * 0.5);
   Generator g{s.RandomBase & 0x7FFFu};
-
-  uint32_t color = 0xFF000000u;
-  if (over.GetFactor() <= 1) {
-    if (paste == kPasteWhite) color = 0xFFFFFFFFu;
-    else if (paste >= kPasteTransparent && paste <= kPasteTransparentOnWhite) color = 0;
-  }
-
-  // The taper profile: the in-ramp and the out-ramp of nine pressures each.
-  static const double kRampDegrees[9] = {0, 11, 22, 33, 45, 56, 67, 78, 90};
-  _VVPRESSURE profile[18];
-  int count = 0;
-  auto add = [&](double pressure) { profile[count++] = _VVPRESSURE{float(pressure), 1.0f, 0.0f, 0.0f}; };
-  const bool in = s.InLineCheck != 0, out = s.OutLineCheck != 0;
-  if (in)
-    for (double d : kRampDegrees) add(std::sin(d * kPi / 180.0));
-  else
-    add(1.0);
-  if (out)
-    for (int k = 8; k >= 0; --k) add(std::sin(kRampDegrees[k] * kPi / 180.0));
-  else
-    add(1.0);
-
-  const KxRect area = ToLayerRect(GetArea());
-  const RECT clip = area;
-  PKSelectArea* selection = nullptr;
-  if (PKPageEditViewBase* view = pkGetPageServices()->GetActivePageEditView())
-    if (PKPageDocument* page = view->GetDocument())
-      if (PKSelectArea* sel = page->GetSelectArea(); sel && !sel->IsEmpty()) selection = sel;
-
-  const double savedResolution = image->GetResolution();
-  image->SetResolution(target->GetResolution());
-  struct Restore {
-    KxVOffscreen* image;
-    double resolution;
-    ~Restore() { image->SetResolution(resolution); }
-  } restore{image, savedResolution};
-
-  PKVectorDataBase base;
-  base.Initialize();
-  PKVectorDraw draw;
-  draw.Initialize();
+  PKEffectLineStroker stroker(target, ToLayerRect(GetArea()), paste, over.GetFactor(), s.InLineCheck != 0,
+                              s.OutLineCheck != 0, W0);
   // An interval of 0 or below would never finish the circle: nothing is drawn.
-  if (s.Angle > 0.0 && std::isfinite(s.Angle) && draw.DrawLayer(target, &base, selection, &clip)) {
+  if (s.Angle > 0.0 && std::isfinite(s.Angle) && stroker.Begin()) {
     try {
-      if (over.GetFactor() <= 1 && (paste == kPasteTransparentOnBlack || paste == kPasteTransparentOnWhite)) {
-        KxRect fill;
-        if (fill.IntersectRect(area, image->GetRect()))
-          image->RectFill(fill, 0, paste == kPasteTransparentOnBlack ? 0xFF000000u : 0xFFFFFFFFu);
-      }
       const double step = s.Angle * kPi / 180.0;
       double t = 0.0;
       do {
         const double u1 = g.Next();
-        if (s.WidthCheck && s.DisturbLineWidth != 0.0) {
-          pen = _VBIGPENHEAD{};
-          pen.tipRatio = 1.0f;
-          pen.tipSize = float((u1 * s.DisturbLineWidth * W0 * 0.25 + W0 * 0.5) * 0.5);
-        }
+        if (s.WidthCheck && s.DisturbLineWidth != 0.0)
+          stroker.SetTipSize((u1 * s.DisturbLineWidth * W0 * 0.25 + W0 * 0.5) * 0.5);
         const double u2 = g.Next();
         double d = Reduce(t + kPi / 2);
         if (s.AngleCheck && s.DisturbAngle != 0.0)
@@ -407,28 +357,14 @@ void PKFilterConcentrateLine::Generate(int preview, int /*flag*/) {
         const double mid = F + len / 2;
         const KxPoint p1(pkTruncToInt(cx + mid * std::cos(d)), pkTruncToInt(cy - mid * std::sin(d)));
         const KxPoint p2(pkTruncToInt(cx + (F + len) * std::cos(bend)), pkTruncToInt(cy - (F + len) * std::sin(bend)));
-        const double U = QuadBezierLengthInt(p0, p1, p2, 64);
-        const double W = U * s.InLineRate / 100.0, X = U * s.OutLineRate / 100.0;
-        int k = 0;
-        if (in)
-          for (int i = 0; i <= 8; ++i) profile[k++].position = float(i / 8.0 * W);
-        else
-          profile[k++].position = 0.0f;
-        if (out)
-          for (int i = 0; i <= 8; ++i) profile[k++].position = float(U - X + i / 8.0 * X);
-        else
-          profile[k++].position = float(U);
-        const _VDRAWSEGMENT seg{p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, float(U), 0, count};
-        RECT changed;
-        draw.DrawStroke(seg, profile, pen, color, kVDrawWidthPressure, &changed);
+        stroker.Stroke(p0, p1, p2, s.InLineRate, s.OutLineRate);
         t += step;
       } while (t < 2 * kPi);
     } catch (...) {
-      draw.Terminate();
       m_random = g.s;
       throw;
     }
-    draw.Terminate();
+    stroker.End();
   }
   m_random = g.s;
   over.Finish();

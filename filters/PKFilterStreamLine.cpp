@@ -13,6 +13,7 @@
 #include "KxVOffscreen.h"
 #include "PKBitmap.h"
 #include "PKBitmapLayer.h"
+#include "PKEffectLineStroker.h"
 #include "PKFilterControl.h"
 #include "PKFilterOverSampling.h"
 #include "PKFiltersModule.h"
@@ -326,7 +327,6 @@ void PKFilterStreamLine::Generate(int preview) {
   const int paste = GetPasteModeForLayer();
   PKFilterOverSampling over(this, paste, s.OverSampling && !preview);
   PKBitmapLayer* target = GetTargetLayer();
-  KxVOffscreen* image = target->GetImage();
 
   const double cres = GetCoordinateResolution() > 0 ? GetCoordinateResolution() : target->GetBaseResolution();
   const double L = MmToVector(s.LineLength), W = MmToVector(s.LineWidth), S = MmToVector(s.CenterLength),
@@ -334,59 +334,11 @@ void PKFilterStreamLine::Generate(int preview) {
   const double cx = s.CenterX * kVectorUnits / cres, cy = s.CenterY * kVectorUnits / cres;
   const int icx = pkTruncToInt(cx), icy = pkTruncToInt(cy);
 
-  _VBIGPENHEAD pen{};
-  pen.tipRatio = 1.0f;
-  pen.tipSize = float(W * 0.5);
   Generator g{s.RandomBase & 0x7FFFu};
-
-  uint32_t color = 0xFF000000u;
-  if (over.GetFactor() <= 1) {
-    if (paste == kPasteWhite) color = 0xFFFFFFFFu;
-    else if (paste >= kPasteTransparent && paste <= kPasteTransparentOnWhite) color = 0;
-  }
-
-  // The taper profile: nine widths in, nine out, or a full width at the end
-  // without the taper; positions are filled per stroke.
-  static const double kRampDegrees[9] = {0, 11, 22, 33, 45, 56, 67, 78, 90};
-  _VVPRESSURE profile[18];
-  int count = 0;
-  auto add = [&](double width) { profile[count++] = _VVPRESSURE{float(width), 1.0f, 0.0f, 0.0f}; };
-  const bool in = s.InLineCheck != 0, out = s.OutLineCheck != 0;
-  if (in)
-    for (double d : kRampDegrees) add(std::sin(d * kPi / 180.0));
-  else
-    add(1.0);
-  if (out)
-    for (int k = 8; k >= 0; --k) add(std::sin(kRampDegrees[k] * kPi / 180.0));
-  else
-    add(1.0);
-
-  const KxRect area = ToLayerRect(GetArea());
-  const RECT clip = area;
-  PKSelectArea* selection = nullptr;
-  if (PKPageEditViewBase* view = pkGetPageServices()->GetActivePageEditView())
-    if (PKPageDocument* page = view->GetDocument())
-      if (PKSelectArea* sel = page->GetSelectArea(); sel && !sel->IsEmpty()) selection = sel;
-
-  const double savedResolution = image->GetResolution();
-  image->SetResolution(target->GetResolution());
-  struct Restore {
-    KxVOffscreen* image;
-    double resolution;
-    ~Restore() { image->SetResolution(resolution); }
-  } restore{image, savedResolution};
-
-  PKVectorDataBase base;
-  base.Initialize();
-  PKVectorDraw draw;
-  draw.Initialize();
-  if (draw.DrawLayer(target, &base, selection, &clip)) {
+  PKEffectLineStroker stroker(target, ToLayerRect(GetArea()), paste, over.GetFactor(), s.InLineCheck != 0,
+                              s.OutLineCheck != 0, W);
+  if (stroker.Begin()) {
     try {
-      if (over.GetFactor() <= 1 && (paste == kPasteTransparentOnBlack || paste == kPasteTransparentOnWhite)) {
-        KxRect fill;
-        if (fill.IntersectRect(area, image->GetRect()))
-          image->RectFill(fill, 0, paste == kPasteTransparentOnBlack ? 0xFF000000u : 0xFFFFFFFFu);
-      }
       // Turned only by an angle other than none or a full turn.
       const bool turned = s.Angle != 0.0 && s.Angle != 360.0;
       double offset = -double(s.LineCount / 2) * (S + W);
@@ -394,11 +346,8 @@ void PKFilterStreamLine::Generate(int preview) {
         // Five draws per stroke whichever variations are on, so switching
         // one leaves the values the others get.
         const uint32_t r1 = g.Next();
-        if (s.WidthCheck && s.DisturbLineWidth != 0.0) {
-          pen = _VBIGPENHEAD{};
-          pen.tipRatio = 1.0f;
-          pen.tipSize = float(((r1 / 32768.0) * s.DisturbLineWidth * W * 0.25 + W * 0.5) * 0.5);
-        }
+        if (s.WidthCheck && s.DisturbLineWidth != 0.0)
+          stroker.SetTipSize(((r1 / 32768.0) * s.DisturbLineWidth * W * 0.25 + W * 0.5) * 0.5);
         const uint32_t r2 = g.Next();
         double A = s.Angle;
         if (s.AngleCheck && s.DisturbAngle != 0.0) A += A * s.DisturbAngle * (2.0 * r2 / 32768.0 - 1.0);
@@ -447,28 +396,14 @@ void PKFilterStreamLine::Generate(int preview) {
           p2 = Rotate(p2, icx, icy, c, sn);
         }
 
-        const double U = QuadBezierLengthInt(p0, p1, p2, 64);
-        const double a = s.InLineRate / 100.0 * U, b = s.OutLineRate / 100.0 * U;
-        int e = 0;
-        if (in)
-          for (int n = 0; n <= 8; ++n) profile[e++].position = float(a * n / 8.0);
-        else
-          profile[e++].position = 0.0f;
-        if (out)
-          for (int n = 0; n <= 8; ++n) profile[e++].position = float(U - b + b * n / 8.0);
-        else
-          profile[e++].position = float(U);
-        const _VDRAWSEGMENT seg{p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, float(U), 0, count};
-        RECT changed;
-        draw.DrawStroke(seg, profile, pen, color, kVDrawWidthPressure, &changed);
+        stroker.Stroke(p0, p1, p2, s.InLineRate, s.OutLineRate);
         offset += spacing + W;
       }
     } catch (...) {
-      draw.Terminate();
       m_nRandomState = g.s;
       throw;
     }
-    draw.Terminate();
+    stroker.End();
   }
   m_nRandomState = g.s;
   over.Finish();

@@ -261,6 +261,39 @@ TEST_F(ConcentrateLines, ASeedAlwaysGivesItsPatternAndRegenerateMovesOn) {
   EXPECT_GT(Inked(Pixels()), 0);
 }
 
+// The ink a set of lines lays grows with the line width, and the tapers
+// thin both ends: a tapered line lays about half the ink of a full one (the
+// taper covers the whole line here), a line tapered at one end in between.
+TEST_F(ConcentrateLines, TheWidthAndTheTapersSetTheInkOfEachLine) {
+  lines.settings.Angle = 30.0;
+  lines.settings.InLineRate = lines.settings.OutLineRate = 50.0;
+  struct Case {
+    double width;
+    int in, out;
+  };
+  auto ink = [&](const Case& c) {
+    lines.settings.LineWidth = c.width;
+    lines.settings.InLineCheck = c.in;
+    lines.settings.OutLineCheck = c.out;
+    Fresh();
+    Draw();
+    return Inked(Pixels());
+  };
+  const int thin = ink({0.3, 0, 0}), wide = ink({0.6, 0, 0});
+  // Twelve lines of 8 mm by 0.3 mm at 600 dpi, give or take their ends.
+  const double px = 600.0 / 25.4;
+  EXPECT_NEAR(thin, 12 * 8.0 * px * 0.3 * px, 12 * 8.0 * px * 0.3 * px * 0.12);
+  EXPECT_GT(wide, thin * 17 / 10);
+  EXPECT_LT(wide, thin * 23 / 10);
+  const int oneEnd = ink({0.6, 1, 0}), bothEnds = ink({0.6, 1, 1});
+  EXPECT_LT(oneEnd, wide * 9 / 10);
+  EXPECT_LT(bothEnds, oneEnd * 9 / 10);
+  EXPECT_GT(bothEnds, wide * 4 / 10);
+  // The out taper alone is the in taper mirrored along the line.
+  const int otherEnd = ink({0.6, 0, 1});
+  EXPECT_NEAR(otherEnd, oneEnd, oneEnd / 20);
+}
+
 TEST_F(ConcentrateLines, AnIntervalOfZeroOrBelowDrawsNothing) {
   for (double angle : {0.0, -2.5}) {
     lines.settings.Angle = angle;
