@@ -10,8 +10,11 @@ namespace {
 // The up direction perpendicular to the line of sight f: from the world's y axis, or,
 // when the camera looks straight up or down, from the horizontal part of fallback.
 PK3D4PlanVector PerpendicularUp(const PK3D4PlanVector& f, const PK3D4PlanVector& fallback) {
-  const PK3D4PlanVector candidate =
+  PK3D4PlanVector candidate =
       (f.x != 0.0 || f.z != 0.0) ? PK3D4PlanVector(0, 1, 0) : PK3D4PlanVector(fallback.x, 0, fallback.z);
+  // A camera turned straight up or down from a level one has no horizontal up to keep:
+  // world -z is up on the screen then, as for the default camera.
+  if (candidate.x == 0.0 && candidate.y == 0.0 && candidate.z == 0.0) candidate = {0, 0, -1};
   const PK3D4PlanVector s = Cross(f, candidate).Normalized();
   return Cross(s, f).Normalized();
 }

@@ -67,6 +67,21 @@ public:
   // closing a loop leaves the object a root and its index -1.
   void LinkHierarchy();
 
+  // Drags and controls.
+  // The camera distance the distance coefficient asks for: focal / F x distanceCoef x 100.
+  double CoefDistance() const;
+  // Turns the eye about the target by a drag of (dx, dy) pixels in pane index, 0.005
+  // radian a pixel, never over the poles nor across the target's x on the far side.
+  void Orbit(int index, double dx, double dy);
+  // Re-aims the camera from the direction kind (0 to 5) picks for a pane-0 point.
+  void TurnTo(int kind, const double point[2]);
+  // The move sliders' minimum and maximum of x, y and z, then the size slider's two ends.
+  void GetMoveRanges(bool cameraMode, const PK3D4PlanObject* object, double zoom, double out[8]) const;
+  // Turns the object further by a drag of (a, b) pixels in pane index, 0.01 radian a pixel.
+  void RotateObjectByDrag(int index, int objectIndex, double a, double b);
+  // Every selected object keeps its scale as the start of a size drag.
+  void KeepScales();
+
   // Outline switches.
   void SetOutlineDistance(const double* distance, int shade);
   void InvalidateHulls();
