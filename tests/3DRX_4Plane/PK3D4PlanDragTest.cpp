@@ -64,6 +64,16 @@ TEST(FourPlaneDrag, TurnToAimsAlongTheChosenDirection) {
     ExpectNear(scene.TransformByView(0, scene.target), {0, 0, 50});
     ExpectNear(TransformPoint(scene.inverseViews[0], {0, 0, 50}), scene.target);
   }
+  // Straight from level to straight down: world -z becomes up on the screen.
+  {
+    PK3D4PlanScene level;
+    level.SetEyeTarget({1, 2, 53}, {1, 2, 3}, nullptr);
+    level.Update();
+    level.SetEyeTarget({1, 52, 3}, {1, 2, 3}, nullptr);
+    level.Update();
+    ExpectNear(level.up, {0, 0, -1});
+    ExpectNear(TransformPoint(level.inverseViews[0], {0, 0, 50}), level.target);
+  }
   // A point at the top of the frame (one focal unit up: 22.5 degrees) raises the eye by that
   // angle.
   PK3D4PlanScene scene;
