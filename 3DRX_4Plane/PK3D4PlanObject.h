@@ -68,10 +68,16 @@ public:
   PK3D4PlanCorner corner[3];
 };
 
-// A key record of the main program's object, carried unchanged.
+// A motion key of the main program's object, carried unchanged: key number, then
+// position, rotation (about y, x, z) and scale.
 struct PK3D4PlanKeyRecord {
-  uint8_t bytes[80] = {};
+  int32_t number = 0;
+  int32_t reserved = 0;
+  double position[3] = {0, 0, 0};
+  double rotation[3] = {0, 0, 0};
+  double scale[3] = {0, 0, 0};
 };
+static_assert(sizeof(PK3D4PlanKeyRecord) == 80);
 
 class PK3D4PlanObject {
 public:
