@@ -245,6 +245,7 @@ TEST(FourPlaneProjection, AgreesWithTheNumpyReference) {
       "/usr/bin/python3 " + std::string(PK_SOURCE_DIR) + "/tests/3DRX_4Plane/four_plane_reference.py " + path;
   const int status = std::system(command.c_str());
   ASSERT_NE(status, -1);
+  if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "python3-numpy is missing: bash scripts/install-deps.sh installs it";
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 

@@ -11,11 +11,16 @@ SCENE.txt, whitespace separated:
     per vertex: position(3), then the program's projected (x, y, depth) in views 0..3
     and its view-0 visibility (0 or 1)
     per face: three vertex indices, then the program's four visibility flags
-Exit 0 when everything agrees, 1 otherwise (the differences are printed).
+Exit 0 when everything agrees, 3 when numpy is missing, 1 otherwise (the differences are
+printed).
 """
 import sys
 
-import numpy as np
+try:
+    import numpy as np
+except ImportError:
+    print("python3-numpy is not installed")
+    sys.exit(3)
 
 tokens = open(sys.argv[1]).read().split()
 pos = 0
