@@ -207,21 +207,27 @@ PK3D4PlanObject* PK3D4PlanScene::CreateObject() {
 
 void PK3D4PlanScene::LinkHierarchy() {
   const int count = int(objects.size());
-  for (PK3D4PlanObject* o : objects) {
+  for (int i = 0; i < count; ++i) {
+    PK3D4PlanObject* o = objects[i];
     o->m_parent = nullptr;
     o->m_children.clear();
+    // -1 none, -2 a parent unknown to the caller: a root, the index kept. An index past
+    // the list or naming the object itself: a root.
+    if (o->m_parentIndex >= count || o->m_parentIndex == i) o->m_parentIndex = -1;
   }
   for (int i = 0; i < count; ++i) {
     PK3D4PlanObject* o = objects[i];
     const int p = o->m_parentIndex;
-    if (p < 0) continue;  // -1 none, -2 unknown to the caller: a root, the index kept
-    bool refused = p >= count;
-    // Walking up from the would-be parent must not come back to this object.
-    for (int walk = p, steps = 0; !refused && walk >= 0; ++steps) {
-      if (walk == i || walk >= count || steps > count) refused = true;
-      else walk = objects[walk]->m_parentIndex;
-    }
-    if (refused) {
+    if (p < 0) continue;
+    // Walking up from the parent must not come back to this object; a loop further up
+    // that leaves it out is cut when one of its own members comes to be linked.
+    bool loop = false;
+    for (int walk = p, steps = 0; walk >= 0 && steps <= count; walk = objects[walk]->m_parentIndex, ++steps)
+      if (walk == i) {
+        loop = true;
+        break;
+      }
+    if (loop) {
       o->m_parentIndex = -1;
       continue;
     }

@@ -105,13 +105,16 @@ TEST(FourPlaneObject, ChildrenFollowTheirParentsWorldMatrix) {
 }
 
 TEST(FourPlaneObject, ParentIndicesOutOfRangeOrInALoopLeaveRoots) {
-  // index:              0   1   2   3   4   5   6
-  const int parents[] = {-1, 0, 9, 3, 5, 4, -2};
+  // 2 is out of range, 3 its own parent, 4 and 5 a loop (cut at 4, the first linked),
+  // 7 the child of 8 whose index is out of range, 9 the child of 10 in the loop 10-11.
+  // index:              0   1   2  3  4  5   6  7   8   9  10  11
+  const int parents[] = {-1, 0, 99, 3, 5, 4, -2, 8, 12, 10, 11, 10};
   PK3D4PlanScene scene;
   for (int p : parents) scene.CreateObject()->m_parentIndex = p;
   scene.LinkHierarchy();
   struct { int index; int parent; int kept; } expected[] = {
-      {0, -1, -1}, {1, 0, 0}, {2, -1, -1}, {3, -1, -1}, {4, -1, -1}, {5, 4, 4}, {6, -1, -2}};
+      {0, -1, -1}, {1, 0, 0},  {2, -1, -1}, {3, -1, -1}, {4, -1, -1},   {5, 4, 4},
+      {6, -1, -2}, {7, 8, 8},  {8, -1, -1}, {9, 10, 10}, {10, -1, -1}, {11, 10, 10}};
   for (const auto& e : expected) {
     SCOPED_TRACE(e.index);
     const PK3D4PlanObject* o = scene.objects[e.index];
