@@ -11,7 +11,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-wqy-zenhei fonts-ipaexfont-mincho libharfbuzz-bin
   libx11-dev libxext-dev libxi-dev libxkbcommon-dev libxrandr-dev libxcursor-dev libxfixes-dev xvfb xdotool
   x11-apps netpbm
-  python3-pil python3-shapely pngcheck python3-psd-tools imagemagick python3-scipy python3-opencv
+  python3-pil python3-shapely pngcheck python3-psd-tools imagemagick python3-numpy python3-scipy python3-opencv
   tzdata
   libpixman-1-dev
   libsane-dev sane-utils
