@@ -25,6 +25,7 @@
 #include "KxPointD.h"
 #include "KxString.h"
 #include "KxTArray.h"
+#include "PKFramePreviewPainter.h"
 #include "PKGroupLayer.h"
 
 namespace PKTOOL {
@@ -113,7 +114,7 @@ public:
   virtual int OfferMaterialRegistration(PKTextGroupLayer* balloon) = 0;
 };
 
-class PKTextGroupLayer : public PKGroupLayer {
+class PKTextGroupLayer : public PKGroupLayer, public PKFramePreviewPainter {
 public:
   static constexpr uint32_t kRulerFrame = 0x2000001u;
 
@@ -218,6 +219,9 @@ public:
                          const PKDrawRequest& request) override;
   void DrawOverlayOnView(PKPageViewBase* view) override;
   void DrawThumbnailInto(KxVOffscreen* thumbnail) override;
+  // A frame drawn from lines, into a balloon-frame picture with the
+  // picture's line width and colours; an image frame draws nothing there.
+  void DrawFramePreview(const PKFramePreviewTarget& target) override;
 
   // ---- Composition of the balloon's own image ----
   // A ruler frame renders into a new image with the balloon's line width and
