@@ -15,7 +15,6 @@
 #include "KxRect.h"
 #include "KxTArray.h"
 #include "PKBitmapLayer.h"
-#include "PKFramePreviewPainter.h"
 
 namespace PKTOOL {
 
@@ -28,7 +27,7 @@ class PKRulerDataBase;
 class PKRulerObject;
 class PKSelectAreaBase;
 
-class PKRulerLayer : public PKBitmapLayer, public PKFramePreviewPainter {
+class PKRulerLayer : public PKBitmapLayer {
 public:
   PKRulerLayer();
   ~PKRulerLayer() override;
@@ -276,12 +275,6 @@ public:
   virtual void RenderOutlinesInto(KxVOffscreen* image, int x, int y, const KxLength& width, uint32_t colour,
                                   int selectedOnly);
   virtual void RenderBlackInto(KxVOffscreen* image, int x, int y, const KxLength& width, int selectedOnly);
-  // Into a balloon-frame picture with its line width (the target's value, in
-  // millimetres) and colours: filled where the fill colour has alpha. The
-  // layer's own render settings stay as they are.
-  void DrawIntoFramePreview(const PKFramePreviewTarget& target, int selectedOnly);
-  // The selected rulers, the outline being registered as a balloon.
-  void DrawFramePreview(const PKFramePreviewTarget& target) override { DrawIntoFramePreview(target, 1); }
   // Into another layer's image at its place, or as strokes into a vector layer.
   virtual void DrawIntoLayer(PKLayer* layer, const KxLength& width, int selectedOnly);
   // Draws the rulers as lines into a raster, tone, mask, reverse, selection

@@ -221,19 +221,6 @@ void PKRulerLayer::RenderOutlinesInto(KxVOffscreen* image, int x, int y, const K
                  selectedOnly, nullptr);
 }
 
-void PKRulerLayer::DrawIntoFramePreview(const PKFramePreviewTarget& target, int selectedOnly) {
-  KxVOffscreen* image = target.picture;
-  if (!image || !(target.baseResolution > 0.0) || !(target.resolution > 0.0) || (target.lineColour >> 24) == 0) return;
-  const KxLength width(target.value, KxLength::kUnitMillimeter, target.resolution);
-  // The page's origin in picture pixels.
-  const int ox = target.ToPictureX(0), oy = target.ToPictureY(0);
-  KxVOffscreenAutoLock lock(image, 1);
-  if ((target.fillColour >> 24) != 0)
-    RenderFilledAndOutlined(image, ox, oy, width, target.lineColour, target.fillColour, selectedOnly);
-  else
-    RenderOutlines(image, ox, oy, width, target.lineColour, selectedOnly, nullptr);
-}
-
 void PKRulerLayer::RenderBlackInto(KxVOffscreen* image, int x, int y, const KxLength& width, int selectedOnly) {
   if (!image) return;
   KxVOffscreenAutoLock lock(image, 1);

@@ -428,11 +428,6 @@ void PKTextGroupLayer::DrawOverlayOnView(PKPageViewBase* view) {
   }
 }
 
-void PKTextGroupLayer::DrawFramePreview(const PKFramePreviewTarget& target) {
-  if (GetFrameKind() != kRulerFrame) return;
-  if (auto* frame = dynamic_cast<PKRulerLayer*>(GetFrameLayer(0))) frame->DrawIntoFramePreview(target, 0);
-}
-
 void PKTextGroupLayer::DrawThumbnailInto(KxVOffscreen* thumbnail) {
   PKBitmapLayer::DrawThumbnailInto(thumbnail);
   if (PKTextLayer* text = FindLastTextLayer()) text->DrawThumbnailInto(thumbnail);

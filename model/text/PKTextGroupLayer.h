@@ -25,7 +25,6 @@
 #include "KxPointD.h"
 #include "KxString.h"
 #include "KxTArray.h"
-#include "PKFramePreviewPainter.h"
 #include "PKGroupLayer.h"
 
 namespace PKTOOL {
@@ -114,7 +113,7 @@ public:
   virtual int OfferMaterialRegistration(PKTextGroupLayer* balloon) = 0;
 };
 
-class PKTextGroupLayer : public PKGroupLayer, public PKFramePreviewPainter {
+class PKTextGroupLayer : public PKGroupLayer {
 public:
   static constexpr uint32_t kRulerFrame = 0x2000001u;
 
@@ -219,9 +218,6 @@ public:
                          const PKDrawRequest& request) override;
   void DrawOverlayOnView(PKPageViewBase* view) override;
   void DrawThumbnailInto(KxVOffscreen* thumbnail) override;
-  // A frame drawn from lines, into a balloon-frame picture with the
-  // picture's line width and colours; an image frame draws nothing there.
-  void DrawFramePreview(const PKFramePreviewTarget& target) override;
 
   // ---- Composition of the balloon's own image ----
   // A ruler frame renders into a new image with the balloon's line width and
