@@ -9,12 +9,24 @@
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKPageWindowBase.h"
+#include "PKStoryHost.h"
+#include "win32/user.h"
 
 namespace PKTOOL {
 
 namespace {
 constexpr uint32_t kChangeLayerSettingsName = 17054;
+constexpr uint32_t kAlertAskRegisterBalloon = 0xD0000833u;
+constexpr uint32_t kAlertBalloonRegistered = 0x82000835u;
 }  // namespace
+
+int PKPageBalloonHost::OfferMaterialRegistration(PKTextGroupLayer* balloon) {
+  PKStoryHost* host = pkGetStoryHost();
+  if (!balloon || host->Alert(kAlertAskRegisterBalloon) != IDYES) return 0;
+  if (host->RegisterBalloonMaterial(balloon) != PKStoryHost::kMaterialRegistered) return 0;
+  host->Alert(kAlertBalloonRegistered);
+  return 1;
+}
 
 PKDoItem* PKPageBalloonHost::BeginLayerEdit(PKLayer* layer, PKPageDocument* document, PKLayerArray** array) {
   if (array) *array = nullptr;

@@ -1,8 +1,8 @@
 // The page side of balloon editing: a balloon's edit as one layer-restore
 // undo step of its page, the page views updated, the page's resolutions.
-// The register-balloon dialog and the material palette live above the page
-// documents: this host opens no dialog (the edit is cancelled) and registers
-// nothing; the application's host overrides both.
+// The register-balloon dialog lives above the page documents: this host opens
+// no dialog (the edit is cancelled); the application's host overrides it. A
+// balloon design is offered to the material palette through the story host.
 #pragma once
 
 #include "PKTextGroupLayer.h"
@@ -17,7 +17,9 @@ public:
   double NearestResolution(PKPageDocument* document, double resolution) override;
   const PKCloneTarget* CloneTargetOf(PKPageDocument* document) override;
   int RunMaterialDialog(PKPageDocument*, PKTextGroupLayer*, BalloonMaterialSettings&) override { return 2; }
-  int OfferMaterialRegistration(PKTextGroupLayer*) override { return 0; }
+  // The question 0xD0000833; on yes the story host registers the balloon in
+  // the balloon material folder and 0x82000835 confirms. 1 when registered.
+  int OfferMaterialRegistration(PKTextGroupLayer* balloon) override;
 };
 
 // Enters the page documents' balloon host (one shared instance) unless

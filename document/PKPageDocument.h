@@ -593,6 +593,12 @@ public:
   // no material, or some layers of kinds that cannot be material (the others
   // stay registered).
   int RegisterSelectedLayersAsMaterial();
+  // (PKPageDocumentBalloonMaterial.cpp) A balloon template from the selected
+  // ruler outlines of the current layer, else from the selected images (cut
+  // down to the selection), through the register-balloon dialog into the
+  // balloon material folder: 1 when registered. Without either, a current
+  // balloon design edits its own settings (0), else an alert (0).
+  int RegisterTextFrame();
 
   // ---- Owned parts ----
   PKSelectArea* GetSelectArea() const { return m_selectArea.get(); }

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "KxLength.h"
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKFramePreviewPainter.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKRulerLayer.h"
+#include "PKTextGroupLayer.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -40,13 +44,34 @@ KxVOffscreen* NewPaperPicture(int width, int height, double resolution, Draw dra
   return image;
 }
 
+// Rulers into the picture with its line width (the target's value, in
+// millimetres) and colours, filled where the fill colour has alpha; the
+// layer's own render settings are not touched.
+void PaintRulers(PKRulerLayer& ruler, const PKFramePreviewTarget& target, int selectedOnly) {
+  KxVOffscreen* image = target.picture;
+  if (!image || !(target.baseResolution > 0.0) || !(target.resolution > 0.0) || (target.lineColour >> 24) == 0) return;
+  const KxLength width(target.value, KxLength::kUnitMillimeter, target.resolution);
+  // The page's origin in picture pixels.
+  const int ox = target.ToPictureX(0), oy = target.ToPictureY(0);
+  KxVOffscreenAutoLock lock(image, 1);
+  if ((target.fillColour >> 24) != 0)
+    ruler.RenderFilledAndOutlined(image, ox, oy, width, target.lineColour, target.fillColour, selectedOnly);
+  else
+    ruler.RenderOutlines(image, ox, oy, width, target.lineColour, selectedOnly, nullptr);
+}
+
 // Visible layers bottom first; the members of a group after the group, so
-// balloons inside panels and folders are drawn too.
+// balloons inside panels and folders are drawn too. Besides the layers that
+// paint themselves: the selected outlines of ruler layers (a figure being
+// registered as a balloon) and the whole frame of a balloon drawn from lines.
 void PaintFrames(PKLayerArray& list, const PKFramePreviewTarget& target) {
   for (int i = 0; i < list.GetCount(); ++i) {
     PKLayer* layer = list.GetLayer(i);
     if (!layer || !layer->IsVisible()) continue;
     if (auto* painter = dynamic_cast<PKFramePreviewPainter*>(layer)) painter->DrawFramePreview(target);
+    if (auto* ruler = dynamic_cast<PKRulerLayer*>(layer)) PaintRulers(*ruler, target, 1);
+    if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(layer); balloon && balloon->GetFrameKind() == PKTextGroupLayer::kRulerFrame)
+      if (auto* frame = dynamic_cast<PKRulerLayer*>(balloon->GetFrameLayer(0))) PaintRulers(*frame, target, 0);
     if (PKLayerArray* members = layer->GetChildArray()) PaintFrames(*members, target);
   }
 }

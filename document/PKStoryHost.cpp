@@ -96,6 +96,9 @@ int PKStoryHost::RegisterLayersAsMaterial(const std::vector<PKLayer*>&, const PK
   return kMaterialFolderRefuses;
 }
 void PKStoryHost::RefreshMaterialPalette() {}
+int PKStoryHost::RegisterBalloonMaterial(PKLayer*) { return kMaterialFolderRefuses; }
+void PKStoryHost::CollectBalloonMaterials(std::vector<BalloonMaterial>&) {}
+PKLayer* PKStoryHost::OpenBalloonMaterial(const KxFilePath&, PKPageInfo*) { return nullptr; }
 
 PKStoryHost* pkGetStoryHost() { return pkServices().storyHost ? pkServices().storyHost : &g_defaultHost; }
 

@@ -134,6 +134,21 @@ class PKStoryHost {
   // kMaterialFolderRefuses when the folder takes none. The base has no palette.
   enum { kMaterialRegistered = 0, kMaterialSomeRefused = 1, kMaterialFolderRefuses = 2 };
   virtual int RegisterLayersAsMaterial(const std::vector<PKLayer*>& layers, const PKPageInfo& info);
+  // Registers a balloon as a material in the balloon material folder (the
+  // user's material folder and "对话框素材", made when missing) and refreshes
+  // the palette's view: kMaterialRegistered, else nothing was registered.
+  // The base has no palette.
+  virtual int RegisterBalloonMaterial(PKLayer* balloon);
+  // The balloon materials of the material folders (layer and layer link
+  // materials holding a balloon), listed by name. The base knows none.
+  struct BalloonMaterial {
+    KxString name;
+    KxFilePath folder;
+  };
+  virtual void CollectBalloonMaterials(std::vector<BalloonMaterial>& out);
+  // The balloon a balloon material holds, read for the page (the caller's);
+  // null when the material holds not exactly one balloon or cannot be read.
+  virtual PKLayer* OpenBalloonMaterial(const KxFilePath& folder, PKPageInfo* page);
 
  private:
   KxFilePath m_folders[4];

@@ -30,6 +30,14 @@ public:
   // The palette's hit test at the point (3 while it is hidden or rolled up).
   int MaterialDropHitTest(int screenX, int screenY) override;
   int RegisterLayersAsMaterial(const std::vector<PKLayer*>& layers, const PKPageInfo& info) override;
+  // Balloon materials: registered through the palette into the balloon
+  // material folder, collected from the palette's folders (kinds 4 and 4096
+  // holding layer type 16385), and read back.
+  int RegisterBalloonMaterial(PKLayer* balloon) override;
+  void CollectBalloonMaterials(std::vector<BalloonMaterial>& out) override;
+  PKLayer* OpenBalloonMaterial(const KxFilePath& folder, PKPageInfo* page) override;
+  // The user's material folder (data folder kind 5) and "对话框素材" in it.
+  static void GetBalloonMaterialFolder(KxFilePath& out);
 };
 
 }  // namespace PKTOOL

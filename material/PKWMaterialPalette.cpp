@@ -458,6 +458,22 @@ int PKWMaterialPalette::RegisterFileHere(const KxFilePath& file) {
   return RegisterFileIn(file, m_shownFolder);
 }
 
+int PKWMaterialPalette::RegisterLayerMaterial(PKLayer* layer, const KxFilePath& folder, int refresh) {
+  if (!layer || folder.IsEmpty() || IsReadOnlyFolder(folder)) return kFolderRefused;
+  if (!folder.IsExistence()) {
+    KxFilePath made(folder);
+    made.CreateFolder2();
+  }
+  const int result = RegisterLayerIn(layer, folder);
+  if (refresh && result == kRegistered) RefreshView();
+  return result;
+}
+
+void PKWMaterialPalette::RefreshView() {
+  if (!IsShownUnshaded()) return;
+  if (PKWMaterialView* view = GetCurrentView()) pkMaterialGuard(m_hWnd, [&] { view->Refresh(); });
+}
+
 // ---- Commands ----
 
 void PKWMaterialPalette::UpdateCommandUI(PKCmdUI* ui, int group) {

@@ -130,6 +130,11 @@ public:
   int RegisterLayerHere(PKLayer* layer);
   int RegisterFileIn(const KxFilePath& file, const KxFilePath& folder);
   int RegisterFileHere(const KxFilePath& file);
+  // A layer (a balloon design) registered in the folder, which is made when
+  // missing; refresh: the current view lists it.
+  int RegisterLayerMaterial(PKLayer* layer, const KxFilePath& folder, int refresh);
+  // When shown: the current view listed again (the tree stays as it is).
+  void RefreshView();
   // Whether a folder takes no materials: within the factory, received or
   // previous version's folder.
   bool IsReadOnlyFolder(const KxFilePath& folder) const;

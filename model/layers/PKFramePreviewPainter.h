@@ -1,8 +1,9 @@
 // What the balloon preview asks of a layer that carries balloon frames: to
-// draw them into the picture of a page area. Layers of text groups implement
-// it beside PKLayer; the page's balloon-frame picture
-// (PKPageDocument::RenderFramePreview) finds them by this base and calls them
-// bottom layer first.
+// draw them into the picture of a page area. A layer implements it beside
+// PKLayer; the page's balloon-frame picture (PKPageDocument::RenderFramePreview)
+// finds them by this base and calls them bottom layer first, and draws the
+// selected outlines of ruler layers and the frames of balloons drawn from
+// lines itself.
 #pragma once
 
 #include <cmath>

@@ -9,6 +9,15 @@
 #include <vector>
 
 #include "InkPageApp.h"
+#include "PKDialogBalloonHost.h"
+#include "KxLength.h"
+#include "win32/codepage.h"
+#include "PkModalDriver.h"
+#include "PKWRegistTextFrameDlg.h"
+#include "PKTextGroupLayer.h"
+#include "PKRulerObject.h"
+#include "PKRulerLayer.h"
+#include "KxPointD.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKBitmapLayer.h"
@@ -344,6 +353,129 @@ TEST_F(MaterialPageTest, ALayerRegisteredThroughThePaletteAndDraggedOntoAnotherP
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(inked, 40 * 20);
   EXPECT_EQ(differing, 0);
+}
+
+TEST_F(MaterialPageTest, ASelectedRulerOutlineIsRegisteredAsABalloonMaterialThatMakesBalloons) {
+  OpenInkPage("outline");
+  ASSERT_FALSE(HasFatalFailure());
+  PKMaterialStoryHost stories(nullptr);
+  PKServicesScope materials(pkServicesChanged([&](PKServices& s) {
+    s.storyHost = &stories;
+    pkWireMaterialPalette(s);
+  }));
+  // The register-balloon dialog as the program entry wires it.
+  PKDialogBalloonHost dialogs;
+  PKBalloonHost* previous = pkSetBalloonHost(&dialogs);
+  struct Restore {
+    PKBalloonHost* host;
+    ~Restore() { pkSetBalloonHost(host); }
+  } restore{previous};
+  PKAppPaletteHost palettes(*app);
+  std::unique_ptr<PKPaletteWindow> made(palettes.CreatePalette(PKPaletteHost::kMaterial));
+  ASSERT_NE(dynamic_cast<PKWMaterialPalette*>(made.get()), nullptr);
+  made->Create(nullptr);
+  // A closed outline of 20 x 10 mm at (5, 5) mm, selected on a current ruler layer.
+  auto* ruler = dynamic_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc->GetPageInfo()));
+  ASSERT_NE(ruler, nullptr);
+  ruler->Initialize("outline");
+  const double mm = 9600 / 25.4, l = 5 * mm, t = 5 * mm, r = 25 * mm, b = 15 * mm;
+  const KxPointD corners[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+  PKRulerObject* outline = ruler->AddRulerFromPoints(corners, 4, 1, KxLength(), kRulerStraight);
+  ASSERT_NE(outline, nullptr);
+  PKRulerLayer::SetObjectSelected(outline, 1);
+  PKLayerArray* layers = doc->GetActiveLayerArray();
+  layers->InsertLayer(ruler, 0, -1);
+  layers->SetCurrentLayerByPointer(ruler, 0, 0);
+  window->view.currentLayer = ruler;
+  const int count = layers->GetCount();
+
+  // Edit > register as balloon: the dialog shows the outline's rectangle and
+  // the new material's name; OK registers it and says so.
+  std::string caption, name;
+  PkModalDriver driver;
+  driver
+      .Then([&](HWND active) {
+        char text[300] = "";
+        if (!active || !::GetWindowTextA(active, text, sizeof text)) return false;
+        caption = pkAnsiToUtf8(text);
+        ::GetDlgItemTextA(active, PKWRegistTextFrameDlg::kNameEdit, text, sizeof text);
+        name = pkAnsiToUtf8(text);
+        ::SetDlgItemTextA(active, PKWRegistTextFrameDlg::kNameEdit, "cloud");
+        return true;
+      })
+      .Press(IDOK);
+  apptest::Alerts().clear();
+  SendMessageA(frame, WM_COMMAND, 31009, 0);
+  Pump();
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_EQ(caption, "登记为对话框模板");
+  EXPECT_EQ(name, "新建对话框素材");
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_EQ(apptest::Alerts()[0], "把对话框登记到素材调板了。");
+  EXPECT_EQ(layers->GetCount(), count) << "the page keeps its layers";
+  EXPECT_EQ(ruler->GetObjectCount(), 1);
+
+  // The material lies in the balloon folder of the user's materials and is
+  // listed as a balloon material; read back it is a balloon framed by a copy
+  // of the outline, its text area the whole outline.
+  KxFilePath folder;
+  PKMaterialStoryHost::GetBalloonMaterialFolder(folder);
+  std::vector<PKMaterial*> kept;
+  ASSERT_EQ(CollectMaterials(kept, folder, kMaterialLayer, kLayerTextGroup), 1);
+  delete kept[0];
+  std::vector<PKStoryHost::BalloonMaterial> listed;
+  stories.CollectBalloonMaterials(listed);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_STREQ(listed[0].name.GetStr(), "cloud");
+  std::unique_ptr<PKLayer> read(stories.OpenBalloonMaterial(listed[0].folder, doc->GetPageInfo()));
+  auto* balloon = dynamic_cast<PKTextGroupLayer*>(read.get());
+  ASSERT_NE(balloon, nullptr);
+  ASSERT_EQ(balloon->GetFrameKind(), PKTextGroupLayer::kRulerFrame);
+  auto* copy = dynamic_cast<PKRulerLayer*>(balloon->GetFrameLayer(0));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetObjectCount(), 1);
+  // On the page it covers the outline (5 mm = 118 px at 600 dpi) and its
+  // text area is the whole outline, as the dialog proposed.
+  BalloonMaterialSettings back;
+  balloon->FillMaterialSettings(back);
+  EXPECT_EQ(back.tailsUnavailable, 0) << "a closed outline takes a fill";
+  EXPECT_NEAR(back.frameRect.left + back.textArea.left, 118, 4);
+  EXPECT_NEAR(back.frameRect.top + back.textArea.top, 118, 4);
+  EXPECT_NEAR(back.textArea.Width(), 472, 8);
+  EXPECT_NEAR(back.textArea.Height(), 236, 8);
+
+  // Without a selected outline the selected ink of a current raster layer
+  // is the figure: an image-framed balloon.
+  PKRulerLayer::SetObjectSelected(outline, 0);
+  layers->SetCurrentLayerByPointer(ink, 0, 0);
+  window->view.currentLayer = ink;
+  PkModalDriver ok;
+  ok.Press(IDOK);
+  apptest::Alerts().clear();
+  SendMessageA(frame, WM_COMMAND, 31009, 0);
+  Pump();
+  EXPECT_EQ(ok.Pending(), 0u);
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_EQ(apptest::Alerts()[0], "把对话框登记到素材调板了。");
+  listed.clear();
+  stories.CollectBalloonMaterials(listed);
+  ASSERT_EQ(listed.size(), 2u);
+  int imageFramed = 0;
+  for (const auto& material : listed) {
+    std::unique_ptr<PKLayer> layer(stories.OpenBalloonMaterial(material.folder, doc->GetPageInfo()));
+    auto* b = dynamic_cast<PKTextGroupLayer*>(layer.get());
+    ASSERT_NE(b, nullptr);
+    imageFramed += b->GetFrameKind() == 1;
+  }
+  EXPECT_EQ(imageFramed, 1);
+
+  // Nothing selected and no balloon design: the alert, no dialog.
+  ink->SetSelected(0);
+  apptest::Alerts().clear();
+  SendMessageA(frame, WM_COMMAND, 31009, 0);
+  Pump();
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_NE(apptest::Alerts()[0].find("不能登记图形"), std::string::npos) << apptest::Alerts()[0];
 }
 
 }  // namespace

@@ -7,11 +7,15 @@
 #include "PKDoItem.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
+#include "PKPageBalloonHost.h"
+#include "PKServices.h"
+#include "PKStoryHost.h"
 #include "PKTextGroupLayer.h"
 #include "PKTextLayer.h"
 #include "PKUndoManager.h"
 #include "PageTestSupport.h"
 #include "win32/codepage.h"
+#include "win32/user.h"
 
 namespace {
 
@@ -72,6 +76,53 @@ TEST_F(BalloonEditTest, ACancelledEditLeavesNoStep) {
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), undos);
   EXPECT_EQ(b->FindLastTextLayer(), nullptr);
   EXPECT_EQ(b->GetTemplate(), nullptr);
+}
+
+
+// The material side a balloon design is offered to: the alerts shown with
+// the answer given to the question, and the balloons registered.
+struct OfferHost : PKStoryHost {
+  int answer = IDYES;
+  int registerResult = kMaterialRegistered;
+  std::vector<uint32_t> alerts;
+  std::vector<PKLayer*> registered;
+  int Alert(uint32_t id, const char*, const char*) override {
+    alerts.push_back(id);
+    return id == 0xD0000833u ? answer : IDOK;
+  }
+  int RegisterBalloonMaterial(PKLayer* balloon) override {
+    registered.push_back(balloon);
+    return registerResult;
+  }
+};
+
+TEST_F(BalloonEditTest, ADesignIsRegisteredOnlyOnYesAndTheRegistrationIsConfirmed) {
+  auto* design = dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, doc->GetPageInfo()));
+  ASSERT_NE(design, nullptr);
+  doc->GetLayers().InsertLayer(design, 1, -1);
+  const struct {
+    const char* what;
+    int answer, registerResult;
+    std::vector<uint32_t> alerts;
+    size_t registered;
+    int result;
+  } cases[] = {
+      {"yes", IDYES, PKStoryHost::kMaterialRegistered, {0xD0000833u, 0x82000835u}, 1, 1},
+      {"no", IDNO, PKStoryHost::kMaterialRegistered, {0xD0000833u}, 0, 0},
+      {"yes, the palette refuses", IDYES, PKStoryHost::kMaterialFolderRefuses, {0xD0000833u}, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    OfferHost materials;
+    materials.answer = c.answer;
+    materials.registerResult = c.registerResult;
+    PKServicesScope scope(pkServicesChanged([&](PKServices& s) { s.storyHost = &materials; }));
+    PKPageBalloonHost host;
+    EXPECT_EQ(host.OfferMaterialRegistration(design), c.result);
+    EXPECT_EQ(materials.alerts, c.alerts);
+    ASSERT_EQ(materials.registered.size(), c.registered);
+    if (c.registered) EXPECT_EQ(materials.registered[0], design);
+  }
 }
 
 }  // namespace

@@ -10,11 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "KxPointD.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKFramePreviewPainter.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
 #include "PKPageDocument.h"
+#include "PKRulerLayer.h"
+#include "PKRulerObject.h"
+#include "PKTextGroupLayer.h"
 #include "PkImage.h"
 #include "PkThrownCode.h"
 #include "kxErrorCodes.h"
@@ -159,6 +165,59 @@ TEST_F(FramePreview, BadParametersAndAFailingLayerGiveNoPicture) {
   }
   Add("broken", KxRect(0, 0, 10, 10))->fails = true;
   EXPECT_THROW(Render(150, KxRect(0, 0, 1200, 1600)), std::runtime_error);
+}
+
+
+// A closed outline of the page pixel rectangle (600 dpi: 16 ruler units a pixel).
+PKRulerObject* AddOutline(PKRulerLayer& ruler, KxRect px) {
+  const double l = px.left * 16.0, t = px.top * 16.0, r = px.right * 16.0, b = px.bottom * 16.0;
+  const KxPointD points[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+  return ruler.AddRulerFromPoints(points, 4, 1, KxLength(), kRulerStraight);
+}
+
+TEST_F(FramePreview, OutlinesBeingRegisteredDrawWithThePreviewsLineWidthAndFill) {
+  auto* ruler = dynamic_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc.GetPageInfo()));
+  ASSERT_NE(ruler, nullptr);
+  ruler->Initialize("outlines");
+  PKRulerLayer::SetObjectSelected(AddOutline(*ruler, KxRect(100, 100, 500, 300)), 1);
+  AddOutline(*ruler, KxRect(100, 800, 500, 1000));  // not selected: not being registered
+  doc.GetLayers().InsertLayer(ruler, 0, -1);
+  // A balloon design framed by an outline draws its whole frame.
+  auto* design = dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, doc.GetPageInfo()));
+  auto* frame = dynamic_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, doc.GetPageInfo()));
+  ASSERT_TRUE(design && frame);
+  frame->Initialize("frame");
+  AddOutline(*frame, KxRect(700, 1200, 1100, 1400));
+  design->AddChildOnTop(frame);
+  doc.GetLayers().InsertLayer(design, 0, -1);
+
+  const KxRect page(0, 0, 1200, 1600);
+  auto inked = [](KxVOffscreen* image, KxRect r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += Word(image, x, y) != kPaper;
+    return n;
+  };
+  // At 300 dpi the page pixels halve.
+  const KxRect selected(40, 40, 260, 160), unselected(40, 390, 260, 510), designed(340, 590, 560, 710);
+  const struct {
+    double width;
+    uint32_t fill;
+  } cases[] = {{0.5, 0x00ffffffu}, {2.0, 0x00ffffffu}, {0.5, 0xff00ff00u}};
+  int outline[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    PkImagePtr picture(doc.RenderFramePreview(300.0, page, 0, cases[i].width, kRed, cases[i].fill));
+    ASSERT_TRUE(picture);
+    KxVOffscreen* image = picture.get();
+    outline[i] = inked(image, selected);
+    EXPECT_GT(outline[i], 0) << i;
+    EXPECT_EQ(inked(image, unselected), 0) << i;
+    EXPECT_GT(inked(image, designed), 0) << i;
+    // The inside is the fill colour, or the paper without a fill.
+    EXPECT_EQ(Word(image, 150, 100) != kPaper, (cases[i].fill >> 24) != 0) << i;
+    EXPECT_EQ(Word(image, 450, 650) != kPaper, (cases[i].fill >> 24) != 0) << i;
+  }
+  EXPECT_GT(outline[1], outline[0] * 3) << "a line four times as wide";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "PKPageServices.h"
 #include "PKTextFrameControl.h"
 #include "PKTextLayer.h"
+#include "KxWaitCursor.h"
 #include "kxwWindowState.h"
 #include "win32/user.h"
 
@@ -129,14 +130,25 @@ int PKWInsertTextFrameDlg::OnInitDialog() {
   HWND h = m_hWnd;
   ::EnableWindow(::GetDlgItem(h, kFrameList), m_record.listLocked ? FALSE : TRUE);
   ::EnableWindow(::GetDlgItem(h, kFitToText), m_record.textLayer ? TRUE : FALSE);
-  // The frame list: the starting frame first. Balloon materials join it once
-  // the material manager lists them.
+  // The frame list: the starting frame first, then the balloon materials.
   if (m_pStartingFrame) {
     KxString text;
     LoadDialogsString(text, kStringStartingFrame);
     ::SendDlgItemMessageA(h, kFrameList, CB_ADDSTRING, 0, (LPARAM)text.GetStr());
   }
+  m_materials.clear();
+  pkGetStoryHost()->CollectBalloonMaterials(m_materials);
+  for (const PKStoryHost::BalloonMaterial& material : m_materials)
+    ::SendDlgItemMessageA(h, kFrameList, CB_ADDSTRING, 0, (LPARAM)material.name.GetStr());
   ::SendDlgItemMessageA(h, kFrameList, CB_SETCURSEL, 0, 0);
+  // A new balloon without a starting frame begins with the first material.
+  if (!m_pFrame && !m_record.listLocked)
+    for (int n = 0; n < static_cast<int>(m_materials.size()) && !m_pFrame; ++n)
+      if (PKTextGroupLayer* frame = LoadMaterialFrame(n)) {
+        m_pFrame = frame;
+        m_bFrameOwned = 1;
+        ::SendDlgItemMessageA(h, kFrameList, CB_SETCURSEL, n, 0);
+      }
 
   for (KxWEdit* edit : {&m_lineWidthEdit, &m_tailWidthEdit}) {
     edit->SetRealFormat(1.0, kThickest, kThinnest, kFallbackWidth, 0, "%.1f");
@@ -218,13 +230,35 @@ KxRect PKWInsertTextFrameDlg::TextRect() const {
   return control ? control->GetText().rect : KxRect();
 }
 
+PKTextGroupLayer* PKWInsertTextFrameDlg::LoadMaterialFrame(int n) const {
+  if (!m_pDocument || n < 0 || n >= static_cast<int>(m_materials.size())) return nullptr;
+  KxWaitCursor wait(1);
+  PKPageInfo* page = m_pDocument->GetPageInfo();
+  std::unique_ptr<PKLayer> layer(pkGetStoryHost()->OpenBalloonMaterial(m_materials[n].folder, page));
+  if (!dynamic_cast<PKTextGroupLayer*>(layer.get())) return nullptr;
+  layer->SetPageInfo(page);
+  // A frame kept at another resolution than the page's for balloons is used as a copy at that one.
+  const double res = layer->GetResolution();
+  const double wanted = m_pDocument->NearestResolution(res);
+  if (res > 0.0 && wanted > 0.0 && wanted != res)
+    if (PKLayer* copy = layer->Duplicate(1, wanted, nullptr, nullptr)) layer.reset(copy);
+  auto* frame = dynamic_cast<PKTextGroupLayer*>(layer.get());
+  if (!frame || !frame->GetChildArray() || frame->GetChildArray()->GetCount() == 0) return nullptr;
+  layer.release();
+  return frame;
+}
+
 void PKWInsertTextFrameDlg::SelectFrame(int index) {
   if (m_record.listLocked) return;
-  // Entry 0 stands for the starting frame; the balloon materials that would
-  // follow it come from the material manager.
-  if (index != 0 || !m_pStartingFrame) return;
-  if (m_pStartingFrame->GetChildArray() && m_pStartingFrame->GetChildArray()->GetCount() > 0)
-    ApplyFrame(m_pStartingFrame);
+  const int first = m_pStartingFrame ? 1 : 0;
+  if (index < first) {
+    if (m_pStartingFrame && m_pStartingFrame->GetChildArray() && m_pStartingFrame->GetChildArray()->GetCount() > 0)
+      ApplyFrame(m_pStartingFrame);
+  } else if (PKTextGroupLayer* frame = LoadMaterialFrame(index - first)) {
+    ApplyFrame(frame);
+  } else {
+    return;
+  }
   SetModified(1);
 }
 

@@ -8,12 +8,14 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxTArray.h"
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
 #include "PKLayerTypes.h"
+#include "PKStoryHost.h"
 #include "PKTextGroupLayer.h"
 #include "PKWColorButtonSelect.h"
 #include "PKWPropertyChildDlg.h"
@@ -91,7 +93,12 @@ class PKWInsertTextFrameDlg : public PKWPropertyChildDlg {
   int OnClose(int result) override;
   int CloseChild(int mode) { return OnClose(mode); }
 
+  // Entry index of the frame list: the starting frame (entry 0 when there is
+  // one) or a balloon material, read and applied; entries that hold no
+  // single balloon are passed over.
   void SelectFrame(int index);
+  // The balloon materials the list shows after the starting frame.
+  const std::vector<PKStoryHost::BalloonMaterial>& GetMaterials() const { return m_materials; }
   void ApplyFrame(PKTextGroupLayer* frame);
   void FitToText(int rescaleTails);
   void CentreOnText(int offsetX, int offsetY);
@@ -133,6 +140,8 @@ class PKWInsertTextFrameDlg : public PKWPropertyChildDlg {
   // The frame layer's own frame size in base-resolution pixels (from its corner points).
   KxRect FrameLayerRect(const PKTextGroupLayer* frame) const;
   KxRect TextRect() const;
+  // The balloon of the n-th material for this page (the caller's), or null.
+  PKTextGroupLayer* LoadMaterialFrame(int n) const;
   void Finish(int apply);
   void ApplyToBalloon();
   void MakeBalloon();
@@ -143,6 +152,7 @@ class PKWInsertTextFrameDlg : public PKWPropertyChildDlg {
   PKTextGroupLayer* m_pStartingFrame = nullptr;  // not owned
   int32_t m_bFrameOwned = 0;                    // the current frame was loaded from a material
   int32_t m_bFrameFixed = 0;
+  std::vector<PKStoryHost::BalloonMaterial> m_materials;
   Record m_record;
   int32_t m_bInitialised = 0;
   int32_t m_bChanged = 0;

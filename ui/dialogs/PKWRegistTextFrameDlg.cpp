@@ -90,6 +90,9 @@ int PKWRegistTextFrameDlg::OnInitDialog() {
     setup.lineColour = m_record.outlineColour;
     setup.fillColour = m_record.fillEnabled ? m_record.fillColour : kNoFill;
     m_preview.SetRegisterSetup(setup);
+    // A frame drawn from lines is shown as the balloon-frame picture, drawn
+    // with the line width and colours chosen here.
+    m_preview.SetRenderMode(m_record.frameKind == kRulerFrame ? 1 : 0);
     RECT frame{};
     if (HWND place = ::GetDlgItem(h, kPreviewFrame)) {
       ::GetWindowRect(place, &frame);
@@ -152,7 +155,9 @@ bool PKWRegistTextFrameDlg::FillOn() const {
 
 void PKWRegistTextFrameDlg::UpdatePreviewLines() {
   m_preview.SetLineSettings(m_record.lineWidth, m_record.outlineColour, FillOn() ? m_record.fillColour : kNoFill);
-  if (m_preview.GetHandle()) m_preview.Refresh();
+  if (!m_preview.GetHandle()) return;
+  if (m_preview.GetRenderMode() == 1) m_preview.Rerender();
+  else m_preview.Refresh();
 }
 
 void PKWRegistTextFrameDlg::SetMoveMode(int on) {

@@ -53,6 +53,7 @@ class PKWPagePreviewCtrl : public KxWWindowImplT<KxWindow> {
   int GetOption() const { return m_nOption; }
   void SetRenderFlags(int flags) { m_render.flags = flags; }
   void SetRenderMode(int mode) { m_render.mode = mode; }
+  int GetRenderMode() const { return m_render.mode; }
   void SetRenderOption(int option) { m_render.option = option; }
   void SetFrameRenderParams(double value, uint32_t colour0, uint32_t colour1);
   void SetAuxValue(double value) { m_dAuxValue = value; }

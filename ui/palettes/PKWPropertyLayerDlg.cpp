@@ -17,6 +17,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerKindTable.h"
 #include "PKTextGroupLayer.h"
+#include "PKStoryHost.h"
 #include "PKWInsertTextFrameDlg.h"
 #include "PKLPIModule.h"
 #include "PKLayerTypes.h"
@@ -515,6 +516,14 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(layer)) {
         made->SetFromBalloon(GetActivePageDocument(), balloon);
       } else if (layer->GetTypeCode() == kLayerText) {
+        // A text is put into a balloon made from a balloon material.
+        std::vector<PKStoryHost::BalloonMaterial> materials;
+        pkGetStoryHost()->CollectBalloonMaterials(materials);
+        if (materials.empty()) {
+          delete made;
+          *errorId = kStringNoBalloonMaterial;
+          return nullptr;
+        }
         made->SetParameters(GetActivePageDocument(), PKWInsertTextFrameDlg::NewBalloonRecord(layer), nullptr);
       } else {
         delete made;

@@ -31,7 +31,7 @@ public:
     kPageTemplate = 11, kPageFilterPlugIn = 12,
   };
   enum : UINT {
-    kStringError = 7501, kStringNoBalloonText = 7502, kStringLocked = 7517, kStringAskApply = 2130, kStringSimple = 7531,
+    kStringError = 7501, kStringNoBalloonText = 7502, kStringNoBalloonMaterial = 7503, kStringLocked = 7517, kStringAskApply = 2130, kStringSimple = 7531,
     kStringDetailed = 7532,
   };
 

@@ -32,6 +32,7 @@
 #include "PKWFilterAdjustDlg.h"
 #include "PKWLevelFilterDlg.h"
 #include "PKWPosterizeDlg.h"
+#include "PKStoryHost.h"
 #include "PKWInsertTextFrameDlg.h"
 #include "PKWModelessHost.h"
 #include "PKWStreamLineDlg.h"
@@ -740,6 +741,49 @@ TEST_F(NewBalloonPage, ApplyMakesTheBalloonInOneUndoStepAndUndoBringsTheTextBack
   ASSERT_EQ(doc->Undo(), 1);
   ASSERT_EQ(doc->GetLayers().GetCount(), int(before.size()));
   EXPECT_EQ(doc->GetLayers().GetLayer(at)->GetTypeCode(), uint32_t(kLayerText));
+}
+
+// The balloon materials a story host lists: by name, each read as the
+// design it stands for, or as nothing (a material that holds no balloon).
+struct MaterialShelf : PKStoryHost {
+  PKPageDocument* doc = nullptr;
+  std::vector<bool> balloons;  // per material: read as a design or not
+  std::vector<int> opened;
+  void CollectBalloonMaterials(std::vector<BalloonMaterial>& out) override {
+    for (size_t i = 0; i < balloons.size(); ++i)
+      out.push_back(BalloonMaterial{KxString(("m" + std::to_string(i)).c_str()),
+                                    KxFilePath(("/shelf/mt" + std::to_string(i)).c_str())});
+  }
+  PKLayer* OpenBalloonMaterial(const KxFilePath& folder, PKPageInfo*) override {
+    const int n = std::stoi(std::string(folder.GetPathString().GetStr()).substr(9));
+    opened.push_back(n);
+    return balloons[n] ? Design(*doc, true).release() : nullptr;
+  }
+};
+
+TEST_F(NewBalloonPage, WithoutAStartingFrameTheFirstReadableMaterialFramesTheTextAndApplyMakesTheBalloon) {
+  MaterialShelf shelf;
+  shelf.doc = doc.get();
+  shelf.balloons = {false, true, true};
+  PKServicesScope story{pkServicesChanged([&](PKServices& s) { s.storyHost = &shelf; })};
+  record.frameLayer = nullptr;
+  const int at = doc->GetLayers().IndexOf(text);
+  auto page = Open();
+  HWND list = GetDlgItem(page->GetHandle(), PKWInsertTextFrameDlg::kFrameList);
+  EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 3) << "every material is listed by name";
+  EXPECT_EQ(shelf.opened, (std::vector<int>{0, 1})) << "the first material holds no balloon";
+  EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 1);
+  // Choosing the unreadable one keeps the frame; the third one is read.
+  page->SelectFrame(0);
+  EXPECT_EQ(page->IsModified(), 0);
+  page->SelectFrame(2);
+  EXPECT_EQ(shelf.opened, (std::vector<int>{0, 1, 0, 2}));
+  EXPECT_EQ(page->IsModified(), 1);
+  page->OnClose(1);
+  DestroyWindow(page->GetHandle());
+  PKLayer* made = doc->GetLayers().GetLayer(at);
+  ASSERT_EQ(made->GetTypeCode(), uint32_t(kLayerTextGroup));
+  EXPECT_NE(dynamic_cast<PKTextGroupLayer*>(made)->FindLastTextLayer(), nullptr);
 }
 
 TEST_F(NewBalloonPage, DiscardLeavesThePageAsItWas) {

@@ -167,6 +167,8 @@ TEST_F(RegistBalloonDialog, OnlyALineFrameLetsLineAndFillChangeAndAnOpenOutlineC
     EXPECT_EQ(Enabled(w, D::kFillColor), c.fillColour);
     for (int id : {int(D::kNameEdit), int(D::kZoomEdit), int(D::kScrollButton), int(D::kMoveButton), IDOK})
       EXPECT_TRUE(Enabled(w, id)) << id;
+    // A line frame is shown as drawn with these settings, an image frame as the page.
+    EXPECT_EQ(d->Preview().GetRenderMode(), c.line ? 1 : 0);
     // An image frame takes no line settings even when its edit is written to.
     ::SetDlgItemTextA(w, D::kLineWidthEdit, "2.0");
     EXPECT_DOUBLE_EQ(d->GetRecord().lineWidth, c.line ? 2.0 : 0.5);

@@ -24,6 +24,7 @@
 #include "PKLPIModule.h"
 #include "PKLayerArray.h"
 #include "PKWPropertyGridDlg.h"
+#include "PKStoryHost.h"
 #include "PKWInsertTextFrameDlg.h"
 #include "PKGridLayer.h"
 #include "PKLayerFactory.h"
@@ -736,7 +737,28 @@ TEST_F(PropertyLayerPageTest, AToneTabOfARasterLayerShowsTheErrorPageOrNothingWh
 
 namespace {
 
+// A story host that knows one balloon material (or none) and reads it as a
+// raster-framed balloon.
+struct BalloonMaterialHost : PKStoryHost {
+  int count = 1;
+  int opened = 0;
+  void CollectBalloonMaterials(std::vector<BalloonMaterial>& out) override {
+    for (int i = 0; i < count; ++i) out.push_back(BalloonMaterial{KxString("cloud"), KxFilePath("/materials/mt0001")});
+  }
+  PKLayer* OpenBalloonMaterial(const KxFilePath&, PKPageInfo* page) override {
+    ++opened;
+    auto* balloon = dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, page));
+    balloon->SetResolution(600.0);
+    auto* frame = dynamic_cast<PKBitmapLayer*>(CreateLayer(kLayerRasterV3, 1, page));
+    frame->CreateImage(600, 300, 8, 600.0, "frame");
+    balloon->AddChildOnTop(frame);
+    return balloon;
+  }
+};
+
 TEST_F(PropertyLayerPageTest, ATextsBalloonTabShowsTheBalloonFramePageAndCancelLeavesTheLayersAsTheyWere) {
+  BalloonMaterialHost materials;
+  PKServicesScope story{pkServicesChanged([&](PKServices& s) { s.storyHost = &materials; })};
   PKLayer* text = Add(kLayerText, "words");
   auto layers = [this] {
     std::vector<PKLayer*> out;
@@ -750,9 +772,25 @@ TEST_F(PropertyLayerPageTest, ATextsBalloonTabShowsTheBalloonFramePageAndCancelL
   ASSERT_NE(shown, nullptr) << "the balloon tab holds no balloon frame page";
   EXPECT_EQ(shown->IsErrorPage(), 0);
   EXPECT_EQ(shown->GetRecord().textLayer, text);
+  // The frame list holds the material, whose balloon is the frame shown first.
+  ASSERT_EQ(shown->GetMaterials().size(), 1u);
+  EXPECT_EQ(::SendDlgItemMessageA(shown->GetHandle(), PKWInsertTextFrameDlg::kFrameList, CB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(materials.opened, 1);
   CancelClicked();
   EXPECT_EQ(layers(), before);
   EXPECT_EQ(Steps(), 0);
+}
+
+TEST_F(PropertyLayerPageTest, ATextsBalloonTabWithoutBalloonMaterialsShowsItsErrorPage) {
+  BalloonMaterialHost materials;
+  materials.count = 0;
+  PKServicesScope story{pkServicesChanged([&](PKServices& s) { s.storyHost = &materials; })};
+  Open(Add(kLayerText, "words"), 1);
+  ChooseTab(2);
+  PKWPropertyChildDlg* shown = page->GetPageAt(2);
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->IsErrorPage(), 1);
+  EXPECT_EQ(static_cast<PKWPropertyErrorDlg*>(shown)->GetMessageId(), PKWPropertyLayerDlg::kStringNoBalloonMaterial);
 }
 
 }  // namespace
