@@ -354,6 +354,34 @@ void PKWMaterialPalette::OnTreeSelChanged(HTREEITEM node) {
   m_shownFolder = chosen == kFolderView ? static_cast<PKWMTFolderItem*>(item)->GetPath() : KxFilePath();
 }
 
+// ---- The upload box ----
+
+int PKWMaterialPalette::IsUploadBoxShown() const {
+  return IsShownUnshaded() && m_currentView == kUploadView ? 1 : 0;
+}
+
+int PKWMaterialPalette::IsInContent(POINT screen) const {
+  if (!m_hWnd) return 0;
+  POINT at = screen;
+  ::ScreenToClient(m_hWnd, &at);
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  if (at.x < client.left || at.x >= client.right || at.y < client.top || at.y >= client.bottom) return 0;
+  return HitTest(at.x, at.y) == 0 ? 1 : 0;
+}
+
+int PKWMaterialPalette::FindUploadFile(const KxFilePath& path) const {
+  for (size_t i = 0; i < m_uploadQueue.size(); ++i)
+    if (m_uploadQueue[i] == path) return static_cast<int>(i);
+  return -1;
+}
+
+void PKWMaterialPalette::AddUploadFile(const KxFilePath& path) { m_uploadQueue.push_back(path); }
+
+void PKWMaterialPalette::RemoveUploadFile(int index) {
+  if (index >= 0 && index < static_cast<int>(m_uploadQueue.size())) m_uploadQueue.erase(m_uploadQueue.begin() + index);
+}
+
 int PKWMaterialPalette::IsUserFolderShown() const {
   if (m_currentView != kFolderView || m_shownFolder.IsEmpty()) return 0;
   return IsPathWithinFolder(GetDataFolder(5), m_shownFolder) ? 1 : 0;

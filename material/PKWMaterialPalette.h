@@ -14,6 +14,7 @@
 #include "KxFilePath.h"
 #include "KxWDialogBarBase.h"
 #include "PKMaterialPalette.h"
+#include "PKMaterialUploadBox.h"
 #include "PKWMTToolBarDlg.h"
 #include "PKWMaterialTree.h"
 #include "PKWPaletteWindowT.h"
@@ -52,7 +53,9 @@ struct PKMaterialViewSettings {
   void Write(KxPreferenceFile& file) const;
 };
 
-class PKWMaterialPalette : public PKWPaletteWindowT<PKMaterialPalette>, public KxWDialogBarBase {
+class PKWMaterialPalette : public PKWPaletteWindowT<PKMaterialPalette>,
+                           public KxWDialogBarBase,
+                           public PKMaterialUploadBox {
 public:
   enum : int { kTreeId = 100, kFirstViewId = 101, kToolBarBarId = 107 };
   // The periodic look for received transfers.
@@ -101,6 +104,15 @@ public:
   int SplitterWidth(int widthAtPress, int dx) const;
   // The tree's selection: the view of the item's kind (unknown kinds change nothing).
   void OnTreeSelChanged(HTREEITEM node);
+
+  // ---- PKMaterialUploadBox (the upload queue) ----
+  int IsUploadBoxShown() const override;
+  int IsInContent(POINT screen) const override;
+  int FindUploadFile(const KxFilePath& path) const override;
+  void AddUploadFile(const KxFilePath& path) override;
+  int GetUploadFileCount() const override { return static_cast<int>(m_uploadQueue.size()); }
+  void RemoveUploadFile(int index) override;
+  void RefreshUploadBox() override { Refresh(); }
 
   // 1 when the folder list shows a folder within the user's material folder.
   int IsUserFolderShown() const;

@@ -5,8 +5,9 @@
 // Ctrl+Z must bring it back pixel for pixel. Then the same steps recorded in
 // an action replay on a second page of the same pixels with the same result
 // (the cloud too: its record keeps the seed it drew with). Concentration and
-// stream lines show their pages in the property palette, whose OK keeps them. Pictures of
-// each step in build/e2e/<test>/NN-step.png.
+// stream lines show their pages in the property palette, whose OK keeps them; the
+// layer's concentration tab opens their page again. Pictures of each step in
+// build/e2e/<test>/NN-step.png.
 #include <string>
 
 #include "FilterRoadSteps.h"
@@ -87,26 +88,50 @@ TEST_F(DistortionFilterRoad, ConcentrationAndStreamLinesShowTheirPagesAndOkKeeps
   const PkShot kept = ShotWhen(4, "concentration-ok", original, false);
   EXPECT_GT(kept.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
       << "OK did not keep the lines";
-  UndoToOriginal(5, "concentration", original);
+  // The layer carries the lines now: its 集中线 tab, the third (after the
+  // attribute and tone tabs of the grey layer), opens their page again;
+  // Cancel leaves the lines as they were. The palettes are laid out again
+  // first: the shorter palette lies under another one.
+  PlaceWindows();
+  bool reopened = false;
+  for (int x : {100, 94, 108}) {
+    ClickClient(property, kFixed, 2 + x, 11);
+    reopened = driver->WaitFor([&] { return Box(property).Height() > 300; }, 3000);
+    if (reopened) break;
+  }
+  PlaceWindows();
+  Shot(property, 5, "concentration-tab");
+  EXPECT_TRUE(reopened) << "the layer's concentration tab shows no page (05-concentration-tab.png)";
+  // 取消, the last button at the foot of the palette.
+  const PkBox reopenedBox = Box(property);
+  const int reopenedHeight = reopenedBox.Height();
+  driver->Xdotool("mousemove --window " + std::to_string((long)property) + " " +
+                  std::to_string(reopenedBox.Width() - 44) + " " + std::to_string(reopenedHeight - 20) + " click 1");
+  EXPECT_TRUE(driver->WaitFor([&] { return Box(property).Height() < reopenedHeight; }, 10000))
+      << "the reopened page did not close on Cancel";
+  const PkShot cancelled = ShotWhen(6, "concentration-tab-cancel", kept, true);
+  EXPECT_EQ(cancelled.Differing(kept, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "Cancel changed the lines";
+  UndoToOriginal(7, "concentration", original);
 
   // Stream lines (描画 > 流线) the same way: previewed at once, their page in
   // the palette, kept by OK.
   ChooseFilter("d", "s");
-  const PkShot streamPreview = ShotWhen(6, "stream-preview", original, false);
+  const PkShot streamPreview = ShotWhen(8, "stream-preview", original, false);
   EXPECT_GT(streamPreview.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
       << "the page shows no stream lines";
   EXPECT_TRUE(driver->WaitFor([&] { return Box(property).Height() > 300; }, 10000))
       << "the palette shows no stream-line page";
   PlaceWindows();  // the taller palette kept on the screen
-  Shot(property, 7, "stream-page");
+  Shot(property, 9, "stream-page");
   const int withStreamPage = Box(property).Height();
   driver->Keys("Return");
   EXPECT_TRUE(driver->WaitFor([&] { return Box(property).Height() < withStreamPage; }, 10000))
       << "the stream-line page did not close on OK";
-  const PkShot streamKept = ShotWhen(8, "stream-ok", original, false);
+  const PkShot streamKept = ShotWhen(10, "stream-ok", original, false);
   EXPECT_GT(streamKept.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
       << "OK did not keep the stream lines";
-  UndoToOriginal(9, "stream", original);
+  UndoToOriginal(11, "stream", original);
   KillProgram();
 }
 

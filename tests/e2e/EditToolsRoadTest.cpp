@@ -4,11 +4,13 @@
 // second box and the page around them alone; Ctrl+Z empties the box again
 // and Ctrl+Y fills it once more. The layer move tool: a drag moves the boxes
 // by the drag's distance; Ctrl+Z puts them back. The gradation tool: a drag
-// shades the page along it; Ctrl+Z takes it away. Pictures of each step in
-// build/e2e/<test>/NN-step.png.
+// shades the page along it; Ctrl+Z takes it away. The line push tool, on a
+// page of vector strokes: a drag from a stroke bends it; Ctrl+Z straightens
+// it again. Pictures of each step in build/e2e/<test>/NN-step.png.
 #include <string>
 
 #include "FilterRoadSteps.h"
+#include "VectorRoadPage.h"
 
 namespace {
 
@@ -144,6 +146,44 @@ TEST_F(EditToolsRoad, TheGradationToolShadesThePageAlongTheDrag) {
   const PkShot undone = ShotWhen(3, "gradation-undone", original, true);
   EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
       << "Ctrl+Z did not take the gradation away";
+  KillProgram();
+}
+
+// The push tool with its options as they come: the press grabs the stroke
+// down the page at x 200, the drag pulls it 130 pixels to the right where
+// nothing was drawn; Ctrl+Z puts the straight stroke back.
+TEST_F(EditToolsRoad, TheLinePushToolBendsAStrokeAndUndoStraightensIt) {
+  const std::string page = docs + "/page/strokes-push.qpg";
+  ASSERT_TRUE(SaveVectorStrokesPage(page, 1000, 1414));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot original = Shot(1, "strokes");
+  // ... | imagesmooth dust | lineVolume linePush lineSmooth | ...
+  ASSERT_NO_FATAL_FAILURE(PickTool(5, 1, "线抓"));
+  const PkBox m = Box(main);
+  auto screenX = [&](int px) { return m.left + shown.left + px * shown.Width() / 1000; };
+  auto screenY = [&](int py) { return m.top + shown.top + py * shown.Height() / 1414; };
+  Drag(screenX(200), screenY(500), screenX(330), screenY(500), 8);
+  // Off the view: the tool's outline follows the pointer over it.
+  driver->Xdotool("mousemove --window " + W() + " 600 10");
+  driver->Pause(300);
+  // The bend changes fewer pixels than a filter: it is waited for where it goes.
+  const KxRect right = PageBox(250, 430, 320, 570);
+  EXPECT_EQ(original.Dark(right.left, right.top, right.right, right.bottom), 0);
+  PkShot pushed = driver->Settled(main);
+  driver->WaitFor(
+      [&] {
+        if (pushed.Dark(right.left, right.top, right.right, right.bottom) > 3) return true;
+        pushed = driver->Settled(main);
+        return false;
+      },
+      10000);
+  pushed.SavePng(shots + "/02-stroke-pushed.png");
+  EXPECT_GT(pushed.Dark(right.left, right.top, right.right, right.bottom), 3)
+      << "the stroke was not pulled to the right (02-stroke-pushed.png)";
+  driver->Keys("ctrl+z");
+  const PkShot undone = ShotWhen(3, "push-undone", original, true);
+  EXPECT_EQ(undone.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 0)
+      << "Ctrl+Z did not straighten the stroke";
   KillProgram();
 }
 

@@ -352,6 +352,45 @@ TEST_F(MaterialPaletteTest, EachItemKindChoosesItsViewAndAnUnknownKindChangesNot
   EXPECT_EQ(palette->GetCurrentTreeItem(), exchange);
 }
 
+// What the tone palette reaches of the upload box: shown only with its tree
+// item chosen on a shown palette, drops inside the view only, one list.
+TEST_F(MaterialPaletteTest, TheUploadBoxShowsWithItsItemTakesDropsInTheViewAndKeepsItsList) {
+  auto palette = NewPalette();
+  ASSERT_EQ(pkGetMaterialUploadBox(), palette.get());
+  palette->Show(1, 1);
+  ::SetWindowPos(palette->GetHandle(), nullptr, 0, 0, 600, 400, SWP_NOMOVE | SWP_NOZORDER);
+  palette->Layout();
+  PKWMaterialTreeView& tree = palette->GetTree();
+  HTREEITEM extranet = tree.GetNextSiblingItem(tree.GetNextSiblingItem(tree.GetRootItem()));
+  HTREEITEM box = Child(tree, extranet, "上传箱");
+  ASSERT_NE(box, nullptr);
+  tree.SelectItem(Child(tree, extranet, "网站"));
+  EXPECT_EQ(palette->IsUploadBoxShown(), 0);
+  tree.SelectItem(box);
+  EXPECT_EQ(palette->IsUploadBoxShown(), 1);
+  RECT t{};
+  ::GetWindowRect(tree.GetHandle(), &t);
+  EXPECT_EQ(palette->IsInContent(POINT{t.right + 40, t.top + 20}), 1);
+  EXPECT_EQ(palette->IsInContent(POINT{t.left + 5, t.top + 5}), 0) << "a drop on the tree is not in the box";
+  RECT whole{};
+  ::GetWindowRect(palette->GetHandle(), &whole);
+  EXPECT_EQ(palette->IsInContent(POINT{whole.right + 50, t.top + 20}), 0);
+  palette->ToggleShade();
+  EXPECT_EQ(palette->IsUploadBoxShown(), 0) << "a rolled-up palette shows no box";
+  palette->ToggleShade();
+  // The list is the palette's upload queue.
+  const KxFilePath a(Dir("a.tne").c_str()), b(Dir("b.tne").c_str());
+  EXPECT_EQ(palette->FindUploadFile(a), -1);
+  palette->AddUploadFile(a);
+  palette->AddUploadFile(b);
+  EXPECT_EQ(palette->FindUploadFile(b), 1);
+  palette->RemoveUploadFile(0);
+  palette->RemoveUploadFile(5);
+  ASSERT_EQ(palette->GetUploadQueue().size(), 1u);
+  EXPECT_TRUE(palette->GetUploadQueue()[0] == b);
+  EXPECT_EQ(palette->GetUploadFileCount(), 1);
+}
+
 TEST_F(MaterialPaletteTest, TheSplitterKeepsTheTreeBetweenFiftyAndSeventyShortOfTheRightEdge) {
   auto palette = NewPalette();
   palette->Show(1, 1);

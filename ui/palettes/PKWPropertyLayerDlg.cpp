@@ -86,8 +86,39 @@ Lines* EditedEffectLines(PKLayer* layer, uint32_t kind) {
   if (!layer || !layer->IsBitmapLayerClass()) return nullptr;
   auto* bitmap = static_cast<PKBitmapLayer*>(layer);
   PKFilter* effect = bitmap->GetEffectLine();
-  if (!effect || effect->GetKind() != kind || effect->GetTargetLayer() != bitmap) return nullptr;
+  // While edited the lines are drawn into the work layer, for the layer they
+  // came from; once applied they keep the layer they were drawn into last.
+  if (!effect || effect->GetKind() != kind || effect->GetTargetLayer() != bitmap || !effect->GetSourceLayer())
+    return nullptr;
   return static_cast<Lines*>(effect);
+}
+
+// The effect lines a raster-based layer carries (after they were applied, or
+// as the work layer of an edit); null for a layer without them.
+PKFilter* CarriedEffectLines(PKLayer* layer) {
+  if (!layer || !layer->IsBitmapLayerClass()) return nullptr;
+  PKFilter* effect = static_cast<PKBitmapLayer*>(layer)->GetEffectLine();
+  return effect && effect->GetKind() >= PKFilter::kConcentrateLine && effect->GetKind() <= PKFilter::kStreamLine
+             ? effect
+             : nullptr;
+}
+
+// The tab kind of an effect-line kind, and back.
+uint32_t EffectLineTab(uint32_t filterKind) {
+  switch (filterKind) {
+    case PKFilter::kConcentrateLine: return PKWPropertyLayerDlg::kPageConcentration;
+    case PKFilter::kVanishingPoint: return PKWPropertyLayerDlg::kPageVanishing;
+    default: return PKWPropertyLayerDlg::kPageStream;
+  }
+}
+
+uint32_t EffectLineKindOfTab(uint32_t tabKind) {
+  switch (tabKind) {
+    case PKWPropertyLayerDlg::kPageConcentration: return PKFilter::kConcentrateLine;
+    case PKWPropertyLayerDlg::kPageVanishing: return PKFilter::kVanishingPoint;
+    case PKWPropertyLayerDlg::kPageStream: return PKFilter::kStreamLine;
+    default: return 0;
+  }
 }
 
 PKFilterVanishingPoint* EditedVanishingPoints(PKLayer* layer) {
@@ -228,7 +259,9 @@ int PKWPropertyLayerDlg::SetLayer(PKLayer* layer, int force, int show) {
   const int mode = GetDisplayMode() == 1 ? 1 : 0;
   PKPageDocument* document = GetActivePageDocument();
   PKWPropertyLayerAttrDlg* attribute = GetAttributePage();
-  if (attribute && mode == m_simple && layer->GetId() == m_shownLayerId && !force) {
+  // A layer that took or lost effect lines or a filter plug-in since its tabs
+  // were built gets them built again, though it is the same layer.
+  if (attribute && mode == m_simple && layer->GetId() == m_shownLayerId && !force && ShowsCarriedTabs(layer)) {
     // Only refreshed. The attribute page shows the layer again when it was
     // changed elsewhere (an undo) and holds no changes of its own.
     PKLayerProperties now;
@@ -311,9 +344,8 @@ int PKWPropertyLayerDlg::SetLayer(PKLayer* layer, int force, int show) {
   } else if (type == kLayerTemplate) {
     AppendKindTab(kPageTemplate);
   }
-  if (EditedVanishingPoints(layer)) AppendKindTab(kPageVanishing);
-  if (EditedConcentrationLines(layer)) AppendKindTab(kPageConcentration);
-  if (EditedStreamLines(layer)) AppendKindTab(kPageStream);
+  // Effect lines the layer carries, or previews while they are edited.
+  if (PKFilter* lines = CarriedEffectLines(layer)) AppendKindTab(EffectLineTab(lines->GetKind()));
   // A filter plug-in attached to the layer: its tab runs it again.
   if (PKLPIModule* module = AttachedPlugIn(layer)) {
     const KxString name = module->GetNameCopy();
@@ -643,6 +675,22 @@ void PKWPropertyLayerDlg::OnTabChanged(int newIndex, int oldIndex, int answer) {
     }
     return;
   }
+  if (newIndex > 0 && newIndex < m_pages.GetCount() && !GetPageAt(newIndex)) {
+    // Lines the layer carries, not yet being edited: their edit begins in a
+    // work layer, whose own tab then shows the page. This tab goes back to
+    // the attribute tab first, as the layer it belongs to is hidden.
+    const uint32_t filterKind = EffectLineKindOfTab(m_tabKinds[newIndex]);
+    PKFilter* carried = filterKind ? CarriedEffectLines(layer) : nullptr;
+    if (carried && carried->GetKind() == filterKind &&
+        !(carried->GetTargetLayer() == layer && carried->GetSourceLayer())) {
+      OnTabChanged(0, newIndex, answer);
+      if (!BeginEffectLineEdit(layer, filterKind) && newIndex < m_pages.GetCount()) {
+        ShowErrorPage(kStringError, m_tabKinds[newIndex], newIndex);
+        OnTabSelected(newIndex, 0);
+      }
+      return;
+    }
+  }
   if (newIndex > 0 && newIndex < m_pages.GetCount() && !GetPageAt(newIndex) && m_tabKinds[newIndex] != kPageAttribute) {
     const uint32_t kind = m_tabKinds[newIndex];
     UINT errorId = 0;
@@ -654,6 +702,39 @@ void PKWPropertyLayerDlg::OnTabChanged(int newIndex, int oldIndex, int answer) {
     }
   }
   OnTabSelected(newIndex, oldIndex);
+}
+
+bool PKWPropertyLayerDlg::ShowsCarriedTabs(PKLayer* layer) const {
+  PKFilter* lines = CarriedEffectLines(layer);
+  const uint32_t wanted = lines ? EffectLineTab(lines->GetKind()) : kPageAttribute;
+  uint32_t shown = kPageAttribute;
+  bool plugIn = false;
+  for (int i = 1; i < m_tabKinds.GetCount(); ++i) {
+    if (EffectLineKindOfTab(m_tabKinds[i])) shown = m_tabKinds[i];
+    if (m_tabKinds[i] == kPageFilterPlugIn) plugIn = true;
+  }
+  return shown == wanted && plugIn == (AttachedPlugIn(layer) != nullptr);
+}
+
+int PKWPropertyLayerDlg::BeginEffectLineEdit(PKLayer* layer, uint32_t filterKind) {
+  PKPageDocument* document = GetActivePageDocument();
+  PKLayerArray* array = document ? document->GetActiveLayerArray() : nullptr;
+  if (!array || !array->Contains(layer)) return 0;
+  for (PKPageWindow* window = PKPageWindow::GetFirstPageWindow(); window;
+       window = PKPageWindow::GetNextPageWindow(window)) {
+    if (window->GetPageDocument() != document) continue;
+    if (document->GetCurrentLayer() != layer) array->SetCurrentLayerByPointer(layer, 0, 0);
+    if (document->GetCurrentLayer() != layer) return 0;
+    const int before = array->GetCount();
+    try {
+      window->BeginEffectLines(static_cast<int>(filterKind), 0, 1);
+    } catch (const KxException& error) {
+      if (PKPageServices* services = pkGetPageServices()) services->ShowError(error);
+      return 1;
+    }
+    return array->GetCount() > before ? 1 : 0;
+  }
+  return 0;
 }
 
 void PKWPropertyLayerDlg::OnTabSelected(int newIndex, int oldIndex) {

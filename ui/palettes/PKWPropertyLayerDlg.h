@@ -110,6 +110,13 @@ private:
   // The palette back at the stored position of the attribute tab, inside its monitor.
   void MovePaletteHome();
   uint32_t KindOfTab(int index) const;
+  // Lines the layer carries are edited in a work layer above it, as the
+  // filter menu edits them: the page window showing the active page makes
+  // the layer current and begins the edit, which hands the work layer's page
+  // to the palette. 0 when no page window could begin it.
+  int BeginEffectLineEdit(PKLayer* layer, uint32_t filterKind);
+  // Whether the tabs shown have the layer's effect lines and filter plug-in.
+  bool ShowsCarriedTabs(PKLayer* layer) const;
 
   int32_t m_simple = 1;
   int32_t m_shownLayerId = -1;

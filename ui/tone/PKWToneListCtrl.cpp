@@ -9,6 +9,7 @@
 #include "KxWExplorerTreeView.h"
 #include "KxWaitCursor.h"
 #include "PKCmdUI.h"
+#include "PKMaterialUploadBox.h"
 #include "PKServices.h"
 #include "PKTone.h"
 #include "PKToneFolder.h"
@@ -396,6 +397,23 @@ void PKWToneListCtrl::UpdateCommandState(PKCmdUI* ui) const {
   ui->Check(kCmdDetailsView, 1, IsDetailsView());
   ui->Enable(kCmdNewTone, 1, IsWritable());
   ui->Enable(kCmdNewFolder, 1, pkIsInsideToneFolder(m_folderPath, pkToneDataFolder(2)));
+  ui->Enable(kCmdAddUpload, 1, selected == 1 && first && first->tone && !IsInFactoryFolder());
+}
+
+int PKWToneListCtrl::IsInFactoryFolder() const {
+  return pkIsInsideToneFolder(m_folderPath, pkToneDataFolder(1));
+}
+
+void PKWToneListCtrl::PutIntoUploadBox(PKMaterialUploadBox& box, const KxFilePath& path) {
+  // The box holds one file: a new one takes the place of the one there.
+  if (box.FindUploadFile(path) < 0) {
+    while (box.GetUploadFileCount() > 0) box.RemoveUploadFile(0);
+    box.AddUploadFile(path);
+  }
+  box.RefreshUploadBox();
+  KxAlert alert;
+  alert.SetAlertID(kAlertAddedToUploadBox, 0);
+  alert.doAlert(kxwGetMainWnd());
 }
 
 int PKWToneListCtrl::OnCommand(int id) {
@@ -454,6 +472,13 @@ int PKWToneListCtrl::OnCommand(int id) {
       SetDetailsView(id == kCmdDetailsView);
       SetFolder(KxFilePath(m_folderPath));
       return 1;
+    case kCmdAddUpload: {
+      PKWToneListItem* item = ItemOf(FirstSelectedRow());
+      PKMaterialUploadBox* box = pkGetMaterialUploadBox();
+      if (box && item && item->tone && CountSelectedRows() == 1 && !IsInFactoryFolder())
+        PutIntoUploadBox(*box, item->path);
+      return 1;
+    }
     case kCmdNewTone: OpenNewToneInDesigner(); return 1;
     case kCmdNewFolder: NewFolder(); return 1;
   }
@@ -685,6 +710,13 @@ void PKWToneListCtrl::DragRows(int row) {
   ::ShowCursor(TRUE);
   if (!dropped) return;
   KxWaitCursor wait;
+  // One tone dropped on the material palette's upload box goes into it.
+  PKMaterialUploadBox* box = pkGetMaterialUploadBox();
+  if (box && box->IsUploadBoxShown() && !IsInFactoryFolder() && box->IsInContent(release) &&
+      CountSelectedRows() == 1) {
+    PutIntoUploadBox(*box, dragged->path);
+    return;
+  }
   if (pkIsOverTopPageWindow(release)) {
     if (pkPasteToneOnTopPage(*dragged->tone, pkIsReplacingDrop()) && m_history) m_history->AddTone(*dragged->tone, 0, 0);
     return;

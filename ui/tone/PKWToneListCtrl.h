@@ -2,9 +2,10 @@
 // (".tne") of one folder of the tone library, as icons or as a table of name,
 // kind, density, lines and angle. Here the user picks the tone the palette
 // previews and lays on pages, sorts the list, cuts, copies, pastes and
-// deletes tones, makes and renames folders, and drags tones onto a page or
-// into the favourites. A folder without an index file is read-only for tones;
-// a locked folder's tones and locked sub-folders cannot be changed.
+// deletes tones, makes and renames folders, and drags tones onto a page,
+// into the favourites or into the material palette's upload box. A folder
+// without an index file is read-only for tones; a locked folder's tones and
+// locked sub-folders cannot be changed.
 //
 // Listing reads every tone file of the folder: a file that does not load
 // stops the listing with its error, the rows listed so far staying whole.
@@ -24,6 +25,7 @@ class KxWExplorerTreeView;
 namespace PKTOOL {
 
 class PKCmdUI;
+class PKMaterialUploadBox;
 class PKTone;
 class PKToneFolder;
 class PKWToneLinkedListCtrl;
@@ -54,6 +56,7 @@ public:
   static constexpr uint32_t kAskDelete = 0xD0001964u;
   static constexpr uint32_t kAlertSameFolder = 0x800019C8u;
   static constexpr uint32_t kAlertSourcesGone = 0x800019C9u;
+  static constexpr uint32_t kAlertAddedToUploadBox = 0x80002520u;
 
   PKWToneListCtrl();
   ~PKWToneListCtrl() override;
@@ -128,6 +131,12 @@ public:
   }
   // The previous major version's user tone folder (empty: none).
   void SetPreviousFolder(const KxFilePath& folder) { m_previousFolder = folder; }
+
+  // Whether the shown folder lies in the factory tone folder.
+  int IsInFactoryFolder() const;
+  // The tone file into the material palette's upload box, which holds one
+  // file (the one there goes); the palette is listed again and says so.
+  static void PutIntoUploadBox(PKMaterialUploadBox& box, const KxFilePath& path);
 
   // Gives the sub-folder of the row a new name and (unless icon is -1) icon;
   // a new name takes the folder's old item off the tree, which reads the

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "KxAlert.h"
 #include "KxPreferenceFile.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -21,6 +22,7 @@
 #include "PKToneUIModule.h"
 #include "PKToneFolder.h"
 #include "PKCmdUI.h"
+#include "PKMaterialUploadBox.h"
 #include "PKWTonePalette.h"
 #include "PKWToneIconCtrl.h"
 #include "PkFakeToolAppHost.h"
@@ -1026,4 +1028,101 @@ TEST_F(TonePaletteTest, ExportedToneFoldersAreCopiedIntoTheChosenFolderBesideAFo
   driver.Then([](HWND a) { return a && ::GetDlgItem(a, PK_BFF_TREE); }).Press(IDOK);
   EXPECT_EQ(pktest::CodeOf([&] { palette->RunCommand(PKWTonePalette::kCmdExportFolders); }), ERROR_INVALID_PARAMETER);
   EXPECT_FALSE(std::filesystem::exists(shown + "/dots/inner/dots"));
+}
+
+namespace {
+
+// The material palette's upload box as the tone list sees it.
+struct FakeUploadBox : PKMaterialUploadBox {
+  std::vector<std::string> files;
+  int shown = 1, refreshed = 0;
+  int IsUploadBoxShown() const override { return shown; }
+  int IsInContent(POINT) const override { return 1; }
+  int FindUploadFile(const KxFilePath& path) const override {
+    const auto at = std::find(files.begin(), files.end(), Str(path));
+    return at == files.end() ? -1 : static_cast<int>(at - files.begin());
+  }
+  void AddUploadFile(const KxFilePath& path) override { files.push_back(Str(path)); }
+  int GetUploadFileCount() const override { return static_cast<int>(files.size()); }
+  void RemoveUploadFile(int index) override { files.erase(files.begin() + index); }
+  void RefreshUploadBox() override { ++refreshed; }
+};
+
+}  // namespace
+
+TEST_F(TonePaletteTest, OneToneGoesIntoTheMaterialPalettesUploadBoxWhichHoldsOneFile) {
+  const std::string f = Dir("user/mine"), factory = Dir("factory/dots");
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(f), 3));
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(f + "/sub"), 3));
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(factory), 3));
+  SaveTone(f + "/a.tne", 1, 60.0, 30, 45);
+  SaveTone(f + "/b.tne", 1, 85.0, 10, 90);
+  SaveTone(factory + "/c.tne", 1, 70.0, 20, 45);
+  // The alerts shown, counted; the sink goes back whatever happens.
+  static int alerts;
+  alerts = 0;
+  struct Sink {
+    KxAlertSink previous = KxAlert::SetAlertSink([](HWND, LPCSTR, LPCSTR, UINT) {
+      ++alerts;
+      return IDOK;
+    });
+    ~Sink() { KxAlert::SetAlertSink(previous); }
+  } sink;
+  auto palette = NewPalette();
+  PKWToneListCtrl& list = palette->GetToneList();
+  // The menu offers the command.
+  HMENU bar = ::LoadMenuA(pkToneUIModule(), MAKEINTRESOURCEA(PKWTonePalette::kMenu));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NE(::GetMenuState(::GetSubMenu(bar, 0), PKWToneListCtrl::kCmdAddUpload, MF_BYCOMMAND), UINT(-1));
+  ::DestroyMenu(bar);
+  // Enabled for exactly one selected tone outside the factory folder.
+  list.SetFolder(Path(f));
+  list.Sort(PKWToneListCtrl::kSortLines, 1);
+  ASSERT_EQ(list.GetRowCount(), 3);  // sub, a, b
+  struct State {
+    const std::string* folder;
+    std::vector<int> rows;
+    bool enabled;
+  };
+  const State states[] = {
+      {&f, {1}, true}, {&f, {1, 2}, false}, {&f, {0}, false}, {&f, {}, false}, {&factory, {0}, false},
+  };
+  for (const State& s : states) {
+    list.SetFolder(Path(*s.folder));
+    list.Sort(PKWToneListCtrl::kSortLines, 1);
+    list.ClearSelection();
+    for (int row : s.rows) SelectRow(list, row, 1);
+    RecordingCmdUI ui;
+    list.UpdateCommandState(&ui);
+    EXPECT_EQ(ui.enabled.count(PKWToneListCtrl::kCmdAddUpload), s.enabled ? 1u : 0u)
+        << *s.folder << " rows " << s.rows.size();
+  }
+  // The command through the palette: a tone goes in, another takes its place,
+  // the same one again stays alone; each time the palette is listed again
+  // and the user told.
+  list.SetFolder(Path(f));
+  list.Sort(PKWToneListCtrl::kSortLines, 1);
+  FakeUploadBox box;
+  ASSERT_EQ(pkGetMaterialUploadBox(), &box);
+  box.files = {"/elsewhere/old.tne"};
+  const std::string a = Str(list.ItemOf(1)->path), b = Str(list.ItemOf(2)->path);
+  const struct {
+    int row;
+    std::string holds;
+  } runs[] = {{1, a}, {2, b}, {2, b}};
+  int expected = 0;
+  for (const auto& run : runs) {
+    list.ClearSelection();
+    SelectRow(list, run.row, 1);
+    EXPECT_EQ(palette->RunCommand(PKWToneListCtrl::kCmdAddUpload), 1);
+    ++expected;
+    EXPECT_EQ(box.files, std::vector<std::string>{run.holds});
+    EXPECT_EQ(box.refreshed, expected);
+    EXPECT_EQ(alerts, expected);
+  }
+  // Two selected rows add nothing.
+  SelectRow(list, 1, 1);
+  palette->RunCommand(PKWToneListCtrl::kCmdAddUpload);
+  EXPECT_EQ(box.files, std::vector<std::string>{b});
+  EXPECT_EQ(box.refreshed, expected);
 }
