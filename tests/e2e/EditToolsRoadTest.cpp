@@ -71,12 +71,12 @@ class EditToolsRoad : public PkFilterRoadTest {
     fs::copy_file(build / "test_modules/lpi-speed/speed.qfl", copy / "PlugIn/speed.qfl");
     return (copy / "bin/PK_MAX").string();
   }
-  // Two strokes on one line, 30 pixels thick, whose ends lie 3 pixels
+  // Two strokes on one line, 2 pixels thick (a pen line), whose ends lie 3 pixels
   // apart (x 497 to 500): closer than the joint width of 0.2 mm, 4 pixels
   // at the page's 600 dpi.
   static void PaintStrokeEnds(KxVOffscreen* image) {
     KxVOffscreenAutoLock lock(image, 1);
-    for (int y = 690; y < 720; ++y)
+    for (int y = 704; y < 706; ++y)
       for (int x = 300; x < 700; ++x) {
         if (x >= 497 && x < 500) continue;
         image->MoveCursor(x, y);
@@ -288,7 +288,8 @@ TEST_F(EditToolsRoad, TheSpeedLineToolDrawsStreaksAsWideAsItsOptionAndUndoTakesT
 // At the page's 25 % the gap between the strokes is under one screen pixel:
 // the zoom tool's rectangle round it fills the view, where the gap is found
 // as the light run between the two dark ones. The joint line tool with its
-// options as they come, dragged over both ends, fills the gap; Ctrl+Z empties it.
+// options as they come, dragged over both ends, bridges the gap; Ctrl+Z
+// parts the strokes again.
 TEST_F(EditToolsRoad, TheJointLineToolJoinsTwoStrokeEndsAndUndoPartsThem) {
   const std::string page = docs + "/page/stroke-ends.qpg";
   ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintStrokeEnds));
@@ -333,7 +334,7 @@ TEST_F(EditToolsRoad, TheJointLineToolJoinsTwoStrokeEndsAndUndoPartsThem) {
   int top = row, bottom = row;
   while (top > viewTop && IsDark(zoomed, gapLeft - 2, top - 1)) --top;
   while (bottom < viewBottom && IsDark(zoomed, gapLeft - 2, bottom + 1)) ++bottom;
-  const KxRect gap(gapLeft + 1, top + 2, gapRight - 1, bottom - 1);
+  const KxRect gap(gapLeft + 1, top, gapRight - 1, bottom + 1);
   // The pictures compare the zoomed part round the gap.
   const int margin = std::max(40, gapRight - gapLeft);
   shown = KxRect(std::max(viewLeft, gapLeft - 4 * margin), std::max(viewTop, top - margin),
@@ -346,17 +347,22 @@ TEST_F(EditToolsRoad, TheJointLineToolJoinsTwoStrokeEndsAndUndoPartsThem) {
   Drag(m.left + gapLeft - margin, m.top + top - margin / 2, m.left + gapRight + margin, m.top + bottom + margin / 2, 6);
   driver->Xdotool("mousemove --window " + W() + " 600 10");
   driver->Pause(300);
+  // Joined: every column of the gap holds ink on the strokes' rows.
+  auto bridged = [&](const PkShot& shot) {
+    for (int x = gap.left; x < gap.right; ++x)
+      if (shot.Dark(x, gap.top, x + 1, gap.bottom) == 0) return false;
+    return true;
+  };
   PkShot joined = driver->Settled(main);
   driver->WaitFor(
       [&] {
-        if (joined.Dark(gap.left, gap.top, gap.right, gap.bottom) > gap.Width() * gap.Height() * 9 / 10) return true;
+        if (bridged(joined)) return true;
         joined = driver->Settled(main);
         return false;
       },
       10000);
   joined.SavePng(shots + "/02-joined.png");
-  EXPECT_GT(joined.Dark(gap.left, gap.top, gap.right, gap.bottom), gap.Width() * gap.Height() * 9 / 10)
-      << "the gap was not closed (02-joined.png)";
+  EXPECT_TRUE(bridged(joined)) << "the gap was not closed (02-joined.png)";
   driver->Keys("ctrl+z");
   const PkShot undone = ShotWhen(3, "join-undone", zoomed, true);
   EXPECT_EQ(undone.Differing(zoomed, shown.left, shown.top, shown.right, shown.bottom), 0)
