@@ -9,8 +9,8 @@
 // it again. The speed line tool, in a copy of the program whose plug-in
 // folder holds a filter module of the tool's kind word (the only way its
 // button shows): a drag across the boxes draws their ink out into streaks,
-// a wider spacing on its option palette draws fewer, and Ctrl+Z takes each
-// away. The joint line tool, on a page of two strokes ending 3 pixels apart,
+// an effect range of 8 mm typed into its option palette streaks a band eight
+// times as wide, and Ctrl+Z takes each away. The joint line tool, on a page of two strokes ending 3 pixels apart,
 // seen through the zoom tool's rectangle: a rectangle over the ends joins
 // them, Ctrl+Z parts them again. Pictures of each step in
 // build/e2e/<test>/NN-step.png.
@@ -86,6 +86,87 @@ class EditToolsRoad : public PkFilterRoadTest {
   static bool IsDark(const PkShot& shot, int x, int y) {
     const uint32_t p = shot.At(x, y);
     return ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) < 3 * 128;
+  }
+  // The joint line step: the stroke-ends page opened at 25 %, where the gap
+  // is under one screen pixel; the zoom tool's rectangle round it fills the
+  // view, where the gap is found as the light run between the two dark ones;
+  // then the joint line tool with its options as they come is dragged over
+  // both ends. *zoomed and *joined are the main window before and after the
+  // join, *gap the gap's box on the strokes' rows; `shown` becomes the part
+  // of the view round the gap.
+  void JoinUnderZoom(PkShot* zoomed, PkShot* joined, KxRect* gap) {
+    const std::string page = docs + "/page/stroke-ends.qpg";
+    ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintStrokeEnds));
+    ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+    const PkBox m = Box(main);
+    auto screenX = [&](int px) { return m.left + shown.left + px * shown.Width() / 1000; };
+    auto screenY = [&](int py) { return m.top + shown.top + py * shown.Height() / 1414; };
+    // ---- The zoom tool (its key), a rectangle round the gap.
+    bool zoom = false;
+    for (int i = 0; i < 4 && !zoom; ++i) {
+      driver->Xdotool("mousemove --window " + W() + " 600 500");
+      driver->Keys("slash");
+      driver->Pause(300);
+      for (Window w : driver->Shown("UTILITY")) zoom = zoom || driver->Title(w).find("缩放") != std::string::npos;
+    }
+    ASSERT_TRUE(zoom) << "the zoom tool's key did not choose it";
+    Drag(screenX(440), screenY(640), screenX(560), screenY(770), 6);
+    driver->Xdotool("mousemove --window " + W() + " 600 10");
+    driver->Pause(300);
+    *zoomed = driver->Settled(main);
+    zoomed->SavePng(shots + "/01-zoomed.png");
+    // The row through the strokes: the one with the most dark pixels.
+    // The view lies below the page window's bars and inside its frame and scroll bar.
+    const int viewLeft = 16, viewTop = 140, viewRight = zoomed->width - 16, viewBottom = zoomed->height - 120;
+    int row = -1, rowDark = 0;
+    for (int y = viewTop; y < viewBottom; y += 2) {
+      const int d = zoomed->Dark(viewLeft, y, viewRight, y + 1);
+      if (d > rowDark) row = y, rowDark = d;
+    }
+    ASSERT_GT(rowDark, 200) << "no strokes in the zoomed view (01-zoomed.png)";
+    int gapLeft = -1, gapRight = -1;
+    for (int x = viewLeft + 1; x < viewRight; ++x) {
+      if (gapLeft < 0 && IsDark(*zoomed, x - 1, row) && !IsDark(*zoomed, x, row)) gapLeft = x;
+      else if (gapLeft >= 0 && IsDark(*zoomed, x, row)) {
+        gapRight = x;
+        break;
+      }
+    }
+    ASSERT_GT(gapRight, gapLeft) << "no gap between the strokes on row " << row << " (01-zoomed.png)";
+    // 3 page pixels of gap: the zoom is (gapRight - gapLeft) / 3 screen pixels per page pixel.
+    ASSERT_GE(gapRight - gapLeft, 6) << "the view was not zoomed in (01-zoomed.png)";
+    int top = row, bottom = row;
+    while (top > viewTop && IsDark(*zoomed, gapLeft - 2, top - 1)) --top;
+    while (bottom < viewBottom && IsDark(*zoomed, gapLeft - 2, bottom + 1)) ++bottom;
+    *gap = KxRect(gapLeft + 1, top, gapRight - 1, bottom + 1);
+    // The pictures compare the zoomed part round the gap.
+    const int margin = std::max(40, gapRight - gapLeft);
+    shown = KxRect(std::max(viewLeft, gapLeft - 4 * margin), std::max(viewTop, top - margin),
+                   std::min(viewRight, gapRight + 4 * margin), std::min(viewBottom, bottom + margin));
+    EXPECT_EQ(zoomed->Dark(gap->left, gap->top, gap->right, gap->bottom), 0);
+
+    // ---- The joint line tool over both ends.
+    // ... | framecut rulercut text jointline colorpick | ...
+    ASSERT_NO_FATAL_FAILURE(PickTool(3, 3, "线连接"));
+    Drag(m.left + gapLeft - margin, m.top + top - margin / 2, m.left + gapRight + margin, m.top + bottom + margin / 2, 6);
+    driver->Xdotool("mousemove --window " + W() + " 600 10");
+    driver->Pause(300);
+    // Joined: every column of the gap holds ink on the strokes' rows.
+    auto bridged = [&](const PkShot& shot) {
+      for (int x = gap->left; x < gap->right; ++x)
+        if (shot.Dark(x, gap->top, x + 1, gap->bottom) == 0) return false;
+      return true;
+    };
+    *joined = driver->Settled(main);
+    driver->WaitFor(
+        [&] {
+          if (bridged(*joined)) return true;
+          *joined = driver->Settled(main);
+          return false;
+        },
+        10000);
+    joined->SavePng(shots + "/02-joined.png");
+    EXPECT_TRUE(bridged(*joined)) << "the gap was not closed (02-joined.png)";
   }
   static void PaintBoxes(KxVOffscreen* image) {
     KxVOffscreenAutoLock lock(image, 1);
@@ -285,88 +366,36 @@ TEST_F(EditToolsRoad, TheSpeedLineToolDrawsStreaksAsWideAsItsOptionAndUndoTakesT
   KillProgram();
 }
 
-// At the page's 25 % the gap between the strokes is under one screen pixel:
-// the zoom tool's rectangle round it fills the view, where the gap is found
-// as the light run between the two dark ones. The joint line tool with its
-// options as they come, dragged over both ends, bridges the gap; Ctrl+Z
-// parts the strokes again.
+// The joint line tool bridges the gap between two pen strokes 3 pixels
+// apart (under its default joint width of 0.2 mm); Ctrl+Z parts them again.
 TEST_F(EditToolsRoad, TheJointLineToolJoinsTwoStrokeEndsAndUndoPartsThem) {
-  const std::string page = docs + "/page/stroke-ends.qpg";
-  ASSERT_TRUE(SavePage(page, 1000, 1414, nullptr, PaintStrokeEnds));
-  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
-  const PkBox m = Box(main);
-  auto screenX = [&](int px) { return m.left + shown.left + px * shown.Width() / 1000; };
-  auto screenY = [&](int py) { return m.top + shown.top + py * shown.Height() / 1414; };
-  // ---- The zoom tool (its key), a rectangle round the gap.
-  bool zoom = false;
-  for (int i = 0; i < 4 && !zoom; ++i) {
-    driver->Xdotool("mousemove --window " + W() + " 600 500");
-    driver->Keys("slash");
-    driver->Pause(300);
-    for (Window w : driver->Shown("UTILITY")) zoom = zoom || driver->Title(w).find("缩放") != std::string::npos;
-  }
-  ASSERT_TRUE(zoom) << "the zoom tool's key did not choose it";
-  Drag(screenX(440), screenY(640), screenX(560), screenY(770), 6);
-  driver->Xdotool("mousemove --window " + W() + " 600 10");
-  driver->Pause(300);
-  const PkShot zoomed = driver->Settled(main);
-  zoomed.SavePng(shots + "/01-zoomed.png");
-  // The row through the strokes: the one with the most dark pixels.
-  // The view lies below the page window's bars and inside its frame and scroll bar.
-  const int viewLeft = 16, viewTop = 140, viewRight = zoomed.width - 16, viewBottom = zoomed.height - 120;
-  int row = -1, rowDark = 0;
-  for (int y = viewTop; y < viewBottom; y += 2) {
-    const int d = zoomed.Dark(viewLeft, y, viewRight, y + 1);
-    if (d > rowDark) row = y, rowDark = d;
-  }
-  ASSERT_GT(rowDark, 200) << "no strokes in the zoomed view (01-zoomed.png)";
-  int gapLeft = -1, gapRight = -1;
-  for (int x = viewLeft + 1; x < viewRight; ++x) {
-    if (gapLeft < 0 && IsDark(zoomed, x - 1, row) && !IsDark(zoomed, x, row)) gapLeft = x;
-    else if (gapLeft >= 0 && IsDark(zoomed, x, row)) {
-      gapRight = x;
-      break;
-    }
-  }
-  ASSERT_GT(gapRight, gapLeft) << "no gap between the strokes on row " << row << " (01-zoomed.png)";
-  // 3 page pixels of gap: the zoom is (gapRight - gapLeft) / 3 screen pixels per page pixel.
-  ASSERT_GE(gapRight - gapLeft, 6) << "the view was not zoomed in (01-zoomed.png)";
-  int top = row, bottom = row;
-  while (top > viewTop && IsDark(zoomed, gapLeft - 2, top - 1)) --top;
-  while (bottom < viewBottom && IsDark(zoomed, gapLeft - 2, bottom + 1)) ++bottom;
-  const KxRect gap(gapLeft + 1, top, gapRight - 1, bottom + 1);
-  // The pictures compare the zoomed part round the gap.
-  const int margin = std::max(40, gapRight - gapLeft);
-  shown = KxRect(std::max(viewLeft, gapLeft - 4 * margin), std::max(viewTop, top - margin),
-                 std::min(viewRight, gapRight + 4 * margin), std::min(viewBottom, bottom + margin));
-  EXPECT_EQ(zoomed.Dark(gap.left, gap.top, gap.right, gap.bottom), 0);
-
-  // ---- The joint line tool over both ends.
-  // ... | framecut rulercut text jointline colorpick | ...
-  ASSERT_NO_FATAL_FAILURE(PickTool(3, 3, "线连接"));
-  Drag(m.left + gapLeft - margin, m.top + top - margin / 2, m.left + gapRight + margin, m.top + bottom + margin / 2, 6);
-  driver->Xdotool("mousemove --window " + W() + " 600 10");
-  driver->Pause(300);
-  // Joined: every column of the gap holds ink on the strokes' rows.
-  auto bridged = [&](const PkShot& shot) {
-    for (int x = gap.left; x < gap.right; ++x)
-      if (shot.Dark(x, gap.top, x + 1, gap.bottom) == 0) return false;
-    return true;
-  };
-  PkShot joined = driver->Settled(main);
-  driver->WaitFor(
-      [&] {
-        if (bridged(joined)) return true;
-        joined = driver->Settled(main);
-        return false;
-      },
-      10000);
-  joined.SavePng(shots + "/02-joined.png");
-  EXPECT_TRUE(bridged(joined)) << "the gap was not closed (02-joined.png)";
+  PkShot zoomed, joined;
+  KxRect gap;
+  ASSERT_NO_FATAL_FAILURE(JoinUnderZoom(&zoomed, &joined, &gap));
   driver->Keys("ctrl+z");
   const PkShot undone = ShotWhen(3, "join-undone", zoomed, true);
   EXPECT_EQ(undone.Differing(zoomed, shown.left, shown.top, shown.right, shown.bottom), 0)
       << "Ctrl+Z did not part the strokes again";
+  KillProgram();
+}
+
+// FAULT, not mended: after the join the view, zoomed to 495.5 %, shows paper
+// across the strokes along the left and right edges of the area it drew
+// again (5 and 3 screen columns; a page pixel is 4.955 wide, so at least the
+// right seam is the picture's, not the layer's); the window unmapped and
+// mapped again still shows them.
+TEST_F(EditToolsRoad, DISABLED_TheStrokesBesideAJoinStayInkedOnScreen) {
+  PkShot zoomed, joined;
+  KxRect gap;
+  ASSERT_NO_FATAL_FAILURE(JoinUnderZoom(&zoomed, &joined, &gap));
+  std::string seams;
+  int lost = 0;
+  for (int x = shown.left; x < shown.right; ++x) {
+    if (x >= gap.left && x < gap.right) continue;
+    const bool was = zoomed.Dark(x, gap.top, x + 1, gap.bottom) > 0, is = joined.Dark(x, gap.top, x + 1, gap.bottom) > 0;
+    if (was && !is) ++lost, seams += " " + std::to_string(x);
+  }
+  EXPECT_EQ(lost, 0) << "stroke columns shown as paper after the join (02-joined.png):" << seams;
   KillProgram();
 }
 
