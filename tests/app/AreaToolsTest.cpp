@@ -1,7 +1,9 @@
 // The area tools in the started program: the tool manager makes them for the
 // tool palette's buttons with their settings records, and a rectangle marked
 // on the page window with the dust tool fills the small holes of the ink
-// under it as one undo step.
+// under it as one undo step. The speed line tool's button shows only while a
+// filter module of its kind word is installed.
+#include <filesystem>
 #include <memory>
 
 #include "InkPageApp.h"
@@ -16,6 +18,10 @@
 #include "PKPageEditView.h"
 #include "PKPenPacket.h"
 #include "PKSpeedParam.h"
+#include "PKToolPaletteItem.h"
+#include "PKToolPaletteWindows.h"
+#include "PKWToolPalette.h"
+#include "KxWFlatButton.h"
 #include "PKUndoManager.h"
 #include "PKVectorSmoothParam.h"
 
@@ -140,6 +146,63 @@ TEST_F(AreaTools, TheSpeedLineToolDrawsTheInkOutInsideARectangleAsOneUndoStep) {
   ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + 1);
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(snapshot(), before);
+}
+
+// The program ships no filter module of the speed kind word, so its tool
+// palette has no speed button; with such a module in the plug-in folder the
+// palette built next has it, and a click on it selects the speed line tool,
+// which then draws the ink out on the page as one undo step.
+TEST_F(AreaTools, TheSpeedButtonShowsWithAModuleOfItsKindWordAndItsToolDraws) {
+  if (HasFatalFailure()) return;
+  namespace fs = std::filesystem;
+  PKServicesScope palettes(pkServicesChanged([](PKServices& s) { pkWirePalettes(s); }));
+  const fs::path folder = fs::path(runtime.Path()) / "PlugIn";
+  fs::create_directories(folder);
+  std::unique_ptr<PKTOOL::PKWToolPalette> main;
+  for (const bool installed : {false, true}) {
+    SCOPED_TRACE(installed ? "with the speed module" : "with the program's own plug-ins");
+    if (installed) {
+      fs::copy_file(std::string(PK_BINARY_DIR) + "/test_modules/lpi-speed/speed.qfl", folder / "speed.qfl");
+      app->LoadFilterPlugIns(KxFilePath(folder.c_str()));
+      ASSERT_NE(app->FindPlugInModule(10101), nullptr);
+    }
+    main.reset();
+    main = std::make_unique<PKTOOL::PKWToolPalette>();
+    main->Create(nullptr);
+    ASSERT_NE(main->GetHandle(), nullptr);
+    EXPECT_EQ(main->FindItemByToolKind(45) != nullptr, installed);
+  }
+  PKTOOL::PKToolPaletteToolItem* button = main->FindItemByToolKind(45);
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->window, nullptr);
+  ::SendMessageA(main->GetHandle(), WM_COMMAND, MAKELONG(button->controlId, BN_CLICKED),
+                 (LPARAM)button->window->GetHandle());
+  PKTool* speed = manager->GetSelectedTool();
+  ASSERT_NE(speed, nullptr);
+  ASSERT_EQ(speed->kind, 45);
+  auto* record = dynamic_cast<PKTOOL::PKSpeedParam*>(speed->GetParam());
+  ASSERT_NE(record, nullptr);
+  record->headType = PKTOOL::PKFilterTool::kRectangle;
+  record->useDirection = 1, record->direction = 0;  // sources to the right
+  record->useLength = 1, record->length = 2.0;
+  manager->SetViewOfAllTools(&window->view);
+  // Ink inside the marked rectangle but outside the inked box: the streaks.
+  auto streaks = [&] {
+    int n = 0;
+    for (int y = 60; y < 160; ++y)
+      for (int x = 60; x < 200; ++x)
+        if ((x < 100 || x >= 140 || y < 100 || y >= 120) && InkAt(x, y) != 0) ++n;
+    return n;
+  };
+  ASSERT_EQ(streaks(), 0);
+  const int steps = doc->GetUndoManager()->GetUndoCount();
+  Drag(KxRect(60, 60, 200, 160));
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + 1);
+  EXPECT_GT(streaks(), 0) << "the speed line tool drew nothing out of the ink";
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(streaks(), 0);
+  manager->SelectTool(hand);
+  main.reset();
 }
 
 }  // namespace

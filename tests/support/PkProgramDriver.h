@@ -101,6 +101,8 @@ class PkProgramDriver {
     }
   }
   bool Connected() const { return m_dpy != nullptr; }
+  // The program the next starts run: the build's own when empty.
+  void SetProgram(const std::string& path) { m_program = path; }
 
   pid_t Start(const std::vector<std::string>& args) {
     std::vector<std::string> env = {"DISPLAY=" + m_xvfb.Display(), "XDG_RUNTIME_DIR=" + m_root + "/run",
@@ -113,7 +115,7 @@ class PkProgramDriver {
       for (const std::string& mine : env) replaced |= v.rfind(mine.substr(0, mine.find('=') + 1), 0) == 0;
       if (!replaced) env.push_back(v);
     }
-    std::string program = std::string(PK_BINARY_DIR) + "/bin/PK_MAX";
+    const std::string program = m_program.empty() ? std::string(PK_BINARY_DIR) + "/bin/PK_MAX" : m_program;
     // Without its main preference file the start is a reset start, which
     // shows the information notice.
     m_noticeDue = !std::filesystem::exists(MainPreferenceFile());
@@ -415,6 +417,7 @@ class PkProgramDriver {
 
   PkXvfb& m_xvfb;
   std::string m_root;
+  std::string m_program;
   std::string m_pen;
   int m_serial = 0;
   bool m_noticeDue = false;

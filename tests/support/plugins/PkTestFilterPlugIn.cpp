@@ -13,6 +13,7 @@
 //  10 "Zed":        category "tests" (differs from "Tests" in case only)
 //  11 "Code":       the run answers 0x6001138A
 //  12 "HostFails":  the run reads from an archive it was not given
+//  13 "Speed":      kind word 10101, the one the speed line tool's button waits for
 // Every selector received is appended, as "<mode>:<selector> ", to the file that
 // PK_TEST_LPI_LOG names.
 #include <cstdio>
@@ -43,10 +44,10 @@ bool HasSettings() { return kMode == 1 || kMode == 7; }
 
 int32_t Info(PKLPIParam* p) {
   static const char* const kNames[] = {"",       "Marker", "Throws", "Fails", "Refuses", "NoEntry", "BadInfo",
-                                       "BadDefaults", "Cancel", "Alpha", "Zed", "Code", "HostFails"};
+                                       "BadDefaults", "Cancel", "Alpha", "Zed", "Code", "HostFails", "Speed"};
   if (kMode == 6) return 5;
   if (p->info->size != sizeof(PKLPIInfo)) return 7;
-  p->info->kind = 40000 + kMode;
+  p->info->kind = kMode == 13 ? 10101 : 40000 + kMode;
   p->info->flags = (HasSettings() ? kPKLPIHasSettings : 0) | (kMode == 9 ? kPKLPINoLayerRecord : 0);
   std::strcpy(p->info->category, kMode == 10 ? "tests" : "Tests");
   std::strcpy(p->info->name, kNames[kMode]);
