@@ -387,6 +387,15 @@ TEST_F(MaterialPageTest, ASelectedRulerOutlineIsRegisteredAsABalloonMaterialThat
   layers->InsertLayer(ruler, 0, -1);
   layers->SetCurrentLayerByPointer(ruler, 0, 0);
   window->view.currentLayer = ruler;
+  // The page's list does not own what the test puts into it: the ruler goes with the test.
+  auto takeOut = [&] {
+    layers->RemoveLayer(ruler, 1);
+    window->view.currentLayer = layers->GetCurrentLayer();
+  };
+  struct Guard {
+    decltype(takeOut)& run;
+    ~Guard() { run(); }
+  } guard{takeOut};
   const int count = layers->GetCount();
 
   // Edit > register as balloon: the dialog shows the outline's rectangle and

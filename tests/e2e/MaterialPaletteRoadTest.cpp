@@ -22,6 +22,10 @@
 #include <fstream>
 #include <map>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "KxPreferenceFile.h"
 #include "NetServers.h"
 
@@ -134,7 +138,28 @@ protected:
   }
 };
 
+// The program reads the service's address from "Net.txt" beside it, and the
+// CI runs road shards side by side: the roads that write that file run one
+// at a time, from before their program starts until the file is gone.
+class NetFileLock {
+public:
+  NetFileLock() : m_fd(::open((std::string(PK_BINARY_DIR) + "/bin/Net.txt.lock").c_str(), O_CREAT | O_RDWR, 0600)) {
+    if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
+  }
+  ~NetFileLock() {
+    if (m_fd < 0) return;
+    ::flock(m_fd, LOCK_UN);
+    ::close(m_fd);
+  }
+  NetFileLock(const NetFileLock&) = delete;
+  NetFileLock& operator=(const NetFileLock&) = delete;
+
+private:
+  int m_fd;
+};
+
 TEST_F(MaterialPaletteRoad, TheTreeOfMaterialSourcesShowsAndItsToolBarButtonHidesIt) {
+  NetFileLock netFileLock;
   ASSERT_TRUE(StartProgram());
   Window palette = OpenMaterialPalette();
   ASSERT_NE(palette, 0u) << "the material palette is not shown";
@@ -225,6 +250,7 @@ std::filesystem::path FindUnder(const std::filesystem::path& root, const std::st
 }
 
 TEST_F(MaterialPaletteRoad, APageInTheSendBoxGoesThroughTheLoopbackExchangeAndComesBackTheSame) {
+  NetFileLock netFileLock;
   using namespace pknet_test;
   if (!haveFtpServer()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
   const std::filesystem::path work = root + "/exchange";
