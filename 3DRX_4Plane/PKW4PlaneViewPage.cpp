@@ -56,7 +56,8 @@ void PKW4PlaneViewSplit::SamplePagePicture(uint8_t* rows, int stride, const RECT
     const int width = m_canvas[0].width;
     const int64_t step = int64_t(q * 65536.0);
     const int64_t x0 = int64_t(Round(onPaper.left * q)) << 16, y0 = int64_t(Round(onPaper.top * q)) << 16;
-    const bool density = image->GetBitCount() <= 16;
+    const int depthBits = image->GetBitCount();
+    const bool density = depthBits <= 16;
     KxVOffscreenAutoLock lock(image, 0);
     int64_t fy = y0;
     for (int y = inPane.top; y < inPane.bottom; ++y, fy += step) {
@@ -70,11 +71,14 @@ void PKW4PlaneViewSplit::SamplePagePicture(uint8_t* rows, int stride, const RECT
         const int ix = int(fx >> 16);
         if (ix >= image->GetWidth()) break;
         image->MoveCursor(ix, iy);
-        const uint32_t colour = image->GetColor();
         if (density) {
-          const int v = KxVOffscreen::Density(colour);
+          // 1 to 8 bits hold the density itself; 16 bits grey and coverage.
+          const int v = depthBits <= 8 ? image->Get8BitColor() : KxVOffscreen::Density(image->Get16BitColor());
           if (v) row[x] = uint8_t(255 - std::min(v, 255));
-        } else if (colour >> 24) {
+          continue;
+        }
+        const uint32_t colour = image->Get32BitColor();
+        if (colour >> 24) {
           row[x] = uint8_t(colour & 0xFF);
         }
       }

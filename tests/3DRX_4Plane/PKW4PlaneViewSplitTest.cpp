@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "../ui/3d/Pk3DTestHost.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
 #include "PK3D4PlanUndo.h"
 #include "PKW4PlaneViewSplit.h"
+#include "PkScratchFolder.h"
 
 using namespace PKTOOL;
 
@@ -106,7 +110,8 @@ struct FakeOwner : PK4PlaneViewOwner {
   }
   int GetTreeShown() override { return treeShown; }
   int GetTreePane() override { return treePane; }
-  KxVOffscreen* GetPagePreview() override { return nullptr; }
+  KxVOffscreen* preview = nullptr;
+  KxVOffscreen* GetPagePreview() override { return preview; }
   KxVOffscreen* GetViewImage(int) override { return nullptr; }
   std::vector<int>* GetViewImageBlocks(int) override { return nullptr; }
   int GetPreviewLevel() override { return -1; }
@@ -236,6 +241,62 @@ TEST_F(FourPanes, PaperScrollsWithinItsContentOrIsCentredWhenItFits) {
   const double tiny = 0.01;
   split.SetPaper(&tiny, 30, 30, 1);
   EXPECT_EQ(owner.scene.paneScale[0], 2);
+}
+
+TEST_F(FourPanes, ThePageShowsItsInkAndTheSplitterFollowsTheMouse) {
+  // An 8-bit page image with a square of full ink at (100, 100)-(160, 160).
+  pktest::ScratchFolder folder{"pk4pane"};
+  KxVirtualMemory pool;
+  pool.Create(16u << 20, folder.Path().c_str());
+  KxVOffscreen* page = KxVOffscreen::CreateOffscreen(8);
+  page->Create(&pool, owner.paperWidth, owner.paperHeight, 600);
+  {
+    KxVOffscreenAutoLock lock(page, 1);
+    for (int y = 100; y < 160; ++y)
+      for (int x = 100; x < 160; ++x) {
+        page->MoveCursor(x, y);
+        page->Set8BitColor(255);
+      }
+  }
+  owner.preview = page;
+  owner.background = 1;
+  Paint();
+  SavePicture("page_picture");
+  RECT inPane;
+  split.GetPaperRects(&inPane, nullptr, nullptr);
+  const RECT& p = split.GetPaneRect(0);
+  // At zoom 0.5 the square covers pane pixels 50..80 from the paper's corner.
+  const int x0 = p.left + inPane.left, y0 = p.top + inPane.top;
+  EXPECT_EQ(Pk3DTestHost::Pixel(h, x0 + 65, y0 + 65), RGB(0, 0, 0));
+  EXPECT_EQ(Pk3DTestHost::Pixel(h, x0 + 51, y0 + 79), RGB(0, 0, 0));
+  EXPECT_EQ(Pk3DTestHost::Pixel(h, x0 + 48, y0 + 65), RGB(255, 255, 255));
+  EXPECT_EQ(Pk3DTestHost::Pixel(h, x0 + 200, y0 + 150), RGB(255, 255, 255));
+  owner.background = 0;
+  Paint();
+  EXPECT_EQ(Pk3DTestHost::Pixel(h, x0 + 65, y0 + 65), RGB(255, 255, 255));
+  owner.preview = nullptr;
+  KxVOffscreen::DeleteOffscreen(page);
+
+  // A press on the crossing hides the scroll bars until the button comes up; the split
+  // point stops one pixel from the left edge and two from the right.
+  HWND vbar = GetDlgItem(h, PKW4PlaneViewSplit::kIdVScroll);
+  Send(WM_LBUTTONDOWN, {401, 301});
+  EXPECT_FALSE(IsWindowVisible(vbar));
+  Send(WM_MOUSEMOVE, {-300, 250});
+  EXPECT_EQ(split.m_splitX, 1);
+  EXPECT_EQ(split.m_splitY, 249);
+  Send(WM_MOUSEMOVE, {1500, 250});
+  EXPECT_EQ(split.m_splitX, 798);
+  Send(WM_LBUTTONUP, {1500, 250});
+  EXPECT_TRUE(IsWindowVisible(vbar));
+  EXPECT_EQ(split.GetPaneRect(1).right, 798);
+  EXPECT_EQ(split.GetCanvas(1).width, 798);
+  // Dragging the vertical line moves x only.
+  Send(WM_LBUTTONDOWN, {799, 100});
+  Send(WM_MOUSEMOVE, {500, 140});
+  Send(WM_LBUTTONUP, {500, 140});
+  EXPECT_EQ(split.m_splitX, 499);
+  EXPECT_EQ(split.m_splitY, 249);
 }
 
 TEST_F(FourPanes, SegmentsAreClippedToThePaneAndPointsGoBackAndForth) {
