@@ -279,7 +279,7 @@ std::string CheckWindow() {
           if (i == 0) {
             page += c == RGB(255, 255, 255);
             shaded += GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c) && c != RGB(255, 255, 255) &&
-                      c != RGB(162, 162, 162) && c != RGB(81, 81, 81);
+                      c != RGB(162, 162, 162) && c != RGB(81, 81, 81) && c != RGB(191, 191, 191);
             frame += c == RGB(255, 0, 0);
           } else {
             magenta += c == RGB(255, 0, 255);
@@ -317,7 +317,7 @@ void FourPanes_Window(benchmark::State& state) {
     const RECT& p = m.split.GetPaneRect(0);
     std::printf("split view paint, panes %ld x %ld (perspective) and 480 x 360, %zu triangles, overlays and page: "
                 "%.2f ms, the 3D engine's one image %.2f ms, ratio %.2f\n",
-                p.right - p.left, p.bottom - p.top, m.object->m_faces.size(), fastest * 1e3, g_engineSeconds * 1e3,
+                long(p.right - p.left), long(p.bottom - p.top), m.object->m_faces.size(), fastest * 1e3, g_engineSeconds * 1e3,
                 fastest / g_engineSeconds);
   }
 }
