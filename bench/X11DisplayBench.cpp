@@ -52,6 +52,15 @@ Server& server() {
 
 const RECT kDamage{800, 400, 1056, 656};
 
+// The damaged rectangle announced and put: the display puts what was damaged and waits until
+// the server has read it (the window's segment is reused by the next put).
+void Update(Server& s) {
+  s.display->SurfaceChanged(s.window, kDamage);
+  pkLockWindows(TRUE);
+  s.display->FlushSurfaces();
+  pkLockWindows(FALSE);
+}
+
 // Once per process: a rectangle painted into the window's surface and announced as damaged
 // reaches the screen (read back from the server).
 bool DamageShows(Server& s) {
@@ -61,8 +70,7 @@ bool DamageShows(Server& s) {
     FillRect(dc, &kDamage, brush);
     DeleteObject(brush);
     ReleaseDC(s.window, dc);
-    s.display->SurfaceChanged(s.window, kDamage);
-    s.display->FlushAndSyncServer();
+    Update(s);
     std::vector<uint32_t> pixels;
     int w = 0, h = 0;
     if (!s.display->ReadBack(s.window, &pixels, &w, &h) || w < kDamage.right || h < kDamage.bottom) return false;
@@ -79,10 +87,7 @@ void X11DamagedRect(benchmark::State& state) {
   Server& s = server();
   if (!s.display) return state.SkipWithError("no Xvfb");
   if (!DamageShows(s)) return state.SkipWithError("the painted rectangle did not reach the screen");
-  for (auto _ : state) {
-    s.display->SurfaceChanged(s.window, kDamage);
-    s.display->FlushAndSyncServer();
-  }
+  for (auto _ : state) Update(s);
 }
 BENCHMARK(X11DamagedRect)->UseRealTime();
 

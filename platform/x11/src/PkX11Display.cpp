@@ -777,13 +777,6 @@ bool PkX11Display::ReadBack(HWND hwnd, std::vector<uint32_t>* pixels, int* width
 bool PkX11Display::UsesShm() const { return m->shm; }
 bool PkX11Display::Lost() const { return m->lost; }
 
-void PkX11Display::FlushAndSyncServer() {
-  pkLockWindows(TRUE);
-  FlushSurfaces();
-  pkLockWindows(FALSE);
-  if (!m->lost) XSync(m->dpy, False);
-}
-
 void PkX11Display::Sync() {
   pkLockWindows(TRUE);
   FlushSurfaces();

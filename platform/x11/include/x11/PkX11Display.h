@@ -51,9 +51,6 @@ class PkX11Display : public PkDisplay {
   // Waits until the server has handled every request and the event thread has
   // delivered every event received so far.
   void Sync();
-  // Puts what the windows' surfaces have changed and waits until the server has
-  // handled it (no wait for the event thread).
-  void FlushAndSyncServer();
 
   struct Impl;  // public for the Xlib callbacks of the source file
 
