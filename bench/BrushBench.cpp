@@ -7,8 +7,11 @@
 // opaque brush of the same radius range into its fixed tiled surface, with two
 // dabs per actual radius.
 //
-// Before the timing both strokes are drawn once and must ink the same pixels but for a
-// stated share at the edges (StrokesMatch).
+// BrushStroke3mm_RefDabs: the same stroke from a plain dab stamper into an 8-bit tiled buffer
+// (same work, same depth), a second reference beside libmypaint's 16-bit RGBA tiles.
+//
+// Before the timing each reference's stroke and ours are drawn once and must ink the same
+// pixels but for a stated share at the edges (StrokesMatch, DabsMatch).
 //
 // BrushBatch10ms: the same stroke fed as a tablet at 200 Hz delivers it, two
 // samples per 10 ms batch; one iteration is the drawing work of one batch
@@ -18,10 +21,12 @@
 
 #if defined(PK_BENCH_BRUSH)
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "BenchStroke.h"
@@ -227,6 +232,112 @@ void BrushStroke3mm_Ref(benchmark::State& state) {
   mypaint_brush_unref(brush);
 }
 BENCHMARK(BrushStroke3mm_Ref)->Unit(benchmark::kMillisecond);
+
+// A plain dab stamper into an 8-bit tiled buffer: the same path, hard round dabs of the
+// same radius by pressure (radius x pressure, the pressure and position interpolated along
+// each segment), two dabs per actual radius, each dab's rows set as spans of ink in 256 x 256
+// tiles of bytes that are made (cleared) when first touched, as the layer's blocks are.
+struct DabCanvas {
+  static constexpr int kTile = 256;
+  const int across = (kW + kTile - 1) / kTile, down = (kH + kTile - 1) / kTile;
+  std::vector<std::unique_ptr<uint8_t[]>> tiles = std::vector<std::unique_ptr<uint8_t[]>>(size_t(across) * down);
+
+  uint8_t* Row(int x, int y) {
+    auto& tile = tiles[size_t(y / kTile) * across + x / kTile];
+    if (!tile) {
+      tile.reset(new uint8_t[kTile * kTile]);
+      std::memset(tile.get(), 0, kTile * kTile);
+    }
+    return tile.get() + (y % kTile) * kTile + x % kTile;
+  }
+  void Dab(double cx, double cy, double r) {
+    const int top = std::max(0, int(std::ceil(cy - r))), bottom = std::min(kH - 1, int(std::floor(cy + r)));
+    for (int y = top; y <= bottom; ++y) {
+      const double half = std::sqrt(std::max(0.0, r * r - (y - cy) * (y - cy)));
+      int x = std::max(0, int(std::ceil(cx - half)));
+      const int last = std::min(kW - 1, int(std::floor(cx + half)));
+      while (x <= last) {
+        const int end = std::min(last, (x / kTile + 1) * kTile - 1);
+        std::memset(Row(x, y), 255, size_t(end - x + 1));
+        x = end + 1;
+      }
+    }
+  }
+  void Stroke(const std::vector<Sample>& samples) {
+    double carry = 0;  // the path left before the next dab
+    Dab(samples[0].x, samples[0].y, std::max(0.5, kRadiusPx * samples[0].pressure));
+    for (size_t i = 1; i < samples.size(); ++i) {
+      const Sample& a = samples[i - 1];
+      const Sample& b = samples[i];
+      const double length = std::hypot(b.x - a.x, b.y - a.y);
+      double at = carry;
+      while (at <= length) {
+        const double t = length > 0 ? at / length : 1;
+        const double r = std::max(0.5, kRadiusPx * (a.pressure + (b.pressure - a.pressure) * t));
+        Dab(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, r);
+        at += r / 2;
+      }
+      carry = at - length;
+    }
+  }
+  bool Inked(int x, int y) const {
+    const auto& tile = tiles[size_t(y / kTile) * across + x / kTile];
+    return tile && tile[(y % kTile) * kTile + x % kTile] != 0;
+  }
+};
+
+// Once per process: the dab stamper inks nearly the same pixels as ours (as StrokesMatch).
+bool DabsMatch() {
+  static const bool same = [] {
+    MakePool();
+    KxVOffscreen* image = KxVOffscreen::CreateOffscreen(8);
+    image->Create(kxGetVirtualMemory(), kW, kH, kRes);
+    ImageCanvas canvas;
+    canvas.image = image;
+    PKBrushStroke stroke(&canvas);
+    uint32_t empty = 0;
+    {
+      KxVOffscreenAutoLock lock(image, 0);
+      image->MoveCursor(0, 0);
+      empty = image->Get8BitColor();
+    }
+    DrawStroke(stroke, RoundPen(3.0), Stroke());
+    DabCanvas dabs;
+    dabs.Stroke(Stroke());
+    int64_t both = 0, either = 0;
+    {
+      KxVOffscreenAutoLock lock(image, 0);
+      for (int y = 0; y < kH; ++y) {
+        image->MoveCursor(0, y);
+        for (int x = 0; x < kW; ++x, image->NextCursorX()) {
+          const bool mine = image->Get8BitColor() != empty, ref = dabs.Inked(x, y);
+          both += mine && ref;
+          either += mine || ref;
+        }
+      }
+    }
+    KxVOffscreen::DeleteOffscreen(image);
+    const bool ok = either > 0 && double(either - both) <= 0.06 * double(either);
+    if (!ok) std::fprintf(stderr, "dab stroke: %lld pixels inked by both, %lld by one side\n", (long long)both,
+                          (long long)(either - both));
+    return ok;
+  }();
+  return same;
+}
+
+void BrushStroke3mm_RefDabs(benchmark::State& state) {
+  if (!DabsMatch()) return state.SkipWithError("the dab stamper's pixels differ from the stroke's");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto dabs = std::make_unique<DabCanvas>();
+    state.ResumeTiming();
+    dabs->Stroke(Stroke());
+    state.PauseTiming();
+    dabs.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BrushStroke3mm_RefDabs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

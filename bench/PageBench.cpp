@@ -1,11 +1,18 @@
-// Opening and saving that page (page file and ten layer files) against copying its files.
+// The page renderer and the page file, on a whole B4 page at 600 dpi (6071 x 8598) with ten
+// layers - four 1-bit line-art layers, three 8-bit grey layers over panels and three 2-bit
+// tone layers over panels (BenchPage.h).
 //
-// A whole B4 page at 600 dpi (6071 x 8598) with ten layers - four 1-bit line-art layers,
-// three 8-bit grey layers over panels and three 2-bit tone layers over panels - composited
-// block by block into the page view's 32-bit colour cache, against libvips compositing the
-// same layers (grey + alpha, topmost first) with the dest-over blend mode into memory.
-// The layers have the same pixels on both sides; the tiled layers create only the blocks
-// their panels touch, as pages do, while libvips takes whole images.
+// PageRender: the layers composited block by block into the page view's 32-bit colour cache,
+// against pixman compositing the same layers (a1 and a8 masks under black ink, the tone layers
+// as pictures) into one white 32-bit page image, each layer over the rectangle its content lies
+// in (the tiled layers create only the blocks their content touches, as pages do). Both pages
+// are compared pixel by pixel before the timing.
+//
+// PageSave / PageOpen: the page saved into a fresh folder and opened again, against zlib at the
+// save's level compressing exactly the blocks the save writes plus writing the saved files'
+// bytes into as many files (the save), and reading those files plus inflating those blocks
+// into fresh block memory (the open). Before the timing the saved page must open to the same
+// pixels and the reference's blocks must inflate back to the layers' blocks.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -30,18 +37,22 @@
 #include "BenchPage.h"
 
 #ifdef PK_BENCH_DOCUMENT
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+#include <utility>
 
 #include "KxFilePath.h"
 #include "PKLayerFactory.h"
 #include "PKPageDocument.h"
 #endif
 
-#ifdef PK_BENCH_VIPS
-#include <vips/vips.h>
+#ifdef PK_BENCH_PIXMAN
+#include "BenchPixmanPage.h"
 #endif
 
 using namespace PKTOOL;
@@ -49,21 +60,6 @@ using namespace PKTOOL;
 namespace {
 
 using namespace benchpage;
-
-// Grey and alpha of a layer pixel as libvips takes it (black ink, white for 2-bit white).
-void GreyAlpha(int k, int v, uint8_t* out) {
-  const int depth = DepthOf(k);
-  if (depth == 1) {
-    out[0] = 0;
-    out[1] = v ? 255 : 0;
-  } else if (depth == 8) {
-    out[0] = 0;
-    out[1] = uint8_t(v);
-  } else {
-    out[0] = v == 2 ? 255 : 0;
-    out[1] = v ? 255 : 0;
-  }
-}
 
 // One pass of the renderer over every block of the page, each block freed first.
 int RenderAll(PKRender& render, const KxTArray<RECT>& blocks, int n) {
@@ -78,7 +74,7 @@ bool RenderMatches();
 
 // Warm: one untimed pass first, so the pool holds the cache's blocks from then on.
 void PageRender(benchmark::State& state) {
-  if (!RenderMatches()) return state.SkipWithError("the page differs from libvips' composite");
+  if (!RenderMatches()) return state.SkipWithError("the page differs from pixman's composite");
   ThePage();
   PKRender render;
   render.Create(0, 600.0);
@@ -109,14 +105,14 @@ void FirstPass(benchmark::State& state) {
 // Cold: a new renderer's first pass, once per repetition, after other renderers ran (the pool
 // may hand back chunks an earlier renderer emptied).
 void PageRenderCold(benchmark::State& state) {
-  if (!RenderMatches()) return state.SkipWithError("the page differs from libvips' composite");
+  if (!RenderMatches()) return state.SkipWithError("the page differs from pixman's composite");
   FirstPass(state);
 }
 BENCHMARK(PageRenderCold)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The first render of a process: meaningful only run alone (--benchmark_filter=^PageRenderFirst$),
 // when the cache's blocks are memory the process never touched before ("faults" shows it). The
-// pixels are the ones the cases above check against libvips.
+// pixels are the ones the cases above check against pixman.
 void PageRenderFirst(benchmark::State& state) { FirstPass(state); }
 BENCHMARK(PageRenderFirst)->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -253,13 +249,128 @@ void PageSave(benchmark::State& state) {
 }
 BENCHMARK(PageSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Copying the saved page folder's files (page file, thumbnail, layer files) to a new folder.
+// The save's work done with zlib and plain files: every block the save writes (the present
+// blocks of each layer image's extent) compressed by compress2 at the save's level (zlib's
+// default), and the saved files' bytes written into as many files, each committed as the save
+// commits its files (written to a temporary name, flushed to the disk, renamed into place and
+// the folder flushed).
+struct SaveRef {
+  std::vector<std::vector<uint8_t>> blocks;      // the blocks' bytes
+  std::vector<std::vector<uint8_t>> compressed;  // each block as compress2 makes it
+  std::vector<std::pair<fs::path, std::string>> files;  // relative path, bytes
+  size_t blockBytes = 0;
+
+  SaveRef() {
+    SavedPage& saved = TheSavedPage();
+    const PKLayerArray& layers = saved.doc.GetLayers();
+    for (int i = 0; i < layers.GetCount(); ++i) {
+      KxVOffscreen* image = layers.GetLayer(i)->GetImage();
+      if (!image) continue;
+      RECT extent{};
+      if (!image->GetExtentBlock(extent)) continue;
+      KxTArray<RECT> area;
+      const int n = image->GetBlockArea(KxRect(extent), area, 1);
+      const size_t size = size_t(image->GetBlockBytes());
+      KxVOffscreenAutoLock lock(image, 0);
+      for (int k = 0; k < n; ++k) {
+        image->MoveCursor(area[k].left, area[k].top);
+        const uint8_t* base = image->GetBaseAddress();
+        if (base) blocks.emplace_back(base, base + size);
+      }
+    }
+    for (const auto& b : blocks) {
+      uLongf length = compressBound(uLong(b.size()));
+      std::vector<uint8_t> out(length);
+      compress2(out.data(), &length, b.data(), uLong(b.size()), Z_DEFAULT_COMPRESSION);
+      out.resize(length);
+      compressed.push_back(std::move(out));
+      blockBytes = std::max(blockBytes, b.size());
+    }
+    const fs::path from = saved.file.parent_path();
+    for (const auto& entry : fs::recursive_directory_iterator(from))
+      if (entry.is_regular_file()) files.emplace_back(fs::relative(entry.path(), from), FileBytes(entry.path()));
+  }
+
+  // Every compressed block inflates back to its block.
+  bool RoundTrips() const {
+    std::vector<uint8_t> out(blockBytes);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+      uLongf length = uLongf(out.size());
+      if (uncompress(out.data(), &length, compressed[i].data(), uLong(compressed[i].size())) != Z_OK ||
+          length != blocks[i].size() || std::memcmp(out.data(), blocks[i].data(), length) != 0)
+        return false;
+    }
+    return !blocks.empty();
+  }
+
+  void Save(const fs::path& folder) {
+    std::vector<uint8_t> scratch(compressBound(uLong(blockBytes)));
+    for (const auto& b : blocks) {
+      uLongf length = uLongf(scratch.size());
+      compress2(scratch.data(), &length, b.data(), uLong(b.size()), Z_DEFAULT_COMPRESSION);
+      benchmark::DoNotOptimize(scratch.data());
+    }
+    for (const auto& [name, bytes] : files) {
+      const fs::path target = folder / name;
+      fs::create_directories(target.parent_path());
+      const std::string temp = target.string() + ".tmp";
+      const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      if (fd < 0) continue;
+      size_t done = 0;
+      while (done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w <= 0) break;
+        done += size_t(w);
+      }
+      ::fsync(fd);
+      ::close(fd);
+      ::rename(temp.c_str(), target.c_str());
+      const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (dir >= 0) ::fsync(dir), ::close(dir);
+    }
+  }
+
+  // The matching read: every file read whole, every block inflated into fresh block memory.
+  size_t Open(const fs::path& folder) const {
+    size_t total = 0;
+    for (const auto& entry : files) total += FileBytes(folder / entry.first).size();
+    for (const auto& c : compressed) {
+      std::unique_ptr<uint8_t[]> block(new uint8_t[blockBytes]);
+      uLongf length = uLongf(blockBytes);
+      uncompress(block.get(), &length, c.data(), uLong(c.size()));
+      total += length;
+      benchmark::DoNotOptimize(block.get());
+    }
+    return total;
+  }
+};
+
+SaveRef& TheSaveRef() {
+  static SaveRef ref;
+  return ref;
+}
+
+bool SaveRefMatches() {
+  static const bool same = [] {
+    SaveRef& ref = TheSaveRef();
+    size_t packed = 0, files = 0;
+    for (const auto& c : ref.compressed) packed += c.size();
+    for (const auto& f : ref.files) files += f.second.size();
+    std::fprintf(stderr, "page: %zu blocks compress to %zu bytes; %zu files of %zu bytes in all\n",
+                 ref.blocks.size(), packed, ref.files.size(), files);
+    return ref.RoundTrips();
+  }();
+  return same;
+}
+
 void PageSave_Ref(benchmark::State& state) {
   if (!SaveOpenMatches()) return state.SkipWithError("the saved page does not open to the same layers");
+  if (!SaveRefMatches()) return state.SkipWithError("the reference's blocks do not inflate back");
   SavedPage& saved = TheSavedPage();
+  SaveRef& ref = TheSaveRef();
   for (auto _ : state) {
     const fs::path folder = saved.NextFolder();
-    fs::copy(saved.file.parent_path(), folder, fs::copy_options::recursive);
+    ref.Save(folder);
     state.PauseTiming();
     fs::remove_all(folder);
     state.ResumeTiming();
@@ -279,111 +390,55 @@ void PageOpen(benchmark::State& state) {
 }
 BENCHMARK(PageOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Reading every file of the saved page folder into memory.
 void PageOpen_Ref(benchmark::State& state) {
   if (!SaveOpenMatches()) return state.SkipWithError("the saved page does not open to the same layers");
+  if (!SaveRefMatches()) return state.SkipWithError("the reference's blocks do not inflate back");
   SavedPage& saved = TheSavedPage();
-  for (auto _ : state) {
-    size_t total = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(saved.file.parent_path())) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      total += bytes.size();
-    }
-    benchmark::DoNotOptimize(total);
-  }
+  SaveRef& ref = TheSaveRef();
+  for (auto _ : state) benchmark::DoNotOptimize(ref.Open(saved.file.parent_path()));
 }
 BENCHMARK(PageOpen_Ref)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #endif
 
-#ifdef PK_BENCH_VIPS
+#ifdef PK_BENCH_PIXMAN
 
-struct VipsLayers {
-  std::vector<std::vector<uint8_t>> pixels;
-  std::vector<VipsImage*> images;  // topmost layer first
-  VipsLayers() {
-    for (int k = kLayers - 1; k >= 0; --k) {
-      std::vector<uint8_t> data(size_t(kW) * kH * 2);
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) GreyAlpha(k, Value(k, x, y), &data[(size_t(y) * kW + x) * 2]);
-      VipsImage* im = vips_image_new_from_memory(data.data(), data.size(), kW, kH, 2, VIPS_FORMAT_UCHAR);
-      im->Type = VIPS_INTERPRETATION_B_W;
-      images.push_back(im);
-      pixels.push_back(std::move(data));
+// pixman compositing the same ten layers (a1 and a8 masks under black ink, tone layers as
+// pictures) into a white 32-bit page image, each layer over the rectangle its content lies in,
+// as the renderer composites only the blocks a layer has.
+struct PixmanPage {
+  std::vector<uint32_t> bits = std::vector<uint32_t>(size_t(kW) * kH);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, bits.data(), kW * 4);
+  PixmanPage() {
+    for (pixman_image_t* m : Layers().images) {
+      pixman_image_set_transform(m, nullptr);
+      pixman_image_set_filter(m, PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
+  }
+  ~PixmanPage() { pixman_image_unref(dst); }
+  void Pass() {
+    std::fill(bits.begin(), bits.end(), 0xFFFFFFFFu);
+    CompositeLayers(dst, [](int k, int* x, int* y, int* w, int* h, int* sx, int* sy) {
+      const KxRect a = AreaOf(k);
+      *x = *sx = a.left, *y = *sy = a.top, *w = a.Width(), *h = a.Height();
+      return true;
+    });
   }
 };
 
-VipsLayers& TheVipsLayers() {
-  static VipsLayers layers;
-  return layers;
-}
-
-bool StartVips() {
-  static const bool started = [] {
-    if (VIPS_INIT("pk_bench")) return false;
-    vips_cache_set_max(0);
-    return true;
-  }();
-  return started;
-}
-
-// One reference run: dest-over of every layer behind the ones above it, cast back to bytes
-// and written to memory, in grey (the cheapest compositing space libvips offers).
-void VipsComposite(benchmark::State& state, int threads) {
-  if (!StartVips()) {
-    state.SkipWithError("libvips did not start");
-    return;
-  }
-  VipsLayers& layers = TheVipsLayers();
-  vips_concurrency_set(threads);
-  std::vector<int> modes(kLayers - 1, VIPS_BLEND_MODE_DEST_OVER);
-  for (auto _ : state) {
-    VipsImage* out = nullptr;
-    VipsImage* bytes = nullptr;
-    if (vips_composite(layers.images.data(), &out, kLayers, modes.data(), "compositing_space",
-                       VIPS_INTERPRETATION_B_W, nullptr) ||
-        vips_cast_uchar(out, &bytes, nullptr)) {
-      state.SkipWithError("vips_composite failed");
-      break;
-    }
-    size_t size = 0;
-    void* memory = vips_image_write_to_memory(bytes, &size);
-    benchmark::DoNotOptimize(memory);
-    g_free(memory);
-    g_object_unref(bytes);
-    g_object_unref(out);
-  }
-  state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
-}
-
-// Once per process: the renderer's page, as shown over white paper, against libvips' composite
-// flattened over white. The renderer blends with 8-bit integer steps layer by layer, libvips
-// in floating point, so each grey may differ by up to 3 levels.
+// Once per process: the renderer's page against pixman's, every pixel's three colour bytes.
+// Both blend with 8-bit integer arithmetic but round differently, so each byte may differ by
+// up to 2 levels.
 bool RenderMatches() {
   static const bool same = [] {
-    if (!StartVips()) return false;
     PKRender render;
     render.Create(0, 600.0);
     render.Resize(kW, kH, 600.0);
     KxTArray<RECT> blocks;
     const int n = render.GetPageImage()->GetBlockArea(KxRect(0, 0, kW, kH), blocks, 1);
     RenderAll(render, blocks, n);
-    VipsLayers& layers = TheVipsLayers();
-    vips_concurrency_set(0);
-    std::vector<int> modes(kLayers - 1, VIPS_BLEND_MODE_DEST_OVER);
-    VipsImage *out = nullptr, *bytes = nullptr;
-    if (vips_composite(layers.images.data(), &out, kLayers, modes.data(), "compositing_space", VIPS_INTERPRETATION_B_W,
-                       nullptr) ||
-        vips_cast_uchar(out, &bytes, nullptr))
-      return false;
-    size_t size = 0;
-    auto* ref = static_cast<uint8_t*>(vips_image_write_to_memory(bytes, &size));
-    g_object_unref(bytes);
-    g_object_unref(out);
-    if (!ref || size != size_t(kW) * kH * 2) return false;
+    PixmanPage ref;
+    ref.Pass();
     KxVOffscreen* cache = render.GetPageImage();
     int worst = 0;
     int64_t over = 0;
@@ -392,34 +447,33 @@ bool RenderMatches() {
       for (int y = 0; y < kH; ++y) {
         cache->MoveCursor(0, y);
         for (int x = 0; x < kW; ++x, cache->NextCursorX()) {
-          const uint8_t* g = ref + (size_t(y) * kW + x) * 2;
-          const int shown = (g[0] * g[1] + 255 * (255 - g[1]) + 127) / 255;
-          const int d = std::abs(int(cache->Get32BitColor() & 0xFF) - shown);
-          worst = std::max(worst, d);
-          over += d > 3;
+          const uint32_t a = cache->Get32BitColor(), b = ref.bits[size_t(y) * kW + x];
+          for (int shift = 0; shift < 24; shift += 8) {
+            const int d = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
+            worst = std::max(worst, d);
+            over += d > 2;
+          }
         }
       }
     }
-    g_free(ref);
-    if (over) std::fprintf(stderr, "page: %lld pixels differ by more than 3 levels, at most %d\n", (long long)over, worst);
+    std::fprintf(stderr, "page: pixman's page compared, largest difference %d levels\n", worst);
+    if (over) std::fprintf(stderr, "page: %lld bytes differ by more than 2 levels\n", (long long)over);
     return over == 0;
   }();
   return same;
 }
 
-// One thread: the same work on one core as the renderer does; CPU time compares.
 void PageRender_Ref(benchmark::State& state) {
-  if (!RenderMatches()) return state.SkipWithError("the page differs from libvips' composite");
-  VipsComposite(state, 1);
+  if (!RenderMatches()) return state.SkipWithError("the page differs from pixman's composite");
+  PixmanPage ref;
+  ref.Pass();  // the page image's memory touched, as the renderer's warm pass
+  for (auto _ : state) {
+    ref.Pass();
+    benchmark::DoNotOptimize(ref.bits.data());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
 }
 BENCHMARK(PageRender_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-
-// libvips' own worker threads, by wall time, for information.
-void PageRender_RefThreads(benchmark::State& state) {
-  if (!RenderMatches()) return state.SkipWithError("the page differs from libvips' composite");
-  VipsComposite(state, 0);
-}
-BENCHMARK(PageRender_RefThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 #else
 

@@ -112,6 +112,8 @@ void UndoRedoWholeB4(benchmark::State& state) {
     context = page.Context();
     item->Undo(&context);
   }
+  // Every timed pair ended in an undo: the layer holds the state before the change again.
+  if (Pixels(page.layer->GetImage()) != before) return state.SkipWithError("the timed undo did not restore the layer");
   state.counters["blocks"] = BlockCount(page.layer->GetImage());
 }
 

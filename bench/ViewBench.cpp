@@ -1,9 +1,10 @@
 // The page view's redraw of the B4 page (BenchPage.h) into a 1600 x 1200 display bitmap, from
 // the layers to the display: the renderer composites the cache blocks under the view at the
 // render zoom and the view converts them with its zoom and rotation. Beside pixman compositing
-// the same layers (as a1 and a8 masks under black ink, bottom first) and transforming them to
-// the same view in the same pass: nearest sampling at the fit zoom's reduction, bilinear at
-// 100 % rotated 30 degrees. pixman takes a tone layer (2-bit: black, white or clear) as an
+// the same layers (as a1 and a8 masks under black ink, bottom first): at the fit zoom's
+// reduction transformed to the view in the same pass with nearest sampling; at 100 % rotated
+// 30 degrees composited once into a page image of the rectangle under the view, then put into
+// the view by one bilinear transform, as the renderer and the view do. pixman takes a tone layer (2-bit: black, white or clear) as an
 // a8r8g8b8 picture, so that its white covers what lies below, as it does in ours.
 //
 // ViewScroll64: a scroll of 64 pixels at 100 % keeps the display and converts only the
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "BenchPage.h"
+#include "BenchPixmanPage.h"
 #include "KxVOffscreenCache.h"
 #include "PKBitmap.h"
 #include "PKPageView.h"
@@ -165,50 +167,7 @@ void ViewRotated30(benchmark::State& state) {
 }
 BENCHMARK(ViewRotated30)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// ---- pixman: the same layers composited and transformed into the view in one pass ----------
-
-// Line-art and density layers are a1 and a8 masks under black ink; a tone layer is an
-// a8r8g8b8 picture (opaque black, opaque white, transparent), since its white covers what lies
-// below as the renderer shows it.
-struct PixmanLayers {
-  std::vector<std::vector<uint32_t>> bits;
-  std::vector<pixman_image_t*> images;  // bottom first
-  PixmanLayers() {
-    for (int k = 0; k < kLayers; ++k) {
-      const int depth = DepthOf(k);
-      const pixman_format_code_t format = depth == 1 ? PIXMAN_a1 : depth == 8 ? PIXMAN_a8 : PIXMAN_a8r8g8b8;
-      const int stride = depth == 1 ? ((kW + 31) / 32) * 4 : depth == 8 ? ((kW + 3) / 4) * 4 : kW * 4;
-      std::vector<uint32_t> data(size_t(stride) * kH / 4, 0);
-      uint8_t* bytes = reinterpret_cast<uint8_t*>(data.data());
-      const KxRect a = AreaOf(k);
-      for (int y = a.top; y < a.bottom; ++y) {
-        uint8_t* row = bytes + size_t(y) * stride;
-        for (int x = a.left; x < a.right; ++x) {
-          const int v = Value(k, x, y);
-          if (!v) continue;
-          if (depth == 1) {
-            // pixman's a1 is little-endian bit order within 32-bit words on this machine.
-            reinterpret_cast<uint32_t*>(row)[x >> 5] |= 1u << (x & 31);
-          } else if (depth == 8) {
-            row[x] = uint8_t(v);
-          } else {
-            reinterpret_cast<uint32_t*>(row)[x] = v == 3 ? 0xFF000000u : 0xFFFFFFFFu;
-          }
-        }
-      }
-      images.push_back(pixman_image_create_bits(format, kW, kH, data.data(), stride));
-      bits.push_back(std::move(data));
-    }
-  }
-  ~PixmanLayers() {
-    for (pixman_image_t* m : images) pixman_image_unref(m);
-  }
-};
-
-PixmanLayers& Layers() {
-  static PixmanLayers layers;
-  return layers;
-}
+// ---- pixman: the same layers composited and transformed (BenchPixmanPage.h) ----------------
 
 // A white 1600 x 1200 view with every layer composited over it, bottom first, each layer
 // transformed from view to page by t.
@@ -216,28 +175,24 @@ struct PixmanView {
   int w = kViewW, h = kViewH;
   std::vector<uint32_t> view = std::vector<uint32_t>(size_t(w) * h);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, view.data(), w * 4);
-  pixman_image_t* ink = nullptr;
   PixmanView(const pixman_transform_t& t, pixman_filter_t filter, const pixman_fixed_t* params = nullptr, int n = 0,
              int width = kViewW, int height = kViewH)
       : w(width), h(height) {
-    pixman_color_t black = {0, 0, 0, 0xFFFF};
-    ink = pixman_image_create_solid_fill(&black);
     for (pixman_image_t* m : Layers().images) {
       pixman_image_set_transform(m, &t);
       pixman_image_set_filter(m, filter, params, n);
     }
   }
   ~PixmanView() {
-    pixman_image_unref(ink);
     pixman_image_unref(dst);
   }
   void Pass() {
     std::fill(view.begin(), view.end(), 0xFFFFFFFFu);
-    for (int k = 0; k < kLayers; ++k) {
-      pixman_image_t* m = Layers().images[size_t(k)];
-      if (DepthOf(k) == 2) pixman_image_composite32(PIXMAN_OP_OVER, m, nullptr, dst, 0, 0, 0, 0, 0, 0, w, h);
-      else pixman_image_composite32(PIXMAN_OP_OVER, ink, m, dst, 0, 0, 0, 0, 0, 0, w, h);
-    }
+    CompositeLayers(dst, [&](int, int* x, int* y, int* cw, int* ch, int* sx, int* sy) {
+      *x = *y = *sx = *sy = 0;
+      *cw = w, *ch = h;
+      return true;
+    });
   }
 };
 
@@ -256,6 +211,52 @@ pixman_transform_t Rotated30Transform() {
   pixman_transform_translate(&t, nullptr, pixman_double_to_fixed(kW / 2.0), pixman_double_to_fixed(kH / 2.0));
   return t;
 }
+
+// The rotated view as the renderer makes it, in pixman: the layers composited once, untransformed,
+// into a 32-bit image of the page rectangle under the view (bounding box of the view's corners
+// plus a pixel for the filter), then that image put into the view by one bilinear transform.
+struct RotatedRef {
+  KxRect box;
+  std::vector<uint32_t> pageBits;
+  pixman_image_t* page = nullptr;
+  PixmanView view{Rotated30Transform(), PIXMAN_FILTER_BILINEAR};
+  RotatedRef() {
+    const double c = std::cos(30 * kDegToRad), s = std::sin(30 * kDegToRad);
+    double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
+    for (int u : {0, kViewW})
+      for (int v : {0, kViewH}) {
+        const double x = c * (u - kViewW / 2) + s * (v - kViewH / 2) + kW / 2.0;
+        const double y = -s * (u - kViewW / 2) + c * (v - kViewH / 2) + kH / 2.0;
+        l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), b = std::max(b, y);
+      }
+    box = KxRect(std::max(0, int(std::floor(l)) - 1), std::max(0, int(std::floor(t)) - 1),
+                 std::min(kW, int(std::ceil(r)) + 1), std::min(kH, int(std::ceil(b)) + 1));
+    pageBits.assign(size_t(box.Width()) * box.Height(), 0);
+    page = pixman_image_create_bits(PIXMAN_a8r8g8b8, box.Width(), box.Height(), pageBits.data(), box.Width() * 4);
+    pixman_transform_t toBox = Rotated30Transform();
+    pixman_transform_translate(&toBox, nullptr, pixman_int_to_fixed(-box.left), pixman_int_to_fixed(-box.top));
+    pixman_image_set_transform(page, &toBox);
+    pixman_image_set_filter(page, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    // The layers themselves are composited untransformed.
+    for (pixman_image_t* m : Layers().images) {
+      pixman_image_set_transform(m, nullptr);
+      pixman_image_set_filter(m, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+  }
+  ~RotatedRef() { pixman_image_unref(page); }
+  void Pass() {
+    std::fill(pageBits.begin(), pageBits.end(), 0xFFFFFFFFu);
+    CompositeLayers(page, [&](int k, int* x, int* y, int* w, int* h, int* sx, int* sy) {
+      KxRect a = AreaOf(k);
+      if (!a.IntersectRect(a, box)) return false;
+      *x = a.left - box.left, *y = a.top - box.top, *w = a.Width(), *h = a.Height();
+      *sx = a.left, *sy = a.top;
+      return true;
+    });
+    std::fill(view.view.begin(), view.view.end(), 0xFFFFFFFFu);
+    pixman_image_composite32(PIXMAN_OP_OVER, page, nullptr, view.dst, 0, 0, 0, 0, 0, 0, kViewW, kViewH);
+  }
+};
 
 // Once per case and process: our display against pixman's view, both as grey (the blue byte).
 // The two filters place their samples a fraction of a pixel apart, which on the page's fine
@@ -289,9 +290,9 @@ bool ViewMatches(bool fit) {
   }
   pixman_transform_t toPage;
   pixman_transform_init_scale(&toPage, pixman_double_to_fixed(4096.0 / zr), pixman_double_to_fixed(4096.0 / zr));
-  PixmanView page(fit ? toPage : Rotated30Transform(), fit ? PIXMAN_FILTER_SEPARABLE_CONVOLUTION : PIXMAN_FILTER_BILINEAR,
-                  box, n, fit ? cw : kViewW, fit ? ch : kViewH);
-  page.Pass();
+  PixmanView page(toPage, fit ? PIXMAN_FILTER_SEPARABLE_CONVOLUTION : PIXMAN_FILTER_NEAREST, box, n, fit ? cw : 1,
+                  fit ? ch : 1);
+  if (fit) page.Pass();
   std::free(box);
   PixmanView ref(FitTransform(), PIXMAN_FILTER_NEAREST);
   if (fit) {
@@ -304,7 +305,9 @@ bool ViewMatches(bool fit) {
     pixman_image_set_filter(page.dst, PIXMAN_FILTER_NEAREST, nullptr, 0);
     pixman_image_composite32(PIXMAN_OP_SRC, page.dst, nullptr, ref.dst, 0, 0, 0, 0, 0, 0, kViewW, kViewH);
   } else {
-    ref.view = page.view;
+    RotatedRef rotated;  // the timed reference's own output
+    rotated.Pass();
+    ref.view = rotated.view.view;
   }
   auto ourGrey = [&](int x, int y) { return int(ours.display.GetPixels()[ptrdiff_t(y) * ours.display.GetRowBytes() + x * 4]); };
   auto refGrey = [&](int x, int y) { return int(ref.view[size_t(y) * kViewW + x] & 0xFF); };
@@ -355,10 +358,10 @@ BENCHMARK(ViewFit_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void ViewRotated30_Ref(benchmark::State& state) {
   if (!Rotated30Matches()) return state.SkipWithError("the rotated view differs from pixman's");
-  PixmanView ref(Rotated30Transform(), PIXMAN_FILTER_BILINEAR);
+  RotatedRef ref;
   for (auto _ : state) {
     ref.Pass();
-    benchmark::DoNotOptimize(ref.view.data());
+    benchmark::DoNotOptimize(ref.view.view.data());
   }
 }
 BENCHMARK(ViewRotated30_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

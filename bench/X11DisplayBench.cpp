@@ -1,4 +1,5 @@
-// The X11 display under a private Xvfb: showing a 256 x 256 damaged rectangle
+// The X11 display under a private Xvfb (wall time: the server does the work in its own
+// process): showing a 256 x 256 damaged rectangle
 // of a 1920 x 1080 window, beside XShmPutImage of that rectangle alone; and
 // the time from a pen event to the page window's pen packet at 200 packets/s.
 #include <X11/Xlib.h>
@@ -51,12 +52,44 @@ Server& server() {
 
 const RECT kDamage{800, 400, 1056, 656};
 
+// The damaged rectangle announced and put: the display puts what was damaged and waits until
+// the server has read it (the window's segment is reused by the next put).
+void Update(Server& s) {
+  s.display->SurfaceChanged(s.window, kDamage);
+  pkLockWindows(TRUE);
+  s.display->FlushSurfaces();
+  pkLockWindows(FALSE);
+}
+
+// Once per process: a rectangle painted into the window's surface and announced as damaged
+// reaches the screen (read back from the server).
+bool DamageShows(Server& s) {
+  static const bool shown = [&] {
+    HDC dc = GetWindowDC(s.window);
+    HBRUSH brush = CreateSolidBrush(RGB(0x20, 0x40, 0x60));
+    FillRect(dc, &kDamage, brush);
+    DeleteObject(brush);
+    ReleaseDC(s.window, dc);
+    Update(s);
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!s.display->ReadBack(s.window, &pixels, &w, &h) || w < kDamage.right || h < kDamage.bottom) return false;
+    for (int y = kDamage.top; y < kDamage.bottom; ++y)
+      for (int x = kDamage.left; x < kDamage.right; ++x)
+        if (pixels[size_t(y) * w + x] != 0x204060u) return false;
+    return true;
+  }();
+  return shown;
+}
+
+// The damaged rectangle put on the screen and the server synced, as the reference does.
 void X11DamagedRect(benchmark::State& state) {
   Server& s = server();
   if (!s.display) return state.SkipWithError("no Xvfb");
-  for (auto _ : state) s.display->SurfaceChanged(s.window, kDamage);
+  if (!DamageShows(s)) return state.SkipWithError("the painted rectangle did not reach the screen");
+  for (auto _ : state) Update(s);
 }
-BENCHMARK(X11DamagedRect);
+BENCHMARK(X11DamagedRect)->UseRealTime();
 
 // The reference: a shared-memory image of the rectangle alone, put and synced.
 void X11DamagedRect_Ref(benchmark::State& state) {
@@ -73,7 +106,14 @@ void X11DamagedRect_Ref(benchmark::State& state) {
   memset(img->data, 0x80, (size_t)img->bytes_per_line * 256);
   Window xw = s.display->XWindowOf(s.window);
   GC gc = DefaultGC(dpy, 0);
+  // The rectangle reaches the screen: its grey read back from the server.
+  XShmPutImage(dpy, xw, gc, img, 0, 0, kDamage.left, kDamage.top, 256, 256, False);
+  XImage* back = XGetImage(dpy, xw, kDamage.left, kDamage.top, 256, 256, AllPlanes, ZPixmap);
+  const bool shown = back && (XGetPixel(back, 0, 0) & 0xFFFFFF) == 0x808080 && (XGetPixel(back, 255, 255) & 0xFFFFFF) == 0x808080;
+  if (back) XDestroyImage(back);
+  if (!shown) state.SkipWithError("the put rectangle did not reach the screen");
   for (auto _ : state) {
+    if (!shown) break;
     XShmPutImage(dpy, xw, gc, img, 0, 0, kDamage.left, kDamage.top, 256, 256, False);
     XSync(dpy, False);
   }
@@ -83,7 +123,7 @@ void X11DamagedRect_Ref(benchmark::State& state) {
   XDestroyImage(img);
   XCloseDisplay(dpy);
 }
-BENCHMARK(X11DamagedRect_Ref);
+BENCHMARK(X11DamagedRect_Ref)->UseRealTime();
 
 // Pen latency: a feeder thread decodes pen events (as the display's event thread
 // does) at 200 a second; the page window's procedure notes when each packet

@@ -202,8 +202,9 @@ TEST(FloodFillTest, AbortStopsWithTheCountSoFar) {
 
 namespace {
 
-// The 8-bit fill reads block memory directly; a 1-bit target takes the cursor path with
-// the same rule. Both must fill the same pixels over random references that cross blocks.
+// The 8-bit fill and the 1-bit fill from an 8-bit reference read block memory directly; a
+// 1-bit target with a grey fill value takes the cursor path with the same rule. All must fill
+// the same pixels over random references that cross blocks.
 TEST(FloodFillTest, DirectEightBitPathMatchesTheCursorPath) {
   int largest = 0;
   for (uint32_t seed = 1; seed <= 6; ++seed) {
@@ -238,6 +239,27 @@ TEST(FloodFillTest, DirectEightBitPathMatchesTheCursorPath) {
     const std::vector<uint32_t> a = Pixels(*direct), b = Pixels(*bits);
     for (size_t i = 0; i < a.size(); ++i) {
       ASSERT_EQ(a[i] != 0, b[i] != 0) << "seed " << seed << " pixel " << i;
+    }
+    // A grey fill value, which a bit does not read back, takes the cursor path with its
+    // marks; it must set the same bits. Clearing bits (no ink) in a target full of ink takes
+    // the direct path again and must clear exactly those bits.
+    ImagePtr marked = MakeImage(1, 700, 600);
+    ImagePtr cleared = MakeImage(1, 700, 600);
+    cleared->RectFill(cleared->GetRect(), 0, 0xFF000000);
+    KxRect c5, c6;
+    int n5 = -5, n6 = -6;
+    const int r5 = marked->FloodFill(c5, start, 0xFF373737, ref.get(), nullptr, offset, area, margin, &n5, 0);
+    const int r6 = cleared->FloodFill(c6, start, 0xFFFFFFFF, ref.get(), nullptr, offset, area, margin, &n6, 0);
+    ASSERT_EQ(r2, r5) << seed;
+    ASSERT_EQ(r2, r6) << seed;
+    EXPECT_EQ(n2, n5) << seed;
+    EXPECT_EQ(n2, n6) << seed;
+    EXPECT_EQ(c2, c5) << seed;
+    EXPECT_EQ(c2, c6) << seed;
+    const std::vector<uint32_t> m = Pixels(*marked), cl = Pixels(*cleared);
+    for (size_t i = 0; i < b.size(); ++i) {
+      ASSERT_EQ(b[i] != 0, m[i] != 0) << "seed " << seed << " pixel " << i;
+      ASSERT_EQ(b[i] != 0, cl[i] == 0) << "seed " << seed << " pixel " << i;
     }
     // The reference as its own target (read and written through one pointer) fills the same
     // pixels; the reference holds no full ink, so ink marks exactly the filled pixels.

@@ -366,6 +366,121 @@ private:
   int m_tLo = 0, m_tHi = -1, m_rLo = 0, m_rHi = -1;
 };
 
+// 1-bit target (the magic wand's selection) and 8-bit reference: the target's bits and the
+// reference's bytes are read and written in block memory, the cursors moved only where a run
+// crosses into another block. Taken only when the fill value is full ink or none, which a bit
+// reads back as written, so no marks are needed.
+class Fast1BitFrom8Bit {
+public:
+  static bool Fits(KxVOffscreen& target, KxVOffscreen& reference, KxVOffscreen* reference2, const Rule& rule) {
+    if (target.GetBitCount() != 1 || reference.GetBitCount() != 8 || reference2) return false;
+    const auto* r = dynamic_cast<const Rule8Bit*>(&rule);
+    return r && (r->d == 0 || r->d == 255);
+  }
+  Fast1BitFrom8Bit(KxVOffscreen& target, KxVOffscreen& reference, const KxPoint& offset, const Rule8Bit& rule)
+      : m_t(target), m_r(reference), m_ox(offset.x), m_oy(offset.y), m_bit(rule.d ? 1 : 0), m_s(rule.s),
+        m_margin(rule.margin) {}
+
+  bool Enter(int x, int y) {
+    m_x = x;
+    m_y = y;
+    Load();
+    return m_t.GetCursorBlockIndex() >= 0;
+  }
+  void Left() {
+    --m_x;
+    if (m_x < m_tLo || m_x - m_ox < m_rLo) {
+      Load();
+      return;
+    }
+    m_mask = static_cast<uint8_t>(m_mask << 1);
+    if (!m_mask) {
+      m_mask = 0x01;
+      --m_tp;
+    }
+    if (m_rp) --m_rp;
+  }
+  void Right() {
+    ++m_x;
+    if (m_x > m_tHi || m_x - m_ox > m_rHi) {
+      Load();
+      return;
+    }
+    m_mask = static_cast<uint8_t>(m_mask >> 1);
+    if (!m_mask) {
+      m_mask = 0x80;
+      ++m_tp;
+    }
+    if (m_rp) ++m_rp;
+  }
+  bool Done(int, int) const { return ((*m_tp & m_mask) != 0) == (m_bit != 0); }
+  bool Match() const {
+    const int v = m_rp ? *m_rp : 0;
+    return m_margin ? (m_s - m_margin <= v && v <= m_s + m_margin) : v == m_s;
+  }
+  void Write(int, int) {
+    if (m_bit) {
+      *m_tp = static_cast<uint8_t>(*m_tp | m_mask);
+    } else {
+      *m_tp = static_cast<uint8_t>(*m_tp & ~m_mask);
+    }
+  }
+  // The run from the current pixel rightwards (to `right` at most) on block memory, the
+  // position ending on the pixel after it.
+  int RunRight(int, int, int right) {
+    int n = 0;
+    while (m_x <= right) {
+      const int end = std::min({right, m_tHi, m_rHi + m_ox});
+      while (m_x < end) {
+        if (Done(0, 0) || !Match()) return n;
+        Write(0, 0);
+        ++n;
+        ++m_x;
+        m_mask = static_cast<uint8_t>(m_mask >> 1);
+        if (!m_mask) {
+          m_mask = 0x80;
+          ++m_tp;
+        }
+        if (m_rp) ++m_rp;
+      }
+      if (Done(0, 0) || !Match()) return n;  // the piece's last pixel
+      Write(0, 0);
+      ++n;
+      Right();  // the pixel after the piece, in the next block or beyond `right`
+    }
+    return n;
+  }
+
+private:
+  void Load() {
+    m_t.MoveCursor(m_x, m_y);
+    m_tp = m_t.GetCurrentAddress();
+    m_tLo = m_x & ~(KxVOffscreen::kBlockEdge - 1);
+    m_tHi = m_tLo + KxVOffscreen::kBlockEdge - 1;
+    m_mask = static_cast<uint8_t>(0x80 >> ((m_x - m_tLo) & 7));
+    const int rx = m_x - m_ox, ry = m_y - m_oy;
+    m_r.MoveCursor(rx, ry);
+    m_rp = m_r.GetCurrentAddress();
+    if (m_r.GetCursorBlockIndex() < 0) {
+      m_rLo = m_rHi = rx;  // outside the reference: look again at the next pixel
+    } else {
+      m_rLo = rx & ~(KxVOffscreen::kBlockEdge - 1);
+      m_rHi = m_rLo + KxVOffscreen::kBlockEdge - 1;
+    }
+  }
+
+  KxVOffscreen& m_t;
+  KxVOffscreen& m_r;
+  int m_ox, m_oy;
+  uint8_t m_bit;
+  int m_s, m_margin;
+  int m_x = 0, m_y = 0;
+  uint8_t* m_tp = nullptr;
+  uint8_t m_mask = 0x80;
+  const uint8_t* m_rp = nullptr;
+  int m_tLo = 0, m_tHi = -1, m_rLo = 0, m_rHi = -1;
+};
+
 // The segment scan over an access; answers 1 (or throws the user abort).
 template <class Access>
 int Scan(Access& a, const Bounds& b, const KxPoint& seed, KxRect& changed, int* count, int abortable) {
@@ -494,6 +609,10 @@ int Fill(KxVOffscreen* target, KxRect& changed, const KxPoint& seed, Rule& rule,
   Bounds bounds{left, top, right, bottom};
   if (Fast8Bit::Fits(*target, *reference, reference2, rule)) {
     Fast8Bit access(*target, *reference, offset, static_cast<const Rule8Bit&>(rule));
+    return Scan(access, bounds, seed, changed, count, abortable);
+  }
+  if (Fast1BitFrom8Bit::Fits(*target, *reference, reference2, rule)) {
+    Fast1BitFrom8Bit access(*target, *reference, offset, static_cast<const Rule8Bit&>(rule));
     return Scan(access, bounds, seed, changed, count, abortable);
   }
   GenericAccess access{cur, rule, *target, *reference, reference2, Marks(left, top, right, bottom)};
