@@ -27,6 +27,8 @@ namespace PKTOOL {
 
 namespace {
 
+PKW3DRXView* g_active = nullptr;
+
 void UpdateActiveViews(int invalidate, int relayout) {
   PKPageDocument* document = GetActivePageDocument();
   if (!document) return;
@@ -49,6 +51,8 @@ PKW3DRXView::PKW3DRXView() {
 }
 
 PKW3DRXView::~PKW3DRXView() {
+  if (g_active == this) g_active = nullptr;
+  if (m_layer && m_layer->Get3DView() == this) m_layer->Detach3DView();
   // The child windows go while their objects still exist.
   DestroyWindowNow();
   for (PKW3DRXChildDlg* page : m_pages) delete page;
@@ -66,6 +70,31 @@ void PKW3DRXView::AttachControls() {
 }
 
 PKLayer* PKW3DRXView::GetTargetLayer() { return m_sourceLayer; }
+
+PKW3DRXView* PKW3DRXView::GetActive() { return g_active; }
+
+KxPoint PKW3DRXView::PageToViewport(int pageX, int pageY) const {
+  double f = 1.0;
+  KxPoint origin;
+  if (m_layerImage && m_pageResolution > 0) f = m_layerImage->GetResolution() / m_pageResolution;
+  if (m_layer) origin = m_layer->GetPosition();
+  return KxPoint(static_cast<long>(std::floor((pageX - origin.x) * f)), static_cast<long>(std::floor((pageY - origin.y) * f)));
+}
+
+void PKW3DRXView::OnPagePointerDown(int pageX, int pageY, int ctrl) {
+  const KxPoint p = PageToViewport(pageX, pageY);
+  m_viewport.OnButtonDown(p.x, p.y, ctrl);
+}
+
+void PKW3DRXView::OnPagePointerDrag(int pageX, int pageY) {
+  const KxPoint p = PageToViewport(pageX, pageY);
+  m_viewport.OnDrag(p.x, p.y);
+}
+
+void PKW3DRXView::OnPagePointerUp(int pageX, int pageY) {
+  const KxPoint p = PageToViewport(pageX, pageY);
+  m_viewport.OnButtonUp(p.x, p.y);
+}
 
 // ---- Set-up ----
 
@@ -220,6 +249,7 @@ int PKW3DRXView::OnInitDialog() {
     }
     m_renderDirty = 0;
     m_initialised = 1;
+    g_active = this;
     return 1;
   } catch (...) {
     return 0;

@@ -104,6 +104,11 @@ public:
   void DeleteSelectedObject();
   void DeleteChildObjects(JM3DObject* object);
   void OpenImportDialog();
+  // After model files came into the scene from object index first on: the
+  // first new object's root is selected (with the scale of the object
+  // selected before), the pages and the viewport show them, the undo records
+  // start anew.
+  void AfterImport(int first, int selected);
   int RefreshObjectPage();
   void RefreshScenePage();
   void RefreshRenderPage();
@@ -162,6 +167,15 @@ public:
   // The child page of the current tab (object or scene page), or null.
   PKW3DRXChildDlg2* GetCurrentTreePage();
   int IsInitialised() const { return m_initialised; }
+
+  // ---- The 3D layer tool's pointer input (page pixels) ----
+  // The page open in the property palette, or null.
+  static PKW3DRXView* GetActive();
+  void OnPagePointerDown(int pageX, int pageY, int ctrl);
+  void OnPagePointerDrag(int pageX, int pageY);
+  void OnPagePointerUp(int pageX, int pageY);
+  // Page pixels to the viewport's (the group image's) pixels.
+  KxPoint PageToViewport(int pageX, int pageY) const;
 
   // ---- Members (the other pages and the render read them by name) ----
   PKWPropertyTabCtrl m_tabs;
@@ -223,6 +237,8 @@ protected:
   virtual PKW3DRXChildDlg* CreateRenderPage();
   virtual PKW3DRXChildDlg2* CreateScenePage();
   virtual PKW3DRXObjectDlg* CreateObjectPage();
+  enum : int { kOpen3DFolder = 8 };
+  void RunImportDialog();
   // Runs a user command under the alert guard.
   void Guard(void (PKW3DRXView::*command)());
   // The object-change tail: the parent rule, world matrices, scene changed, redraw.
