@@ -1,5 +1,6 @@
 #include "PKW3DRXRenderDlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

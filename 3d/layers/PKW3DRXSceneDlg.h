@@ -76,8 +76,6 @@ private:
   void SetHidden(JM3DObject& object, int hidden, bool subtree);
   // Switches one object between single- and double-sided by its own state.
   static void SwitchSides(JM3DObject& object);
-  // 0 when a texture operation failed (the flag then stays).
-  bool ForEachTexture(JM3DObject& object, void (*operation)(JM3DTexture&));
 };
 
 }  // namespace PKTOOL

@@ -8,9 +8,13 @@
 #include "win32/codepage.h"
 #include "win32/user.h"
 
+#include "CSelectFileDialog.h"
 #include "PKW3DRXChildDlg.h"
 #include "PKW3DRXObjectDlg.h"
+#include "PKW3DRXRenderDlg.h"
+#include "PKW3DRXSceneDlg.h"
 #include "PKW3DRXView.h"
+#include "kxwWindowState.h"
 
 namespace PKTOOL {
 
@@ -30,17 +34,15 @@ Page* MakePage(PKW3DRXView& view) {
 
 PKW3DRXObjectDlg* PKW3DRXView::CreateObjectPage() { return MakePage<PKW3DRXObjectDlg>(*this); }
 
-// The render and scene pages are not part of the program yet: their tabs
-// stay without a page.
-PKW3DRXChildDlg* PKW3DRXView::CreateRenderPage() { return nullptr; }
-PKW3DRXChildDlg2* PKW3DRXView::CreateScenePage() { return nullptr; }
+PKW3DRXChildDlg* PKW3DRXView::CreateRenderPage() { return m_renderPage = MakePage<PKW3DRXRenderDlg>(*this); }
+PKW3DRXChildDlg2* PKW3DRXView::CreateScenePage() { return m_scenePage = MakePage<PKW3DRXSceneDlg>(*this); }
 
 int PKW3DRXView::GetToneDensity(int index) {
   if (index < 0 || index > 9) return 0;
-  return m_settings.toneStopDensities[index];
+  return m_renderPage ? m_renderPage->m_densities[index] : m_settings.toneStopDensities[index];
 }
 
-int PKW3DRXView::GetShownOutlineWidth() { return m_settings.outlineWidth; }
+int PKW3DRXView::GetShownOutlineWidth() { return m_renderPage ? m_renderPage->m_outlineWidth : m_settings.outlineWidth; }
 
 void PKW3DRXView::RenderPreview() {}
 
@@ -50,31 +52,36 @@ int PKW3DRXView::LoadObjectSettings(const char* /*path*/) { return 0; }
 
 void PKW3DRXView::OpenImportDialog() { Guard(&PKW3DRXView::RunImportDialog); }
 
-// The model files are chosen in the program's open dialog until the 3D file
-// dialog with its preview takes its place.
+// The 3D file dialog imports what it previews into the scene; OK keeps the
+// objects of the file on show, Cancel removes them again.
 void PKW3DRXView::RunImportDialog() {
   const int selected = m_viewport.GetSelectedObject();
-  const int first = m_scene.ObjectCount();
   KxFilePath folder;
   if (PKAppHost* app = pkGetAppHost()) app->GetRememberedFolder(folder, kOpen3DFolder);
-  const std::string filter = pkUtf8ToAnsi("3D文件 (*.obj;*.dxf;*.lwo;*.lws;*.wbk)|*.obj;*.dxf;*.lwo;*.lws;*.wbk|");
-  KxWFileDialog dialog(1, filter.c_str(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, folder.GetStr(), 0, m_hWnd);
-  if (dialog.DoModal() != 1) return;
-  KxFilePath path;
-  dialog.GetPathAt(path, 0);
+  CSelectFileDialog dialog(static_cast<const char*>(folder), kxwGetMainWnd());
+  dialog.SetView(this);
+  const int answer = dialog.DoModal();
+  const int first = dialog.m_host.m_preview.m_firstNew;
+  if (answer != 1) {
+    while (m_scene.ObjectCount() > first) m_scene.RemoveObject(m_scene.ObjectCount() - 1);
+    RedrawViewport(1);
+    return;
+  }
+  HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
   KxFilePath chosenFolder;
   dialog.GetFolderPath(chosenFolder);
   if (PKAppHost* app = pkGetAppHost()) app->SetRememberedFolder(chosenFolder, kOpen3DFolder);
-  HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
-  std::memset(m_importPath, 0, sizeof m_importPath);
-  std::strncpy(m_importPath, path.GetStr(), sizeof m_importPath - 1);
-  const int page = m_initialPage;
-  m_initialPage = -1;  // the trees are filled below
-  OpenFileByKind();
-  m_initialPage = page;
-  std::memset(m_importPath, 0, sizeof m_importPath);
-  ::SetCursor(old);
+  if (dialog.m_settingsFileChosen) {
+    KxFilePath path;
+    dialog.GetPathAt(path, 0);
+    LoadSceneSettings(static_cast<const char*>(path));
+    ::SetCursor(old);
+    return;
+  }
   AfterImport(first, selected);
+  if (m_scenePage && m_scenePage->GetHandle()) m_scenePage->UpdateTextureControls();
+  if (m_renderPage) m_renderPage->UpdateTextureOutput();
+  ::SetCursor(old);
 }
 
 void PKW3DRXView::AfterImport(int first, int selected) {

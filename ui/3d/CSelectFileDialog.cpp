@@ -15,6 +15,7 @@
 #include "win32/commctrl.h"
 #include "win32/commdlg.h"
 #include "win32/gdi.h"
+#include "win32/resources.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -547,8 +548,7 @@ int CSelectFileDialog::MakePreview(const char* path) {
   if (!m_view) return 0;
   int answer = 0;
   bool failed = true;
-  {
-    try {
+  auto body = [&] {
       JM3DScene& scene = m_view->ImportScene();
       CPreviewWnd& preview = m_host.m_preview;
       // 1-3.
@@ -610,9 +610,11 @@ int CSelectFileDialog::MakePreview(const char* path) {
       DrawWithPreviewCamera();
       answer = 1;
       failed = false;
-    } catch (...) {
-      failed = true;  // a failed allocation, a damaged file: shown below
-    }
+  };
+  try {
+    body();
+  } catch (...) {
+    failed = true;  // a failed allocation, a damaged file: shown below
   }
   if (failed && answer == 0) {
     // Keep the scene honest: what was appended before the failure counts as new.

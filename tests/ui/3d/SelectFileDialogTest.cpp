@@ -62,10 +62,13 @@ std::string Envelope(int channel, const std::vector<double>& values) {
 
 // A scene of one cube whose x position has `poses` keys.
 std::string SceneWithPoses(int poses) {
-  std::vector<double> xs;
-  for (int i = 0; i < poses; ++i) xs.push_back(i);
-  std::string s = "LWSC\n5\nLoadObjectLayer 1 10000000 cube.obj\nObjectMotion\nNumChannels 9\n" + Envelope(0, xs);
-  for (int c = 1; c < 9; ++c) s += Envelope(c, {c >= 6 ? 1.0 : 0.0});
+  // Every channel has a key per pose (a pose needs all nine); x moves by 1 per pose.
+  std::string s = "LWSC\n5\nLoadObjectLayer 1 10000000 cube.obj\nObjectMotion\nNumChannels 9\n";
+  for (int c = 0; c < 9; ++c) {
+    std::vector<double> keys;
+    for (int i = 0; i < poses; ++i) keys.push_back(c == 0 ? i : (c >= 6 ? 1.0 : 0.0));
+    s += Envelope(c, keys);
+  }
   return s;
 }
 
