@@ -37,7 +37,7 @@ struct Host {
       return RegisterClassExA(&wc) != 0;
     }();
     (void)registered;
-    hwnd = CreateWindowExA(0, "Pk3DPagesHost", "3D", WS_POPUP | WS_VISIBLE, 0, 0, 300, 720, nullptr, nullptr, nullptr,
+    hwnd = CreateWindowExA(0, "Pk3DPagesHost", "3D", WS_POPUP | WS_VISIBLE, 0, 0, 300, 840, nullptr, nullptr, nullptr,
                            nullptr);
   }
   ~Host() { DestroyWindow(hwnd); }
@@ -64,10 +64,17 @@ struct PagesTest : ::testing::Test {
     return text;
   }
   int Rows() { return render->m_toneList.GetItemCount(); }
-  void Shot(HWND page, const std::string& name) {
-    // The page as a top-level picture: shown over the host, then copied.
+  void Shot(int tab, const std::string& name) {
+    // The property page on the host with the page's tab chosen.
     PkGalleryShot shot;
-    ShowWindow(page, SW_SHOW);
+    ShowWindow(view.GetHandle(), SW_SHOW);
+    view.m_tabs.SelectPage(tab);
+    view.OnTabChangedTo(tab);
+    HWND page = tab == 2 ? render->GetHandle() : scene->GetHandle();
+    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    // The tab control paints over its sibling pages here: out of the picture.
+    ShowWindow(GetDlgItem(view.GetHandle(), PKW3DRXView::kTabControl), SW_HIDE);
+    RedrawWindow(host.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     UpdateWindow(host.hwnd);
     shot.Add(host.hwnd);
     mkdir(PK_BINARY_DIR "/ui3d", 0700);
@@ -189,7 +196,7 @@ TEST_F(PagesTest, ToneListShowsWhatTheShadowKindNeeds) {
   EXPECT_EQ(Cell(1, 1), "30");
   EXPECT_EQ(Cell(2, 1), "70");
   EXPECT_FALSE(Cell(2, 0).empty());
-  Shot(page, "render-page-tones");
+  Shot(2, "render-page-tones");
 }
 
 TEST_F(PagesTest, OutlineValuesFromTheEditsAndTheirFallbacks) {
@@ -198,7 +205,7 @@ TEST_F(PagesTest, OutlineValuesFromTheEditsAndTheirFallbacks) {
   EXPECT_EQ(view.m_settings.outlineWidth, 5);
   EXPECT_DOUBLE_EQ(view.GetScene().m_vertexOffset, 5 * 0.1 * view.GetScene().m_scale);
   EXPECT_EQ(view.GetShownOutlineWidth(), 5);
-  SetWindowTextA(render->m_widthEdit.GetHandle(), "x");  // not a number: the last value stays
+  SetWindowTextA(render->m_widthEdit.GetHandle(), "");  // cleared: the last value stays
   EXPECT_EQ(render->m_outlineWidth, 5);
   render->m_precisionEdit.SetInt(70);
   EXPECT_EQ(view.m_settings.edgeThreshold, 30);
@@ -215,13 +222,13 @@ TEST_F(PagesTest, DragEndsStoreLightAndBandDensities) {
   HWND page = render->GetHandle();
   const double angles[3] = {10, 20, 0};
   render->m_lightWnd.SetLightAngles(angles);
-  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PKW3DRXRenderDlg::kLightWnd, 2), (LPARAM)render->m_lightWnd.GetHandle());
+  SendMessageA(page, WM_COMMAND, (WPARAM)MAKELONG(PKW3DRXRenderDlg::kLightWnd, 2), (LPARAM)render->m_lightWnd.GetHandle());
   double stored[3];
   render->m_lightWnd.GetLightAngles(stored);
   for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(view.m_settings.lightAngles[k], stored[k]);
   // The second band's grey darkened in the bar: its density follows.
   render->m_toneWnd.SetStopGrey(render->m_toneWnd.OrderAt(1), 51);
-  SendMessageA(page, WM_COMMAND, MAKEWPARAM(PKW3DRXRenderDlg::kToneWnd, 2), (LPARAM)render->m_toneWnd.GetHandle());
+  SendMessageA(page, WM_COMMAND, (WPARAM)MAKELONG(PKW3DRXRenderDlg::kToneWnd, 2), (LPARAM)render->m_toneWnd.GetHandle());
   EXPECT_EQ(view.m_settings.toneStopDensities[1], 80);
   EXPECT_EQ(Cell(2, 1), "80");
   EXPECT_EQ(view.GetToneDensity(1), 80);
@@ -234,10 +241,10 @@ TEST_F(PagesTest, DensitySliderAtTheSameValueChangesNothing) {
   render->m_densitySlider.SetRange(100, 0, 30);
   ASSERT_TRUE(render->m_densitySlider.Show(render->GetHandle(), 0));
   view.m_modified = 0;
-  render->OnSliderNotify(MAKEWPARAM(0, 2), render->m_densitySlider.GetHandle());
+  render->OnSliderNotify((WPARAM)MAKELONG(0, 2), render->m_densitySlider.GetHandle());
   EXPECT_EQ(view.m_modified, 0);
   render->m_densitySlider.SetPos(45);
-  render->OnSliderNotify(MAKEWPARAM(0, 2), render->m_densitySlider.GetHandle());
+  render->OnSliderNotify((WPARAM)MAKELONG(0, 2), render->m_densitySlider.GetHandle());
   EXPECT_EQ(view.m_settings.toneStopDensities[0], 45);
   EXPECT_EQ(Cell(1, 1), "45");
   EXPECT_EQ(render->m_toneWnd.GreyByRank(0), PKW3DRXRenderDlg::GreyOfDensity(45));
@@ -276,7 +283,7 @@ TEST_F(PagesTest, DepthDialogOkCopiesTheCurveCancelKeepsIt) {
     driver
         .Then([&](HWND a) {
           if (!a || !GetDlgItem(a, CMTImport3dDepthDlg::kOuterCheckId)) return false;
-          CheckDlgButton(a, CMTImport3dDepthDlg::kOuterCheckId, BST_CHECKED);
+          SendMessageA(GetDlgItem(a, CMTImport3dDepthDlg::kOuterCheckId), BM_CLICK, 0, 0);
           return true;
         })
         .Press(run == 0 ? IDCANCEL : IDOK);
@@ -441,7 +448,7 @@ TEST_F(PagesTest, DisplayOptionsAndTheirSettings) {
   view.m_modified = 0;
   Click(page, PKW3DRXSceneDlg::kSimpleWhileEditing);  // unchecking sends nothing
   EXPECT_EQ(view.m_modified, 0);
-  Shot(page, "scene-page");
+  Shot(1, "scene-page");
 }
 
 }  // namespace
