@@ -549,67 +549,67 @@ int CSelectFileDialog::MakePreview(const char* path) {
   int answer = 0;
   bool failed = true;
   auto body = [&] {
-      JM3DScene& scene = m_view->ImportScene();
-      CPreviewWnd& preview = m_host.m_preview;
-      // 1-3.
-      m_settingsFileChosen = 0;
-      RemoveNewObjects();
-      DiscardSceneReader();
-      // 4, 5.
-      const KxFilePath file(path);
-      if (file.IsExtensionFile("lws")) {
-        m_sceneReader.reset(new PK3DLWSImporter);
-        if (!ImportLightWaveScene(*m_view, path, *m_sceneReader)) {
-          preview.m_endNew = scene.ObjectCount();
-          failed = false;
-          return;
-        }
-        KxWTrackBarCtrl& track = m_host.m_poseTrack;
-        if (m_sceneReader->m_poseCount > 1) {
-          track.SetRange(1, std::min(m_sceneReader->m_poseCount, static_cast<int>(kMaxPoses)), 0);
-          track.SetPos(track.GetRangeMin(), 1);
-          ::EnableWindow(track.GetHandle(), TRUE);
-        }
-        m_host.m_shownReader = m_sceneReader.get();
-        preview.m_reader = m_sceneReader.get();
-        preview.m_isScene = 1;
-      } else if (file.IsExtensionFile("qso")) {
-        const int ok = m_view->LoadObjectSettings(path);
+    JM3DScene& scene = m_view->ImportScene();
+    CPreviewWnd& preview = m_host.m_preview;
+    // 1-3.
+    m_settingsFileChosen = 0;
+    RemoveNewObjects();
+    DiscardSceneReader();
+    // 4, 5.
+    const KxFilePath file(path);
+    if (file.IsExtensionFile("lws")) {
+      m_sceneReader.reset(new PK3DLWSImporter);
+      if (!ImportLightWaveScene(*m_view, path, *m_sceneReader)) {
         preview.m_endNew = scene.ObjectCount();
-        if (!ok) {
-          failed = false;
-          return;
-        }
-      } else if (file.IsExtensionFile("qsd")) {
-        m_settingsFileChosen = 1;
-        answer = 1;
         failed = false;
         return;
-      } else if (file.IsExtensionFile("wbk")) {
-        const int ok = m_view->ImportModelFile(path);
-        preview.m_endNew = scene.ObjectCount();
-        if (!ok) {
-          failed = false;
-          return;
-        }
-      } else if (file.IsExtensionFile("lwo") || file.IsExtensionFile("dxf") || file.IsExtensionFile("obj")) {
-        const int ok = m_view->ImportModelFile(path);
-        preview.m_endNew = scene.ObjectCount();
-        if (!ok) {
-          failed = false;
-          return;
-        }
-        for (int i = preview.m_firstNew; i < scene.ObjectCount(); ++i)
-          if (!m_view->StoreInitialTransform(i)) return;  // shown as a failed import
-      } else {
-        failed = false;  // not a 3D file: no preview, no message
+      }
+      KxWTrackBarCtrl& track = m_host.m_poseTrack;
+      if (m_sceneReader->m_poseCount > 1) {
+        track.SetRange(1, std::min(m_sceneReader->m_poseCount, static_cast<int>(kMaxPoses)), 0);
+        track.SetPos(track.GetRangeMin(), 1);
+        ::EnableWindow(track.GetHandle(), TRUE);
+      }
+      m_host.m_shownReader = m_sceneReader.get();
+      preview.m_reader = m_sceneReader.get();
+      preview.m_isScene = 1;
+    } else if (file.IsExtensionFile("qso")) {
+      const int ok = m_view->LoadObjectSettings(path);
+      preview.m_endNew = scene.ObjectCount();
+      if (!ok) {
+        failed = false;
         return;
       }
-      // 6, 7.
-      preview.m_endNew = scene.ObjectCount();
-      DrawWithPreviewCamera();
+    } else if (file.IsExtensionFile("qsd")) {
+      m_settingsFileChosen = 1;
       answer = 1;
       failed = false;
+      return;
+    } else if (file.IsExtensionFile("wbk")) {
+      const int ok = m_view->ImportModelFile(path);
+      preview.m_endNew = scene.ObjectCount();
+      if (!ok) {
+        failed = false;
+        return;
+      }
+    } else if (file.IsExtensionFile("lwo") || file.IsExtensionFile("dxf") || file.IsExtensionFile("obj")) {
+      const int ok = m_view->ImportModelFile(path);
+      preview.m_endNew = scene.ObjectCount();
+      if (!ok) {
+        failed = false;
+        return;
+      }
+      for (int i = preview.m_firstNew; i < scene.ObjectCount(); ++i)
+        if (!m_view->StoreInitialTransform(i)) return;  // shown as a failed import
+    } else {
+      failed = false;  // not a 3D file: no preview, no message
+      return;
+    }
+    // 6, 7.
+    preview.m_endNew = scene.ObjectCount();
+    DrawWithPreviewCamera();
+    answer = 1;
+    failed = false;
   };
   try {
     body();
