@@ -18,6 +18,7 @@
 #include "PkGalleryShot.h"
 #include "PkModalDriver.h"
 #include "win32/commctrl.h"
+#include "win32/commdlg.h"
 #include "win32/user.h"
 
 using namespace PKTOOL;
@@ -452,3 +453,59 @@ TEST_F(PagesTest, DisplayOptionsAndTheirSettings) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The page's import command through the 3D file dialog
+
+namespace {
+
+bool IsOpenDialog(HWND h) { return h && GetDlgItem(h, 0x480) && GetDlgItem(h, 0x460); }
+
+void SelectInDialog(HWND dialog, const std::string& path) {
+  SetDlgItemTextA(dialog, 0x480, path.c_str());
+  // The selection notification the list sends, through the dialog's hook.
+  HWND hook = nullptr;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char name[64] = "";
+    GetClassNameA(child, name, sizeof name);
+    if (std::string(name) == "#32770") hook = child;
+  }
+  NMHDR header{dialog, 0, CDN_SELCHANGE};
+  if (hook) SendMessageA(hook, WM_NOTIFY, 0, (LPARAM)&header);
+}
+
+}  // namespace
+
+TEST_F(PagesTest, ImportCommandKeepsThePreviewedModelOnOkAndDropsItOnCancel) {
+  const std::string folder = PK_BINARY_DIR "/ui3d";
+  mkdir(folder.c_str(), 0700);
+  const std::string model = folder + "/import-command.obj";
+  {
+    FILE* f = fopen(model.c_str(), "w");
+    ASSERT_TRUE(f);
+    fputs("v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\nf 1 3 2\nf 1 2 4\nf 1 4 3\nf 2 3 4\n", f);
+    fclose(f);
+  }
+  AddMesh(view, "earlier");
+  Open();
+  for (int run = 0; run < 2; ++run) {
+    int whileOpen = -1;
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND a) {
+          if (!IsOpenDialog(a)) return false;
+          SelectInDialog(a, model);
+          whileOpen = view.GetScene().ObjectCount();
+          return true;
+        })
+        .Press(run == 0 ? IDCANCEL : IDOK);
+    view.OpenImportDialog();
+    EXPECT_EQ(whileOpen, 2) << run;  // imported at once for the preview
+    EXPECT_EQ(view.GetScene().ObjectCount(), run == 0 ? 1 : 2) << run;
+  }
+  // Kept as imported and selected.
+  const JM3DObject* imported = view.GetScene().Object(1);
+  EXPECT_EQ(imported->m_scale, JM3DVector(1, 1, 1));
+  EXPECT_EQ(imported->m_position, JM3DVector(0, 0, 0));
+  EXPECT_EQ(view.GetViewport().GetSelectedObject(), 1);
+}
