@@ -132,8 +132,9 @@ class CSelectFileDialog : public KxWFileDialogImpl {
   void EnableOK(int enable);
 
   PK3DImportView* m_view = nullptr;
-  CDummyWnd m_host;
+  // Before the host: the pane's end discards the reader, so it must outlive the host.
   std::unique_ptr<PK3DLWSImporter> m_sceneReader;
+  CDummyWnd m_host;
   KxFilePath m_lastPath;
   int m_settingsFileChosen = 0;
 
