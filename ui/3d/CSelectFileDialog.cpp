@@ -163,7 +163,8 @@ CPreviewWnd::~CPreviewWnd() {
 void CPreviewWnd::GetWndClassName(KxString* out) { *out = "CPreviewWnd"; }
 
 void CPreviewWnd::FreePicture() {
-  delete[] m_block;
+  delete[] m_allocation;
+  m_allocation = nullptr;
   m_block = nullptr;
   m_info = nullptr;
   m_pixels = nullptr;
@@ -228,7 +229,10 @@ void CPreviewWnd::MakePicture() {
   }
   // 2. A new block.
   FreePicture();
-  m_block = new (std::nothrow) uint8_t[kBlockSize]();
+  // The block starts 2 bytes into its allocation, so that the header behind
+  // the 14 free bytes and the pixels lie on 4-byte boundaries.
+  m_allocation = new (std::nothrow) uint8_t[kBlockSize + kBlockLead]();
+  m_block = m_allocation ? m_allocation + kBlockLead : nullptr;
   if (!m_block) {
     ShowAlert(CSelectFileDialog::kAlertNoPictureMemory);
     RasterRelease();

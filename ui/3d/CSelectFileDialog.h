@@ -34,7 +34,7 @@ void FitObjectsToView(JM3DScene& scene, int first, int end);
 
 class CPreviewWnd : public KxWWindowImplT<KxWindow> {
  public:
-  enum : int { kSide = 400, kBlockSize = 640058, kInfoOffset = 14, kPixelOffset = 54 };
+  enum : int { kSide = 400, kBlockSize = 640058, kInfoOffset = 14, kPixelOffset = 54, kBlockLead = 2 };
   enum : uint32_t { kGreyBackground = 0xD2D2D2 };
 
   CPreviewWnd();
@@ -58,6 +58,7 @@ class CPreviewWnd : public KxWWindowImplT<KxWindow> {
   PK3DLWSImporter* m_reader = nullptr;
   int m_firstNew = 0;
   int m_endNew = 0;
+  uint8_t* m_allocation = nullptr;
   uint8_t* m_block = nullptr;
   BITMAPINFOHEADER* m_info = nullptr;
   uint8_t* m_pixels = nullptr;
