@@ -58,7 +58,7 @@ void PKW3DRXView::RunImportDialog() {
   KxFilePath folder;
   if (PKAppHost* app = pkGetAppHost()) app->GetRememberedFolder(folder, kOpen3DFolder);
   const std::string filter = pkUtf8ToAnsi("3D文件 (*.obj;*.dxf;*.lwo;*.lws;*.wbk)|*.obj;*.dxf;*.lwo;*.lws;*.wbk|");
-  KxWFileDialog dialog(1, filter.c_str(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, folder.GetStr(), 0, m_hWnd);
+  KxWFileDialog dialog(1, filter.c_str(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, static_cast<const char*>(folder), 0, m_hWnd);
   if (dialog.DoModal() != 1) return;
   KxFilePath path;
   dialog.GetPathAt(path, 0);
@@ -67,7 +67,7 @@ void PKW3DRXView::RunImportDialog() {
   if (PKAppHost* app = pkGetAppHost()) app->SetRememberedFolder(chosenFolder, kOpen3DFolder);
   HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
   std::memset(m_importPath, 0, sizeof m_importPath);
-  std::strncpy(m_importPath, path.GetStr(), sizeof m_importPath - 1);
+  std::strncpy(m_importPath, static_cast<const char*>(path), sizeof m_importPath - 1);
   const int page = m_initialPage;
   m_initialPage = -1;  // the trees are filled below
   OpenFileByKind();
