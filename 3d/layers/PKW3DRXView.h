@@ -35,6 +35,7 @@ class PKW3DRXChildDlg2;
 class PKW3DRXObjectDlg;
 class PKW3DRXRenderDlg;
 class PKW3DRXSceneDlg;
+class PK3DSceneObj;
 
 class PKW3DRXView : public PKWPropertyChildDlg, public PK3DLayerView, public PK3DImportView, public PKWPropertyTabOwner {
 public:
@@ -132,6 +133,11 @@ public:
   int IsRenderDirty() override { return m_renderDirty; }
   void SetFileDialogOpen(int open, int oldObjectCount) override { m_viewport.SetFileDialogOpen(open, oldObjectCount); }
   HFONT PageFont() override;
+
+  // ---- The four-plane view (PKW3DRXViewFourPlane.cpp) ----
+  void OpenFourPlaneView();
+  void BuildSceneDescription(PK3DSceneObj* description);
+  void ApplySceneDescription(PK3DSceneObj* description, int result);
 
   // ---- Transform steps and hierarchy ----
   int ApplyTransformStep(int index, int kind, char code, double value, int isUndo);
