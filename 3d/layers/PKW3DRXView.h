@@ -105,6 +105,10 @@ public:
   void DeleteSelectedObject();
   void DeleteChildObjects(JM3DObject* object);
   void OpenImportDialog();
+  // Runs a user command (ResetView, DeleteSelectedObject, ...) under the
+  // alert guard: a failure shows its alert, the page stays as far as the
+  // command got.
+  void Guard(void (PKW3DRXView::*command)());
   // After model files came into the scene from object index first on: the
   // first new object's root is selected (with the scale of the object
   // selected before), the pages and the viewport show them, the undo records
@@ -245,8 +249,6 @@ protected:
   virtual PKW3DRXObjectDlg* CreateObjectPage();
   enum : int { kOpen3DFolder = 8 };
   void RunImportDialog();
-  // Runs a user command under the alert guard.
-  void Guard(void (PKW3DRXView::*command)());
   // The object-change tail: the parent rule, world matrices, scene changed, redraw.
   void ObjectChanged(JM3DObject& object);
   void RefreshDisplays(int position, int rotation, int scale);

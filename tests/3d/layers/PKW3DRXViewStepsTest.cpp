@@ -15,6 +15,7 @@
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
 #include "KxVOffscreenAutoLock.h"
+#include "PK3DLWSImporter.h"
 #include "PK3DModelImport.h"
 #include "PK3DRXPreview.h"
 #include "PK3DRXUndo.h"
@@ -399,6 +400,45 @@ TEST_F(ModelImportTest, PreviewDrawsTheFittedModelOnWhite) {
   EXPECT_EQ(PK3DRXPreview::Render(m_dir.File("gone.obj").c_str()), nullptr);
   EXPECT_EQ(PK3DRXPreview::Render(WriteObj("preview.txt").c_str()), nullptr);
   EXPECT_EQ(g_alerts, 0) << "the preview shows no alerts";
+}
+
+}  // namespace
+
+namespace {
+
+// A scene import's items, all channels with `keys` keys; item 0 heads pi/2 and
+// stands at z 5 in its last key.
+PK3DLWSImporter TwoItems(int keys) {
+  PK3DLWSImporter import;
+  import.m_items.resize(2);
+  for (PK3DLWSItem& item : import.m_items)
+    for (int c = 0; c < 9; ++c) item.channels[c].assign(static_cast<size_t>(keys), c >= 6 ? 1.0 : 0.0);
+  import.m_items[0].channels[3].back() = 1.5707963267948966;
+  import.m_items[0].channels[2].back() = 5.0;
+  return import;
+}
+
+TEST(PKW3DRXViewStepsTest, MotionKeysPlaceEveryImportedObject) {
+  PKW3DRXView view;
+  AddObject(view);  // an object from before the import
+  JM3DObject* a = AddObject(view);
+  JM3DObject* b = AddObject(view);
+  b->m_parentIndex = 1;
+  ASSERT_TRUE(view.BuildHierarchy(0));
+
+  PK3DLWSImporter four = TwoItems(4);
+  EXPECT_EQ(view.ApplyMotionKeys(four, 1, 3, 0), 1);
+  EXPECT_NEAR(a->m_rotation.x, -90.0, 1e-9);
+  EXPECT_DOUBLE_EQ(a->m_position.z, -5.0);
+  EXPECT_EQ(a->m_base, a->m_transform);
+  EXPECT_EQ(a->m_local, a->m_base) << "the root takes its base matrix";
+  EXPECT_EQ(b->m_initialScale, (JM3DVector{1, 1, 1}));
+
+  PK3DLWSImporter three = TwoItems(3);
+  a->SetTransform({2, 2, 2}, {}, {});
+  EXPECT_EQ(view.ApplyMotionKeys(three, 1, 3, 0), 0) << "key 3 of channels with 3 keys";
+  EXPECT_EQ(a->m_scale, (JM3DVector{2, 2, 2})) << "a failing key leaves the object";
+  EXPECT_EQ(view.ApplyMotionKeys(three, 1, -1, 0), 0);
 }
 
 }  // namespace
