@@ -71,6 +71,11 @@ bool CMTImport3DPreview::Draw(KxVOffscreen* layerImage, int invalidate) {
   rotation.SetRotation(settings.lightAngles);
   const PK3DDirection d = rotation.TransformDirection({0, 0, 1});
   const double light[3] = {d.x, d.y, -d.z};
+  // The ground grid first: the objects are drawn over it.
+  if (settings.showGrid) {
+    scene.SetViewSize(width, height, 1);
+    DrawGroundGrid(0xFFC0C0C0u, scene, layerImage, nullptr, 1);
+  }
   JM3DRenderingImageVO set(layerImage->GetResolution());
   set.SetShadeImage(layerImage);
   JM3DRenderer renderer(&scene);
@@ -82,7 +87,6 @@ bool CMTImport3DPreview::Draw(KxVOffscreen* layerImage, int invalidate) {
     scene.SetViewSize(width, height, 1);
   set.SetShadeImage(nullptr);
   for (JM3DObject* object : hidden) object->m_hidden = 0;
-  if (settings.showGrid) DrawGroundGrid(0xFFC0C0C0u, scene, layerImage, nullptr, 1);
   return drawn;
 }
 

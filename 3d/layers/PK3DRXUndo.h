@@ -61,7 +61,7 @@ public:
   // The records of a kind-13 step, or null.
   const std::vector<PK3DRXStepRecord>* GetStepList(int index) const;
 
-  bool CanUndo() const { return m_stepCursor < StepCount(); }
+  bool CanUndo() const { return m_stepCursor < static_cast<std::size_t>(StepCount()); }
   bool CanRedo() const { return m_stepCursor > 0; }
   int StepCount() const { return static_cast<int>(m_steps.size() / kStepBytes); }
 

@@ -224,8 +224,8 @@ int PKW3DRXChildDlg2::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
   if (mapId == 0 && message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
     switch (LOWORD(wParam)) {
       case kImportButton: m_page->OpenImportDialog(); *result = 0; return 1;
-      case kDeleteButton: m_page->DeleteSelectedObject(); UpdateToolButtons(); *result = 0; return 1;
-      case kResetButton: m_page->ResetView(); *result = 0; return 1;
+      case kDeleteButton: m_page->Guard(&PKW3DRXView::DeleteSelectedObject); UpdateToolButtons(); *result = 0; return 1;
+      case kResetButton: m_page->Guard(&PKW3DRXView::ResetView); *result = 0; return 1;
       case kUndoButton: OnUndo(); *result = 0; return 1;
       case kRedoButton: OnRedo(); *result = 0; return 1;
       default: break;

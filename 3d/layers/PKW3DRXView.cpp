@@ -213,6 +213,10 @@ int PKW3DRXView::OnInitDialog() {
     m_tabs.AddPage(render ? render->GetHandle() : nullptr, caption(kStringRenderTab), -1);
     const int count = m_tabs.GetPageCount();
     if (m_initialPage < 0 || m_initialPage >= count) m_initialPage = 0;
+    // The pages lie above the tab control they are shown in.
+    for (PKW3DRXChildDlg* page : m_pages)
+      if (page && page->GetHandle())
+        ::SetWindowPos(page->GetHandle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     m_tabs.SelectPage(m_initialPage);
     m_tabs.m_nPreviousSelection = m_initialPage;
     m_tabs.SetOwnerView(this);

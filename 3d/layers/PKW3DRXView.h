@@ -35,6 +35,7 @@ class PKW3DRXChildDlg2;
 class PKW3DRXObjectDlg;
 class PKW3DRXRenderDlg;
 class PKW3DRXSceneDlg;
+class PK3DSceneObj;
 
 class PKW3DRXView : public PKWPropertyChildDlg, public PK3DLayerView, public PK3DImportView, public PKWPropertyTabOwner {
 public:
@@ -104,6 +105,10 @@ public:
   void DeleteSelectedObject();
   void DeleteChildObjects(JM3DObject* object);
   void OpenImportDialog();
+  // Runs a user command (ResetView, DeleteSelectedObject, ...) under the
+  // alert guard: a failure shows its alert, the page stays as far as the
+  // command got.
+  void Guard(void (PKW3DRXView::*command)());
   // After model files came into the scene from object index first on: the
   // first new object's root is selected (with the scale of the object
   // selected before), the pages and the viewport show them, the undo records
@@ -132,6 +137,11 @@ public:
   int IsRenderDirty() override { return m_renderDirty; }
   void SetFileDialogOpen(int open, int oldObjectCount) override { m_viewport.SetFileDialogOpen(open, oldObjectCount); }
   HFONT PageFont() override;
+
+  // ---- The four-plane view (PKW3DRXViewFourPlane.cpp) ----
+  void OpenFourPlaneView();
+  void BuildSceneDescription(PK3DSceneObj* description);
+  void ApplySceneDescription(PK3DSceneObj* description, int result);
 
   // ---- Transform steps and hierarchy ----
   int ApplyTransformStep(int index, int kind, char code, double value, int isUndo);
@@ -239,8 +249,6 @@ protected:
   virtual PKW3DRXObjectDlg* CreateObjectPage();
   enum : int { kOpen3DFolder = 8 };
   void RunImportDialog();
-  // Runs a user command under the alert guard.
-  void Guard(void (PKW3DRXView::*command)());
   // The object-change tail: the parent rule, world matrices, scene changed, redraw.
   void ObjectChanged(JM3DObject& object);
   void RefreshDisplays(int position, int rotation, int scale);

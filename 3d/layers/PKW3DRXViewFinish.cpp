@@ -1,5 +1,6 @@
 // Closing the 3D layer property page.
 #include "KxVOffscreen.h"
+#include "PKAppHost.h"
 #include "PKGroupLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
@@ -37,8 +38,11 @@ int PKW3DRXView::Finish(int ok) {
     if (document) document->RemoveLayer(working, 1);
     m_layer = nullptr;
   }
-  if (document)
-    if (PKPageServices* services = pkGetPageServices()) services->UpdatePageViews(document, 1, 1, 0, 1);
+  if (PKPageServices* services = pkGetPageServices()) {
+    if (document) services->UpdatePageViews(document, 1, 1, 0, 1);
+    // A played-back action that made the layer waits for this page.
+    if (PKAppHost* app = pkGetAppHost(); app && app->IsPlayingActions()) services->ClearActionWait();
+  }
   return kept;
 }
 

@@ -181,6 +181,11 @@ public:
   void GetLineToneEntry(int index, int32_t& kind, PKLineToneStep& record) const;
   void SetLineToneEntry(int index, int32_t kind, const PKLineToneStep& record);
 
+  // The 3D source of a 3D group: the 3D flag set, the two numbers stored
+  // after the model cleared, the model file's name (null: none) and a copy of
+  // the model data (size 0: none) in place of the old.
+  void Set3DModelData(const char* modelPath, uint32_t size, const void* data);
+
   // ---- The 3D view editing this group ----
   // Binds the 3D view to this (working) group: the view gets the group's
   // image and output slots, the room for new layers, the page size and the

@@ -19,6 +19,15 @@ void Alert(uint32_t id) {
 
 }  // namespace
 
+void PKGroupLayer::Set3DModelData(const char* modelPath, uint32_t size, const void* data) {
+  m_infoFlags |= kInfo3D;
+  m_info3D.offsetX = 0;
+  m_info3D.offsetY = 0;
+  m_info3D.modelPath = modelPath ? modelPath : "";
+  if (size > 0 && data) m_info3D.SetData(size, data);
+  else m_info3D.Clear();
+}
+
 PK3DLayerView* PKGroupLayer::Start3DRender(PK3DLayerView* view, int pageLayerCount) {
   m_info3D.renderArea = KxRect();
   m_3dView = nullptr;

@@ -14,10 +14,14 @@
 #include "KxAlert.h"
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
+#include "KxVOffscreenAutoLock.h"
+#include "PK3DLWSImporter.h"
 #include "PK3DModelImport.h"
+#include "PK3DRXPreview.h"
 #include "PK3DRXUndo.h"
 #include "PKGroupLayer.h"
 #include "PKW3DRXView.h"
+#include "PkImagePool.h"
 #include "PkScratchFolder.h"
 
 using namespace PKTOOL;
@@ -250,14 +254,31 @@ TEST(PKW3DRXViewStepsTest, LayerDataRoundTripsThroughTheGroup) {
   EXPECT_TRUE(other.LoadLayerData(notOurs, 8));
   EXPECT_EQ(other.GetScene().ObjectCount(), 0);
 
-  std::vector<uint8_t> damaged(group.Get3DInfo().GetData(), group.Get3DInfo().GetData() + group.Get3DInfo().GetDataSize());
-  damaged[8] = 1;  // the settings section's length turned huge
-  damaged[12] = 0xFF;
-  damaged[13] = 0xFF;
-  damaged[14] = 0xFF;
-  damaged[15] = 0x7F;
-  PKW3DRXView broken;
-  EXPECT_FALSE(broken.LoadLayerData(damaged.data(), damaged.size()));
+  // Stored parents that loop make the data unreadable.
+  {
+    PKGroupLayer looped;
+    PKW3DRXView writer;
+    writer.SetWorkingLayer(&looped);
+    JM3DObject* a = AddObject(writer);
+    JM3DObject* b = AddObject(writer);
+    a->m_parent = b;
+    b->m_parent = a;
+    ASSERT_TRUE(writer.SaveLayerData());
+    a->m_parent = b->m_parent = nullptr;
+    PKW3DRXView reader;
+    EXPECT_FALSE(reader.LoadLayerData(looped.Get3DInfo().GetData(), looped.Get3DInfo().GetDataSize()));
+  }
+
+  // A stored view angle of 0 or 180 is refused.
+  for (double angle : {0.0, 180.0}) {
+    PKGroupLayer flat;
+    PKW3DRXView writer;
+    writer.SetWorkingLayer(&flat);
+    writer.GetScene().m_viewAngle = angle;
+    ASSERT_TRUE(writer.SaveLayerData());
+    PKW3DRXView reader;
+    EXPECT_FALSE(reader.LoadLayerData(flat.Get3DInfo().GetData(), flat.Get3DInfo().GetDataSize())) << angle;
+  }
 
   // Without a working layer nothing is written and nothing is lost.
   PKW3DRXView loose;
@@ -275,6 +296,7 @@ int CountAlert(HWND, LPCSTR, LPCSTR, UINT) {
 class ModelImportTest : public ::testing::Test {
 protected:
   void SetUp() override {
+    pktest::EnsurePool();
     g_alerts = 0;
     m_old = KxAlert::SetAlertSink(&CountAlert);
   }
@@ -338,6 +360,7 @@ TEST_F(ModelImportTest, OpeningAModelStoresEveryObjectsInitialTransform) {
 }
 
 TEST(PKW3DRXViewStepsTest, OutputGeometryKeepsTheBoundSizeForZero) {
+  pktest::EnsurePool();
   PKW3DRXView view;
   std::unique_ptr<KxVOffscreen> image(KxVOffscreen::CreateOffscreen(32));
   image->Create(kxGetVirtualMemory(), 120, 80, 150);
@@ -355,6 +378,67 @@ TEST(PKW3DRXViewStepsTest, OutputGeometryKeepsTheBoundSizeForZero) {
   view.GetOutputSize(w, h);
   EXPECT_EQ(w, 60);
   EXPECT_EQ(h, 40);
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t PixelAt(KxVOffscreen* image, int x, int y) {
+  KxVOffscreenAutoLock lock(image, 0);
+  image->MoveCursor(x, y);
+  return image->Get32BitColor() & 0xFFFFFFu;
+}
+
+TEST_F(ModelImportTest, PreviewDrawsTheFittedModelOnWhite) {
+  std::unique_ptr<KxVOffscreen> picture(PK3DRXPreview::Render(WriteObj("preview.obj").c_str()));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->GetWidth(), 58);
+  EXPECT_EQ(picture->GetHeight(), 58);
+  EXPECT_EQ(PixelAt(picture.get(), 0, 0), 0xFFFFFFu) << "the corner stays paper";
+  EXPECT_NE(PixelAt(picture.get(), 29, 29), 0xFFFFFFu) << "the fitted model covers the centre";
+  EXPECT_EQ(PK3DRXPreview::Render(m_dir.File("gone.obj").c_str()), nullptr);
+  EXPECT_EQ(PK3DRXPreview::Render(WriteObj("preview.txt").c_str()), nullptr);
+  EXPECT_EQ(g_alerts, 0) << "the preview shows no alerts";
+}
+
+}  // namespace
+
+namespace {
+
+// A scene import's items, all channels with `keys` keys; item 0 heads pi/2 and
+// stands at z 5 in its last key.
+PK3DLWSImporter TwoItems(int keys) {
+  PK3DLWSImporter import;
+  import.m_items.resize(2);
+  for (PK3DLWSItem& item : import.m_items)
+    for (int c = 0; c < 9; ++c) item.channels[c].assign(static_cast<size_t>(keys), c >= 6 ? 1.0 : 0.0);
+  import.m_items[0].channels[3].back() = 1.5707963267948966;
+  import.m_items[0].channels[2].back() = 5.0;
+  return import;
+}
+
+TEST(PKW3DRXViewStepsTest, MotionKeysPlaceEveryImportedObject) {
+  PKW3DRXView view;
+  AddObject(view);  // an object from before the import
+  JM3DObject* a = AddObject(view);
+  JM3DObject* b = AddObject(view);
+  b->m_parentIndex = 1;
+  ASSERT_TRUE(view.BuildHierarchy(0));
+
+  PK3DLWSImporter four = TwoItems(4);
+  EXPECT_EQ(view.ApplyMotionKeys(four, 1, 3, 0), 1);
+  EXPECT_NEAR(a->m_rotation.x, -90.0, 1e-9);
+  EXPECT_DOUBLE_EQ(a->m_position.z, -5.0);
+  EXPECT_EQ(a->m_base, a->m_transform);
+  EXPECT_EQ(a->m_local, a->m_base) << "the root takes its base matrix";
+  EXPECT_EQ(b->m_initialScale, (JM3DVector{1, 1, 1}));
+
+  PK3DLWSImporter three = TwoItems(3);
+  a->SetTransform({2, 2, 2}, {}, {});
+  EXPECT_EQ(view.ApplyMotionKeys(three, 1, 3, 0), 0) << "key 3 of channels with 3 keys";
+  EXPECT_EQ(a->m_scale, (JM3DVector{2, 2, 2})) << "a failing key leaves the object";
+  EXPECT_EQ(view.ApplyMotionKeys(three, 1, -1, 0), 0);
 }
 
 }  // namespace
