@@ -71,10 +71,6 @@ struct PagesTest : ::testing::Test {
     ShowWindow(view.GetHandle(), SW_SHOW);
     view.m_tabs.SelectPage(tab);
     view.OnTabChangedTo(tab);
-    HWND page = tab == 2 ? render->GetHandle() : scene->GetHandle();
-    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    // The tab control paints over its sibling pages here: out of the picture.
-    ShowWindow(GetDlgItem(view.GetHandle(), PKW3DRXView::kTabControl), SW_HIDE);
     RedrawWindow(host.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     UpdateWindow(host.hwnd);
     shot.Add(host.hwnd);
