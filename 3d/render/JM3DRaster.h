@@ -22,6 +22,8 @@ void RasterClear();
 // nearer than what is drawn (depth test: less than); the depth is interpolated over the
 // triangle. Nothing without an image.
 void RasterFillTriangle(const float a[3], const float b[3], const float c[3], uint32_t colour);
+// The same with a colour at each corner, each channel interpolated over the triangle.
+void RasterFillShadedTriangle(const float a[3], const float b[3], const float c[3], const uint32_t colours[3]);
 // The image's bitmap header (a negative height: rows top first) and its rows; false
 // without an image.
 bool RasterGetImage(const BITMAPINFOHEADER** header, const uint8_t** rows);
