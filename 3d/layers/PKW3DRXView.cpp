@@ -29,8 +29,7 @@ namespace {
 
 PKW3DRXView* g_active = nullptr;
 
-void UpdateActiveViews(int invalidate, int relayout) {
-  PKPageDocument* document = GetActivePageDocument();
+void UpdateViews(PKPageDocument* document, int invalidate, int relayout) {
   if (!document) return;
   if (PKPageServices* services = pkGetPageServices()) services->UpdatePageViews(document, invalidate, relayout, 0, 0);
 }
@@ -59,7 +58,7 @@ PKW3DRXView::~PKW3DRXView() {
   m_pages.SetSize(0);
   delete m_undo;
   m_undo = nullptr;
-  UpdateActiveViews(1, 1);
+  UpdateViews(GetDocument(), 1, 1);
 }
 
 const PkDialogTemplate* PKW3DRXView::GetTemplate() { return Load3DLayersTemplate(kTemplate); }
@@ -72,6 +71,8 @@ void PKW3DRXView::AttachControls() {
 PKLayer* PKW3DRXView::GetTargetLayer() { return m_sourceLayer; }
 
 PKW3DRXView* PKW3DRXView::GetActive() { return g_active; }
+
+PKPageDocument* PKW3DRXView::GetDocument() const { return m_document ? m_document : GetActivePageDocument(); }
 
 KxPoint PKW3DRXView::PageToViewport(int pageX, int pageY) const {
   double f = 1.0;
@@ -308,7 +309,7 @@ void PKW3DRXView::OnTabChangedTo(int tab) {
   if (tab == 0) RefreshObjectPage();
   else if (tab == 1) RefreshScenePage();
   else if (tab == 2) RefreshRenderPage();
-  UpdateActiveViews(1, 1);
+  UpdateViews(GetDocument(), 1, 1);
 }
 
 PKW3DRXChildDlg2* PKW3DRXView::GetCurrentTreePage() {
@@ -329,7 +330,7 @@ bool PKW3DRXView::RedrawViewport(int invalidate) {
   try {
     if (invalidate && m_initialised && !m_modified) m_modified = 1;
     if (m_layerImage && !m_viewport.Draw(m_layerImage, invalidate)) return false;
-    UpdateActiveViews(invalidate, 1);
+    UpdateViews(GetDocument(), invalidate, 1);
     return true;
   } catch (...) {
     return false;

@@ -30,6 +30,7 @@ namespace PKTOOL {
 class JM3DObject;
 class PK3DRXUndo;
 class PKGroupLayer;
+class PKPageDocument;
 class PKW3DRXChildDlg;
 class PKW3DRXChildDlg2;
 class PKW3DRXObjectDlg;
@@ -85,6 +86,9 @@ public:
   void SetInitialPage(int index) override { m_initialPage = index; }
   void SetWorkingLayer(PKGroupLayer* layer) override { m_layer = layer; }
   void SetSourceLayer(PKGroupLayer* layer) { m_sourceLayer = layer; }
+  // The page document the layers belong to (null: the active page's).
+  void SetDocument(PKPageDocument* document) { m_document = document; }
+  PKPageDocument* GetDocument() const;
   bool LoadLayerData(const void* data, size_t size) override;
   // Writes the scene and settings as a new stream into the layer's 3D
   // record; the old data stays until the new stream is written. False when
@@ -238,6 +242,7 @@ public:
   double m_outputResolution = 0.0;
   char m_outputName[256] = {};
   int m_boundWidth = 0, m_boundHeight = 0;
+  PKPageDocument* m_document = nullptr;
 
 protected:
   // The render and scene pages; the object page. Each made as a modeless

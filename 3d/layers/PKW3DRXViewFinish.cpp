@@ -10,7 +10,7 @@
 namespace PKTOOL {
 
 int PKW3DRXView::Finish(int ok) {
-  PKPageDocument* document = GetActivePageDocument();
+  PKPageDocument* document = GetDocument();
   PKGroupLayer* working = m_layer;
   PKGroupLayer* source = m_sourceLayer;
   int kept = 0;

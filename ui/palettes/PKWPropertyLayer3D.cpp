@@ -84,6 +84,7 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::Make3DRXPage(PKLayer* layer, UINT* err
   source->SetVisible(0);
 
   auto* view = new PKW3DRXView;
+  view->SetDocument(document);
   // The render area: the open panel's rectangle in the work image's pixels.
   PKPageViewBase* editView = PKPageDocument::FindPageEditView(document);
   PKLayer* panel = editView ? editView->GetOpenedFrame() : nullptr;

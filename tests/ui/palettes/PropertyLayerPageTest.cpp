@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KxLength.h"
+#include "PKW3DRXView.h"
 #include "PKBitmapLayer.h"
 #include "KxString.h"
 #include "KxVOffscreen.h"
@@ -562,22 +563,34 @@ TEST_F(PropertyLayerPageTest, ThePalettesPlacePerTabAndThePageImageCheckAreRemem
   CancelClicked();
 }
 
-TEST_F(PropertyLayerPageTest, AKindWhosePageTheProgramCannotMakeShowsTheErrorPage) {
-  // The 3D view page is not part of the program yet.
+// The 3D tab edits a working copy of the group put above it while the group
+// itself is hidden; Cancel takes the copy out, and a 3D group that never held
+// a scene goes with it.
+TEST_F(PropertyLayerPageTest, TheThreeDTabEditsAWorkingCopyAndCancelTakesItOut) {
   auto* group = dynamic_cast<PKGroupLayer*>(Add(kLayerGroup, "3d"));
   ASSERT_NE(group, nullptr);
+  group->CreateImage(60, 80, 32, 150.0, "3d");
   group->SetInfoFlags(PKGroupLayer::kInfo3D);
+  PKLayerArray& layers = doc->GetLayers();
+  const int count = layers.GetCount();
   Open(group, 1);
   ASSERT_EQ(page->GetTabKinds()[1], (uint32_t)PKWPropertyLayerDlg::kPage3DRX);
   ChooseTab(1);
-  PKWPropertyChildDlg* shown = page->GetPageAt(1);
-  ASSERT_NE(shown, nullptr);
-  ASSERT_EQ(shown->IsErrorPage(), 1);
-  EXPECT_EQ(static_cast<PKWPropertyErrorDlg*>(shown)->GetMessageId(), PKWPropertyLayerDlg::kStringError);
-  // Cancel ends the editor tab: back on the attribute tab, no page left.
+  auto* view = dynamic_cast<PKW3DRXView*>(page->GetPageAt(1));
+  ASSERT_NE(view, nullptr) << "the 3D tab shows the 3D page";
+  EXPECT_EQ(view->GetSourceLayer(), group);
+  EXPECT_FALSE(group->IsVisible());
+  ASSERT_EQ(layers.GetCount(), count + 1);
+  PKGroupLayer* working = view->GetWorkingLayer();
+  ASSERT_NE(working, nullptr);
+  EXPECT_EQ(layers.IndexOf(working), layers.IndexOf(group) + 1);
+  EXPECT_TRUE(working->GetInfoFlags() & PKGroupLayer::kInfo3D);
+  EXPECT_EQ(working->Get3DView(), static_cast<PK3DLayerView*>(view));
+  ASSERT_NE(working->GetImage(), nullptr);
   CancelClicked();
   EXPECT_EQ(page->GetCurrentTab(), 0);
-  EXPECT_EQ(page->GetPageAt(1), nullptr);
+  EXPECT_EQ(layers.GetCount(), count - 1);
+  EXPECT_EQ(layers.IndexOf(group), -1) << "a new 3D layer without a scene is dropped";
 }
 
 // A filter plug-in that inks a square of the layer each time it runs.
