@@ -13,6 +13,7 @@
 #include "PKAutoScan.h"
 #include "PKCommandHost.h"
 #include "PKCommandBase.h"
+#include "PKCommandFactory.h"
 #include "PKCommandSettingsData2DRX.h"
 #include "PKCommandSettingsDataImport.h"
 #include "PKPageDocument.h"
@@ -91,6 +92,10 @@ void PKAppPageServices::SetSelectionDisplayMode(PKPageDocument* doc, int value, 
 uint32_t PKAppPageServices::GetQuickMaskColor() { return m_app.GetPreferences().PageQuickMaskColor; }
 
 void PKAppPageServices::SetActionWait() { pkGetCommandHost()->SetBusy(1); }
+
+void PKAppPageServices::RecordCommand(int32_t number) {
+  if (m_app.IsRecordingAction()) CreateAndRecordCommand(number);
+}
 
 void PKAppPageServices::UpdateDigitizingMode() {
   PKPageWindowHost* host = pkGetPageWindowHost();

@@ -14,6 +14,7 @@
 #include "JM3DRenderingImageVO.h"
 #include "JM3DScene.h"
 #include "KxException.h"
+#include "KxProgressBar.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxWaitCursor.h"
@@ -81,28 +82,33 @@ void SettleInput() {
   PeekMessageA(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);
 }
 
+// The progress window, made again for each pass, and the page told at every step.
 class Passes {
 public:
-  explicit Passes(const JM3DRenderToLayersRequest& r) : m_r(r) {}
+  explicit Passes(const JM3DRenderToLayersRequest& r) : m_r(r) {
+    progress.step = [](void* self) { static_cast<Passes*>(self)->m_bar.Step(); };
+    progress.pageChanged = [](void* self) {
+      const JM3DRenderToLayersRequest& r = static_cast<Passes*>(self)->m_r;
+      if (r.pageChanged) r.pageChanged(r.owner);
+    };
+    progress.owner = this;
+  }
   ~Passes() { End(); }
+  Passes(const Passes&) = delete;
+  Passes& operator=(const Passes&) = delete;
   void Begin(const char* utf8, int steps, bool abortable) {
-    End();
     std::string text = Program(utf8);
     if (abortable) text += EscapeHint();
-    if (m_r.window && m_r.window->begin) m_r.window->begin(m_r.window->owner, text.c_str(), steps);
-    m_open = true;
+    m_bar.Create(steps, text.c_str());
   }
-  void Step() {
-    if (m_r.progress && m_r.progress->step) m_r.progress->step(m_r.progress->owner);
-  }
-  void End() {
-    if (m_open && m_r.window && m_r.window->end) m_r.window->end(m_r.window->owner);
-    m_open = false;
-  }
+  void Step() { m_bar.Step(); }
+  void End() { m_bar.Destroy(); }
+
+  JM3DRenderProgress progress;
 
 private:
   const JM3DRenderToLayersRequest& m_r;
-  bool m_open = false;
+  KxProgressBar m_bar;
 };
 
 }  // namespace
@@ -298,7 +304,7 @@ bool RenderSceneToLayers(const JM3DRenderToLayersRequest& r, KxVOffscreen** outl
 
     JM3DRenderCallback callback;
     callback.function = StepRenderProgress;
-    callback.data = r.progress;
+    callback.data = &passes.progress;
 
     // The main render.
     JM3DRenderingImageVO set(resolutionOfSet);
@@ -314,7 +320,7 @@ bool RenderSceneToLayers(const JM3DRenderToLayersRequest& r, KxVOffscreen** outl
     }
     if (shadow) {
       passes.Begin("阴影化...", BlocksOver(Wr, Hr), false);
-      JM3DApplyShadeMap(shadow, set.GetDepthImage(), Wr, Hr, map, r.progress);
+      JM3DApplyShadeMap(shadow, set.GetDepthImage(), Wr, Hr, map, &passes.progress);
     }
 
     // Lines.
@@ -322,7 +328,7 @@ bool RenderSceneToLayers(const JM3DRenderToLayersRequest& r, KxVOffscreen** outl
       passes.Begin("白色全面涂抹...", BlocksOver(Wr, Hr), true);
       JM3DFillRequest fill;
       fill.callback = &callback;
-      fill.progress = r.progress;
+      fill.progress = &passes.progress;
       if (!FillModelAreaWhite(&set, outline, &fill)) return finish(false);
     } else if (s.outlineWidth > 0 && !separate) {
       KxVOffscreen* target = (mode == 1 || mode == 2) ? shadow : outline;

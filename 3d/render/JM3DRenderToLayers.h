@@ -16,14 +16,6 @@ class JM3DScene;
 struct tagRENDERSETTINGS;
 }
 
-// The progress window of the passes: begun again with each pass's text and step count
-// (program text), stepped through `JM3DRenderProgress`, ended when the render leaves.
-struct JM3DProgressWindow {
-  void (*begin)(void* owner, const char* text, int steps) = nullptr;
-  void (*end)(void* owner) = nullptr;
-  void* owner = nullptr;
-};
-
 struct JM3DRenderToLayersRequest {
   PKTOOL::JM3DScene* scene = nullptr;
   const PKTOOL::tagRENDERSETTINGS* settings = nullptr;
@@ -40,8 +32,9 @@ struct JM3DRenderToLayersRequest {
   // 1001 depth curve samples (width / 40, nearest to farthest) when the settings use a
   // depth curve, else null.
   const float* depthCurve = nullptr;
-  JM3DRenderProgress* progress = nullptr;  // steps and the page's redraw; may be null
-  const JM3DProgressWindow* window = nullptr;
+  // Called at every progress step: the page marks its render changed and redraws.
+  void (*pageChanged)(void* owner) = nullptr;
+  void* owner = nullptr;
   int* renderDirty = nullptr;  // set to 0 when the render leaves
 };
 
@@ -49,7 +42,8 @@ struct JM3DRenderToLayersRequest {
 // and the tone stops of the settings (a grey level each, 255 white).
 void JM3DBuildShadeMap(const PKTOOL::tagRENDERSETTINGS& settings, int mode, uint8_t map[256]);
 
-// Renders into new images placed in the slots (outline, shadow, grid, texture; each slot
+// Each pass shows the program's progress window (KxProgressBar) with its text and step
+// count; Escape stops the abortable passes. Renders into new images placed in the slots (outline, shadow, grid, texture; each slot
 // must be given). True when done. On Escape, on a failure or on settings it cannot render
 // (a resolution index outside 0..3, a grid resolution index outside 0..2) every image it
 // made is deleted, the slots are null and the answer is false; nothing is shown.
