@@ -175,14 +175,6 @@ public:
     return index >= 0 && index < 8 ? m_settings.PageView[index] : 0;
   }
   int32_t GetVectorSelectType() const override { return m_settings.VectorSelectType; }
-  // The record the preference file keeps under the "3DRX" keys.
-  static_assert(PK3DViewSettings::kCount == k3DViewSettingCount);
-  void Get3DViewSettings(int32_t (&values)[k3DViewSettingCount]) const override {
-    for (int i = 0; i < k3DViewSettingCount; ++i) values[i] = m_settings.View3D.Values[i];
-  }
-  void Set3DViewSettings(const int32_t (&values)[k3DViewSettingCount]) override {
-    for (int i = 0; i < k3DViewSettingCount; ++i) m_settings.View3D.Values[i] = values[i];
-  }
   PKAppPreferences& GetPreferences() { return *m_pPreferences; }
   // How the last read of the main preference file went.
   PKAppGeneralPreferences::ReadResult GetPreferenceReadResult() const { return m_readResult; }

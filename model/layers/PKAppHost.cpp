@@ -38,12 +38,6 @@ int32_t PKAppHost::GetPageViewSetting(int index) const {
   return index >= 0 && index < 8 ? factory[index] : 0;
 }
 
-void PKAppHost::Get3DViewSettings(int32_t (&values)[k3DViewSettingCount]) const {
-  static const int32_t factory[k3DViewSettingCount] = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 100,
-                                                       0, 0, 0, -1, -1, 0, 0, 0, 0, 1};
-  for (int i = 0; i < k3DViewSettingCount; ++i) values[i] = factory[i];
-}
-
 void PKAppHost::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const {
   out = PKLayerProperties();
   out.resolution = 600;

@@ -137,15 +137,6 @@ public:
   // The page view display switches of the preferences, index 0 to 7 ("PageViewRuler",
   // "PageViewFrameArea", ...); the base answers their factory values.
   virtual int32_t GetPageViewSetting(int index) const;
-  // The 3D views' 21 parameters the application keeps with its preferences
-  // (the "3DRX" keys: the four slider switches, shade and wire render, camera
-  // view, camera frame view, perspective and orthogonal mesh views, view zoom,
-  // camera mode, tool, tree view, split centre x and y, window left, top,
-  // right, bottom and show command). The base answers their factory values
-  // and keeps nothing.
-  static constexpr int k3DViewSettingCount = 21;
-  virtual void Get3DViewSettings(int32_t (&values)[k3DViewSettingCount]) const;
-  virtual void Set3DViewSettings(const int32_t (&/*values*/)[k3DViewSettingCount]) {}
   // The preference "PrefPageUseTransformPreview" as the selection
   // transforms' quality: 1 shows a transform as a floating preview of the
   // page until it is committed; 0 leaves the quality to each selection.

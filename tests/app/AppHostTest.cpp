@@ -83,21 +83,6 @@ TEST_F(StartedApp, APlacementLeavesItsSettingsAndCornersForTheNextImport) {
   EXPECT_EQ(s.ReadTemplate[6], 50.0);
 }
 
-// The 3D views' record is the one the preference file keeps: what a view hands back is
-// what the next view (and the next start) gets.
-TEST_F(StartedApp, ThreeDViewRecordIsThePreferenceRecord) {
-  int32_t values[PKAppHost::k3DViewSettingCount];
-  app->GetSettings().View3D.Values[10] = 250;
-  pkGetAppHost()->Get3DViewSettings(values);
-  EXPECT_EQ(values[10], 250);
-  EXPECT_EQ(values[20], app->GetSettings().View3D.Values[20]);
-  values[0] = 0;
-  values[19] = 777;
-  pkGetAppHost()->Set3DViewSettings(values);
-  EXPECT_EQ(app->GetSettings().View3D.Values[0], 0);
-  EXPECT_EQ(app->GetSettings().View3D.Values[19], 777);
-}
-
 TEST_F(StartedApp, OutputSizeIsThePageThePrintDefaultsWereMadeFor) {
   int32_t w = -1, h = -1;
   double r = -1.0;
