@@ -96,6 +96,7 @@ void PKAppPageServices::SetActionWait() { pkGetCommandHost()->SetBusy(1); }
 void PKAppPageServices::RecordCommand(int32_t number) {
   if (m_app.IsRecordingAction()) CreateAndRecordCommand(number);
 }
+void PKAppPageServices::ClearActionWait() { pkGetCommandHost()->SetBusy(0); }
 
 void PKAppPageServices::UpdateDigitizingMode() {
   PKPageWindowHost* host = pkGetPageWindowHost();

@@ -43,6 +43,7 @@ public:
   // The flag that action playback waits on between steps.
   void SetActionWait() override;
   void RecordCommand(int32_t number) override;
+  void ClearActionWait() override;
   PKImageImportHost& GetImageImportHost() override { return m_import; }
   // The program's pixel filter engine, for the placements' binarisation and
   // adjustment steps.

@@ -57,6 +57,8 @@ public:
   // While actions are recorded, the command of that number goes into the
   // action being recorded.
   virtual void RecordCommand(int32_t /*number*/) {}
+  // Lets action playback go on (the 3D layer's page as it closes).
+  virtual void ClearActionWait() {}
   // The history palette shows the undo lists again (the base: no palette).
   virtual void RefreshHistoryPalette();
   // The navigator's overview shows the page's rectangle again (empty: the
