@@ -83,6 +83,17 @@ void SettleInput() {
 }
 
 // The progress window, made again for each pass, and the page told at every step.
+// The depth curve as width factors of the line width (empty when none applies).
+std::vector<float> WidthFactors(const JM3DRenderToLayersRequest& r) {
+  const tagRENDERSETTINGS& s = *r.settings;
+  std::vector<float> curve;
+  if (r.depthCurve && s.useDepthCurve && s.depthCurveSet && s.outlineWidth > 0) {
+    curve.assign(r.depthCurve, r.depthCurve + 1001);
+    for (float& f : curve) f = f * 40.0f / static_cast<float>(s.outlineWidth);
+  }
+  return curve;
+}
+
 class Passes {
 public:
   explicit Passes(const JM3DRenderToLayersRequest& r) : m_r(r) {
@@ -147,6 +158,7 @@ void JM3DApplyShadeMap(KxVOffscreen* shadow, KxVOffscreen* depth, int width, int
   width = std::min(width, std::min(shadow->GetWidth(), depth->GetWidth()));
   height = std::min(height, std::min(shadow->GetHeight(), depth->GetHeight()));
   const int e = KxVOffscreen::kBlockEdge;
+  const bool deep = shadow->GetBitCount() > 16;
   KxVOffscreenAutoLock depthLock(depth, 0), shadowLock(shadow, 1);
   for (int y0 = 0; y0 < height; y0 += e)
     for (int x0 = 0; x0 < width; x0 += e) {
@@ -160,8 +172,16 @@ void JM3DApplyShadeMap(KxVOffscreen* shadow, KxVOffscreen* depth, int width, int
             std::memcpy(&z, depth->GetCurrentAddress(), sizeof z);
             if (z == JM3DRenderingImageVO::kNoDepth) continue;
             shadow->MoveCursor(x, y);
-            const uint8_t v = shadow->Get8BitColor();
-            shadow->Set8BitColor(static_cast<uint8_t>(255 - map[255 - v]));
+            if (deep) {
+              // A grey colour of the light intensity: the mapped grey as a colour.
+              uint8_t* p = shadow->GetCurrentAddress();
+              if (!p) continue;
+              const uint8_t g = map[p[0]];
+              p[0] = p[1] = p[2] = g;
+            } else {
+              const uint8_t v = shadow->Get8BitColor();
+              shadow->Set8BitColor(static_cast<uint8_t>(255 - map[255 - v]));
+            }
           }
       }
       if (progress && progress->step) progress->step(progress->owner);
@@ -276,12 +296,7 @@ bool RenderSceneToLayers(const JM3DRenderToLayersRequest& r, KxVOffscreen** outl
     uint8_t map[256];
     JM3DBuildShadeMap(s, mode, map);
 
-    // The depth curve as width factors of the line width.
-    std::vector<float> curve;
-    if (r.depthCurve && s.useDepthCurve && s.depthCurveSet && s.outlineWidth > 0) {
-      curve.assign(r.depthCurve, r.depthCurve + 1001);
-      for (float& f : curve) f = f * 40.0f / static_cast<float>(s.outlineWidth);
-    }
+    std::vector<float> curve = WidthFactors(r);
     auto outlineParams = [&](KxVOffscreen* target, JM3DRenderingImageVO* set, const JM3DRenderCallback* callback) {
       tagOUTLINEPARAMS p{};
       p.memory = r.memory;
@@ -389,5 +404,64 @@ bool RenderSceneToLayers(const JM3DRenderToLayersRequest& r, KxVOffscreen** outl
     return finish(true);
   } catch (...) {
     return finish(false);
+  }
+}
+
+bool RenderScenePreview(const JM3DRenderToLayersRequest& r, KxVOffscreen* preview) {
+  if (!preview || !r.scene || !r.settings || !r.memory) return false;
+  const tagRENDERSETTINGS& s = *r.settings;
+  const int mode = r.outputMode;
+  const int width = preview->GetWidth(), height = preview->GetHeight();
+  Passes passes(r);
+  auto leave = [&](bool done) {
+    passes.End();
+    SettleInput();
+    if (r.renderDirty) *r.renderDirty = 0;
+    return done;
+  };
+  try {
+    KxWaitCursor wait;
+    if (r.layerImage) r.layerImage->UnloadAllBlock();
+    uint8_t map[256];
+    JM3DBuildShadeMap(s, mode, map);
+    JM3DRenderCallback callback;
+    callback.function = StepRenderProgress;
+    callback.data = &passes.progress;
+    JM3DRenderingImageVO set(static_cast<int>(r.resolution1));
+    if (HasShadow(mode)) set.SetShadeImage(preview);
+    JM3DRenderer renderer(r.scene);
+    renderer.SetSmoothing(r.smoothing);
+    passes.Begin("渲染中...", 100, true);
+    if (!renderer.Render(r.memory, &set, preview->GetBitCount(), nullptr, width, height, r.light, 0, &callback))
+      return leave(false);
+    if (HasShadow(mode)) {
+      passes.Begin("阴影化...", BlocksOver(width, height), false);
+      JM3DApplyShadeMap(preview, set.GetDepthImage(), width, height, map, &passes.progress);
+    }
+    if (s.outlineWidth > 0) {
+      passes.Begin("轮廓线抽出中...", 3 * BlocksOver(width, height), true);
+      tagOUTLINEPARAMS p{};
+      p.memory = r.memory;
+      p.target = preview;
+      p.imageSet = &set;
+      p.lineWidth = s.outlineWidth;
+      p.normalThreshold = Round(s.edgeThreshold * 2.06);
+      p.depthLow = static_cast<float>((s.edgeThreshold + 1) * 0.025);
+      p.depthHigh = static_cast<float>((s.edgeThreshold + 1) * 0.05);
+      p.silhouetteFactor = 1 + s.outerLineEmphasis * 0.01;
+      std::vector<float> curve = WidthFactors(r);
+      p.curveCount = curve.empty() ? 0 : 1;
+      p.curve = curve.empty() ? nullptr : curve.data();
+      p.curveOuterOnly = s.depthForOuterLines;
+      p.draft = 1;
+      p.progress = &callback;
+      p.resolution = static_cast<int>(r.resolution1);
+      p.mode = 3;
+      if (!ExtractOutlines(&p)) return leave(false);
+    }
+    set.Release();
+    return leave(true);
+  } catch (...) {
+    return leave(false);
   }
 }

@@ -50,8 +50,16 @@ void JM3DBuildShadeMap(const PKTOOL::tagRENDERSETTINGS& settings, int mode, uint
 bool RenderSceneToLayers(const JM3DRenderToLayersRequest& request, KxVOffscreen** outline, KxVOffscreen** shadow,
                          KxVOffscreen** grid, KxVOffscreen** texture);
 
-// The 8-bit shadow pass alone: every pixel with a surface in the depth image gets
-// 255 - map[255 - v]; one progress step per 256 x 256 block, paint messages dispatched
-// between blocks. Pixels without a surface keep their value.
+// The shadow pass alone: every pixel with a surface in the depth image gets
+// 255 - map[255 - v] (images of up to 16 bits, ink density v), or the colour g, g, g with
+// g = map[the colour's low byte] (deeper images, a grey colour of the light); one progress
+// step per 256 x 256 block, paint messages dispatched between blocks. Pixels without a
+// surface keep their value.
 void JM3DApplyShadeMap(KxVOffscreen* shadow, KxVOffscreen* depth, int width, int height, const uint8_t map[256],
                        JM3DRenderProgress* progress);
+
+// The preview of the render page: the scene rendered into `preview` (its own size and
+// depth), shaded through the shade map in the shaded modes, with draft outlines drawn
+// into it when the settings have a line width. False on Escape or a failure (the preview
+// may be partly drawn); nothing is shown.
+bool RenderScenePreview(const JM3DRenderToLayersRequest& request, KxVOffscreen* preview);

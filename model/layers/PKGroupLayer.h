@@ -219,7 +219,10 @@ public:
   // for new layers is 9999 minus it).
   PK3DLayerView* Start3DRender(PK3DLayerView* view, int pageLayerCount);
   PK3DLayerView* Attach3DView(PK3DLayerView* view, int pageLayerCount) { return Start3DRender(view, pageLayerCount); }
-  void Detach3DView() { m_3dView = nullptr; }
+  void Detach3DView() {
+    m_3dView = nullptr;
+    if (m_edit3D) m_edit3D->view = nullptr;
+  }
   PK3DLayerView* Get3DView() const { return m_3dView; }
 
   // ---- Output settings of a panel group open in its own window ----
