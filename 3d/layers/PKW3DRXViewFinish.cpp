@@ -16,6 +16,7 @@
 #include "PKGroupLayer.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
+#include "PKPageInfo.h"
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
 #include "PKW3DRXView.h"
@@ -85,6 +86,12 @@ void PKW3DRXView::GetRenderLight(double light[3]) const {
 }
 
 void PKW3DRXView::FillRenderRequest(JM3DRenderToLayersRequest& request, std::vector<float>& curve) {
+  // The page's derived resolutions.
+  if (const PKPageInfo* info = m_layer ? m_layer->GetPageInfo() : nullptr) {
+    m_resolution1 = info->GetReducedResolution(1);
+    m_resolution2 = info->GetReducedResolution(2);
+    m_resolution3 = info->GetReducedResolution(3);
+  }
   request.scene = &m_scene;
   request.settings = &m_settings;
   request.outputMode = m_settings.outputMode;
