@@ -172,22 +172,29 @@ void PKW3DRXView::RenderAndCommit() {
       context->baseGroup = m_sourceLayer;
       PK3DRXOutputSettings request;
       GetLayerRequest(request);
+      document->SetCurrentLayer(m_layer);  // the page document takes the current layer's images
       if (document->Commit3DRXGroup(&request, 0) == 1) {
         // The working layer and the layer the page was opened for have both
         // left the page (the second is in the undo step).
         m_layer = nullptr;
         m_sourceLayer = nullptr;
+      } else {
+        RestoreSource(*this, document);
       }
     }
     dropImages();
   } catch (KxException& error) {
+    // Nothing of the render reaches the page; the layer is put back as on cancel.
     dropImages();
+    RestoreSource(*this, document);
     error.doAlert(kxwGetMainWnd());
   } catch (const std::bad_alloc&) {
     dropImages();
+    RestoreSource(*this, document);
     ShowErrorCode(8);
   } catch (...) {
     dropImages();
+    RestoreSource(*this, document);
     if (const int code = qzGetLastError()) ShowErrorCode(code);
   }
 }
