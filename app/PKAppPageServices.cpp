@@ -13,6 +13,7 @@
 #include "PKAutoScan.h"
 #include "PKCommandHost.h"
 #include "PKCommandBase.h"
+#include "PKCommandFactory.h"
 #include "PKCommandSettingsData2DRX.h"
 #include "PKCommandSettingsDataImport.h"
 #include "PKPageDocument.h"
@@ -92,6 +93,9 @@ uint32_t PKAppPageServices::GetQuickMaskColor() { return m_app.GetPreferences().
 
 void PKAppPageServices::SetActionWait() { pkGetCommandHost()->SetBusy(1); }
 
+void PKAppPageServices::RecordCommand(int32_t number) {
+  if (m_app.IsRecordingAction()) CreateAndRecordCommand(number);
+}
 void PKAppPageServices::ClearActionWait() { pkGetCommandHost()->SetBusy(0); }
 
 void PKAppPageServices::UpdateDigitizingMode() {

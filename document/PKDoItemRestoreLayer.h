@@ -27,6 +27,9 @@ public:
   void SaveBefore(PKLayer* layer, int id, int baseKind, PKLayerArray* array, PKPageDocument* page);
   void SaveAfter(PKLayer* layer, int id, int baseKind, PKLayerArray* array, PKPageDocument* page);
   void SetParentId(int id) { m_parentId = id; }
+  // Where the after layer goes back on redo, when the array changed after
+  // the item was made.
+  void SetAfterIndex(int index) { m_after.index = index; }
   int GetParentId() const { return m_parentId; }
 
   int Undo(PKEditContext* context) override;

@@ -458,6 +458,14 @@ public:
   // current, one undo step (with a replaced group: it and its members go in
   // the same step). Null when the dialog was cancelled or a failure was shown.
   PKLayer* CreateLineToneGroup(struct _LINETONEGROUPINFO info);
+  // The images a 3D render left in the current layer (a 3D group being
+  // edited) made into a new 3D group of line and tone layers that takes the
+  // place of the edited layer and of the group the edit started from, as one
+  // undo step (PKPageDocument3DRX.cpp). 1 when made: the edited layer is then
+  // deleted. 0 when the current layer is no 3D group being edited from a
+  // group. In every case the images are deleted and the levels emptied;
+  // failures pass on with the page unchanged.
+  int Commit3DRXGroup(struct PK3DRXOutputSettings* settings, int unused);
   // A panel frame of the page's size with a drawing member (and its ruler,
   // and a mask member when asked), inserted on top; null on a failure.
   PKLayer* CreatePanelLayer(const struct PKPanelRecord& record);

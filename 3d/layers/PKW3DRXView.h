@@ -24,10 +24,12 @@
 
 class KxVirtualMemory;
 class KxVOffscreen;
+struct JM3DRenderToLayersRequest;
 
 namespace PKTOOL {
 
 class JM3DObject;
+struct PK3DRXOutputSettings;
 class PK3DRXUndo;
 class PKGroupLayer;
 class PKPageDocument;
@@ -61,6 +63,33 @@ public:
   // hands the rest to the render into layers; the working layer leaves the
   // page in every case.
   virtual int Finish(int ok);
+  // Renders the scene into the working layer's output slots and hands them
+  // to the page document, which replaces the 3D layer by a group of line and
+  // tone layers (PKW3DRXViewFinish.cpp). Failures are shown here.
+  void RenderAndCommit();
+  // The render page's controls into m_settings (PKW3DRXViewPages.cpp).
+  virtual void StoreRenderSettings();
+  // The tone layer request of the page document, from the render settings.
+  void GetLayerRequest(PK3DRXOutputSettings& request) const;
+  // The direction towards the light (camera space) of the render settings.
+  void GetRenderLight(double light[3]) const;
+  // The render into the output slots alone; false on Escape or a failure
+  // (the slots are then empty).
+  bool RenderIntoSlots();
+  // The render request of the page's scene, settings and page (curve: the
+  // depth curve's samples the request points to).
+  void FillRenderRequest(::JM3DRenderToLayersRequest& request, std::vector<float>& curve);
+
+  // ---- Object and scene settings files (PKW3DRXViewSettingsFiles.cpp) ----
+  void SaveSceneSettingsAs();
+  void SaveSceneSettings(const char* path);
+  void SaveObjectSettings();
+  // The object settings stream of the object in a new movable block.
+  bool WriteObjectSettings(JM3DObject* object, HGLOBAL& block, uint32_t& size);
+  // The relative path rule for every descendant of the object.
+  bool MakeRelativePaths(JM3DObject* object, const char* settingsPath);
+  // The message box of a model file a settings file names and that cannot be imported.
+  static void ShowMissingModel(const char* path);
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
   // Tab owner: a visible page whose controls do not validate keeps its tab.
@@ -222,6 +251,7 @@ public:
   KxVOffscreen* m_layerImage = nullptr;
   KxVOffscreen** m_outImages[4] = {nullptr, nullptr, nullptr, nullptr};
   int m_renderDirty = 0;
+  int m_finishCalls = 0;
   int m_initialised = 0;
   int m_layerRoom = 0;
   PKGroupLayer* m_layer = nullptr;

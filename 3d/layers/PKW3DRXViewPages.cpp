@@ -44,11 +44,9 @@ int PKW3DRXView::GetToneDensity(int index) {
 
 int PKW3DRXView::GetShownOutlineWidth() { return m_renderPage ? m_renderPage->m_outlineWidth : m_settings.outlineWidth; }
 
-void PKW3DRXView::RenderPreview() {}
-
-bool PKW3DRXView::ReadSceneSettingsFile(const char* /*path*/) { return false; }
-bool PKW3DRXView::LoadSceneSettings(const char* /*path*/) { return false; }
-int PKW3DRXView::LoadObjectSettings(const char* /*path*/) { return 0; }
+// The render page writes its controls into the render settings (without a
+// render page the settings are already current).
+void PKW3DRXView::StoreRenderSettings() {}
 
 void PKW3DRXView::OpenImportDialog() { Guard(&PKW3DRXView::RunImportDialog); }
 

@@ -51,6 +51,7 @@ PKGroupLayer::PKGroupLayer() : m_children(nullptr) {
 }
 
 PKGroupLayer::~PKGroupLayer() {
+  End3DEdit();
   ReleaseImage();
   delete m_children;
 }
@@ -220,6 +221,26 @@ void PKGroupLayer::ReleaseImage() {
 }
 
 // ---- Grouping ----
+
+void PKGroupLayer::Begin3DEdit(PKLayer* baseGroup, void* view) {
+  if (!m_edit3D) m_edit3D = std::make_unique<PK3DRXEditContext>();
+  Free3DEditImages();
+  m_edit3D->baseGroup = baseGroup;
+  m_edit3D->view = view;
+}
+
+void PKGroupLayer::Free3DEditImages() {
+  if (!m_edit3D) return;
+  for (KxVOffscreen*& image : m_edit3D->outImages) {
+    if (image) KxVOffscreen::DeleteOffscreen(image);
+    image = nullptr;
+  }
+}
+
+void PKGroupLayer::End3DEdit() {
+  Free3DEditImages();
+  m_edit3D.reset();
+}
 
 int PKGroupLayer::InsertChildAtBottom(PKLayer* layer) {
   return m_children->InsertLayerAt(layer, layer->IsActive(), 0, 0);

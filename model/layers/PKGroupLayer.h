@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "KxLength.h"
@@ -25,6 +26,17 @@
 namespace PKTOOL {
 
 struct PKLayerProperties;
+
+// What a 3D group keeps while the 3D layer property page edits it: the group
+// the edit started from (null for a new 3D layer), the page that edits it,
+// and the four images the render leaves for the page document to turn into
+// layers (each null until rendered; owned here until taken).
+struct PK3DRXEditContext {
+  enum { kLineImage = 0, kToneImage = 1, kColourImage = 2, kSourceImage = 3, kImageCount = 4 };
+  PKLayer* baseGroup = nullptr;
+  void* view = nullptr;
+  KxVOffscreen* outImages[kImageCount] = {};
+};
 
 // What MakeGroup builds a group from.
 struct PKMakeGroupRecord {
@@ -167,6 +179,16 @@ public:
   void SetInfoFlags(uint32_t flags) { m_infoFlags = flags; }
   PK2DRXInfo& Get2DInfo() { return m_info2D; }
   PK3DRXInfo& Get3DInfo() { return m_info3D; }
+  // ---- 3D editing context ----
+  // Starts (or restarts) an edit: the base group and the editing page are
+  // kept, images of an earlier edit are deleted.
+  void Begin3DEdit(PKLayer* baseGroup, void* view);
+  // Null while the group is not being edited.
+  PK3DRXEditContext* Get3DEditContext() { return m_edit3D.get(); }
+  // Ends the edit; images still in the slots are deleted.
+  void End3DEdit();
+  // Deletes the images in the slots and clears them (the edit goes on).
+  void Free3DEditImages();
   // The 2D record's source picture when the 2D flag is set, else null.
   KxVOffscreen* GetSourceImage() const { return (m_infoFlags & kInfo2D) ? m_info2D.sourceImage : nullptr; }
   // Places a copy of the image's used area as the source picture (the
@@ -197,7 +219,10 @@ public:
   // for new layers is 9999 minus it).
   PK3DLayerView* Start3DRender(PK3DLayerView* view, int pageLayerCount);
   PK3DLayerView* Attach3DView(PK3DLayerView* view, int pageLayerCount) { return Start3DRender(view, pageLayerCount); }
-  void Detach3DView() { m_3dView = nullptr; }
+  void Detach3DView() {
+    m_3dView = nullptr;
+    if (m_edit3D) m_edit3D->view = nullptr;
+  }
   PK3DLayerView* Get3DView() const { return m_3dView; }
 
   // ---- Output settings of a panel group open in its own window ----
@@ -238,6 +263,7 @@ private:
   uint32_t m_infoFlags = 0;
   PK2DRXInfo m_info2D;
   PK3DRXInfo m_info3D;
+  std::unique_ptr<PK3DRXEditContext> m_edit3D;
   int32_t m_stepKinds[8] = {};
   PKLineToneStep m_steps[8];
   int32_t m_outputStored = 0;

@@ -38,13 +38,16 @@ PK3DLayerView* PKGroupLayer::Start3DRender(PK3DLayerView* view, int pageLayerCou
     delete view;
     return nullptr;
   }
-  view->SetRenderTargets(image->GetVirtualMemory(), image, nullptr);
+  // The render leaves its images in the editing context's slots.
+  Begin3DEdit(nullptr, view);
+  view->SetRenderTargets(image->GetVirtualMemory(), image, Get3DEditContext()->outImages);
   view->SetLayerRoom(9999 - pageLayerCount);
   const double resolution = m_pageInfo->GetBaseResolution();
   view->SetPageInfo(m_pageInfo->GetPageWidth().GetAsPixel(resolution), m_pageInfo->GetPageHeight().GetAsPixel(resolution),
                     resolution, m_info3D.modelPath.GetStr());
   if (m_info3D.GetDataSize() > 0 && !view->LoadLayerData(m_info3D.GetData(), m_info3D.GetDataSize())) {
     Alert(kAlertDataFailed);
+    End3DEdit();
     delete view;
     return nullptr;
   }
