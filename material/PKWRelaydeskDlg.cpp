@@ -22,15 +22,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr int kLabels[] = {PKWRelaydeskDlg::kRemainLabelId, PKWRelaydeskDlg::kRateLabelId,
-                           PKWRelaydeskDlg::kRemainId, PKWRelaydeskDlg::kRateId};
-
-KxString MaterialString(uint32_t id) {
-  KxString text;
-  LoadMaterialString(text, id);
-  return text;
-}
-
 // A sender's name or ID as one plain element of a folder name.
 std::string PlainElement(const char* text) {
   std::string out = text ? text : "";
@@ -47,8 +38,6 @@ PKWRelaydeskDlg::~PKWRelaydeskDlg() {
   m_bCancel = true;
   JoinWorker();
 }
-
-const PkDialogTemplate* PKWRelaydeskDlg::GetTemplate() { return LoadMaterialTemplate(kTemplateId); }
 
 void PKWRelaydeskDlg::ResetTransfer() {
   m_pSession = nullptr;
@@ -153,16 +142,6 @@ void PKWRelaydeskDlg::StartWorker(void (*entry)(PKWRelaydeskDlg*)) {
 
 void PKWRelaydeskDlg::JoinWorker() { m_worker.Join(); }
 
-void PKWRelaydeskDlg::PostWorkerEnd(bool success) {
-  HWND window = m_hWnd;
-  m_worker.MarkEnded();
-  if (window) ::PostMessageA(window, WM_COMMAND, static_cast<WPARAM>((success ? 1u : 0u) << 16 | kWorkerDoneId), 0);
-}
-
-void PKWRelaydeskDlg::SetCaptionString(uint32_t id) {
-  if (m_hWnd) ::SetWindowTextA(m_hWnd, MaterialString(id).GetStr());
-}
-
 void PKWRelaydeskDlg::KeepWorkerError(const KxAlert& alert) { m_workerAlert = alert; }
 
 
@@ -205,7 +184,7 @@ void RelaydeskSendWorker(PKWRelaydeskDlg* dialog) {
     if (dialog->m_uploadFile.IsEmpty()) sealed.Delete();
     dialog->KeepWorkerError(alert);
   }
-  dialog->PostWorkerEnd(ok);
+  dialog->PostWorkerEnd(PKWRelaydeskDlg::kWorkerDoneId, ok);
 }
 
 void RelaydeskReceiveWorker(PKWRelaydeskDlg* dialog) {
@@ -264,16 +243,11 @@ void RelaydeskReceiveWorker(PKWRelaydeskDlg* dialog) {
     dialog->m_downloadFile.Delete();
     dialog->KeepWorkerError(alert);
   }
-  dialog->PostWorkerEnd(ok);
+  dialog->PostWorkerEnd(PKWRelaydeskDlg::kWorkerDoneId, ok);
 }
 
 void PKWRelaydeskDlg::OnWorkerDone(int success) {
-  JoinWorker();
-  if (static_cast<unsigned int>(m_workerAlert) != 0) {
-    KxAlert alert = m_workerAlert;
-    m_workerAlert.InitializeAlertID();
-    alert.doAlert(m_hWnd);
-  }
+  JoinWorkerAndAlert();
   if (!success || m_bCancel) {
     CloseWindow();
     return;
@@ -316,18 +290,6 @@ bool PKWRelaydeskDlg::StartDownload() {
 
 // ---- data session
 
-void PKWRelaydeskDlg::ApplyRange() {
-  HWND bar = ::GetDlgItem(m_hWnd, kProgressId);
-  // The bar counts in 32-bit steps; the sizes of the service fit.
-  ::SendMessageA(bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(m_total));
-  ::SendMessageA(bar, PBM_SETSTEP, 1, 0);
-  ::SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(m_done), 0);
-}
-
-void PKWRelaydeskDlg::ShowLabels(bool show) {
-  for (int id : kLabels) ::ShowWindow(::GetDlgItem(m_hWnd, id), show ? SW_SHOW : SW_HIDE);
-}
-
 void PKWRelaydeskDlg::OnSessionStarted() {
   SetCaptionString(m_bSend ? 9070 : 9071);
   uint32_t done = 0, total = 0;
@@ -359,10 +321,7 @@ void PKWRelaydeskDlg::OnTimer(unsigned id) {
     m_done = done;
     ApplyRange();
   }
-  KxString remaining, rate;
-  if (!pkFormatTransferTimes(::GetTickCount() - m_startTick, m_total, m_done, remaining, rate)) return;
-  ::SetDlgItemTextA(m_hWnd, kRemainId, remaining.GetStr());
-  ::SetDlgItemTextA(m_hWnd, kRateId, rate.GetStr());
+  ShowTimes();
 }
 
 void PKWRelaydeskDlg::StopDataSession() {
