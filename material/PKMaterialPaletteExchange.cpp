@@ -34,7 +34,7 @@ namespace {
 constexpr uint32_t kStringSentStatus = 9102;
 constexpr int kReceivedFolderKind = 6;
 constexpr int kThumbnailQuality = 100;
-constexpr int kSmallThumbnail = 16;
+constexpr int kSmallThumbnail = 16, kLargeThumbnail = 58;
 
 int Ask(uint32_t id, HWND owner) {
   KxAlert alert;
@@ -319,7 +319,7 @@ void PKMaterialPalette::OnReceiveFinished(int) {
 
 void PKMaterialPalette::CancelExchangeTransfer() {
   if (!IsTransferWindowOpen()) return;
-  m_exchangeDlg.Cancel();
+  m_exchangeDlg.CancelTransfer();
   PumpUntilClosed(m_exchangeDlg);
 }
 
@@ -337,7 +337,7 @@ void PKMaterialPalette::CancelOtherTransfers() {
     return;
   }
   if (!IsOpen(m_extranetDlg)) return;
-  m_extranetDlg.Cancel();
+  m_extranetDlg.CancelUpload();
   PumpUntilClosed(m_extranetDlg);
 }
 
@@ -369,32 +369,29 @@ int PKMaterialPalette::UploadToExtranet(const KxString& host, const KxString& ac
 
 int PKMaterialPalette::MakeUploadThumbnails(const KxFilePath& path, KxFilePath& small, KxFilePath& large) {
   try {
-    if (HasExtension(path, "tne")) {
-      // A tone file's preview comes from the tone library, which this
-      // library does not reach yet.
-      return 0;
-    }
-    if (!PKMaterial::IsMaterialFolder(path)) return 0;
-    PKMaterial material;
-    if (!material.Open(path)) return 0;
-    if (material.GetKind() == 16 || material.GetKind() == 64) return 0;
-    if (!small.MakeTempPath("thumb1", 0) || !large.MakeTempPath("thumb2", 0)) return 0;
     auto fail = [&] {
       small.Delete();
       large.Delete();
       return 0;
     };
+    if (HasExtension(path, "tne")) {
+      // A tone file: the tone library's preview, and the file's small shell icon.
+      const auto save = pkGetTonePreviews().saveJpeg;
+      if (!save || !path.IsExistence()) return 0;
+      if (!small.MakeTempPath("thumb1", 0) || !large.MakeTempPath("thumb2", 0)) return fail();
+      if (!save(path, large, kLargeThumbnail, kLargeThumbnail)) return fail();
+      if (!WriteSmallShellIcon(GetShellIcon(path, 1), small)) return fail();
+      return 1;
+    }
+    if (!PKMaterial::IsMaterialFolder(path)) return 0;
+    PKMaterial material;
+    if (!material.Open(path)) return 0;
+    if (material.GetKind() == 16 || material.GetKind() == 64) return 0;
+    if (!small.MakeTempPath("thumb1", 0) || !large.MakeTempPath("thumb2", 0)) return fail();
     if (material.GetIconPath().IsEmpty() || !material.GetIconPath().IsExistence()) {
       // A preview of the main file: its picture, or its shell icon on white.
       std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> preview(
-          MakeThumbnailFromImageFile(material.GetMainFilePath()), &KxVOffscreen::DeleteOffscreen);
-      if (!preview) {
-        const KxFilePath main = material.GetMainFilePath();
-        if (HBITMAP bitmap = MakeIconBitmap(nullptr, &main)) {
-          preview.reset(HBitmapToOffscreen(bitmap));
-          ::DeleteObject(bitmap);
-        }
-      }
+          RenderMaterialPreview(material.GetMainFilePath()), &KxVOffscreen::DeleteOffscreen);
       if (!preview) return fail();
       WriteOffscreenAsJpegFile(large, 0, preview.get(), kThumbnailQuality);
     } else {
