@@ -44,11 +44,6 @@ void PKWExtranetDlg::Cancel() {
   if (m_pUpload) PKNCancelFTPUploadSession(m_pUpload);
 }
 
-int PKWExtranetDlg::OnCancel() {
-  Cancel();
-  return 0;  // the window ends when it is told the upload (or the worker) ended
-}
-
 int PKWExtranetDlg::OnInitDialog() {
   m_state = kStateRunning;
   m_bCancel = false;
@@ -63,12 +58,9 @@ int PKWExtranetDlg::OnInitDialog() {
 
 int PKWExtranetDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result, DWORD mapId) {
   if (mapId) return 0;
+  if (ProcessTransferMessage(message, wParam, result)) return 1;
   *result = 0;
   switch (message) {
-    case WM_COMMAND:
-      if (LOWORD(wParam) != kWorkerDoneId) return 0;
-      OnWorkerDone(HIWORD(wParam));
-      return 1;
     case kMsgFtpStarted: OnFtpStarted(); return 1;
     // The plain upload never posts these; they stay inert.
     case kMsgFtpBlock:
@@ -78,11 +70,6 @@ int PKWExtranetDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPAR
     case kMsgFtpCancelled: OnFtpCancelled(); return 1;
     case kMsgFtpFinished: OnFtpFinished(); return 1;
     case kMsgFtpError: OnFtpError(); return 1;
-    case WM_TIMER:
-      if (wParam != kTimerId) return 0;
-      OnTimer(kTimerId);
-      return 1;
-    case WM_DESTROY: OnDestroy(); return 0;
     default: return 0;
   }
 }
@@ -121,7 +108,7 @@ void ExtranetUploadWorker(PKWExtranetDlg* dialog) {
     sealed.Delete();
     dialog->m_workerAlert = alert;
   }
-  dialog->PostWorkerEnd(PKWExtranetDlg::kWorkerDoneId, ok);
+  dialog->PostWorkerEnd(ok);
 }
 
 void PKWExtranetDlg::OnWorkerDone(int success) {

@@ -19,9 +19,8 @@ struct _PKNFTPUpload;
 
 namespace PKTOOL {
 
-class PKWExtranetDlg : public PKWTransferDlgT<KxWDialogImplT<KxWindow>> {
+class PKWExtranetDlg : public PKWTransferDlgT<KxWDialogImplT<KxWindow>, 500, 501> {
  public:
-  enum : int { kWorkerDoneId = 500, kTimerId = 501 };
   enum : UINT {
     kMsgFtpStarted = 5200, kMsgFtpBlock = 5201, kMsgFtpStep = 5202, kMsgFtpProgress = 5203, kMsgFtpStep2 = 5204,
     kMsgFtpCancelled = 5205, kMsgFtpFinished = 5206, kMsgFtpError = 5207,
@@ -37,22 +36,21 @@ class PKWExtranetDlg : public PKWTransferDlgT<KxWDialogImplT<KxWindow>> {
   // State 2 and the cancel flag; a running upload session is told to stop.
   // The window stays until it is told the upload ended. The palette logic
   // calls it CancelUpload.
-  void Cancel();
+  void Cancel() override;
   void CancelUpload() { Cancel(); }
 
   int OnInitDialog() override;
-  int OnCancel() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  void OnWorkerDone(int success);
+  void OnWorkerDone(int success) override;
   void OnFtpStarted();
   void OnFtpProgress(uint32_t done);
   void OnFtpCancelled();
   void OnFtpFinished();
   void OnFtpError();
   void OnTimer(unsigned id) override;
-  void OnDestroy();
+  void OnDestroy() override;
 
   int State() const { return m_state; }
   const KxFilePath& UploadFile() const { return m_uploadFile; }

@@ -165,7 +165,7 @@ public:
   PKWMaterialView* GetCurrentView() const;
 
 private:
-  int CreateChildren();
+  int OnCreate();
   void Paint(HDC dc);
   void OnSizing(WPARAM edge, RECT* rect) const;
   int OnNotify(NMHDR* header, LRESULT* result);

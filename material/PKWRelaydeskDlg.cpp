@@ -84,11 +84,6 @@ void PKWRelaydeskDlg::Cancel() {
   if (m_bDataSession && m_pSession) m_pSession->CancelDataSession();
 }
 
-int PKWRelaydeskDlg::OnCancel() {
-  Cancel();
-  return 0;  // the window closes when the worker or the data session reports back
-}
-
 int PKWRelaydeskDlg::OnInitDialog() {
   m_bCancel = false;
   m_progress.Attach(::GetDlgItem(m_hWnd, kProgressId));
@@ -111,23 +106,15 @@ int PKWRelaydeskDlg::OnInitDialog() {
 
 int PKWRelaydeskDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result, DWORD mapId) {
   if (mapId) return 0;
+  if (ProcessTransferMessage(message, wParam, result)) return 1;
   *result = 0;
   switch (message) {
-    case WM_COMMAND:
-      if (LOWORD(wParam) != kWorkerDoneId) return 0;
-      OnWorkerDone(HIWORD(wParam));
-      return 1;
     case kMsgSessionStarted: OnSessionStarted(); return 1;
     case kMsgSessionProgress: OnSessionProgress(static_cast<uint32_t>(wParam)); return 1;
     case kMsgSessionFinished: OnSessionFinished(); return 1;
     case kMsgSessionCancelAck: return 1;
     case kMsgSessionCancelled: OnSessionCancelled(); return 1;
     case kMsgSessionError: OnSessionError(); return 1;
-    case WM_TIMER:
-      if (wParam != kTimerId) return 0;
-      OnTimer(kTimerId);
-      return 1;
-    case WM_DESTROY: OnDestroy(); return 0;
     default: return 0;
   }
 }
@@ -184,7 +171,7 @@ void RelaydeskSendWorker(PKWRelaydeskDlg* dialog) {
     if (dialog->m_uploadFile.IsEmpty()) sealed.Delete();
     dialog->KeepWorkerError(alert);
   }
-  dialog->PostWorkerEnd(PKWRelaydeskDlg::kWorkerDoneId, ok);
+  dialog->PostWorkerEnd(ok);
 }
 
 void RelaydeskReceiveWorker(PKWRelaydeskDlg* dialog) {
@@ -243,7 +230,7 @@ void RelaydeskReceiveWorker(PKWRelaydeskDlg* dialog) {
     dialog->m_downloadFile.Delete();
     dialog->KeepWorkerError(alert);
   }
-  dialog->PostWorkerEnd(PKWRelaydeskDlg::kWorkerDoneId, ok);
+  dialog->PostWorkerEnd(ok);
 }
 
 void PKWRelaydeskDlg::OnWorkerDone(int success) {

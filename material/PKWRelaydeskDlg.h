@@ -31,9 +31,8 @@ namespace PKTOOL {
 
 class PKRelaydeskSession;
 
-class PKWRelaydeskDlg : public PKWTransferDlgT<PKWModelessDlgBase> {
+class PKWRelaydeskDlg : public PKWTransferDlgT<PKWModelessDlgBase, 999, 1000> {
  public:
-  enum : int { kWorkerDoneId = 999, kTimerId = 1000 };
   enum : UINT {
     kMsgSessionStarted = 5121, kMsgSessionProgress = 5122, kMsgSessionFinished = 5123,
     kMsgSessionCancelAck = 5124, kMsgSessionCancelled = 5125, kMsgSessionError = 5126,
@@ -52,22 +51,21 @@ class PKWRelaydeskDlg : public PKWTransferDlgT<PKWModelessDlgBase> {
   // The cancel flag, and a running data session told to stop. The window
   // closes when the worker or the session reports back. The palette logic
   // calls it CancelTransfer.
-  void Cancel();
+  void Cancel() override;
   void CancelTransfer() { Cancel(); }
 
   int OnInitDialog() override;
-  int OnCancel() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
 
-  void OnWorkerDone(int success);
+  void OnWorkerDone(int success) override;
   void OnSessionStarted();
   void OnSessionProgress(uint32_t done);
   void OnSessionFinished();
   void OnSessionCancelled();
   void OnSessionError();
   void OnTimer(unsigned id) override;
-  void OnDestroy();
+  void OnDestroy() override;
   bool StartDownload();
   void ResetTransfer();
 

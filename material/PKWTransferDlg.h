@@ -2,10 +2,12 @@
 // manuscript exchange, the extranet upload and the material download): the
 // progress window of template 718 with its bar and its remaining-time and
 // rate labels, one worker thread with its cancel flag, the worker's end told
-// to the window as WM_COMMAND (high word 1 for success), the alert the worker
-// kept shown by the window once the worker has ended, and the bar's range and
-// the time texts of a running transfer. Base is the window class (modal or
-// modeless dialog). User-interface thread, but for what the workers call.
+// to the window as WM_COMMAND DoneId (high word 1 for success), the alert the
+// worker kept shown by the window once the worker has ended, the bar's range
+// and the time texts of a running transfer, timer TimerId, and the cancel
+// button, which cancels the transfer and leaves the window open until the
+// transfer reports back. Base is the window class (modal or modeless
+// dialog). User-interface thread, but for what the workers call.
 #pragma once
 
 #include <atomic>
@@ -23,17 +25,31 @@
 
 namespace PKTOOL {
 
-template <class Base>
+template <class Base, int DoneId, int TimerId>
 class PKWTransferDlgT : public Base, public IKxAbort {
  public:
   enum : int {
     kTemplateId = 718, kProgressId = 1362, kRemainLabelId = 1364, kRateLabelId = 1365, kRemainId = 1361,
-    kRateId = 1363, kTimerMs = 1000,
+    kRateId = 1363, kWorkerDoneId = DoneId, kTimerId = TimerId, kTimerMs = 1000,
   };
 
   UINT GetTemplateId() override { return kTemplateId; }
   const PkDialogTemplate* GetTemplate() override { return LoadMaterialTemplate(kTemplateId); }
   int32_t CheckAbort() override { return m_bCancel.load() ? 1 : 0; }
+
+  // Stops the transfer (from the palette logic or the cancel button).
+  virtual void Cancel() = 0;
+  // The cancel button: the window ends when the transfer reports back.
+  int OnCancel() override {
+    Cancel();
+    return 0;
+  }
+  int ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result, DWORD mapId) override {
+    return mapId ? 0 : ProcessTransferMessage(message, wParam, result);
+  }
+  // The worker has ended (success 1 when its step succeeded).
+  virtual void OnWorkerDone(int success) = 0;
+  virtual void OnDestroy() = 0;
 
   int64_t Total() const { return m_total; }
   int64_t Done() const { return m_done; }
@@ -73,13 +89,33 @@ class PKWTransferDlgT : public Base, public IKxAbort {
     ::SetDlgItemTextA(this->m_hWnd, kRemainId, remaining.GetStr());
     ::SetDlgItemTextA(this->m_hWnd, kRateId, rate.GetStr());
   }
-  // The worker's last act: the window is told of its end (id in the low word,
-  // 1 in the high word for success); the worker touches the window no more.
-  void PostWorkerEnd(int doneId, bool success) {
+  // The messages every transfer window answers alike: the worker's end, the
+  // timer and the window's end; 1 when handled.
+  int ProcessTransferMessage(UINT message, WPARAM wParam, LRESULT* result) {
+    switch (message) {
+      case WM_COMMAND:
+        if (LOWORD(wParam) != kWorkerDoneId) return 0;
+        *result = 0;
+        OnWorkerDone(HIWORD(wParam));
+        return 1;
+      case WM_TIMER:
+        if (wParam != static_cast<WPARAM>(kTimerId)) return 0;
+        *result = 0;
+        this->OnTimer(kTimerId);
+        return 1;
+      case WM_DESTROY:
+        OnDestroy();
+        return 0;
+      default: return 0;
+    }
+  }
+  // The worker's last act: the window is told of its end (1 in the high word
+  // for success); the worker touches the window no more.
+  void PostWorkerEnd(bool success) {
     HWND window = this->m_hWnd;
     m_worker.MarkEnded();
     if (window)
-      ::PostMessageA(window, WM_COMMAND, static_cast<WPARAM>((success ? 1u : 0u) << 16 | unsigned(doneId)), 0);
+      ::PostMessageA(window, WM_COMMAND, static_cast<WPARAM>((success ? 1u : 0u) << 16 | unsigned(kWorkerDoneId)), 0);
   }
   // Waits for the worker (answering what it sends), then shows the alert it
   // kept, once.

@@ -109,11 +109,6 @@ void PKWURLDownloadDlg::Cancel() {
   m_state = kStateCancelled;
 }
 
-int PKWURLDownloadDlg::OnCancel() {
-  Cancel();
-  return 0;  // the window ends when the worker reports back
-}
-
 int PKWURLDownloadDlg::OnInitDialog() {
   m_state = kStateRunning;
   m_bCancel = false;
@@ -129,24 +124,6 @@ int PKWURLDownloadDlg::OnInitDialog() {
   m_worker.Start([this] { UrlDownloadWorker(this); });
   ::SetTimer(m_hWnd, kTimerId, kTimerMs, nullptr);
   return 1;
-}
-
-int PKWURLDownloadDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result,
-                                            DWORD mapId) {
-  if (mapId) return 0;
-  *result = 0;
-  switch (message) {
-    case WM_COMMAND:
-      if (LOWORD(wParam) != kWorkerDoneId) return 0;
-      OnWorkerDone();
-      return 1;
-    case WM_TIMER:
-      if (wParam != kTimerId) return 0;
-      OnTimer(kTimerId);
-      return 1;
-    case WM_DESTROY: OnDestroy(); return 0;
-    default: return 0;
-  }
 }
 
 void UrlDownloadWorker(PKWURLDownloadDlg* dialog) {
@@ -176,7 +153,7 @@ void UrlDownloadWorker(PKWURLDownloadDlg* dialog) {
     dialog->m_workerAlert = alert;
     if (!dialog->m_bCancel) dialog->m_state = PKWURLDownloadDlg::kStateFailed;
   }
-  dialog->PostWorkerEnd(PKWURLDownloadDlg::kWorkerDoneId, ok);
+  dialog->PostWorkerEnd(ok);
 }
 
 bool InstallDownloadedMaterial(PKWURLDownloadDlg* dialog) {
@@ -247,7 +224,7 @@ void PKWURLDownloadDlg::OnTimer(unsigned id) {
   ShowTimes();
 }
 
-void PKWURLDownloadDlg::OnWorkerDone() {
+void PKWURLDownloadDlg::OnWorkerDone(int /*success*/) {
   m_worker.Join();
   ::KillTimer(m_hWnd, kTimerId);
   JoinWorkerAndAlert();

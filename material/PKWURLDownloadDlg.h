@@ -30,9 +30,8 @@ class PKWURLDownloadCallback {
   PKWURLDownloadDlg* m_dialog;
 };
 
-class PKWURLDownloadDlg : public PKWTransferDlgT<KxWDialogImplT<KxWindow>> {
+class PKWURLDownloadDlg : public PKWTransferDlgT<KxWDialogImplT<KxWindow>, 500, 501> {
  public:
-  enum : int { kWorkerDoneId = 500, kTimerId = 501 };
   enum : int { kStateFailed = 0, kStateRunning = 1, kStateCancelled = 2 };
   static constexpr uint32_t kAlertMaterialInstalled = 0x800001A1u;
   static constexpr uint32_t kAlertToneInstalled = 0x800001A2u;
@@ -44,19 +43,16 @@ class PKWURLDownloadDlg : public PKWTransferDlgT<KxWDialogImplT<KxWindow>> {
   ~PKWURLDownloadDlg() override;
 
   void SetURL(const KxString& address) { m_address = address; }
-  void Cancel();
+  void Cancel() override;
   // Where the materials and tone files go (by default the material palette
   // logic's and the user's tone folder "我的网纸").
   void SetInstallers(Installer material, Installer tone);
 
   int OnInitDialog() override;
-  int OnCancel() override;
-  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                           DWORD mapId) override;
 
-  void OnWorkerDone();
+  void OnWorkerDone(int success) override;
   void OnTimer(unsigned id) override;
-  void OnDestroy();
+  void OnDestroy() override;
 
   int State() const { return m_state; }
   int IsMaterialInstalled() const { return m_materialInstalled; }
