@@ -151,16 +151,10 @@ void PKWExtranetDlg::QueryProgress() {
 void PKWExtranetDlg::OnFtpStarted() {
   SetCaptionString(9070);
   QueryProgress();
-  m_startTick = ::GetTickCount();
-  ShowLabels(true);
-  ::SetTimer(m_hWnd, kTimerId, kTimerMs, nullptr);
+  StartTiming();
 }
 
-void PKWExtranetDlg::OnFtpProgress(uint32_t done) {
-  if (m_total < 0) return;
-  m_done = done;
-  ::SendMessageA(::GetDlgItem(m_hWnd, kProgressId), PBM_SETPOS, static_cast<WPARAM>(done), 0);
-}
+void PKWExtranetDlg::OnFtpProgress(uint32_t done) { SetDone(done); }
 
 void PKWExtranetDlg::OnTimer(unsigned id) {
   if (id != kTimerId) return;

@@ -287,17 +287,11 @@ void PKWRelaydeskDlg::OnSessionStarted() {
   } else {
     m_total = -1;
   }
-  m_startTick = ::GetTickCount();
-  ShowLabels(true);
   m_bDataSession = true;
-  ::SetTimer(m_hWnd, kTimerId, kTimerMs, nullptr);
+  StartTiming();
 }
 
-void PKWRelaydeskDlg::OnSessionProgress(uint32_t done) {
-  if (m_total < 0) return;
-  m_done = done;
-  ::SendMessageA(::GetDlgItem(m_hWnd, kProgressId), PBM_SETPOS, static_cast<WPARAM>(done), 0);
-}
+void PKWRelaydeskDlg::OnSessionProgress(uint32_t done) { SetDone(done); }
 
 void PKWRelaydeskDlg::OnTimer(unsigned id) {
   if (id != kTimerId) return;

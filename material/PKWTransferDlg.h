@@ -81,6 +81,19 @@ class PKWTransferDlgT : public Base, public IKxAbort {
     ::SendMessageA(bar, PBM_SETSTEP, 1, 0);
     ::SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(m_done.load()), 0);
   }
+  // The transfer's bytes began to move: its time counts from now, the labels
+  // show and the timer runs.
+  void StartTiming() {
+    m_startTick = ::GetTickCount();
+    ShowLabels(true);
+    ::SetTimer(this->m_hWnd, kTimerId, kTimerMs, nullptr);
+  }
+  // The bytes done so far onto the bar (nothing while the total is unknown).
+  void SetDone(uint32_t done) {
+    if (m_total < 0) return;
+    m_done = done;
+    ::SendMessageA(::GetDlgItem(this->m_hWnd, kProgressId), PBM_SETPOS, static_cast<WPARAM>(done), 0);
+  }
   // The remaining time and the rate since the start; nothing while they
   // cannot be known.
   void ShowTimes() {
