@@ -84,6 +84,47 @@ bool WriteSmallShellIcon(HICON icon, const KxFilePath& target) {
   return true;
 }
 
+// A layer kind's picture as the small thumbnail: drawn into a 16 x 16
+// picture with its magenta (the list's transparent colour) painted white,
+// written as a JPEG. The picture is the caller's.
+bool WriteKindPicture(HBITMAP picture, const KxFilePath& target) {
+  if (!picture) return false;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = kSmallThumbnail;
+  info.bmiHeader.biHeight = -kSmallThumbnail;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!dib || !bits) return false;
+  HDC from = ::CreateCompatibleDC(nullptr), to = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFrom = ::SelectObject(from, picture), oldTo = ::SelectObject(to, dib);
+  RECT all{0, 0, kSmallThumbnail, kSmallThumbnail};
+  ::FillRect(to, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  ::BitBlt(to, 0, 0, kSmallThumbnail, kSmallThumbnail, from, 0, 0, SRCCOPY);
+  ::SelectObject(from, oldFrom);
+  ::SelectObject(to, oldTo);
+  ::DeleteDC(from);
+  ::DeleteDC(to);
+  ::GdiFlush();
+  const int stride = (kSmallThumbnail * 3 + 3) & ~3;
+  for (int y = 0; y < kSmallThumbnail; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(bits) + size_t(y) * stride;
+    for (int x = 0; x < kSmallThumbnail; ++x) {
+      uint8_t* p = row + x * 3;  // blue, green, red
+      if (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF) p[1] = 0xFF;
+    }
+  }
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(HBitmapToOffscreen(dib),
+                                                                &KxVOffscreen::DeleteOffscreen);
+  ::DeleteObject(dib);
+  if (!image) return false;
+  WriteOffscreenAsJpegFile(target, 0, image.get(), kThumbnailQuality);
+  return true;
+}
+
 }  // namespace
 
 // ---- The queues ----
@@ -389,15 +430,21 @@ int PKMaterialPalette::MakeUploadThumbnails(const KxFilePath& path, KxFilePath& 
     if (material.GetKind() == 16 || material.GetKind() == 64) return 0;
     if (!small.MakeTempPath("thumb1", 0) || !large.MakeTempPath("thumb2", 0)) return fail();
     if (material.GetIconPath().IsEmpty() || !material.GetIconPath().IsExistence()) {
-      // A preview of the main file: its picture, or its shell icon on white.
+      // A preview of the main file (its picture, or its shell icon on white)
+      // and the material folder's small shell icon.
       std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> preview(
           RenderMaterialPreview(material.GetMainFilePath()), &KxVOffscreen::DeleteOffscreen);
       if (!preview) return fail();
       WriteOffscreenAsJpegFile(large, 0, preview.get(), kThumbnailQuality);
-    } else {
-      KxFilePath::CopyFileA(large, material.GetIconPath(), 0);
+      if (!WriteSmallShellIcon(GetShellIcon(path, 1), small)) return fail();
+      return 1;
     }
-    if (!WriteSmallShellIcon(material.GetShellSmallIcon(), small)) return fail();
+    // The icon, and a layer material's kind picture or else the small shell icon.
+    KxFilePath::CopyFileA(large, material.GetIconPath(), 0);
+    HBITMAP kind = material.LoadKindPicture(kxwGetInstanceHandle());
+    const bool pictured = WriteKindPicture(kind, small);
+    if (kind) ::DeleteObject(kind);
+    if (!pictured && !WriteSmallShellIcon(material.GetShellSmallIcon(), small)) return fail();
     return 1;
   } catch (...) {
     small.Delete();
