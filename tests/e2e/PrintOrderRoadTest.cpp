@@ -73,8 +73,12 @@ std::vector<OrderedPage> ReadPages(const std::vector<uint8_t>& d, std::string* w
     pages.push_back(page);
     at += U32(d, at + 2);
   }
-  size_t image = U32(d, 36);
-  if (image != at) return *why = "the image offset is not where the records end", pages;
+  // The offsets count from 28: the header counted as 20 bytes, the 30 before it, the rest 18.
+  size_t image = U32(d, 36) + 28;
+  if (image != at)
+    return *why = "the image offset " + std::to_string(image) + " is not where the records end, " +
+                  std::to_string(at),
+           pages;
   for (OrderedPage& page : pages) {
     if (!page.length) continue;
     const uint32_t packed = U32(d, image);
@@ -85,7 +89,7 @@ std::vector<OrderedPage> ReadPages(const std::vector<uint8_t>& d, std::string* w
       return *why = "an image does not inflate to its bitmap", pages;
     image += page.length;
   }
-  if (image != U32(d, 40)) *why = "the end offset is not where the images end";
+  if (image != U32(d, 40) + 28) *why = "the end offset is not where the images end";
   return pages;
 }
 
