@@ -152,8 +152,8 @@ void UpdatePickModeUI(PKCmdUI* ui, int group) {
   }
 }
 
-std::unique_ptr<PKAppServiceAccount>& ServiceAccount() {
-  static std::unique_ptr<PKAppServiceAccount> account;
+std::unique_ptr<PKAppRelaydeskAccount>& NetworkAccount() {
+  static std::unique_ptr<PKAppRelaydeskAccount> account;
   return account;
 }
 
@@ -161,9 +161,10 @@ std::unique_ptr<PKAppServiceAccount>& ServiceAccount() {
 
 PKApp::PKApp() {
   m_pPreferences = new PKAppPreferences;
-  // The material palette's web pages read and keep the service account here.
-  ServiceAccount() = std::make_unique<PKAppServiceAccount>(*m_pPreferences);
-  pkSetServiceAccountStore(ServiceAccount().get());
+  // The material palette's exchange and web pages read and keep the service
+  // account here.
+  NetworkAccount() = std::make_unique<PKAppRelaydeskAccount>(*m_pPreferences);
+  pkSetNetworkPreferences(NetworkAccount().get());
   m_pColorSet = new PKAppColorSet;
   m_pPaletteHost = new PKAppPaletteHost(*this);
   m_pPaletteSet = new PKPaletteSet(*m_pPaletteHost);
@@ -180,8 +181,8 @@ PKApp::~PKApp() {
   // This run's temporary folder goes only after a complete start-up.
   if (m_bInitialized) m_folders.DeleteTempFolder();
   delete m_pColorSet;
-  if (pkGetServiceAccountStore() == ServiceAccount().get()) pkSetServiceAccountStore(nullptr);
-  ServiceAccount().reset();
+  if (pkGetNetworkPreferences() == NetworkAccount().get()) pkSetNetworkPreferences(nullptr);
+  NetworkAccount().reset();
   delete m_pPreferences;
   ClearRecentFiles();
 }

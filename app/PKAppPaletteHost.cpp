@@ -38,11 +38,10 @@ PKPaletteWindow* PKAppPaletteHost::CreatePalette(int slot) {
       return pkServices().layerPalette ? pkServices().layerPalette->CreatePalette() : nullptr;
     case kMaterial: {
       PKPaletteWindow* palette = pkServices().makeMaterialPalette ? pkServices().makeMaterialPalette() : nullptr;
-      // The exchange reads the account and the checks' settings from the preferences.
-      if (auto* material = dynamic_cast<PKMaterialPalette*>(palette)) {
-        if (!m_relaydeskAccount) m_relaydeskAccount = std::make_unique<PKAppRelaydeskAccount>(m_app.GetPreferences());
-        material->SetNetworkPreferences(m_relaydeskAccount.get());
-      }
+      // The exchange reads the account and the checks' settings from the
+      // preferences, through the object the web pages read them with.
+      if (auto* material = dynamic_cast<PKMaterialPalette*>(palette))
+        material->SetNetworkPreferences(pkGetNetworkPreferences());
       return palette;
     }
     default:

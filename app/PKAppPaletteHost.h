@@ -13,7 +13,6 @@
 namespace PKTOOL {
 
 class PKApp;
-class PKAppRelaydeskAccount;
 
 class PKAppPaletteHost : public PKPaletteHost {
 public:
@@ -31,8 +30,6 @@ public:
 
 private:
   PKApp& m_app;
-  // The network preferences as the material palette's exchange reads them.
-  std::unique_ptr<PKAppRelaydeskAccount> m_relaydeskAccount;
 };
 
 }  // namespace PKTOOL

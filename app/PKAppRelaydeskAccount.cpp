@@ -30,16 +30,7 @@ void PKAppRelaydeskAccount::StoreLogin(const KxString& account, int32_t savePass
     p.NetworkPassword.Empty();
 }
 
-void PKAppServiceAccount::Read(PKServiceAccount& out) {
-  const PKAppPreferences& p = m_preferences;
-  out.account = p.NetworkAccount;
-  out.password = p.NetworkPassword;
-  out.savePassword = p.NetworkSavePassword;
-  out.usePassive = p.NetworkUseFtpPasv;
-  out.registeredExtranet = p.NetworkRegisteredExtranet;
-}
-
-void PKAppServiceAccount::StoreFromPage(const KxString& account, const KxString& password) {
+void PKAppRelaydeskAccount::StoreFromPage(const KxString& account, const KxString& password) {
   PKAppPreferences& p = m_preferences;
   p.NetworkAccount = account;
   if (p.NetworkSavePassword) p.NetworkPassword = password;

@@ -26,6 +26,7 @@
 #include "PKRulerLayerMaker.h"
 #include "PKTextLayer.h"
 #include "PKToneEngine.h"
+#include "PKAppTonePreview.h"
 #include "twain/PkTwainDriver.h"
 #include "wintab/PkPenReplayChannel.h"
 #include "wintab/PkWintabDriver.h"
@@ -78,8 +79,10 @@ PKServices pkDefaultServices() {
   services.greyReducer = &greyReducer;
   // Tone layers screen their tones through the screen-tone library
   PKTOOL::pkWireToneEngine(services);
-  // and take their areas over a reference layer through the area fill.
+  // and take their areas over a reference layer through the area fill; the
+  // material palette shows tone files by the screen-tone library's previews.
   services.findFillArea = &PKTOOL::pkFindFillArea;
+  PKTOOL::pkWireTonePreviews();
   services.layerRenderer = &rasterDrawEntry;
   services.undoManagers = &undoManagers;
   services.renderHost = &renderHost;

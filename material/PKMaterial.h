@@ -173,6 +173,9 @@ public:
   void GetFolderPath(KxFilePath& out) const;
 
 private:
+  // The layer's own file and, for groups and balloons, the files of their
+  // members, all copied flat into folder.
+  static void CopyLayerFiles(PKLayer* layer, const KxFilePath& folder);
   void FillFromFile(const KxFilePath& folder, const KxFilePath& source, PKPageInfo* page, int& refused);
   void ExportLayer(const KxFilePath& target);
   bool LoadLayersIntoPage(HWND window, int atCursor);
@@ -238,5 +241,26 @@ HBITMAP MakeBitmapFromIcon(HICON icon, int width, int height);
 // 58 x 58, else centred on white (scaled to fit when wider or higher than 57
 // pixels). Null when no file-format plug-in reads the file. The caller's.
 KxVOffscreen* MakeThumbnailFromImageFile(const KxFilePath& image);
+// A 58 x 58 preview of a material's main file: its picture as
+// MakeThumbnailFromImageFile makes it, else the file's shell icon centred on
+// white. Null when neither can be made. The caller's.
+KxVOffscreen* RenderMaterialPreview(const KxFilePath& mainFile);
+// The file's small (or large) shell icon, or null. The caller's.
+HICON GetShellIcon(const KxFilePath& file, int small);
+
+// The screen-tone library's previews of tone files (".tne"), which this
+// library does not link: the application enters them at start-up. Without
+// them a tone file shows its shell icon and has no upload thumbnails.
+struct PKTonePreviews {
+  // The tone read from toneFile drawn over a new 24-bit white image of width x
+  // height at resolution dpi (the caller's); null when the file holds no
+  // readable tone.
+  KxVOffscreen* (*make)(const char* toneFile, int width, int height, double resolution) = nullptr;
+  // The tone's preview of width x height written as a JPEG file of quality
+  // 100; 1 written, 0 not.
+  int (*saveJpeg)(const char* toneFile, const char* jpegFile, int width, int height) = nullptr;
+};
+void pkSetTonePreviews(const PKTonePreviews& previews);
+const PKTonePreviews& pkGetTonePreviews();
 
 }  // namespace PKTOOL

@@ -45,9 +45,9 @@ std::string NumberedName(const KxString& name, int n) {
 // upright.
 void PrepareStandalonePage(PKPageInfo& page) { page.SetPaper(1, 0); }
 
-// The layer's own file and, for groups and balloons, the files of their
-// members, all copied flat into folder.
-void CopyLayerFiles(PKLayer* layer, const KxFilePath& folder) {
+}  // namespace
+
+void PKMaterial::CopyLayerFiles(PKLayer* layer, const KxFilePath& folder) {
   KxFilePath file;
   if (layer->GetDocumentFilePath(file) && file.IsExistence() && !file.IsFolder()) {
     KxString name;
@@ -57,8 +57,6 @@ void CopyLayerFiles(PKLayer* layer, const KxFilePath& folder) {
   if (PKLayerArray* children = layer->GetChildArray())
     for (int i = 0; i < children->GetCount(); ++i) CopyLayerFiles(children->GetLayer(i), folder);
 }
-
-}  // namespace
 
 KxFilePath MakeSequentialFolder(const KxFilePath& folder, const char* prefix) {
   KxFilePath path;

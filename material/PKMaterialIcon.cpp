@@ -116,7 +116,17 @@ void DrawRaisedEdge(HDC dc) {
   DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_SOFT);
 }
 
-HICON ShellIconOf(const KxFilePath& file, int small) {
+PKTonePreviews& TonePreviews() {
+  static PKTonePreviews previews;
+  return previews;
+}
+
+}  // namespace
+
+void pkSetTonePreviews(const PKTonePreviews& previews) { TonePreviews() = previews; }
+const PKTonePreviews& pkGetTonePreviews() { return TonePreviews(); }
+
+HICON GetShellIcon(const KxFilePath& file, int small) {
   SHFILEINFOA info{};
   const DWORD_PTR list =
       SHGetFileInfoA(file, 0, &info, sizeof info, SHGFI_SYSICONINDEX | (small ? SHGFI_SMALLICON : SHGFI_LARGEICON));
@@ -124,7 +134,14 @@ HICON ShellIconOf(const KxFilePath& file, int small) {
   return ImageList_GetIcon(reinterpret_cast<HIMAGELIST>(list), info.iIcon, ILD_NORMAL);
 }
 
-}  // namespace
+KxVOffscreen* RenderMaterialPreview(const KxFilePath& mainFile) {
+  if (KxVOffscreen* picture = MakeThumbnailFromImageFile(mainFile)) return picture;
+  HBITMAP bitmap = MakeIconBitmap(nullptr, &mainFile);
+  if (!bitmap) return nullptr;
+  KxVOffscreen* preview = HBitmapToOffscreen(bitmap);
+  DeleteObject(bitmap);
+  return preview;
+}
 
 bool CanImportImageFile(const KxFilePath& file) {
   PKAppHost* app = pkGetAppHost();
@@ -214,7 +231,7 @@ HBITMAP MakeIconBitmap(KxVOffscreen* image, const KxFilePath* file) {
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, dib);
   if (!image && file) {
-    if (HICON icon = ShellIconOf(*file, 0)) {
+    if (HICON icon = GetShellIcon(*file, 0)) {
       const int size = GetSystemMetrics(SM_CXICON);
       DrawIconEx(dc, (kEdge - size) / 2, (kEdge - size) / 2, icon, size, size, 0, nullptr, DI_NORMAL);
       DestroyIcon(icon);
@@ -278,7 +295,7 @@ HBITMAP PKMaterialFolder::GetIconBitmap() const {
   return GetDefaultIconBitmap();
 }
 
-HICON PKMaterial::GetShellSmallIcon() const { return ShellIconOf(m_mainFile, 1); }
+HICON PKMaterial::GetShellSmallIcon() const { return GetShellIcon(m_mainFile, 1); }
 
 HBITMAP PKMaterial::LoadKindPicture(HMODULE pictures) const {
   if (m_kind != kMaterialLayer && m_kind != kMaterialLayerLink) return nullptr;

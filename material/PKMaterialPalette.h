@@ -63,6 +63,9 @@ public:
   void ShowContextMenu(int x, int y);
   // Whether the palette shows now (visible and not rolled up).
   int IsShownUnshaded() const;
+  // Which part of the window lies at the client point: 0 the view, 1 the
+  // tree, 2 the splitter, 3 none (here: always none; the window answers).
+  virtual int HitTestPane(int /*x*/, int /*y*/) const { return 3; }
 
   // ---- The user's folders ----
   // Index of the path in the folder list, or -1.

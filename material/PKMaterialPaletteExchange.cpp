@@ -34,7 +34,7 @@ namespace {
 constexpr uint32_t kStringSentStatus = 9102;
 constexpr int kReceivedFolderKind = 6;
 constexpr int kThumbnailQuality = 100;
-constexpr int kSmallThumbnail = 16;
+constexpr int kSmallThumbnail = 16, kLargeThumbnail = 58;
 
 int Ask(uint32_t id, HWND owner) {
   KxAlert alert;
@@ -79,6 +79,47 @@ bool WriteSmallShellIcon(HICON icon, const KxFilePath& target) {
   std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(HBitmapToOffscreen(bitmap),
                                                                 &KxVOffscreen::DeleteOffscreen);
   ::DeleteObject(bitmap);
+  if (!image) return false;
+  WriteOffscreenAsJpegFile(target, 0, image.get(), kThumbnailQuality);
+  return true;
+}
+
+// A layer kind's picture as the small thumbnail: drawn into a 16 x 16
+// picture with its magenta (the list's transparent colour) painted white,
+// written as a JPEG. The picture is the caller's.
+bool WriteKindPicture(HBITMAP picture, const KxFilePath& target) {
+  if (!picture) return false;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = kSmallThumbnail;
+  info.bmiHeader.biHeight = -kSmallThumbnail;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!dib || !bits) return false;
+  HDC from = ::CreateCompatibleDC(nullptr), to = ::CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFrom = ::SelectObject(from, picture), oldTo = ::SelectObject(to, dib);
+  RECT all{0, 0, kSmallThumbnail, kSmallThumbnail};
+  ::FillRect(to, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  ::BitBlt(to, 0, 0, kSmallThumbnail, kSmallThumbnail, from, 0, 0, SRCCOPY);
+  ::SelectObject(from, oldFrom);
+  ::SelectObject(to, oldTo);
+  ::DeleteDC(from);
+  ::DeleteDC(to);
+  ::GdiFlush();
+  const int stride = (kSmallThumbnail * 3 + 3) & ~3;
+  for (int y = 0; y < kSmallThumbnail; ++y) {
+    uint8_t* row = static_cast<uint8_t*>(bits) + size_t(y) * stride;
+    for (int x = 0; x < kSmallThumbnail; ++x) {
+      uint8_t* p = row + x * 3;  // blue, green, red
+      if (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF) p[1] = 0xFF;
+    }
+  }
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(HBitmapToOffscreen(dib),
+                                                                &KxVOffscreen::DeleteOffscreen);
+  ::DeleteObject(dib);
   if (!image) return false;
   WriteOffscreenAsJpegFile(target, 0, image.get(), kThumbnailQuality);
   return true;
@@ -319,7 +360,7 @@ void PKMaterialPalette::OnReceiveFinished(int) {
 
 void PKMaterialPalette::CancelExchangeTransfer() {
   if (!IsTransferWindowOpen()) return;
-  m_exchangeDlg.Cancel();
+  m_exchangeDlg.CancelTransfer();
   PumpUntilClosed(m_exchangeDlg);
 }
 
@@ -337,7 +378,7 @@ void PKMaterialPalette::CancelOtherTransfers() {
     return;
   }
   if (!IsOpen(m_extranetDlg)) return;
-  m_extranetDlg.Cancel();
+  m_extranetDlg.CancelUpload();
   PumpUntilClosed(m_extranetDlg);
 }
 
@@ -369,38 +410,41 @@ int PKMaterialPalette::UploadToExtranet(const KxString& host, const KxString& ac
 
 int PKMaterialPalette::MakeUploadThumbnails(const KxFilePath& path, KxFilePath& small, KxFilePath& large) {
   try {
-    if (HasExtension(path, "tne")) {
-      // A tone file's preview comes from the tone library, which this
-      // library does not reach yet.
-      return 0;
-    }
-    if (!PKMaterial::IsMaterialFolder(path)) return 0;
-    PKMaterial material;
-    if (!material.Open(path)) return 0;
-    if (material.GetKind() == 16 || material.GetKind() == 64) return 0;
-    if (!small.MakeTempPath("thumb1", 0) || !large.MakeTempPath("thumb2", 0)) return 0;
     auto fail = [&] {
       small.Delete();
       large.Delete();
       return 0;
     };
+    if (HasExtension(path, "tne")) {
+      // A tone file: the tone library's preview, and the file's small shell icon.
+      const auto save = pkGetTonePreviews().saveJpeg;
+      if (!save || !path.IsExistence()) return 0;
+      if (!small.MakeTempPath("thumb1", 0) || !large.MakeTempPath("thumb2", 0)) return fail();
+      if (!save(path, large, kLargeThumbnail, kLargeThumbnail)) return fail();
+      if (!WriteSmallShellIcon(GetShellIcon(path, 1), small)) return fail();
+      return 1;
+    }
+    if (!PKMaterial::IsMaterialFolder(path)) return 0;
+    PKMaterial material;
+    if (!material.Open(path)) return 0;
+    if (material.GetKind() == 16 || material.GetKind() == 64) return 0;
+    if (!small.MakeTempPath("thumb1", 0) || !large.MakeTempPath("thumb2", 0)) return fail();
     if (material.GetIconPath().IsEmpty() || !material.GetIconPath().IsExistence()) {
-      // A preview of the main file: its picture, or its shell icon on white.
+      // A preview of the main file (its picture, or its shell icon on white)
+      // and the material folder's small shell icon.
       std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> preview(
-          MakeThumbnailFromImageFile(material.GetMainFilePath()), &KxVOffscreen::DeleteOffscreen);
-      if (!preview) {
-        const KxFilePath main = material.GetMainFilePath();
-        if (HBITMAP bitmap = MakeIconBitmap(nullptr, &main)) {
-          preview.reset(HBitmapToOffscreen(bitmap));
-          ::DeleteObject(bitmap);
-        }
-      }
+          RenderMaterialPreview(material.GetMainFilePath()), &KxVOffscreen::DeleteOffscreen);
       if (!preview) return fail();
       WriteOffscreenAsJpegFile(large, 0, preview.get(), kThumbnailQuality);
-    } else {
-      KxFilePath::CopyFileA(large, material.GetIconPath(), 0);
+      if (!WriteSmallShellIcon(GetShellIcon(path, 1), small)) return fail();
+      return 1;
     }
-    if (!WriteSmallShellIcon(material.GetShellSmallIcon(), small)) return fail();
+    // The icon, and a layer material's kind picture or else the small shell icon.
+    KxFilePath::CopyFileA(large, material.GetIconPath(), 0);
+    HBITMAP kind = material.LoadKindPicture(kxwGetInstanceHandle());
+    const bool pictured = WriteKindPicture(kind, small);
+    if (kind) ::DeleteObject(kind);
+    if (!pictured && !WriteSmallShellIcon(material.GetShellSmallIcon(), small)) return fail();
     return 1;
   } catch (...) {
     small.Delete();

@@ -76,7 +76,7 @@ int PKMaterialStoryHost::MaterialDropHitTest(int screenX, int screenY) {
   if (!palette || !palette->IsShownUnshaded()) return 3;
   POINT at{screenX, screenY};
   ::ScreenToClient(palette->GetHandle(), &at);
-  return palette->HitTest(at.x, at.y);
+  return palette->HitTestPane(at.x, at.y);
 }
 
 int PKMaterialStoryHost::RegisterLayersAsMaterial(const std::vector<PKLayer*>& layers, const PKPageInfo& info) {

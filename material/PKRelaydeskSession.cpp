@@ -37,7 +37,15 @@ class WaitCursor {
   HCURSOR m_previous;
 };
 
+PKRelaydeskPreferences*& NetworkPreferences() {
+  static PKRelaydeskPreferences* preferences = nullptr;
+  return preferences;
+}
+
 }  // namespace
+
+void pkSetNetworkPreferences(PKRelaydeskPreferences* preferences) { NetworkPreferences() = preferences; }
+PKRelaydeskPreferences* pkGetNetworkPreferences() { return NetworkPreferences(); }
 
 PKRelaydeskSession::PKRelaydeskSession() = default;
 

@@ -22,9 +22,10 @@ struct _PKNPartnerListEntry;
 
 namespace PKTOOL {
 
-// The network preferences, as the exchange reads and writes them: the
-// account, and what the material palette does with received transfers. The
-// application enters its preference record through this.
+// The network preferences, as the exchange and the service's web pages read
+// and write them: the account, and what the material palette does with
+// received transfers. The application enters its preference record through
+// PKRelaydeskPreferences. The account comes first (CopyLeadingString).
 struct PKRelaydeskAccount {
   KxString account;
   KxString password;
@@ -40,6 +41,9 @@ struct PKRelaydeskAccount {
   KxString receiveComment;         // the stored receive comment
 };
 
+// The string that begins the network preference record: its account.
+inline KxString CopyLeadingString(const PKRelaydeskAccount& record) { return record.account; }
+
 class PKRelaydeskPreferences {
  public:
   virtual ~PKRelaydeskPreferences() = default;
@@ -47,7 +51,17 @@ class PKRelaydeskPreferences {
   // After a login dialog: the account, the save flag and the password to keep
   // (empty when saving is off).
   virtual void StoreLogin(const KxString& account, int32_t savePassword, const KxString& password) = 0;
+  // A service page carried the user's ID and password: keep the ID, the
+  // password when saving is on, and mark the account as registered with the
+  // extranet.
+  virtual void StoreFromPage(const KxString& account, const KxString& password) = 0;
 };
+
+// The program's network preferences as the service's web pages and the tree's
+// web page item read them (not owned; null: pages read nothing and fill
+// nothing). The application sets the same object it hands the palette.
+void pkSetNetworkPreferences(PKRelaydeskPreferences* preferences);
+PKRelaydeskPreferences* pkGetNetworkPreferences();
 
 class PKRelaydeskSession {
  public:

@@ -15,13 +15,6 @@
 
 namespace PKTOOL {
 
-namespace {
-
-constexpr int kLabels[] = {PKWExtranetDlg::kRemainLabelId, PKWExtranetDlg::kRateLabelId, PKWExtranetDlg::kRemainId,
-                           PKWExtranetDlg::kRateId};
-
-}  // namespace
-
 PKWExtranetDlg::~PKWExtranetDlg() {
   m_bCancel = true;
   m_worker.Join();
@@ -31,8 +24,6 @@ PKWExtranetDlg::~PKWExtranetDlg() {
     m_pUpload = nullptr;
   }
 }
-
-const PkDialogTemplate* PKWExtranetDlg::GetTemplate() { return LoadMaterialTemplate(kTemplateId); }
 
 void PKWExtranetDlg::Setup(const KxString& host, const KxString& account, const KxString& password,
                            const KxString& folder, const std::vector<KxFilePath>& localFiles,
@@ -53,20 +44,12 @@ void PKWExtranetDlg::Cancel() {
   if (m_pUpload) PKNCancelFTPUploadSession(m_pUpload);
 }
 
-int PKWExtranetDlg::OnCancel() {
-  Cancel();
-  return 0;  // the window ends when it is told the upload (or the worker) ended
-}
-
 int PKWExtranetDlg::OnInitDialog() {
   m_state = kStateRunning;
   m_bCancel = false;
   m_progress.Attach(::GetDlgItem(m_hWnd, kProgressId));
   ShowLabels(false);
-  HWND bar = ::GetDlgItem(m_hWnd, kProgressId);
-  ::SendMessageA(bar, PBM_SETRANGE, 0, 0x640000);
-  ::SendMessageA(bar, PBM_SETPOS, 0, 0);
-  m_startTick = ::GetTickCount();
+  ResetProgress();
   CenterWindow(::GetWindow(m_hWnd, GW_OWNER));
   m_workerAlert.InitializeAlertID();
   m_worker.Start([this] { ExtranetUploadWorker(this); });
@@ -75,12 +58,9 @@ int PKWExtranetDlg::OnInitDialog() {
 
 int PKWExtranetDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result, DWORD mapId) {
   if (mapId) return 0;
+  if (ProcessTransferMessage(message, wParam, result)) return 1;
   *result = 0;
   switch (message) {
-    case WM_COMMAND:
-      if (LOWORD(wParam) != kWorkerDoneId) return 0;
-      OnWorkerDone(HIWORD(wParam));
-      return 1;
     case kMsgFtpStarted: OnFtpStarted(); return 1;
     // The plain upload never posts these; they stay inert.
     case kMsgFtpBlock:
@@ -90,23 +70,8 @@ int PKWExtranetDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPAR
     case kMsgFtpCancelled: OnFtpCancelled(); return 1;
     case kMsgFtpFinished: OnFtpFinished(); return 1;
     case kMsgFtpError: OnFtpError(); return 1;
-    case WM_TIMER:
-      if (wParam != kTimerId) return 0;
-      OnTimer(kTimerId);
-      return 1;
-    case WM_DESTROY: OnDestroy(); return 0;
     default: return 0;
   }
-}
-
-void PKWExtranetDlg::SetCaptionString(uint32_t id) {
-  KxString text;
-  LoadMaterialString(text, id);
-  if (m_hWnd) ::SetWindowTextA(m_hWnd, text.GetStr());
-}
-
-void PKWExtranetDlg::ShowLabels(bool show) {
-  for (int id : kLabels) ::ShowWindow(::GetDlgItem(m_hWnd, id), show ? SW_SHOW : SW_HIDE);
 }
 
 void ExtranetUploadWorker(PKWExtranetDlg* dialog) {
@@ -143,19 +108,11 @@ void ExtranetUploadWorker(PKWExtranetDlg* dialog) {
     sealed.Delete();
     dialog->m_workerAlert = alert;
   }
-  HWND window = dialog->m_hWnd;
-  dialog->m_worker.MarkEnded();
-  const WPARAM end = static_cast<WPARAM>((ok ? 1u : 0u) << 16 | PKWExtranetDlg::kWorkerDoneId);
-  if (window) ::PostMessageA(window, WM_COMMAND, end, 0);
+  dialog->PostWorkerEnd(ok);
 }
 
 void PKWExtranetDlg::OnWorkerDone(int success) {
-  m_worker.Join();
-  if (static_cast<unsigned int>(m_workerAlert) != 0) {
-    KxAlert alert = m_workerAlert;
-    m_workerAlert.InitializeAlertID();
-    alert.doAlert(m_hWnd);
-  }
+  JoinWorkerAndAlert();
   if (!success || m_bCancel) {
     if (!m_bCancel) m_state = kStateFailed;
     EndDialog(2);
@@ -181,62 +138,36 @@ void PKWExtranetDlg::OnWorkerDone(int success) {
   SetCaptionString(9070);
 }
 
-void PKWExtranetDlg::ApplyRange() {
-  HWND bar = ::GetDlgItem(m_hWnd, kProgressId);
-  ::SendMessageA(bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(m_total));
-  ::SendMessageA(bar, PBM_SETSTEP, 1, 0);
-  ::SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(m_done), 0);
+void PKWExtranetDlg::QueryProgress() {
+  if (!m_pUpload) return;
+  uint32_t done = 0, total = 0;
+  PKNQueryFTPProgress(m_pUpload, &done, &total);
+  if (total == 0xFFFFFFFFu) return;
+  m_total = total;
+  m_done = done;
+  ApplyRange();
 }
 
 void PKWExtranetDlg::OnFtpStarted() {
   SetCaptionString(9070);
-  uint32_t done = 0, total = 0;
-  if (m_pUpload) PKNQueryFTPProgress(m_pUpload, &done, &total);
-  if (m_pUpload && total != 0xFFFFFFFFu) {
-    m_total = total;
-    m_done = done;
-    ApplyRange();
-  }
-  m_startTick = ::GetTickCount();
-  ShowLabels(true);
-  ::SetTimer(m_hWnd, kTimerId, kTimerMs, nullptr);
+  QueryProgress();
+  StartTiming();
 }
 
-void PKWExtranetDlg::OnFtpProgress(uint32_t done) {
-  if (m_total < 0) return;
-  m_done = done;
-  ::SendMessageA(::GetDlgItem(m_hWnd, kProgressId), PBM_SETPOS, static_cast<WPARAM>(done), 0);
-}
+void PKWExtranetDlg::OnFtpProgress(uint32_t done) { SetDone(done); }
 
 void PKWExtranetDlg::OnTimer(unsigned id) {
   if (id != kTimerId) return;
-  if (m_pUpload) {
-    uint32_t done = 0, total = 0;
-    PKNQueryFTPProgress(m_pUpload, &done, &total);
-    if (total != 0xFFFFFFFFu) {
-      m_total = total;
-      m_done = done;
-      ApplyRange();
-    }
-  }
+  QueryProgress();
   if (m_total < 0) return;
-  KxString remaining, rate;
-  if (!pkFormatTransferTimes(::GetTickCount() - m_startTick, m_total, m_done, remaining, rate)) return;
-  ::SetDlgItemTextA(m_hWnd, kRemainId, remaining.GetStr());
-  ::SetDlgItemTextA(m_hWnd, kRateId, rate.GetStr());
+  ShowTimes();
 }
 
 void PKWExtranetDlg::EndUpload(int result) {
   ::KillTimer(m_hWnd, kTimerId);
   ShowLabels(false);
   if (m_pUpload) {
-    uint32_t done = 0, total = 0;
-    PKNQueryFTPProgress(m_pUpload, &done, &total);
-    if (total != 0xFFFFFFFFu) {
-      m_total = total;
-      m_done = done;
-      ApplyRange();
-    }
+    QueryProgress();
     PKNJoinFTPUploadSession(m_pUpload);
     m_pUpload = nullptr;
   }

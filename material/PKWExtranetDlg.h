@@ -9,24 +9,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "IKxAbort.h"
 #include "KxFilePath.h"
 #include "KxString.h"
-#include "KxWControl.h"
 #include "KxWDialogImplT.h"
 #include "KxWindow.h"
-#include "PKTransferSupport.h"
+#include "PKWTransferDlg.h"
 
 struct _PKNFTPUpload;
 
 namespace PKTOOL {
 
-class PKWExtranetDlg : public KxWDialogImplT<KxWindow>, public IKxAbort {
+class PKWExtranetDlg : public PKWTransferDlgT<KxWDialogImplT<KxWindow>, 500, 501> {
  public:
-  enum : int {
-    kTemplateId = 718, kProgressId = 1362, kRemainLabelId = 1364, kRateLabelId = 1365, kRemainId = 1361,
-    kRateId = 1363, kWorkerDoneId = 500, kTimerId = 501, kTimerMs = 1000,
-  };
   enum : UINT {
     kMsgFtpStarted = 5200, kMsgFtpBlock = 5201, kMsgFtpStep = 5202, kMsgFtpProgress = 5203, kMsgFtpStep2 = 5204,
     kMsgFtpCancelled = 5205, kMsgFtpFinished = 5206, kMsgFtpError = 5207,
@@ -39,24 +33,24 @@ class PKWExtranetDlg : public KxWDialogImplT<KxWindow>, public IKxAbort {
   void Setup(const KxString& host, const KxString& account, const KxString& password, const KxString& folder,
              const std::vector<KxFilePath>& localFiles, const std::vector<KxString>& remoteNames, int passive,
              int port);
-  void Cancel();
+  // State 2 and the cancel flag; a running upload session is told to stop.
+  // The window stays until it is told the upload ended. The palette logic
+  // calls it CancelUpload.
+  void Cancel() override;
+  void CancelUpload() { Cancel(); }
 
-  UINT GetTemplateId() override { return kTemplateId; }
-  const PkDialogTemplate* GetTemplate() override;
   int OnInitDialog() override;
-  int OnCancel() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  int32_t CheckAbort() override { return m_bCancel.load() ? 1 : 0; }
 
-  void OnWorkerDone(int success);
+  void OnWorkerDone(int success) override;
   void OnFtpStarted();
   void OnFtpProgress(uint32_t done);
   void OnFtpCancelled();
   void OnFtpFinished();
   void OnFtpError();
   void OnTimer(unsigned id) override;
-  void OnDestroy();
+  void OnDestroy() override;
 
   int State() const { return m_state; }
   const KxFilePath& UploadFile() const { return m_uploadFile; }
@@ -64,18 +58,11 @@ class PKWExtranetDlg : public KxWDialogImplT<KxWindow>, public IKxAbort {
  private:
   friend void ExtranetUploadWorker(PKWExtranetDlg* dialog);
 
-  void SetCaptionString(uint32_t id);
-  void ShowLabels(bool show);
-  void ApplyRange();
+  // Reads the upload's progress into the bar when its size is known.
+  void QueryProgress();
   void EndUpload(int result);
   void Clear();
 
-  KxWControl m_progress;
-  PKTransferWorker m_worker;
-  std::atomic<bool> m_bCancel{false};
-  uint32_t m_startTick = 0;
-  int64_t m_total = -1;
-  int64_t m_done = 0;
   KxFilePath m_uploadFile;
   KxString m_strHost;
   KxString m_strAccount;
@@ -87,7 +74,6 @@ class PKWExtranetDlg : public KxWDialogImplT<KxWindow>, public IKxAbort {
   int m_nPort = 21;
   int m_state = kStateFailed;
   _PKNFTPUpload* m_pUpload = nullptr;
-  KxAlert m_workerAlert;  // written by the worker, shown after it ended
 };
 
 void ExtranetUploadWorker(PKWExtranetDlg* dialog);

@@ -159,12 +159,7 @@ int PKWMTFolderListView::CountSelected() const {
   return m_hWnd ? static_cast<int>(::SendMessageA(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0)) : 0;
 }
 
-std::vector<int> PKWMTFolderListView::GetSelectedRows() const {
-  std::vector<int> rows;
-  if (!m_hWnd) return rows;
-  for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED)) rows.push_back(row);
-  return rows;
-}
+std::vector<int> PKWMTFolderListView::GetSelectedRows() const { return Rows(true); }
 
 std::vector<KxFilePath> PKWMTFolderListView::GetSelectedSubFolders() {
   std::vector<KxFilePath> folders;
@@ -187,6 +182,12 @@ void PKWMTFolderListView::TrimImages() {
 void PKWMTFolderListView::ShowItem(PKWMTItem* item) {
   ClearRows();
   TrimImages();
+  SetFolder(item);
+  Fill(0);
+  SortBy(m_sortKey, 1);
+}
+
+void PKWMTFolderListView::SetFolder(PKWMTItem* item) {
   m_path.Empty();
   m_folder.reset();
   m_item.reset();
@@ -202,8 +203,6 @@ void PKWMTFolderListView::ShowItem(PKWMTItem* item) {
       }
     }
   }
-  Fill(0);
-  SortBy(m_sortKey, 1);
 }
 
 void PKWMTFolderListView::Rebuild() {
@@ -305,7 +304,7 @@ bool PKWMTFolderListView::IsCutRow(int row) const {
   if (!m_cut || m_copyBuffer.empty()) return false;
   const PKWMaterialListRow* record = GetItemData(row);
   if (!record) return false;
-  for (const CopyEntry& entry : m_copyBuffer) {
+  for (const _COPYBUFFER& entry : m_copyBuffer) {
     if (record->material && entry.material) {
       KxFilePath a, b;
       record->material->GetFolderPath(a);
@@ -598,7 +597,7 @@ void PKWMTFolderListView::CopySelection(int cut) {
     for (int row : GetSelectedRows()) {
       const PKWMaterialListRow* record = GetItemData(row);
       if (!record) continue;
-      CopyEntry entry;
+      _COPYBUFFER entry;
       if (record->material) entry.material = std::make_unique<PKMaterial>(*record->material);
       if (record->folder) entry.folder = std::make_unique<PKMaterialFolder>(*record->folder);
       m_copyBuffer.push_back(std::move(entry));
@@ -622,7 +621,7 @@ void PKWMTFolderListView::Paste() {
     return;
   }
   KxWaitCursor wait;
-  for (CopyEntry& entry : m_copyBuffer) {
+  for (_COPYBUFFER& entry : m_copyBuffer) {
     if (entry.material) {
       PKMaterial copy;
       copy.CopyFrom(target, *entry.material, m_cut);
@@ -795,28 +794,18 @@ int PKWMTFolderListView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
       if (IsDragging()) OnButtonDown();
       return 0;
     case WM_LBUTTONUP:
-      if (IsDragging()) pkMaterialGuard(::GetParent(hwnd), [&] { EndDrag(at, 0); });
+      OnLButtonUp(at);
       return 0;
     case WM_RBUTTONUP:
-      if (IsDragging()) {
-        pkMaterialGuard(::GetParent(hwnd), [&] { EndDrag(at, 1); });
+      if (OnRButtonUp(at)) {
         *result = 0;
         return 1;
       }
       return 0;
-    case WM_DROPFILES: {
-      auto drop = reinterpret_cast<HDROP>(wParam);
-      std::vector<KxFilePath> files;
-      const UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
-      for (UINT i = 0; i < count; ++i) {
-        char path[MAX_PATH] = "";
-        if (::DragQueryFileA(drop, i, path, sizeof path) > 0) files.emplace_back(path);
-      }
-      ::DragFinish(drop);
-      pkMaterialGuard(::GetParent(hwnd), [&] { RegisterDroppedFiles(files); });
+    case WM_DROPFILES:
+      OnDropFiles(reinterpret_cast<HDROP>(wParam));
       *result = 0;
       return 1;
-    }
     default: break;
   }
   if (message != kReflectedNotify || !lParam)
@@ -857,6 +846,29 @@ int PKWMTFolderListView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
       return 1;
     default: return 0;
   }
+}
+
+int PKWMTFolderListView::OnLButtonUp(POINT at) {
+  if (!IsDragging()) return 0;
+  pkMaterialGuard(::GetParent(m_hWnd), [&] { EndDrag(at, 0); });
+  return 1;
+}
+
+int PKWMTFolderListView::OnRButtonUp(POINT at) {
+  if (!IsDragging()) return 0;
+  pkMaterialGuard(::GetParent(m_hWnd), [&] { EndDrag(at, 1); });
+  return 1;
+}
+
+void PKWMTFolderListView::OnDropFiles(HDROP drop) {
+  std::vector<KxFilePath> files;
+  const UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    char path[MAX_PATH] = "";
+    if (::DragQueryFileA(drop, i, path, sizeof path) > 0) files.emplace_back(path);
+  }
+  ::DragFinish(drop);
+  pkMaterialGuard(::GetParent(m_hWnd), [&] { RegisterDroppedFiles(files); });
 }
 
 }  // namespace PKTOOL

@@ -104,10 +104,17 @@ public:
   bool InVersion2() const;
 
 private:
-  struct CopyEntry {
+  // One cut or copied row: a copy of its material or of its folder.
+  struct _COPYBUFFER {
     std::unique_ptr<PKMaterial> material;
     std::unique_ptr<PKMaterialFolder> folder;
   };
+  // The folder item becomes the folder shown (no rows are made).
+  void SetFolder(PKWMTItem* item);
+  // The ends of a drag and the shell's dropped files; 1 when handled.
+  int OnLButtonUp(POINT at);
+  int OnRButtonUp(POINT at);
+  void OnDropFiles(HDROP drop);
   void ClearRows();
   void TrimImages();
   void OnGetDispInfo(NMLVDISPINFOA* info);
@@ -146,7 +153,7 @@ private:
   int m_targetKind = 0, m_targetRow = -1;
   HTREEITEM m_targetNode = nullptr;
   // The copy buffer.
-  std::vector<CopyEntry> m_copyBuffer;
+  std::vector<_COPYBUFFER> m_copyBuffer;
   KxFilePath m_copySource;
   int m_cut = 0;
   KxWEdit m_labelEdit;

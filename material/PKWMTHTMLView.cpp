@@ -100,10 +100,6 @@ PKExtranetUploader& ExtranetUploader() {
   return uploader;
 }
 
-PKServiceAccountStore*& AccountStore() {
-  static PKServiceAccountStore* store = nullptr;
-  return store;
-}
 
 // "http://host:port" of an address; empty for anything but http.
 std::string HostOf(const std::string& address) {
@@ -192,9 +188,7 @@ std::string Utf8ToAnsi(const std::string& text) { return pkUtf8ToAnsi(text); }
 
 // ---- The service host and account ----
 
-void pkSetServiceAccountStore(PKServiceAccountStore* store) { AccountStore() = store; }
 void pkSetExtranetUploader(PKExtranetUploader uploader) { ExtranetUploader() = std::move(uploader); }
-PKServiceAccountStore* pkGetServiceAccountStore() { return AccountStore(); }
 
 void pkSetServiceWebHost(const char* host) { ServiceHostOverride() = host ? host : ""; }
 
@@ -918,10 +912,10 @@ void PKWIESink::OnDocumentComplete() {
     const PKExtranetUploader& upload = ExtranetUploader();
     if (!upload) return;
     m_view->ShowBrowser(0);
-    PKServiceAccount account;
-    if (PKServiceAccountStore* store = pkGetServiceAccountStore()) store->Read(account);
+    PKRelaydeskAccount account;
+    if (PKRelaydeskPreferences* store = pkGetNetworkPreferences()) store->ReadAccount(account);
     int ended = 0;
-    if (upload(*this, account.usePassive, 21, &ended)) {
+    if (upload(*this, account.passive, 21, &ended)) {
       m_view->Navigate(m_confirmURL);
       return;
     }
@@ -1037,9 +1031,9 @@ int PKWIESink::ReadLoginFields(int flags) {
   Walk(doc->root(), [&](const litehtml::element::ptr& el) {
     if (IsTag(el, "input")) inputs.push_back(el);
   });
-  PKServiceAccount stored;
-  PKServiceAccountStore* store = pkGetServiceAccountStore();
-  if (store) store->Read(stored);
+  PKRelaydeskAccount stored;
+  PKRelaydeskPreferences* store = pkGetNetworkPreferences();
+  if (store) store->ReadAccount(stored);
   const std::string body = OuterHtml(FindBody(doc->root()));
   struct Pair {
     int flag;

@@ -28,25 +28,6 @@ namespace PKTOOL {
 class PKWMTHTMLView;
 class PKHTMLPainter;
 
-// The service account the pages read and fill in (the network preferences).
-struct PKServiceAccount {
-  KxString account;
-  KxString password;
-  int32_t savePassword = 0;
-  int32_t usePassive = 1;
-  int32_t registeredExtranet = 0;
-};
-class PKServiceAccountStore {
- public:
-  virtual ~PKServiceAccountStore() = default;
-  virtual void Read(PKServiceAccount& out) = 0;
-  // A page carried the user's ID and password: keep the ID, the password
-  // when saving is on, and mark the account as taken from the service.
-  virtual void StoreFromPage(const KxString& account, const KxString& password) = 0;
-};
-// The program's account store (not owned; null: pages read nothing and fill nothing).
-void pkSetServiceAccountStore(PKServiceAccountStore* store);
-PKServiceAccountStore* pkGetServiceAccountStore();
 
 class PKWIESink;
 // Uploads the upload box's first entry to the place a page's information

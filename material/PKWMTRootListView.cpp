@@ -1,5 +1,6 @@
 #include "PKWMTRootListView.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "KxString.h"
@@ -41,13 +42,18 @@ void PKWMTRootListView::OnAttach() {
   ::SendMessageA(m_hWnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_images));
 }
 
-PKWMTItem* PKWMTRootListView::ItemOf(int row) const {
+PKWMTRootListView::_ENTRY* PKWMTRootListView::EntryOf(int row) const {
   if (!m_hWnd || row < 0) return nullptr;
   LVITEMA item{};
   item.mask = LVIF_PARAM;
   item.iItem = row;
   if (!::SendMessageA(m_hWnd, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return nullptr;
-  return reinterpret_cast<PKWMTItem*>(item.lParam);
+  return reinterpret_cast<_ENTRY*>(item.lParam);
+}
+
+PKWMTItem* PKWMTRootListView::ItemOf(int row) const {
+  const _ENTRY* entry = EntryOf(row);
+  return entry ? entry->item.get() : nullptr;
 }
 
 int PKWMTRootListView::CountSelected() const {
@@ -86,24 +92,23 @@ void PKWMTRootListView::Fill() {
       listed = item && item->GetKind() == child->GetKind() && item->IsSame(*child);
     }
     if (listed) continue;
-    int image = -1;
+    auto entry = std::make_unique<_ENTRY>();
     if (m_images) {
-      image = ::ImageList_GetImageCount(m_images);
+      entry->image = ::ImageList_GetImageCount(m_images);
       if (HICON icon = child->GetIcon()) {
         ::ImageList_AddIcon(m_images, icon);
         ::DestroyIcon(icon);
       }
     }
-    KxString text;
-    child->GetText(text);
+    entry->item = std::move(child);
     LVITEMA row{};
     row.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
     row.iItem = GetItemCount();
-    row.pszText = const_cast<char*>(text.GetStr());
-    row.iImage = image;
-    row.lParam = reinterpret_cast<LPARAM>(child.get());
+    row.pszText = LPSTR_TEXTCALLBACKA;
+    row.iImage = I_IMAGECALLBACK;
+    row.lParam = reinterpret_cast<LPARAM>(entry.get());
     if (::SendMessageA(m_hWnd, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&row)) < 0) kxThrowError(87);
-    child.release();
+    entry.release();
   }
 }
 
@@ -158,7 +163,7 @@ void PKWMTRootListView::ShowContextMenu(int x, int y) {
 }
 
 void PKWMTRootListView::DropRow(int row) {
-  delete ItemOf(row);
+  delete EntryOf(row);
   LVITEMA item{};
   item.mask = LVIF_PARAM;
   item.iItem = row;
@@ -172,7 +177,7 @@ void PKWMTRootListView::ForgetRows() {
     item.mask = LVIF_PARAM;
     item.iItem = row;
     if (::SendMessageA(m_hWnd, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) && item.lParam) {
-      delete reinterpret_cast<PKWMTItem*>(item.lParam);
+      delete reinterpret_cast<_ENTRY*>(item.lParam);
       item.lParam = 0;
       ::SendMessageA(m_hWnd, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
     }
@@ -192,21 +197,44 @@ int PKWMTRootListView::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM l
   }
   if (message != kReflectedNotify || !lParam) return 0;
   auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (header->code == LVN_GETDISPINFOA) {
+    OnGetDispInfo(reinterpret_cast<NMLVDISPINFOA*>(lParam));
+    *result = 0;
+    return 1;
+  }
   if (header->code == LVN_DELETEITEM) {
-    delete reinterpret_cast<PKWMTItem*>(reinterpret_cast<NMLISTVIEW*>(lParam)->lParam);
+    OnDeleteItem(reinterpret_cast<NMLISTVIEW*>(lParam));
     *result = 0;
     return 1;
   }
   if (header->code == NM_DBLCLK) {
-    LVHITTESTINFO hit{};
-    ::GetCursorPos(&hit.pt);
-    ::ScreenToClient(m_hWnd, &hit.pt);
-    const int row = static_cast<int>(::SendMessageA(m_hWnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-    if (row >= 0 && (hit.flags & LVHT_ONITEM)) pkMaterialGuard(::GetParent(m_hWnd), [&] { OpenInTree(row); });
+    OnDblClk();
     *result = 0;
     return 1;
   }
   return 0;
+}
+
+void PKWMTRootListView::OnDeleteItem(NMLISTVIEW* view) { delete reinterpret_cast<_ENTRY*>(view->lParam); }
+
+void PKWMTRootListView::OnGetDispInfo(NMLVDISPINFOA* info) {
+  const _ENTRY* entry = reinterpret_cast<const _ENTRY*>(info->item.lParam);
+  if (!entry) entry = EntryOf(info->item.iItem);
+  if (!entry || !entry->item) return;
+  if (info->item.mask & LVIF_IMAGE) info->item.iImage = entry->image;
+  if ((info->item.mask & LVIF_TEXT) && info->item.iSubItem == 0 && info->item.pszText && info->item.cchTextMax > 0) {
+    KxString text;
+    entry->item->GetText(text);
+    std::snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "%s", text.GetStr());
+  }
+}
+
+void PKWMTRootListView::OnDblClk() {
+  LVHITTESTINFO hit{};
+  ::GetCursorPos(&hit.pt);
+  ::ScreenToClient(m_hWnd, &hit.pt);
+  const int row = static_cast<int>(::SendMessageA(m_hWnd, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  if (row >= 0 && (hit.flags & LVHT_ONITEM)) pkMaterialGuard(::GetParent(m_hWnd), [&] { OpenInTree(row); });
 }
 
 }  // namespace PKTOOL

@@ -33,7 +33,7 @@ PKWMTToolBarDlg::~PKWMTToolBarDlg() {
 
 const PkDialogTemplate* PKWMTToolBarDlg::GetTemplate() { return LoadMaterialTemplate(kTemplateId); }
 
-void PKWMTToolBarDlg::BindControls() {
+void PKWMTToolBarDlg::AttachButtons() {
   for (int i = 0; i < kButtonCount; ++i) RegisterControl(&m_buttons[i], kButtons[i].id);
 }
 
@@ -109,22 +109,30 @@ int PKWMTToolBarDlg::OnIdle() {
 int PKWMTToolBarDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                           DWORD mapId) {
   if (mapId != 0) return 0;
-  if (message == WM_COMMAND && GetButton(LOWORD(wParam))) {
-    // Only a click sends the command, to the palette.
-    if (HIWORD(wParam) == BN_CLICKED && m_palette && m_palette->GetHandle())
-      ::PostMessageA(m_palette->GetHandle(), WM_COMMAND, LOWORD(wParam), 0);
+  if (message == WM_COMMAND && OnCommand(wParam)) {
     *result = 0;
     return 1;
   }
   // The flat buttons draw themselves from the reflected drawing message.
   if (message == WM_DRAWITEM) return ReflectToChildControl(hwnd, nullptr, message, wParam, lParam, result);
-  if (message == WM_NOTIFY && lParam && reinterpret_cast<NMHDR*>(lParam)->code == TTN_GETDISPINFOA)
-    RefreshTreeHint();
+  if (message == WM_NOTIFY && lParam) OnToolTipText(reinterpret_cast<NMHDR*>(lParam));
   if (message == WM_DESTROY) {
     m_hints.RemoveAll();
     return 0;
   }
   return m_hints.ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
+int PKWMTToolBarDlg::OnCommand(WPARAM wParam) {
+  if (!GetButton(LOWORD(wParam))) return 0;
+  // Only a click sends the command, to the palette.
+  if (HIWORD(wParam) == BN_CLICKED && m_palette && m_palette->GetHandle())
+    ::PostMessageA(m_palette->GetHandle(), WM_COMMAND, LOWORD(wParam), 0);
+  return 1;
+}
+
+void PKWMTToolBarDlg::OnToolTipText(NMHDR* header) {
+  if (header->code == TTN_GETDISPINFOA) RefreshTreeHint();
 }
 
 int PKWMTToolBarDlg::PreTranslateMessage(MSG* msg) {

@@ -39,12 +39,21 @@ public:
 
   UINT GetTemplateId() override { return kTemplateId; }
   const PkDialogTemplate* GetTemplate() override;
-  void BindControls() override;
+  // The framework's control binding: AttachButtons.
+  void BindControls() override { AttachButtons(); }
+  // Subclasses the fourteen buttons in the order of the table.
+  void AttachButtons();
   int OnInitDialog() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
   int PreTranslateMessage(MSG* msg) override;
   int OnIdle() override;
+
+  // A click of one of the buttons goes to the palette as its command; 1 when
+  // the command was one of the buttons'.
+  int OnCommand(WPARAM wParam);
+  // The hints' text request: the tree button's hint follows the tree.
+  void OnToolTipText(NMHDR* header);
 
   // The hint of the button as the palette is now.
   UINT HintOf(int id) const;

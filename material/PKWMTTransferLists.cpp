@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
 
 #include "KxAlert.h"
+#include "KxVOffscreen.h"
 #include "KxWaitCursor.h"
+#include "PKAppHost.h"
 #include "PKCmdUI.h"
 #include "PKMaterial.h"
 #include "PKMaterialInternal.h"
@@ -34,6 +37,7 @@ constexpr uint32_t kAskRemoveFromUploadBox = 0xD0002581u;
 constexpr uint32_t kTextFolder = 9100, kTextReceived = 9101, kTextEnded = 9103, kTextNotYet = 9104;
 constexpr uint32_t kTextToneFile = 9105;
 constexpr int kMenuArrange = 4, kMenuView = 5;
+constexpr int kIconEdge = 58;
 
 KxString Text(uint32_t id) {
   KxString text;
@@ -103,6 +107,17 @@ bool IsToneFile(const KxFilePath& path) {
   return dot != std::string::npos && strcasecmp(name.c_str() + dot + 1, "tne") == 0;
 }
 
+// A tone file's icon: the tone drawn by the screen-tone library at the active
+// page's standard resolution, else the file's shell icon on the icon's white.
+HBITMAP MakeToneIconBitmap(const KxFilePath& path) {
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> preview(nullptr, &KxVOffscreen::DeleteOffscreen);
+  if (const auto make = pkGetTonePreviews().make) {
+    const PKAppHost* app = pkGetAppHost();
+    preview.reset(make(path, kIconEdge, kIconEdge, app ? app->GetPageResolutionStandard() : 600.0));
+  }
+  return preview ? MakeIconBitmap(preview.get(), nullptr) : MakeIconBitmap(nullptr, &path);
+}
+
 HICON ShellIcon(const char* path, UINT size, DWORD attributes = 0, UINT extra = 0) {
   SHFILEINFOA info{};
   auto list = reinterpret_cast<HIMAGELIST>(
@@ -128,27 +143,6 @@ HIMAGELIST MakeImageList(int width, int height, UINT size) {
 }  // namespace
 
 // ---- What the lists share ----
-
-std::vector<int> PKWMTTransferListView::Rows(bool selected) const {
-  std::vector<int> rows;
-  if (!m_hWnd) return rows;
-  if (selected) {
-    for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(row, LVNI_SELECTED))
-      rows.push_back(row);
-  } else {
-    for (int row = 0, n = GetItemCount(); row < n; ++row) rows.push_back(row);
-  }
-  return rows;
-}
-
-void* PKWMTTransferListView::RowData(int row) const {
-  if (!m_hWnd || row < 0) return nullptr;
-  LVITEMA item{};
-  item.mask = LVIF_PARAM;
-  item.iItem = row;
-  if (!::SendMessageA(m_hWnd, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item))) return nullptr;
-  return reinterpret_cast<void*>(item.lParam);
-}
 
 std::string PKWMTTransferListView::RowText(int row, int column) const {
   char text[512] = "";
@@ -192,10 +186,6 @@ bool PKWMTTransferListView::TransferRunning(bool alert) const {
   return running;
 }
 
-void PKWMTTransferListView::ShowContextMenu(int x, int y) {
-  if (m_palette) m_palette->ShowContextMenu(x, y);
-}
-
 void PKWMTTransferListView::ForgetRows() {
   for (int row = 0, n = GetItemCount(); row < n; ++row) {
     LVITEMA item{};
@@ -209,7 +199,7 @@ void PKWMTTransferListView::ForgetRows() {
   }
 }
 
-int PKWMTTransferListView::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM lParam, LRESULT* result,
+int PKWMTTransferListView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                                 DWORD mapId) {
   if (mapId) return 0;
   if (message == WM_DESTROY) {
@@ -217,12 +207,8 @@ int PKWMTTransferListView::ProcessWindowMessage(HWND, UINT message, WPARAM, LPAR
     ForgetRows();
     return 0;
   }
-  if (message == WM_CONTEXTMENU) {
-    ShowContextMenu(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-    *result = 0;
-    return 1;
-  }
-  if (message != kReflectedNotify || !lParam) return 0;
+  if (message != kReflectedNotify || !lParam)
+    return PKWMaterialListView::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
   auto* header = reinterpret_cast<NMHDR*>(lParam);
   HWND owner = ::GetParent(m_hWnd);
   *result = 0;
@@ -506,8 +492,6 @@ void PKWMTSendAndRecvListView::DownloadSelected() {
 
 // ---- The send box and the upload box ----
 
-PKWMTQueueListView::_ENTRY::_ENTRY() = default;
-PKWMTQueueListView::_ENTRY::~_ENTRY() = default;
 
 PKWMTQueueListView::PKWMTQueueListView(PKWMaterialPalette* palette, bool uploadBox)
     : PKWMTTransferListView(palette), m_upload(uploadBox) {
@@ -618,8 +602,7 @@ void PKWMTQueueListView::AddImage(_ENTRY& entry) {
     else if (entry.folder)
       addBitmap(m_large, entry.folder->GetIconBitmap());
     else
-      // A tone file: its shell icon centred on the icon's white.
-      addBitmap(m_large, MakeIconBitmap(nullptr, &entry.path));
+      addBitmap(m_large, MakeToneIconBitmap(entry.path));
     return;
   }
   if (entry.folder) {
@@ -683,19 +666,21 @@ int PKWMTQueueListView::GetRowImage(void* record) { return static_cast<_ENTRY*>(
 
 void PKWMTQueueListView::DeleteRecord(void* record) { delete static_cast<_ENTRY*>(record); }
 
-int PKWMTQueueListView::Compare(const _ENTRY& a, const _ENTRY& b, int key, bool uploadBox) {
+std::string PKWMTQueueListView::GetSortText(const _ENTRY& e, int key, bool uploadBox) {
   const int k = key & ~kDescending;
-  auto keyText = [&](const _ENTRY& e) -> std::string {
-    if (e.material)
-      return (k == 2 ? e.material->GetKindText() : k == 4 ? e.material->GetDescription() : e.material->GetName())
-          .GetStr();
-    if (e.folder) return uploadBox ? e.folder->GetName().GetStr() : "";
-    // A tone file.
-    if (k == 2) return Text(kTextToneFile).GetStr();
-    if (k == 4) return "";
-    const std::string name = FileTitle(e.path);
-    return name.substr(0, name.rfind('.'));
-  };
+  if (e.material)
+    return (k == 2 ? e.material->GetKindText() : k == 4 ? e.material->GetDescription() : e.material->GetName())
+        .GetStr();
+  if (e.folder) return uploadBox ? e.folder->GetName().GetStr() : "";
+  // A tone file.
+  if (k == 2) return Text(kTextToneFile).GetStr();
+  if (k == 4) return "";
+  const std::string name = FileTitle(e.path);
+  return name.substr(0, name.rfind('.'));
+}
+
+int PKWMTQueueListView::Compare(const _ENTRY& a, const _ENTRY& b, int key, bool uploadBox) {
+  auto keyText = [&](const _ENTRY& e) { return GetSortText(e, key, uploadBox); };
   int result = 0;
   if (uploadBox) {
     auto group = [](const _ENTRY& e) { return e.folder ? 0 : e.tone ? 1 : 2; };

@@ -13,18 +13,15 @@
 
 #include "KxFilePath.h"
 #include "KxString.h"
-#include "KxWListViewCtrl.h"
 #include "PKNInterface.h"
-#include "PKWMaterialPalette.h"
+#include "PKWMaterialListView.h"
 
 namespace PKTOOL {
 
-class PKMaterial;
-class PKMaterialFolder;
-
-// What the three lists share: the palette, the shown tree item, the context
-// menu, the reflected notifications and the row records.
-class PKWMTTransferListView : public KxWListViewCtrl, public PKWMaterialView {
+// What the three lists share over the material list base (the palette, the
+// context menu, the rows' records): the shown tree item, the reflected
+// notifications and the row texts given on request.
+class PKWMTTransferListView : public PKWMaterialListView {
 public:
   enum : int {
     kCmdDeleteSent = 44005, kCmdSend = 44006, kCmdDownload = 44007, kCmdRemove = 44019, kCmdSortType = 44050,
@@ -32,18 +29,12 @@ public:
   };
   enum : int { kDescending = 0x8000 };
 
-  explicit PKWMTTransferListView(PKWMaterialPalette* palette) : m_palette(palette) {}
+  explicit PKWMTTransferListView(PKWMaterialPalette* palette) : PKWMaterialListView(palette) {}
 
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  HWND GetWindow() override { return m_hWnd; }
-  void ShowContextMenu(int x, int y) override;
 
   int GetSortKey() const { return m_sortKey; }
-  // The rows' indices in order, selected ones only when selected is set.
-  std::vector<int> Rows(bool selected) const;
-  // The row's record (the list's own row type).
-  void* RowData(int row) const;
   // The row's text of a column, as the list gives it.
   std::string RowText(int row, int column) const;
   // Sorts by the current key.
@@ -64,8 +55,7 @@ protected:
   // Drops the row records without the control's deletion notices (the control goes).
   void ForgetRows();
 
-  PKWMaterialPalette* m_palette;  // not owned
-  PKWMTItem* m_shown = nullptr;   // the tree's, not owned
+  PKWMTItem* m_shown = nullptr;  // the tree's, not owned
   int m_sortKey = 1;
   int m_columns = 1;
 
@@ -120,14 +110,9 @@ private:
 // The send box and the upload box: icons or details, sorting, removing rows.
 class PKWMTQueueListView : public PKWMTTransferListView {
 public:
-  struct _ENTRY {
-    KxFilePath path;
-    std::unique_ptr<PKMaterial> material;
-    std::unique_ptr<PKMaterialFolder> folder;
-    int tone = 0;  // a screen-tone file (the upload box)
-    int image = -1;
-    _ENTRY();
-    ~_ENTRY();
+  // A material or folder row; or, in the upload box, a screen-tone file's.
+  struct _ENTRY : PKWMaterialListRow {
+    int tone = 0;
   };
   enum : int { kLargeEdge = 58 };
 
@@ -146,6 +131,8 @@ public:
   int IsDetails() const;
   void SetSortKey(int key) { m_sortKey = key; }
   static int Compare(const _ENTRY& a, const _ENTRY& b, int key, bool uploadBox);
+  // The text a row sorts by under the key (1 name, 2 type, 4 description).
+  static std::string GetSortText(const _ENTRY& entry, int key, bool uploadBox);
   void RemoveSelected();
 
 protected:

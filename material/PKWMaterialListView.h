@@ -1,9 +1,11 @@
 // The base of the material palette's list views: a list-view control whose
-// rows each own a record of a material or a material folder, with the
-// palette's menu on a right click. User-interface thread only.
+// rows each own a record (a material or a material folder in the folder list
+// and the send and upload boxes; a transfer record in the exchange's lists),
+// with the palette's menu on a right click. User-interface thread only.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "KxFilePath.h"
 #include "KxWListViewCtrl.h"
@@ -42,7 +44,11 @@ public:
   // The palette's menu at the screen point.
   void ShowContextMenu(int x, int y) override;
 
-  // The row's record, or null.
+  // The row's record as the list keeps it, or null.
+  void* RowData(int row) const;
+  // The rows' indices in order, selected ones only when selected is set.
+  std::vector<int> Rows(bool selected) const;
+  // The row's material or folder record (lists of such rows), or null.
   PKWMaterialListRow* GetItemData(int row) const;
   int IsFolderRow(int row) const;
   int IsMaterialRow(int row) const;

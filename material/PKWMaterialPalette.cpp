@@ -156,7 +156,7 @@ void PKWMaterialPalette::SetView(int index, PKWMaterialView* view) {
 
 PKWMaterialView* PKWMaterialPalette::GetCurrentView() const { return m_views[m_currentView]; }
 
-int PKWMaterialPalette::CreateChildren() {
+int PKWMaterialPalette::OnCreate() {
   const DWORD child = WS_CHILD | WS_VISIBLE;
   if (!m_tree.Create(m_hWnd, child | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
                      WS_EX_CLIENTEDGE, kTreeId, "", 0, 0, 10, 10))
@@ -708,7 +708,7 @@ int PKWMaterialPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPa
                                              LRESULT* result, DWORD mapId) {
   if (mapId != 0) return 0;
   if (RunSelfPaintedMessage(
-          message, result, [&] { return CreateChildren() ? 0 : -1; }, [&](HDC dc) { Paint(dc); }))
+          message, result, [&] { return OnCreate() ? 0 : -1; }, [&](HDC dc) { Paint(dc); }))
     return 1;
   switch (message) {
     case WM_SIZE: return RunMapEntry(result, [&] { Layout(); });

@@ -98,6 +98,7 @@ public:
   int ExecuteCommand(int id);
   // 0 view, 1 tree, 2 splitter, 3 elsewhere (always 3 while rolled up).
   int HitTest(int x, int y) const;
+  int HitTestPane(int x, int y) const override { return HitTest(x, y); }
   void Layout();
   // The splitter moved by dx from a press at the tree width widthAtPress:
   // the width clamped to [50, client width - 70] (the upper bound wins).
@@ -164,7 +165,7 @@ public:
   PKWMaterialView* GetCurrentView() const;
 
 private:
-  int CreateChildren();
+  int OnCreate();
   void Paint(HDC dc);
   void OnSizing(WPARAM edge, RECT* rect) const;
   int OnNotify(NMHDR* header, LRESULT* result);

@@ -362,23 +362,16 @@ void PKWMTURLItem::CopyFrom(const PKWMTItem& other) {
 
 KxString PKWMTURLItem::GetURL() const {
   if (!m_site) return m_address;
-  // The account as the pages keep it; without that store, as the palette's
-  // exchange reads it (in the program both read the same preferences).
-  int32_t registered = 0;
-  KxString account;
-  if (PKServiceAccountStore* store = pkGetServiceAccountStore()) {
-    PKServiceAccount kept;
-    store->Read(kept);
-    registered = kept.registeredExtranet;
-    account = kept.account;
-  } else if (PKMaterialPalette* palette = pkGetMaterialPalette()) {
-    const PKRelaydeskAccount settings = palette->ReadNetworkPreferences();
-    registered = settings.registeredExtranet;
-    account = settings.account;
-  }
+  // The account as the program's network preferences hold it; without them,
+  // as the palette's exchange was handed it.
+  PKRelaydeskAccount settings;
+  if (PKRelaydeskPreferences* preferences = pkGetNetworkPreferences())
+    preferences->ReadAccount(settings);
+  else if (PKMaterialPalette* palette = pkGetMaterialPalette())
+    settings = palette->ReadNetworkPreferences();
   KxString news, index;
   GetExtranetPageAddresses(&news, &index);
-  return registered && !account.IsEmpty() ? index : news;
+  return settings.registeredExtranet && !CopyLeadingString(settings).IsEmpty() ? index : news;
 }
 
 void PKWMTUploadItem::GetText(KxString& out) const { out = Text(kTextUploadBox); }
@@ -538,7 +531,7 @@ void PKWMaterialTreeView::OnItemExpanding(HTREEITEM node) {
 }
 
 namespace {
-int CALLBACK CompareNodes(LPARAM a, LPARAM b, LPARAM) {
+int CALLBACK CompareTreeItems(LPARAM a, LPARAM b, LPARAM) {
   KxString ta, tb;
   if (a) reinterpret_cast<PKWMTItem*>(a)->GetText(ta);
   if (b) reinterpret_cast<PKWMTItem*>(b)->GetText(tb);
@@ -549,7 +542,7 @@ int CALLBACK CompareNodes(LPARAM a, LPARAM b, LPARAM) {
 void PKWMaterialTreeView::SortChildren(HTREEITEM node) {
   TVSORTCB sort{};
   sort.hParent = node;
-  sort.lpfnCompare = CompareNodes;
+  sort.lpfnCompare = CompareTreeItems;
   SortChildrenCB(&sort);
 }
 

@@ -22,15 +22,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr int kLabels[] = {PKWRelaydeskDlg::kRemainLabelId, PKWRelaydeskDlg::kRateLabelId,
-                           PKWRelaydeskDlg::kRemainId, PKWRelaydeskDlg::kRateId};
-
-KxString MaterialString(uint32_t id) {
-  KxString text;
-  LoadMaterialString(text, id);
-  return text;
-}
-
 // A sender's name or ID as one plain element of a folder name.
 std::string PlainElement(const char* text) {
   std::string out = text ? text : "";
@@ -47,8 +38,6 @@ PKWRelaydeskDlg::~PKWRelaydeskDlg() {
   m_bCancel = true;
   JoinWorker();
 }
-
-const PkDialogTemplate* PKWRelaydeskDlg::GetTemplate() { return LoadMaterialTemplate(kTemplateId); }
 
 void PKWRelaydeskDlg::ResetTransfer() {
   m_pSession = nullptr;
@@ -95,11 +84,6 @@ void PKWRelaydeskDlg::Cancel() {
   if (m_bDataSession && m_pSession) m_pSession->CancelDataSession();
 }
 
-int PKWRelaydeskDlg::OnCancel() {
-  Cancel();
-  return 0;  // the window closes when the worker or the data session reports back
-}
-
 int PKWRelaydeskDlg::OnInitDialog() {
   m_bCancel = false;
   m_progress.Attach(::GetDlgItem(m_hWnd, kProgressId));
@@ -122,23 +106,15 @@ int PKWRelaydeskDlg::OnInitDialog() {
 
 int PKWRelaydeskDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result, DWORD mapId) {
   if (mapId) return 0;
+  if (ProcessTransferMessage(message, wParam, result)) return 1;
   *result = 0;
   switch (message) {
-    case WM_COMMAND:
-      if (LOWORD(wParam) != kWorkerDoneId) return 0;
-      OnWorkerDone(HIWORD(wParam));
-      return 1;
     case kMsgSessionStarted: OnSessionStarted(); return 1;
     case kMsgSessionProgress: OnSessionProgress(static_cast<uint32_t>(wParam)); return 1;
     case kMsgSessionFinished: OnSessionFinished(); return 1;
     case kMsgSessionCancelAck: return 1;
     case kMsgSessionCancelled: OnSessionCancelled(); return 1;
     case kMsgSessionError: OnSessionError(); return 1;
-    case WM_TIMER:
-      if (wParam != kTimerId) return 0;
-      OnTimer(kTimerId);
-      return 1;
-    case WM_DESTROY: OnDestroy(); return 0;
     default: return 0;
   }
 }
@@ -152,16 +128,6 @@ void PKWRelaydeskDlg::StartWorker(void (*entry)(PKWRelaydeskDlg*)) {
 }
 
 void PKWRelaydeskDlg::JoinWorker() { m_worker.Join(); }
-
-void PKWRelaydeskDlg::PostWorkerEnd(bool success) {
-  HWND window = m_hWnd;
-  m_worker.MarkEnded();
-  if (window) ::PostMessageA(window, WM_COMMAND, static_cast<WPARAM>((success ? 1u : 0u) << 16 | kWorkerDoneId), 0);
-}
-
-void PKWRelaydeskDlg::SetCaptionString(uint32_t id) {
-  if (m_hWnd) ::SetWindowTextA(m_hWnd, MaterialString(id).GetStr());
-}
 
 void PKWRelaydeskDlg::KeepWorkerError(const KxAlert& alert) { m_workerAlert = alert; }
 
@@ -268,12 +234,7 @@ void RelaydeskReceiveWorker(PKWRelaydeskDlg* dialog) {
 }
 
 void PKWRelaydeskDlg::OnWorkerDone(int success) {
-  JoinWorker();
-  if (static_cast<unsigned int>(m_workerAlert) != 0) {
-    KxAlert alert = m_workerAlert;
-    m_workerAlert.InitializeAlertID();
-    alert.doAlert(m_hWnd);
-  }
+  JoinWorkerAndAlert();
   if (!success || m_bCancel) {
     CloseWindow();
     return;
@@ -316,18 +277,6 @@ bool PKWRelaydeskDlg::StartDownload() {
 
 // ---- data session
 
-void PKWRelaydeskDlg::ApplyRange() {
-  HWND bar = ::GetDlgItem(m_hWnd, kProgressId);
-  // The bar counts in 32-bit steps; the sizes of the service fit.
-  ::SendMessageA(bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(m_total));
-  ::SendMessageA(bar, PBM_SETSTEP, 1, 0);
-  ::SendMessageA(bar, PBM_SETPOS, static_cast<WPARAM>(m_done), 0);
-}
-
-void PKWRelaydeskDlg::ShowLabels(bool show) {
-  for (int id : kLabels) ::ShowWindow(::GetDlgItem(m_hWnd, id), show ? SW_SHOW : SW_HIDE);
-}
-
 void PKWRelaydeskDlg::OnSessionStarted() {
   SetCaptionString(m_bSend ? 9070 : 9071);
   uint32_t done = 0, total = 0;
@@ -338,17 +287,11 @@ void PKWRelaydeskDlg::OnSessionStarted() {
   } else {
     m_total = -1;
   }
-  m_startTick = ::GetTickCount();
-  ShowLabels(true);
   m_bDataSession = true;
-  ::SetTimer(m_hWnd, kTimerId, kTimerMs, nullptr);
+  StartTiming();
 }
 
-void PKWRelaydeskDlg::OnSessionProgress(uint32_t done) {
-  if (m_total < 0) return;
-  m_done = done;
-  ::SendMessageA(::GetDlgItem(m_hWnd, kProgressId), PBM_SETPOS, static_cast<WPARAM>(done), 0);
-}
+void PKWRelaydeskDlg::OnSessionProgress(uint32_t done) { SetDone(done); }
 
 void PKWRelaydeskDlg::OnTimer(unsigned id) {
   if (id != kTimerId) return;
@@ -359,10 +302,7 @@ void PKWRelaydeskDlg::OnTimer(unsigned id) {
     m_done = done;
     ApplyRange();
   }
-  KxString remaining, rate;
-  if (!pkFormatTransferTimes(::GetTickCount() - m_startTick, m_total, m_done, remaining, rate)) return;
-  ::SetDlgItemTextA(m_hWnd, kRemainId, remaining.GetStr());
-  ::SetDlgItemTextA(m_hWnd, kRateId, rate.GetStr());
+  ShowTimes();
 }
 
 void PKWRelaydeskDlg::StopDataSession() {

@@ -20,13 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "IKxAbort.h"
-#include "KxAlert.h"
 #include "KxFilePath.h"
 #include "KxString.h"
-#include "KxWControl.h"
-#include "PKTransferSupport.h"
 #include "PKWModelessDlgBase.h"
+#include "PKWTransferDlg.h"
 
 struct _PKNReceivedListEntry;
 
@@ -34,12 +31,8 @@ namespace PKTOOL {
 
 class PKRelaydeskSession;
 
-class PKWRelaydeskDlg : public PKWModelessDlgBase, public IKxAbort {
+class PKWRelaydeskDlg : public PKWTransferDlgT<PKWModelessDlgBase, 999, 1000> {
  public:
-  enum : int {
-    kTemplateId = 718, kProgressId = 1362, kRemainLabelId = 1364, kRateLabelId = 1365, kRemainId = 1361,
-    kRateId = 1363, kWorkerDoneId = 999, kTimerId = 1000, kTimerMs = 1000,
-  };
   enum : UINT {
     kMsgSessionStarted = 5121, kMsgSessionProgress = 5122, kMsgSessionFinished = 5123,
     kMsgSessionCancelAck = 5124, kMsgSessionCancelled = 5125, kMsgSessionError = 5126,
@@ -55,32 +48,30 @@ class PKWRelaydeskDlg : public PKWModelessDlgBase, public IKxAbort {
   void SetupReceive(PKRelaydeskSession* session, const std::vector<const _PKNReceivedListEntry*>& records,
                     const KxFilePath& destination, const KxString& comment);
   void SetEndNotice(EndNotice notice) { m_onEnd = std::move(notice); }
-  void Cancel();
+  // The cancel flag, and a running data session told to stop. The window
+  // closes when the worker or the session reports back. The palette logic
+  // calls it CancelTransfer.
+  void Cancel() override;
+  void CancelTransfer() { Cancel(); }
 
-  UINT GetTemplateId() override { return kTemplateId; }
-  const PkDialogTemplate* GetTemplate() override;
   int OnInitDialog() override;
-  int OnCancel() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  int32_t CheckAbort() override { return m_bCancel.load() ? 1 : 0; }
 
-  void OnWorkerDone(int success);
+  void OnWorkerDone(int success) override;
   void OnSessionStarted();
   void OnSessionProgress(uint32_t done);
   void OnSessionFinished();
   void OnSessionCancelled();
   void OnSessionError();
   void OnTimer(unsigned id) override;
-  void OnDestroy();
+  void OnDestroy() override;
   bool StartDownload();
   void ResetTransfer();
 
   bool IsSendMode() const { return m_bSend; }
   bool IsCompleted() const { return m_bCompleted; }
   bool IsDataSessionRunning() const { return m_bDataSession; }
-  int64_t Total() const { return m_total; }
-  int64_t Done() const { return m_done; }
   const KxString& PassPhrase() const { return m_strPhrase; }
   const KxFilePath& UploadFile() const { return m_uploadFile; }
   const KxFilePath& DownloadedFile() const { return m_downloadFile; }
@@ -92,25 +83,15 @@ class PKWRelaydeskDlg : public PKWModelessDlgBase, public IKxAbort {
   void StartWorker(void (*entry)(PKWRelaydeskDlg*));
   // Waits for the worker while answering the messages it sends.
   void JoinWorker();
-  void PostWorkerEnd(bool success);
-  void SetCaptionString(uint32_t id);
-  void ShowLabels(bool show);
-  void ApplyRange();
   void StopDataSession();
   void CloseWindow();
   void KeepWorkerError(const KxAlert& alert);
 
-  KxWControl m_progress;
   PKRelaydeskSession* m_pSession = nullptr;  // not owned
-  PKTransferWorker m_worker;
-  std::atomic<bool> m_bCancel{false};
   bool m_bSend = false;
   bool m_bReceive = false;
   bool m_bCompleted = false;
   bool m_bDataSession = false;
-  uint32_t m_startTick = 0;
-  int64_t m_total = -1;
-  int64_t m_done = 0;
   std::vector<KxFilePath> m_files;
   KxString m_strReceivers;
   KxString m_strComment;
@@ -121,7 +102,6 @@ class PKWRelaydeskDlg : public PKWModelessDlgBase, public IKxAbort {
   size_t m_nextRecord = 0;
   KxFilePath m_destination;
   KxFilePath m_downloadFile;
-  KxAlert m_workerAlert;  // written by the worker, shown after it ended
   EndNotice m_onEnd;
 };
 

@@ -24,8 +24,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr int kLabels[] = {PKWURLDownloadDlg::kRemainLabelId, PKWURLDownloadDlg::kRateLabelId,
-                           PKWURLDownloadDlg::kRemainId, PKWURLDownloadDlg::kRateId};
 constexpr uint32_t kTextMyTones = 9043;
 
 struct DownloadTarget {
@@ -101,8 +99,6 @@ PKWURLDownloadDlg::~PKWURLDownloadDlg() {
   m_worker.Join();
 }
 
-const PkDialogTemplate* PKWURLDownloadDlg::GetTemplate() { return LoadMaterialTemplate(kTemplateId); }
-
 void PKWURLDownloadDlg::SetInstallers(Installer material, Installer tone) {
   m_installMaterial = std::move(material);
   m_installTone = std::move(tone);
@@ -113,11 +109,6 @@ void PKWURLDownloadDlg::Cancel() {
   m_state = kStateCancelled;
 }
 
-int PKWURLDownloadDlg::OnCancel() {
-  Cancel();
-  return 0;  // the window ends when the worker reports back
-}
-
 int PKWURLDownloadDlg::OnInitDialog() {
   m_state = kStateRunning;
   m_bCancel = false;
@@ -126,44 +117,13 @@ int PKWURLDownloadDlg::OnInitDialog() {
   m_toneInstalled = m_materialInstalled = 0;
   m_progress.Attach(::GetDlgItem(m_hWnd, kProgressId));
   ShowLabels(false);
-  HWND bar = ::GetDlgItem(m_hWnd, kProgressId);
-  ::SendMessageA(bar, PBM_SETRANGE, 0, 0x640000);
-  ::SendMessageA(bar, PBM_SETPOS, 0, 0);
-  m_startTick = ::GetTickCount();
+  ResetProgress();
   CenterWindow(::GetWindow(m_hWnd, GW_OWNER));
   ::ShowWindow(m_hWnd, SW_SHOW);
   m_workerAlert.InitializeAlertID();
   m_worker.Start([this] { UrlDownloadWorker(this); });
   ::SetTimer(m_hWnd, kTimerId, kTimerMs, nullptr);
   return 1;
-}
-
-int PKWURLDownloadDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result,
-                                            DWORD mapId) {
-  if (mapId) return 0;
-  *result = 0;
-  switch (message) {
-    case WM_COMMAND:
-      if (LOWORD(wParam) != kWorkerDoneId) return 0;
-      OnWorkerDone();
-      return 1;
-    case WM_TIMER:
-      if (wParam != kTimerId) return 0;
-      OnTimer(kTimerId);
-      return 1;
-    case WM_DESTROY: OnDestroy(); return 0;
-    default: return 0;
-  }
-}
-
-void PKWURLDownloadDlg::SetCaptionString(uint32_t id) {
-  KxString text;
-  LoadMaterialString(text, id);
-  if (m_hWnd) ::SetWindowTextA(m_hWnd, text.GetStr());
-}
-
-void PKWURLDownloadDlg::ShowLabels(bool show) {
-  for (int id : kLabels) ::ShowWindow(::GetDlgItem(m_hWnd, id), show ? SW_SHOW : SW_HIDE);
 }
 
 void UrlDownloadWorker(PKWURLDownloadDlg* dialog) {
@@ -193,10 +153,7 @@ void UrlDownloadWorker(PKWURLDownloadDlg* dialog) {
     dialog->m_workerAlert = alert;
     if (!dialog->m_bCancel) dialog->m_state = PKWURLDownloadDlg::kStateFailed;
   }
-  HWND window = dialog->m_hWnd;
-  dialog->m_worker.MarkEnded();
-  const WPARAM end = static_cast<WPARAM>((ok ? 1u : 0u) << 16 | PKWURLDownloadDlg::kWorkerDoneId);
-  if (window) ::PostMessageA(window, WM_COMMAND, end, 0);
+  dialog->PostWorkerEnd(ok);
 }
 
 bool InstallDownloadedMaterial(PKWURLDownloadDlg* dialog) {
@@ -263,21 +220,14 @@ bool InstallDownloadedMaterial(PKWURLDownloadDlg* dialog) {
 
 void PKWURLDownloadDlg::OnTimer(unsigned id) {
   if (id != kTimerId || m_total <= 0) return;
-  KxString remaining, rate;
-  if (!pkFormatTransferTimes(::GetTickCount() - m_startTick, m_total, m_done, remaining, rate)) return;
   // The value labels stay hidden in this window.
-  ::SetDlgItemTextA(m_hWnd, kRemainId, remaining.GetStr());
-  ::SetDlgItemTextA(m_hWnd, kRateId, rate.GetStr());
+  ShowTimes();
 }
 
-void PKWURLDownloadDlg::OnWorkerDone() {
+void PKWURLDownloadDlg::OnWorkerDone(int /*success*/) {
   m_worker.Join();
   ::KillTimer(m_hWnd, kTimerId);
-  if (static_cast<unsigned int>(m_workerAlert) != 0) {
-    KxAlert alert = m_workerAlert;
-    m_workerAlert.InitializeAlertID();
-    alert.doAlert(m_hWnd);
-  }
+  JoinWorkerAndAlert();
   EndDialog(m_state == kStateRunning ? 1 : 2);
 }
 

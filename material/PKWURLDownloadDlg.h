@@ -9,13 +9,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "IKxAbort.h"
 #include "KxFilePath.h"
 #include "KxString.h"
-#include "KxWControl.h"
 #include "KxWDialogImplT.h"
 #include "KxWindow.h"
-#include "PKTransferSupport.h"
+#include "PKWTransferDlg.h"
 
 namespace PKTOOL {
 
@@ -32,12 +30,8 @@ class PKWURLDownloadCallback {
   PKWURLDownloadDlg* m_dialog;
 };
 
-class PKWURLDownloadDlg : public KxWDialogImplT<KxWindow>, public IKxAbort {
+class PKWURLDownloadDlg : public PKWTransferDlgT<KxWDialogImplT<KxWindow>, 500, 501> {
  public:
-  enum : int {
-    kTemplateId = 718, kProgressId = 1362, kRemainLabelId = 1364, kRateLabelId = 1365, kRemainId = 1361,
-    kRateId = 1363, kWorkerDoneId = 500, kTimerId = 501, kTimerMs = 1000,
-  };
   enum : int { kStateFailed = 0, kStateRunning = 1, kStateCancelled = 2 };
   static constexpr uint32_t kAlertMaterialInstalled = 0x800001A1u;
   static constexpr uint32_t kAlertToneInstalled = 0x800001A2u;
@@ -49,22 +43,16 @@ class PKWURLDownloadDlg : public KxWDialogImplT<KxWindow>, public IKxAbort {
   ~PKWURLDownloadDlg() override;
 
   void SetURL(const KxString& address) { m_address = address; }
-  void Cancel();
+  void Cancel() override;
   // Where the materials and tone files go (by default the material palette
   // logic's and the user's tone folder "我的网纸").
   void SetInstallers(Installer material, Installer tone);
 
-  UINT GetTemplateId() override { return kTemplateId; }
-  const PkDialogTemplate* GetTemplate() override;
   int OnInitDialog() override;
-  int OnCancel() override;
-  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                           DWORD mapId) override;
-  int32_t CheckAbort() override { return m_bCancel.load() ? 1 : 0; }
 
-  void OnWorkerDone();
+  void OnWorkerDone(int success) override;
   void OnTimer(unsigned id) override;
-  void OnDestroy();
+  void OnDestroy() override;
 
   int State() const { return m_state; }
   int IsMaterialInstalled() const { return m_materialInstalled; }
@@ -75,24 +63,15 @@ class PKWURLDownloadDlg : public KxWDialogImplT<KxWindow>, public IKxAbort {
   friend bool InstallDownloadedMaterial(PKWURLDownloadDlg* dialog);
   friend class PKWURLDownloadCallback;
 
-  void SetCaptionString(uint32_t id);
-  void ShowLabels(bool show);
   void Clear();
 
-  KxWControl m_progress;
   KxFilePath m_cacheFile;
   KxString m_address;
-  PKTransferWorker m_worker;
   PKWURLDownloadCallback m_callback;
-  std::atomic<bool> m_bCancel{false};
-  uint32_t m_startTick = 0;
-  std::atomic<int64_t> m_total{0};
-  std::atomic<int64_t> m_done{0};
   int m_toneInstalled = 0;
   int m_materialInstalled = 0;
   std::atomic<int> m_state{kStateFailed};
   Installer m_installMaterial, m_installTone;
-  KxAlert m_workerAlert;  // written by the worker, shown after it ended
 };
 
 void UrlDownloadWorker(PKWURLDownloadDlg* dialog);

@@ -152,6 +152,10 @@ public:
                        int greyToCaller);
   void DrawPreview(KxVOffscreen* image);
   int ExportJpeg(const KxFilePath& path, int width, int height);
+  // The material palette's names for the same: the tone's pattern drawn over
+  // the whole image, and the preview written as a JPEG file.
+  void FillImage(KxVOffscreen* image) { DrawPreview(image); }
+  int SavePreviewJpeg(const KxFilePath& path, int width, int height) { return ExportJpeg(path, width, height); }
 
   // Gradation lookup for callers that evaluate a gradation point by point:
   // bind the work data's gradation table (after SetupGradation), read levels

@@ -61,4 +61,21 @@ TEST(AppRelaydeskAccount, ALoginKeepsThePasswordOnlyWhenSavingIsOn) {
   }
 }
 
+// What a service page carried is what the exchange reads next: one record
+// behind both, the password kept only while saving is on.
+TEST(AppRelaydeskAccount, APageLoginIsWhatTheExchangeReadsNext) {
+  for (int32_t save : {1, 0}) {
+    SCOPED_TRACE(save);
+    PKAppPreferences p;
+    p.NetworkSavePassword = save;
+    PKAppRelaydeskAccount account(p);
+    account.StoreFromPage(KxString("artist7"), KxString("pa55"));
+    PKRelaydeskAccount read;
+    account.ReadAccount(read);
+    EXPECT_STREQ(PKTOOL::CopyLeadingString(read).GetStr(), "artist7");
+    EXPECT_STREQ(read.password.GetStr(), save ? "pa55" : "");
+    EXPECT_EQ(read.registeredExtranet, 1);
+  }
+}
+
 }  // namespace

@@ -188,19 +188,9 @@ protected:
     Shot(open, step, "open-dialog");
     driver->Keys("Return");
   }
-  // Ctrl+S, waited for on the page file.
+  // Ctrl+S, waited for on the page file, and a second for the program to settle.
   void Save(const std::string& pageFile) {
-    const auto before = std::filesystem::last_write_time(pageFile);
-    PointAtMain();
-    driver->Keys("ctrl+s");
-    ASSERT_TRUE(driver->WaitFor(
-        [&] {
-          std::error_code now;
-          const auto at = std::filesystem::last_write_time(pageFile, now);
-          return !now && at != before;
-        },
-        15000))
-        << "Ctrl+S did not save " << pageFile;
+    ASSERT_NO_FATAL_FAILURE(PkRoadTest::Save(pageFile));
     driver->Pause(1000);
   }
 

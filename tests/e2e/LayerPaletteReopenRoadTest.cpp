@@ -19,13 +19,6 @@ protected:
         if ((shot.At(x, y) & 0xFFFFFF) == 0xFFFFFF) ++white;
     return white;
   }
-  // File > Close (Alt, Down, C): back to the story window.
-  void ClosePage() {
-    driver->AltToMenuBar(main);
-    driver->Keys("Down");
-    driver->Keys("c");
-    driver->Pause(800);
-  }
   // The shown layer palette once it shows rows; 0 when it does not within ms.
   Window PaletteWithRows(int ms) {
     Window shown = 0;

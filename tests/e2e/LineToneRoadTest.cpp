@@ -82,19 +82,9 @@ protected:
                             KxRect(838, 350, 850, 1050), KxRect(490, 350, 502, 1050), KxRect(150, 694, 850, 706)})
       image->RectFill(r, 0, 0xFF000000u);
   }
-  // Ctrl+S, waited for on the page file.
+  // Ctrl+S, waited for on the page file, and a second for the program to settle.
   void Save(const std::string& pageFile) {
-    const auto before = std::filesystem::last_write_time(pageFile);
-    PointAtMain();
-    driver->Keys("ctrl+s");
-    ASSERT_TRUE(driver->WaitFor(
-        [&] {
-          std::error_code now;
-          const auto at = std::filesystem::last_write_time(pageFile, now);
-          return !now && at != before;
-        },
-        15000))
-        << "Ctrl+S did not save " << pageFile;
+    ASSERT_NO_FATAL_FAILURE(PkRoadTest::Save(pageFile));
     driver->Pause(1000);
   }
   // A line-and-tone conversion shows its settings in the transform palette

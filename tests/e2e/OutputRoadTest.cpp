@@ -312,29 +312,6 @@ class OutputRoad : public PkRoadTest {
     driver->Keys("Return");
     ASSERT_TRUE(DialogsGone(5000)) << "the new layer dialog did not close";
   }
-  // Ctrl+S, waited for on the page file.
-  void Save(const std::string& pageFile) {
-    // A page opened for the first time has no file yet.
-    std::error_code error;
-    const auto before = std::filesystem::last_write_time(pageFile, error);
-    PointAtMain();
-    driver->Keys("ctrl+s");
-    ASSERT_TRUE(driver->WaitFor(
-        [&] {
-          std::error_code now;
-          const auto at = std::filesystem::last_write_time(pageFile, now);
-          return !now && (error || at != before);
-        },
-        15000))
-        << "Ctrl+S did not save " << pageFile;
-  }
-  // File > Close (Alt, Down, C): back to the story window.
-  void ClosePage() {
-    driver->AltToMenuBar(main);
-    driver->Keys("Down");
-    driver->Keys("c");
-    driver->Pause(800);
-  }
   // Answers the information alert that ends an export or a print ("done",
   // under the program's title: the progress windows have titles of their
   // own) with Return; false when none came.

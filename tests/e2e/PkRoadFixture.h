@@ -418,6 +418,29 @@ protected:
     PlaceWindows();
     ASSERT_TRUE(FindPage(driver->Settled(main), page));
   }
+  // Ctrl+S on the page in view, waited for on its file.
+  void Save(const std::string& pageFile) {
+    // A page opened for the first time has no file yet.
+    std::error_code error;
+    const auto before = std::filesystem::last_write_time(pageFile, error);
+    PointAtMain();
+    driver->Keys("ctrl+s");
+    ASSERT_TRUE(driver->WaitFor(
+        [&] {
+          std::error_code now;
+          const auto at = std::filesystem::last_write_time(pageFile, now);
+          return !now && (error || at != before);
+        },
+        15000))
+        << "Ctrl+S did not save " << pageFile;
+  }
+  // File > Close (Alt, Down, C): back to the story window.
+  void ClosePage() {
+    driver->AltToMenuBar(main);
+    driver->Keys("Down");
+    driver->Keys("c");
+    driver->Pause(800);
+  }
   // Ends the program at once (the roads that do not walk the end).
   void KillProgram() {
     if (program <= 0) return;

@@ -469,10 +469,11 @@ TEST_F(MaterialPaletteTest, AGroupListsItsChildrenOpensThemInTheTreeAndTakesAdde
   ASSERT_NE(list, nullptr) << "a group shows no list";
   auto rows = [&] {
     std::vector<std::string> texts;
+    // As the list shows them: the rows' texts come on request.
     for (int row = 0; row < list->GetItemCount(); ++row) {
-      KxString text;
-      list->ItemOf(row)->GetText(text);
-      texts.push_back(pkAnsiToUtf8(text.GetStr()));
+      char text[260] = "";
+      list->ListViewGetItemText(row, 0, text, sizeof text);
+      texts.push_back(pkAnsiToUtf8(text));
     }
     return texts;
   };

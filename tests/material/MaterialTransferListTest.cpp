@@ -75,6 +75,7 @@ struct FolderHost : PKAppHost {
 struct FakePreferences : PKRelaydeskPreferences {
   void ReadAccount(PKRelaydeskAccount& out) override { out = account; }
   void StoreLogin(const KxString&, int32_t, const KxString&) override {}
+  void StoreFromPage(const KxString&, const KxString&) override {}
   PKRelaydeskAccount account;
 };
 
@@ -432,6 +433,57 @@ TEST_F(MaterialTransferTest, TheBoxesListWhatIsQueuedSortAndRemoveRowsButNeverFi
     EXPECT_TRUE(fs::exists(dir / "lib" / "zeta"));
     palette->ExecuteCommand(PKWMaterialPalette::kCmdIconView);
   }
+}
+
+// A tone file's icon in the upload box comes from the tone previews the
+// application enters: the tone drawn 58 x 58 at the page resolution, on the
+// icon's white; without them, the file's shell icon on white.
+TEST_F(MaterialTransferTest, AToneFileInTheUploadBoxShowsTheTonePreviewAsItsIcon) {
+  writeFile(dir / "dots.tne", "tone");
+  static std::vector<std::string> asked;
+  asked.clear();
+  struct Restore {
+    ~Restore() { pkSetTonePreviews(PKTonePreviews()); }
+  } restore;
+  // A preview of solid ink, as the screen-tone library would draw a full tone.
+  PKTonePreviews previews;
+  previews.make = [](const char* file, int width, int height, double resolution) -> KxVOffscreen* {
+    asked.push_back(std::string(file) + " " + std::to_string(width) + "x" + std::to_string(height) + " " +
+                    std::to_string(int(resolution)));
+    KxVOffscreen* image = KxVOffscreen::CreateOffscreen(24);
+    image->Create(kxGetVirtualMemory(), width, height, resolution);
+    image->RectFill(KxRect(0, 0, width, height), 0, 0x00000000u);
+    return image;
+  };
+  pkSetTonePreviews(previews);
+  palette->QueueUpload(P(dir / "dots.tne"));
+  auto* box = dynamic_cast<PKWMTQueueListView*>(Show("extranet", "上传箱"));
+  ASSERT_NE(box, nullptr);
+  // The row's large icon near its top left corner, inside the raised edge.
+  auto corner = [&]() -> std::string {
+    if (box->Rows(false).size() != 1) return "no row";
+    const auto* entry = static_cast<PKWMTQueueListView::_ENTRY*>(box->RowData(0));
+    auto icons = reinterpret_cast<HIMAGELIST>(::SendMessageA(box->GetWindow(), LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+    if (!entry || !icons || entry->image < 0) return "no icon";
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 58, 58);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::ImageList_Draw(icons, entry->image, dc, 0, 0, ILD_NORMAL);
+    const COLORREF pixel = ::GetPixel(dc, 6, 6);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return GetRValue(pixel) < 64 ? "ink" : "white";
+  };
+  EXPECT_EQ(corner(), "ink");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (dir / "dots.tne").string() + " 58x58 600") << "not the icon's size at the page resolution";
+  // Without the previews the shell icon stands in the middle of white.
+  pkSetTonePreviews(PKTonePreviews());
+  box->Rebuild();
+  EXPECT_EQ(corner(), "white");
 }
 
 TEST_F(MaterialTransferTest, ASendStopsBeforeTheServiceWhenTheBoxHasNothingToSend) {

@@ -46,10 +46,11 @@ struct FolderHost : PKAppHost {
   }
 };
 
-struct FakeAccount : PKServiceAccountStore {
-  PKServiceAccount stored;
+struct FakeAccount : PKRelaydeskPreferences {
+  PKRelaydeskAccount stored;
   int stores = 0;
-  void Read(PKServiceAccount& out) override { out = stored; }
+  void ReadAccount(PKRelaydeskAccount& out) override { out = stored; }
+  void StoreLogin(const KxString&, int32_t, const KxString&) override {}
   void StoreFromPage(const KxString& account, const KxString& password) override {
     ++stores;
     stored.account = account;
@@ -112,7 +113,7 @@ protected:
     scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.app = &host; }));
     m_alerts = KxAlert::SetAlertSink(&RecordAlert);
     Alerts().clear();
-    pkSetServiceAccountStore(&account);
+    pkSetNetworkPreferences(&account);
     server = std::make_unique<pknet_test::NetServer>(
         std::vector<std::string>{"files", Dir("www"), Dir("requests.log")}, fs::path(scratch.Path()));
     if (server->Port() == 0) GTEST_SKIP() << "the loopback web server did not start";
@@ -128,7 +129,7 @@ protected:
   void TearDown() override {
     palette.reset();
     pkSetServiceWebHost("");
-    pkSetServiceAccountStore(nullptr);
+    pkSetNetworkPreferences(nullptr);
     KxAlert::SetAlertSink(m_alerts);
   }
 
@@ -234,7 +235,7 @@ TEST_F(MaterialWebPageTest, TheSiteShowsTheRegistrationPageUntilTheAccountCameFr
     EXPECT_TRUE(Requested(c.page));
   }
   // The page is drawn in the palette: its heading's dark text is there.
-  account.stored = PKServiceAccount();
+  account.stored = PKRelaydeskAccount();
   PKWMTHTMLView* view = OpenSite();
   ::MoveWindow(palette->GetHandle(), 0, 0, 640, 420, TRUE);
   fs::create_directories(std::string(PK_BINARY_DIR) + "/material-web");

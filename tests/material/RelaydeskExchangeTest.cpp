@@ -61,6 +61,7 @@ class FakePreferences : public PKRelaydeskPreferences {
     account.password = password;
     ++stores;
   }
+  void StoreFromPage(const KxString&, const KxString&) override {}
   PKRelaydeskAccount account;
   int stores = 0;
 };

@@ -1,0 +1,65 @@
+#include "PKAppTonePreview.h"
+
+#include <memory>
+
+#include "KxFilePath.h"
+#include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
+#include "PKMaterial.h"
+#include "PKTone.h"
+
+namespace PKTOOL {
+
+namespace {
+
+// The tone of the file, or null (a file that does not read as a tone).
+std::unique_ptr<PKTone> ReadTone(const char* toneFile) {
+  if (!toneFile || !*toneFile) return nullptr;
+  auto tone = std::make_unique<PKTone>();
+  try {
+    KxFilePath path(toneFile);
+    if (!tone->OnOpenDocument(path)) return nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+  return tone;
+}
+
+}  // namespace
+
+KxVOffscreen* pkMakeTonePreview(const char* toneFile, int width, int height, double resolution) {
+  if (width <= 0 || height <= 0) return nullptr;
+  std::unique_ptr<PKTone> tone = ReadTone(toneFile);
+  if (!tone) return nullptr;
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(KxVOffscreen::CreateOffscreen(24),
+                                                              KxVOffscreen::DeleteOffscreen);
+  try {
+    image->Create(kxGetVirtualMemory(), width, height, resolution > 0 ? resolution : 600.0);
+    image->SetClearColor(uint32_t{0xFFFFFF});
+    tone->EnsureImages();
+    tone->FillImage(image.get());
+  } catch (...) {
+    return nullptr;
+  }
+  return image.release();
+}
+
+int pkSaveTonePreviewJpeg(const char* toneFile, const char* jpegFile, int width, int height) {
+  if (!jpegFile || !*jpegFile || width <= 0 || height <= 0) return 0;
+  std::unique_ptr<PKTone> tone = ReadTone(toneFile);
+  if (!tone) return 0;
+  try {
+    return tone->SavePreviewJpeg(KxFilePath(jpegFile), width, height);
+  } catch (...) {
+    return 0;
+  }
+}
+
+void pkWireTonePreviews() {
+  PKTonePreviews previews;
+  previews.make = &pkMakeTonePreview;
+  previews.saveJpeg = &pkSaveTonePreviewJpeg;
+  pkSetTonePreviews(previews);
+}
+
+}  // namespace PKTOOL
