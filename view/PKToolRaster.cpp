@@ -103,7 +103,9 @@ void PKTool::RedrawRect(const KxRect& pageRect) {
   const int32_t progressive = v->progressive, incremental = v->incremental;
   v->progressive = 0;
   v->incremental = 1;
-  v->MarkCacheDirty(&pageRect);
+  // The cache blocks keep their pixels: only the rectangle is drawn again
+  // (marking them dirty would free them, and the rest of each block would
+  // show as paper round the rectangle).
   const KxRect visible = v->GetViewRect(1);
   KxRect inside;
   if (inside.IntersectRect(r, visible) && inside == r) {

@@ -453,8 +453,46 @@ TEST_F(MaterialPageTest, ASelectedRulerOutlineIsRegisteredAsABalloonMaterialThat
   EXPECT_NEAR(back.textArea.Width(), 472, 8);
   EXPECT_NEAR(back.textArea.Height(), 236, 8);
 
-  // Nothing selected and no balloon design: the alert, no dialog.
+  // Without a selected outline the selected ink of a current raster layer
+  // is the figure: an image-framed balloon.
   PKRulerLayer::SetObjectSelected(outline, 0);
+  layers->SetCurrentLayerByPointer(ink, 0, 0);
+  window->view.currentLayer = ink;
+  // OK is pressed once the dialog is up (the main window is active before
+  // it); a dialog that keeps refusing its OK is cancelled after a while, so
+  // the test fails instead of waiting.
+  auto isDialog = [](HWND active) {
+    char text[300] = "";
+    return active && ::GetWindowTextA(active, text, sizeof text) && pkAnsiToUtf8(text) == "登记为对话框模板";
+  };
+  bool refused = false;
+  int stillOpen = 0;
+  PkModalDriver ok;
+  ok.Then(isDialog).Press(IDOK).Then([&](HWND active) {
+    if (!isDialog(active) || ++stillOpen < 200) return false;
+    refused = true;
+    return ::EndDialog(active, IDCANCEL) != 0;
+  });
+  apptest::Alerts().clear();
+  SendMessageA(frame, WM_COMMAND, 31009, 0);
+  Pump();
+  EXPECT_FALSE(refused) << "the dialog stayed open after OK";
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_EQ(apptest::Alerts()[0], "把对话框登记到素材调板了。");
+  listed.clear();
+  stories.CollectBalloonMaterials(listed);
+  ASSERT_EQ(listed.size(), 2u);
+  int imageFramed = 0;
+  for (const auto& material : listed) {
+    std::unique_ptr<PKLayer> layer(stories.OpenBalloonMaterial(material.folder, doc->GetPageInfo()));
+    auto* b = dynamic_cast<PKTextGroupLayer*>(layer.get());
+    ASSERT_NE(b, nullptr);
+    imageFramed += b->GetFrameKind() == 1;
+  }
+  EXPECT_EQ(imageFramed, 1);
+
+  // Nothing selected and no balloon design: the alert, no dialog.
+  ink->SetSelected(0);
   apptest::Alerts().clear();
   SendMessageA(frame, WM_COMMAND, 31009, 0);
   Pump();

@@ -379,12 +379,9 @@ TEST_F(EditToolsRoad, TheJointLineToolJoinsTwoStrokeEndsAndUndoPartsThem) {
   KillProgram();
 }
 
-// FAULT, not mended: after the join the view, zoomed to 495.5 %, shows paper
-// across the strokes along the left and right edges of the area it drew
-// again (5 and 3 screen columns; a page pixel is 4.955 wide, so at least the
-// right seam is the picture's, not the layer's); the window unmapped and
-// mapped again still shows them.
-TEST_F(EditToolsRoad, DISABLED_TheStrokesBesideAJoinStayInkedOnScreen) {
+// After the join the view, zoomed to 495.5 %, still shows the strokes beside
+// the area it drew again: no column of them turns to paper along its edges.
+TEST_F(EditToolsRoad, TheStrokesBesideAJoinStayInkedOnScreen) {
   PkShot zoomed, joined;
   KxRect gap;
   ASSERT_NO_FATAL_FAILURE(JoinUnderZoom(&zoomed, &joined, &gap));

@@ -326,6 +326,32 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   // Page 1 from the story window.
   const PkShot storyShown = Shot(1, "story");
   EXPECT_GT(Changed(bare, storyShown, KxRect(0, 80, bare.width, bare.height - 30)), 5000) << "no story window";
+  {
+    // A right click on page 2's thumbnail opens the story window's menu, one
+    // menu; Escape closes it.
+    std::vector<KxRect> thumbnails;
+    ASSERT_TRUE(driver->WaitFor(
+        [&] {
+          thumbnails = Thumbnails(driver->Settled(main));
+          return thumbnails.size() >= 2;
+        },
+        30000))
+        << "the story window shows no two thumbnails";
+    const KxPoint c = thumbnails[1].CenterPoint();
+    driver->Xdotool("mousemove --window " + w + " " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 3");
+    const Window menu = driver->WaitShown("POPUP_MENU", nullptr, 5000);
+    EXPECT_NE(menu, 0u) << "a right click in the story window opened no menu";
+    if (menu) {
+      driver->Pause(300);
+      const PkShot shown = driver->Settled(menu);
+      EXPECT_TRUE(shown.SavePng(shots + "/01-story-menu.png"));
+      EXPECT_GT(shown.height, 60) << "the story menu holds hardly any items (01-story-menu.png)";
+      EXPECT_EQ(driver->Shown("POPUP_MENU").size(), 1u) << "the right click opened more than one menu";
+    }
+    driver->Keys("Escape");
+    EXPECT_TRUE(driver->WaitFor([&] { return driver->Shown("POPUP_MENU").empty(); }, 3000))
+        << "Escape did not close the story menu";
+  }
   KxRect page;
   ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open from the story window";
   Shot(1, "page-1");

@@ -12,10 +12,10 @@
 #include "win32/kernel.h"
 
 struct PkControlEvent {
-  UINT message;  // WM_NOTIFY, WM_COMMAND, WM_HSCROLL, WM_VSCROLL, WM_DRAWITEM
+  UINT message;  // WM_NOTIFY, WM_COMMAND, WM_HSCROLL, WM_VSCROLL, WM_DRAWITEM, WM_CONTEXTMENU
   UINT code;     // the notification code, command code or scroll code
   UINT id;       // the control id (WM_COMMAND: the command id)
-  LPARAM info;   // for WM_NOTIFY the NMHDR*, valid only inside the handler
+  LPARAM info;   // for WM_NOTIFY the NMHDR*, valid only inside the handler; WM_CONTEXTMENU's point
 };
 
 class PkControlHost {
@@ -53,6 +53,14 @@ class PkControlHost {
       if (e.message == WM_NOTIFY && e.code == code) return true;
     return false;
   }
+  // The WM_CONTEXTMENU requests that reached the host: the asking control's
+  // id and the screen point.
+  std::vector<std::pair<UINT, LPARAM>> ContextMenus() const {
+    std::vector<std::pair<UINT, LPARAM>> out;
+    for (const auto& e : events)
+      if (e.message == WM_CONTEXTMENU) out.emplace_back(e.id, e.info);
+    return out;
+  }
   void Clear() { events.clear(); }
 
   HWND hwnd = nullptr;
@@ -77,6 +85,7 @@ class PkControlHost {
           return it == self->answers.end() ? 0 : it->second;
         }
         case WM_COMMAND: self->events.push_back({m, HIWORD(w), LOWORD(w), l}); return 0;
+        case WM_CONTEXTMENU: self->events.push_back({m, 0, (UINT)GetDlgCtrlID((HWND)w), l}); return 0;
         case WM_HSCROLL:
         case WM_VSCROLL: self->events.push_back({m, LOWORD(w), HIWORD(w), l}); return 0;
         case WM_DRAWITEM: {

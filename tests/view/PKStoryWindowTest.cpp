@@ -750,7 +750,8 @@ TEST_F(StoryWindowTest, ContextMenuSelectsThePageUnderItAndRunsTheChoice) {
   POINT p = Client(263, 66);  // page 1, not selected
   POINT screen = p;
   ClientToScreen(window->GetHandle(), &screen);
-  SendMessageA(window->GetHandle(), WM_CONTEXTMENU, (WPARAM)window->GetHandle(), MAKELONG(screen.x, screen.y));
+  // The right button's release asks for the menu at its point.
+  SendMessageA(window->GetHandle(), WM_RBUTTONUP, 0, MAKELONG(p.x, p.y));
   EXPECT_EQ(Selected(), "01000");
   EXPECT_EQ(host.menuAt.x, screen.x);
   EXPECT_EQ(host.menuAt.y, screen.y);

@@ -100,6 +100,9 @@ int PKWRegistTextFrameDlg::OnInitDialog() {
     }
     if (m_preview.CreateInRect(h, kPreview, frame.left, frame.top, frame.right, frame.bottom)) {
       m_preview.ZoomToFit();
+      // The zoom here goes to 100 percent at most, as its edit does: a small
+      // figure fitted larger would leave the edit out of range and OK refused.
+      if (m_preview.GetZoom() > kMaxZoom) m_preview.SetZoom(kMaxZoom);
       ::ShowWindow(m_preview.GetHandle(), SW_SHOW);
     }
   }

@@ -686,11 +686,6 @@ int PKWTonePalette::OnNotify(NMHDR* header, LRESULT* result) {
     auto* view = reinterpret_cast<NMLISTVIEW*>(header);
     if ((view->uChanged & LVIF_STATE) && (view->uNewState & LVIS_FOCUSED) && !(view->uOldState & LVIS_FOCUSED))
       pkToneGuard([&] { OnToneChosen(id, view->iItem); });
-  } else if (id == kListId && header->code == NM_RCLICK) {
-    // A right click on the tone list brings up the palette's menu.
-    POINT at{};
-    ::GetCursorPos(&at);
-    ShowContextMenu(at);
   } else if (id >= kListId && id <= kHistoryId && header->code == LVN_DELETEITEM) {
     OnRowDeleted(id, reinterpret_cast<NMLISTVIEW*>(header)->lParam);
   }

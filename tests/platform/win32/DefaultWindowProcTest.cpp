@@ -167,6 +167,35 @@ TEST_F(DefaultWindowProc, SystemKeysOfAChildBecomeTheTopWindowsSystemCommands) {
   EXPECT_EQ(Commands(), expected);
 }
 
+TEST_F(DefaultWindowProc, TheRightButtonsReleaseShiftF10AndTheMenuKeyAskForTheContextMenu) {
+  // A child that leaves them to the default procedure: the request is its
+  // own (wParam) and travels up to the parent; the mouse gives the screen
+  // point, the keys give (-1, -1).
+  SetWindowPos(child, nullptr, 30, 20, 100, 80, SWP_NOZORDER | SWP_NOACTIVATE);
+  POINT screen{7, 9};
+  ClientToScreen(child, &screen);
+  ASSERT_NE(screen.x, 7);  // the child's origin is not the screen's
+  SendMessageA(child, WM_RBUTTONUP, 0, MAKELONG(7, 9));
+  BYTE keys[256] = {};
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageA(child, WM_SYSKEYDOWN, VK_F10, 0);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  const WPARAM menuKey = 0x5D;
+  SendMessageA(child, WM_KEYDOWN, menuKey, 0);  // the release asks, not the press
+  SendMessageA(child, WM_KEYUP, menuKey, 0);
+  SendMessageA(child, WM_KEYUP, VK_F10, 0);
+  SendMessageA(child, WM_LBUTTONUP, 0, MAKELONG(7, 9));
+  std::vector<std::pair<WPARAM, LPARAM>> menus;
+  for (const Seen& s : g_seen)
+    if (s.message == WM_CONTEXTMENU) menus.emplace_back(s.wParam, s.lParam);
+  const std::vector<std::pair<WPARAM, LPARAM>> expected = {
+      {(WPARAM)child, MAKELONG(screen.x, screen.y)}, {(WPARAM)child, (LPARAM)-1}, {(WPARAM)child, (LPARAM)-1}};
+  EXPECT_EQ(menus, expected);
+  EXPECT_TRUE(Commands().empty());  // Shift+F10 does not select the menu bar
+}
+
 TEST_F(DefaultWindowProc, CaptionAndFrameClicksBecomeSystemCommands) {
   const LPARAM at = MAKELONG(120, 8);
   SendMessageA(frame, WM_NCLBUTTONDOWN, HTCAPTION, at);

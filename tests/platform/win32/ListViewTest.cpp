@@ -428,6 +428,39 @@ TEST_F(ReportFixture, MarkScrollingWheelAndFontByMessage) {
   DeleteObject(big);
 }
 
+TEST_F(ReportFixture, ARightClickTheParentLeavesAsksForTheContextMenuAtTheScreenPoint) {
+  SetWindowPos(lv, nullptr, 12, 34, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  POINT p = RowCenter(3), screen = p;
+  ClientToScreen(lv, &screen);
+  ASSERT_NE(screen.x, p.x);
+  Click(3, WM_RBUTTONDOWN, WM_RBUTTONUP);
+  EXPECT_EQ(host.ContextMenus(), (std::vector<std::pair<UINT, LPARAM>>{{100u, MAKELONG(screen.x, screen.y)}}));
+  // Right after the notification.
+  ASSERT_GE(host.events.size(), 2u);
+  EXPECT_EQ(host.events.back().message, (UINT)WM_CONTEXTMENU);
+  EXPECT_EQ(host.events[host.events.size() - 2].code, (UINT)NM_RCLICK);
+  // A parent that takes the right click shows its own menu: no second request.
+  host.Clear();
+  host.answers[NM_RCLICK] = 1;
+  Click(3, WM_RBUTTONDOWN, WM_RBUTTONUP);
+  EXPECT_TRUE(host.Saw(NM_RCLICK));
+  EXPECT_TRUE(host.ContextMenus().empty());
+  // A left click asks for nothing; a parent that destroys the list while it
+  // answers the right click gets no request from the dead control.
+  host.answers.clear();
+  host.Clear();
+  Click(3);
+  EXPECT_TRUE(host.ContextMenus().empty());
+  host.onNotify = [&](NMHDR* h) -> LRESULT {
+    if (h->code == NM_RCLICK) DestroyWindow(lv);
+    return 0;
+  };
+  Click(3, WM_RBUTTONDOWN, WM_RBUTTONUP);
+  EXPECT_FALSE(IsWindow(lv));
+  EXPECT_TRUE(host.ContextMenus().empty());
+  host.onNotify = nullptr;
+}
+
 TEST_F(ReportFixture, FocusRightClicksDoubleClicksAndALostCapture) {
   EXPECT_EQ(SendMessageA(lv, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
   SendMessageA(lv, WM_SETFOCUS, 0, 0);

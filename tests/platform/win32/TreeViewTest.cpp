@@ -314,6 +314,24 @@ TEST_F(TreeFixture, DropHighlightFirstRowHitTestsAndScrolling) {
   EXPECT_FALSE(SendMessageA(tv, TVM_ENSUREVISIBLE, 0, 0));
 }
 
+TEST_F(TreeFixture, ARightClickTheParentLeavesAsksForTheContextMenuAtTheScreenPoint) {
+  SetWindowPos(tv, nullptr, 20, 10, 200, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  POINT pb = Center(b), screen = pb;
+  ClientToScreen(tv, &screen);
+  auto rightClick = [&] {
+    SendMessageA(tv, WM_RBUTTONDOWN, MK_RBUTTON, PkPoint(pb.x, pb.y));
+    SendMessageA(tv, WM_RBUTTONUP, 0, PkPoint(pb.x, pb.y));
+  };
+  rightClick();
+  EXPECT_TRUE(host.Saw(NM_RCLICK));
+  EXPECT_EQ(host.ContextMenus(), (std::vector<std::pair<UINT, LPARAM>>{{100u, MAKELONG(screen.x, screen.y)}}));
+  host.Clear();
+  host.answers[NM_RCLICK] = 1;  // taken by the parent
+  rightClick();
+  EXPECT_TRUE(host.Saw(NM_RCLICK));
+  EXPECT_TRUE(host.ContextMenus().empty());
+}
+
 TEST_F(TreeFixture, FocusRightClicksAndPressesThatEndWithoutAClick) {
   EXPECT_EQ(SendMessageA(tv, WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS | DLGC_WANTCHARS);
   SendMessageA(tv, WM_SETFOCUS, 0, 0);

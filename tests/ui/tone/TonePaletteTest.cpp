@@ -777,6 +777,35 @@ void PickFromPaletteMenu(PKWTonePalette& palette, char letter) {
 
 }  // namespace
 
+TEST_F(TonePaletteTest, ARightClickOnTheToneListOpensThePalettesMenuOnce) {
+  const std::string f = Dir("clicked");
+  ASSERT_TRUE(PKToneFolder().CreateFolder(Path(f), 2));
+  SaveTone(f + "/a.tne", 1, 60.0, 30, 45);
+  auto palette = NewPalette();
+  ::ShowWindow(palette->GetHandle(), SW_SHOWNA);
+  PKWToneListCtrl& list = palette->GetToneList();
+  list.SetFolder(Path(f));
+  ASSERT_EQ(list.GetRowCount(), 1);
+  // Each step closes the next menu that opens; a second menu would take the second step.
+  int menus = 0;
+  auto closeMenu = [&](HWND) {
+    HWND menu = pkGetTrackedMenuWindow();
+    if (!menu) return false;
+    ++menus;
+    ::PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+    return true;
+  };
+  PkModalDriver driver;
+  driver.Then(closeMenu).Then(closeMenu);
+  RECT row{LVIR_LABEL};
+  ::SendMessageA(list.GetHandle(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+  const LPARAM at = MAKELONG(row.left + 4, (row.top + row.bottom) / 2);
+  ::SendMessageA(list.GetHandle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
+  ::SendMessageA(list.GetHandle(), WM_RBUTTONUP, 0, at);
+  EXPECT_EQ(menus, 1);
+  EXPECT_EQ(driver.Pending(), 1u);
+}
+
 TEST_F(TonePaletteTest, ThePreviousVersionsToneFolderComesAndGoesAsATreeRootAndIsKeptReadOnly) {
   struct Reset {
     ~Reset() { PKTonePalette::SetPreviousVersionDataFolder(KxFilePath()); }

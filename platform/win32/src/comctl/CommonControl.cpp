@@ -77,6 +77,13 @@ void CommonControl::Command(UINT code) const {
   if (target) SendMessageA(target, WM_COMMAND, MAKELONG((WORD)GetDlgCtrlID(m_hwnd), (WORD)code), (LPARAM)m_hwnd);
 }
 
+void CommonControl::ContextMenuAfterRightClick(HWND control, LRESULT handled, POINT client) {
+  if (handled || !IsWindow(control)) return;
+  POINT screen = client;
+  ClientToScreen(control, &screen);
+  SendMessageA(control, WM_CONTEXTMENU, (WPARAM)control, MAKELONG(screen.x, screen.y));
+}
+
 int CommonControl::LineHeight() const {
   MeasureDC dc(Font());
   TEXTMETRICA tm{};

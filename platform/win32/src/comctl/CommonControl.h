@@ -72,6 +72,11 @@ class CommonControl {
   LRESULT Notify(UINT code, NMHDR* hdr = nullptr) const;
   // Sends WM_COMMAND with a notification code, as the standard controls do.
   void Command(UINT code) const;
+  // A right click at `client` that the parent left unhandled (NM_RCLICK
+  // answered 0) asks the control itself for its context menu; unhandled, the
+  // default procedure passes WM_CONTEXTMENU on to the parent. Takes the
+  // handle, as the parent may have destroyed the control (and this object).
+  static void ContextMenuAfterRightClick(HWND control, LRESULT handled, POINT client);
   HFONT Font() const { return m_font ? m_font : (HFONT)GetStockObject(DEFAULT_GUI_FONT); }
   void Redraw() const { InvalidateRect(m_hwnd, nullptr, TRUE); }
   // Height of one line of text in the control's font.

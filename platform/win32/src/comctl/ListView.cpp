@@ -513,8 +513,11 @@ void ListView::MouseUp(POINT pt, bool right) {
   NMITEMACTIVATE nm{};
   nm.iItem = m_pressItem;
   nm.ptAction = pt;
-  Notify(right ? NM_RCLICK : NM_CLICK, &nm.hdr);
-  if (m_editOnUp && Valid(m_pressItem)) EditLabel(m_pressItem);
+  // The parent may destroy the control while it answers the click.
+  const HWND self = m_hwnd;
+  const LRESULT handled = Notify(right ? NM_RCLICK : NM_CLICK, &nm.hdr);
+  if (right) ContextMenuAfterRightClick(self, handled, pt);
+  else if (IsWindow(self) && m_editOnUp && Valid(m_pressItem)) EditLabel(m_pressItem);
 }
 
 HWND ListView::EditLabel(int i) {

@@ -657,11 +657,14 @@ LRESULT TreeView::OnButtonDown(POINT at, bool right, bool doubleClick) {
   return 0;
 }
 
-LRESULT TreeView::OnButtonUp(POINT, bool right) {
+LRESULT TreeView::OnButtonUp(POINT at, bool right) {
   if (!m_pressed || right != m_pressRight) return 0;
   m_pressed = false;
   if (GetCapture() == m_hwnd) ReleaseCapture();
-  if (!m_dragStarted) Notify(right ? NM_RCLICK : NM_CLICK);
+  if (m_dragStarted) return 0;
+  const HWND self = m_hwnd;
+  const LRESULT handled = Notify(right ? NM_RCLICK : NM_CLICK);
+  if (right) ContextMenuAfterRightClick(self, handled, at);
   return 0;
 }
 

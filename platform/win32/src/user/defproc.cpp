@@ -422,6 +422,22 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM command, LPARAM key) {
   return 0;
 }
 
+// The release of the right button asks the window under it for its context
+// menu at the cursor's screen position.
+LRESULT OnRButtonUp(HWND hwnd, LPARAM at) {
+  POINT screen{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+  ClientToScreen(hwnd, &screen);
+  SendMessageA(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, MAKELONG(screen.x, screen.y));
+  return 0;
+}
+
+// The menu key's virtual-key code.
+constexpr WPARAM kMenuKey = 0x5D;
+
+// Shift+F10 and the menu key ask the focused window for its context menu with
+// no position (-1, -1): the window chooses where it opens.
+void AskForContextMenuByKey(HWND hwnd) { SendMessageA(hwnd, WM_CONTEXTMENU, (WPARAM)hwnd, (LPARAM)-1); }
+
 bool IsAltKey(WPARAM vk) { return vk == VK_MENU || vk == VK_LMENU || vk == VK_RMENU; }
 
 // Alt pressed and released alone, or F10, selects the menu bar.
@@ -431,7 +447,9 @@ LRESULT OnSysKeyDown(HWND hwnd, WPARAM vk, bool altHeld) {
     // Alt+F4 closes the top-level window, whichever of its children has the focus.
     HWND top = GetAncestor(hwnd, GA_ROOT);
     SendMessageA(top ? top : hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-  } else if (vk == VK_F10 && GetKeyState(VK_SHIFT) >= 0) {
+  } else if (vk == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
+    AskForContextMenuByKey(hwnd);
+  } else if (vk == VK_F10) {
     SendMessageA(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
   }
   return 0;
@@ -487,6 +505,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND: return OnSysCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN: return OnSysKeyDown(hwnd, wParam, (HIWORD(lParam) & 0x2000) != 0);
     case WM_KEYDOWN: g_altAlone = false; return 0;
+    case WM_KEYUP:
+      if (wParam == kMenuKey) AskForContextMenuByKey(hwnd);
+      return 0;
+    case WM_RBUTTONUP: return OnRButtonUp(hwnd, lParam);
     case PK_WM_REMOTECALL: return OnRemoteCall(hwnd, wParam, lParam);
     case WM_SYSKEYUP: return OnSysKeyUp(hwnd, wParam);
     case WM_SYSCHAR: return OnSysChar(hwnd, wParam);
