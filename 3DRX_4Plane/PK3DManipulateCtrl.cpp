@@ -118,6 +118,8 @@ int PK3DManipulateCtrl::OnButtonDown(HWND window, int x, int y, int originX, int
   m_mode = part == kScale ? kModeScale : (part >= kArrowX && part <= kSquareXY) ? kModeMove : kModeRotate;
   m_window = window;
   m_lastX = x, m_lastY = y;
+  m_originX = originX + kCentre, m_originY = originY + kCentre;
+  m_scaleKept = 0.0;
   if (mode) *mode = m_mode;
   return 1;
 }
