@@ -7,11 +7,12 @@
 #include <new>
 
 #include "KxString.h"
+#include "KxWWindowProcThunk.h"
 #include "PK3DSceneObj.h"
 #include "PKCaughtException.h"
 #include "kxwWindowState.h"
 #include "qzw/qzLastError.h"
-#include "tiled/KxVOffscreen.h"
+#include "KxVOffscreen.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
 #include "win32/resources.h"
@@ -383,6 +384,20 @@ int PKW3D4PlanDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, 
       }
       break;
     default: break;
+  }
+  // Anything else a bound control sent goes back to it (flat buttons draw themselves, a
+  // popup button opens its slider).
+  HWND child = nullptr;
+  switch (message) {
+    case WM_COMMAND:
+    case WM_CTLCOLORBTN: child = (HWND)lParam; break;
+    case WM_NOTIFY: child = lParam ? ((NMHDR*)lParam)->hwndFrom : nullptr; break;
+    case WM_DRAWITEM: child = lParam ? ((DRAWITEMSTRUCT*)lParam)->hwndItem : nullptr; break;
+    default: break;
+  }
+  if (child) {
+    for (int i = 0; i < m_controls.GetCount(); ++i)
+      if (m_controls[i]->GetHandle() == child) return ReflectToChildControl(m_hWnd, child, message, wParam, lParam, result);
   }
   return KxWDialogImplT<KxWindow>::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }

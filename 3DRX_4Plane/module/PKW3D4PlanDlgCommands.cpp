@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "PKW3D4PlanDlg.h"
-#include "tiled/KxVOffscreen.h"
+#include "KxVOffscreen.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
 #include "win32/user.h"

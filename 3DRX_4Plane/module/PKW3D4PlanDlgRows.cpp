@@ -495,6 +495,8 @@ void PKW3D4PlanDlg::CommitRotation(KxWEdit& edit, int axis) {
       ShowPosition();
       return;
     }
+    if (const PK3D4PlanObject* o = CurrentObject())
+      m_split.m_manipulator.SetAngles(float(o->m_rotation.x), float(o->m_rotation.y), float(o->m_rotation.z), 1);
   } else if (!ApplyCameraRotation(edit, axis, 0)) {
     ShowRotation();
     ShowPosition();

@@ -83,14 +83,15 @@ std::string ItemText(HWND dialog, int id) {
 void Type(HWND dialog, int id, const char* text) {
   HWND edit = GetDlgItem(dialog, id);
   SetWindowTextA(edit, text);
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, 1), (LPARAM)edit);
+  SendMessageA(dialog, WM_COMMAND, (WPARAM)MAKELONG(id, 1), (LPARAM)edit);
 }
 
 void Click(HWND dialog, int id) {
-  SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dialog, id));
+  SendMessageA(dialog, WM_COMMAND, (WPARAM)MAKELONG(id, BN_CLICKED), (LPARAM)GetDlgItem(dialog, id));
 }
 
-// Selects the n-th object of the tree (0 = the first after the camera item).
+// Selects the n-th object of the tree (0 = the first after the camera item; -1 the
+// camera item).
 void SelectObject(HWND dialog, int n) {
   HWND tree = GetDlgItem(GetDlgItem(dialog, 9003), 9004);
   HTREEITEM item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
@@ -101,10 +102,8 @@ void SelectObject(HWND dialog, int n) {
 
 int TrackPos(HWND dialog, int id) { return int(SendMessageA(GetDlgItem(dialog, id), TBM_GETPOS, 0, 0)); }
 
-bool IsFourPlaneDialog(HWND w) {
-  char title[32] = "";
-  return w && GetWindowTextA(w, title, sizeof title) && std::string(title) == "4面図";
-}
+// The four-plane view dialog: the window holding the four panes (child 9003).
+bool IsFourPlaneDialog(HWND w) { return w && GetDlgItem(w, 9003) != nullptr; }
 
 class FourPlaneModule : public ::testing::Test {
 protected:
@@ -158,7 +157,8 @@ TEST_F(FourPlaneModule, TypedCameraValuesUndoRedoAndOk) {
   param.scene = scene;
   const int result = Run([&](HWND dlg) {
     Picture(dlg, "01-open");
-    // Nothing selected: the rows act on the camera; moving x moves eye and target.
+    // The camera item chosen: the rows act on the camera; moving x moves eye and target.
+    SelectObject(dlg, -1);
     Type(dlg, 1044, "10");
     EXPECT_EQ(ItemText(dlg, 1044), "10.000");
     // The distance row: 0 is the coefficient 1.0.
@@ -171,7 +171,7 @@ TEST_F(FourPlaneModule, TypedCameraValuesUndoRedoAndOk) {
     EXPECT_EQ(ItemText(dlg, 1044), "0.000");
     Click(dlg, 1050);  // redo the move
     EXPECT_EQ(ItemText(dlg, 1044), "10.000");
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);  // Enter: no effect
+    SendMessageA(dlg, WM_COMMAND, (WPARAM)MAKELONG(IDOK, BN_CLICKED), 0);  // Enter: no effect
     EXPECT_TRUE(IsWindow(dlg));
     Picture(dlg, "02-camera-moved");
     Click(dlg, 1047);
@@ -184,7 +184,8 @@ TEST_F(FourPlaneModule, TypedCameraValuesUndoRedoAndOk) {
   EXPECT_EQ(param.showBackground, 1);
   EXPECT_EQ(param.magnification, 150);
   ASSERT_NE(param.scene, nullptr);
-  EXPECT_EQ(param.scene->GetCount(), 1);
+  ASSERT_EQ(param.scene->GetCount(), 1);
+  EXPECT_EQ(param.scene->GetAt(0)->m_position[0], 0.0) << "the object stayed";
 }
 
 // Rotation typed for a selected object sets the angle (not a difference); the size row
@@ -238,7 +239,7 @@ TEST_F(FourPlaneModule, CancelReturnsNothingChanged) {
     SelectObject(dlg, 0);
     Type(dlg, 1055, "7");  // object z
     Click(dlg, 1210);      // auto-fit
-    SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    SendMessageA(dlg, WM_COMMAND, (WPARAM)MAKELONG(IDCANCEL, BN_CLICKED), 0);
   });
   ASSERT_EQ(result, 2);
   PK3DSceneObj* returned = param.scene;
@@ -305,7 +306,7 @@ TEST_F(FourPlaneModule, AutoFitOfEmptyAndFlatScenesChangesNothing) {
 
 // The loader, run in a copy of this program whose folder holds a stand-in module of the
 // same name without the export (and then no module at all): each is refused with its
-// code, and nothing stays loaded.
+// code, and nothing stays loaded. The copy's log is kept beside the pictures.
 TEST(FourPlaneStandIn, ModuleWithoutTheExportIsRefused) {
   if (const char* child = getenv("PK_FOUR_PLANE_STAND_IN")) {
     PK3D4PlanModule module;
@@ -326,6 +327,12 @@ TEST(FourPlaneStandIn, ModuleWithoutTheExportIsRefused) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   fs::copy_file(self, folder / "test_copy");
+  // The program's libraries beside the copy (it finds them in its own folder), all but
+  // the module itself.
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(self).parent_path())) {
+    const std::string name = e.path().filename().string();
+    if (name.find(".so") != std::string::npos && name != "pkw3DRX4.so") fs::create_symlink(e.path(), folder / name);
+  }
   auto run = [&](const char* kind) {
     const std::string command = "PK_FOUR_PLANE_STAND_IN=" + std::string(kind) + " " + (folder / "test_copy").string() +
                                 " --gtest_filter=FourPlaneStandIn.* >" + (folder / "log").string() + " 2>&1";
