@@ -188,6 +188,37 @@ TEST_F(FourPlaneModule, TypedCameraValuesUndoRedoAndOk) {
   EXPECT_EQ(param.scene->GetAt(0)->m_position[0], 0.0) << "the object stayed";
 }
 
+// A trackbar dragged there and back is one change: one undo step takes the whole drag
+// back, and redo brings its end again.
+TEST_F(FourPlaneModule, TrackbarDragIsOneUndoStep) {
+  FillParam(param);
+  std::string start, end, undone, undoneTwice, redone;
+  const int result = Run([&](HWND dlg) {
+    SelectObject(dlg, -1);
+    HWND bar = GetDlgItem(dlg, 1045);
+    start = ItemText(dlg, 1044);
+    const int p0 = TrackPos(dlg, 1045);
+    for (int step : {50, 20}) {
+      SendMessageA(bar, TBM_SETPOS, TRUE, p0 + step);
+      SendMessageA(dlg, WM_HSCROLL, (WPARAM)MAKELONG(TB_THUMBTRACK, p0 + step), (LPARAM)bar);
+    }
+    SendMessageA(dlg, WM_HSCROLL, (WPARAM)MAKELONG(TB_ENDTRACK, 0), (LPARAM)bar);
+    end = ItemText(dlg, 1044);
+    Click(dlg, 1049);
+    undone = ItemText(dlg, 1044);
+    Click(dlg, 1049);
+    undoneTwice = ItemText(dlg, 1044);
+    Click(dlg, 1050);
+    redone = ItemText(dlg, 1044);
+    Click(dlg, 1046);
+  });
+  EXPECT_EQ(result, 2);
+  EXPECT_NE(end, start);
+  EXPECT_EQ(undone, start);
+  EXPECT_EQ(undoneTwice, start);
+  EXPECT_EQ(redone, end);
+}
+
 // Rotation typed for a selected object sets the angle (not a difference); the size row
 // scales it ten times for 50 and undo takes only the last step back.
 TEST_F(FourPlaneModule, ObjectRowsAndUndoReachTheReturnedDescription) {
