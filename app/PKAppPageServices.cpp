@@ -92,6 +92,8 @@ uint32_t PKAppPageServices::GetQuickMaskColor() { return m_app.GetPreferences().
 
 void PKAppPageServices::SetActionWait() { pkGetCommandHost()->SetBusy(1); }
 
+void PKAppPageServices::ClearActionWait() { pkGetCommandHost()->SetBusy(0); }
+
 void PKAppPageServices::UpdateDigitizingMode() {
   PKPageWindowHost* host = pkGetPageWindowHost();
   if (PKTool* selected = host->GetSelectedTool()) host->SetDigitizingMode(IsDigitizingToolKind(selected->kind) ? 1 : 0);

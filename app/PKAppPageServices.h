@@ -42,6 +42,7 @@ public:
   uint32_t GetQuickMaskColor() override;
   // The flag that action playback waits on between steps.
   void SetActionWait() override;
+  void ClearActionWait() override;
   PKImageImportHost& GetImageImportHost() override { return m_import; }
   // The program's pixel filter engine, for the placements' binarisation and
   // adjustment steps.

@@ -133,15 +133,13 @@ int PKPageDocument::Add3DRXLayer(const char* modelPath) {
   auto* group = dynamic_cast<PKGroupLayer*>(made.get());
   if (!group) kxThrowError(KXERR_OUT_OF_MEMORY);
   group->CreateImage(width, height, 32, reduced, name.GetStr());
-  group->SetInfoFlags(group->GetInfoFlags() | PKGroupLayer::kInfo3D);
-  PK3DRXInfo& info = group->Get3DInfo();
   // Only a file that is there is remembered: the 3D view loads it by this path.
-  info.modelPath = "";
+  const char* kept = nullptr;
   if (modelPath && *modelPath) {
     KxFilePath path(modelPath);
-    if (path.IsExistence() && !path.IsFolder()) info.modelPath = modelPath;
+    if (path.IsExistence() && !path.IsFolder()) kept = modelPath;
   }
-  info.Clear();
+  group->Set3DModelData(kept, 0, nullptr);
   group->SetSelected(1);
   InsertLayer(group, PlaceLayerAboveCurrent(group), 1);
   made.release();

@@ -54,6 +54,8 @@ public:
   // its next step until the flag is cleared (a new 3D layer's property page
   // clears it when it closes). The base: no playback, nothing to set.
   virtual void SetActionWait() {}
+  // Lets action playback go on (the 3D layer's page as it closes).
+  virtual void ClearActionWait() {}
   // The history palette shows the undo lists again (the base: no palette).
   virtual void RefreshHistoryPalette();
   // The navigator's overview shows the page's rectangle again (empty: the

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "PKAirbrushTool.h"
+#include "PKTool3DRX.h"
 #include "PKColorPickTool.h"
 #include "PKCurveTool.h"
 #include "PKCustombrushTool.h"
@@ -86,6 +87,7 @@ std::unique_ptr<PKTool> MakeTool(int kind) {
     case 44: return std::make_unique<PKDustTool>();
     case 45: return std::make_unique<PKSpeedTool>();
     case 46: return std::make_unique<PKToolTransform>();
+    case 56: return std::make_unique<PKTool3DRX>();
     default: return nullptr;
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KxAlert.h"
+#include "PKW3DRXView.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
 #include "PKAppHost.h"
@@ -362,6 +363,10 @@ PKTool* PKToolManager::GetActiveTool() {
     return over ? over : FindTool(kHand);
   }
   if (!selected) return nullptr;
+  // While the 3D layer page is open in the property palette the page takes
+  // the pointer for its scene.
+  if (PKW3DRXView* page = PKW3DRXView::GetActive(); page && page->GetHandle() && ::IsWindowVisible(page->GetHandle()))
+    if (PKTool* tool = FindTool(kLayer3D)) return tool;
   PKTool* result = selected;
   const int k = selected->kind;
   if (!selected->IsButtonDown()) {

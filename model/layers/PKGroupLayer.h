@@ -16,6 +16,7 @@
 
 #include "KxLength.h"
 #include "PK2DRXInfo.h"
+#include "PK3DLayerView.h"
 #include "PK3DRXInfo.h"
 #include "PKBitmapLayer.h"
 #include "PKGroupOutputSettings.h"
@@ -180,6 +181,25 @@ public:
   void GetLineToneEntry(int index, int32_t& kind, PKLineToneStep& record) const;
   void SetLineToneEntry(int index, int32_t kind, const PKLineToneStep& record);
 
+  // The 3D source of a 3D group: the 3D flag set, the two numbers stored
+  // after the model cleared, the model file's name (null: none) and a copy of
+  // the model data (size 0: none) in place of the old.
+  void Set3DModelData(const char* modelPath, uint32_t size, const void* data);
+
+  // ---- The 3D view editing this group ----
+  // Binds the 3D view to this (working) group: the view gets the group's
+  // image and output slots, the room for new layers, the page size and the
+  // model file to import, and reads the group's stored 3D stream. Null
+  // without an active page document or an image (alert 2122), or when the
+  // stream cannot be read (alert 7762; the view is deleted). On success the
+  // view is the group's until Detach3DView, and draws over the group.
+  // pageLayerCount: the page document's count of all layers (the view's room
+  // for new layers is 9999 minus it).
+  PK3DLayerView* Start3DRender(PK3DLayerView* view, int pageLayerCount);
+  PK3DLayerView* Attach3DView(PK3DLayerView* view, int pageLayerCount) { return Start3DRender(view, pageLayerCount); }
+  void Detach3DView() { m_3dView = nullptr; }
+  PK3DLayerView* Get3DView() const { return m_3dView; }
+
   // ---- Output settings of a panel group open in its own window ----
   int HasOutputSettings() const { return m_outputStored; }
   void GetOutputSettings(PKGroupOutputSettings& record) const;
@@ -223,6 +243,7 @@ private:
   int32_t m_outputStored = 0;
   PKGroupOutputSettings m_output;
   std::vector<KeptEntry> m_keptEntries;
+  PK3DLayerView* m_3dView = nullptr;  // not owned
 };
 
 }  // namespace PKTOOL

@@ -145,6 +145,7 @@ void PKGroupLayer::DrawOverlayOnView(PKPageViewBase* view) {
   if (editing || m_useOwnImage == 0)
     for (int i = 0; i < m_children->GetCount(); ++i) m_children->GetLayer(i)->DrawOverlayOnView(view);
   PKBitmap* bitmap = view->GetDisplayBitmap();
+  if (m_3dView && bitmap && m_typeCode == kLayerGroup) m_3dView->DrawForLayer(bitmap, view, 0);
   if (m_typeCode != kLayerPanel || !bitmap || !m_pageInfo || view->outputPreviewMode != 0 || view->frameArea != 1)
     return;
   const double p = m_pageInfo->GetBaseResolution();

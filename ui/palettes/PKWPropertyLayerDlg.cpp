@@ -560,9 +560,12 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       page = made;
       break;
     }
+    case kPage3DRX:
+      page = Make3DRXPage(layer, errorId);
+      if (!page) return nullptr;
+      break;
     default:
-      // The 3D view is not part of this program yet: its tab says that it
-      // cannot be shown. A filter plug-in's tab makes no page.
+      // A filter plug-in's tab makes no page.
       return nullptr;
   }
   if (!page->Create(m_hWnd, 0)) {
@@ -709,6 +712,10 @@ void PKWPropertyLayerDlg::OnTabChanged(int newIndex, int oldIndex, int answer) {
     } else if (errorId) {
       ShowErrorPage(errorId, kind, newIndex);
     }
+    // The 3D page replaces the group's 2DRX tabs, whether it could be shown or not.
+    if (kind == kPage3DRX && errorId != kStringError)
+      for (int i = m_tabKinds.GetCount() - 1; i > 0; --i)
+        if (m_tabKinds[i] == kPage2DRX) RemoveTabAt(i);
   }
   OnTabSelected(newIndex, oldIndex);
 }

@@ -78,6 +78,11 @@ protected:
   // and not yet attached); null with *errorId the message of the page that
   // stands in for it, or 0 for no page at all.
   virtual PKWPropertyChildDlg* MakeKindPage(uint32_t kind, PKLayer* layer, UINT* errorId);
+  // The 3D page of a 3D group: a working copy of the group goes above the
+  // current layer, the source group is hidden and the 3D view is bound to the
+  // copy (PKWPropertyLayer3D.cpp); null when it cannot be bound (what was put
+  // into the page is taken back).
+  virtual PKWPropertyChildDlg* Make3DRXPage(PKLayer* layer, UINT* errorId);
   // The attribute page of tab 0 (simple 1: the simple page), not yet made.
   virtual PKWPropertyLayerAttrDlg* MakeAttributePage(int simple, int32_t layerId, uint32_t flags);
   // The designer for the tone of the tone tab (pattern or point designer).

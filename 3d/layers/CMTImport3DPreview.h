@@ -1,0 +1,95 @@
+// The 3D viewport of the 3D layer property page: draws the page's scene into
+// the 3D group's own image (which the page shows in place of the group), keeps
+// which object is selected (-1 = the camera), and turns pointer drags on the
+// page into camera and object turns that are recorded as undo steps.
+#pragma once
+
+#include <cstdint>
+
+#include "win32/base.h"
+#include "win32/commctrl.h"
+
+class KxVOffscreen;
+
+namespace PKTOOL {
+
+class JM3DScene;
+class PKBitmap;
+class PKPageViewBase;
+class PKW3DRXView;
+
+class CMTImport3DPreview {
+public:
+  CMTImport3DPreview();
+  ~CMTImport3DPreview();
+  CMTImport3DPreview(const CMTImport3DPreview&) = delete;
+  CMTImport3DPreview& operator=(const CMTImport3DPreview&) = delete;
+
+  void SetOwner(PKW3DRXView* owner) { m_owner = owner; }
+  PKW3DRXView* GetOwner() const { return m_owner; }
+
+  // Layer image size and output scale (percent).
+  void SetTarget(double scale, int width, int height);
+  int GetWidth() const { return m_width; }
+  int GetHeight() const { return m_height; }
+
+  // Selection: an object index, -1 the camera. With notify the page view is
+  // redrawn; the object and scene pages are refreshed.
+  void SelectObject(int index, int notify);
+  int GetSelectedObject() const { return m_selected; }
+
+  // Draws the scene into the layer image (cleared to transparent first);
+  // false when it cannot be drawn. With invalidate the scene is projected
+  // again even when nothing changed.
+  bool Draw(KxVOffscreen* layerImage, int invalidate);
+  // The overlay of the page view: a frame around the selected object.
+  void DrawForLayer(PKBitmap* bitmap, PKPageViewBase* view, int flags);
+
+  // Shading display: 0 grey, 1 banded by the gradation stops, 2 none.
+  void ApplyShadowDisplay(int mode) { m_shadingDisplay = mode; }
+  int GetShadowDisplay() const { return m_shadingDisplay; }
+
+  // The file dialog's state: while open only objects below the old count draw.
+  void SetFileDialogOpen(int open, int oldObjectCount) {
+    m_fileDialogOpen = open;
+    m_oldObjectCount = oldObjectCount;
+  }
+  int IsFileDialogOpen() const { return m_fileDialogOpen; }
+  int GetOldObjectCount() const { return m_oldObjectCount; }
+
+  // ---- Pointer input (layer image pixels) ----
+  // Picks the object under the point (none: the camera) and starts a turn.
+  // Ctrl toggles the object's mark instead of replacing the selection.
+  void OnButtonDown(int x, int y, int ctrl);
+  // Turns the current object (or the camera) by the pointer's step:
+  // 0.5 degree per pixel, x about Y and y about X.
+  void OnDrag(int x, int y);
+  // Ends the drag and records its whole turn as one undo step.
+  void OnButtonUp(int x, int y);
+  bool IsDragging() const { return m_dragging; }
+  // The index of the frontmost object drawn at the point, -1 for none.
+  int PickObject(int x, int y) const;
+
+  HTREEITEM m_cameraItem = nullptr;
+
+private:
+  void Turn(double aboutX, double aboutY);
+
+  PKW3DRXView* m_owner = nullptr;
+  int m_selected = -1;
+  int m_fileDialogOpen = 0;
+  int m_oldObjectCount = 0;
+  int m_width = 0;
+  int m_height = 0;
+  double m_scale = 100.0;
+  int m_shadingDisplay = 0;
+  // The drag.
+  bool m_dragging = false;
+  int m_lastX = 0, m_lastY = 0;
+  double m_turnX = 0, m_turnY = 0;
+  // Object index drawn at each pixel of the last drawing (-1 none).
+  int32_t* m_pickMap = nullptr;
+  int m_pickWidth = 0, m_pickHeight = 0;
+};
+
+}  // namespace PKTOOL

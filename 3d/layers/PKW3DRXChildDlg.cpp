@@ -1,0 +1,251 @@
+#include "PKW3DRXChildDlg.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "CMTImport3DPreview.h"
+#include "JM3DScene.h"
+#include "KxWWindowProcThunk.h"
+#include "PK3DLayersModule.h"
+#include "PK3DRXUndo.h"
+#include "PKW3DRXView.h"
+#include "win32/codepage.h"
+#include "win32/user.h"
+
+namespace PKTOOL {
+
+// ---- PKW3DRXChildDlg ----
+
+PKW3DRXChildDlg::PKW3DRXChildDlg(PKW3DRXView& view)
+    : m_page(&view), m_viewport(&view.GetViewport()), m_scene(&view.GetScene()) {}
+
+PKW3DRXChildDlg::~PKW3DRXChildDlg() { DestroyWindowNow(); }
+
+const PkDialogTemplate* PKW3DRXChildDlg::GetTemplate() { return Load3DLayersTemplate(GetTemplateId()); }
+
+void PKW3DRXChildDlg::RegisterControls() {
+  if (::GetDlgItem(m_hWnd, kPreviewButton)) RegisterControl(&m_previewButton, kPreviewButton);
+}
+
+int PKW3DRXChildDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                                          DWORD mapId) {
+  if (mapId == 0 && message == WM_COMMAND && LOWORD(wParam) == kPreviewButton && HIWORD(wParam) == BN_CLICKED) {
+    OnPreview();
+    *result = 0;
+    return 1;
+  }
+  return KxWDefaultReflectionHandler(hwnd, message, wParam, lParam, result);
+}
+
+void PKW3DRXChildDlg::OnSettingsChanged(int modified) {
+  m_page->RedrawViewport(modified && m_page->IsInitialised() ? 1 : 0);
+  if (modified && m_page->IsInitialised()) m_page->m_modified = 1;
+}
+
+void PKW3DRXChildDlg::OnPreview() { m_page->RenderPreview(); }
+
+void PKW3DRXChildDlg::NotifyChanged(int modified) { m_page->RedrawViewport(modified ? 1 : 0); }
+
+void PKW3DRXChildDlg::RefreshOutlineOffset(JM3DObject* object) { m_page->UpdateVertexOffset(object); }
+
+// ---- PKW3DRXChildDlg2 ----
+
+PKW3DRXChildDlg2::PKW3DRXChildDlg2(PKW3DRXView& view) : PKW3DRXChildDlg(view) {}
+
+PKW3DRXChildDlg2::~PKW3DRXChildDlg2() {
+  DestroyWindowNow();
+  if (m_images) ImageList_Destroy(m_images);
+}
+
+void PKW3DRXChildDlg2::RegisterControls() {
+  PKW3DRXChildDlg::RegisterControls();
+  if (::GetDlgItem(m_hWnd, kTree)) RegisterControl(&m_tree, kTree);
+  for (int i = 0; i < 12; ++i) {
+    const int id = i < 11 ? kImportButton + i : kExtraToolButton;
+    if (::GetDlgItem(m_hWnd, id)) RegisterControl(&m_toolButtons[i], id);
+  }
+}
+
+int PKW3DRXChildDlg2::OnInitDialog() {
+  if (!m_tree.GetHandle()) return 0;
+  m_tree.SetOwner(this);
+  FillTree(-1);
+  UpdateToolButtons();
+  return 1;
+}
+
+void PKW3DRXChildDlg2::InsertObjectItem(int index) {
+  JM3DObject* object = m_scene->Object(index);
+  if (!object) return;
+  HTREEITEM parent = TVI_ROOT;
+  if (object->m_parent && object->m_parent->m_treeItem) parent = static_cast<HTREEITEM>(object->m_parent->m_treeItem);
+  const char* name = object->m_name[0] ? object->m_name : object->m_secondName;
+  TVINSERTSTRUCTA insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+  insert.item.pszText = const_cast<char*>(name);
+  insert.item.lParam = reinterpret_cast<LPARAM>(object);
+  object->m_treeItem = m_tree.InsertItem(&insert);
+  if (parent != TVI_ROOT) m_tree.Expand(parent, TVE_EXPAND);
+}
+
+void PKW3DRXChildDlg2::FillTree(int start) {
+  if (!m_tree.GetHandle()) return;
+  if (start < 0) {
+    m_tree.DeleteItem(TVI_ROOT);
+    for (int i = 0; i < m_scene->ObjectCount(); ++i) m_scene->Object(i)->m_treeItem = nullptr;
+    const std::string camera = pkUtf8ToAnsi("照相机");
+    TVINSERTSTRUCTA insert{};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.pszText = const_cast<char*>(camera.c_str());
+    insert.item.lParam = 0;
+    m_cameraItem = m_tree.InsertItem(&insert);
+    m_viewport->m_cameraItem = m_cameraItem;
+    start = 0;
+  }
+  // Parents before their children: an object whose parent has no item yet
+  // waits for a later round.
+  std::vector<int> waiting;
+  for (int i = start; i < m_scene->ObjectCount(); ++i) waiting.push_back(i);
+  while (!waiting.empty()) {
+    std::vector<int> next;
+    for (int i : waiting) {
+      JM3DObject* object = m_scene->Object(i);
+      if (object->m_parent && !object->m_parent->m_treeItem && m_scene->IndexOfObject(object->m_parent) >= start)
+        next.push_back(i);
+      else
+        InsertObjectItem(i);
+    }
+    if (next.size() == waiting.size()) {
+      for (int i : next) InsertObjectItem(i);
+      break;
+    }
+    waiting.swap(next);
+  }
+}
+
+HTREEITEM PKW3DRXChildDlg2::ItemOfObject(int index) const {
+  JM3DObject* object = m_scene->Object(index);
+  return object ? static_cast<HTREEITEM>(object->m_treeItem) : nullptr;
+}
+
+int PKW3DRXChildDlg2::ObjectOfItem(HTREEITEM item) const {
+  if (!item || item == m_cameraItem) return -1;
+  const auto* object = reinterpret_cast<const JM3DObject*>(m_tree.GetItemData(item));
+  return object ? m_scene->IndexOfObject(object) : -1;
+}
+
+void PKW3DRXChildDlg2::DeleteObjectItem(int index) {
+  JM3DObject* object = m_scene->Object(index);
+  if (!object || !object->m_treeItem) return;
+  if (m_tree.GetHandle()) m_tree.DeleteItem(static_cast<HTREEITEM>(object->m_treeItem));
+  object->m_treeItem = nullptr;
+}
+
+void PKW3DRXChildDlg2::UpdateToolButtons() {
+  if (!m_hWnd) return;
+  const bool hasObject = m_viewport->GetSelectedObject() >= 0;
+  const bool any = m_scene->ObjectCount() > 0;
+  auto enable = [&](int id, bool on) {
+    if (HWND button = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(button, on);
+  };
+  enable(kImportButton, true);
+  enable(kDeleteButton, hasObject);
+  enable(kResetButton, true);
+  enable(kUndoButton, m_page->GetUndo() && m_page->GetUndo()->CanUndo());
+  enable(kRedoButton, m_page->GetUndo() && m_page->GetUndo()->CanRedo());
+  enable(kPreviewButton, any);
+}
+
+int PKW3DRXChildDlg2::SelectTreeItems() {
+  if (!m_tree.GetHandle()) return 0;
+  const std::vector<JM3DObject*> marked = m_scene->m_marked;
+  FillTree(-1);
+  const int current = m_viewport->GetSelectedObject();
+  HTREEITEM caret = current >= 0 ? ItemOfObject(current) : m_cameraItem;
+  if (caret) m_tree.SelectItem(caret);
+  int count = 0;
+  for (JM3DObject* object : marked)
+    if (object && object->m_treeItem) {
+      m_tree.SetMark(static_cast<HTREEITEM>(object->m_treeItem), true);
+      ++count;
+    }
+  return count;
+}
+
+void PKW3DRXChildDlg2::OnTreeSelectionChanged() {
+  m_scene->m_marked.clear();
+  HTREEITEM caret = m_tree.GetSelectedItem();
+  int current = -1;
+  bool caretMarked = false;
+  for (HTREEITEM item = m_tree.GetFirstMarkedItem(); item; item = m_tree.GetNextMarkedItem(item)) {
+    const int index = ObjectOfItem(item);
+    if (index < 0) continue;
+    m_scene->m_marked.push_back(m_scene->Object(index));
+    if (item == caret) caretMarked = true;
+  }
+  if (m_scene->m_marked.empty()) {
+    if (m_cameraItem) m_tree.SetMark(m_cameraItem, true);
+    current = -1;
+  } else if (caretMarked) {
+    current = ObjectOfItem(caret);
+  } else {
+    current = m_scene->IndexOfObject(m_scene->m_marked.front());
+  }
+  m_viewport->SelectObject(current, 1);
+}
+
+void PKW3DRXChildDlg2::OnUndo() {
+  HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+  m_page->UndoOneStep();
+  ::SetCursor(old);
+  RefreshAfterStep();
+}
+
+void PKW3DRXChildDlg2::OnRedo() {
+  HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+  m_page->RedoOneStep();
+  ::SetCursor(old);
+  RefreshAfterStep();
+}
+
+void PKW3DRXChildDlg2::RefreshAfterStep() {
+  ShowSize();
+  ShowPosition();
+  ShowRotation();
+  UpdateToolButtons();
+}
+
+int PKW3DRXChildDlg2::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                                           DWORD mapId) {
+  if (mapId == 0 && message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    switch (LOWORD(wParam)) {
+      case kImportButton: m_page->OpenImportDialog(); *result = 0; return 1;
+      case kDeleteButton: m_page->DeleteSelectedObject(); UpdateToolButtons(); *result = 0; return 1;
+      case kResetButton: m_page->ResetView(); *result = 0; return 1;
+      case kUndoButton: OnUndo(); *result = 0; return 1;
+      case kRedoButton: OnRedo(); *result = 0; return 1;
+      default: break;
+    }
+  }
+  if (mapId == 0 && message == WM_NOTIFY && lParam) {
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (static_cast<int>(header->idFrom) == kTree && header->code == TVN_SELCHANGED && !m_page->m_refreshingPage) {
+      // A caret moved by keys marks its item alone.
+      if (!m_tree.GetFirstMarkedItem()) OnTreeSelectionChanged();
+      else if (HTREEITEM caret = m_tree.GetSelectedItem(); caret && !m_tree.IsMarked(caret)) {
+        m_tree.ClearMarks();
+        m_tree.SetMark(caret, true);
+        OnTreeSelectionChanged();
+      }
+      *result = 0;
+      return 1;
+    }
+  }
+  return PKW3DRXChildDlg::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
+}
+
+}  // namespace PKTOOL
