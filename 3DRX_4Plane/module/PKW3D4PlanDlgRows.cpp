@@ -351,7 +351,8 @@ void PKW3D4PlanDlg::ShowRotation() {
     shown = {m_shownCameraRot.y, m_shownCameraRot.x, m_shownCameraRot.z};
   }
   for (int a = 0; a < 3; ++a) {
-    m_edit[kRotateX + a].SetReal(At(shown, a), nullptr);
+    const double shownValue = std::fabs(At(shown, a)) < 5e-4 ? 0.0 : At(shown, a);  // no "-0.000"
+    m_edit[kRotateX + a].SetReal(shownValue, nullptr);
     double v = At(shown, a);
     m_edit[kRotateX + a].GetReal(&v, 0);
     SetTrackPos(m_trackbar[kRotateX + a], 1800 + Trunc(10 * v));

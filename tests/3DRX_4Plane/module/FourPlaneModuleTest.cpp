@@ -152,6 +152,8 @@ protected:
 // moved, the eye as the caller sent it, and a fresh description of the objects.
 TEST_F(FourPlaneModule, TypedCameraValuesUndoRedoAndOk) {
   FillParam(param);
+  param.editMode = 5;  // out of range: the move button
+  param.treeView = 7;  // out of range: no tree
   auto* scene = new PK3DSceneObj;
   AddCube(*scene, "box", 0.0);
   param.scene = scene;
@@ -183,6 +185,9 @@ TEST_F(FourPlaneModule, TypedCameraValuesUndoRedoAndOk) {
   EXPECT_NEAR(param.distance, 50.0, 1e-9);
   EXPECT_EQ(param.showBackground, 1);
   EXPECT_EQ(param.magnification, 150);
+  EXPECT_EQ(param.editMode, 0);
+  EXPECT_EQ(param.treeView, 0);
+  EXPECT_EQ(param.outlineWidth, 2);
   ASSERT_NE(param.scene, nullptr);
   ASSERT_EQ(param.scene->GetCount(), 1);
   EXPECT_EQ(param.scene->GetAt(0)->m_position[0], 0.0) << "the object stayed";
