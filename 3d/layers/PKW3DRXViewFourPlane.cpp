@@ -19,6 +19,7 @@
 #include "PK3DSceneObj.h"
 #include "PKAppHost.h"
 #include "PKPageDocument.h"
+#include "PKPageWindow.h"
 #include "PKW3DRXView.h"
 #include "kxwWindowState.h"
 
@@ -151,8 +152,12 @@ int PKW3DRXView::ApplySceneDescription(PK3DSceneObj* description, int result,
       record.values[5] = rotation.z - o->m_rotation.z;
       record.values[6] = scale.x - o->m_scale.x;
       o->m_userFlag2 = info->m_userFlagB;
+      // Degrees to radians and back leave rounding dust on an untouched object.
       bool changed = false;
-      for (double v : record.values) changed = changed || v != 0.0;
+      for (double& v : record.values) {
+        if (std::fabs(v) < 1e-9) v = 0.0;
+        changed = changed || v != 0.0;
+      }
       if (!changed) continue;
       o->SetTransform(scale, rotation, position);
       o->m_transform = o->m_local;
