@@ -231,6 +231,7 @@ TEST_F(FourPlaneModule, ObjectRowsAndUndoReachTheReturnedDescription) {
   auto* scene = new PK3DSceneObj;
   AddCube(*scene, "a", -3.0);
   AddCube(*scene, "b", 3.0);
+  scene->GetAt(1)->m_rotation[1] = 10 * kPi / 180;  // b is turned already
   param.scene = scene;
   const int result = Run([&](HWND dlg) {
     SelectObject(dlg, 1);
@@ -259,7 +260,7 @@ TEST_F(FourPlaneModule, ObjectRowsAndUndoReachTheReturnedDescription) {
   EXPECT_NEAR(b->m_scale[0], 10.0, 1e-9);
   EXPECT_NEAR(b->m_scale[2], 10.0, 1e-9);
   EXPECT_EQ(b->m_undoScale[0], 1.0);
-  EXPECT_EQ(b->m_undoRotation[1], 0.0);
+  EXPECT_NEAR(b->m_undoRotation[1], 10 * kPi / 180, 1e-12);
 }
 
 // Cancel (after edits, Enter ignored, then Esc) hands back nothing changed: every field
