@@ -590,6 +590,45 @@ TEST_F(FourPanesWithScene, MovesAndSizesFollowTheDragMode) {
   EXPECT_DOUBLE_EQ(owner.startScale, 5.0);
 }
 
+TEST_F(FourPanesWithScene, TheManipulationControlMovesAlongWhatItReports) {
+  owner.dragMode = 1;
+  cube->m_selected = 1;
+  split.SetSelected(0);
+  Paint();  // the control's arrows follow the handles as drawn
+  tagAXISHANDLES h;
+  ASSERT_TRUE(split.GetArrowHandles(0, 0, &h, 1));
+  // The x-y square above right of the origin: a step right moves along x only, a step up
+  // along y only.
+  const POINT square = {h.start[0].x + 16, h.start[0].y - 16};
+  Send(WM_LBUTTONDOWN, square);
+  EXPECT_EQ(owner.dragMode, 4);
+  EXPECT_EQ(owner.dragPending, 1);
+  Send(WM_MOUSEMOVE, {square.x + 10, square.y});
+  EXPECT_GT(cube->m_position.x, 0.0);
+  EXPECT_EQ(cube->m_position.y, 0.0);
+  const double x = cube->m_position.x;
+  Send(WM_MOUSEMOVE, {square.x + 10, square.y - 10});
+  EXPECT_EQ(cube->m_position.x, x);
+  EXPECT_GT(cube->m_position.y, 0.0);
+  Send(WM_LBUTTONUP, {square.x + 10, square.y - 10});
+  // One undo record; the drag mode the control switched comes back.
+  ASSERT_EQ(owner.objectUndo.size(), 1u);
+  EXPECT_EQ(owner.dragMode, 1);
+  EXPECT_EQ(owner.dragPending, 0);
+  // Far away down the z axis, a drag on the z arrow towards the distance stops at -1000.
+  cube->SetTransform(cube->m_scale, cube->m_rotation, {0, 0, -995});
+  Paint();
+  ASSERT_TRUE(split.GetArrowHandles(0, 0, &h, 1));
+  ASSERT_TRUE(h.visible[2]);
+  const POINT grab = {(h.start[2].x + h.end[2].x) / 2, (h.start[2].y + h.end[2].y) / 2};
+  const double len = std::hypot(h.end[2].x - h.start[2].x, h.end[2].y - h.start[2].y);
+  const POINT away = {grab.x - LONG(std::lround(300 * (h.end[2].x - h.start[2].x) / len)),
+                      grab.y - LONG(std::lround(300 * (h.end[2].y - h.start[2].y) / len))};
+  Drag(WM_LBUTTONDOWN, WM_LBUTTONUP, grab, away, 20);
+  EXPECT_EQ(cube->m_position.z, -1000.0);
+  EXPECT_EQ(owner.objectUndo.size(), 2u);
+}
+
 TEST_F(FourPanesWithScene, PickingPrefersTheNearerFaceAndNullAxesWithinEightPixels) {
   PK3D4PlanObject* front = AddCube(owner.scene, 2, {0, 3, 12}, "front");  // nearer the camera
   owner.scene.paneScale[1] = 160;
