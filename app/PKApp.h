@@ -159,6 +159,13 @@ public:
   void SetFolderPath(const KxFilePath& path, int index) { PKAppGeneralPreferences::SetFolderPath(m_settings, path, index); }
   void GetFolderPath(KxFilePath* out, int index) { PKAppGeneralPreferences::GetFolderPath(m_settings, *out, index); }
   int GetFilterIndex(int kind) const override { return PKAppGeneralPreferences::GetFilterIndex(m_settings, kind); }
+  // The four-plane view's settings live with the general preferences (kept on exit).
+  void Get3DViewSettings(int32_t out[k3DViewSettingCount]) const override {
+    for (int i = 0; i < k3DViewSettingCount; ++i) out[i] = m_settings.View3D.Values[i];
+  }
+  void Set3DViewSettings(const int32_t in[k3DViewSettingCount]) override {
+    for (int i = 0; i < k3DViewSettingCount; ++i) m_settings.View3D.Values[i] = in[i];
+  }
   void SetFilterIndex(int index, int kind) override {
     PKAppGeneralPreferences::SetFilterIndex(m_settings, index, kind);
   }

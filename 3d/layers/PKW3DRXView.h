@@ -31,6 +31,7 @@ namespace PKTOOL {
 class JM3DObject;
 struct PK3DRXOutputSettings;
 class PK3DRXUndo;
+struct PK3DRXStepRecord;
 class PKGroupLayer;
 class PKPageDocument;
 class PKW3DRXChildDlg;
@@ -173,8 +174,13 @@ public:
 
   // ---- The four-plane view (PKW3DRXViewFourPlane.cpp) ----
   void OpenFourPlaneView();
-  void BuildSceneDescription(PK3DSceneObj* description);
-  void ApplySceneDescription(PK3DSceneObj* description, int result);
+  // 1 when the description holds every object; 0 for null, a scene without objects
+  // or a failure (the description is then deleted).
+  int BuildSceneDescription(PK3DSceneObj* description);
+  // After OK: the objects take the transforms the description brings back, their
+  // changes appended to records (may be null); 1 on success. Otherwise nothing changes.
+  int ApplySceneDescription(PK3DSceneObj* description, int result);
+  int ApplySceneDescription(PK3DSceneObj* description, int result, std::vector<PK3DRXStepRecord>* records);
 
   // ---- Transform steps and hierarchy ----
   int ApplyTransformStep(int index, int kind, char code, double value, int isUndo);

@@ -15,6 +15,14 @@ namespace PKTOOL {
 
 PKAppHost::~PKAppHost() = default;
 
+void PKAppHost::Get3DViewSettings(int32_t out[k3DViewSettingCount]) const {
+  for (int i = 0; i < k3DViewSettingCount; ++i) out[i] = m_3DViewSettings[i];
+}
+
+void PKAppHost::Set3DViewSettings(const int32_t in[k3DViewSettingCount]) {
+  for (int i = 0; i < k3DViewSettingCount; ++i) m_3DViewSettings[i] = in[i];
+}
+
 HFONT PKAppHost::CreateTextFont(const char* face, double size, int bold, int italic, int underline, int strikeOut,
                                 int vertical, double resolution) const {
   LOGFONTA font{};

@@ -173,6 +173,12 @@ public:
   // "Pref2DRXInfo" preferences) into record, its images left alone. Without
   // an application the record keeps its values.
   virtual void CopyDefault2DSettings(PK2DRXInfo&) const {}
+  // The four-plane 3D view's settings the program keeps while it runs (21 values:
+  // the four slider switches, then shade .. show state of the view's block). Without
+  // an application: a record of this object, starting from the defaults.
+  static constexpr int k3DViewSettingCount = 21;
+  virtual void Get3DViewSettings(int32_t out[k3DViewSettingCount]) const;
+  virtual void Set3DViewSettings(const int32_t in[k3DViewSettingCount]);
   // Placement jobs of the active page for layers that keep their source
   // picture: a line-and-tone group converted again (mode 1 or 2) and a
   // template placed anew. 1 when the job began; 0 without an active page.
@@ -236,6 +242,7 @@ public:
 private:
   FrameBorderDefaults m_frameBorderDefaults;
   int32_t m_separateCounts[2] = {2, 2};
+  int32_t m_3DViewSettings[k3DViewSettingCount] = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 100, 0, 0, 0, -1, -1, 0, 0, 0, 0, 1};
 };
 
 // The registry's application object; never null (an object giving the answers

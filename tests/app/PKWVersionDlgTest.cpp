@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <cstdlib>
 #include <string>
 
 #include "AppTestSupport.h"
@@ -97,11 +98,11 @@ TEST_F(VersionDialog, HelpVersionShowsTheProgramTheSystemAndTheComponents) {
   // The file-format plug-ins and the filter plug-in the program found in its PlugIn folder.
   EXPECT_EQ(plugIns, 6);
   EXPECT_EQ(firstPlugIn, "pkwBMP.qsl");
-  // The four-plane view library is not built beside the test: listed all the same.
+  // The four-plane view module is built beside the program: its file's date and size.
   EXPECT_EQ(fourPlane[0], "pkw3DRX4.so");
-  EXPECT_EQ(fourPlane[1], "N/A");
-  EXPECT_EQ(fourPlane[2], "N/A");
-  EXPECT_EQ(fourPlane[3], "N/A");
+  EXPECT_EQ(fourPlane[1], "");
+  EXPECT_NE(fourPlane[2], "N/A");
+  EXPECT_GT(std::atol(fourPlane[3].c_str()), 0);
 }
 
 TEST_F(VersionDialog, TheExportHoldsTheHeaderTheMemoryAndBothListsAndReplacesTheFileInOneStep) {
@@ -140,7 +141,9 @@ TEST_F(VersionDialog, TheExportHoldsTheHeaderTheMemoryAndBothListsAndReplacesThe
   EXPECT_EQ(lineOf(label(602)), label(602) + "\tService Pack 2");
   EXPECT_EQ(lineOf(label(611)), label(611) + "\t" + label(612));  // no swap folder of the user's
   EXPECT_EQ(lineOf(label(613)), label(613) + "\t40 %");
-  EXPECT_EQ(lineOf("pkw3DRX4.so"), "pkw3DRX4.so\tN/A\tN/A\tN/A");
+  const std::string fourPlane = lineOf("pkw3DRX4.so");
+  EXPECT_EQ(fourPlane.rfind("pkw3DRX4.so\t\t", 0), 0u) << fourPlane;
+  EXPECT_EQ(fourPlane.find("N/A"), std::string::npos) << "the module is built beside the program";
   // The plug-ins' heading and then one row for each file-format plug-in.
   const std::string plugInHeading = "\r\n" + label(621) + "\r\n";
   const size_t heading = text.find(plugInHeading);
