@@ -205,14 +205,16 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   // palette's image header, right click: 光栅+框线尺) brings the paper's inner
   // frame; the ruler-cut tool cuts it in two across the middle. Then two
   // panels with the panel tool, each a panel layer.
-  const Window layers = Palette("图层");
-  ASSERT_NE(layers, 0u) << "no layer palette";
+  const std::vector<Window> palettes = driver->Shown("UTILITY", "图层");
+  ASSERT_EQ(palettes.size(), 1u) << "no layer palette";
+  const Window layers = palettes[0];
   Shot(layers, 2, "layer-palette");
   {
     const PkBox box = Box(layers);
     driver->Xdotool("mousemove " + N(box.left + 45) + " " + N(box.top + 52) + " click 3");
-    driver->Pause(800);
+    const Window menu = driver->WaitShown("POPUP_MENU", nullptr, 5000);
     Screen(2, "image-header-menu");
+    ASSERT_NE(menu, 0u) << "a right click on the layer palette's image header opened no menu";
     driver->Keys("Down Down Down Return");
     driver->Pause(1500);
   }
@@ -244,8 +246,13 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   const KxRect area(middle.x - 250, middle.y - 150, middle.x + 250, middle.y + 200);
   driver->Xdotool("mousemove --window " + W() + " " + N(middle.x) + " " + N(middle.y));
   driver->Keys("p");
+  // One stroke below the cut, one above it, in the two frames.
   Stroke("pressure.txt", middle.x - 270, middle.y - 100);
+  Stroke("pressure.txt", middle.x - 270, middle.y - 360);
   const PkShot inked = Shot(3, "pen");
+  EXPECT_GT(inked.Dark(area.left, middle.y - 200, area.right, middle.y - 90),
+            at100.Dark(area.left, middle.y - 200, area.right, middle.y - 90) + 100)
+      << "the stroke above the cut shows no ink";
   EXPECT_GT(inked.Dark(area.left, area.top, area.right, area.bottom),
             at100.Dark(area.left, area.top, area.right, area.bottom) + 100)
       << "the pen stroke shows no ink";
