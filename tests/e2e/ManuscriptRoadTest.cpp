@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -26,6 +28,8 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PKRulerGeometry.h"
+#include "PKRulerObject.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 
@@ -276,6 +280,83 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   EXPECT_GT(vector.Differing(unerased, area.left, area.top, area.right, area.bottom), 20)
       << "the vector stroke does not show";
   EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.vectors == 1; })) << "no vector layer saved";
+
+  // A curve ruler on a ruler layer of its own (the kind list's eighth entry),
+  // drawn with the curve tool (U until the option palette names it): the
+  // chord dragged, a click bends it. A pen stroke by hand near it on a new
+  // raster layer lies on its curve, whatever the hand's wobble.
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(7, "03-new-ruler-layer.png"));
+  const KxPoint c(middle.x + 250, middle.y + 150);
+  const KxPoint from(c.x - 150, c.y + 50), to(c.x + 150, c.y + 50), pull(c.x, c.y - 30);
+  auto at = [](const KxPoint& p) { return N(p.x) + " " + N(p.y); };
+  bool chosen = false;
+  for (int i = 0; i < 7 && !chosen; ++i) {
+    driver->Xdotool("mousemove --window " + W() + " " + at(c));
+    driver->Keys("u");
+    driver->Pause(300);
+    chosen = OptionTitle().find("曲线") != std::string::npos;
+  }
+  ASSERT_TRUE(chosen) << "U did not reach the curve tool";
+  driver->Xdotool("mousemove --window " + W() + " " + at(from) + " mousedown 1");
+  for (int step = 1; step <= 4; ++step) {
+    driver->Pause(60);
+    driver->Xdotool("mousemove --window " + W() + " " + at(KxPoint(from.x + (to.x - from.x) * step / 4, from.y)));
+  }
+  driver->Xdotool("mouseup 1");
+  driver->Pause(200);
+  driver->Xdotool("mousemove --window " + W() + " " + at(KxPoint(c.x, c.y + 20)));
+  driver->Pause(100);
+  driver->Xdotool("mousemove --window " + W() + " " + at(pull) + " click 1");
+  Shot(3, "curve-ruler");
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(0, "03-new-raster-layer-2.png"));
+  // The ruler's curve in window pixels: the B-spline through the chord's ends
+  // and the midpoints of each end and the pull point.
+  std::unique_ptr<PKRulerObject> curve(CreateRulerObject(kRulerCurve));
+  for (const KxPoint& p : {from, KxPoint((from.x + pull.x) / 2, (from.y + pull.y) / 2),
+                           KxPoint((to.x + pull.x) / 2, (to.y + pull.y) / 2), to})
+    curve->AddVertex(KxPointD(p.x, p.y));
+  std::vector<KxPointD> onCurve;
+  for (int span = 0; span < curve->GetVertexCount() - 2; ++span) {
+    KxPointD q[3];
+    curve->GetSpan(q, span);
+    for (int k = 0; k < 400; ++k) onCurve.push_back(EvaluateQuadraticBSpline(q, k / 400.0));
+  }
+  auto distance = [&](double x, double y) {
+    double best = 1e9;
+    for (const KxPointD& p : onCurve) best = std::min(best, std::hypot(p.x - x, p.y - y));
+    return best;
+  };
+  const std::string along = root + "/along-ruler.txt";
+  {
+    FILE* f = fopen(along.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "# time_ms x y pressure tiltX tiltY buttons\n");
+    const size_t n = 100;
+    for (size_t i = 0; i < n; ++i) {
+      const KxPointD& p = onCurve[onCurve.size() / 10 + i * (onCurve.size() * 8 / 10) / n];
+      fprintf(f, "%.1f %.2f %.2f 0.8000 0.0 0.0 1\n", i * 5.0, p.x - c.x, p.y + 8 * std::sin(i * 0.5) - c.y);
+    }
+    fclose(f);
+  }
+  driver->Xdotool("mousemove --window " + W() + " " + at(c));
+  driver->Keys("p");
+  const PkShot beforeRuled = Shot(3, "before-ruled-stroke");
+  {
+    int wx, wy, ww, wh;
+    driver->Geometry(main, &wx, &wy, &ww, &wh);
+    std::string why;
+    EXPECT_TRUE(driver->Stroke(along, wx + c.x, wy + c.y, &why)) << why;
+  }
+  const PkShot ruled = Shot(3, "pen-along-ruler");
+  int nearInk = 0, farInk = 0;
+  for (int y = c.y - 80; y < std::min(ruled.height, c.y + 80); ++y)
+    for (int x = c.x - 170; x < std::min(ruled.width, c.x + 170); ++x) {
+      auto dark = [](uint32_t p) { return ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) < 3 * 128; };
+      if (!dark(ruled.At(x, y)) || dark(beforeRuled.At(x, y))) continue;
+      (distance(x, y) <= 7.5 ? nearInk : farInk) += 1;
+    }
+  EXPECT_GT(nearInk, 400) << "the pen left little ink along the ruler (03-pen-along-ruler.png)";
+  EXPECT_LT(farInk, nearInk / 50 + 1) << "the pen's ink strays from the ruler: the hand's wobble shows";
   (void)bare;
   KillProgram();
 }
