@@ -1,0 +1,364 @@
+// A whole manuscript through the running program, as a person makes one: a
+// story of four B4 pages at 600 dpi made through the new story dialog, page 1
+// opened from the story window; a raster layer with frame rulers made from
+// the layer palette, its frame cut in two with the ruler-cut tool, two panels
+// drawn with the panel tool, each a panel layer; on a raster layer of their
+// own, a pressure stroke with the pen, part of it erased and the erasing
+// undone; a stroke on a vector layer. Every step leaves a picture in
+// build/e2e/<test>/NN-step.png, and the saved page is read headless after
+// each part of the walk.
+#include "PkImagePool.h"
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FilterRoadSteps.h"
+#include "KxException.h"
+#include "KxFilePath.h"
+#include "KxRect.h"
+#include "KxVOffscreen.h"
+#include "PKFrameLineLayer.h"
+#include "PKLayer.h"
+#include "PKLayerTypes.h"
+#include "PKPageDocument.h"
+#include "PKPageInfo.h"
+#include "PKRulerGeometry.h"
+#include "PKRulerObject.h"
+#include "PKStoryDocument.h"
+#include "PKStoryLayer.h"
+
+using namespace PKTOOL;
+
+namespace {
+
+// B4 (257 x 364 mm) at 600 dpi.
+constexpr int kB4Width = 6071, kB4Height = 8598;
+
+// What a headless open of a saved page holds: its layers by kind, the frames
+// of its frame-line layers, its panels' rectangles and the inked pixels of
+// each raster drawing layer up to 8 bits.
+struct PageHeld {
+  bool readable = false;
+  std::string error;
+  std::vector<int> kinds;
+  int frames = 0, vectors = 0;
+  std::vector<KxRect> panels;
+  std::vector<int> inked;  // per raster drawing layer, bottom first
+
+  static PageHeld Of(const std::string& path) {
+    PkRoadTest::EnsureMemoryPool();
+    PageHeld held;
+    PKPageDocument doc;
+    doc.SetNoThumbnail(1);
+    KxFilePath file(path.c_str());
+    try {
+      if (doc.OnOpenDocument(file) != 1) {
+        held.error = "the page did not open";
+        return held;
+      }
+    } catch (const KxException& e) {
+      held.error = "unreadable, code " + std::to_string(e.GetErrorCode());
+      return held;
+    }
+    held.readable = true;
+    const PKLayerArray& layers = doc.GetLayers();
+    for (int i = layers.First(); i < layers.GetCount(); ++i) {
+      PKLayer* l = layers.GetLayer(i);
+      held.kinds.push_back(l->GetTypeCode());
+      if (l->GetTypeCode() == kLayerFrameLine) held.frames += static_cast<PKFrameLineLayer*>(l)->GetObjectCount();
+      if (l->GetTypeCode() == kLayerPanel) held.panels.push_back(l->GetContentRect());
+      if (l->GetTypeCode() == kLayerVector) ++held.vectors;
+      KxVOffscreen* image = l->GetTypeCode() == kLayerRasterV3 ? l->GetImage() : nullptr;
+      if (!image || image->GetBitCount() > 8) continue;
+      int n = 0;
+      for (int y = 0; y < image->GetHeight(); y += 2) {
+        image->MoveCursor(0, y);
+        for (int x = 0; x < image->GetWidth(); x += 1) {
+          n += image->GetColor() != 0;
+          if (x + 1 < image->GetWidth()) image->NextCursorX();
+        }
+      }
+      held.inked.push_back(n);
+    }
+    return held;
+  }
+  int Inked() const {
+    int n = 0;
+    for (int v : inked) n += v;
+    return n;
+  }
+};
+
+class ManuscriptRoad : public PkFilterRoadTest {
+ protected:
+  std::string OptionTitle() {
+    const Window w = Palette("工具选项");
+    return w ? driver->Title(w) : std::string();
+  }
+  // Picks a tool of the tool palette's frame run (panel 0, ruler cut 1);
+  // true when the option palette names it.
+  bool PickFrameTool(int skip, const char* name) {
+    int x = 0, y = 0;
+    if (!ToolButtonPoint(3, skip, &x, &y)) return false;
+    driver->Xdotool("mousemove " + N(x) + " " + N(y) + " click 1");
+    driver->Pause(500);
+    return PkProgramDriver::WaitFor([&] { return OptionTitle().find(name) != std::string::npos; }, 5000);
+  }
+  // The screen point of a page point, with the page shown at `shown`.
+  void PageToScreen(int x, int y, int* sx, int* sy) {
+    const PkBox m = Box(main);
+    *sx = m.left + shown.left + int(int64_t(x) * shown.Width() / kB4Width);
+    *sy = m.top + shown.top + int(int64_t(y) * shown.Height() / kB4Height);
+  }
+  // The main window's point of a page point.
+  KxPoint PageToWindow(int x, int y) {
+    return KxPoint(shown.left + int(int64_t(x) * shown.Width() / kB4Width),
+                   shown.top + int(int64_t(y) * shown.Height() / kB4Height));
+  }
+  void DragOnPage(int x0, int y0, int x1, int y1) {
+    int a, b, c, d;
+    PageToScreen(x0, y0, &a, &b);
+    PageToScreen(x1, y1, &c, &d);
+    Drag(a, b, c, d, 12);
+    driver->Pause(500);
+  }
+  // Ctrl+S, then the saved page read until `fits` it (or a while has passed).
+  bool SavedFits(const std::function<bool(const PageHeld&)>& fits) {
+    PointAtMain();
+    driver->Keys("ctrl+s");
+    return PkProgramDriver::WaitFor(
+        [&] {
+          held = PageHeld::Of(page1);
+          return held.readable && fits(held);
+        },
+        20000);
+  }
+  // Layer > New Layer (Ctrl+Shift+N) with the kind `down` entries below the
+  // first of the kind list (Alt+T: raster, vector, tone), and OK.
+  void NewLayerOfKind(int down, const char* dialogShot) {
+    PointAtMain();
+    driver->Keys("ctrl+shift+n");
+    const Window dialog = WaitDialog(5000);
+    ASSERT_NE(dialog, 0u) << "the new layer dialog did not open";
+    PointAtCaption(dialog);
+    std::string keys = "alt+t";
+    for (int i = 0; i < down; ++i) keys += " Down";
+    driver->Keys(keys.c_str());
+    EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/" + dialogShot));
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(5000)) << "the new layer dialog did not close";
+  }
+  // A pen stream drawn with its origin at a page point.
+  void StrokeOnPage(const char* stream, int x, int y) {
+    const KxPoint p = PageToWindow(x, y);
+    driver->Xdotool("mousemove --window " + W() + " " + N(p.x) + " " + N(p.y));
+    Stroke(stream, p.x, p.y);
+    driver->Pause(500);
+  }
+  // Dark pixels of the main window's picture inside a page rectangle.
+  int DarkOnPage(const PkShot& shot, int x0, int y0, int x1, int y1) {
+    const KxPoint a = PageToWindow(x0, y0), b = PageToWindow(x1, y1);
+    return shot.Dark(a.x, a.y, b.x, b.y);
+  }
+
+  std::string story, page1;
+  PageHeld held;
+};
+
+// Steps 1 to 3 of the manuscript: the story, the panels, the pen.
+TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
+  ASSERT_TRUE(StartProgram());
+  const PkShot bare = Shot(0, "start");
+
+  // ---- 1. A story of four B4 pages at 600 dpi; page 1 from its window.
+  story = root + "/home/manuscript/manuscript.qst";
+  ASSERT_NO_FATAL_FAILURE(NewStory("25.70", "36.40", 4, story, "01-new-story-dialog.png"));
+  {
+    EnsureMemoryPool();
+    PKStoryDocument doc;
+    KxFilePath file(story.c_str());
+    ASSERT_EQ(doc.OnOpenDocument(file), 1) << "the new story does not open";
+    ASSERT_EQ(doc.GetEntryCount(), 4);
+    EXPECT_EQ(doc.GetPageInfo().GetPagePixelWidth(), kB4Width);
+    EXPECT_EQ(doc.GetPageInfo().GetPagePixelHeight(), kB4Height);
+    EXPECT_EQ(doc.GetPageInfo().GetBaseResolution(), 600.0);
+    KxFilePath first;
+    doc.GetEntry(0)->FindPageFile(first);
+    page1 = static_cast<const char*>(first);
+  }
+  const PkShot storyShown = Shot(1, "story");
+  EXPECT_EQ(Thumbnails(storyShown).size(), 4u) << "the story window does not show four pages";
+  ASSERT_TRUE(OpenPageFromStory(1, &shown)) << "page 1 did not open from the story window";
+  PlaceWindows();
+  const PkShot blank = Shot(1, "page-1");
+  ASSERT_TRUE(FindPage(blank, &shown));
+  // The whole B4 page shows, in its proportions.
+  EXPECT_NEAR(double(shown.Height()) / shown.Width(), double(kB4Height) / kB4Width, 0.05);
+  ASSERT_FALSE(page1.empty());
+  ASSERT_TRUE(SavedFits([](const PageHeld& h) { return !h.inked.empty(); })) << held.error;
+  EXPECT_EQ(held.Inked(), 0) << "a new page holds ink";
+  ASSERT_NE(ToolPalette(), 0u) << "no tool palette";
+
+  // ---- 2. Panels. A raster layer with a frame-line layer (the layer
+  // palette's image header, right click: 光栅+框线尺) brings the paper's inner
+  // frame; the ruler-cut tool cuts it in two across the middle. Then two
+  // panels with the panel tool, each a panel layer.
+  const std::vector<Window> palettes = driver->Shown("UTILITY", "图层");
+  ASSERT_EQ(palettes.size(), 1u) << "no layer palette";
+  const Window layers = palettes[0];
+  Shot(layers, 2, "layer-palette");
+  {
+    const PkBox box = Box(layers);
+    driver->Xdotool("mousemove " + N(box.left + 45) + " " + N(box.top + 52) + " click 3");
+    const Window menu = driver->WaitShown("POPUP_MENU", nullptr, 5000);
+    Screen(2, "image-header-menu");
+    ASSERT_NE(menu, 0u) << "a right click on the layer palette's image header opened no menu";
+    driver->Keys("Down Down Down Return");
+    driver->Pause(1500);
+  }
+  const PkShot framed = ShotWhen(2, "frame-line-layer", blank, false, 10000);
+  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.frames == 1; }))
+      << "the new frame-line layer holds " << held.frames << " frames, not the paper's inner frame";
+  ASSERT_TRUE(PickFrameTool(1, "框线尺切割")) << "the ruler-cut tool was not picked: " << OptionTitle();
+  DragOnPage(-200, 4300, kB4Width + 200, 4300);
+  const PkShot cut = ShotWhen(2, "frame-cut", framed, false, 10000);
+  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.frames == 2; }))
+      << "the cut left " << held.frames << " frames, not 2";
+  ASSERT_TRUE(PickFrameTool(0, "格分割")) << "the panel tool was not picked: " << OptionTitle();
+  DragOnPage(500, 500, 5570, 3900);
+  const PkShot onePanel = ShotWhen(2, "panel-top", cut, false);
+  DragOnPage(500, 4700, 5570, 8100);
+  ShotWhen(2, "panel-bottom", onePanel, false);
+  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.panels.size() == 2u; }))
+      << "the saved page holds " << held.panels.size() << " panels, not 2";
+  Screen(2, "screen-panels");
+
+  // ---- 3. Pen strokes with pressure on a raster layer of their own, one
+  // on a vector layer, part of one erased and the erasing undone; drawn at
+  // 100 % about the page's middle, where page and screen pixels agree.
+  const KxPoint middle = shown.CenterPoint();
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(0, "03-new-raster-layer.png"));
+  PointAtMain();
+  driver->Keys("ctrl+alt+0");
+  const PkShot at100 = Shot(3, "page-100");
+  const KxRect area(middle.x - 250, middle.y - 150, middle.x + 250, middle.y + 200);
+  driver->Xdotool("mousemove --window " + W() + " " + N(middle.x) + " " + N(middle.y));
+  driver->Keys("p");
+  // One stroke below the cut, one above it, in the two frames.
+  Stroke("pressure.txt", middle.x - 270, middle.y - 100);
+  Stroke("pressure.txt", middle.x - 270, middle.y - 360);
+  const PkShot inked = Shot(3, "pen");
+  EXPECT_GT(inked.Dark(area.left, middle.y - 200, area.right, middle.y - 90),
+            at100.Dark(area.left, middle.y - 200, area.right, middle.y - 90) + 100)
+      << "the stroke above the cut shows no ink";
+  EXPECT_GT(inked.Dark(area.left, area.top, area.right, area.bottom),
+            at100.Dark(area.left, area.top, area.right, area.bottom) + 100)
+      << "the pen stroke shows no ink";
+  ASSERT_TRUE(SavedFits([](const PageHeld& h) { return h.Inked() > 100; }))
+      << "the stroke is not in the saved page: " << held.Inked();
+  driver->Keys("e");
+  Stroke("eraser.txt", middle.x - 60, middle.y + 20);
+  const PkShot erased = Shot(3, "eraser");
+  EXPECT_LT(erased.Dark(area.left, area.top, area.right, area.bottom),
+            inked.Dark(area.left, area.top, area.right, area.bottom))
+      << "the eraser took nothing away";
+  PointAtMain();
+  driver->Keys("ctrl+z");
+  const PkShot unerased = ShotWhen(3, "eraser-undone", inked, true, 10000);
+  EXPECT_EQ(unerased.Differing(inked, area.left, area.top, area.right, area.bottom), 0)
+      << "Ctrl+Z did not bring back what the eraser took";
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(1, "03-new-vector-layer.png"));
+  driver->Keys("p");
+  Stroke("curve.txt", middle.x - 150, middle.y - 150);
+  const PkShot vector = Shot(3, "vector-stroke");
+  EXPECT_GT(vector.Differing(unerased, area.left, area.top, area.right, area.bottom), 20)
+      << "the vector stroke does not show";
+  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.vectors == 1; })) << "no vector layer saved";
+
+  // A curve ruler on a ruler layer of its own (the kind list's eighth entry),
+  // drawn with the curve tool (U until the option palette names it): the
+  // chord dragged, a click bends it. A pen stroke by hand near it on a new
+  // raster layer lies on its curve, whatever the hand's wobble.
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(7, "03-new-ruler-layer.png"));
+  const KxPoint c(middle.x + 250, middle.y + 150);
+  const KxPoint from(c.x - 150, c.y + 50), to(c.x + 150, c.y + 50), pull(c.x, c.y - 30);
+  auto at = [](const KxPoint& p) { return N(p.x) + " " + N(p.y); };
+  bool chosen = false;
+  for (int i = 0; i < 7 && !chosen; ++i) {
+    driver->Xdotool("mousemove --window " + W() + " " + at(c));
+    driver->Keys("u");
+    driver->Pause(300);
+    chosen = OptionTitle().find("曲线") != std::string::npos;
+  }
+  ASSERT_TRUE(chosen) << "U did not reach the curve tool";
+  driver->Xdotool("mousemove --window " + W() + " " + at(from) + " mousedown 1");
+  for (int step = 1; step <= 4; ++step) {
+    driver->Pause(60);
+    driver->Xdotool("mousemove --window " + W() + " " + at(KxPoint(from.x + (to.x - from.x) * step / 4, from.y)));
+  }
+  driver->Xdotool("mouseup 1");
+  driver->Pause(200);
+  driver->Xdotool("mousemove --window " + W() + " " + at(KxPoint(c.x, c.y + 20)));
+  driver->Pause(100);
+  driver->Xdotool("mousemove --window " + W() + " " + at(pull) + " click 1");
+  Shot(3, "curve-ruler");
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(0, "03-new-raster-layer-2.png"));
+  // The ruler's curve in window pixels: the B-spline through the chord's ends
+  // and the midpoints of each end and the pull point.
+  std::unique_ptr<PKRulerObject> curve(CreateRulerObject(kRulerCurve));
+  for (const KxPoint& p : {from, KxPoint((from.x + pull.x) / 2, (from.y + pull.y) / 2),
+                           KxPoint((to.x + pull.x) / 2, (to.y + pull.y) / 2), to})
+    curve->AddVertex(KxPointD(p.x, p.y));
+  std::vector<KxPointD> onCurve;
+  for (int span = 0; span < curve->GetVertexCount() - 2; ++span) {
+    KxPointD q[3];
+    curve->GetSpan(q, span);
+    for (int k = 0; k < 400; ++k) onCurve.push_back(EvaluateQuadraticBSpline(q, k / 400.0));
+  }
+  auto distance = [&](double x, double y) {
+    double best = 1e9;
+    for (const KxPointD& p : onCurve) best = std::min(best, std::hypot(p.x - x, p.y - y));
+    return best;
+  };
+  const std::string along = root + "/along-ruler.txt";
+  {
+    FILE* f = fopen(along.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "# time_ms x y pressure tiltX tiltY buttons\n");
+    const size_t n = 100;
+    for (size_t i = 0; i < n; ++i) {
+      const KxPointD& p = onCurve[onCurve.size() / 10 + i * (onCurve.size() * 8 / 10) / n];
+      fprintf(f, "%.1f %.2f %.2f 0.8000 0.0 0.0 1\n", i * 5.0, p.x - c.x, p.y + 8 * std::sin(i * 0.5) - c.y);
+    }
+    fclose(f);
+  }
+  driver->Xdotool("mousemove --window " + W() + " " + at(c));
+  driver->Keys("p");
+  const PkShot beforeRuled = Shot(3, "before-ruled-stroke");
+  {
+    int wx, wy, ww, wh;
+    driver->Geometry(main, &wx, &wy, &ww, &wh);
+    std::string why;
+    EXPECT_TRUE(driver->Stroke(along, wx + c.x, wy + c.y, &why)) << why;
+  }
+  const PkShot ruled = Shot(3, "pen-along-ruler");
+  int nearInk = 0, farInk = 0;
+  for (int y = c.y - 80; y < std::min(ruled.height, c.y + 80); ++y)
+    for (int x = c.x - 170; x < std::min(ruled.width, c.x + 170); ++x) {
+      auto dark = [](uint32_t p) { return ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) < 3 * 128; };
+      if (!dark(ruled.At(x, y)) || dark(beforeRuled.At(x, y))) continue;
+      (distance(x, y) <= 7.5 ? nearInk : farInk) += 1;
+    }
+  EXPECT_GT(nearInk, 400) << "the pen left little ink along the ruler (03-pen-along-ruler.png)";
+  EXPECT_LT(farInk, nearInk / 50 + 1) << "the pen's ink strays from the ruler: the hand's wobble shows";
+  (void)bare;
+  KillProgram();
+}
+
+}  // namespace
