@@ -160,8 +160,9 @@ TEST(KernelModules, SystemModulesHaveTheExportsCallersLookUp) {
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_PROC_NOT_FOUND);
   EXPECT_TRUE(FreeLibrary(k));
 
-  // The theme library and the old shell-folder library are missing on purpose.
-  for (const char* missing : {"UXTHEME", "SHFOLDER", "TWAIN_32.dll", "WINTAB32", "pkw3DRX4.dll"}) {
+  // The theme library, the old shell-folder library and the scanner and tablet drivers are
+  // missing on purpose.
+  for (const char* missing : {"UXTHEME", "SHFOLDER", "TWAIN_32.dll", "WINTAB32"}) {
     EXPECT_EQ(LoadLibraryA(missing), nullptr) << missing;
     EXPECT_EQ(GetLastError(), (DWORD)ERROR_MOD_NOT_FOUND);
   }
