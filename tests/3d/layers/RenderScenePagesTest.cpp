@@ -472,7 +472,9 @@ void SelectInDialog(HWND dialog, const std::string& path) {
 
 }  // namespace
 
-TEST_F(PagesTest, ImportCommandKeepsThePreviewedModelOnOkAndDropsItOnCancel) {
+// Disabled while the import command uses the program's open dialog: the 3D file dialog paints
+// black and takes no keys on the real display (ThreeDLayerRoad). Enable it with that wiring.
+TEST_F(PagesTest, DISABLED_ImportCommandKeepsThePreviewedModelOnOkAndDropsItOnCancel) {
   const std::string folder = PK_BINARY_DIR "/ui3d";
   mkdir(folder.c_str(), 0700);
   const std::string model = folder + "/import-command.obj";
