@@ -1,6 +1,7 @@
 // The value rows of the dialog: what they show (the panel refresh) and what a value typed,
 // dragged on a trackbar or set with a popup slider does to the camera or the selected
 // objects, with the undo records each finished change leaves.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -14,7 +15,12 @@ namespace PKTOOL {
 
 namespace {
 
-int Trunc(double v) { return int(std::trunc(v)); }
+// Slider positions and ranges in whole steps. A degenerate scene (an object of no size) can
+// give an infinite or undefined range: it is held to a bounded one, as an int cannot take it.
+int Trunc(double v) {
+  if (std::isnan(v)) return 0;
+  return int(std::trunc(std::clamp(v, -1e9, 1e9)));
+}
 
 bool IsMoveRow(int r) { return r >= PKW3D4PlanDlg::kMoveX && r <= PKW3D4PlanDlg::kMoveZ; }
 bool IsRotateRow(int r) { return r >= PKW3D4PlanDlg::kRotateX && r <= PKW3D4PlanDlg::kRotateZ; }
