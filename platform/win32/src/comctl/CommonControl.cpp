@@ -21,9 +21,17 @@ LRESULT CommonControl::Message(UINT m, WPARAM w, LPARAM l) {
   // A handler may send the control another message: the one it handles is kept.
   const RawMessage outer = m_current;
   m_current = RawMessage{m, w, l};
+  ++m_depth;
   const LRESULT result = ControlMessage(m, w, l);
+  --m_depth;
   m_current = outer;
+  if (m_released && m_depth == 0) delete this;
   return result;
+}
+
+void CommonControl::Release() {
+  m_released = true;
+  if (m_depth == 0) delete this;
 }
 
 LRESULT CommonControl::SharedMessage(UINT m, WPARAM w, LPARAM l) {

@@ -23,6 +23,10 @@ class CommonControl {
   explicit CommonControl(HWND hwnd) : m_hwnd(hwnd) {}
   virtual ~CommonControl() = default;
   LRESULT Message(UINT m, WPARAM w, LPARAM l);
+  // Ends the control at its WM_NCDESTROY: at once, or, when the window is destroyed while one
+  // of its own messages is being handled (a parent that destroys the control while it answers
+  // the control's notification), when that outermost message returns.
+  void Release();
 
   // Registers every common control class with the window system (idempotent).
   static void RegisterClasses();
@@ -98,6 +102,8 @@ class CommonControl {
     LPARAM lParam = 0;
   };
   RawMessage m_current;  // the message being handled (saved across re-entry)
+  int m_depth = 0;        // messages of this control being handled
+  bool m_released = false;
 };
 
 // A memory DC for measuring text in a font. Window DCs are not used for this:
@@ -149,7 +155,7 @@ LRESULT ControlProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_NCDESTROY) {
     LRESULT r = self->Message(m, w, l);
     SetWindowLongPtrA(h, 0, 0);
-    delete self;
+    self->Release();
     return r;
   }
   return self->Message(m, w, l);
