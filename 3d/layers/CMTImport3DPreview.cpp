@@ -60,7 +60,7 @@ void CMTImport3DPreview::SelectObject(int index, int notify) {
   if (!m_owner) return;
   if (notify) {
     TurnManipulator();
-    m_owner->RedrawViewport(0);
+    m_owner->RedrawSelection();
   }
   if (PKW3DRXObjectDlg* page = m_owner->GetObjectPage(); page && page->GetHandle()) page->RefreshAll();
   if (PKW3DRXChildDlg2* page = m_owner->m_scenePageBase; page && page->GetHandle()) page->RefreshAfterStep();

@@ -251,13 +251,12 @@ int PKW3DRXChildDlg2::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
   if (mapId == 0 && message == WM_NOTIFY && lParam) {
     const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
     if (static_cast<int>(header->idFrom) == kTree && header->code == TVN_SELCHANGED && !m_page->m_refreshingPage) {
-      // A caret moved by keys marks its item alone.
-      if (!m_tree.GetFirstMarkedItem()) OnTreeSelectionChanged();
-      else if (HTREEITEM caret = m_tree.GetSelectedItem(); caret && !m_tree.IsMarked(caret)) {
+      // A caret moved by a click or by keys marks its item alone.
+      if (HTREEITEM caret = m_tree.GetSelectedItem(); caret && !m_tree.IsMarked(caret)) {
         m_tree.ClearMarks();
         m_tree.SetMark(caret, true);
-        OnTreeSelectionChanged();
       }
+      OnTreeSelectionChanged();
       *result = 0;
       return 1;
     }

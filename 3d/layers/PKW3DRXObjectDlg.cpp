@@ -58,10 +58,20 @@ int PKW3DRXObjectDlg::OnInitDialog() {
 void PKW3DRXObjectDlg::UpdateRanges(int redraw) {
   if (HWND slider = ::GetDlgItem(m_hWnd, kFrameSlider))
     ::SendMessageA(slider, TBM_SETRANGE, redraw ? TRUE : FALSE, MAKELONG(0, kFrameCount));
+  // The move sliders reach twice as far as the scene and the camera.
+  double extent = 0;
+  const JM3DBox box = m_scene->ComputeBounds();
+  if (!box.IsEmpty())
+    for (const JM3DVector& corner : {box.min, box.max})
+      extent = std::max({extent, std::fabs(corner.x), std::fabs(corner.y), std::fabs(corner.z)});
+  const JM3DVector eye = m_scene->m_viewPoint;
+  extent = std::max({extent, std::fabs(eye.x), std::fabs(eye.y), std::fabs(eye.z)});
+  const double wanted = std::min(std::ceil(extent * 2.0 / 10.0) * 10.0, 1.0e6);
+  m_moveRange = std::max(static_cast<int>(kMinimumMoveRange), static_cast<int>(wanted));
   for (int i = 0; i < 3; ++i)
     if (HWND slider = ::GetDlgItem(m_hWnd, kValueSliders[i])) {
-      ::SendMessageA(slider, TBM_SETRANGEMIN, FALSE, -kMoveRange);
-      ::SendMessageA(slider, TBM_SETRANGEMAX, redraw ? TRUE : FALSE, kMoveRange);
+      ::SendMessageA(slider, TBM_SETRANGEMIN, FALSE, -m_moveRange);
+      ::SendMessageA(slider, TBM_SETRANGEMAX, redraw ? TRUE : FALSE, m_moveRange);
     }
   if (HWND slider = ::GetDlgItem(m_hWnd, kSizeSlider)) {
     ::SendMessageA(slider, TBM_SETRANGEMIN, FALSE, kSizeMinimum);
@@ -121,7 +131,7 @@ void PKW3DRXObjectDlg::OnValueSlider(int id, int code) {
   if (row < 3) {
     const JM3DVector p = object ? object->m_position : m_scene->m_viewPoint;
     const double now = row == 0 ? p.x : row == 1 ? p.y : p.z;
-    change = position - std::trunc(std::clamp(now, -1.0 * kMoveRange, 1.0 * kMoveRange));
+    change = position - std::trunc(std::clamp(now, -1.0 * m_moveRange, 1.0 * m_moveRange));
     if (change != 0) m_page->ApplyTransformStep(target, 0, static_cast<char>('X' + row), change, 0);
   } else {
     if (!object) return;
@@ -187,7 +197,7 @@ void PKW3DRXObjectDlg::ShowPosition() {
   const JM3DVector p = object ? object->m_position : m_scene->m_viewPoint;
   SetText(m_hWnd, kPositionText, "%.1f %.1f %.1f", p.x, p.y, p.z);
   const double values[3] = {p.x, p.y, p.z};
-  for (int i = 0; i < 3; ++i) SetSliderPos(m_hWnd, kValueSliders[i], values[i], -kMoveRange, kMoveRange);
+  for (int i = 0; i < 3; ++i) SetSliderPos(m_hWnd, kValueSliders[i], values[i], -m_moveRange, m_moveRange);
 }
 
 void PKW3DRXObjectDlg::ShowRotation() {

@@ -18,8 +18,9 @@ public:
   // The value sliders (move X, Y, Z, size) and the check boxes that switch them on.
   enum : int { kMoveXSlider = 1045, kMoveYSlider = 1053, kMoveZSlider = 1056, kSizeSlider = 1072 };
   enum : int { kMoveXCheck = 1061, kMoveYCheck = 1062, kMoveZCheck = 1063, kSizeCheck = 1074 };
-  // Move sliders: -kMoveRange..kMoveRange units; size slider: percent.
-  enum : int { kMoveRange = 1000, kSizeMinimum = 1, kSizeMaximum = 1000 };
+  // Move sliders: whole units over twice the scene's extent (at least
+  // kMinimumMoveRange either way); size slider: percent.
+  enum : int { kMinimumMoveRange = 100, kSizeMinimum = 1, kSizeMaximum = 1000 };
 
   explicit PKW3DRXObjectDlg(PKW3DRXView& view) : PKW3DRXChildDlg2(view) {}
 
@@ -55,12 +56,14 @@ public:
   void OnValueSlider(int id, int code);
   // A row of the key-frame list was clicked: the frame slider goes to its frame.
   void OnKeySelected();
+  int GetMoveRange() const { return m_moveRange; }
 
   PKWKeyFrameList m_keyList;
 
 private:
   void EnableValueSliders();
   // The change of the slider's drag so far (one undo step when it ends).
+  int m_moveRange = kMinimumMoveRange;
   int m_trackedSlider = 0;
   int m_trackedIndex = -1;
   double m_trackedChange = 0.0;

@@ -289,7 +289,16 @@ TEST_F(ObjectPageTest, ValueSlidersFollowTheirCheckBoxes) {
   EXPECT_FALSE(Enabled(page, PKW3DRXObjectDlg::kSizeSlider));
   EXPECT_TRUE(Enabled(page, PKW3DRXObjectDlg::kMoveXSlider));
 
-  view.GetViewport().SelectObject(0, 1);
+  // A plain click on the object's tree item (the marks cleared, then the caret
+  // moved by the tree) makes the object current.
+  object->SelectTreeItems();
+  HTREEITEM camera = object->GetCameraItem();
+  for (HTREEITEM item : {camera, object->m_tree.GetNextItem(camera, TVGN_NEXT)}) {
+    object->m_tree.ClearMarks();
+    object->m_tree.SelectItem(item);
+    EXPECT_EQ(view.GetViewport().GetSelectedObject(), item == camera ? -1 : 0);
+  }
+  EXPECT_EQ(view.GetViewport().GetSelectedObject(), 0);
   HWND slider = GetDlgItem(page, PKW3DRXObjectDlg::kMoveXSlider);
   const int steps = view.GetUndo()->StepCount();
   for (int position : {3, 8}) {
@@ -302,6 +311,16 @@ TEST_F(ObjectPageTest, ValueSlidersFollowTheirCheckBoxes) {
   ASSERT_EQ(view.UndoOneStep(), 1);
   EXPECT_DOUBLE_EQ(view.GetScene().Object(0)->m_position.x, 0.0);
   EXPECT_EQ(SendMessageA(slider, TBM_GETPOS, 0, 0), 0);
+
+  // The move sliders reach twice as far as the scene.
+  EXPECT_EQ(object->GetMoveRange(), PKW3DRXObjectDlg::kMinimumMoveRange);
+  JM3DObject* far = view.GetScene().Object(0);
+  far->SetTransform(far->m_scale, far->m_rotation, JM3DVector{400, 0, 0});
+  far->UpdateWorldMatrices();
+  view.GetScene().UpdateWorldVertices();
+  object->UpdateRanges(1);
+  EXPECT_EQ(object->GetMoveRange(), 820);
+  EXPECT_EQ(SendMessageA(slider, TBM_GETRANGEMAX, 0, 0), 820);
 
   SendMessageA(GetDlgItem(page, PKW3DRXObjectDlg::kSizeSlider), TBM_SETPOS, TRUE, 250);
   SendMessageA(page, WM_HSCROLL, TB_THUMBTRACK, (LPARAM)GetDlgItem(page, PKW3DRXObjectDlg::kSizeSlider));
