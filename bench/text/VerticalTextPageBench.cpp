@@ -14,6 +14,14 @@
 // Before timing, one pass of each is checked: both must put ink in every
 // text's place and their ink counts must agree within 5 % (the same glyphs
 // of the same face; the positions differ by the layout's rounding).
+//
+// BM_VerticalBalloonPage: the same 40 texts as the text layers of 40 balloons
+// (PKTextGroupLayer, each fitted to its text from an oval ruler template, as
+// a balloon refits when its text changes): per balloon the text laid out and
+// drawn into its own image, the frame fitted round it and drawn into the
+// balloon's frame layer, and the text ORed into the page, beside the same
+// reference. Its check: every balloon has a frame image with ink round its
+// text, and the text ink agrees with the reference's as above.
 #include <benchmark/benchmark.h>
 
 #include <fontconfig/fontconfig.h>
@@ -22,6 +30,7 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -30,6 +39,18 @@
 #include <vector>
 
 #include "KxBitmap.h"
+#include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
+#include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageInfo.h"
+#include "PKRasterDrawEntry.h"
+#include "PKRulerLayer.h"
+#include "PKRulerLayerMaker.h"
+#include "PKRulerObject.h"
+#include "PKServices.h"
+#include "PKTextGroupLayer.h"
 #include "PKTextLayer.h"
 #include "win32/codepage.h"
 
@@ -159,6 +180,76 @@ struct Ours {
   }
 };
 
+// The 40 texts in 40 balloons on a B4 page at 600 dpi.
+struct Balloons {
+  PKRasterDrawEntry renderer;
+  PKServicesScope wiring{pkServicesChanged([this](PKServices& s) {
+    pkWireRulerLayers(s);
+    pkWireTextLayers(s);
+    s.layerRenderer = &renderer;
+  })};
+  PKPageInfo page{kDpi, kPageW, kPageH};
+  std::vector<std::unique_ptr<PKTextGroupLayer>> balloons;
+  std::vector<PKTextLayer*> texts;
+  // An oval of 0.5 x 1.5 inch at (1, 1) inch in ruler units (1/9600 inch),
+  // its text area the middle 60 % of it.
+  PKTextGroupLayer* Template() {
+    auto* t = dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &page));
+    auto* ruler = dynamic_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, &page));
+    if (!t || !ruler) return t;
+    t->SetResolution(kDpi);
+    ruler->Initialize("oval");
+    constexpr int n = 32;
+    KxPointD points[n];
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * M_PI * k / n;
+      points[k] = KxPointD(9600 + 2400 + 2400 * std::cos(a), 9600 + 7200 + 7200 * std::sin(a));
+    }
+    ruler->AddRulerFromPoints(points, n, 1, KxLength(), kRulerStraight);
+    t->AddChildOnTop(ruler);
+    t->SetStoredRect(KxRect(600, 600, 900, 1500));
+    t->SetFrameRect(KxRect(60, 180, 240, 720));
+    return t;
+  }
+  Balloons() {
+    kxCreateVirtualMemoryInFolder(1, 50, nullptr);
+    for (int i = 0; i < kTexts; ++i) {
+      std::unique_ptr<PKTextGroupLayer> b(dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &page)));
+      auto* text = dynamic_cast<PKTextLayer*>(CreateLayer(kLayerText, -1, &page));
+      if (!b || !text) return;
+      b->SetResolution(kDpi);
+      b->SetBitDepth(2);
+      b->SetTemplate(Template());
+      int left, top;
+      Place(i, left, top);
+      const KxPoint at(left * 2, top * 2);  // high resolution 1200
+      text->SetResolutionAndPosition(kDpi, &at);
+      text->GetTextBlock().SetFlags(PKText::kVertical);
+      text->SetTextWithFont(pkUtf8ToAnsi(TextOf(i)).c_str(), kFace, kPoints);
+      b->AddChildOnTop(text);
+      b->SetFitMode(1);
+      texts.push_back(text);
+      balloons.push_back(std::move(b));
+    }
+  }
+  bool Made() const { return static_cast<int>(balloons.size()) == kTexts; }
+  void Pass(Page& page) {
+    for (int i = 0; i < kTexts; ++i) {
+      PKTextLayer& text = *texts[i];
+      text.Relayout();
+      balloons[i]->BuildFrame(1, 0, 0);
+      int left, top;
+      Place(i, left, top);
+      KxBitmap& image = const_cast<KxBitmap&>(text.GetTextImage());
+      image.Lock();
+      const uint8_t* base = image.GetBaseAddress();
+      const int rowBytes = static_cast<int>(image.GetRowBytes()), w = image.GetWidth(), h = image.GetHeight();
+      for (int y = 0; y < h; ++y) page.OrRow(left, top + y, base + static_cast<size_t>(h - 1 - y) * rowBytes, w, true);
+      image.Unlock();
+    }
+  }
+};
+
 struct Reference {
   struct Glyph {
     int left = 0, top = 0, width = 0, rows = 0, pitch = 0;
@@ -257,6 +348,10 @@ Ours& TheOurs() {
   static Ours ours;
   return ours;
 }
+Balloons& TheBalloons() {
+  static Balloons* balloons = new Balloons;  // kept to the end of the process
+  return *balloons;
+}
 Reference& TheReference() {
   static Reference reference;
   return reference;
@@ -292,6 +387,56 @@ std::string CheckOutputs() {
   }();
   return verdict;
 }
+
+// The balloons' check: one pass, every balloon with a frame image holding
+// ink, and the text ink within 5 % of the reference's.
+std::string CheckBalloons() {
+  static const std::string verdict = [] {
+    Reference& ref = TheReference();
+    if (!ref.ok) return std::string(kFace) + " is not installed (fonts-ipaexfont-mincho)";
+    Balloons& balloons = TheBalloons();
+    if (!balloons.Made()) return std::string("the balloons could not be made");
+    Page a, b;
+    balloons.Pass(a);
+    ref.Pass(b);
+    long inkA = 0, inkB = 0;
+    for (int i = 0; i < kTexts; ++i) {
+      PKLayer* frame = balloons.balloons[i]->GetFrameLayer(0);
+      KxVOffscreen* image = frame ? frame->GetImage() : nullptr;
+      int across = 0, down = 0, blocks = 0;
+      const int n = image ? image->GetBlockCount(&across, &down) : 0;
+      for (int k = 0; k < n; ++k) blocks += image->GetBlockExist(k) ? 1 : 0;
+      if (blocks == 0) return "balloon " + std::to_string(i) + " has no frame drawn";
+      int left, top;
+      Place(i, left, top);
+      const long ia = a.Ink(left - kEm, top - kEm, left + 5 * kEm, top + 12 * kEm);
+      const long ib = b.Ink(left - kEm, top - kEm, left + 5 * kEm, top + 12 * kEm);
+      if (ia == 0 || ib == 0) return "balloon " + std::to_string(i) + " has no text ink on one side";
+      inkA += ia;
+      inkB += ib;
+    }
+    const double ratio = static_cast<double>(inkA) / static_cast<double>(inkB);
+    std::fprintf(stderr, "vertical balloon page: text ink ours %ld, reference %ld (ratio %.3f)\n", inkA, inkB, ratio);
+    if (ratio < 0.95 || ratio > 1.05) return "ink differs: ours " + std::to_string(inkA) + ", reference " + std::to_string(inkB);
+    return std::string();
+  }();
+  return verdict;
+}
+
+void BM_VerticalBalloonPage(benchmark::State& state) {
+  const std::string why = CheckBalloons();
+  if (!why.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  Page page;
+  for (auto _ : state) {
+    page.Clear();
+    TheBalloons().Pass(page);
+    benchmark::DoNotOptimize(page.bits.data());
+  }
+}
+BENCHMARK(BM_VerticalBalloonPage)->Unit(benchmark::kMillisecond);
 
 void BM_VerticalTextPage(benchmark::State& state) {
   const std::string why = CheckOutputs();

@@ -56,8 +56,10 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::Make3DRXPage(PKLayer* layer, UINT* err
   PKPageDocument* document = GetActivePageDocument();
   if (!document) return nullptr;
   PKPageInfo* info = document->GetPageInfo();
-  // The working copy is drawn at the source group's own resolution: the
-  // viewport draws it again at every change.
+  // The working copy covers the page at the source group's own resolution,
+  // not the page's: the viewport draws it again at every step of a drag, and a
+  // B4 page at 600 dpi takes about eight times as long per step as at 150 dpi
+  // (a quarter of a second for a sphere of 20,000 faces).
   KxVOffscreen* sourceImage = source->GetImage();
   const double resolution = sourceImage && sourceImage->GetResolution() > 0 ? sourceImage->GetResolution()
                                                                             : info->GetReducedResolution(3);

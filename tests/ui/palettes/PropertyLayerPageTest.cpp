@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KxLength.h"
@@ -564,8 +565,9 @@ TEST_F(PropertyLayerPageTest, ThePalettesPlacePerTabAndThePageImageCheckAreRemem
 }
 
 // The 3D tab edits a working copy of the group put above it while the group
-// itself is hidden; Cancel takes the copy out, and a 3D group that never held
-// a scene goes with it.
+// itself is hidden; the copy and its work layer cover the page at the 150 dpi
+// of the group (not at the page's 600); Cancel takes the copy out, and a 3D
+// group that never held a scene goes with it.
 TEST_F(PropertyLayerPageTest, TheThreeDTabEditsAWorkingCopyAndCancelTakesItOut) {
   auto* group = dynamic_cast<PKGroupLayer*>(Add(kLayerGroup, "3d"));
   ASSERT_NE(group, nullptr);
@@ -587,6 +589,18 @@ TEST_F(PropertyLayerPageTest, TheThreeDTabEditsAWorkingCopyAndCancelTakesItOut) 
   EXPECT_TRUE(working->GetInfoFlags() & PKGroupLayer::kInfo3D);
   EXPECT_EQ(working->Get3DView(), static_cast<PK3DLayerView*>(view));
   ASSERT_NE(working->GetImage(), nullptr);
+  const PKPageInfo* info = doc->GetPageInfo();
+  const KxSize pagePixels(info->GetPageWidth().GetAsPixel(150.0), info->GetPageHeight().GetAsPixel(150.0));
+  ASSERT_EQ(working->GetChildArray()->GetCount(), 1);
+  auto* work = dynamic_cast<PKBitmapLayer*>(working->GetChildArray()->GetLayer(0));
+  ASSERT_NE(work, nullptr);
+  ASSERT_NE(work->GetImage(), nullptr);
+  for (auto [image, depth] : {std::pair{working->GetImage(), 32}, std::pair{work->GetImage(), 8}}) {
+    EXPECT_EQ(image->GetResolution(), 150.0) << depth << "-bit image";
+    EXPECT_EQ(image->GetWidth(), pagePixels.cx) << depth << "-bit image";
+    EXPECT_EQ(image->GetHeight(), pagePixels.cy) << depth << "-bit image";
+    EXPECT_EQ(image->GetBitCount(), depth);
+  }
   CancelClicked();
   EXPECT_EQ(page->GetCurrentTab(), 0);
   EXPECT_EQ(layers.GetCount(), count - 1);

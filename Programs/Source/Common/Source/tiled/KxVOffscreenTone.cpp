@@ -137,8 +137,19 @@ void KxVOffscreen::ReverseImage(KxVOffscreen* marker, int x, int y, int w, int h
                              areas, 1);
   for (int k = 0; k < n; ++k) {
     const RECT& a = areas[k];
+    // A marker block that was never written marks nothing. (Asked before the
+    // cursor moves: under a writing lock the move would make the block.)
+    if (!marker->GetBlockExist(a.left, a.top)) continue;
     marker->MoveCursor(a.left, a.top);
-    if (!marker->GetBaseAddress()) continue;
+    const uint8_t* markerBlock = marker->GetBaseAddress();
+    if (!markerBlock) continue;
+    // A block of zeros (made by a read under a writing lock) marks nothing either.
+    if (marker->GetBitCount() == 8) {
+      const int bytes = marker->GetBlockBytes();
+      bool marked = false;
+      for (int i = 0; i < bytes && !marked; ++i) marked = markerBlock[i] != 0;
+      if (!marked) continue;
+    }
     for (int row = a.top; row < a.bottom; ++row) {
       marker->MoveCursor(a.left, row);
       MoveCursor(a.left, row);
