@@ -157,6 +157,7 @@ void PKW3DRXChildDlg2::UpdateToolButtons() {
   enable(kResetButton, true);
   enable(kUndoButton, m_page->GetUndo() && m_page->GetUndo()->CanUndo());
   enable(kRedoButton, m_page->GetUndo() && m_page->GetUndo()->CanRedo());
+  enable(kFourPlaneButton, any);  // the view opens only on a scene with objects
   enable(kPreviewButton, any);
 }
 
@@ -228,6 +229,7 @@ int PKW3DRXChildDlg2::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
       case kResetButton: m_page->Guard(&PKW3DRXView::ResetView); *result = 0; return 1;
       case kUndoButton: OnUndo(); *result = 0; return 1;
       case kRedoButton: OnRedo(); *result = 0; return 1;
+      case kFourPlaneButton: m_page->Guard(&PKW3DRXView::OpenFourPlaneView); UpdateToolButtons(); *result = 0; return 1;
       default: break;
     }
   }
