@@ -41,7 +41,10 @@ struct PK3D4PlanParam {
   int32_t frameRect[4];   // 152 left, top, right, bottom (page pixels); all 0: none
   KxVirtualMemory* memory;     // 168 in
   KxVOffscreen* pagePreview;   // 176 in: the caller's
-  int32_t sliderOn[4];    // 184 move X, Y, Z and size trackbars enabled
+  int32_t sliderOnX;      // 184 the move X trackbar enabled
+  int32_t sliderOnY;      // 188 the move Y trackbar enabled
+  int32_t sliderOnZ;      // 192 the move Z trackbar enabled
+  int32_t sliderOnSize;   // 196 the size trackbar enabled
   int32_t showBackground; // 200 out
   int32_t shade;          // 204
   int32_t wireframe;      // 208
@@ -62,7 +65,8 @@ static_assert(offsetof(PK3D4PlanParam, outlineWidth) == 96);
 static_assert(offsetof(PK3D4PlanParam, scene) == 120);
 static_assert(offsetof(PK3D4PlanParam, lightPitch) == 128);
 static_assert(offsetof(PK3D4PlanParam, memory) == 168);
-static_assert(offsetof(PK3D4PlanParam, sliderOn) == 184);
+static_assert(offsetof(PK3D4PlanParam, sliderOnX) == 184);
+static_assert(offsetof(PK3D4PlanParam, sliderOnSize) == 196);
 static_assert(offsetof(PK3D4PlanParam, showCmd) == 268);
 static_assert(sizeof(PK3D4PlanParam) == 272);
 

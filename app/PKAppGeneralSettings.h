@@ -45,7 +45,7 @@ struct PKImageConversionSettings {
 // The four-plane 3D view's parameters, in stored order (keys in the reader).
 struct PK3DViewSettings {
   static constexpr int kCount = 21;
-  int32_t Values[kCount] = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 100, 0, 0, 0, -1, -1, 0, 0, 0, 0, 1};
+  int32_t Values[kCount] = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 200, 0, 0, 0, -1, -1, 0, 0, 0, 0, 1};
 };
 
 struct PKAppGeneralSettings {

@@ -99,7 +99,8 @@ int PKW3D4PlanDlg::ReadParam(const PK3D4PlanParam& p) {
   m_result.pageWidth = m_paperWidth = p.pageWidth;
   m_result.pageHeight = m_paperHeight = p.pageHeight;
   std::memcpy(m_result.frameRect, p.frameRect, sizeof m_result.frameRect);
-  std::memcpy(m_result.sliderOn, p.sliderOn, sizeof m_result.sliderOn);
+  m_result.sliderOn[0] = p.sliderOnX, m_result.sliderOn[1] = p.sliderOnY;
+  m_result.sliderOn[2] = p.sliderOnZ, m_result.sliderOn[3] = p.sliderOnSize;
   m_result.shade = m_shade = p.shade;
   m_result.wireframe = m_wireframe = p.wireframe;
   m_result.showCamera = m_showCamera = p.showCamera;
@@ -135,7 +136,8 @@ void PKW3D4PlanDlg::WriteParam(PK3D4PlanParam& p, int result) {
     p.pageWidth = r.pageWidth;
     p.pageHeight = r.pageHeight;
     std::memcpy(p.frameRect, r.frameRect, sizeof p.frameRect);
-    std::memcpy(p.sliderOn, r.sliderOn, sizeof p.sliderOn);
+    p.sliderOnX = r.sliderOn[0], p.sliderOnY = r.sliderOn[1];
+    p.sliderOnZ = r.sliderOn[2], p.sliderOnSize = r.sliderOn[3];
     p.shade = r.shade;
     p.wireframe = r.wireframe;
     p.showCamera = r.showCamera;

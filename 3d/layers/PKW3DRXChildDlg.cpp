@@ -171,6 +171,7 @@ void PKW3DRXChildDlg2::UpdateToolButtons() {
   enable(kSaveButton, true);
   enable(kUndoButton, m_page->GetUndo() && m_page->GetUndo()->CanUndo());
   enable(kRedoButton, m_page->GetUndo() && m_page->GetUndo()->CanRedo());
+  enable(kFourPlaneButton, any);  // the view opens only on a scene with objects
   enable(kPreviewButton, any);
 }
 
@@ -245,6 +246,7 @@ int PKW3DRXChildDlg2::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
       case kSaveButton: OnSave(); UpdateToolButtons(); *result = 0; return 1;
       case kUndoButton: OnUndo(); *result = 0; return 1;
       case kRedoButton: OnRedo(); *result = 0; return 1;
+      case kFourPlaneButton: m_page->Guard(&PKW3DRXView::OpenFourPlaneView); UpdateToolButtons(); *result = 0; return 1;
       default: break;
     }
   }

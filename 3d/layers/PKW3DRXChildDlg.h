@@ -7,7 +7,7 @@
 // PKW3DRXChildDlg2: the object and scene pages: the object tree (item 1077,
 // several objects marked with Ctrl and Shift), the camera item "照相机", the
 // twelve tool buttons (1583 to 1593 and 1110: import, delete, reset view,
-// undo 1588, redo 1589, ...) and the refresh operations the owning page calls
+// undo 1588, redo 1589, the four-plane view 1590, ...) and the refresh operations the owning page calls
 // after a change.
 #pragma once
 
@@ -76,6 +76,7 @@ public:
     kSaveButton = 1586,
     kUndoButton = 1588,
     kRedoButton = 1589,
+    kFourPlaneButton = 1590,
     kLastToolButton = 1593,
     kExtraToolButton = 1110,
     kTreeBitmap = 144,

@@ -177,6 +177,16 @@ public:
 
   // ---- The four-plane view (PKW3DRXViewFourPlane.cpp) ----
   void OpenFourPlaneView();
+  // The camera's look-at point and eye in world space, from its turn and view point (the
+  // engine derives both from them when it next sets up the view).
+  JM3DVector CameraLookAt() const;
+  JM3DVector CameraEye() const;
+  // Makes a world point the look-at point: the view point's offset in the camera's plane
+  // through the origin is set for the current turn (a point off that plane moves along
+  // the line of sight onto it); the depth stays.
+  void SetCameraLookAt(const JM3DVector& point);
+  // The view point's depth from the distance coefficient and the view angle.
+  void SetCameraDepthFromCoefficient();
   // 1 when the description holds every object; 0 for null, a scene without objects
   // or a failure (the description is then deleted).
   int BuildSceneDescription(PK3DSceneObj* description);

@@ -5,6 +5,7 @@
 // changes nothing: the scene keeps its objects throughout (the module works on the
 // description, a copy), so nothing can be lost on the way.
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -21,6 +22,8 @@
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
 #include "PKW3DRXObjectDlg.h"
+#include "PKW3DRXRenderDlg.h"
+#include "PKW3DRXSceneDlg.h"
 #include "PKW3DRXView.h"
 #include "kxwWindowState.h"
 
@@ -49,6 +52,31 @@ JM3DVector Vec(const double in[3]) { return {in[0], in[1], in[2]}; }
 void PutRows(double out[16], const JM3DMatrix& m) {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) out[4 * r + c] = m.m[r][c];
+}
+
+// The application's record of the view's settings and the block: the four trackbar
+// switches, then the display settings to the tree's place in the same order; the record
+// keeps the split centre before the window's rectangle, the block after it, so those go
+// by meaning (a plain copy would open the view in a rectangle made of the split centre).
+enum : int { kRecordDisplay = 4, kRecordSplit = 14, kRecordWindow = 16, kRecordShowCmd = 20 };
+constexpr int kDisplayCount = 10;  // shade .. treeView
+static_assert(offsetof(PK3D4PlanParam, treeView) - offsetof(PK3D4PlanParam, shade) ==
+              (kDisplayCount - 1) * sizeof(int32_t));
+
+void RecordToBlock(const int32_t* record, PK3D4PlanParam& p) {
+  p.sliderOnX = record[0], p.sliderOnY = record[1], p.sliderOnZ = record[2], p.sliderOnSize = record[3];
+  std::memcpy(&p.shade, record + kRecordDisplay, kDisplayCount * sizeof(int32_t));
+  p.splitX = record[kRecordSplit], p.splitY = record[kRecordSplit + 1];
+  for (int i = 0; i < 4; ++i) p.windowRect[i] = record[kRecordWindow + i];
+  p.showCmd = record[kRecordShowCmd];
+}
+
+void BlockToRecord(const PK3D4PlanParam& p, int32_t* record) {
+  record[0] = p.sliderOnX, record[1] = p.sliderOnY, record[2] = p.sliderOnZ, record[3] = p.sliderOnSize;
+  std::memcpy(record + kRecordDisplay, &p.shade, kDisplayCount * sizeof(int32_t));
+  record[kRecordSplit] = p.splitX, record[kRecordSplit + 1] = p.splitY;
+  for (int i = 0; i < 4; ++i) record[kRecordWindow + i] = p.windowRect[i];
+  record[kRecordShowCmd] = p.showCmd;
 }
 
 }  // namespace
@@ -175,6 +203,36 @@ int PKW3DRXView::ApplySceneDescription(PK3DSceneObj* description, int result,
   return 1;
 }
 
+namespace {
+JM3DMatrix CameraTurn(const JM3DScene& scene) {
+  JM3DMatrix r;
+  r.SetRotation({-scene.m_cameraAngles.x, -scene.m_cameraAngles.y, scene.m_cameraAngles.z});
+  return r;
+}
+}  // namespace
+
+JM3DVector PKW3DRXView::CameraLookAt() const {
+  return CameraTurn(m_scene).TransformDirection({m_scene.m_viewPoint.x, m_scene.m_viewPoint.y, 0.0});
+}
+
+JM3DVector PKW3DRXView::CameraEye() const { return CameraTurn(m_scene).TransformDirection(m_scene.m_viewPoint); }
+
+void PKW3DRXView::SetCameraLookAt(const JM3DVector& point) {
+  const JM3DMatrix r = CameraTurn(m_scene);
+  const JM3DVector local = r.InverseTransformDirection(point);
+  m_scene.SetViewPoint({local.x, local.y, m_scene.m_viewPoint.z});
+  m_scene.m_viewRefB = CameraLookAt();
+  m_scene.m_viewChanged = 1;
+}
+
+void PKW3DRXView::SetCameraDepthFromCoefficient() {
+  const double half = std::tan(m_scene.m_viewAngle * kPi / 360.0);
+  if (!(half > 0)) return;
+  JM3DVector point = m_scene.m_viewPoint;
+  point.z = m_scene.m_distanceCoefficient * 100.0 * std::tan(22.5 * kDegToRad) / half;
+  m_scene.SetViewPoint(point);
+}
+
 void PKW3DRXView::OpenFourPlaneView() {
   PK3D4PlanModule module;
   if (const uint32_t failure = module.Load()) {
@@ -186,8 +244,8 @@ void PKW3DRXView::OpenFourPlaneView() {
   auto param = std::make_unique<PK3D4PlanParam>();
   std::memset(param.get(), 0, sizeof *param);
   PK3D4PlanParam& p = *param;
-  Put3(p.eye, m_scene.m_cameraPosition);
-  Put3(p.target, m_scene.m_viewRefB);
+  Put3(p.eye, CameraEye());
+  Put3(p.target, CameraLookAt());
   p.distance = m_scene.m_viewPoint.z;
   p.bank = m_scene.m_cameraAngles.z;
   p.distanceCoef = m_scene.m_distanceCoefficient;
@@ -213,11 +271,13 @@ void PKW3DRXView::OpenFourPlaneView() {
   }
   int32_t record[PKAppHost::k3DViewSettingCount];
   pkGetAppHost()->Get3DViewSettings(record);
-  std::memcpy(p.sliderOn, record, sizeof p.sliderOn);
+  RecordToBlock(record, p);
   // The object page's slider check boxes go to the view as they stand.
-  if (m_objectPage && m_objectPage->GetHandle()) m_objectPage->GetSliderChecks(p.sliderOn);
-  std::memcpy(&p.shade, record + 4, 17 * sizeof(int32_t));
-  static_assert(offsetof(PK3D4PlanParam, showCmd) - offsetof(PK3D4PlanParam, shade) == 16 * sizeof(int32_t));
+  if (m_objectPage && m_objectPage->GetHandle()) {
+    int32_t checks[4];
+    m_objectPage->GetSliderChecks(checks);
+    p.sliderOnX = checks[0], p.sliderOnY = checks[1], p.sliderOnZ = checks[2], p.sliderOnSize = checks[3];
+  }
 
   struct PreviewGuard {
     KxVOffscreen*& image;
@@ -256,35 +316,41 @@ void PKW3DRXView::OpenFourPlaneView() {
     // The camera: look-at point and turn from the view, the eye follows from them.
     PK3DRXStepRecord camera;
     camera.target = -1;
-    const JM3DVector oldLookAt = m_scene.m_viewRefB, oldAngles = m_scene.m_cameraAngles;
+    const JM3DVector oldLookAt = CameraLookAt(), oldAngles = m_scene.m_cameraAngles;
     const double oldCoef = m_scene.m_distanceCoefficient;
-    m_scene.m_viewRefB = Vec(p.target);
     m_scene.SetCameraRotation({-p.heading * kRadToDeg, -p.elevation * kRadToDeg, p.bank});
     m_scene.m_viewAngle = p.viewAngle;
     m_scene.m_distanceCoefficient = p.distanceCoef;
-    JM3DVector point = m_scene.m_viewPoint;
-    const double half = std::tan(p.viewAngle * kPi / 360.0);
-    point.z = half > 0 ? p.distanceCoef * 100.0 * std::tan(22.5 * kDegToRad) / half : point.z;
-    m_scene.SetViewPoint(point);
+    SetCameraDepthFromCoefficient();
+    SetCameraLookAt(Vec(p.target));
     m_settings.outlineWidth = p.outlineWidth;
+    if (m_renderPage) {
+      // The render page shows the width first, so that its edit's change finds nothing new.
+      m_renderPage->m_outlineWidth = p.outlineWidth;
+      if (m_renderPage->GetHandle()) m_renderPage->m_widthEdit.SetInt(p.outlineWidth);
+    }
     m_scene.SetVertexOffset(m_scene.m_distanceCoefficient * p.outlineWidth * 0.1);
     m_settings.lightAngles[0] = p.lightHeading * kRadToDeg;
     m_settings.lightAngles[1] = p.lightPitch * kRadToDeg;
+    if (m_renderPage && m_renderPage->GetHandle()) m_renderPage->m_lightWnd.SetLightAngles(m_settings.lightAngles);
     m_scene.m_viewOffsetX = p.panX;
     m_scene.m_viewOffsetY = -p.panY;
     m_scene.m_viewChanged = 1;
-    camera.values[0] = m_scene.m_viewRefB.x - oldLookAt.x;
-    camera.values[1] = m_scene.m_viewRefB.y - oldLookAt.y;
-    camera.values[2] = m_scene.m_viewRefB.z - oldLookAt.z;
+    const JM3DVector lookAt = CameraLookAt();
+    camera.values[0] = lookAt.x - oldLookAt.x;
+    camera.values[1] = lookAt.y - oldLookAt.y;
+    camera.values[2] = lookAt.z - oldLookAt.z;
     camera.values[3] = m_scene.m_cameraAngles.y - oldAngles.y;
     camera.values[4] = m_scene.m_cameraAngles.x - oldAngles.x;
     camera.values[5] = m_scene.m_cameraAngles.z - oldAngles.z;
     camera.values[6] = m_scene.m_distanceCoefficient - oldCoef;
     records.push_back(camera);  // always, even when nothing moved
 
-    if (m_objectPage && m_objectPage->GetHandle()) m_objectPage->SetSliderChecks(p.sliderOn);
-    std::memcpy(record, p.sliderOn, sizeof p.sliderOn);
-    std::memcpy(record + 4, &p.shade, 17 * sizeof(int32_t));
+    if (m_objectPage && m_objectPage->GetHandle()) {
+      const int32_t checks[4] = {p.sliderOnX, p.sliderOnY, p.sliderOnZ, p.sliderOnSize};
+      m_objectPage->SetSliderChecks(checks);
+    }
+    BlockToRecord(p, record);
     pkGetAppHost()->Set3DViewSettings(record);
   }
   // The objects' transforms (OK only); the camera and the objects are one undo step.
@@ -295,6 +361,8 @@ void PKW3DRXView::OpenFourPlaneView() {
   RedrawViewport(1);
   RefreshObjectPage();
   RefreshScenePage();
+  // The view may have hidden or shown objects: the scene page's texture and hide switches follow.
+  if (m_scenePage && m_scenePage->GetHandle()) m_scenePage->Refresh();
   RefreshRenderPage();
 }
 

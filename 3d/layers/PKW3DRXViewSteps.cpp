@@ -273,7 +273,7 @@ int PKW3DRXView::StepList(int index, int, char, double, int isUndo) {
   for (const PK3DRXStepRecord& record : *records) {
     const double* d = record.values;
     if (record.target == -1) {
-      m_scene.m_viewRefB += JM3DVector{s * d[0], s * d[1], s * d[2]};
+      const JM3DVector lookAt = CameraLookAt() + JM3DVector{s * d[0], s * d[1], s * d[2]};
       JM3DVector angles = m_scene.m_cameraAngles;
       angles.y += s * d[3];
       angles.x += s * d[4];
@@ -284,6 +284,9 @@ int PKW3DRXView::StepList(int index, int, char, double, int isUndo) {
       m_scene.m_projectionFactor =
           m_scene.m_distanceCoefficient * 100.0 / (std::tan(m_scene.m_viewAngle * kPi / 360.0) / std::tan(22.5 * kPi / 180.0));
       m_scene.m_nearDistance = m_scene.m_projectionFactor * 0.01;
+      // The look-at point and the depth are the view point's, in the camera's new turn.
+      SetCameraDepthFromCoefficient();
+      SetCameraLookAt(lookAt);
       m_scene.m_viewChanged = 1;
       continue;
     }

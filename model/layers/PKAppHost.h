@@ -242,7 +242,7 @@ public:
 private:
   FrameBorderDefaults m_frameBorderDefaults;
   int32_t m_separateCounts[2] = {2, 2};
-  int32_t m_3DViewSettings[k3DViewSettingCount] = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 100, 0, 0, 0, -1, -1, 0, 0, 0, 0, 1};
+  int32_t m_3DViewSettings[k3DViewSettingCount] = {1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 200, 0, 0, 0, -1, -1, 0, 0, 0, 0, 1};
 };
 
 // The registry's application object; never null (an object giving the answers

@@ -70,7 +70,7 @@ void FillParam(PK3D4PlanParam& p) {
   p.magnification = 150;
   p.splitX = p.splitY = -1;
   p.showCmd = SW_SHOWNORMAL;
-  p.sliderOn[0] = p.sliderOn[1] = p.sliderOn[2] = p.sliderOn[3] = 1;
+  p.sliderOnX = p.sliderOnY = p.sliderOnZ = p.sliderOnSize = 1;
 }
 
 std::string ItemText(HWND dialog, int id) {
