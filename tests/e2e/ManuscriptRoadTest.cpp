@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "FilterRoadSteps.h"
+#include "HeadlessPageView.h"
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxRect.h"
 #include "KxVOffscreen.h"
+#include "PkScratchFolder.h"
 #include "PKFrameLineLayer.h"
 #include "PKLayer.h"
 #include "PKLayerTypes.h"
@@ -50,6 +52,7 @@ struct PageHeld {
   int frames = 0, vectors = 0;
   std::vector<KxRect> panels;
   std::vector<int> inked;  // per raster drawing layer, bottom first
+  std::string layout;      // the layers bottom first: depth, kind, name, rectangle
 
   static PageHeld Of(const std::string& path) {
     PkRoadTest::EnsureMemoryPool();
@@ -71,6 +74,10 @@ struct PageHeld {
     for (int i = layers.First(); i < layers.GetCount(); ++i) {
       PKLayer* l = layers.GetLayer(i);
       held.kinds.push_back(l->GetTypeCode());
+      const KxRect r = l->GetContentRect();
+      held.layout += std::to_string(l->GetFolderDepth()) + " " + std::to_string(l->GetTypeCode()) + " " +
+                     l->GetName().GetStr() + " (" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                     std::to_string(r.right) + "," + std::to_string(r.bottom) + ")\n";
       if (l->GetTypeCode() == kLayerFrameLine) held.frames += static_cast<PKFrameLineLayer*>(l)->GetObjectCount();
       if (l->GetTypeCode() == kLayerPanel) held.panels.push_back(l->GetContentRect());
       if (l->GetTypeCode() == kLayerVector) ++held.vectors;
@@ -167,7 +174,41 @@ class ManuscriptRoad : public PkFilterRoadTest {
     return shot.Dark(a.x, a.y, b.x, b.y);
   }
 
+  // The story the later parts of the road start from: four B4 pages at 600
+  // dpi made through the new story dialog once in this process (by the first
+  // part that needs it, in its own home) and kept; every part gets a copy in
+  // its own home and the program started on it, the story window shown.
+  void StartOnSharedStory() {
+    static pktest::ScratchFolder kept{"pkstory-", "/tmp"};
+    static bool made = false;
+    const std::string folder = root + "/home/manuscript";
+    story = folder + "/manuscript.qst";
+    if (!made) {
+      ASSERT_TRUE(StartProgram());
+      ASSERT_NO_FATAL_FAILURE(NewStory("25.70", "36.40", 4, story, "00-new-story-dialog.png"));
+      Exit();
+      std::filesystem::copy(folder, kept.Path() + "/manuscript", std::filesystem::copy_options::recursive);
+      made = true;
+    } else {
+      std::filesystem::create_directories(folder);
+      std::filesystem::copy(kept.Path() + "/manuscript", folder, std::filesystem::copy_options::recursive);
+    }
+    ASSERT_TRUE(StartProgram({story})) << "the program did not start on the story";
+    EnsureMemoryPool();
+    PKStoryDocument doc;
+    KxFilePath file(story.c_str());
+    ASSERT_EQ(doc.OnOpenDocument(file), 1) << "the story does not open";
+    ASSERT_EQ(doc.GetEntryCount(), 4);
+    pages.clear();
+    for (int i = 0; i < doc.GetEntryCount(); ++i) {
+      KxFilePath page;
+      doc.GetEntry(i)->FindPageFile(page);
+      pages.push_back(static_cast<const char*>(page));
+    }
+  }
+
   std::string story, page1;
+  std::vector<std::string> pages;  // the story's page files, page 1 first
   PageHeld held;
 };
 
@@ -230,13 +271,44 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   const PkShot cut = ShotWhen(2, "frame-cut", framed, false, 10000);
   EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.frames == 2; }))
       << "the cut left " << held.frames << " frames, not 2";
+  // Panel layers from the two frames: both selected with the ruler select
+  // tool (O) by a band drawn around the whole page, then Ruler > 框线尺 >
+  // 建立格图层 and its dialog's OK.
+  {
+    PointAtMain();
+    bool chosen = false;
+    for (int i = 0; i < 3 && !chosen; ++i) {
+      driver->Keys("o");
+      driver->Pause(300);
+      chosen = OptionTitle().find("尺子选择") != std::string::npos;
+    }
+    ASSERT_TRUE(chosen) << "O did not pick the ruler select tool: " << OptionTitle();
+    DragOnPage(-1500, -1200, kB4Width + 1500, kB4Height + 1200);
+    const PkShot selected = ShotWhen(2, "frames-selected", cut, false, 5000);
+    driver->AltToMenuBar(main);
+    driver->Keys("Right Right Right Right Right Right");
+    driver->Keys("Down");
+    driver->Keys("f");
+    driver->Keys("f");
+    const Window dialog = WaitDialog(10000, "格图层变换框线尺");
+    if (!dialog) Screen(2, "no-panel-dialog");
+    ASSERT_NE(dialog, 0u) << "Ruler > 框线尺 > 建立格图层 opened no dialog (are the frames selected?)";
+    Shot(dialog, 2, "panel-layer-dialog");
+    PointAtCaption(dialog);
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(5000)) << "the panel layer dialog did not close";
+    ShotWhen(2, "panel-layers-from-frames", selected, false, 10000);
+    EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.panels.size() == 2u && h.frames == 2; }))
+        << "the two frames made " << held.panels.size() << " panel layers, not 2 (" << held.frames << " frames)";
+  }
+  const PkShot framePanels = Shot(2, "frame-panels");
   ASSERT_TRUE(PickFrameTool(0, "格分割")) << "the panel tool was not picked: " << OptionTitle();
   DragOnPage(500, 500, 5570, 3900);
-  const PkShot onePanel = ShotWhen(2, "panel-top", cut, false);
+  const PkShot onePanel = ShotWhen(2, "panel-top", framePanels, false);
   DragOnPage(500, 4700, 5570, 8100);
   ShotWhen(2, "panel-bottom", onePanel, false);
-  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.panels.size() == 2u; }))
-      << "the saved page holds " << held.panels.size() << " panels, not 2";
+  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.panels.size() == 4u; }))
+      << "the saved page holds " << held.panels.size() << " panels, not 4";
   Screen(2, "screen-panels");
 
   // ---- 3. Pen strokes with pressure on a raster layer of their own, one
@@ -254,6 +326,7 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   Stroke("pressure.txt", middle.x - 270, middle.y - 100);
   Stroke("pressure.txt", middle.x - 270, middle.y - 360);
   const PkShot inked = Shot(3, "pen");
+  Screen(3, "screen-pen");
   EXPECT_GT(inked.Dark(area.left, middle.y - 200, area.right, middle.y - 90),
             at100.Dark(area.left, middle.y - 200, area.right, middle.y - 90) + 100)
       << "the stroke above the cut shows no ink";
@@ -267,7 +340,7 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   const PkShot erased = Shot(3, "eraser");
   EXPECT_LT(erased.Dark(area.left, area.top, area.right, area.bottom),
             inked.Dark(area.left, area.top, area.right, area.bottom))
-      << "the eraser took nothing away";
+      << "the eraser took nothing away; the layers:\n" << held.layout;
   PointAtMain();
   driver->Keys("ctrl+z");
   const PkShot unerased = ShotWhen(3, "eraser-undone", inked, true, 10000);
@@ -359,6 +432,65 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   EXPECT_LT(farInk, nearInk / 50 + 1) << "the pen's ink strays from the ruler: the hand's wobble shows";
   (void)bare;
   KillProgram();
+}
+
+// 9. Every page of the story drawn on and saved, the program ended through
+// File > Exit and started again on the story: every page reopened from the
+// story window shows what the program showed before its save, and the saved
+// page drawn headless in this process is the same pixels.
+TEST_F(ManuscriptRoad, EveryPageSavedAndReopenedShowsTheSamePixels) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  const int count = int(pages.size());
+  std::vector<PkShot> before(count);
+  std::vector<KxRect> was(count);
+  for (int n = 1; n <= count; ++n) {
+    SCOPED_TRACE("page " + N(n));
+    ASSERT_TRUE(OpenPageFromStory(n, &shown)) << "page " << n << " did not open from the story window";
+    if (n == 1) PlaceWindows();
+    // At 100 %, about the middle of the page: a pressure stroke, lower on
+    // each page.
+    PointAtMain();
+    driver->Keys("ctrl+alt+0");
+    const PkShot opened = Shot(9, ("page-" + N(n) + "-opened").c_str());
+    ASSERT_TRUE(FindPage(opened, &shown));
+    const KxPoint at(shown.CenterPoint().x - 270, shown.CenterPoint().y - 300 + 40 * n);
+    driver->Xdotool("mousemove --window " + W() + " " + N(at.x + 200) + " " + N(at.y + 200));
+    driver->Keys("p");
+    Stroke("pressure.txt", at.x, at.y);
+    ASSERT_NO_FATAL_FAILURE(Save(pages[size_t(n - 1)]));
+    before[size_t(n - 1)] = Shot(9, ("page-" + N(n) + "-saved").c_str());
+    ASSERT_TRUE(FindPage(before[size_t(n - 1)], &was[size_t(n - 1)]));
+    EXPECT_GT(before[size_t(n - 1)].Differing(opened, shown.left, shown.top, shown.right, shown.bottom), 50)
+        << "the stroke does not show on page " << n;
+    ClosePage();
+  }
+  Exit();
+
+  ASSERT_TRUE(StartProgram({story})) << "the program did not start again on the story";
+  for (int n = 1; n <= count; ++n) {
+    SCOPED_TRACE("page " + N(n));
+    ASSERT_TRUE(OpenPageFromStory(n, &shown)) << "page " << n << " did not open again";
+    KxSize overlap;
+    EXPECT_EQ(DifferingOnceSettled(before[size_t(n - 1)], 9, ("page-" + N(n) + "-reopened").c_str(), &overlap), 0)
+        << "reopened page " << n << " shows other pixels than before its save";
+    EXPECT_GT(overlap.cx * overlap.cy, was[size_t(n - 1)].Width() * was[size_t(n - 1)].Height() * 9 / 10);
+    ClosePage();
+  }
+  Exit();
+
+  for (int n = 1; n <= count; ++n) {
+    SCOPED_TRACE("page " + N(n));
+    const KxRect& r = was[size_t(n - 1)];
+    std::string why;
+    const PkShot rendered = pkroad::HeadlessView(pages[size_t(n - 1)], r.Width(), r.Height(), &why);
+    ASSERT_FALSE(rendered.Empty()) << why;
+    EXPECT_TRUE(rendered.SavePng(shots + "/09-page-" + N(n) + "-headless.png"));
+    int differing = 0;
+    for (int y = 0; y < rendered.height; ++y)
+      for (int x = 0; x < rendered.width; ++x)
+        differing += rendered.At(x, y) != before[size_t(n - 1)].At(r.left + x, r.top + y);
+    EXPECT_EQ(differing, 0) << "page " << n << " drawn headless differs from the view before its save";
+  }
 }
 
 }  // namespace
