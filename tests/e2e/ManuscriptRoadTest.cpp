@@ -34,6 +34,8 @@
 #include "PKRulerObject.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
+#include "PKToneLayer.h"
+#include "TonePaletteSteps.h"
 
 using namespace PKTOOL;
 
@@ -41,6 +43,9 @@ namespace {
 
 // B4 (257 x 364 mm) at 600 dpi.
 constexpr int kB4Width = 6071, kB4Height = 8598;
+// The tone palette's list: icons in cells of 75 x kRow pixels; its folder
+// tree: the first folder under 默认 once that is open.
+constexpr int kCell = 75, kRow = 70, kTreeX = 76, kTreeFirstY = 81;
 
 // What a headless open of a saved page holds: its layers by kind, the frames
 // of its frame-line layers, its panels' rectangles and the inked pixels of
@@ -53,9 +58,13 @@ struct PageHeld {
   std::vector<KxRect> panels;
   std::vector<int> inked;  // per raster drawing layer, bottom first
   std::string layout;      // the layers bottom first: depth, kind, name, rectangle
+  std::vector<PKToneValues> tones;  // of the tone layers, bottom first
+  std::string inkRows;              // the runs of inked rows of the top raster drawing layer
 
   static PageHeld Of(const std::string& path) {
     PkRoadTest::EnsureMemoryPool();
+    // Tone layers read their tones through the tone engine, as in the program.
+    PKServicesScope scope{pkServicesChanged([](PKServices& s) { pkWireToneEngine(s); })};
     PageHeld held;
     PKPageDocument doc;
     doc.SetNoThumbnail(1);
@@ -81,14 +90,24 @@ struct PageHeld {
       if (l->GetTypeCode() == kLayerFrameLine) held.frames += static_cast<PKFrameLineLayer*>(l)->GetObjectCount();
       if (l->GetTypeCode() == kLayerPanel) held.panels.push_back(l->GetContentRect());
       if (l->GetTypeCode() == kLayerVector) ++held.vectors;
+      if (l->GetTypeCode() == kLayerTone)
+        if (auto* tone = dynamic_cast<PKToneLayer*>(l)) held.tones.push_back(tone->GetToneValues());
       KxVOffscreen* image = l->GetTypeCode() == kLayerRasterV3 ? l->GetImage() : nullptr;
       if (!image || image->GetBitCount() > 8) continue;
-      int n = 0;
+      int n = 0, runFrom = -1;
+      held.inkRows.clear();
       for (int y = 0; y < image->GetHeight(); y += 2) {
         image->MoveCursor(0, y);
+        int inRow = 0;
         for (int x = 0; x < image->GetWidth(); x += 1) {
-          n += image->GetColor() != 0;
+          inRow += image->GetColor() != 0;
           if (x + 1 < image->GetWidth()) image->NextCursorX();
+        }
+        n += inRow;
+        if (inRow && runFrom < 0) runFrom = y;
+        if (!inRow && runFrom >= 0) {
+          held.inkRows += std::to_string(runFrom) + "-" + std::to_string(y) + " ";
+          runFrom = -1;
         }
       }
       held.inked.push_back(n);
@@ -102,7 +121,7 @@ struct PageHeld {
   }
 };
 
-class ManuscriptRoad : public PkFilterRoadTest {
+class ManuscriptRoad : public WithTonePalette<PkFilterRoadTest> {
  protected:
   std::string OptionTitle() {
     const Window w = Palette("工具选项");
@@ -141,7 +160,7 @@ class ManuscriptRoad : public PkFilterRoadTest {
     driver->Keys("ctrl+s");
     return PkProgramDriver::WaitFor(
         [&] {
-          held = PageHeld::Of(page1);
+          held = PageHeld::Of(page1.empty() ? pages.at(0) : page1);
           return held.readable && fits(held);
         },
         20000);
@@ -319,11 +338,13 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   PointAtMain();
   driver->Keys("ctrl+alt+0");
   const PkShot at100 = Shot(3, "page-100");
-  const KxRect area(middle.x - 250, middle.y - 150, middle.x + 250, middle.y + 200);
+  const KxRect area(middle.x - 250, middle.y - 150, middle.x + 250, middle.y + 240);
   driver->Xdotool("mousemove --window " + W() + " " + N(middle.x) + " " + N(middle.y));
   driver->Keys("p");
   // One stroke below the cut, one above it, in the two frames.
-  Stroke("pressure.txt", middle.x - 270, middle.y - 100);
+  // Each starts well inside its frame: a stroke that starts on a frame's
+  // border follows the frame's ruler.
+  Stroke("pressure.txt", middle.x - 270, middle.y - 20);
   Stroke("pressure.txt", middle.x - 270, middle.y - 360);
   const PkShot inked = Shot(3, "pen");
   Screen(3, "screen-pen");
@@ -336,11 +357,12 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   ASSERT_TRUE(SavedFits([](const PageHeld& h) { return h.Inked() > 100; }))
       << "the stroke is not in the saved page: " << held.Inked();
   driver->Keys("e");
-  Stroke("eraser.txt", middle.x - 60, middle.y + 20);
+  Stroke("eraser.txt", middle.x - 60, middle.y + 100);
   const PkShot erased = Shot(3, "eraser");
   EXPECT_LT(erased.Dark(area.left, area.top, area.right, area.bottom),
             inked.Dark(area.left, area.top, area.right, area.bottom))
-      << "the eraser took nothing away; the layers:\n" << held.layout;
+      << "the eraser took nothing away; the inked rows of the top layer: " << held.inkRows << "; the layers:\n"
+      << held.layout;
   PointAtMain();
   driver->Keys("ctrl+z");
   const PkShot unerased = ShotWhen(3, "eraser-undone", inked, true, 10000);
@@ -431,6 +453,81 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   EXPECT_GT(nearInk, 400) << "the pen left little ink along the ruler (03-pen-along-ruler.png)";
   EXPECT_LT(farInk, nearInk / 50 + 1) << "the pen's ink strays from the ruler: the hand's wobble shows";
   (void)bare;
+  KillProgram();
+}
+
+// 4. Tones from the tone palette on page 1: a rectangle selection in the
+// upper half gets the 60-line 30 % dot tone of the factory folder 网点
+// dragged from the palette, a selection in the lower half the 5 cm linear
+// gradation of the folder 渐变, chosen in the palette's folder tree. The
+// saved page holds the two tone layers with those tones.
+TEST_F(ManuscriptRoad, TonesDroppedFromThePaletteOnSelections) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  ASSERT_TRUE(OpenPageFromStory(1, &shown)) << "page 1 did not open from the story window";
+  PlaceWindows();
+  const PkShot blank = Shot(4, "page");
+  ASSERT_TRUE(FindPage(blank, &shown));
+  const Window tone = OpenTonePalette();
+  ASSERT_NE(tone, 0u) << "the tone palette is not shown (F6)";
+  ASSERT_TRUE(Place(tone)) << "the tone palette cannot be moved into the free part of the screen";
+  Raise(tone);
+  Shot(tone, 4, "tone-palette");
+  // The factory folders lie in a row of 75-pixel cells: 渐变, 网点, 形状, 杂色.
+  const POINT dots = At(tone, kFirstIconX + kCell, kFirstIconY);
+  driver->Xdotool("mousemove " + N(dots.x) + " " + N(dots.y) + " click --repeat 2 --delay 80 1");
+  driver->Pause(1500);
+  Shot(tone, 4, "dot-folder");
+
+  // Selects a page rectangle with the rectangle selection tool (M), drags
+  // the list's tone at (column, row) onto it and drops the selection.
+  auto toneOnto = [&](const KxRect& r, int column, int row, const char* name) {
+    driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top));
+    // M goes round the selection tools: pressed until the rectangle is chosen.
+    bool rectangle = false;
+    for (int i = 0; i < 4 && !rectangle; ++i) {
+      driver->Keys("m");
+      driver->Pause(300);
+      rectangle = OptionTitle().find("矩形选框") != std::string::npos;
+    }
+    ASSERT_TRUE(rectangle) << "M did not reach the rectangle selection tool: " << OptionTitle();
+    driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top) + " mousedown 1 mousemove --window " +
+                    W() + " " + N(r.left + 30) + " " + N(r.top + 30) + " mousemove --window " + W() + " " +
+                    N(r.right) + " " + N(r.bottom) + " mouseup 1");
+    const PkShot selected = Shot(4, (std::string(name) + "-selection").c_str());
+    const POINT pick = At(tone, kFirstIconX + column * kCell, kFirstIconY + row * kRow);
+    driver->Xdotool("mousemove " + N(pick.x) + " " + N(pick.y) + " click 1");
+    driver->Pause(500);
+    Shot(tone, 4, (std::string(name) + "-picked").c_str());
+    const PkBox m = Box(main);
+    Drag(pick.x, pick.y, m.left + r.CenterPoint().x, m.top + r.CenterPoint().y, 12);
+    const PkShot toned = ShotWhen(4, (std::string(name) + "-dropped").c_str(), selected, false, 10000);
+    // Small on screen the tone shows as its grey: most of the selection changes.
+    EXPECT_GT(toned.Differing(selected, r.left + 3, r.top + 3, r.right - 3, r.bottom - 3),
+              (r.Width() - 6) * (r.Height() - 6) * 8 / 10)
+        << "the selection shows no " << name;
+    PointAtMain();
+    driver->Keys("ctrl+d");
+  };
+  const int w = shown.Width(), h = shown.Height();
+  toneOnto(KxRect(shown.left + w / 8, shown.top + h / 10, shown.right - w / 8, shown.top + h * 4 / 10), 2, 2,
+           "dot-tone");
+  // The folder 渐变 from the tree (the first folder under 默认, opened now).
+  const POINT tree = At(tone, kTreeX, kTreeFirstY);
+  driver->Xdotool("mousemove " + N(tree.x) + " " + N(tree.y) + " click 1");
+  driver->Pause(1500);
+  Shot(tone, 4, "gradation-folder");
+  toneOnto(KxRect(shown.left + w / 8, shown.top + h * 6 / 10, shown.right - w / 8, shown.top + h * 9 / 10), 2, 0,
+           "gradation");
+  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.tones.size() == 2u; }))
+      << "the saved page holds " << held.tones.size() << " tone layers, not 2:\n" << held.layout;
+  if (held.tones.size() == 2u) {
+    EXPECT_EQ(held.tones[0].kind, 1);
+    EXPECT_EQ(held.tones[0].linesPerInch, 60.0);
+    EXPECT_EQ(held.tones[0].density, 30);
+    EXPECT_EQ(held.tones[1].kind, 2);
+  }
+  std::fprintf(stderr, "%s", held.layout.c_str());
+  Screen(4, "screen-tones");
   KillProgram();
 }
 
