@@ -9,6 +9,7 @@
 
 #include "KxFilePath.h"
 #include "KxRect.h"
+#include "PKEffectFilters.h"
 #include "PKRasterDrawEntry.h"
 #include "PKServices.h"
 #include "PKToneEngine.h"
@@ -33,8 +34,10 @@ inline PkShot HeadlessView(const std::string& page, int width, int height, std::
   PKServicesScope scope{pkServicesChanged([&](PKServices& s) {
     s.app = &app;
     s.layerRenderer = &renderer;
-    // Grey layers screen through their tones, as in the program.
+    // Grey layers screen through their tones and effect lines read through
+    // their filters, as in the program.
     PKTOOL::pkWireToneEngine(s);
+    pkWireEffectFilters(s);
   })};
   pktest::MdiFrame frame(width + 400, height + 400);
   std::unique_ptr<PKWPageWindow> window(NewPageWindow());

@@ -25,6 +25,7 @@
 #include "KxRect.h"
 #include "KxVOffscreen.h"
 #include "PkScratchFolder.h"
+#include "PKEffectFilters.h"
 #include "PKFrameLineLayer.h"
 #include "PKLayer.h"
 #include "PKLayerTypes.h"
@@ -63,8 +64,12 @@ struct PageHeld {
 
   static PageHeld Of(const std::string& path) {
     PkRoadTest::EnsureMemoryPool();
-    // Tone layers read their tones through the tone engine, as in the program.
-    PKServicesScope scope{pkServicesChanged([](PKServices& s) { pkWireToneEngine(s); })};
+    // Tone layers read their tones through the tone engine and layers with
+    // effect lines their lines through the effect filters, as in the program.
+    PKServicesScope scope{pkServicesChanged([](PKServices& s) {
+      pkWireToneEngine(s);
+      pkWireEffectFilters(s);
+    })};
     PageHeld held;
     PKPageDocument doc;
     doc.SetNoThumbnail(1);
@@ -528,6 +533,95 @@ TEST_F(ManuscriptRoad, TonesDroppedFromThePaletteOnSelections) {
   }
   std::fprintf(stderr, "%s", held.layout.c_str());
   Screen(4, "screen-tones");
+  KillProgram();
+}
+
+// 6. Effect lines on page 2: a face drawn with the pen in the upper half,
+// concentration lines around it (Filter > 描画 > 集中线) inside a selection
+// of the upper half, stream lines (描画 > 流线) inside one of the lower half,
+// each kept by the property palette's OK. Each stays inside its selection,
+// and the saved page holds the lines in both halves.
+TEST_F(ManuscriptRoad, ConcentrationAndStreamLinesInTheirSelections) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  page1 = pages.at(1);
+  ASSERT_TRUE(OpenPageFromStory(2, &shown)) << "page 2 did not open from the story window";
+  PlaceWindows();
+  const PkShot blank = Shot(6, "page");
+  ASSERT_TRUE(FindPage(blank, &shown));
+  const int w = shown.Width(), h = shown.Height();
+  const KxRect upper(shown.left + w / 8, shown.top + h / 10, shown.right - w / 8, shown.top + h * 45 / 100);
+  const KxRect lower(shown.left + w / 8, shown.top + h * 55 / 100, shown.right - w / 8, shown.top + h * 9 / 10);
+  // The face: a small hook in the middle of the upper selection.
+  PointAtMain();
+  driver->Keys("p");
+  Stroke("hook.txt", upper.CenterPoint().x - 80, upper.CenterPoint().y - 75);  // x 60..100, y 30..120 of its origin
+  const PkShot face = Shot(6, "face");
+  auto selectRectangle = [&](const KxRect& r) {
+    driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top));
+    bool rectangle = false;
+    for (int i = 0; i < 4 && !rectangle; ++i) {
+      driver->Keys("m");
+      driver->Pause(300);
+      rectangle = OptionTitle().find("矩形选框") != std::string::npos;
+    }
+    ASSERT_TRUE(rectangle) << "M did not reach the rectangle selection tool: " << OptionTitle();
+    driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top) + " mousedown 1 mousemove --window " +
+                    W() + " " + N(r.left + 30) + " " + N(r.top + 30) + " mousemove --window " + W() + " " +
+                    N(r.right) + " " + N(r.bottom) + " mouseup 1");
+    driver->Pause(500);
+  };
+  // Runs a 描画 filter by its letter, drags the lines' centre (the handle
+  // the page shows at its middle) to `centre`, keeps the lines with the
+  // palette's OK and drops the selection; the page's picture after.
+  auto lines = [&](const char* letter, const char* name, const PkShot& before, const KxPoint& centre) {
+    ChooseFilter("d", letter);
+    ShotWhen(6, (std::string(name) + "-preview").c_str(), before, false);
+    const PkBox m = Box(main);
+    Drag(m.left + shown.CenterPoint().x, m.top + shown.CenterPoint().y, m.left + centre.x, m.top + centre.y, 10);
+    driver->Pause(1000);
+    Shot(6, (std::string(name) + "-centred").c_str());
+    const Window property = driver->WaitShown("UTILITY", "图层属性", 10000);
+    EXPECT_NE(property, 0u) << "the property palette is not shown";
+    if (property) Screen(6, (std::string(name) + "-page").c_str());
+    PointAtMain();
+    driver->Keys("Return");
+    driver->Pause(1000);
+    PointAtMain();
+    driver->Keys("ctrl+d");
+    return ShotWhen(6, (std::string(name) + "-kept").c_str(), before, false);
+  };
+  auto changed = [](const PkShot& a, const PkShot& b, const KxRect& r) {
+    return a.Differing(b, r.left, r.top, r.right, r.bottom);
+  };
+  ASSERT_NO_FATAL_FAILURE(selectRectangle(upper));
+  const PkShot concentrated = lines("c", "concentration", face, upper.CenterPoint());
+  EXPECT_GT(changed(concentrated, face, upper), 300) << "no concentration lines in the upper selection";
+  EXPECT_EQ(changed(concentrated, face, KxRect(lower.left, lower.top + 3, lower.right, lower.bottom)), 0)
+      << "the concentration lines reach outside their selection";
+  ASSERT_NO_FATAL_FAILURE(selectRectangle(lower));
+  const PkShot streamed = lines("s", "stream", concentrated, lower.CenterPoint());
+  // The stream lines' bundle is small at this zoom (a few dozen pixels).
+  EXPECT_GT(changed(streamed, concentrated, lower), 30) << "no stream lines in the lower selection";
+  EXPECT_EQ(changed(streamed, concentrated, KxRect(upper.left, upper.top, upper.right, upper.bottom - 3)), 0)
+      << "the stream lines reach outside their selection";
+  Screen(6, "screen-lines");
+  // Saved: ink in the upper half (face and concentration lines) and in the
+  // lower half (stream lines) of the drawing layer.
+  auto inkIn = [](const PageHeld& h, int from, int to) {
+    int n = 0;
+    for (size_t at = 0; at < h.inkRows.size();) {
+      int a = 0, b = 0;
+      if (sscanf(h.inkRows.c_str() + at, "%d-%d", &a, &b) == 2 && b > from && a < to) n += std::min(b, to) - std::max(a, from);
+      const size_t space = h.inkRows.find(' ', at);
+      if (space == std::string::npos) break;
+      at = space + 1;
+    }
+    return n;
+  };
+  EXPECT_TRUE(SavedFits([&](const PageHeld& h) {
+    return inkIn(h, 0, kB4Height / 2) > 100 && inkIn(h, kB4Height / 2, kB4Height) > 20;
+  })) << "the saved page lacks the lines: inked rows " << held.inkRows << ", inked " << held.Inked() << " in the layers\n"
+       << held.layout;
   KillProgram();
 }
 
