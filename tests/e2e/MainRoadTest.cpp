@@ -62,6 +62,7 @@
 #include "PKStoryLayer.h"
 #include "PKToneEngine.h"
 #include "PKWPageWindow.h"
+#include "HeadlessPageView.h"
 #include "PkMdiFrame.h"
 #include "PkImage.h"
 #include "PkProgramDriver.h"
@@ -136,84 +137,6 @@ struct PageSeen {
   }
 };
 
-// The page as a headless page window of this test's process shows it, with
-// a view of width x height: the page file opened as the program opens it,
-// with the view state the program left in the page folder (zoom, centre,
-// angle), drawn by the same renderer, once the progressive redraw is done.
-PkShot HeadlessView(const std::string& page, int width, int height, std::string* why) {
-  EnsurePool();
-  pktest::MdiWalkApp app;
-  PKRasterDrawEntry renderer;
-  PKServicesScope scope{pkServicesChanged([&](PKServices& s) {
-    s.app = &app;
-    s.layerRenderer = &renderer;
-    // Grey layers screen through their tones, as in the program.
-    PKTOOL::pkWireToneEngine(s);
-  })};
-  pktest::MdiFrame frame(width + 400, height + 400);
-  std::unique_ptr<PKWPageWindow> window(NewPageWindow());
-  PkShot shot;
-  if (window->OpenDocument(KxFilePath(page.c_str())) != 1) {
-    *why = "the page did not open headless";
-    return shot;
-  }
-  PKPageEditView& view = window->view;
-  auto pump = [&](int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-      MSG m;
-      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (std::chrono::steady_clock::now() < end);
-  };
-  auto settle = [&] {
-    for (int i = 0; i < 2; ++i) {
-      pump(200);
-      for (int j = 0; j < 1000 && (view.dirtyList.GetCount() > 0 || view.wholeRedrawPending); ++j) pump(10);
-    }
-  };
-  // The window is sized until its view has the size asked for: the frame,
-  // scroll bars and rulers around the view are the window's own.
-  int ww = width, wh = height;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    MoveWindow(window->GetHandle(), 0, 0, ww, wh, TRUE);
-    settle();
-    const KxRect vr = view.GetViewRect(1);
-    if (vr.Width() == width && vr.Height() == height) break;
-    ww += width - vr.Width();
-    wh += height - vr.Height();
-  }
-  const KxRect vr = view.GetViewRect(1);
-  if (vr.Width() != width || vr.Height() != height) {
-    *why = "the headless view is " + std::to_string(vr.Width()) + " x " + std::to_string(vr.Height());
-    window->Destroy();
-    return shot;
-  }
-  POINT topLeft{vr.left, vr.top};
-  ClientToScreen(window->GetHandle(), &topLeft);
-  RECT fw;
-  GetWindowRect(frame.frame, &fw);
-  PkSurfaceBits bits;
-  if (!pkGetWindowSurface(frame.frame, &bits)) {
-    *why = "no surface";
-    window->Destroy();
-    return shot;
-  }
-  shot.width = width;
-  shot.height = height;
-  shot.pixels.resize(size_t(width) * height);
-  for (int y = 0; y < height; ++y) {
-    const auto* row = (const uint32_t*)((const uint8_t*)bits.bits +
-                                        size_t(topLeft.y - fw.top + y) * bits.stride) + (topLeft.x - fw.left);
-    for (int x = 0; x < width; ++x) shot.pixels[size_t(y) * width + x] = row[x] & 0xFFFFFF;
-  }
-  window->Destroy();
-  return shot;
-}
-
 class MainRoad : public PkRoadTest {
  protected:
   bool DialogShown(int ms) { return driver->WaitShown("DIALOG", nullptr, ms) != 0; }
@@ -223,29 +146,6 @@ class MainRoad : public PkRoadTest {
   // at 600 dpi: B4's size is typed over it.
   void NewB4Story(int pages, const std::string& story, const char* dialogShot) {
     NewStory("25.70", "36.40", pages, story, dialogShot);
-  }
-  // The pixels of the page in view that differ from those of `before`'s page,
-  // from the pages' corners on (the window may lie elsewhere), over `overlap`.
-  // The view composites in passes that yield to input, so a loaded machine
-  // may catch it before the last pass: the picture (kept as NN-name.png) is
-  // taken again until it matches or a while has passed (a few seconds at
-  // most; longer under the sanitizers on a machine busy with other builds).
-  int DifferingOnceSettled(const PkShot& before, int step, const char* name, KxSize* overlap) {
-    KxRect was, shown;
-    if (!FindPage(before, &was)) return -1;
-    int differing = -1;
-    for (int attempt = 0; attempt < 40 && differing != 0; ++attempt) {
-      if (attempt > 0) driver->Pause(500);
-      const PkShot now = Shot(step, name);
-      if (!FindPage(now, &shown)) continue;
-      const int cw = std::min(shown.Width(), was.Width()), ch = std::min(shown.Height(), was.Height());
-      *overlap = KxSize(cw, ch);
-      differing = 0;
-      for (int y = 0; y < ch; ++y)
-        for (int x = 0; x < cw; ++x)
-          differing += now.At(shown.left + x, shown.top + y) != before.At(was.left + x, was.top + y);
-    }
-    return differing;
   }
   // The rectangle selection tool (M) dragged over the window rectangle.
   void SelectRectangle(const KxRect& box) {
@@ -528,7 +428,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   // had and with the view state the program kept beside the page, show what
   // the program showed before the save, pixel for pixel.
   std::string why;
-  const PkShot rendered = HeadlessView(page1, was.Width(), was.Height(), &why);
+  const PkShot rendered = pkroad::HeadlessView(page1, was.Width(), was.Height(), &why);
   ASSERT_FALSE(rendered.Empty()) << why;
   EXPECT_TRUE(rendered.SavePng(shots + "/08-headless.png"));
   int renderedDiffering = 0;

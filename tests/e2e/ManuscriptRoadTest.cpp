@@ -19,10 +19,13 @@
 #include <vector>
 
 #include "FilterRoadSteps.h"
+#include "HeadlessPageView.h"
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxRect.h"
 #include "KxVOffscreen.h"
+#include "PkScratchFolder.h"
+#include "PKEffectFilters.h"
 #include "PKFrameLineLayer.h"
 #include "PKLayer.h"
 #include "PKLayerTypes.h"
@@ -32,6 +35,8 @@
 #include "PKRulerObject.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
+#include "PKToneLayer.h"
+#include "TonePaletteSteps.h"
 
 using namespace PKTOOL;
 
@@ -39,6 +44,9 @@ namespace {
 
 // B4 (257 x 364 mm) at 600 dpi.
 constexpr int kB4Width = 6071, kB4Height = 8598;
+// The tone palette's list: icons in cells of 75 x kRow pixels; its folder
+// tree: the first folder under 默认 once that is open.
+constexpr int kCell = 75, kRow = 70, kTreeX = 76, kTreeFirstY = 81;
 
 // What a headless open of a saved page holds: its layers by kind, the frames
 // of its frame-line layers, its panels' rectangles and the inked pixels of
@@ -50,9 +58,18 @@ struct PageHeld {
   int frames = 0, vectors = 0;
   std::vector<KxRect> panels;
   std::vector<int> inked;  // per raster drawing layer, bottom first
+  std::string layout;      // the layers bottom first: depth, kind, name, rectangle
+  std::vector<PKToneValues> tones;  // of the tone layers, bottom first
+  std::string inkRows;              // the runs of inked rows of the top raster drawing layer
 
   static PageHeld Of(const std::string& path) {
     PkRoadTest::EnsureMemoryPool();
+    // Tone layers read their tones through the tone engine and layers with
+    // effect lines their lines through the effect filters, as in the program.
+    PKServicesScope scope{pkServicesChanged([](PKServices& s) {
+      pkWireToneEngine(s);
+      pkWireEffectFilters(s);
+    })};
     PageHeld held;
     PKPageDocument doc;
     doc.SetNoThumbnail(1);
@@ -71,17 +88,31 @@ struct PageHeld {
     for (int i = layers.First(); i < layers.GetCount(); ++i) {
       PKLayer* l = layers.GetLayer(i);
       held.kinds.push_back(l->GetTypeCode());
+      const KxRect r = l->GetContentRect();
+      held.layout += std::to_string(l->GetFolderDepth()) + " " + std::to_string(l->GetTypeCode()) + " " +
+                     l->GetName().GetStr() + " (" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                     std::to_string(r.right) + "," + std::to_string(r.bottom) + ")\n";
       if (l->GetTypeCode() == kLayerFrameLine) held.frames += static_cast<PKFrameLineLayer*>(l)->GetObjectCount();
       if (l->GetTypeCode() == kLayerPanel) held.panels.push_back(l->GetContentRect());
       if (l->GetTypeCode() == kLayerVector) ++held.vectors;
+      if (l->GetTypeCode() == kLayerTone)
+        if (auto* tone = dynamic_cast<PKToneLayer*>(l)) held.tones.push_back(tone->GetToneValues());
       KxVOffscreen* image = l->GetTypeCode() == kLayerRasterV3 ? l->GetImage() : nullptr;
       if (!image || image->GetBitCount() > 8) continue;
-      int n = 0;
+      int n = 0, runFrom = -1;
+      held.inkRows.clear();
       for (int y = 0; y < image->GetHeight(); y += 2) {
         image->MoveCursor(0, y);
+        int inRow = 0;
         for (int x = 0; x < image->GetWidth(); x += 1) {
-          n += image->GetColor() != 0;
+          inRow += image->GetColor() != 0;
           if (x + 1 < image->GetWidth()) image->NextCursorX();
+        }
+        n += inRow;
+        if (inRow && runFrom < 0) runFrom = y;
+        if (!inRow && runFrom >= 0) {
+          held.inkRows += std::to_string(runFrom) + "-" + std::to_string(y) + " ";
+          runFrom = -1;
         }
       }
       held.inked.push_back(n);
@@ -95,7 +126,7 @@ struct PageHeld {
   }
 };
 
-class ManuscriptRoad : public PkFilterRoadTest {
+class ManuscriptRoad : public WithTonePalette<PkFilterRoadTest> {
  protected:
   std::string OptionTitle() {
     const Window w = Palette("工具选项");
@@ -134,7 +165,7 @@ class ManuscriptRoad : public PkFilterRoadTest {
     driver->Keys("ctrl+s");
     return PkProgramDriver::WaitFor(
         [&] {
-          held = PageHeld::Of(page1);
+          held = PageHeld::Of(page1.empty() ? pages.at(0) : page1);
           return held.readable && fits(held);
         },
         20000);
@@ -167,7 +198,41 @@ class ManuscriptRoad : public PkFilterRoadTest {
     return shot.Dark(a.x, a.y, b.x, b.y);
   }
 
+  // The story the later parts of the road start from: four B4 pages at 600
+  // dpi made through the new story dialog once in this process (by the first
+  // part that needs it, in its own home) and kept; every part gets a copy in
+  // its own home and the program started on it, the story window shown.
+  void StartOnSharedStory() {
+    static pktest::ScratchFolder kept{"pkstory-", "/tmp"};
+    static bool made = false;
+    const std::string folder = root + "/home/manuscript";
+    story = folder + "/manuscript.qst";
+    if (!made) {
+      ASSERT_TRUE(StartProgram());
+      ASSERT_NO_FATAL_FAILURE(NewStory("25.70", "36.40", 4, story, "00-new-story-dialog.png"));
+      Exit();
+      std::filesystem::copy(folder, kept.Path() + "/manuscript", std::filesystem::copy_options::recursive);
+      made = true;
+    } else {
+      std::filesystem::create_directories(folder);
+      std::filesystem::copy(kept.Path() + "/manuscript", folder, std::filesystem::copy_options::recursive);
+    }
+    ASSERT_TRUE(StartProgram({story})) << "the program did not start on the story";
+    EnsureMemoryPool();
+    PKStoryDocument doc;
+    KxFilePath file(story.c_str());
+    ASSERT_EQ(doc.OnOpenDocument(file), 1) << "the story does not open";
+    ASSERT_EQ(doc.GetEntryCount(), 4);
+    pages.clear();
+    for (int i = 0; i < doc.GetEntryCount(); ++i) {
+      KxFilePath page;
+      doc.GetEntry(i)->FindPageFile(page);
+      pages.push_back(static_cast<const char*>(page));
+    }
+  }
+
   std::string story, page1;
+  std::vector<std::string> pages;  // the story's page files, page 1 first
   PageHeld held;
 };
 
@@ -230,13 +295,44 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   const PkShot cut = ShotWhen(2, "frame-cut", framed, false, 10000);
   EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.frames == 2; }))
       << "the cut left " << held.frames << " frames, not 2";
+  // Panel layers from the two frames: both selected with the ruler select
+  // tool (O) by a band drawn around the whole page, then Ruler > 框线尺 >
+  // 建立格图层 and its dialog's OK.
+  {
+    PointAtMain();
+    bool chosen = false;
+    for (int i = 0; i < 3 && !chosen; ++i) {
+      driver->Keys("o");
+      driver->Pause(300);
+      chosen = OptionTitle().find("尺子选择") != std::string::npos;
+    }
+    ASSERT_TRUE(chosen) << "O did not pick the ruler select tool: " << OptionTitle();
+    DragOnPage(-1500, -1200, kB4Width + 1500, kB4Height + 1200);
+    const PkShot selected = ShotWhen(2, "frames-selected", cut, false, 5000);
+    driver->AltToMenuBar(main);
+    driver->Keys("Right Right Right Right Right Right");
+    driver->Keys("Down");
+    driver->Keys("f");
+    driver->Keys("f");
+    const Window dialog = WaitDialog(10000, "格图层变换框线尺");
+    if (!dialog) Screen(2, "no-panel-dialog");
+    ASSERT_NE(dialog, 0u) << "Ruler > 框线尺 > 建立格图层 opened no dialog (are the frames selected?)";
+    Shot(dialog, 2, "panel-layer-dialog");
+    PointAtCaption(dialog);
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(5000)) << "the panel layer dialog did not close";
+    ShotWhen(2, "panel-layers-from-frames", selected, false, 10000);
+    EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.panels.size() == 2u && h.frames == 2; }))
+        << "the two frames made " << held.panels.size() << " panel layers, not 2 (" << held.frames << " frames)";
+  }
+  const PkShot framePanels = Shot(2, "frame-panels");
   ASSERT_TRUE(PickFrameTool(0, "格分割")) << "the panel tool was not picked: " << OptionTitle();
   DragOnPage(500, 500, 5570, 3900);
-  const PkShot onePanel = ShotWhen(2, "panel-top", cut, false);
+  const PkShot onePanel = ShotWhen(2, "panel-top", framePanels, false);
   DragOnPage(500, 4700, 5570, 8100);
   ShotWhen(2, "panel-bottom", onePanel, false);
-  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.panels.size() == 2u; }))
-      << "the saved page holds " << held.panels.size() << " panels, not 2";
+  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.panels.size() == 4u; }))
+      << "the saved page holds " << held.panels.size() << " panels, not 4";
   Screen(2, "screen-panels");
 
   // ---- 3. Pen strokes with pressure on a raster layer of their own, one
@@ -247,13 +343,16 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   PointAtMain();
   driver->Keys("ctrl+alt+0");
   const PkShot at100 = Shot(3, "page-100");
-  const KxRect area(middle.x - 250, middle.y - 150, middle.x + 250, middle.y + 200);
+  const KxRect area(middle.x - 250, middle.y - 150, middle.x + 250, middle.y + 240);
   driver->Xdotool("mousemove --window " + W() + " " + N(middle.x) + " " + N(middle.y));
   driver->Keys("p");
   // One stroke below the cut, one above it, in the two frames.
-  Stroke("pressure.txt", middle.x - 270, middle.y - 100);
+  // Each starts well inside its frame: a stroke that starts on a frame's
+  // border follows the frame's ruler.
+  Stroke("pressure.txt", middle.x - 270, middle.y - 20);
   Stroke("pressure.txt", middle.x - 270, middle.y - 360);
   const PkShot inked = Shot(3, "pen");
+  Screen(3, "screen-pen");
   EXPECT_GT(inked.Dark(area.left, middle.y - 200, area.right, middle.y - 90),
             at100.Dark(area.left, middle.y - 200, area.right, middle.y - 90) + 100)
       << "the stroke above the cut shows no ink";
@@ -263,11 +362,12 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   ASSERT_TRUE(SavedFits([](const PageHeld& h) { return h.Inked() > 100; }))
       << "the stroke is not in the saved page: " << held.Inked();
   driver->Keys("e");
-  Stroke("eraser.txt", middle.x - 60, middle.y + 20);
+  Stroke("eraser.txt", middle.x - 60, middle.y + 100);
   const PkShot erased = Shot(3, "eraser");
   EXPECT_LT(erased.Dark(area.left, area.top, area.right, area.bottom),
             inked.Dark(area.left, area.top, area.right, area.bottom))
-      << "the eraser took nothing away";
+      << "the eraser took nothing away; the inked rows of the top layer: " << held.inkRows << "; the layers:\n"
+      << held.layout;
   PointAtMain();
   driver->Keys("ctrl+z");
   const PkShot unerased = ShotWhen(3, "eraser-undone", inked, true, 10000);
@@ -359,6 +459,229 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   EXPECT_LT(farInk, nearInk / 50 + 1) << "the pen's ink strays from the ruler: the hand's wobble shows";
   (void)bare;
   KillProgram();
+}
+
+// 4. Tones from the tone palette on page 1: a rectangle selection in the
+// upper half gets the 60-line 30 % dot tone of the factory folder 网点
+// dragged from the palette, a selection in the lower half the 5 cm linear
+// gradation of the folder 渐变, chosen in the palette's folder tree. The
+// saved page holds the two tone layers with those tones.
+TEST_F(ManuscriptRoad, TonesDroppedFromThePaletteOnSelections) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  ASSERT_TRUE(OpenPageFromStory(1, &shown)) << "page 1 did not open from the story window";
+  PlaceWindows();
+  const PkShot blank = Shot(4, "page");
+  ASSERT_TRUE(FindPage(blank, &shown));
+  const Window tone = OpenTonePalette();
+  ASSERT_NE(tone, 0u) << "the tone palette is not shown (F6)";
+  ASSERT_TRUE(Place(tone)) << "the tone palette cannot be moved into the free part of the screen";
+  Raise(tone);
+  Shot(tone, 4, "tone-palette");
+  // The factory folders lie in a row of 75-pixel cells: 渐变, 网点, 形状, 杂色.
+  const POINT dots = At(tone, kFirstIconX + kCell, kFirstIconY);
+  driver->Xdotool("mousemove " + N(dots.x) + " " + N(dots.y) + " click --repeat 2 --delay 80 1");
+  driver->Pause(1500);
+  Shot(tone, 4, "dot-folder");
+
+  // Selects a page rectangle with the rectangle selection tool (M), drags
+  // the list's tone at (column, row) onto it and drops the selection.
+  auto toneOnto = [&](const KxRect& r, int column, int row, const char* name) {
+    driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top));
+    // M goes round the selection tools: pressed until the rectangle is chosen.
+    bool rectangle = false;
+    for (int i = 0; i < 4 && !rectangle; ++i) {
+      driver->Keys("m");
+      driver->Pause(300);
+      rectangle = OptionTitle().find("矩形选框") != std::string::npos;
+    }
+    ASSERT_TRUE(rectangle) << "M did not reach the rectangle selection tool: " << OptionTitle();
+    driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top) + " mousedown 1 mousemove --window " +
+                    W() + " " + N(r.left + 30) + " " + N(r.top + 30) + " mousemove --window " + W() + " " +
+                    N(r.right) + " " + N(r.bottom) + " mouseup 1");
+    const PkShot selected = Shot(4, (std::string(name) + "-selection").c_str());
+    const POINT pick = At(tone, kFirstIconX + column * kCell, kFirstIconY + row * kRow);
+    driver->Xdotool("mousemove " + N(pick.x) + " " + N(pick.y) + " click 1");
+    driver->Pause(500);
+    Shot(tone, 4, (std::string(name) + "-picked").c_str());
+    const PkBox m = Box(main);
+    Drag(pick.x, pick.y, m.left + r.CenterPoint().x, m.top + r.CenterPoint().y, 12);
+    const PkShot toned = ShotWhen(4, (std::string(name) + "-dropped").c_str(), selected, false, 10000);
+    // Small on screen the tone shows as its grey: most of the selection changes.
+    EXPECT_GT(toned.Differing(selected, r.left + 3, r.top + 3, r.right - 3, r.bottom - 3),
+              (r.Width() - 6) * (r.Height() - 6) * 8 / 10)
+        << "the selection shows no " << name;
+    PointAtMain();
+    driver->Keys("ctrl+d");
+  };
+  const int w = shown.Width(), h = shown.Height();
+  toneOnto(KxRect(shown.left + w / 8, shown.top + h / 10, shown.right - w / 8, shown.top + h * 4 / 10), 2, 2,
+           "dot-tone");
+  // The folder 渐变 from the tree (the first folder under 默认, opened now).
+  const POINT tree = At(tone, kTreeX, kTreeFirstY);
+  driver->Xdotool("mousemove " + N(tree.x) + " " + N(tree.y) + " click 1");
+  driver->Pause(1500);
+  Shot(tone, 4, "gradation-folder");
+  toneOnto(KxRect(shown.left + w / 8, shown.top + h * 6 / 10, shown.right - w / 8, shown.top + h * 9 / 10), 2, 0,
+           "gradation");
+  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.tones.size() == 2u; }))
+      << "the saved page holds " << held.tones.size() << " tone layers, not 2:\n" << held.layout;
+  if (held.tones.size() == 2u) {
+    EXPECT_EQ(held.tones[0].kind, 1);
+    EXPECT_EQ(held.tones[0].linesPerInch, 60.0);
+    EXPECT_EQ(held.tones[0].density, 30);
+    EXPECT_EQ(held.tones[1].kind, 2);
+  }
+  std::fprintf(stderr, "%s", held.layout.c_str());
+  Screen(4, "screen-tones");
+  KillProgram();
+}
+
+// 6. Effect lines on page 2: a face drawn with the pen in the upper half,
+// concentration lines around it (Filter > 描画 > 集中线) inside a selection
+// of the upper half, stream lines (描画 > 流线) inside one of the lower half,
+// each kept by the property palette's OK. Each stays inside its selection,
+// and the saved page holds the lines in both halves.
+TEST_F(ManuscriptRoad, ConcentrationAndStreamLinesInTheirSelections) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  page1 = pages.at(1);
+  ASSERT_TRUE(OpenPageFromStory(2, &shown)) << "page 2 did not open from the story window";
+  PlaceWindows();
+  const PkShot blank = Shot(6, "page");
+  ASSERT_TRUE(FindPage(blank, &shown));
+  const int w = shown.Width(), h = shown.Height();
+  const KxRect upper(shown.left + w / 8, shown.top + h / 10, shown.right - w / 8, shown.top + h * 45 / 100);
+  const KxRect lower(shown.left + w / 8, shown.top + h * 55 / 100, shown.right - w / 8, shown.top + h * 9 / 10);
+  // The face: a small hook in the middle of the upper selection.
+  PointAtMain();
+  driver->Keys("p");
+  Stroke("hook.txt", upper.CenterPoint().x - 80, upper.CenterPoint().y - 75);  // x 60..100, y 30..120 of its origin
+  const PkShot face = Shot(6, "face");
+  auto selectRectangle = [&](const KxRect& r) {
+    driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top));
+    bool rectangle = false;
+    for (int i = 0; i < 4 && !rectangle; ++i) {
+      driver->Keys("m");
+      driver->Pause(300);
+      rectangle = OptionTitle().find("矩形选框") != std::string::npos;
+    }
+    ASSERT_TRUE(rectangle) << "M did not reach the rectangle selection tool: " << OptionTitle();
+    driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top) + " mousedown 1 mousemove --window " +
+                    W() + " " + N(r.left + 30) + " " + N(r.top + 30) + " mousemove --window " + W() + " " +
+                    N(r.right) + " " + N(r.bottom) + " mouseup 1");
+    driver->Pause(500);
+  };
+  // Runs a 描画 filter by its letter, drags the lines' centre (the handle
+  // the page shows at its middle) to `centre`, keeps the lines with the
+  // palette's OK and drops the selection; the page's picture after.
+  auto lines = [&](const char* letter, const char* name, const PkShot& before, const KxPoint& centre) {
+    ChooseFilter("d", letter);
+    ShotWhen(6, (std::string(name) + "-preview").c_str(), before, false);
+    const PkBox m = Box(main);
+    Drag(m.left + shown.CenterPoint().x, m.top + shown.CenterPoint().y, m.left + centre.x, m.top + centre.y, 10);
+    driver->Pause(1000);
+    Shot(6, (std::string(name) + "-centred").c_str());
+    const Window property = driver->WaitShown("UTILITY", "图层属性", 10000);
+    EXPECT_NE(property, 0u) << "the property palette is not shown";
+    if (property) Screen(6, (std::string(name) + "-page").c_str());
+    PointAtMain();
+    driver->Keys("Return");
+    driver->Pause(1000);
+    PointAtMain();
+    driver->Keys("ctrl+d");
+    return ShotWhen(6, (std::string(name) + "-kept").c_str(), before, false);
+  };
+  auto changed = [](const PkShot& a, const PkShot& b, const KxRect& r) {
+    return a.Differing(b, r.left, r.top, r.right, r.bottom);
+  };
+  ASSERT_NO_FATAL_FAILURE(selectRectangle(upper));
+  const PkShot concentrated = lines("c", "concentration", face, upper.CenterPoint());
+  EXPECT_GT(changed(concentrated, face, upper), 300) << "no concentration lines in the upper selection";
+  EXPECT_EQ(changed(concentrated, face, KxRect(lower.left, lower.top + 3, lower.right, lower.bottom)), 0)
+      << "the concentration lines reach outside their selection";
+  ASSERT_NO_FATAL_FAILURE(selectRectangle(lower));
+  const PkShot streamed = lines("s", "stream", concentrated, lower.CenterPoint());
+  // The stream lines' bundle is small at this zoom (a few dozen pixels).
+  EXPECT_GT(changed(streamed, concentrated, lower), 30) << "no stream lines in the lower selection";
+  EXPECT_EQ(changed(streamed, concentrated, KxRect(upper.left, upper.top, upper.right, upper.bottom - 3)), 0)
+      << "the stream lines reach outside their selection";
+  Screen(6, "screen-lines");
+  // Saved: ink in the upper half (face and concentration lines) and in the
+  // lower half (stream lines) of the drawing layer.
+  auto inkIn = [](const PageHeld& h, int from, int to) {
+    int n = 0;
+    for (size_t at = 0; at < h.inkRows.size();) {
+      int a = 0, b = 0;
+      if (sscanf(h.inkRows.c_str() + at, "%d-%d", &a, &b) == 2 && b > from && a < to) n += std::min(b, to) - std::max(a, from);
+      const size_t space = h.inkRows.find(' ', at);
+      if (space == std::string::npos) break;
+      at = space + 1;
+    }
+    return n;
+  };
+  EXPECT_TRUE(SavedFits([&](const PageHeld& h) {
+    return inkIn(h, 0, kB4Height / 2) > 100 && inkIn(h, kB4Height / 2, kB4Height) > 20;
+  })) << "the saved page lacks the lines: inked rows " << held.inkRows << ", inked " << held.Inked() << " in the layers\n"
+       << held.layout;
+  KillProgram();
+}
+
+// 9. Every page of the story drawn on and saved, the program ended through
+// File > Exit and started again on the story: every page reopened from the
+// story window shows what the program showed before its save, and the saved
+// page drawn headless in this process is the same pixels.
+TEST_F(ManuscriptRoad, EveryPageSavedAndReopenedShowsTheSamePixels) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  const int count = int(pages.size());
+  std::vector<PkShot> before(count);
+  std::vector<KxRect> was(count);
+  for (int n = 1; n <= count; ++n) {
+    SCOPED_TRACE("page " + N(n));
+    ASSERT_TRUE(OpenPageFromStory(n, &shown)) << "page " << n << " did not open from the story window";
+    if (n == 1) PlaceWindows();
+    // At 100 %, about the middle of the page: a pressure stroke, lower on
+    // each page.
+    PointAtMain();
+    driver->Keys("ctrl+alt+0");
+    const PkShot opened = Shot(9, ("page-" + N(n) + "-opened").c_str());
+    ASSERT_TRUE(FindPage(opened, &shown));
+    const KxPoint at(shown.CenterPoint().x - 270, shown.CenterPoint().y - 300 + 40 * n);
+    driver->Xdotool("mousemove --window " + W() + " " + N(at.x + 200) + " " + N(at.y + 200));
+    driver->Keys("p");
+    Stroke("pressure.txt", at.x, at.y);
+    ASSERT_NO_FATAL_FAILURE(Save(pages[size_t(n - 1)]));
+    before[size_t(n - 1)] = Shot(9, ("page-" + N(n) + "-saved").c_str());
+    ASSERT_TRUE(FindPage(before[size_t(n - 1)], &was[size_t(n - 1)]));
+    EXPECT_GT(before[size_t(n - 1)].Differing(opened, shown.left, shown.top, shown.right, shown.bottom), 50)
+        << "the stroke does not show on page " << n;
+    ClosePage();
+  }
+  Exit();
+
+  ASSERT_TRUE(StartProgram({story})) << "the program did not start again on the story";
+  for (int n = 1; n <= count; ++n) {
+    SCOPED_TRACE("page " + N(n));
+    ASSERT_TRUE(OpenPageFromStory(n, &shown)) << "page " << n << " did not open again";
+    KxSize overlap;
+    EXPECT_EQ(DifferingOnceSettled(before[size_t(n - 1)], 9, ("page-" + N(n) + "-reopened").c_str(), &overlap), 0)
+        << "reopened page " << n << " shows other pixels than before its save";
+    EXPECT_GT(overlap.cx * overlap.cy, was[size_t(n - 1)].Width() * was[size_t(n - 1)].Height() * 9 / 10);
+    ClosePage();
+  }
+  Exit();
+
+  for (int n = 1; n <= count; ++n) {
+    SCOPED_TRACE("page " + N(n));
+    const KxRect& r = was[size_t(n - 1)];
+    std::string why;
+    const PkShot rendered = pkroad::HeadlessView(pages[size_t(n - 1)], r.Width(), r.Height(), &why);
+    ASSERT_FALSE(rendered.Empty()) << why;
+    EXPECT_TRUE(rendered.SavePng(shots + "/09-page-" + N(n) + "-headless.png"));
+    int differing = 0;
+    for (int y = 0; y < rendered.height; ++y)
+      for (int x = 0; x < rendered.width; ++x)
+        differing += rendered.At(x, y) != before[size_t(n - 1)].At(r.left + x, r.top + y);
+    EXPECT_EQ(differing, 0) << "page " << n << " drawn headless differs from the view before its save";
+  }
 }
 
 }  // namespace

@@ -393,6 +393,30 @@ protected:
     return false;
   }
 
+  // The pixels of the page in view that differ from those of `before`'s page,
+  // from the pages' corners on (the window may lie elsewhere), over `overlap`.
+  // The view composites in passes that yield to input, so a loaded machine
+  // may catch it before the last pass: the picture (kept as NN-name.png) is
+  // taken again until it matches or a while has passed (a few seconds at
+  // most; longer under the sanitizers on a machine busy with other builds).
+  int DifferingOnceSettled(const PkShot& before, int step, const char* name, KxSize* overlap) {
+    KxRect was, shown;
+    if (!FindPage(before, &was)) return -1;
+    int differing = -1;
+    for (int attempt = 0; attempt < 40 && differing != 0; ++attempt) {
+      if (attempt > 0) driver->Pause(500);
+      const PkShot now = Shot(step, name);
+      if (!FindPage(now, &shown)) continue;
+      const int cw = std::min(shown.Width(), was.Width()), ch = std::min(shown.Height(), was.Height());
+      *overlap = KxSize(cw, ch);
+      differing = 0;
+      for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x)
+          differing += now.At(shown.left + x, shown.top + y) != before.At(was.left + x, was.top + y);
+    }
+    return differing;
+  }
+
   // ---- Pages saved here, pen strokes, palettes' client points ----
 
   static std::string PenStream(const char* name) { return std::string(PK_TEST_DATA_DIR) + "/pen/" + name; }
