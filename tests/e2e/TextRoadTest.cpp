@@ -13,10 +13,12 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FilterRoadSteps.h"
+#include "PkPdfTools.h"
 #include "PKText.h"
 #include "PKTextGroupLayer.h"
 #include "PKTextLayer.h"
@@ -215,6 +217,64 @@ protected:
                      std::max<int>(r.bottom, y + 1));
       }
     return r.left < r.right ? r : KxRect();
+  }
+  // The box of the ink (darker than mid grey) of a picture file, in its
+  // pixels, and the picture's size: left top right bottom width height.
+  static std::vector<int> InkBox(const std::string& file) {
+    std::string said;
+    const std::string script =
+        "from PIL import Image\n"
+        "im = Image.open('" + file + "').convert('L').point(lambda v: 255 if v < 128 else 0)\n"
+        "b = im.getbbox() or (0, 0, 0, 0)\n"
+        "print(*b, *im.size)\n";
+    if (pktest::RunTool("/usr/bin/python3 -c \"" + script + "\"", &said) != 0) return {};
+    std::vector<int> out;
+    std::istringstream in(said);
+    for (int v; in >> v;) out.push_back(v);
+    return out.size() == 6 ? out : std::vector<int>{};
+  }
+  // File > Export > by pixel count (Alt, Down, E, P), RGB (Alt+C), the save
+  // dialog's third type (PNG), the file's path typed; the "done" alert answered.
+  void ExportPng(int step, const std::string& file) {
+    driver->AltToMenuBar(main);
+    driver->Keys("Down");
+    driver->Keys("e");
+    driver->Keys("p");
+    const Window dialog = WaitDialog(10000, "导出图像");
+    ASSERT_NE(dialog, 0u) << "File > Export > by pixel count opened no export dialog";
+    PointAtCaption(dialog);
+    driver->Keys("alt+c");
+    Shot(dialog, step, "export-dialog");
+    driver->Keys("Return");
+    const Window save = WaitDialog(10000, "Save As");
+    ASSERT_NE(save, 0u) << "no save dialog after the export dialog's OK";
+    PointAtCaption(save);
+    driver->Keys("alt+t Home Down Down");
+    driver->Keys("alt+n");
+    driver->Xdotool("type --delay 20 '" + file + "'");
+    driver->Keys("Return");
+    ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(file); }, 60000)) << "no PNG written at " << file;
+    ASSERT_TRUE(AnswerDone(step, "export-done")) << "no \"done\" alert after the export";
+  }
+  // File > Print (Ctrl+P), OK: the PDF printer writes where PK_PRINT_FILE says.
+  void PrintPdf(int step, const std::string& pdf) {
+    PointAtMain();
+    driver->Keys("ctrl+p");
+    const Window dialog = WaitDialog(10000);
+    ASSERT_NE(dialog, 0u) << "Ctrl+P opened no print dialog";
+    Shot(dialog, step, "print-dialog");
+    PointAtCaption(dialog);
+    driver->Keys("Return");
+    ASSERT_TRUE(AnswerDone(step, "print-done")) << "no \"done\" alert after the print";
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "the PDF printer wrote nothing at " << pdf;
+  }
+  bool AnswerDone(int step, const char* name) {
+    const Window alert = WaitDialog(60000, PkProgramDriver::kMainTitle);
+    if (!alert) return false;
+    Shot(alert, step, name);
+    PointAtCaption(alert);
+    driver->Keys("Return");
+    return DialogsGone(10000);
   }
   // The palette's OK below the balloon page, left of its Cancel.
   void BalloonOk(Window property) {
@@ -486,11 +546,38 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
       15000))
       << "the saved page does not hold the resized balloon";
   KillProgram();
+  const std::string pdf = root + "/balloon.pdf";
+  setenv("PK_PRINT_FILE", pdf.c_str(), 1);
+  struct Unset {
+    ~Unset() { unsetenv("PK_PRINT_FILE"); }
+  } unset;
   KxRect again;
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &again));
   EXPECT_TRUE(SameInk(Shot(17, "reopened"), again, resized, shown))
       << "the reopened page differs (14-resized.png, 17-reopened.png)";
+
+  // ---- Exported as PNG and printed to PDF: the ink reaches from the ring's
+  // top left corner to the balloon's bottom right one (page pixels at 600
+  // dpi; the PDF drawn by pdftoppm at 600 dpi).
+  const int inkRight = std::max(400, int(larger.right)), inkBottom = std::max(300, int(larger.bottom));
+  const std::string png = shots + "/18-export.png";
+  std::filesystem::remove(png);
+  ASSERT_NO_FATAL_FAILURE(ExportPng(18, png));
+  const std::vector<int> exported = InkBox(png);
+  ASSERT_EQ(exported.size(), 6u) << "the exported PNG cannot be read";
+  EXPECT_EQ(exported[4], kPageWidth);
+  EXPECT_EQ(exported[5], kPageHeight);
+  EXPECT_NEAR(exported[0], 100, 2);
+  EXPECT_NEAR(exported[1], 100, 2);
+  EXPECT_NEAR(exported[2], inkRight, 3) << "the balloon is not in the exported picture (18-export.png)";
+  EXPECT_NEAR(exported[3], inkBottom, 3) << "the balloon is not in the exported picture (18-export.png)";
+  ASSERT_NO_FATAL_FAILURE(PrintPdf(19, pdf));
   KillProgram();
+  ASSERT_EQ(pktest::RunTool("pdftoppm -r 600 -gray -singlefile '" + pdf + "' '" + shots + "/19-printed'"), 0);
+  const std::vector<int> printed = InkBox(shots + "/19-printed.pgm");
+  ASSERT_EQ(printed.size(), 6u) << "the printed page cannot be drawn";
+  EXPECT_NEAR(printed[2] - printed[0], inkRight - 100, 3) << "the balloon is not on the printed page (19-printed.pgm)";
+  EXPECT_NEAR(printed[3] - printed[1], inkBottom - 100, 3) << "the balloon is not on the printed page (19-printed.pgm)";
 }
 
 }  // namespace
