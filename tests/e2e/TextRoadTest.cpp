@@ -5,7 +5,8 @@
 // layer; a second click makes a horizontal one. Undo and redo take the second
 // away and back; the saved page, opened again, shows and holds the same texts.
 // A ring registered as a balloon material frames a new text on the balloon
-// page; the frame's handle dragged on the page resizes the balloon.
+// page; the frame's handle dragged on the page resizes the balloon; the
+// balloon shows in the PNG export and on the printed PDF.
 // Pictures go to build/e2e/<test>/NN-step.png.
 #include <gtest/gtest.h>
 
@@ -392,7 +393,8 @@ TEST_F(TextRoad, TheTextToolMakesVerticalTextWithRubyAndHorizontalTextThatSurviv
 // the property palette's balloon page is framed by the ring on the page. The
 // balloon page opened again shows the frame's handles: a corner dragged makes
 // the frame larger; undo and redo take the size back and forth; the saved
-// page, opened again, holds and shows the same balloon.
+// page, opened again, holds and shows the same balloon, and so do its PNG
+// export and its print.
 TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   BaseUnits();
   const std::string page = docs + "/page/balloon.qpg";
