@@ -388,8 +388,8 @@ TEST_F(TextRoad, TheTextToolMakesVerticalTextWithRubyAndHorizontalTextThatSurviv
 }
 
 
-// A ring drawn on the page, selected and registered through Edit > register
-// as balloon, is a balloon material; a new text put into a balloon of it on
+// A ring drawn on the page, selected and registered through the page's
+// editing menu (register as balloon), is a balloon material; a new text put into a balloon of it on
 // the property palette's balloon page is framed by the ring on the page. The
 // balloon page opened again shows the frame's handles: a corner dragged makes
 // the frame larger; undo and redo take the size back and forth; the saved
