@@ -389,12 +389,12 @@ TEST_F(TextRoad, TheTextToolMakesVerticalTextWithRubyAndHorizontalTextThatSurviv
 
 
 // A ring drawn on the page, selected and registered through the page's
-// editing menu (register as balloon), is a balloon material; a new text put into a balloon of it on
-// the property palette's balloon page is framed by the ring on the page. The
-// balloon page opened again shows the frame's handles: a corner dragged makes
-// the frame larger; undo and redo take the size back and forth; the saved
-// page, opened again, holds and shows the same balloon, and so do its PNG
-// export and its print.
+// editing menu (register as balloon), is a balloon material; a new text put
+// into a balloon of it on the property palette's balloon page is framed by
+// the ring on the page. The balloon page opened again shows the frame's
+// handles: a corner dragged makes the frame larger; undo and redo take the
+// size back and forth; the saved page, opened again, holds and shows the same
+// balloon, and so do its PNG export and its print.
 TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   BaseUnits();
   const std::string page = docs + "/page/balloon.qpg";
