@@ -387,7 +387,6 @@ TEST_F(TextRoad, TheTextToolMakesVerticalTextWithRubyAndHorizontalTextThatSurviv
   KillProgram();
 }
 
-
 // A ring drawn on the page, selected and registered through the page's
 // editing menu (register as balloon), is a balloon material; a new text put
 // into a balloon of it on the property palette's balloon page is framed by
