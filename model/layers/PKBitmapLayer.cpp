@@ -149,8 +149,17 @@ int PKBitmapLayer::GrowImageToRect(const KxRect& area, KxPoint* shift) {
   if (!m_image->AllocateRect(area, &growth)) return 0;
   m_width = m_image->GetWidth();
   m_height = m_image->GetHeight();
-  KxPoint origin = m_image->GetOffset();
-  SetPosition(origin.x, origin.y);
+  // The content keeps its place on the page: the position goes back by the
+  // columns and rows added before the old origin (image pixels to position
+  // pixels), and the image starts at its new origin.
+  const KxPoint origin = m_image->GetOffset();
+  const double h = GetBaseResolution();
+  const double r = m_resolution;
+  const int fx = r > 0.0 ? pkTruncToInt(h * origin.x / r) : 0;
+  const int fy = r > 0.0 ? pkTruncToInt(h * origin.y / r) : 0;
+  SetPosition(m_position.x + fx, m_position.y + fy);
+  m_image->SetOffset(KxPoint(0, 0));
+  m_extentRect.OffsetRect(-origin.x, -origin.y);
   m_storedRect.OffsetRect(growth.left, growth.top);
   if (shift) *shift = KxPoint(-growth.left, -growth.top);
   return 1;

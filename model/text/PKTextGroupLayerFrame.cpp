@@ -8,6 +8,7 @@
 // page's base resolution; res: the balloon's resolution; ruler geometry in
 // 1/9600 inch.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -523,8 +524,22 @@ void PKTextGroupLayer::BuildRasterFrame(PKTextLayer* text, int n) {
     m_textArea.bottom = m_textArea.top + Trunc((a.bottom - a.top) * sy);
   }
   const KxRect g2 = GetLayerRect();
-  const KxPoint ac(Trunc(high * (g2.left + (m_textArea.right - m_textArea.left) / 2 + m_textArea.left) / res) + m_position.x,
-                   Trunc(high * (g2.top + (m_textArea.bottom - m_textArea.top) / 2 + m_textArea.top) / res) + m_position.y);
+  KxPoint ac(Trunc(high * (g2.left + (m_textArea.right - m_textArea.left) / 2 + m_textArea.left) / res) + m_position.x,
+             Trunc(high * (g2.top + (m_textArea.bottom - m_textArea.top) / 2 + m_textArea.top) / res) + m_position.y);
+  // A frame stretched about the template's place may reach past the page's
+  // edge, where the composite cuts it: its place is then read from the frame
+  // layers' own ink.
+  KxRect ink(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+  for (int i = 0; i < CountFrameLayers(); ++i)
+    if (PKLayer* frame = GetFrameLayer(i)) {
+      const KxRect c = frame->GetContentRect();
+      if (c.IsRectEmpty()) continue;
+      ink = KxRect(std::min(ink.left, c.left), std::min(ink.top, c.top), std::max(ink.right, c.right),
+                   std::max(ink.bottom, c.bottom));
+    }
+  if (ink.left < ink.right && ink.top < ink.bottom && base > 0.0)
+    ac = KxPoint(Trunc(high * (ink.left / base + ((m_textArea.right - m_textArea.left) / 2 + m_textArea.left) / res)),
+                 Trunc(high * (ink.top / base + ((m_textArea.bottom - m_textArea.top) / 2 + m_textArea.top) / res)));
   KxPoint move(m_textOffset.x - ac.x, m_textOffset.y - ac.y);
   int moved = n;
   if (text) {

@@ -63,7 +63,7 @@ void PKText::CreateWordFont(const PKTextWord& word, HFONT& horizontal, HFONT& ve
 }
 
 HFONT PKText::CreateRubyFont(const PKTextRubi& ruby) const {
-  return pkGetAppHost()->CreateTextFont(ruby.GetFontName(), ruby.GetSize(), 1, 0, 0, 0, IsVertical() ? 1 : 0,
+  return pkGetAppHost()->CreateTextFont(ruby.GetFace(), ruby.GetSize(), 1, 0, 0, 0, IsVertical() ? 1 : 0,
                                         static_cast<int>(m_resolution));
 }
 

@@ -154,7 +154,7 @@ void ReadRubyChunk(KxCheckedReader& in, PKText& text) {
     PKTextRubi ruby;
     ruby.SetText(ReadBytesIn(in, sub, kMaxNameBytes).GetStr());
     ruby.SetFlags(ReadIn<uint32_t>(in, sub));
-    ruby.SetFontName(ReadBytesIn(in, sub, kMaxNameBytes).GetStr());
+    ruby.SetFace(ReadBytesIn(in, sub, kMaxNameBytes).GetStr());
     ruby.SetSize(ReadIn<int32_t>(in, sub));
     ruby.SetDistance(ReadIn<int32_t>(in, sub));
     ruby.SetShift(ReadIn<int32_t>(in, sub));

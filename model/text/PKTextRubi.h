@@ -33,8 +33,8 @@ public:
   void SetText(const char* text) { m_text = text; }
   uint32_t GetFlags() const { return m_flags; }
   void SetFlags(uint32_t flags) { m_flags = flags; }
-  const KxString& GetFontName() const { return m_fontName; }
-  void SetFontName(const char* face) { m_fontName = face; }
+  KxString GetFace() const { return m_fontName; }
+  void SetFace(const char* face) { m_fontName = face; }
   double GetSize() const { return m_size; }
   void SetSize(double points) { m_size = points; }
   double GetDistance() const { return m_distance; }

@@ -4,15 +4,24 @@
 // reading through the ruby dialog, and the palette's OK makes a vertical text
 // layer; a second click makes a horizontal one. Undo and redo take the second
 // away and back; the saved page, opened again, shows and holds the same texts.
+// A ring registered as a balloon material frames a new text on the balloon
+// page; the frame's handle dragged on the page resizes the balloon; the
+// balloon shows in the PNG export and on the printed PDF.
 // Pictures go to build/e2e/<test>/NN-step.png.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FilterRoadSteps.h"
+#include "PkPdfTools.h"
 #include "PKText.h"
+#include "PKTextGroupLayer.h"
 #include "PKTextLayer.h"
 #include "PKTextRubi.h"
 #include "win32/codepage.h"
@@ -115,6 +124,7 @@ protected:
       ADD_FAILURE() << "the click brought no text page (palette " << Box(property).Height() << " high)";
       return 0;
     }
+    textPaletteHeight = Box(property).Height();
     PlaceWindows();
     property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
     if (property) Shot(property, step, "text-page");
@@ -155,6 +165,151 @@ protected:
         if (grey(p) && grey(q) && ink(p) != ink(q)) return 0;
       }
     return 1;
+  }
+
+  // The page rectangle (screen picture of the main window) of what differs
+  // between the two pictures inside the shown page; empty when nothing does.
+  KxRect Changed(const PkShot& after, const PkShot& before) const {
+    KxRect r(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = shown.top; y < shown.bottom; ++y)
+      for (int x = shown.left; x < shown.right; ++x)
+        if (after.At(x, y) != before.At(x, y)) {
+          r.left = std::min<int>(r.left, x), r.top = std::min<int>(r.top, y);
+          r.right = std::max<int>(r.right, x + 1), r.bottom = std::max<int>(r.bottom, y + 1);
+        }
+    return r.left < r.right ? r : KxRect();
+  }
+  // The property palette's kind tab that shows the balloon page: the tabs
+  // right of the attribute tab are tried until the palette has the balloon
+  // page's height, between the attribute page's (the shortest) and the text
+  // page's (the tallest).
+  Window BalloonTab(Window property, int step) {
+    auto isBalloonPage = [&] {
+      const int h = Box(property).Height();
+      return h > 300 && h < textPaletteHeight - 100;
+    };
+    // Placed anew and raised: the palettes may have grown over its tabs.
+    PlaceWindows();
+    driver->Xdotool("windowraise " + N((long)property));
+    driver->Pause(300);
+    for (int x = 100; x <= 200 && !isBalloonPage(); x += 14) {
+      ClickClient(property, kFixed, 2 + x, (by + 6) / 2);
+      driver->WaitFor(isBalloonPage, 3000);
+    }
+    const bool found = isBalloonPage();
+    PlaceWindows();
+    property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+    if (property) Shot(property, step, "balloon-page");
+    if (!found) {
+      ADD_FAILURE() << "no tab of the property palette shows the balloon page (palette " << Box(property).Height()
+                    << " high)";
+      return 0;
+    }
+    return property;
+  }
+  // The box of the frame control's cyan lines and handles on the page.
+  KxRect CyanBox(const PkShot& shot) const {
+    KxRect r(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = shown.top; y < shown.bottom; ++y)
+      for (int x = shown.left; x < shown.right; ++x) {
+        const uint32_t p = shot.At(x, y);
+        if ((p >> 16 & 0xFF) < 80 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) > 200)
+          r = KxRect(std::min<int>(r.left, x), std::min<int>(r.top, y), std::max<int>(r.right, x + 1),
+                     std::max<int>(r.bottom, y + 1));
+      }
+    return r.left < r.right ? r : KxRect();
+  }
+  // The box of the ink (darker than mid grey) of a picture file, in its
+  // pixels, and the picture's size: left top right bottom width height.
+  static std::vector<int> InkBox(const std::string& file) {
+    std::string said;
+    const std::string script =
+        "from PIL import Image\n"
+        "im = Image.open('" + file + "').convert('L').point(lambda v: 255 if v < 128 else 0)\n"
+        "b = im.getbbox() or (0, 0, 0, 0)\n"
+        "print(*b, *im.size)\n";
+    if (pktest::RunTool("/usr/bin/python3 -c \"" + script + "\"", &said) != 0) return {};
+    std::vector<int> out;
+    std::istringstream in(said);
+    for (int v; in >> v;) out.push_back(v);
+    return out.size() == 6 ? out : std::vector<int>{};
+  }
+  // File > Export > by pixel count (Alt, Down, E, P), RGB (Alt+C), the save
+  // dialog's third type (PNG), the file's path typed; the "done" alert answered.
+  void ExportPng(int step, const std::string& file) {
+    driver->AltToMenuBar(main);
+    driver->Keys("Down");
+    driver->Keys("e");
+    driver->Keys("p");
+    const Window dialog = WaitDialog(10000, "导出图像");
+    ASSERT_NE(dialog, 0u) << "File > Export > by pixel count opened no export dialog";
+    PointAtCaption(dialog);
+    driver->Keys("alt+c");
+    Shot(dialog, step, "export-dialog");
+    driver->Keys("Return");
+    const Window save = WaitDialog(10000, "Save As");
+    ASSERT_NE(save, 0u) << "no save dialog after the export dialog's OK";
+    PointAtCaption(save);
+    driver->Keys("alt+t Home Down Down");
+    driver->Keys("alt+n");
+    driver->Xdotool("type --delay 20 '" + file + "'");
+    driver->Keys("Return");
+    ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(file); }, 60000)) << "no PNG written at " << file;
+    ASSERT_TRUE(AnswerDone(step, "export-done")) << "no \"done\" alert after the export";
+  }
+  // File > Print (Ctrl+P), OK: the PDF printer writes where PK_PRINT_FILE says.
+  void PrintPdf(int step, const std::string& pdf) {
+    PointAtMain();
+    driver->Keys("ctrl+p");
+    const Window dialog = WaitDialog(10000);
+    ASSERT_NE(dialog, 0u) << "Ctrl+P opened no print dialog";
+    Shot(dialog, step, "print-dialog");
+    PointAtCaption(dialog);
+    driver->Keys("Return");
+    ASSERT_TRUE(AnswerDone(step, "print-done")) << "no \"done\" alert after the print";
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "the PDF printer wrote nothing at " << pdf;
+  }
+  bool AnswerDone(int step, const char* name) {
+    const Window alert = WaitDialog(60000, PkProgramDriver::kMainTitle);
+    if (!alert) return false;
+    Shot(alert, step, name);
+    PointAtCaption(alert);
+    driver->Keys("Return");
+    return DialogsGone(10000);
+  }
+  // The palette's OK below the balloon page, left of its Cancel.
+  void BalloonOk(Window property) {
+    const PkBox b = Box(property);
+    driver->Xdotool("mousemove " + N(b.right - 118) + " " + N(b.bottom - 19) + " click 1");
+    driver->Pause(800);
+  }
+  int textPaletteHeight = 0;
+  // The saved page's balloons: each one's text and frame rectangle.
+  struct SavedBalloon {
+    std::string text;
+    KxRect frame;
+    int tails = 0;
+  };
+  static std::vector<SavedBalloon> SavedBalloons(const std::string& path) {
+    std::vector<SavedBalloon> out;
+    PKPageDocument doc;
+    doc.SetNoThumbnail(1);
+    KxFilePath file(path.c_str());
+    try {
+      if (doc.OnOpenDocument(file) != 1) return out;
+    } catch (...) {
+      return out;
+    }
+    const PKLayerArray& layers = doc.GetLayers();
+    for (int i = layers.First(); i < layers.GetCount(); ++i)
+      if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(layers.GetLayer(i))) {
+        SavedBalloon b;
+        if (PKTextLayer* text = balloon->FindLastTextLayer()) b.text = pkAnsiToUtf8(text->GetText().GetStr());
+        b.frame = balloon->GetBalloonPageRect();
+        b.tails = balloon->GetTailCount();
+        out.push_back(b);
+      }
+    return out;
   }
   std::vector<SavedText> texts;
 };
@@ -230,6 +385,200 @@ TEST_F(TextRoad, TheTextToolMakesVerticalTextWithRubyAndHorizontalTextThatSurviv
   ASSERT_TRUE(SavedBecomes(page, 2));
   EXPECT_EQ(texts, saved);
   KillProgram();
+}
+
+// A ring drawn on the page, selected and registered through the page's
+// editing menu (register as balloon), is a balloon material; a new text put
+// into a balloon of it on the property palette's balloon page is framed by
+// the ring on the page. The balloon page opened again shows the frame's
+// handles: a corner dragged makes the frame larger; undo and redo take the
+// size back and forth; the saved page, opened again, holds and shows the same
+// balloon, and so do its PNG export and its print.
+TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
+  BaseUnits();
+  const std::string page = docs + "/page/balloon.qpg";
+  // A ring 24 pixels wide around (100, 100)-(400, 300).
+  ASSERT_TRUE(SavePage(page, kPageWidth, kPageHeight, nullptr, [](KxVOffscreen* image) {
+    image->RectFill(KxRect(100, 100, 400, 300), 0, 0xFF000000u);
+    image->RectFill(KxRect(124, 124, 376, 276), 0, 0xFFFFFFFFu);
+  }));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  Shot(1, "ring");
+  const auto materials = [&] {
+    int n = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root + "/home", error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+      n += it->path().filename() == "info.mfd" ? 1 : 0;
+    return n;
+  };
+  const int before = materials();
+
+  // ---- The material palette shown (the registration goes to it), the ring
+  // selected (Ctrl+A) and registered: the dialog, the question, the notice.
+  driver->WaitShown("UTILITY", "图层", 10000);
+  if (!Palette("素材")) {
+    PointAtMain();
+    driver->Keys("F10");
+    driver->WaitShown("UTILITY", "素材", 10000);
+  }
+  PointAtMain();
+  driver->Keys("ctrl+a");
+  driver->Pause(500);
+  // The page's editing menu (a right click on the page), its last item.
+  int px = 0, py = 0;
+  PageToScreen(700, 900, &px, &py);
+  driver->Xdotool("mousemove " + N(px) + " " + N(py) + " click 3");
+  driver->Pause(500);
+  Screen(90, "edit-menu");
+  driver->Keys("f");
+  const Window regist = WaitDialog(10000);
+  ASSERT_NE(regist, 0u) << "Edit > register as balloon opened no dialog";
+  Shot(regist, 2, "register-dialog");
+  driver->Keys("Return");
+  for (int answer = 0; answer < 2; ++answer) {
+    const Window alert = driver->WaitShown("DIALOG", nullptr, 5000);
+    if (!alert || alert == regist) break;
+    Shot(alert, 3 + answer, answer ? "registered" : "question");
+    driver->Keys("Return");
+    driver->Pause(500);
+  }
+  ASSERT_TRUE(DialogsGone(5000)) << "a dialog stayed open after the registration";
+  ASSERT_TRUE(driver->WaitFor([&] { return materials() == before + 1; }, 5000))
+      << "no balloon material was registered";
+  // The material palette hidden again, nothing selected.
+  if (Palette("素材")) {
+    PointAtMain();
+    driver->Keys("F10");
+  }
+  PointAtMain();
+  driver->Keys("ctrl+d");
+  const PkShot ring = Shot(5, "deselected");
+
+  // ---- A new vertical text below the ring.
+  int tx = 0, ty = 0;
+  ASSERT_TRUE(ToolButtonPoint(3, 2, &tx, &ty));
+  driver->Xdotool("mousemove " + N(tx) + " " + N(ty) + " click 1");
+  driver->Pause(500);
+  Window property = NewTextAt(500, 900, 6);
+  ASSERT_NE(property, 0u);
+  TypeText(property, "漫画");
+  ClickOk(property);
+  const PkShot text = ShotWhen(7, "text", ring, false, 5000);
+  ASSERT_TRUE(SavedBecomes(page, 1)) << "OK made no text layer";
+
+  // ---- The text's balloon page: the ring, the first material, frames the
+  // text on the page; the palette's OK makes the balloon.
+  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  ASSERT_NE(property, 0u);
+  property = BalloonTab(property, 8);
+  ASSERT_NE(property, 0u);
+  const PkShot preview = Shot(9, "balloon-preview");
+  ASSERT_GT(preview.Differing(text, shown.left, shown.top, shown.right, shown.bottom), 200)
+      << "the balloon page shows no frame on the page (09-balloon-preview.png)";
+  BalloonOk(property);
+  driver->Pause(800);
+  const PkShot framed = Shot(10, "balloon");
+  std::vector<SavedBalloon> balloons;
+  PointAtMain();
+  driver->Keys("ctrl+s");
+  ASSERT_TRUE(PkProgramDriver::WaitFor([&] { return (balloons = SavedBalloons(page)).size() == 1; }, 15000))
+      << "the balloon page's OK made no balloon (10-balloon.png)";
+  EXPECT_EQ(balloons[0].text, "漫画");
+  const KxRect made = balloons[0].frame;
+  EXPECT_GT(made.Width(), 200) << "the balloon is not framed by the ring";
+  const KxRect onScreen = Changed(framed, text);
+  ASSERT_FALSE(onScreen.IsRectEmpty()) << "the balloon shows nothing on the page (10-balloon.png)";
+
+  // ---- The balloon page again: the frame's lower right handle dragged out.
+  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  ASSERT_NE(property, 0u);
+  property = BalloonTab(property, 11);
+  ASSERT_NE(property, 0u);
+  const PkShot editing = Shot(12, "handles");
+  // The handles are drawn cyan: the lower right one ends their box.
+  const KxRect cyan = CyanBox(editing);
+  ASSERT_LT(cyan.left, cyan.right) << "the balloon page shows no handles (12-handles.png)";
+  EXPECT_LE(std::abs(cyan.CenterPoint().x - onScreen.CenterPoint().x), 6)
+      << "the handles are not round the balloon (10-balloon.png, 12-handles.png)";
+  const PkBox m = Box(main);
+  Drag(m.left + cyan.right - 4, m.top + cyan.bottom - 4, m.left + cyan.right + 56, m.top + cyan.bottom + 36, 10);
+  driver->Pause(800);
+  const KxRect dragged = CyanBox(Shot(13, "dragged"));
+  ASSERT_GT(dragged.Width(), cyan.Width()) << "the handle did not follow the drag (13-dragged.png)";
+  BalloonOk(property);
+  driver->Pause(800);
+  const PkShot resized = Shot(14, "resized");
+  // The frame lies where the handles left it (its selection outline round it).
+  const KxRect inked = Changed(resized, text);
+  EXPECT_NEAR(inked.left, dragged.left, 6) << "the resized frame left its place (13-dragged.png, 14-resized.png)";
+  EXPECT_NEAR(inked.top, dragged.top, 6) << "the resized frame left its place (13-dragged.png, 14-resized.png)";
+  EXPECT_NEAR(inked.right, dragged.right, 6) << "the resized frame left its place (13-dragged.png, 14-resized.png)";
+  PointAtMain();
+  driver->Keys("ctrl+s");
+  ASSERT_TRUE(PkProgramDriver::WaitFor(
+      [&] {
+        balloons = SavedBalloons(page);
+        return balloons.size() == 1 && balloons[0].frame.Width() > made.Width();
+      },
+      15000))
+      << "the dragged handle did not make the balloon wider (13-dragged.png, 14-resized.png)";
+  const KxRect larger = balloons[0].frame;
+  EXPECT_GT(larger.Height(), made.Height());
+  EXPECT_EQ(balloons[0].text, "漫画");
+
+  // ---- Undo: the balloon as it was made; redo: resized again.
+  PointAtMain();
+  driver->Keys("ctrl+z");
+  driver->WaitFor([&] { return SameInk(driver->Settled(main), shown, framed, shown) == 1; }, 5000);
+  EXPECT_TRUE(SameInk(Shot(15, "undone"), shown, framed, shown)) << "Ctrl+Z did not bring the balloon's size back";
+  driver->Keys("ctrl+y");
+  driver->WaitFor([&] { return SameInk(driver->Settled(main), shown, resized, shown) == 1; }, 5000);
+  EXPECT_TRUE(SameInk(Shot(16, "redone"), shown, resized, shown)) << "Ctrl+Y did not resize the balloon again";
+
+  // ---- Saved and opened again: the same balloon, the same page.
+  PointAtMain();
+  driver->Keys("ctrl+s");
+  ASSERT_TRUE(PkProgramDriver::WaitFor(
+      [&] {
+        balloons = SavedBalloons(page);
+        return balloons.size() == 1 && balloons[0].frame == larger;
+      },
+      15000))
+      << "the saved page does not hold the resized balloon";
+  KillProgram();
+  const std::string pdf = root + "/balloon.pdf";
+  setenv("PK_PRINT_FILE", pdf.c_str(), 1);
+  struct Unset {
+    ~Unset() { unsetenv("PK_PRINT_FILE"); }
+  } unset;
+  KxRect again;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &again));
+  EXPECT_TRUE(SameInk(Shot(17, "reopened"), again, resized, shown))
+      << "the reopened page differs (14-resized.png, 17-reopened.png)";
+
+  // ---- Exported as PNG and printed to PDF: the ink reaches from the ring's
+  // top left corner to the balloon's bottom right one (page pixels at 600
+  // dpi; the PDF drawn by pdftoppm at 600 dpi).
+  const int inkRight = std::max(400, int(larger.right)), inkBottom = std::max(300, int(larger.bottom));
+  const std::string png = shots + "/18-export.png";
+  std::filesystem::remove(png);
+  ASSERT_NO_FATAL_FAILURE(ExportPng(18, png));
+  const std::vector<int> exported = InkBox(png);
+  ASSERT_EQ(exported.size(), 6u) << "the exported PNG cannot be read";
+  EXPECT_EQ(exported[4], kPageWidth);
+  EXPECT_EQ(exported[5], kPageHeight);
+  EXPECT_NEAR(exported[0], 100, 2);
+  EXPECT_NEAR(exported[1], 100, 2);
+  EXPECT_NEAR(exported[2], inkRight, 3) << "the balloon is not in the exported picture (18-export.png)";
+  EXPECT_NEAR(exported[3], inkBottom, 3) << "the balloon is not in the exported picture (18-export.png)";
+  ASSERT_NO_FATAL_FAILURE(PrintPdf(19, pdf));
+  KillProgram();
+  ASSERT_EQ(pktest::RunTool("pdftoppm -r 600 -gray -singlefile '" + pdf + "' '" + shots + "/19-printed'"), 0);
+  const std::vector<int> printed = InkBox(shots + "/19-printed.pgm");
+  ASSERT_EQ(printed.size(), 6u) << "the printed page cannot be drawn";
+  EXPECT_NEAR(printed[2] - printed[0], inkRight - 100, 3) << "the balloon is not on the printed page (19-printed.pgm)";
+  EXPECT_NEAR(printed[3] - printed[1], inkBottom - 100, 3) << "the balloon is not on the printed page (19-printed.pgm)";
 }
 
 }  // namespace

@@ -426,6 +426,14 @@ void PKWInsertTextFrameDlg::Finish(int apply) {
     }
     m_record.tails.RemoveAll();
     for (int i = 0; i < control->GetTails().GetCount(); ++i) m_record.tails.Add(control->GetTail(i));
+    // The balloon's corners follow the frame's handles: the next edit starts
+    // from the frame where the user left it.
+    const auto mm = [base](int px) { return KxLength(double(px), KxLength::kUnitPixel, base).GetAs(KxLength::kUnitMillimeter); };
+    m_frameCorners[0] = KxPointD(mm(now.left), mm(now.top));
+    m_frameCorners[1] = KxPointD(mm(now.left), mm(now.bottom));
+    m_frameCorners[2] = KxPointD(mm(now.right), mm(now.bottom));
+    m_frameCorners[3] = KxPointD(mm(now.right), mm(now.top));
+    m_haveFrameCorners = 1;
     LastBalloonSettings() = {m_record.lineWidth, m_record.tailWidth, m_record.lineColor, m_record.fill,
                              m_record.fillColor};
   }
@@ -462,6 +470,7 @@ void PKWInsertTextFrameDlg::ApplyToBalloon() {
   s.fillEnabled = m_record.fill;
   s.fillColour = m_record.fillColor;
   s.tails = m_record.tails;
+  if (m_haveFrameCorners) m_pBalloon->SetCornerPoints(m_frameCorners);
   m_pBalloon->ApplyTemplateAndSettings(s);
 }
 
@@ -487,6 +496,7 @@ void PKWInsertTextFrameDlg::MakeBalloon() {
   s.tails = m_record.tails;
   PKTextGroupLayer* balloon = m_pFrame->CreateFromTemplate(s, m_pDocument);
   if (!balloon) return;
+  if (m_haveFrameCorners) balloon->SetCornerPoints(m_frameCorners);
   PKPageDocument& doc = *m_pDocument;
   const PKLayerArray* list = doc.GetActiveLayerArray();
   const int at = list ? list->IndexOf(text) : -1;

@@ -154,6 +154,9 @@ class PKWInsertTextFrameDlg : public PKWPropertyChildDlg {
   int32_t m_bFrameFixed = 0;
   std::vector<PKStoryHost::BalloonMaterial> m_materials;
   Record m_record;
+  // The frame's corners on the page (mm) as the handles left them, taken at apply.
+  KxPointD m_frameCorners[4];
+  int m_haveFrameCorners = 0;
   int32_t m_bInitialised = 0;
   int32_t m_bChanged = 0;
   KxWEdit m_lineWidthEdit;

@@ -759,7 +759,7 @@ void PKWTextDlg::ApplyStyleToSelection() {
   for (int r = 0; r < m_text->GetRubyCount(); ++r) {
     PKTextRubi& ruby = *m_text->GetRuby(r);
     if (!RubyEndInside(ruby, first, last)) continue;
-    ruby.SetFontName(style->rubyFontName.GetStr());
+    ruby.SetFace(style->rubyFontName.GetStr());
     ruby.SetSize(style->rubySize);
     ruby.SetFlags(style->rubyFlags);
     ruby.SetDistance(style->rubyDistance);

@@ -66,7 +66,7 @@ void PKWTextDlg::EditRuby() {
     PKTextStyle defaults;
     const PKTextStyle* style = IsUseStyleChecked() && CurrentStyle() ? CurrentStyle() : &defaults;
     PKTextRubi fresh;
-    fresh.SetFontName(style->rubyFontName.GetStr());
+    fresh.SetFace(style->rubyFontName.GetStr());
     fresh.SetSize(style->rubySize);
     fresh.SetFlags(style->rubyFlags);
     fresh.SetDistance(style->rubyDistance);

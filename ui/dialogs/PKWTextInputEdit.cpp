@@ -257,7 +257,7 @@ int PKWTextInputEdit::InsertTextWords(const char* text, int quoteSubstitution, i
 
 void PKWTextInputEdit::InsertPlainText(const char* text) { InsertTextWords(text, 1, 1, 1); }
 
-void PKWTextInputEdit::InsertComposedText(const char* text) {
+void PKWTextInputEdit::OnImeResult(const char* text) {
   if (InsertTextWords(text, 1, 1, 0) > 0) m_composing = 1;
 }
 
@@ -348,7 +348,7 @@ void PKWTextInputEdit::OnComposedByte(unsigned byte) {
   if (m_leadByte) {
     const char pair[3] = {(char)m_leadByte, (char)byte, 0};
     m_leadByte = 0;
-    InsertComposedText(pair);
+    OnImeResult(pair);
     return;
   }
   if (::IsDBCSLeadByte((BYTE)byte)) {
@@ -356,12 +356,12 @@ void PKWTextInputEdit::OnComposedByte(unsigned byte) {
     return;
   }
   if (byte == '\r') {
-    InsertComposedText("\r\n");
+    OnImeResult("\r\n");
     return;
   }
   if (byte < 32 || byte == 127) return;
   const char single[2] = {(char)byte, 0};
-  InsertComposedText(single);
+  OnImeResult(single);
 }
 
 void PKWTextInputEdit::PasteFromClipboard() {
@@ -508,8 +508,8 @@ int PKWTextInputEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
       } else {
         text[0] = (char)code;
       }
-      if (code == '\r') InsertComposedText("\r\n");
-      else if (code >= 32) InsertComposedText(text);
+      if (code == '\r') OnImeResult("\r\n");
+      else if (code >= 32) OnImeResult(text);
       *result = 0;
       return 1;
     }

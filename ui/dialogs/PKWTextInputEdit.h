@@ -51,9 +51,9 @@ public:
   // Text of the program's code page (CR LF line ends) at the selection, cut
   // before the first character past the limit (the paste path).
   void InsertPlainText(const char* text);
-  // Composed text from the input method at the selection (no undo step of its
+  // The input method's result text at the selection (no undo step of its
   // own: the step is recorded when the composition ends).
-  void InsertComposedText(const char* text);
+  void OnImeResult(const char* text);
   // The input method's composition ended: the undo step is recorded.
   void EndComposition();
   // The one-third-width digit rule around the word.

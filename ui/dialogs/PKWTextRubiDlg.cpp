@@ -171,7 +171,7 @@ void PKWTextRubiDlg::LoadRowSettings() {
   if (m_current >= m_data->text.GetRubyCount()) return;
   const PKTextRubi& r = *m_data->text.GetRuby(m_current);
   HWND h = m_hWnd;
-  m_face.SelectFace(r.GetFontName().GetStr());
+  m_face.SelectFace(r.GetFace().GetStr());
   m_size.SetSize(r.GetSize(), KxLength::kUnitPoint);
   const uint32_t f = r.GetFlags();
   ::SendDlgItemMessageA(h, kPosition, CB_SETCURSEL, (f & PKTextRubi::kAtEnd) ? 2 : (f & PKTextRubi::kCentred) ? 1 : 0, 0);
@@ -436,7 +436,7 @@ int PKWTextRubiDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam,
       if (id == kFace && code == CBN_SELCHANGE) {
         KxString face;
         m_face.GetSelectedFace(face);
-        ForTargets([&](PKTextRubi& r) { r.SetFontName(face.GetStr()); });
+        ForTargets([&](PKTextRubi& r) { r.SetFace(face.GetStr()); });
         DrawPreview();
         return 1;
       }

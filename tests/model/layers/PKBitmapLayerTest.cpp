@@ -165,6 +165,11 @@ TEST_F(BitmapLayerTest, ContentRectAndGrowth) {
   EXPECT_EQ(l->GetWidth(), 512 + 256 + 88);
   EXPECT_EQ(shift.x, -256);
   EXPECT_EQ(l->GetStoredRect().left, 256);
+  // The ink stays where it was on the page.
+  const KxRect grown = l->GetContentRect();
+  EXPECT_EQ(grown.left, c.left);
+  EXPECT_EQ(grown.top, c.top);
+  EXPECT_EQ(grown.right, c.right);
   EXPECT_EQ(l->GetImageMemorySize(0) > 0, true);
   EXPECT_EQ(l->SearchPolygon(nullptr, 0), 0);
   KxPoint hit(300 + 256, 100), miss(1, 1);

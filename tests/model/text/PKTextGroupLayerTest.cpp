@@ -476,6 +476,20 @@ TEST_F(RasterFrameTest, AScaleOfTwoStretchesTheTemplateAboutItsCentre) {
   EXPECT_EQ((ink.top + ink.bottom) / 2, 1025);
 }
 
+// Stretched by three about the template's place, the box reaches 100 pixels
+// past the image's origin and the page's left edge: it still lands whole and
+// centred on the text.
+TEST_F(RasterFrameTest, AFrameStretchedPastThePageEdgeLandsWholeOnTheText) {
+  auto b = Built(3.0, true);
+  PKLayer* frame = b->GetFrameLayer(0);
+  ASSERT_NE(frame, nullptr);
+  const KxRect ink = InkOnPage(frame);
+  EXPECT_EQ(ink.Width(), 600);
+  EXPECT_EQ(ink.Height(), 300);
+  EXPECT_EQ((ink.left + ink.right) / 2, 1050);
+  EXPECT_EQ((ink.top + ink.bottom) / 2, 1025);
+}
+
 // ---- Settings and edits ----
 
 TEST_F(BalloonTest, SettingsGiveTailsInWholeNinetySixHundredthsOfAnInchAndTakeThemBack) {

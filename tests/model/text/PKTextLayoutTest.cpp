@@ -443,7 +443,7 @@ TEST(PKTextLayout, RubyStandsBesideVerticalAndAboveHorizontalText) {
   Make(text, A("漢字漢字"), PKText::kVertical);
   PKTextRubi ruby;
   ruby.SetText(A("かな").c_str());
-  ruby.SetFontName(kFace.c_str());
+  ruby.SetFace(kFace.c_str());
   ruby.SetSize(10.0);
   ruby.SetWords(0, 3);
   text.AddRuby(ruby);
@@ -478,7 +478,7 @@ TEST(PKTextLayout, ARubyWiderThanItsBaseMovesTheTextSoThatItStartsAtZero) {
   Make(text, A("日本"), 0);
   PKTextRubi ruby;
   ruby.SetText(A("にほんご").c_str());
-  ruby.SetFontName(kFace.c_str());
+  ruby.SetFace(kFace.c_str());
   ruby.SetSize(18.0);
   ruby.SetFlags(0x20);  // centred, no spreading
   ruby.SetWords(0, 0);
@@ -574,7 +574,7 @@ TEST(PKTextLayout, PictureOfVerticalAndHorizontalText) {
   }
   PKTextRubi ruby;
   ruby.SetText(A("とうきょう").c_str());
-  ruby.SetFontName(kFace.c_str());
+  ruby.SetFace(kFace.c_str());
   ruby.SetSize(9.0);
   ruby.SetWords(10, 11);
   vertical.AddRuby(ruby);

@@ -106,7 +106,7 @@ TEST(OlderTextRecord, TheTaggedFormGivesWordsGapsRubyAndFlags) {
   const PKTextRubi* r = text.GetRuby(0);
   EXPECT_STREQ(r->GetText().GetStr(), "ab");
   EXPECT_EQ(r->GetFlags(), 0x22u);
-  EXPECT_STREQ(r->GetFontName().GetStr(), "RubyFace");
+  EXPECT_STREQ(r->GetFace().GetStr(), "RubyFace");
   EXPECT_EQ(r->GetSize(), 5.0);
   EXPECT_EQ(r->GetDistance(), 1.0);
   EXPECT_EQ(r->GetShift(), -2.0);

@@ -70,7 +70,7 @@ TEST(PKTextRecord, WordsAndRubiesWriteTheirIntegersThenTheirReals) {
   text.GetWord(0)->SetGap(1.5);
   PKTextRubi ruby;
   ruby.SetText("r");
-  ruby.SetFontName("G");
+  ruby.SetFace("G");
   ruby.SetSize(5.5);
   ruby.SetDistance(0.5);
   ruby.SetShift(-1.5);
@@ -97,7 +97,7 @@ TEST(PKTextRecord, WordsAndRubiesWriteTheirIntegersThenTheirReals) {
   EXPECT_EQ(back.GetLineCount(), 2);
   EXPECT_EQ(back.GetLineGap(1), -3.5);
   EXPECT_EQ(back.GetWord(0)->GetGap(), 1.5);
-  EXPECT_STREQ(back.GetRuby(0)->GetFontName().GetStr(), "G");
+  EXPECT_STREQ(back.GetRuby(0)->GetFace().GetStr(), "G");
 }
 
 TEST(PKTextRecord, ReadsTheShorterFormsOfOlderFiles) {

@@ -730,6 +730,7 @@ TEST_F(NewBalloonPage, ApplyMakesTheBalloonInOneUndoStepAndUndoBringsTheTextBack
   const int undos = doc->GetUndoManager()->GetUndoCount();
   auto page = Open();
   EXPECT_EQ(doc->GetLayers().GetCount(), int(before.size()) + 2) << "the preview frame and the text clone";
+  const KxRect frame = control->GetFrameRect();
   page->OnClose(1);
   DestroyWindow(page->GetHandle());
   ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), undos + 1);
@@ -738,6 +739,14 @@ TEST_F(NewBalloonPage, ApplyMakesTheBalloonInOneUndoStepAndUndoBringsTheTextBack
   PKLayer* made = doc->GetLayers().GetLayer(at);
   EXPECT_EQ(made->GetTypeCode(), uint32_t(kLayerTextGroup));
   EXPECT_EQ(doc->GetLayers().IndexOf(text), -1);
+  // Its corners are the frame's on the page, not the design's: the next edit starts there.
+  KxPointD corners[4];
+  dynamic_cast<PKTextGroupLayer*>(made)->GetCornerPoints(corners);
+  const double mm = 25.4 / 600;
+  EXPECT_NEAR(corners[0].x, frame.left * mm, 1e-6);
+  EXPECT_NEAR(corners[0].y, frame.top * mm, 1e-6);
+  EXPECT_NEAR(corners[2].x, frame.right * mm, 1e-6);
+  EXPECT_NEAR(corners[2].y, frame.bottom * mm, 1e-6);
   ASSERT_EQ(doc->Undo(), 1);
   ASSERT_EQ(doc->GetLayers().GetCount(), int(before.size()));
   EXPECT_EQ(doc->GetLayers().GetLayer(at)->GetTypeCode(), uint32_t(kLayerText));
