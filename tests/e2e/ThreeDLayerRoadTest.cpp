@@ -125,8 +125,20 @@ TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFoll
   if (!open) Shot(property, 7, "no-open-dialog");
   ASSERT_NE(open, 0u) << "the import button opened no file dialog (07-no-open-dialog.png)";
   PointAtCaption(open);
-  driver->Keys("alt+n");
-  driver->Xdotool("type --delay 20 '" + model + "'");
+  // By keys: the list, up from the home folder, the first folder (docs), in
+  // it the last entry (the model): the preview shows it and OK takes it.
+  Shot(open, 20, "open-dialog");
+  driver->Keys("shift+Tab");
+  driver->Keys("BackSpace");
+  driver->Keys("Home");
+  driver->Keys("Return");
+  driver->Pause(500);
+  const PkShot folderShown = Shot(open, 21, "model-folder");
+  driver->Keys("End");
+  driver->Pause(1000);
+  const PkShot previewed = Shot(open, 22, "preview");
+  EXPECT_GT(previewed.Differing(folderShown, folderShown.width / 2, 40, folderShown.width, folderShown.height - 100), 2000)
+      << "the model shows no preview (22-preview.png)";
   driver->Keys("Return");
   ASSERT_TRUE(DialogsGone(10000)) << "the open dialog did not close";
   driver->Pause(1500);
