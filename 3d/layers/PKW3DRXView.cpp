@@ -290,6 +290,10 @@ int PKW3DRXView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LP
       return 1;
     }
   }
+  // The tab control switches the pages on its own notifications, sent back to it.
+  if (mapId == 0 && m_tabs.GetHandle() &&
+      ReflectToChildControl(hwnd, m_tabs.GetHandle(), message, wParam, lParam, result))
+    return 1;
   return KxWDefaultReflectionHandler(hwnd, message, wParam, lParam, result);
 }
 

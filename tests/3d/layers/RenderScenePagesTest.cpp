@@ -12,6 +12,7 @@
 #include "CMTImport3dDepthDlg.h"
 #include "JM3DRenderSettings.h"
 #include "KxAlert.h"
+#include "PKW3DRXObjectDlg.h"
 #include "PKW3DRXRenderDlg.h"
 #include "PKW3DRXSceneDlg.h"
 #include "PKW3DRXView.h"
@@ -105,6 +106,24 @@ TEST(PKW3DRXRenderModes, EveryModeDecodesAndEncodesBackAndImpossibleChoicesHaveN
   EXPECT_EQ(PKW3DRXRenderDlg::EncodeMode(2, 1, false), -1);  // vector lines are final only
   EXPECT_EQ(PKW3DRXRenderDlg::EncodeMode(1, 3, false), -1);  // so are screen tones
   EXPECT_FALSE(PKW3DRXRenderDlg::DecodeMode(16, outline, shadow, final));
+}
+
+// A click on a tab shows its page: the object, the scene and the render page.
+TEST_F(PagesTest, ClickedTabsShowTheirPages) {
+  Open();
+  ShowWindow(view.GetHandle(), SW_SHOW);
+  HWND tabs = GetDlgItem(view.GetHandle(), PKW3DRXView::kTabControl);
+  ASSERT_TRUE(tabs);
+  const HWND pages[] = {view.GetObjectPage()->GetHandle(), scene->GetHandle(), render->GetHandle()};
+  for (int tab : {2, 1, 0, 2}) {
+    RECT r{};
+    ASSERT_TRUE(SendMessageA(tabs, TCM_GETITEMRECT, tab, (LPARAM)&r));
+    const LPARAM at = MAKELONG((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    SendMessageA(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(tabs, WM_LBUTTONUP, 0, at);
+    EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), tab);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(IsWindowVisible(pages[k]) != 0, k == tab) << "tab " << tab << ", page " << k;
+  }
 }
 
 TEST_F(PagesTest, ChoicesReachTheSettingsAndVectorOrToneForceFinal) {
