@@ -348,7 +348,10 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
       [&] { return driver->Grab(main).Differing(pyramid, page.left, page.top, page.right, page.bottom) > 500; }, 60000))
       << "OK left the DXF model's 3D view (25-pyramid-rendered.png)";
   driver->Pause(1000);
-  Shot(25, "pyramid-rendered");
+  const PkShot pyramidRendered = Shot(25, "pyramid-rendered");
+  // The new layer's default: raster outlines over screen tones, which show over the outlines' paper.
+  EXPECT_GT(DarkPixels(pyramidRendered, page), DarkPixels(rerendered, page) + 2000)
+      << "the DXF model's tones do not show (25-pyramid-rendered.png)";
   ASSERT_NO_FATAL_FAILURE(Save(file));
   EXPECT_EQ(SavedGroups(file, &why).size(), 2u) << why;
   Screen(26, "screen");
