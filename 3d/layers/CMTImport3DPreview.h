@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "JM3DMath.h"
+#include "PK3DManipulateCtrl.h"
 #include "win32/base.h"
 #include "win32/commctrl.h"
 
@@ -13,6 +15,7 @@ class KxVOffscreen;
 
 namespace PKTOOL {
 
+class JM3DObject;
 class JM3DScene;
 class PKBitmap;
 class PKPageViewBase;
@@ -45,6 +48,23 @@ public:
   // The overlay of the page view: a frame around the selected object.
   void DrawForLayer(PKBitmap* bitmap, PKPageViewBase* view, int flags);
 
+  // How the scene shows: shaded, as wire frames, or each object as its box.
+  enum DisplayKind : int { kDisplayShaded = 0, kDisplayWireframe = 1, kDisplaySimple = 2 };
+  // The scene page's display boxes (the "while editing" ones during a drag);
+  // shaded without a scene page.
+  int GetDisplayKind() const;
+  // The scene page's grid box (the render settings without a scene page).
+  int IsGridShown() const;
+
+  // The manipulator drawn over the selected object: its top-left corner in
+  // the viewport's pixels; false when it is not shown (the camera selected,
+  // the object's origin out of view).
+  bool GetManipulatorOrigin(int& left, int& top) const;
+  PK3DManipulateCtrl& GetManipulator() { return m_manipulator; }
+  // The manipulator's rings follow the selected object's rotation.
+  void TurnManipulator();
+  bool IsManipulating() const { return m_manipulating; }
+
   // Shading display: 0 grey, 1 banded by the gradation stops, 2 none.
   void ApplyShadowDisplay(int mode) { m_shadingDisplay = mode; }
   int GetShadowDisplay() const { return m_shadingDisplay; }
@@ -74,6 +94,14 @@ public:
 
 private:
   void Turn(double aboutX, double aboutY);
+  void DrawLines(KxVOffscreen* layerImage, int kind);
+  void ApplyShading(KxVOffscreen* layerImage, KxVOffscreen* depth, int width, int height);
+  void DrawManipulator(KxVOffscreen* layerImage);
+  void ApplyManipulation(const PK3DManipulateCtrl::Result& result);
+  // The drag of the manipulator ended: one undo record, the pages refreshed.
+  void EndManipulation();
+  // World units per viewport pixel at the object's origin.
+  double PixelSize(const JM3DObject& object) const;
 
   PKW3DRXView* m_owner = nullptr;
   int m_selected = -1;
@@ -87,6 +115,11 @@ private:
   bool m_dragging = false;
   int m_lastX = 0, m_lastY = 0;
   double m_turnX = 0, m_turnY = 0;
+  // A drag of the manipulator and the object's values when it started.
+  bool m_manipulating = false;
+  int m_manipLeft = 0, m_manipTop = 0;
+  JM3DVector m_startPosition, m_startRotation, m_startScale;
+  PK3DManipulateCtrl m_manipulator;
   // Object index drawn at each pixel of the last drawing (-1 none).
   int32_t* m_pickMap = nullptr;
   int m_pickWidth = 0, m_pickHeight = 0;

@@ -44,4 +44,10 @@ void ResetObjectMatrix(JM3DScene& scene, int index);
 // stored first); false on a failed transform, a bad parent index or a cycle.
 bool BuildHierarchyInList(int first, std::vector<JM3DObject*>& objects);
 
+// Loads an object settings file into the scene (its objects appended): the
+// model files it names are imported by their extension (a progress window
+// only when showProgress) and linked within the scene; false on any failure
+// (what was imported stays).
+bool LoadObjectSettingsIntoScene(const char* path, JM3DScene& scene, int showProgress);
+
 }  // namespace PKTOOL

@@ -1,6 +1,8 @@
 #include "PK3DRXPreview.h"
 
 #include <cmath>
+#include <cstring>
+#include <strings.h>
 #include <memory>
 
 #include "JM3DImport.h"
@@ -42,7 +44,11 @@ KxVOffscreen* PK3DRXPreview::Render(const char* path, int width, int height) {
   JM3DScene scene;
   const int kind = ModelFileKind(path);
   int result = -1;
-  switch (kind) {
+  const char* dot = std::strrchr(path, '.');
+  if (dot && strcasecmp(dot, ".qso") == 0) {
+    // An object settings file shows the objects it places.
+    result = LoadObjectSettingsIntoScene(path, scene, 0) ? kJM3DImportOK : -1;
+  } else switch (kind) {
     case 1: result = ImportDXFFile(scene, path, nullptr, nullptr); break;
     case 2: result = ImportLWOFile(scene, path, nullptr, nullptr); break;
     case 3: result = ImportOBJFile(scene, path, nullptr, nullptr); break;

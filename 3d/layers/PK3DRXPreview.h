@@ -1,5 +1,5 @@
 // The small picture of a 3D model file that the material and file dialogs
-// show: the file read into a scene of its own, its objects fitted into the
+// show: the file (a model file or an object settings file) read into a scene of its own, its objects fitted into the
 // view, drawn lit in grey on white.
 #pragma once
 

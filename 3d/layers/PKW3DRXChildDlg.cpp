@@ -10,6 +10,7 @@
 #include "PK3DRXUndo.h"
 #include "PKW3DRXView.h"
 #include "win32/codepage.h"
+#include "win32/gdi.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -69,6 +70,17 @@ void PKW3DRXChildDlg2::RegisterControls() {
 int PKW3DRXChildDlg2::OnInitDialog() {
   if (!m_tree.GetHandle()) return 0;
   m_tree.SetOwner(this);
+  // The tree's pictures: 0 a shown object, 1 a hidden one (white is clear).
+  if (!m_images) {
+    m_images = ImageList_Create(kImageSize, kImageSize, ILC_COLOR24 | ILC_MASK, 2, 0);
+    if (!m_images) return 0;
+    HBITMAP bitmap = ::LoadBitmapA(pk3DLayersModule(), MAKEINTRESOURCEA(kTreeBitmap));
+    if (!bitmap) return 0;
+    const int added = ImageList_AddMasked(m_images, bitmap, RGB(255, 255, 255));
+    ::DeleteObject(bitmap);
+    if (added < 0) return 0;
+  }
+  ::SendMessageA(m_tree.GetHandle(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(m_images));
   FillTree(-1);
   UpdateToolButtons();
   return 1;
@@ -83,8 +95,9 @@ void PKW3DRXChildDlg2::InsertObjectItem(int index) {
   TVINSERTSTRUCTA insert{};
   insert.hParent = parent;
   insert.hInsertAfter = TVI_LAST;
-  insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+  insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
   insert.item.pszText = const_cast<char*>(name);
+  insert.item.iImage = insert.item.iSelectedImage = object->m_hidden == 1 ? 1 : 0;
   insert.item.lParam = reinterpret_cast<LPARAM>(object);
   object->m_treeItem = m_tree.InsertItem(&insert);
   if (parent != TVI_ROOT) m_tree.Expand(parent, TVE_EXPAND);
@@ -155,6 +168,7 @@ void PKW3DRXChildDlg2::UpdateToolButtons() {
   enable(kImportButton, true);
   enable(kDeleteButton, hasObject);
   enable(kResetButton, true);
+  enable(kSaveButton, true);
   enable(kUndoButton, m_page->GetUndo() && m_page->GetUndo()->CanUndo());
   enable(kRedoButton, m_page->GetUndo() && m_page->GetUndo()->CanRedo());
   enable(kPreviewButton, any);
@@ -198,6 +212,8 @@ void PKW3DRXChildDlg2::OnTreeSelectionChanged() {
   m_viewport->SelectObject(current, 1);
 }
 
+void PKW3DRXChildDlg2::OnSave() { m_page->Guard(&PKW3DRXView::SaveSceneSettingsAs); }
+
 void PKW3DRXChildDlg2::OnUndo() {
   HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
   m_page->UndoOneStep();
@@ -226,6 +242,7 @@ int PKW3DRXChildDlg2::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
       case kImportButton: m_page->OpenImportDialog(); *result = 0; return 1;
       case kDeleteButton: m_page->Guard(&PKW3DRXView::DeleteSelectedObject); UpdateToolButtons(); *result = 0; return 1;
       case kResetButton: m_page->Guard(&PKW3DRXView::ResetView); *result = 0; return 1;
+      case kSaveButton: OnSave(); UpdateToolButtons(); *result = 0; return 1;
       case kUndoButton: OnUndo(); *result = 0; return 1;
       case kRedoButton: OnRedo(); *result = 0; return 1;
       default: break;
@@ -234,13 +251,12 @@ int PKW3DRXChildDlg2::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
   if (mapId == 0 && message == WM_NOTIFY && lParam) {
     const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
     if (static_cast<int>(header->idFrom) == kTree && header->code == TVN_SELCHANGED && !m_page->m_refreshingPage) {
-      // A caret moved by keys marks its item alone.
-      if (!m_tree.GetFirstMarkedItem()) OnTreeSelectionChanged();
-      else if (HTREEITEM caret = m_tree.GetSelectedItem(); caret && !m_tree.IsMarked(caret)) {
+      // A caret moved by a click or by keys marks its item alone.
+      if (HTREEITEM caret = m_tree.GetSelectedItem(); caret && !m_tree.IsMarked(caret)) {
         m_tree.ClearMarks();
         m_tree.SetMark(caret, true);
-        OnTreeSelectionChanged();
       }
+      OnTreeSelectionChanged();
       *result = 0;
       return 1;
     }

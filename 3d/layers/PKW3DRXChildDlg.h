@@ -73,10 +73,13 @@ public:
     kImportButton = 1583,
     kDeleteButton = 1584,
     kResetButton = 1585,
+    kSaveButton = 1586,
     kUndoButton = 1588,
     kRedoButton = 1589,
     kLastToolButton = 1593,
     kExtraToolButton = 1110,
+    kTreeBitmap = 144,
+    kImageSize = 20,
   };
 
   explicit PKW3DRXChildDlg2(PKW3DRXView& view);
@@ -102,6 +105,9 @@ public:
   virtual int SelectTreeItems();
   // The tree's marks became the scene's selected objects.
   void OnTreeSelectionChanged() override;
+  // The save button: the scene page saves a scene settings file; the object
+  // page overrides it.
+  virtual void OnSave();
   // Undo and redo buttons.
   void OnUndo();
   void OnRedo();
@@ -113,6 +119,7 @@ public:
   int ObjectOfItem(HTREEITEM item) const;
   void DeleteObjectItem(int index);
   HTREEITEM GetCameraItem() const { return m_cameraItem; }
+  HIMAGELIST GetTreeImages() const { return m_images; }
 
   PKWMultipleTreeView m_tree;
   KxWButton m_toolButtons[12];

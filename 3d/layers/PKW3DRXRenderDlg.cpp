@@ -492,6 +492,48 @@ void PKW3DRXRenderDlg::RefreshFromSettings() {
   BuildResolutionList(false);
 }
 
+void PKW3DRXRenderDlg::ShowLoadedSettings() {
+  const tagRENDERSETTINGS& s = *m_settings;
+  LoadSettings();
+  RefreshFromSettings();
+  if (!m_hWnd) return;
+  const int initialising = m_initialising;
+  m_initialising = 1;
+  m_widthEdit.SetInt(s.outlineWidth);
+  m_widthSlider.SetPos(s.outlineWidth);
+  m_precisionEdit.SetInt(100 - s.edgeThreshold);
+  m_precisionSlider.SetPos(100 - s.edgeThreshold);
+  m_emphasisEdit.SetInt(s.outerLineEmphasis);
+  m_emphasisSlider.SetPos(s.outerLineEmphasis);
+  SetChecked(kUseDepth, s.useDepthCurve != 0);
+  Enable(kDepthButton, s.useDepthCurve != 0);
+  SetChecked(kOutlineCheck, m_outlineKind != kOutlineNone);
+  Enable(kOutlineRaster, m_outlineKind != kOutlineNone);
+  Enable(kOutlineVector, m_outlineKind != kOutlineNone);
+  SetChecked(kOutlineRaster, m_outlineKind == kOutlineRasterKind);
+  SetChecked(kOutlineVector, m_outlineKind == kOutlineVectorKind);
+  SetChecked(kShadowCheck, m_shadowKind != kShadowNone);
+  for (int id : {kShadowGrey, kShadowGradation, kShadowTone}) Enable(id, m_shadowKind != kShadowNone);
+  SetChecked(kShadowGrey, m_shadowKind == kShadowGreyKind);
+  SetChecked(kShadowGradation, m_shadowKind == kShadowGradationKind);
+  SetChecked(kShadowTone, m_shadowKind == kShadowToneKind);
+  const bool forcedFinal = m_outlineKind == kOutlineVectorKind || m_shadowKind == kShadowToneKind;
+  SetChecked(kFinal, forcedFinal || m_finalOutput);
+  SetChecked(kDraft, !forcedFinal && !m_finalOutput);
+  Enable(kDraft, !forcedFinal);
+  if (m_resolutionCombo.GetHandle()) m_resolutionCombo.SetCurSel(s.resolutionIndex);
+  SetChecked(kGridOutput, s.gridOutput != 0);
+  if (m_gridResolutionCombo.GetHandle()) m_gridResolutionCombo.SetCurSel(s.gridResolutionIndex);
+  Enable(kGridResolution, s.gridOutput != 0);
+  SetChecked(kSmoothing, s.smoothing != 0);
+  if (m_smoothingTrackBar.GetHandle()) m_smoothingTrackBar.SetPos(s.smoothingLevel);
+  if (m_smoothingEdit.GetHandle()) m_smoothingEdit.SetInt(s.smoothingLevel);
+  m_initialising = initialising;
+  m_lightWnd.SetLightAngles(s.lightAngles);
+  UpdateToneList(true);
+  if (m_toneWnd.GetHandle()) ::InvalidateRect(m_toneWnd.GetHandle(), nullptr, TRUE);
+}
+
 void PKW3DRXRenderDlg::OnSettingsChanged(int modified) {
   StoreSettings();
   PKW3DRXChildDlg::OnSettingsChanged(modified);

@@ -66,6 +66,10 @@ public:
   void StoreSettings();
   void LoadSettings();
   void RefreshFromSettings();
+  // After a scene settings file was read: the page's state and controls from
+  // the record, the light window's angles, the tone list rebuilt and the
+  // gradation bar redrawn.
+  void ShowLoadedSettings();
   void UpdateToneList(bool rebuild);
   void UpdateTextureOutput();
   void BuildResolutionList(bool initial);

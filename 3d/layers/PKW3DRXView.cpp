@@ -341,6 +341,16 @@ bool PKW3DRXView::RedrawViewport(int invalidate) {
   }
 }
 
+bool PKW3DRXView::RedrawSelection() {
+  try {
+    if (m_layerImage && !m_viewport.Draw(m_layerImage, 0)) return false;
+    UpdateViews(GetDocument(), 1, 1);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
 double PKW3DRXView::OffsetDistance() { return GetShownOutlineWidth() * 0.1 * m_scene.m_distanceCoefficient; }
 
 void PKW3DRXView::UpdateVertexOffset(JM3DObject* object) {

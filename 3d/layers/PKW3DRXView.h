@@ -128,6 +128,9 @@ public:
 
   // ---- Services of the child pages, the viewport and the render ----
   bool RedrawViewport(int invalidate);
+  // Another object or the camera was selected: the viewport's picture (its
+  // manipulator) and the page views are redrawn; the layer is not modified.
+  bool RedrawSelection();
   void UpdateVertexOffset(JM3DObject* object);
   void GetOutputSize(int& width, int& height) const;
   // The render page's working density of a tone stop (0..9).

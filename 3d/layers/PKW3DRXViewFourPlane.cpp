@@ -20,6 +20,7 @@
 #include "PKAppHost.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
+#include "PKW3DRXObjectDlg.h"
 #include "PKW3DRXView.h"
 #include "kxwWindowState.h"
 
@@ -213,6 +214,8 @@ void PKW3DRXView::OpenFourPlaneView() {
   int32_t record[PKAppHost::k3DViewSettingCount];
   pkGetAppHost()->Get3DViewSettings(record);
   std::memcpy(p.sliderOn, record, sizeof p.sliderOn);
+  // The object page's slider check boxes go to the view as they stand.
+  if (m_objectPage && m_objectPage->GetHandle()) m_objectPage->GetSliderChecks(p.sliderOn);
   std::memcpy(&p.shade, record + 4, 17 * sizeof(int32_t));
   static_assert(offsetof(PK3D4PlanParam, showCmd) - offsetof(PK3D4PlanParam, shade) == 16 * sizeof(int32_t));
 
@@ -279,6 +282,7 @@ void PKW3DRXView::OpenFourPlaneView() {
     camera.values[6] = m_scene.m_distanceCoefficient - oldCoef;
     records.push_back(camera);  // always, even when nothing moved
 
+    if (m_objectPage && m_objectPage->GetHandle()) m_objectPage->SetSliderChecks(p.sliderOn);
     std::memcpy(record, p.sliderOn, sizeof p.sliderOn);
     std::memcpy(record + 4, &p.shade, 17 * sizeof(int32_t));
     pkGetAppHost()->Set3DViewSettings(record);

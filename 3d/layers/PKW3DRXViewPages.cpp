@@ -46,7 +46,9 @@ int PKW3DRXView::GetShownOutlineWidth() { return m_renderPage ? m_renderPage->m_
 
 // The render page writes its controls into the render settings (without a
 // render page the settings are already current).
-void PKW3DRXView::StoreRenderSettings() {}
+void PKW3DRXView::StoreRenderSettings() {
+  if (m_renderPage && m_renderPage->GetHandle()) m_renderPage->StoreSettings();
+}
 
 void PKW3DRXView::OpenImportDialog() { Guard(&PKW3DRXView::RunImportDialog); }
 

@@ -3,6 +3,7 @@
 // to the file, and loaded back by importing the model files again.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "JM3DSettingsFiles.h"
 #include "JM3DStream.h"
@@ -12,8 +13,11 @@
 #include "KxWFileDialog.h"
 #include "KxWaitCursor.h"
 #include "PK3DLayersModule.h"
+#include "PK3DModelImport.h"
 #include "PKW3DRXChildDlg.h"
 #include "PKW3DRXObjectDlg.h"
+#include "PKW3DRXRenderDlg.h"
+#include "PKW3DRXSceneDlg.h"
 #include "PKW3DRXView.h"
 #include "kxwWindowState.h"
 #include "win32/user.h"
@@ -39,6 +43,25 @@ public:
 
 private:
   PKW3DRXView& m_view;
+};
+
+// A load into a scene of its own (the file previews): imports by the file's
+// extension and links the hierarchy within that scene.
+class SceneLoadHost : public JM3DSettingsLoadHost {
+public:
+  explicit SceneLoadHost(int showProgress) : m_showProgress(showProgress) {}
+  bool ImportModelFile(JM3DScene& scene, const char* path) override {
+    return ImportModelFileByExtension(path, scene, m_showProgress);
+  }
+  bool BuildHierarchy(JM3DScene& scene, int first) override {
+    std::vector<JM3DObject*> objects;
+    for (int i = 0; i < scene.ObjectCount(); ++i) objects.push_back(scene.Object(i));
+    return BuildHierarchyInList(first, objects);
+  }
+  void ReportMissingModel(const char* path) override { PKW3DRXView::ShowMissingModel(path); }
+
+private:
+  int m_showProgress;
 };
 
 std::string ProgramString(uint32_t id) {
@@ -132,7 +155,7 @@ void PKW3DRXView::SaveObjectSettings() {
 bool PKW3DRXView::ReadSceneSettingsFile(const char* path) {
   PageLoadHost host(*this);
   if (!LoadSettingsFile(path, JM3DSettingsKind::kScene, m_scene, &m_settings, host)) return false;
-  RefreshRenderPage();
+  if (m_renderPage) m_renderPage->LoadSettings();
   m_outputScale = m_settings.outputScale;
   return true;
 }
@@ -145,9 +168,15 @@ bool PKW3DRXView::LoadSceneSettings(const char* path) {
     while (m_scene.ObjectCount() > 0) m_scene.RemoveObject(m_scene.ObjectCount() - 1);
     m_viewport.SelectObject(-1, 0);
   }
+  if (!read && m_objectPage && m_objectPage->GetHandle()) m_objectPage->EmptyKeyList();
   RefreshObjectPage();
   RefreshScenePage();
   RefreshRenderPage();
+  if (m_renderPage && m_renderPage->GetHandle()) m_renderPage->ShowLoadedSettings();
+  if (m_scenePage && m_scenePage->GetHandle()) {
+    m_scenePage->UpdateTextureControls();
+    m_scenePage->SetGridShown(m_settings.showGrid);
+  }
   const bool any = m_scene.ObjectCount() > 0;
   for (PKW3DRXChildDlg* each : m_pages)
     if (each && each->GetHandle())
@@ -161,6 +190,12 @@ bool PKW3DRXView::LoadSceneSettings(const char* path) {
 int PKW3DRXView::LoadObjectSettings(const char* path) {
   PageLoadHost host(*this);
   return LoadSettingsFile(path, JM3DSettingsKind::kObjectIntoPage, m_scene, nullptr, host);
+}
+
+bool LoadObjectSettingsIntoScene(const char* path, JM3DScene& scene, int showProgress) {
+  if (!path) return false;
+  SceneLoadHost host(showProgress);
+  return LoadSettingsFile(path, JM3DSettingsKind::kObjectIntoScene, scene, nullptr, host) != 0;
 }
 
 }  // namespace PKTOOL

@@ -2,8 +2,11 @@
 // chosen in the layer palette its 3D tab shows the 3D page in the property
 // palette; the page's import button brings in an OBJ model of the road's own,
 // which shows on the page; a drag on the page with the 3D layer tool turns the
-// camera; the page's Undo button turns it back and Redo turns it again.
-// Pictures in build/e2e/<test>/.
+// camera; the page's Undo button turns it back and Redo turns it again. The
+// manipulator shows over the selected model; the object page's X slider
+// (switched off and on by its check box) moves the model; the save buttons
+// of the object and scene pages write settings files; the scene page's wire
+// frame box draws the model as lines. Pictures in build/e2e/<test>/.
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -197,6 +200,31 @@ protected:
       }
     return n;
   }
+  // Pixels of the page whose red, green and blue are not all alike (the
+  // manipulator: the model and the grid are grey).
+  static int Coloured(const PkShot& shot, const KxRect& r) {
+    int n = 0;
+    for (int y = std::max(0, (int)r.top); y < std::min(shot.height, (int)r.bottom); ++y)
+      for (int x = std::max(0, (int)r.left); x < std::min(shot.width, (int)r.right); ++x) {
+        const uint32_t p = shot.At(x, y);
+        const int red = (p >> 16) & 255, green = (p >> 8) & 255, blue = p & 255;
+        n += std::abs(red - green) > 40 || std::abs(green - blue) > 40;
+      }
+    return n;
+  }
+  // The save dialog a save button opens, answered with the path.
+  void SaveThrough(Window property, POINT button, const std::string& path) {
+    ClickClient(property, kFixed, button.x, button.y);
+    const Window save = WaitDialog(10000, "Save As");
+    ASSERT_NE(save, 0u) << "the save button opened no save dialog";
+    PointAtCaption(save);
+    driver->Keys("alt+n");
+    driver->Xdotool("type --delay 20 '" + path + "'");
+    driver->Keys("Return");
+    if (!DialogsGone(10000)) Screen(30, "dialog-left-open");
+    ASSERT_TRUE(DialogsGone(1000)) << "the save dialog did not close (30-dialog-left-open.png)";
+    EXPECT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(path); }, 10000)) << "no file at " << path;
+  }
   int bx = 8, by = 16;
 };
 
@@ -222,20 +250,28 @@ TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFoll
   const PkShot empty = Shot(6, "empty-scene");
 
   // The import button (the first tool button): the 3D file dialog takes the model.
-  ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "End", 20));
+  ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "End", 23));
   const PkShot imported = Shot(7, "model");
   Shot(property, 8, "object-page");
   const int modelPixels = imported.Differing(empty, page.left, page.top, page.right, page.bottom);
   EXPECT_GT(modelPixels, 500) << "the model does not show on the page (07-model.png)";
 
-  // A drag on the page turns the camera.
+  // The manipulator is drawn over the model (selected after the import).
+  EXPECT_GT(Coloured(imported, page), 200) << "no manipulator over the model (07-model.png)";
+
+  // A press beside the model (with a small turn) selects the camera and the
+  // manipulator goes; a drag on the page turns the camera.
   int wx, wy, ww, wh;
   driver->Geometry(main, &wx, &wy, &ww, &wh);
   const int cx = wx + (page.left + page.right) / 2, cy = wy + (page.top + page.bottom) / 2;
+  Drag(cx - 200, cy + 150, cx - 198, cy + 150, 2);
+  driver->Pause(1500);
+  const PkShot camera = Shot(21, "camera-selected");
+  EXPECT_EQ(Coloured(camera, page), 0) << "the manipulator stays with the camera selected (21-camera-selected.png)";
   Drag(cx - 200, cy + 150, cx + 40, cy + 150, 12);
   driver->Pause(1500);
   const PkShot turned = Shot(9, "turned");
-  EXPECT_GT(turned.Differing(imported, page.left, page.top, page.right, page.bottom), 500)
+  EXPECT_GT(turned.Differing(camera, page.left, page.top, page.right, page.bottom), 500)
       << "the drag did not turn the camera (09-turned.png)";
 
   // Undo (the page's sixth tool button) puts the view back, Redo turns it again.
@@ -244,7 +280,7 @@ TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFoll
   driver->Pause(1500);
   const PkShot undone = Shot(10, "undone");
   Shot(property, 11, "after-undo");
-  EXPECT_LT(undone.Differing(imported, page.left, page.top, page.right, page.bottom), modelPixels / 20 + 50)
+  EXPECT_LT(undone.Differing(camera, page.left, page.top, page.right, page.bottom), modelPixels / 20 + 50)
       << "Undo did not turn the camera back (10-undone.png)";
   ClickClient(property, kFixed, redo.x, redo.y);
   driver->Pause(1500);
@@ -252,6 +288,50 @@ TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFoll
   EXPECT_LT(redone.Differing(turned, page.left, page.top, page.right, page.bottom), modelPixels / 20 + 50)
       << "Redo did not turn the camera again (12-redone.png)";
   Screen(13, "screen");
+
+  // With the camera selected the object page's save button saves the scene.
+  SaveThrough(property, ObjectPagePoint(47, 8), docs + "/box.qsd");
+
+  // The model chosen in the tree (its item below the camera's).
+  const POINT item = ObjectPagePoint(30, 17);
+  ClickClient(property, kFixed, item.x, item.y + 31);
+  driver->Pause(1000);
+  const PkShot chosen = Shot(14, "model-chosen");
+  EXPECT_GT(Coloured(chosen, page), 200) << "the model chosen in the tree shows no manipulator (14-model-chosen.png)";
+
+  // The X slider: its check box switches it off and on; a drag on it moves the model.
+  const POINT check = ObjectPagePoint(8, 213), slider = ObjectPagePoint(102, 213);
+  const PkShot palette = Shot(property, 15, "sliders");
+  ClickClient(property, kFixed, check.x, check.y);
+  const PkShot off = Shot(property, 16, "x-slider-off");
+  EXPECT_GT(off.Differing(palette, 0, 0, palette.width, palette.height), 20) << "the X check box changed nothing";
+  ClickClient(property, kFixed, check.x, check.y);
+  int px, py, pw, ph;
+  driver->Geometry(property, &px, &py, &pw, &ph);
+  const POINT o = ClientOffset(kFixed);
+  Drag(px + o.x + slider.x, py + o.y + slider.y, px + o.x + slider.x + 30, py + o.y + slider.y, 8);
+  driver->Pause(1500);
+  const PkShot moved = Shot(17, "moved-by-slider");
+  Shot(property, 18, "slider-moved");
+  EXPECT_GT(moved.Differing(chosen, page.left, page.top, page.right, page.bottom), 300)
+      << "the X slider did not move the model (17-moved-by-slider.png)";
+  EXPECT_GT(Coloured(moved, page), 200) << "the model is not the selection (17-moved-by-slider.png)";
+
+  // The object page saves the selected model; the scene page saves the scene.
+  SaveThrough(property, ObjectPagePoint(47, 8), docs + "/box.qso");
+  const int tabs = by + 6 + 2;
+  ClickClient(property, kFixed, 2 + 2 + 2 + 2 + X(4) + 48, tabs + (by + 6) / 2);
+  driver->Pause(800);
+  Shot(property, 19, "scene-page");
+  SaveThrough(property, ObjectPagePoint(47, 8), docs + "/scene.qsd");
+
+  // The scene page's wire frame box: the model as lines.
+  ClickClient(property, kFixed, ObjectPagePoint(104, 318).x, ObjectPagePoint(104, 318).y);
+  driver->Pause(1500);
+  const PkShot wire = Shot(20, "wireframe");
+  Shot(property, 22, "wireframe-box");
+  EXPECT_GT(wire.Differing(moved, page.left, page.top, page.right, page.bottom), 300)
+      << "the wire frame box changed nothing on the page (20-wireframe.png)";
   KillProgram();
 }
 
