@@ -14,6 +14,8 @@
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "PKPageDocument.h"
 #include "PkRoadFixture.h"
 #include "win32/codepage.h"
@@ -30,7 +32,23 @@ const char kLayerTitle[] = "图层";
 struct SavedGroup {
   size_t sceneBytes = 0;
   std::vector<uint32_t> kinds;
+  std::vector<std::string> names;  // a tone layer's name gives its lines and density
+  std::vector<uint64_t> pictures;   // each layer's picture as a sum over its pixels
 };
+// A sum over an image's pixels that changes with any pixel (0 without an image).
+uint64_t PictureSum(KxVOffscreen* image) {
+  if (!image) return 0;
+  KxVOffscreenAutoLock lock(image, 0);
+  uint64_t sum = uint64_t(image->GetWidth()) << 32 | uint64_t(image->GetHeight()) << 16 | image->GetBitCount();
+  for (int y = 0; y < image->GetHeight(); ++y)
+    for (int x = 0; x < image->GetWidth(); ++x) {
+      image->MoveCursor(x, y);
+      const int depth = image->GetBitCount();
+      const int v = depth == 1 ? image->Get1BitColor() : depth == 2 ? image->Get2BitColor() : image->Get8BitColor();
+      if (v) sum += uint64_t(v) * (uint64_t(y) * 7919 + uint64_t(x) * 104729 + 1);
+    }
+  return sum;
+}
 std::vector<SavedGroup> SavedGroups(const std::string& path, std::string* why) {
   using namespace PKTOOL;
   PkRoadTest::EnsureMemoryPool();
@@ -54,7 +72,11 @@ std::vector<SavedGroup> SavedGroups(const std::string& path, std::string* why) {
     SavedGroup seen;
     seen.sceneBytes = group->Get3DInfo().GetDataSize();
     if (const PKLayerArray* children = group->GetChildArray())
-      for (int k = children->First(); k < children->GetCount(); ++k) seen.kinds.push_back(children->GetLayer(k)->GetTypeCode());
+      for (int k = children->First(); k < children->GetCount(); ++k) {
+        seen.kinds.push_back(children->GetLayer(k)->GetTypeCode());
+        seen.names.push_back(children->GetLayer(k)->GetName().GetStr());
+        seen.pictures.push_back(PictureSum(children->GetLayer(k)->GetImage()));
+      }
     out.push_back(seen);
   }
   return out;
@@ -143,8 +165,9 @@ protected:
   }
   // The page's import button, then in the 3D file dialog by keys: the list,
   // up from the home folder, the first folder (docs), in it the entry that
-  // `pick` reaches (keys): its preview shows, and Enter takes it.
-  void ImportByKeys(Window property, const std::string& pick, int step) {
+  // `pick` reaches (keys): its preview shows (a scene settings file shows
+  // none), and Enter takes it.
+  void ImportByKeys(Window property, const std::string& pick, int step, bool preview = true) {
     Window open = 0;
     for (int dx : {0, 2, -2, 4}) {
       const POINT p = ObjectPagePoint(8 + dx, 8);
@@ -165,9 +188,10 @@ protected:
     driver->Keys(pick);
     driver->Pause(1000);
     const PkShot previewed = Shot(open, step + 2, "preview");
-    EXPECT_GT(previewed.Differing(folderShown, folderShown.width / 2, 40, folderShown.width, folderShown.height - 100),
-              2000)
-        << "the model shows no preview";
+    const int changed =
+        previewed.Differing(folderShown, folderShown.width / 2, 40, folderShown.width, folderShown.height - 100);
+    if (preview) EXPECT_GT(changed, 2000) << "the model shows no preview";
+    else EXPECT_LT(changed, 300) << "a settings file shows a preview";
     driver->Keys("Return");
     ASSERT_TRUE(DialogsGone(10000)) << "the open dialog did not close";
     driver->Pause(1500);
@@ -338,7 +362,9 @@ TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFoll
 // OK on the 3D page with vector outlines and a screen-tone gradation renders
 // the scene into a group of a line layer and tone layers in the 3D layer's
 // place; saved and opened again the page shows the same pixels, and OK on the
-// group's 3D page renders them again alike. A second 3D layer takes a DXF model.
+// group's 3D page renders them again alike. The scene saved as a settings
+// file and loaded into a new 3D layer renders the same; a third 3D layer
+// takes a DXF model.
 TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike) {
   BaseUnits();
   WriteModel();
@@ -402,9 +428,12 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   EXPECT_LT(reopened.Differing(rendered, page.left, page.top, page.right, page.bottom), 50)
       << "the reopened page differs from the render (12-reopened.png, 10-rendered.png)";
 
-  // The group's 3D page, OK: rendered again alike.
+  // The group's 3D page: its scene saved from the scene page; OK renders it again alike.
   ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(13, &property));
   const PkShot groupPage = Shot(16, "group-page");
+  ThreeDTab(property, 1);
+  const std::string sceneFile = docs + "/scene.qsd";
+  ASSERT_NO_FATAL_FAILURE(SaveThrough(property, ObjectPagePoint(47, 8), sceneFile));
   PressPaletteOk(property);
   driver->WaitFor(
       [&] { return driver->Grab(main).Differing(groupPage, page.left, page.top, page.right, page.bottom) > 500; }, 60000);
@@ -413,13 +442,40 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   EXPECT_LT(rerendered.Differing(rendered, page.left, page.top, page.right, page.bottom), 50)
       << "the second render differs (17-rendered-again.png, 10-rendered.png)";
 
-  // A second 3D layer from the DXF model, rendered beside the first.
+  // The scene settings file loaded into a new 3D layer (through the import
+  // button): the box as the camera saw it; OK renders the same lines and
+  // tones as the first group's.
+  driver->AltToMenuBar(main);
+  driver->Keys("Down");
+  driver->Keys("3");
+  driver->Pause(1000);
+  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(30, &property));
+  const PkShot emptyScene = Shot(33, "empty-scene");
+  // In docs: page/, box.obj, pyramid.dxf, scene.qsd.
+  ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "End", 34, false));
+  const PkShot loaded = Shot(37, "scene-loaded");
+  EXPECT_GT(loaded.Differing(emptyScene, page.left, page.top, page.right, page.bottom), 500)
+      << "the loaded scene does not show (37-scene-loaded.png)";
+  PressPaletteOk(property);
+  EXPECT_TRUE(driver->WaitFor(
+      [&] { return driver->Grab(main).Differing(loaded, page.left, page.top, page.right, page.bottom) > 500; }, 60000))
+      << "OK left the loaded scene's 3D view (38-scene-rendered.png)";
+  driver->Pause(1000);
+  const PkShot sceneRendered = Shot(38, "scene-rendered");
+  ASSERT_NO_FATAL_FAILURE(Save(file));
+  const std::vector<SavedGroup> withScene = SavedGroups(file, &why);
+  ASSERT_EQ(withScene.size(), 2u) << why;
+  EXPECT_EQ(withScene[1].kinds, withScene[0].kinds);
+  EXPECT_EQ(withScene[1].names, withScene[0].names);
+  EXPECT_EQ(withScene[1].pictures, withScene[0].pictures) << "the loaded scene renders other layers";
+
+  // A third 3D layer from the DXF model.
   driver->AltToMenuBar(main);
   driver->Keys("Down");
   driver->Keys("3");
   driver->Pause(1000);
   ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(18, &property));
-  ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "End", 21));
+  ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "Home Down Down", 21));
   const PkShot pyramid = Shot(24, "pyramid");
   EXPECT_GT(pyramid.Differing(rerendered, page.left, page.top, page.right, page.bottom), 500)
       << "the DXF model does not show (24-pyramid.png)";
@@ -433,7 +489,7 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   EXPECT_GT(DarkPixels(pyramidRendered, page), DarkPixels(rerendered, page) + 2000)
       << "the DXF model's tones do not show (25-pyramid-rendered.png)";
   ASSERT_NO_FATAL_FAILURE(Save(file));
-  EXPECT_EQ(SavedGroups(file, &why).size(), 2u) << why;
+  EXPECT_EQ(SavedGroups(file, &why).size(), 3u) << why;
   Screen(26, "screen");
   KillProgram();
 }
