@@ -52,32 +52,37 @@ void PKW3DRXView::StoreRenderSettings() {
 
 void PKW3DRXView::OpenImportDialog() { Guard(&PKW3DRXView::RunImportDialog); }
 
-// The model files are chosen in the program's open dialog: the 3D file dialog
-// with its preview (CSelectFileDialog) does not yet draw or take keys on the
-// program's display.
+// The 3D file dialog imports what it previews into the scene; OK keeps the
+// objects of the file on show, Cancel removes them again. A scene settings
+// file is loaded in place of the scene's settings.
 void PKW3DRXView::RunImportDialog() {
   const int selected = m_viewport.GetSelectedObject();
-  const int first = m_scene.ObjectCount();
   KxFilePath folder;
   if (PKAppHost* app = pkGetAppHost()) app->GetRememberedFolder(folder, kOpen3DFolder);
-  const std::string filter = pkUtf8ToAnsi("3D文件 (*.obj;*.dxf;*.lwo;*.lws;*.wbk)|*.obj;*.dxf;*.lwo;*.lws;*.wbk|");
-  KxWFileDialog dialog(1, filter.c_str(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, static_cast<const char*>(folder), 0, m_hWnd);
-  if (dialog.DoModal() != 1) return;
-  KxFilePath path;
-  dialog.GetPathAt(path, 0);
+  CSelectFileDialog dialog(static_cast<const char*>(folder), kxwGetMainWnd());
+  dialog.SetView(this);
+  const int answer = dialog.DoModal();
+  const int first = dialog.m_host.m_preview.m_firstNew;
+  if (answer != 1) {
+    while (m_scene.ObjectCount() > first) m_scene.RemoveObject(m_scene.ObjectCount() - 1);
+    RedrawViewport(1);
+    return;
+  }
+  HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
   KxFilePath chosenFolder;
   dialog.GetFolderPath(chosenFolder);
   if (PKAppHost* app = pkGetAppHost()) app->SetRememberedFolder(chosenFolder, kOpen3DFolder);
-  HCURSOR old = ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
-  std::memset(m_importPath, 0, sizeof m_importPath);
-  std::strncpy(m_importPath, static_cast<const char*>(path), sizeof m_importPath - 1);
-  const int page = m_initialPage;
-  m_initialPage = -1;  // the trees are filled below
-  OpenFileByKind();
-  m_initialPage = page;
-  std::memset(m_importPath, 0, sizeof m_importPath);
-  ::SetCursor(old);
+  if (dialog.m_settingsFileChosen) {
+    KxFilePath path;
+    dialog.GetPathAt(path, 0);
+    LoadSceneSettings(static_cast<const char*>(path));
+    ::SetCursor(old);
+    return;
+  }
   AfterImport(first, selected);
+  if (m_scenePage && m_scenePage->GetHandle()) m_scenePage->UpdateTextureControls();
+  if (m_renderPage) m_renderPage->UpdateTextureOutput();
+  ::SetCursor(old);
 }
 
 void PKW3DRXView::AfterImport(int first, int selected) {

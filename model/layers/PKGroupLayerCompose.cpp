@@ -69,7 +69,11 @@ public:
     return 0;
   }
 
-  std::vector<PKLayer*> sources;
+  // The sources as the composition takes them: it draws its list from the
+  // last entry to the first, front to back, so the topmost layer goes last.
+  std::vector<PKLayer*> BottomFirst() const { return {sources.rbegin(), sources.rend()}; }
+
+  std::vector<PKLayer*> sources;  // the topmost first, as walked
 
 private:
   PKLayerArray* m_array;
@@ -90,7 +94,8 @@ void PKGroupLayer::ComposeImageFromRange(PKLayerArray* array, int first, int cou
   if (m_image) KxVOffscreen::DeleteOffscreen(m_image);
   m_image = nullptr;
   DeleteVectorData();
-  ComposeLayersDithered(walk.sources.data(), static_cast<int>(walk.sources.size()), m_bitDepth, m_resolution,
+  const std::vector<PKLayer*> list = walk.BottomFirst();
+  ComposeLayersDithered(list.data(), static_cast<int>(list.size()), m_bitDepth, m_resolution,
                         m_name.GetStr(), includeHidden);
   if (m_typeCode == kLayerPanel) {
     for (int i = std::max(first, 0); i <= last; ++i) {
@@ -118,7 +123,8 @@ void PKGroupLayer::ComposeImageFromList(PKLayerArray* array, const std::vector<i
   if (m_image) KxVOffscreen::DeleteOffscreen(m_image);
   m_image = nullptr;
   DeleteVectorData();
-  ComposeLayersDithered(walk.sources.data(), static_cast<int>(walk.sources.size()), m_bitDepth, m_resolution,
+  const std::vector<PKLayer*> list = walk.BottomFirst();
+  ComposeLayersDithered(list.data(), static_cast<int>(list.size()), m_bitDepth, m_resolution,
                         m_name.GetStr(), includeHidden);
   m_containsReverse = 0;
   for (PKLayer* layer : walk.sources)

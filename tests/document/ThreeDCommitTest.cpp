@@ -298,6 +298,36 @@ TEST_F(ThreeDCommitTest, LinePartByOutputMode) {
   }
 }
 
+// Mode 6: the 2-bit line layer holds paper where the model is and the tone
+// layers lie above it, so the group's picture shows their screens there.
+TEST_F(ThreeDCommitTest, ToneLayersShowOverTheRasterLinePaper) {
+  PKGroupLayer* base = AddThreeDGroup({}, "fresh");
+  PKGroupLayer* edited = AddEdited(base);
+  PK3DRXEditContext* context = edited->Get3DEditContext();
+  // Paper over the whole model area, ink along its top edge.
+  context->outImages[PK3DRXEditContext::kLineImage] =
+      Image(2, 60, 20, 300.0, {{KxRect(0, 0, 60, 20), 0xFFFFFFFFu}, {KxRect(0, 0, 60, 2), 0xFF000000u}});
+  context->outImages[PK3DRXEditContext::kToneImage] = ToneImage();
+  PK3DRXOutputSettings settings;
+  settings.outputMode = 6;
+  settings.lines = 60;
+  settings.levels = {{76, 30}, {178, 70}};
+  settings.resolution = 300;
+  settings.bitDepth = 8;
+  ASSERT_EQ(doc->Commit3DRXGroup(&settings, 0), 1);
+  PKGroupLayer* group = Current();
+  ASSERT_NE(group, nullptr);
+  // An 8-bit picture holds ink: the screened third has some, the paper third none.
+  int screened = 0, bare = 0;
+  for (int y = 4; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      screened += Pixel(group->GetImage(), 40 + x, y) > 0;
+      bare += Pixel(group->GetImage(), x, y) > 0;
+    }
+  EXPECT_GT(screened, 20);
+  EXPECT_EQ(bare, 0);
+}
+
 // A base group holding 3D data stays the step's before state: the new group
 // takes its name, colour, depth and opacity; undo brings the base group back
 // byte for byte and redo the new group.

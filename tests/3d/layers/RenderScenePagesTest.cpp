@@ -476,24 +476,28 @@ namespace {
 
 bool IsOpenDialog(HWND h) { return h && GetDlgItem(h, 0x480) && GetDlgItem(h, 0x460); }
 
-void SelectInDialog(HWND dialog, const std::string& path) {
-  SetDlgItemTextA(dialog, 0x480, path.c_str());
-  // The selection notification the list sends, through the dialog's hook.
-  HWND hook = nullptr;
-  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    char name[64] = "";
-    GetClassNameA(child, name, sizeof name);
-    if (std::string(name) == "#32770") hook = child;
-  }
-  NMHDR header{dialog, 0, CDN_SELCHANGE};
-  if (hook) SendMessageA(hook, WM_NOTIFY, 0, (LPARAM)&header);
+// Opens the file's folder by its name in the name box and picks the file in
+// the list, as a user does: the list's selection reaches the dialog's hook.
+bool SelectInDialog(HWND dialog, const std::string& path) {
+  const std::string folder = path.substr(0, path.rfind('/')), name = path.substr(path.rfind('/') + 1);
+  SetDlgItemTextA(dialog, 0x480, folder.c_str());
+  SendMessageA(dialog, WM_COMMAND, (WPARAM)MAKELONG(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDOK));
+  HWND list = GetDlgItem(dialog, 0x460);
+  LVFINDINFOA find{};
+  find.flags = LVFI_STRING;
+  find.psz = name.c_str();
+  const int item = (int)SendMessageA(list, LVM_FINDITEMA, (WPARAM)-1, (LPARAM)&find);
+  if (item < 0) return false;
+  LVITEMA state{};
+  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  state.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)item, (LPARAM)&state);
+  return true;
 }
 
 }  // namespace
 
-// Disabled while the import command uses the program's open dialog: the 3D file dialog paints
-// black and takes no keys on the real display (ThreeDLayerRoad). Enable it with that wiring.
-TEST_F(PagesTest, DISABLED_ImportCommandKeepsThePreviewedModelOnOkAndDropsItOnCancel) {
+TEST_F(PagesTest, ImportCommandKeepsThePreviewedModelOnOkAndDropsItOnCancel) {
   const std::string folder = PK_BINARY_DIR "/ui3d";
   mkdir(folder.c_str(), 0700);
   const std::string model = folder + "/import-command.obj";
@@ -507,16 +511,22 @@ TEST_F(PagesTest, DISABLED_ImportCommandKeepsThePreviewedModelOnOkAndDropsItOnCa
   Open();
   for (int run = 0; run < 2; ++run) {
     int whileOpen = -1;
+    bool okBefore = true, okAfter = false, picked = false;
     PkModalDriver driver;
     driver
         .Then([&](HWND a) {
           if (!IsOpenDialog(a)) return false;
-          SelectInDialog(a, model);
+          okBefore = IsWindowEnabled(GetDlgItem(a, IDOK));
+          picked = SelectInDialog(a, model);
+          okAfter = IsWindowEnabled(GetDlgItem(a, IDOK));
           whileOpen = view.GetScene().ObjectCount();
           return true;
         })
         .Press(run == 0 ? IDCANCEL : IDOK);
     view.OpenImportDialog();
+    EXPECT_TRUE(picked) << run;
+    EXPECT_FALSE(okBefore) << run;  // nothing on show yet
+    EXPECT_TRUE(okAfter) << run;
     EXPECT_EQ(whileOpen, 2) << run;  // imported at once for the preview
     EXPECT_EQ(view.GetScene().ObjectCount(), run == 0 ? 1 : 2) << run;
   }

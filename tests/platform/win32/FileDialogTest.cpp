@@ -27,6 +27,7 @@ struct HookLog {
   HWND hook = nullptr;
   std::string folderAtInit, pathAtSelChange, specAtFileOk;
   int refuseFileOk = 0;  // how many CDN_FILEOK to refuse
+  bool disableOk = false;  // the OK button disabled at CDN_INITDONE
   LPARAM initParam = 0;
 };
 HookLog* g_log = nullptr;
@@ -49,6 +50,7 @@ UINT_PTR CALLBACK Hook(HWND hook, UINT m, WPARAM, LPARAM l) {
     case CDN_INITDONE:
       SendMessageA(dlg, CDM_GETFOLDERPATH, sizeof buf, (LPARAM)buf);
       g_log->folderAtInit = buf;
+      if (g_log->disableOk) EnableWindow(GetDlgItem(dlg, IDOK), FALSE);
       break;
     case CDN_SELCHANGE:
       SendMessageA(dlg, CDM_GETFILEPATH, sizeof buf, (LPARAM)buf);
@@ -614,6 +616,57 @@ TEST_F(FileDialogTest, KeyboardChoosesAFile) {
   EXPECT_EQ(folderInSub, dir.File("sub"));
   EXPECT_EQ(folderBack, dir.Path());
   EXPECT_EQ(std::string(d.file), dir.File("b.txt"));
+}
+
+// A hook that keeps OK disabled until it accepts a selection: Enter in the
+// list still opens a folder, but neither Enter nor a double click chooses a
+// file until the hook enables OK again.
+TEST_F(FileDialogTest, DisabledOkStillOpensFoldersButChoosesNoFile) {
+  Touch(dir.File("sub/inner.txt"));
+  Dialog d(dir.Path());
+  log.disableOk = true;
+  std::string folderInSub;
+  bool openAfterReturn = false, openAfterClick = false;
+  auto key = [](UINT vk) {
+    return [vk](HWND a) {
+      PostMessageA(GetFocus(), WM_KEYDOWN, vk, 0);
+      return a != nullptr;
+    };
+  };
+  PkModalDriver driver;
+  driver
+      .Then([&](HWND a) {
+        if (!IsFileDialog(a)) return false;
+        SetFocus(GetDlgItem(a, lst1));
+        return true;
+      })
+      .Then(key(VK_DOWN))    // the folder
+      .Then(key(VK_RETURN))  // opens it with OK disabled
+      .Then([&](HWND a) {
+        char buf[600] = "";
+        SendMessageA(a, CDM_GETFOLDERPATH, sizeof buf, (LPARAM)buf);
+        folderInSub = buf;
+        return true;
+      })
+      .Then(key(VK_DOWN))    // inner.txt
+      .Then(key(VK_RETURN))  // refused: OK is disabled
+      .Then([&](HWND a) {
+        openAfterReturn = IsFileDialog(a);
+        NMITEMACTIVATE n{};
+        n.hdr = {GetDlgItem(a, lst1), (UINT_PTR)lst1, (UINT)NM_DBLCLK};
+        n.iItem = 0;
+        SendMessageA(a, WM_NOTIFY, lst1, (LPARAM)&n);
+        openAfterClick = IsFileDialog(GetActiveWindow());
+        EnableWindow(GetDlgItem(a, IDOK), TRUE);  // the hook accepts the file
+        SetFocus(GetDlgItem(a, lst1));
+        return true;
+      })
+      .Then(key(VK_RETURN));
+  ASSERT_TRUE(GetOpenFileNameA(&d.ofn));
+  EXPECT_EQ(folderInSub, dir.File("sub"));
+  EXPECT_TRUE(openAfterReturn);
+  EXPECT_TRUE(openAfterClick);
+  EXPECT_EQ(std::string(d.file), dir.File("sub/inner.txt"));
 }
 
 // A save dialog by the keyboard alone: a new name is typed, the type list is

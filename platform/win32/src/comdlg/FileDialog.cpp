@@ -29,12 +29,16 @@ class FileDialog {
  private:
   static INT_PTR CALLBACK MainProc(HWND dlg, UINT m, WPARAM w, LPARAM l);
   static INT_PTR CALLBACK ChildProc(HWND dlg, UINT m, WPARAM w, LPARAM l);
+  static LRESULT CALLBACK ListProc(HWND list, UINT m, WPARAM w, LPARAM l);
+  static inline WNDPROC s_listProc = nullptr;
   static std::map<HWND, FileDialog*>& Children() {
     static auto* m = new std::map<HWND, FileDialog*>;
     return *m;
   }
 
   bool Multi() const { return (m_ofn->Flags & OFN_ALLOWMULTISELECT) != 0; }
+  bool OkEnabled() const { return IsWindowEnabled(GetDlgItem(m_dlg, IDOK)) != 0; }
+  void Activate(int item, bool click);
   INT_PTR OnInit(HWND dlg);
   bool CreateChild();
   bool PlaceAroundStandardArea();
@@ -136,6 +140,10 @@ INT_PTR FileDialog::OnInit(HWND dlg) {
   m_dlg = dlg;
   SetWindowLongPtrA(dlg, DWLP_USER, (LONG_PTR)this);
   HWND list = GetDlgItem(dlg, lst1);
+  // The list takes Enter itself (NM_RETURN): a folder opens even while the
+  // caller's hook keeps the OK button disabled.
+  WNDPROC old = (WNDPROC)SetWindowLongPtrA(list, GWLP_WNDPROC, (LONG_PTR)&FileDialog::ListProc);
+  if (!s_listProc) s_listProc = old;
   RECT lr;
   GetClientRect(list, &lr);
   LVCOLUMNA col{LVCF_WIDTH | LVCF_TEXT, 0, lr.right - 2, (LPSTR) "Name", 0, 0};
@@ -643,14 +651,11 @@ INT_PTR FileDialog::OnNotify(NMHDR* hdr) {
     return TRUE;
   }
   if (hdr->code == NM_DBLCLK) {
-    auto* nm = (NMITEMACTIVATE*)hdr;
-    if (nm->iItem < 0 || nm->iItem >= (int)m_entries.size()) return TRUE;
-    if (m_entries[(size_t)nm->iItem].folder) ChangeFolder(Normalize(m_entries[(size_t)nm->iItem].name, m_folder), true);
-    else OnOK();
+    Activate(((NMITEMACTIVATE*)hdr)->iItem, true);
     return TRUE;
   }
   if (hdr->code == NM_RETURN) {
-    OnCommand(IDOK, BN_CLICKED);
+    Activate(SelectedIndex(), false);
     return TRUE;
   }
   if (hdr->code == LVN_KEYDOWN && ((NMLVKEYDOWN*)hdr)->wVKey == VK_BACK) {
@@ -659,6 +664,29 @@ INT_PTR FileDialog::OnNotify(NMHDR* hdr) {
     return TRUE;
   }
   return FALSE;
+}
+
+// A double click or Enter on an item of the list: a folder opens; a file is
+// chosen as the OK button would choose it, and only while that button is
+// enabled (a hook that disables it has not accepted the file yet).
+void FileDialog::Activate(int item, bool click) {
+  const bool valid = item >= 0 && item < (int)m_entries.size();
+  if (valid && m_entries[(size_t)item].folder) {
+    ChangeFolder(Normalize(m_entries[(size_t)item].name, m_folder), true);
+    return;
+  }
+  if (click && !valid) return;  // a double click beside the items
+  if (!OkEnabled()) {
+    MessageBeep(0);
+    return;
+  }
+  OnOK();
+}
+
+LRESULT CALLBACK FileDialog::ListProc(HWND list, UINT m, WPARAM w, LPARAM l) {
+  LRESULT r = CallWindowProcA(s_listProc, list, m, w, l);
+  if (m == WM_GETDLGCODE && w == VK_RETURN) r |= DLGC_WANTALLKEYS;
+  return r;
 }
 
 INT_PTR FileDialog::OnCdm(UINT m, WPARAM w, LPARAM l) {
