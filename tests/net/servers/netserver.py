@@ -106,6 +106,7 @@ class FileHandler(BaseHTTPRequestHandler):
         self.end_headers()
 
     def do_POST(self):
+        self.record()
         parts = []
         self.read_body(parts.append)
         head = self.requestline + "\r\n" + "".join("%s: %s\r\n" % kv for kv in self.headers.items())
