@@ -574,6 +574,15 @@ TEST_F(MaterialWebPageTest, DownloadsThatCannotBeInstalledLeaveNothing) {
   ClickLink(view);
   EXPECT_EQ(Location(view), "/pkg.dat");
   EXPECT_EQ(palette->GetDownloadDialog().IsMaterialInstalled(), 0);
+  // Clicked on the material view page, a download that fails is announced
+  // and the page stays.
+  Page("materialview.html", "<html><body><p><a href=\"damaged.dat\">bad</a></p></body></html>");
+  ASSERT_TRUE(Open(view, "materialview.html"));
+  Alerts().clear();
+  ClickLink(view);
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"中断素材的下载。"});
+  EXPECT_EQ(Location(view), "/materialview.html");
+  EXPECT_TRUE(Installed(Dir("user/我的素材")).empty());
 }
 
 }  // namespace
