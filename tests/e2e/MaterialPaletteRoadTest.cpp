@@ -19,6 +19,7 @@
 #include "PKMaterial.h"
 #include "PaletteRoadSteps.h"
 #include "PkRoadFixture.h"
+#include "PkTurnedCube.h"
 
 #include <fstream>
 #include <map>
@@ -409,10 +410,7 @@ TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {
 TEST_F(MaterialPaletteRoad, AModelRegisteredInTheUserFolderShowsTheModelAsItsIcon) {
   const std::string model = docs + "/cube.obj";
   std::filesystem::create_directories(docs);
-  std::ofstream(model) << "v -0.707 -0.410 -0.287\nv 0 -0.004 -0.866\nv 0 0.815 -0.292\nv -0.707 0.410 0.287\n"
-                          "v 0 -0.815 0.292\nv 0.707 -0.410 -0.287\nv 0.707 0.410 0.287\nv 0 0.004 0.866\n"
-                          "f 1 3 2\nf 1 4 3\nf 5 6 7\nf 5 7 8\nf 1 2 6\nf 1 6 5\nf 4 7 3\nf 4 8 7\n"
-                          "f 1 5 8\nf 1 8 4\nf 2 3 7\nf 2 7 6\n";
+  std::ofstream(model) << pktest::kTurnedCubeObj;
   ASSERT_TRUE(StartProgram());
   Window palette = OpenMaterialPalette();
   ASSERT_NE(palette, 0u) << "the material palette is not shown";

@@ -8,6 +8,7 @@
 #include "MaterialTestSupport.h"
 #include "win32/commdlg.h"
 #include "PKWMTFolderListView.h"
+#include "PkTurnedCube.h"
 
 namespace {
 
@@ -394,15 +395,7 @@ TEST_F(FolderListTest, RowsDraggedOntoATreeFolderMoveThereAndDroppedFilesAreRegi
 // icon, which a model the preview cannot read shows instead.
 TEST_F(FolderListTest, AModelMaterialShowsItsModelDrawnAsItsIcon) {
   std::filesystem::create_directories(Dir("models"));
-  {
-    // A unit cube turned 45 degrees about y and 35 about x, so that three faces
-    // show, each in its own shade.
-    std::ofstream obj(Dir("models/cube.obj"));
-    obj << "v -0.707 -0.410 -0.287\nv 0 -0.004 -0.866\nv 0 0.815 -0.292\nv -0.707 0.410 0.287\n"
-           "v 0 -0.815 0.292\nv 0.707 -0.410 -0.287\nv 0.707 0.410 0.287\nv 0 0.004 0.866\n"
-           "f 1 3 2\nf 1 4 3\nf 5 6 7\nf 5 7 8\nf 1 2 6\nf 1 6 5\nf 4 7 3\nf 4 8 7\n"
-           "f 1 5 8\nf 1 8 4\nf 2 3 7\nf 2 7 6\n";
-  }
+  std::ofstream(Dir("models/cube.obj")) << pktest::kTurnedCubeObj;
   Write(Dir("models/broken.obj"), "not a model");
   PKWMTFolderListView* list = Show();
   ASSERT_NE(list, nullptr);
