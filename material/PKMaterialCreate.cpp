@@ -8,6 +8,7 @@
 #include "KxFindFile.h"
 #include "KxVOffscreen.h"
 #include "KxWaitCursor.h"
+#include "PK3DRXPreview.h"
 #include "PKActionSet.h"
 #include "PKFPIManager.h"
 #include "PKFPIModule.h"
@@ -190,11 +191,19 @@ void PKMaterial::FillFromFile(const KxFilePath& folder, const KxFilePath& source
       }
       break;
     }
-    case kMaterial3D:
-      // The model with its textures beside it. No 3D preview renders here yet,
-      // so the lists show the file's own icon.
+    case kMaterial3D: {
+      // The model with its textures beside it; the icon is the model drawn
+      // small (none for a model the preview cannot read: the lists then show
+      // the file's own icon).
       CopyEntries(folder, sourceFolder, nullptr, nullptr, true);
+      ImagePtr preview(PK3DRXPreview::Render(source.GetPathString().GetStr(), kMaterialIconEdge, kMaterialIconEdge),
+                       &KxVOffscreen::DeleteOffscreen);
+      if (preview) {
+        m_iconPath = iconPath;
+        WriteIcon(preview.get());
+      }
       break;
+    }
     case kMaterialLayerLink: {
       PKLayerLinkDocument link;
       KxFilePath path = source;

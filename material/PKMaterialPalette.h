@@ -125,7 +125,9 @@ public:
   static constexpr uint32_t kAskUploadMissing = 0xD00001C5u;
 
   // Starts the network library and reads the service address (from the
-  // program's folder, or from folder); the periodic check counts from now.
+  // program's folder, or from folder, which then also stands for the program's
+  // folder where the sound of new transfers is looked for); the periodic check
+  // counts from now.
   void StartExchange(const KxFilePath* folder = nullptr);
   // Closes the transfer windows and the session, frees the lists and stops
   // the network library.
@@ -198,6 +200,7 @@ protected:
   // The records a receive works on (copies of the caller's array).
   std::vector<const _PKNReceivedListEntry*> m_receiving;
   uint32_t m_lastCheck = 0;
+  KxFilePath m_programFolder;  // where "Net.txt" and "alert.wav" are
   bool m_exchangeStarted = false;
   bool m_uploadRan = false;  // the last UploadToExtranet got as far as its window
   PKWRelaydeskDlg m_exchangeDlg;

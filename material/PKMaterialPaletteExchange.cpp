@@ -25,6 +25,7 @@
 #include "qzw/qzLastError.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
+#include "win32/sound.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -35,6 +36,8 @@ constexpr uint32_t kStringSentStatus = 9102;
 constexpr int kReceivedFolderKind = 6;
 constexpr int kThumbnailQuality = 100;
 constexpr int kSmallThumbnail = 16, kLargeThumbnail = 58;
+// Played when a check finds new transfers, when it lies beside the program.
+constexpr char kNewTransferSound[] = "alert.wav";
 
 int Ask(uint32_t id, HWND owner) {
   KxAlert alert;
@@ -161,7 +164,15 @@ PKRelaydeskAccount PKMaterialPalette::ReadNetworkPreferences() const {
 }
 
 void PKMaterialPalette::StartExchange(const KxFilePath* folder) {
-  m_session.Initialize(folder);
+  if (folder) {
+    m_programFolder = *folder;
+  } else {
+    char path[4096] = {};
+    const DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof path);
+    m_programFolder.Empty();
+    if (n > 0 && n < sizeof path - 1) KxFilePath(path).GetFolderPath(m_programFolder);
+  }
+  m_session.Initialize(&m_programFolder);
   m_exchangeStarted = true;
   m_lastCheck = ::GetTickCount();
   m_exchangeDlg.SetEndNotice([this](bool send, bool completed) {
@@ -265,8 +276,12 @@ int PKMaterialPalette::CheckReceivedMaterials(int interactive) {
     bool downloading = false;
     if (!m_newItems.empty()) {
       const PKRelaydeskAccount settings = ReadNetworkPreferences();
-      // The sound of new transfers ("alert.wav" beside the program) needs a
-      // sound player that this platform does not have yet.
+      if (settings.beepSound && !m_programFolder.IsEmpty()) {
+        // A machine that cannot play it stays silent: the check goes on.
+        const KxFilePath sound = JoinPath(m_programFolder, kNewTransferSound);
+        if (sound.IsExistence() && !sound.IsFolder())
+          ::PlaySoundA(sound.GetPathString().GetStr(), nullptr, SND_FILENAME | SND_ASYNC);
+      }
       if (settings.autoDownload) {
         ReceiveMaterials(m_newItems);
         downloading = IsTransferWindowOpen() != 0;

@@ -7,11 +7,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
 
 #include "KxAlert.h"
+#include "KxHandle.h"
+#include "KxVOffscreen.h"
+#include "PKAppHost.h"
 #include "PKCmdUI.h"
+#include "PKFPIManager.h"
+#include "PKFPIModule.h"
+#include "PKFPIResult.h"
+#include "PKJpegImage.h"
 #include "PKMaterialModule.h"
 #include "PKNInterface.h"
 #include "PKRelaydeskSession.h"
@@ -22,6 +32,7 @@
 #include "win32/font.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
+#include "win32/shell.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -32,6 +43,7 @@ constexpr uint32_t kTextRefusedHost = 9040;
 constexpr uint32_t kTextPageFailed = 9041;
 constexpr uint32_t kTextNoService = 9042;
 constexpr uint64_t kPageLimit = 8u << 20;
+constexpr uint64_t kPictureLimit = 4u << 20;
 constexpr int kMessageBarHeight = 22;
 constexpr int kLineStep = 40;
 
@@ -299,13 +311,37 @@ class PKHTMLPainter final : public litehtml::document_container {
   void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override {
     Fill(reinterpret_cast<HDC>(hdc), marker.pos, marker.color);
   }
-  // Pictures of the pages are not drawn: their boxes keep the sizes the page gives.
-  void load_image(const litehtml::tchar_t*, const litehtml::tchar_t*, bool) override {}
-  void get_image_size(const litehtml::tchar_t*, const litehtml::tchar_t*, litehtml::size& size) override {
-    size.width = size.height = 0;
+  // Pictures of the service's pages (once per address and page); those of
+  // other hosts and those no plug-in reads keep the boxes the page gives.
+  void load_image(const litehtml::tchar_t* src, const litehtml::tchar_t* base, bool) override { Picture(src, base); }
+  void get_image_size(const litehtml::tchar_t* src, const litehtml::tchar_t* base, litehtml::size& size) override {
+    const PagePicture* picture = Picture(src, base);
+    size.width = picture ? picture->width : 0;
+    size.height = picture ? picture->height : 0;
   }
   void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override {
-    if (bg.color.alpha) Fill(reinterpret_cast<HDC>(hdc), bg.clip_box, bg.color);
+    HDC dc = reinterpret_cast<HDC>(hdc);
+    if (bg.color.alpha) Fill(dc, bg.clip_box, bg.color);
+    const PagePicture* picture = bg.image.empty() ? nullptr : Picture(bg.image.c_str(), bg.baseurl.c_str());
+    if (!picture) return;
+    const int w = bg.image_size.width > 0 ? bg.image_size.width : picture->width;
+    const int h = bg.image_size.height > 0 ? bg.image_size.height : picture->height;
+    if (w <= 0 || h <= 0) return;
+    const litehtml::position& clip = bg.clip_box;
+    const int saved = ::SaveDC(dc);
+    ::IntersectClipRect(dc, clip.x, clip.y, clip.right(), clip.bottom());
+    // The first tile at the picture's place; repeated ones cover the clip box.
+    const bool repeatX = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
+    const bool repeatY = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
+    int x0 = bg.position_x, y0 = bg.position_y;
+    if (repeatX) x0 -= ((x0 - clip.x) / w + 1) * w;
+    if (repeatY) y0 -= ((y0 - clip.y) / h + 1) * h;
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(picture->dib.data());
+    const void* bits = picture->dib.data() + info->bmiHeader.biSize;
+    for (int y = y0; y < (repeatY ? clip.bottom() : y0 + 1); y += h)
+      for (int x = x0; x < (repeatX ? clip.right() : x0 + 1); x += w)
+        ::StretchDIBits(dc, x, y, w, h, 0, 0, picture->width, picture->height, bits, info, DIB_RGB_COLORS, SRCCOPY);
+    ::RestoreDC(dc, saved);
   }
   void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b, const litehtml::position& p, bool) override {
     HDC dc = reinterpret_cast<HDC>(hdc);
@@ -320,7 +356,11 @@ class PKHTMLPainter final : public litehtml::document_container {
     side(b.right, p.right() - b.right.width, p.y, b.right.width, p.height);
   }
   void set_caption(const litehtml::tchar_t*) override {}
-  void set_base_url(const litehtml::tchar_t* base) override { m_base = base ? base : ""; }
+  void set_base_url(const litehtml::tchar_t* base) override {
+    // A new page: the pictures of the last one go.
+    m_base = base ? base : "";
+    m_pictures.clear();
+  }
   const std::string& BaseUrl() const { return m_base; }
   void link(const std::shared_ptr<litehtml::document>& doc, const litehtml::element::ptr& el) override {
     const char* rel = el->get_attr("rel");
@@ -392,7 +432,28 @@ class PKHTMLPainter final : public litehtml::document_container {
   }
 
  private:
+  // A picture as a packed bottom-up 24-bit DIB (header and rows).
+  struct PagePicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> dib;
+  };
+  // The picture at src (resolved against base, or the page), fetched and read
+  // on first use; null when it is not the service's or cannot be read.
+  const PagePicture* Picture(const char* src, const char* base) {
+    if (!src || !*src) return nullptr;
+    const std::string url = base && *base ? litehtml::resolve(litehtml::url(base), litehtml::url(src)).string()
+                                          : m_view->Resolve(src);
+    auto found = m_pictures.find(url);
+    if (found != m_pictures.end()) return found->second.get();
+    std::unique_ptr<PagePicture>& slot = m_pictures[url];
+    std::string bytes;
+    if (pkIsServiceAddress(KxString(url.c_str())) && m_view->Fetch(url, bytes, kPictureLimit)) slot = ReadPicture(bytes);
+    return slot.get();
+  }
+  static std::unique_ptr<PagePicture> ReadPicture(const std::string& bytes);
+
   PKWMTHTMLView* m_view;
+  std::map<std::string, std::unique_ptr<PagePicture>> m_pictures;
   litehtml::context m_context;
   HDC m_measure = nullptr;
   int m_width = 300, m_height = 200;
@@ -400,6 +461,45 @@ class PKHTMLPainter final : public litehtml::document_container {
   bool m_cursorChanged = false;
   std::vector<litehtml::position> m_clips;
 };
+
+std::unique_ptr<PKHTMLPainter::PagePicture> PKHTMLPainter::ReadPicture(const std::string& bytes) {
+  // The kind by its first bytes (addresses of pictures need not end in it).
+  const auto starts = [&](const char* magic, size_t n) { return bytes.size() >= n && bytes.compare(0, n, magic, n) == 0; };
+  const char* extension = starts("\xFF\xD8\xFF", 3) ? "jpg" : starts("\x89PNG\r\n\x1A\n", 8) ? "png"
+                          : starts("BM", 2)                ? "bmp"
+                                                           : nullptr;
+  PKAppHost* app = pkGetAppHost();
+  PKFPIManager* formats = app ? app->GetFileFormatPlugIns() : nullptr;
+  if (!extension || !formats) return nullptr;
+  char folder[MAX_PATH] = {}, file[MAX_PATH] = {};
+  if (!::GetTempPathA(sizeof folder, folder) || !::GetTempFileNameA(folder, "pic", 0, file)) return nullptr;
+  // The plug-ins read files: the picture goes beside the reserved name, under its kind.
+  const std::string made = pkPathToKernel(file), named = made + "." + extension;
+  const KxFilePath path((std::string(file) + "." + extension).c_str());
+  std::unique_ptr<PagePicture> picture;
+  try {
+    FILE* out = std::fopen(named.c_str(), "wb");
+    bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (out && std::fclose(out) != 0) written = false;
+    PKFPIModule* module = written ? formats->FindModuleForFile(path, kPKFPICanImport) : nullptr;
+    std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(module ? module->Import(path, 24) : nullptr,
+                                                                 &KxVOffscreen::DeleteOffscreen);
+    KxHandle dib;
+    if (image && image->GetWidth() > 0 && image->GetHeight() > 0 && OffscreenToPackedDib(dib, image.get())) {
+      picture = std::make_unique<PagePicture>();
+      picture->width = image->GetWidth();
+      picture->height = image->GetHeight();
+      const auto* data = static_cast<const uint8_t*>(dib.Lock());
+      picture->dib.assign(data, data + dib.GetSize());
+      dib.Unlock();
+    }
+  } catch (...) {
+    picture.reset();  // a picture that cannot be read is left out
+  }
+  std::remove(named.c_str());
+  std::remove(made.c_str());
+  return picture;
+}
 
 void PKHTMLInput::draw(litehtml::uint_ptr hdc, int x, int y, const litehtml::position* clip) {
   litehtml::html_tag::draw(hdc, x, y, clip);
@@ -607,9 +707,12 @@ std::string PKWMTHTMLView::Resolve(const std::string& reference) const {
   return litehtml::resolve(litehtml::url(base), litehtml::url(reference)).string();
 }
 
-bool PKWMTHTMLView::Fetch(const std::string& url, std::string& out, uint64_t limit) {
+bool PKWMTHTMLView::Fetch(const std::string& url, std::string& out, uint64_t limit, const std::string* postData) {
   out.clear();
-  if (PKNGetURL(url.c_str(), &FetchSink, &out, limit) == 0) return true;
+  const int got = postData ? PKNPostURL(url.c_str(), postData->data(), static_cast<uint32_t>(postData->size()),
+                                        &FetchSink, &out, limit)
+                           : PKNGetURL(url.c_str(), &FetchSink, &out, limit);
+  if (got == 0) return true;
   PKNGetLastErrorEx();
   out.clear();
   return false;
@@ -620,20 +723,20 @@ void PKWMTHTMLView::Refused(const KxString& message) {
   if (m_host.GetHandle()) ::InvalidateRect(m_host.GetHandle(), nullptr, FALSE);
 }
 
-bool PKWMTHTMLView::Navigate(const KxString& address) {
+bool PKWMTHTMLView::Navigate(const KxString& address, const std::string* postData) {
   const std::string resolved = Resolve(address.GetStr());
   const KxString target(resolved.c_str());
   if (m_sink.OnBeforeNavigate2(target)) return false;
-  return Load(target, true);
+  return Load(target, true, postData);
 }
 
-bool PKWMTHTMLView::Load(const KxString& address, bool addToHistory) {
+bool PKWMTHTMLView::Load(const KxString& address, bool addToHistory, const std::string* postData) {
   if (!pkIsServiceAddress(address)) {
     Refused(Text(kTextRefusedHost));
     return false;
   }
   std::string page;
-  if (!Fetch(address.GetStr(), page, kPageLimit)) {
+  if (!Fetch(address.GetStr(), page, kPageLimit, postData)) {
     Refused(Text(kTextPageFailed));
     return false;
   }
@@ -785,7 +888,9 @@ void PKWMTHTMLView::SubmitForm(const std::shared_ptr<litehtml::element>& from) {
       break;
     }
   if (!form) return;
-  // The named inputs in order, as a query (the pages' forms send by GET).
+  // The named inputs in order, URL-encoded: the query of a form sent by GET,
+  // the body of one sent by POST (which keeps the filled password out of the
+  // address).
   std::string query;
   auto escape = [](const std::string& s) {
     static const char hex[] = "0123456789ABCDEF";
@@ -812,6 +917,10 @@ void PKWMTHTMLView::SubmitForm(const std::shared_ptr<litehtml::element>& from) {
   });
   std::string action = form->get_attr("action", "");
   if (action.empty()) action = m_location.GetStr();
+  if (Lower(form->get_attr("method", "get")) == "post") {
+    Navigate(KxString(action.c_str()), &query);
+    return;
+  }
   const size_t mark = action.find('?');
   if (mark != std::string::npos) action.resize(mark);
   Navigate(KxString((action + "?" + query).c_str()));

@@ -138,9 +138,10 @@ class PKWMTHTMLView : public PKWMaterialView {
   void ShowContextMenu(int x, int y) override;
 
   // ---- Browsing ----
-  // Opens an address (relative ones against the shown page); false when it
-  // was refused or cancelled or could not be fetched.
-  bool Navigate(const KxString& address);
+  // Opens an address (relative ones against the shown page), sending the
+  // URL-encoded form by POST when one is given; false when it was refused or
+  // cancelled or could not be fetched.
+  bool Navigate(const KxString& address, const std::string* postData = nullptr);
   bool GoBack();
   bool GoForward();
   const KxString& GetLocation() const { return m_location; }
@@ -162,14 +163,15 @@ class PKWMTHTMLView : public PKWMaterialView {
   bool OnChar(unsigned code);
   // Text of an address the page names, resolved against the shown page.
   std::string Resolve(const std::string& reference) const;
-  // Fetches an address of the service into out; false with the problem kept.
-  bool Fetch(const std::string& url, std::string& out, uint64_t limit);
+  // Fetches an address of the service into out (with the form by POST when
+  // one is given); false with the problem kept.
+  bool Fetch(const std::string& url, std::string& out, uint64_t limit, const std::string* postData = nullptr);
   void Relayout();
   // An input the page filled or the user typed into: its value shows at once.
   void SetInputValue(const std::shared_ptr<litehtml::element>& input, const std::string& value);
 
  private:
-  bool Load(const KxString& address, bool addToHistory);
+  bool Load(const KxString& address, bool addToHistory, const std::string* postData = nullptr);
   void Refused(const KxString& message);
   void SubmitForm(const std::shared_ptr<litehtml::element>& submit);
 

@@ -157,6 +157,10 @@ typedef int (*PKNURLSink)(void* context, const void* data, uint32_t size, int64_
 // bodies over limit bytes refused (0: no limit). 0, or -1 with the error
 // pending (PKNGetLastError); a stop by the sink is 0x80000004.
 PKN_EXPORT int PKNGetURL(const char* url, PKNURLSink sink, void* context, uint64_t limit);
+// The same with a URL-encoded form (formSize bytes, "application/x-www-form-urlencoded")
+// sent by POST; a redirection after it is fetched by GET. A null form is a GET.
+PKN_EXPORT int PKNPostURL(const char* url, const void* form, uint32_t formSize, PKNURLSink sink, void* context,
+                          uint64_t limit);
 // Option pairs (key, value) end with a NULL key: "hWndObserver", "comment", "encphrase", "ftppasv", "ftplog".
 PKN_EXPORT _PKNDataSession* PKNSetupUploadSession(_PKNSession* session, const char* localPath, const char* receivers,
                                                   ...);

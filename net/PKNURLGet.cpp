@@ -1,4 +1,5 @@
-// The exported GET of a web address, for pages and downloads of the program.
+// The exported GET of a web address, for pages and downloads of the program,
+// and the POST of a page's form.
 #include "PKNInterface.h"
 #include "PKiError.h"
 #include "PKiHTTPConnection.h"
@@ -36,7 +37,11 @@ class SinkStream : public PKiStream {
 }  // namespace
 
 int PKNGetURL(const char* url, PKNURLSink sink, void* context, uint64_t limit) {
-  if (!url || !sink) {
+  return PKNPostURL(url, nullptr, 0, sink, context, limit);
+}
+
+int PKNPostURL(const char* url, const void* form, uint32_t formSize, PKNURLSink sink, void* context, uint64_t limit) {
+  if (!url || !sink || (!form && formSize > 0)) {
     PKiSetLastError(kPKiErrBadArgument);
     return -1;
   }
@@ -44,5 +49,5 @@ int PKNGetURL(const char* url, PKNURLSink sink, void* context, uint64_t limit) {
   PKiAutoreleaseScope scope;
   int64_t total = -1;
   PKiRef<SinkStream> stream = PKiRef<SinkStream>::Adopt(new SinkStream(sink, context, &total));
-  return PKiHTTPGet(PKNTextIn(url), stream.Get(), limit, 5, &total) == 0 ? 0 : -1;
+  return PKiHTTPPostForm(PKNTextIn(url), form, formSize, stream.Get(), limit, 5, &total) == 0 ? 0 : -1;
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <new>
 
+#include "PKiByteBuffer.h"
 #include "PKiConvert.h"
 #include "PKiError.h"
 #include "PKiTextIO.h"
@@ -283,6 +284,11 @@ int PKiGetProxyForScheme(const PKiString& scheme, PKiString* host, uint32_t* por
 // ---- a whole GET
 
 int PKiHTTPGet(const PKiString& url, PKiStream* sink, uint64_t limit, int maxRedirects, int64_t* length) {
+  return PKiHTTPPostForm(url, nullptr, 0, sink, limit, maxRedirects, length);
+}
+
+int PKiHTTPPostForm(const PKiString& url, const void* form, uint32_t formSize, PKiStream* sink, uint64_t limit,
+                    int maxRedirects, int64_t* length) {
   PKiString current = url;
   PKiRef<PKiURIString> first = PKiRef<PKiURIString>::Adopt(new PKiURIString(url));
   if (first->Host().IsEmpty() || first->Scheme().CompareNoCase(u"http") != 0) {
@@ -306,6 +312,17 @@ int PKiHTTPGet(const PKiString& url, PKiStream* sink, uint64_t limit, int maxRed
     request->SetURI(target);
     request->SetHost(uri->HostPort());
     request->AddHeader(u"Connection", u"close");
+    // The form goes with the first request only: a redirection after it is
+    // fetched with GET, as browsers do.
+    if (form && hop == 0) {
+      PKiRef<PKiByteBuffer> body = PKiRef<PKiByteBuffer>::Adopt(PKiCreateByteBuffer(formSize));
+      if (!body || (formSize > 0 && body->Assign(form, formSize) != 0)) {
+        PKiSetLastError(kPKiErrNoMemory);
+        return -1;
+      }
+      request->SetMethod(u"POST");
+      request->AddContent(body.Get());
+    }
     PKiHTTPResponse* response = connection->Send(request.Get());
     if (response) {
       if (length) *length = response->HasContentLength() ? static_cast<int64_t>(response->ContentLength()) : -1;

@@ -92,3 +92,7 @@ int PKiProxyForScheme(const PKiProxySettings& settings, const PKiString& scheme,
 // length, when given, holds the body's announced size (-1 unknown) before the
 // first byte reaches sink.
 int PKiHTTPGet(const PKiString& url, PKiStream* sink, uint64_t limit, int maxRedirects = 5, int64_t* length = nullptr);
+// The same with a URL-encoded form of formSize bytes sent by POST (a
+// redirection after it is then fetched by GET); a null form is PKiHTTPGet.
+int PKiHTTPPostForm(const PKiString& url, const void* form, uint32_t formSize, PKiStream* sink, uint64_t limit,
+                    int maxRedirects = 5, int64_t* length = nullptr);

@@ -17,6 +17,7 @@ PACKAGES=(
   libsane-dev sane-utils
   python3-pyftpdlib tinyproxy curl
   libcairo2-dev libcups2-dev poppler-utils qpdf
+  libcanberra-dev
   python3-skimage potrace
   liblitehtml-dev
   libassimp-dev assimp-testmodels python3-ezdxf libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0

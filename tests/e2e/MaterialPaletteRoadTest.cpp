@@ -8,7 +8,8 @@
 // back from the received list; a page's layer dragged from the layer palette
 // onto the palette's list of the user folder becomes a material there, and the
 // material dragged from the list onto the page (with Shift: under the pointer)
-// is a second copy of the layer's ink. Pictures in build/e2e/<test>/.
+// is a second copy of the layer's ink; a 3D model registered through the tool
+// bar shows in the list as the model drawn small. Pictures in build/e2e/<test>/.
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +19,7 @@
 #include "PKMaterial.h"
 #include "PaletteRoadSteps.h"
 #include "PkRoadFixture.h"
+#include "PkTurnedCube.h"
 
 #include <fstream>
 #include <map>
@@ -401,5 +403,69 @@ TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {
             around.Width() * around.Height() / 2)
       << "the material's ink is not under the pointer (see 05-material-on-page.png)";
 }
+
+// A 3D model registered into the user folder through the tool bar's register
+// button and the open dialog shows in the list as the model drawn small: the
+// cube's three faces in three greys, where the list showed none before.
+TEST_F(MaterialPaletteRoad, AModelRegisteredInTheUserFolderShowsTheModelAsItsIcon) {
+  const std::string model = docs + "/cube.obj";
+  std::filesystem::create_directories(docs);
+  std::ofstream(model) << pktest::kTurnedCubeObj;
+  ASSERT_TRUE(StartProgram());
+  Window palette = OpenMaterialPalette();
+  ASSERT_NE(palette, 0u) << "the material palette is not shown";
+  ASSERT_TRUE(Place(palette));
+  driver->Xdotool("windowraise " + N((long)palette));
+  driver->Pause(500);
+  const PkBox box = Box(palette);
+  const POINT o = ClientOffset(kSizable);
+  const auto at = [&](int x, int y) { return N(box.left + o.x + x) + " " + N(box.top + o.y + y); };
+  // The local group opened and the user's folder chosen (as in the layer road).
+  const int rowHeight = 18;
+  driver->Xdotool("mousemove " + at(40, kTreeTop + 2 + rowHeight / 2) + " click --repeat 2 --delay 80 1");
+  driver->Pause(800);
+  driver->Xdotool("mousemove " + at(75, kTreeTop + 2 + rowHeight + rowHeight / 2) + " click 1");
+  driver->Pause(1000);
+  // Areas of mid grey in the list beside the tree: pixels whose four
+  // neighbours are mid grey too (the model's faces; the folder icons are
+  // coloured, text is black, the file icon's outline and the icons' edges
+  // are lines).
+  const auto greys = [&](const PkShot& shot) {
+    const auto mid = [&](int x, int y) {
+      const uint32_t p = shot.At(x, y);
+      const int r = p >> 16 & 255, g = p >> 8 & 255, b = p & 255;
+      return std::max({r, g, b}) - std::min({r, g, b}) < 12 && r > 80 && r < 200;
+    };
+    int n = 0;
+    for (int y = o.y + kToolBarHeight + 4; y < shot.height - 8; ++y)
+      for (int x = o.x + kTreeWidth + 12; x < shot.width - 24; ++x)
+        n += mid(x, y) && mid(x - 1, y) && mid(x + 1, y) && mid(x, y - 1) && mid(x, y + 1);
+    return n;
+  };
+  const PkShot before = Shot(palette, 1, "user-folder");
+
+  // The register button (dialog x 96 of the bar), the open dialog answered with the model's path.
+  const int registerX = (96 + 6) * 3 / 2;
+  driver->Xdotool("mousemove " + at(registerX, kTreeButtonY) + " click 1");
+  const Window open = WaitDialog(10000);
+  ASSERT_NE(open, 0u) << "the register button opened no file dialog";
+  PointAtCaption(open);
+  driver->Keys("alt+n");
+  driver->Xdotool("type --delay 20 '" + model + "'");
+  Shot(open, 2, "register-dialog");
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(10000)) << "the register dialog stays open";
+  driver->Pause(1500);
+  // The new row is selected (its icon drawn blended): a click on the list's
+  // empty lower right takes the selection away.
+  driver->Xdotool("mousemove " + at(420, 220) + " click 1");
+  driver->Pause(800);
+  const PkShot after = Shot(palette, 3, "model-registered");
+  EXPECT_GT(greys(after) - greys(before), 200) << "no model drawn in the list (see 03-model-registered.png)";
+  const std::filesystem::path made = FindUnder(root + "/home", "cube.obj", false);
+  ASSERT_FALSE(made.empty()) << "the model was not registered";
+  EXPECT_TRUE(std::filesystem::exists(made.parent_path() / "icon.jpg")) << "no icon file beside " << made;
+}
+
 
 }  // namespace

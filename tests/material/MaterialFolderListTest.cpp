@@ -8,6 +8,7 @@
 #include "MaterialTestSupport.h"
 #include "win32/commdlg.h"
 #include "PKWMTFolderListView.h"
+#include "PkTurnedCube.h"
 
 namespace {
 
@@ -387,6 +388,79 @@ TEST_F(FolderListTest, RowsDraggedOntoATreeFolderMoveThereAndDroppedFilesAreRegi
   ASSERT_NE(received, nullptr);
   received->RegisterDroppedFiles({P(Dir("dropped.dat"))});
   EXPECT_EQ(received->GetItemCount(), 0);
+}
+
+// A 3D model dropped on the list becomes a material whose icon is the model
+// drawn small: grey shades on white, not the blank square nor the file's own
+// icon, which a model the preview cannot read shows instead.
+TEST_F(FolderListTest, AModelMaterialShowsItsModelDrawnAsItsIcon) {
+  std::filesystem::create_directories(Dir("models"));
+  std::ofstream(Dir("models/cube.obj")) << pktest::kTurnedCubeObj;
+  Write(Dir("models/broken.obj"), "not a model");
+  PKWMTFolderListView* list = Show();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->IsIconMode(), 1);
+  list->RegisterDroppedFiles({P(Dir("models/cube.obj")), P(Dir("models/broken.obj"))});
+  ASSERT_EQ(Names(list), (std::vector<std::string>{"broken.obj", "cube.obj"}));
+  EXPECT_TRUE(Alerts().empty());
+
+  // Each row's large image drawn into a white 58 x 58 picture.
+  HIMAGELIST large = reinterpret_cast<HIMAGELIST>(SendMessageA(list->GetHandle(), LVM_GETIMAGELIST, LVSIL_NORMAL, 0));
+  ASSERT_NE(large, nullptr);
+  struct Picture {
+    std::vector<COLORREF> pixels;
+    int inked = 0, grey = 0;
+  };
+  const auto draw = [&](int row) {
+    // The image the list answers for the row when it paints it.
+    const PKWMaterialListRow* record = list->GetItemData(row);
+    EXPECT_NE(record, nullptr);
+    const int image = record ? record->image : -1;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(kMaterialIconEdge, kMaterialIconEdge, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, kMaterialIconEdge, kMaterialIconEdge};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_TRUE(ImageList_Draw(large, image, dc, 0, 0, ILD_NORMAL)) << row;
+    std::filesystem::create_directories(std::string(PK_BINARY_DIR) + "/material-icons");
+    pkSaveDCPng(dc, (std::string(PK_BINARY_DIR) + "/material-icons/row-" + std::to_string(row) + ".png").c_str());
+    Picture picture;
+    // Inside the raised edge.
+    for (int y = 3; y < kMaterialIconEdge - 3; ++y)
+      for (int x = 3; x < kMaterialIconEdge - 3; ++x) {
+        const COLORREF c = GetPixel(dc, x, y);
+        picture.pixels.push_back(c);
+        const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+        if (std::min({r, g, b}) < 230) {
+          ++picture.inked;
+          if (std::max({r, g, b}) - std::min({r, g, b}) < 16) ++picture.grey;
+        }
+      }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return picture;
+  };
+  const Picture model = draw(RowOf(list, "cube.obj"));
+  const Picture generic = draw(RowOf(list, "broken.obj"));
+  const int area = static_cast<int>(model.pixels.size());
+  EXPECT_GT(model.inked, area / 10) << "the model's icon is (nearly) blank";
+  EXPECT_GT(model.grey, model.inked * 9 / 10) << "the model is drawn in grey";
+  std::set<int> shades;
+  for (COLORREF c : model.pixels)
+    if (GetRValue(c) < 230) shades.insert(GetRValue(c) / 16);
+  EXPECT_GE(shades.size(), 2u) << "the cube's faces are not lit differently";
+  int differing = 0;
+  for (int i = 0; i < area; ++i) differing += model.pixels[i] != generic.pixels[i];
+  EXPECT_GT(differing, area / 10) << "the model shows the same icon as a file the preview cannot read";
+  // The drawing is kept as the material's icon file; the unreadable model has none.
+  std::vector<PKMaterial*> made;
+  ASSERT_EQ(CollectMaterials(made, P(Dir("user")), 0, 0), 2);
+  for (PKMaterial* m : made) {
+    EXPECT_EQ(m->GetKind(), kMaterial3D);
+    EXPECT_EQ(m->GetIconPath().IsExistence(), std::string(m->GetName().GetStr()) == "cube.obj") << m->GetName().GetStr();
+    delete m;
+  }
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "PkModalDriver.h"
 #include "win32/codepage.h"
 #include "win32/commctrl.h"
+#include "win32/sound.h"
 #include "win32/user.h"
 
 namespace {
@@ -109,6 +110,12 @@ std::map<std::string, std::string> Files(const fs::path& root) {
   for (const auto& e : fs::recursive_directory_iterator(root))
     if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = readFile(e.path());
   return files;
+}
+
+// The sounds PlaySoundA was asked for: path and flags.
+std::vector<std::pair<std::string, DWORD>>& SoundsPlayed() {
+  static std::vector<std::pair<std::string, DWORD>> played;
+  return played;
 }
 
 // A sent record as the network library makes them (freed by it).
@@ -275,6 +282,40 @@ TEST_F(MaterialTransferTest, AFolderInTheSendBoxIsSentAndReceivedBackByteIdentic
   // The send's end fetched the lists again and closed the session.
   EXPECT_EQ(palette->GetSession().SessionHandle(), nullptr);
   ASSERT_NE(palette->GetReceivedRecords(), nullptr);
+
+  // A check now finds the send as a new transfer. With the sound on and
+  // "alert.wav" beside the program it is played without waiting; without the
+  // file or with the sound off, none; either way the check goes on.
+  struct Case {
+    int32_t beep;
+    bool file;
+    bool played;
+  } cases[] = {{1, true, true}, {1, false, false}, {0, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.beep) + (c.file ? " with the file" : " without the file"));
+    prefs.account.beepSound = c.beep;
+    if (c.file)
+      writeFile(dir / "alert.wav", "RIFF");
+    else
+      fs::remove(dir / "alert.wav");
+    SoundsPlayed().clear();
+    const PkSoundSink old = pkSetSoundSink([](LPCSTR path, DWORD flags) {
+      SoundsPlayed().push_back({path, flags});
+      return FALSE;  // as on a machine without a sound device
+    });
+    EXPECT_EQ(palette->CheckReceivedMaterials(0), 1);
+    pkSetSoundSink(old);
+    if (c.played) {
+      ASSERT_EQ(SoundsPlayed().size(), 1u);
+      EXPECT_EQ(SoundsPlayed()[0].first, (dir / "alert.wav").string());
+      EXPECT_EQ(SoundsPlayed()[0].second, static_cast<DWORD>(SND_FILENAME | SND_ASYNC));
+    } else {
+      EXPECT_TRUE(SoundsPlayed().empty());
+    }
+    EXPECT_EQ(palette->IsTransferWindowOpen(), 0) << "nothing is downloaded unless asked for";
+    EXPECT_EQ(palette->GetSession().SessionHandle(), nullptr);
+  }
+  EXPECT_TRUE(Alerts().empty()) << Alerts()[0].text;
 
   // The received list shows the send (the loopback account sends to itself).
   auto* received = dynamic_cast<PKWMTSendAndRecvListView*>(Show("exchange", "收信列表"));

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -16,6 +17,8 @@
 #include "NetServers.h"
 #include "PKAppHost.h"
 #include "PKEncryption.h"
+#include "PKFPIManager.h"
+#include "PKFPIResult.h"
 #include "PKFileCompression.h"
 #include "PKMaterial.h"
 #include "PKMaterialModule.h"
@@ -40,6 +43,8 @@ KxFilePath P(const std::string& s) { return KxFilePath(s.c_str()); }
 
 struct FolderHost : PKAppHost {
   std::map<int, KxFilePath> data;
+  PKFPIManager formats;
+  PKFPIManager* GetFileFormatPlugIns() override { return &formats; }
   void GetDataFolderPath(KxFilePath* out, int kind) const override {
     auto found = data.find(kind);
     *out = found == data.end() ? KxFilePath() : found->second;
@@ -110,6 +115,7 @@ protected:
     host.data[4] = P(Dir("factory"));
     host.data[5] = P(Dir("user"));
     host.data[6] = P(Dir("received"));
+    host.formats.Scan(KxFilePath((std::string(PK_BINARY_DIR) + "/PlugIn").c_str()));
     scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.app = &host; }));
     m_alerts = KxAlert::SetAlertSink(&RecordAlert);
     Alerts().clear();
@@ -248,6 +254,69 @@ TEST_F(MaterialWebPageTest, TheSiteShowsTheRegistrationPageUntilTheAccountCameFr
     for (int x = 0; x < 200; ++x) dark += (::GetPixel(dc, x, y) & 0xFF) < 0x80 ? 1 : 0;
   ::ReleaseDC(view->GetHostWindow(), dc);
   EXPECT_GT(dark, 40) << "no text drawn; see " << png;
+}
+
+// A 24-bit BMP of w x h pixels of one colour (0xRRGGBB).
+std::string Bmp(int w, int h, uint32_t rgb) {
+  const int row = (w * 3 + 3) / 4 * 4;
+  std::string bytes(54 + row * h, '\0');
+  auto put = [&](size_t at, uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  bytes[0] = 'B', bytes[1] = 'M';
+  put(2, static_cast<uint32_t>(bytes.size()), 4), put(10, 54, 4), put(14, 40, 4), put(18, w, 4), put(22, h, 4);
+  put(26, 1, 2), put(28, 24, 2), put(34, static_cast<uint32_t>(row * h), 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) put(54 + y * row + x * 3, rgb, 3);
+  return bytes;
+}
+
+// Pictures of the service's pages are drawn where the page places them, at
+// their own size when the page gives none; an address without its kind in
+// the name is read by its bytes; pictures of other hosts are not fetched.
+TEST_F(MaterialWebPageTest, PicturesOfTheServiceAreDrawnInThePage) {
+  if (!host.formats.FindModuleForFile(KxFilePath("x.bmp"), kPKFPICanImport)) GTEST_SKIP() << "no BMP plug-in";
+  Page("thumb", Bmp(40, 30, 0xD02020));
+  Page("pictures.html",
+       "<html><body style=\"margin:0\"><p style=\"margin:0\"><img src=\"thumb\"><img src=\"thumb\" width=20 height=30>"
+       "<img src=\"http://127.0.0.2:9/away.bmp\" width=25 height=30></p></body></html>");
+  PKWMTHTMLView* view = OpenSite();
+  ASSERT_NE(view, nullptr);
+  ::MoveWindow(palette->GetHandle(), 0, 0, 640, 420, TRUE);
+  ASSERT_TRUE(Open(view, "pictures.html"));
+  std::vector<litehtml::position> boxes;
+  std::function<void(const litehtml::element::ptr&)> find = [&](const litehtml::element::ptr& el) {
+    if (el->get_tagName() && std::string(el->get_tagName()) == "img") boxes.push_back(el->get_placement());
+    for (size_t i = 0; i < el->get_children_count(); ++i) find(el->get_child(static_cast<int>(i)));
+  };
+  find(view->GetDocument()->root());
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0].width, 40);
+  EXPECT_EQ(boxes[0].height, 30);
+  int fetched = 0;
+  for (const std::string& line : Requests()) fetched += line.rfind("GET /thumb ", 0) == 0;
+  EXPECT_EQ(fetched, 1) << "one fetch per picture and page";
+
+  fs::create_directories(std::string(PK_BINARY_DIR) + "/material-web");
+  const std::string png = std::string(PK_BINARY_DIR) + "/material-web/pictures.png";
+  ::InvalidateRect(view->GetHostWindow(), nullptr, TRUE);
+  ::UpdateWindow(view->GetHostWindow());
+  ASSERT_TRUE(pkSaveWindowPng(palette->GetHandle(), png.c_str()));
+  HDC dc = ::GetDC(view->GetHostWindow());
+  // The share of each box that shows the picture's red.
+  auto red = [&](const litehtml::position& box) {
+    int count = 0;
+    for (int y = box.y; y < box.bottom(); ++y)
+      for (int x = box.x; x < box.right(); ++x) {
+        const COLORREF c = ::GetPixel(dc, x, y);
+        count += GetRValue(c) > 0xB0 && GetGValue(c) < 0x50 && GetBValue(c) < 0x50;
+      }
+    return box.width * box.height ? count * 100 / (box.width * box.height) : 0;
+  };
+  EXPECT_EQ(red(boxes[0]), 100) << "see " << png;
+  EXPECT_EQ(red(boxes[1]), 100) << "the picture scaled into the size the page gives; see " << png;
+  EXPECT_EQ(red(boxes[2]), 0) << "a picture of another host was drawn";
+  ::ReleaseDC(view->GetHostWindow(), dc);
 }
 
 TEST_F(MaterialWebPageTest, LinksAndHistoryStayOnTheServiceHost) {
@@ -397,11 +466,12 @@ TEST_F(MaterialWebPageTest, TheAccountOnAPageIsKeptOnlyWhenBothHalvesAreThere) {
 }
 
 TEST_F(MaterialWebPageTest, TheLoginFormIsFilledOnTheStartPageOnly) {
-  const std::string form =
-      "<html><body><form action=\"login.html\"><input name=txIUID value=txJVKOAUID>"
-      "<input name=txIPWD type=password value=\"\"><input type=submit name=go value=login></form></body></html>";
-  Page("relaydesk/extranet/app/index.html", form);
-  Page("other.html", form);
+  const auto form = [](const char* method) {
+    return std::string("<html><body><form action=\"login.html\"") + method +
+           "><input name=txIUID value=txJVKOAUID>"
+           "<input name=txIPWD type=password value=\"\"><input type=submit name=go value=login></form></body></html>";
+  };
+  Page("other.html", form(""));
   Page("relaydesk/extranet/app/login.html", "<html><body>in</body></html>");
   account.stored.account = "artist";
   account.stored.password = "pw";
@@ -418,15 +488,38 @@ TEST_F(MaterialWebPageTest, TheLoginFormIsFilledOnTheStartPageOnly) {
   };
   ASSERT_TRUE(Open(view, "other.html"));
   EXPECT_EQ(values(), (std::vector<std::string>{"txJVKOAUID", "", "login"}));
-  ASSERT_TRUE(Open(view, "relaydesk/extranet/app/index.html"));
-  EXPECT_EQ(values(), (std::vector<std::string>{"artist", "pw", "login"}));
-  // Tab takes the first input, Enter there sends the form with the filled values.
-  MSG tab{view->GetHostWindow(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
-  EXPECT_TRUE(view->TranslateAccelerator(&tab));
-  MSG enter{view->GetHostWindow(), WM_CHAR, '\r', 0, 0, {}};
-  EXPECT_TRUE(view->TranslateAccelerator(&enter));
-  EXPECT_EQ(Location(view), "/relaydesk/extranet/app/login.html?txIUID=artist&txIPWD=pw");
-  EXPECT_TRUE(Requested("/relaydesk/extranet/app/login.html?txIUID=artist&txIPWD=pw")) << Requests().back();
+  // Tab takes the first input, Enter there sends the form with the filled
+  // values: in the address for a form sent by GET, in the body for one sent
+  // by POST, whose address then holds no password.
+  const struct {
+    const char* method;
+    const char* location;
+  } cases[] = {
+      {"", "/relaydesk/extranet/app/login.html?txIUID=artist&txIPWD=pw"},
+      {" method=POST", "/relaydesk/extranet/app/login.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    Page("relaydesk/extranet/app/index.html", form(c.method));
+    ASSERT_TRUE(Open(view, "relaydesk/extranet/app/index.html"));
+    EXPECT_EQ(values(), (std::vector<std::string>{"artist", "pw", "login"}));
+    MSG tab{view->GetHostWindow(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_TRUE(view->TranslateAccelerator(&tab));
+    MSG enter{view->GetHostWindow(), WM_CHAR, '\r', 0, 0, {}};
+    EXPECT_TRUE(view->TranslateAccelerator(&enter));
+    EXPECT_EQ(Location(view), c.location);
+    if (*c.method == 0) {
+      EXPECT_TRUE(Requested(c.location)) << Requests().back();
+      continue;
+    }
+    // The loopback server answers a POST with the request it got.
+    const std::string& echo = view->GetSource();
+    EXPECT_EQ(echo.rfind("POST /relaydesk/extranet/app/login.html HTTP/1.1\r\n", 0), 0u) << echo;
+    EXPECT_NE(echo.find("Content-Type: application/x-www-form-urlencoded\r\n"), std::string::npos) << echo;
+    const std::string body = "\r\n\r\ntxIUID=artist&txIPWD=pw";
+    EXPECT_TRUE(echo.size() > body.size() && echo.compare(echo.size() - body.size(), body.size(), body) == 0) << echo;
+    EXPECT_EQ(Requests().back(), "POST /relaydesk/extranet/app/login.html HTTP/1.1");
+  }
 }
 
 TEST_F(MaterialWebPageTest, ADatLinkOfTheMaterialViewPageIsInstalledNotOpened) {
@@ -481,6 +574,15 @@ TEST_F(MaterialWebPageTest, DownloadsThatCannotBeInstalledLeaveNothing) {
   ClickLink(view);
   EXPECT_EQ(Location(view), "/pkg.dat");
   EXPECT_EQ(palette->GetDownloadDialog().IsMaterialInstalled(), 0);
+  // Clicked on the material view page, a download that fails is announced
+  // and the page stays.
+  Page("materialview.html", "<html><body><p><a href=\"damaged.dat\">bad</a></p></body></html>");
+  ASSERT_TRUE(Open(view, "materialview.html"));
+  Alerts().clear();
+  ClickLink(view);
+  EXPECT_EQ(Alerts(), std::vector<std::string>{"中断素材的下载。"});
+  EXPECT_EQ(Location(view), "/materialview.html");
+  EXPECT_TRUE(Installed(Dir("user/我的素材")).empty());
 }
 
 }  // namespace

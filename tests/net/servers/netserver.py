@@ -106,6 +106,7 @@ class FileHandler(BaseHTTPRequestHandler):
         self.end_headers()
 
     def do_POST(self):
+        self.record()
         parts = []
         self.read_body(parts.append)
         head = self.requestline + "\r\n" + "".join("%s: %s\r\n" % kv for kv in self.headers.items())
@@ -308,7 +309,8 @@ class ExchangeHandler(BaseHTTPRequestHandler):
     """A small exchange service: one account, fixed partners and transfers,
     the FTP place of the loopback FTP server; every post's fields are logged
     as one JSON line. An announced send is listed on the received page (the
-    account sends to itself), so a manuscript can make the whole round. A
+    account sends to itself, its status the one of a new transfer), so a
+    manuscript can make the whole round. A
     request that came through tinyproxy (its X-Tinyproxy header) is marked
     "proxied" in the log, a page request then with a line of its own."""
     protocol_version = "HTTP/1.1"
@@ -404,6 +406,7 @@ class ExchangeHandler(BaseHTTPRequestHandler):
                      "<pk:entry><pk:tcode>T-2</pk:tcode><pk:sender>as02</pk:sender><pk:filesize>77kB</pk:filesize></pk:entry>"]
             for n, sent in enumerate(ExchangeHandler.sends):
                 lines.append("<pk:entry><pk:tcode>T-%d</pk:tcode><pk:sender>artist</pk:sender>" % (100 + n) +
+                             "<pk:status>送信</pk:status>" +
                              ftp % sent.get("txIFileName", "") +
                              "<pk:encphrase>%s</pk:encphrase>" % sent.get("txIParam", "") +
                              "<pk:filesize>%s</pk:filesize></pk:entry>" % sent.get("txIFileSecond", "0"))
