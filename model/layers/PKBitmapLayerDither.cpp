@@ -82,7 +82,12 @@ inline uint8_t Uncomposite(int c, int o) {
   return static_cast<uint8_t>(v < 0 ? 0 : v);
 }
 
-inline int Dither(int value, int x, int y) { return KxVOffscreen::GetDitherValue255(value, x, y); }
+// KxVOffscreen::GetDitherValue255, inline: it runs for every pixel converted.
+inline int Dither(int value, int x, int y) {
+  if (value >= 255) return 1;
+  if (value <= 0) return 0;
+  return KxVOffscreen::cbDitherTable256[y & 15][x & 15] <= value ? 1 : 0;
+}
 
 // The 2-bit value of a work pixel: 0 transparent, 2 white, 3 black.
 inline int TwoBitValue(int a, int g, int x, int y) {
@@ -210,7 +215,8 @@ void PKBitmapLayer::UncompositeFromWhite(KxVOffscreen* work) {
       for (int x = rect.left; x < rect.right; ++x, p += bytes) {
         const int alpha = depth == 16 ? p[0] : p[3];
         const int o = ((alpha + 1) * 255) >> 8;
-        if (o == 0) continue;
+        // o of 255 (alpha 255) gives every colour back unchanged.
+        if (o == 0 || o == 255) continue;
         if (depth == 16) {
           p[1] = Uncomposite(p[1], o);
         } else {
