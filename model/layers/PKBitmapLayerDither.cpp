@@ -8,6 +8,7 @@
 // pixel is white with alpha 0.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -246,6 +247,30 @@ void PKBitmapLayer::ConvertCompositeToDepth(KxVOffscreen* destination, KxVOffscr
     uint8_t* out = destination->GetBaseAddress();
     if (!out) return;
     const int bytes = workDepth / 8;
+    if (depth == 2 && workDepth == 16) {
+      // The common case (2-bit frames and text over a grey work image), each row at
+      // once; eight transparent pixels give a zero byte pair without dithering.
+      for (int y = rect.top; y < rect.bottom; ++y) {
+        const uint8_t* p = base + static_cast<ptrdiff_t>(y - rect.top) * rowBytes;
+        uint8_t* q = out + static_cast<ptrdiff_t>(y - rect.top) * outRowBytes;
+        for (int x0 = rect.left; x0 < rect.right; x0 += 8) {
+          const int end = std::min(x0 + 8, static_cast<int>(rect.right));
+          uint16_t packed = 0;
+          uint64_t eight[2] = {1, 1};
+          if (end - x0 == 8) std::memcpy(eight, p, 16);
+          if (((eight[0] | eight[1]) & 0x00FF00FF00FF00FFull) == 0) {
+            p += 16;
+          } else {
+            for (int x = x0; x < end; ++x, p += 2)
+              packed |= static_cast<uint16_t>(TwoBitValue(p[0], p[1], x, y) << (14 - 2 * (x - x0)));
+          }
+          *q++ = static_cast<uint8_t>(packed >> 8);
+          if (end - x0 > 4) *q++ = static_cast<uint8_t>(packed);
+        }
+      }
+      progress.Step();
+      return;
+    }
     for (int y = rect.top; y < rect.bottom; ++y) {
       const uint8_t* p = base + static_cast<ptrdiff_t>(y - rect.top) * rowBytes;
       uint8_t* q = out + static_cast<ptrdiff_t>(y - rect.top) * outRowBytes;
