@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <vector>
 
 namespace PKTOOL {
 
@@ -187,10 +188,23 @@ void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mas
     p.dst = pixelAt(dst, dx, dy);
     if (!p.dst) continue;
     if (mask) {
-      mask->MoveCursor(dx, dy);
-      p.mask = pixelAt(mask, dx, dy);
-      if (!p.mask) continue;
-      p.ms = mask->GetBlockRowBytes();
+      uint8_t clear = 0;
+      mask->GetClearColor(&clear);
+      if (clear == 0 && dx >= 0 && dy >= 0 && dx < mask->GetWidth() && dy < mask->GetHeight() &&
+          !mask->GetBlockExist(dx, dy)) {
+        // A mask block never written holds only zeros: the kernels read a block of
+        // zeros instead of a new block made and cleared for them.
+        static const std::vector<uint8_t> zeros(size_t(KxVOffscreen::kBlockEdge) * KxVOffscreen::kBlockEdge);
+        const ptrdiff_t at = ptrdiff_t(dy & (KxVOffscreen::kBlockEdge - 1)) * KxVOffscreen::kBlockEdge +
+                             (dx & (KxVOffscreen::kBlockEdge - 1));
+        p.mask = zeros.data() + at;
+        p.ms = KxVOffscreen::kBlockEdge;
+      } else {
+        mask->MoveCursor(dx, dy);
+        p.mask = pixelAt(mask, dx, dy);
+        if (!p.mask) continue;
+        p.ms = mask->GetBlockRowBytes();
+      }
     }
     p.src = s;
     p.ds = dst->GetBlockRowBytes();

@@ -22,7 +22,15 @@
 // balloon's frame layer, and the text ORed into the page, beside the same
 // reference. Its check: every balloon has a frame image with ink round its
 // text, and the text ink agrees with the reference's as above.
+//
+// BM_VerticalBalloonPage_Ref: the glyphs as in the reference above, and for
+// every balloon cairo drawing the same oval (the template's 32-sided oval at
+// the balloon's fitted scales, filled, its outline stroked at the balloon's
+// line width, without antialiasing) into an 8-bit image of the oval's size:
+// two levels, fill and outline, as the balloon's 2-bit frame holds them.
 #include <benchmark/benchmark.h>
+
+#include <cairo.h>
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -344,6 +352,51 @@ struct Reference {
   }
 };
 
+// The balloons' ovals drawn by cairo, sized as the balloons fitted them.
+struct OvalReference {
+  struct Oval {
+    double rx = 0, ry = 0;  // pixels
+  };
+  std::vector<Oval> ovals;
+  double line = 0;  // pixels
+  long ink = 0;
+  void Take(const std::vector<std::unique_ptr<PKTextGroupLayer>>& balloons) {
+    ovals.clear();
+    for (const auto& b : balloons)  // the template's oval: 1200 x 3600 pixels half-axes at 9600 units
+      ovals.push_back(Oval{2400.0 * kDpi / 9600.0 * b->GetScaleX(), 7200.0 * kDpi / 9600.0 * b->GetScaleY()});
+    if (!balloons.empty()) line = balloons[0]->GetLineWidth().GetAs(KxLength::kUnitMillimeter) * kDpi / 25.4;
+  }
+  void Pass() {
+    ink = 0;
+    for (const Oval& o : ovals) {
+      const int half = static_cast<int>(std::ceil(line / 2)) + 1;
+      const int w = static_cast<int>(std::ceil(2 * o.rx)) + 2 * half, h = static_cast<int>(std::ceil(2 * o.ry)) + 2 * half;
+      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+      cairo_t* cr = cairo_create(surface);
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+      constexpr int n = 32;
+      for (int k = 0; k < n; ++k) {
+        const double a = 2 * M_PI * k / n;
+        const double x = w / 2.0 + o.rx * std::cos(a), y = h / 2.0 + o.ry * std::sin(a);
+        if (k == 0) cairo_move_to(cr, x, y);
+        else cairo_line_to(cr, x, y);
+      }
+      cairo_close_path(cr);
+      cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
+      cairo_fill_preserve(cr);
+      cairo_set_source_rgba(cr, 0, 0, 0, 1.0);
+      cairo_set_line_width(cr, line);
+      cairo_stroke(cr);
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      // Outline pixels along the middle row: at least the two sides.
+      const unsigned char* row = cairo_image_surface_get_data(surface) + static_cast<size_t>(h / 2) * cairo_image_surface_get_stride(surface);
+      for (int x = 0; x < w; ++x) ink += row[x] == 255;
+      cairo_surface_destroy(surface);
+    }
+  }
+};
+
 Ours& TheOurs() {
   static Ours ours;
   return ours;
@@ -355,6 +408,10 @@ Balloons& TheBalloons() {
 Reference& TheReference() {
   static Reference reference;
   return reference;
+}
+OvalReference& TheOvals() {
+  static OvalReference ovals;
+  return ovals;
 }
 
 // One pass of each side, compared: ink in every text's place on both, and
@@ -417,6 +474,13 @@ std::string CheckBalloons() {
     }
     const double ratio = static_cast<double>(inkA) / static_cast<double>(inkB);
     std::fprintf(stderr, "vertical balloon page: text ink ours %ld, reference %ld (ratio %.3f)\n", inkA, inkB, ratio);
+    // The reference's ovals, sized as the balloons were fitted: each has its outline.
+    OvalReference& ovals = TheOvals();
+    ovals.Take(balloons.balloons);
+    ovals.Pass();
+    std::fprintf(stderr, "ovals: the first %.0f x %.0f pixels, line %.1f; outline pixels on the middle rows %ld\n",
+                 ovals.ovals[0].rx * 2, ovals.ovals[0].ry * 2, ovals.line, ovals.ink);
+    if (ovals.ink < 2 * kTexts) return std::string("the reference's ovals have no outline");
     if (ratio < 0.95 || ratio > 1.05) return "ink differs: ours " + std::to_string(inkA) + ", reference " + std::to_string(inkB);
     return std::string();
   }();
@@ -437,6 +501,22 @@ void BM_VerticalBalloonPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_VerticalBalloonPage)->Unit(benchmark::kMillisecond);
+
+void BM_VerticalBalloonPage_Ref(benchmark::State& state) {
+  const std::string why = CheckBalloons();
+  if (!why.empty()) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  Page page;
+  for (auto _ : state) {
+    page.Clear();
+    TheReference().Pass(page);
+    TheOvals().Pass();
+    benchmark::DoNotOptimize(page.bits.data());
+  }
+}
+BENCHMARK(BM_VerticalBalloonPage_Ref)->Unit(benchmark::kMillisecond);
 
 void BM_VerticalTextPage(benchmark::State& state) {
   const std::string why = CheckOutputs();

@@ -8,6 +8,7 @@
 // pixel is white with alpha 0.
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -82,7 +83,12 @@ inline uint8_t Uncomposite(int c, int o) {
   return static_cast<uint8_t>(v < 0 ? 0 : v);
 }
 
-inline int Dither(int value, int x, int y) { return KxVOffscreen::GetDitherValue255(value, x, y); }
+// KxVOffscreen::GetDitherValue255, inline: it runs for every pixel converted.
+inline int Dither(int value, int x, int y) {
+  if (value >= 255) return 1;
+  if (value <= 0) return 0;
+  return KxVOffscreen::cbDitherTable256[y & 15][x & 15] <= value ? 1 : 0;
+}
 
 // The 2-bit value of a work pixel: 0 transparent, 2 white, 3 black.
 inline int TwoBitValue(int a, int g, int x, int y) {
@@ -210,7 +216,8 @@ void PKBitmapLayer::UncompositeFromWhite(KxVOffscreen* work) {
       for (int x = rect.left; x < rect.right; ++x, p += bytes) {
         const int alpha = depth == 16 ? p[0] : p[3];
         const int o = ((alpha + 1) * 255) >> 8;
-        if (o == 0) continue;
+        // o of 255 (alpha 255) gives every colour back unchanged.
+        if (o == 0 || o == 255) continue;
         if (depth == 16) {
           p[1] = Uncomposite(p[1], o);
         } else {
@@ -240,6 +247,30 @@ void PKBitmapLayer::ConvertCompositeToDepth(KxVOffscreen* destination, KxVOffscr
     uint8_t* out = destination->GetBaseAddress();
     if (!out) return;
     const int bytes = workDepth / 8;
+    if (depth == 2 && workDepth == 16) {
+      // The common case (2-bit frames and text over a grey work image), each row at
+      // once; eight transparent pixels give a zero byte pair without dithering.
+      for (int y = rect.top; y < rect.bottom; ++y) {
+        const uint8_t* p = base + static_cast<ptrdiff_t>(y - rect.top) * rowBytes;
+        uint8_t* q = out + static_cast<ptrdiff_t>(y - rect.top) * outRowBytes;
+        for (int x0 = rect.left; x0 < rect.right; x0 += 8) {
+          const int end = std::min(x0 + 8, static_cast<int>(rect.right));
+          uint16_t packed = 0;
+          uint64_t eight[2] = {1, 1};
+          if (end - x0 == 8) std::memcpy(eight, p, 16);
+          if (((eight[0] | eight[1]) & 0x00FF00FF00FF00FFull) == 0) {
+            p += 16;
+          } else {
+            for (int x = x0; x < end; ++x, p += 2)
+              packed |= static_cast<uint16_t>(TwoBitValue(p[0], p[1], x, y) << (14 - 2 * (x - x0)));
+          }
+          *q++ = static_cast<uint8_t>(packed >> 8);
+          if (end - x0 > 4) *q++ = static_cast<uint8_t>(packed);
+        }
+      }
+      progress.Step();
+      return;
+    }
     for (int y = rect.top; y < rect.bottom; ++y) {
       const uint8_t* p = base + static_cast<ptrdiff_t>(y - rect.top) * rowBytes;
       uint8_t* q = out + static_cast<ptrdiff_t>(y - rect.top) * outRowBytes;

@@ -167,6 +167,26 @@ TEST_F(Optimise, OnlyPixelsInsideTheImageCount) {
   EXPECT_EQ(image->GetBlockExist(1), 0);
 }
 
+TEST_F(Optimise, TwoBitExtentCountsWhiteAndBlackButNotOneAndStopsAtTheEdge) {
+  // 301 wide: the second block's last pixel (x 300) shares its byte with three beyond the edge.
+  Image image = Make(2, 301, 10);
+  {
+    KxVOffscreenAutoLock lock(image.get(), 256, 0, 1);
+    uint8_t* row = image->GetBaseAddress() + 3 * image->GetBlockRowBytes();
+    for (int i = 0; i < 11; ++i) row[i] = 0x55;  // value 1 everywhere: no content
+    row[11] = 0x3F;                              // x 300 empty, the three beyond it black
+  }
+  RECT out;
+  EXPECT_EQ(image->GetExtentRect(out), 0);
+  {
+    KxVOffscreenAutoLock lock(image.get(), 256, 0, 1);
+    image->GetBaseAddress()[5 * image->GetBlockRowBytes() + 11] = 0x80;  // x 300 white
+    image->GetBaseAddress()[7 * image->GetBlockRowBytes() + 2] = 0x0C;   // x 266 black
+  }
+  ASSERT_EQ(image->GetExtentRect(out), 1);
+  EXPECT_TRUE(SameRect(out, RECT{266, 5, 301, 8}));
+}
+
 TEST_F(Optimise, TwentyFourBitDropsOnlyWhiteBlocks) {
   Image image = Make(24, 600, 300);
   Touch(image.get(), 0, 0);  // cleared white: reads as a missing block does

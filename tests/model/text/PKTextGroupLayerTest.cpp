@@ -5,6 +5,7 @@
 // resolution and the material record's name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -488,6 +489,105 @@ TEST_F(RasterFrameTest, AFrameStretchedPastThePageEdgeLandsWholeOnTheText) {
   EXPECT_EQ(ink.Height(), 300);
   EXPECT_EQ((ink.left + ink.right) / 2, 1050);
   EXPECT_EQ((ink.top + ink.bottom) / 2, 1025);
+}
+
+// A digest of an image's pixels: every row of every block within the image,
+// blocks never made counted as the image's clear value.
+uint64_t PixelDigest(KxVOffscreen* image) {
+  uint64_t d = 14695981039346656037ull;
+  auto mix = [&d](uint8_t byte) { d = (d ^ byte) * 1099511628211ull; };
+  if (!image) return 0;
+  KxVOffscreenAutoLock lock(image, 0);
+  uint8_t clear = 0;
+  image->GetClearColor(&clear);
+  const int depth = image->GetBitCount(), edge = KxVOffscreen::kBlockEdge;
+  for (int by = 0; by < image->GetHeight(); by += edge)
+    for (int bx = 0; bx < image->GetWidth(); bx += edge) {
+      const int w = std::min(edge, image->GetWidth() - bx), h = std::min(edge, image->GetHeight() - by);
+      const int bits = w * depth, bytes = (bits + 7) / 8;
+      const uint8_t tail = bits % 8 ? static_cast<uint8_t>(0xFF << (8 - bits % 8)) : 0xFF;
+      uint8_t* base = nullptr;
+      KxRect r;
+      if (image->GetBlockExist(bx, by)) {
+        image->MoveCursor(bx, by);
+        image->GetCurrentBlock(r, base);
+      }
+      for (int y = 0; y < h; ++y)
+        for (int i = 0; i < bytes; ++i) {
+          const uint8_t v = base ? base[static_cast<size_t>(y) * image->GetBlockRowBytes() + i] : clear;
+          mix(i == bytes - 1 ? static_cast<uint8_t>(v & tail) : v);
+        }
+    }
+  return d;
+}
+
+// Balloon frames of several shapes, their pixels held to digests taken when
+// the frames were first drawn this way: a change to how the frame is built
+// must leave every pixel of the frame layer and of the balloon as it was.
+class FramePixelsTest : public BalloonTest {
+protected:
+  PKRulerLayer* Oval(double cx, double cy, double rx, double ry) {
+    auto* ruler = dynamic_cast<PKRulerLayer*>(CreateLayer(kLayerRuler, -1, &page));
+    EXPECT_NE(ruler, nullptr);
+    ruler->Initialize("oval");
+    constexpr int n = 32;
+    KxPointD points[n];
+    for (int k = 0; k < n; ++k) {
+      const double a = 2 * M_PI * k / n;
+      points[k] = KxPointD(cx + rx * std::cos(a), cy + ry * std::sin(a));
+    }
+    ruler->AddRulerFromPoints(points, n, 1, KxLength(), kRulerStraight);
+    return ruler;
+  }
+};
+
+TEST_F(FramePixelsTest, FramesOfSeveralShapesKeepTheirPixels) {
+  struct Case {
+    const char* what;
+    bool oval, closed;
+    int tails;
+    uint32_t outline, fill;
+    double lineMm;
+    uint64_t frame, balloon;
+  };
+  const Case cases[] = {
+      {"oval, two tails, filled white", true, true, 2, 0xFF000000u, 0xFFFFFFFFu, 1.0, 0x46c3c2d9677ab711ull, 0x8675dc569fe70909ull},
+      {"oval, one tail, outline only", true, true, 1, 0xFF000000u, 0x00FFFFFFu, 0.6, 0x68e33898461d81f1ull, 0x25eba4e808645973ull},
+      {"rectangle, coloured, thick line", false, true, 1, 0xFF2040A0u, 0xFFC0E0FFu, 2.5, 0x137ee457acc88b4aull, 0x272cce5c52a6fe4eull},
+      {"open rectangle, no tails", false, false, 0, 0xFF000000u, 0xFFFFFFFFu, 1.0, 0xdad886fc871a0ecdull, 0x848ff1a74baab54dull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto b = Balloon();
+    auto* t = dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &page));
+    t->SetResolution(kDpi);
+    t->AddChildOnTop(c.oval ? static_cast<PKLayer*>(Oval(12000, 16800, 2400, 7200))
+                            : Ruler(9600, 9600, 19200, 14400, c.closed));
+    t->SetStoredRect(c.oval ? KxRect(600, 600, 900, 1500) : KxRect(600, 600, 1200, 900));
+    t->SetFrameRect(c.oval ? KxRect(60, 180, 240, 720) : KxRect(100, 50, 500, 250));
+    b->SetTemplate(t);
+    b->AddChildOnTop(Text(700, 500, 230, 760));
+    b->SetFitMode(1);
+    b->SetLineWidth(KxLength(c.lineMm, KxLength::kUnitMillimeter, 9600.0));
+    b->SetTailWidth(KxLength(4.0, KxLength::kUnitMillimeter, 9600.0));
+    b->SetOutlineColour(c.outline);
+    b->SetFillColour(c.fill);
+    KxTArray<_TAILINFO> tails;
+    for (int i = 0; i < c.tails; ++i) {
+      _TAILINFO tail;
+      tail.point[0] = KxPointD(10.0 + 5 * i, 30.0);
+      tail.point[1] = KxPointD(12.0 - 20 * i, 60.0 + 10 * i);
+      tail.point[2] = KxPointD(20.0 - 45 * i, 90.0 + 5 * i);
+      tails.Add(tail);
+    }
+    b->SetTails(tails);
+    b->BuildFrame(1, 0, 0);
+    PKLayer* frame = b->GetFrameLayer(0);
+    ASSERT_NE(frame, nullptr);
+    const uint64_t f = PixelDigest(frame->GetImage()), g = PixelDigest(b->GetImage());
+    EXPECT_EQ(f, c.frame) << std::hex << f;
+    EXPECT_EQ(g, c.balloon) << std::hex << g;
+  }
 }
 
 // ---- Settings and edits ----

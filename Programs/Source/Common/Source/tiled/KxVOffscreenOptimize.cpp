@@ -1,4 +1,5 @@
 // Dropping empty blocks and finding where an image's content lies.
+#include <cstddef>
 #include <vector>
 
 #include "KxSwapBlock.h"
@@ -86,6 +87,44 @@ int KxVOffscreen::GetExtentRect(RECT& out) {
         if (right >= 0 && block.left >= left && x1 - 1 <= right && block.top >= top && y1 - 1 <= bottom) continue;
         MoveCursor(block.left, block.top);
         if (!m_cursor.m_base) continue;
+        if (m_depth == 1 || m_depth == 2 || m_depth == 8) {
+          // Packed pixels whose content is a set bit (1 bit; 2 and 3 at 2 bits, the
+          // pair's high bit; any value at 8 bits): every row read byte by byte.
+          const int perByte = 8 / m_depth;
+          const uint8_t content = m_depth == 2 ? 0xAA : 0xFF;
+          const int w = x1 - block.left;
+          const int bytes = (w + perByte - 1) / perByte;
+          const uint8_t lastMask =
+              w % perByte ? static_cast<uint8_t>(0xFF << (8 - (w % perByte) * m_depth)) : static_cast<uint8_t>(0xFF);
+          auto firstPixel = [&](uint8_t v) {
+            for (int k = 0; k < perByte; ++k)
+              if (v & (content & static_cast<uint8_t>(0xFF << (8 - m_depth)) >> (k * m_depth))) return k;
+            return perByte - 1;
+          };
+          auto lastPixel = [&](uint8_t v) {
+            for (int k = perByte - 1; k >= 0; --k)
+              if (v & (content & static_cast<uint8_t>(0xFF << (8 - m_depth)) >> (k * m_depth))) return k;
+            return 0;
+          };
+          for (int y = block.top; y < y1; ++y) {
+            const uint8_t* row = m_cursor.m_base + static_cast<ptrdiff_t>(y - block.top) * m_rowBytes;
+            auto at = [&](int i) {
+              return static_cast<uint8_t>(row[i] & content & (i == bytes - 1 ? lastMask : static_cast<uint8_t>(0xFF)));
+            };
+            int first = 0;
+            while (first < bytes && !at(first)) ++first;
+            if (first == bytes) continue;
+            int last = bytes - 1;
+            while (!at(last)) --last;
+            const int xa = block.left + first * perByte + firstPixel(at(first));
+            const int xb = block.left + last * perByte + lastPixel(at(last));
+            if (xa < left) left = xa;
+            if (xb > right) right = xb;
+            if (y < top) top = y;
+            if (y > bottom) bottom = y;
+          }
+          continue;
+        }
         // Each edge of the block's content is searched from its own side, so a block full
         // of content costs a few rows and columns, not every pixel.
         auto hit = [this](int x, int y) {
