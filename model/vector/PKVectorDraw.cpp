@@ -258,9 +258,8 @@ int PKVectorDraw::ConvexHull(const float* pts, int n, std::vector<float>& out) c
   for (int i = 0; i < n; ++i) {
     float x = pts[2 * i], y = pts[2 * i + 1];
     if (x == pxv && y == pyv) continue;
-    bool dup = false;
-    for (int j = 0; j < count && !dup; ++j) dup = items[j].x == x && items[j].y == y;
-    if (dup) continue;
+    // Copies of a point are kept: they sort next to each other (same ray, same distance)
+    // and the scan below replaces a point by its copy, so they leave the hull as it is.
     items[count++] = P{x, y, double(x) - pxv, double(pyv) - y};
   }
   auto before = [](const P& a, const P& b) {

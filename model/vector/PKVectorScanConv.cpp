@@ -72,14 +72,21 @@ void PKVectorScanConv::AddEdge(float ax, float ay, float bx, float by) {
     std::swap(ax, bx);
     std::swap(ay, by);
   }
+  // Written field by field: a whole structure built first and then copied is read back
+  // before its parts are stored.
   int edge = -1;
   if (ay != by) {
     edge = int(m_edges.size());
-    m_edges.push_back(Edge{ax, ay, bx, by, ax, ax, (bx - ax) / (by - ay)});
+    Edge& e = m_edges.emplace_back();
+    e.x0 = ax, e.y0 = ay, e.x1 = bx, e.y1 = by;
+    e.topX = e.bottomX = ax;
+    e.slope = (bx - ax) / (by - ay);
   }
   int order = int(m_nodes.size());
-  m_nodes.push_back(Node{ax, ay, edge, order});
-  m_nodes.push_back(Node{bx, by, -1, order + 1});
+  Node& upper = m_nodes.emplace_back();
+  upper.x = ax, upper.y = ay, upper.edge = edge, upper.order = order;
+  Node& lower = m_nodes.emplace_back();
+  lower.x = bx, lower.y = by, lower.edge = -1, lower.order = order + 1;
 }
 
 bool PKVectorScanConv::FillPolygons(KxVOffscreen* target, const float* const* lists, const int* counts,
@@ -90,6 +97,11 @@ bool PKVectorScanConv::FillPolygons(KxVOffscreen* target, const float* const* li
   m_nodes.clear();
   m_edges.clear();
   m_active.clear();
+  size_t edges = 0;
+  for (int l = 0; l < listCount; ++l)
+    if (lists[l] && counts[l] > 2) edges += size_t(counts[l] - 1);
+  m_edges.reserve(edges);
+  m_nodes.reserve(2 * edges);
   for (int l = 0; l < listCount; ++l) {
     const float* p = lists[l];
     int n = counts[l];
@@ -139,17 +151,29 @@ bool PKVectorScanConv::Scan(KxVOffscreen* target, uint32_t color, int flags, REC
     if (IntersectRect(both, box, c)) box = both;
   }
 
-  // Vertex rows in ascending y; within a row, by x and then insertion order.
-  // Outlines are short: an insertion sort, which keeps equal nodes in order.
-  for (size_t k = 1; k < m_nodes.size(); ++k) {
-    Node v = m_nodes[k];
-    size_t j = k;
-    while (j > 0 && (m_nodes[j - 1].y > v.y || (m_nodes[j - 1].y == v.y && m_nodes[j - 1].x > v.x))) {
-      m_nodes[j] = m_nodes[j - 1];
-      --j;
+  // A node that starts no edge only marks a vertex row. Most are the lower end of an edge
+  // where the next or the previous edge starts at the same height: those are left out, so
+  // fewer nodes are sorted and the rows stay the same.
+  {
+    const size_t count = m_nodes.size();
+    auto startsAt = [&](size_t k, float y) { return k < count && m_nodes[k].edge >= 0 && m_nodes[k].y == y; };
+    // Each edge added its upper end and then its lower end: the next edge's upper end
+    // follows a lower end, the previous edge's is three places before it.
+    constexpr int kLeftOut = -2;
+    for (size_t k = 0; k < count; ++k) {
+      Node& v = m_nodes[k];
+      if (v.edge < 0 && (startsAt(k + 1, v.y) || (k >= 3 && startsAt(k - 3, v.y)))) v.edge = kLeftOut;
     }
-    m_nodes[j] = v;
+    m_nodes.erase(std::remove_if(m_nodes.begin(), m_nodes.end(), [](const Node& v) { return v.edge == kLeftOut; }),
+                  m_nodes.end());
   }
+  // Vertex rows in ascending y; within a row, by x and then insertion order (a node's
+  // order is its place in the list, so the keys are all different).
+  std::sort(m_nodes.begin(), m_nodes.end(), [](const Node& a, const Node& b) {
+    if (a.y != b.y) return a.y < b.y;
+    if (a.x != b.x) return a.x < b.x;
+    return a.order < b.order;
+  });
 
   // A drawing pass already holds both images; a standalone call locks them here.
   KxVOffscreenAutoLock lock, maskLock;

@@ -108,6 +108,28 @@ TEST(PKVectorDraw, ConvexHullKeepsTheOuterPointsClosed) {
   EXPECT_EQ(d.ConvexHull(pts, 2, hull), 0);
 }
 
+// Repeated points (a tip drawn twice at one place, a closing point, copies among points on one
+// ray from the pivot) leave the hull as the points without the copies make it.
+TEST(PKVectorDraw, ConvexHullIgnoresRepeatedPoints) {
+  PKVectorDraw d;
+  std::vector<float> circle;
+  d.BuildPenOutline(RoundPen(5000), 1000, 2000, 1.0f, 0, 1.0f, circle);  // 65 points, closed
+  std::vector<float> alone, twice, doubled = circle;
+  doubled.insert(doubled.end(), circle.begin(), circle.end());
+  const int n = d.ConvexHull(circle.data(), int(circle.size() / 2), alone);
+  EXPECT_EQ(n, 65);  // 64 corners and the pivot again
+  EXPECT_EQ(d.ConvexHull(doubled.data(), int(doubled.size() / 2), twice), n);
+  EXPECT_EQ(twice, alone);
+
+  // (10, 10) is the pivot; (5, 5) and (0, 0) lie on one ray from it, the far one a corner and
+  // the near one inside; (0, 5) lies on a side. Each comes twice, the copies interleaved.
+  const float rays[] = {0, 0, 0, 5, 10, 0, 5, 5, 0, 0, 0, 5, 10, 10, 10, 0, 5, 5, 0, 10, 0, 0};
+  std::vector<float> hull;
+  ASSERT_EQ(d.ConvexHull(rays, 11, hull), 5);
+  const std::vector<float> square = {10, 10, 10, 0, 0, 0, 0, 10, 10, 10};
+  EXPECT_EQ(hull, square);
+}
+
 TEST(PKVectorDraw, ColourAdjustmentAndPressureInterpolation) {
   PKVectorDraw d;
   d.opacity = 128;
