@@ -29,7 +29,35 @@ inline uint32_t kxPatternAt(uint32_t word, size_t bytes) {
 // Writes `bytes` bytes from p with the 4-byte pattern `word` repeated, its
 // lowest byte first (a 32-bit pixel's bytes in memory order; a byte value
 // repeated four times fills bytes).
+#if defined(KX_ROW_AVX2)
+inline bool kxHasAvx2();
+// kxFillPattern for long runs (512 bytes or more), with aligned 32-byte stores after an unaligned
+// head and an overlapping last store.
+__attribute__((target("avx2"))) inline void kxFillPatternAvx2(uint8_t* p, size_t bytes, uint32_t word) {
+  uint8_t* const end = p + bytes;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_set1_epi32(static_cast<int>(word)));
+  uint8_t* q = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t{31});
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(kxPatternAt(word, static_cast<size_t>(q - p))));
+  for (; end - q >= 128; q += 128) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(q), v);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(q + 32), v);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(q + 64), v);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(q + 96), v);
+  }
+  for (; end - q >= 32; q += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(q), v);
+  if (q < end)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 32),
+                        _mm256_set1_epi32(static_cast<int>(kxPatternAt(word, bytes - 32))));
+}
+#endif
+
 inline void kxFillPattern(uint8_t* p, size_t bytes, uint32_t word) {
+#if defined(KX_ROW_AVX2)
+  if (bytes >= 512 && kxHasAvx2()) {  // short runs stay inline
+    kxFillPatternAvx2(p, bytes, word);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   if (bytes >= 32) {
     uint8_t* const end = p + bytes;
