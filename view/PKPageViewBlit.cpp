@@ -299,53 +299,93 @@ int PKPageView::CopyRotated(PKBitmap* bitmap, KxVOffscreen* cache, const KxRect&
     return src.base ? DisplayWord(src.At(x, y), depth) : paper.At(x, y);
   };
 
+  // Block k's pixels, clipped to the image: a sample (sx, sy) belongs to the block when it lies
+  // in [bl, br) x [bt, bb).
+  const int64_t bl = across > 0 ? int64_t(block % across) * 256 : 0, bt = across > 0 ? int64_t(block / across) * 256 : 0;
+  const int64_t br = std::min<int64_t>(bl + 256, imageW), bb = std::min<int64_t>(bt + 256, imageH);
+  const bool quarters = q != 0 && !(q == 2 && reducing);
+  const int bytes = depth / 8;
+
   int64_t rowX = startX, rowY = startY;
   for (int64_t y = top; y < bottom; ++y, rowX += rowStepX, rowY += rowStepY) {
     uint8_t* out = pixels + y * rowBytes;
-    int64_t accX = rowX, accY = rowY;
-    bool wrote = false;
-    for (int64_t x = left; x < right; ++x, accX += colStepX, accY += colStepY) {
-      const int64_t sx = accX >> 16, sy = accY >> 16;
-      const int index = sx < 0 || sy < 0 || sx >= imageW || sy >= imageH ? -1 : int((sy >> 8) * across + (sx >> 8));
-      if (index != block) {
-        if (wrote) break;
-        continue;
+    // The columns [first, last) of the row whose samples lie in the block: a straight row
+    // crosses the block once, so each bound narrows one interval.
+    int64_t first = left, last = right;
+    auto within = [&](int64_t start, int64_t step, int64_t lo, int64_t hi) {
+      // start + i * step in [lo << 16, hi << 16), for column left + i.
+      const int64_t l = lo * 65536, h = hi * 65536;
+      if (step == 0) {
+        if (start < l || start >= h) last = first;
+        return;
       }
+      int64_t from, to;  // i in [from, to)
+      if (step > 0) {
+        from = start >= l ? 0 : (l - start + step - 1) / step;
+        to = start >= h ? 0 : (h - start + step - 1) / step;
+      } else {
+        from = start < h ? 0 : (start - h) / -step + 1;
+        to = start < l ? 0 : (start - l) / -step + 1;
+      }
+      first = std::max(first, left + from);
+      last = std::min(last, left + to);
+    };
+    within(rowX, colStepX, bl, br);
+    within(rowY, colStepY, bt, bb);
+    if (first >= last) continue;
+    int64_t accX = rowX + (first - left) * colStepX, accY = rowY + (first - left) * colStepY;
+    for (int64_t x = first; x < last; ++x, accX += colStepX, accY += colStepY) {
+      const int64_t sx = accX >> 16, sy = accY >> 16;
       if (!opened) {
         src = OpenBlock(cache, int(sx), int(sy));
         opened = true;
       }
-      wrote = true;
       const int ix = int(sx), iy = int(sy);
-      Samples s;
-      s.s00 = read(ix, iy);
-      uint32_t value = s.s00;
-      if (q != 0) {
-        const bool lastCol = (ix & 255) == 255, lastRow = (iy & 255) == 255;
-        const bool edge = ix == imageW - 1 || iy == imageH - 1;
-        if (edge || (lastCol && lastRow)) {
-          s.s10 = s.s01 = s.s11 = s.s00;
-        } else if (lastCol) {
-          s.s01 = read(ix, iy + 1);
-          s.s10 = s.s00;
-          s.s11 = s.s01;
-        } else if (lastRow) {
-          s.s10 = read(ix + 1, iy);
-          s.s01 = s.s00;
-          s.s11 = s.s10;
-        } else {
-          s.s10 = read(ix + 1, iy);
-          s.s01 = read(ix, iy + 1);
-          s.s11 = read(ix + 1, iy + 1);
+      if (!quarters || !src.base || ix + 1 >= br || iy + 1 >= bb) {
+        Samples s;
+        s.s00 = read(ix, iy);
+        uint32_t value = s.s00;
+        if (q != 0) {
+          const bool lastCol = (ix & 255) == 255, lastRow = (iy & 255) == 255;
+          const bool edge = ix == imageW - 1 || iy == imageH - 1;
+          if (edge || (lastCol && lastRow)) {
+            s.s10 = s.s01 = s.s11 = s.s00;
+          } else if (lastCol) {
+            s.s01 = read(ix, iy + 1);
+            s.s10 = s.s00;
+            s.s11 = s.s01;
+          } else if (lastRow) {
+            s.s10 = read(ix + 1, iy);
+            s.s01 = s.s00;
+            s.s11 = s.s10;
+          } else {
+            s.s10 = read(ix + 1, iy);
+            s.s01 = read(ix, iy + 1);
+            s.s11 = read(ix + 1, iy + 1);
+          }
+          const int64_t wx0 = 65536 - (accX & 0xFFFF), wy0 = 65536 - (accY & 0xFFFF);
+          if (q == 2 && reducing) {
+            value = BoxAverage(s, wx0, wy0, t);
+          } else {
+            value = Quarters(s, wx0 < t - wx0 ? 1 : 0, wy0 < t - wy0 ? 1 : 0);
+          }
         }
-        const int64_t wx0 = 65536 - (accX & 0xFFFF), wy0 = 65536 - (accY & 0xFFFF);
-        if (q == 2 && reducing) {
-          value = BoxAverage(s, wx0, wy0, t);
-        } else {
-          value = Quarters(s, wx0 < t - wx0 ? 1 : 0, wy0 < t - wy0 ? 1 : 0);
-        }
+        PutWord(out, int(x), value);
+        continue;
       }
-      PutWord(out, int(x), value);
+      // Inside the block with its right and lower neighbours: the four samples straight from
+      // the block's memory, weighed two channels at a time.
+      const uint8_t* p = src.At(ix, iy);
+      const uint32_t s00 = DisplayWord(p, depth), s10 = DisplayWord(p + bytes, depth);
+      const uint32_t s01 = DisplayWord(p + src.rowBytes, depth), s11 = DisplayWord(p + src.rowBytes + bytes, depth);
+      const int64_t wx0 = 65536 - (accX & 0xFFFF), wy0 = 65536 - (accY & 0xFFFF);
+      const uint32_t fx = wx0 < t - wx0 ? 1 : 0, fy = wy0 < t - wy0 ? 1 : 0;
+      const uint32_t w00 = 2 - fx - fy, w10 = fx + 1 - fy, w01 = 1 - fx + fy, w11 = fx + fy;
+      constexpr uint32_t kLanes = 0x00FF00FFu;
+      const uint32_t even = (s00 & kLanes) * w00 + (s10 & kLanes) * w10 + (s01 & kLanes) * w01 + (s11 & kLanes) * w11;
+      const uint32_t odd = (s00 >> 8 & kLanes) * w00 + (s10 >> 8 & kLanes) * w10 + (s01 >> 8 & kLanes) * w01 +
+                           (s11 >> 8 & kLanes) * w11;
+      PutWord(out, int(x), (even >> 2 & kLanes) | (odd >> 2 & kLanes) << 8);
     }
   }
   update = KxRect(LONG(left), LONG(top), LONG(right), LONG(bottom));

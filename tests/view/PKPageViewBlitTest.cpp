@@ -295,3 +295,99 @@ TEST_F(DisplayBufferTest, OverlayBlendsByItsAlpha) {
   // u = 255 x 129 >> 8 = 128; 255 - (255 x 128 >> 8) = 128.
   EXPECT_EQ(Word(target, 0, 0), 0xFF808080u);
 }
+
+// The rotated picture, built block by block, against each display pixel sampled on its own:
+// the view's matrix at 16 fractional bits (scaled by the cache ratio when the zooms differ),
+// the sample's block read or paper where the block was never rendered, the right and lower
+// neighbours repeated at block and image edges, then the four-sample filter, the box average
+// of a reduction or the nearest sample. The cache is not a whole number of blocks and its
+// third block column is never rendered.
+TEST(PKPageViewBlit, RotatedPictureMatchesEachPixelSampledAlone) {
+  struct Case {
+    int depth, angle, mh, mv, zoom, renderZoom, quality;
+  };
+  const Case cases[] = {
+      {32, 30, 0, 0, 4096, 4096, 1}, {16, 30, 0, 0, 4096, 4096, 1}, {32, 330, 1, 0, 4096, 4096, 1},
+      {32, 135, 0, 1, 4096, 4096, 1}, {32, 30, 0, 0, 4096, 4096, 0}, {32, 45, 0, 0, 3000, 4096, 1},
+      {16, 60, 0, 0, 3000, 4096, 2},  {32, 20, 0, 0, 6144, 4096, 1}, {32, 250, 0, 0, 5000, 4096, 2},
+  };
+  constexpr int kCacheW = 600, kCacheH = 300, kSide = 700;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.depth << "-bit, angle " << c.angle << ", zoom " << c.zoom << ", quality "
+                                    << c.quality);
+    QualityHost host;
+    host.quality = c.quality;
+    PkImagePtr cache = MakeCache(c.depth, kCacheW, kCacheH, false);
+    {
+      KxVOffscreenAutoLock lock(cache.get(), 1);
+      for (int y = 0; y < kCacheH; ++y)
+        for (int x = 0; x < 512; ++x) {
+          uint8_t* p = PkPixelAddress(cache.get(), x, y);
+          for (int i = 0; i < c.depth / 8; ++i) p[i] = uint8_t((x * 37 + y * 11) >> (i * 2) ^ (x * y * (i + 3)));
+        }
+    }
+    PKPageView view;
+    SetMatrix(view, c.angle, c.mh, c.mv);
+    view.origin = KxPoint(350, 350);
+    view.zoom = c.zoom;
+    view.renderZoom = c.renderZoom;
+    PKBitmap bitmap;
+    bitmap.Create(kSide, kSide, 32);
+    std::memset(bitmap.GetPixels(), 0x5A, size_t(bitmap.GetRowBytes()) * kSide);
+    int across = 0, down = 0;
+    cache->GetBlockCount(&across, &down);
+    for (int k = 0; k < across * down; ++k) {
+      KxRect update(0, 0, kSide, kSide);
+      ASSERT_EQ(view.CopyRotated(&bitmap, cache.get(), KxRect(0, 0, kSide, kSide), update, 0, k), 1);
+    }
+    // Each pixel on its own.
+    auto sample = [&](int x, int y) -> uint32_t {
+      if (x >= 512) return c.depth == 16 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+      return CacheWord(cache.get(), x, y);
+    };
+    const int64_t C = int64_t(std::trunc(std::cos(c.angle * kDegToRad) * 65536));
+    const int64_t S = int64_t(std::trunc(std::sin(c.angle * kDegToRad) * 65536));
+    const int64_t a = c.mh ? -C : C, cc = c.mh ? -S : S, b = c.mv ? S : -S, d = c.mv ? -C : C;
+    const double ratio = c.zoom == 6144 ? 0.66667 : double(c.renderZoom) / c.zoom;
+    auto scaled = [&](int64_t v) { return c.zoom == c.renderZoom ? v : int64_t(double(v) * ratio); };
+    const int64_t sx0 = scaled(a * -350 + cc * -350), sy0 = scaled(b * -350 + d * -350);
+    const int64_t colX = scaled(a), colY = scaled(b), rowX = scaled(cc), rowY = scaled(d);
+    const int64_t t = int64_t(c.renderZoom) * 65536 / c.zoom;
+    const int q = c.quality;  // the call passes 0: the host's quality type
+    int mismatches = 0;
+    for (int v = 0; v < kSide && mismatches < 5; ++v)
+      for (int u = 0; u < kSide && mismatches < 5; ++u) {
+        const int64_t ax = sx0 + v * rowX + u * colX, ay = sy0 + v * rowY + u * colY;
+        const int64_t ix = ax >> 16, iy = ay >> 16;
+        uint32_t want = 0x5A5A5A5Au;
+        if (ix >= 0 && iy >= 0 && ix < kCacheW && iy < kCacheH) {
+          const int x = int(ix), y = int(iy);
+          const bool right = x + 1 < kCacheW && (x & 255) != 255, below = y + 1 < kCacheH && (y & 255) != 255;
+          const bool edge = x + 1 == kCacheW || y + 1 == kCacheH;
+          const uint32_t s00 = sample(x, y);
+          const uint32_t s10 = !edge && right ? sample(x + 1, y) : s00;
+          const uint32_t s01 = !edge && below ? sample(x, y + 1) : s00;
+          const uint32_t s11 = !edge && right && below ? sample(x + 1, y + 1) : !edge && right ? s10 : !edge && below ? s01 : s00;
+          const int64_t wx0 = 65536 - (ax & 0xFFFF), wy0 = 65536 - (ay & 0xFFFF), wx1 = t - wx0, wy1 = t - wy0;
+          want = 0;
+          for (int shift = 0; shift < 32; shift += 8) {
+            const int64_t ch[4] = {(s00 >> shift) & 0xFF, (s10 >> shift) & 0xFF, (s01 >> shift) & 0xFF,
+                                   (s11 >> shift) & 0xFF};
+            int64_t value = ch[0];
+            if (q == 2 && c.zoom < c.renderZoom) {
+              value = std::clamp<int64_t>((ch[0] * wx0 * wy0 + ch[1] * wx1 * wy0 + ch[2] * wx0 * wy1 + ch[3] * wx1 * wy1) /
+                                              (t * t), 0, 255);
+            } else if (q != 0) {
+              const int fx = wx0 < wx1, fy = wy0 < wy1;
+              value = (ch[0] * (2 - fx - fy) + ch[1] * (1 + fx - fy) + ch[2] * (1 - fx + fy) + ch[3] * (fx + fy)) >> 2;
+            }
+            want |= uint32_t(value) << shift;
+          }
+        }
+        if (Word(bitmap, u, v) != want) {
+          ++mismatches;
+          ADD_FAILURE() << "pixel " << u << "," << v << ": " << std::hex << Word(bitmap, u, v) << " against " << want;
+        }
+      }
+  }
+}

@@ -161,7 +161,15 @@ void CopyRowsBytewise(KxVOffscreen& dst, KxVOffscreen& src, const RECT& a, int o
   uint8_t* srcBase = nullptr;
   src.GetCurrentBlock(srcBlock, srcBase);
   for (int y = a.top; y < a.bottom;) {
+    // The pieces of the area's rows that land in one destination block each, found once for
+    // the band of rows that stays in the same destination blocks.
     int rows = a.bottom - y;
+    struct Piece {
+      uint8_t* to;
+      const uint8_t* from;
+      size_t bytes;
+    } pieces[2];
+    int count = 0;
     for (int x = a.left; x < a.right;) {
       dst.MoveCursor(x + ox, y + oy);
       KxRect dstBlock;
@@ -169,12 +177,22 @@ void CopyRowsBytewise(KxVOffscreen& dst, KxVOffscreen& src, const RECT& a, int o
       dst.GetCurrentBlock(dstBlock, dstBase);
       const int run = std::min(a.right - x, static_cast<int>(dstBlock.right) - (x + ox));
       rows = std::min(rows, static_cast<int>(dstBlock.bottom) - (y + oy));
-      const size_t bytes = static_cast<size_t>(run) * pixelBytes;
       uint8_t* to = dstBase + (y + oy - dstBlock.top) * rowBytes + (x + ox - dstBlock.left) * pixelBytes;
       const uint8_t* from = srcBase + (y - srcBlock.top) * rowBytes + (x - srcBlock.left) * pixelBytes;
-      kxCopyRows(to, from, bytes, rows, rowBytes);
+      const size_t bytes = static_cast<size_t>(run) * pixelBytes;
+      if (count == 2) {  // an area wider than a block cannot come from one source block
+        kxCopyRows(to, from, bytes, rows, rowBytes);
+      } else {
+        pieces[count++] = Piece{to, from, bytes};
+      }
       x += run;
     }
+    // Rows cut by a destination block edge go row by row, each source row read in one go.
+    if (count == 1)
+      kxCopyRows(pieces[0].to, pieces[0].from, pieces[0].bytes, rows, rowBytes);
+    else
+      kxCopyRowPairs(pieces[0].to, pieces[0].from, pieces[0].bytes, pieces[1].to, pieces[1].from, pieces[1].bytes,
+                     rows, rowBytes);
     y += rows;
   }
 }

@@ -14,6 +14,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__clang__) || defined(__GNUC__))
+#include <immintrin.h>
+#define KX_ROW_AVX2 1
+#endif
 
 // The 4-byte pattern as it continues `bytes` bytes further on: rotated so that
 // its lowest byte is the one that lands there.
@@ -25,7 +29,35 @@ inline uint32_t kxPatternAt(uint32_t word, size_t bytes) {
 // Writes `bytes` bytes from p with the 4-byte pattern `word` repeated, its
 // lowest byte first (a 32-bit pixel's bytes in memory order; a byte value
 // repeated four times fills bytes).
+#if defined(KX_ROW_AVX2)
+inline bool kxHasAvx2();
+// kxFillPattern for long runs (512 bytes or more), with aligned 32-byte stores after an unaligned
+// head and an overlapping last store.
+__attribute__((target("avx2"))) inline void kxFillPatternAvx2(uint8_t* p, size_t bytes, uint32_t word) {
+  uint8_t* const end = p + bytes;
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_set1_epi32(static_cast<int>(word)));
+  uint8_t* q = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t{31});
+  const __m256i v = _mm256_set1_epi32(static_cast<int>(kxPatternAt(word, static_cast<size_t>(q - p))));
+  for (; end - q >= 128; q += 128) {
+    _mm256_store_si256(reinterpret_cast<__m256i*>(q), v);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(q + 32), v);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(q + 64), v);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(q + 96), v);
+  }
+  for (; end - q >= 32; q += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(q), v);
+  if (q < end)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 32),
+                        _mm256_set1_epi32(static_cast<int>(kxPatternAt(word, bytes - 32))));
+}
+#endif
+
 inline void kxFillPattern(uint8_t* p, size_t bytes, uint32_t word) {
+#if defined(KX_ROW_AVX2)
+  if (bytes >= 512 && kxHasAvx2()) {  // short runs stay inline
+    kxFillPatternAvx2(p, bytes, word);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   if (bytes >= 32) {
     uint8_t* const end = p + bytes;
@@ -106,4 +138,57 @@ inline void kxCopyRows(uint8_t* to, const uint8_t* from, size_t bytes, int rows,
   }
 #endif
   for (int r = 0; r < rows; ++r, to += stride, from += stride) kxCopyBytes(to, from, bytes);
+}
+
+#if defined(KX_ROW_AVX2)
+// Whether the processor has 32-byte moves, asked once.
+inline bool kxHasAvx2() {
+  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
+  return has;
+}
+
+// One row's `bytes` bytes (32 or more) with 32-byte moves: unaligned moves from the start and an
+// overlapping last move.
+__attribute__((target("avx2"), always_inline)) inline void kxCopyRowAvx2(uint8_t* to, const uint8_t* from,
+                                                                         size_t bytes) {
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+  if (i < bytes)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + bytes - 32),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + bytes - 32)));
+}
+
+__attribute__((target("avx2"))) inline void kxCopyPiece(uint8_t* to, const uint8_t* from, size_t bytes) {
+  if (bytes >= 32)
+    kxCopyRowAvx2(to, from, bytes);
+  else
+    kxCopyBytes(to, from, bytes);
+}
+
+// Two pieces of each of `rows` rows (a source row cut in two by a destination block edge), row
+// by row so that each source row is read in one go.
+__attribute__((target("avx2"))) inline void kxCopyRowPairsAvx2(uint8_t* to0, const uint8_t* from0, size_t bytes0,
+                                                               uint8_t* to1, const uint8_t* from1, size_t bytes1,
+                                                               int rows, ptrdiff_t stride) {
+  for (int r = 0; r < rows; ++r, to0 += stride, from0 += stride, to1 += stride, from1 += stride) {
+    kxCopyPiece(to0, from0, bytes0);
+    kxCopyPiece(to1, from1, bytes1);
+  }
+}
+#endif
+
+// Two pieces of each of `rows` rows, row by row.
+inline void kxCopyRowPairs(uint8_t* to0, const uint8_t* from0, size_t bytes0, uint8_t* to1, const uint8_t* from1,
+                           size_t bytes1, int rows, ptrdiff_t stride) {
+#if defined(KX_ROW_AVX2)
+  if (kxHasAvx2()) {
+    kxCopyRowPairsAvx2(to0, from0, bytes0, to1, from1, bytes1, rows, stride);
+    return;
+  }
+#endif
+  for (int r = 0; r < rows; ++r, to0 += stride, from0 += stride, to1 += stride, from1 += stride) {
+    kxCopyBytes(to0, from0, bytes0);
+    kxCopyBytes(to1, from1, bytes1);
+  }
 }
