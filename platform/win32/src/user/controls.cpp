@@ -164,12 +164,19 @@ void PaintButton(HWND h) {
   if (box && !(style & BS_PUSHLIKE)) {
     int size = 13, top = (p.rc.bottom - size) / 2;
     RECT b{0, top, size, top + size};
-    FillRect(p.dc, &b, GetSysColorBrush(COLOR_WINDOW));
-    FrameRect(p.dc, &b, GetSysColorBrush(COLOR_BTNSHADOW));
-    if (s.check) {
+    bool radio = type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+    if (s.check == BST_INDETERMINATE && !radio) {
+      // The third state: a grey square, neither ticked nor empty.
+      FillRect(p.dc, &b, GetSysColorBrush(COLOR_WINDOW));
+      FrameRect(p.dc, &b, GetSysColorBrush(COLOR_BTNSHADOW));
       RECT mark = b;
       InflateRect(&mark, -3, -3);
-      FillRect(p.dc, &mark, GetSysColorBrush(s.check == BST_INDETERMINATE ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+      FillRect(p.dc, &mark, GetSysColorBrush(COLOR_GRAYTEXT));
+    } else {
+      // A tick in a box, a dot in a circle.
+      UINT state = (radio ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK) | DFCS_FLAT |
+                   (s.check ? DFCS_CHECKED : 0) | (IsWindowEnabled(h) ? 0 : DFCS_INACTIVE);
+      DrawFrameControl(p.dc, &b, DFC_BUTTON, state);
     }
     RECT t{size + 4, 0, p.rc.right, p.rc.bottom};
     DrawTextA(p.dc, text.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER);
