@@ -68,7 +68,7 @@ protected:
   // `withModel`.
   void OpenThreeDPageWithModel(KxRect* page, Window* property, PkShot* withModel) {
     BaseUnits();
-    const std::string model = WriteModel();
+    WriteModel();  // docs/box.obj
     const std::string file = docs + "/page/three.qpg";
     ASSERT_TRUE(SavePage(file, 1000, 1414));
     ASSERT_NO_FATAL_FAILURE(StartOnPage(file, page));
@@ -116,7 +116,7 @@ protected:
     ASSERT_TRUE(page3d) << "the 3D tab shows no 3D page (02-3d-page.png)";
     const PkShot empty = Shot(3, "empty-scene");
 
-    // The import button (the first tool button): the open dialog takes the model.
+    // The import button (the first tool button): the 3D file dialog takes the model.
     Window open = 0;
     for (int dx : {0, 2, -2, 4}) {
       const POINT p = ObjectPagePoint(8 + dx, 8);
@@ -125,11 +125,20 @@ protected:
       if (open) break;
     }
     ASSERT_NE(open, 0u) << "the import button opened no file dialog";
+    // The 3D file dialog takes a file only once its preview shows: by keys
+    // in its list, up from the home folder to the documents folder, whose
+    // last entry is the model; Enter on it after the preview.
     PointAtCaption(open);
-    driver->Keys("alt+n");
-    driver->Xdotool("type --delay 20 '" + model + "'");
+    driver->Keys("shift+Tab");
+    driver->Keys("BackSpace");
+    driver->Keys("Home");
     driver->Keys("Return");
-    ASSERT_TRUE(DialogsGone(10000)) << "the open dialog did not close";
+    driver->Pause(500);
+    driver->Keys("End");
+    driver->Pause(1000);
+    Shot(open, 3, "model-previewed");
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(10000)) << "the open dialog did not close (03-model-previewed.png)";
     driver->Pause(1500);
     *withModel = Shot(4, "model");
     Shot(*property, 5, "object-page");
