@@ -6,7 +6,9 @@
 // away and back; the saved page, opened again, shows and holds the same texts.
 // A ring registered as a balloon material frames a new text on the balloon
 // page; the frame's handle dragged on the page resizes the balloon; the
-// balloon shows in the PNG export and on the printed PDF.
+// balloon shows in the PNG export and on the printed PDF. An oval ruler
+// registered the same way makes a balloon that takes a tail, dragged out of
+// the frame on the page and shown in the export and the print.
 // Pictures go to build/e2e/<test>/NN-step.png.
 #include <gtest/gtest.h>
 
@@ -289,6 +291,10 @@ protected:
     std::string text;
     KxRect frame;
     int tails = 0;
+    // The frame's corners (page pixels at 600 dpi) and the tails' points
+    // (millimetres), as stored.
+    KxRect corners;
+    std::vector<double> tailPoints;
   };
   static std::vector<SavedBalloon> SavedBalloons(const std::string& path) {
     std::vector<SavedBalloon> out;
@@ -307,6 +313,12 @@ protected:
         if (PKTextLayer* text = balloon->FindLastTextLayer()) b.text = pkAnsiToUtf8(text->GetText().GetStr());
         b.frame = balloon->GetBalloonPageRect();
         b.tails = balloon->GetTailCount();
+        KxPointD c[4];
+        balloon->GetCornerPoints(c);
+        const auto px = [](double mm) { return int(mm * 600 / 25.4 + 0.5); };
+        b.corners = KxRect(px(c[0].x), px(c[0].y), px(c[2].x), px(c[2].y));
+        for (int t = 0; t < balloon->GetTailCount(); ++t)
+          for (const KxPointD& q : balloon->GetTails()[t].point) b.tailPoints.insert(b.tailPoints.end(), {q.x, q.y});
         out.push_back(b);
       }
     return out;
@@ -579,6 +591,266 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   ASSERT_EQ(printed.size(), 6u) << "the printed page cannot be drawn";
   EXPECT_NEAR(printed[2] - printed[0], inkRight - 100, 3) << "the balloon is not on the printed page (19-printed.pgm)";
   EXPECT_NEAR(printed[3] - printed[1], inkBottom - 100, 3) << "the balloon is not on the printed page (19-printed.pgm)";
+}
+
+// An oval drawn with the ellipse tool on a ruler layer, picked with the
+// object selection tool and registered through the page's editing menu, is a
+// balloon material whose frame takes tails. A new text put into a balloon of
+// it on the balloon page gets a tail ("追加尾巴"), whose point is dragged out
+// of the oval on the page; OK makes the balloon with its tail. The balloon
+// page again: a corner handle dragged makes the balloon larger, the tail
+// carried along; undo and redo; the saved page, opened again, holds the same
+// balloon and tail, and the PNG export and the print show the tail's ink
+// outside the oval where the tail points.
+TEST_F(TextRoad, AnOvalRulerBalloonTakesATailDraggedOutOfItsFrame) {
+  BaseUnits();
+  const std::string page = docs + "/page/tail.qpg";
+  ASSERT_TRUE(SavePage(page, kPageWidth, kPageHeight));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot blank = Shot(1, "page");
+  const auto materials = [&] {
+    int n = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root + "/home", error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+      n += it->path().filename() == "info.mfd" ? 1 : 0;
+    return n;
+  };
+  const int before = materials();
+  const std::string w = W();
+  const PkBox m = Box(main);
+
+  // ---- Layer > New Layer (Ctrl+Shift+N), the ruler kind (seven below the
+  // first of the kind list).
+  PointAtMain();
+  driver->Keys("ctrl+shift+n");
+  const Window layerDialog = WaitDialog(5000);
+  ASSERT_NE(layerDialog, 0u) << "the new layer dialog did not open";
+  PointAtCaption(layerDialog);
+  driver->Keys("alt+t Down Down Down Down Down Down Down");
+  Shot(layerDialog, 2, "new-ruler-layer");
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(5000)) << "the new layer dialog did not close";
+
+  // ---- The ellipse tool (U until the option palette names it): an oval
+  // dragged from (150, 150) to (450, 350), a click where it ended keeps it
+  // unturned.
+  int ox0 = 0, oy0 = 0, ox1 = 0, oy1 = 0;
+  PageToScreen(150, 150, &ox0, &oy0);
+  PageToScreen(450, 350, &ox1, &oy1);
+  auto optionPalette = [&]() -> Window {
+    for (Window p : driver->Shown("UTILITY"))
+      if (driver->Title(p).find("工具选项") != std::string::npos) return p;
+    return 0;
+  };
+  bool chosen = false;
+  for (int i = 0; i < 8 && !chosen; ++i) {
+    driver->Xdotool("mousemove " + N((ox0 + ox1) / 2) + " " + N((oy0 + oy1) / 2));
+    driver->Keys("u");
+    driver->Pause(300);
+    const Window p = optionPalette();
+    chosen = p && driver->Title(p).find("椭圆") != std::string::npos;
+  }
+  ASSERT_TRUE(chosen) << "U did not reach the ellipse tool";
+  Drag(ox0, oy0, ox1, oy1, 10);
+  driver->Xdotool("mousemove " + N(ox1) + " " + N(oy1) + " click 1");
+  driver->Pause(500);
+  const PkShot oval = Shot(3, "oval-ruler");
+  ASSERT_GT(oval.Differing(blank, shown.left, shown.top, shown.right, shown.bottom), 100)
+      << "the ellipse tool drew no ruler (03-oval-ruler.png)";
+
+  // ---- The object selection tool (O): a rubber band round the oval.
+  driver->Xdotool("mousemove " + N((ox0 + ox1) / 2) + " " + N((oy0 + oy1) / 2));
+  driver->Keys("o");
+  Drag(ox0 - 30, oy0 - 30, ox1 + 30, oy1 + 30, 8);
+  Shot(4, "oval-picked");
+
+  // ---- Registered: the page's editing menu (right click), its last item;
+  // the dialog, the question, the notice (the material palette shown).
+  if (!Palette("素材")) {
+    PointAtMain();
+    driver->Keys("F10");
+    driver->WaitShown("UTILITY", "素材", 10000);
+  }
+  int px = 0, py = 0;
+  PageToScreen(700, 900, &px, &py);
+  driver->Xdotool("mousemove " + N(px) + " " + N(py) + " click 3");
+  driver->Pause(500);
+  driver->Keys("f");
+  const Window regist = WaitDialog(10000);
+  ASSERT_NE(regist, 0u) << "Edit > register as balloon opened no dialog";
+  Shot(regist, 5, "register-dialog");
+  driver->Keys("Return");
+  for (int answer = 0; answer < 2; ++answer) {
+    const Window alert = driver->WaitShown("DIALOG", nullptr, 5000);
+    if (!alert || alert == regist) break;
+    Shot(alert, 6 + answer, answer ? "registered" : "question");
+    driver->Keys("Return");
+    driver->Pause(500);
+  }
+  ASSERT_TRUE(DialogsGone(5000)) << "a dialog stayed open after the registration";
+  ASSERT_TRUE(driver->WaitFor([&] { return materials() == before + 1; }, 5000))
+      << "no balloon material was registered";
+  if (Palette("素材")) {
+    PointAtMain();
+    driver->Keys("F10");
+  }
+  // The oval ruler cut away (Ruler > Cut Ruler): only the balloon frames.
+  driver->AltToMenuBar(main);
+  driver->Keys("r");
+  driver->WaitShown("POPUP_MENU", nullptr, 3000);
+  driver->Pause(300);
+  driver->Keys("t");
+  driver->Pause(500);
+  const PkShot cut = Shot(8, "ruler-cut");
+
+  // ---- A new vertical text.
+  int tx = 0, ty = 0;
+  ASSERT_TRUE(ToolButtonPoint(3, 2, &tx, &ty));
+  driver->Xdotool("mousemove " + N(tx) + " " + N(ty) + " click 1");
+  driver->Pause(500);
+  Window property = NewTextAt(500, 800, 9);
+  ASSERT_NE(property, 0u);
+  TypeText(property, "漫画");
+  ClickOk(property);
+  const PkShot text = ShotWhen(10, "text", cut, false, 5000);
+  ASSERT_TRUE(SavedBecomes(page, 1)) << "OK made no text layer";
+
+  // ---- The balloon page: the oval frames the text; "追加尾巴" adds a tail
+  // at the frame's centre; its point dragged down and left out of the frame.
+  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  ASSERT_NE(property, 0u);
+  property = BalloonTab(property, 11);
+  ASSERT_NE(property, 0u);
+  const PkShot preview = Shot(12, "balloon-preview");
+  ASSERT_GT(preview.Differing(text, shown.left, shown.top, shown.right, shown.bottom), 200)
+      << "the balloon page shows no frame on the page (12-balloon-preview.png)";
+  const KxRect frameBox = CyanBox(preview);
+  ASSERT_LT(frameBox.left, frameBox.right) << "the balloon page shows no frame handles (12-balloon-preview.png)";
+  ClickClient(property, kFixed, PageX(37), PageY(49));
+  driver->Pause(500);
+  const PkShot tailed = Shot(13, "tail-added");
+  const KxPoint centre = frameBox.CenterPoint();
+  const KxPoint tip(frameBox.left - 30, frameBox.bottom + 25);
+  Drag(m.left + centre.x, m.top + centre.y, m.left + tip.x, m.top + tip.y, 10);
+  driver->Pause(500);
+  const PkShot tailDragged = Shot(14, "tail-dragged");
+  ASSERT_LT(CyanBox(tailDragged).left, frameBox.left - 20)
+      << "the tail's point did not follow the drag (13-tail-added.png, 14-tail-dragged.png)";
+  BalloonOk(property);
+  driver->Pause(800);
+  const PkShot framed = Shot(15, "balloon");
+  std::vector<SavedBalloon> balloons;
+  PointAtMain();
+  driver->Keys("ctrl+s");
+  ASSERT_TRUE(PkProgramDriver::WaitFor([&] { return (balloons = SavedBalloons(page)).size() == 1; }, 15000))
+      << "the balloon page's OK made no balloon (15-balloon.png)";
+  EXPECT_EQ(balloons[0].text, "漫画");
+  ASSERT_EQ(balloons[0].tails, 1) << "the balloon has no tail (15-balloon.png)";
+  const KxRect made = balloons[0].corners;
+  // The tail's ink: dark pixels of the picture left of and below the frame's
+  // box as first shown, where the oval has none.
+  const auto tailInk = [&](const PkShot& shot) {
+    int n = 0;
+    for (int y = frameBox.bottom + 3; y < frameBox.bottom + 40; ++y)
+      for (int x = frameBox.left - 40; x < frameBox.left - 3; ++x) n += (shot.At(x, y) & 0xFF) < 100;
+    return n;
+  };
+  EXPECT_EQ(tailInk(text), 0);
+  EXPECT_GT(tailInk(framed), 20) << "the tail shows no ink outside the frame (15-balloon.png)";
+
+  // ---- The balloon page again: the lower right handle dragged out.
+  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  ASSERT_NE(property, 0u);
+  property = BalloonTab(property, 16);
+  ASSERT_NE(property, 0u);
+  const PkShot editing = Shot(17, "handles");
+  const KxRect cyan = CyanBox(editing);
+  ASSERT_LT(cyan.left, cyan.right) << "the balloon page shows no handles (17-handles.png)";
+  // The handles' box reaches from the tail's point to the frame's lower right corner.
+  Drag(m.left + cyan.right - 4, m.top + frameBox.bottom - 4, m.left + cyan.right + 26, m.top + frameBox.bottom + 16,
+       10);
+  driver->Pause(800);
+  Shot(18, "dragged");
+  BalloonOk(property);
+  driver->Pause(800);
+  const PkShot resized = Shot(19, "resized");
+  PointAtMain();
+  driver->Keys("ctrl+s");
+  ASSERT_TRUE(PkProgramDriver::WaitFor(
+      [&] {
+        balloons = SavedBalloons(page);
+        return balloons.size() == 1 && balloons[0].corners.Width() > made.Width();
+      },
+      15000))
+      << "the dragged handle did not make the balloon wider (18-dragged.png, 19-resized.png)";
+  EXPECT_GT(balloons[0].corners.Height(), made.Height());
+  EXPECT_EQ(balloons[0].tails, 1) << "the resize lost the tail";
+  const SavedBalloon larger = balloons[0];
+  EXPECT_GT(tailInk(resized), 20) << "the resized balloon shows no tail (19-resized.png)";
+
+  // ---- Undo: the balloon as it was made; redo: resized again.
+  PointAtMain();
+  driver->Keys("ctrl+z");
+  driver->WaitFor([&] { return SameInk(driver->Settled(main), shown, framed, shown) == 1; }, 5000);
+  EXPECT_TRUE(SameInk(Shot(20, "undone"), shown, framed, shown)) << "Ctrl+Z did not bring the balloon's size back";
+  driver->Keys("ctrl+y");
+  driver->WaitFor([&] { return SameInk(driver->Settled(main), shown, resized, shown) == 1; }, 5000);
+  EXPECT_TRUE(SameInk(Shot(21, "redone"), shown, resized, shown)) << "Ctrl+Y did not resize the balloon again";
+
+  // ---- Saved and opened again: the same balloon and tail, the same page.
+  PointAtMain();
+  driver->Keys("ctrl+s");
+  ASSERT_TRUE(PkProgramDriver::WaitFor(
+      [&] {
+        balloons = SavedBalloons(page);
+        return balloons.size() == 1 && balloons[0].corners == larger.corners;
+      },
+      15000))
+      << "the saved page does not hold the resized balloon";
+  EXPECT_EQ(balloons[0].tailPoints, larger.tailPoints);
+  KillProgram();
+  const std::string pdf = root + "/tail.pdf";
+  setenv("PK_PRINT_FILE", pdf.c_str(), 1);
+  struct Unset {
+    ~Unset() { unsetenv("PK_PRINT_FILE"); }
+  } unset;
+  KxRect again;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &again));
+  EXPECT_TRUE(SameInk(Shot(22, "reopened"), again, resized, shown))
+      << "the reopened page differs (19-resized.png, 22-reopened.png)";
+  {
+    const std::vector<SavedBalloon> reopened = SavedBalloons(page);
+    ASSERT_EQ(reopened.size(), 1u);
+    EXPECT_EQ(reopened[0].tailPoints, larger.tailPoints) << "the tail changed on reopening";
+  }
+
+  // ---- Exported as PNG and printed to PDF: ink left of and below the
+  // frame's box, reaching the tail's point (page pixels at 600 dpi; the
+  // tail's points are millimetres from the frame's corner).
+  ASSERT_EQ(larger.tailPoints.size(), 6u);
+  const KxPoint tipOnPage(larger.corners.left + int(larger.tailPoints[4] * 600 / 25.4),
+                          larger.corners.top + int(larger.tailPoints[5] * 600 / 25.4));
+  EXPECT_LT(tipOnPage.x, larger.corners.left) << "the tail's point is not left of the frame";
+  EXPECT_GT(tipOnPage.y, larger.corners.bottom) << "the tail's point is not below the frame";
+  const std::string png = shots + "/23-export.png";
+  std::filesystem::remove(png);
+  ASSERT_NO_FATAL_FAILURE(ExportPng(23, png));
+  const std::vector<int> exported = InkBox(png);
+  ASSERT_EQ(exported.size(), 6u) << "the exported PNG cannot be read";
+  EXPECT_LT(exported[0], larger.corners.left - 20) << "no tail left of the frame in the export (23-export.png)";
+  EXPECT_GT(exported[3], larger.corners.bottom + 20) << "no tail below the frame in the export (23-export.png)";
+  EXPECT_NEAR(exported[0], tipOnPage.x, 30) << "the tail's ink does not reach its point (23-export.png)";
+  EXPECT_NEAR(exported[3], tipOnPage.y, 30) << "the tail's ink does not reach its point (23-export.png)";
+  EXPECT_NEAR(exported[2], larger.corners.right, 6) << "the frame is not in the export (23-export.png)";
+  EXPECT_NEAR(exported[1], larger.corners.top, 6) << "the frame is not in the export (23-export.png)";
+  ASSERT_NO_FATAL_FAILURE(PrintPdf(24, pdf));
+  KillProgram();
+  ASSERT_EQ(pktest::RunTool("pdftoppm -r 600 -gray -singlefile '" + pdf + "' '" + shots + "/24-printed'"), 0);
+  const std::vector<int> printed = InkBox(shots + "/24-printed.pgm");
+  ASSERT_EQ(printed.size(), 6u) << "the printed page cannot be drawn";
+  EXPECT_NEAR(printed[2] - printed[0], exported[2] - exported[0], 3) << "the print differs (24-printed.pgm)";
+  EXPECT_NEAR(printed[3] - printed[1], exported[3] - exported[1], 3) << "the print differs (24-printed.pgm)";
 }
 
 }  // namespace
