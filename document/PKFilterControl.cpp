@@ -92,7 +92,8 @@ int PKFilterControl::OnPointerDown(const KxPoint& point, uint32_t) {
   if (!view || m_bDragLocked) return 0;
   auto started = [&] {
     m_press = m_last = point;
-    if (auto* edit = dynamic_cast<PKPageEditViewBase*>(view)) edit->Update(0, 0);
+    // The handle is drawn grabbed at once (the overlay is laid out again).
+    if (auto* edit = dynamic_cast<PKPageEditViewBase*>(view)) edit->Update(0, 1);
     return 1;
   };
   auto grab = [&] {
@@ -152,7 +153,7 @@ int PKFilterControl::OnPointerDrag(const KxPoint& point, HWND) {
     h.y = point.y;
     h.drag = 2;
     m_press = point;
-    if (auto* edit = dynamic_cast<PKPageEditViewBase*>(view)) edit->Update(0, 0);
+    if (auto* edit = dynamic_cast<PKPageEditViewBase*>(view)) edit->Update(0, 1);
     return 1;
   }
   return 0;
@@ -183,7 +184,8 @@ int PKFilterControl::OnPointerUp(const KxPoint& point, uint32_t) {
     services->SetWaitCursor(0);
     m_filter->SetChanged(1);
   }
-  if (!m_filter || dragged) pkGetPageServices()->UpdatePageViews(GetOwnerDocument(), moved, 0, 0, 0);
+  // The overlay too: the handle is drawn released where it now stands.
+  if (!m_filter || dragged) pkGetPageServices()->UpdatePageViews(GetOwnerDocument(), moved, 1, 0, 0);
   return dragged || moved;
 }
 

@@ -398,6 +398,10 @@ public:
   // Entries of the page file that were not loaded, kept for writing back.
   int GetKeptEntryCount() const { return static_cast<int>(m_keptEntries.size()); }
   const PKKeptLayerEntry& GetKeptEntry(int index) const { return m_keptEntries[index]; }
+  // Of those, the layers whose file is there but could not be read (a kind
+  // this program does not know, a damaged file) at the last read: the page
+  // window tells the user; the files stay and the entries are written back.
+  int GetUnreadLayerCount() const { return m_unreadLayerCount; }
 
   // Print settings of the page, or of the frame a page window has opened.
   void GetOutputSettings(PKPrintSettings& out);
@@ -664,6 +668,7 @@ public:
 private:
   PKPagePrintSettings m_pagePrintSettings;
   std::vector<PKKeptLayerEntry> m_keptEntries;
+  int m_unreadLayerCount = 0;
   KxFilePath m_keptEntryFolder;  // the layer folder the kept entries' files lie in
   // The new layer files of the save in progress: a failed save removes them
   // and gives each layer its file back; once the page file naming them is in

@@ -158,6 +158,7 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
   std::vector<LoadedLayer> loaded;
   std::unique_ptr<PKLayer> paper;
   std::vector<PKKeptLayerEntry> kept;
+  int unread = 0;  // kept entries whose file is there but was not read
   int32_t storedCurrent = -1;
   int32_t balloonFlag = 0;
   PKPagePrintSettings printSettings;
@@ -207,6 +208,7 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
       std::unique_ptr<PKLayer> layer(CreateLayer(makeType, -1, &m_pageInfo));
       if (!layer) {
         kept.push_back(entry);
+        ++unread;
         continue;
       }
       layer->SetSkipImage(m_deferLayerImages);
@@ -214,6 +216,7 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
         layer->OnOpenDocument(file);
       } catch (const KxException&) {
         kept.push_back(entry);
+        ++unread;
         continue;
       }
       if (converted) layer->SetTypeCode(kLayerRasterV3);
@@ -258,6 +261,7 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
   m_layers.DeleteAll();
   m_keptEntries = std::move(kept);
   m_keptEntryFolder = folder;
+  m_unreadLayerCount = unread;
   m_balloonLinkFlag = balloonFlag;
   m_pagePrintSettings = printSettings;
   m_hasOwnPrintSettings = hasOwn;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "KxAlert.h"
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxLength.h"
@@ -35,6 +36,7 @@ namespace PKTOOL {
 namespace {
 
 constexpr int kMaxPacketsPerMessage = 128;
+constexpr uint32_t kAlertUnreadLayers = 0x82000084u;  // "「%s」中有图层无法读取..." OK
 constexpr int kToolSelectObject = 31;
 constexpr uint32_t kFrameKindNameId = 12006;
 constexpr uint32_t kStorySinglePageId = 2910;
@@ -796,6 +798,19 @@ PKPageDocument* GetActivePageDocument() {
 PKPageEditView* GetActivePageEditView() {
   PKPageWindow* w = PKPageWindow::GetFirstPageWindow();
   return w ? &w->view : nullptr;
+}
+
+int PKPageWindow::OpenDocument(const KxFilePath& path) {
+  if (!PKDocWindow::OpenDocument(path)) return 0;
+  const PKPageDocument* page = GetPageDocument();
+  if (page && page->GetUnreadLayerCount() > 0) {
+    KxString name;
+    path.GetFileName(name);
+    KxAlert alert;
+    alert.SetAlertID(kAlertUnreadLayers, 0, name.GetStr());
+    alert.doAlert(nullptr);
+  }
+  return 1;
 }
 
 }  // namespace PKTOOL

@@ -79,6 +79,9 @@ public:
   using KxWindow::Activate;
   void OnBeforeSave() override;
   void OnDocumentSaved() override;
+  // Opens the page; when some of its layers could not be read the user is
+  // told (their files stay and the page goes on naming them).
+  int OpenDocument(const KxFilePath& path) override;
 
   virtual void UpdateBar();
   virtual void UpdateManipulatorButton();

@@ -347,6 +347,7 @@ TEST_F(PageFileTest, MissingAndDamagedLayerFilesAreKeptAndWrittenBack) {
   Open(half, path);
   ASSERT_EQ(half.GetLayers().GetCount(), doc.GetLayers().GetCount() - 2);
   ASSERT_EQ(half.GetKeptEntryCount(), 2);
+  EXPECT_EQ(half.GetUnreadLayerCount(), 1) << "only the damaged file is one that could not be read";
   EXPECT_EQ(half.GetLayers().GetLayer(1)->GetTypeCode(), uint32_t(kLayerRasterV3));
   EXPECT_EQ(half.GetLayers().GetLayer(2)->GetTypeCode(), uint32_t(kLayerText));
 
@@ -363,6 +364,7 @@ TEST_F(PageFileTest, MissingAndDamagedLayerFilesAreKeptAndWrittenBack) {
   Open(whole, path);
   EXPECT_EQ(whole.GetLayers().GetCount(), doc.GetLayers().GetCount() - 1);
   EXPECT_EQ(whole.GetKeptEntryCount(), 1);
+  EXPECT_EQ(whole.GetUnreadLayerCount(), 1);
 
   // Save as into a new folder: the kept entries' files travel along; layers
   // added later never take their numbers.

@@ -29,14 +29,15 @@ class PkFilterRoadTest : public PkRoadTest {
     driver->Keys(submenu);
     driver->Keys(item);
   }
-  // The main window's picture once it differs from (or, same, equals) the
-  // reference inside the page, or after a while.
-  PkShot ShotWhen(int step, const char* name, const PkShot& reference, bool same, int ms = 20000) {
+  // The main window's picture once it differs from (in more than `enough`
+  // pixels; or, same, equals) the reference inside the page, or after a while.
+  PkShot ShotWhen(int step, const char* name, const PkShot& reference, bool same, int ms = 20000,
+                  int enough = 1000) {
     PkShot shot = driver->Settled(main);
     driver->WaitFor(
         [&] {
           const int d = shot.Differing(reference, shown.left, shown.top, shown.right, shown.bottom);
-          if (same ? d == 0 : d > 1000) return true;
+          if (same ? d == 0 : d > enough) return true;
           shot = driver->Settled(main);
           return false;
         },

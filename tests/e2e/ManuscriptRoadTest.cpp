@@ -573,9 +573,11 @@ TEST_F(ManuscriptRoad, ConcentrationAndStreamLinesInTheirSelections) {
   // Runs a 描画 filter by its letter, drags the lines' centre (the handle
   // the page shows at its middle) to `centre`, keeps the lines with the
   // palette's OK and drops the selection; the page's picture after.
-  auto lines = [&](const char* letter, const char* name, const PkShot& before, const KxPoint& centre) {
+  // `enough`: the changed pixels that show the preview at this zoom (the
+  // wait for it ends there instead of running out).
+  auto lines = [&](const char* letter, const char* name, const PkShot& before, const KxPoint& centre, int enough) {
     ChooseFilter("d", letter);
-    ShotWhen(6, (std::string(name) + "-preview").c_str(), before, false);
+    ShotWhen(6, (std::string(name) + "-preview").c_str(), before, false, 20000, enough);
     const PkBox m = Box(main);
     Drag(m.left + shown.CenterPoint().x, m.top + shown.CenterPoint().y, m.left + centre.x, m.top + centre.y, 10);
     driver->Pause(1000);
@@ -588,18 +590,20 @@ TEST_F(ManuscriptRoad, ConcentrationAndStreamLinesInTheirSelections) {
     driver->Pause(1000);
     PointAtMain();
     driver->Keys("ctrl+d");
+    // Kept: the full wait, so that the OK's render and the dropped selection
+    // are on the screen (the preview alone already passes `enough`).
     return ShotWhen(6, (std::string(name) + "-kept").c_str(), before, false);
   };
   auto changed = [](const PkShot& a, const PkShot& b, const KxRect& r) {
     return a.Differing(b, r.left, r.top, r.right, r.bottom);
   };
   ASSERT_NO_FATAL_FAILURE(selectRectangle(upper));
-  const PkShot concentrated = lines("c", "concentration", face, upper.CenterPoint());
+  const PkShot concentrated = lines("c", "concentration", face, upper.CenterPoint(), 300);
   EXPECT_GT(changed(concentrated, face, upper), 300) << "no concentration lines in the upper selection";
   EXPECT_EQ(changed(concentrated, face, KxRect(lower.left, lower.top + 3, lower.right, lower.bottom)), 0)
       << "the concentration lines reach outside their selection";
   ASSERT_NO_FATAL_FAILURE(selectRectangle(lower));
-  const PkShot streamed = lines("s", "stream", concentrated, lower.CenterPoint());
+  const PkShot streamed = lines("s", "stream", concentrated, lower.CenterPoint(), 30);
   // The stream lines' bundle is small at this zoom (a few dozen pixels).
   EXPECT_GT(changed(streamed, concentrated, lower), 30) << "no stream lines in the lower selection";
   EXPECT_EQ(changed(streamed, concentrated, KxRect(upper.left, upper.top, upper.right, upper.bottom - 3)), 0)

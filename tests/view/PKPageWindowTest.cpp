@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "KxAlert.h"
 #include "KxPreferenceFile.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVOffscreenCache.h"
@@ -92,6 +93,41 @@ protected:
 
   pktest::ScratchFolder scratch;
 };
+
+// A page one of whose layer files cannot be read opens with that layer left
+// out, and the user is told once; a whole page opens without a word.
+TEST_F(PageWindowFileTest, OpeningAPageWithAnUnreadableLayerTellsTheUser) {
+  PKPageDocument* doc = PageInFolder();
+  for (int i = 0; i < 2; ++i)
+    doc->GetLayers().InsertLayer(doc->AddLayer(0, 0, 8, 600.0, nullptr, kLayerRasterV3, -1), 1, -1);
+  KxFilePath path(scratch.File("page.qpg").c_str());
+  ASSERT_EQ(doc->OnSaveDocument(&path), 1);
+  KxFilePath damaged;
+  ASSERT_TRUE(doc->GetLayers().GetLayer(2)->GetDocumentFilePath(damaged));
+  delete doc;
+  static std::vector<std::string> told;
+  told.clear();
+  const KxAlertSink previous = KxAlert::SetAlertSink([](HWND, LPCSTR text, LPCSTR, UINT) {
+    told.push_back(text ? text : "");
+    return IDOK;
+  });
+  struct Restore {
+    KxAlertSink previous;
+    ~Restore() { KxAlert::SetAlertSink(previous); }
+  } restore{previous};
+  auto open = [&] {
+    windows.push_back(std::make_unique<TestPageWindow>(app, client));
+    return windows.back()->OpenDocument(path);
+  };
+  ASSERT_EQ(open(), 1);
+  EXPECT_TRUE(told.empty()) << told.front();
+  const int whole = windows.back()->GetPageDocument()->GetLayers().GetCount();
+  windows.clear();
+  std::ofstream(static_cast<const char*>(damaged), std::ios::binary | std::ios::trunc) << "junk";
+  ASSERT_EQ(open(), 1);
+  EXPECT_EQ(windows.back()->GetPageDocument()->GetLayers().GetCount(), whole - 1);
+  EXPECT_EQ(told.size(), 1u);
+}
 
 TEST_F(PageWindowFileTest, ViewInfoIsUsedOnlyWhenWholeAndSane) {
   // Without a view file the view fits the page in power-of-two steps.
@@ -920,6 +956,35 @@ TEST_F(PageWindowTest, TheFilterControlGrabsPlacesAndDragsItsHandles) {
   // A disabled handle is never marked placed.
   control->SetPlaced(5, 1);
   EXPECT_EQ(control->IsPlaced(5), 0);
+}
+
+// On the screen: a grabbed handle is drawn blue at once and follows the
+// drag; the old place is cleared.
+TEST_F(PageWindowTest, ADraggedHandleIsDrawnWhereItIsAtEveryStep) {
+  TestPageWindow& w = Open();
+  PKFilterControl* control = w.GetPageDocument()->GetFilterControl();
+  const KxRect vr = w.view.GetViewRect(0);
+  const KxPoint from = w.view.WindowToPagePoint(vr.left + vr.Width() / 3, vr.top + vr.Height() / 3);
+  const KxPoint to = w.view.WindowToPagePoint(vr.left + vr.Width() * 2 / 3, vr.top + vr.Height() * 2 / 3);
+  control->SetPointCount(1);
+  control->SetHandlePoint(0, from.x, from.y);
+  w.view.Relayout(1, nullptr);
+  ASSERT_TRUE(w.view.overlayBitmap && w.view.overlayBitmap->GetPixels());
+  // The overlay pixel just off the middle of the handle's X.
+  auto colourAt = [&](const KxPoint& page) {
+    const KxPoint p = w.view.PageToWindowPoint(page.x, page.y);
+    return w.view.overlayBitmap->GetPixel(p.x - vr.left + 3, p.y - vr.top + 3);
+  };
+  constexpr uint32_t kBlue = 0xFFFF0000u, kYellow = 0xFF00FFFFu;
+  ASSERT_EQ(colourAt(from), kYellow);
+  ASSERT_EQ(control->OnPointerDown(from, 0), 1);
+  EXPECT_EQ(colourAt(from), kBlue) << "the grabbed handle is not drawn grabbed";
+  ASSERT_EQ(control->OnPointerDrag(to, nullptr), 1);
+  EXPECT_EQ(colourAt(to), kBlue) << "the handle is not drawn where it is dragged";
+  EXPECT_NE(colourAt(from), kBlue);
+  ASSERT_EQ(control->OnPointerUp(to, 0), 1);
+  EXPECT_EQ(control->GetHandlePoint(0), to);
+  control->SetPointCount(0);
 }
 
 // With concentration lines attached, dragging the centre handle redraws the
