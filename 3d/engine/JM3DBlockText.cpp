@@ -1,6 +1,7 @@
 // The block-text reader (".wbk"): plain text blocks of corners and surfaces
 // or boxes, one object per block. The format is in docs/3D-BLOCK-TEXT.md.
 #include <algorithm>
+#include "JM3DKernelPath.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -76,10 +77,12 @@ std::unique_ptr<JM3DObject> MakeObject(const Block& b, bool& bad) {
 
 int ImportBlockTextFile(JM3DScene& scene, const char* path, JM3DProgressProc progress, void* context) {
   std::error_code ec;
-  if (path == nullptr || !std::filesystem::is_regular_file(path, ec)) return kJM3DImportNotFound;
-  std::ifstream in(path, std::ios::binary);
+  if (path == nullptr) return kJM3DImportNotFound;
+  const std::string file = JM3DKernelPath(path);
+  if (!std::filesystem::is_regular_file(file, ec)) return kJM3DImportNotFound;
+  std::ifstream in(file, std::ios::binary);
   if (!in) return kJM3DImportNotFound;
-  const auto size = std::filesystem::file_size(path, ec);
+  const auto size = std::filesystem::file_size(file, ec);
   int last = -1;
   auto step = [&](int position) {
     if (progress == nullptr || position <= last) return true;

@@ -3,6 +3,7 @@
 // one object whose vertices carry the node's whole transform, so the objects
 // start with identity matrices.
 #include "JM3DImport.h"
+#include "JM3DKernelPath.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/ProgressHandler.hpp>
@@ -86,7 +87,7 @@ std::unique_ptr<JM3DTexture> LoadTexture(const aiScene& in, const aiMesh& mesh, 
   if (ext != ".jpg" && ext != ".jpeg") return nullptr;
   std::error_code ec;
   for (const std::filesystem::path& p : {folder / given.relative_path(), folder / given.filename()}) {
-    if (!std::filesystem::is_regular_file(p, ec)) continue;
+    if (!std::filesystem::is_regular_file(JM3DKernelPath(p.string()), ec)) continue;
     auto t = std::make_unique<JM3DTexture>();
     if (t->LoadJpeg(p.string().c_str())) return t;
   }
@@ -131,7 +132,7 @@ std::unique_ptr<JM3DObject> MakeObject(const aiMesh& mesh, const aiMatrix4x4& pl
 
 int Read(JM3DScene& scene, const char* path, Kind kind, JM3DProgressProc proc, void* context) {
   std::error_code ec;
-  if (path == nullptr || !std::filesystem::is_regular_file(path, ec)) return kJM3DImportNotFound;
+  if (path == nullptr || !std::filesystem::is_regular_file(JM3DKernelPath(path), ec)) return kJM3DImportNotFound;
   Progress progress(proc, context);
   if (!progress.Step(0)) return kJM3DImportInterrupted;
   const int first = scene.ObjectCount();
@@ -150,9 +151,9 @@ int Read(JM3DScene& scene, const char* path, Kind kind, JM3DProgressProc proc, v
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const aiScene* in = nullptr;
     if (kind == Kind::OBJ && ext == ".obj") {
-      in = importer.ReadFile(path, flags);
+      in = importer.ReadFile(JM3DKernelPath(path), flags);
     } else {
-      std::ifstream file(path, std::ios::binary);
+      std::ifstream file(JM3DKernelPath(path), std::ios::binary);
       std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
       if (!file.good() && !file.eof()) return kJM3DImportNoLayers;
       if (kind == Kind::LWO && (bytes.size() < 12 || std::memcmp(bytes.data(), "FORM", 4) != 0 ||

@@ -1,4 +1,5 @@
 #include "JM3DSettingsFiles.h"
+#include "JM3DKernelPath.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -84,7 +85,7 @@ void ApplyItem(const JM3DSceneItem& item, JM3DObject& o) {
 
 void JM3DWriteFileReplacing(const char* path, const void* bytes, size_t size) {
   if (!path || !*path) kxThrowError(2);
-  const std::string target = path;
+  const std::string target = JM3DKernelPath(path);
   const std::string temporary = target + ".tmp~";
   std::FILE* f = std::fopen(temporary.c_str(), "wb");
   if (!f) kxThrowError(errno == ENOENT ? 3 : 5);

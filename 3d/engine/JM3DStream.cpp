@@ -1,4 +1,5 @@
 #include "JM3DStream.h"
+#include "JM3DKernelPath.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -866,7 +867,7 @@ void JM3DObject::ReadFromStream(JM3DObject& object, const void* block, size_t si
 
 HGLOBAL ReadFileToBlock(const char* path, uint32_t& size) {
   size = 0;
-  std::FILE* f = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  std::FILE* f = path != nullptr ? std::fopen(JM3DKernelPath(path).c_str(), "rb") : nullptr;
   if (f == nullptr) kxThrowError(errno == ENOENT || path == nullptr ? 2 : 5);
   struct stat st;
   if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFF) {

@@ -1,4 +1,5 @@
 #include "JM3DTexture.h"
+#include "JM3DKernelPath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ void JM3DTexture::Clear() {
 
 bool JM3DTexture::LoadJpeg(const char* file) {
   if (file == nullptr) return false;
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(JM3DKernelPath(file), std::ios::binary);
   if (!in) return false;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.empty() || bytes.size() > 0xFFFFFFFFu) return false;

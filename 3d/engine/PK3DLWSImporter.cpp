@@ -1,4 +1,5 @@
 #include "PK3DLWSImporter.h"
+#include "JM3DKernelPath.h"
 
 #include <cerrno>
 #include <cmath>
@@ -84,7 +85,7 @@ bool PK3DLWSImporter::Read(const char* path) {
   m_items.clear();
   m_poseCount = 0;
   if (path == nullptr) return false;
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(JM3DKernelPath(path), std::ios::binary);
   if (!in) return false;
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   m_folder = std::filesystem::path(path).parent_path().string();
@@ -252,13 +253,13 @@ std::string ResolveLightWavePath(const std::string& folder, const std::string& w
   const std::filesystem::path tries[] = {given, base / given.relative_path(), base / given.filename(),
                                          base / "Objects" / given.filename()};
   for (const auto& t : tries)
-    if (!t.empty() && std::filesystem::is_regular_file(t, ec)) return t.string();
+    if (!t.empty() && std::filesystem::is_regular_file(JM3DKernelPath(t.string()), ec)) return t.string();
   return "";
 }
 
 int ImportLightWaveScene(JM3DSceneImportHost& host, const char* path, PK3DLWSImporter& reader) {
   std::error_code ec;
-  if (path == nullptr || !std::filesystem::is_regular_file(path, ec)) {
+  if (path == nullptr || !std::filesystem::is_regular_file(JM3DKernelPath(path), ec)) {
     host.ShowMessage(kLWSMessageNotFound);
     return 0;
   }

@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "JM3DImport.h"
+#include "JM3DSettingsFiles.h"
+#include "JM3DStream.h"
+#include "win32/codepage.h"
+
+#include <unistd.h>
 
 using namespace PKTOOL;
 
@@ -186,3 +191,30 @@ TEST(JM3DImport, ProgressAndInterruption) {
 }
 
 }  // namespace
+
+// The program hands the engine file names in its ANSI code page (what the file
+// dialogs give): a model in a folder with a Chinese name is read, and a
+// settings file written and read back there, by that name.
+TEST(JM3DImport, FileNamesInTheAnsiCodePage) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("jm3d-ansi-" + std::to_string(::getpid())) / "模型";
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path model = dir / "立方体.obj";
+  std::filesystem::copy_file(kData + "cube.obj", model, std::filesystem::copy_options::overwrite_existing);
+  const std::string ansi = pkUtf8ToAnsi(model.string());
+  ASSERT_NE(ansi, model.string()) << "the name should differ in the ANSI code page";
+
+  JM3DScene s;
+  EXPECT_EQ(ImportOBJFile(s, ansi.c_str(), nullptr, nullptr), kJM3DImportOK);
+  EXPECT_EQ(Triangles(s), 12u);
+
+  const std::string settings = pkUtf8ToAnsi((dir / "场景.bin").string());
+  const char bytes[] = "scene";
+  JM3DWriteFileReplacing(settings.c_str(), bytes, sizeof bytes);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "场景.bin"));
+  uint32_t size = 0;
+  HGLOBAL block = ReadFileToBlock(settings.c_str(), size);
+  EXPECT_EQ(size, sizeof bytes);
+  JM3DFreeBlock(block);
+  std::filesystem::remove_all(dir.parent_path());
+}
