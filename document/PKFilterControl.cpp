@@ -184,8 +184,10 @@ int PKFilterControl::OnPointerUp(const KxPoint& point, uint32_t) {
     services->SetWaitCursor(0);
     m_filter->SetChanged(1);
   }
-  // The overlay too: the handle is drawn released where it now stands.
-  if (!m_filter || dragged) pkGetPageServices()->UpdatePageViews(GetOwnerDocument(), moved, 1, 0, 0);
+  // After a handle's drag the overlay too, so the handle is drawn released
+  // where it now stands; a plain release leaves the overlay (a tool's own
+  // marks shown there) as it is.
+  if (!m_filter || dragged) pkGetPageServices()->UpdatePageViews(GetOwnerDocument(), moved, dragged, 0, 0);
   return dragged || moved;
 }
 
