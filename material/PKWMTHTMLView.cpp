@@ -889,9 +889,11 @@ void PKWMTHTMLView::SubmitForm(const std::shared_ptr<litehtml::element>& from) {
     }
   if (!form) return;
   // The named inputs in order, URL-encoded: the query of a form sent by GET,
-  // the body of one sent by POST (which keeps the filled password out of the
-  // address).
+  // the body of one sent by POST. A form that carries a password is always
+  // sent by POST, whatever its method says: a password never goes into an
+  // address (addresses are kept in the history and the logs).
   std::string query;
+  bool password = false;
   auto escape = [](const std::string& s) {
     static const char hex[] = "0123456789ABCDEF";
     std::string out;
@@ -912,12 +914,13 @@ void PKWMTHTMLView::SubmitForm(const std::shared_ptr<litehtml::element>& from) {
     const std::string type = Lower(el->get_attr("type", "text"));
     if (!name || !*name || ((type == "submit" || type == "image") && el != from)) return;
     if ((type == "checkbox" || type == "radio") && !el->get_attr("checked")) return;
+    if (type == "password" && *el->get_attr("value", "")) password = true;
     if (!query.empty()) query += '&';
     query += escape(name) + "=" + escape(el->get_attr("value", ""));
   });
   std::string action = form->get_attr("action", "");
   if (action.empty()) action = m_location.GetStr();
-  if (Lower(form->get_attr("method", "get")) == "post") {
+  if (password || Lower(form->get_attr("method", "get")) == "post") {
     Navigate(KxString(action.c_str()), &query);
     return;
   }

@@ -489,13 +489,13 @@ TEST_F(MaterialWebPageTest, TheLoginFormIsFilledOnTheStartPageOnly) {
   ASSERT_TRUE(Open(view, "other.html"));
   EXPECT_EQ(values(), (std::vector<std::string>{"txJVKOAUID", "", "login"}));
   // Tab takes the first input, Enter there sends the form with the filled
-  // values: in the address for a form sent by GET, in the body for one sent
-  // by POST, whose address then holds no password.
+  // values in the body of a POST, whose address holds no password: also when
+  // the form asks for GET, since it carries the password.
   const struct {
     const char* method;
     const char* location;
   } cases[] = {
-      {"", "/relaydesk/extranet/app/login.html?txIUID=artist&txIPWD=pw"},
+      {" method=GET", "/relaydesk/extranet/app/login.html"},
       {" method=POST", "/relaydesk/extranet/app/login.html"},
   };
   for (const auto& c : cases) {
@@ -508,10 +508,6 @@ TEST_F(MaterialWebPageTest, TheLoginFormIsFilledOnTheStartPageOnly) {
     MSG enter{view->GetHostWindow(), WM_CHAR, '\r', 0, 0, {}};
     EXPECT_TRUE(view->TranslateAccelerator(&enter));
     EXPECT_EQ(Location(view), c.location);
-    if (*c.method == 0) {
-      EXPECT_TRUE(Requested(c.location)) << Requests().back();
-      continue;
-    }
     // The loopback server answers a POST with the request it got.
     const std::string& echo = view->GetSource();
     EXPECT_EQ(echo.rfind("POST /relaydesk/extranet/app/login.html HTTP/1.1\r\n", 0), 0u) << echo;
@@ -520,6 +516,16 @@ TEST_F(MaterialWebPageTest, TheLoginFormIsFilledOnTheStartPageOnly) {
     EXPECT_TRUE(echo.size() > body.size() && echo.compare(echo.size() - body.size(), body.size(), body) == 0) << echo;
     EXPECT_EQ(Requests().back(), "POST /relaydesk/extranet/app/login.html HTTP/1.1");
   }
+  // Without a password to carry, a form sent by GET keeps its fields in the address.
+  account.stored.password = "";
+  Page("relaydesk/extranet/app/index.html", form(" method=GET"));
+  ASSERT_TRUE(Open(view, "relaydesk/extranet/app/index.html"));
+  MSG tab{view->GetHostWindow(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  EXPECT_TRUE(view->TranslateAccelerator(&tab));
+  MSG enter{view->GetHostWindow(), WM_CHAR, '\r', 0, 0, {}};
+  EXPECT_TRUE(view->TranslateAccelerator(&enter));
+  EXPECT_EQ(Location(view), "/relaydesk/extranet/app/login.html?txIUID=artist&txIPWD=");
+  EXPECT_TRUE(Requested("/relaydesk/extranet/app/login.html?txIUID=artist&txIPWD=")) << Requests().back();
 }
 
 TEST_F(MaterialWebPageTest, ADatLinkOfTheMaterialViewPageIsInstalledNotOpened) {
