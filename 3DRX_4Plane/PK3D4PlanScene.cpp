@@ -120,6 +120,7 @@ bool PK3D4PlanScene::NearCrossing(double z0, double z1, double& t) const {
 static PK3D4PlanVector FrameCornerInCamera(const PK3D4PlanScene& s, int corner, int w, int h) {
   const double d = Distance(s.target, s.eye);
   const double m = w < h ? w : h;
+  if (!(m > 0)) return {0, 0, d};  // a page without a size: the frame shrinks to its centre
   const double hx = d / s.focal * w / m, hy = d / s.focal * h / m;
   switch (corner) {
     case 0: return {hx, hy, d};

@@ -617,7 +617,8 @@ void PKW4PlaneViewSplit::DrawCameraOverlays(HDC dc, int i, int mask) {
   auto segment = [&](POINT a, POINT b) {
     if (ClipToPane(i, &a, &b)) Line(dc, a, b);
   };
-  if (m_owner->GetShowCameraFrame()) {
+  // A page without a size has no frame to show (its corners would divide by zero).
+  if (m_owner->GetShowCameraFrame() && m_paperWidth > 0 && m_paperHeight > 0) {
     POINT q[4];
     for (int k = 0; k < 4; ++k) q[k] = project(scene->PannedFrameCorner(k, m_paperWidth, m_paperHeight));
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(100, 255, 0));

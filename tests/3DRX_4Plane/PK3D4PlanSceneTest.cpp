@@ -55,6 +55,11 @@ TEST(FourPlaneScene, DefaultCameraAndItsConstants) {
   ExpectNear(q, {2, 1, (50 - 0.5) / 50}, 1e-12);
   ASSERT_TRUE(scene.ProjectWorld(0, scene.FrameCorner(2, 200, 400), q));
   ExpectNear(q, {-1, -2, (50 - 0.5) / 50}, 1e-12);
+  // A page without a size: its frame is the target's point, never a division by zero.
+  for (int corner = 0; corner < 4; ++corner) {
+    ASSERT_TRUE(scene.ProjectWorld(0, scene.FrameCorner(corner, 0, 0), q));
+    ExpectNear(q, {0, 0, (50 - 0.5) / 50}, 1e-12);
+  }
   // A pan of pane 0 shifts the frame against it.
   scene.panCentre[0] = {0.5, -0.25};
   ASSERT_TRUE(scene.ProjectWorld(0, scene.PannedFrameCorner(0, 400, 200), q));
