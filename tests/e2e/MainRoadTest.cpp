@@ -35,7 +35,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -63,6 +62,7 @@
 #include "PKToneEngine.h"
 #include "PKWPageWindow.h"
 #include "HeadlessPageView.h"
+#include "KillWhileSaving.h"
 #include "PkMdiFrame.h"
 #include "PkImage.h"
 #include "PkProgramDriver.h"
@@ -442,8 +442,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
 // The program killed at a random moment of the save that the question at
 // exit starts: the page on disk is the old one or the new one, and opens.
 TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
-  const char* count = getenv("PK_E2E_KILLS");
-  const int kills = count ? atoi(count) : 50;
+  const int kills = pkroad::KillRuns("PK_E2E_KILLS", 50);
   const KxRect oldInk(100, 100, 300, 300);
   EnsurePool();
   const std::string page = docs + "/page/page.qpg";
@@ -509,14 +508,10 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
   judge(PageSeen::Of(page), &isNew);
   ASSERT_TRUE(isNew) << "the save at exit did not keep the stroke";
 
-  // The save itself takes a few milliseconds of the time to the end: delays
-  // spread evenly over the scales from 1 ms to that time reach into it.
-  std::mt19937 random(std::random_device{}());
-  std::uniform_real_distribution<double> scale(0.0, std::log(std::max(2, endMs)));
-  auto delay = [&](std::mt19937& r) { return int(std::exp(scale(r))); };
+  pkroad::KillMoments moments(endMs);
   int olds = 0, news = 0;
   for (int i = 0; i < kills && !HasFailure(); ++i) {
-    const int ms = delay(random);
+    const int ms = moments.Next();
     SCOPED_TRACE(testing::Message() << "run " << i << ", killed " << ms << " ms after the answer");
     run(ms, nullptr);
     judge(PageSeen::Of(page), &isNew);

@@ -36,6 +36,7 @@
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "PKToneLayer.h"
+#include "StoryOnDisk.h"
 #include "TonePaletteSteps.h"
 
 using namespace PKTOOL;
@@ -686,6 +687,138 @@ TEST_F(ManuscriptRoad, EveryPageSavedAndReopenedShowsTheSamePixels) {
         differing += rendered.At(x, y) != before[size_t(n - 1)].At(r.left + x, r.top + y);
     EXPECT_EQ(differing, 0) << "page " << n << " drawn headless differs from the view before its save";
   }
+}
+
+// 12. The program killed at random moments while it saves the story: two
+// pages of the story opened with it, a pen stroke on each, File > Save All,
+// and the program killed a random while after the command (never, the first
+// time, to learn the new story). After every kill the story and each of its
+// pages read, every page is wholly the old page or wholly the new one, and
+// the story's entries still name their pages. PK_E2E_STORY_KILLS runs
+// (scripts/e2e-kill.sh runs 100).
+TEST_F(ManuscriptRoad, KilledWhileSavingTheStoryLeavesEachPageOldOrNew) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  KillProgram();
+  {
+    // The page files, as opening each page from the story window makes them.
+    PKStoryDocument doc;
+    KxFilePath file(story.c_str());
+    ASSERT_EQ(doc.OnOpenDocument(file), 1);
+    for (int i = 0; i < doc.GetEntryCount(); ++i) doc.GetEntry(i)->CreatePageFile(doc.GetPageInfo());
+  }
+  const int kills = pkroad::KillRuns("PK_E2E_STORY_KILLS", 4);
+  const std::string folder = std::filesystem::path(story).parent_path().string();
+  const std::string pristine = root + "/pristine-story";
+  std::filesystem::copy(folder, pristine, std::filesystem::copy_options::recursive);
+  const pkroad::StoryOnDisk old = pkroad::StoryOnDisk::Of(story);
+  ASSERT_TRUE(old.Readable()) << old.error;
+  ASSERT_EQ(old.pages.size(), 4u);
+  // Each changed page's thumbnail is the last file its save writes.
+  std::vector<std::string> thumbnails;
+  for (size_t i = 0; i < 2; ++i)
+    thumbnails.push_back(std::filesystem::path(pages[i]).replace_extension("jpg").string());
+
+  // One run: the story put back as it was, the program started on it and two
+  // of its pages, a stroke on each page window (Ctrl+F6 brings the next),
+  // File > Save All; killed `delayMs` after the command, or, when negative,
+  // left to finish (the time to the last thumbnail goes to `endMs`) and ended.
+  int run = 0;
+  auto once = [&](int delayMs, int* endMs) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(pristine, folder, std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(StartProgram({story, pages[0], pages[1]})) << "the program did not start on the story";
+    PkShot front;
+    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(front = driver->Settled(main), &shown); }, 60000))
+        << "no page shown";
+    for (int page = 0; page < 2; ++page) {
+      const KxPoint at(shown.CenterPoint().x - 270, shown.CenterPoint().y - 215);
+      driver->Xdotool("mousemove --window " + W() + " " + N(at.x + 200) + " " + N(at.y + 200));
+      driver->Keys("p");
+      Stroke("pressure.txt", at.x, at.y);
+      const PkShot inked = driver->Settled(main);
+      if (inked.Differing(front, shown.left, shown.top, shown.right, shown.bottom) < 50) {
+        inked.SavePng(shots + "/12-run-" + N(run) + "-no-stroke.png");
+        FAIL() << "the stroke left no ink on page window " << page + 1;
+      }
+      if (run == 0) inked.SavePng(shots + "/12-page-window-" + N(page + 1) + "-inked.png");
+      if (page == 1) break;
+      // The next page window: one that shows a page, other than this one.
+      bool next = false;
+      for (int i = 0; i < 3 && !next; ++i) {
+        PointAtMain();
+        driver->Keys("ctrl+F6");
+        front = driver->Settled(main);
+        next = FindPage(front, &shown) && front.Differing(inked, shown.left, shown.top, shown.right, shown.bottom) > 50;
+      }
+      if (!next) front.SavePng(shots + "/12-run-" + N(run) + "-no-next-page.png");
+      ASSERT_TRUE(next) << "Ctrl+F6 brought no other page window";
+    }
+    std::vector<std::filesystem::file_time_type> before;
+    for (const std::string& t : thumbnails) {
+      std::error_code none;
+      before.push_back(std::filesystem::last_write_time(t, none));
+    }
+    driver->AltToMenuBar(main);
+    driver->Keys("Down");
+    const auto commanded = PkProgramDriver::Clock::now();
+    driver->KeysAsync("a");
+    if (delayMs >= 0) {
+      std::this_thread::sleep_until(commanded + std::chrono::milliseconds(delayMs));
+      kill(program, SIGKILL);
+      PkProgramDriver::WaitExit(program, 20000);
+      return;
+    }
+    const bool saved = PkProgramDriver::WaitFor(
+        [&] {
+          for (size_t i = 0; i < thumbnails.size(); ++i) {
+            std::error_code e;
+            if (std::filesystem::last_write_time(thumbnails[i], e) == before[i] || e) return false;
+          }
+          return true;
+        },
+        60000);
+    *endMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(PkProgramDriver::Clock::now() - commanded)
+                     .count());
+    ASSERT_TRUE(saved) << "File > Save All did not save both pages";
+    Screen(12, "saved-all");
+    Exit();
+  };
+
+  int endMs = 0;
+  once(-1, &endMs);
+  if (HasFatalFailure()) return;
+  const pkroad::StoryOnDisk saved = pkroad::StoryOnDisk::Of(story);
+  ASSERT_TRUE(saved.Readable()) << saved.error;
+  ASSERT_EQ(saved.pageFiles, old.pageFiles) << "the save changed the story's entries";
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(saved.pages[i] != old.pages[i], i < 2) << "page " << i + 1 << (i < 2 ? " was not saved" : " changed");
+  if (HasFailure()) return;
+
+  pkroad::KillMoments moments(endMs);
+  int olds = 0, news = 0, mixed = 0;
+  for (run = 1; run <= kills && !HasFailure(); ++run) {
+    const int ms = moments.Next();
+    SCOPED_TRACE(testing::Message() << "run " << run << ", killed " << ms << " ms after File > Save All");
+    once(ms, nullptr);
+    if (HasFatalFailure()) return;
+    const pkroad::StoryOnDisk seen = pkroad::StoryOnDisk::Of(story);
+    ASSERT_TRUE(seen.Readable()) << seen.error;
+    ASSERT_EQ(seen.pageFiles, old.pageFiles) << "the story's entries no longer name its pages";
+    int newPages = 0;
+    for (size_t i = 0; i < 4; ++i) {
+      const bool isOld = seen.pages[i] == old.pages[i], isNew = seen.pages[i] == saved.pages[i];
+      EXPECT_TRUE(isOld || isNew) << "page " << i + 1 << " is neither the old page nor the new one:\n"
+                                  << seen.pages[i] << "old:\n" << old.pages[i] << "new:\n" << saved.pages[i];
+      newPages += !isOld && isNew;
+    }
+    (newPages == 0 ? olds : newPages == 2 ? news : mixed)++;
+  }
+  RecordProperty("end_ms", endMs);
+  RecordProperty("old", olds);
+  RecordProperty("new", news);
+  printf("the story's save took %d ms to its last page; %d runs killed: %d left the old story, %d the new one, "
+         "%d one page saved\n",
+         endMs, kills, olds, news, mixed);
 }
 
 }  // namespace
