@@ -6,7 +6,9 @@
 // start sets up the setting files and waits for the user to answer the
 // information notice). The time the program waits to keep its start-up
 // picture up for its minimum time is no work of the start and is left out of
-// the first-idle figure; the program reports it with its idle signal.
+// the first-idle figure; the program reports it with its idle signal. Beside
+// them too: xterm, an ordinary program of the system, started on the same
+// display and timed to its window mapped (it sends no idle signal).
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -180,7 +182,8 @@ const std::string& SeededHome() {
 // Starts the program, waits for its main window (of that title) to be mapped
 // and for the idle signal; answers the two times in seconds (the first idle
 // without the start-up picture's wait), or false.
-bool TimeStart(const std::string& program, const char* title, int run, double* mapped, double* idle) {
+bool TimeStart(const std::string& program, const char* title, int run, double* mapped, double* idle,
+               bool waitIdle = true) {
   StartServer& s = server();
   std::string runtime = s.folder + "/run" + std::to_string(run);
   mkdir(runtime.c_str(), 0700);
@@ -197,7 +200,7 @@ bool TimeStart(const std::string& program, const char* title, int run, double* m
     close(fds[0]);
     return false;
   }
-  bool gotMap = false, gotIdle = false;
+  bool gotMap = false, gotIdle = !waitIdle;  // a program that signals no idle is timed to its map
   auto deadline = start + std::chrono::seconds(30);
   while ((!gotMap || !gotIdle) && Clock::now() < deadline) {
     pollfd p[2] = {{ConnectionNumber(s.dpy), POLLIN, 0}, {fds[0], POLLIN, 0}};
@@ -223,15 +226,17 @@ bool TimeStart(const std::string& program, const char* title, int run, double* m
   return gotMap && gotIdle;
 }
 
-void Run(benchmark::State& state, const char* name, const char* title, bool idle) {
+void Run(benchmark::State& state, const char* name, const char* title, bool idle, bool signalsIdle = true) {
   StartServer& s = server();
   if (!s.dpy || s.folder.empty()) return state.SkipWithError("no Xvfb");
   if (SeededHome().empty()) return state.SkipWithError("the first start of the program did not end with its files written");
-  std::string program = Beside(name);
+  std::string program = name[0] == '/' ? std::string(name) : Beside(name);
+  if (access(program.c_str(), X_OK) != 0) return state.SkipWithError((program + " is not installed").c_str());
   int run = 0;
   for (auto _ : state) {
     double mapped = 0, idled = 0;
-    if (!TimeStart(program, title, run++, &mapped, &idled)) return state.SkipWithError("the program did not start");
+    if (!TimeStart(program, title, run++, &mapped, &idled, signalsIdle))
+      return state.SkipWithError("the program did not start");
     state.SetIterationTime(idle ? idled : mapped);
   }
 }
@@ -249,6 +254,11 @@ void StartupToMainWindowMapped_RefPainted(benchmark::State& state) {
   Run(state, "pk_bench_xmap_paint", kRefPainted, false);
 }
 void StartupToFirstIdle_RefPainted(benchmark::State& state) { Run(state, "pk_bench_xmap_paint", kRefPainted, true); }
+// An ordinary X program of the system started on the same display: xterm (no
+// arguments, its shell started in its terminal) to its window mapped.
+void StartupToMainWindowMapped_RefXterm(benchmark::State& state) {
+  Run(state, "/usr/bin/xterm", "xterm", false, false);
+}
 
 BENCHMARK(StartupToMainWindowMapped)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(StartupToMainWindowMapped_Ref)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -256,5 +266,6 @@ BENCHMARK(StartupToFirstIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 BENCHMARK(StartupToFirstIdle_Ref)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(StartupToMainWindowMapped_RefPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(StartupToFirstIdle_RefPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartupToMainWindowMapped_RefXterm)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -149,6 +149,14 @@ struct ViewCase {
 
 bool FitMatches();
 bool Rotated30Matches();
+bool Centre100Matches();
+
+// The page's centre in the window at 100 % unturned.
+KxPoint Centre100() {
+  PKPageView probe;
+  SetTransform(probe, 4096, 0);
+  return probe.PageToWindow(kW / 2, kH / 2);
+}
 
 void ViewFit(benchmark::State& state) {
   if (!FitMatches()) return state.SkipWithError("the fit view differs from pixman's");
@@ -166,6 +174,15 @@ void ViewRotated30(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(c.Pass(true));
 }
 BENCHMARK(ViewRotated30)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The first full redraw at 100 %: the view over the page's centre, every cache block under it
+// composited and copied into the display as it is.
+void View100(benchmark::State& state) {
+  if (!Centre100Matches()) return state.SkipWithError("the 100 % view differs from pixman's");
+  ViewCase c(4096, 0, Centre100());
+  for (auto _ : state) benchmark::DoNotOptimize(c.Pass(true));
+}
+BENCHMARK(View100)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // ---- pixman: the same layers composited and transformed (BenchPixmanPage.h) ----------------
 
@@ -345,6 +362,52 @@ bool Rotated30Matches() {
   static const bool same = ViewMatches(false);
   return same;
 }
+
+// pixman's 100 % view: the layers composited straight into the view, shifted to the page's
+// centre.
+pixman_transform_t Centre100Transform() {
+  const KxPoint c = Centre100();
+  pixman_transform_t t;
+  pixman_transform_init_translate(&t, pixman_int_to_fixed(c.x - kViewW / 2), pixman_int_to_fixed(c.y - kViewH / 2));
+  return t;
+}
+
+// Once per process: at 100 % both sides show the page's own pixels, so every view pixel's
+// three colour bytes are compared; the blends round differently by up to 2 levels.
+bool Centre100Matches() {
+  static const bool same = [] {
+    ViewCase ours(4096, 0, Centre100());
+    ours.Pass(true);
+    PixmanView ref(Centre100Transform(), PIXMAN_FILTER_NEAREST);
+    ref.Pass();
+    int worst = 0;
+    int64_t over = 0;
+    for (int y = 0; y < kViewH; ++y)
+      for (int x = 0; x < kViewW; ++x) {
+        const uint8_t* o = ours.display.GetPixels() + ptrdiff_t(y) * ours.display.GetRowBytes() + x * 4;
+        const uint32_t r = ref.view[size_t(y) * kViewW + x];
+        for (int b = 0; b < 3; ++b) {
+          const int d = std::abs(int(o[b]) - int((r >> (8 * b)) & 0xFF));
+          worst = std::max(worst, d);
+          over += d > 2;
+        }
+      }
+    std::fprintf(stderr, "View100: %d x %d view pixels compared, largest difference %d levels, %lld over 2\n",
+                 kViewW, kViewH, worst, (long long)over);
+    return over == 0;
+  }();
+  return same;
+}
+
+void View100_Ref(benchmark::State& state) {
+  if (!Centre100Matches()) return state.SkipWithError("the 100 % view differs from pixman's");
+  PixmanView ref(Centre100Transform(), PIXMAN_FILTER_NEAREST);
+  for (auto _ : state) {
+    ref.Pass();
+    benchmark::DoNotOptimize(ref.view.data());
+  }
+}
+BENCHMARK(View100_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void ViewFit_Ref(benchmark::State& state) {
   if (!FitMatches()) return state.SkipWithError("the fit view differs from pixman's");
