@@ -63,28 +63,9 @@ bool PKW4PlaneViewSplit::GetArrowHandles(int pane, int index, tagAXISHANDLES* ou
       dir[2] = TransformPoint(m, kUnit[2]) - origin;
     }
   }
-  PK3D4PlanVector q0;
-  if (!scene->ProjectWorld(pane, origin, q0)) return false;
-  tagPANEVIEW v;
-  GetPaneView(pane, &v, true);
-  tagAXISHANDLES h;
-  h.valid = 1;
-  h.object = index;
-  h.origin[0] = origin.x, h.origin[1] = origin.y, h.origin[2] = origin.z;
-  h.projected[0] = q0.x, h.projected[1] = q0.y, h.projected[2] = q0.z;
-  const POINT start = PKTOOL::ProjectToPane(v, q0.x, q0.y);
-  for (int k = 0; k < 3; ++k) {
-    PK3D4PlanVector q1;
-    if (!scene->ProjectWorld(pane, origin + dir[k], q1)) continue;
-    const double dx = q1.x - q0.x, dy = q1.y - q0.y, len = std::hypot(dx, dy);
-    h.direction[k][0] = dx, h.direction[k][1] = dy, h.direction[k][2] = q1.z - q0.z;
-    if (len == 0.0) continue;
-    POINT a = start, b = {LONG(start.x + std::lround(70.0 * dx / len)), LONG(start.y - std::lround(70.0 * dy / len))};
-    h.visible[k] = ClipToPane(pane, &a, &b);
-    h.start[k] = a, h.end[k] = b;
-  }
-  *out = h;
-  return true;
+  PK3D4PlanVector tips[3];
+  for (int k = 0; k < 3; ++k) tips[k] = origin + dir[k];
+  return AxisHandles(pane, index, origin, tips, 0, 70, out);
 }
 
 bool PKW4PlaneViewSplit::GetSegmentHandles(int pane, int index, tagAXISHANDLES* out) const {
@@ -96,8 +77,16 @@ bool PKW4PlaneViewSplit::GetSegmentHandles(int pane, int index, tagAXISHANDLES* 
   const PK3D4PlanMatrix turned =
       Multiply(Multiply(ParentWorld(o), Translation(o.m_position.x, o.m_position.y, o.m_position.z)),
                RotationFromAngles(o.m_rotation));
+  PK3D4PlanVector tips[3];
+  for (int k = 0; k < 3; ++k) tips[k] = TransformPoint(turned, kUnit[k]);
+  return AxisHandles(pane, index, origin, tips, 30, 30, out);
+}
+
+bool PKW4PlaneViewSplit::AxisHandles(int pane, int index, const PK3D4PlanVector& origin,
+                                     const PK3D4PlanVector tips[3], int behind, int ahead, tagAXISHANDLES* out) const {
+  const PK3D4PlanScene* scene = GetScene();
   PK3D4PlanVector q0;
-  if (!scene->ProjectWorld(pane, origin, q0)) return false;
+  if (!scene || !scene->ProjectWorld(pane, origin, q0)) return false;
   tagPANEVIEW v;
   GetPaneView(pane, &v, true);
   tagAXISHANDLES h;
@@ -105,15 +94,19 @@ bool PKW4PlaneViewSplit::GetSegmentHandles(int pane, int index, tagAXISHANDLES* 
   h.object = index;
   h.origin[0] = origin.x, h.origin[1] = origin.y, h.origin[2] = origin.z;
   h.projected[0] = q0.x, h.projected[1] = q0.y, h.projected[2] = q0.z;
-  const POINT centre = PKTOOL::ProjectToPane(v, q0.x, q0.y);
+  const POINT at = PKTOOL::ProjectToPane(v, q0.x, q0.y);
   for (int k = 0; k < 3; ++k) {
     PK3D4PlanVector q1;
-    if (!scene->ProjectWorld(pane, TransformPoint(turned, kUnit[k]), q1)) continue;
+    if (!scene->ProjectWorld(pane, tips[k], q1)) continue;
     const double dx = q1.x - q0.x, dy = q1.y - q0.y, len = std::hypot(dx, dy);
     h.direction[k][0] = dx, h.direction[k][1] = dy, h.direction[k][2] = q1.z - q0.z;
     if (len == 0.0) continue;
-    const LONG ex = LONG(std::lround(30.0 * dx / len)), ey = LONG(std::lround(-30.0 * dy / len));
-    POINT a = {centre.x - ex, centre.y - ey}, b = {centre.x + ex, centre.y + ey};
+    // The pane's y runs down.
+    auto step = [&](int length) {
+      return POINT{LONG(std::lround(length * dx / len)), LONG(std::lround(-length * dy / len))};
+    };
+    const POINT back = step(behind), on = step(ahead);
+    POINT a = {at.x - back.x, at.y - back.y}, b = {at.x + on.x, at.y + on.y};
     h.visible[k] = ClipToPane(pane, &a, &b);
     h.start[k] = a, h.end[k] = b;
   }

@@ -149,6 +149,10 @@ class PKW4PlaneViewSplit : public KxWWindowImplT<KxWindow>, public PKWMultipleTr
   PK4PlaneViewOwner* m_owner = nullptr;
 
  private:
+  // The handles of an object at `origin`: axis k points from the origin's pane point
+  // toward the projected tips[k]; its line runs `behind` pixels back and `ahead` on.
+  bool AxisHandles(int pane, int index, const PK3D4PlanVector& origin, const PK3D4PlanVector tips[3], int behind,
+                   int ahead, tagAXISHANDLES* out) const;
   void OnSize(int w, int h);
   void OnPaint();
   LRESULT OnEraseBackground(HDC dc);

@@ -1,13 +1,12 @@
 // The small picture of a 3D model file that the material and file dialogs
-// show: the file (a model file or an object settings file) read into a scene of its own, its objects fitted into the
-// view, drawn lit in grey on white.
+// show: the file (a model file or an object settings file) read into a scene of
+// its own, framed by the camera of a new scene and drawn shaded in grey on white
+// as the 3D file dialog's preview draws it, its drawn square filling the picture.
 #pragma once
 
 class KxVOffscreen;
 
 namespace PKTOOL {
-
-class JM3DScene;
 
 class PK3DRXPreview {
 public:
@@ -17,9 +16,6 @@ public:
   // the file cannot be read (no alert), holds nothing to draw, or the size is
   // not positive.
   static KxVOffscreen* Render(const char* path, int width = kSize, int height = kSize);
-  // Moves the scene's objects so that their box is centred on the origin and
-  // sets the camera back far enough to see all of it.
-  static void FitObjectsToView(JM3DScene& scene);
 };
 
 }  // namespace PKTOOL

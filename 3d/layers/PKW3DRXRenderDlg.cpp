@@ -111,6 +111,21 @@ void PKW3DRXRenderDlg::SetChecked(int id, bool on) {
   if (m_hWnd) ::CheckDlgButton(m_hWnd, id, on ? BST_CHECKED : BST_UNCHECKED);
 }
 
+void PKW3DRXRenderDlg::ShowOutputChoices(bool useDepthCurve) {
+  SetChecked(kUseDepth, useDepthCurve);
+  Enable(kDepthButton, useDepthCurve);
+  SetChecked(kOutlineCheck, m_outlineKind != kOutlineNone);
+  Enable(kOutlineRaster, m_outlineKind != kOutlineNone);
+  Enable(kOutlineVector, m_outlineKind != kOutlineNone);
+  SetChecked(kOutlineRaster, m_outlineKind == kOutlineRasterKind);
+  SetChecked(kOutlineVector, m_outlineKind == kOutlineVectorKind);
+  SetChecked(kShadowCheck, m_shadowKind != kShadowNone);
+  for (int id : {kShadowGrey, kShadowGradation, kShadowTone}) Enable(id, m_shadowKind != kShadowNone);
+  SetChecked(kShadowGrey, m_shadowKind == kShadowGreyKind);
+  SetChecked(kShadowGradation, m_shadowKind == kShadowGradationKind);
+  SetChecked(kShadowTone, m_shadowKind == kShadowToneKind);
+}
+
 void PKW3DRXRenderDlg::Enable(int id, bool on) {
   if (HWND item = m_hWnd ? ::GetDlgItem(m_hWnd, id) : nullptr) ::EnableWindow(item, on ? TRUE : FALSE);
 }
@@ -227,20 +242,8 @@ int PKW3DRXRenderDlg::OnInitDialog() {
     bind(m_emphasisEdit, m_emphasisSlider, m_emphasisSliderButton);
     m_emphasisSlider.SetPos(s.outerLineEmphasis);
     m_outerLineEmphasis = m_emphasisSlider.GetPos();
-    // 7.
-    SetChecked(kUseDepth, s.useDepthCurve != 0);
-    Enable(kDepthButton, s.useDepthCurve != 0);
-    // 8.
-    SetChecked(kOutlineCheck, m_outlineKind != kOutlineNone);
-    Enable(kOutlineRaster, m_outlineKind != kOutlineNone);
-    Enable(kOutlineVector, m_outlineKind != kOutlineNone);
-    SetChecked(kOutlineRaster, m_outlineKind == kOutlineRasterKind);
-    SetChecked(kOutlineVector, m_outlineKind == kOutlineVectorKind);
-    SetChecked(kShadowCheck, m_shadowKind != kShadowNone);
-    for (int id : {kShadowGrey, kShadowGradation, kShadowTone}) Enable(id, m_shadowKind != kShadowNone);
-    SetChecked(kShadowGrey, m_shadowKind == kShadowGreyKind);
-    SetChecked(kShadowGradation, m_shadowKind == kShadowGradationKind);
-    SetChecked(kShadowTone, m_shadowKind == kShadowToneKind);
+    // 7, 8.
+    ShowOutputChoices(s.useDepthCurve != 0);
     // 9.
     if (m_outlineKind == kOutlineVectorKind || m_shadowKind == kShadowToneKind) {
       SetChecked(kFinal, true);
@@ -505,18 +508,7 @@ void PKW3DRXRenderDlg::ShowLoadedSettings() {
   m_precisionSlider.SetPos(100 - s.edgeThreshold);
   m_emphasisEdit.SetInt(s.outerLineEmphasis);
   m_emphasisSlider.SetPos(s.outerLineEmphasis);
-  SetChecked(kUseDepth, s.useDepthCurve != 0);
-  Enable(kDepthButton, s.useDepthCurve != 0);
-  SetChecked(kOutlineCheck, m_outlineKind != kOutlineNone);
-  Enable(kOutlineRaster, m_outlineKind != kOutlineNone);
-  Enable(kOutlineVector, m_outlineKind != kOutlineNone);
-  SetChecked(kOutlineRaster, m_outlineKind == kOutlineRasterKind);
-  SetChecked(kOutlineVector, m_outlineKind == kOutlineVectorKind);
-  SetChecked(kShadowCheck, m_shadowKind != kShadowNone);
-  for (int id : {kShadowGrey, kShadowGradation, kShadowTone}) Enable(id, m_shadowKind != kShadowNone);
-  SetChecked(kShadowGrey, m_shadowKind == kShadowGreyKind);
-  SetChecked(kShadowGradation, m_shadowKind == kShadowGradationKind);
-  SetChecked(kShadowTone, m_shadowKind == kShadowToneKind);
+  ShowOutputChoices(s.useDepthCurve != 0);
   const bool forcedFinal = m_outlineKind == kOutlineVectorKind || m_shadowKind == kShadowToneKind;
   SetChecked(kFinal, forcedFinal || m_finalOutput);
   SetChecked(kDraft, !forcedFinal && !m_finalOutput);

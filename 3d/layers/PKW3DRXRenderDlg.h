@@ -132,6 +132,8 @@ public:
 private:
   bool IsChecked(int id) const;
   void SetChecked(int id, bool on);
+  // The depth curve, outline and shadow boxes as the settings and the chosen kinds say.
+  void ShowOutputChoices(bool useDepthCurve);
   void Enable(int id, bool on);
   // A whole number read from an enabled edit without correction.
   bool ReadEdit(KxWEdit& edit, int& value);

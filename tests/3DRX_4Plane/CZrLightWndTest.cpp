@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../ui/3d/Pk3DTestHost.h"
+#include "Pk3DTestHost.h"
 #include "CZrLightWnd.h"
 
 using namespace PKTOOL;

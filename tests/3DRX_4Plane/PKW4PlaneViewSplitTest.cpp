@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../ui/3d/Pk3DTestHost.h"
+#include "Pk3DTestHost.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"

@@ -118,6 +118,32 @@ class PkFilterRoadTest : public PkRoadTest {
     driver->Keys("Return");
     ASSERT_TRUE(DialogsGone(10000)) << "the dialog did not close on OK";
   }
+  // A placement shows its settings in the transform palette: "图像的导入"
+  // for a picture placed as it is, "图像的2DRX导入" for a line-and-tone
+  // conversion (the settings tab current); "确定" below them places (or
+  // converts) it. The button sits left of "取消" at the panel's bottom right:
+  // the panel ends 5 pixels right of the tab control, which ends 10 right of
+  // the page; the buttons' row ends 2 above the panel's bottom. The page's
+  // picture once it differs from `floating`.
+  PkShot ConvertInPalette(int step, const char* name, const PkShot& floating,
+                          const char* title = "图像的2DRX导入") {
+    Window palette = 0;
+    EXPECT_TRUE(driver->WaitFor([&] { return (palette = Palette(title)) != 0; }, 15000))
+        << "no transform palette with the placement's settings came";
+    if (!palette) return floating;
+    driver->Pause(500);
+    Shot(palette, step, "palette");
+    int x = 0, y = 0, width = 0, height = 0;
+    driver->Geometry(palette, &x, &y, &width, &height);
+    const POINT o = ClientOffset(kFixed);
+    const int clientWidth = width - 2 * o.x, clientHeight = height - o.y - o.x;
+    const int button = 75, buttonHeight = 21;  // 50 x 14 dialog units at 9 points
+    ClickClient(palette, kFixed, clientWidth - 5 - 3 * button / 2, clientHeight - 2 - buttonHeight / 2);
+    EXPECT_TRUE(driver->WaitFor([&] { return Palette(title) == 0; }, 60000))
+        << "the palette stayed after its \"确定\"";
+    EXPECT_EQ(WaitDialog(1000), 0u) << "the placement asked for the group's settings the page gave";
+    return ShotWhen(step, name, floating, false, 60000);
+  }
   // A button of the action palette's band at its client x.
   void ActionButton(Window palette, int x) { ClickClient(palette, kSizable, x + 10, 14); }
 

@@ -87,29 +87,6 @@ protected:
     ASSERT_NO_FATAL_FAILURE(PkRoadTest::Save(pageFile));
     driver->Pause(1000);
   }
-  // A line-and-tone conversion shows its settings in the transform palette
-  // ("图像的2DRX导入", the settings tab current); "确定" below them converts.
-  // The button sits left of "取消" at the panel's bottom right: the panel
-  // ends 5 pixels right of the tab control, which ends 10 right of the
-  // page; the buttons' row ends 2 above the panel's bottom.
-  PkShot ConvertInPalette(int step, const char* name, const PkShot& floating) {
-    Window palette = 0;
-    EXPECT_TRUE(driver->WaitFor([&] { return (palette = Palette("图像的2DRX导入")) != 0; }, 15000))
-        << "no transform palette with the conversion settings came";
-    if (!palette) return floating;
-    driver->Pause(500);
-    Shot(palette, step, "palette");
-    int x = 0, y = 0, width = 0, height = 0;
-    driver->Geometry(palette, &x, &y, &width, &height);
-    const POINT o = ClientOffset(kFixed);
-    const int clientWidth = width - 2 * o.x, clientHeight = height - o.y - o.x;
-    const int button = 75, buttonHeight = 21;  // 50 x 14 dialog units at 9 points
-    ClickClient(palette, kFixed, clientWidth - 5 - 3 * button / 2, clientHeight - 2 - buttonHeight / 2);
-    EXPECT_TRUE(driver->WaitFor([&] { return Palette("图像的2DRX导入") == 0; }, 60000))
-        << "the palette stayed after its \"确定\"";
-    EXPECT_EQ(WaitDialog(1000), 0u) << "the conversion asked for the group's settings the page gave";
-    return ShotWhen(step, name, floating, false, 60000);
-  }
   // Ctrl+Z takes the conversion's group off the page, Ctrl+Y brings it
   // back: the saved page holds groups - 1, then groups groups. (At the
   // view's scale the converted greys look much like the drawing's, so the

@@ -38,6 +38,9 @@
 #include "PKToneLayer.h"
 #include "StoryOnDisk.h"
 #include "TonePaletteSteps.h"
+#include "BackgroundAndScanSteps.h"
+#include "PkSaneTestDevice.h"
+#include "ThreeDPageRoadSteps.h"
 
 using namespace PKTOOL;
 
@@ -127,7 +130,7 @@ struct PageHeld {
   }
 };
 
-class ManuscriptRoad : public WithTonePalette<PkFilterRoadTest> {
+class ManuscriptRoad : public WithScanAndLevels<WithThreeDPage<WithTonePalette<PkFilterRoadTest>>> {
  protected:
   std::string OptionTitle() {
     const Window w = Palette("工具选项");
@@ -628,6 +631,199 @@ TEST_F(ManuscriptRoad, ConcentrationAndStreamLinesInTheirSelections) {
   })) << "the saved page lacks the lines: inked rows " << held.inkRows << ", inked " << held.Inked() << " in the layers\n"
        << held.layout;
   KillProgram();
+}
+
+// 7. A background on page 3: a new 3D layer (File > Import 3DRX) takes a
+// box model through its 3D page's import button, the camera is turned by a
+// drag on the page, and the render page's OK with vector outlines renders
+// the scene into a group of a line layer and tone layers in the 3D layer's
+// place. The page shows the lines and tones; the saved page holds the group
+// with its scene, one vector line layer and tone layers with pixels; drawn
+// headless the saved page shows what the program showed.
+TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  BaseUnits();
+  WriteModel();  // docs/box.obj, the only file there
+  ASSERT_TRUE(OpenPageFromStory(3, &shown)) << "page 3 did not open from the story window";
+  PlaceWindows();
+  // The page view's area: the blank page fills it at 100 %. The model is
+  // placed with the whole page in view.
+  PointAtMain();
+  driver->Keys("ctrl+alt+0");
+  KxRect view;
+  ASSERT_TRUE(FindPage(Shot(70, "page-100"), &view));
+  driver->Keys("ctrl+0");
+  ASSERT_TRUE(PkProgramDriver::WaitFor([&] { return FindPage(driver->Settled(main), &shown) && shown.Width() < view.Width() / 2; }, 10000));
+  ASSERT_TRUE(FindPage(Shot(70, "page"), &shown));
+  NewThreeDLayer();
+  Window property = 0;
+  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(71, &property));
+  const PkShot empty = Shot(73, "empty-scene");
+  ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "End", 74));
+  const PkShot model = Shot(76, "model");
+  EXPECT_GT(model.Differing(empty, shown.left, shown.top, shown.right, shown.bottom), 300)
+      << "the model does not show on the page (76-model.png)";
+  const PkBox m = Box(main);
+  const int cx = m.left + shown.CenterPoint().x, cy = m.top + shown.CenterPoint().y;
+  Drag(cx - 120, cy + 150, cx + 40, cy + 150, 12);
+  driver->Pause(1500);
+  const PkShot turned = Shot(77, "turned");
+  bool changed = false;
+  const PkShot rendered = RenderLinesAndTones(property, 77, turned, shown, &changed);
+  ASSERT_TRUE(changed) << "OK left the page as the 3D view showed it (79-rendered.png)";
+  // At this zoom the tones show as their grey, the lines hardly.
+  int grey = 0;
+  for (int y = shown.top; y < shown.bottom; ++y)
+    for (int x = shown.left; x < shown.right; ++x) {
+      const uint32_t p = rendered.At(x, y) & 0xFFFFFF;
+      grey += (p >> 16) == (p & 0xFF) && (p & 0xFF) < 0xF0;
+    }
+  EXPECT_GT(grey, shown.Width() * shown.Height() / 20) << "the render left no tones on the page (79-rendered.png)";
+  if (const Window layerPalette = driver->WaitShown("UTILITY", kLayerTitle, 5000))
+    Shot(layerPalette, 79, "layer-palette");
+  Screen(79, "screen");
+  // At 100 % the page's middle, inside the box's face: the tone's dots.
+  PointAtMain();
+  driver->Keys("ctrl+alt+0");
+  const PkShot actual = ShotWhen(79, "rendered-100", rendered, false);
+  EXPECT_GT(DarkPixels(actual, view), view.Width() * view.Height() / 10) << "no tone dots at 100 % (79-rendered-100.png)";
+  // Window > 缩小显示 twice: the box's edges in view.
+  for (int i = 0; i < 2; ++i) {
+    driver->AltToMenuBar(main);
+    driver->Keys("w");
+    driver->Keys("o");
+    driver->Pause(1500);
+  }
+  const PkShot zoomedOut = ShotWhen(79, "rendered-zoomed-out", actual, false);
+  // The box's lower edge: a black line across the view; the tone's dots
+  // stay apart.
+  EXPECT_GT(pkroad::WidestDarkShape(zoomedOut, view), view.Width() / 4)
+      << "no outline of the box (79-rendered-zoomed-out.png)";
+
+  ASSERT_NO_FATAL_FAILURE(Save(pages.at(2)));
+  const PkShot saved = Shot(79, "saved");
+  std::string why;
+  const std::vector<pkroad::ThreeDGroup> groups = pkroad::SavedThreeDGroups(pages.at(2), &why);
+  ASSERT_EQ(groups.size(), 1u) << why;
+  EXPECT_GT(groups[0].sceneBytes, 0u) << "the group keeps no scene";
+  int lines = 0, tones = 0, tonePictures = 0;
+  for (size_t i = 0; i < groups[0].kinds.size(); ++i) {
+    lines += groups[0].kinds[i] == kLayerVector;
+    tones += groups[0].kinds[i] == kLayerTone;
+    tonePictures += groups[0].kinds[i] == kLayerTone && groups[0].pictures[i] != 0;
+  }
+  EXPECT_EQ(lines, 1) << "not one line layer in the group";
+  EXPECT_GE(tones, 1) << "no tone layer in the group";
+  EXPECT_EQ(tonePictures, tones) << "a tone layer of the render holds no pixels";
+  // The view's place goes into the page folder as the page closes.
+  ClosePage();
+  Exit();
+  EXPECT_EQ(pkroad::DifferingFromHeadless(pages.at(2), saved, view, shots + "/79-headless.png", &why), 0)
+      << "the saved page drawn headless differs from the view (79-headless.png, 79-saved.png) " << why;
+}
+
+// 8. A scanned sheet on page 4: SANE's test device scans its grey pattern
+// (File > Import > TWAIN, brought in as it is, as a grey layer); the levels
+// dialog's black handle, moved to 60 % of its strip, stretches the greys:
+// the saved layer's new greys follow the old ones in order, the lightest
+// stays white, the darkest black, the pattern's middle grey comes out
+// darker, and the view (which shows the grey layer in black and white at its
+// threshold) changes where light greys become dark. Filter > Special > 2DRX
+// converts the layer into a group of a line layer and tone layers; the
+// saved page holds it, and drawn headless the page shows what the program
+// showed.
+TEST_F(ManuscriptRoad, AScannedGreyLayerLevelledAndConvertedIntoLineAndToneLayers) {
+  pktest::SaneTestDevice scanner(
+      {{"test-picture", "\"Color pattern\""}, {"mode", "\"Gray\""}, {"resolution", "100"}, {"br_x", "120"}, {"br_y", "80"}});
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  ASSERT_TRUE(OpenPageFromStory(4, &shown)) << "page 4 did not open from the story window";
+  PlaceWindows();
+  // At 100 % the blank page fills the view; the sheet, placed about the
+  // page's middle, will fill it too and show its pixels as they are.
+  PointAtMain();
+  driver->Keys("ctrl+alt+0");
+  driver->Pause(1000);
+  const PkShot blank = Shot(80, "page-100");
+  ASSERT_TRUE(FindPage(blank, &shown));
+  const KxRect view = shown;
+  const std::string page = pages.at(3);
+
+  const PkShot scanned = ScanOntoPage(81, blank);
+  EXPECT_GT(scanned.Differing(blank, view.left, view.top, view.right, view.bottom), view.Width() * view.Height() / 4)
+      << "the scanned sheet does not fill the view (81-scanned.png)";
+  ASSERT_NO_FATAL_FAILURE(Save(page));
+  std::vector<pkroad::LayerSeen> layers;
+  std::vector<uint8_t> grey, levelled;
+  std::string why;
+  ASSERT_TRUE(pkroad::ReadLayers(page, &layers, &grey, &why)) << why;
+  ASSERT_FALSE(grey.empty()) << "the current layer is not the scanned grey layer:\n" << pkroad::Describe(layers);
+  std::fprintf(stderr, "scanned:\n%s", pkroad::Describe(layers).c_str());
+
+  const PkShot kept = LevelsByHandles(82, scanned);
+  EXPECT_GT(kept.Differing(scanned, view.left, view.top, view.right, view.bottom), view.Width() * view.Height() / 10)
+      << "the levels changed little on the page (82-levels-kept.png)";
+  ASSERT_NO_FATAL_FAILURE(Save(page));
+  ASSERT_TRUE(pkroad::ReadLayers(page, &layers, &levelled, &why)) << why;
+  ASSERT_EQ(levelled.size(), grey.size()) << "the levelled layer is not the scanned one:\n" << pkroad::Describe(layers);
+  {
+    // Levels map each grey to one new grey, in the same order.
+    std::vector<int> to(256, -1);
+    int conflicts = 0, changedPixels = 0, sheet = 0;  // sheet: the pixels with ink
+    for (size_t i = 0; i < grey.size(); ++i) {
+      int& t = to[grey[i]];
+      if (t >= 0 && t != levelled[i]) ++conflicts;
+      t = levelled[i];
+      sheet += grey[i] != 0;
+      changedPixels += levelled[i] != grey[i];
+    }
+    EXPECT_EQ(conflicts, 0) << "one grey became several";
+    EXPECT_GT(changedPixels, sheet / 2) << "the levels changed few of the sheet's pixels";
+    int lowest = -1, highest = -1, last = -1, common = 1;
+    std::vector<int> counts(256, 0);
+    for (uint8_t v : grey) ++counts[v];
+    for (int v = 0; v < 256; ++v) {
+      if (to[v] < 0) continue;
+      if (lowest < 0) lowest = v;
+      highest = v;
+      EXPECT_GE(to[v], last) << "grey " << v << " came out lighter than a lighter one";
+      last = std::max(last, to[v]);
+      if (v > 0 && v < 255 && counts[v] > counts[common]) common = v;
+    }
+    std::string map;
+    for (int v = 0; v < 256; ++v)
+      if (to[v] >= 0) map += std::to_string(v) + ">" + std::to_string(to[v]) + " ";
+    std::fprintf(stderr, "levels: %s\n", map.c_str());
+    ASSERT_GE(lowest, 0);
+    EXPECT_EQ(to[lowest], 0) << "the lightest grey did not stay white";
+    EXPECT_EQ(to[highest], 255) << "the darkest grey did not stay black";
+    EXPECT_GT(to[common], common) << "the most common (middle) grey " << common << " is not darker";
+  }
+
+  ChooseFilter("s", "2");
+  const PkShot floating = ShotWhen(83, "floating", kept, false);
+  const PkShot converted = ConvertInPalette(84, "converted", floating);
+  Screen(84, "screen");
+  ASSERT_NO_FATAL_FAILURE(Save(page));
+  const PkShot saved = Shot(85, "saved");
+  ASSERT_TRUE(pkroad::ReadLayers(page, &layers, nullptr, &why)) << why;
+  std::fprintf(stderr, "converted:\n%s", pkroad::Describe(layers).c_str());
+  int groups = 0, lineLayers = 0, toneLayers = 0, inkedTones = 0;
+  for (const pkroad::LayerSeen& l : layers) {
+    groups += l.kind == kLayerGroup;
+    if (l.depth == 0) continue;
+    lineLayers += l.name == pkUtf8ToAnsi("2DRX轮廓线图像") && l.inked > 0;
+    toneLayers += l.kind == kLayerTone;
+    inkedTones += l.kind == kLayerTone && l.inked > 0;
+  }
+  EXPECT_EQ(groups, 1) << pkroad::Describe(layers);
+  EXPECT_EQ(lineLayers, 1) << "no inked line layer in the group:\n" << pkroad::Describe(layers);
+  EXPECT_GE(toneLayers, 1) << "no tone layer in the group:\n" << pkroad::Describe(layers);
+  EXPECT_EQ(inkedTones, toneLayers) << "a tone layer of the conversion is empty:\n" << pkroad::Describe(layers);
+  ClosePage();
+  Exit();
+
+  EXPECT_EQ(pkroad::DifferingFromHeadless(page, saved, view, shots + "/85-headless.png", &why), 0)
+      << "the saved page drawn headless differs from the view (85-headless.png, 85-saved.png) " << why;
 }
 
 // 9. Every page of the story drawn on and saved, the program ended through

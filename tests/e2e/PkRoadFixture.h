@@ -37,6 +37,9 @@
 #include "PkProgramDriver.h"
 #include "PkSavedPage.h"
 #include "PkScratchFolder.h"
+#include "win32/codepage.h"
+#include "win32/font.h"
+#include "win32/gdi.h"
 #include "win32/user.h"
 
 // A window's place on the screen.
@@ -504,6 +507,29 @@ protected:
     driver->Pause(300);
   }
 
+  // The dialog base units of the templates' font (9 point "宋体"), as the
+  // window system takes them, into bx and by; X and Y turn dialog units
+  // into pixels.
+  void BaseUnits() {
+    const std::string face = pkUtf8ToAnsi("宋体");
+    HFONT font =
+        CreateFontA(-((9 * 96 + 36) / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICA tm{};
+    SIZE size{};
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0 && GetTextExtentPoint32A(dc, kLetters, 52, &size) && size.cx > 0) {
+      by = tm.tmHeight;
+      bx = (size.cx / 26 + 1) / 2;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+  }
+  int X(int units) const { return units * bx / 4; }
+  int Y(int units) const { return units * by / 8; }
+
   PkXvfb xvfb;
   pktest::ScratchFolder scratch{"pkroad-", "/tmp"};  // the program's sockets go there: a short path
   const std::string root = scratch.Path();
@@ -511,4 +537,5 @@ protected:
   std::unique_ptr<PkProgramDriver> driver;
   pid_t program = -1;
   Window main = 0;
+  int bx = 8, by = 16;  // the dialog base units (BaseUnits)
 };

@@ -6,9 +6,6 @@
 // tone tab holds the tone designer, and a double click on its row opens it.
 // Pictures in build/e2e/<test>/.
 #include "PkRoadFixture.h"
-#include "win32/codepage.h"
-#include "win32/font.h"
-#include "win32/gdi.h"
 
 namespace {
 
@@ -17,26 +14,6 @@ const char kLayerTitle[] = "图层";
 
 class PropertyPaletteRoad : public PkRoadTest {
 protected:
-  // The dialog base units of the templates' font (9 point "宋体").
-  void BaseUnits() {
-    const std::string face = pkUtf8ToAnsi("宋体");
-    HFONT font =
-        CreateFontA(-((9 * 96 + 36) / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICA tm{};
-    SIZE size{};
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0 && GetTextExtentPoint32A(dc, kLetters, 52, &size) && size.cx > 0) {
-      by = tm.tmHeight;
-      bx = (size.cx / 26 + 1) / 2;
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(font);
-  }
-  int X(int units) const { return units * bx / 4; }
-  int Y(int units) const { return units * by / 8; }
   // The layer page lies at (2, 0) of the palette's panel; its attribute page
   // in the tab control's display area, below one row of tabs.
   int PageX(int x) const { return 2 + 2 + X(x); }
@@ -60,7 +37,6 @@ protected:
     driver->Keys(keys + "Return");
     driver->Pause(400);
   }
-  int bx = 8, by = 16;
 };
 
 // The box of the dark pixels (text) of a picture below its caption; false

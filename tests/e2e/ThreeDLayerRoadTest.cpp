@@ -8,249 +8,17 @@
 // of the object and scene pages write settings files; the scene page's wire
 // frame box draws the model as lines. Pictures in build/e2e/<test>/.
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
-#include "PKGroupLayer.h"
-#include "PKLayerArray.h"
 #include "PKLayerTypes.h"
-#include "KxVOffscreen.h"
-#include "KxVOffscreenAutoLock.h"
-#include "PKPageDocument.h"
-#include "PkRoadFixture.h"
-#include "win32/codepage.h"
-#include "win32/font.h"
-#include "win32/gdi.h"
+#include "ThreeDPageRoadSteps.h"
 
 namespace {
 
-const char kPropertyTitle[] = "图层属性";
-const char kLayerTitle[] = "图层";
+using pkroad::SavedThreeDGroups;
+using pkroad::ThreeDGroup;
 
-// What a saved page holds of its rendered 3D groups: for each group layer
-// with a scene, the type codes of its layers.
-struct SavedGroup {
-  size_t sceneBytes = 0;
-  std::vector<uint32_t> kinds;
-  std::vector<std::string> names;  // a tone layer's name gives its lines and density
-  std::vector<uint64_t> pictures;   // each layer's picture as a sum over its pixels
-};
-// A sum over an image's pixels that changes with any pixel (0 without an image).
-uint64_t PictureSum(KxVOffscreen* image) {
-  if (!image) return 0;
-  KxVOffscreenAutoLock lock(image, 0);
-  uint64_t sum = uint64_t(image->GetWidth()) << 32 | uint64_t(image->GetHeight()) << 16 | image->GetBitCount();
-  for (int y = 0; y < image->GetHeight(); ++y)
-    for (int x = 0; x < image->GetWidth(); ++x) {
-      image->MoveCursor(x, y);
-      const int depth = image->GetBitCount();
-      const int v = depth == 1 ? image->Get1BitColor() : depth == 2 ? image->Get2BitColor() : image->Get8BitColor();
-      if (v) sum += uint64_t(v) * (uint64_t(y) * 7919 + uint64_t(x) * 104729 + 1);
-    }
-  return sum;
-}
-std::vector<SavedGroup> SavedGroups(const std::string& path, std::string* why) {
-  using namespace PKTOOL;
-  PkRoadTest::EnsureMemoryPool();
-  std::vector<SavedGroup> out;
-  PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  KxFilePath file(path.c_str());
-  try {
-    if (doc.OnOpenDocument(file) != 1) {
-      *why = "the page did not open";
-      return out;
-    }
-  } catch (...) {
-    *why = "the page is unreadable";
-    return out;
-  }
-  const PKLayerArray& layers = doc.GetLayers();
-  for (int i = layers.First(); i < layers.GetCount(); ++i) {
-    auto* group = dynamic_cast<PKGroupLayer*>(layers.GetLayer(i));
-    if (!group || !(group->GetInfoFlags() & PKGroupLayer::kInfo3D)) continue;
-    SavedGroup seen;
-    seen.sceneBytes = group->Get3DInfo().GetDataSize();
-    if (const PKLayerArray* children = group->GetChildArray())
-      for (int k = children->First(); k < children->GetCount(); ++k) {
-        seen.kinds.push_back(children->GetLayer(k)->GetTypeCode());
-        seen.names.push_back(children->GetLayer(k)->GetName().GetStr());
-        seen.pictures.push_back(PictureSum(children->GetLayer(k)->GetImage()));
-      }
-    out.push_back(seen);
-  }
-  return out;
-}
-
-class ThreeDLayerRoad : public PkRoadTest {
-protected:
-  void BaseUnits() {
-    const std::string face = pkUtf8ToAnsi("宋体");
-    HFONT font =
-        CreateFontA(-((9 * 96 + 36) / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICA tm{};
-    SIZE size{};
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0 && GetTextExtentPoint32A(dc, kLetters, 52, &size) && size.cx > 0) {
-      by = tm.tmHeight;
-      bx = (size.cx / 26 + 1) / 2;
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(font);
-  }
-  int X(int units) const { return units * bx / 4; }
-  int Y(int units) const { return units * by / 8; }
-  // A point of the 3D page's object page in the palette's client area: the
-  // layer page's tab area holds the 3D page, whose own tab area holds the
-  // object page.
-  POINT ObjectPagePoint(int x, int y) const {
-    const int tabs = by + 6 + 2;
-    return POINT{2 + 2 + 2 + 2 + X(x), 2 * tabs + Y(y)};
-  }
-  // A box of 20 units with its corner on the ground.
-  std::string WriteModel() {
-    const std::string path = docs + "/box.obj";
-    std::ofstream out(path);
-    const int s = 20;
-    for (int z : {0, 1})
-      for (int y : {0, 1})
-        for (int x : {0, 1}) out << "v " << (x * s - s / 2) << " " << (y * s) << " " << (z * s - s / 2) << "\n";
-    const char* faces[] = {"1 3 4 2", "5 6 8 7", "1 2 6 5", "3 7 8 4", "1 5 7 3", "2 4 8 6"};
-    out << "g box\n";
-    for (const char* f : faces) out << "f " << f << "\n";
-    return path;
-  }
-  // The 3D page of the top layer: its row chosen in the layer palette, then
-  // the property palette's 3D tab. Pictures from `step` on.
-  void ShowThreeDPage(int step, Window* property) {
-    const Window layers = driver->WaitShown("UTILITY", kLayerTitle, 10000);
-    ASSERT_NE(layers, 0u) << "the layer palette is not shown";
-    const PkShot layerPalette = driver->Settled(layers);
-    char file[64];
-    snprintf(file, sizeof file, "/%02d-layers.png", step);
-    layerPalette.SavePng(shots + file);
-    int clientTop = 0, clientLeft = 0;
-    for (int y = 0; y < layerPalette.height && !clientTop; ++y)
-      if ((layerPalette.At(layerPalette.width / 2, y) & 0xFFFFFF) == 0xF0F0F0) clientTop = y;
-    for (int x = 0; x < layerPalette.width / 2 && !clientLeft; ++x)
-      if ((layerPalette.At(x, clientTop + 1) & 0xFFFFFF) == 0xF0F0F0) clientLeft = x;
-    ASSERT_GT(clientTop, 0) << "the layer palette's client area was not found";
-    *property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
-    ASSERT_NE(*property, 0u) << "the property palette is not shown";
-    bool shown = false;
-    for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
-      driver->Xdotool("mousemove --window " + N((long)layers) + " " + N(clientLeft + 120) + " " +
-                      N(clientTop + 26 + 1 + 14 + 10) + " click 1");
-      shown = driver->WaitFor([&] { return Box(*property).Height() > 160; }, 3000);
-    }
-    PlaceWindows();
-    *property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
-    Shot(*property, step + 1, "layer-page");
-    ASSERT_TRUE(shown) << "the property palette shows no layer page";
-    const int attributeHeight = Box(*property).Height();
-    // The 3D tab: the palette grows to the 3D page.
-    bool page3d = false;
-    for (int x : {56, 48, 66, 76}) {
-      ClickClient(*property, kFixed, 2 + x, (by + 6) / 2);
-      page3d = driver->WaitFor([&] { return Box(*property).Height() > attributeHeight + 60; }, 3000);
-      if (page3d) break;
-    }
-    PlaceWindows();
-    *property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
-    Shot(*property, step + 2, "3d-page");
-    ASSERT_TRUE(page3d) << "the 3D tab shows no 3D page";
-  }
-  // The page's import button, then in the 3D file dialog by keys: the list,
-  // up from the home folder, the first folder (docs), in it the entry that
-  // `pick` reaches (keys): its preview shows (a scene settings file shows
-  // none), and Enter takes it.
-  void ImportByKeys(Window property, const std::string& pick, int step, bool preview = true) {
-    Window open = 0;
-    for (int dx : {0, 2, -2, 4}) {
-      const POINT p = ObjectPagePoint(8 + dx, 8);
-      ClickClient(property, kFixed, p.x, p.y);
-      open = WaitDialog(3000, "Open");
-      if (open) break;
-    }
-    if (!open) Shot(property, step, "no-open-dialog");
-    ASSERT_NE(open, 0u) << "the import button opened no file dialog";
-    PointAtCaption(open);
-    Shot(open, step, "open-dialog");
-    driver->Keys("shift+Tab");
-    driver->Keys("BackSpace");
-    driver->Keys("Home");
-    driver->Keys("Return");
-    driver->Pause(500);
-    const PkShot folderShown = Shot(open, step + 1, "model-folder");
-    driver->Keys(pick);
-    driver->Pause(1000);
-    const PkShot previewed = Shot(open, step + 2, "preview");
-    const int changed =
-        previewed.Differing(folderShown, folderShown.width / 2, 40, folderShown.width, folderShown.height - 100);
-    if (preview) EXPECT_GT(changed, 2000) << "the model shows no preview";
-    else EXPECT_LT(changed, 300) << "a settings file shows a preview";
-    driver->Keys("Return");
-    ASSERT_TRUE(DialogsGone(10000)) << "the open dialog did not close";
-    driver->Pause(1500);
-  }
-  // A tab of the 3D page (0 objects, 1 display, 2 render), tried at a few
-  // places until the page under the tabs changes.
-  void ThreeDTab(Window property, int tab) {
-    const int tabs = by + 6 + 2;
-    const PkShot before = driver->Settled(property);
-    for (int x : {24 + 36 * tab, 20 + 36 * tab, 30 + 36 * tab}) {
-      ClickClient(property, kFixed, 2 + x, tabs + (by + 6) / 2);
-      if (driver->WaitFor([&] { return driver->Grab(property).Differing(before, 0, 2 * tabs + 20, before.width, 2 * tabs + 200) > 200; }, 2000))
-        return;
-    }
-    ADD_FAILURE() << "tab " << tab << " of the 3D page did not show";
-  }
-  // The layer palette's OK button (bottom right, left of Cancel).
-  void PressPaletteOk(Window property) {
-    const PkBox box = Box(property);
-    driver->Xdotool("mousemove --window " + N((long)property) + " " + N(box.Width() - 130) + " " +
-                    N(box.Height() - 21) + " click 1");
-  }
-  // Dark pixels of a region of a picture.
-  static int DarkPixels(const PkShot& shot, const KxRect& r) {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) {
-        const uint32_t c = shot.At(x, y);
-        if (((c >> 16) & 255) + ((c >> 8) & 255) + (c & 255) < 3 * 96) ++n;
-      }
-    return n;
-  }
-  // Pixels of the page whose red, green and blue are not all alike (the
-  // manipulator: the model and the grid are grey).
-  static int Coloured(const PkShot& shot, const KxRect& r) {
-    int n = 0;
-    for (int y = std::max(0, (int)r.top); y < std::min(shot.height, (int)r.bottom); ++y)
-      for (int x = std::max(0, (int)r.left); x < std::min(shot.width, (int)r.right); ++x) {
-        const uint32_t p = shot.At(x, y);
-        const int red = (p >> 16) & 255, green = (p >> 8) & 255, blue = p & 255;
-        n += std::abs(red - green) > 40 || std::abs(green - blue) > 40;
-      }
-    return n;
-  }
-  // The save dialog a save button opens, answered with the path.
-  void SaveThrough(Window property, POINT button, const std::string& path) {
-    ClickClient(property, kFixed, button.x, button.y);
-    const Window save = WaitDialog(10000, "Save As");
-    ASSERT_NE(save, 0u) << "the save button opened no save dialog";
-    PointAtCaption(save);
-    driver->Keys("alt+n");
-    driver->Xdotool("type --delay 20 '" + path + "'");
-    driver->Keys("Return");
-    if (!DialogsGone(10000)) Screen(30, "dialog-left-open");
-    ASSERT_TRUE(DialogsGone(1000)) << "the save dialog did not close (30-dialog-left-open.png)";
-    EXPECT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(path); }, 10000)) << "no file at " << path;
-  }
-  int bx = 8, by = 16;
-};
+class ThreeDLayerRoad : public ThreeDPageRoad {};
 
 TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFollow) {
   BaseUnits();
@@ -262,10 +30,7 @@ TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFoll
   Shot(1, "page");
 
   // File > Import 3DRX: a new 3D layer above the current one.
-  driver->AltToMenuBar(main);
-  driver->Keys("Down");
-  driver->Keys("3");
-  driver->Pause(1000);
+  NewThreeDLayer();
   Shot(2, "new-3d-layer");
 
   // Its row (the top one) chosen in the layer palette: its page with the 3D tab.
@@ -373,10 +138,7 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   ASSERT_TRUE(SavePage(file, 1000, 1414));
   KxRect page;
   ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
-  driver->AltToMenuBar(main);
-  driver->Keys("Down");
-  driver->Keys("3");
-  driver->Pause(1000);
+  NewThreeDLayer();
   Window property = 0;
   ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(1, &property));
   // In docs: page/, box.obj, pyramid.dxf.
@@ -389,16 +151,8 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   const PkShot turned = Shot(7, "turned");
 
   // The render tab: vector outlines (the screen-tone gradation is the default shadow), OK.
-  ThreeDTab(property, 2);
-  Shot(property, 8, "render-page");
-  const POINT vector = ObjectPagePoint(92 + 5, 11 + 5);
-  ClickClient(property, kFixed, vector.x, vector.y);
-  Shot(property, 9, "vector-chosen");
-  PressPaletteOk(property);
-  const bool changed = driver->WaitFor(
-      [&] { return driver->Grab(main).Differing(turned, page.left, page.top, page.right, page.bottom) > 500; }, 60000);
-  driver->Pause(1000);
-  const PkShot rendered = Shot(10, "rendered");
+  bool changed = false;
+  const PkShot rendered = RenderLinesAndTones(property, 8, turned, page, &changed);
   Shot(property, 11, "after-ok");
   ASSERT_TRUE(changed) << "OK left the page as the 3D view showed it (10-rendered.png)";
   const int dark = DarkPixels(rendered, page);
@@ -407,7 +161,7 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   // Saved: a group with a scene, a vector line layer and tone layers.
   ASSERT_NO_FATAL_FAILURE(Save(file));
   std::string why;
-  const std::vector<SavedGroup> groups = SavedGroups(file, &why);
+  const std::vector<ThreeDGroup> groups = SavedThreeDGroups(file, &why);
   ASSERT_EQ(groups.size(), 1u) << why;
   EXPECT_GT(groups[0].sceneBytes, 0u);
   int lines = 0, tones = 0;
@@ -445,10 +199,7 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   // The scene settings file loaded into a new 3D layer (through the import
   // button): the box as the camera saw it; OK renders the same lines and
   // tones as the first group's.
-  driver->AltToMenuBar(main);
-  driver->Keys("Down");
-  driver->Keys("3");
-  driver->Pause(1000);
+  NewThreeDLayer();
   ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(30, &property));
   const PkShot emptyScene = Shot(33, "empty-scene");
   // In docs: page/, box.obj, pyramid.dxf, scene.qsd.
@@ -463,17 +214,14 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   driver->Pause(1000);
   const PkShot sceneRendered = Shot(38, "scene-rendered");
   ASSERT_NO_FATAL_FAILURE(Save(file));
-  const std::vector<SavedGroup> withScene = SavedGroups(file, &why);
+  const std::vector<ThreeDGroup> withScene = SavedThreeDGroups(file, &why);
   ASSERT_EQ(withScene.size(), 2u) << why;
   EXPECT_EQ(withScene[1].kinds, withScene[0].kinds);
   EXPECT_EQ(withScene[1].names, withScene[0].names);
   EXPECT_EQ(withScene[1].pictures, withScene[0].pictures) << "the loaded scene renders other layers";
 
   // A third 3D layer from the DXF model.
-  driver->AltToMenuBar(main);
-  driver->Keys("Down");
-  driver->Keys("3");
-  driver->Pause(1000);
+  NewThreeDLayer();
   ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(18, &property));
   ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "Home Down Down", 21));
   const PkShot pyramid = Shot(24, "pyramid");
@@ -489,7 +237,7 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   EXPECT_GT(DarkPixels(pyramidRendered, page), DarkPixels(rerendered, page) + 2000)
       << "the DXF model's tones do not show (25-pyramid-rendered.png)";
   ASSERT_NO_FATAL_FAILURE(Save(file));
-  EXPECT_EQ(SavedGroups(file, &why).size(), 3u) << why;
+  EXPECT_EQ(SavedThreeDGroups(file, &why).size(), 3u) << why;
   Screen(26, "screen");
   KillProgram();
 }

@@ -27,9 +27,6 @@
 #include "PKPageDocument.h"
 #include "PaletteRoadSteps.h"
 #include "PkRoadFixture.h"
-#include "win32/codepage.h"
-#include "win32/font.h"
-#include "win32/gdi.h"
 
 using namespace PKTOOL;
 
@@ -95,27 +92,6 @@ protected:
       }
     return black;
   }
-  // The dialog base units of the templates' font (9 point "宋体"), as the
-  // window system takes them.
-  void BaseUnits() {
-    const std::string face = pkUtf8ToAnsi("宋体");
-    HFONT font =
-        CreateFontA(-((9 * 96 + 36) / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICA tm{};
-    SIZE size{};
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0 && GetTextExtentPoint32A(dc, kLetters, 52, &size) && size.cx > 0) {
-      by = tm.tmHeight;
-      bx = (size.cx / 26 + 1) / 2;
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(font);
-  }
-  int X(int units) const { return units * bx / 4; }
-  int Y(int units) const { return units * by / 8; }
   // The client point of the numeric page at dialog units (x, y): the page
   // lies in the tab's display area, below one row of tabs.
   int PageX(int x) const { return X(2) + 2 + X(x); }
@@ -125,7 +101,6 @@ protected:
     TypeInto(palette, kFixed, PageX(x + 20), PageY(y + 6), text);
   }
 
-  int bx = 6, by = 12;
 };
 
 TEST_F(TransformPaletteRoad, ThePaletteHalvesAndTurnsTheBlockByNumbers) {

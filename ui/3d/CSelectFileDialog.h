@@ -18,19 +18,12 @@
 #include "KxWWindowImplT.h"
 #include "KxWindow.h"
 #include "PK3DImportView.h"
+#include "PK3DPreviewPicture.h"
 
 namespace PKTOOL {
 
 class CSelectFileDialog;
 class CDummyWnd;
-
-// The box of the world corners of objects first .. end - 1 (objects with an
-// empty local box add nothing).
-void ComputeWorldBounds(JM3DScene& scene, int first, int end, JM3DBox& box);
-// Frames objects first .. end - 1 of the scene for its current camera: their
-// world box is centred on the origin and scaled to fill the view. With a
-// hierarchy only its root is moved and scaled.
-void FitObjectsToView(JM3DScene& scene, int first, int end);
 
 class CPreviewWnd : public KxWWindowImplT<KxWindow> {
  public:

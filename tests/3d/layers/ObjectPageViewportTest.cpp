@@ -23,6 +23,7 @@
 #include "PKW3DRXRenderDlg.h"
 #include "PKW3DRXSceneDlg.h"
 #include "PKW3DRXView.h"
+#include "Pk3DTestHost.h"
 #include "PkGalleryShot.h"
 #include "PkImagePool.h"
 #include "PkModalDriver.h"
@@ -35,23 +36,6 @@ using namespace PKTOOL;
 namespace {
 
 int QuietAlert(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
-
-struct Host {
-  Host() {
-    static bool registered = [] {
-      WNDCLASSEXA wc{sizeof wc};
-      wc.lpfnWndProc = DefWindowProcA;
-      wc.lpszClassName = "Pk3DObjectPageHost";
-      wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-      return RegisterClassExA(&wc) != 0;
-    }();
-    (void)registered;
-    hwnd = CreateWindowExA(0, "Pk3DObjectPageHost", "3D", WS_POPUP | WS_VISIBLE, 0, 0, 300, 840, nullptr, nullptr,
-                           nullptr, nullptr);
-  }
-  ~Host() { DestroyWindow(hwnd); }
-  HWND hwnd;
-};
 
 // Counts of the layer image's pixels: drawn at all, and coloured (red, green
 // and blue not all equal: the manipulator; the scene itself is grey).
@@ -136,7 +120,7 @@ struct ObjectPageTest : ::testing::Test {
   KxAlertSink previous = nullptr;
   pktest::ScratchFolder dir{"objectpage3d"};
   std::string cube;
-  Host host;
+  Pk3DTestHost host{300, 840};  // holds the property page
   std::unique_ptr<KxVOffscreen> image;
   PKW3DRXView view;
   PKW3DRXObjectDlg* object = nullptr;

@@ -2,6 +2,7 @@
 // layer's 3D data, and model import by file kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -390,15 +391,44 @@ uint32_t PixelAt(KxVOffscreen* image, int x, int y) {
   return image->Get32BitColor() & 0xFFFFFFu;
 }
 
-TEST_F(ModelImportTest, PreviewDrawsTheFittedModelOnWhite) {
-  std::unique_ptr<KxVOffscreen> picture(PK3DRXPreview::Render(WriteObj("preview.obj").c_str()));
-  ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(picture->GetWidth(), 58);
-  EXPECT_EQ(picture->GetHeight(), 58);
-  EXPECT_EQ(PixelAt(picture.get(), 0, 0), 0xFFFFFFu) << "the corner stays paper";
-  EXPECT_NE(PixelAt(picture.get(), 29, 29), 0xFFFFFFu) << "the fitted model covers the centre";
+// A cube seen from the front, as a material icon shows it: shaded faces that
+// stand out from the white paper and fill the picture.
+TEST_F(ModelImportTest, PreviewDrawsTheModelShadedAndFillingThePicture) {
+  const std::string cube = m_dir.File("cube.obj");
+  std::ofstream(cube) << "v -1 -1 -1\nv 1 -1 -1\nv 1 1 -1\nv -1 1 -1\nv -1 -1 1\nv 1 -1 1\nv 1 1 1\nv -1 1 1\n"
+                         "f 5 6 7 8\nf 2 1 4 3\nf 1 5 8 4\nf 6 2 3 7\nf 8 7 3 4\nf 1 2 6 5\n";
+  const struct {
+    int width, height;
+  } sizes[] = {{58, 58}, {80, 40}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    std::unique_ptr<KxVOffscreen> picture(PK3DRXPreview::Render(cube.c_str(), size.width, size.height));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->GetWidth(), size.width);
+    EXPECT_EQ(picture->GetHeight(), size.height);
+    EXPECT_EQ(PixelAt(picture.get(), 0, 0), 0xFFFFFFu) << "the corner stays paper";
+    const int side = std::min(size.width, size.height);
+    const int left = (size.width - side) / 2, top = (size.height - side) / 2;
+    // Inside the centred square: how much is covered, and how dark the cover is.
+    int covered = 0;
+    double sum = 0;
+    for (int y = top; y < top + side; ++y)
+      for (int x = left; x < left + side; ++x) {
+        const uint32_t p = PixelAt(picture.get(), x, y);
+        if (p == 0xFFFFFFu) continue;
+        ++covered;
+        sum += p & 0xFF;
+      }
+    EXPECT_GT(covered, side * side / 3) << "the cube fills its square";
+    ASSERT_GT(covered, 0);
+    EXPECT_LT(sum / covered, 0xD8) << "the faces stand out from the paper";
+    EXPECT_NE(PixelAt(picture.get(), left + side / 2, top + side / 2), 0xFFFFFFu) << "the cube covers the centre";
+    // Outside the square the image is paper.
+    if (left > 0) EXPECT_EQ(PixelAt(picture.get(), left - 1, size.height / 2), 0xFFFFFFu);
+  }
   EXPECT_EQ(PK3DRXPreview::Render(m_dir.File("gone.obj").c_str()), nullptr);
   EXPECT_EQ(PK3DRXPreview::Render(WriteObj("preview.txt").c_str()), nullptr);
+  EXPECT_EQ(PK3DRXPreview::Render(cube.c_str(), 0, 58), nullptr);
   EXPECT_EQ(g_alerts, 0) << "the preview shows no alerts";
 }
 

@@ -16,6 +16,7 @@
 #include "PKW3DRXRenderDlg.h"
 #include "PKW3DRXSceneDlg.h"
 #include "PKW3DRXView.h"
+#include "Pk3DTestHost.h"
 #include "PkGalleryShot.h"
 #include "PkModalDriver.h"
 #include "win32/commctrl.h"
@@ -27,24 +28,6 @@ using namespace PKTOOL;
 namespace {
 
 int QuietAlert(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
-
-// A top-level window holding the property page.
-struct Host {
-  Host() {
-    static bool registered = [] {
-      WNDCLASSEXA wc{sizeof wc};
-      wc.lpfnWndProc = DefWindowProcA;
-      wc.lpszClassName = "Pk3DPagesHost";
-      wc.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-      return RegisterClassExA(&wc) != 0;
-    }();
-    (void)registered;
-    hwnd = CreateWindowExA(0, "Pk3DPagesHost", "3D", WS_POPUP | WS_VISIBLE, 0, 0, 300, 840, nullptr, nullptr, nullptr,
-                           nullptr);
-  }
-  ~Host() { DestroyWindow(hwnd); }
-  HWND hwnd;
-};
 
 struct PagesTest : ::testing::Test {
   void SetUp() override { previous = KxAlert::SetAlertSink(&QuietAlert); }
@@ -80,7 +63,7 @@ struct PagesTest : ::testing::Test {
   }
 
   KxAlertSink previous = nullptr;
-  Host host;
+  Pk3DTestHost host{300, 840};  // holds the property page
   PKW3DRXView view;
   PKW3DRXRenderDlg* render = nullptr;
   PKW3DRXSceneDlg* scene = nullptr;
