@@ -652,7 +652,8 @@ TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
   KxRect view;
   ASSERT_TRUE(FindPage(Shot(70, "page-100"), &view));
   driver->Keys("ctrl+0");
-  ASSERT_TRUE(PkProgramDriver::WaitFor([&] { return FindPage(driver->Settled(main), &shown) && shown.Width() < view.Width() / 2; }, 10000));
+  ASSERT_TRUE(PkProgramDriver::WaitFor(
+      [&] { return FindPage(driver->Settled(main), &shown) && shown.Width() < view.Width() / 2; }, 10000));
   ASSERT_TRUE(FindPage(Shot(70, "page"), &shown));
   NewThreeDLayer();
   Window property = 0;
@@ -685,7 +686,8 @@ TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
   PointAtMain();
   driver->Keys("ctrl+alt+0");
   const PkShot actual = ShotWhen(79, "rendered-100", rendered, false);
-  EXPECT_GT(DarkPixels(actual, view), view.Width() * view.Height() / 10) << "no tone dots at 100 % (79-rendered-100.png)";
+  EXPECT_GT(DarkPixels(actual, view), view.Width() * view.Height() / 10)
+      << "no tone dots at 100 % (79-rendered-100.png)";
   // Window > 缩小显示 twice: the box's edges in view.
   for (int i = 0; i < 2; ++i) {
     driver->AltToMenuBar(main);
@@ -733,7 +735,8 @@ TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
 // showed.
 TEST_F(ManuscriptRoad, AScannedGreyLayerLevelledAndConvertedIntoLineAndToneLayers) {
   pktest::SaneTestDevice scanner(
-      {{"test-picture", "\"Color pattern\""}, {"mode", "\"Gray\""}, {"resolution", "100"}, {"br_x", "120"}, {"br_y", "80"}});
+      {{"test-picture", "\"Color pattern\""}, {"mode", "\"Gray\""}, {"resolution", "100"}, {"br_x", "120"},
+       {"br_y", "80"}});
   ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
   ASSERT_TRUE(OpenPageFromStory(4, &shown)) << "page 4 did not open from the story window";
   PlaceWindows();
