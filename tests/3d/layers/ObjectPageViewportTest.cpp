@@ -4,8 +4,6 @@
 // page is made on a test window over a cube read from an OBJ file.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -23,8 +21,8 @@
 #include "PKW3DRXRenderDlg.h"
 #include "PKW3DRXSceneDlg.h"
 #include "PKW3DRXView.h"
+#include "Pk3DPageShot.h"
 #include "Pk3DTestHost.h"
-#include "PkGalleryShot.h"
 #include "PkImagePool.h"
 #include "PkModalDriver.h"
 #include "PkScratchFolder.h"
@@ -105,17 +103,7 @@ struct ObjectPageTest : ::testing::Test {
         .Press(IDOK);
     Click(page, PKW3DRXChildDlg2::kSaveButton);
   }
-  void Shot(int tab, const std::string& name) {
-    PkGalleryShot shot;
-    ShowWindow(view.GetHandle(), SW_SHOW);
-    view.m_tabs.SelectPage(tab);
-    view.OnTabChangedTo(tab);
-    RedrawWindow(host.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    UpdateWindow(host.hwnd);
-    shot.Add(host.hwnd);
-    mkdir(PK_BINARY_DIR "/ui3d", 0700);
-    shot.Save(std::string(PK_BINARY_DIR "/ui3d/") + name + ".png");
-  }
+  void Shot(int tab, const std::string& name) { Save3DPageShot(view, host.hwnd, tab, name); }
 
   KxAlertSink previous = nullptr;
   pktest::ScratchFolder dir{"objectpage3d"};
