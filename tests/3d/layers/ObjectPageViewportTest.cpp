@@ -153,6 +153,7 @@ TEST_F(ObjectPageTest, LoadedSceneFileShowsOnTheRenderAndScenePages) {
   written.showGrid = 0;
   written.lightAngles[0] = 45;
   written.outputMode = 0;
+  written.useDepthCurve = 1;
   const std::string path = dir.File("loaded.qsd");
   ASSERT_EQ(SaveSceneSettingsFile(path.c_str(), view.GetScene(), written), kJM3DSettingsSaved);
   if (!scene->IsGridShown()) Click(scene->GetHandle(), PKW3DRXSceneDlg::kShowGrid);
@@ -161,6 +162,9 @@ TEST_F(ObjectPageTest, LoadedSceneFileShowsOnTheRenderAndScenePages) {
   EXPECT_EQ(scene->IsGridShown(), 0);
   BOOL ok = FALSE;
   EXPECT_EQ(GetDlgItemInt(render->GetHandle(), PKW3DRXRenderDlg::kWidthEdit, &ok, TRUE), 7u);
+  EXPECT_EQ(IsDlgButtonChecked(render->GetHandle(), PKW3DRXRenderDlg::kUseDepth), BST_CHECKED);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(render->GetHandle(), PKW3DRXRenderDlg::kDepthButton)))
+      << "the depth curve's button follows its box";
   double shown[3];
   render->m_lightWnd.GetLightAngles(shown);
   EXPECT_NEAR(shown[0], 45, 1e-6);
