@@ -199,8 +199,10 @@ LRESULT MdiClientProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) {
       HWND cur = w ? (HWND)w : MdiOf(hwnd)->active;
       auto it = std::find(kids.begin(), kids.end(), cur);
       size_t i = it == kids.end() ? 0 : (size_t)(it - kids.begin());
-      // Z order puts the active child first: "next" is the bottom one when going back.
-      HWND next = l ? kids[(i + 1) % kids.size()] : kids.back();
+      // Z order puts the active child first. Forwards (l 0) the child behind the
+      // current one comes up and the current one goes to the bottom, so that repeated
+      // steps visit every child; backwards the bottom one comes up.
+      HWND next = l ? kids.back() : kids[(i + 1) % kids.size()];
       if (!l && cur) SetWindowPos(cur, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       Activate(hwnd, next);
       return 0;
