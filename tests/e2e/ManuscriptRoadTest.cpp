@@ -700,7 +700,10 @@ TEST_F(ManuscriptRoad, KilledWhileSavingTheStoryLeavesEachPageOldOrNew) {
   ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
   KillProgram();
   {
-    // The page files, as opening each page from the story window makes them.
+    // The page files, as opening each page from the story window makes them
+    // (their thumbnails drawn by the renderer the program wires).
+    PKRasterDrawEntry renderer;
+    PKServicesScope scope{pkServicesChanged([&](PKServices& s) { s.layerRenderer = &renderer; })};
     PKStoryDocument doc;
     KxFilePath file(story.c_str());
     ASSERT_EQ(doc.OnOpenDocument(file), 1);
