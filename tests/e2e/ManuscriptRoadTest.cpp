@@ -731,8 +731,11 @@ TEST_F(ManuscriptRoad, KilledWhileSavingTheStoryLeavesEachPageOldOrNew) {
     std::filesystem::copy(pristine, folder, std::filesystem::copy_options::recursive);
     ASSERT_TRUE(StartProgram({story, pages[0], pages[1]})) << "the program did not start on the story";
     PkShot front;
-    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(front = driver->Settled(main), &shown); }, 60000))
-        << "no page shown";
+    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &shown); }, 60000)) << "no page shown";
+    // The palettes that serve page windows came with the page: placed again.
+    PlaceWindows();
+    front = driver->Settled(main);
+    ASSERT_TRUE(FindPage(front, &shown));
     for (int page = 0; page < 2; ++page) {
       const KxPoint at(shown.CenterPoint().x - 270, shown.CenterPoint().y - 215);
       driver->Xdotool("mousemove --window " + W() + " " + N(at.x + 200) + " " + N(at.y + 200));
