@@ -531,6 +531,11 @@ TEST_F(FourPanesWithScene, AnObjectTurnsByItsHandleAndTheUndoListTakesItBack) {
   tagAXISHANDLES handles;
   ASSERT_TRUE(split.GetArrowHandles(1, 0, &handles, 0));
   ASSERT_TRUE(handles.visible[0]);
+  const POINT origin = Show(1, {0, 0, 0});
+  EXPECT_EQ(handles.start[0].x, origin.x);
+  EXPECT_EQ(handles.start[0].y, origin.y);
+  EXPECT_EQ(handles.end[0].x, origin.x + 70) << "an arrow of 70 pixels";
+  EXPECT_EQ(handles.end[0].y, origin.y);
   const POINT grab = {(handles.start[0].x + handles.end[0].x) / 2, (handles.start[0].y + handles.end[0].y) / 2};
   EXPECT_EQ(split.HitHandle(grab, nullptr), 0);
   // Dragging along the arrow turns about x by 0.015 a pixel; one undo record at the end.
@@ -646,6 +651,9 @@ TEST_F(FourPanesWithScene, PickingPrefersTheNearerFaceAndNullAxesWithinEightPixe
   ASSERT_TRUE(split.GetSegmentHandles(2, 1, &h));
   ASSERT_TRUE(h.visible[0]);
   EXPECT_EQ(h.start[0].y, o.y);
+  // 30 pixels to each side of the origin.
+  EXPECT_EQ(std::min(h.start[0].x, h.end[0].x), o.x - 30);
+  EXPECT_EQ(std::max(h.start[0].x, h.end[0].x), o.x + 30);
   EXPECT_EQ(split.PickObject({o.x + 10, o.y + 8}, 2, nullptr), 1);
   EXPECT_EQ(split.PickObject({o.x + 10, o.y + 9}, 2, nullptr), -1);
 }

@@ -111,7 +111,8 @@ inline int WidestDarkShape(const PkShot& shot, const KxRect& r) {
         stack.pop_back();
         left = std::min<int>(left, p.x);
         right = std::max<int>(right, p.x);
-        const KxPoint next[4] = {KxPoint(p.x - 1, p.y), KxPoint(p.x + 1, p.y), KxPoint(p.x, p.y - 1), KxPoint(p.x, p.y + 1)};
+        const KxPoint next[4] = {KxPoint(p.x - 1, p.y), KxPoint(p.x + 1, p.y), KxPoint(p.x, p.y - 1),
+                                 KxPoint(p.x, p.y + 1)};
         for (const KxPoint& n : next) {
           if (n.x < r.left || n.x >= r.right || n.y < r.top || n.y >= r.bottom) continue;
           uint8_t& s = seen[size_t(n.y - r.top) * r.Width() + (n.x - r.left)];

@@ -21,6 +21,29 @@ protected:
   static constexpr DWORD kViewStyle =
       DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX | WS_MINIMIZEBOX;
 
+  // The view's picture as the screen shows it, once settled, kept as NN-name.png: windows
+  // over it (a button's hint) are in it as a person sees them. (A window's own picture
+  // leaves what another window covers undefined: the X server gives it black.)
+  PkShot ShotAsSeen(Window view, int step, const char* name) {
+    const PkShot own = driver->Settled(view);
+    int x, y, w, h;
+    driver->Geometry(view, &x, &y, &w, &h);
+    const PkShot screen = driver->Grab(DefaultRootWindow(driver->GetDisplay()));
+    PkShot shot;
+    shot.width = own.width;
+    shot.height = own.height;
+    shot.pixels.resize(size_t(shot.width) * shot.height);
+    for (int sy = 0; sy < shot.height; ++sy)
+      for (int sx = 0; sx < shot.width; ++sx) {
+        const int px = x + sx, py = y + sy;
+        const bool onScreen = px >= 0 && py >= 0 && px < screen.width && py < screen.height;
+        shot.pixels[size_t(sy) * shot.width + sx] = onScreen ? screen.At(px, py) : own.At(sx, sy);
+      }
+    char file[128];
+    snprintf(file, sizeof file, "/%02d-%s.png", step, name);
+    EXPECT_TRUE(shot.SavePng(shots + file)) << shots + file;
+    return shot;
+  }
   // The view opened from the object page's button.
   Window OpenView(Window property) {
     ClickToolButton(property, kFourPlaneButton);
@@ -125,11 +148,11 @@ TEST_F(FourPlaneRoad, CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNo
   Window view = OpenView(property);
   if (!view) Shot(property, 6, "no-view");
   ASSERT_NE(view, 0u) << "the four-plane button opened no view (06-no-view.png)";
-  const PkShot opened = Shot(view, 6, "view");
+  const PkShot opened = ShotAsSeen(view, 6, "view");
   // The perspective pane shows the page at the view's own first magnification (100 %).
   EXPECT_GT(Find(opened, PerspectivePaneInShot(), 0xFFFFFF).n, 20000) << "no page in the perspective pane (06-view.png)";
   MoveCameraInTopPane(view);
-  const PkShot moved = Shot(view, 7, "camera-moved");
+  const PkShot moved = ShotAsSeen(view, 7, "camera-moved");
   const KxRect top = TopPaneInShot(view);
   EXPECT_GT(moved.Differing(opened, 0, 0, opened.width, opened.height), 200)
       << "the right drag in the top pane moved no camera (07-camera-moved.png)";
@@ -143,12 +166,12 @@ TEST_F(FourPlaneRoad, CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNo
   // OK: camera moved, the model turned by its handle, undo and redo in the view.
   view = OpenView(property);
   ASSERT_NE(view, 0u) << "the view did not open a second time";
-  Shot(view, 9, "view-again");
+  ShotAsSeen(view, 9, "view-again");
   MoveCameraInTopPane(view);
-  const PkShot cameraMoved = Shot(view, 10, "camera-moved-again");
+  const PkShot cameraMoved = ShotAsSeen(view, 10, "camera-moved-again");
   EXPECT_GT(cameraMoved.Differing(opened, 0, 0, opened.width, opened.height), 200);
   ClickViewUnits(view, 146 + 6, 1 + 6);  // the rotate mode
-  PkShot before = Shot(view, 11, "rotate-mode");
+  PkShot before = ShotAsSeen(view, 11, "rotate-mode");
   if (!Find(before, top, kSelectedLines).n) {
     // The model chosen by a click on it in the top pane.
     const Spot model = Find(before, top, kObjectLines);
@@ -156,7 +179,7 @@ TEST_F(FourPlaneRoad, CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNo
     const POINT p = ShotToScreen(view, model.x, model.y);
     driver->Xdotool("mousemove " + N(p.x) + " " + N(p.y) + " click 1");
     driver->Pause(800);
-    before = Shot(view, 12, "model-chosen");
+    before = ShotAsSeen(view, 12, "model-chosen");
   }
   ASSERT_GT(Find(before, top, kSelectedLines).n, 20) << "the model is not chosen (12-model-chosen.png)";
   // Its X handle (green) grabbed halfway and dragged across: the model turns.
@@ -165,7 +188,7 @@ TEST_F(FourPlaneRoad, CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNo
   const POINT grab = ShotToScreen(view, handle.x, handle.y);
   Drag(grab.x, grab.y, grab.x + 10, grab.y + 60, 10);
   driver->Pause(500);
-  const PkShot turned = Shot(view, 13, "turned");
+  const PkShot turned = ShotAsSeen(view, 13, "turned");
   const int turn = turned.Differing(before, 0, 0, before.width, before.height);
   EXPECT_GT(turn, 200) << "dragging the handle did not turn the model (13-turned.png)";
   // The side pane shows the turn best (the top pane's corner may hold a button's hint).
@@ -173,32 +196,48 @@ TEST_F(FourPlaneRoad, CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNo
   const int turnSide = turned.Differing(before, side.left, side.top, side.right, side.bottom);
   EXPECT_GT(turnSide, 100) << "the side pane shows no turn (13-turned.png)";
   ClickViewUnits(view, 177 + 6, 1 + 6);  // undo in the view
-  const PkShot viewUndone = Shot(view, 14, "view-undo");
+  const PkShot viewUndone = ShotAsSeen(view, 14, "view-undo");
   EXPECT_LT(viewUndone.Differing(before, side.left, side.top, side.right, side.bottom), turnSide / 5)
       << "the view's undo did not turn the model back (14-view-undo.png)";
   ClickViewUnits(view, 190 + 6, 1 + 6);  // redo in the view
-  const PkShot viewRedone = Shot(view, 15, "view-redo");
+  const PkShot viewRedone = ShotAsSeen(view, 15, "view-redo");
   EXPECT_LT(viewRedone.Differing(turned, side.left, side.top, side.right, side.bottom), turnSide / 5)
       << "the view's redo did not turn the model again (15-view-redo.png)";
+  // The pointer resting on the undo button shows its hint, painted over the top pane.
+  const POINT undoButton = ViewPoint(view, X(177 + 6), Y(1 + 6));
+  driver->Xdotool("mousemove " + N(undoButton.x + 2) + " " + N(undoButton.y + 1));
+  const Window hint = driver->WaitShown("TOOLTIP", nullptr, 5000);
+  ASSERT_NE(hint, 0u) << "no hint for the undo button";
+  driver->Pause(500);
+  const PkShot hinted = ShotAsSeen(view, 16, "hint");
+  int hx, hy, hw, hh, vx, vy, vw, vh;
+  driver->Geometry(hint, &hx, &hy, &hw, &hh);
+  driver->Geometry(view, &vx, &vy, &vw, &vh);
+  const KxRect tipInShot(hx - vx, hy - vy, hx - vx + hw, hy - vy + hh);
+  const COLORREF info = GetSysColor(COLOR_INFOBK);
+  const uint32_t infoRgb = uint32_t(GetRValue(info)) << 16 | uint32_t(GetGValue(info)) << 8 | GetBValue(info);
+  EXPECT_GT(Find(hinted, tipInShot, infoRgb).n, hw * hh / 2) << "the hint is not painted (16-hint.png)";
+  EXPECT_GT(hinted.Dark(tipInShot.left + 3, tipInShot.top + 3, tipInShot.right - 3, tipInShot.bottom - 3), 10)
+      << "the hint shows no text (16-hint.png)";
   ClickViewUnits(view, 6 + 24, 293 + 6);  // OK
   ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG", kViewTitle).empty(); }, 10000))
       << "OK did not close the view";
   driver->Pause(1500);
-  const PkShot applied = Shot(16, "applied");
+  const PkShot applied = Shot(17, "applied");
   const int changed = PageDiffers(applied, withModel, page);
-  EXPECT_GT(changed, 300) << "OK brought no change to the page (16-applied.png)";
+  EXPECT_GT(changed, 300) << "OK brought no change to the page (17-applied.png)";
 
   // One click of the page's Undo: the page as before the view; Redo: as after it.
   ClickToolButton(property, kPageUndoButton);
   driver->Pause(1500);
-  const PkShot undone = Shot(17, "page-undo");
+  const PkShot undone = Shot(18, "page-undo");
   EXPECT_LT(PageDiffers(undone, withModel, page), changed / 20 + 50)
-      << "one Undo did not take the view's changes back (17-page-undo.png)";
+      << "one Undo did not take the view's changes back (18-page-undo.png)";
   ClickToolButton(property, kPageRedoButton);
   driver->Pause(1500);
-  const PkShot redone = Shot(18, "page-redo");
-  EXPECT_LT(PageDiffers(redone, applied, page), changed / 20 + 50) << "Redo did not bring them again (18-page-redo.png)";
-  Screen(19, "screen");
+  const PkShot redone = Shot(19, "page-redo");
+  EXPECT_LT(PageDiffers(redone, applied, page), changed / 20 + 50) << "Redo did not bring them again (19-page-redo.png)";
+  Screen(20, "screen");
   KillProgram();
 }
 

@@ -653,7 +653,8 @@ TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
   KxRect view;
   ASSERT_TRUE(FindPage(Shot(70, "page-100"), &view));
   driver->Keys("ctrl+0");
-  ASSERT_TRUE(PkProgramDriver::WaitFor([&] { return FindPage(driver->Settled(main), &shown) && shown.Width() < view.Width() / 2; }, 10000));
+  ASSERT_TRUE(PkProgramDriver::WaitFor(
+      [&] { return FindPage(driver->Settled(main), &shown) && shown.Width() < view.Width() / 2; }, 10000));
   ASSERT_TRUE(FindPage(Shot(70, "page"), &shown));
   NewThreeDLayer();
   Window property = 0;
@@ -686,7 +687,8 @@ TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
   PointAtMain();
   driver->Keys("ctrl+alt+0");
   const PkShot actual = ShotWhen(79, "rendered-100", rendered, false);
-  EXPECT_GT(DarkPixels(actual, view), view.Width() * view.Height() / 10) << "no tone dots at 100 % (79-rendered-100.png)";
+  EXPECT_GT(DarkPixels(actual, view), view.Width() * view.Height() / 10)
+      << "no tone dots at 100 % (79-rendered-100.png)";
   // Window > 缩小显示 twice: the box's edges in view.
   for (int i = 0; i < 2; ++i) {
     driver->AltToMenuBar(main);
@@ -734,7 +736,8 @@ TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
 // showed.
 TEST_F(ManuscriptRoad, AScannedGreyLayerLevelledAndConvertedIntoLineAndToneLayers) {
   pktest::SaneTestDevice scanner(
-      {{"test-picture", "\"Color pattern\""}, {"mode", "\"Gray\""}, {"resolution", "100"}, {"br_x", "120"}, {"br_y", "80"}});
+      {{"test-picture", "\"Color pattern\""}, {"mode", "\"Gray\""}, {"resolution", "100"}, {"br_x", "120"},
+       {"br_y", "80"}});
   ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
   ASSERT_TRUE(OpenPageFromStory(4, &shown)) << "page 4 did not open from the story window";
   PlaceWindows();
@@ -896,7 +899,10 @@ TEST_F(ManuscriptRoad, KilledWhileSavingTheStoryLeavesEachPageOldOrNew) {
   ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
   KillProgram();
   {
-    // The page files, as opening each page from the story window makes them.
+    // The page files, as opening each page from the story window makes them
+    // (their thumbnails drawn by the renderer the program wires).
+    PKRasterDrawEntry renderer;
+    PKServicesScope scope{pkServicesChanged([&](PKServices& s) { s.layerRenderer = &renderer; })};
     PKStoryDocument doc;
     KxFilePath file(story.c_str());
     ASSERT_EQ(doc.OnOpenDocument(file), 1);
@@ -924,8 +930,11 @@ TEST_F(ManuscriptRoad, KilledWhileSavingTheStoryLeavesEachPageOldOrNew) {
     std::filesystem::copy(pristine, folder, std::filesystem::copy_options::recursive);
     ASSERT_TRUE(StartProgram({story, pages[0], pages[1]})) << "the program did not start on the story";
     PkShot front;
-    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(front = driver->Settled(main), &shown); }, 60000))
-        << "no page shown";
+    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &shown); }, 60000)) << "no page shown";
+    // The palettes that serve page windows came with the page: placed again.
+    PlaceWindows();
+    front = driver->Settled(main);
+    ASSERT_TRUE(FindPage(front, &shown));
     for (int page = 0; page < 2; ++page) {
       const KxPoint at(shown.CenterPoint().x - 270, shown.CenterPoint().y - 215);
       driver->Xdotool("mousemove --window " + W() + " " + N(at.x + 200) + " " + N(at.y + 200));

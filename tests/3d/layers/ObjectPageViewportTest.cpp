@@ -4,8 +4,6 @@
 // page is made on a test window over a cube read from an OBJ file.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -23,8 +21,8 @@
 #include "PKW3DRXRenderDlg.h"
 #include "PKW3DRXSceneDlg.h"
 #include "PKW3DRXView.h"
+#include "Pk3DPageShot.h"
 #include "Pk3DTestHost.h"
-#include "PkGalleryShot.h"
 #include "PkImagePool.h"
 #include "PkModalDriver.h"
 #include "PkScratchFolder.h"
@@ -105,17 +103,7 @@ struct ObjectPageTest : ::testing::Test {
         .Press(IDOK);
     Click(page, PKW3DRXChildDlg2::kSaveButton);
   }
-  void Shot(int tab, const std::string& name) {
-    PkGalleryShot shot;
-    ShowWindow(view.GetHandle(), SW_SHOW);
-    view.m_tabs.SelectPage(tab);
-    view.OnTabChangedTo(tab);
-    RedrawWindow(host.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    UpdateWindow(host.hwnd);
-    shot.Add(host.hwnd);
-    mkdir(PK_BINARY_DIR "/ui3d", 0700);
-    shot.Save(std::string(PK_BINARY_DIR "/ui3d/") + name + ".png");
-  }
+  void Shot(int tab, const std::string& name) { Save3DPageShot(view, host.hwnd, tab, name); }
 
   KxAlertSink previous = nullptr;
   pktest::ScratchFolder dir{"objectpage3d"};
@@ -165,6 +153,7 @@ TEST_F(ObjectPageTest, LoadedSceneFileShowsOnTheRenderAndScenePages) {
   written.showGrid = 0;
   written.lightAngles[0] = 45;
   written.outputMode = 0;
+  written.useDepthCurve = 1;
   const std::string path = dir.File("loaded.qsd");
   ASSERT_EQ(SaveSceneSettingsFile(path.c_str(), view.GetScene(), written), kJM3DSettingsSaved);
   if (!scene->IsGridShown()) Click(scene->GetHandle(), PKW3DRXSceneDlg::kShowGrid);
@@ -173,6 +162,9 @@ TEST_F(ObjectPageTest, LoadedSceneFileShowsOnTheRenderAndScenePages) {
   EXPECT_EQ(scene->IsGridShown(), 0);
   BOOL ok = FALSE;
   EXPECT_EQ(GetDlgItemInt(render->GetHandle(), PKW3DRXRenderDlg::kWidthEdit, &ok, TRUE), 7u);
+  EXPECT_EQ(IsDlgButtonChecked(render->GetHandle(), PKW3DRXRenderDlg::kUseDepth), BST_CHECKED);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(render->GetHandle(), PKW3DRXRenderDlg::kDepthButton)))
+      << "the depth curve's button follows its box";
   double shown[3];
   render->m_lightWnd.GetLightAngles(shown);
   EXPECT_NEAR(shown[0], 45, 1e-6);

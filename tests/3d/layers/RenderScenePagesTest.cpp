@@ -16,8 +16,8 @@
 #include "PKW3DRXRenderDlg.h"
 #include "PKW3DRXSceneDlg.h"
 #include "PKW3DRXView.h"
+#include "Pk3DPageShot.h"
 #include "Pk3DTestHost.h"
-#include "PkGalleryShot.h"
 #include "PkModalDriver.h"
 #include "win32/commctrl.h"
 #include "win32/commdlg.h"
@@ -49,18 +49,7 @@ struct PagesTest : ::testing::Test {
     return text;
   }
   int Rows() { return render->m_toneList.GetItemCount(); }
-  void Shot(int tab, const std::string& name) {
-    // The property page on the host with the page's tab chosen.
-    PkGalleryShot shot;
-    ShowWindow(view.GetHandle(), SW_SHOW);
-    view.m_tabs.SelectPage(tab);
-    view.OnTabChangedTo(tab);
-    RedrawWindow(host.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    UpdateWindow(host.hwnd);
-    shot.Add(host.hwnd);
-    mkdir(PK_BINARY_DIR "/ui3d", 0700);
-    shot.Save(std::string(PK_BINARY_DIR "/ui3d/") + name + ".png");
-  }
+  void Shot(int tab, const std::string& name) { Save3DPageShot(view, host.hwnd, tab, name); }
 
   KxAlertSink previous = nullptr;
   Pk3DTestHost host{300, 840};  // holds the property page

@@ -802,6 +802,31 @@ TEST_F(WindowSystem, MdiMaximisePutsTheChildsSystemItemsInTheFrameMenu) {
   DestroyWindow(frame);
 }
 
+// Ctrl+F6 (WM_MDINEXT forwards) brings every child in turn, not only the last two.
+TEST_F(WindowSystem, MdiNextVisitsEveryChildInTurnAndBackwardsBringsTheBottomOne) {
+  RegisterOnce("TestFrame", FrameProc);
+  RegisterOnce("TestMdiChild", DefMDIChildProcA);
+  HWND frame = CreateWindowExA(0, "TestFrame", "F", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, 0, 0, 0, 0);
+  CLIENTCREATESTRUCT ccs{nullptr, 1000};
+  HWND client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 500, 300, frame, (HMENU)1, 0, &ccs);
+  ASSERT_TRUE(client);
+  HWND a = CreateMDIWindowA("TestMdiChild", "A", 0, 0, 0, 200, 150, client, nullptr, 0);
+  HWND b = CreateMDIWindowA("TestMdiChild", "B", 0, 10, 10, 200, 150, client, nullptr, 0);
+  HWND c = CreateMDIWindowA("TestMdiChild", "C", 0, 20, 20, 200, 150, client, nullptr, 0);
+  ASSERT_TRUE(a && b && c);
+  auto active = [&] { return (HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0); };
+  ASSERT_EQ(active(), c);
+  std::vector<HWND> visited;
+  for (int i = 0; i < 3; ++i) {
+    SendMessageA(client, WM_MDINEXT, 0, 0);
+    visited.push_back(active());
+  }
+  EXPECT_EQ(visited, (std::vector<HWND>{b, a, c}));
+  SendMessageA(client, WM_MDINEXT, 0, 1);
+  EXPECT_EQ(active(), a);  // the bottom one: each forward step put the one it left there
+  DestroyWindow(frame);
+}
+
 TEST(Monitors, NearestMonitorAndWorkArea) {
   PkMonitorSpec two[] = {{{0, 0, 1000, 800}, {0, 0, 1000, 760}}, {{1000, 0, 2000, 800}, {1000, 0, 2000, 800}}};
   pkSetMonitors(two, 2);

@@ -199,10 +199,15 @@ LRESULT MdiClientProc(HWND hwnd, UINT m, WPARAM w, LPARAM l) {
       HWND cur = w ? (HWND)w : MdiOf(hwnd)->active;
       auto it = std::find(kids.begin(), kids.end(), cur);
       size_t i = it == kids.end() ? 0 : (size_t)(it - kids.begin());
-      // Z order puts the active child first: "next" is the bottom one when going back.
-      HWND next = l ? kids[(i + 1) % kids.size()] : kids.back();
-      if (!l && cur) SetWindowPos(cur, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      // Z order puts the active child first. Forwards (l 0) the child behind the
+      // current one comes up and the current one goes to the bottom, so that repeated
+      // steps visit every child; backwards the bottom one comes up.
+      // The next one is raised first, which repaints what the current one covered of it;
+      // lowered first, the current one left the next one on top already and nothing
+      // repainted its uncovered part.
+      HWND next = l ? kids.back() : kids[(i + 1) % kids.size()];
       Activate(hwnd, next);
+      if (!l && cur) SetWindowPos(cur, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       return 0;
     }
     case WM_MDICASCADE:
