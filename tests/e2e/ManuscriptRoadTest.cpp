@@ -1009,12 +1009,20 @@ TEST_F(ManuscriptRoad, KilledWhileSavingTheStoryLeavesEachPageOldOrNew) {
     const pkroad::StoryOnDisk seen = pkroad::StoryOnDisk::Of(story);
     ASSERT_TRUE(seen.Readable()) << seen.error;
     ASSERT_EQ(seen.pageFiles, old.pageFiles) << "the story's entries no longer name its pages";
+    // Old: the same pixels as before. New: the saved page's layers, each read,
+    // and ink on the drawing layer (the replayed stroke may land elsewhere on
+    // the page from run to run, so not the reference's pixels). A page file of
+    // the new save naming a layer file the kill left unwritten reads without
+    // that layer or without its ink; a page file of the old save names only
+    // old layer files.
     int newPages = 0;
     for (size_t i = 0; i < 4; ++i) {
-      const bool isOld = seen.pages[i] == old.pages[i], isNew = seen.pages[i] == saved.pages[i];
-      EXPECT_TRUE(isOld || isNew) << "page " << i + 1 << " is neither the old page nor the new one:\n"
+      const bool isOld = seen.pages[i] == old.pages[i];
+      const bool isNew = !isOld && i < 2 && seen.layouts[i] == saved.layouts[i] && seen.unread[i] == 0 && seen.inked[i];
+      EXPECT_TRUE(isOld || isNew) << "page " << i + 1 << " is neither the old page nor a whole new one ("
+                                  << seen.unread[i] << " layers unread):\n"
                                   << seen.pages[i] << "old:\n" << old.pages[i] << "new:\n" << saved.pages[i];
-      newPages += !isOld && isNew;
+      newPages += isNew;
     }
     (newPages == 0 ? olds : newPages == 2 ? news : mixed)++;
   }

@@ -34,13 +34,17 @@ struct StoryOnDisk {
   std::string error;                   // empty when the story and every page read
   std::vector<std::string> pageFiles;  // by entry
   std::vector<std::string> pages;      // each page's fingerprint, by entry
+  std::vector<std::string> layouts;    // each page's layers (kind and name), by entry
+  std::vector<int> unread;             // each page's layers that could not be read
+  std::vector<bool> inked;             // whether each page's layer images hold any ink
 
   bool Readable() const { return error.empty(); }
 
   // Every present block of the image, hashed with its place; blocks that
   // hold only zero bytes count as absent, as a never-written block reads.
   static uint64_t ImageHash(KxVOffscreen* image) {
-    uint64_t h = 1469598103934665603ull;
+    uint64_t h = 1469598103934665603ull;  // also the hash of no image, or of one without ink
+    if (!image) return h;
     auto mix = [&h](const uint8_t* p, size_t n) {
       for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
     };
@@ -63,8 +67,11 @@ struct StoryOnDisk {
     return h;
   }
 
-  // The page's fingerprint, or an empty string with `why` set.
-  static std::string PageFingerprint(const std::string& path, std::string* why) {
+  // The page's fingerprint, or an empty string with `why` set; its layers'
+  // kinds and names to `layout`, the layers it could not read to `unread`,
+  // whether any layer image holds ink to `inked`.
+  static std::string PageFingerprint(const std::string& path, std::string* why, std::string* layout = nullptr,
+                                     int* unread = nullptr, bool* inked = nullptr) {
     PKTOOL::PKPageDocument doc;
     doc.SetNoThumbnail(1);
     KxFilePath file(path.c_str());
@@ -84,9 +91,15 @@ struct StoryOnDisk {
       const KxRect r = l->GetContentRect();
       out += std::to_string(l->GetTypeCode()) + " " + l->GetName().GetStr() + " (" + std::to_string(r.left) + "," +
              std::to_string(r.top) + "," + std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
-      if (KxVOffscreen* image = l->GetImage()) out += " " + std::to_string(ImageHash(image));
+      if (layout) *layout += std::to_string(l->GetTypeCode()) + " " + l->GetName().GetStr() + "\n";
+      if (KxVOffscreen* image = l->GetImage()) {
+        const uint64_t h = ImageHash(image);
+        out += " " + std::to_string(h);
+        if (inked && h != ImageHash(nullptr)) *inked = true;
+      }
       out += "\n";
     }
+    if (unread) *unread = doc.GetUnreadLayerCount();
     return out;
   }
 
@@ -111,8 +124,13 @@ struct StoryOnDisk {
       entry->FindPageFile(page);
       const std::string path = static_cast<const char*>(page);
       seen.pageFiles.push_back(path);
-      std::string why;
-      seen.pages.push_back(PageFingerprint(path, &why));
+      std::string why, layout;
+      int unread = 0;
+      bool inked = false;
+      seen.pages.push_back(PageFingerprint(path, &why, &layout, &unread, &inked));
+      seen.layouts.push_back(layout);
+      seen.unread.push_back(unread);
+      seen.inked.push_back(inked);
       if (seen.pages.back().empty() && seen.error.empty()) seen.error = "entry " + std::to_string(i + 1) + ": " + why;
       try {
         KxFilePath thumbnail;
