@@ -1,7 +1,9 @@
 #include "PKRasterDrawEntry.h"
 
 #include "KxRect.h"
+#include "KxTArray.h"
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "PKBitmapLayer.h"
 #include "PKBlockWalker.h"
 #include "PKDrawRequest.h"
@@ -13,9 +15,11 @@
 #include "PKRasterV3BlendOps.h"
 #include "PKResampleDraw.h"
 #include "PKSmoothMagnifier.h"
+#include "kxGrey.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace PKTOOL {
@@ -243,7 +247,151 @@ void draw(PKBitmapLayer& layer, KxVOffscreen* dst, KxVOffscreen* mask, PKPageVie
   drawMasked(layer, dst, mask, view, rq, step);
 }
 
+// ---- Two-tone composition ----
+
+// The 2-bit value the work image's dither gives an opaque pixel of this grey (3 black, 2
+// white), or 0 where it depends on the pixel's place in the dither.
+int twoToneOfGrey(int grey) { return grey <= 3 ? 3 : grey == 255 ? 2 : 0; }
+
+// Grey of a colour word (bits 0-7 red, 8-15 green, 16-23 blue) as the kernels take it.
+int greyOfWord(uint32_t w) { return kxGrey(int(w & 0xFF), int((w >> 8) & 0xFF), int((w >> 16) & 0xFF)); }
+
+void twoToneWords(PKBitmapLayer& layer, uint32_t& mainWord, uint32_t& subWord) {
+  PKMakeColourWords(layer.GetColorMode(), layer.GetMainColor(), layer.GetSubColor(), layer.GetDrawMainColor(),
+                    layer.GetDrawSubColor(), std::clamp(layer.GetOpacity(), 1, 256), mainWord, subWord);
+}
+
+// Copies n pixels from source pixel sx of a 2-bit row into destination pixel dx of another
+// where the destination pixel is transparent (0). table maps a source byte to the values its
+// four pixels are drawn as (0 where nothing is drawn); value maps one pixel.
+// Eight bytes of 2-bit pixels as one number, the first pixel in the top bits.
+inline uint64_t load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return __builtin_bswap64(v);
+}
+
+inline void store8(uint8_t* p, uint64_t v) {
+  v = __builtin_bswap64(v);
+  std::memcpy(p, &v, 8);
+}
+
+void underRow(uint8_t* d, int dx, const uint8_t* s, int sx, int n, const uint8_t* table, const uint8_t* value,
+              bool plain) {
+  auto one = [&](int i) {
+    const int x = sx + i;
+    const uint8_t v = value[(s[x >> 2] >> (6 - 2 * (x & 3))) & 3];
+    if (!v) return;
+    uint8_t& q = d[(dx + i) >> 2];
+    const int shift = 6 - 2 * ((dx + i) & 3);
+    if (((q >> shift) & 3) == 0) q = uint8_t(q | (v << shift));
+  };
+  int i = 0;
+  for (; i < n && ((dx + i) & 3) != 0; ++i) one(i);
+  // Whole destination bytes: four source pixels, from one byte or across two.
+  const int shift = 2 * ((sx + i) & 3);
+  if (plain) {
+    // Values drawn as they are (2 and 3; 0 and 1 not drawn), 32 pixels at a time.
+    constexpr uint64_t kHigh = 0xAAAAAAAAAAAAAAAAull, kLow = 0x5555555555555555ull;
+    for (; i + 32 <= n; i += 32) {
+      const int at = (sx + i) >> 2;
+      uint64_t v = load8(s + at);
+      if (shift) v = (v << shift) | (s[at + 8] >> (8 - shift));
+      const uint64_t high = v & kHigh;
+      v &= high | (high >> 1);
+      if (!v) continue;
+      uint8_t* q = d + ((dx + i) >> 2);
+      const uint64_t w = load8(q);
+      store8(q, w | (v & ~(((w | (w >> 1)) & kLow) * 3)));
+    }
+  }
+  for (; i + 4 <= n; i += 4) {
+    const int at = (sx + i) >> 2;
+    const uint8_t byte = shift ? uint8_t((s[at] << shift) | (s[at + 1] >> (8 - shift))) : s[at];
+    const uint8_t v = table[byte];
+    if (!v) continue;
+    uint8_t& q = d[(dx + i) >> 2];
+    const uint8_t used = uint8_t(((q | (q >> 1)) & 0x55) * 3);
+    q = uint8_t(q | (v & ~used));
+  }
+  for (; i < n; ++i) one(i);
+}
+
 }  // namespace
+
+bool PKRasterDrawEntry::CanComposeTwoTone(PKBitmapLayer& layer, double resolution) {
+  KxVOffscreen* image = layer.GetImage();
+  if (!image || image->GetBitCount() != 2) return false;
+  if (!layer.IsVisible() || layer.GetOpacity() <= 0) return true;  // drawn by neither route
+  if (layer.GetResolutionStep(resolution) != 0) return false;
+  const KxRect& clip = layer.GetDrawRect();
+  if (clip.left < clip.right && clip.top < clip.bottom) return false;
+  PKLayer* owner = layer.GetMaskLayer();
+  if (owner && owner->IsBitmapLayerClass() && static_cast<PKBitmapLayer*>(owner)->IsVisible() == 1) return false;
+  uint32_t mainWord = 0, subWord = 0;
+  twoToneWords(layer, mainWord, subWord);
+  // The main colour opaque makes the kernel's opaque blend serve both colours; the sub
+  // colour is then opaque or not drawn.
+  if ((mainWord >> 24) != 255 || twoToneOfGrey(greyOfWord(mainWord)) == 0) return false;
+  return (subWord >> 24) == 0 || twoToneOfGrey(greyOfWord(subWord)) != 0;
+}
+
+void PKRasterDrawEntry::ComposeTwoToneUnder(PKBitmapLayer& layer, KxVOffscreen* destination,
+                                            const PKDrawRequest& request) {
+  KxVOffscreen* src = layer.GetImage();
+  if (!destination || !src || destination->GetBitCount() != 2 || src->GetBitCount() != 2) return;
+  if (!layer.IsVisible() || layer.GetOpacity() <= 0) return;
+  uint32_t mainWord = 0, subWord = 0;
+  twoToneWords(layer, mainWord, subWord);
+  uint8_t value[4] = {0, 0, uint8_t((subWord >> 24) ? twoToneOfGrey(greyOfWord(subWord)) : 0),
+                      uint8_t(twoToneOfGrey(greyOfWord(mainWord)))};
+  const bool plain = value[2] == 2 && value[3] == 3;
+  uint8_t table[256];
+  for (int b = 0; b < 256; ++b) {
+    int out = 0;
+    for (int j = 0; j < 4; ++j) out |= value[(b >> (6 - 2 * j)) & 3] << (6 - 2 * j);
+    table[b] = uint8_t(out);
+  }
+  // The layer's offset in its pixels, as the block walker takes it at equal resolution.
+  double high = layer.GetBaseResolution();
+  if (high <= 0) high = layer.GetResolution();
+  const double ox = double(layer.GetPosition().x) - request.originX, oy = double(layer.GetPosition().y) - request.originY;
+  const int32_t a = int32_t(std::trunc((ox / high) * layer.GetResolution()));
+  const int32_t b = int32_t(std::trunc((oy / high) * layer.GetResolution()));
+  const KxRect area(std::max<int32_t>(request.left, 0), std::max<int32_t>(request.top, 0),
+                    std::min<int32_t>(request.right, destination->GetWidth()),
+                    std::min<int32_t>(request.bottom, destination->GetHeight()));
+  if (area.left >= area.right || area.top >= area.bottom) return;
+  KxTArray<RECT> pieces;
+  if (!src->GetBlockArea(KxRect(area.left - a, area.top - b, area.right - a, area.bottom - b), pieces, 1)) return;
+  KxVOffscreenAutoLock dstLock(destination, 1);
+  KxVOffscreenAutoLock srcLock(src, 0);
+  const int srcRowBytes = src->GetBlockRowBytes(), dstRowBytes = destination->GetBlockRowBytes();
+  constexpr int kEdge = KxVOffscreen::kBlockEdge;
+  for (int i = 0; i < pieces.GetSize(); ++i) {
+    const RECT& pc = pieces[i];
+    src->MoveCursor(pc.left, pc.top);
+    KxRect sb;
+    uint8_t* sbase = nullptr;
+    if (!src->GetCurrentBlock(sb, sbase) || !sbase) continue;
+    // The piece in the destination, cut at the destination's blocks.
+    const int right = pc.right + a, bottom = pc.bottom + b;
+    for (int y0 = pc.top + b; y0 < bottom; y0 = (y0 | (kEdge - 1)) + 1) {
+      const int y1 = std::min(bottom, (y0 | (kEdge - 1)) + 1);
+      for (int x0 = pc.left + a; x0 < right; x0 = (x0 | (kEdge - 1)) + 1) {
+        const int x1 = std::min(right, (x0 | (kEdge - 1)) + 1);
+        destination->MoveCursor(x0, y0);
+        KxRect db;
+        uint8_t* dbase = nullptr;
+        if (!destination->GetCurrentBlock(db, dbase) || !dbase) continue;
+        for (int y = y0; y < y1; ++y)
+          underRow(dbase + ptrdiff_t(y - db.top) * dstRowBytes, x0 - db.left,
+                   sbase + ptrdiff_t(y - b - sb.top) * srcRowBytes, x0 - a - sb.left, x1 - x0, table, value,
+                   plain);
+      }
+    }
+  }
+}
 
 void PKRasterDrawEntry::DrawLayer(PKBitmapLayer& layer, KxVOffscreen* destination, PKPageViewBase* view,
                                   const PKDrawRequest& request) {

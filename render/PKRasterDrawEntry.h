@@ -21,6 +21,12 @@ public:
   // With a null mask exactly DrawLayer.
   void DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
                          PKPageViewBase* view, const PKDrawRequest& request) override;
+  // A 2-bit layer at the destination's resolution, drawn at full opacity with no clip, no
+  // mask layer and colours of grey 0..3 (black) or 255 (white): the page kernels put such a
+  // pixel into the 16-bit work image opaque at that grey, which the dither takes to black or
+  // white. Drawn straight into the 2-bit image over the layer's blocks, under its pixels.
+  bool CanComposeTwoTone(PKBitmapLayer& layer, double resolution) override;
+  void ComposeTwoToneUnder(PKBitmapLayer& layer, KxVOffscreen* destination, const PKDrawRequest& request) override;
 };
 
 }  // namespace PKTOOL

@@ -487,8 +487,10 @@ std::string CheckBalloons() {
   return verdict;
 }
 
-void BM_VerticalBalloonPage(benchmark::State& state) {
-  const std::string why = CheckBalloons();
+// One timed case: the check first (its verdict skips the case), then one page a pass.
+template <class Check, class Pass>
+void TimePages(benchmark::State& state, Check check, Pass pass) {
+  const std::string why = check();
   if (!why.empty()) {
     state.SkipWithError(why.c_str());
     return;
@@ -496,55 +498,31 @@ void BM_VerticalBalloonPage(benchmark::State& state) {
   Page page;
   for (auto _ : state) {
     page.Clear();
-    TheBalloons().Pass(page);
+    pass(page);
     benchmark::DoNotOptimize(page.bits.data());
   }
+}
+
+void BM_VerticalBalloonPage(benchmark::State& state) {
+  TimePages(state, CheckBalloons, [](Page& page) { TheBalloons().Pass(page); });
 }
 BENCHMARK(BM_VerticalBalloonPage)->Unit(benchmark::kMillisecond);
 
 void BM_VerticalBalloonPage_Ref(benchmark::State& state) {
-  const std::string why = CheckBalloons();
-  if (!why.empty()) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  Page page;
-  for (auto _ : state) {
-    page.Clear();
+  TimePages(state, CheckBalloons, [](Page& page) {
     TheReference().Pass(page);
     TheOvals().Pass();
-    benchmark::DoNotOptimize(page.bits.data());
-  }
+  });
 }
 BENCHMARK(BM_VerticalBalloonPage_Ref)->Unit(benchmark::kMillisecond);
 
 void BM_VerticalTextPage(benchmark::State& state) {
-  const std::string why = CheckOutputs();
-  if (!why.empty()) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  Page page;
-  for (auto _ : state) {
-    page.Clear();
-    TheOurs().Pass(page);
-    benchmark::DoNotOptimize(page.bits.data());
-  }
+  TimePages(state, CheckOutputs, [](Page& page) { TheOurs().Pass(page); });
 }
 BENCHMARK(BM_VerticalTextPage)->Unit(benchmark::kMillisecond);
 
 void BM_VerticalTextPage_Ref(benchmark::State& state) {
-  const std::string why = CheckOutputs();
-  if (!why.empty()) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  Page page;
-  for (auto _ : state) {
-    page.Clear();
-    TheReference().Pass(page);
-    benchmark::DoNotOptimize(page.bits.data());
-  }
+  TimePages(state, CheckOutputs, [](Page& page) { TheReference().Pass(page); });
 }
 BENCHMARK(BM_VerticalTextPage_Ref)->Unit(benchmark::kMillisecond);
 

@@ -142,6 +142,17 @@ public:
   // them and 1-, 2- and 8-bit results are dithered from a 16- or 32-bit work image.
   void ComposeLayersDithered(PKLayer* const* layers, int count, int depth, double resolution, const char* name,
                              int forceVisible);
+  // The two-tone composition's direct route (ComposeLayersDithered into 2 bits): whether
+  // ComposeTwoToneUnder into a 2-bit image of this resolution gives exactly the pixels that
+  // drawing into the 16-bit work image over white and dithering to 2 bits give (opaque
+  // black and white only), and that drawing, under the pixels the image already holds.
+  // Kinds take the work image unless they say otherwise.
+  virtual bool CanComposeTwoTone(double) { return false; }
+  virtual void ComposeTwoToneUnder(KxVOffscreen*, const PKDrawRequest&) {}
+  // The 2-bit composition without the work image, taken when every layer is a raster
+  // layer that says it gives the same pixels that way; false, with nothing drawn, else.
+  bool ComposeTwoToneDirect(PKLayer* const* layers, int count, const KxRect& area, double resolution,
+                            int forceVisible);
   void DrawLayerIntoComposite(KxVOffscreen* destination, KxVOffscreen* mask, PKLayer* layer, const KxRect& block,
                               int originX, int originY, int forWorkImage, int targetDepth, int forceVisible);
   // Work image (16 or 32 bits, composited over white) back to straight colours.

@@ -126,6 +126,7 @@ void PKBitmapLayer::ComposeLayersDithered(PKLayer* const* layers, int count, int
   CreateImage(area.Width(), area.Height(), depth, t, name);
   if (depth == 16 || depth == 32) m_image->SetClearColor(kWhite);
   try {
+    if (depth == 2 && ComposeTwoToneDirect(layers, count, area, t, forceVisible)) return;
     PKImagePtr mask = PKCreateWorkImage(8, m_image->GetWidth(), m_image->GetHeight(), t, 0);
     const double high = m_pageInfo ? m_pageInfo->GetHighResolution() : GetBaseResolution();
     const KxPoint origin = PKScalePoint(KxPoint(area.left, area.top), high, m_resolution);
@@ -174,6 +175,43 @@ void PKBitmapLayer::ComposeLayersDithered(PKLayer* const* layers, int count, int
     PKDropImage(*this);
     throw;
   }
+}
+
+bool PKBitmapLayer::ComposeTwoToneDirect(PKLayer* const* layers, int count, const KxRect& area, double resolution,
+                                         int forceVisible) {
+  // The settings the work image's drawing would change, held for the whole composition.
+  std::vector<std::unique_ptr<PKLockLayerSettings>> held;
+  struct Release {
+    std::vector<std::unique_ptr<PKLockLayerSettings>>& list;
+    ~Release() {
+      while (!list.empty()) list.pop_back();
+    }
+  } release{held};
+  for (int i = 0; i < count; ++i) {
+    PKLayer* layer = layers[i];
+    if (!layer) continue;
+    if (!layer->IsBitmapLayerClass()) return false;
+    held.push_back(std::make_unique<PKLockLayerSettings>(layer, 0, 0, 0));
+    if (forceVisible == 1) {
+      layer->SetVisible(1);
+      layer->SetInheritedVisible(1);
+    }
+    if (layer->TestTypeBits(1)) layer->SetColorMode(0);
+    if (!static_cast<PKBitmapLayer*>(layer)->CanComposeTwoTone(resolution)) return false;
+  }
+  // An image of no pixels is left where it is, as the work image's route leaves it.
+  if (m_image->GetWidth() <= 0 || m_image->GetHeight() <= 0) return true;
+  const double high = m_pageInfo ? m_pageInfo->GetHighResolution() : GetBaseResolution();
+  const KxPoint origin = PKScalePoint(KxPoint(area.left, area.top), high, m_resolution);
+  const PKDrawRequest request = PKBlockRequest(m_image->GetRect(), origin);
+  {
+    KxWaitCursor wait;
+    // The topmost first: each layer goes under the ones drawn before it.
+    for (int i = count - 1; i >= 0; --i)
+      if (layers[i]) static_cast<PKBitmapLayer*>(layers[i])->ComposeTwoToneUnder(m_image, request);
+  }
+  PKMoveToComposedOrigin(*this, origin);
+  return true;
 }
 
 void PKBitmapLayer::DrawLayerIntoComposite(KxVOffscreen* destination, KxVOffscreen* mask, PKLayer* layer,

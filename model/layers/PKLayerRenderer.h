@@ -19,6 +19,12 @@ public:
                          const PKDrawRequest& request) = 0;
   virtual void DrawLayerOverMask(PKBitmapLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
                                  PKPageViewBase* view, const PKDrawRequest& request) = 0;
+  // The two-tone composition's direct route for a layer of 2-bit pixels (see
+  // PKLayer::CanComposeTwoTone): whether drawing it into a 2-bit image of this resolution
+  // under what the image holds gives exactly what the 16-bit work image and its dither
+  // give, and that drawing. A renderer that does not say so is never asked to draw.
+  virtual bool CanComposeTwoTone(PKBitmapLayer&, double) { return false; }
+  virtual void ComposeTwoToneUnder(PKBitmapLayer&, KxVOffscreen*, const PKDrawRequest&) {}
 };
 
 }  // namespace PKTOOL

@@ -7,6 +7,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKLayerOutputRules.h"
+#include "PKLayerRenderer.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageViewBase.h"
 #include "PKServices.h"
@@ -253,6 +254,16 @@ void PKRasterV3Layer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* 
   }
   if (!IsVisible() || m_opacity == 0) return;
   DrawEightBit(destination, mask, view, request, true);
+}
+
+bool PKRasterV3Layer::CanComposeTwoTone(double resolution) {
+  PKLayerRenderer* render = pkServices().layerRenderer;
+  return m_image && m_image->GetBitCount() == 2 && render && render->CanComposeTwoTone(*this, resolution);
+}
+
+void PKRasterV3Layer::ComposeTwoToneUnder(KxVOffscreen* destination, const PKDrawRequest& request) {
+  if (!m_image || m_image->GetBitCount() != 2 || !IsVisible() || m_opacity == 0) return;
+  if (PKLayerRenderer* render = pkServices().layerRenderer) render->ComposeTwoToneUnder(*this, destination, request);
 }
 
 void PKRasterV3Layer::DrawThumbnailInto(KxVOffscreen* destination) {

@@ -46,6 +46,9 @@ public:
   void DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                         const PKDrawRequest& request) override;
   void DrawThumbnailInto(KxVOffscreen* destination) override;
+  // 2-bit images: as the wired layer renderer says (their draw is the renderer's).
+  bool CanComposeTwoTone(double resolution) override;
+  void ComposeTwoToneUnder(KxVOffscreen* destination, const PKDrawRequest& request) override;
   void ReadClassData(KxArchive& ar) override;
   void WriteClassData(KxArchive& ar) override;
 

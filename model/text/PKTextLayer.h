@@ -58,6 +58,10 @@ public:
                         const PKDrawRequest& request) override;
   void DrawOverlayOnView(PKPageViewBase* view) override;
   void DrawThumbnailInto(KxVOffscreen* thumbnail) override;
+  // Black or white ink at full opacity and at the image's resolution: its 2-bit draw
+  // (ink only where the image is transparent) is what the work image's gives.
+  bool CanComposeTwoTone(double resolution) override;
+  void ComposeTwoToneUnder(KxVOffscreen* destination, const PKDrawRequest& request) override;
   // The editor the edit-contents command opens: 2, or 3 while Shift is down.
   int GetEditorKind() const;
   void ReadClassData(KxArchive& ar) override;

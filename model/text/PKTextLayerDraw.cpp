@@ -367,6 +367,19 @@ void PKTextLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask
   destination->Unlock();
 }
 
+// In the 16-bit work image an ink pixel at full opacity and full cover (one text pixel
+// to one image pixel) is opaque with grey 255 - ((254 x (255 - k)) >> 8): 2 for black and
+// 255 for white, which the dither takes to black and white as the 2-bit draw sets them.
+// Other greys, partial opacity or cover are dithered there, so they take the work image.
+bool PKTextLayer::CanComposeTwoTone(double resolution) {
+  const uint32_t colour = DrawColour() & kWhite;
+  return GetOpacity() == 256 && (colour == 0 || colour == kWhite) && GetResolutionStep(resolution) == 0;
+}
+
+void PKTextLayer::ComposeTwoToneUnder(KxVOffscreen* destination, const PKDrawRequest& request) {
+  if (destination && destination->GetBitCount() == 2) DrawIntoOverMask(destination, nullptr, nullptr, request);
+}
+
 void PKTextLayer::DrawThumbnailInto(KxVOffscreen* thumbnail) {
   if (!thumbnail || !m_image1.IsValid()) return;
   const int iw = m_image1.GetWidth(), ih = m_image1.GetHeight();

@@ -17,9 +17,11 @@
 #include "KxArchive.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
 #include "PKBitmapLayer.h"
 #include "PKCloneTarget.h"
 #include "PKDoItem.h"
+#include "PKDrawRequest.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
@@ -587,6 +589,127 @@ TEST_F(FramePixelsTest, FramesOfSeveralShapesKeepTheirPixels) {
     const uint64_t f = PixelDigest(frame->GetImage()), g = PixelDigest(b->GetImage());
     EXPECT_EQ(f, c.frame) << std::hex << f;
     EXPECT_EQ(g, c.balloon) << std::hex << g;
+  }
+}
+
+// Two-tone composition: where every layer draws opaque black and white (a 2-bit frame at
+// full opacity, black or white letters at full opacity and cover), the 2-bit result is
+// drawn straight, each layer under the ones above it; everywhere else it goes through the
+// 16-bit work image and its dither. Both must give the same pixels.
+class TwoToneCompositionTest : public BalloonTest {
+protected:
+  // A 2-bit frame of every value in a noisy pattern, placed at an odd pixel offset so
+  // that its bytes straddle the result's.
+  PKBitmapLayer* Frame(int x, int y, int width, int height, int seed) {
+    auto* layer = dynamic_cast<PKBitmapLayer*>(CreateLayer(kLayerRasterV3, 1, &page));
+    EXPECT_NE(layer, nullptr);
+    layer->CreateImage(width, height, 2, kDpi, "frame");
+    layer->MoveBy(KxPoint(2 * x, 2 * y));
+    KxVOffscreen* image = layer->GetImage();
+    KxVOffscreenAutoLock lock(image, 1);
+    for (int v = 0; v < height; ++v)
+      for (int u = 0; u < width; ++u) {
+        const unsigned h = (unsigned(u) * 2654435761u) ^ (unsigned(v + seed) * 40503u) ^ unsigned(u * v);
+        // A band of each plain value among the noise; value 1 (transparent, drawn by no
+        // route) is written to memory, as a file may hold it.
+        const int value = v % 60 < 12 ? (v / 60) % 4 : int((h >> 7) & 3);
+        image->MoveCursor(u, v);
+        KxRect block;
+        uint8_t* base = nullptr;
+        image->GetCurrentBlock(block, base);
+        uint8_t& byte = base[(v - block.top) * image->GetBlockRowBytes() + (u - block.left) / 4];
+        const int shift = 6 - 2 * ((u - block.left) & 3);
+        byte = uint8_t((byte & ~(3 << shift)) | (value << shift));
+      }
+    return layer;
+  }
+  PKTextLayer* Letters(int x, int y, double resolution, uint32_t flags) {
+    auto* text = dynamic_cast<PKTextLayer*>(CreateLayer(kLayerText, -1, &page));
+    EXPECT_NE(text, nullptr);
+    const KxPoint position(x * 2, y * 2);
+    text->SetResolutionAndPosition(resolution, &position);
+    text->GetTextBlock().SetFlags(flags);
+    text->SetTextWithFont(pkUtf8ToAnsi("漫画AB").c_str(), pkUtf8ToAnsi("宋体").c_str(), 40.0);
+    text->Relayout();
+    return text;
+  }
+  uint64_t Composed(const std::vector<PKLayer*>& layers, int forceVisible) {
+    std::unique_ptr<PKLayer> made(CreateLayer(kLayerRasterV3, 1, &page));
+    auto* target = dynamic_cast<PKBitmapLayer*>(made.get());
+    target->ComposeLayersDithered(layers.data(), int(layers.size()), 2, kDpi, "composed", forceVisible);
+    return PixelDigest(target->GetImage());
+  }
+  // Each layer drawn straight, the topmost first, whatever it says of itself.
+  uint64_t DrawnStraight(const std::vector<PKLayer*>& layers) {
+    KxVOffscreen* image = KxVOffscreen::CreateOffscreen(2);
+    image->Create(kxGetVirtualMemory(), 2000, 2000, kDpi);
+    PKDrawRequest request;
+    request.right = request.bottom = 2000;
+    for (int i = int(layers.size()) - 1; i >= 0; --i)
+      static_cast<PKBitmapLayer*>(layers[size_t(i)])->ComposeTwoToneUnder(image, request);
+    const uint64_t d = PixelDigest(image);
+    KxVOffscreen::DeleteOffscreen(image);
+    return d;
+  }
+  PKServicesScope textWiring{pkServicesChanged([this](PKServices& s) {
+    pkWireTextLayers(s);
+    s.layerRenderer = &renderer;
+  })};
+};
+
+TEST_F(TwoToneCompositionTest, StraightDrawingGivesTheWorkImagesPixelsWhereItIsTaken) {
+  struct Case {
+    const char* what;
+    bool direct;  // every layer takes the straight route
+    int frameOpacity, textOpacity;
+    double textResolution;
+    uint32_t flags;
+    bool frameHidden, forceVisible, subOff, clip, secondFrame;
+  };
+  const Case cases[] = {
+      {"black letters over a frame", true, 256, 256, kDpi, 0, false, false, false, false, false},
+      {"white letters, the frame's white not drawn", true, 256, 256, kDpi, PKText::kSubColour, false, false, true,
+       false, false},
+      {"reversed letters over a hidden frame drawn forced", true, 256, 256, kDpi, PKText::kReversed, true, true,
+       false, false, false},
+      {"two frames, the upper one's gaps show the lower", true, 256, 256, kDpi, 0, false, false, false, false, true},
+      {"frame at half opacity", false, 128, 256, kDpi, 0, false, false, false, false, false},
+      {"letters at half opacity", false, 256, 128, kDpi, 0, false, false, false, false, false},
+      {"letters at twice the resolution", false, 256, 256, 2 * kDpi, 0, false, false, false, false, false},
+      {"frame clipped", false, 256, 256, kDpi, 0, false, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<PKBitmapLayer> frame(Frame(301, 117, 700, 500, 0));
+    std::unique_ptr<PKBitmapLayer> lower(c.secondFrame ? Frame(250, 290, 500, 400, 9) : nullptr);
+    std::unique_ptr<PKTextLayer> text(Letters(420, 150, c.textResolution, c.flags));
+    frame->SetOpacity(c.frameOpacity, 0);
+    text->SetOpacity(c.textOpacity, 0);
+    if (c.frameHidden) frame->SetVisible(0);
+    if (c.subOff) frame->SetDrawSubColor(0);
+    if (c.clip) frame->SetSettingsRect(KxRect(400, 200, 700, 400));
+    std::vector<PKLayer*> layers;
+    if (lower) layers.push_back(lower.get());
+    layers.push_back(frame.get());
+    layers.push_back(text.get());
+    // An 8-bit raster layer with no ink draws nothing but sends the composition through
+    // the work image.
+    std::unique_ptr<PKBitmapLayer> blocker(Raster(KxRect(0, 0, 0, 0)));
+    std::vector<PKLayer*> throughWork = layers;
+    throughWork.push_back(blocker.get());
+
+    bool all = true;
+    for (PKLayer* layer : layers) all = all && static_cast<PKBitmapLayer*>(layer)->CanComposeTwoTone(kDpi);
+    EXPECT_EQ(all, c.direct || c.frameHidden);
+    const uint64_t viaWork = Composed(throughWork, c.forceVisible ? 1 : 0);
+    EXPECT_EQ(Composed(layers, c.forceVisible ? 1 : 0), viaWork);
+    // The letters left ink of their own in the result.
+    std::unique_ptr<PKTextLayer> none(Text(10, 10, 50, 50));
+    std::vector<PKLayer*> withoutText(layers.begin(), layers.end() - 1);
+    withoutText.push_back(none.get());
+    EXPECT_NE(Composed(withoutText, c.forceVisible ? 1 : 0), viaWork);
+    // Where the straight route is refused it would have given other pixels.
+    if (!c.direct) EXPECT_NE(DrawnStraight(layers), viaWork);
   }
 }
 
