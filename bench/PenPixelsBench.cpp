@@ -393,8 +393,18 @@ double RunStroke(bool ours, int x, int y, std::vector<double>* delays) {
 }
 
 // Once per process: one stroke on each side, its pixels on the screen checked.
+// With PK_BENCH_PEN_REF_ONLY set, the reference alone is checked (its stroke inked end to end)
+// and timed, while the program side does not draw.
 bool StrokesMatch() {
   static const bool same = [] {
+    if (std::getenv("PK_BENCH_PEN_REF_ONLY")) {
+      Side& b = reference().side;
+      int bx, by;
+      std::vector<double> db;
+      if (!b.Ready() || !b.NextStroke(&bx, &by)) return false;
+      RunStroke(false, bx, by, &db);
+      return db.size() == size_t(kMotions) && InkAcross(bx, by) > 0;
+    }
     Side& a = program().side;
     Side& b = reference().side;
     int ax, ay, bx, by;
