@@ -3,21 +3,19 @@
 // server; the program's page window takes it through the display's event path and the
 // digitizer, the pen tool draws the segment into an 8-bit layer, the view converts it, the
 // display puts the damaged rectangle and syncs. The time is from the event sent to the first
-// moment the new dab's pixel is read back from the server (the probe reads one pixel of the
-// screen every 50 us from a connection of its own). Beside pk_bench_xidab (bench/pen/XiDab.c):
-// a minimal XInput2 program that stamps a round dab of the same size into an 8-bit buffer and
-// puts the damaged rectangle with MIT-SHM on each motion event. Both windows show 100 %, are
-// of the same size, and get the same events; each stroke is 20 motions 16 pixels apart on a
-// row no stroke has touched, and its figure is the median delay of its motions. Before the
-// timing each side draws one stroke, whose pixels on the screen are checked: the row under the
-// stroke inked from its first to its last event, the ink as thick as the reference's to two
-// pixels, and white above and below. PK_BENCH_PEN_SHOT names a PPM file that takes the screen
-// after that check.
-// Open: in this page window the press reaches the pen tool (the view is dragging, the window has
-// the capture), the digitizer's stroke timer runs and its sampling thread's samples are taken
-// (at most one waits), and pen packets given to the view straight draw; yet the timed motions'
-// segments do not reach the screen within 500 ms (the stroke shows its start, and its end once
-// the button is released). The check fails and the pair reports an error (bench/RESULTS.md).
+// moment the ink of the stroke's row is read back from the server further on than before the
+// event (the probe reads the row every 50 us from a connection of its own). The program's pen
+// draws the average of its last six samples, so its ink follows the pointer some pixels
+// behind; the figure is the delay of the screen's answer, not of the ink reaching the pointer.
+// Beside pk_bench_xidab (bench/pen/XiDab.c): a minimal XInput2 program that stamps a round dab
+// of the same size into an 8-bit buffer and puts the damaged rectangle with MIT-SHM on each
+// motion event. Both windows show 100 %, are of the same size and get the same events: each
+// stroke is a press, two untimed motions and 20 timed motions 12 pixels apart on a row no
+// stroke has touched; its figure is the median delay of its 20 motions. Before the timing each
+// side draws one stroke, whose pixels on the screen are checked: the row under the stroke
+// inked from its first motion to its last, the ink as thick as the reference's to two pixels,
+// and white above and below. PK_BENCH_PEN_SHOT names a PPM file that takes the screen after
+// that check.
 #include <benchmark/benchmark.h>
 
 #ifdef PK_BENCH_PEN_PIXELS
@@ -72,7 +70,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRadius = 6;       // the dab: 12 pixels across at 100 %
 constexpr int kStep = 12;        // pixels between two motions (the reference's dabs touch)
-constexpr int kMotions = 20;     // motions a stroke
+constexpr int kMotions = 20;     // timed motions a stroke
+constexpr int kLeadIn = 2;       // untimed motions before them
 constexpr int kRowPitch = 20;    // rows of strokes
 constexpr int kViewW = 800, kViewH = 560;
 
@@ -96,22 +95,24 @@ Screen& screen() {
   return *s;
 }
 
-// The grey (blue byte) of the screen pixel at (x, y).
-int GreyAt(int x, int y) {
+// The rightmost dark pixel of the screen row y between x0 and x1, or x0 - 1.
+int InkFront(int x0, int x1, int y) {
   Display* d = screen().probe;
-  XImage* img = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
-  if (!img) return -1;
-  const int grey = int(XGetPixel(img, 0, 0) & 0xFF);
+  XImage* img = XGetImage(d, DefaultRootWindow(d), x0, y, unsigned(x1 - x0), 1, AllPlanes, ZPixmap);
+  if (!img) return x0 - 1;
+  int front = x0 - 1;
+  for (int x = x1 - x0 - 1; x >= 0 && front < x0; --x)
+    if ((XGetPixel(img, x, 0) & 0xFF) < 128) front = x0 + x;
   XDestroyImage(img);
-  return grey;
+  return front;
 }
 
-// Waits until the pixel turns dark; the seconds since t0, or -1 after 500 ms.
-double WaitInk(int x, int y, Clock::time_point t0) {
+// Waits until the ink front of row y passes `front`; the seconds since t0, or -1 after 500 ms.
+double WaitFront(int x0, int x1, int y, int front, Clock::time_point t0) {
   for (;;) {
-    const int g = GreyAt(x, y);
+    const int f = InkFront(x0, x1, y);
     const auto now = Clock::now();
-    if (g >= 0 && g < 128) return std::chrono::duration<double>(now - t0).count();
+    if (f > front) return std::chrono::duration<double>(now - t0).count();
     if (now - t0 > std::chrono::milliseconds(500)) return -1;
     std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
@@ -143,20 +144,28 @@ double Stroke(int x, int y, std::vector<double>* delays) {
   XTestFakeMotionEvent(d, -1, x, y, 0);
   XTestFakeButtonEvent(d, 1, True, 0);
   XSync(d, False);
-  // The press and the first motion are not timed: the program's pen draws from the first motion
-  // on, and takes the first sample of a stroke as a thin start (some devices' first packets
-  // come on another pressure scale).
+  // The press and the first two motions are not timed: the program's pen takes the stroke's
+  // first sample as a thin start and draws its first segment at the second.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  XTestFakeMotionEvent(d, -1, x + kStep, y, 0);
-  XSync(d, False);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  for (int i = 1; i <= kLeadIn; ++i) {
+    XTestFakeMotionEvent(d, -1, x + i * kStep, y, 0);
+    XSync(d, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  const int x1 = x + (kLeadIn + kMotions) * kStep + 2 * kRadius;
   std::vector<double> out;
-  for (int i = 2; i <= kMotions + 1; ++i) {
+  // A pause of 0 to 10 ms before each motion (the same sequence for both sides), so that the
+  // events do not fall in step with a side's own timers.
+  uint32_t seed = 12345u;
+  for (int i = kLeadIn + 1; i <= kLeadIn + kMotions; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    std::this_thread::sleep_for(std::chrono::microseconds((seed >> 8) % 10000));
     const int at = x + i * kStep;
+    const int front = InkFront(x, x1, y);
     const auto t0 = Clock::now();
     XTestFakeMotionEvent(d, -1, at, y, 0);
     XFlush(d);
-    const double s = WaitInk(at - 2, y, t0);  // inside the new dab, outside the last one
+    const double s = WaitFront(x, x1, y, front, t0);
     if (s < 0) break;
     out.push_back(s);
   }
@@ -173,15 +182,15 @@ double Stroke(int x, int y, std::vector<double>* delays) {
 // the row along it is not inked from the first event to the last or its surroundings are not white.
 int InkAcross(int x, int y) {
   Display* d = screen().probe;
-  const int w = (kMotions + 1) * kStep + 2 * kRadius + 8, h = 4 * kRadius;
+  const int w = (kLeadIn + kMotions) * kStep + 2 * kRadius + 8, h = 4 * kRadius;
   XImage* img = XGetImage(d, DefaultRootWindow(d), x - kRadius - 4, y - h / 2, w, h, AllPlanes, ZPixmap);
   if (!img) return -1;
   auto dark = [&](int sx, int sy) { return (XGetPixel(img, sx - (x - kRadius - 4), sy - (y - h / 2)) & 0xFF) < 128; };
   bool ok = true;
-  for (int sx = x + kStep; sx <= x + (kMotions + 1) * kStep; ++sx) ok = ok && dark(sx, y);
+  for (int sx = x + kStep; sx <= x + (kLeadIn + kMotions) * kStep; ++sx) ok = ok && dark(sx, y);
   for (int sx = x - kRadius - 4; sx < x - kRadius - 4 + w; ++sx) ok = ok && !dark(sx, y - h / 2) && !dark(sx, y + h / 2 - 1);
   int across = 0;
-  const int mid = x + (kMotions + 2) * kStep / 2;
+  const int mid = x + (kLeadIn + kMotions) * kStep / 2;
   for (int sy = y - h / 2; sy < y + h / 2; ++sy) across += dark(mid, sy);
   XDestroyImage(img);
   return ok ? across : -1;
