@@ -269,24 +269,26 @@ struct Program {
   std::string folder;
   std::string error;
   std::unique_ptr<PKBrushParam> param;
+  HWND frame = nullptr;
 
-  // Dispatches the program's messages until done.
+  // The program's message loop until done (whoever sets done posts a message to wake it).
   void Pump(const std::atomic<bool>& done) {
     MSG m;
-    while (!done.load()) {
-      if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-      } else {
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
-      }
+    while (!done.load() && GetMessageA(&m, nullptr, 0, 0) > 0) {
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
     }
+  }
+  // Sets done and wakes the loop.
+  void Finish(std::atomic<bool>& done) {
+    done = true;
+    PostMessageA(frame, WM_NULL, 0, 0);
   }
   void PumpFor(int ms) {
     std::atomic<bool> done{false};
     std::thread t([&] {
       std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-      done = true;
+      Finish(done);
     });
     Pump(done);
     t.join();
@@ -329,7 +331,7 @@ struct Program {
     wc.lpfnWndProc = FrameProc;
     wc.lpszClassName = "PKPenBenchFrame";
     RegisterClassExA(&wc);
-    HWND frame = CreateWindowExA(0, "PKPenBenchFrame", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 960, 800,
+    frame = CreateWindowExA(0, "PKPenBenchFrame", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 960, 800,
                                  nullptr, nullptr, nullptr, nullptr);
     CLIENTCREATESTRUCT ccs{nullptr, 1000};
     RECT fc;
@@ -394,7 +396,7 @@ double RunStroke(bool ours, int x, int y, std::vector<double>* delays) {
   double median = -1;
   std::thread driver([&] {
     median = Stroke(x, y, delays);
-    done = true;
+    program().Finish(done);
   });
   program().Pump(done);
   driver.join();
