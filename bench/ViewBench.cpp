@@ -11,11 +11,23 @@
 // uncovered strip; its reference is the full repaint of the view. The counter "pixels" is the
 // number of display pixels each writes. Before the timing, the scrolled display is checked
 // once against the full repaint of the moved view, byte for byte.
+//
+// ViewPanNew64: the same scroll into a strip no pass has rendered (the cache marked empty before
+// each step), beside pixman compositing the layers for that strip alone into the kept display.
+// ViewFirst: the first 100 % view of the page in a fresh process (pk_bench started again for
+// each view, the page made before the clock starts), beside pixman compositing the same layers
+// for the same view rectangle in a fresh process.
 #include <benchmark/benchmark.h>
 
 #ifdef PK_BENCH_VIEW
 
 #include <pixman.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +45,8 @@
 #include "PKRender.h"
 #include "PKServices.h"
 #include "PKViewHost.h"
+
+extern char** environ;
 
 using namespace PKTOOL;
 using namespace benchpage;
@@ -487,6 +501,224 @@ void ViewScroll64_Ref(benchmark::State& state) {
   state.counters["pixels"] = double(written);
 }
 BENCHMARK(ViewScroll64_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// ---- panning into a strip never rendered ---------------------------------------------------
+
+// The view at 100 % whose next 64 pixels to the right lie in one column of cache blocks (a strip
+// that crosses a block edge renders two columns of blocks).
+constexpr int kPanCentreX = 16 * 256 - 64 - kViewW / 2;
+
+// White, then every layer composited over the display's rectangle r (display pixels), which
+// shows the page rectangle r moved by (sx, sy) at 100 %.
+void PixmanStrip(pixman_image_t* dst, uint32_t* bits, int stride, const KxRect& r, int sx, int sy) {
+  for (int y = r.top; y < r.bottom; ++y) std::fill(bits + size_t(y) * stride + r.left, bits + size_t(y) * stride + r.right, 0xFFFFFFFFu);
+  for (pixman_image_t* m : Layers().images) {
+    pixman_image_set_transform(m, nullptr);
+    pixman_image_set_filter(m, PIXMAN_FILTER_NEAREST, nullptr, 0);
+  }
+  const KxRect page(r.left + sx, r.top + sy, r.right + sx, r.bottom + sy);
+  CompositeLayers(dst, [&](int k, int* x, int* y, int* w, int* h, int* px, int* py) {
+    KxRect a = AreaOf(k);
+    if (!a.IntersectRect(a, page)) return false;
+    *x = a.left - sx, *y = a.top - sy, *w = a.Width(), *h = a.Height();
+    *px = a.left, *py = a.top;
+    return true;
+  });
+}
+
+// The largest difference of a colour byte between our display and pixman's view over the
+// display rectangle r.
+int LargestDifference(PKBitmap& ours, const uint32_t* ref, int refStride, const KxRect& r) {
+  int worst = 0;
+  for (int y = r.top; y < r.bottom; ++y) {
+    const uint8_t* row = ours.GetPixels() + ptrdiff_t(y) * ours.GetRowBytes();
+    for (int x = r.left; x < r.right; ++x) {
+      const uint32_t p = ref[size_t(y) * refStride + x];
+      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(row[x * 4 + c]) - int((p >> (8 * c)) & 0xFF)));
+    }
+  }
+  return worst;
+}
+
+struct PanRef {
+  std::vector<uint32_t> bits = std::vector<uint32_t>(size_t(kViewW) * kViewH, 0xFFFFFFFFu);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kViewW, kViewH, bits.data(), kViewW * 4);
+  KxRect visible{kPanCentreX - kViewW / 2, kH / 2 - kViewH / 2, kPanCentreX + kViewW / 2, kH / 2 + kViewH / 2};
+  ~PanRef() { pixman_image_unref(dst); }
+  // The kept picture moved as ours is, and the uncovered strip composited.
+  void Step() {
+    visible.left += 64, visible.right += 64;
+    for (int y = 0; y < kViewH; ++y) std::memmove(&bits[size_t(y) * kViewW], &bits[size_t(y) * kViewW + 64], size_t(kViewW - 64) * 4);
+    PixmanStrip(dst, bits.data(), kViewW, KxRect(kViewW - 64, 0, kViewW, kViewH), visible.left, visible.top);
+  }
+};
+
+// Our pan step: the cache emptied of everything rendered, then the scroll of 64 pixels.
+int64_t PanNew(ViewCase& c) {
+  c.render.GetPageCache()->SetCached(static_cast<const KxRect*>(nullptr), 0);
+  return Scroll(c);
+}
+
+// Once per process: the strip our pan converts is pixman's strip, to two levels (pixman rounds
+// the 8-bit layers' ink apart from our kernels on some values; measured: 0 on this strip).
+bool PanMatches() {
+  static const bool same = [] {
+    ViewCase ours(4096, 0, KxPoint(kPanCentreX, kH / 2));
+    ours.Pass(true);
+    PanNew(ours);
+    PanRef ref;
+    ref.Step();
+    const int worst = LargestDifference(ours.display, ref.bits.data(), kViewW, KxRect(kViewW - 64, 0, kViewW, kViewH));
+    std::fprintf(stderr, "ViewPanNew64: the strip differs from pixman's by at most %d levels\n", worst);
+    return worst <= 2;
+  }();
+  return same;
+}
+
+void ViewPanNew64(benchmark::State& state) {
+  if (!PanMatches()) return state.SkipWithError("the panned strip differs from pixman's");
+  ViewCase c(4096, 0, KxPoint(kPanCentreX, kH / 2));
+  c.Pass(true);
+  int64_t written = 0;
+  for (auto _ : state) {
+    written = PanNew(c);
+    c.visible.left -= 64, c.visible.right -= 64;
+  }
+  state.counters["pixels"] = double(written);
+}
+BENCHMARK(ViewPanNew64)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void ViewPanNew64_Ref(benchmark::State& state) {
+  if (!PanMatches()) return state.SkipWithError("the panned strip differs from pixman's");
+  PanRef ref;
+  for (auto _ : state) {
+    ref.Step();
+    ref.visible.left -= 64, ref.visible.right -= 64;
+    benchmark::DoNotOptimize(ref.bits.data());
+  }
+}
+BENCHMARK(ViewPanNew64_Ref)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// ---- the first view in a fresh process ------------------------------------------------------
+
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// The child's side: PK_BENCH_FIRST_VIEW names the side ("ours" or "pixman"), PK_BENCH_FIRST_OUT
+// the file that takes the CPU seconds of the view and then the view's 1600 x 1200 pixels
+// (0x00RRGGBB words). The page's layers are made before the clock starts; the view (the render
+// cache, the display and its pass, or pixman's view image and its composite) is all timed.
+void ViewFirst_Child(benchmark::State& state) {
+  const char* side = std::getenv("PK_BENCH_FIRST_VIEW");
+  const char* out = std::getenv("PK_BENCH_FIRST_OUT");
+  if (!side || !out) return state.SkipWithError("run by ViewFirst and ViewFirst_Ref only");
+  const bool ours = std::strcmp(side, "ours") == 0;
+  if (ours) ThePage();
+  else Layers();
+  std::vector<uint32_t> pixels(size_t(kViewW) * kViewH);
+  double seconds = 0;
+  for (auto _ : state) {
+    if (ours) {
+      const double t0 = ProcessSeconds();
+      ViewCase c(4096, 0, KxPoint(kW / 2, kH / 2));
+      c.Pass(false);
+      seconds = ProcessSeconds() - t0;
+      for (int y = 0; y < kViewH; ++y)
+        std::memcpy(&pixels[size_t(y) * kViewW], c.display.GetPixels() + ptrdiff_t(y) * c.display.GetRowBytes(), size_t(kViewW) * 4);
+    } else {
+      const double t0 = ProcessSeconds();
+      std::vector<uint32_t> bits(size_t(kViewW) * kViewH);
+      pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kViewW, kViewH, bits.data(), kViewW * 4);
+      PixmanStrip(dst, bits.data(), kViewW, KxRect(0, 0, kViewW, kViewH), kW / 2 - kViewW / 2, kH / 2 - kViewH / 2);
+      pixman_image_unref(dst);
+      seconds = ProcessSeconds() - t0;
+      pixels = bits;
+    }
+  }
+  for (uint32_t& p : pixels) p &= 0xFFFFFFu;
+  FILE* f = std::fopen(out, "wb");
+  if (!f || std::fwrite(&seconds, sizeof seconds, 1, f) != 1 ||
+      std::fwrite(pixels.data(), 4, pixels.size(), f) != pixels.size())
+    state.SkipWithError("the result could not be written");
+  if (f) std::fclose(f);
+}
+BENCHMARK(ViewFirst_Child)->Iterations(1);
+
+// Starts pk_bench again for one side's first view; its CPU seconds, and its pixels into *pixels
+// when given. Negative when the child failed.
+double RunFirstView(const char* side, std::vector<uint32_t>* pixels) {
+  char self[4096];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return -1;
+  self[n] = 0;
+  // A binary built again while the run goes on: its path, not the gone file.
+  if (char* gone = std::strstr(self, " (deleted)")) *gone = 0;
+  char folder[] = "/tmp/pk-firstviewXXXXXX";
+  if (!mkdtemp(folder)) return -1;
+  const std::string out = std::string(folder) + "/view";
+  std::vector<std::string> env = {std::string("PK_BENCH_FIRST_VIEW=") + side, "PK_BENCH_FIRST_OUT=" + out};
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "PK_BENCH_FIRST_", 15)) env.push_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char filter[] = "--benchmark_filter=^ViewFirst_Child/iterations:1$";
+  char format[] = "--benchmark_format=json";
+  char* argv[] = {self, filter, format, nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  int status = -1;
+  double seconds = -1;
+  if (posix_spawn(&pid, self, &actions, nullptr, argv, envp.data()) == 0 && waitpid(pid, &status, 0) == pid &&
+      WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+    if (FILE* f = std::fopen(out.c_str(), "rb")) {
+      std::vector<uint32_t> got(size_t(kViewW) * kViewH);
+      if (std::fread(&seconds, sizeof seconds, 1, f) != 1 || std::fread(got.data(), 4, got.size(), f) != got.size())
+        seconds = -1;
+      else if (pixels)
+        *pixels = std::move(got);
+      std::fclose(f);
+    }
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::remove(out.c_str());
+  rmdir(folder);
+  return seconds;
+}
+
+// Once per process: the two children's first views agree to two levels in every pixel (the
+// 8-bit layers' rounding, as above; measured: at most 2).
+bool FirstViewsMatch() {
+  static const bool same = [] {
+    std::vector<uint32_t> ours, ref;
+    if (RunFirstView("ours", &ours) < 0 || RunFirstView("pixman", &ref) < 0) return false;
+    int worst = 0;
+    for (size_t i = 0; i < ours.size(); ++i)
+      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int((ours[i] >> (8 * c)) & 0xFF) - int((ref[i] >> (8 * c)) & 0xFF)));
+    std::fprintf(stderr, "ViewFirst: the two first views differ by at most %d levels\n", worst);
+    return worst <= 2;
+  }();
+  return same;
+}
+
+void FirstView(benchmark::State& state, const char* side) {
+  if (!FirstViewsMatch()) return state.SkipWithError("the first view differs from pixman's (or a child failed)");
+  for (auto _ : state) {
+    const double seconds = RunFirstView(side, nullptr);
+    if (seconds < 0) return state.SkipWithError("the child failed");
+    state.SetIterationTime(seconds);
+  }
+}
+void ViewFirst(benchmark::State& state) { FirstView(state, "ours"); }
+void ViewFirst_Ref(benchmark::State& state) { FirstView(state, "pixman"); }
+BENCHMARK(ViewFirst)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ViewFirst_Ref)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -23,7 +23,7 @@ PACKAGES=(
   libassimp-dev assimp-testmodels python3-ezdxf libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
 )
 # Benchmarks only: installed by scripts/bench.sh.
-BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev libpotrace-dev libgeos-dev xterm)
+BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev libpotrace-dev libgeos-dev libx11-dev libxi-dev libxext-dev libxtst-dev xterm)
 
 if [[ "${1:-}" == "--bench" ]]; then
   PACKAGES+=("${BENCH_PACKAGES[@]}")
