@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <cstdio>
@@ -41,6 +42,7 @@
 #include "BackgroundAndScanSteps.h"
 #include "PkSaneTestDevice.h"
 #include "ThreeDPageRoadSteps.h"
+#include "ManuscriptRoadSteps.h"
 
 using namespace PKTOOL;
 
@@ -48,9 +50,8 @@ namespace {
 
 // B4 (257 x 364 mm) at 600 dpi.
 constexpr int kB4Width = 6071, kB4Height = 8598;
-// The tone palette's list: icons in cells of 75 x kRow pixels; its folder
-// tree: the first folder under 默认 once that is open.
-constexpr int kCell = 75, kRow = 70, kTreeX = 76, kTreeFirstY = 81;
+// The tone palette's folder tree: the first folder under 默认 once that is open.
+constexpr int kTreeX = 76, kTreeFirstY = 81;
 
 // What a headless open of a saved page holds: its layers by kind, the frames
 // of its frame-line layers, its panels' rectangles and the inked pixels of
@@ -130,12 +131,8 @@ struct PageHeld {
   }
 };
 
-class ManuscriptRoad : public WithScanAndLevels<WithThreeDPage<WithTonePalette<PkFilterRoadTest>>> {
+class ManuscriptRoad : public WithScanAndLevels<WithThreeDPage<PkManuscriptRoadTest>> {
  protected:
-  std::string OptionTitle() {
-    const Window w = Palette("工具选项");
-    return w ? driver->Title(w) : std::string();
-  }
   // Picks a tool of the tool palette's frame run (panel 0, ruler cut 1);
   // true when the option palette names it.
   bool PickFrameTool(int skip, const char* name) {
@@ -146,7 +143,7 @@ class ManuscriptRoad : public WithScanAndLevels<WithThreeDPage<WithTonePalette<P
     return PkProgramDriver::WaitFor([&] { return OptionTitle().find(name) != std::string::npos; }, 5000);
   }
   // The screen point of a page point, with the page shown at `shown`.
-  void PageToScreen(int x, int y, int* sx, int* sy) {
+  void PageToScreen(int x, int y, int* sx, int* sy) override {
     const PkBox m = Box(main);
     *sx = m.left + shown.left + int(int64_t(x) * shown.Width() / kB4Width);
     *sy = m.top + shown.top + int(int64_t(y) * shown.Height() / kB4Height);
@@ -476,46 +473,14 @@ TEST_F(ManuscriptRoad, TonesDroppedFromThePaletteOnSelections) {
   PlaceWindows();
   const PkShot blank = Shot(4, "page");
   ASSERT_TRUE(FindPage(blank, &shown));
-  const Window tone = OpenTonePalette();
-  ASSERT_NE(tone, 0u) << "the tone palette is not shown (F6)";
-  ASSERT_TRUE(Place(tone)) << "the tone palette cannot be moved into the free part of the screen";
-  Raise(tone);
-  Shot(tone, 4, "tone-palette");
   // The factory folders lie in a row of 75-pixel cells: 渐变, 网点, 形状, 杂色.
-  const POINT dots = At(tone, kFirstIconX + kCell, kFirstIconY);
-  driver->Xdotool("mousemove " + N(dots.x) + " " + N(dots.y) + " click --repeat 2 --delay 80 1");
-  driver->Pause(1500);
-  Shot(tone, 4, "dot-folder");
+  const Window tone = TonePaletteOnDots(4);
+  ASSERT_NE(tone, 0u);
 
   // Selects a page rectangle with the rectangle selection tool (M), drags
   // the list's tone at (column, row) onto it and drops the selection.
   auto toneOnto = [&](const KxRect& r, int column, int row, const char* name) {
-    driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top));
-    // M goes round the selection tools: pressed until the rectangle is chosen.
-    bool rectangle = false;
-    for (int i = 0; i < 4 && !rectangle; ++i) {
-      driver->Keys("m");
-      driver->Pause(300);
-      rectangle = OptionTitle().find("矩形选框") != std::string::npos;
-    }
-    ASSERT_TRUE(rectangle) << "M did not reach the rectangle selection tool: " << OptionTitle();
-    driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top) + " mousedown 1 mousemove --window " +
-                    W() + " " + N(r.left + 30) + " " + N(r.top + 30) + " mousemove --window " + W() + " " +
-                    N(r.right) + " " + N(r.bottom) + " mouseup 1");
-    const PkShot selected = Shot(4, (std::string(name) + "-selection").c_str());
-    const POINT pick = At(tone, kFirstIconX + column * kCell, kFirstIconY + row * kRow);
-    driver->Xdotool("mousemove " + N(pick.x) + " " + N(pick.y) + " click 1");
-    driver->Pause(500);
-    Shot(tone, 4, (std::string(name) + "-picked").c_str());
-    const PkBox m = Box(main);
-    Drag(pick.x, pick.y, m.left + r.CenterPoint().x, m.top + r.CenterPoint().y, 12);
-    const PkShot toned = ShotWhen(4, (std::string(name) + "-dropped").c_str(), selected, false, 10000);
-    // Small on screen the tone shows as its grey: most of the selection changes.
-    EXPECT_GT(toned.Differing(selected, r.left + 3, r.top + 3, r.right - 3, r.bottom - 3),
-              (r.Width() - 6) * (r.Height() - 6) * 8 / 10)
-        << "the selection shows no " << name;
-    PointAtMain();
-    driver->Keys("ctrl+d");
+    ToneOnto(tone, r, column, row, name, 4);
   };
   const int w = shown.Width(), h = shown.Height();
   toneOnto(KxRect(shown.left + w / 8, shown.top + h / 10, shown.right - w / 8, shown.top + h * 4 / 10), 2, 2,
@@ -560,20 +525,7 @@ TEST_F(ManuscriptRoad, ConcentrationAndStreamLinesInTheirSelections) {
   driver->Keys("p");
   Stroke("hook.txt", upper.CenterPoint().x - 80, upper.CenterPoint().y - 75);  // x 60..100, y 30..120 of its origin
   const PkShot face = Shot(6, "face");
-  auto selectRectangle = [&](const KxRect& r) {
-    driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top));
-    bool rectangle = false;
-    for (int i = 0; i < 4 && !rectangle; ++i) {
-      driver->Keys("m");
-      driver->Pause(300);
-      rectangle = OptionTitle().find("矩形选框") != std::string::npos;
-    }
-    ASSERT_TRUE(rectangle) << "M did not reach the rectangle selection tool: " << OptionTitle();
-    driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top) + " mousedown 1 mousemove --window " +
-                    W() + " " + N(r.left + 30) + " " + N(r.top + 30) + " mousemove --window " + W() + " " +
-                    N(r.right) + " " + N(r.bottom) + " mouseup 1");
-    driver->Pause(500);
-  };
+  auto selectRectangle = [&](const KxRect& r) { SelectRectangle(r); };
   // Runs a 描画 filter by its letter, drags the lines' centre (the handle
   // the page shows at its middle) to `centre`, keeps the lines with the
   // palette's OK and drops the selection; the page's picture after.
@@ -827,6 +779,194 @@ TEST_F(ManuscriptRoad, AScannedGreyLayerLevelledAndConvertedIntoLineAndToneLayer
 
   EXPECT_EQ(pkroad::DifferingFromHeadless(page, saved, view, shots + "/85-headless.png", &why), 0)
       << "the saved page drawn headless differs from the view (85-headless.png, 85-saved.png) " << why;
+
+// 4, its last part. The 60-line dot tone dropped on a selection of page 1
+// across its middle; the tone layer chosen in the layer palette, its tone
+// tab (the tone designer) on the property palette, the line count typed
+// there as 85 and kept with Enter. At 100 % the page shows the finer screen
+// at once (twice the dots in the same place: (85 / 60)^2), and the saved page
+// holds the tone with its new line count and its old density.
+TEST_F(ManuscriptRoad, AToneChangedInThePropertyPalettesDesigner) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  BaseUnits();
+  ASSERT_TRUE(OpenPageFromStory(1, &shown)) << "page 1 did not open from the story window";
+  PlaceWindows();
+  ASSERT_TRUE(FindPage(Shot(40, "page"), &shown));
+  const Window tone = TonePaletteOnDots(40);
+  ASSERT_NE(tone, 0u);
+  const int w = shown.Width(), h = shown.Height();
+  ASSERT_NO_FATAL_FAILURE(ToneOnto(
+      tone, KxRect(shown.left + w / 8, shown.top + h * 3 / 10, shown.right - w / 8, shown.top + h * 7 / 10), 2, 2,
+      "dot-tone", 40));
+  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.tones.size() == 1u; })) << held.layout;
+  // Hidden again (F6), the tone palette leaves the palettes their places.
+  PointAtMain();
+  driver->Keys("F6");
+  // At 100 %, about the middle of the page, inside the tone.
+  const KxPoint middle = shown.CenterPoint();
+  PointAtMain();
+  driver->Keys("ctrl+alt+0");
+  const KxRect area(middle.x - 120, middle.y - 120, middle.x + 120, middle.y + 120);
+  const PkShot sixty = Shot(41, "tone-at-100");
+  const int before = Dots(sixty, area);
+  // 60 lines at 600 dpi: a dot in every 10 x 10 pixels, less those cut by
+  // the area's edge.
+  EXPECT_GT(before, 240 * 240 / 100 * 6 / 10) << "41-tone-at-100.png shows no 60-line dots";
+  EXPECT_LT(before, 240 * 240 / 100 * 12 / 10) << "41-tone-at-100.png shows no 60-line dots";
+
+  Window property = TopLayerChosen(42);
+  ASSERT_NE(property, 0u);
+  Shot(property, 42, "tone-layer-page");
+  property = ToneDesignerTab(property, 43);
+  ASSERT_NE(property, 0u);
+  DesignerLineCount(property, "85");
+  Shot(property, 44, "lines-85");
+  PaletteOk(property);
+  const PkShot finer = ShotWhen(44, "finer", sixty, false, 10000);
+  const int after = Dots(finer, area);
+  EXPECT_NEAR(double(after) / std::max(before, 1), (85.0 * 85.0) / (60.0 * 60.0), 0.3)
+      << before << " dots before, " << after << " after (41-tone-at-100.png, 44-finer.png)";
+  Screen(44, "screen");
+  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.tones.size() == 1u && h.tones[0].linesPerInch == 85.0; }))
+      << "the saved tone has " << (held.tones.empty() ? 0.0 : held.tones[0].linesPerInch) << " lines:\n"
+      << held.layout;
+  if (held.tones.size() == 1u) {
+    EXPECT_EQ(held.tones[0].kind, 1);
+    EXPECT_EQ(held.tones[0].density, 30);
+  }
+  KillProgram();
+}
+
+// 5. Text on page 3: an oval drawn on a ruler layer and registered as a
+// balloon material; a vertical dialogue made with the text tool, a reading
+// over its last two characters given in the ruby dialog, put into a balloon
+// of the oval on the balloon page, whose tail's point is dragged out of the
+// frame; a horizontal caption below. Each shows on the page; the saved page
+// holds the balloon with its tail and the two texts as made, and drawn
+// headless it shows the dialogue where the program does.
+TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCaption) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  BaseUnits();
+  page1 = pages.at(2);
+  ASSERT_TRUE(OpenPageFromStory(3, &shown)) << "page 3 did not open from the story window";
+  PlaceWindows();
+  const PkShot blank = Shot(50, "page");
+  ASSERT_TRUE(FindPage(blank, &shown));
+  // The whole paper (the largest white part lies inside the inner frame).
+  shown = PageOutline(blank, shown);
+  ASSERT_NEAR(double(shown.Height()) / shown.Width(), double(kB4Height) / kB4Width, 0.05);
+  // The oval about the page's middle (page pixels).
+  PkShot cut;
+  ASSERT_NO_FATAL_FAILURE(
+      OvalRegisteredAsBalloon(KxPoint(2300, 3300), KxPoint(3800, 4900), KxPoint(1500, 7000), 51, blank, &cut));
+  // The dialogue in it, its balloon page, the tail.
+  PkShot typed, preview;
+  Window property = 0;
+  ASSERT_NO_FATAL_FAILURE(
+      TextOnItsBalloonPage(3150, 3950, 60, "描漫画", "まんが", cut, page1, 1, &typed, &preview, &property));
+  KxRect frameBox;
+  ASSERT_NO_FATAL_FAILURE(TailDraggedOutOfTheFrame(property, preview, 66, &frameBox));
+  PaletteOk(property);
+  const PkShot balloon = ShotWhen(68, "balloon", typed, false, 5000);
+  // The tail's ink: left of and below the frame's box, where the page was blank.
+  const KxRect tailArea(frameBox.left - 28, frameBox.bottom + 3, frameBox.left - 3, frameBox.bottom + 24);
+  EXPECT_EQ(typed.Dark(tailArea.left, tailArea.top, tailArea.right, tailArea.bottom), 0);
+  EXPECT_GT(balloon.Dark(tailArea.left, tailArea.top, tailArea.right, tailArea.bottom), 10)
+      << "the tail shows no ink outside the frame (68-balloon.png)";
+
+  // The caption, horizontal, lower left of the balloon.
+  const KxPoint at(900, 5600);
+  property = NewTextAt(at.x, at.y, 70);
+  ASSERT_NE(property, 0u);
+  SetHorizontal(property);
+  TypeText(property, "第二天早上");
+  ClickOk(property);
+  const PkShot captioned = ShotWhen(71, "caption", balloon, false, 5000);
+  {
+    int cx = 0, cy = 0;
+    PageToScreen(at.x, at.y, &cx, &cy);
+    const PkBox m = Box(main);
+    const KxRect around(cx - m.left - 10, cy - m.top - 20, cx - m.left + 60, cy - m.top + 20);
+    EXPECT_EQ(SameInk(captioned, around, balloon, around), 0) << "the caption does not show (71-caption.png)";
+    // Elsewhere the same ink (the current layer's coloured marks aside).
+    const KxRect above(shown.left, shown.top, shown.right, around.top);
+    EXPECT_EQ(SameInk(captioned, above, balloon, above), 1) << "the caption changed the page above it (71-caption.png)";
+  }
+  Screen(71, "screen");
+
+  // At 100 % about the page's middle: the dialogue's characters with their
+  // reading, large.
+  const KxRect view = ViewAround(captioned, shown);
+  PointAtMain();
+  driver->Keys("ctrl+alt+0");
+
+  // Saved: the caption, and the balloon with its tail holding the dialogue
+  // with its reading.
+  PointAtMain();
+  driver->Keys("ctrl+s");
+  std::vector<SavedBalloon> balloons;
+  const std::vector<SavedText> caption{SavedText{"第二天早上", false, {}}};
+  EXPECT_TRUE(PkProgramDriver::WaitFor(
+      [&] {
+        texts = SavedTexts(page1);
+        balloons = SavedBalloons(page1);
+        return texts == caption && balloons.size() == 1u;
+      },
+      15000))
+      << texts.size() << " text layers (the first: " << (texts.empty() ? "" : texts[0].text) << ") and "
+      << balloons.size() << " balloons saved";
+  ASSERT_EQ(balloons.size(), 1u);
+  EXPECT_EQ(balloons[0].text, "描漫画");
+  EXPECT_TRUE(balloons[0].vertical);
+  EXPECT_EQ(balloons[0].rubies, std::vector<std::string>{"まんが"});
+  EXPECT_EQ(balloons[0].tails, 1);
+  const PkShot saved = Shot(72, "saved-100");
+  EXPECT_GT(saved.Dark(view.left, view.top, view.right, view.bottom), 300)
+      << "the dialogue does not show at 100 % (72-saved-100.png)";
+
+  // Closed (the page keeps its view) and drawn headless in a view of the
+  // same size.
+  ClosePage();
+  std::string why;
+  const PkShot rendered = pkroad::HeadlessView(page1, view.Width(), view.Height(), &why);
+  ASSERT_FALSE(rendered.Empty()) << why;
+  EXPECT_TRUE(rendered.SavePng(shots + "/72-headless.png"));
+  // The same characters in the same columns. (Not yet the same pixels:
+  // drawn headless, the reading's face is lighter and the column sits some
+  // pixels higher than in the program.)
+  const auto inkBox = [](const PkShot& shot, const KxRect& r, int* count) {
+    KxRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    *count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if ((shot.At(x, y) & 0xFF) < 160) {
+          ++*count;
+          box = KxRect(std::min<int>(box.left, x - r.left), std::min<int>(box.top, y - r.top),
+                       std::max<int>(box.right, x - r.left + 1), std::max<int>(box.bottom, y - r.top + 1));
+        }
+    return box;
+  };
+  int headlessInk = 0, programInk = 0;
+  const KxRect headlessBox = inkBox(rendered, KxRect(0, 0, rendered.width, rendered.height), &headlessInk);
+  const KxRect programBox = inkBox(saved, view, &programInk);
+  EXPECT_GT(programInk, 1000);
+  EXPECT_NEAR(headlessBox.left, programBox.left, 3) << "72-saved-100.png, 72-headless.png";
+  EXPECT_NEAR(headlessBox.right, programBox.right, 3) << "72-saved-100.png, 72-headless.png";
+  EXPECT_NEAR(headlessInk, programInk, programInk / 4) << "72-saved-100.png, 72-headless.png";
+
+  // Opened again, and farther (Window > 缩小显示, three times): the
+  // balloon with its tail, the dialogue with its reading, the caption.
+  ASSERT_TRUE(OpenPageFromStory(3, &shown)) << "page 3 did not open again";
+  for (int i = 0; i < 3; ++i) {
+    driver->AltToMenuBar(main);
+    driver->Keys("w");
+    driver->WaitShown("POPUP_MENU", nullptr, 3000);
+    driver->Pause(300);
+    driver->Keys("o");
+    driver->Pause(800);
+  }
+  Shot(73, "reopened-farther");
+  KillProgram();
 }
 
 // 9. Every page of the story drawn on and saved, the program ended through

@@ -20,155 +20,22 @@
 #include <string>
 #include <vector>
 
-#include "FilterRoadSteps.h"
 #include "PkPdfTools.h"
-#include "PKText.h"
-#include "PKTextGroupLayer.h"
-#include "PKTextLayer.h"
-#include "PKTextRubi.h"
-#include "win32/codepage.h"
-#include "win32/font.h"
-#include "win32/gdi.h"
+#include "TextRoadSteps.h"
 
 namespace {
 
 using namespace PKTOOL;
 
 constexpr int kPageWidth = 1000, kPageHeight = 1414;
-const char kPropertyTitle[] = "图层属性";
 
-class TextRoad : public PkFilterRoadTest {
+class TextRoad : public PkTextRoadTest {
 protected:
-  // The dialog base units of the templates' font (9 point "宋体").
-  void BaseUnits() {
-    const std::string face = pkUtf8ToAnsi("宋体");
-    HFONT font =
-        CreateFontA(-((9 * 96 + 36) / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICA tm{};
-    SIZE size{};
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0 && GetTextExtentPoint32A(dc, kLetters, 52, &size) && size.cx > 0) {
-      by = tm.tmHeight;
-      bx = (size.cx / 26 + 1) / 2;
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(font);
-  }
-  int X(int units) const { return units * bx / 4; }
-  int Y(int units) const { return units * by / 8; }
-  // The kind page lies at (2, 0) of the palette's panel, in the tab
-  // control's display area below one row of tabs.
-  int PageX(int x) const { return 2 + 2 + X(x); }
-  int PageY(int y) const { return (by + 6) + 2 + Y(y); }
-  // The palette's OK below a page whose controls reach (right, bottom).
-  POINT OkButton(int right, int bottom) const {
-    const int w = X(right) + 2, h = Y(bottom) + 2;
-    return POINT{2 + w + 6 - 2 * X(50) - 10 + X(25), h + 48 + Y(7)};
-  }
-  int bx = 8, by = 16;
-
-  void PageToScreen(int x, int y, int* sx, int* sy) {
+  void PageToScreen(int x, int y, int* sx, int* sy) override {
     const PkBox m = Box(main);
     *sx = m.left + shown.left + x * shown.Width() / kPageWidth;
     *sy = m.top + shown.top + y * shown.Height() / kPageHeight;
   }
-  // What the saved page holds of each text layer, top layer last: its text,
-  // direction and rubies.
-  struct SavedText {
-    std::string text;
-    bool vertical = false;
-    std::vector<std::string> rubies;
-    bool operator==(const SavedText&) const = default;
-  };
-  static std::vector<SavedText> SavedTexts(const std::string& path) {
-    std::vector<SavedText> out;
-    PKPageDocument doc;
-    doc.SetNoThumbnail(1);
-    KxFilePath file(path.c_str());
-    try {
-      if (doc.OnOpenDocument(file) != 1) return {SavedText{"(unreadable)"}};
-    } catch (...) {
-      return {SavedText{"(unreadable)"}};
-    }
-    const PKLayerArray& layers = doc.GetLayers();
-    for (int i = layers.First(); i < layers.GetCount(); ++i)
-      if (auto* layer = dynamic_cast<PKTextLayer*>(layers.GetLayer(i))) {
-        const PKText& block = layer->GetTextBlock();
-        SavedText t{pkAnsiToUtf8(layer->GetText().GetStr()), block.IsVertical(), {}};
-        for (int r = 0; r < block.GetRubyCount(); ++r) t.rubies.push_back(pkAnsiToUtf8(block.GetRuby(r)->GetText().GetStr()));
-        out.push_back(t);
-      }
-    return out;
-  }
-  bool SavedBecomes(const std::string& path, size_t count) {
-    PointAtMain();
-    driver->Keys("ctrl+s");
-    return PkProgramDriver::WaitFor(
-        [&] {
-          texts = SavedTexts(path);
-          return texts.size() == count;
-        },
-        15000);
-  }
-  // A click of the text tool on the page point: the property palette on the
-  // new text's page, placed with the others.
-  Window NewTextAt(int x, int y, int step) {
-    Window property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
-    if (!property) return 0;
-    const int before = Box(property).Height();
-    int sx = 0, sy = 0;
-    PageToScreen(x, y, &sx, &sy);
-    driver->Xdotool("mousemove " + N(sx) + " " + N(sy) + " click 1");
-    if (!driver->WaitFor([&] { return Box(property).Height() > std::max(before, 300); }, 10000)) {
-      ADD_FAILURE() << "the click brought no text page (palette " << Box(property).Height() << " high)";
-      return 0;
-    }
-    textPaletteHeight = Box(property).Height();
-    PlaceWindows();
-    property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
-    if (property) Shot(property, step, "text-page");
-    return property;
-  }
-  // Text typed into the text page's input edit, as keys (ASCII) or as
-  // characters (xdotool type).
-  void TypeText(Window property, const std::string& text) {
-    ClickClient(property, kFixed, PageX(100), PageY(200));
-    driver->Keys("ctrl+End");
-    // One character a time: xdotool maps a free key to each character that
-    // the keyboard lacks, and a character typed at once after the mapping
-    // can be lost.
-    for (size_t i = 0; i < text.size();) {
-      size_t n = 1;
-      while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
-      driver->Xdotool("type --delay 100 -- '" + text.substr(i, n) + "'");
-      driver->Pause(200);
-      i += n;
-    }
-    driver->Pause(300);
-  }
-  void ClickOk(Window property) {
-    const POINT ok = OkButton(196, 258);
-    ClickClient(property, kFixed, ok.x, ok.y);
-    driver->Pause(500);
-  }
-  // 1 when the grey ink (the texts, not the coloured frames of the layers
-  // being shown as current or not) is the same in both pictures of the page.
-  static int SameInk(const PkShot& one, const KxRect& a, const PkShot& other, const KxRect& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return 0;
-    auto grey = [](uint32_t p) { return ((p >> 16) & 0xFF) == ((p >> 8) & 0xFF) && ((p >> 8) & 0xFF) == (p & 0xFF); };
-    auto ink = [](uint32_t p) { return (p & 0xFF) < 160; };
-    for (int y = 0; y < a.Height(); ++y)
-      for (int x = 0; x < a.Width(); ++x) {
-        const uint32_t p = one.At(a.left + x, a.top + y), q = other.At(b.left + x, b.top + y);
-        // A frame drawn over either picture hides what lies below it.
-        if (grey(p) && grey(q) && ink(p) != ink(q)) return 0;
-      }
-    return 1;
-  }
-
   // The page rectangle (screen picture of the main window) of what differs
   // between the two pictures inside the shown page; empty when nothing does.
   KxRect Changed(const PkShot& after, const PkShot& before) const {
@@ -179,46 +46,6 @@ protected:
           r.left = std::min<int>(r.left, x), r.top = std::min<int>(r.top, y);
           r.right = std::max<int>(r.right, x + 1), r.bottom = std::max<int>(r.bottom, y + 1);
         }
-    return r.left < r.right ? r : KxRect();
-  }
-  // The property palette's kind tab that shows the balloon page: the tabs
-  // right of the attribute tab are tried until the palette has the balloon
-  // page's height, between the attribute page's (the shortest) and the text
-  // page's (the tallest).
-  Window BalloonTab(Window property, int step) {
-    auto isBalloonPage = [&] {
-      const int h = Box(property).Height();
-      return h > 300 && h < textPaletteHeight - 100;
-    };
-    // Placed anew and raised: the palettes may have grown over its tabs.
-    PlaceWindows();
-    driver->Xdotool("windowraise " + N((long)property));
-    driver->Pause(300);
-    for (int x = 100; x <= 200 && !isBalloonPage(); x += 14) {
-      ClickClient(property, kFixed, 2 + x, (by + 6) / 2);
-      driver->WaitFor(isBalloonPage, 3000);
-    }
-    const bool found = isBalloonPage();
-    PlaceWindows();
-    property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
-    if (property) Shot(property, step, "balloon-page");
-    if (!found) {
-      ADD_FAILURE() << "no tab of the property palette shows the balloon page (palette " << Box(property).Height()
-                    << " high)";
-      return 0;
-    }
-    return property;
-  }
-  // The box of the frame control's cyan lines and handles on the page.
-  KxRect CyanBox(const PkShot& shot) const {
-    KxRect r(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    for (int y = shown.top; y < shown.bottom; ++y)
-      for (int x = shown.left; x < shown.right; ++x) {
-        const uint32_t p = shot.At(x, y);
-        if ((p >> 16 & 0xFF) < 80 && (p >> 8 & 0xFF) > 200 && (p & 0xFF) > 200)
-          r = KxRect(std::min<int>(r.left, x), std::min<int>(r.top, y), std::max<int>(r.right, x + 1),
-                     std::max<int>(r.bottom, y + 1));
-      }
     return r.left < r.right ? r : KxRect();
   }
   // The box of the ink (darker than mid grey) of a picture file, in its
@@ -279,51 +106,6 @@ protected:
     driver->Keys("Return");
     return DialogsGone(10000);
   }
-  // The palette's OK below the balloon page, left of its Cancel.
-  void BalloonOk(Window property) {
-    const PkBox b = Box(property);
-    driver->Xdotool("mousemove " + N(b.right - 118) + " " + N(b.bottom - 19) + " click 1");
-    driver->Pause(800);
-  }
-  int textPaletteHeight = 0;
-  // The saved page's balloons: each one's text and frame rectangle.
-  struct SavedBalloon {
-    std::string text;
-    KxRect frame;
-    int tails = 0;
-    // The frame's corners (page pixels at 600 dpi) and the tails' points
-    // (millimetres), as stored.
-    KxRect corners;
-    std::vector<double> tailPoints;
-  };
-  static std::vector<SavedBalloon> SavedBalloons(const std::string& path) {
-    std::vector<SavedBalloon> out;
-    PKPageDocument doc;
-    doc.SetNoThumbnail(1);
-    KxFilePath file(path.c_str());
-    try {
-      if (doc.OnOpenDocument(file) != 1) return out;
-    } catch (...) {
-      return out;
-    }
-    const PKLayerArray& layers = doc.GetLayers();
-    for (int i = layers.First(); i < layers.GetCount(); ++i)
-      if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(layers.GetLayer(i))) {
-        SavedBalloon b;
-        if (PKTextLayer* text = balloon->FindLastTextLayer()) b.text = pkAnsiToUtf8(text->GetText().GetStr());
-        b.frame = balloon->GetBalloonPageRect();
-        b.tails = balloon->GetTailCount();
-        KxPointD c[4];
-        balloon->GetCornerPoints(c);
-        const auto px = [](double mm) { return int(mm * 600 / 25.4 + 0.5); };
-        b.corners = KxRect(px(c[0].x), px(c[0].y), px(c[2].x), px(c[2].y));
-        for (int t = 0; t < balloon->GetTailCount(); ++t)
-          for (const KxPointD& q : balloon->GetTails()[t].point) b.tailPoints.insert(b.tailPoints.end(), {q.x, q.y});
-        out.push_back(b);
-      }
-    return out;
-  }
-  std::vector<SavedText> texts;
 };
 
 TEST_F(TextRoad, TheTextToolMakesVerticalTextWithRubyAndHorizontalTextThatSurviveUndoAndReopening) {
@@ -334,11 +116,8 @@ TEST_F(TextRoad, TheTextToolMakesVerticalTextWithRubyAndHorizontalTextThatSurviv
   const PkShot blank = Shot(1, "page");
   ASSERT_NE(ToolPalette(), 0u) << "no tool palette";
 
-  // ---- The text tool (third of the run after the third separator).
-  int tx = 0, ty = 0;
-  ASSERT_TRUE(ToolButtonPoint(3, 2, &tx, &ty));
-  driver->Xdotool("mousemove " + N(tx) + " " + N(ty) + " click 1");
-  driver->Pause(500);
+  // ---- The text tool.
+  ASSERT_NO_FATAL_FAILURE(PickTextTool());
 
   // ---- A click on the page: the text page of a new text, vertical as the
   // settings start. Two characters, the ruby dialog over both, their reading.
@@ -348,20 +127,7 @@ TEST_F(TextRoad, TheTextToolMakesVerticalTextWithRubyAndHorizontalTextThatSurviv
   const PkShot typed = ShotWhen(3, "typed", blank, false, 5000);
   EXPECT_GT(typed.Differing(blank, shown.left, shown.top, shown.right, shown.bottom), 0)
       << "the typed text does not show on the page (03-typed.png)";
-  driver->Keys("shift+Left shift+Left");
-  Shot(property, 90, "selected");
-  ClickClient(property, kFixed, PageX(27), PageY(130));
-  const Window ruby = WaitDialog(10000);
-  ASSERT_NE(ruby, 0u) << "the ruby button opened no dialog";
-  ClickDialogUnits(ruby, 400, 210, 160, 28);
-  for (const char* kana : {"ま", "ん", "が"}) {
-    driver->Xdotool(std::string("type --delay 100 -- '") + kana + "'");
-    driver->Pause(200);
-  }
-  Shot(ruby, 4, "ruby");
-  driver->Keys("Return");
-  ASSERT_TRUE(DialogsGone(10000)) << "the ruby dialog did not close on OK";
-  Shot(property, 5, "text-page-ruby");
+  ASSERT_NO_FATAL_FAILURE(RubyOverTheLastTwo(property, "まんが", 4));
   ClickOk(property);
   const PkShot vertical = ShotWhen(6, "vertical", blank, false, 5000);
   ASSERT_TRUE(SavedBecomes(page, 1)) << "OK made no text layer: " << texts.size() << " text layers saved";
@@ -370,7 +136,7 @@ TEST_F(TextRoad, TheTextToolMakesVerticalTextWithRubyAndHorizontalTextThatSurviv
   // ---- A second text, set horizontally (the vertical box cleared).
   property = NewTextAt(200, 1000, 7);
   ASSERT_NE(property, 0u);
-  ClickClient(property, kFixed, PageX(112), PageY(79));
+  SetHorizontal(property);
   TypeText(property, "Hello");
   ClickOk(property);
   const PkShot both = ShotWhen(8, "both", vertical, false, 5000);
@@ -416,79 +182,25 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   }));
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
   Shot(1, "ring");
-  const auto materials = [&] {
-    int n = 0;
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(root + "/home", error);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-      n += it->path().filename() == "info.mfd" ? 1 : 0;
-    return n;
-  };
-  const int before = materials();
 
-  // ---- The material palette shown (the registration goes to it), the ring
-  // selected (Ctrl+A) and registered: the dialog, the question, the notice.
+  // ---- The ring selected (Ctrl+A) and registered as a balloon material.
   driver->WaitShown("UTILITY", "图层", 10000);
-  if (!Palette("素材")) {
-    PointAtMain();
-    driver->Keys("F10");
-    driver->WaitShown("UTILITY", "素材", 10000);
-  }
   PointAtMain();
   driver->Keys("ctrl+a");
   driver->Pause(500);
-  // The page's editing menu (a right click on the page), its last item.
-  int px = 0, py = 0;
-  PageToScreen(700, 900, &px, &py);
-  driver->Xdotool("mousemove " + N(px) + " " + N(py) + " click 3");
-  driver->Pause(500);
-  Screen(90, "edit-menu");
-  driver->Keys("f");
-  const Window regist = WaitDialog(10000);
-  ASSERT_NE(regist, 0u) << "Edit > register as balloon opened no dialog";
-  Shot(regist, 2, "register-dialog");
-  driver->Keys("Return");
-  for (int answer = 0; answer < 2; ++answer) {
-    const Window alert = driver->WaitShown("DIALOG", nullptr, 5000);
-    if (!alert || alert == regist) break;
-    Shot(alert, 3 + answer, answer ? "registered" : "question");
-    driver->Keys("Return");
-    driver->Pause(500);
-  }
-  ASSERT_TRUE(DialogsGone(5000)) << "a dialog stayed open after the registration";
-  ASSERT_TRUE(driver->WaitFor([&] { return materials() == before + 1; }, 5000))
-      << "no balloon material was registered";
-  // The material palette hidden again, nothing selected.
-  if (Palette("素材")) {
-    PointAtMain();
-    driver->Keys("F10");
-  }
+  ASSERT_NO_FATAL_FAILURE(SelectionRegisteredAsBalloon(KxPoint(700, 900), 2));
+  // Nothing selected.
   PointAtMain();
   driver->Keys("ctrl+d");
   const PkShot ring = Shot(5, "deselected");
 
-  // ---- A new vertical text below the ring.
-  int tx = 0, ty = 0;
-  ASSERT_TRUE(ToolButtonPoint(3, 2, &tx, &ty));
-  driver->Xdotool("mousemove " + N(tx) + " " + N(ty) + " click 1");
-  driver->Pause(500);
-  Window property = NewTextAt(500, 900, 6);
-  ASSERT_NE(property, 0u);
-  TypeText(property, "漫画");
-  ClickOk(property);
-  const PkShot text = ShotWhen(7, "text", ring, false, 5000);
-  ASSERT_TRUE(SavedBecomes(page, 1)) << "OK made no text layer";
-
-  // ---- The text's balloon page: the ring, the first material, frames the
-  // text on the page; the palette's OK makes the balloon.
-  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
-  ASSERT_NE(property, 0u);
-  property = BalloonTab(property, 8);
-  ASSERT_NE(property, 0u);
-  const PkShot preview = Shot(9, "balloon-preview");
-  ASSERT_GT(preview.Differing(text, shown.left, shown.top, shown.right, shown.bottom), 200)
-      << "the balloon page shows no frame on the page (09-balloon-preview.png)";
-  BalloonOk(property);
+  // ---- A new vertical text below the ring; on its balloon page the ring,
+  // the first material, frames the text on the page; the palette's OK makes
+  // the balloon.
+  PkShot text, preview;
+  Window property = 0;
+  ASSERT_NO_FATAL_FAILURE(TextOnItsBalloonPage(500, 900, 6, "漫画", "", ring, page, 1, &text, &preview, &property));
+  PaletteOk(property);
   driver->Pause(800);
   const PkShot framed = Shot(10, "balloon");
   std::vector<SavedBalloon> balloons;
@@ -518,7 +230,7 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   driver->Pause(800);
   const KxRect dragged = CyanBox(Shot(13, "dragged"));
   ASSERT_GT(dragged.Width(), cyan.Width()) << "the handle did not follow the drag (13-dragged.png)";
-  BalloonOk(property);
+  PaletteOk(property);
   driver->Pause(800);
   const PkShot resized = Shot(14, "resized");
   // The frame lies where the handles left it (its selection outline round it).
@@ -608,136 +320,23 @@ TEST_F(TextRoad, AnOvalRulerBalloonTakesATailDraggedOutOfItsFrame) {
   ASSERT_TRUE(SavePage(page, kPageWidth, kPageHeight));
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
   const PkShot blank = Shot(1, "page");
-  const auto materials = [&] {
-    int n = 0;
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(root + "/home", error);
-         it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-      n += it->path().filename() == "info.mfd" ? 1 : 0;
-    return n;
-  };
-  const int before = materials();
-  const std::string w = W();
   const PkBox m = Box(main);
 
-  // ---- Layer > New Layer (Ctrl+Shift+N), the ruler kind (seven below the
-  // first of the kind list).
-  PointAtMain();
-  driver->Keys("ctrl+shift+n");
-  const Window layerDialog = WaitDialog(5000);
-  ASSERT_NE(layerDialog, 0u) << "the new layer dialog did not open";
-  PointAtCaption(layerDialog);
-  driver->Keys("alt+t Down Down Down Down Down Down Down");
-  Shot(layerDialog, 2, "new-ruler-layer");
-  driver->Keys("Return");
-  ASSERT_TRUE(DialogsGone(5000)) << "the new layer dialog did not close";
+  // ---- An oval ruler from (150, 150) to (450, 350) registered as a balloon
+  // material, the ruler cut away.
+  PkShot cut;
+  ASSERT_NO_FATAL_FAILURE(
+      OvalRegisteredAsBalloon(KxPoint(150, 150), KxPoint(450, 350), KxPoint(700, 900), 2, blank, &cut));
 
-  // ---- The ellipse tool (U until the option palette names it): an oval
-  // dragged from (150, 150) to (450, 350), a click where it ended keeps it
-  // unturned.
-  int ox0 = 0, oy0 = 0, ox1 = 0, oy1 = 0;
-  PageToScreen(150, 150, &ox0, &oy0);
-  PageToScreen(450, 350, &ox1, &oy1);
-  auto optionPalette = [&]() -> Window {
-    for (Window p : driver->Shown("UTILITY"))
-      if (driver->Title(p).find("工具选项") != std::string::npos) return p;
-    return 0;
-  };
-  bool chosen = false;
-  for (int i = 0; i < 8 && !chosen; ++i) {
-    driver->Xdotool("mousemove " + N((ox0 + ox1) / 2) + " " + N((oy0 + oy1) / 2));
-    driver->Keys("u");
-    driver->Pause(300);
-    const Window p = optionPalette();
-    chosen = p && driver->Title(p).find("椭圆") != std::string::npos;
-  }
-  ASSERT_TRUE(chosen) << "U did not reach the ellipse tool";
-  Drag(ox0, oy0, ox1, oy1, 10);
-  driver->Xdotool("mousemove " + N(ox1) + " " + N(oy1) + " click 1");
-  driver->Pause(500);
-  const PkShot oval = Shot(3, "oval-ruler");
-  ASSERT_GT(oval.Differing(blank, shown.left, shown.top, shown.right, shown.bottom), 100)
-      << "the ellipse tool drew no ruler (03-oval-ruler.png)";
-
-  // ---- The object selection tool (O): a rubber band round the oval.
-  driver->Xdotool("mousemove " + N((ox0 + ox1) / 2) + " " + N((oy0 + oy1) / 2));
-  driver->Keys("o");
-  Drag(ox0 - 30, oy0 - 30, ox1 + 30, oy1 + 30, 8);
-  Shot(4, "oval-picked");
-
-  // ---- Registered: the page's editing menu (right click), its last item;
-  // the dialog, the question, the notice (the material palette shown).
-  if (!Palette("素材")) {
-    PointAtMain();
-    driver->Keys("F10");
-    driver->WaitShown("UTILITY", "素材", 10000);
-  }
-  int px = 0, py = 0;
-  PageToScreen(700, 900, &px, &py);
-  driver->Xdotool("mousemove " + N(px) + " " + N(py) + " click 3");
-  driver->Pause(500);
-  driver->Keys("f");
-  const Window regist = WaitDialog(10000);
-  ASSERT_NE(regist, 0u) << "Edit > register as balloon opened no dialog";
-  Shot(regist, 5, "register-dialog");
-  driver->Keys("Return");
-  for (int answer = 0; answer < 2; ++answer) {
-    const Window alert = driver->WaitShown("DIALOG", nullptr, 5000);
-    if (!alert || alert == regist) break;
-    Shot(alert, 6 + answer, answer ? "registered" : "question");
-    driver->Keys("Return");
-    driver->Pause(500);
-  }
-  ASSERT_TRUE(DialogsGone(5000)) << "a dialog stayed open after the registration";
-  ASSERT_TRUE(driver->WaitFor([&] { return materials() == before + 1; }, 5000))
-      << "no balloon material was registered";
-  if (Palette("素材")) {
-    PointAtMain();
-    driver->Keys("F10");
-  }
-  // The oval ruler cut away (Ruler > Cut Ruler): only the balloon frames.
-  driver->AltToMenuBar(main);
-  driver->Keys("r");
-  driver->WaitShown("POPUP_MENU", nullptr, 3000);
-  driver->Pause(300);
-  driver->Keys("t");
-  driver->Pause(500);
-  const PkShot cut = Shot(8, "ruler-cut");
-
-  // ---- A new vertical text.
-  int tx = 0, ty = 0;
-  ASSERT_TRUE(ToolButtonPoint(3, 2, &tx, &ty));
-  driver->Xdotool("mousemove " + N(tx) + " " + N(ty) + " click 1");
-  driver->Pause(500);
-  Window property = NewTextAt(500, 800, 9);
-  ASSERT_NE(property, 0u);
-  TypeText(property, "漫画");
-  ClickOk(property);
-  const PkShot text = ShotWhen(10, "text", cut, false, 5000);
-  ASSERT_TRUE(SavedBecomes(page, 1)) << "OK made no text layer";
-
-  // ---- The balloon page: the oval frames the text; "追加尾巴" adds a tail
-  // at the frame's centre; its point dragged down and left out of the frame.
-  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
-  ASSERT_NE(property, 0u);
-  property = BalloonTab(property, 11);
-  ASSERT_NE(property, 0u);
-  const PkShot preview = Shot(12, "balloon-preview");
-  ASSERT_GT(preview.Differing(text, shown.left, shown.top, shown.right, shown.bottom), 200)
-      << "the balloon page shows no frame on the page (12-balloon-preview.png)";
-  const KxRect frameBox = CyanBox(preview);
-  ASSERT_LT(frameBox.left, frameBox.right) << "the balloon page shows no frame handles (12-balloon-preview.png)";
-  ClickClient(property, kFixed, PageX(37), PageY(49));
-  driver->Pause(500);
-  const PkShot tailed = Shot(13, "tail-added");
-  const KxPoint centre = frameBox.CenterPoint();
-  const KxPoint tip(frameBox.left - 30, frameBox.bottom + 25);
-  Drag(m.left + centre.x, m.top + centre.y, m.left + tip.x, m.top + tip.y, 10);
-  driver->Pause(500);
-  const PkShot tailDragged = Shot(14, "tail-dragged");
-  ASSERT_LT(CyanBox(tailDragged).left, frameBox.left - 20)
-      << "the tail's point did not follow the drag (13-tail-added.png, 14-tail-dragged.png)";
-  BalloonOk(property);
+  // ---- A new vertical text; on its balloon page the oval frames it;
+  // "追加尾巴" adds a tail, whose point is dragged down and left out of the
+  // frame.
+  PkShot text, preview;
+  Window property = 0;
+  ASSERT_NO_FATAL_FAILURE(TextOnItsBalloonPage(500, 800, 9, "漫画", "", cut, page, 1, &text, &preview, &property));
+  KxRect frameBox;
+  ASSERT_NO_FATAL_FAILURE(TailDraggedOutOfTheFrame(property, preview, 13, &frameBox));
+  PaletteOk(property);
   driver->Pause(800);
   const PkShot framed = Shot(15, "balloon");
   std::vector<SavedBalloon> balloons;
@@ -772,7 +371,7 @@ TEST_F(TextRoad, AnOvalRulerBalloonTakesATailDraggedOutOfItsFrame) {
        10);
   driver->Pause(800);
   Shot(18, "dragged");
-  BalloonOk(property);
+  PaletteOk(property);
   driver->Pause(800);
   const PkShot resized = Shot(19, "resized");
   PointAtMain();

@@ -82,6 +82,8 @@ private:
     layer->SetToneOrigin(m_otherOrigin.x, m_otherOrigin.y);
     layer->InvalidateToneCaches();
     layer->UpdateThumbnail();
+    // The page keeps the swapped tone at its next save.
+    layer->PushModify();
     m_other.Assign(now);
     m_other.description = now.description;
     m_otherName = nowName;
@@ -426,6 +428,9 @@ void PKWToneDesigner::Notify(WPARAM result) {
 int PKWToneDesigner::OnClose(int result) {
   if (result == 1) {
     if (m_layer) {
+      // The tone was edited in the layer in place: the page's next save
+      // writes the layer with it.
+      m_layer->PushModify();
       KxWaitCursor wait;
       qzSetLastError(0);
       try {

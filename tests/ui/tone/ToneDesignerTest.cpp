@@ -231,7 +231,9 @@ TEST_F(ToneDesignerTest, ALayersToneCancelsWithItsOriginAndAppliesAsOneUndoStep)
   const int steps = Steps();
   const int layers = LayerCount();
 
-  // Cancel after changes and a moved tone origin: all back, no step.
+  // Cancel after changes and a moved tone origin: all back, no step, and
+  // nothing for the page's next save (the layer as a save leaves it).
+  layer->InitModify();
   PointDesigner* d = Open<PointDesigner>(inLayer, layer);
   HWND w = d->GetHandle();
   // A layer's edit is decided by the layer page: no buttons of its own.
@@ -246,8 +248,10 @@ TEST_F(ToneDesignerTest, ALayersToneCancelsWithItsOriginAndAppliesAsOneUndoStep)
   EXPECT_EQ(layer->GetToneOrigin().y, 0);
   EXPECT_EQ(Steps(), steps);
   EXPECT_EQ(LayerCount(), layers);
+  EXPECT_FALSE(layer->IsModified());
 
-  // Apply: one step; the Change-name box renames the layer after the tone.
+  // Apply: one step; the Change-name box renames the layer after the tone;
+  // the page's next save writes the layer with its new tone.
   d = Open<PointDesigner>(inLayer, layer);
   w = d->GetHandle();
   Type(w, PKWPointToneDesigner::kLinesEdit, "85.0");
@@ -259,7 +263,11 @@ TEST_F(ToneDesignerTest, ALayersToneCancelsWithItsOriginAndAppliesAsOneUndoStep)
   const std::string renamed = layer->GetName().GetStr();
   EXPECT_NE(renamed, "Dots");
   EXPECT_EQ(renamed, std::string(inLayer->description.GetStr()));
+  EXPECT_TRUE(layer->IsModified()) << "the applied tone is left out of the page's next save";
+  // Undone after a save, the old tone is saved again.
+  layer->InitModify();
   ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(layer->IsModified()) << "the undone tone is left out of the page's next save";
   EXPECT_EQ(pkToneOfLayer(layer)->density, 30);
   EXPECT_EQ(pkToneOfLayer(layer)->linesPerInch, 60.0);
   EXPECT_STREQ(layer->GetName().GetStr(), "Dots");
