@@ -24,6 +24,7 @@
 #include "KxFilePath.h"
 #include "KxRect.h"
 #include "KxVOffscreen.h"
+#include "ManuscriptDeliverySteps.h"
 #include "PkScratchFolder.h"
 #include "PKEffectFilters.h"
 #include "PKFrameLineLayer.h"
@@ -126,7 +127,7 @@ struct PageHeld {
   }
 };
 
-class ManuscriptRoad : public WithTonePalette<PkFilterRoadTest> {
+class ManuscriptRoad : public pkroad::ManuscriptDelivery<WithTonePalette<PkFilterRoadTest>> {
  protected:
   std::string OptionTitle() {
     const Window w = Palette("工具选项");
@@ -686,6 +687,312 @@ TEST_F(ManuscriptRoad, EveryPageSavedAndReopenedShowsTheSamePixels) {
         differing += rendered.At(x, y) != before[size_t(n - 1)].At(r.left + x, r.top + y);
     EXPECT_EQ(differing, 0) << "page " << n << " drawn headless differs from the view before its save";
   }
+}
+
+// 10. Page 1 with a pen stroke and the 60-line 30 % dot tone dropped on a
+// selection, exported through File > Export as a layered Photoshop file and
+// as PNG, then the story printed on the "PDF file" printer. psd-tools reads
+// the page's layers by name, each with its own ink; the PNG holds the page's
+// render at the export's resolution, pixel for pixel; each printed sheet, as
+// pdftoppm draws it at the print's resolution, holds the render of its page
+// at that resolution; and the tone on the printed sheet keeps its line
+// count: its strongest frequency is the tone's, with no beat below it.
+TEST_F(ManuscriptRoad, ExportedAndPrintedTheInkAndToneAreThePagesAndTheToneKeepsItsLines) {
+  for (const char* tool : {"pdftoppm", "pdfinfo"})
+    if (!pktest::HaveTool(tool)) GTEST_SKIP() << "needs " << tool;
+  if (pktest::RunTool("/usr/bin/python3 -c 'import numpy, PIL, psd_tools'") != 0)
+    GTEST_SKIP() << "needs numpy, PIL and psd-tools";
+  const std::string printed = root + "/printed.pdf";
+  setenv("PK_PRINT_FILE", printed.c_str(), 1);
+  struct Unset {
+    ~Unset() { unsetenv("PK_PRINT_FILE"); }
+  } unset;
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  page1 = pages.at(0);
+  ASSERT_TRUE(OpenPageFromStory(1, &shown)) << "page 1 did not open from the story window";
+  PlaceWindows();
+  const PkShot blank = Shot(10, "page");
+  ASSERT_TRUE(FindPage(blank, &shown));
+  const int w = shown.Width(), h = shown.Height();
+  // The tone: 网点 60L 30% dragged from the palette onto a selection of the
+  // upper half.
+  const Window tone = OpenTonePalette();
+  ASSERT_NE(tone, 0u) << "the tone palette is not shown (F6)";
+  ASSERT_TRUE(Place(tone)) << "the tone palette cannot be moved into the free part of the screen";
+  Raise(tone);
+  const POINT dots = At(tone, kFirstIconX + kCell, kFirstIconY);
+  driver->Xdotool("mousemove " + N(dots.x) + " " + N(dots.y) + " click --repeat 2 --delay 80 1");
+  driver->Pause(1500);
+  Shot(tone, 10, "dot-folder");
+  const KxRect r(shown.left + w / 8, shown.top + h / 10, shown.right - w / 8, shown.top + h * 4 / 10);
+  driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top));
+  bool rectangle = false;
+  for (int i = 0; i < 4 && !rectangle; ++i) {
+    driver->Keys("m");
+    driver->Pause(300);
+    rectangle = OptionTitle().find("矩形选框") != std::string::npos;
+  }
+  ASSERT_TRUE(rectangle) << "M did not reach the rectangle selection tool: " << OptionTitle();
+  driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top) + " mousedown 1 mousemove --window " +
+                  W() + " " + N(r.left + 30) + " " + N(r.top + 30) + " mousemove --window " + W() + " " + N(r.right) +
+                  " " + N(r.bottom) + " mouseup 1");
+  const PkShot selected = Shot(10, "selection");
+  const POINT pick = At(tone, kFirstIconX + 2 * kCell, kFirstIconY + 2 * kRow);
+  driver->Xdotool("mousemove " + N(pick.x) + " " + N(pick.y) + " click 1");
+  driver->Pause(500);
+  const PkBox m = Box(main);
+  Drag(pick.x, pick.y, m.left + r.CenterPoint().x, m.top + r.CenterPoint().y, 12);
+  ShotWhen(10, "tone-dropped", selected, false, 10000);
+  PointAtMain();
+  driver->Keys("ctrl+d");
+  // Ink: a pressure stroke on a new drawing layer (the tone's layer is the
+  // current one now), at 100 % about the middle of the page, below the tone.
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(0, "10-new-raster-layer.png"));
+  PointAtMain();
+  driver->Keys("ctrl+alt+0");
+  const PkShot whole = Shot(10, "at-100");
+  ASSERT_TRUE(FindPage(whole, &shown));
+  const KxPoint at(shown.CenterPoint().x - 270, shown.CenterPoint().y - 200);
+  driver->Xdotool("mousemove --window " + W() + " " + N(at.x + 200) + " " + N(at.y + 200));
+  driver->Keys("p");
+  Stroke("pressure.txt", at.x, at.y);
+  const PkShot inked = Shot(10, "inked");
+  EXPECT_GT(inked.Differing(whole, shown.left, shown.top, shown.right, shown.bottom), 50) << "the stroke does not show";
+  ASSERT_TRUE(SavedFits([](const PageHeld& h) { return h.tones.size() == 1u && h.Inked() > 0; }))
+      << "the saved page holds " << held.tones.size() << " tone layers and " << held.Inked() << " inked pixels:\n"
+      << held.layout;
+  EXPECT_EQ(held.tones[0].kind, 1);
+  EXPECT_EQ(held.tones[0].linesPerInch, 60.0);
+  EXPECT_EQ(held.tones[0].density, 30);
+  Screen(10, "screen-toned");
+
+  // The page's layers with pixels of their own (drawing and tone), bottom
+  // first, and the tone's rectangle on the page.
+  std::vector<std::string> names;
+  std::string toneName;
+  KxRect toneRect;
+  {
+    EnsureMemoryPool();
+    PKServicesScope scope{pkServicesChanged([](PKServices& s) { pkWireToneEngine(s); })};
+    PKPageDocument doc;
+    doc.SetNoThumbnail(1);
+    KxFilePath file(page1.c_str());
+    ASSERT_EQ(doc.OnOpenDocument(file), 1);
+    const PKLayerArray& layers = doc.GetLayers();
+    for (int i = layers.First(); i < layers.GetCount(); ++i) {
+      PKLayer* l = layers.GetLayer(i);
+      if (l->GetTypeCode() != kLayerRasterV3 && l->GetTypeCode() != kLayerTone) continue;
+      names.push_back(pkAnsiToUtf8(l->GetName().GetStr()));
+      if (l->GetTypeCode() == kLayerTone) toneName = names.back(), toneRect = l->GetContentRect();
+    }
+  }
+  ASSERT_FALSE(toneName.empty());
+
+  // ---- Export: the layered file (type 3) and PNG (type 2) of page 1.
+  const std::string psd = root + "/page-1.psd", png = root + "/page-1.png", ref = root + "/page-1.ppm";
+  ASSERT_NO_FATAL_FAILURE(ExportPage(11, 3, psd));
+  ASSERT_NO_FATAL_FAILURE(ExportPage(12, 2, png));
+  std::string why;
+  {
+    const pkroad::Picture page = pkroad::RenderSavedPage(page1, 100, &why);
+    ASSERT_GT(page.width, 0) << why;
+    ASSERT_TRUE(page.SavePpm(ref));
+  }
+  auto said = pkroad::Python("IMAGE = '" + png + "'\nREF = '" + ref + "'\n" + pkroad::kSameImageJudge, root);
+  ASSERT_EQ(said["status"], "0") << said["output"];
+  EXPECT_EQ(said["format"], "PNG");
+  EXPECT_EQ(said["dpi"], "600");
+  EXPECT_EQ(said["differing"], "0") << "the PNG is not the page's render at 600 dpi: " << said["output"];
+  said = pkroad::Python("PSD = '" + psd + "'\n" + pkroad::kLayerInkJudge, root);
+  ASSERT_EQ(said["status"], "0") << said["output"];
+  std::string expected;
+  for (const std::string& n : names) expected += (expected.empty() ? "" : "|") + n;
+  EXPECT_NE(said["layers"].find(expected), std::string::npos)
+      << "the file's layers: " << said["layers"] << "; the page's: " << expected;
+  auto ink = [&](std::string name, int box[4]) {
+    std::replace(name.begin(), name.end(), ' ', '_');
+    long n = 0;
+    std::istringstream in(said["ink." + name]);
+    in >> n >> box[0] >> box[1] >> box[2] >> box[3];
+    return n;
+  };
+  int toneBox[4] = {}, strokeBox[4] = {};
+  // The stroke is on the top drawing layer (made after the tone).
+  const long toneInk = ink(toneName, toneBox), strokeInk = ink(names.back(), strokeBox);
+  // The tone layer holds the tone: dots over about 30 % of its box; the
+  // drawing layer the stroke, below the tone.
+  const double boxArea = double(toneBox[2] - toneBox[0]) * (toneBox[3] - toneBox[1]);
+  EXPECT_NEAR(boxArea > 0 ? toneInk / boxArea : 0, 0.30, 0.06) << said["output"];
+  EXPECT_GT(strokeInk, 100) << said["output"];
+  EXPECT_GE(strokeBox[1], toneBox[3]) << "the stroke's layer holds ink of the tone: " << said["output"];
+
+  // ---- The story printed: one sheet per page, each the page's render at
+  // the print's 300 dpi as pdftoppm draws it. The tone's dots are judged
+  // apart (below): the sheet's screen starts at the sheet's corner, the
+  // render's at the page's.
+  ClosePage();
+  ASSERT_NO_FATAL_FAILURE(DrawOnPages(13, pages, 2, int(pages.size())));
+  const std::string pdf = root + "/story.pdf";
+  ASSERT_NO_FATAL_FAILURE(Print(14, pdf));
+  ASSERT_EQ(pktest::PdfPageCount(pdf), int(pages.size()));
+  // The tone's rectangle in the render at 300 dpi, and a square of 1024
+  // pixels in its middle.
+  constexpr int kSquare = 1024;
+  const KxRect tone300(toneRect.left / 2, toneRect.top / 2, (toneRect.right + 1) / 2, (toneRect.bottom + 1) / 2);
+  const KxPoint middle = tone300.CenterPoint();
+  ASSERT_GE(tone300.Width(), kSquare);
+  ASSERT_GE(tone300.Height(), kSquare);
+  auto spectrum = [&](const char* name, double dpi, const std::function<uint8_t(int, int)>& grey) {
+    std::vector<uint8_t> square;
+    for (int y = 0; y < kSquare; ++y)
+      for (int x = 0; x < kSquare; ++x) square.push_back(grey(x, y));
+    const std::string file = root + "/" + name + ".pgm";
+    EXPECT_TRUE(pkroad::SavePgm(file, kSquare, kSquare, square));
+    auto judged = pkroad::Python("SQUARE = '" + file + "'\nDPI = " + std::to_string(dpi) + "\nLINES = 60.0\n" +
+                                 pkroad::kSpectrumJudge, root);
+    EXPECT_EQ(judged["status"], "0") << judged["output"];
+    std::fprintf(stderr, "%s:\n%s", name, judged["output"].c_str());
+    return judged;
+  };
+  std::map<std::string, std::string> printedTone, renderedTone;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE("sheet " + N(long(i + 1)));
+    pktest::Raster sheet;
+    ASSERT_TRUE(pktest::RenderPdfPage(pdf, int(i + 1), 300, true, root + "/sheet-" + N(long(i + 1)), sheet));
+    PkShot look;
+    look.width = sheet.width;
+    look.height = sheet.height;
+    for (int y = 0; y < sheet.height; ++y)
+      for (int x = 0; x < sheet.width; ++x) look.pixels.push_back(*sheet.At(x, y) * 0x010101u);
+    EXPECT_TRUE(look.SavePng(shots + "/15-sheet-" + N(long(i + 1)) + ".png"));
+    const pkroad::Picture page = pkroad::RenderSavedPage(pages[i], 50, &why, true);
+    ASSERT_GT(page.width, 0) << why;
+    int ox = 0, oy = 0;
+    pkroad::PlaceOnSheet(page, sheet, &ox, &oy);
+    const KxRect apart = i == 0 ? KxRect(tone300.left - 2, tone300.top - 2, tone300.right + 2, tone300.bottom + 2) : KxRect();
+    const long differing = pkroad::BestPlaceOnSheet(page, sheet, apart, &ox, &oy);
+    std::fprintf(stderr, "sheet %zu: %dx%d, page render %dx%d at %+d %+d, %ld differing\n", i + 1, sheet.width,
+                 sheet.height, page.width, page.height, ox, oy, differing);
+    EXPECT_EQ(differing, 0) << "the printed sheet is not the page's render at 300 dpi";
+    if (i != 0) continue;
+    // The tone's square on the sheet and in the render.
+    const int sx = ox + middle.x - kSquare / 2, sy = oy + middle.y - kSquare / 2;
+    ASSERT_GE(sx, 0);
+    ASSERT_GE(sy, 0);
+    ASSERT_LE(sx + kSquare, sheet.width);
+    ASSERT_LE(sy + kSquare, sheet.height);
+    printedTone = spectrum("printed-tone", 300, [&](int x, int y) { return *sheet.At(sx + x, sy + y); });
+    renderedTone = spectrum("rendered-tone", 300, [&](int x, int y) {
+      return uint8_t(page.Dark(middle.x - kSquare / 2 + x, middle.y - kSquare / 2 + y) ? 0 : 255);
+    });
+  }
+  // The tone at the export's 600 dpi, in the page's render at that resolution.
+  {
+    const pkroad::Picture page = pkroad::RenderSavedPage(page1, 100, &why, true);
+    ASSERT_GT(page.width, 0) << why;
+    const KxPoint at(toneRect.CenterPoint().x - kSquare / 2, toneRect.CenterPoint().y - kSquare / 2);
+    auto exported = spectrum("exported-tone", 600, [&](int x, int y) {
+      return uint8_t(page.Dark(at.x + x, at.y + y) ? 0 : 255);
+    });
+    // At 600 dpi the 60-line screen at 45 degrees steps 7 pixels each way:
+    // 60.6 lines.
+    EXPECT_NEAR(std::atof(exported["peak.lpi"].c_str()), pkroad::LinesOnGrid(60, 45, 600), 0.5) << exported["output"];
+    EXPECT_NEAR(std::atof(exported["peak.angle"].c_str()), 45.0, 1.0) << exported["output"];
+  }
+
+  // ---- The printed tone keeps its screen. Its strongest frequency must be
+  // the screen's: 60 lines at 45 degrees on the printer's 300-dpi grid,
+  // whose cell steps whole pixels (4 each way: 53.0 lines, as the tone
+  // rasteriser makes every screen on its target's grid), within half a line:
+  // the spectrum's bins are 300 / 1024 = 0.29 lines apart, so the peak's
+  // place is good to 0.21 lines. The render of the print has the same
+  // screen. A beat of two screens (moire: a print path that resampled the
+  // page's screen) shows as a component below half the line count: none
+  // may reach a tenth of the peak. The dots cover 30 %, as in the render.
+  const double onGrid = pkroad::LinesOnGrid(60, 45, 300);
+  for (auto* judged : {&printedTone, &renderedTone}) {
+    SCOPED_TRACE(judged == &printedTone ? "printed" : "rendered");
+    EXPECT_NEAR(std::atof((*judged)["ink"].c_str()), 0.30, 0.03) << (*judged)["output"];
+    EXPECT_NEAR(std::atof((*judged)["peak.lpi"].c_str()), onGrid, 0.5) << (*judged)["output"];
+    EXPECT_NEAR(std::atof((*judged)["peak.angle"].c_str()), 45.0, 1.0) << (*judged)["output"];
+    EXPECT_LT(std::atof((*judged)["low.ratio"].c_str()), 0.1) << "the tone beats (moire): " << (*judged)["output"];
+  }
+  EXPECT_NEAR(std::atof(printedTone["ink"].c_str()), std::atof(renderedTone["ink"].c_str()), 0.01);
+  Exit();
+}
+
+// 11. The story sent to a partner through the loopback exchange service
+// (every page drawn on and saved first; the story's folder in the material
+// palette's send box, the first partner checked in the receiver dialog) and
+// received by the partner on a second program instance with a home of its
+// own, logged in with the partner's account: the received story's files are
+// the sent ones, byte for byte.
+TEST_F(ManuscriptRoad, TheStorySentToAPartnerArrivesByteForByteOnASecondInstance) {
+  pkroad::NetFileLock netFileLock;
+  if (!pknet_test::haveFtpServer()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+  const std::filesystem::path work = root + "/exchange";
+  std::filesystem::create_directories(work / "ftp" / "box");
+  pknet_test::NetServer ftp({"ftp", (work / "ftp").string()}, work);
+  ASSERT_NE(ftp.Port(), 0);
+  pknet_test::NetServer service({"exchange", (work / "posts.log").string(), std::to_string(ftp.Port())}, work);
+  ASSERT_NE(service.Port(), 0);
+  pkroad::ServiceAddressFile address(service.Port());
+
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  const std::string folder = std::filesystem::path(story).parent_path().string();
+  ASSERT_NO_FATAL_FAILURE(DrawOnPages(11, pages, 1, int(pages.size())));
+  Exit();
+  // The account and the queued story, as the network page and the folder
+  // list put them into the preference files.
+  ASSERT_TRUE(pkroad::SetExchangeAccount(driver->MainPreferenceFile(), "artist", "pa55word"));
+  ASSERT_TRUE(pkroad::QueueForSending(root + "/home", folder)) << "the material palette kept no preferences";
+  ASSERT_TRUE(StartProgram());
+  Window palette = OpenMaterialPalette();
+  ASSERT_NE(palette, 0u) << "the material palette is not shown";
+  ASSERT_TRUE(PlaceMaterialPalette(palette));
+  driver->Xdotool("windowraise " + N((long)palette));
+  // The partner 編集 一郎 (ed01), the dialog's last row.
+  ASSERT_TRUE(SendTheSendBox(palette, 11, work / "ftp" / "box" / "new.bin", "End space")) << "nothing was uploaded";
+  const std::map<std::string, std::string> sent = pkroad::FilesUnder(folder);
+  Exit();
+  {
+    const std::string posts = pknet_test::readFile(work / "posts.log");
+    EXPECT_NE(posts.find("[\"txISendUID\", \"ed01\"]"), std::string::npos) << "not sent to the partner: " << posts;
+  }
+
+  // The partner: a second program instance with a fresh home of its own on
+  // the same display.
+  std::filesystem::create_directories(root + "/partner");
+  std::unique_ptr<PkProgramDriver> sender = std::make_unique<PkProgramDriver>(xvfb, root + "/partner");
+  std::swap(driver, sender);
+  ASSERT_TRUE(driver->Connected());
+  ASSERT_TRUE(StartProgram());
+  Exit();
+  ASSERT_TRUE(pkroad::SetExchangeAccount(driver->MainPreferenceFile(), "ed01", "ed01pass"));
+  ASSERT_TRUE(StartProgram());
+  palette = OpenMaterialPalette();
+  ASSERT_NE(palette, 0u) << "the partner's material palette is not shown";
+  ASSERT_TRUE(PlaceMaterialPalette(palette));
+  driver->Xdotool("windowraise " + N((long)palette));
+  // The received list as the service has it now (the partner's program has
+  // not asked yet); its third row: the story, after the service's two records.
+  std::filesystem::path got;
+  const std::string storyName = std::filesystem::path(folder).filename().string();
+  ASSERT_TRUE(DownloadReceivedRow(palette, 12, 360, 124, root + "/partner/home", "artist T-",
+                                  storyName + "/" + std::filesystem::path(story).filename().string(), &got, true))
+      << "nothing was received (see 12-received-list.png)";
+  Screen(12, "received");
+  const std::map<std::string, std::string> received = pkroad::FilesUnder(got / storyName);
+  EXPECT_EQ(received.size(), sent.size());
+  int pagesSame = 0;
+  for (const auto& [name, bytes] : sent) {
+    const auto it = received.find(name);
+    EXPECT_TRUE(it != received.end() && it->second == bytes) << name << " did not arrive the same";
+    for (const std::string& page : pages)
+      if (std::filesystem::path(folder) / name == std::filesystem::path(page)) pagesSame += it != received.end() && it->second == bytes;
+  }
+  EXPECT_EQ(pagesSame, int(pages.size())) << "not every page arrived byte for byte";
+  Exit();
 }
 
 }  // namespace
