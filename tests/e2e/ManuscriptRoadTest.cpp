@@ -803,6 +803,9 @@ TEST_F(ManuscriptRoad, ExportedAndPrintedTheInkAndToneAreThePagesAndTheToneKeeps
   EXPECT_EQ(said["format"], "PNG");
   EXPECT_EQ(said["dpi"], "600");
   EXPECT_EQ(said["differing"], "0") << "the PNG is not the page's render at 600 dpi: " << said["output"];
+  // The exported file an eighth of its size, to look at.
+  pktest::RunTool("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + png +
+                  "'); im.reduce(8).save('" + shots + "/12-exported-png.png')\"");
   said = pkroad::Python("PSD = '" + psd + "'\n" + pkroad::kLayerInkJudge, root);
   ASSERT_EQ(said["status"], "0") << said["output"];
   std::string expected;
@@ -906,9 +909,12 @@ TEST_F(ManuscriptRoad, ExportedAndPrintedTheInkAndToneAreThePagesAndTheToneKeeps
   // rasteriser makes every screen on its target's grid), within half a line:
   // the spectrum's bins are 300 / 1024 = 0.29 lines apart, so the peak's
   // place is good to 0.21 lines. The render of the print has the same
-  // screen. A beat of two screens (moire: a print path that resampled the
-  // page's screen) shows as a component below half the line count: none
-  // may reach a tenth of the peak. The dots cover 30 %, as in the render.
+  // screen. A beat of two screens (moire) shows as a component below half
+  // the line count: none may reach a tenth of the peak. (A 60-line screen
+  // drawn on a 300-dpi grid without rounding its cell reaches 0.016 of its
+  // peak there; the page's 600-dpi screen resampled by the nearest pixel at
+  // 0.3 to 0.47 of its size, 0.16 to 0.20.) The dots cover 30 %, as in the
+  // render.
   const double onGrid = pkroad::LinesOnGrid(60, 45, 300);
   for (auto* judged : {&printedTone, &renderedTone}) {
     SCOPED_TRACE(judged == &printedTone ? "printed" : "rendered");
