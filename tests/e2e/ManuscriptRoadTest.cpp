@@ -25,6 +25,7 @@
 #include "KxFilePath.h"
 #include "KxRect.h"
 #include "KxVOffscreen.h"
+#include "ManuscriptDeliverySteps.h"
 #include "PkScratchFolder.h"
 #include "PKEffectFilters.h"
 #include "PKFrameLineLayer.h"
@@ -131,7 +132,7 @@ struct PageHeld {
   }
 };
 
-class ManuscriptRoad : public WithScanAndLevels<WithThreeDPage<PkManuscriptRoadTest>> {
+class ManuscriptRoad : public pkroad::ManuscriptDelivery<WithScanAndLevels<WithThreeDPage<PkManuscriptRoadTest>>> {
  protected:
   // Picks a tool of the tool palette's frame run (panel 0, ruler cut 1);
   // true when the option palette names it.
@@ -505,6 +506,195 @@ TEST_F(ManuscriptRoad, TonesDroppedFromThePaletteOnSelections) {
   KillProgram();
 }
 
+// 4, its last part. The 60-line dot tone dropped on a selection of page 1
+// across its middle; the tone layer chosen in the layer palette, its tone
+// tab (the tone designer) on the property palette, the line count typed
+// there as 85 and kept with Enter. At 100 % the page shows the finer screen
+// at once (twice the dots in the same place: (85 / 60)^2), and the saved page
+// holds the tone with its new line count and its old density.
+TEST_F(ManuscriptRoad, AToneChangedInThePropertyPalettesDesigner) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  BaseUnits();
+  ASSERT_TRUE(OpenPageFromStory(1, &shown)) << "page 1 did not open from the story window";
+  PlaceWindows();
+  ASSERT_TRUE(FindPage(Shot(40, "page"), &shown));
+  const Window tone = TonePaletteOnDots(40);
+  ASSERT_NE(tone, 0u);
+  const int w = shown.Width(), h = shown.Height();
+  ASSERT_NO_FATAL_FAILURE(ToneOnto(
+      tone, KxRect(shown.left + w / 8, shown.top + h * 3 / 10, shown.right - w / 8, shown.top + h * 7 / 10), 2, 2,
+      "dot-tone", 40));
+  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.tones.size() == 1u; })) << held.layout;
+  // Hidden again (F6), the tone palette leaves the palettes their places.
+  PointAtMain();
+  driver->Keys("F6");
+  // At 100 %, about the middle of the page, inside the tone.
+  const KxPoint middle = shown.CenterPoint();
+  PointAtMain();
+  driver->Keys("ctrl+alt+0");
+  const KxRect area(middle.x - 120, middle.y - 120, middle.x + 120, middle.y + 120);
+  const PkShot sixty = Shot(41, "tone-at-100");
+  const int before = Dots(sixty, area);
+  // 60 lines at 600 dpi: a dot in every 10 x 10 pixels, less those cut by
+  // the area's edge.
+  EXPECT_GT(before, 240 * 240 / 100 * 6 / 10) << "41-tone-at-100.png shows no 60-line dots";
+  EXPECT_LT(before, 240 * 240 / 100 * 12 / 10) << "41-tone-at-100.png shows no 60-line dots";
+
+  Window property = TopLayerChosen(42);
+  ASSERT_NE(property, 0u);
+  Shot(property, 42, "tone-layer-page");
+  property = ToneDesignerTab(property, 43);
+  ASSERT_NE(property, 0u);
+  DesignerLineCount(property, "85");
+  Shot(property, 44, "lines-85");
+  PaletteOk(property);
+  const PkShot finer = ShotWhen(44, "finer", sixty, false, 10000);
+  const int after = Dots(finer, area);
+  EXPECT_NEAR(double(after) / std::max(before, 1), (85.0 * 85.0) / (60.0 * 60.0), 0.3)
+      << before << " dots before, " << after << " after (41-tone-at-100.png, 44-finer.png)";
+  Screen(44, "screen");
+  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.tones.size() == 1u && h.tones[0].linesPerInch == 85.0; }))
+      << "the saved tone has " << (held.tones.empty() ? 0.0 : held.tones[0].linesPerInch) << " lines:\n"
+      << held.layout;
+  if (held.tones.size() == 1u) {
+    EXPECT_EQ(held.tones[0].kind, 1);
+    EXPECT_EQ(held.tones[0].density, 30);
+  }
+  KillProgram();
+}
+
+// 5. Text on page 3: an oval drawn on a ruler layer and registered as a
+// balloon material; a vertical dialogue made with the text tool, a reading
+// over its last two characters given in the ruby dialog, put into a balloon
+// of the oval on the balloon page, whose tail's point is dragged out of the
+// frame; a horizontal caption below. Each shows on the page; the saved page
+// holds the balloon with its tail and the two texts as made, and drawn
+// headless it shows the dialogue where the program does.
+TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCaption) {
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  BaseUnits();
+  page1 = pages.at(2);
+  ASSERT_TRUE(OpenPageFromStory(3, &shown)) << "page 3 did not open from the story window";
+  PlaceWindows();
+  const PkShot blank = Shot(50, "page");
+  ASSERT_TRUE(FindPage(blank, &shown));
+  // The whole paper (the largest white part lies inside the inner frame).
+  shown = PageOutline(blank, shown);
+  ASSERT_NEAR(double(shown.Height()) / shown.Width(), double(kB4Height) / kB4Width, 0.05);
+  // The oval about the page's middle (page pixels).
+  PkShot cut;
+  ASSERT_NO_FATAL_FAILURE(
+      OvalRegisteredAsBalloon(KxPoint(2300, 3300), KxPoint(3800, 4900), KxPoint(1500, 7000), 51, blank, &cut));
+  // The dialogue in it, its balloon page, the tail.
+  PkShot typed, preview;
+  Window property = 0;
+  ASSERT_NO_FATAL_FAILURE(
+      TextOnItsBalloonPage(3150, 3950, 60, "描漫画", "まんが", cut, page1, 1, &typed, &preview, &property));
+  KxRect frameBox;
+  ASSERT_NO_FATAL_FAILURE(TailDraggedOutOfTheFrame(property, preview, 66, &frameBox));
+  PaletteOk(property);
+  const PkShot balloon = ShotWhen(68, "balloon", typed, false, 5000);
+  // The tail's ink: left of and below the frame's box, where the page was blank.
+  const KxRect tailArea(frameBox.left - 28, frameBox.bottom + 3, frameBox.left - 3, frameBox.bottom + 24);
+  EXPECT_EQ(typed.Dark(tailArea.left, tailArea.top, tailArea.right, tailArea.bottom), 0);
+  EXPECT_GT(balloon.Dark(tailArea.left, tailArea.top, tailArea.right, tailArea.bottom), 10)
+      << "the tail shows no ink outside the frame (68-balloon.png)";
+
+  // The caption, horizontal, lower left of the balloon.
+  const KxPoint at(900, 5600);
+  property = NewTextAt(at.x, at.y, 70);
+  ASSERT_NE(property, 0u);
+  SetHorizontal(property);
+  TypeText(property, "第二天早上");
+  ClickOk(property);
+  const PkShot captioned = ShotWhen(71, "caption", balloon, false, 5000);
+  {
+    int cx = 0, cy = 0;
+    PageToScreen(at.x, at.y, &cx, &cy);
+    const PkBox m = Box(main);
+    const KxRect around(cx - m.left - 10, cy - m.top - 20, cx - m.left + 60, cy - m.top + 20);
+    EXPECT_EQ(SameInk(captioned, around, balloon, around), 0) << "the caption does not show (71-caption.png)";
+    // Elsewhere the same ink (the current layer's coloured marks aside).
+    const KxRect above(shown.left, shown.top, shown.right, around.top);
+    EXPECT_EQ(SameInk(captioned, above, balloon, above), 1) << "the caption changed the page above it (71-caption.png)";
+  }
+  Screen(71, "screen");
+
+  // At 100 % about the page's middle: the dialogue's characters with their
+  // reading, large.
+  const KxRect view = ViewAround(captioned, shown);
+  PointAtMain();
+  driver->Keys("ctrl+alt+0");
+
+  // Saved: the caption, and the balloon with its tail holding the dialogue
+  // with its reading.
+  PointAtMain();
+  driver->Keys("ctrl+s");
+  std::vector<SavedBalloon> balloons;
+  const std::vector<SavedText> caption{SavedText{"第二天早上", false, {}}};
+  EXPECT_TRUE(PkProgramDriver::WaitFor(
+      [&] {
+        texts = SavedTexts(page1);
+        balloons = SavedBalloons(page1);
+        return texts == caption && balloons.size() == 1u;
+      },
+      15000))
+      << texts.size() << " text layers (the first: " << (texts.empty() ? "" : texts[0].text) << ") and "
+      << balloons.size() << " balloons saved";
+  ASSERT_EQ(balloons.size(), 1u);
+  EXPECT_EQ(balloons[0].text, "描漫画");
+  EXPECT_TRUE(balloons[0].vertical);
+  EXPECT_EQ(balloons[0].rubies, std::vector<std::string>{"まんが"});
+  EXPECT_EQ(balloons[0].tails, 1);
+  const PkShot saved = Shot(72, "saved-100");
+  EXPECT_GT(saved.Dark(view.left, view.top, view.right, view.bottom), 300)
+      << "the dialogue does not show at 100 % (72-saved-100.png)";
+
+  // Closed (the page keeps its view) and drawn headless in a view of the
+  // same size.
+  ClosePage();
+  std::string why;
+  const PkShot rendered = pkroad::HeadlessView(page1, view.Width(), view.Height(), &why);
+  ASSERT_FALSE(rendered.Empty()) << why;
+  EXPECT_TRUE(rendered.SavePng(shots + "/72-headless.png"));
+  // The same characters in the same columns. (Not yet the same pixels:
+  // drawn headless, the reading's face is lighter and the column sits some
+  // pixels higher than in the program.)
+  const auto inkBox = [](const PkShot& shot, const KxRect& r, int* count) {
+    KxRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    *count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if ((shot.At(x, y) & 0xFF) < 160) {
+          ++*count;
+          box = KxRect(std::min<int>(box.left, x - r.left), std::min<int>(box.top, y - r.top),
+                       std::max<int>(box.right, x - r.left + 1), std::max<int>(box.bottom, y - r.top + 1));
+        }
+    return box;
+  };
+  int headlessInk = 0, programInk = 0;
+  const KxRect headlessBox = inkBox(rendered, KxRect(0, 0, rendered.width, rendered.height), &headlessInk);
+  const KxRect programBox = inkBox(saved, view, &programInk);
+  EXPECT_GT(programInk, 1000);
+  EXPECT_NEAR(headlessBox.left, programBox.left, 3) << "72-saved-100.png, 72-headless.png";
+  EXPECT_NEAR(headlessBox.right, programBox.right, 3) << "72-saved-100.png, 72-headless.png";
+  EXPECT_NEAR(headlessInk, programInk, programInk / 4) << "72-saved-100.png, 72-headless.png";
+
+  // Opened again, and farther (Window > 缩小显示, three times): the
+  // balloon with its tail, the dialogue with its reading, the caption.
+  ASSERT_TRUE(OpenPageFromStory(3, &shown)) << "page 3 did not open again";
+  for (int i = 0; i < 3; ++i) {
+    driver->AltToMenuBar(main);
+    driver->Keys("w");
+    driver->WaitShown("POPUP_MENU", nullptr, 3000);
+    driver->Pause(300);
+    driver->Keys("o");
+    driver->Pause(800);
+  }
+  Shot(73, "reopened-farther");
+  KillProgram();
+}
+
 // 6. Effect lines on page 2: a face drawn with the pen in the upper half,
 // concentration lines around it (Filter > 描画 > 集中线) inside a selection
 // of the upper half, stream lines (描画 > 流线) inside one of the lower half,
@@ -779,194 +969,6 @@ TEST_F(ManuscriptRoad, AScannedGreyLayerLevelledAndConvertedIntoLineAndToneLayer
 
   EXPECT_EQ(pkroad::DifferingFromHeadless(page, saved, view, shots + "/85-headless.png", &why), 0)
       << "the saved page drawn headless differs from the view (85-headless.png, 85-saved.png) " << why;
-
-// 4, its last part. The 60-line dot tone dropped on a selection of page 1
-// across its middle; the tone layer chosen in the layer palette, its tone
-// tab (the tone designer) on the property palette, the line count typed
-// there as 85 and kept with Enter. At 100 % the page shows the finer screen
-// at once (twice the dots in the same place: (85 / 60)^2), and the saved page
-// holds the tone with its new line count and its old density.
-TEST_F(ManuscriptRoad, AToneChangedInThePropertyPalettesDesigner) {
-  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
-  BaseUnits();
-  ASSERT_TRUE(OpenPageFromStory(1, &shown)) << "page 1 did not open from the story window";
-  PlaceWindows();
-  ASSERT_TRUE(FindPage(Shot(40, "page"), &shown));
-  const Window tone = TonePaletteOnDots(40);
-  ASSERT_NE(tone, 0u);
-  const int w = shown.Width(), h = shown.Height();
-  ASSERT_NO_FATAL_FAILURE(ToneOnto(
-      tone, KxRect(shown.left + w / 8, shown.top + h * 3 / 10, shown.right - w / 8, shown.top + h * 7 / 10), 2, 2,
-      "dot-tone", 40));
-  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.tones.size() == 1u; })) << held.layout;
-  // Hidden again (F6), the tone palette leaves the palettes their places.
-  PointAtMain();
-  driver->Keys("F6");
-  // At 100 %, about the middle of the page, inside the tone.
-  const KxPoint middle = shown.CenterPoint();
-  PointAtMain();
-  driver->Keys("ctrl+alt+0");
-  const KxRect area(middle.x - 120, middle.y - 120, middle.x + 120, middle.y + 120);
-  const PkShot sixty = Shot(41, "tone-at-100");
-  const int before = Dots(sixty, area);
-  // 60 lines at 600 dpi: a dot in every 10 x 10 pixels, less those cut by
-  // the area's edge.
-  EXPECT_GT(before, 240 * 240 / 100 * 6 / 10) << "41-tone-at-100.png shows no 60-line dots";
-  EXPECT_LT(before, 240 * 240 / 100 * 12 / 10) << "41-tone-at-100.png shows no 60-line dots";
-
-  Window property = TopLayerChosen(42);
-  ASSERT_NE(property, 0u);
-  Shot(property, 42, "tone-layer-page");
-  property = ToneDesignerTab(property, 43);
-  ASSERT_NE(property, 0u);
-  DesignerLineCount(property, "85");
-  Shot(property, 44, "lines-85");
-  PaletteOk(property);
-  const PkShot finer = ShotWhen(44, "finer", sixty, false, 10000);
-  const int after = Dots(finer, area);
-  EXPECT_NEAR(double(after) / std::max(before, 1), (85.0 * 85.0) / (60.0 * 60.0), 0.3)
-      << before << " dots before, " << after << " after (41-tone-at-100.png, 44-finer.png)";
-  Screen(44, "screen");
-  EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.tones.size() == 1u && h.tones[0].linesPerInch == 85.0; }))
-      << "the saved tone has " << (held.tones.empty() ? 0.0 : held.tones[0].linesPerInch) << " lines:\n"
-      << held.layout;
-  if (held.tones.size() == 1u) {
-    EXPECT_EQ(held.tones[0].kind, 1);
-    EXPECT_EQ(held.tones[0].density, 30);
-  }
-  KillProgram();
-}
-
-// 5. Text on page 3: an oval drawn on a ruler layer and registered as a
-// balloon material; a vertical dialogue made with the text tool, a reading
-// over its last two characters given in the ruby dialog, put into a balloon
-// of the oval on the balloon page, whose tail's point is dragged out of the
-// frame; a horizontal caption below. Each shows on the page; the saved page
-// holds the balloon with its tail and the two texts as made, and drawn
-// headless it shows the dialogue where the program does.
-TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCaption) {
-  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
-  BaseUnits();
-  page1 = pages.at(2);
-  ASSERT_TRUE(OpenPageFromStory(3, &shown)) << "page 3 did not open from the story window";
-  PlaceWindows();
-  const PkShot blank = Shot(50, "page");
-  ASSERT_TRUE(FindPage(blank, &shown));
-  // The whole paper (the largest white part lies inside the inner frame).
-  shown = PageOutline(blank, shown);
-  ASSERT_NEAR(double(shown.Height()) / shown.Width(), double(kB4Height) / kB4Width, 0.05);
-  // The oval about the page's middle (page pixels).
-  PkShot cut;
-  ASSERT_NO_FATAL_FAILURE(
-      OvalRegisteredAsBalloon(KxPoint(2300, 3300), KxPoint(3800, 4900), KxPoint(1500, 7000), 51, blank, &cut));
-  // The dialogue in it, its balloon page, the tail.
-  PkShot typed, preview;
-  Window property = 0;
-  ASSERT_NO_FATAL_FAILURE(
-      TextOnItsBalloonPage(3150, 3950, 60, "描漫画", "まんが", cut, page1, 1, &typed, &preview, &property));
-  KxRect frameBox;
-  ASSERT_NO_FATAL_FAILURE(TailDraggedOutOfTheFrame(property, preview, 66, &frameBox));
-  PaletteOk(property);
-  const PkShot balloon = ShotWhen(68, "balloon", typed, false, 5000);
-  // The tail's ink: left of and below the frame's box, where the page was blank.
-  const KxRect tailArea(frameBox.left - 28, frameBox.bottom + 3, frameBox.left - 3, frameBox.bottom + 24);
-  EXPECT_EQ(typed.Dark(tailArea.left, tailArea.top, tailArea.right, tailArea.bottom), 0);
-  EXPECT_GT(balloon.Dark(tailArea.left, tailArea.top, tailArea.right, tailArea.bottom), 10)
-      << "the tail shows no ink outside the frame (68-balloon.png)";
-
-  // The caption, horizontal, lower left of the balloon.
-  const KxPoint at(900, 5600);
-  property = NewTextAt(at.x, at.y, 70);
-  ASSERT_NE(property, 0u);
-  SetHorizontal(property);
-  TypeText(property, "第二天早上");
-  ClickOk(property);
-  const PkShot captioned = ShotWhen(71, "caption", balloon, false, 5000);
-  {
-    int cx = 0, cy = 0;
-    PageToScreen(at.x, at.y, &cx, &cy);
-    const PkBox m = Box(main);
-    const KxRect around(cx - m.left - 10, cy - m.top - 20, cx - m.left + 60, cy - m.top + 20);
-    EXPECT_EQ(SameInk(captioned, around, balloon, around), 0) << "the caption does not show (71-caption.png)";
-    // Elsewhere the same ink (the current layer's coloured marks aside).
-    const KxRect above(shown.left, shown.top, shown.right, around.top);
-    EXPECT_EQ(SameInk(captioned, above, balloon, above), 1) << "the caption changed the page above it (71-caption.png)";
-  }
-  Screen(71, "screen");
-
-  // At 100 % about the page's middle: the dialogue's characters with their
-  // reading, large.
-  const KxRect view = ViewAround(captioned, shown);
-  PointAtMain();
-  driver->Keys("ctrl+alt+0");
-
-  // Saved: the caption, and the balloon with its tail holding the dialogue
-  // with its reading.
-  PointAtMain();
-  driver->Keys("ctrl+s");
-  std::vector<SavedBalloon> balloons;
-  const std::vector<SavedText> caption{SavedText{"第二天早上", false, {}}};
-  EXPECT_TRUE(PkProgramDriver::WaitFor(
-      [&] {
-        texts = SavedTexts(page1);
-        balloons = SavedBalloons(page1);
-        return texts == caption && balloons.size() == 1u;
-      },
-      15000))
-      << texts.size() << " text layers (the first: " << (texts.empty() ? "" : texts[0].text) << ") and "
-      << balloons.size() << " balloons saved";
-  ASSERT_EQ(balloons.size(), 1u);
-  EXPECT_EQ(balloons[0].text, "描漫画");
-  EXPECT_TRUE(balloons[0].vertical);
-  EXPECT_EQ(balloons[0].rubies, std::vector<std::string>{"まんが"});
-  EXPECT_EQ(balloons[0].tails, 1);
-  const PkShot saved = Shot(72, "saved-100");
-  EXPECT_GT(saved.Dark(view.left, view.top, view.right, view.bottom), 300)
-      << "the dialogue does not show at 100 % (72-saved-100.png)";
-
-  // Closed (the page keeps its view) and drawn headless in a view of the
-  // same size.
-  ClosePage();
-  std::string why;
-  const PkShot rendered = pkroad::HeadlessView(page1, view.Width(), view.Height(), &why);
-  ASSERT_FALSE(rendered.Empty()) << why;
-  EXPECT_TRUE(rendered.SavePng(shots + "/72-headless.png"));
-  // The same characters in the same columns. (Not yet the same pixels:
-  // drawn headless, the reading's face is lighter and the column sits some
-  // pixels higher than in the program.)
-  const auto inkBox = [](const PkShot& shot, const KxRect& r, int* count) {
-    KxRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    *count = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        if ((shot.At(x, y) & 0xFF) < 160) {
-          ++*count;
-          box = KxRect(std::min<int>(box.left, x - r.left), std::min<int>(box.top, y - r.top),
-                       std::max<int>(box.right, x - r.left + 1), std::max<int>(box.bottom, y - r.top + 1));
-        }
-    return box;
-  };
-  int headlessInk = 0, programInk = 0;
-  const KxRect headlessBox = inkBox(rendered, KxRect(0, 0, rendered.width, rendered.height), &headlessInk);
-  const KxRect programBox = inkBox(saved, view, &programInk);
-  EXPECT_GT(programInk, 1000);
-  EXPECT_NEAR(headlessBox.left, programBox.left, 3) << "72-saved-100.png, 72-headless.png";
-  EXPECT_NEAR(headlessBox.right, programBox.right, 3) << "72-saved-100.png, 72-headless.png";
-  EXPECT_NEAR(headlessInk, programInk, programInk / 4) << "72-saved-100.png, 72-headless.png";
-
-  // Opened again, and farther (Window > 缩小显示, three times): the
-  // balloon with its tail, the dialogue with its reading, the caption.
-  ASSERT_TRUE(OpenPageFromStory(3, &shown)) << "page 3 did not open again";
-  for (int i = 0; i < 3; ++i) {
-    driver->AltToMenuBar(main);
-    driver->Keys("w");
-    driver->WaitShown("POPUP_MENU", nullptr, 3000);
-    driver->Pause(300);
-    driver->Keys("o");
-    driver->Pause(800);
-  }
-  Shot(73, "reopened-farther");
-  KillProgram();
 }
 
 // 9. Every page of the story drawn on and saved, the program ended through
@@ -1026,6 +1028,318 @@ TEST_F(ManuscriptRoad, EveryPageSavedAndReopenedShowsTheSamePixels) {
         differing += rendered.At(x, y) != before[size_t(n - 1)].At(r.left + x, r.top + y);
     EXPECT_EQ(differing, 0) << "page " << n << " drawn headless differs from the view before its save";
   }
+}
+
+// 10. Page 1 with a pen stroke and the 60-line 30 % dot tone dropped on a
+// selection, exported through File > Export as a layered Photoshop file and
+// as PNG, then the story printed on the "PDF file" printer. psd-tools reads
+// the page's layers by name, each with its own ink; the PNG holds the page's
+// render at the export's resolution, pixel for pixel; each printed sheet, as
+// pdftoppm draws it at the print's resolution, holds the render of its page
+// at that resolution; and the tone on the printed sheet keeps its line
+// count: its strongest frequency is the tone's, with no beat below it.
+TEST_F(ManuscriptRoad, ExportedAndPrintedTheInkAndToneAreThePagesAndTheToneKeepsItsLines) {
+  for (const char* tool : {"pdftoppm", "pdfinfo"})
+    if (!pktest::HaveTool(tool)) GTEST_SKIP() << "needs " << tool;
+  if (pktest::RunTool("/usr/bin/python3 -c 'import numpy, PIL, psd_tools'") != 0)
+    GTEST_SKIP() << "needs numpy, PIL and psd-tools";
+  const std::string printed = root + "/printed.pdf";
+  setenv("PK_PRINT_FILE", printed.c_str(), 1);
+  struct Unset {
+    ~Unset() { unsetenv("PK_PRINT_FILE"); }
+  } unset;
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  page1 = pages.at(0);
+  ASSERT_TRUE(OpenPageFromStory(1, &shown)) << "page 1 did not open from the story window";
+  PlaceWindows();
+  const PkShot blank = Shot(10, "page");
+  ASSERT_TRUE(FindPage(blank, &shown));
+  const int w = shown.Width(), h = shown.Height();
+  // The tone: 网点 60L 30% dragged from the palette onto a selection of the
+  // upper half.
+  const Window tone = OpenTonePalette();
+  ASSERT_NE(tone, 0u) << "the tone palette is not shown (F6)";
+  ASSERT_TRUE(Place(tone)) << "the tone palette cannot be moved into the free part of the screen";
+  Raise(tone);
+  const POINT dots = At(tone, kFirstIconX + kCell, kFirstIconY);
+  driver->Xdotool("mousemove " + N(dots.x) + " " + N(dots.y) + " click --repeat 2 --delay 80 1");
+  driver->Pause(1500);
+  Shot(tone, 10, "dot-folder");
+  const KxRect r(shown.left + w / 8, shown.top + h / 10, shown.right - w / 8, shown.top + h * 4 / 10);
+  driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top));
+  bool rectangle = false;
+  for (int i = 0; i < 4 && !rectangle; ++i) {
+    driver->Keys("m");
+    driver->Pause(300);
+    rectangle = OptionTitle().find("矩形选框") != std::string::npos;
+  }
+  ASSERT_TRUE(rectangle) << "M did not reach the rectangle selection tool: " << OptionTitle();
+  driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top) + " mousedown 1 mousemove --window " +
+                  W() + " " + N(r.left + 30) + " " + N(r.top + 30) + " mousemove --window " + W() + " " + N(r.right) +
+                  " " + N(r.bottom) + " mouseup 1");
+  const PkShot selected = Shot(10, "selection");
+  const POINT pick = At(tone, kFirstIconX + 2 * kCell, kFirstIconY + 2 * kRow);
+  driver->Xdotool("mousemove " + N(pick.x) + " " + N(pick.y) + " click 1");
+  driver->Pause(500);
+  const PkBox m = Box(main);
+  Drag(pick.x, pick.y, m.left + r.CenterPoint().x, m.top + r.CenterPoint().y, 12);
+  ShotWhen(10, "tone-dropped", selected, false, 10000);
+  PointAtMain();
+  driver->Keys("ctrl+d");
+  // Ink: a pressure stroke on a new drawing layer (the tone's layer is the
+  // current one now), at 100 % about the middle of the page, below the tone.
+  ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(0, "10-new-raster-layer.png"));
+  PointAtMain();
+  driver->Keys("ctrl+alt+0");
+  const PkShot whole = Shot(10, "at-100");
+  ASSERT_TRUE(FindPage(whole, &shown));
+  const KxPoint at(shown.CenterPoint().x - 270, shown.CenterPoint().y - 200);
+  driver->Xdotool("mousemove --window " + W() + " " + N(at.x + 200) + " " + N(at.y + 200));
+  driver->Keys("p");
+  Stroke("pressure.txt", at.x, at.y);
+  const PkShot inked = Shot(10, "inked");
+  EXPECT_GT(inked.Differing(whole, shown.left, shown.top, shown.right, shown.bottom), 50) << "the stroke does not show";
+  ASSERT_TRUE(SavedFits([](const PageHeld& h) { return h.tones.size() == 1u && h.Inked() > 0; }))
+      << "the saved page holds " << held.tones.size() << " tone layers and " << held.Inked() << " inked pixels:\n"
+      << held.layout;
+  EXPECT_EQ(held.tones[0].kind, 1);
+  EXPECT_EQ(held.tones[0].linesPerInch, 60.0);
+  EXPECT_EQ(held.tones[0].density, 30);
+  Screen(10, "screen-toned");
+
+  // The page's layers with pixels of their own (drawing and tone), bottom
+  // first, and the tone's rectangle on the page.
+  std::vector<std::string> names;
+  std::string toneName;
+  KxRect toneRect;
+  {
+    EnsureMemoryPool();
+    PKServicesScope scope{pkServicesChanged([](PKServices& s) { pkWireToneEngine(s); })};
+    PKPageDocument doc;
+    doc.SetNoThumbnail(1);
+    KxFilePath file(page1.c_str());
+    ASSERT_EQ(doc.OnOpenDocument(file), 1);
+    const PKLayerArray& layers = doc.GetLayers();
+    for (int i = layers.First(); i < layers.GetCount(); ++i) {
+      PKLayer* l = layers.GetLayer(i);
+      if (l->GetTypeCode() != kLayerRasterV3 && l->GetTypeCode() != kLayerTone) continue;
+      names.push_back(pkAnsiToUtf8(l->GetName().GetStr()));
+      if (l->GetTypeCode() == kLayerTone) toneName = names.back(), toneRect = l->GetContentRect();
+    }
+  }
+  ASSERT_FALSE(toneName.empty());
+
+  // ---- Export: the layered file (type 3) and PNG (type 2) of page 1.
+  const std::string psd = root + "/page-1.psd", png = root + "/page-1.png", ref = root + "/page-1.ppm";
+  ASSERT_NO_FATAL_FAILURE(ExportPage(11, 3, psd));
+  ASSERT_NO_FATAL_FAILURE(ExportPage(12, 2, png));
+  std::string why;
+  {
+    const pkroad::Picture page = pkroad::RenderSavedPage(page1, 100, &why);
+    ASSERT_GT(page.width, 0) << why;
+    ASSERT_TRUE(page.SavePpm(ref));
+  }
+  auto said = pkroad::Python("IMAGE = '" + png + "'\nREF = '" + ref + "'\n" + pkroad::kSameImageJudge, root);
+  ASSERT_EQ(said["status"], "0") << said["output"];
+  EXPECT_EQ(said["format"], "PNG");
+  EXPECT_EQ(said["dpi"], "600");
+  EXPECT_EQ(said["differing"], "0") << "the PNG is not the page's render at 600 dpi: " << said["output"];
+  // The exported file an eighth of its size, to look at.
+  pktest::RunTool("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + png +
+                  "'); im.reduce(8).save('" + shots + "/12-exported-png.png')\"");
+  said = pkroad::Python("PSD = '" + psd + "'\n" + pkroad::kLayerInkJudge, root);
+  ASSERT_EQ(said["status"], "0") << said["output"];
+  std::string expected;
+  for (const std::string& n : names) expected += (expected.empty() ? "" : "|") + n;
+  EXPECT_NE(said["layers"].find(expected), std::string::npos)
+      << "the file's layers: " << said["layers"] << "; the page's: " << expected;
+  auto ink = [&](std::string name, int box[4]) {
+    std::replace(name.begin(), name.end(), ' ', '_');
+    long n = 0;
+    std::istringstream in(said["ink." + name]);
+    in >> n >> box[0] >> box[1] >> box[2] >> box[3];
+    return n;
+  };
+  int toneBox[4] = {}, strokeBox[4] = {};
+  // The stroke is on the top drawing layer (made after the tone).
+  const long toneInk = ink(toneName, toneBox), strokeInk = ink(names.back(), strokeBox);
+  // The tone layer holds the tone: dots over about 30 % of its box; the
+  // drawing layer the stroke, below the tone.
+  const double boxArea = double(toneBox[2] - toneBox[0]) * (toneBox[3] - toneBox[1]);
+  EXPECT_NEAR(boxArea > 0 ? toneInk / boxArea : 0, 0.30, 0.06) << said["output"];
+  EXPECT_GT(strokeInk, 100) << said["output"];
+  EXPECT_GE(strokeBox[1], toneBox[3]) << "the stroke's layer holds ink of the tone: " << said["output"];
+
+  // ---- The story printed: one sheet per page, each the page's render at
+  // the print's 300 dpi as pdftoppm draws it. The tone's dots are judged
+  // apart (below): the sheet's screen starts at the sheet's corner, the
+  // render's at the page's.
+  ClosePage();
+  ASSERT_NO_FATAL_FAILURE(DrawOnPages(13, pages, 2, int(pages.size())));
+  const std::string pdf = root + "/story.pdf";
+  ASSERT_NO_FATAL_FAILURE(Print(14, pdf));
+  ASSERT_EQ(pktest::PdfPageCount(pdf), int(pages.size()));
+  // The tone's rectangle in the render at 300 dpi, and a square of 1024
+  // pixels in its middle.
+  constexpr int kSquare = 1024;
+  const KxRect tone300(toneRect.left / 2, toneRect.top / 2, (toneRect.right + 1) / 2, (toneRect.bottom + 1) / 2);
+  const KxPoint middle = tone300.CenterPoint();
+  ASSERT_GE(tone300.Width(), kSquare);
+  ASSERT_GE(tone300.Height(), kSquare);
+  auto spectrum = [&](const char* name, double dpi, const std::function<uint8_t(int, int)>& grey) {
+    std::vector<uint8_t> square;
+    for (int y = 0; y < kSquare; ++y)
+      for (int x = 0; x < kSquare; ++x) square.push_back(grey(x, y));
+    const std::string file = root + "/" + name + ".pgm";
+    EXPECT_TRUE(pkroad::SavePgm(file, kSquare, kSquare, square));
+    auto judged = pkroad::Python("SQUARE = '" + file + "'\nDPI = " + std::to_string(dpi) + "\nLINES = 60.0\n" +
+                                 pkroad::kSpectrumJudge, root);
+    EXPECT_EQ(judged["status"], "0") << judged["output"];
+    std::fprintf(stderr, "%s:\n%s", name, judged["output"].c_str());
+    return judged;
+  };
+  std::map<std::string, std::string> printedTone, renderedTone;
+  for (size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE("sheet " + N(long(i + 1)));
+    pktest::Raster sheet;
+    ASSERT_TRUE(pktest::RenderPdfPage(pdf, int(i + 1), 300, true, root + "/sheet-" + N(long(i + 1)), sheet));
+    PkShot look;
+    look.width = sheet.width;
+    look.height = sheet.height;
+    for (int y = 0; y < sheet.height; ++y)
+      for (int x = 0; x < sheet.width; ++x) look.pixels.push_back(*sheet.At(x, y) * 0x010101u);
+    EXPECT_TRUE(look.SavePng(shots + "/15-sheet-" + N(long(i + 1)) + ".png"));
+    const pkroad::Picture page = pkroad::RenderSavedPage(pages[i], 50, &why, true);
+    ASSERT_GT(page.width, 0) << why;
+    int ox = 0, oy = 0;
+    pkroad::PlaceOnSheet(page, sheet, &ox, &oy);
+    const KxRect apart = i == 0 ? KxRect(tone300.left - 2, tone300.top - 2, tone300.right + 2, tone300.bottom + 2) : KxRect();
+    const long differing = pkroad::BestPlaceOnSheet(page, sheet, apart, &ox, &oy);
+    std::fprintf(stderr, "sheet %zu: %dx%d, page render %dx%d at %+d %+d, %ld differing\n", i + 1, sheet.width,
+                 sheet.height, page.width, page.height, ox, oy, differing);
+    EXPECT_EQ(differing, 0) << "the printed sheet is not the page's render at 300 dpi";
+    if (i != 0) continue;
+    // The tone's square on the sheet and in the render.
+    const int sx = ox + middle.x - kSquare / 2, sy = oy + middle.y - kSquare / 2;
+    ASSERT_GE(sx, 0);
+    ASSERT_GE(sy, 0);
+    ASSERT_LE(sx + kSquare, sheet.width);
+    ASSERT_LE(sy + kSquare, sheet.height);
+    printedTone = spectrum("printed-tone", 300, [&](int x, int y) { return *sheet.At(sx + x, sy + y); });
+    renderedTone = spectrum("rendered-tone", 300, [&](int x, int y) {
+      return uint8_t(page.Dark(middle.x - kSquare / 2 + x, middle.y - kSquare / 2 + y) ? 0 : 255);
+    });
+  }
+  // The tone at the export's 600 dpi, in the page's render at that resolution.
+  {
+    const pkroad::Picture page = pkroad::RenderSavedPage(page1, 100, &why, true);
+    ASSERT_GT(page.width, 0) << why;
+    const KxPoint at(toneRect.CenterPoint().x - kSquare / 2, toneRect.CenterPoint().y - kSquare / 2);
+    auto exported = spectrum("exported-tone", 600, [&](int x, int y) {
+      return uint8_t(page.Dark(at.x + x, at.y + y) ? 0 : 255);
+    });
+    // At 600 dpi the 60-line screen at 45 degrees steps 7 pixels each way:
+    // 60.6 lines.
+    EXPECT_NEAR(std::atof(exported["peak.lpi"].c_str()), pkroad::LinesOnGrid(60, 45, 600), 0.5) << exported["output"];
+    EXPECT_NEAR(std::atof(exported["peak.angle"].c_str()), 45.0, 1.0) << exported["output"];
+  }
+
+  // ---- The printed tone keeps its screen. Its strongest frequency must be
+  // the screen's: 60 lines at 45 degrees on the printer's 300-dpi grid,
+  // whose cell steps whole pixels (4 each way: 53.0 lines, as the tone
+  // rasteriser makes every screen on its target's grid), within half a line:
+  // the spectrum's bins are 300 / 1024 = 0.29 lines apart, so the peak's
+  // place is good to 0.21 lines. The render of the print has the same
+  // screen. A beat of two screens (moire) shows as a component below half
+  // the line count: none may reach a tenth of the peak. (A 60-line screen
+  // drawn on a 300-dpi grid without rounding its cell reaches 0.016 of its
+  // peak there; the page's 600-dpi screen resampled by the nearest pixel at
+  // 0.3 to 0.47 of its size, 0.16 to 0.20.) The dots cover 30 %, as in the
+  // render.
+  const double onGrid = pkroad::LinesOnGrid(60, 45, 300);
+  for (auto* judged : {&printedTone, &renderedTone}) {
+    SCOPED_TRACE(judged == &printedTone ? "printed" : "rendered");
+    EXPECT_NEAR(std::atof((*judged)["ink"].c_str()), 0.30, 0.03) << (*judged)["output"];
+    EXPECT_NEAR(std::atof((*judged)["peak.lpi"].c_str()), onGrid, 0.5) << (*judged)["output"];
+    EXPECT_NEAR(std::atof((*judged)["peak.angle"].c_str()), 45.0, 1.0) << (*judged)["output"];
+    EXPECT_LT(std::atof((*judged)["low.ratio"].c_str()), 0.1) << "the tone beats (moire): " << (*judged)["output"];
+  }
+  EXPECT_NEAR(std::atof(printedTone["ink"].c_str()), std::atof(renderedTone["ink"].c_str()), 0.01);
+  Exit();
+}
+
+// 11. The story sent to a partner through the loopback exchange service
+// (every page drawn on and saved first; the story's folder in the material
+// palette's send box, the first partner checked in the receiver dialog) and
+// received by the partner on a second program instance with a home of its
+// own, logged in with the partner's account: the received story's files are
+// the sent ones, byte for byte.
+TEST_F(ManuscriptRoad, TheStorySentToAPartnerArrivesByteForByteOnASecondInstance) {
+  pkroad::NetFileLock netFileLock;
+  if (!pknet_test::haveFtpServer()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+  const std::filesystem::path work = root + "/exchange";
+  std::filesystem::create_directories(work / "ftp" / "box");
+  pknet_test::NetServer ftp({"ftp", (work / "ftp").string()}, work);
+  ASSERT_NE(ftp.Port(), 0);
+  pknet_test::NetServer service({"exchange", (work / "posts.log").string(), std::to_string(ftp.Port())}, work);
+  ASSERT_NE(service.Port(), 0);
+  pkroad::ServiceAddressFile address(service.Port());
+
+  ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  const std::string folder = std::filesystem::path(story).parent_path().string();
+  ASSERT_NO_FATAL_FAILURE(DrawOnPages(11, pages, 1, int(pages.size())));
+  Exit();
+  // The account and the queued story, as the network page and the folder
+  // list put them into the preference files.
+  ASSERT_TRUE(pkroad::SetExchangeAccount(driver->MainPreferenceFile(), "artist", "pa55word"));
+  ASSERT_TRUE(pkroad::QueueForSending(root + "/home", folder)) << "the material palette kept no preferences";
+  ASSERT_TRUE(StartProgram());
+  Window palette = OpenMaterialPalette();
+  ASSERT_NE(palette, 0u) << "the material palette is not shown";
+  ASSERT_TRUE(PlaceMaterialPalette(palette));
+  driver->Xdotool("windowraise " + N((long)palette));
+  // The partner 編集 一郎 (ed01), the dialog's last row.
+  ASSERT_TRUE(SendTheSendBox(palette, 11, work / "ftp" / "box" / "new.bin", "End space")) << "nothing was uploaded";
+  const std::map<std::string, std::string> sent = pkroad::FilesUnder(folder);
+  Exit();
+  {
+    const std::string posts = pknet_test::readFile(work / "posts.log");
+    EXPECT_NE(posts.find("[\"txISendUID\", \"ed01\"]"), std::string::npos) << "not sent to the partner: " << posts;
+  }
+
+  // The partner: a second program instance with a fresh home of its own on
+  // the same display.
+  std::filesystem::create_directories(root + "/partner");
+  std::unique_ptr<PkProgramDriver> sender = std::make_unique<PkProgramDriver>(xvfb, root + "/partner");
+  std::swap(driver, sender);
+  ASSERT_TRUE(driver->Connected());
+  ASSERT_TRUE(StartProgram());
+  Exit();
+  ASSERT_TRUE(pkroad::SetExchangeAccount(driver->MainPreferenceFile(), "ed01", "ed01pass"));
+  ASSERT_TRUE(StartProgram());
+  palette = OpenMaterialPalette();
+  ASSERT_NE(palette, 0u) << "the partner's material palette is not shown";
+  ASSERT_TRUE(PlaceMaterialPalette(palette));
+  driver->Xdotool("windowraise " + N((long)palette));
+  // The received list as the service has it now (the partner's program has
+  // not asked yet); its third row: the story, after the service's two records.
+  std::filesystem::path got;
+  const std::string storyName = std::filesystem::path(folder).filename().string();
+  ASSERT_TRUE(DownloadReceivedRow(palette, 12, 360, 124, root + "/partner/home", "artist T-",
+                                  storyName + "/" + std::filesystem::path(story).filename().string(), &got, true))
+      << "nothing was received (see 12-received-list.png)";
+  Screen(12, "received");
+  const std::map<std::string, std::string> received = pkroad::FilesUnder(got / storyName);
+  EXPECT_EQ(received.size(), sent.size());
+  int pagesSame = 0;
+  for (const auto& [name, bytes] : sent) {
+    const auto it = received.find(name);
+    EXPECT_TRUE(it != received.end() && it->second == bytes) << name << " did not arrive the same";
+    for (const std::string& page : pages)
+      if (std::filesystem::path(folder) / name == std::filesystem::path(page)) pagesSame += it != received.end() && it->second == bytes;
+  }
+  EXPECT_EQ(pagesSame, int(pages.size())) << "not every page arrived byte for byte";
+  Exit();
 }
 
 // 12. The program killed at random moments while it saves the story: two

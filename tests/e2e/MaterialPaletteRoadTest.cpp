@@ -17,6 +17,7 @@
 #include "PKEncryption.h"
 #include "PKFileCompression.h"
 #include "PKMaterial.h"
+#include "ExchangeRoadSteps.h"
 #include "PaletteRoadSteps.h"
 #include "PkRoadFixture.h"
 #include "PkTurnedCube.h"
@@ -34,19 +35,10 @@
 namespace {
 
 using namespace pkroad;
+using namespace pkroad::material;
 
-const char kMaterialTitle[] = "素材";
-// The tool bar at the top of the palette (17 dialog units), the caption
-// above the tree (20 pixels) and the tree 150 pixels wide from x 2.
-constexpr int kToolBarHeight = 34;
-constexpr int kTreeTop = kToolBarHeight + 20, kTreeWidth = 150;
-// The tree button: the tenth of the bar, at dialog x 141 (13 units wide; a
-// dialog unit is 1.5 pixels across and 2 down in the bar's font).
-constexpr int kTreeButtonX = (141 + 6) * 3 / 2, kTreeButtonY = (2 + 6) * 2;
-// The upload and download buttons beside it (dialog x 155 and 169).
-constexpr int kUploadButtonX = (155 + 6) * 3 / 2, kDownloadButtonX = (169 + 6) * 3 / 2;
 
-class MaterialPaletteRoad : public PkRoadTest {
+class MaterialPaletteRoad : public WithMaterialPalette<PkRoadTest> {
 protected:
   // The service's pages and a package of one material, served on loopback.
   void ServePackage(const std::string& www) {
@@ -95,31 +87,6 @@ protected:
         n += (shot.At(x, y) >> 8 & 0xFF) < 0x90 ? 1 : 0;
     return n;
   }
-  Window OpenMaterialPalette() {
-    driver->WaitShown("UTILITY", "图层", 10000);
-    driver->Pause(1500);
-    for (int tries = 0; tries < 3; ++tries) {
-      if (!Palette(kMaterialTitle)) {
-        PointAtMain();
-        driver->Keys("F10");
-        driver->WaitShown("UTILITY", kMaterialTitle, 10000);
-      }
-      driver->Pause(1000);
-      if (Window w = Palette(kMaterialTitle)) return w;
-    }
-    return 0;
-  }
-  // Moves the palette (520 x 300) to the screen point.
-  bool Place(Window palette, int left = 1300, int top = 500) {
-    for (int tries = 0; tries < 10; ++tries) {
-      driver->Xdotool("windowsize " + N((long)palette) + " 520 300 windowmove " + N((long)palette) + " " + N(left) +
-                      " " + N(top));
-      driver->Pause(800);
-      const PkBox b = Box(palette);
-      if (b.left == left && b.top == top && b.Width() == 520 && b.Height() == 300) return true;
-    }
-    return false;
-  }
   // Pixels of the tree's place (client coordinates) that pass the test.
   template <class Test>
   static int InTree(const PkShot& shot, Test&& test) {
@@ -140,32 +107,12 @@ protected:
   }
 };
 
-// The program reads the service's address from "Net.txt" beside it, and the
-// CI runs road shards side by side: the roads that write that file run one
-// at a time, from before their program starts until the file is gone.
-class NetFileLock {
-public:
-  NetFileLock() : m_fd(::open((std::string(PK_BINARY_DIR) + "/bin/Net.txt.lock").c_str(), O_CREAT | O_RDWR, 0600)) {
-    if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
-  }
-  ~NetFileLock() {
-    if (m_fd < 0) return;
-    ::flock(m_fd, LOCK_UN);
-    ::close(m_fd);
-  }
-  NetFileLock(const NetFileLock&) = delete;
-  NetFileLock& operator=(const NetFileLock&) = delete;
-
-private:
-  int m_fd;
-};
-
 TEST_F(MaterialPaletteRoad, TheTreeOfMaterialSourcesShowsAndItsToolBarButtonHidesIt) {
   NetFileLock netFileLock;
   ASSERT_TRUE(StartProgram());
   Window palette = OpenMaterialPalette();
   ASSERT_NE(palette, 0u) << "the material palette is not shown";
-  ASSERT_TRUE(Place(palette)) << "the material palette cannot be moved into the free part of the screen";
+  ASSERT_TRUE(PlaceMaterialPalette(palette)) << "the material palette cannot be moved into the free part of the screen";
   driver->Xdotool("windowraise " + N((long)palette));
   driver->Pause(500);
   const PkShot shown = Shot(palette, 1, "material-palette");
@@ -222,35 +169,6 @@ TEST_F(MaterialPaletteRoad, TheTreeOfMaterialSourcesShowsAndItsToolBarButtonHide
 }
 
 
-// The exchange service's address beside the program while a road runs.
-class ServiceAddressFile {
-public:
-  explicit ServiceAddressFile(int port) : m_path(std::string(PK_BINARY_DIR) + "/bin/Net.txt") {
-    std::ofstream(m_path) << "fetchway\nhttp://127.0.0.1:" << port << "/relaydesk/cmd.dll\n";
-  }
-  ~ServiceAddressFile() { std::filesystem::remove(m_path); }
-
-private:
-  std::string m_path;
-};
-
-std::map<std::string, std::string> FilesUnder(const std::filesystem::path& root) {
-  std::map<std::string, std::string> files;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files[std::filesystem::relative(e.path(), root).string()] = pknet_test::readFile(e.path());
-  return files;
-}
-
-std::filesystem::path FindUnder(const std::filesystem::path& root, const std::string& name, bool prefix) {
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(root, ec); it != std::filesystem::recursive_directory_iterator();
-       it.increment(ec)) {
-    const std::string found = it->path().filename().string();
-    if (prefix ? found.rfind(name, 0) == 0 : found == name) return it->path();
-  }
-  return {};
-}
-
 TEST_F(MaterialPaletteRoad, APageInTheSendBoxGoesThroughTheLoopbackExchangeAndComesBackTheSame) {
   NetFileLock netFileLock;
   using namespace pknet_test;
@@ -270,67 +188,20 @@ TEST_F(MaterialPaletteRoad, APageInTheSendBoxGoesThroughTheLoopbackExchangeAndCo
   // folder go into them as the network page and the folder list would put them.
   ASSERT_TRUE(StartProgram());
   Exit();
-  {
-    KxPreferenceFile file;
-    ASSERT_EQ(file.OpenPreferenceFile(1, KxFilePath(driver->MainPreferenceFile().c_str())), 1);
-    file.SetPreferenceFile("PrefNetworkAccount", "artist");
-    file.SetPreferenceFile("PrefNetworkPassword", "pa55word");
-    file.SetPreferenceFile("PrefNetworkSavePassword", 1);
-    file.SetPreferenceFile("PrefNetworkRegistedFetchway", 1);
-    file.ClosePreferenceFile();
-  }
-  const std::filesystem::path palettePrefs = FindUnder(root + "/home", "Material.pff", false);
-  ASSERT_FALSE(palettePrefs.empty()) << "the material palette kept no preferences";
-  {
-    KxPreferenceFile file;
-    ASSERT_EQ(file.OpenPreferenceFile(1, KxFilePath(palettePrefs.string().c_str())), 1);
-    file.SetPreferenceFile("MaterialSendPathCount", 1);
-    file.SetPreferenceFile("MaterialSendPath0", manuscript.string().c_str());
-    file.ClosePreferenceFile();
-  }
+  ASSERT_TRUE(SetExchangeAccount(driver->MainPreferenceFile(), "artist", "pa55word"));
+  ASSERT_TRUE(QueueForSending(root + "/home", manuscript.string())) << "the material palette kept no preferences";
 
   ASSERT_TRUE(StartProgram());
   Window palette = OpenMaterialPalette();
   ASSERT_NE(palette, 0u) << "the material palette is not shown";
-  ASSERT_TRUE(Place(palette));
+  ASSERT_TRUE(PlaceMaterialPalette(palette));
   driver->Xdotool("windowraise " + N((long)palette));
-  // The tree by keyboard: the local group folded, the exchange group opened, its send box.
-  ClickClient(palette, kSizable, 40, kTreeTop + 8);
-  driver->Keys("Home Left Down Right Down Down");
-  driver->Pause(800);
-  Shot(palette, 1, "send-box");
+  ASSERT_TRUE(SendTheSendBox(palette, 1, work / "ftp" / "box" / "new.bin")) << "nothing was uploaded";
 
-  const PkBox b = Box(palette);
-  const POINT o = ClientOffset(kSizable);
-  driver->Xdotool("mousemove " + N(b.left + o.x + kUploadButtonX) + " " + N(b.top + o.y + kTreeButtonY) + " click 1");
-  const Window settings = WaitDialog(15000, "传输设置");
-  ASSERT_NE(settings, 0u) << "no receiver dialog (see 01-send-box.png)";
-  driver->Keys("Home space");
-  driver->Pause(300);
-  Shot(settings, 2, "receivers");
-  driver->Keys("Return");
-  ASSERT_TRUE(driver->WaitFor(
-      [&] { return std::filesystem::exists(work / "ftp" / "box" / "new.bin") && DialogsGone(10); }, 60000))
-      << "nothing was uploaded";
-  driver->Pause(1000);
-
-  // The received list: the send comes back (the loopback account sends to itself).
-  // (The exchange group is open now: Right goes to its first child.)
-  ClickClient(palette, kSizable, 40, kTreeTop + 8);
-  driver->Keys("Home Left Down Right Down Down");
-  driver->Pause(800);
-  // The third row (the loopback's own send, after the service's two records).
-  driver->Xdotool("mousemove --window " + N((long)palette) + " 360 124 click 1");
-  driver->Pause(500);
-  Shot(palette, 3, "received-list");
-  driver->Xdotool("mousemove " + N(b.left + o.x + kDownloadButtonX) + " " + N(b.top + o.y + kTreeButtonY) + " click 1");
+  // The received list: the send comes back (the loopback account sends to
+  // itself) in the third row, after the service's two records.
   std::filesystem::path got;
-  ASSERT_TRUE(driver->WaitFor(
-      [&] {
-        got = FindUnder(root + "/home", "artist T-", true);
-        return !got.empty() && std::filesystem::exists(got / "manuscript" / "page1.pkp") && DialogsGone(10);
-      },
-      60000))
+  ASSERT_TRUE(DownloadReceivedRow(palette, 3, 360, 124, root + "/home", "artist T-", "manuscript/page1.pkp", &got))
       << "nothing was received (see 03-received-list.png)";
   EXPECT_TRUE(FilesUnder(got / "manuscript") == FilesUnder(manuscript)) << "the received page differs";
   Screen(4, "received");
@@ -347,7 +218,7 @@ TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {
   Window palette = OpenMaterialPalette();
   ASSERT_NE(palette, 0u) << "the material palette is not shown";
   // Over the page window's lower left, beside the page and clear of the layer palette.
-  ASSERT_TRUE(Place(palette, 20, 560));
+  ASSERT_TRUE(PlaceMaterialPalette(palette, 20, 560));
   driver->Xdotool("windowraise " + N((long)palette));
   driver->Pause(500);
   const PkBox box = Box(palette);
@@ -414,7 +285,7 @@ TEST_F(MaterialPaletteRoad, AModelRegisteredInTheUserFolderShowsTheModelAsItsIco
   ASSERT_TRUE(StartProgram());
   Window palette = OpenMaterialPalette();
   ASSERT_NE(palette, 0u) << "the material palette is not shown";
-  ASSERT_TRUE(Place(palette));
+  ASSERT_TRUE(PlaceMaterialPalette(palette));
   driver->Xdotool("windowraise " + N((long)palette));
   driver->Pause(500);
   const PkBox box = Box(palette);

@@ -49,6 +49,7 @@
 #include "PKServices.h"
 #include "PKToneEngine.h"
 #include "PkPdfTools.h"
+#include "OutputRoadSteps.h"
 #include "PkRoadFixture.h"
 #include "win32/codepage.h"
 
@@ -56,228 +57,9 @@ using namespace PKTOOL;
 
 namespace {
 
-std::string PenStream(const char* name) { return std::string(PK_TEST_DATA_DIR) + "/pen/" + name; }
+using namespace pkroad;
 
-void EnsurePool() {
-  static bool done = [] {
-    pktest::EnsurePool();
-    return true;
-  }();
-  (void)done;
-}
-
-// An RGB picture, rows top to bottom.
-struct Picture {
-  int width = 0, height = 0;
-  double resolution = 0;
-  std::vector<uint32_t> pixels;  // 0xRRGGBB
-  uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x]; }
-  bool Dark(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return false;
-    const uint32_t p = At(x, y);
-    return ((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) < 3 * 128;
-  }
-  int Inked() const {
-    int n = 0;
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) n += Dark(x, y);
-    return n;
-  }
-  // Written as a binary PPM for the outside judges.
-  bool SavePpm(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << width << " " << height << "\n255\n";
-    for (uint32_t p : pixels) {
-      const char rgb[3] = {char(p >> 16 & 255), char(p >> 8 & 255), char(p & 255)};
-      out.write(rgb, 3);
-    }
-    return bool(out);
-  }
-};
-
-// The saved page as the export renders it, in colour, with the bleed (the
-// export dialog's first area), at the scale in percent: opened from its file in this process, away from the
-// program that wrote it. `whole` renders the whole page with the same layers,
-// crop marks included, as a print at actual size carries it, in two levels as
-// the print's default colour mode (monochrome) has it.
-Picture RenderSavedPage(const std::string& pageFile, double zoom, std::string* why, bool whole = false) {
-  EnsurePool();
-  // The layers draw through the renderer the program wires at start-up.
-  PKRasterDrawEntry renderer;
-  PKServicesScope scope{pkServicesChanged([&](PKServices& s) {
-    s.layerRenderer = &renderer;
-    PKTOOL::pkWireToneEngine(s);
-  })};
-  Picture picture;
-  PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  KxFilePath path(pageFile.c_str());
-  try {
-    if (doc.OnOpenDocument(path) != 1) return *why = "the page did not open", picture;
-  } catch (const KxException& e) {
-    return *why = "the page did not open: code " + std::to_string(e.GetErrorCode()), picture;
-  }
-  PKOutputSettings settings;
-  settings.Details.Color = whole ? 0 : 2;
-  settings.Details.OutputArea = 1;
-  settings.Zoom = zoom;
-  settings.Side = 0;
-  PKPageExportGeometry g = ComputePageExportGeometry(&doc, settings, 0, 0, KxRect());
-  if (whole) {
-    g.width = g.pageWidth;
-    g.height = g.pageHeight;
-  }
-  KxVOffscreen* target = KxVOffscreen::CreateOffscreen(24);
-  target->Create(kxGetVirtualMemory(), g.width, g.height, g.resolution);
-  target->SetClearColor(0x00FFFFFFu);
-  PKPageOutputContext context;
-  doc.GetPageInfo()->GetPixelRects(zoom, 0, whole ? 0 : 1, whole ? 0 : 1, &context.leftUsed, &context.leftSource,
-                                   &context.rightUsed, &context.rightSource);
-  PlaceExportSides(context, g.width, g.height);
-  context.settings = &settings;
-  context.target = &target;
-  context.layers = &doc.GetLayers();
-  context.page = &doc;
-  context.outputPage = 0;
-  context.width = g.width;
-  context.height = g.height;
-  context.pageWidth = g.pageWidth;
-  context.pageHeight = g.pageHeight;
-  if (RenderPageImage(context) != 0) {
-    *why = "the render was cancelled";
-  } else {
-    picture.width = g.width;
-    picture.height = g.height;
-    picture.resolution = g.resolution;
-    picture.pixels.resize(size_t(g.width) * g.height);
-    KxVOffscreenAutoLock lock(target, 0);
-    for (int y = 0; y < g.height; ++y)
-      for (int x = 0; x < g.width; ++x) {
-        target->MoveCursor(x, y);
-        // Colour words hold red in their low byte (0xAABBGGRR).
-        const uint32_t c = target->Get24BitColor();
-        picture.pixels[size_t(y) * g.width + x] = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-      }
-  }
-  KxVOffscreen::DeleteOffscreen(target);
-  return picture;
-}
-
-// The names of the page's layers that hold pixels of their own, bottom first.
-std::vector<std::string> DrawingLayerNames(const std::string& pageFile) {
-  EnsurePool();
-  std::vector<std::string> names;
-  PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  KxFilePath path(pageFile.c_str());
-  if (doc.OnOpenDocument(path) != 1) return names;
-  const PKLayerArray& layers = doc.GetLayers();
-  for (int i = layers.First(); i < layers.GetCount(); ++i)
-    if (layers.GetLayer(i)->GetTypeCode() == kLayerRasterV3) names.push_back(pkAnsiToUtf8(layers.GetLayer(i)->GetName().GetStr()));
-  return names;
-}
-
-// What python3 with PIL and psd-tools says: one "key value" line each.
-std::map<std::string, std::string> Python(const std::string& script, const std::string& folder) {
-  const std::string file = folder + "/judge.py";
-  std::ofstream(file) << script;
-  std::string out;
-  const int status = pktest::RunTool("/usr/bin/python3 '" + file + "'", &out);
-  std::map<std::string, std::string> said;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    const size_t space = line.find(' ');
-    if (space != std::string::npos) said[line.substr(0, space)] = line.substr(space + 1);
-  }
-  said["status"] = std::to_string(status);
-  said["output"] = out;
-  return said;
-}
-
-// The flat images' verdicts: each file's format, size, resolution and how
-// its pixels stand against the reference (a PPM of the page's render).
-const char kFlatJudge[] = R"(
-from PIL import Image, ImageChops
-ref = Image.open(REF).convert('RGB')
-def ink(im):
-    return im.convert('L').point(lambda v: 255 if v < 128 else 0)
-def compare(name, im):
-    diff = ImageChops.difference(im, ref).split()
-    most = ImageChops.lighter(ImageChops.lighter(diff[0], diff[1]), diff[2]).histogram()
-    print(name + '.differing', sum(most[1:]))
-    print(name + '.where', ImageChops.lighter(ImageChops.lighter(diff[0], diff[1]), diff[2]).getbbox())
-    print(name + '.worst', max([i for i, n in enumerate(most) if n] or [0]))
-    print(name + '.levels', ImageChops.difference(ink(im), ink(ref)).histogram()[255])
-for name in NAMES:
-    try:
-        im = Image.open(FOLDER + '/' + name)
-        im.load()
-    except Exception as e:
-        print(name + '.error', repr(e).replace('\n', ' '))
-        continue
-    print(name + '.format', im.format)
-    print(name + '.size', '%dx%d' % im.size)
-    dpi = im.info.get('dpi', (0, 0))
-    print(name + '.dpi', '%d' % round(float(dpi[0])))
-    rgb = im.convert('RGB')
-    if rgb.size == ref.size:
-        compare(name, rgb)
-)";
-
-// The layered file's verdict: its layers bottom first (kind and name), each
-// pixel layer's ink and where it lies, whether its own composite is blank,
-// and its layers composed over white against the reference.
-const char kPsdJudge[] = R"(
-from psd_tools import PSDImage
-from PIL import Image, ImageChops
-psd = PSDImage.open(PSD)
-print('size', '%dx%d' % psd.size)
-names = []
-def walk(group, depth):
-    for layer in group:
-        names.append(('group:' if layer.is_group() else '') + layer.name)
-        if layer.is_group():
-            walk(layer, depth + 1)
-walk(psd, 0)
-print('layers', '|'.join(names))
-for layer in psd.descendants():
-    if layer.is_group():
-        continue
-    im = layer.topil()
-    if im is None:
-        print('ink.' + layer.name.replace(' ', '_'), '0 0 0 0 0')
-        continue
-    im = im.convert('RGBA')
-    ink = 0; box = [10**9, 10**9, -1, -1]
-    px = im.load()
-    for y in range(im.size[1]):
-        for x in range(im.size[0]):
-            r, g, b, a = px[x, y]
-            if a >= 128 and r + g + b < 384:
-                ink += 1
-                X = x + layer.left; Y = y + layer.top
-                box = [min(box[0], X), min(box[1], Y), max(box[2], X + 1), max(box[3], Y + 1)]
-    print('ink.' + layer.name.replace(' ', '_'), ink, *box)
-# A layered file carries a blank composite (every plane zero) and leaves the
-# merging to its reader: the layers composed here, over white paper.
-blank = psd.topil()
-print('composite.blank', int(blank is not None and all(hi == 0 for lo, hi in blank.getextrema())))
-merged = psd.composite(ignore_preview=True).convert('RGBA')
-paper = Image.new('RGBA', merged.size, (255, 255, 255, 255))
-merged = Image.alpha_composite(paper, merged).convert('RGB')
-ref = Image.open(REF).convert('RGB')
-if merged.size == ref.size:
-    ink = lambda im: im.convert('L').point(lambda v: 255 if v < 128 else 0)
-    print('merged.levels', ImageChops.difference(ink(merged), ink(ref)).histogram()[255])
-)";
-
-std::string PyList(const std::vector<std::string>& names) {
-  std::string out = "[";
-  for (const std::string& n : names) out += "'" + n + "', ";
-  return out + "]";
-}
-
-class OutputRoad : public PkRoadTest {
+class OutputRoad : public WithOutputSteps<PkRoadTest> {
  protected:
   void SetUp() override {
     PkRoadTest::SetUp();
@@ -296,13 +78,6 @@ class OutputRoad : public PkRoadTest {
     PkRoadTest::TearDown();
   }
 
-  // A stream drawn with the pen with its origin at the window point.
-  void Stroke(const char* stream, int x, int y) {
-    int wx, wy, ww, wh;
-    driver->Geometry(main, &wx, &wy, &ww, &wh);
-    std::string why;
-    EXPECT_TRUE(driver->Stroke(PenStream(stream), wx + x, wy + y, &why)) << stream << ": " << why;
-  }
   // Layer > New Layer (Ctrl+Shift+N) with the first kind (raster), OK.
   void NewDrawingLayer() {
     driver->Keys("ctrl+shift+n");
@@ -311,67 +86,6 @@ class OutputRoad : public PkRoadTest {
     PointAtCaption(dialog);
     driver->Keys("Return");
     ASSERT_TRUE(DialogsGone(5000)) << "the new layer dialog did not close";
-  }
-  // Answers the information alert that ends an export or a print ("done",
-  // under the program's title: the progress windows have titles of their
-  // own) with Return; false when none came.
-  bool AnswerDone(int step, const char* name) {
-    const Window alert = WaitDialog(60000, PkProgramDriver::kMainTitle);
-    if (!alert) return false;
-    Shot(alert, step, name);
-    PointAtCaption(alert);
-    driver->Keys("Return");
-    return DialogsGone(10000);
-  }
-
-  // File > Export > by pixel count (Alt, Down, E, P): the export dialog.
-  Window OpenExportDialog() {
-    driver->AltToMenuBar(main);
-    driver->Keys("Down");
-    driver->Keys("e");
-    driver->Keys("p");
-    return WaitDialog(10000, "导出图像");
-  }
-  // The page in view exported through the export dialog (RGB colour, Alt+C)
-  // and the save dialog: the type chosen in its type list by the keyboard
-  // (Alt+T, Home, then Down `type` times), the new file's full path typed
-  // into its name box (Alt+N) and Return; the "done" alert answered.
-  void ExportPage(int step, int type, const std::string& file) {
-    const Window dialog = OpenExportDialog();
-    ASSERT_NE(dialog, 0u) << "File > Export > by pixel count opened no export dialog";
-    PointAtCaption(dialog);
-    driver->Keys("alt+c");
-    Shot(dialog, step, "export-dialog");
-    driver->Keys("Return");
-    const Window save = WaitDialog(10000, "Save As");
-    ASSERT_NE(save, 0u) << "no save dialog after the export dialog's OK";
-    PointAtCaption(save);
-    std::string keys = "alt+t Home";
-    for (int i = 0; i < type; ++i) keys += " Down";
-    driver->Keys(keys);
-    driver->Keys("alt+n");
-    driver->Xdotool("type --delay 20 '" + file + "'");
-    Shot(save, step, "save-dialog");
-    driver->Keys("Return");
-    ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(file); }, 60000))
-        << "no file written at " << file << " (see " << step << "-save-dialog.png)";
-    ASSERT_TRUE(AnswerDone(step, "export-done")) << "no \"done\" alert after the export of " << file;
-  }
-  // File > Print (Ctrl+P) on the "PDF file" printer, its document written
-  // where PK_PRINT_FILE says, then moved to `pdf`.
-  void Print(int step, const std::string& pdf) {
-    const std::string printed = root + "/printed.pdf";
-    std::filesystem::remove(printed);
-    PointAtMain();
-    driver->Keys("ctrl+p");
-    const Window dialog = WaitDialog(10000);
-    ASSERT_NE(dialog, 0u) << "Ctrl+P opened no print dialog";
-    Shot(dialog, step, "print-dialog");
-    PointAtCaption(dialog);
-    driver->Keys("Return");
-    ASSERT_TRUE(AnswerDone(step, "print-done")) << "no \"done\" alert after the print";
-    ASSERT_TRUE(std::filesystem::exists(printed)) << "the PDF printer wrote nothing at " << printed;
-    std::filesystem::rename(printed, pdf);
   }
 
   // Checks a printed PDF from outside: qpdf finds no fault, pdfinfo shows the
@@ -434,7 +148,7 @@ TEST_F(OutputRoad, ExportAndPrintAPageAndAStory) {
   ASSERT_NO_FATAL_FAILURE(NewStory("6.00", "8.00", 3, story, "01-new-story-dialog.png"));
   std::vector<std::string> pageFiles;
   {
-    EnsurePool();
+    EnsureMemoryPool();
     PKStoryDocument doc;
     KxFilePath file(story.c_str());
     ASSERT_EQ(doc.OnOpenDocument(file), 1) << "the new story does not open";

@@ -306,17 +306,19 @@ def hostile(fixed_kind):
 
 
 class ExchangeHandler(BaseHTTPRequestHandler):
-    """A small exchange service: one account, fixed partners and transfers,
-    the FTP place of the loopback FTP server; every post's fields are logged
-    as one JSON line. An announced send is listed on the received page (the
-    account sends to itself, its status the one of a new transfer), so a
-    manuscript can make the whole round. A
+    """A small exchange service: the account "artist" and its partner "ed01",
+    fixed partners and transfers, the FTP place of the loopback FTP server;
+    every post's fields are logged as one JSON line. An announced send is
+    listed on the artist's received page (the account sends to itself, its
+    status the one of a new transfer), so a manuscript can make the whole
+    round, and on the received page of its receiver "ed01" when sent there. A
     request that came through tinyproxy (its X-Tinyproxy header) is marked
     "proxied" in the log, a page request then with a line of its own."""
     protocol_version = "HTTP/1.1"
     log_path = None
     ftp_port = 21
-    session = "S-4711"
+    # Each account's password and session.
+    accounts = {"artist": ("pa55word", "S-4711"), "ed01": ("ed01pass", "S-4712")}
     sends = []
 
     def log_message(self, *args):
@@ -358,8 +360,9 @@ class ExchangeHandler(BaseHTTPRequestHandler):
         values = dict(fields)
         action = values.get("txIAction")
         if action == "actionAccountLogin":
-            if values.get("txIUID") == "artist" and values.get("txIPWD") == "pa55word":
-                self.reply(200, ["<html><!-- welcome -->", "<pk:session>%s</pk:session>" % self.session])
+            account = self.accounts.get(values.get("txIUID"))
+            if account and values.get("txIPWD") == account[0]:
+                self.reply(200, ["<html><!-- welcome -->", "<pk:session>%s</pk:session>" % account[1]])
             else:
                 self.reply(200, ["<html><!-- error -->", "<pk:errormsg>wrong user or password</pk:errormsg>"])
             return
@@ -377,7 +380,8 @@ class ExchangeHandler(BaseHTTPRequestHandler):
         for item in query.split("&"):
             key, _, value = item.partition("=")
             params[key] = unquote(value)
-        if params.get("txISession") != self.session:
+        owner = [name for name, (_, session) in self.accounts.items() if session == params.get("txISession")]
+        if not owner:
             self.send_error(404)
             return
         page = params.get("txIHtmlBrowse", "")
@@ -405,6 +409,8 @@ class ExchangeHandler(BaseHTTPRequestHandler):
                      "<!-- next -->",
                      "<pk:entry><pk:tcode>T-2</pk:tcode><pk:sender>as02</pk:sender><pk:filesize>77kB</pk:filesize></pk:entry>"]
             for n, sent in enumerate(ExchangeHandler.sends):
+                if owner[0] != "artist" and sent.get("txISendUID") != owner[0]:
+                    continue
                 lines.append("<pk:entry><pk:tcode>T-%d</pk:tcode><pk:sender>artist</pk:sender>" % (100 + n) +
                              "<pk:status>送信</pk:status>" +
                              ftp % sent.get("txIFileName", "") +
