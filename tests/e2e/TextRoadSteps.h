@@ -32,26 +32,6 @@ protected:
   // The screen point of a point of the road's page.
   virtual void PageToScreen(int x, int y, int* sx, int* sy) = 0;
 
-  // The dialog base units of the templates' font (9 point "宋体").
-  void BaseUnits() {
-    const std::string face = pkUtf8ToAnsi("宋体");
-    HFONT font =
-        CreateFontA(-((9 * 96 + 36) / 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICA tm{};
-    SIZE size{};
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    if (GetTextMetricsA(dc, &tm) && tm.tmHeight > 0 && GetTextExtentPoint32A(dc, kLetters, 52, &size) && size.cx > 0) {
-      by = tm.tmHeight;
-      bx = (size.cx / 26 + 1) / 2;
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(font);
-  }
-  int X(int units) const { return units * bx / 4; }
-  int Y(int units) const { return units * by / 8; }
   // The kind page lies at (2, 0) of the palette's panel, in the tab
   // control's display area below one row of tabs.
   int PageX(int x) const { return 2 + 2 + X(x); }
@@ -61,7 +41,6 @@ protected:
     const int w = X(right) + 2, h = Y(bottom) + 2;
     return POINT{2 + w + 6 - 2 * X(50) - 10 + X(25), h + 48 + Y(7)};
   }
-  int bx = 8, by = 16;
 
   // What the saved page holds of each text layer, top layer last: its text,
   // direction and rubies.
