@@ -1,5 +1,6 @@
 #include "PKJpegImage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "KxFile.h"
 #include "KxFilePath.h"
 #include "KxHandle.h"
+#include "KxRect.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -369,6 +371,34 @@ uint8_t* OffscreenToJpegDib(KxVOffscreen* image) {
   if (!work) return nullptr;
   WriteHeader(work, width, height, image->GetBitCount(), row * uint32_t(height));
   KxVOffscreenAutoLock lock(image, 0);
+  if (image->GetBitCount() == 32) {
+    // Block by block along each row: a 32-bit pixel's blue, green and red bytes are the
+    // row's three bytes as they stand (its colour word without alpha), and a pixel of a
+    // block without memory is white, as Get24BitImage answers.
+    for (int y = 0; y < height; ++y) {
+      uint8_t* dst = work + kHeaderBytes + size_t(y) * row;
+      for (int x = 0; x < width;) {
+        image->MoveCursor(x, y);
+        KxRect block;
+        uint8_t* base = nullptr;
+        const int run = image->GetCurrentBlock(block, base) ? std::min(width, int(block.right)) - x : 0;
+        if (run <= 0) {  // not expected inside the image: one pixel the general way
+          const uint32_t c = image->Get24BitImage();
+          dst[0] = uint8_t(c >> 16), dst[1] = uint8_t(c >> 8), dst[2] = uint8_t(c);
+          dst += 3, ++x;
+          continue;
+        }
+        if (const uint8_t* src = image->GetCurrentAddress()) {
+          for (int i = 0; i < run; ++i, src += 4, dst += 3) dst[0] = src[0], dst[1] = src[1], dst[2] = src[2];
+        } else {
+          std::memset(dst, 0xFF, size_t(run) * 3);
+          dst += size_t(run) * 3;
+        }
+        x += run;
+      }
+    }
+    return work;
+  }
   for (int y = 0; y < height; ++y) {
     uint8_t* dst = work + kHeaderBytes + size_t(y) * row;
     for (int x = 0; x < width; ++x) {
