@@ -665,6 +665,28 @@ void walkFast(const Args& k, const S& s, const R& rule) {
             continue;
           }
         }
+#if defined(__SSE2__)
+        if constexpr (N == 8 && std::is_same_v<S, Src8>) {
+          // Two cells of 8 x 8 bytes at once: each source row's 16 bytes summed in two halves.
+          if (cols - c >= 2) {
+            const __m128i zero = _mm_setzero_si128();
+            __m128i sums = zero;
+            const uint8_t* row = srow + i;
+            for (int j = 0; j < 8; ++j, row += k.srcStride)
+              sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), zero));
+            const int sum[2] = {_mm_cvtsi128_si32(sums), _mm_cvtsi128_si32(_mm_srli_si128(sums, 8))};
+            for (int e = 0; e < 2; ++e) {
+              if (covered<D>(d + e * D::bpp)) continue;
+              typename S::Acc acc;
+              acc.sum = sum[e];
+              rule.cell(d + e * D::bpp, M && (m[e] & 1), acc, N, k.x0 + (c + e) * N, r);
+            }
+            c += 2; d += 2 * D::bpp;
+            if constexpr (M) m += 2;
+            continue;
+          }
+        }
+#endif
         if constexpr (S::ppb > 1) {
           // Cells whose source bytes are all empty draw nothing: a byte-aligned run of them
           // (the cells of one byte, or the bytes of one cell) is passed over at once.
