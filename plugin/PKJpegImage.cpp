@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "KxException.h"
@@ -363,13 +364,22 @@ KxVOffscreen* JpegPixelsToOffscreen(int depth, const uint8_t* rows, int width, i
   return image.release();
 }
 
-uint8_t* OffscreenToJpegDib(KxVOffscreen* image) {
+namespace {
+
+// Bytes of the encoder's work buffer for an image: the header and its padded rows.
+uint64_t JpegDibBytes(KxVOffscreen* image) {
+  return uint64_t(PaddedRow(uint32_t(image->GetWidth()) * 3u)) * uint32_t(image->GetHeight()) + kHeaderBytes;
+}
+
+// The header and the rows of the encoder's work buffer for an image, into `work` of
+// JpegDibBytes bytes.
+void FillJpegDib(KxVOffscreen* image, uint8_t* work) {
   const int width = image->GetWidth();
   const int height = image->GetHeight();
   const uint32_t row = PaddedRow(uint32_t(width) * 3u);
-  uint8_t* work = AllocBlock(uint64_t(row) * uint32_t(height) + kHeaderBytes);
-  if (!work) return nullptr;
   WriteHeader(work, width, height, image->GetBitCount(), row * uint32_t(height));
+  if (const size_t pad = row - size_t(width) * 3)
+    for (int y = 0; y < height; ++y) std::memset(work + kHeaderBytes + size_t(y) * row + size_t(width) * 3, 0, pad);
   KxVOffscreenAutoLock lock(image, 0);
   if (image->GetBitCount() == 32) {
     // Block by block along each row: a 32-bit pixel's blue, green and red bytes are the
@@ -397,7 +407,7 @@ uint8_t* OffscreenToJpegDib(KxVOffscreen* image) {
         x += run;
       }
     }
-    return work;
+    return;
   }
   for (int y = 0; y < height; ++y) {
     uint8_t* dst = work + kHeaderBytes + size_t(y) * row;
@@ -409,6 +419,14 @@ uint8_t* OffscreenToJpegDib(KxVOffscreen* image) {
       dst[x * 3 + 2] = uint8_t(c);
     }
   }
+}
+
+}  // namespace
+
+uint8_t* OffscreenToJpegDib(KxVOffscreen* image) {
+  uint8_t* work = AllocBlock(JpegDibBytes(image));
+  if (!work) return nullptr;
+  FillJpegDib(image, work);
   return work;
 }
 
@@ -455,10 +473,13 @@ KxVOffscreen* DecodeJpegBuffer(KxHandle& jpeg, int depth) {
 }
 
 void EncodeOffscreenAsJpeg(KxHandle& out, int& byteCount, KxVOffscreen* image, int quality) {
-  uint8_t* work = OffscreenToJpegDib(image);
-  if (!work) ThrowAllocFailure();
-  BlockReleaser release{work};
-  EncodeWorkBuffer(out, byteCount, work, image->GetWidth(), image->GetHeight(), quality);
+  // The work buffer lives only for this call: heap memory, which the next picture of the same
+  // size takes again, where fresh pages would each be faulted in first.
+  const uint64_t bytes = JpegDibBytes(image);
+  std::unique_ptr<uint8_t[]> work(bytes <= (uint64_t(1) << 34) ? new (std::nothrow) uint8_t[size_t(bytes)] : nullptr);
+  if (!work) kxThrowError(KXERR_OUT_OF_MEMORY);
+  FillJpegDib(image, work.get());
+  EncodeWorkBuffer(out, byteCount, work.get(), image->GetWidth(), image->GetHeight(), quality);
 }
 
 void EncodeHBitmapAsJpeg(KxHandle& out, int& byteCount, HBITMAP bitmap, int quality) {
