@@ -92,8 +92,6 @@ public:
   virtual ~StreamSource() = default;
   // Points the stream at the next compressed bytes; false when none are left.
   virtual bool Refill(z_stream& zs) = 0;
-  // True once the bytes handed out are the stream's last.
-  virtual bool Exhausted() const = 0;
 };
 
 class MemorySource final : public StreamSource {
@@ -106,7 +104,6 @@ public:
     zs.avail_in = m_length;
     return true;
   }
-  bool Exhausted() const override { return m_done; }
 
 private:
   const void* m_data;
@@ -135,7 +132,6 @@ public:
     return true;
   }
   uint32_t Left() const { return m_left; }
-  bool Exhausted() const override { return m_left == 0; }
 
 private:
   KxArchive& m_ar;
@@ -155,10 +151,7 @@ uint32_t inflateFrom(StreamSource& source, void* destination, uint32_t destinati
   zs.avail_out = destination ? destinationSize : 0;
   for (;;) {
     if (zs.avail_in == 0 && !source.Refill(zs)) throwCode(KXERR_OUT_OF_MEMORY);  // truncated stream
-    // With the last compressed bytes in hand the stream must end within the destination, so
-    // inflate keeps no sliding window (it would copy up to 32 KB of the output into one after
-    // every call); a stream that does not end there fails as before.
-    int r = inflate(&zs, source.Exhausted() ? Z_FINISH : Z_NO_FLUSH);
+    int r = inflate(&zs, Z_NO_FLUSH);
     if (r == Z_STREAM_END) return static_cast<uint32_t>(zs.total_out);
     // Z_BUF_ERROR here means the destination is full with output pending.
     if (r != Z_OK) throwCode(KXERR_OUT_OF_MEMORY);

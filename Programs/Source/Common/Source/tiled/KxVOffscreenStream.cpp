@@ -63,10 +63,9 @@ void ReversePixels(uint8_t* data, size_t bytes, int pixelBytes) {
 }
 
 // Reads one block's data (raw or compressed) into `buffer` of `size` bytes,
-// every byte of it written. `staging` holds a compressed block on its way to
-// KxZLib; it is kept from block to block and only grows.
+// every byte of it written.
 void ReadBlockData(KxCheckedReader& in, KxZLib& zlib, bool compressed, uint8_t* buffer,
-                   uint32_t size, std::vector<uint8_t>& staging) {
+                   uint32_t size) {
   KxArchive& ar = in.Archive();
   if (!compressed) {
     in.Need(size);
@@ -78,8 +77,7 @@ void ReadBlockData(KxCheckedReader& in, KxZLib& zlib, bool compressed, uint8_t* 
   // whole, with its length word in this archive's byte order.
   const uint32_t streamBytes = in.Read<uint32_t>();
   in.Need(streamBytes);
-  if (staging.size() < size_t{streamBytes} + 4) staging.resize(size_t{streamBytes} + 4);
-  std::vector<uint8_t>& block = staging;
+  std::vector<uint8_t> block(size_t{streamBytes} + 4);
   const bool bigEndian = ar.GetEndianMode() == KxArchive::kBigEndian;
   for (int i = 0; i < 4; ++i) {
     const int shift = bigEndian ? 24 - 8 * i : 8 * i;
@@ -202,7 +200,6 @@ KxVOffscreen* KxVOffscreen::Read(KxArchive& ar) {
                            : (depth == 24 && form == kReversed24) ? 3
                                                                   : 0;
     KxZLib zlib;
-    std::vector<uint8_t> staging;
     in.Begin();
     {
       // Each block is read straight into its memory, which the read writes
@@ -216,7 +213,7 @@ KxVOffscreen* KxVOffscreen::Read(KxArchive& ar) {
         image->MoveCursor(blocks[i].left, blocks[i].top);
         uint8_t* base = image->GetBaseAddress();
         if (!base) kxThrowError(KXERR_OUT_OF_MEMORY);
-        ReadBlockData(in, zlib, compressed, base, size, staging);
+        ReadBlockData(in, zlib, compressed, base, size);
         if (pixelBytes) ReversePixels(base, size, pixelBytes);
       }
     }
