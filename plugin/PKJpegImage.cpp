@@ -1,13 +1,16 @@
 #include "PKJpegImage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "KxException.h"
 #include "KxFile.h"
 #include "KxFilePath.h"
 #include "KxHandle.h"
+#include "KxRect.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -361,14 +364,51 @@ KxVOffscreen* JpegPixelsToOffscreen(int depth, const uint8_t* rows, int width, i
   return image.release();
 }
 
-uint8_t* OffscreenToJpegDib(KxVOffscreen* image) {
+namespace {
+
+// Bytes of the encoder's work buffer for an image: the header and its padded rows.
+uint64_t JpegDibBytes(KxVOffscreen* image) {
+  return uint64_t(PaddedRow(uint32_t(image->GetWidth()) * 3u)) * uint32_t(image->GetHeight()) + kHeaderBytes;
+}
+
+// The header and the rows of the encoder's work buffer for an image, into `work` of
+// JpegDibBytes bytes.
+void FillJpegDib(KxVOffscreen* image, uint8_t* work) {
   const int width = image->GetWidth();
   const int height = image->GetHeight();
   const uint32_t row = PaddedRow(uint32_t(width) * 3u);
-  uint8_t* work = AllocBlock(uint64_t(row) * uint32_t(height) + kHeaderBytes);
-  if (!work) return nullptr;
   WriteHeader(work, width, height, image->GetBitCount(), row * uint32_t(height));
+  if (const size_t pad = row - size_t(width) * 3)
+    for (int y = 0; y < height; ++y) std::memset(work + kHeaderBytes + size_t(y) * row + size_t(width) * 3, 0, pad);
   KxVOffscreenAutoLock lock(image, 0);
+  if (image->GetBitCount() == 32) {
+    // Block by block along each row: a 32-bit pixel's blue, green and red bytes are the
+    // row's three bytes as they stand (its colour word without alpha), and a pixel of a
+    // block without memory is white, as Get24BitImage answers.
+    for (int y = 0; y < height; ++y) {
+      uint8_t* dst = work + kHeaderBytes + size_t(y) * row;
+      for (int x = 0; x < width;) {
+        image->MoveCursor(x, y);
+        KxRect block;
+        uint8_t* base = nullptr;
+        const int run = image->GetCurrentBlock(block, base) ? std::min(width, int(block.right)) - x : 0;
+        if (run <= 0) {  // not expected inside the image: one pixel the general way
+          const uint32_t c = image->Get24BitImage();
+          dst[0] = uint8_t(c >> 16), dst[1] = uint8_t(c >> 8), dst[2] = uint8_t(c);
+          dst += 3, ++x;
+          continue;
+        }
+        if (const uint8_t* src = image->GetCurrentAddress()) {
+          for (int i = 0; i < run; ++i, src += 4, dst += 3) dst[0] = src[0], dst[1] = src[1], dst[2] = src[2];
+        } else {
+          std::memset(dst, 0xFF, size_t(run) * 3);
+          dst += size_t(run) * 3;
+        }
+        x += run;
+      }
+    }
+    return;
+  }
   for (int y = 0; y < height; ++y) {
     uint8_t* dst = work + kHeaderBytes + size_t(y) * row;
     for (int x = 0; x < width; ++x) {
@@ -379,6 +419,14 @@ uint8_t* OffscreenToJpegDib(KxVOffscreen* image) {
       dst[x * 3 + 2] = uint8_t(c);
     }
   }
+}
+
+}  // namespace
+
+uint8_t* OffscreenToJpegDib(KxVOffscreen* image) {
+  uint8_t* work = AllocBlock(JpegDibBytes(image));
+  if (!work) return nullptr;
+  FillJpegDib(image, work);
   return work;
 }
 
@@ -425,10 +473,13 @@ KxVOffscreen* DecodeJpegBuffer(KxHandle& jpeg, int depth) {
 }
 
 void EncodeOffscreenAsJpeg(KxHandle& out, int& byteCount, KxVOffscreen* image, int quality) {
-  uint8_t* work = OffscreenToJpegDib(image);
-  if (!work) ThrowAllocFailure();
-  BlockReleaser release{work};
-  EncodeWorkBuffer(out, byteCount, work, image->GetWidth(), image->GetHeight(), quality);
+  // The work buffer lives only for this call: heap memory, which the next picture of the same
+  // size takes again, where fresh pages would each be faulted in first.
+  const uint64_t bytes = JpegDibBytes(image);
+  std::unique_ptr<uint8_t[]> work(bytes <= (uint64_t(1) << 34) ? new (std::nothrow) uint8_t[size_t(bytes)] : nullptr);
+  if (!work) kxThrowError(KXERR_OUT_OF_MEMORY);
+  FillJpegDib(image, work.get());
+  EncodeWorkBuffer(out, byteCount, work.get(), image->GetWidth(), image->GetHeight(), quality);
 }
 
 void EncodeHBitmapAsJpeg(KxHandle& out, int& byteCount, HBITMAP bitmap, int quality) {

@@ -43,6 +43,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <type_traits>
 
 namespace PKTOOL::kernel {
 
@@ -436,6 +437,67 @@ inline void blendFlat4RgbBits(uint8_t* p, unsigned nibble, int m, bool opaque, c
 }
 #endif
 
+// Bits set in each byte of a word, in that byte.
+inline uint64_t bytePopcounts(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+}
+
+// Eight cells of 8 x 8 pixels of a 1- or 2-bit source whose first pixel starts byte c of
+// each row (one byte a cell row at 1 bit, two at 2 bits), drawn as the reduced walk draws
+// them one by one: cells with no set pixel (1 bit) or no pixel of 2 or 3 (2 bits) are
+// passed over, covered destination pixels too.
+template <class D, class S, bool M, class R>
+inline void drawEightCells(const Args& k, const R& rule, uint8_t* d, const uint8_t* m, const uint8_t* srow,
+                           int c, int r) {
+  if constexpr (std::is_same_v<S, Src1>) {
+    uint64_t w[8], any = 0;
+    for (int j = 0; j < 8; ++j) {
+      std::memcpy(&w[j], srow + size_t(j) * k.srcStride + c, 8);
+      any |= w[j];
+    }
+    if (!any) return;
+    uint64_t sum = 0;  // at most 64 a byte
+    for (int j = 0; j < 8; ++j) sum += bytePopcounts(w[j]);
+    for (int e = 0; e < 8; ++e, d += D::bpp) {
+      const int count = int((sum >> (8 * e)) & 0xFF);
+      if (!count || covered<D>(d)) continue;
+      typename S::Acc acc;
+      acc.k = count;
+      rule.cell(d, M && (m[e] & 1), acc, 8, k.x0 + (c + e) * 8, r);
+    }
+  } else {
+    constexpr uint64_t kLow = 0x5555555555555555ull;
+    uint64_t dark[2] = {0, 0}, main[2] = {0, 0};  // four cells a word, two bytes a cell
+    for (int half = 0; half < 2; ++half) {
+      uint64_t any = 0, hi[8], both[8];
+      for (int j = 0; j < 8; ++j) {
+        uint64_t w;
+        std::memcpy(&w, srow + size_t(j) * k.srcStride + 2 * c + 8 * half, 8);
+        hi[j] = (w >> 1) & kLow;  // the pixel is 2 or 3
+        both[j] = w & hi[j];      // the pixel is 3
+        any |= hi[j];
+      }
+      if (!any) continue;
+      for (int j = 0; j < 8; ++j) {
+        dark[half] += bytePopcounts(hi[j]);  // at most 32 a byte
+        main[half] += bytePopcounts(both[j]);
+      }
+    }
+    if (!(dark[0] | dark[1])) return;
+    for (int e = 0; e < 8; ++e, d += D::bpp) {
+      const uint64_t dw = dark[e >> 2] >> (16 * (e & 3)), mw = main[e >> 2] >> (16 * (e & 3));
+      const int dc = int((dw & 0xFF) + ((dw >> 8) & 0xFF));
+      if (!dc || covered<D>(d)) continue;
+      typename S::Acc acc;
+      acc.d = dc;
+      acc.m = int((mw & 0xFF) + ((mw >> 8) & 0xFF));
+      rule.cell(d, M && (m[e] & 1), acc, 8, k.x0 + (c + e) * 8, r);
+    }
+  }
+}
+
 template <class D, class S, int N, bool M, class R>
 void walkFast(const Args& k, const S& s, const R& rule) {
   if (k.x1 <= k.x0 || k.y1 <= k.y0) return;
@@ -592,6 +654,39 @@ void walkFast(const Args& k, const S& s, const R& rule) {
       const uint8_t* m = mrow;
       for (int c = 0; c < cols;) {
         const int i = ph + c * N;
+        if constexpr (N == 8 && (std::is_same_v<S, Src1> || std::is_same_v<S, Src2>)) {
+          // Eight byte-aligned cells of 8 x 8 packed pixels at once: their counts come from
+          // one 64-bit word of each source row, every byte summed in its own lane. A cell whose
+          // count is 0 has only empty bytes and is passed over, as the test below does.
+          if (ph == 0 && cols - c >= 8) {
+            drawEightCells<D, S, M>(k, rule, d, m, srow, c, r);
+            c += 8; d += 8 * D::bpp;
+            if constexpr (M) m += 8;
+            continue;
+          }
+        }
+#if defined(__SSE2__)
+        if constexpr (N == 8 && std::is_same_v<S, Src8>) {
+          // Two cells of 8 x 8 bytes at once: each source row's 16 bytes summed in two halves.
+          if (cols - c >= 2) {
+            const __m128i zero = _mm_setzero_si128();
+            __m128i sums = zero;
+            const uint8_t* row = srow + i;
+            for (int j = 0; j < 8; ++j, row += k.srcStride)
+              sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), zero));
+            const int sum[2] = {_mm_cvtsi128_si32(sums), _mm_cvtsi128_si32(_mm_srli_si128(sums, 8))};
+            for (int e = 0; e < 2; ++e) {
+              if (covered<D>(d + e * D::bpp)) continue;
+              typename S::Acc acc;
+              acc.sum = sum[e];
+              rule.cell(d + e * D::bpp, M && (m[e] & 1), acc, N, k.x0 + (c + e) * N, r);
+            }
+            c += 2; d += 2 * D::bpp;
+            if constexpr (M) m += 2;
+            continue;
+          }
+        }
+#endif
         if constexpr (S::ppb > 1) {
           // Cells whose source bytes are all empty draw nothing: a byte-aligned run of them
           // (the cells of one byte, or the bytes of one cell) is passed over at once.

@@ -129,6 +129,39 @@ TEST_F(JpegTest, ThumbnailFileIsBaselineJpegAtQuality100With420Sampling) {
   }
 }
 
+// The encoder's rows of a 32-bit image: each pixel's colour as the image answers it pixel by
+// pixel (white where a block has no memory), across block edges, a partial last block column
+// and row, and the padding of a row of 3 x 301 bytes.
+TEST(JpegDibTest, ThirtyTwoBitRowsMatchTheImagePixelByPixel) {
+  const int w = 301, h = 270;
+  ImagePtr image = MakeImage(32, w, h);
+  uint32_t seed = 12345;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (x >= 256 && y >= 256) continue;  // this block stays without memory
+      seed = seed * 1664525u + 1013904223u;
+      KxVOffscreenAutoLock lock(image.get(), x, y, 1);
+      image->Set32BitColor(seed);
+    }
+  {
+    KxVOffscreenAutoLock lock(image.get(), 280, 260, 0);
+    ASSERT_EQ(image->GetCurrentAddress(), nullptr);
+  }
+  uint8_t* work = OffscreenToJpegDib(image.get());
+  ASSERT_NE(work, nullptr);
+  const size_t row = (size_t(w) * 3 + 3) & ~size_t(3);
+  int wrong = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      KxVOffscreenAutoLock lock(image.get(), x, y, 0);
+      const uint32_t c = image->Get24BitImage();
+      const uint8_t* p = work + 40 + size_t(y) * row + size_t(x) * 3;
+      wrong += p[0] != uint8_t(c >> 16) || p[1] != uint8_t(c >> 8) || p[2] != uint8_t(c);
+    }
+  ReleaseVirtualBlock(work);
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(JpegTest, FileReadsBackAt24And8Bits) {
   ImagePtr image = QuadrantImage(40, 40);
   const KxFilePath file(Path("a.jpg").c_str());

@@ -55,8 +55,9 @@ uint8_t pickSourceByte(std::mt19937& rng, int depth) {
 }
 
 // Builds one random case of a kernel: geometry fitted to the step, sources with empty runs,
-// destinations mixing fresh, covered and partly covered pixels.
-Case makeCase(const Kernel& k, unsigned seed) {
+// destinations mixing fresh, covered and partly covered pixels. Wide cases of reduced steps
+// span 8 to 20 cells a row (the walks take whole groups of cells there).
+Case makeCase(const Kernel& k, unsigned seed, bool wide = false) {
   std::mt19937 rng(seed * 7919u + 17u);
   Case c;
   Run& r = c.run;
@@ -75,7 +76,9 @@ Case makeCase(const Kernel& k, unsigned seed) {
   } else {
     x0 = int(rng() % 4) * n + (k.step == 1 ? int(rng() % 16) : 0);
     y0 = int(rng() % 4) * n;
-    w = k.step == 1 ? 1 + int(rng() % 40) : int(rng() % (5 * n)) + int(rng() % 3);
+    w = k.step == 1 ? 1 + int(rng() % 40)
+        : wide      ? 8 * n + int(rng() % (12 * n))
+                    : int(rng() % (5 * n)) + int(rng() % 3);
     h = k.step == 1 ? 1 + int(rng() % 20) : int(rng() % (4 * n)) + 1;
     srcCols = x0 + w + n + 8;
     srcRows = y0 + h + n;
@@ -128,13 +131,13 @@ uint64_t fold(uint64_t h, const std::vector<uint8_t>& bytes) {
 
 // Runs case number `id` (kernel id / kSeeds of the catalogue, seed id % kSeeds) both ways;
 // returns the reference destination.
-std::vector<uint8_t> runCase(unsigned id) {
+std::vector<uint8_t> runCase(unsigned id, bool wide = false) {
   const Kernel& k = PKKernelCatalogue()[id / kSeeds];
   const unsigned seed = id % kSeeds;
   SCOPED_TRACE(std::string(k.name) + " seed " + std::to_string(seed) + ", case " +
-               std::to_string(id) + " (PK_SWEEP_CASE=" + std::to_string(id) + ")");
-  Case fast = makeCase(k, seed);
-  Case ref = makeCase(k, seed);
+               std::to_string(id) + (wide ? " wide" : " (PK_SWEEP_CASE=" + std::to_string(id) + ")"));
+  Case fast = makeCase(k, seed, wide);
+  Case ref = makeCase(k, seed, wide);
   PKSetSpecialisedKernels(true);
   k.call(fast.run);
   PKSetSpecialisedKernels(false);
@@ -145,7 +148,7 @@ std::vector<uint8_t> runCase(unsigned id) {
     EXPECT_EQ(fast.dst[size_t(i)], kGuardByte) << "wrote before its rows";
     EXPECT_EQ(fast.dst[size_t(kGuard + fast.dstBytes + i)], kGuardByte) << "wrote past its rows";
   }
-  const Case untouched = makeCase(k, seed);
+  const Case untouched = makeCase(k, seed, wide);
   EXPECT_EQ(fast.mask, untouched.mask) << "changed the reverse mask";
   EXPECT_EQ(fast.src, untouched.src) << "changed its source";
   return ref.dst;
@@ -162,6 +165,15 @@ TEST(KernelSweep, SpecialisedMatchesGeneralPath) {
     if (HasFailure()) return;
   }
   EXPECT_EQ(sum, kReferenceChecksum) << std::hex << "reference checksum is now 0x" << sum;
+}
+
+// The reduced kernels again on rows of 8 to 20 cells.
+TEST(KernelSweep, WideReducedRowsMatchGeneralPath) {
+  for (unsigned id = 0; id < caseCount(); ++id) {
+    if (PKKernelCatalogue()[id / kSeeds].step < 2) continue;
+    runCase(id, true);
+    if (HasFailure()) return;
+  }
 }
 
 // Re-runs one case of the sweep by its number (PK_SWEEP_CASE); skipped without it.

@@ -220,6 +220,24 @@ TEST(KxZLib, DamagedBlocksFailCleanly) {
   }
 }
 
+// One compressor keeps its state from block to block: each block is the block a fresh one
+// makes, whatever came before it.
+TEST(KxZLib, EachBlockOfOneCompressorIsTheBlockOfAFreshOne) {
+  KxZLib reused;
+  for (size_t size : {size_t(300000), size_t(70000), size_t(0), size_t(5000)}) {
+    SCOPED_TRACE(size);
+    Bytes src = imageLike(size, unsigned(size) + 3);
+    void *a = nullptr, *b = nullptr;
+    uint32_t na = 0, nb = 0;
+    reused.Compress(&a, src.data(), uint32_t(size), &na, 0);
+    KxZLib().Compress(&b, src.data(), uint32_t(size), &nb, 0);
+    EXPECT_EQ(Bytes(static_cast<uint8_t*>(a), static_cast<uint8_t*>(a) + na),
+              Bytes(static_cast<uint8_t*>(b), static_cast<uint8_t*>(b) + nb));
+    qzFreePtr(a);
+    qzFreePtr(b);
+  }
+}
+
 TEST(KxZLib, LevelIsPassedToZlib) {
   Bytes src = imageLike(200000, 4);
   KxZLib z;

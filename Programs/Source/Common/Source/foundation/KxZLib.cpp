@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "KxArchive.h"
 #include "kxErrorCodes.h"
@@ -78,11 +79,7 @@ private:
   uint32_t m_size = 0;
 };
 
-// Ends a deflate or inflate stream on every way out of a call.
-struct DeflateGuard {
-  z_stream* zs;
-  ~DeflateGuard() { deflateEnd(zs); }
-};
+// Ends an inflate stream on every way out of a call.
 struct InflateGuard {
   z_stream* zs;
   ~InflateGuard() { inflateEnd(zs); }
@@ -165,14 +162,30 @@ uint32_t inflateFrom(StreamSource& source, void* destination, uint32_t destinati
 
 KxZLib::KxZLib() : m_level(Z_DEFAULT_COMPRESSION) {}
 
-KxZLib::~KxZLib() = default;
+KxZLib::~KxZLib() {
+  if (!m_deflate) return;
+  deflateEnd(m_deflate);
+  delete m_deflate;
+}
+
+z_stream_s& KxZLib::DeflateStream() {
+  if (m_deflate && m_deflateLevel == m_level && deflateReset(m_deflate) == Z_OK) return *m_deflate;
+  if (m_deflate) {
+    deflateEnd(m_deflate);
+    delete m_deflate;
+    m_deflate = nullptr;
+  }
+  auto zs = std::make_unique<z_stream>();
+  if (deflateInit(zs.get(), m_level) != Z_OK) throwCode(KXERR_OUT_OF_MEMORY);
+  m_deflate = zs.release();
+  m_deflateLevel = m_level;
+  return *m_deflate;
+}
 
 void* KxZLib::InternalCompress(const void* source, uint32_t size, uint32_t* written, int fixedBlock,
                                int bigEndian) {
   if (!source && size > 0) throwCode(KXERR_INVALID_PARAMETER);
-  z_stream zs{};
-  if (deflateInit(&zs, m_level) != Z_OK) throwCode(KXERR_OUT_OF_MEMORY);
-  DeflateGuard guard{&zs};
+  z_stream& zs = DeflateStream();
 
   OutputBlock out(fixedBlock != 0);
   // A fixed block grows by one piece at a time and is cut to the exact length at

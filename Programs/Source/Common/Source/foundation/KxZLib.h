@@ -13,11 +13,14 @@
 #include "qzw/qzMemory.h"
 
 class KxArchive;
+struct z_stream_s;
 
 class KxZLib {
 public:
   KxZLib();
   virtual ~KxZLib();
+  KxZLib(const KxZLib&) = delete;
+  KxZLib& operator=(const KxZLib&) = delete;
 
   // zlib level: -1 (zlib's default) or 0 (store) to 9 (smallest).
   void SetCompressionLevel(int level) { m_level = level; }
@@ -46,6 +49,12 @@ protected:
                           uint32_t destinationSize);
 
 private:
+  // The compressor's state, kept from one block to the next (reset between them: the
+  // same bytes as a fresh one) and made again when the level changes.
+  z_stream_s& DeflateStream();
+
   int m_level;
   uint32_t m_decompressed = 0;
+  z_stream_s* m_deflate = nullptr;
+  int m_deflateLevel = 0;
 };
