@@ -77,6 +77,21 @@ TEST(ChangeResolutionTest, ExactHalfTruncatesWhileAreaWeightingRounds) {
   EXPECT_EQ(Pixel(*tolerant, 5, 5), 127u);
 }
 
+TEST(ChangeResolutionTest, AreaWeightingRoundsHalvesAwayFromZero) {
+  // 16 x 1 into 4 x 1: each level is the mean of four pixels, three of them a half.
+  const int row[16] = {0, 0, 0, 2, 1, 0, 0, 0, 2, 2, 3, 3, 255, 255, 255, 253};
+  ImagePtr src = Pattern8(16, 1, [&](int x, int) { return row[x]; });
+  const std::vector<uint32_t> expected = {1, 0, 3, 255};  // 0.5, 0.25, 2.5, 254.5
+  ImagePtr grey = MakeImage(8, 4, 1);
+  grey->ChangeResolution(0, 0, 4, 1, src.get(), 0, 0, 16, 1, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+  EXPECT_EQ(Pixels(*grey), expected);
+  ImagePtr colour = MakeImage(32, 4, 1);  // through the source's cursor
+  colour->ChangeResolution(0, 0, 4, 1, src.get(), 0, 0, 16, 1, KxVOffscreen::CHANGE_RESOLUTION_HIGH, 0);
+  std::vector<uint32_t> levels = Pixels(*colour);
+  for (uint32_t& v : levels) v &= 0xFF;
+  EXPECT_EQ(levels, expected);
+}
+
 TEST(ChangeResolutionTest, OneBitSourceGivesDensityByShareOfSetPixels) {
   ImagePtr src = MakeImage(1, 9, 3);
   // Columns 0-2: none set; 3-5: three of nine; 6-8: all.

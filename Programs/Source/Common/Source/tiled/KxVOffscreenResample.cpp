@@ -145,13 +145,24 @@ void WriteRow8(KxVOffscreen& image, int y, int x0, int x1, const uint8_t* values
   }
 }
 
+// Rounds a value of 0 or more to the nearest integer, halves away from zero, as
+// qzDouble2Int does, and limits it to 255; inline, because it runs once a pixel.
+// v - trunc(v) is exact for values below 2^52, so the halves are decided exactly.
+inline int LimitNonNegative(double v) {
+  if (!(v >= 0.0 && v < 1e9)) return Limit(v);
+  int i = static_cast<int>(v);
+  if (v - i >= 0.5) ++i;
+  return i > 255 ? 255 : i;
+}
+
 // Area weighting of an 8-bit image into an 8-bit image: the same sums in the
 // same order as CalcPixelValue over the cursor, so the results are identical,
 // without a cursor call per pixel. A source row's weighted sums for every
 // destination column depend on the row alone, so each is computed once and
-// kept while the destination rows that cover it are made (consecutive rows
-// share their boundary rows); rows are read from block memory and written a
-// row at a time.
+// kept in a ring of rows while the destination rows that cover it are made
+// (consecutive rows share their boundary rows). Each column's weights are laid
+// out once per call; the rows' sums are then weighted into a whole destination
+// row at a time. Rows are read from block memory and written a row at a time.
 void AreaWeighted8(KxVOffscreen& dst, const KxRect& D, KxVOffscreen& src, const KxRect& S, int blend,
                    const std::vector<KxVOffscreen::_KxRESOLUTIONTABLE>& columns, double ys, double weight) {
   const int dw = D.Width(), dh = D.Height();
@@ -161,68 +172,64 @@ void AreaWeighted8(KxVOffscreen& dst, const KxRect& D, KxVOffscreen& src, const 
   const int64_t reachRight = std::min<int64_t>(width, int64_t{S.left} + columns.back().last + 1);
   const int span = static_cast<int>(std::max<int64_t>(0, reachRight - reachLeft));
   std::vector<uint8_t> line(static_cast<size_t>(span));
-  // Each column's pixels inside the image, as a range of its span's steps,
-  // and where its first step lies in a read row.
+  // Each column's pixels inside the image: where the first lies in a read row,
+  // and the weights of its steps from there (the span's first and last weights
+  // at its ends, 1 between), in the order the cursor path adds them.
   struct Reach {
-    int from, to;  // steps k of the span, to exclusive
-    int64_t at;    // index in `line` of step 0
+    int64_t at;     // index in `line` of the first pixel inside the image
+    size_t weights; // index in `weights` of its weight
+    int n;          // pixels inside the image
   };
   std::vector<Reach> reach(static_cast<size_t>(dw));
+  std::vector<double> weights;
   for (int j = 0; j < dw; ++j) {
     const KxVOffscreen::_KxRESOLUTIONTABLE& cols = columns[static_cast<size_t>(j)];
     const int64_t x0 = int64_t{S.left} + cols.first;
-    reach[static_cast<size_t>(j)] = Reach{static_cast<int>(std::max<int64_t>(0, -x0)),
-                                          static_cast<int>(std::min<int64_t>(cols.count + 1, width - x0)),
-                                          x0 - reachLeft};
+    const int from = static_cast<int>(std::max<int64_t>(0, -x0));
+    const int to = static_cast<int>(std::min<int64_t>(cols.count + 1, width - x0));
+    reach[static_cast<size_t>(j)] = Reach{x0 - reachLeft + from, weights.size(), std::max(0, to - from)};
+    for (int k = from; k < to; ++k)
+      weights.push_back(k == 0 ? cols.firstWeight : (k == cols.count ? cols.lastWeight : 1.0));
   }
   // The sums of one source row for every destination column.
   auto rowSums = [&](int64_t y, double* sums) {
     if (span) ReadRow8(src, static_cast<int>(y), static_cast<int>(reachLeft), static_cast<int>(reachRight), line.data());
+    const uint8_t* pixels = line.data();
+    const double* w0 = weights.data();
     for (int j = 0; j < dw; ++j) {
-      const KxVOffscreen::_KxRESOLUTIONTABLE& cols = columns[static_cast<size_t>(j)];
       const Reach& r = reach[static_cast<size_t>(j)];
-      const uint8_t* p = line.data() + r.at;
+      const uint8_t* p = pixels + r.at;
+      const double* w = w0 + r.weights;
       double rowSum = 0;
-      for (int k = r.from; k < r.to; ++k) {
-        const double w = k == 0 ? cols.firstWeight : (k == cols.count ? cols.lastWeight : 1.0);
-        rowSum += p[k] * w;
-      }
+      for (int k = 0; k < r.n; ++k) rowSum += p[k] * w[k];
       sums[j] = rowSum;
     }
   };
-  std::vector<double> cache;  // sums of rows firstCached.., dw each
-  int64_t firstCached = 0, cachedRows = 0;
+  // Source row y's sums live in slot y % ringRows; a destination row needs at
+  // most ceil(ys) + 1 consecutive rows, and the rows it needs only move down.
+  const int64_t ringRows = static_cast<int64_t>(std::ceil(ys)) + 2;
+  std::vector<double> ring(static_cast<size_t>(ringRows) * dw);
+  int64_t made = 0;  // rows below this one are in the ring (as far as they are still needed)
+  std::vector<double> sum(static_cast<size_t>(dw));
   std::vector<uint8_t> out(static_cast<size_t>(dw));
   double q = 0.0;
   for (int v = 0; v < dh; ++v) {
     const KxVOffscreen::_KxRESOLUTIONTABLE row = NextSpan(q, ys);
-    // Keep the sums still needed, compute the new ones.
     const int64_t need0 = std::max<int64_t>(0, int64_t{S.top} + row.first);
     const int64_t need1 = std::min<int64_t>(height, int64_t{S.top} + row.first + row.count + 1);
-    if (need1 > need0) {
-      std::vector<double> next(static_cast<size_t>(need1 - need0) * dw);
-      for (int64_t y = need0; y < need1; ++y) {
-        double* to = next.data() + static_cast<size_t>(y - need0) * dw;
-        if (y >= firstCached && y < firstCached + cachedRows)
-          std::memcpy(to, cache.data() + static_cast<size_t>(y - firstCached) * dw, sizeof(double) * dw);
-        else
-          rowSums(y, to);
-      }
-      cache.swap(next);
-      firstCached = need0;
-      cachedRows = need1 - need0;
+    for (int64_t y = std::max(made, need0); y < need1; ++y) rowSums(y, ring.data() + static_cast<size_t>(y % ringRows) * dw);
+    made = std::max(made, need1);
+    std::fill(sum.begin(), sum.end(), 0.0);
+    double* s = sum.data();
+    for (int i = 0; i <= row.count; ++i) {
+      const int64_t y = int64_t{S.top} + row.first + i;
+      if (y < 0) continue;
+      if (y >= height) break;
+      const double w = i == 0 ? row.firstWeight : (i == row.count ? row.lastWeight : 1.0);
+      const double* c = ring.data() + static_cast<size_t>(y % ringRows) * dw;
+      for (int j = 0; j < dw; ++j) s[j] += c[j] * w;
     }
-    for (int j = 0; j < dw; ++j) {
-      double sum = 0;
-      for (int i = 0; i <= row.count; ++i) {
-        const int64_t y = int64_t{S.top} + row.first + i;
-        if (y < 0) continue;
-        if (y >= height) break;
-        const double w = i == 0 ? row.firstWeight : (i == row.count ? row.lastWeight : 1.0);
-        sum += cache[static_cast<size_t>(y - firstCached) * dw + j] * w;
-      }
-      out[static_cast<size_t>(j)] = static_cast<uint8_t>(Limit(weight * sum));
-    }
+    for (int j = 0; j < dw; ++j) out[static_cast<size_t>(j)] = static_cast<uint8_t>(LimitNonNegative(weight * s[j]));
     WriteRow8(dst, D.top + v, D.left, D.right, out.data(), blend);
   }
 }
