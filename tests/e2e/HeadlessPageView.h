@@ -31,9 +31,9 @@ using namespace PKTOOL;
 // What the program answers its page windows where that decides the pixels:
 // lettering in fonts of the application's font list (a face found by its
 // name's start, else the program's default face, so the program's texts
-// stand for the process's own while the page is drawn), and the view's reduction, its
-// transparent area and colour from the preferences a fresh program starts
-// with.
+// stand for the process's own while the page is drawn), and the view's
+// reduction, its transparent area and colour from the preferences a fresh
+// program starts with.
 class HeadlessApp : public pktest::MdiWalkApp {
  public:
   HFONT CreateTextFont(const char* face, double size, int bold, int italic, int underline, int strikeOut,
@@ -109,9 +109,7 @@ inline PkShot HeadlessView(const std::string& page, int width, int height, std::
   };
   // The window opens where and as large as the program left it; it is
   // sized only when its view has not the size asked for (the frame, scroll
-  // bars and rulers around the view are the window's own). A window of the
-  // program's size keeps its view as the program had it: each resize keeps
-  // the view's centre only to a pixel.
+  // bars and rulers around the view are the window's own).
   settle();
   for (int attempt = 0; attempt < 3; ++attempt) {
     const KxRect vr = view.GetViewRect(1);
