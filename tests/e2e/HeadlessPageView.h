@@ -9,19 +9,55 @@
 
 #include "KxFilePath.h"
 #include "KxRect.h"
+#include "PKApp.h"
+#include "PKAppPreferences.h"
 #include "PKEffectFilters.h"
 #include "PKRasterDrawEntry.h"
 #include "PKServices.h"
 #include "PKToneEngine.h"
+#include "PKViewHost.h"
+#include "PKWFontList.h"
 #include "PKWPageWindow.h"
 #include "PkMdiFrame.h"
 #include "PkProgramDriver.h"
 #include "PkRoadFixture.h"
+#include "kxwWindowState.h"
 #include "win32/user.h"
 
 namespace pkroad {
 
 using namespace PKTOOL;
+
+// What the program answers its page windows where that decides the pixels:
+// lettering in fonts of the application's font list (a face found by its
+// name's start, else the program's default face, so the program's texts
+// stand for the process's own while the page is drawn), and the view's
+// reduction, its transparent area and colour from the preferences a fresh
+// program starts with.
+class HeadlessApp : public pktest::MdiWalkApp {
+ public:
+  HFONT CreateTextFont(const char* face, double size, int bold, int italic, int underline, int strikeOut,
+                       int vertical, double resolution) const override {
+    if (!fonts_) {
+      fonts_ = std::make_unique<PKWFontList>();
+      fonts_->Build(0);
+    }
+    return fonts_->CreateFont(face, size, bold, italic, underline, strikeOut, vertical, resolution);
+  }
+
+ private:
+  mutable std::unique_ptr<PKWFontList> fonts_;
+};
+
+class HeadlessViewHost : public PKViewHost {
+ public:
+  uint32_t GetTransparenceColor() const override { return preferences_.PageTransparenceColor; }
+  int GetTransparenceArea() const override { return preferences_.PageTransparenceArea; }
+  int GetPageQualityType() const override { return preferences_.GetPageQualityType(); }
+
+ private:
+  PKAppPreferences preferences_;
+};
 
 // The page as a headless page window of this test's process shows it, with
 // a view of width x height: the page file opened as the program opens it,
@@ -29,10 +65,17 @@ using namespace PKTOOL;
 // angle), drawn by the same renderer, once the progressive redraw is done.
 inline PkShot HeadlessView(const std::string& page, int width, int height, std::string* why) {
   PkRoadTest::EnsureMemoryPool();
-  pktest::MdiWalkApp app;
+  // The program's texts, among them its default face.
+  struct ProgramTexts {
+    HMODULE previous = kxwSetInstanceHandle(pkAppModule());
+    ~ProgramTexts() { kxwSetInstanceHandle(previous); }
+  } texts;
+  HeadlessApp app;
+  HeadlessViewHost viewHost;
   PKRasterDrawEntry renderer;
   PKServicesScope scope{pkServicesChanged([&](PKServices& s) {
     s.app = &app;
+    s.viewHost = &viewHost;
     s.layerRenderer = &renderer;
     // Grey layers screen through their tones and effect lines read through
     // their filters, as in the program.
@@ -64,16 +107,18 @@ inline PkShot HeadlessView(const std::string& page, int width, int height, std::
       for (int j = 0; j < 1000 && (view.dirtyList.GetCount() > 0 || view.wholeRedrawPending); ++j) pump(10);
     }
   };
-  // The window is sized until its view has the size asked for: the frame,
-  // scroll bars and rulers around the view are the window's own.
-  int ww = width, wh = height;
+  // The window opens where and as large as the program left it; it is
+  // sized only when its view has not the size asked for (the frame, scroll
+  // bars and rulers around the view are the window's own).
+  settle();
   for (int attempt = 0; attempt < 3; ++attempt) {
-    MoveWindow(window->GetHandle(), 0, 0, ww, wh, TRUE);
-    settle();
     const KxRect vr = view.GetViewRect(1);
     if (vr.Width() == width && vr.Height() == height) break;
-    ww += width - vr.Width();
-    wh += height - vr.Height();
+    RECT wr;
+    GetWindowRect(window->GetHandle(), &wr);
+    SetWindowPos(window->GetHandle(), nullptr, 0, 0, wr.right - wr.left + width - vr.Width(),
+                 wr.bottom - wr.top + height - vr.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    settle();
   }
   const KxRect vr = view.GetViewRect(1);
   if (vr.Width() != width || vr.Height() != height) {

@@ -265,6 +265,9 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   PlaceWindows();
   const PkShot blank = Shot(1, "page-1");
   ASSERT_TRUE(FindPage(blank, &shown));
+  // The whole paper (the largest white part lies inside the inner frame),
+  // that page points land where they are on the page.
+  shown = PageOutline(blank, shown);
   // The whole B4 page shows, in its proportions.
   EXPECT_NEAR(double(shown.Height()) / shown.Width(), double(kB4Height) / kB4Width, 0.05);
   ASSERT_FALSE(page1.empty());
@@ -329,9 +332,11 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   }
   const PkShot framePanels = Shot(2, "frame-panels");
   ASSERT_TRUE(PickFrameTool(0, "格分割")) << "the panel tool was not picked: " << OptionTitle();
-  DragOnPage(500, 500, 5570, 3900);
+  // Each inside its frame (the paper's inner frame lies about 670 px in
+  // from the sides, 830 from the top and bottom).
+  DragOnPage(1090, 1250, 5080, 3980);
   const PkShot onePanel = ShotWhen(2, "panel-top", framePanels, false);
-  DragOnPage(500, 4700, 5570, 8100);
+  DragOnPage(1090, 4680, 5080, 7410);
   ShotWhen(2, "panel-bottom", onePanel, false);
   EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.panels.size() == 4u; }))
       << "the saved page holds " << held.panels.size() << " panels, not 4";
@@ -569,7 +574,7 @@ TEST_F(ManuscriptRoad, AToneChangedInThePropertyPalettesDesigner) {
 // of the oval on the balloon page, whose tail's point is dragged out of the
 // frame; a horizontal caption below. Each shows on the page; the saved page
 // holds the balloon with its tail and the two texts as made, and drawn
-// headless it shows the dialogue where the program does.
+// headless, at 100 % and reduced, it shows the same pixels as the program.
 TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCaption) {
   ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
   BaseUnits();
@@ -657,28 +662,15 @@ TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCap
   const PkShot rendered = pkroad::HeadlessView(page1, view.Width(), view.Height(), &why);
   ASSERT_FALSE(rendered.Empty()) << why;
   EXPECT_TRUE(rendered.SavePng(shots + "/72-headless.png"));
-  // The same characters in the same columns. (Not yet the same pixels:
-  // drawn headless, the reading's face is lighter and the column sits some
-  // pixels higher than in the program.)
-  const auto inkBox = [](const PkShot& shot, const KxRect& r, int* count) {
-    KxRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    *count = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        if ((shot.At(x, y) & 0xFF) < 160) {
-          ++*count;
-          box = KxRect(std::min<int>(box.left, x - r.left), std::min<int>(box.top, y - r.top),
-                       std::max<int>(box.right, x - r.left + 1), std::max<int>(box.bottom, y - r.top + 1));
-        }
-    return box;
+  // The same pixels as the program showed.
+  const auto differingFrom = [](const PkShot& headless, const PkShot& program, const KxRect& in) {
+    int differing = 0;
+    for (int y = 0; y < headless.height; ++y)
+      for (int x = 0; x < headless.width; ++x) differing += headless.At(x, y) != program.At(in.left + x, in.top + y);
+    return differing;
   };
-  int headlessInk = 0, programInk = 0;
-  const KxRect headlessBox = inkBox(rendered, KxRect(0, 0, rendered.width, rendered.height), &headlessInk);
-  const KxRect programBox = inkBox(saved, view, &programInk);
-  EXPECT_GT(programInk, 1000);
-  EXPECT_NEAR(headlessBox.left, programBox.left, 3) << "72-saved-100.png, 72-headless.png";
-  EXPECT_NEAR(headlessBox.right, programBox.right, 3) << "72-saved-100.png, 72-headless.png";
-  EXPECT_NEAR(headlessInk, programInk, programInk / 4) << "72-saved-100.png, 72-headless.png";
+  EXPECT_EQ(differingFrom(rendered, saved, view), 0)
+      << "drawn headless the page differs from the program's view (72-saved-100.png, 72-headless.png)";
 
   // Opened again, and farther (Window > 缩小显示, three times): the
   // balloon with its tail, the dialogue with its reading, the caption.
@@ -691,7 +683,39 @@ TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCap
     driver->Keys("o");
     driver->Pause(800);
   }
-  Shot(73, "reopened-farther");
+  const PkShot farther = Shot(73, "reopened-farther");
+  // The whole page (Ctrl+0), reduced: closed, drawn headless, it shows the
+  // pixels the program shows when it opens the page again (both take the
+  // view the page kept).
+  PointAtMain();
+  driver->Keys("ctrl+0");
+  ShotWhen(74, "fit", farther, false, 5000);
+  driver->Pause(500);
+  const PkShot fit = Shot(74, "fit");
+  KxRect fitPage;
+  ASSERT_TRUE(FindPage(fit, &fitPage));
+  // The page fills the view's height: the view's top and bottom are where
+  // the background beside the page ends.
+  const KxRect paper = PageOutline(fit, fitPage);
+  KxRect fitView = ViewAround(fit, paper);
+  {
+    const int x = paper.left - 3, background = int(fit.At(x, paper.CenterPoint().y));
+    fitView.top = fitView.bottom = paper.CenterPoint().y;
+    while (fitView.top > 0 && int(fit.At(x, fitView.top - 1)) == background) --fitView.top;
+    while (fitView.bottom < fit.height && int(fit.At(x, fitView.bottom)) == background) ++fitView.bottom;
+  }
+  ClosePage();
+  const PkShot reduced = pkroad::HeadlessView(page1, fitView.Width(), fitView.Height(), &why);
+  ASSERT_FALSE(reduced.Empty()) << why;
+  EXPECT_TRUE(reduced.SavePng(shots + "/74-headless.png"));
+  ASSERT_TRUE(OpenPageFromStory(3, &shown)) << "page 3 did not open a third time";
+  int differing = -1;
+  for (int attempt = 0; attempt < 30 && differing != 0; ++attempt) {
+    if (attempt > 0) driver->Pause(500);
+    differing = differingFrom(reduced, Shot(75, "reopened-fit"), fitView);
+  }
+  EXPECT_EQ(differing, 0)
+      << "reduced and drawn headless the page differs from the program's view (75-reopened-fit.png, 74-headless.png)";
   KillProgram();
 }
 
