@@ -1081,35 +1081,10 @@ TEST_F(ManuscriptRoad, ExportedAndPrintedTheInkAndToneAreThePagesAndTheToneKeeps
   const int w = shown.Width(), h = shown.Height();
   // The tone: 网点 60L 30% dragged from the palette onto a selection of the
   // upper half.
-  const Window tone = OpenTonePalette();
-  ASSERT_NE(tone, 0u) << "the tone palette is not shown (F6)";
-  ASSERT_TRUE(Place(tone)) << "the tone palette cannot be moved into the free part of the screen";
-  Raise(tone);
-  const POINT dots = At(tone, kFirstIconX + kCell, kFirstIconY);
-  driver->Xdotool("mousemove " + N(dots.x) + " " + N(dots.y) + " click --repeat 2 --delay 80 1");
-  driver->Pause(1500);
-  Shot(tone, 10, "dot-folder");
+  const Window tone = TonePaletteOnDots(10);
+  ASSERT_NE(tone, 0u);
   const KxRect r(shown.left + w / 8, shown.top + h / 10, shown.right - w / 8, shown.top + h * 4 / 10);
-  driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top));
-  bool rectangle = false;
-  for (int i = 0; i < 4 && !rectangle; ++i) {
-    driver->Keys("m");
-    driver->Pause(300);
-    rectangle = OptionTitle().find("矩形选框") != std::string::npos;
-  }
-  ASSERT_TRUE(rectangle) << "M did not reach the rectangle selection tool: " << OptionTitle();
-  driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top) + " mousedown 1 mousemove --window " +
-                  W() + " " + N(r.left + 30) + " " + N(r.top + 30) + " mousemove --window " + W() + " " + N(r.right) +
-                  " " + N(r.bottom) + " mouseup 1");
-  const PkShot selected = Shot(10, "selection");
-  const POINT pick = At(tone, kFirstIconX + 2 * kCell, kFirstIconY + 2 * kRow);
-  driver->Xdotool("mousemove " + N(pick.x) + " " + N(pick.y) + " click 1");
-  driver->Pause(500);
-  const PkBox m = Box(main);
-  Drag(pick.x, pick.y, m.left + r.CenterPoint().x, m.top + r.CenterPoint().y, 12);
-  ShotWhen(10, "tone-dropped", selected, false, 10000);
-  PointAtMain();
-  driver->Keys("ctrl+d");
+  ASSERT_NO_FATAL_FAILURE(ToneOnto(tone, r, 2, 2, "tone", 10));
   // Ink: a pressure stroke on a new drawing layer (the tone's layer is the
   // current one now), at 100 % about the middle of the page, below the tone.
   ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(0, "10-new-raster-layer.png"));
