@@ -176,9 +176,10 @@ protected:
   // the scanner's sheet arrives and the program asks how to bring it in:
   // as it is ("正常", the default), by OK. The sheet floats in the free
   // transform's frame with the layer it becomes in the transform palette
-  // ("图像的导入", its layer tab current): its colour (Alt+C) one down from
-  // black and white (2 bits) to grey (8 bits), and "确定" places it. The
-  // page's picture once placed.
+  // ("图像的导入", its layer tab current); the keys stay with the page.
+  // A click into the palette's layer name takes them there: its colour (Alt+C)
+  // one down from black and white (2 bits) to grey (8 bits), and "确定"
+  // places it. The page's picture once placed.
   PkShot ScanOntoPage(int step, const PkShot& before) {
     driver->AltToMenuBar(main);
     driver->Keys("Down");
@@ -198,7 +199,10 @@ protected:
         << "no transform palette with the placement's settings came";
     if (!palette) return floating;
     driver->Pause(500);
-    PointAtCaption(palette);
+    int px = 0, py = 0, pw = 0, ph = 0;
+    driver->Geometry(palette, &px, &py, &pw, &ph);
+    driver->Xdotool("mousemove " + N(px + 222) + " " + N(py + 61) + " click 1");  // the layer name's box
+    driver->Pause(300);
     driver->Keys("alt+c");
     driver->Keys("Down");
     driver->Pause(1000);
