@@ -2,14 +2,16 @@
 // its own. Its pages put the focus into their first edit as they are made;
 // the keys must still go to the page window, whose free transform places
 // the picture on Return, unless the user had the palette active.
-// Both kinds of placement: a plain picture (the layer page) and a picture to
-// become line and tone layers (the conversion page).
+// Return over the page presses the palette's "确定", which places the
+// picture. Both kinds of placement: a plain picture (the layer page) and a
+// picture to become line and tone layers (the conversion page).
 #include <memory>
 
 #include "InkPageApp.h"
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
 #include "PKImageTransformer.h"
+#include "PKUndoManager.h"
 #include "PKWTransformPalette.h"
 #include "win32/user.h"
 #include "win32/user_wnd.h"
@@ -62,6 +64,20 @@ TEST_P(TransformPaletteKeys, TheKeysStayWithThePageWindowWhenThePaletteOpens) {
   ASSERT_EQ(view->GetPageCount(), 3) << "the placement's pages were not made";
   EXPECT_EQ(::GetActiveWindow(), main) << "the palette took the activation";
   EXPECT_EQ(::GetFocus(), page) << "the keys left the page window";
+}
+
+// Return over the page: the free transform presses the palette's "确定",
+// which places the picture (a conversion converts it) with the keys on the page.
+TEST_P(TransformPaletteKeys, DecideWithTheKeysOnThePagePlacesThePicture) {
+  ::SetFocus(page);
+  view->Open(doc->GetSelectArea(), doc);
+  ASSERT_EQ(view->GetPageCount(), 3);
+  ASSERT_EQ(::GetFocus(), page);
+  const int steps = doc->GetUndoManager()->GetUndoCount();
+  view->OnClickedDecide();
+  EXPECT_EQ(view->GetPageCount(), 0) << "the palette stayed open";
+  EXPECT_EQ(doc->GetTransformer(), nullptr) << "the placement did not end";
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + 1) << "nothing was placed";
 }
 
 TEST_P(TransformPaletteKeys, APaletteTheUserMadeActiveStaysActive) {

@@ -258,8 +258,11 @@ void PKWTransformView::OnClickedDecide() {
   }
   if (GetCurrentTab() == 1 && pages.size() > 1) {
     HWND focus = ::GetFocus();
-    // Enter in the conversion settings is theirs unless "确定" has the focus.
-    if (dynamic_cast<PKWImport2DRXDlg*>(pages[1]) && focus != decideButton.GetHandle()) return;
+    // Enter in the conversion settings is theirs unless "确定" has the focus;
+    // Enter over the page (the free transform presses "确定") places.
+    if (dynamic_cast<PKWImport2DRXDlg*>(pages[1]) && focus && ::IsChild(m_hWnd, focus) &&
+        focus != decideButton.GetHandle())
+      return;
     if (auto* layer = dynamic_cast<PKWTransformLayerDlg*>(pages[1])) {
       HWND panel = layer->Panel().GetHandle();
       if (focus && panel && (focus == ::GetDlgItem(panel, PKWNewLayerCtrl::kNameId) ||
