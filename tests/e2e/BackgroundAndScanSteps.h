@@ -211,6 +211,23 @@ protected:
     Screen(step, "scan-grey-screen");
     return ConvertInPalette(step, "scanned", grey, "图像的导入");
   }
+  // A placement whose palette (title) has come, placed by Return over the
+  // page (the keys stay with the page while the palette shows the
+  // placement's settings). The page's picture after.
+  PkShot PlaceByReturn(int step, const char* name, const PkShot& floating, const char* title) {
+    Window palette = 0;
+    EXPECT_TRUE(driver->WaitFor([&] { return (palette = Palette(title)) != 0; }, 15000))
+        << "no transform palette with the placement's settings came";
+    if (!palette) return floating;
+    driver->Pause(500);
+    Shot(palette, step, "palette");
+    PointAtMain();
+    driver->Keys("Return");
+    EXPECT_TRUE(driver->WaitFor([&] { return Palette(title) == 0; }, 60000))
+        << "Return over the page did not place the picture (the palette stayed)";
+    EXPECT_EQ(WaitDialog(1000), 0u) << "the placement asked for the group's settings the page gave";
+    return ShotWhen(step, name, floating, false, 60000);
+  }
   // Drags with the left button inside a window between two of its points.
   void DragInWindow(Window w, int x0, int y0, int x1, int y1) {
     const std::string win = "mousemove --window " + N((long)w) + " ";
