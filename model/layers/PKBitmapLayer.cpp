@@ -109,7 +109,13 @@ void PKBitmapLayer::MoveBy(KxPoint offset) {
   }
   const int mx = pkAddClamped(m_position.x, offset.x), my = pkAddClamped(m_position.y, offset.y);
   KxRect moved(mx, my, pkAddClamped(mx, pkTruncToInt(h * m_width / r)), pkAddClamped(my, pkTruncToInt(h * m_height / r)));
-  KxRect page(0, 0, m_pageInfo->GetPageWidth().GetAsPixel(h), m_pageInfo->GetPageHeight().GetAsPixel(h));
+  // The page as the layer's own pixels cover it: its size rounded at the
+  // layer's resolution, in position pixels the way the layer's size is.
+  // Rounded at the position resolution instead it may be a pixel larger
+  // than a page-sized layer reaches, and every move would grow the layer
+  // past the page.
+  KxRect page(0, 0, pkTruncToInt(h * m_pageInfo->GetPageWidth().GetAsPixel(r) / r),
+              pkTruncToInt(h * m_pageInfo->GetPageHeight().GetAsPixel(r) / r));
   KxRect inter = Intersect(moved, page);
   if (inter == page) {
     PKLayer::MoveBy(offset);

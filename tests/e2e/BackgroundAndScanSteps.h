@@ -176,9 +176,10 @@ protected:
   // the scanner's sheet arrives and the program asks how to bring it in:
   // as it is ("正常", the default), by OK. The sheet floats in the free
   // transform's frame with the layer it becomes in the transform palette
-  // ("图像的导入", its layer tab current): its colour (Alt+C) one down from
-  // black and white (2 bits) to grey (8 bits), and "确定" places it. The
-  // page's picture once placed.
+  // ("图像的导入", its layer tab current); the keys stay with the page.
+  // A click into the palette's layer name takes them there: its colour (Alt+C)
+  // one down from black and white (2 bits) to grey (8 bits), and "确定"
+  // places it. The page's picture once placed.
   PkShot ScanOntoPage(int step, const PkShot& before) {
     driver->AltToMenuBar(main);
     driver->Keys("Down");
@@ -198,7 +199,10 @@ protected:
         << "no transform palette with the placement's settings came";
     if (!palette) return floating;
     driver->Pause(500);
-    PointAtCaption(palette);
+    int px = 0, py = 0, pw = 0, ph = 0;
+    driver->Geometry(palette, &px, &py, &pw, &ph);
+    driver->Xdotool("mousemove " + N(px + 222) + " " + N(py + 61) + " click 1");  // the layer name's box
+    driver->Pause(300);
     driver->Keys("alt+c");
     driver->Keys("Down");
     driver->Pause(1000);
@@ -206,6 +210,23 @@ protected:
     const PkShot grey = ShotWhen(step, "scan-grey", floating, false, 20000, 100);
     Screen(step, "scan-grey-screen");
     return ConvertInPalette(step, "scanned", grey, "图像的导入");
+  }
+  // A placement whose palette (title) has come, placed by Return over the
+  // page (the keys stay with the page while the palette shows the
+  // placement's settings). The page's picture after.
+  PkShot PlaceByReturn(int step, const char* name, const PkShot& floating, const char* title) {
+    Window palette = 0;
+    EXPECT_TRUE(driver->WaitFor([&] { return (palette = Palette(title)) != 0; }, 15000))
+        << "no transform palette with the placement's settings came";
+    if (!palette) return floating;
+    driver->Pause(500);
+    Shot(palette, step, "palette");
+    PointAtMain();
+    driver->Keys("Return");
+    EXPECT_TRUE(driver->WaitFor([&] { return Palette(title) == 0; }, 60000))
+        << "Return over the page did not place the picture (the palette stayed)";
+    EXPECT_EQ(WaitDialog(1000), 0u) << "the placement asked for the group's settings the page gave";
+    return ShotWhen(step, name, floating, false, 60000);
   }
   // Drags with the left button inside a window between two of its points.
   void DragInWindow(Window w, int x0, int y0, int x1, int y1) {

@@ -897,9 +897,9 @@ TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
 // stays white, the darkest black, the pattern's middle grey comes out
 // darker, and the view (which shows the grey layer in black and white at its
 // threshold) changes where light greys become dark. Filter > Special > 2DRX
-// converts the layer into a group of a line layer and tone layers; the
-// saved page holds it, and drawn headless the page shows what the program
-// showed.
+// converts the layer into a group of a line layer and tone layers, placed
+// by Return over the page; the saved page holds it, and drawn headless the
+// page shows what the program showed.
 TEST_F(ManuscriptRoad, AScannedGreyLayerLevelledAndConvertedIntoLineAndToneLayers) {
   pktest::SaneTestDevice scanner(
       {{"test-picture", "\"Color pattern\""}, {"mode", "\"Gray\""}, {"resolution", "100"}, {"br_x", "120"},
@@ -970,7 +970,7 @@ TEST_F(ManuscriptRoad, AScannedGreyLayerLevelledAndConvertedIntoLineAndToneLayer
 
   ChooseFilter("s", "2");
   const PkShot floating = ShotWhen(83, "floating", kept, false);
-  const PkShot converted = ConvertInPalette(84, "converted", floating);
+  const PkShot converted = PlaceByReturn(84, "converted", floating, "图像的2DRX导入");
   Screen(84, "screen");
   ASSERT_NO_FATAL_FAILURE(Save(page));
   const PkShot saved = Shot(85, "saved");

@@ -144,7 +144,33 @@ void PKWTransformView::ClosePages(int decide) {
   closing = 0;
 }
 
+namespace {
+
+// The pages that Open makes put the focus into their first edit as they are
+// made, which activates the palette. The keys stay where they were: with the
+// page window, whose free transform places the picture on Return, unless
+// the palette itself was the active window.
+class KeepKeyboard {
+public:
+  explicit KeepKeyboard(HWND view) : m_view(view), m_active(::GetActiveWindow()), m_focus(::GetFocus()) {}
+  ~KeepKeyboard() {
+    const HWND own = m_view && ::IsWindow(m_view) ? ::GetAncestor(m_view, GA_ROOT) : nullptr;
+    if (!own || !m_active || m_active == own || !::IsWindow(m_active)) return;
+    if (::GetActiveWindow() != own) return;
+    ::SetActiveWindow(m_active);
+    if (m_focus && ::IsWindow(m_focus) && ::GetAncestor(m_focus, GA_ROOT) == m_active) ::SetFocus(m_focus);
+  }
+  KeepKeyboard(const KeepKeyboard&) = delete;
+  KeepKeyboard& operator=(const KeepKeyboard&) = delete;
+
+private:
+  HWND m_view, m_active, m_focus;
+};
+
+}  // namespace
+
 void PKWTransformView::Open(PKSelectArea* area, PKPageDocument* document) {
+  const KeepKeyboard keys(m_hWnd);
   // Pages left from a transform that ended without the buttons never act
   // on this one.
   DropPages();
@@ -232,8 +258,11 @@ void PKWTransformView::OnClickedDecide() {
   }
   if (GetCurrentTab() == 1 && pages.size() > 1) {
     HWND focus = ::GetFocus();
-    // Enter in the conversion settings is theirs unless "确定" has the focus.
-    if (dynamic_cast<PKWImport2DRXDlg*>(pages[1]) && focus != decideButton.GetHandle()) return;
+    // Enter in the conversion settings is theirs unless "确定" has the focus;
+    // Enter over the page (the free transform presses "确定") places.
+    if (dynamic_cast<PKWImport2DRXDlg*>(pages[1]) && focus && ::IsChild(m_hWnd, focus) &&
+        focus != decideButton.GetHandle())
+      return;
     if (auto* layer = dynamic_cast<PKWTransformLayerDlg*>(pages[1])) {
       HWND panel = layer->Panel().GetHandle();
       if (focus && panel && (focus == ::GetDlgItem(panel, PKWNewLayerCtrl::kNameId) ||

@@ -392,3 +392,27 @@ TEST(PKServicesScope, RestoresTheRegistryItReplaced) {
   EXPECT_EQ(pkGetAppHost(), &app);
   EXPECT_EQ(pkServices().makeRulerLayer, before);
 }
+
+// A page whose size is no whole number of pixels (B4, 257 x 364 mm: 6071 x
+// 8598 at 600 dpi, 12142 x 17197 at the 1200 dpi of positions): a layer of
+// the page's size at its own resolution covers the page, and a move that
+// leaves it covering the page adds no row or column.
+TEST_F(BitmapLayerTest, APageSizedLayerOfAPageOfNoWholePixelsCoversIt) {
+  PKPageInfo b4(600.0);
+  b4.SetPageSize(KxLength(257.0, KxLength::kUnitMillimeter), KxLength(364.0, KxLength::kUnitMillimeter));
+  for (double resolution : {600.0, 150.0}) {
+    SCOPED_TRACE(resolution);
+    auto* raw = static_cast<PKBitmapLayer*>(CreateLayer(1, 1, &b4));
+    std::unique_ptr<PKBitmapLayer> l(raw);
+    const int w = b4.GetPageWidth().GetAsPixel(resolution), h = b4.GetPageHeight().GetAsPixel(resolution);
+    l->CreateImage(w, h, 8, resolution, "scan");
+    l->MoveBy(KxPoint(0, 0));
+    EXPECT_EQ(l->GetWidth(), w);
+    EXPECT_EQ(l->GetHeight(), h);
+    EXPECT_EQ(l->GetPosition(), KxPoint(0, 0));
+    // Moved down by one position pixel it no longer covers the top row: it grows there.
+    l->MoveBy(KxPoint(0, 1));
+    EXPECT_GT(l->GetHeight(), h);
+    EXPECT_LT(l->GetPosition().y, 0);
+  }
+}
