@@ -28,7 +28,7 @@ namespace pkroad {
 
 // A layer of a saved page: its depth in groups (0 at the top), type code, name, bits per
 // pixel, size and ink (pixels other than 0).
-struct LayerSeen {
+struct SavedLayerSeen {
   int depth = 0;
   uint32_t kind = 0;
   std::string name;
@@ -38,7 +38,7 @@ struct LayerSeen {
 // The layers of a saved page, bottom first, children after their group;
 // the current layer's 8-bit pixels (row by row) in `current` when it has
 // such an image. False (with why) when the page cannot be read.
-inline bool ReadLayers(const std::string& path, std::vector<LayerSeen>* layers, std::vector<uint8_t>* current,
+inline bool ReadLayers(const std::string& path, std::vector<SavedLayerSeen>* layers, std::vector<uint8_t>* current,
                        std::string* why) {
   using namespace PKTOOL;
   PkRoadTest::EnsureMemoryPool();
@@ -68,7 +68,7 @@ inline bool ReadLayers(const std::string& path, std::vector<LayerSeen>* layers, 
   std::function<void(const PKLayerArray&, int)> walk = [&](const PKLayerArray& array, int depth) {
     for (int i = array.First(); i < array.GetCount(); ++i) {
       PKLayer* l = array.GetLayer(i);
-      LayerSeen seen;
+      SavedLayerSeen seen;
       seen.depth = depth;
       seen.kind = l->GetTypeCode();
       seen.name = l->GetName().GetStr();
@@ -140,9 +140,9 @@ inline int DifferingFromHeadless(const std::string& page, const PkShot& shot, co
   return differing;
 }
 
-inline std::string Describe(const std::vector<LayerSeen>& layers) {
+inline std::string Describe(const std::vector<SavedLayerSeen>& layers) {
   std::string out;
-  for (const LayerSeen& l : layers)
+  for (const SavedLayerSeen& l : layers)
     out += std::to_string(l.depth) + " " + std::to_string(l.kind) + " " + l.name + " " + std::to_string(l.bits) +
            " bits " + std::to_string(l.width) + "x" + std::to_string(l.height) + " inked " + std::to_string(l.inked) +
            "\n";

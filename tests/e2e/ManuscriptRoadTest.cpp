@@ -921,7 +921,7 @@ TEST_F(ManuscriptRoad, AScannedGreyLayerLevelledAndConvertedIntoLineAndToneLayer
   EXPECT_GT(scanned.Differing(blank, view.left, view.top, view.right, view.bottom), view.Width() * view.Height() / 4)
       << "the scanned sheet does not fill the view (81-scanned.png)";
   ASSERT_NO_FATAL_FAILURE(Save(page));
-  std::vector<pkroad::LayerSeen> layers;
+  std::vector<pkroad::SavedLayerSeen> layers;
   std::vector<uint8_t> grey, levelled;
   std::string why;
   ASSERT_TRUE(pkroad::ReadLayers(page, &layers, &grey, &why)) << why;
@@ -977,7 +977,7 @@ TEST_F(ManuscriptRoad, AScannedGreyLayerLevelledAndConvertedIntoLineAndToneLayer
   ASSERT_TRUE(pkroad::ReadLayers(page, &layers, nullptr, &why)) << why;
   std::fprintf(stderr, "converted:\n%s", pkroad::Describe(layers).c_str());
   int groups = 0, lineLayers = 0, toneLayers = 0, inkedTones = 0;
-  for (const pkroad::LayerSeen& l : layers) {
+  for (const pkroad::SavedLayerSeen& l : layers) {
     groups += l.kind == kLayerGroup;
     if (l.depth == 0) continue;
     lineLayers += l.name == pkUtf8ToAnsi("2DRX轮廓线图像") && l.inked > 0;

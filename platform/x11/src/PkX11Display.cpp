@@ -652,7 +652,10 @@ void PkX11Display::WindowDestroyed(HWND hwnd) {
   m->surfaces.FreeImage(w);  // local memory; nothing is sent once the connection is lost
   m->dropTitle(w.xw);
   if (m->lost) return;
-  if (w.ic) XDestroyIC(w.ic);
+  if (w.ic) {
+    std::lock_guard<std::mutex> held(m->icLock);
+    XDestroyIC(w.ic);
+  }
   XDestroyWindow(m->dpy, w.xw);
   XFlush(m->dpy);
 }

@@ -67,10 +67,12 @@ void PkX11Input::Close() {
 }
 
 void PkX11Input::FocusGained(HWND hwnd) {
+  std::lock_guard<std::mutex> g(m_link.icLock);
   if (XIC ic = ContextOf(hwnd, true)) XSetICFocus(ic);
 }
 
 void PkX11Input::FocusLost(HWND hwnd) {
+  std::lock_guard<std::mutex> g(m_link.icLock);
   if (XIC ic = ContextOf(hwnd, false)) XUnsetICFocus(ic);
 }
 
@@ -91,12 +93,15 @@ void PkX11Input::Key(HWND hwnd, XKeyEvent& k) {
   std::string utf8;
   char buf[256];
   KeySym sym = 0;
+  std::unique_lock<std::mutex> icHeld(m_link.icLock);
   XIC ic = ContextOf(hwnd, true);
   if (ic) {
     Status st;
     int n = Xutf8LookupString(ic, &k, buf, sizeof buf, &sym, &st);
+    icHeld.unlock();
     if ((st == XLookupChars || st == XLookupBoth) && n > 0) utf8.assign(buf, n);
   } else {
+    icHeld.unlock();
     int n = XLookupString(&k, buf, sizeof buf, &sym, nullptr);
     if (n == 1 && (unsigned char)buf[0] < 0x80) utf8.assign(buf, 1);
     else if (sym) {
