@@ -190,6 +190,11 @@ public:
   // zoom stays), else the saved centre stays in the middle.
   void UpdateScrollRanges(int recentre);
   void ScrollBy(int dx, int dy, int immediate, int finish);
+  // Puts the bars back at positions a view was left with (a page opened
+  // again): a position inside its bar's present range is set exactly, one
+  // outside keeps the bar where it is; when a bar moved, the centre is saved
+  // from the new positions and the view is drawn anew.
+  void RestoreScrollPositions(int x, int y);
 
   // ---- Progressive redraw and painting ----
   void OnPaint(KxGdi* dc, const KxRect* rect);

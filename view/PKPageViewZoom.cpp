@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "KxGdi.h"
 #include "KxRgn.h"
@@ -219,6 +220,24 @@ void PKPageView::UpdateScrollBars(int saveCentre) {
     }
   }
   if (saveCentre == 1) SaveCenter();
+  if (parent) parent->NotifyNavigator();
+}
+
+void PKPageView::RestoreScrollPositions(int x, int y) {
+  bool moved = false;
+  for (const auto& [id, wanted] : {std::pair{kScrollBarH, x}, std::pair{kScrollBarV, y}}) {
+    HWND hwnd = m_hWnd ? FindControl(id) : nullptr;
+    if (!hwnd) continue;
+    KxScrollBar bar(hwnd);
+    KxScrollBar::_KxSCROLLINFO info{3, 0, 0, 0, 0};
+    bar.GetScrollInfo(info, 0);
+    if (wanted < info.minimum || wanted > info.end - info.page || wanted == info.position) continue;
+    bar.SetScrollPos(wanted);
+    moved = true;
+  }
+  if (!moved) return;
+  SaveCenter();
+  ResetDisplay();
   if (parent) parent->NotifyNavigator();
 }
 

@@ -585,6 +585,20 @@ int ViewStateFile(PKPageDocument* doc, KxFilePath& out) {
   return 1;
 }
 
+// Whether the view's canvas is laid out as the stored transform state says:
+// zoom, canvas sizes, origin, turn and mirrors, scroll margins and the
+// transform words. The stored centre, the render zoom and the render canvas
+// size that follows it do not move the canvas and are not compared.
+bool SameCanvasLayout(const PKPageEditView& view, const int32_t stored[kViewInfoWords]) {
+  int32_t now[kViewInfoWords];
+  view.GetTransformState(now);
+  for (int i = 0; i < kViewInfoWords; ++i) {
+    if (i == 1 || i == 2 || i == 3 || i == 8 || i == 9) continue;
+    if (now[i] != stored[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void PKPageWindow::LoadViewState() {
@@ -633,6 +647,12 @@ void PKPageWindow::LoadViewState() {
           view.SetScrollY(scrollY);
           view.SaveCenter();
           view.SetZoom(view.GetZoomScale(), nullptr, 1);
+          // The zoom placed the bars again from the centre, a whole page
+          // point, which can land a pixel away from where the page was left.
+          // When the canvas is laid out as it was (same zoom, turn, page and
+          // margins, that is a view of the same size), the stored positions
+          // show exactly the view the user left, and they are put back.
+          if (SameCanvasLayout(view, words)) view.RestoreScrollPositions(scrollX, scrollY);
           placed = true;
         }
       }

@@ -1,5 +1,7 @@
 // The page window: view.pff, the wheel, keys in a modal state, menu
 // commands, command states, and blur with its undo step.
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 
 #include "KxAlert.h"
 #include "KxPreferenceFile.h"
+#include "KxScrollBar.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVOffscreenCache.h"
 #include "PKRender.h"
@@ -58,9 +61,9 @@ struct RecordingCmdUI : PKCmdUI {
 class PageWindowFileTest : public PageWindowTest {
 protected:
   // A saved-looking page: the document's path lies in the scratch folder.
-  PKPageDocument* PageInFolder() {
+  PKPageDocument* PageInFolder(int width = 1200, int height = 1600) {
     auto* doc = new PKPageDocument;
-    *doc->GetPageInfo() = PKPageInfo(600.0, 1200, 1600);
+    *doc->GetPageInfo() = PKPageInfo(600.0, width, height);
     PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
     doc->GetLayers().InsertLayer(paper, 1, 0);
     KxFilePath path(scratch.File("page.qpg").c_str());
@@ -180,6 +183,127 @@ TEST_F(PageWindowFileTest, OnlyTheLastWindowOfAPageWritesViewFile) {
   // A new window on the page takes the stored view back.
   TestPageWindow& again = Open(PageInFolder());
   EXPECT_EQ(again.view.zoom, zoom);
+}
+
+// A window with both scroll bars, as the program's page window has.
+struct BarsPageWindow : TestPageWindow {
+  using TestPageWindow::TestPageWindow;
+  HWND CreateWindowHandle() override {
+    HWND h = TestPageWindow::CreateWindowHandle();
+    RECT r;
+    ::GetClientRect(h, &r);
+    CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 0, r.bottom - 16, r.right - 16, 16, h,
+                    reinterpret_cast<HMENU>(PKPageView::kScrollBarH), 0, 0);
+    return h;
+  }
+};
+
+// A page opened again shows exactly the view it was closed with: the same
+// zoom, scroll positions and centre, whatever rounding the zoom's own
+// placing of the bars from the centre would bring. A window of another size
+// has its canvas laid out anew: the page point at the view's top left stays
+// where it was, within a pixel, as far as the bars reach.
+TEST_F(PageWindowFileTest, ReopenedPageShowsTheViewItWasClosedWith) {
+  struct Case {
+    const char* what;
+    int pageW, pageH;
+    int windowW, windowH;  // the window's size while the view is set
+    double zoom;           // 0: fit exactly (Ctrl+0); < 0: fit in steps
+    int scrollX, scrollY;  // scrolled by after the zoom
+    int otherW, otherH;    // > 0: the size the window is given back at opening
+    bool atEnd;            // then scrolled beyond where the bars reach
+  } cases[] = {
+      {"B4 at fit", 6071, 8598, 600, 500, 0, 0, 0, 0, 0, false},
+      {"B4 at fit, wide", 6071, 8598, 917, 433, 0, 0, 0, 0, 0, false},
+      {"B4 at fit, tall", 6071, 8598, 451, 777, 0, 0, 0, 0, 0, false},
+      {"page at fit", 1200, 1600, 733, 611, 0, 0, 0, 0, 0, false},
+      {"page at fit in steps", 1200, 1600, 733, 611, -1, 0, 0, 0, 0, false},
+      {"B4 at 37 %, scrolled", 6071, 8598, 600, 500, 0.37, 313, 1017, 0, 0, false},
+      {"B4 at 100 %, scrolled", 6071, 8598, 717, 529, 1.0, 2001, 3333, 0, 0, false},
+      {"B4 at 13 %, scrolled", 6071, 8598, 655, 488, 0.13, 77, 391, 0, 0, false},
+      {"scrolled a little, window shrunk", 1200, 1600, 800, 650, 0.75, 21, 33, 450, 350, false},
+      {"scrolled a little, window grown", 6071, 8598, 450, 350, 0.37, 301, 207, 800, 650, false},
+      {"scrolled to the end, window grown", 1200, 1600, 450, 350, 0.75, 4000, 4000, 800, 650, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(ViewFile().c_str());
+    const auto open = [&] {
+      windows.push_back(std::make_unique<BarsPageWindow>(app, client));
+      windows.back()->Show(PageInFolder(c.pageW, c.pageH));
+      return windows.back().get();
+    };
+    const auto topLeft = [](PKPageView& v) {
+      const KxRect r = v.GetViewRect(1);
+      return v.WindowToPagePoint(r.left, r.top);
+    };
+    TestPageWindow* w = open();
+    ::SetWindowPos(w->GetHandle(), nullptr, 0, 0, c.windowW, c.windowH, SWP_NOMOVE | SWP_NOZORDER);
+    w->view.OnSize();
+    if (c.zoom == 0)
+      w->view.ZoomToFit(1);
+    else if (c.zoom < 0)
+      w->view.ZoomToFit(0);
+    else
+      w->view.SetZoom(c.zoom, nullptr, 1);
+    if (c.scrollX || c.scrollY) w->view.ScrollBy(c.scrollX, c.scrollY, 0, 1);
+    const int32_t zoom = w->view.zoom;
+    const int x = w->view.GetScrollX(), y = w->view.GetScrollY();
+    const KxPoint centre = w->view.savedCenter, corner = topLeft(w->view);
+    ASSERT_GT(x + y, 0) << "the view does not scroll: nothing is checked";
+    w->Destroy();
+    windows.clear();
+    if (c.otherW > 0) {
+      // The window comes back at another size.
+      KxPreferenceFile f;
+      ASSERT_TRUE(f.OpenPreferenceFile(0, KxFilePath(ViewFile().c_str())));
+      uint8_t info[112];
+      ASSERT_TRUE(f.GetPreferenceFile("ViewInfo", 112, info));
+      f.ClosePreferenceFile();
+      ASSERT_TRUE(f.OpenPreferenceFile(1, KxFilePath(ViewFile().c_str())));
+      f.SetPreferenceFile("WindowLeft", 10);
+      f.SetPreferenceFile("WindowTop", 10);
+      f.SetPreferenceFile("WindowRight", 10 + c.otherW);
+      f.SetPreferenceFile("WindowBottom", 10 + c.otherH);
+      f.SetPreferenceFile("WindowShowCmd", 1);
+      f.SetPreferenceFile("ViewInfo", 112, static_cast<const void*>(info));
+      f.SetPreferenceFile("ScrHorzPos", x);
+      f.SetPreferenceFile("ScrVertPos", y);
+      f.ClosePreferenceFile();
+    }
+    w = open();
+    EXPECT_EQ(w->view.zoom, zoom);
+    if (c.otherW <= 0) {
+      EXPECT_EQ(w->view.GetScrollX(), x);
+      EXPECT_EQ(w->view.GetScrollY(), y);
+      EXPECT_EQ(w->view.savedCenter.x, centre.x);
+      EXPECT_EQ(w->view.savedCenter.y, centre.y);
+    } else {
+      RECT r;
+      ::GetWindowRect(w->GetHandle(), &r);
+      ASSERT_EQ(r.right - r.left, c.otherW);
+      const auto last = [&](int id) {
+        KxScrollBar::_KxSCROLLINFO bar{3, 0, 0, 0, 0};
+        KxScrollBar(::GetDlgItem(w->GetHandle(), id)).GetScrollInfo(bar, 0);
+        return bar.end - bar.page;
+      };
+      if (c.atEnd) {
+        EXPECT_EQ(w->view.GetScrollX(), last(PKPageView::kScrollBarH));
+        EXPECT_EQ(w->view.GetScrollY(), last(PKPageView::kScrollBarV));
+      } else {
+        const int pixel = 4096 / zoom + 1;  // one window pixel in page pixels
+        const KxPoint now = topLeft(w->view);
+        EXPECT_NEAR(now.x, corner.x, pixel);
+        EXPECT_NEAR(now.y, corner.y, pixel);
+      }
+      // The centre is the page point now in the middle.
+      const KxPoint middle = w->view.GetViewRect(1).CenterPoint();
+      const KxPoint page = w->view.WindowToPagePoint(middle.x, middle.y);
+      EXPECT_EQ(w->view.savedCenter.x, page.x);
+      EXPECT_EQ(w->view.savedCenter.y, page.y);
+    }
+    windows.clear();
+  }
 }
 
 // A page of a story shown in a story window: when its window closes, the story
