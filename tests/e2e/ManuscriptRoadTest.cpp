@@ -684,9 +684,9 @@ TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCap
     driver->Pause(800);
   }
   const PkShot farther = Shot(73, "reopened-farther");
-  // The whole page (Ctrl+0), reduced: closed, drawn headless, it shows the
-  // pixels the program shows when it opens the page again (both take the
-  // view the page kept).
+  // The whole page (Ctrl+0), reduced: closed and opened again, the program
+  // shows the very view it was left with, pixel for pixel; drawn headless
+  // from the view the page kept, it shows the same pixels.
   PointAtMain();
   driver->Keys("ctrl+0");
   ShotWhen(74, "fit", farther, false, 5000);
@@ -708,14 +708,17 @@ TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCap
   const PkShot reduced = pkroad::HeadlessView(page1, fitView.Width(), fitView.Height(), &why);
   ASSERT_FALSE(reduced.Empty()) << why;
   EXPECT_TRUE(reduced.SavePng(shots + "/74-headless.png"));
+  EXPECT_EQ(differingFrom(reduced, fit, fitView), 0)
+      << "reduced and drawn headless the page differs from the program's view before the close (74-fit.png, "
+         "74-headless.png)";
   ASSERT_TRUE(OpenPageFromStory(3, &shown)) << "page 3 did not open a third time";
   int differing = -1;
   for (int attempt = 0; attempt < 30 && differing != 0; ++attempt) {
     if (attempt > 0) driver->Pause(500);
-    differing = differingFrom(reduced, Shot(75, "reopened-fit"), fitView);
+    differing = Shot(75, "reopened-fit").Differing(fit, fitView.left, fitView.top, fitView.right, fitView.bottom);
   }
-  EXPECT_EQ(differing, 0)
-      << "reduced and drawn headless the page differs from the program's view (75-reopened-fit.png, 74-headless.png)";
+  EXPECT_EQ(differing, 0) << "opened again the page shows another view than the one it was closed with "
+                             "(75-reopened-fit.png, 74-fit.png)";
   KillProgram();
 }
 
