@@ -1,11 +1,14 @@
 // Compressed blocks: round trips over the piece size, the three output forms,
 // byte order of the length word, bounded decompression, corrupt input, and
-// exchange with an independent zlib (python3's zlib module).
+// exchange with an independent zlib (python3's zlib module), and whole blocks in
+// memory read exactly as zlib reads them.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -322,6 +325,84 @@ TEST(KxZLib, BlocksAreReadByAnIndependentZlibAndTheOtherWayRound) {
       Bytes out(size);
       z.Decompress(framed.data(), out.data(), uint32_t(size), 0);
       EXPECT_EQ(out, src);
+    }
+  }
+}
+
+// A whole block in memory reads exactly as zlib reads it: every kind of stream zlib
+// writes (stored, fixed and dynamic codes, each strategy, small windows) inflates to
+// its data, and a damaged or truncated block fails here exactly when zlib fails on it,
+// with the same bytes when both succeed and nothing written past the destination.
+TEST(KxZLib, BlocksInMemoryReadAsZlibReadsThem) {
+  auto frame = [](const Bytes& stream) {
+    const uint32_t n = uint32_t(stream.size());
+    Bytes block = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+    block.insert(block.end(), stream.begin(), stream.end());
+    return block;
+  };
+  auto zlibStream = [](const Bytes& src, int level, int windowBits, int strategy) {
+    z_stream zs{};
+    EXPECT_EQ(deflateInit2(&zs, level, Z_DEFLATED, windowBits, 8, strategy), Z_OK);
+    Bytes out(deflateBound(&zs, uLong(src.size())));
+    zs.next_in = const_cast<Bytef*>(src.data());
+    zs.avail_in = uInt(src.size());
+    zs.next_out = out.data();
+    zs.avail_out = uInt(out.size());
+    EXPECT_EQ(deflate(&zs, Z_FINISH), Z_STREAM_END);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+  };
+  struct Kind {
+    int level, windowBits, strategy;
+  } const kinds[] = {{0, 15, Z_DEFAULT_STRATEGY}, {1, 15, Z_DEFAULT_STRATEGY}, {6, 15, Z_DEFAULT_STRATEGY},
+                     {9, 15, Z_DEFAULT_STRATEGY}, {6, 9, Z_DEFAULT_STRATEGY},  {6, 12, Z_FILTERED},
+                     {6, 15, Z_HUFFMAN_ONLY},     {6, 15, Z_RLE},              {6, 15, Z_FIXED}};
+  KxZLib z;
+  std::mt19937 rng(41);
+  for (size_t size : {size_t(0), size_t(1), size_t(65536), size_t(300000)}) {
+    for (bool random : {false, true}) {
+      const Bytes src = random ? randomBytes(size, unsigned(size) + 7) : imageLike(size, unsigned(size) + 7);
+      for (const Kind& k : kinds) {
+        SCOPED_TRACE(testing::Message() << "size " << size << (random ? " random" : " image") << " level "
+                                        << k.level << " window " << k.windowBits << " strategy " << k.strategy);
+        const Bytes stream = zlibStream(src, k.level, k.windowBits, k.strategy);
+        // The block may hold bytes behind the stream's end: they are not read.
+        for (size_t trailing : {size_t(0), size_t(9)}) {
+          Bytes block = frame(stream);
+          block.insert(block.end(), trailing, 0x5A);
+          block[0] = uint8_t(block.size() - 4), block[1] = uint8_t((block.size() - 4) >> 8),
+          block[2] = uint8_t((block.size() - 4) >> 16), block[3] = uint8_t((block.size() - 4) >> 24);
+          Bytes out(size + 16, 0xEE);
+          z.Decompress(block.data(), out.data(), uint32_t(size + 16), 0);
+          EXPECT_EQ(z.GetDecompressedSize(), size);
+          EXPECT_TRUE(std::equal(src.begin(), src.end(), out.begin()));
+          EXPECT_EQ(std::count(out.begin() + size, out.end(), 0xEE), 16);
+        }
+        if (size != 65536 || random) continue;
+        // Damaged copies: a byte changed, or the stream cut short (its length word says so).
+        for (int round = 0; round < 150; ++round) {
+          Bytes bad = stream;
+          if (round % 3 == 0)
+            bad.resize(rng() % bad.size());
+          else
+            bad[rng() % bad.size()] ^= uint8_t(1 + rng() % 255);
+          Bytes expected(size);
+          uLongf expectedSize = uLongf(size);
+          const bool zlibReads = uncompress(expected.data(), &expectedSize, bad.data(), uLong(bad.size())) == Z_OK;
+          Bytes block = frame(bad);
+          Bytes out(size + 16, 0xEE);
+          const int code = thrownCode([&] { z.Decompress(block.data(), out.data(), uint32_t(size), 0); });
+          ASSERT_EQ(code == 0, zlibReads) << "round " << round << " code " << code;
+          if (code == 0) {
+            ASSERT_EQ(z.GetDecompressedSize(), expectedSize);
+            ASSERT_TRUE(std::equal(expected.begin(), expected.begin() + expectedSize, out.begin()));
+          } else {
+            ASSERT_EQ(code, 8);
+          }
+          ASSERT_EQ(std::count(out.begin() + size, out.end(), 0xEE), 16) << "round " << round;
+        }
+      }
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "KxZLib.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -85,30 +86,13 @@ struct InflateGuard {
   ~InflateGuard() { inflateEnd(zs); }
 };
 
-// Supplies the compressed bytes to inflate: either one memory area or pieces
-// read from an archive into a staging buffer.
+// Supplies the compressed bytes to inflate: pieces read from an archive into a
+// staging buffer.
 class StreamSource {
 public:
   virtual ~StreamSource() = default;
   // Points the stream at the next compressed bytes; false when none are left.
   virtual bool Refill(z_stream& zs) = 0;
-};
-
-class MemorySource final : public StreamSource {
-public:
-  MemorySource(const void* data, uint32_t length) : m_data(data), m_length(length) {}
-  bool Refill(z_stream& zs) override {
-    if (m_done || m_length == 0) return false;
-    m_done = true;
-    zs.next_in = static_cast<Bytef*>(const_cast<void*>(m_data));
-    zs.avail_in = m_length;
-    return true;
-  }
-
-private:
-  const void* m_data;
-  uint32_t m_length;
-  bool m_done = false;
 };
 
 class ArchiveSource final : public StreamSource {
@@ -163,6 +147,7 @@ uint32_t inflateFrom(StreamSource& source, void* destination, uint32_t destinati
 KxZLib::KxZLib() : m_level(Z_DEFAULT_COMPRESSION) {}
 
 KxZLib::~KxZLib() {
+  if (m_inflater) libdeflate_free_decompressor(m_inflater);
   if (!m_deflate) return;
   deflateEnd(m_deflate);
   delete m_deflate;
@@ -236,9 +221,17 @@ void* KxZLib::InternalCompress(const void* source, uint32_t size, uint32_t* writ
 
 void KxZLib::InternalDecompress(const void* stream, void* destination, uint32_t streamLength,
                                 uint32_t destinationSize) {
-  MemorySource source(stream, streamLength);
   m_decompressed = 0;
-  m_decompressed = inflateFrom(source, destination, destinationSize);
+  if (!m_inflater && !(m_inflater = libdeflate_alloc_decompressor())) throwCode(KXERR_OUT_OF_MEMORY);
+  // Bytes of the block behind the end of the zlib stream are not looked at; a stream
+  // that inflates to more than the destination fails without writing past it.
+  uint8_t dummy = 0;
+  size_t written = 0;
+  const libdeflate_result r =
+      libdeflate_zlib_decompress_ex(m_inflater, stream, streamLength, destination ? destination : &dummy,
+                                    destination ? destinationSize : 0, nullptr, &written);
+  if (r != LIBDEFLATE_SUCCESS) throwCode(KXERR_OUT_OF_MEMORY);
+  m_decompressed = static_cast<uint32_t>(written);
 }
 
 void KxZLib::Compress(KxArchive& ar, void* source, uint32_t size, uint32_t* written) {

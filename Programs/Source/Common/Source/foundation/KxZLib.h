@@ -4,8 +4,11 @@
 //
 // Data is compressed in one call from a memory area of known size and
 // decompressed into a destination whose size the caller knows from its own
-// records. Every call sets up and ends its own zlib stream and keeps no state
-// between calls beyond the level; staging memory stays within 256 KiB pieces.
+// records. A block held whole in memory is inflated in one call by libdeflate
+// (the same zlib format, header and Adler-32 checked as zlib checks them); a
+// block read from an archive is inflated by zlib in 256 KiB pieces, so its
+// staging memory stays bounded. The compressor's and the decompressor's state
+// are kept from one block to the next.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +17,7 @@
 
 class KxArchive;
 struct z_stream_s;
+struct libdeflate_decompressor;
 
 class KxZLib {
 public:
@@ -57,4 +61,6 @@ private:
   uint32_t m_decompressed = 0;
   z_stream_s* m_deflate = nullptr;
   int m_deflateLevel = 0;
+  // The whole-block decompressor, made at the first block held in memory.
+  libdeflate_decompressor* m_inflater = nullptr;
 };

@@ -63,9 +63,10 @@ void ReversePixels(uint8_t* data, size_t bytes, int pixelBytes) {
 }
 
 // Reads one block's data (raw or compressed) into `buffer` of `size` bytes,
-// every byte of it written.
-void ReadBlockData(KxCheckedReader& in, KxZLib& zlib, bool compressed, uint8_t* buffer,
-                   uint32_t size) {
+// every byte of it written. `staging` holds a compressed block on its way from
+// the archive to the decompressor, kept from one block to the next.
+void ReadBlockData(KxCheckedReader& in, KxZLib& zlib, std::vector<uint8_t>& staging, bool compressed,
+                   uint8_t* buffer, uint32_t size) {
   KxArchive& ar = in.Archive();
   if (!compressed) {
     in.Need(size);
@@ -77,14 +78,15 @@ void ReadBlockData(KxCheckedReader& in, KxZLib& zlib, bool compressed, uint8_t* 
   // whole, with its length word in this archive's byte order.
   const uint32_t streamBytes = in.Read<uint32_t>();
   in.Need(streamBytes);
-  std::vector<uint8_t> block(size_t{streamBytes} + 4);
+  staging.resize(size_t{streamBytes} + 4);
+  uint8_t* const block = staging.data();
   const bool bigEndian = ar.GetEndianMode() == KxArchive::kBigEndian;
   for (int i = 0; i < 4; ++i) {
     const int shift = bigEndian ? 24 - 8 * i : 8 * i;
     block[i] = static_cast<uint8_t>(streamBytes >> shift);
   }
-  if (streamBytes) ar.Read(block.data() + 4, streamBytes);
-  zlib.Decompress(block.data(), buffer, size, bigEndian ? 1 : 0);
+  if (streamBytes) ar.Read(block + 4, streamBytes);
+  zlib.Decompress(block, buffer, size, bigEndian ? 1 : 0);
   // A stream that inflates to less than a block leaves the rest zero rather
   // than whatever the memory held.
   const uint32_t written = zlib.GetDecompressedSize();
@@ -200,6 +202,7 @@ KxVOffscreen* KxVOffscreen::Read(KxArchive& ar) {
                            : (depth == 24 && form == kReversed24) ? 3
                                                                   : 0;
     KxZLib zlib;
+    std::vector<uint8_t> staging;
     in.Begin();
     {
       // Each block is read straight into its memory, which the read writes
@@ -213,7 +216,7 @@ KxVOffscreen* KxVOffscreen::Read(KxArchive& ar) {
         image->MoveCursor(blocks[i].left, blocks[i].top);
         uint8_t* base = image->GetBaseAddress();
         if (!base) kxThrowError(KXERR_OUT_OF_MEMORY);
-        ReadBlockData(in, zlib, compressed, base, size);
+        ReadBlockData(in, zlib, staging, compressed, base, size);
         if (pixelBytes) ReversePixels(base, size, pixelBytes);
       }
     }
