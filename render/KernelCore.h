@@ -460,6 +460,18 @@ inline void drawEightCells(const Args& k, const R& rule, uint8_t* d, const uint8
     if (!any) return;
     uint64_t sum = 0;  // at most 64 a byte
     for (int j = 0; j < 8; ++j) sum += bytePopcounts(w[j]);
+    if constexpr (requires { rule.cells8(d, sum); }) {
+      // All eight at once where no cell lies in a reversed area.
+      uint64_t odd = 0;
+      if constexpr (M) {
+        std::memcpy(&odd, m, 8);
+        odd &= 0x0101010101010101ull;
+      }
+      if (!odd) {
+        rule.cells8(d, sum);
+        return;
+      }
+    }
     for (int e = 0; e < 8; ++e, d += D::bpp) {
       const int count = int((sum >> (8 * e)) & 0xFF);
       if (!count || covered<D>(d)) continue;
@@ -667,6 +679,30 @@ void walkFast(const Args& k, const S& s, const R& rule) {
         }
 #if defined(__SSE2__)
         if constexpr (N == 8 && std::is_same_v<S, Src8>) {
+          if constexpr (requires(__m128i v) { rule.cells4(d, v); }) {
+            // Four cells at once where none lies in a reversed area: each source row's 32
+            // bytes summed in four quarters, the four means blended together.
+            uint32_t odd = 0;
+            if constexpr (M) {
+              if (cols - c >= 4) std::memcpy(&odd, m, 4);
+              odd &= 0x01010101u;
+            }
+            if (cols - c >= 4 && !odd) {
+              const __m128i zero = _mm_setzero_si128();
+              __m128i lo = zero, hi = zero;
+              const uint8_t* row = srow + i;
+              for (int j = 0; j < 8; ++j, row += k.srcStride) {
+                lo = _mm_add_epi64(lo, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), zero));
+                hi = _mm_add_epi64(hi, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 16)), zero));
+              }
+              // Sums in dwords 0 and 2 of each half: the four side by side, then their means.
+              const __m128i sums = _mm_unpacklo_epi64(_mm_shuffle_epi32(lo, 0x08), _mm_shuffle_epi32(hi, 0x08));
+              rule.cells4(d, _mm_packs_epi32(_mm_srli_epi32(sums, 2 * log2of(N)), zero));
+              c += 4; d += 4 * D::bpp;
+              if constexpr (M) m += 4;
+              continue;
+            }
+          }
           // Two cells of 8 x 8 bytes at once: each source row's 16 bytes summed in two halves.
           if (cols - c >= 2) {
             const __m128i zero = _mm_setzero_si128();

@@ -62,6 +62,25 @@ struct Bit1Rule : WordInk<D> {
     if (!m) return;
     blendInk(d, m, cellOpaque && m == 255, this->pick(odd));
   }
+#if defined(__SSE2__)
+  // Eight 8 x 8 cells side by side in the colour+coverage buffer outside reversed areas, from
+  // their set-pixel counts (one byte a cell, the first cell lowest): cell's strengths for all
+  // eight in 16-bit lanes, blended four pixels at a time. A count or strength of 0 leaves its
+  // pixel as it is, as cell does.
+  void cells8(uint8_t* d, uint64_t counts) const
+    requires(D::bpp == 4 && D::channels == 3 && D::ch0 == 0 && D::cov == 3)
+  {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(counts)), zero);
+    const __m128i s = _mm_srli_epi16(_mm_mullo_epi16(k, _mm_set1_epi16(255)), 6);  // at most 255 x 64
+    // (a + 1) s reaches 65280: the low 16 bits of the product, shifted without sign.
+    const __m128i m = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(short(this->a + 1))), 8);
+    const __m128i draw = _mm_cmpgt_epi16(m, zero);
+    const __m128i opaque = cellOpaque ? _mm_cmpeq_epi16(m, _mm_set1_epi16(255)) : zero;
+    blendFlat4Rgb(d, m, draw, opaque, this->ink.k);
+    blendFlat4Rgb(d + 16, _mm_srli_si128(m, 8), _mm_srli_si128(draw, 8), _mm_srli_si128(opaque, 8), this->ink.k);
+  }
+#endif
 };
 
 // Solid 1-bit ink of the reverse layer: any set pixel of a cell inks it opaquely, whatever
@@ -103,6 +122,21 @@ struct Byte8Rule : WordInk<D> {
   void cell(uint8_t* d, bool odd, const Src8::Acc& c, int n, int, int) const {
     draw(d, odd, c.sum >> cellShift(n));
   }
+#if defined(__SSE2__)
+  // Four cells side by side in the colour+coverage buffer outside reversed areas, from their
+  // mean densities (16-bit lanes 0-3): flat's blend of each, four pixels at once.
+  void cells4(uint8_t* d, __m128i density) const
+    requires(D::bpp == 4 && D::channels == 3 && D::ch0 == 0 && D::cov == 3)
+  {
+    const __m128i zero = _mm_setzero_si128();
+    // (a + 1) density reaches 65280: the low 16 bits of the product, shifted without sign.
+    const __m128i m = _mm_srli_epi16(_mm_mullo_epi16(density, _mm_set1_epi16(short(this->a + 1))), 8);
+    __m128i on = _mm_cmpgt_epi16(density, zero);
+    if (skipZero) on = _mm_and_si128(on, _mm_cmpgt_epi16(m, zero));
+    const __m128i opaque = opaqueAtFull ? _mm_cmpeq_epi16(m, _mm_set1_epi16(255)) : zero;
+    blendFlat4Rgb(d, m, on, opaque, this->ink.k);
+  }
+#endif
   // A row of w colour+coverage pixels from w density bytes (mask: one byte a pixel, or null):
   // whole vector blocks first, then the rest through flat.
   void row(uint8_t* d, const uint8_t* mask, const uint8_t* s, int w) const
