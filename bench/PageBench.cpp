@@ -249,6 +249,18 @@ void PageSave(benchmark::State& state) {
 }
 BENCHMARK(PageSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The save's thumbnail alone: the page drawn at 75 dpi into a new 32-bit image (the save's
+// RenderPreview call), for information beside PageSave.
+void PageThumbnail(benchmark::State& state) {
+  SavedPage& saved = TheSavedPage();
+  for (auto _ : state) {
+    KxVOffscreen* preview = saved.doc.RenderPreview(75.0, nullptr, 1, 0, 0, 1);
+    benchmark::DoNotOptimize(preview);
+    KxVOffscreen::DeleteOffscreen(preview);
+  }
+}
+BENCHMARK(PageThumbnail)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 // The save's work done with zlib and plain files: every block the save writes (the present
 // blocks of each layer image's extent) compressed by compress2 at the save's level (zlib's
 // default), and the saved files' bytes written into as many files, each committed as the save

@@ -56,7 +56,8 @@ uint8_t pickSourceByte(std::mt19937& rng, int depth) {
 
 // Builds one random case of a kernel: geometry fitted to the step, sources with empty runs,
 // destinations mixing fresh, covered and partly covered pixels. Wide cases of reduced steps
-// span 8 to 20 cells a row (the walks take whole groups of cells there).
+// span 8 to 20 cells a row (the walks take whole groups of cells there); every other one has
+// no reversed area and every third sources of whole one-byte columns.
 Case makeCase(const Kernel& k, unsigned seed, bool wide = false) {
   std::mt19937 rng(seed * 7919u + 17u);
   Case c;
@@ -117,6 +118,19 @@ Case makeCase(const Kernel& k, unsigned seed, bool wide = false) {
   r.ss = bytesPerRow;
   c.src.resize(size_t(bytesPerRow * (srcRows + 1)));
   for (auto& b : c.src) b = pickSourceByte(rng, k.depth);
+  if (wide && seed % 3 == 0) {
+    // Whole columns of one byte: cells entirely set, entirely empty or striped, so full cells
+    // (the opaque blends) come up as well.
+    for (int x = 0; x < bytesPerRow; ++x) {
+      const uint8_t b = pickSourceByte(rng, k.depth);
+      for (int y = 0; y <= srcRows; ++y) c.src[size_t(y * bytesPerRow + x)] = b;
+    }
+  }
+  if (wide && seed % 2 == 0) {
+    // No reversed area: the walks may then draw several cells at once.
+    for (int y = 0; y < dh; ++y)
+      for (int x = 0; x < dw; ++x) c.mask[size_t(kGuard + y * r.ms + x)] &= 0xFE;
+  }
   const int sx = k.step == 0 ? r.firstX : x0;
   const int sy = k.step == 0 ? 0 : y0;
   const int byteX = k.depth < 8 ? sx * k.depth / 8 : sx * (k.depth / 8);
