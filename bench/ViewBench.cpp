@@ -101,6 +101,7 @@ struct ViewCase {
   KxRect visible;  // the canvas rect the display shows
   std::vector<KxRect> entries;  // cache rects under the view, as the dirty list holds them
   std::vector<uint8_t> rows, cols;  // the cache rows and columns a reduced view reads, as the view marks them
+  bool pieces = true;  // false: whole blocks composited, for the checks
 
   ViewCase(int zoom, int angle, KxPoint centre) {
     ThePage();
@@ -142,6 +143,9 @@ struct ViewCase {
     if (!cols.empty()) params.cols = cols.data(), params.colCount = int32_t(cols.size());
     KxVOffscreen* cache = render.GetPageImage();
     const bool ratioOne = view.zoom == view.renderZoom && view.angle == 0;
+    // As the view: at ratio 1 each entry is converted from its own pixels, so only those are
+    // composited.
+    params.pieces = ratioOne && pieces;
     int64_t written = 0;
     for (const KxRect& e : entries) {
       render.RenderBlock(e, KxPoint(0, 0), ThePage().list, params, nullptr, 15);
@@ -473,6 +477,7 @@ bool ScrollMatches() {
     scrolled.Pass(true);
     Scroll(scrolled);
     ViewCase full(4096, 0, KxPoint(kW / 2 + 64, kH / 2));
+    full.pieces = false;  // whole blocks: the pieces' pixels are theirs
     full.Pass(true);
     return DisplayBytes(scrolled.display) == DisplayBytes(full.display);
   }();
@@ -570,7 +575,13 @@ bool PanMatches() {
     ref.Step();
     const int worst = LargestDifference(ours.display, ref.bits.data(), kViewW, KxRect(kViewW - 64, 0, kViewW, kViewH));
     std::fprintf(stderr, "ViewPanNew64: the strip differs from pixman's by at most %d levels\n", worst);
-    return worst <= 2;
+    // The strip composited alone is, byte for byte, the moved view's whole blocks.
+    ViewCase whole(4096, 0, KxPoint(kPanCentreX + 64, kH / 2));
+    whole.pieces = false;
+    whole.Pass(true);
+    const bool same = DisplayBytes(ours.display) == DisplayBytes(whole.display);
+    if (!same) std::fprintf(stderr, "ViewPanNew64: the panned view differs from the whole blocks' view\n");
+    return worst <= 2 && same;
   }();
   return same;
 }

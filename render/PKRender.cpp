@@ -200,8 +200,6 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
                           PKPageViewBase* view, uint32_t parts) {
   KxVOffscreen* page = GetPageImage();
   if (!page || !m_mask) return 0;
-  int current = drawList.GetCurrentIndex();
-  if (current < 1) current = 0;
   const int block = page->GetBlockIndex(area.left, area.top);
   if (block < 0) return 0;
   const bool marked = params.rows && params.rowCount == page->GetHeight();
@@ -212,38 +210,25 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   // A block holding only some rows takes a part only with the same marks (and while it has its
   // memory); else it has nothing a part could be drawn into and is drawn whole.
   const bool wholeAgain = drawnWith != 0 && (drawnWith != marks || page->CheckAreaType(block) != KxVOffscreen::AREA_EXIST);
+  // The view reads exactly the rectangles it asks for: a part of a block is drawn alone.
+  const bool pieces = params.pieces && params.partial == 0 && !marked && !wholeAgain;
   RECT piece;
-  if (!page->GetBlockArea(area, block, &piece, params.partial == 1 && !wholeAgain ? 1 : 0)) return 0;
+  if (!page->GetBlockArea(area, block, &piece, (params.partial == 1 || pieces) && !wholeAgain ? 1 : 0)) return 0;
   // Blocks of the last column and row end at the image's edge.
   const KxRect drawRect = KxRect(piece) & page->GetRect();
-
-  PKDrawRequest info;
-  info.left = drawRect.left;
-  info.top = drawRect.top;
-  info.right = drawRect.right;
-  info.bottom = drawRect.bottom;
-  info.originX = origin.x;
-  info.originY = origin.y;
-  info.word1 = int32_t(params.contextA);
-  info.word2 = int32_t(params.contextC);
-  info.word3 = 0;  // layers draw as raster, not as vectors
-  info.layer = params.selection;
   const bool fullBlock = drawRect.Width() == KxVOffscreen::kBlockEdge && drawRect.Height() == KxVOffscreen::kBlockEdge;
-  const bool whole = params.partial == 0 || fullBlock || wholeAgain;
-  // A part of a block that holds every row is drawn whole-rowed.
-  const bool someRows = marked && (whole || drawnWith != 0);
-  if (someRows) {
-    info.rows = params.rows;
-    info.rowCount = params.rowCount;
-    if (markedCols) info.cols = params.cols, info.colCount = params.colCount;
-  }
-
-  PKRenderHost* host = pkServices().renderHost;
-  const bool workInFront = IsWorkLayerTool(pkGetAppHost()->GetActiveToolKind());
-
   const int type = page->CheckAreaType(block);
   if (params.partial == 0 && m_pageCache->IsCached(drawRect.left, drawRect.top) && type != KxVOffscreen::AREA_EMPTY)
     return 0;
+  if (pieces) {
+    RECT r;
+    page->GetBlockArea(page->GetRect(), block, &r, 0);
+    const KxRect blockRect = KxRect(r) & page->GetRect();
+    if (drawRect != blockRect) return RenderPart(block, blockRect, drawRect, origin, drawList, params, view, parts);
+  }
+  const bool whole = params.partial == 0 || fullBlock || wholeAgain;
+  // A part of a block that holds every row is drawn whole-rowed.
+  const bool someRows = marked && (whole || drawnWith != 0);
 
   // A whole block starts again from nothing; part of a block is cleared where it is redrawn.
   bool keep = type == KxVOffscreen::AREA_EXIST;
@@ -261,6 +246,92 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   }
   if (page->CheckAreaType(block) == KxVOffscreen::AREA_EMPTY)
     m_pageCache->SetFlag(block, KxVOffscreenCache::kKeepBlock | KxVOffscreenCache::kCached, 0);
+
+  Compose(block, drawRect, origin, drawList, params, view, parts, someRows);
+
+  if (parts & kPaper) {
+    if (keep) {
+      m_pageCache->RenderBackground(drawRect, params.paperColour1, params.paperColour2, 0);
+    } else if (page->CheckAreaType(block) == KxVOffscreen::AREA_EXIST) {
+      if (page->GetBlockArea(page->GetRect(), block, &piece, 0))
+        m_pageCache->RenderBackground(KxRect(piece) & page->GetRect(), params.paperColour1, params.paperColour2, 0);
+    }
+  }
+  if (whole) {
+    // A block of some rows only is never taken as current: the next pass draws it again.
+    if (someRows) m_pageCache->SetFlag(block, KxVOffscreenCache::kCached | KxVOffscreenCache::kKeepBlock, 0);
+    else m_pageCache->SetCached(block, 1);
+    if (m_someRows.size() <= size_t(block)) m_someRows.resize(size_t(block) + 1, 0);
+    m_someRows[size_t(block)] = someRows ? marks : 0;
+  }
+  return 1;
+}
+
+// The block keeps the box of the parts drawn since it was last out of date (a rectangle): what
+// of the box around that and the new part is missing is drawn (up to four bands), and the
+// block is current once the box is the whole block. The part is forgotten when the block loses
+// its memory or is marked out of date.
+int PKRender::RenderPart(int block, const KxRect& blockRect, const KxRect& part, KxPoint origin,
+                         PKLayerArray& drawList, const PKRenderParams& params, PKPageViewBase* view, uint32_t parts) {
+  KxVOffscreen* page = GetPageImage();
+  RECT r;
+  const bool held = page->CheckAreaType(block) == KxVOffscreen::AREA_EXIST && m_pageCache->GetPart(block, &r);
+  const KxRect had = held ? KxRect(r) : KxRect();
+  if (held && (had & part) == part) return 0;
+  const KxRect box = held ? (had | part) : part;
+  KxRect bands[4];
+  int n = 0;
+  if (!held) {
+    bands[n++] = box;
+  } else {
+    bands[n++] = KxRect(box.left, box.top, box.right, had.top);
+    bands[n++] = KxRect(box.left, had.bottom, box.right, box.bottom);
+    bands[n++] = KxRect(box.left, had.top, had.left, had.bottom);
+    bands[n++] = KxRect(had.right, had.top, box.right, had.bottom);
+  }
+  for (int i = 0; i < n; ++i) {
+    const KxRect& b = bands[i];
+    if (b.IsRectEmpty()) continue;
+    // Whatever the block held there before is out of date.
+    if (page->CheckAreaType(block) == KxVOffscreen::AREA_EXIST) page->RectFill(b, 1, 0);
+    m_mask->RectFill(b, 1, 0);
+    Compose(block, b, origin, drawList, params, view, parts, false);
+    if ((parts & kPaper) && page->CheckAreaType(block) == KxVOffscreen::AREA_EXIST)
+      m_pageCache->RenderBackground(b, params.paperColour1, params.paperColour2, 0);
+  }
+  if (box == blockRect) {
+    m_pageCache->SetCached(block, 1);
+  } else {
+    m_pageCache->SetPart(block, box);
+  }
+  if (size_t(block) < m_someRows.size()) m_someRows[size_t(block)] = 0;
+  return 1;
+}
+
+void PKRender::Compose(int block, const KxRect& drawRect, KxPoint origin, PKLayerArray& drawList,
+                       const PKRenderParams& params, PKPageViewBase* view, uint32_t parts, bool someRows) {
+  KxVOffscreen* page = GetPageImage();
+  int current = drawList.GetCurrentIndex();
+  if (current < 1) current = 0;
+  PKDrawRequest info;
+  info.left = drawRect.left;
+  info.top = drawRect.top;
+  info.right = drawRect.right;
+  info.bottom = drawRect.bottom;
+  info.originX = origin.x;
+  info.originY = origin.y;
+  info.word1 = int32_t(params.contextA);
+  info.word2 = int32_t(params.contextC);
+  info.word3 = 0;  // layers draw as raster, not as vectors
+  info.layer = params.selection;
+  if (someRows) {
+    info.rows = params.rows;
+    info.rowCount = params.rowCount;
+    if (params.cols && params.colCount == page->GetWidth()) info.cols = params.cols, info.colCount = params.colCount;
+  }
+
+  PKRenderHost* host = pkServices().renderHost;
+  const bool workInFront = IsWorkLayerTool(pkGetAppHost()->GetActiveToolKind());
 
   bool overMask = false;
   auto drawEntry = [&](int i) {
@@ -322,23 +393,6 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
   }
 
   if (overMask && m_mask->GetBlockExist(block)) ReversePass(page, m_mask, drawRect);
-
-  if (parts & kPaper) {
-    if (keep) {
-      m_pageCache->RenderBackground(drawRect, params.paperColour1, params.paperColour2, 0);
-    } else if (page->CheckAreaType(block) == KxVOffscreen::AREA_EXIST) {
-      if (page->GetBlockArea(page->GetRect(), block, &piece, 0))
-        m_pageCache->RenderBackground(KxRect(piece) & page->GetRect(), params.paperColour1, params.paperColour2, 0);
-    }
-  }
-  if (whole) {
-    // A block of some rows only is never taken as current: the next pass draws it again.
-    if (someRows) m_pageCache->SetFlag(block, KxVOffscreenCache::kCached | KxVOffscreenCache::kKeepBlock, 0);
-    else m_pageCache->SetCached(block, 1);
-    if (m_someRows.size() <= size_t(block)) m_someRows.resize(size_t(block) + 1, 0);
-    m_someRows[size_t(block)] = someRows ? marks : 0;
-  }
-  return 1;
 }
 
 }  // namespace PKTOOL

@@ -46,6 +46,11 @@ struct PKRenderParams {
   // columns the view will read; they belong to the marks as the rows do.
   const uint8_t* cols = nullptr;
   int32_t colCount = 0;
+  // Set when the view converts exactly the rectangles it asks for (no sample reads past
+  // them): in whole-block mode a part of a block that is not current is then drawn alone,
+  // and the block, which keeps the box of the parts drawn, becomes current once the box
+  // covers it. Not used with row marks.
+  int32_t pieces = 0;
 };
 
 class PKRender {
@@ -87,6 +92,13 @@ public:
   bool HoldsSomeRows(int block) const;
 
 private:
+  // Draws the missing part of a block that the view reads in pieces.
+  int RenderPart(int block, const KxRect& blockRect, const KxRect& part, KxPoint origin, PKLayerArray& drawList,
+                 const PKRenderParams& params, PKPageViewBase* view, uint32_t parts);
+  // The layers of the draw list, the current one, the work layer and the reverse areas
+  // composited into drawRect (within one block), without clearing or paper.
+  void Compose(int block, const KxRect& drawRect, KxPoint origin, PKLayerArray& drawList, const PKRenderParams& params,
+               PKPageViewBase* view, uint32_t parts, bool someRows);
   KxVOffscreenCache* m_pageCache = nullptr;
   KxVOffscreenCache* m_backgroundCache = nullptr;
   KxVOffscreen* m_mask = nullptr;

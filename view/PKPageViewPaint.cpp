@@ -363,6 +363,9 @@ int PKPageView::RunPass(KxGdi* dc, bool general) {
   const KxRect visible(sx, sy, sx + V.Width(), sy + V.Height());
   PassSetup setup;
   PreparePass(*this, setup);
+  // At ratio 1, unturned or turned by quarters, each entry is converted from exactly its own
+  // cache pixels, so only those need to be composited.
+  setup.params.pieces = zoom == renderZoom && (!general || angle == 0 || angle == 90 || angle == 180 || angle == 270);
   // A reduced view that reads one cache row per display row has only those rows composited.
   std::vector<uint8_t> sampledRows, sampledCols;
   if (general) {

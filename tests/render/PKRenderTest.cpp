@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ public:
   void DrawInto(KxVOffscreen* dst, PKPageViewBase*, const PKDrawRequest& r) override {
     m_log.push_back(m_name + (dst->GetBitCount() == 8 ? ":mask" : ":into"));
     last = r;
+    drawn.push_back(KxRect(r.left, r.top, r.right, r.bottom));
     if (IsVisible()) paint(dst, r);
   }
   void DrawIntoOverMask(KxVOffscreen* dst, KxVOffscreen*, PKPageViewBase*, const PKDrawRequest& r) override {
@@ -57,6 +59,7 @@ public:
   }
   void DrawOverlayOnView(PKPageViewBase*) override {}
   PKDrawRequest last;
+  std::vector<KxRect> drawn;  // the rectangles of the plain drawings
 
 private:
   void paint(KxVOffscreen* dst, const PKDrawRequest& r) {
@@ -117,9 +120,10 @@ protected:
     m_list.SetCurrentIndex(current);
   }
   int render(const KxRect& area, uint32_t parts = 7, int partial = 0, PKPageViewBase* view = nullptr,
-             const std::vector<uint8_t>* rows = nullptr) {
+             const std::vector<uint8_t>* rows = nullptr, int pieces = 0) {
     m_log.clear();
     PKRenderParams params;
+    params.pieces = pieces;
     if (rows) params.rows = rows->data(), params.rowCount = int32_t(rows->size());
     params.partial = partial;
     params.contextA = 11;
@@ -260,6 +264,88 @@ TEST_F(Render, BlocksDrawnWithRowMarksHoldThoseRowsOnly) {
   EXPECT_EQ(layer.last.rows, nullptr);
   EXPECT_FALSE(m_render.HoldsSomeRows(1));
   EXPECT_TRUE(cached(256, 0));
+}
+
+// A view that reads exactly the pieces it asks for has only those composited. The block keeps
+// the box of what it holds, draws only what of a new piece's box it lacks, and becomes current
+// once the box is the block. Whatever marks it out of date, drops its memory or draws it
+// another way forgets the box.
+TEST_F(Render, PiecesOfABlockAreDrawnOnlyWhereTheyAreMissing) {
+  FakeLayer layer(m_log, "l", KxRect(0, 0, 600, 300), kRed);
+  build({&layer}, 1);
+  KxVOffscreenCache* cache = m_render.GetPageCache();
+  KxVOffscreen* page = m_render.GetPageImage();
+  const auto part = [&](int block) {
+    RECT r;
+    return cache->GetPart(block, &r) ? KxRect(r) : KxRect(-1, -1, -1, -1);
+  };
+  const auto piece = [&](const KxRect& r, uint32_t parts = 7) {
+    layer.drawn.clear();
+    return render(r, parts, 0, nullptr, nullptr, 1);
+  };
+  struct Step {
+    const char* what;
+    KxRect asked;
+    std::vector<KxRect> drawn;  // what the layer is asked to draw
+    KxRect holds;               // the part then held; empty: the block is current
+  } steps[] = {
+      {"first piece", {192, 0, 256, 256}, {{192, 0, 256, 256}}, {192, 0, 256, 256}},
+      {"the same again", {200, 10, 250, 200}, {}, {192, 0, 256, 256}},
+      {"next to it", {128, 0, 200, 256}, {{128, 0, 192, 256}}, {128, 0, 256, 256}},
+      {"a corner off the box", {0, 0, 20, 20}, {{0, 0, 128, 256}}, {0, 0, 256, 256}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    EXPECT_EQ(piece(s.asked), s.drawn.empty() ? 0 : 1);
+    EXPECT_EQ(layer.drawn, s.drawn);
+    if (s.holds != kBlock0) EXPECT_EQ(part(0), s.holds);
+  }
+  EXPECT_TRUE(cached(0, 0));
+  EXPECT_EQ(part(0), KxRect(-1, -1, -1, -1));
+  EXPECT_EQ(pixel(100, 100), 0xFF0000FFu);
+
+  // A box that grows both ways is drawn in bands around what it held: every pixel once.
+  ASSERT_EQ(piece(KxRect(300, 100, 340, 140)), 1);
+  ASSERT_EQ(piece(KxRect(280, 120, 360, 250)), 1);
+  EXPECT_EQ(part(1), KxRect(280, 100, 360, 250));
+  int64_t area = 0;
+  for (const KxRect& r : layer.drawn) area += int64_t(r.Width()) * r.Height();
+  EXPECT_EQ(area, 80 * 150 - 40 * 40);
+  for (const KxPoint p : {KxPoint(280, 100), KxPoint(359, 249), KxPoint(300, 100)}) EXPECT_EQ(pixel(p.x, p.y), 0xFF0000FFu);
+  EXPECT_EQ(pixel(279, 100), 0x00FFFFFFu);  // outside the box: never drawn
+
+  // Each of these forgets the part: the next piece is drawn in full, and it alone is held.
+  const std::pair<const char*, std::function<void()>> forget[] = {
+      {"marked out of date, pixels kept",
+       [&] { cache->SetFlag(1, KxVOffscreenCache::kCached | KxVOffscreenCache::kKeepBlock, 0); }},
+      {"marked out of date", [&] { cache->SetCached(1, 0); }},
+      {"its memory dropped", [&] { page->DestroyBlock(1); }},
+      {"drawn whole", [&] { render(KxRect(256, 0, 512, 256)); cache->SetFlag(1, KxVOffscreenCache::kCached | KxVOffscreenCache::kKeepBlock, 0); }},
+      {"a new size", [&] { m_render.Resize(600, 300, 600); }},
+  };
+  for (const auto& [what, how] : forget) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(piece(KxRect(280, 100, 360, 250)), part(1) == KxRect(280, 100, 360, 250) ? 0 : 1);
+    how();
+    ASSERT_EQ(piece(KxRect(300, 10, 310, 20)), 1);
+    EXPECT_EQ(layer.drawn, (std::vector<KxRect>{{300, 10, 310, 20}}));
+    EXPECT_EQ(part(1), KxRect(300, 10, 310, 20));
+  }
+
+  // The short last column is whole at its own width; paper lies behind the piece alone.
+  ASSERT_EQ(piece(KxRect(512, 0, 600, 100), 7 | PKRender::kPaper), 1);
+  EXPECT_EQ(pixel(550, 50), 0xFF0000FFu);
+  EXPECT_EQ(pixel(550, 150), 0x00FFFFFFu);
+  ASSERT_EQ(piece(KxRect(512, 100, 600, 256)), 1);
+  EXPECT_TRUE(cached(512, 0));
+
+  // Incremental redraws and row marks keep their own rules: no pieces.
+  ASSERT_EQ(render(KxRect(10, 300 - 44, 20, 300), 7, 1, nullptr, nullptr, 1), 1);
+  EXPECT_EQ(part(3), KxRect(-1, -1, -1, -1));
+  std::vector<uint8_t> rows(300, 1);
+  ASSERT_EQ(render(KxRect(300, 260, 310, 270), 7, 0, nullptr, &rows, 1), 1);
+  EXPECT_EQ(layer.last.left, 256);
+  EXPECT_EQ(layer.last.right, 512);
 }
 
 TEST_F(Render, PartsChooseTheLayers) {

@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "KxException.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "KxVOffscreenCache.h"
 #include "PKBitmap.h"
 #include "PKRedrawClock.h"
 #include "PKRender.h"
@@ -256,6 +258,98 @@ TEST_F(PaintTest, ReducedNearestViewComposesOnlyTheRowsItReads) {
   std::vector<uint8_t> rows(size_t(view.renderer->GetPageImage()->GetHeight()), 0);
   EXPECT_FALSE(view.MarkSampledRows(view.displayBitmap, KxRect(0, 0, 10, 10), rows.data(), int(rows.size())));
   EXPECT_EQ(std::count(rows.begin(), rows.end(), 1), 0);
+}
+
+// Pans at 100 % composite only the strips they show, so the blocks at the view's edges hold
+// parts of themselves. An edit across the edge of such a part (and of its block), marked by
+// each way an edit marks the cache, then pans over it and back: the display is the very one
+// a fresh full render of the same view gives.
+TEST_F(PaintTest, PansOverPartlyRenderedBlocksShowWhatAFullRenderShows) {
+  *doc.GetPageInfo() = PKPageInfo(600.0, 3000, 800);
+  Size(view);
+  view.SetZoom(1.0, nullptr, 1);  // the cache takes the page's new size
+  doc.GetLayers().InsertLayer(CreateLayer(kLayerRaster, -1, doc.GetPageInfo()), 1, -1);
+  view.LoadLayerArray(1);
+  view.progressive = 0;
+  const KxRect edit(500, 100, 660, 300);  // page pixels: block edge 512, the held part's edge 636
+  bool edited = false;
+  layers.paint = [&](PKBitmapLayer&, KxVOffscreen* dst, const PKDrawRequest& rq) {
+    KxVOffscreenAutoLock lock(dst, 1);
+    for (int y = rq.top; y < rq.bottom; ++y)
+      for (int x = rq.left; x < rq.right; ++x) {
+        dst->MoveCursor(x, y);
+        uint8_t* q = dst->GetCurrentAddress();
+        if (!q) continue;
+        const bool changed = edited && edit.PtInRect(KxPoint(x, y));
+        q[0] = q[1] = q[2] = uint8_t(x * 7 + y * 13 + (changed ? 50 : 0));
+        q[3] = 255;
+      }
+  };
+  const KxRect V = view.GetViewRect(0);
+  // The display's pixels inside the view rect (the bitmap reaches under the scroll bars).
+  const auto shown = [&] {
+    const PKBitmap* b = view.displayBitmap;
+    std::vector<uint8_t> out;
+    for (int y = 0; y < V.Height(); ++y)
+      out.insert(out.end(), b->GetPixels() + ptrdiff_t(y) * b->GetRowBytes(), b->GetPixels() + ptrdiff_t(y) * b->GetRowBytes() + V.Width() * 4);
+    return out;
+  };
+  // Scrolls to show page columns from x on, and draws the strip that came into view.
+  int at = 0;
+  const auto pan = [&](int x) {
+    const int dx = x - at;
+    at = x;
+    view.SetScrollX(view.scrollMargin.x + x);
+    const KxRect strip = dx < 0 ? KxRect(V.left, V.top, V.left - dx, V.bottom) : KxRect(V.right - dx, V.top, V.right, V.bottom);
+    view.RenderDirtyBlocks(&strip, 1, nullptr, 0, 0);
+    ASSERT_EQ(view.SmartDraw(nullptr), 1);
+  };
+  struct Kind {
+    const char* what;
+    std::function<void(const KxRect& window)> mark;
+  } kinds[] = {
+      {"invalidated", [&](const KxRect&) { view.Invalidate(&edit, 7); view.RenderDirtyBlocks(nullptr, 1, nullptr, 0, 0); }},
+      {"redrawn incrementally",
+       [&](const KxRect& w) {
+         view.incremental = 1;
+         view.RenderDirtyBlocks(&w, 1, nullptr, 0, 0);
+       }},
+      {"marked only",
+       [&](const KxRect& w) {
+         view.incremental = 1;
+         view.RenderDirtyBlocks(&w, 1, nullptr, 0, 1);
+         view.incremental = 0;
+         view.RenderDirtyBlocks(&w, 1, nullptr, 0, 0);
+       }},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.what);
+    edited = false;
+    view.renderer->GetPageCache()->SetCached(static_cast<const KxRect*>(nullptr), 0);
+    view.dirtyList.RemoveAll();
+    view.ReuseDisplayBuffer(1);
+    at = 700;
+    view.SetScrollX(view.scrollMargin.x + at);
+    view.RenderDirtyBlocks(nullptr, 1, nullptr, 0, 0);
+    ASSERT_EQ(view.SmartDraw(nullptr), 1);
+    RECT held;
+    ASSERT_TRUE(view.renderer->GetPageCache()->GetPart(2, &held));  // block 2 holds columns 700 on
+    EXPECT_EQ(held.left, 700);
+    pan(636);
+    edited = true;
+    k.mark(view.PageToWindowRectPlain(edit));
+    ASSERT_EQ(view.SmartDraw(nullptr), 1);
+    view.incremental = 0;
+    pan(436);
+    pan(700);
+    pan(436);
+    const std::vector<uint8_t> panned = shown();
+    view.renderer->GetPageCache()->SetCached(static_cast<const KxRect*>(nullptr), 0);
+    view.ReuseDisplayBuffer(1);
+    view.RenderDirtyBlocks(nullptr, 1, nullptr, 0, 0);
+    ASSERT_EQ(view.SmartDraw(nullptr), 1);
+    EXPECT_TRUE(panned == shown());
+  }
 }
 
 // Layers whose files went away: the pass finishes with what it has and says so once.

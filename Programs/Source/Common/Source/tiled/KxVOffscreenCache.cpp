@@ -28,12 +28,27 @@ int KxVOffscreenCache::IsFlag(int index, uint32_t mask) const {
 void KxVOffscreenCache::SetFlag(int index, uint32_t mask, int on) {
   if (!m_image || index < 0 || index >= m_words.GetSize()) return;
   const uint32_t bits = mask & ~kKeepBlock;
+  uint32_t& word = m_words[index];
+  if (bits & kCached) word &= ~kPart;  // a block made current or out of date holds no part
   if (on) {
-    m_words[index] |= bits;
+    word |= bits;
     return;
   }
-  m_words[index] &= ~bits;
+  word &= ~bits;
   if ((mask & kCached) && !(mask & kKeepBlock)) kxReleaseBlock(*m_image, index);
+}
+
+int KxVOffscreenCache::GetPart(int index, RECT* part) const {
+  if (!IsFlag(index, kPart) || index >= m_parts.GetSize()) return 0;
+  if (part) *part = m_parts[index];
+  return 1;
+}
+
+void KxVOffscreenCache::SetPart(int index, const RECT& part) {
+  if (!m_image || index < 0 || index >= m_words.GetSize()) return;
+  if (m_parts.GetSize() < m_words.GetSize()) m_parts.SetSize(m_words.GetSize());
+  m_parts[index] = part;
+  m_words[index] = (m_words[index] & ~kCached) | kPart;
 }
 
 void KxVOffscreenCache::SetFlag(const KxTArray<RECT, 0>& rects, uint32_t mask, int on) {

@@ -23,6 +23,7 @@ class KxVOffscreenCache : public KxVBlockWordImage {
   enum : uint32_t {
     kCached = 0x1,           // the block holds a current rendering
     kDrawn = 0x2,            // the block has been drawn (the callers' meaning)
+    kPart = 0x4,             // kCached clear: the block holds a current rendering of a part
     kAllFlags = 0x73,        // what ClearAllFlag clears
     kKeepBlock = 0x80000000  // in a mask: clear kCached without freeing the block
   };
@@ -46,6 +47,12 @@ class KxVOffscreenCache : public KxVBlockWordImage {
   // The same on every block the rectangle touches; null means every block.
   void SetFlag(const KxRect* rect, uint32_t mask, int on);
 
+  // The part of a block (image coordinates) that holds a current rendering while the block
+  // is not cached. Any change of the block's kCached bit forgets it, and so does Create,
+  // Destroy or a new image (the words are cleared). GetPart answers 0 when there is none.
+  int GetPart(int index, RECT* part) const;
+  void SetPart(int index, const RECT& part);
+
   void SetCached(int index, int on) { SetFlag(index, kCached, on); }
   void SetCached(const KxTArray<RECT, 0>& rects, int on) { SetFlag(rects, kCached, on); }
   void SetCached(const KxRect* rect, int on) { SetFlag(rect, kCached, on); }
@@ -59,4 +66,7 @@ class KxVOffscreenCache : public KxVBlockWordImage {
   // area touches, making them opaque. Blocks that do not exist are left alone
   // unless allBlocks is non-zero, which creates and fills them.
   void RenderBackground(const KxRect& area, uint32_t colour1, uint32_t colour2, int allBlocks);
+
+ private:
+  KxTArray<RECT, 0> m_parts;  // per block, read only while its word has kPart
 };
