@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "KxException.h"
 #include "KxFilePath.h"
 #include "KxRect.h"
 #include "KxVOffscreen.h"
@@ -539,3 +540,24 @@ protected:
   Window main = 0;
   int bx = 8, by = 16;  // the dialog base units (BaseUnits)
 };
+
+namespace pkroad {
+
+// A page file the program saved, opened in the test's own process (the pool made on first
+// use, no thumbnail); false with the reason in *why when it does not open.
+inline bool OpenSavedPage(PKTOOL::PKPageDocument& doc, const std::string& path, std::string* why) {
+  PkRoadTest::EnsureMemoryPool();
+  doc.SetNoThumbnail(1);
+  KxFilePath file(path.c_str());
+  try {
+    if (doc.OnOpenDocument(file) == 1) return true;
+    *why = "the page did not open";
+  } catch (const KxException& e) {
+    *why = "the page is unreadable: code " + std::to_string(e.GetErrorCode());
+  } catch (...) {
+    *why = "the page is unreadable";
+  }
+  return false;
+}
+
+}  // namespace pkroad
