@@ -19,6 +19,13 @@
 #include "PKPageInfo.h"
 #include "PKServicesWiring.h"
 
+#ifdef PK_BENCH_DOCUMENT
+#include <string>
+
+#include "PKLayerFactory.h"
+#include "PKPageDocument.h"
+#endif
+
 namespace benchpage {
 
 using namespace PKTOOL;
@@ -115,5 +122,26 @@ inline Page& ThePage() {
   static Page page;
   return page;
 }
+
+#ifdef PK_BENCH_DOCUMENT
+// The same page as a page document, as the program holds one it opened: the paper layer,
+// then the ten layers as raster layers with the same pixels (layer 0 the bottom one), the
+// bottom one current.
+inline void FillPageDocument(PKPageDocument& doc) {
+  ThePage();  // the pool and the services
+  *doc.GetPageInfo() = PKPageInfo(600.0, kW, kH);
+  PKLayer* paper = CreateLayer(1, -1, doc.GetPageInfo());
+  paper->SetName("DummyLayer");
+  doc.GetLayers().InsertLayer(paper, 1, 0);
+  for (int k = 0; k < kLayers; ++k) {
+    PKLayer* layer = CreateLayer(1, 1, doc.GetPageInfo());
+    auto* raster = static_cast<PKBitmapLayer*>(layer);
+    raster->CreateImage(kW, kH, DepthOf(k), 600.0, ("layer" + std::to_string(k)).c_str());
+    Page::Fill(k, raster->GetImage());
+    doc.GetLayers().InsertLayer(layer, 1, -1);
+  }
+  doc.GetLayers().SetCurrentIndex(1);
+}
+#endif
 
 }  // namespace benchpage

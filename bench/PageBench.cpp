@@ -47,7 +47,6 @@
 #include <utility>
 
 #include "KxFilePath.h"
-#include "PKLayerFactory.h"
 #include "PKPageDocument.h"
 #endif
 
@@ -128,22 +127,10 @@ struct SavedPage {
   int serial = 0;
 
   SavedPage() {
-    ThePage();  // makes the pool and installs the draw entry
     root = fs::temp_directory_path() / ("pk_pagebench" + std::to_string(::getpid()));
     fs::create_directories(root / "page");
     file = root / "page" / "page.qpg";
-    *doc.GetPageInfo() = PKPageInfo(600.0, kW, kH);
-    PKLayer* paper = CreateLayer(1, -1, doc.GetPageInfo());
-    paper->SetName("DummyLayer");
-    doc.GetLayers().InsertLayer(paper, 1, 0);
-    for (int k = 0; k < kLayers; ++k) {
-      PKLayer* layer = CreateLayer(1, 1, doc.GetPageInfo());
-      auto* raster = static_cast<PKBitmapLayer*>(layer);
-      raster->CreateImage(kW, kH, DepthOf(k), 600.0, ("layer" + std::to_string(k)).c_str());
-      Page::Fill(k, raster->GetImage());  // the same pixels as the render case's layers
-      doc.GetLayers().InsertLayer(layer, 1, -1);
-    }
-    doc.GetLayers().SetCurrentIndex(1);
+    FillPageDocument(doc);  // the same pixels as the render case's layers
     KxFilePath path(file.c_str());
     doc.OnSaveDocument(&path);
   }

@@ -18,7 +18,6 @@
 #include "KxVirtualMemory.h"
 #include "PKFPIManager.h"
 #include "PKFPIModule.h"
-#include "PKLayerFactory.h"
 #include "PKOutputSettings.h"
 #include "PKPageDocument.h"
 #include "PKPageExport.h"
@@ -36,19 +35,7 @@ struct PsdPage {
   std::string folder;
 
   PsdPage() {
-    ThePage();  // the pool and the services
-    *doc.GetPageInfo() = PKPageInfo(600.0, kW, kH);
-    PKLayer* paper = CreateLayer(1, -1, doc.GetPageInfo());
-    paper->SetName("DummyLayer");
-    doc.GetLayers().InsertLayer(paper, 1, 0);
-    for (int k = 0; k < kLayers; ++k) {
-      PKLayer* layer = CreateLayer(1, 1, doc.GetPageInfo());
-      auto* raster = static_cast<PKBitmapLayer*>(layer);
-      raster->CreateImage(kW, kH, DepthOf(k), 600.0, ("layer" + std::to_string(k)).c_str());
-      Page::Fill(k, raster->GetImage());
-      doc.GetLayers().InsertLayer(layer, 1, -1);
-    }
-    doc.GetLayers().SetCurrentIndex(1);
+    FillPageDocument(doc);
     char tmpl[] = "/tmp/pkbench-psd-XXXXXX";
     if (mkdtemp(tmpl)) folder = tmpl;
     modules.Scan(KxFilePath(PK_BENCH_PLUGIN_DIR));

@@ -41,19 +41,8 @@ struct SavedLayerSeen {
 inline bool ReadLayers(const std::string& path, std::vector<SavedLayerSeen>* layers, std::vector<uint8_t>* current,
                        std::string* why) {
   using namespace PKTOOL;
-  PkRoadTest::EnsureMemoryPool();
   PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  KxFilePath file(path.c_str());
-  try {
-    if (doc.OnOpenDocument(file) != 1) {
-      *why = "the page did not open";
-      return false;
-    }
-  } catch (const KxException& e) {
-    *why = "the page is unreadable: code " + std::to_string(e.GetErrorCode());
-    return false;
-  }
+  if (!OpenSavedPage(doc, path, why)) return false;
   auto pixelsOf = [](KxVOffscreen* image, std::vector<uint8_t>* out, int* inked) {
     KxVOffscreenAutoLock lock(image, 0);
     const int bits = image->GetBitCount();

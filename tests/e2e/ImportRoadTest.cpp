@@ -86,20 +86,9 @@ struct LayerInk {
 };
 
 std::vector<LayerInk> ReadPage(const std::string& path, std::string* why) {
-  EnsurePool();
   std::vector<LayerInk> out;
   PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  KxFilePath file(path.c_str());
-  try {
-    if (doc.OnOpenDocument(file) != 1) {
-      *why = "the page did not open";
-      return out;
-    }
-  } catch (const KxException& e) {
-    *why = "the page is unreadable: code " + std::to_string(e.GetErrorCode());
-    return out;
-  }
+  if (!pkroad::OpenSavedPage(doc, path, why)) return out;
   const PKLayerArray& layers = doc.GetLayers();
   const double pageRes = doc.GetPageInfo()->GetBaseResolution();
   for (int i = layers.First(); i < layers.GetCount(); ++i) {

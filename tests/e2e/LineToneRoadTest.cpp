@@ -40,24 +40,9 @@ struct SavedGroup {
 };
 
 std::vector<SavedGroup> Groups(const std::string& path, std::string* why) {
-  static bool pool = [] {
-    pktest::EnsurePool();
-    return true;
-  }();
-  (void)pool;
   std::vector<SavedGroup> out;
   PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  KxFilePath file(path.c_str());
-  try {
-    if (doc.OnOpenDocument(file) != 1) {
-      *why = "the page did not open";
-      return out;
-    }
-  } catch (const KxException& e) {
-    *why = "the page is unreadable: code " + std::to_string(e.GetErrorCode());
-    return out;
-  }
+  if (!pkroad::OpenSavedPage(doc, path, why)) return out;
   const PKLayerArray& layers = doc.GetLayers();
   for (int i = layers.First(); i < layers.GetCount(); ++i) {
     PKLayer* l = layers.GetLayer(i);

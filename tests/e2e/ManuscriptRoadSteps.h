@@ -81,61 +81,6 @@ protected:
     driver->Keys("ctrl+d");
   }
 
-  // The layer palette's top row chosen: the property palette shows that
-  // layer's attribute page (it grows to it), placed with the others.
-  Window TopLayerChosen(int step) {
-    const Window layers = driver->WaitShown("UTILITY", "图层", 10000);
-    if (!layers) {
-      ADD_FAILURE() << "the layer palette is not shown";
-      return 0;
-    }
-    // The client area: the first row of the palette's face colour below its caption.
-    const PkShot palette = driver->Settled(layers);
-    int clientTop = 0, clientLeft = 0;
-    for (int y = 0; y < palette.height && !clientTop; ++y)
-      if ((palette.At(palette.width / 2, y) & 0xFFFFFF) == 0xF0F0F0) clientTop = y;
-    for (int x = 0; x < palette.width / 2 && !clientLeft; ++x)
-      if ((palette.At(x, clientTop + 1) & 0xFFFFFF) == 0xF0F0F0) clientLeft = x;
-    Window property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
-    if (!clientTop || !property) {
-      ADD_FAILURE() << "no layer palette's client area or no property palette";
-      return 0;
-    }
-    // (While the page is still being set up a click may come too early: again.)
-    bool chosen = false;
-    for (int attempt = 0; attempt < 5 && !chosen; ++attempt) {
-      driver->Xdotool("mousemove --window " + N((long)layers) + " " + N(clientLeft + 120) + " " +
-                      N(clientTop + 26 + 1 + 14 + 10) + " click 1");
-      chosen = driver->WaitFor([&] { return Box(property).Height() > 160; }, 3000);
-    }
-    Shot(layers, step, "top-layer-chosen");
-    PlaceWindows();
-    property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
-    if (!chosen) {
-      ADD_FAILURE() << "the property palette shows no layer page";
-      return 0;
-    }
-    return property;
-  }
-  // The tone tab (right of the attribute tab) clicked: the tone designer
-  // shows and the palette grows to it.
-  Window ToneDesignerTab(Window property, int step) {
-    const int attributeHeight = Box(property).Height();
-    bool designer = false;
-    for (int x : {56, 48, 66, 76}) {
-      ClickClient(property, kFixed, 2 + x, (by + 6) / 2);
-      designer = driver->WaitFor([&] { return Box(property).Height() > attributeHeight + 60; }, 3000);
-      if (designer) break;
-    }
-    PlaceWindows();
-    property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
-    if (property) Shot(property, step, "tone-designer");
-    if (!designer) {
-      ADD_FAILURE() << "the tone tab shows no designer (" << N(step) << "-tone-designer.png)";
-      return 0;
-    }
-    return property;
-  }
   // The designer's line count (its edit at (55, 112) 40 x 12 of the
   // designer's page) typed, and Enter, which the palette's page takes as OK.
   void DesignerLineCount(Window property, const std::string& lines) {

@@ -62,20 +62,9 @@ struct LayerSeen {
 // The layers of the page file, bottom first; empty with the reason in *why.
 inline std::vector<LayerSeen> ReadLayers(const std::string& path, std::string* why) {
   using namespace PKTOOL;
-  PkRoadTest::EnsureMemoryPool();
   std::vector<LayerSeen> out;
   PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  KxFilePath file(path.c_str());
-  try {
-    if (doc.OnOpenDocument(file) != 1) {
-      *why = "the page did not open";
-      return out;
-    }
-  } catch (...) {
-    *why = "the page is unreadable";
-    return out;
-  }
+  if (!OpenSavedPage(doc, path, why)) return out;
   const PKLayerArray& layers = doc.GetLayers();
   for (int i = layers.First(); i < layers.GetCount(); ++i) {
     const PKLayer* l = layers.GetLayer(i);

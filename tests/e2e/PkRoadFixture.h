@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "KxException.h"
 #include "KxFilePath.h"
 #include "KxRect.h"
 #include "KxVOffscreen.h"
@@ -497,6 +498,68 @@ protected:
     driver->Xdotool("mousemove --window " + N((long)w) + " " + N(o.x + x) + " " + N(o.y + y) + " click 1");
     driver->Pause(300);
   }
+  // The layer palette's and the layer property palette's titles.
+  static constexpr char kLayerPaletteTitle[] = "图层";
+  static constexpr char kLayerPropertyTitle[] = "图层属性";
+  // The layer palette's top row chosen: the property palette shows that
+  // layer's attribute page (it grows to it), placed with the others.
+  Window TopLayerChosen(int step) {
+    const Window layers = driver->WaitShown("UTILITY", kLayerPaletteTitle, 10000);
+    if (!layers) {
+      ADD_FAILURE() << "the layer palette is not shown";
+      return 0;
+    }
+    // The client area: the first row of the palette's face colour below its caption.
+    const PkShot palette = driver->Settled(layers);
+    int clientTop = 0, clientLeft = 0;
+    for (int y = 0; y < palette.height && !clientTop; ++y)
+      if ((palette.At(palette.width / 2, y) & 0xFFFFFF) == 0xF0F0F0) clientTop = y;
+    for (int x = 0; x < palette.width / 2 && !clientLeft; ++x)
+      if ((palette.At(x, clientTop + 1) & 0xFFFFFF) == 0xF0F0F0) clientLeft = x;
+    Window property = driver->WaitShown("UTILITY", kLayerPropertyTitle, 10000);
+    if (!clientTop || !property) {
+      ADD_FAILURE() << "no layer palette's client area or no property palette";
+      return 0;
+    }
+    // (While the page is still being set up a click may come too early: again.)
+    bool chosen = false;
+    for (int attempt = 0; attempt < 5 && !chosen; ++attempt) {
+      driver->Xdotool("mousemove --window " + N((long)layers) + " " + N(clientLeft + 120) + " " +
+                      N(clientTop + 26 + 1 + 14 + 10) + " click 1");
+      chosen = driver->WaitFor([&] { return Box(property).Height() > 160; }, 3000);
+    }
+    Shot(layers, step, "top-layer-chosen");
+    PlaceWindows();
+    property = driver->WaitShown("UTILITY", kLayerPropertyTitle, 5000);
+    if (!chosen) {
+      ADD_FAILURE() << "the property palette shows no layer page";
+      return 0;
+    }
+    return property;
+  }
+  // The tone tab (right of the attribute tab) clicked: the tone designer
+  // shows and the palette grows to it.
+  // The designer's picture goes to *shot when one is asked for.
+  Window ToneDesignerTab(Window property, int step, PkShot* shot = nullptr) {
+    const int attributeHeight = Box(property).Height();
+    bool designer = false;
+    for (int x : {56, 48, 66, 76}) {
+      ClickClient(property, kFixed, 2 + x, (by + 6) / 2);
+      designer = driver->WaitFor([&] { return Box(property).Height() > attributeHeight + 60; }, 3000);
+      if (designer) break;
+    }
+    PlaceWindows();
+    property = driver->WaitShown("UTILITY", kLayerPropertyTitle, 5000);
+    if (property) {
+      const PkShot picture = Shot(property, step, "tone-designer");
+      if (shot) *shot = picture;
+    }
+    if (!designer) {
+      ADD_FAILURE() << "the tone tab shows no designer (" << N(step) << "-tone-designer.png)";
+      return 0;
+    }
+    return property;
+  }
   // Replaces an edit's text at a client point of a palette with text and Enter.
   void TypeInto(Window w, DWORD style, int x, int y, const std::string& text) {
     ClickClient(w, style, x, y);
@@ -539,3 +602,24 @@ protected:
   Window main = 0;
   int bx = 8, by = 16;  // the dialog base units (BaseUnits)
 };
+
+namespace pkroad {
+
+// A page file the program saved, opened in the test's own process (the pool made on first
+// use, no thumbnail); false with the reason in *why when it does not open.
+inline bool OpenSavedPage(PKTOOL::PKPageDocument& doc, const std::string& path, std::string* why) {
+  PkRoadTest::EnsureMemoryPool();
+  doc.SetNoThumbnail(1);
+  KxFilePath file(path.c_str());
+  try {
+    if (doc.OnOpenDocument(file) == 1) return true;
+    *why = "the page did not open";
+  } catch (const KxException& e) {
+    *why = "the page is unreadable: code " + std::to_string(e.GetErrorCode());
+  } catch (...) {
+    *why = "the page is unreadable";
+  }
+  return false;
+}
+
+}  // namespace pkroad

@@ -37,6 +37,22 @@ protected:
     driver->Keys(keys + "Return");
     driver->Pause(400);
   }
+  // Layer > New Layer (Ctrl+Shift+N), the tone kind (third in the kind list),
+  // OK; the dialog's picture goes to `picture` in the test's folder when named.
+  void NewToneLayer(const char* picture = nullptr) {
+    PointAtMain();
+    driver->Keys("ctrl+shift+n");
+    const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
+    ASSERT_NE(layerDialog, 0u) << "the new layer dialog did not open";
+    int dx, dy, dw, dh;
+    driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
+    driver->Xdotool("mousemove " + N(dx + dw / 2) + " " + N(dy + 8));
+    driver->Keys("alt+t Down Down");
+    if (picture) driver->Settled(layerDialog).SavePng(shots + "/" + picture);
+    driver->Keys("Return");
+    ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000))
+        << "the new layer dialog did not close";
+  }
 };
 
 // The box of the dark pixels (text) of a picture below its caption; false
@@ -106,29 +122,10 @@ TEST_F(PropertyPaletteRoad, ALayersNameAndOpacityChangeOnItsPageAndOneUndoBrings
   // The drawing layer chosen in the layer palette (its first row): the
   // property palette shows its page, the simple attribute page first, whose
   // button switches to the detailed page.
+  Window property = TopLayerChosen(2);
+  ASSERT_NE(property, 0u) << "the property palette shows no layer page (02-top-layer-chosen.png)";
   const Window layers = driver->WaitShown("UTILITY", kLayerTitle, 10000);
-  ASSERT_NE(layers, 0u) << "the layer palette is not shown";
-  const PkShot layerPalette = driver->Settled(layers);
-  int clientTop = 0, clientLeft = 0;
-  for (int y = 0; y < layerPalette.height && !clientTop; ++y)
-    if ((layerPalette.At(layerPalette.width / 2, y) & 0xFFFFFF) == 0xF0F0F0) clientTop = y;
-  for (int x = 0; x < layerPalette.width / 2 && !clientLeft; ++x)
-    if ((layerPalette.At(x, clientTop + 1) & 0xFFFFFF) == 0xF0F0F0) clientLeft = x;
-  ASSERT_GT(clientTop, 0) << "the layer palette's client area was not found";
-  Window property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
-  ASSERT_NE(property, 0u) << "the property palette is not shown";
-  // (While the page is still being set up a click may come too early: again.)
-  bool shown = false;
-  for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
-    driver->Xdotool("mousemove --window " + N((long)layers) + " " + N(clientLeft + 120) + " " +
-                    N(clientTop + 26 + 1 + 14 + 10) + " click 1");
-    shown = driver->WaitFor([&] { return Box(property).Height() > 160; }, 3000);
-  }
-  // Grown with its page, the palette is placed again (a window reaching past
-  // the screen's edge gives no picture).
-  PlaceWindows();
   Shot(property, 2, "simple-page");
-  ASSERT_TRUE(shown) << "the property palette shows no layer page (02-simple-page.png)";
   const POINT mode = ModeButton(154, 84);
   ClickClient(property, kFixed, mode.x, mode.y);
   ASSERT_TRUE(driver->WaitFor([&] { return Box(property).Height() > 300; }, 10000))
@@ -184,57 +181,20 @@ TEST_F(PropertyPaletteRoad, AToneLayersToneTabHoldsTheToneDesigner) {
   ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
   Shot(1, "page");
 
-  // Layer > New Layer, the tone kind (third in the kind list).
-  PointAtMain();
-  driver->Keys("ctrl+shift+n");
-  const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
-  ASSERT_NE(layerDialog, 0u) << "the new layer dialog did not open";
-  int dx, dy, dw, dh;
-  driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
-  driver->Xdotool("mousemove " + N(dx + dw / 2) + " " + N(dy + 8));
-  driver->Keys("alt+t Down Down");
-  driver->Settled(layerDialog).SavePng(shots + "/02-new-tone-layer.png");
-  driver->Keys("Return");
-  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000))
-      << "the new layer dialog did not close";
+  ASSERT_NO_FATAL_FAILURE(NewToneLayer("02-new-tone-layer.png"));
   Shot(3, "tone-layer");
 
-  // The tone layer, the top one, chosen in the layer palette.
-  const Window layers = driver->WaitShown("UTILITY", kLayerTitle, 10000);
-  ASSERT_NE(layers, 0u) << "the layer palette is not shown";
-  const PkShot layerPalette = driver->Settled(layers);
-  int clientTop = 0, clientLeft = 0;
-  for (int y = 0; y < layerPalette.height && !clientTop; ++y)
-    if ((layerPalette.At(layerPalette.width / 2, y) & 0xFFFFFF) == 0xF0F0F0) clientTop = y;
-  for (int x = 0; x < layerPalette.width / 2 && !clientLeft; ++x)
-    if ((layerPalette.At(x, clientTop + 1) & 0xFFFFFF) == 0xF0F0F0) clientLeft = x;
-  ASSERT_GT(clientTop, 0) << "the layer palette's client area was not found";
-  Window property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
-  ASSERT_NE(property, 0u) << "the property palette is not shown";
-  bool shown = false;
-  for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
-    driver->Xdotool("mousemove --window " + N((long)layers) + " " + N(clientLeft + 120) + " " +
-                    N(clientTop + 26 + 1 + 14 + 10) + " click 1");
-    shown = driver->WaitFor([&] { return Box(property).Height() > 160; }, 3000);
-  }
-  PlaceWindows();
-  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  // The tone layer, the top one, chosen in the layer palette: the property
+  // palette shows its layer page.
+  Window property = TopLayerChosen(4);
+  ASSERT_NE(property, 0u) << "the property palette shows no layer page (04-top-layer-chosen.png)";
   Shot(property, 4, "layer-page");
-  ASSERT_TRUE(shown) << "the property palette shows no layer page (04-layer-page.png)";
-  const int attributeHeight = Box(property).Height();
 
   // The second tab (the tone tab, right of the attribute tab) clicked: the
   // designer shows and the palette grows to it.
-  bool designer = false;
-  for (int x : {56, 48, 66, 76}) {
-    ClickClient(property, kFixed, 2 + x, (by + 6) / 2);
-    designer = driver->WaitFor([&] { return Box(property).Height() > attributeHeight + 60; }, 3000);
-    if (designer) break;
-  }
-  PlaceWindows();
-  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
-  const PkShot shot = Shot(property, 5, "tone-designer");
-  ASSERT_TRUE(designer) << "the tone tab shows no designer (05-tone-designer.png)";
+  PkShot shot;
+  property = ToneDesignerTab(property, 5, &shot);
+  ASSERT_NE(property, 0u) << "the tone tab shows no designer (05-tone-designer.png)";
   // The designer's preview, below its pointer buttons, shows the layer's dots.
   EXPECT_GT(shot.Dark(12, 24 + 60, shot.width - 14, 24 + 160), 2000)
       << "the designer's preview shows no dots (05-tone-designer.png)";
@@ -250,18 +210,7 @@ TEST_F(PropertyPaletteRoad, ADoubleClickOnAToneLayersRowOpensItsToneTab) {
   ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
   Shot(1, "page");
 
-  // Layer > New Layer, the tone kind (third in the kind list).
-  PointAtMain();
-  driver->Keys("ctrl+shift+n");
-  const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
-  ASSERT_NE(layerDialog, 0u) << "the new layer dialog did not open";
-  int dx, dy, dw, dh;
-  driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
-  driver->Xdotool("mousemove " + N(dx + dw / 2) + " " + N(dy + 8));
-  driver->Keys("alt+t Down Down");
-  driver->Keys("Return");
-  ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000))
-      << "the new layer dialog did not close";
+  ASSERT_NO_FATAL_FAILURE(NewToneLayer());
 
   const Window layers = driver->WaitShown("UTILITY", kLayerTitle, 10000);
   ASSERT_NE(layers, 0u) << "the layer palette is not shown";

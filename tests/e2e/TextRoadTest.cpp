@@ -20,16 +20,20 @@
 #include <string>
 #include <vector>
 
+#include "OutputRoadSteps.h"
 #include "PkPdfTools.h"
 #include "TextRoadSteps.h"
 
 namespace {
 
 using namespace PKTOOL;
+using pkroad::WithOutputSteps;
 
 constexpr int kPageWidth = 1000, kPageHeight = 1414;
+// PNG: the third type in the export's save dialog.
+constexpr int kPngType = 2;
 
-class TextRoad : public PkTextRoadTest {
+class TextRoad : public WithOutputSteps<PkTextRoadTest> {
 protected:
   void PageToScreen(int x, int y, int* sx, int* sy) override {
     const PkBox m = Box(main);
@@ -62,49 +66,6 @@ protected:
     std::istringstream in(said);
     for (int v; in >> v;) out.push_back(v);
     return out.size() == 6 ? out : std::vector<int>{};
-  }
-  // File > Export > by pixel count (Alt, Down, E, P), RGB (Alt+C), the save
-  // dialog's third type (PNG), the file's path typed; the "done" alert answered.
-  void ExportPng(int step, const std::string& file) {
-    driver->AltToMenuBar(main);
-    driver->Keys("Down");
-    driver->Keys("e");
-    driver->Keys("p");
-    const Window dialog = WaitDialog(10000, "导出图像");
-    ASSERT_NE(dialog, 0u) << "File > Export > by pixel count opened no export dialog";
-    PointAtCaption(dialog);
-    driver->Keys("alt+c");
-    Shot(dialog, step, "export-dialog");
-    driver->Keys("Return");
-    const Window save = WaitDialog(10000, "Save As");
-    ASSERT_NE(save, 0u) << "no save dialog after the export dialog's OK";
-    PointAtCaption(save);
-    driver->Keys("alt+t Home Down Down");
-    driver->Keys("alt+n");
-    driver->Xdotool("type --delay 20 '" + file + "'");
-    driver->Keys("Return");
-    ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(file); }, 60000)) << "no PNG written at " << file;
-    ASSERT_TRUE(AnswerDone(step, "export-done")) << "no \"done\" alert after the export";
-  }
-  // File > Print (Ctrl+P), OK: the PDF printer writes where PK_PRINT_FILE says.
-  void PrintPdf(int step, const std::string& pdf) {
-    PointAtMain();
-    driver->Keys("ctrl+p");
-    const Window dialog = WaitDialog(10000);
-    ASSERT_NE(dialog, 0u) << "Ctrl+P opened no print dialog";
-    Shot(dialog, step, "print-dialog");
-    PointAtCaption(dialog);
-    driver->Keys("Return");
-    ASSERT_TRUE(AnswerDone(step, "print-done")) << "no \"done\" alert after the print";
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << "the PDF printer wrote nothing at " << pdf;
-  }
-  bool AnswerDone(int step, const char* name) {
-    const Window alert = WaitDialog(60000, PkProgramDriver::kMainTitle);
-    if (!alert) return false;
-    Shot(alert, step, name);
-    PointAtCaption(alert);
-    driver->Keys("Return");
-    return DialogsGone(10000);
   }
 };
 
@@ -272,7 +233,7 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
       << "the saved page does not hold the resized balloon";
   KillProgram();
   const std::string pdf = root + "/balloon.pdf";
-  setenv("PK_PRINT_FILE", pdf.c_str(), 1);
+  setenv("PK_PRINT_FILE", (root + "/printed.pdf").c_str(), 1);
   struct Unset {
     ~Unset() { unsetenv("PK_PRINT_FILE"); }
   } unset;
@@ -287,7 +248,7 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   const int inkRight = std::max(400, int(larger.right)), inkBottom = std::max(300, int(larger.bottom));
   const std::string png = shots + "/18-export.png";
   std::filesystem::remove(png);
-  ASSERT_NO_FATAL_FAILURE(ExportPng(18, png));
+  ASSERT_NO_FATAL_FAILURE(ExportPage(18, kPngType, png));
   const std::vector<int> exported = InkBox(png);
   ASSERT_EQ(exported.size(), 6u) << "the exported PNG cannot be read";
   EXPECT_EQ(exported[4], kPageWidth);
@@ -296,7 +257,7 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   EXPECT_NEAR(exported[1], 100, 2);
   EXPECT_NEAR(exported[2], inkRight, 3) << "the balloon is not in the exported picture (18-export.png)";
   EXPECT_NEAR(exported[3], inkBottom, 3) << "the balloon is not in the exported picture (18-export.png)";
-  ASSERT_NO_FATAL_FAILURE(PrintPdf(19, pdf));
+  ASSERT_NO_FATAL_FAILURE(Print(19, pdf));
   KillProgram();
   ASSERT_EQ(pktest::RunTool("pdftoppm -r 600 -gray -singlefile '" + pdf + "' '" + shots + "/19-printed'"), 0);
   const std::vector<int> printed = InkBox(shots + "/19-printed.pgm");
@@ -410,7 +371,7 @@ TEST_F(TextRoad, AnOvalRulerBalloonTakesATailDraggedOutOfItsFrame) {
   EXPECT_EQ(balloons[0].tailPoints, larger.tailPoints);
   KillProgram();
   const std::string pdf = root + "/tail.pdf";
-  setenv("PK_PRINT_FILE", pdf.c_str(), 1);
+  setenv("PK_PRINT_FILE", (root + "/printed.pdf").c_str(), 1);
   struct Unset {
     ~Unset() { unsetenv("PK_PRINT_FILE"); }
   } unset;
@@ -434,7 +395,7 @@ TEST_F(TextRoad, AnOvalRulerBalloonTakesATailDraggedOutOfItsFrame) {
   EXPECT_GT(tipOnPage.y, larger.corners.bottom) << "the tail's point is not below the frame";
   const std::string png = shots + "/23-export.png";
   std::filesystem::remove(png);
-  ASSERT_NO_FATAL_FAILURE(ExportPng(23, png));
+  ASSERT_NO_FATAL_FAILURE(ExportPage(23, kPngType, png));
   const std::vector<int> exported = InkBox(png);
   ASSERT_EQ(exported.size(), 6u) << "the exported PNG cannot be read";
   EXPECT_LT(exported[0], larger.corners.left - 20) << "no tail left of the frame in the export (23-export.png)";
@@ -443,7 +404,7 @@ TEST_F(TextRoad, AnOvalRulerBalloonTakesATailDraggedOutOfItsFrame) {
   EXPECT_NEAR(exported[3], tipOnPage.y, 30) << "the tail's ink does not reach its point (23-export.png)";
   EXPECT_NEAR(exported[2], larger.corners.right, 6) << "the frame is not in the export (23-export.png)";
   EXPECT_NEAR(exported[1], larger.corners.top, 6) << "the frame is not in the export (23-export.png)";
-  ASSERT_NO_FATAL_FAILURE(PrintPdf(24, pdf));
+  ASSERT_NO_FATAL_FAILURE(Print(24, pdf));
   KillProgram();
   ASSERT_EQ(pktest::RunTool("pdftoppm -r 600 -gray -singlefile '" + pdf + "' '" + shots + "/24-printed'"), 0);
   const std::vector<int> printed = InkBox(shots + "/24-printed.pgm");

@@ -54,20 +54,9 @@ inline uint64_t PictureSum(KxVOffscreen* image) {
 // The groups with a scene of a saved page, bottom first.
 inline std::vector<ThreeDGroup> SavedThreeDGroups(const std::string& path, std::string* why) {
   using namespace PKTOOL;
-  PkRoadTest::EnsureMemoryPool();
   std::vector<ThreeDGroup> out;
   PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  KxFilePath file(path.c_str());
-  try {
-    if (doc.OnOpenDocument(file) != 1) {
-      *why = "the page did not open";
-      return out;
-    }
-  } catch (...) {
-    *why = "the page is unreadable";
-    return out;
-  }
+  if (!OpenSavedPage(doc, path, why)) return out;
   const PKLayerArray& layers = doc.GetLayers();
   for (int i = layers.First(); i < layers.GetCount(); ++i) {
     auto* group = dynamic_cast<PKGroupLayer*>(layers.GetLayer(i));

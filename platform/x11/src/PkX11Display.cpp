@@ -387,8 +387,13 @@ struct PkX11Display::Impl : PkX11Link {
             auto it = wins.find(hwnd);
             if (it == wins.end() || it->second.configureSerial != asked || it->second.outsideChanges != change)
               return;
+            it->second.takingOutside = true;
+            it->second.outside = RECT{x, y, x + w, y + h};
           }
           SetWindowPos(hwnd, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+          std::lock_guard<std::mutex> g(mapLock);
+          auto it = wins.find(hwnd);
+          if (it != wins.end()) it->second.takingOutside = false;
         });
         break;
       }
@@ -630,11 +635,17 @@ void PkX11Display::WindowMoved(HWND hwnd, const RECT& r) {
   bool sized = r.right - r.left != w.rect.right - w.rect.left || r.bottom - r.top != w.rect.bottom - w.rect.top;
   w.rect = r;
   int width = std::max<int>(r.right - r.left, 1), height = std::max<int>(r.bottom - r.top, 1);
-  // The display lock keeps another thread's request from taking the serial in between.
-  XLockDisplay(m->dpy);
-  w.configureSerial = NextRequest(m->dpy);
-  XMoveResizeWindow(m->dpy, w.xw, r.left, r.top, width, height);
-  XUnlockDisplay(m->dpy);
+  // A change from outside taken as it came is already the server's: only a place the
+  // program chose otherwise (its window procedure kept another size) goes to the server.
+  const bool theServers = w.takingOutside && EqualRect(&r, &w.outside);
+  w.takingOutside = false;
+  if (!theServers) {
+    // The display lock keeps another thread's request from taking the serial in between.
+    XLockDisplay(m->dpy);
+    w.configureSerial = NextRequest(m->dpy);
+    XMoveResizeWindow(m->dpy, w.xw, r.left, r.top, width, height);
+    XUnlockDisplay(m->dpy);
+  }
   if (sized) m->surfaces.FreeImage(w);  // made again at the new size if a put needs it
   g.unlock();
   if (m->surfaces.AddDamage(hwnd, RECT{0, 0, width, height})) m->surfaces.FlushDamage();

@@ -31,6 +31,11 @@ struct XWin {
   // several may wait, and only the newest is taken (an older one taken last would
   // move the window back from where it has been put since).
   unsigned long outsideChanges = 0;
+  // While the window system takes a change from outside: its place, which the server
+  // already has and which is therefore not sent back (sent back, it would undo a newer
+  // change from outside that the server has made and the program not yet read).
+  bool takingOutside = false;
+  RECT outside{};
   bool overrideRedirect = false;
 };
 

@@ -13,6 +13,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemoryTestPool.h"
+#include "PkImagePool.h"
 
 namespace {
 
@@ -422,8 +423,9 @@ TEST_F(TiledImage, DestroyingTheCursorBlockLeavesNoAddressBehind) {
 }
 
 TEST_F(TiledImage, CreatesACopyOfItsGeometryInTheProcessPool) {
-  KxVirtualMemoryTestPool scratch(1 << 20);
-  if (kxGetVirtualMemory()->GetPhysicalMemorySize() == 0) kxGetVirtualMemory()->Create(1 << 20, scratch.folder().c_str());
+  // The process pool as every other image test of this program makes it: a pool made here
+  // with a small budget of its own would stay for the tests after this one.
+  pktest::EnsurePool();
   Image image = MakeImage(pool.get(), 16, 333, 222);
   image->SetOffset(KxPoint(5, 5));
   Image copy(image->CreateSameSizeOffscr());

@@ -469,6 +469,55 @@ TEST_F(X11Display, QuickGeometryChangesEndAtTheLastOne) {
   EXPECT_EQ(r.bottom, 270);
 }
 
+// Two changes from outside in quick succession (a size, then a place, as a window manager or
+// xdotool makes them), the first taken by the window system while the second is already the
+// server's: taking the first must not send it back, where it would undo the second (a palette
+// sized and moved went back to its old place). The server is held by the outside connection
+// while the window system takes the first change, so that anything the program sends then
+// reaches the server after the second change.
+TEST_F(X11Display, ATakenChangeFromOutsideDoesNotUndoANewerOne) {
+  Display* dpy = XOpenDisplay(xvfb.Display().c_str());
+  ASSERT_TRUE(dpy);
+  const Window xw = display->XWindowOf(hwnd);
+  XResizeWindow(dpy, xw, 240, 420);
+  XSync(dpy, False);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the event thread reads the size
+  XGrabServer(dpy);
+  XSync(dpy, False);
+  std::thread outside([dpy, xw] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    XMoveWindow(dpy, xw, 700, 30);
+    XSync(dpy, False);
+    XUngrabServer(dpy);
+    XSync(dpy, False);
+  });
+  // The size taken (messages only: the display's own sync would wait for the held server).
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  MSG m;
+  while (std::chrono::steady_clock::now() < end) {
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  outside.join();
+  Pump(400);
+  Window child;
+  int x = 0, y = 0;
+  XTranslateCoordinates(dpy, xw, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+  XWindowAttributes a;
+  XGetWindowAttributes(dpy, xw, &a);
+  XCloseDisplay(dpy);
+  EXPECT_EQ(x, 700) << "the window went back on the server";
+  EXPECT_EQ(y, 30);
+  EXPECT_EQ(a.width, 240);
+  EXPECT_EQ(a.height, 420);
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  EXPECT_EQ(r.left, 700);
+  EXPECT_EQ(r.top, 30);
+  EXPECT_EQ(r.right, 940);
+  EXPECT_EQ(r.bottom, 450);
+}
+
 TEST_F(X11Display, LostDisplayClosesThroughTheNormalShutDown) {
   xvfb.Stop();
   for (int i = 0; i < 100 && !display->Lost(); ++i) Pump(20);
