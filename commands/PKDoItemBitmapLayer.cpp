@@ -130,7 +130,7 @@ void PKDoItemBitmapLayer::CaptureAfter(PKLayer* layer) {
   }
 }
 
-void PKDoItemBitmapLayer::Restore(const State& state, PKLayer* layer, PKEditContext* context) {
+void PKDoItemBitmapLayer::Restore(State& state, State* other, PKLayer* layer, PKEditContext* context) {
   const KxPoint now = layer->GetPositionInLayerPixels();
   const int dx = state.offset.x - now.x;
   const int dy = state.offset.y - now.y;
@@ -140,8 +140,47 @@ void PKDoItemBitmapLayer::Restore(const State& state, PKLayer* layer, PKEditCont
     // reads it as its source) would start from the state just left.
     PKBitmapLayerBackup* backup = context ? context->backup : nullptr;
     if (backup && backup->GetLayerId() != layer->GetId()) backup = nullptr;
-    for (const KxRect& p : state.pieces) {
-      image->Copy(p.left + dx, p.top + dy, p.Width(), p.Height(), state.image, p.left, p.top, 1);
+    // Blocks are exchanged rather than copied when both states are kept at the layer's
+    // present position with the same pieces.
+    const bool exchange = other && other->image && dx == 0 && dy == 0 && other->offset.x == state.offset.x &&
+                          other->offset.y == state.offset.y && other->pieces == state.pieces;
+    const KxRect all(0, 0, image->GetWidth(), image->GetHeight());
+    state.inLayer.resize(state.pieces.size(), 0);
+    if (other) other->inLayer.resize(other->pieces.size(), 0);
+    for (size_t i = 0; i < state.pieces.size(); ++i) {
+      const KxRect& p = state.pieces[i];
+      bool done = false;
+      if (exchange) {
+        const int index = image->GetBlockIndex(p.left, p.top);
+        KxRect cell(p.left & ~(KxVOffscreen::kBlockEdge - 1), p.top & ~(KxVOffscreen::kBlockEdge - 1), 0, 0);
+        cell.right = cell.left + KxVOffscreen::kBlockEdge;
+        cell.bottom = cell.top + KxVOffscreen::kBlockEdge;
+        cell.IntersectRect(cell, all);
+        if (index >= 0 && cell == p) {
+          if (other->inLayer[i]) {
+            // The other state's image holds this state's pixels, the layer the other's:
+            // they change places and both images hold their own state again.
+            done = image->SwapBlock(*other->image, index) != 0;
+            if (done) other->inLayer[i] = 0;
+          } else {
+            // The layer takes this state's block; this image keeps the other state's
+            // pixels until the other state is restored.
+            done = image->SwapBlock(*state.image, index) != 0;
+            if (done) state.inLayer[i] = 1;
+          }
+        }
+      }
+      if (!done) {
+        if (other && i < other->inLayer.size() && other->inLayer[i]) {
+          // The other state's pixels live only in the layer: its image takes them back first.
+          const KxRect& q = other->pieces[i];
+          const KxPoint at = other->offset;
+          other->image->Copy(q.left, q.top, q.Width(), q.Height(), image, q.left + at.x - now.x, q.top + at.y - now.y,
+                             1);
+          other->inLayer[i] = 0;
+        }
+        image->Copy(p.left + dx, p.top + dy, p.Width(), p.Height(), state.image, p.left, p.top, 1);
+      }
       if (backup) backup->UpdateRect(layer, p.left + dx, p.top + dy, p.right + dx, p.bottom + dy);
     }
   }
@@ -180,14 +219,14 @@ int PKDoItemBitmapLayer::Undo(PKEditContext* context) {
   PKLayer* layer = FindLayer(context);
   if (!layer) return 0;
   if (!context->noRedo) CaptureAfter(layer);
-  Restore(m_before, layer, context);
+  Restore(m_before, m_after.image ? &m_after : nullptr, layer, context);
   return 1;
 }
 
 int PKDoItemBitmapLayer::Redo(PKEditContext* context) {
   PKLayer* layer = FindLayer(context);
   if (!layer) return 0;
-  Restore(m_after, layer, context);
+  Restore(m_after, &m_before, layer, context);
   return 1;
 }
 

@@ -46,10 +46,18 @@ private:
     KxRect rect;                    // saved rectangle, layer pixels
     KxRect extent;                  // the layer's extent rectangle
     std::vector<KxRect> pieces;     // the parts of rect that are kept
+    // Per piece, 1 while this state is shown and its image's block holds the other
+    // state's pixels: a restore gave the layer this image's block instead of copying it
+    // and took the layer's block in exchange. The layer's block is taken back when the
+    // other state is restored.
+    std::vector<uint8_t> inLayer;
   };
   static void ClearState(State& state);
   void CaptureAfter(PKLayer* layer);
-  void Restore(const State& state, PKLayer* layer, PKEditContext* context);
+  // Shows `state` in the layer; `other` is the state shown until now (null when it is not
+  // kept). Whole blocks are exchanged between the layer and the kept images where both
+  // states are kept at the same position; other pieces are copied.
+  void Restore(State& state, State* other, PKLayer* layer, PKEditContext* context);
   PKLayer* FindLayer(PKEditContext* context) const;
 
   State m_before;

@@ -210,3 +210,79 @@ TEST_F(BitmapUndoTest, PageHistoryTakesTheChangeBackThroughTheManager) {
   EXPECT_EQ(doc->Redo(), 1);
   EXPECT_NE(Pixel(layer->GetImage(), 5, 5), blank);
 }
+
+namespace {
+
+// Every pixel of the image, row by row.
+std::vector<uint32_t> Pixels(const KxVOffscreen* constImage) {
+  auto* image = const_cast<KxVOffscreen*>(constImage);
+  std::vector<uint32_t> out;
+  out.reserve(size_t(image->GetWidth()) * image->GetHeight());
+  KxVOffscreenAutoLock lock(image, 0);
+  for (int y = 0; y < image->GetHeight(); ++y)
+    for (int x = 0; x < image->GetWidth(); ++x) {
+      image->MoveCursor(x, y);
+      out.push_back(image->GetColor());
+    }
+  return out;
+}
+
+}  // namespace
+
+// Whole blocks go back by exchanging them between the layer and the item; the parts of
+// blocks are copied. When the layer's blocks cannot be exchanged (an image that may drop
+// blocks) the item copies, taking back first what an exchange left in the layer.
+TEST_F(BitmapUndoTest, RoundTripsGiveBackEveryPixelWhetherBlocksAreExchangedOrCopied) {
+  for (int bits : {1, 2, 8}) {
+    SCOPED_TRACE(bits);
+    PKLayer* layer = Layer(bits);
+    KxVOffscreen* image = layer->GetImage();
+    for (int x = 0; x < image->GetWidth(); x += 40) image->RectFill(KxRect(x, 0, x + 20, 1400), 0, 0xFF000000u);
+    doc->BackupLayer(layer);
+    const std::vector<uint32_t> before = Pixels(image);
+    auto item = std::make_unique<PKDoItemBitmapLayer>();
+    item->SetLayerId(layer->GetId());
+    item->Begin(layer);
+    // Blocks (0,0) and (1,0) wholly, parts of others; ink on blank blocks below, the
+    // corner block (cut by the image's edges) wholly.
+    image->RectFill(KxRect(0, 0, 600, 300), 1, 0);
+    image->RectFill(KxRect(700, 1300, 760, 1600), 0, 0xFF000000u);
+    image->RectFill(KxRect(1000, 1500, 1200, 1600), 0, 0xFF000000u);
+    item->AddChangedRect(KxRect(0, 0, 600, 300));
+    item->AddChangedRect(KxRect(700, 1300, 760, 1600));
+    item->AddChangedRect(KxRect(1000, 1500, 1200, 1600));
+    {
+      PKEditContext context;
+      doc->BeginLayerEdit(context);
+      ASSERT_EQ(item->Finish(layer, &context), 1);
+    }
+    const std::vector<uint32_t> after = Pixels(image);
+    ASSERT_NE(before, after);
+    ASSERT_EQ(Undo(*item), 1);
+    auto expect = [&](const std::vector<uint32_t>& pixels, const char* step) {
+      SCOPED_TRACE(step);
+      EXPECT_TRUE(Pixels(image) == pixels);
+      EXPECT_TRUE(Pixels(doc->GetLayerBackup()->GetImage()) == pixels);  // the backup follows
+    };
+    expect(before, "first undo");
+    ASSERT_EQ(Redo(*item), 1);
+    expect(after, "redo, exchanged");
+    ASSERT_EQ(Undo(*item), 1);
+    expect(before, "undo, exchanged");
+    // The layer holds the only copy of the before pixels of the exchanged blocks now.
+    image->AllowBreak(1);
+    ASSERT_EQ(Redo(*item), 1);
+    expect(after, "redo, copied");
+    ASSERT_EQ(Undo(*item), 1);
+    expect(before, "undo, copied");
+    ASSERT_EQ(Redo(*item), 1);
+    expect(after, "redo, copied again");
+    image->AllowBreak(0);
+    ASSERT_EQ(Undo(*item), 1);
+    expect(before, "undo, exchanged after copies");
+    ASSERT_EQ(Redo(*item), 1);
+    expect(after, "redo, exchanged after copies");
+    doc->GetLayers().RemoveLayer(layer, 1);
+    doc->GetLayerBackup()->Clear();
+  }
+}

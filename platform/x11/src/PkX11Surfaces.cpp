@@ -185,8 +185,19 @@ void PkX11Surfaces::Present(XWin& w, RECT r) {
   if (m_link.lost) return;
   Display* pdpy = m_link.pdpy;
   // Requests on the event connection (a window just made, mapped or
-  // resized) go out before the pixels that refer to them.
-  if (pdpy != m_link.dpy) XFlush(m_link.dpy);
+  // resized) go out before the pixels that refer to them. When none was made
+  // since the last put, nothing is sent: a flush would still read that
+  // connection's events (a system call each put), which are the event
+  // thread's to read. The count is kept under the connection's lock.
+  if (pdpy != m_link.dpy) {
+    XLockDisplay(m_link.dpy);
+    const unsigned long next = NextRequest(m_link.dpy);
+    if (next != m_eventRequestsSent) {
+      XFlush(m_link.dpy);
+      m_eventRequestsSent = next;
+    }
+    XUnlockDisplay(m_link.dpy);
+  }
   PkSurfaceBits bits;
   if (!pkGetWindowSurface(w.hwnd, &bits)) return;
   RECT all{0, 0, bits.width, bits.height};

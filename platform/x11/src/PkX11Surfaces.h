@@ -65,4 +65,7 @@ private:
   std::mutex m_damageLock;
   std::map<HWND, RECT> m_damage;
   std::chrono::steady_clock::time_point m_damageSince;
+  // The event connection's next request number when Present last flushed it
+  // (read and written under that connection's lock).
+  unsigned long m_eventRequestsSent = 0;
 };

@@ -474,6 +474,28 @@ int KxVOffscreen::DestroyBlock(int index) {
   return 1;
 }
 
+int KxVOffscreen::SwapBlock(KxVOffscreen& other, int index) {
+  if (&other == this || m_pool != other.m_pool || m_depth != other.m_depth || m_width != other.m_width ||
+      m_height != other.m_height || m_across != other.m_across || m_down != other.m_down)
+    return 0;
+  if (index < 0 || index >= static_cast<int>(m_blocks.size())) return 0;
+  if (m_lockCount || other.m_lockCount || m_breakAllowed || other.m_breakAllowed) return 0;
+  KxSwapBlock* mine = GetRecord(index);
+  KxSwapBlock* theirs = other.GetRecord(index);
+  for (const KxSwapBlock* record : {mine, theirs})
+    if (record && (record->IsLocked() || record->IsTemporary() || record->IsAbsoluteProtect())) return 0;
+  // Neither cursor may stay on the block it gives away (unlocked, it holds no pool lock).
+  for (KxVOffscreen* image : {this, &other})
+    if (image->m_cursor.m_index == index) {
+      image->m_cursor.m_index = -1;
+      image->m_cursor.m_base = nullptr;
+      image->m_cursor.m_address = nullptr;
+    }
+  m_blocks[static_cast<size_t>(index)].SetSwapBlock(theirs);
+  other.m_blocks[static_cast<size_t>(index)].SetSwapBlock(mine);
+  return 1;
+}
+
 int KxVOffscreen::DestroyBlock(int x, int y) {
   const int index = GetBlockIndex(x, y);
   return index < 0 ? 0 : DestroyBlock(index);

@@ -196,6 +196,12 @@ public:
   int IsBlockAbsoluteProtect(int x, int y) const;
   int IsBlockAbsoluteProtect(int index) const;
   int DestroyBlock(int index);
+  // Exchanges the block at `index` with `other`'s block at the same index (either may be
+  // absent) without moving a byte: each image then reads the other's former pixels there.
+  // Answers 0 and changes nothing unless both images have the same pool, depth and size,
+  // neither is locked or may drop blocks, and neither block is locked, temporary or
+  // protected from paging.
+  int SwapBlock(KxVOffscreen& other, int index);
   int DestroyBlock(int x, int y);
   int DestroyBlockByIndex(int column, int row);
   void DestroyAllBlock();
