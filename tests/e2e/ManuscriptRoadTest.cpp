@@ -992,10 +992,7 @@ TEST_F(ManuscriptRoad, AScannedGreyLayerLevelledAndConvertedIntoLineAndToneLayer
   EXPECT_GE(toneLayers, 1) << "no tone layer in the group:\n" << pkroad::Describe(layers);
   EXPECT_EQ(inkedTones, toneLayers) << "a tone layer of the conversion is empty:\n" << pkroad::Describe(layers);
   ClosePage();
-  // Ended without its exit: the scanner library unloads the test device's
-  // module at exit, and what that module keeps past the grey scan then shows
-  // in the leak check as an unknown module's, past its suppression.
-  KillProgram();
+  Exit();
 
   EXPECT_EQ(pkroad::DifferingFromHeadless(page, saved, view, shots + "/85-headless.png", &why), 0)
       << "the saved page drawn headless differs from the view (85-headless.png, 85-saved.png) " << why;

@@ -6,7 +6,6 @@
 // reference for what the program received.
 #pragma once
 
-#include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -99,10 +98,6 @@ private:
     static ScratchFolder* folder = [] {
       static ScratchFolder f("pksane");
       setenv("SANE_CONFIG_DIR", f.Path().c_str(), 1);
-      // The test device stays loaded when SANE ends, so that the leak check
-      // at exit can name it (its reader thread, cancelled outright, leaves its
-      // buffers; scripts/lsan.supp).
-      dlopen("/usr/lib/x86_64-linux-gnu/sane/libsane-test.so.1", RTLD_NOW | RTLD_NODELETE);
       return &f;
     }();
     return *folder;

@@ -36,7 +36,9 @@ std::vector<PkSaneDeviceInfo> PkSaneDevice::List() {
   std::vector<PkSaneDeviceInfo> out;
   const SANE_Device** list = nullptr;
   if (!PkSaneLibrary::Get()) return out;
-  if (Sane().getDevices(&list, SANE_FALSE) != SANE_STATUS_GOOD || !list) return out;
+  const SANE_Status st = Sane().getDevices(&list, SANE_FALSE);
+  PkSaneLibrary::KeepBackendsLoaded();
+  if (st != SANE_STATUS_GOOD || !list) return out;
   for (int i = 0; list[i] && i < 256; ++i) {
     const SANE_Device* d = list[i];
     out.push_back({d->name ? d->name : "", d->vendor ? d->vendor : "", d->model ? d->model : ""});
@@ -49,6 +51,7 @@ SANE_Status PkSaneDevice::Open(const std::string& name) {
   if (!PkSaneLibrary::Get()) return SANE_STATUS_UNSUPPORTED;
   SANE_Handle h = nullptr;
   SANE_Status st = Sane().open(name.c_str(), &h);
+  PkSaneLibrary::KeepBackendsLoaded();
   if (st == SANE_STATUS_GOOD) m_handle = h;
   return st;
 }

@@ -2,6 +2,15 @@
 
 #include "PkLibraryOnFirstUse.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace {
 
 const PkSaneLibrary* Load() {
@@ -25,4 +34,30 @@ const PkSaneLibrary* Load() {
 const PkSaneLibrary* PkSaneLibrary::Get() {
   static const PkSaneLibrary* loaded = Load();
   return loaded;
+}
+
+void PkSaneLibrary::KeepBackendsLoaded() {
+  // The backends are the loaded modules named libsane-<name> in a folder
+  // named sane (the library's backend folder).
+  std::vector<std::string> backends;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const char* path = info->dlpi_name;
+        const char* base = path ? strrchr(path, '/') : nullptr;
+        if (base && strncmp(base, "/libsane-", 9) == 0 && base - path >= 5 && strncmp(base - 5, "/sane", 5) == 0)
+          static_cast<std::vector<std::string>*>(out)->push_back(path);
+        return 0;
+      },
+      &backends);
+  static std::mutex lock;
+  static std::set<std::string> kept;
+  const std::lock_guard<std::mutex> hold(lock);
+  for (const std::string& path : backends) {
+    if (kept.count(path)) continue;
+    // Already loaded: this only marks the module as never to be unloaded.
+    if (void* h = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) {
+      dlclose(h);
+      kept.insert(path);
+    }
+  }
 }

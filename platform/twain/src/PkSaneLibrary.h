@@ -22,4 +22,15 @@ struct PkSaneLibrary {
   // The library's entry points, loaded on the first call and kept for the
   // process; null when the library or one of its entry points is missing.
   static const PkSaneLibrary* Get();
+
+  // Keeps the backends the library has loaded so far loaded for the rest of
+  // the process (called after the calls that load them: sane_get_devices,
+  // sane_open). The library unloads its backends at sane_exit and loads them
+  // again at the next sane_init, and every backend keeps the configuration
+  // folders it searched in a static copy that nothing frees: each unload
+  // orphaned that copy, once per backend for every time the scanner library
+  // was ended (several times in one scan). Kept loaded, a backend is started
+  // again by sane_init and reuses its copy, as in SANE's builds with the
+  // backends linked in, which never unload them.
+  static void KeepBackendsLoaded();
 };

@@ -3,6 +3,8 @@
 // with the same scan made by SANE's own command-line front end.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -396,6 +398,23 @@ TEST_F(TwainDriverTest, SourcesAreSanesDevices) {
   source = TW_IDENTITY{};
   ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &source), TWRC_SUCCESS);
   EXPECT_STREQ(source.ProductName, "test:1");
+}
+
+// SANE unloads its backends when it ends, which orphans what a backend keeps
+// in its statics (its configuration folders); the manager keeps every
+// backend SANE loaded, so that closing and opening again (several times in
+// one scan) loads none twice.
+TEST_F(TwainDriverTest, SanesBackendsStayLoadedAfterTheManagerCloses) {
+  SaneTestDevice device;
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &window), TWRC_SUCCESS);
+    TW_IDENTITY id{};
+    ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &id), TWRC_SUCCESS);
+    ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_CLOSEDSM, &window), TWRC_SUCCESS);
+    void* backend = dlopen("libsane-test.so.1", RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_NE(backend, nullptr) << "SANE's test backend was unloaded when SANE ended (round " << round << ")";
+    if (backend) dlclose(backend);
+  }
 }
 
 TEST_F(TwainDriverTest, TheFeederKeepsTransfersPendingUntilItIsEmpty) {
