@@ -296,6 +296,50 @@ TEST_F(MaterialPaletteRoad, APageInTheSendBoxGoesThroughTheLoopbackExchangeAndCo
   Exit();
 }
 
+// The same round with the service on https and its FTP place asking for
+// explicit TLS on every channel (the server takes nothing in the clear): the
+// program trusts the test's authority through PK_NET_CA_FILE, the system's
+// store staying on.
+TEST_F(MaterialPaletteRoad, APageMakesTheRoundOverHttpsAndFtpWithTls) {
+  NetFileLock netFileLock;
+  using namespace pknet_test;
+  if (!haveFtpServer()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+  const std::filesystem::path work = root + "/exchange";
+  std::filesystem::create_directories(work / "ftp" / "box");
+  ASSERT_TRUE(makeTestCertificates(work / "certs"));
+  const std::string cert = (work / "certs" / "good.pem").string(), key = (work / "certs" / "good.key").string();
+  NetServer ftp({"ftp-tls", (work / "ftp").string(), cert, key}, work);
+  ASSERT_NE(ftp.Port(), 0);
+  NetServer service({"exchange-tls", (work / "posts.log").string(), std::to_string(ftp.Port()), cert, key}, work);
+  ASSERT_NE(service.Port(), 0);
+  ServiceAddressFile address(service.Port(), "https");
+  setenv("PK_NET_CA_FILE", (work / "certs" / "ca.pem").c_str(), 1);
+  struct Unset {
+    ~Unset() { unsetenv("PK_NET_CA_FILE"); }
+  } unset;
+  const std::filesystem::path manuscript = work / "manuscript";
+  ASSERT_TRUE(SavePage((manuscript / "page1.pkp").string(), 800, 600));
+
+  ASSERT_TRUE(StartProgram());
+  Exit();
+  ASSERT_TRUE(SetExchangeAccount(driver->MainPreferenceFile(), "artist", "pa55word"));
+  ASSERT_TRUE(QueueForSending(root + "/home", manuscript.string())) << "the material palette kept no preferences";
+
+  ASSERT_TRUE(StartProgram());
+  Window palette = OpenMaterialPalette();
+  ASSERT_NE(palette, 0u) << "the material palette is not shown";
+  ASSERT_TRUE(PlaceMaterialPalette(palette));
+  driver->Xdotool("windowraise " + N((long)palette));
+  ASSERT_TRUE(SendTheSendBox(palette, 1, work / "ftp" / "box" / "new.bin")) << "nothing was uploaded over TLS";
+  std::filesystem::path got;
+  ASSERT_TRUE(DownloadReceivedRow(palette, 3, 360, 124, root + "/home", "artist T-", "manuscript/page1.pkp", &got))
+      << "nothing was received over TLS (see 03-received-list.png)";
+  EXPECT_TRUE(FilesUnder(got / "manuscript") == FilesUnder(manuscript)) << "the received page differs";
+  EXPECT_NE(readFile(work / "posts.log").find("actionAccountLogin"), std::string::npos);
+  Screen(4, "received");
+  Exit();
+}
+
 TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {
   // A page whose one layer holds a black block in its upper left part.
   const std::string pageFile = root + "/docs/page/page.qpg";
