@@ -101,6 +101,17 @@ TEST_F(NetTLSTest, HttpsIsReadWhenTheCertificateHoldsAndRefusedWhenNot) {
   EXPECT_TRUE(got == body);
   // Plain http to a TLS server is no answer, not a success.
   EXPECT_EQ(Get("http://localhost:" + std::to_string(server.Port()) + "/page.bin").rfind("<error", 0), 0u);
+  // Through a proxy, TLS runs inside its CONNECT tunnel: the proxy sees no page.
+  TinyProxy proxy(dir);
+  if (!proxy.Port()) GTEST_SKIP() << "tinyproxy is not installed";
+  PKiProxySettings settings;
+  settings.enabled = true;
+  settings.server = PKiString::FromUtf8("https=127.0.0.1:" + std::to_string(proxy.Port()));
+  PKiSetProxySettings(settings);
+  EXPECT_TRUE(Get("https://localhost:" + std::to_string(server.Port()) + "/page.bin") == body);
+  settings.server = u"https=127.0.0.1:1";
+  PKiSetProxySettings(settings);
+  EXPECT_EQ(Get("https://localhost:" + std::to_string(server.Port()) + "/page.bin"), "<error 0x81010001>");
 }
 
 // The exchange service configured with "https://": the login's password goes
