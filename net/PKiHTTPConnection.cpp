@@ -73,8 +73,8 @@ int PKiHTTPConnection::StartTLS(const PKiString& host) {
 }
 
 PKiHTTPResponse* PKiHTTPConnection::Send(const PKiHTTPRequest* request) {
-  // The request and its response head within one deadline.
-  PKiDeadlineScope head(m_pSocket ? m_pSocket->Timeouts().headMs : PKiDefaultTimeouts().headMs);
+  // Sending is bounded by the idle limit of each wait (a body may be large);
+  // the response head by its deadline.
   if (!request || request->SendOn(this) < 0) return nullptr;
   return ReadResponse();
 }
