@@ -44,6 +44,9 @@ constexpr uint32_t kTextPageFailed = 9041;
 constexpr uint32_t kTextNoService = 9042;
 constexpr uint64_t kPageLimit = 8u << 20;
 constexpr uint64_t kPictureLimit = 4u << 20;
+// A page, style sheet or picture is fetched on the user-interface thread: the
+// whole transfer ends by then, however the server trickles it.
+constexpr uint32_t kFetchTotalMs = 120000;
 constexpr int kMessageBarHeight = 22;
 constexpr int kLineStep = 40;
 
@@ -116,12 +119,17 @@ PKExtranetUploader& ExtranetUploader() {
 // "http://host:port" of an address; empty for anything but http.
 std::string HostOf(const std::string& address) {
   const std::string lower = Lower(address);
-  if (lower.rfind("http://", 0) != 0) return {};
-  size_t end = address.find_first_of("/?#", 7);
+  // The scheme is part of the place: a service on https is not its namesake on http.
+  const bool tls = lower.rfind("https://", 0) == 0;
+  if (!tls && lower.rfind("http://", 0) != 0) return {};
+  const size_t start = tls ? 8 : 7;
+  size_t end = address.find_first_of("/?#", start);
   std::string host = lower.substr(0, end == std::string::npos ? address.size() : end);
-  if (host.size() <= 7) return {};
+  if (host.size() <= start) return {};
   // The default port is the same place.
-  if (host.size() > 3 && host.compare(host.size() - 3, 3, ":80") == 0) host.resize(host.size() - 3);
+  const std::string port = tls ? ":443" : ":80";
+  if (host.size() > port.size() && host.compare(host.size() - port.size(), port.size(), port) == 0)
+    host.resize(host.size() - port.size());
   return host;
 }
 
@@ -709,11 +717,12 @@ std::string PKWMTHTMLView::Resolve(const std::string& reference) const {
 
 bool PKWMTHTMLView::Fetch(const std::string& url, std::string& out, uint64_t limit, const std::string* postData) {
   out.clear();
-  const int got = postData ? PKNPostURL(url.c_str(), postData->data(), static_cast<uint32_t>(postData->size()),
-                                        &FetchSink, &out, limit)
-                           : PKNGetURL(url.c_str(), &FetchSink, &out, limit);
+  const PKNFetchOptions options{limit, kFetchTotalMs, nullptr};
+  const int got = postData ? PKNFetchURL(url.c_str(), postData->data(), static_cast<uint32_t>(postData->size()),
+                                         &FetchSink, &out, &options)
+                           : PKNFetchURL(url.c_str(), nullptr, 0, &FetchSink, &out, &options);
   if (got == 0) return true;
-  PKNGetLastErrorEx();
+  m_fetchError = PKNGetLastErrorEx();
   out.clear();
   return false;
 }
@@ -737,7 +746,16 @@ bool PKWMTHTMLView::Load(const KxString& address, bool addToHistory, const std::
   }
   std::string page;
   if (!Fetch(address.GetStr(), page, kPageLimit, postData)) {
-    Refused(Text(kTextPageFailed));
+    // A refused certificate or a server that did not answer in time is said so.
+    if (const uint32_t id = pkNetworkFailureAlert(m_fetchError)) {
+      KxAlert alert;
+      alert.SetAlertID(id, 0);
+      KxString message;
+      alert.GetAlertMessage(message);
+      Refused(message);
+    } else {
+      Refused(Text(kTextPageFailed));
+    }
     return false;
   }
   if (addToHistory && !m_location.IsEmpty()) {

@@ -31,7 +31,9 @@ PKiString RequestPath(PKiURIString* uri) { return uri->Path() ? uri->PathText() 
 int Exchange(const PKiString& address, PKiHTTPRequest* request, PKiStream** out) {
   PKiURLHandler* handler = PKiURLHandlerWithURL(address);
   if (!handler || !handler->URI()) return -1;
-  if (handler->URI()->Scheme().CompareNoCaseText(u"http") != 0) return kPKNErrNoConnection;
+  // A service configured with "https://" is reached over TLS, one with "http://" in the clear.
+  if (handler->URI()->Scheme().CompareNoCaseText(u"http") != 0 && handler->URI()->Scheme().CompareNoCaseText(u"https") != 0)
+    return kPKNErrNoConnection;
   auto* http = static_cast<PKiHTTPConnection*>(handler->Connection());
   if (!http) return kPKNErrNoConnection;
   PKiHTTPResponse* response = http->Send(request);

@@ -29,7 +29,7 @@ cmake --build "$build" -j "$jobs" --target fuzz_seedgen "${targets[@]}"
 mkdir -p "$build/seeds/fuzz_pen_stream"
 cp "$root"/tests/data/pen/*.txt "$build/seeds/fuzz_pen_stream/" 2>/dev/null || true
 # Server answers as they come over the wire are the network readers' seeds.
-for t in fuzz_http_response fuzz_ftp_reply; do
+for t in fuzz_http_response fuzz_ftp_reply fuzz_http_request_loop fuzz_exchange_records; do
   mkdir -p "$build/seeds/$t"
   cp "$root"/tests/data/net/$t/* "$build/seeds/$t/" 2>/dev/null || true
 done

@@ -15,7 +15,7 @@ PACKAGES=(
   tzdata
   libpixman-1-dev
   libsane-dev sane-utils
-  python3-pyftpdlib tinyproxy curl
+  python3-pyftpdlib python3-openssl tinyproxy curl libssl-dev openssl
   libcairo2-dev libcups2-dev poppler-utils qpdf
   libcanberra-dev
   python3-skimage potrace

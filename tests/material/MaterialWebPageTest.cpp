@@ -27,6 +27,7 @@
 #include "PKWMTHTMLView.h"
 #include "PKWMaterialPalette.h"
 #include "PKWURLDownloadDlg.h"
+#include "PKiSocket.h"
 #include "PkImagePool.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
@@ -589,6 +590,55 @@ TEST_F(MaterialWebPageTest, DownloadsThatCannotBeInstalledLeaveNothing) {
   EXPECT_EQ(Alerts(), std::vector<std::string>{"中断素材的下载。"});
   EXPECT_EQ(Location(view), "/materialview.html");
   EXPECT_TRUE(Installed(Dir("user/我的素材")).empty());
+}
+
+// A download is bounded: a body without a length stops at the dialog's
+// limit, an announced length over it (also past 32 bits) is refused before
+// reading; either way the user is told why and no temporary file stays.
+TEST_F(MaterialWebPageTest, ADownloadStopsAtItsLimitSaysWhyAndLeavesNothing) {
+  const std::set<std::string> before = Temporaries();
+  for (const char* path : {"/hostile/endless-body.dat", "/hostile/huge-length.dat"}) {
+    SCOPED_TRACE(path);
+    Alerts().clear();
+    PKWURLDownloadDlg dialog;
+    dialog.SetURL(KxString((web + path).c_str()));
+    dialog.SetMaxBytes(1 << 20);
+    EXPECT_EQ(dialog.DoModal(nullptr), 2);
+    EXPECT_EQ(dialog.State(), PKWURLDownloadDlg::kStateFailed);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"下载的数据超过了允许的大小，下载已中断。"});
+    EXPECT_EQ(Temporaries(), before);
+  }
+  // The free space of the temporary folder bounds it too.
+  char temp[MAX_PATH] = {};
+  ::GetTempPathA(sizeof temp, temp);
+  EXPECT_EQ(pkDownloadLimit(KxFilePath(temp), 1000), 1000u);
+  EXPECT_LT(pkDownloadLimit(KxFilePath(temp), UINT64_MAX), UINT64_MAX);
+}
+
+// The service on https with a certificate that names another server: the
+// page is refused and the view says why.
+TEST_F(MaterialWebPageTest, AnHttpsServiceWithTheWrongCertificateIsRefusedWithItsReason) {
+  const fs::path certs = fs::path(scratch.Path()) / "certs";
+  if (!pknet_test::makeTestCertificates(certs)) GTEST_SKIP() << "python3-cryptography cannot make the test certificates";
+  PKiSetExtraCAFile(PKiString::FromUtf8((certs / "ca.pem").string()));
+  struct Case {
+    const char* cert;
+    const char* problem;  // empty: the page is shown
+  } cases[] = {{"good", ""}, {"wrong-name", "服务器的证书与服务器名不符，通讯已中断。"}, {"expired", "服务器的证书已过期，通讯已中断。"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cert);
+    pknet_test::NetServer tls({"tls-files", Dir("www"), (certs / (std::string(c.cert) + ".pem")).string(),
+                               (certs / (std::string(c.cert) + ".key")).string()},
+                              fs::path(scratch.Path()));
+    ASSERT_NE(tls.Port(), 0);
+    const std::string site = "https://localhost:" + std::to_string(tls.Port());
+    pkSetServiceWebHost(site.c_str());
+    PKWMTHTMLView* view = OpenSite();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Navigate(KxString((site + "/relaydesk/extranet/app/index.html").c_str())), !*c.problem);
+    EXPECT_EQ(std::string(pkAnsiToUtf8(view->GetLastProblem().GetStr())), c.problem);
+  }
+  PKiSetExtraCAFile(PKiString());
 }
 
 }  // namespace

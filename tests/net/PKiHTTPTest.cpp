@@ -246,7 +246,7 @@ TEST_F(NetHTTPTest, BodyLimit) {
   writeFile(dir / "www" / "big.bin", std::string(5000, 'q'));
   NetServer server({"files", (dir / "www").string()}, dir);
   ASSERT_NE(server.Port(), 0);
-  EXPECT_EQ(Get(Url(server.Port(), "/big.bin"), 4096), "<error 0x9002000b>");
+  EXPECT_EQ(Get(Url(server.Port(), "/big.bin"), 4096), "<error 0x9002000f>");
   EXPECT_EQ(Get(Url(server.Port(), "/big.bin"), 5000).size(), 5000u);
   EXPECT_EQ(Get("ftp://127.0.0.1/x"), "<error 0x80000002>");
 }
