@@ -213,7 +213,7 @@ int PKPixelFilterEngine::MakeLevelsTable(uint8_t* table) {
   return 1;
 }
 
-void PKPixelFilterEngine::CountHistogram(KxVOffscreen* image, uint32_t* counts, const KxRect& area) {
+void CountHistogram(KxVOffscreen* image, uint32_t* counts, const KxRect& area) {
   std::fill(counts, counts + 256, 0u);
   const int depth = image->GetBitCount();
   if (depth != 8 && depth != 24 && depth != 32) return;

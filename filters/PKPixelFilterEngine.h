@@ -22,10 +22,6 @@ public:
 
   explicit PKPixelFilterEngine(const _ADJUSTPARAM& params) : PKPixelFilter(params) {}
 
-  // The 256 counters of the area's densities, counter 255 - value per pixel
-  // (8- and 24-bit colour, 32-bit image value; other depths are not counted).
-  static void CountHistogram(KxVOffscreen* image, uint32_t* counts, const KxRect& area);
-
   void MakeBrightnessContrastTable(uint8_t* table) override;
   int MakeLevelsTable(uint8_t* table) override;
   int MakePosterizeTable(uint8_t* table) override;
@@ -48,6 +44,10 @@ private:
   // ignored or without a view).
   PKFilterSelection Selection() const;
 };
+
+// The 256 counters of the area's densities, counter 255 - value per pixel
+// (8- and 24-bit colour, 32-bit image value; other depths are not counted).
+void CountHistogram(KxVOffscreen* image, uint32_t* counts, const KxRect& area);
 
 // The significant range of a histogram of 256 counters: runs of bins above
 // threshold, a run ending after 30 bins at or below it. low and high are the
