@@ -259,6 +259,9 @@ struct PKTonePreviews {
   // The tone's preview of width x height written as a JPEG file of quality
   // 100; 1 written, 0 not.
   int (*saveJpeg)(const char* toneFile, const char* jpegFile, int width, int height) = nullptr;
+  // The name the tone read from toneFile goes by in lists (its label) into
+  // out; 0 when the file holds no readable tone.
+  int (*name)(const char* toneFile, KxString* out) = nullptr;
 };
 void pkSetTonePreviews(const PKTonePreviews& previews);
 const PKTonePreviews& pkGetTonePreviews();

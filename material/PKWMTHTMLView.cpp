@@ -21,6 +21,7 @@
 #include "PKFPIManager.h"
 #include "PKFPIModule.h"
 #include "PKFPIResult.h"
+#include "PKGifPicture.h"
 #include "PKJpegImage.h"
 #include "PKMaterialModule.h"
 #include "PKNInterface.h"
@@ -47,6 +48,8 @@ constexpr uint64_t kPictureLimit = 4u << 20;
 // A page, style sheet or picture is fetched on the user-interface thread: the
 // whole transfer ends by then, however the server trickles it.
 constexpr uint32_t kFetchTotalMs = 120000;
+// A picture larger than this on a side is left out of the page.
+constexpr int kPictureMaxSide = 4096;
 constexpr int kMessageBarHeight = 22;
 constexpr int kLineStep = 40;
 
@@ -471,6 +474,30 @@ class PKHTMLPainter final : public litehtml::document_container {
 };
 
 std::unique_ptr<PKHTMLPainter::PagePicture> PKHTMLPainter::ReadPicture(const std::string& bytes) {
+  // The page's picture of an image: its size and its pixels as a bitmap block.
+  const auto pictureOf = [](KxVOffscreen* image) {
+    std::unique_ptr<PagePicture> picture;
+    KxHandle dib;
+    if (image && image->GetWidth() > 0 && image->GetHeight() > 0 && OffscreenToPackedDib(dib, image)) {
+      picture = std::make_unique<PagePicture>();
+      picture->width = image->GetWidth();
+      picture->height = image->GetHeight();
+      const auto* data = static_cast<const uint8_t*>(dib.Lock());
+      picture->dib.assign(data, data + dib.GetSize());
+      dib.Unlock();
+    }
+    return picture;
+  };
+  using ImageOwner = std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)>;
+  // GIF pictures, which no file format of the program reads, are decoded here.
+  if (IsGifPicture(bytes.data(), bytes.size())) {
+    try {
+      ImageOwner image(DecodeGifPicture(bytes.data(), bytes.size(), kPictureMaxSide), &KxVOffscreen::DeleteOffscreen);
+      return pictureOf(image.get());
+    } catch (...) {
+      return nullptr;  // a picture that cannot be read is left out
+    }
+  }
   // The kind by its first bytes (addresses of pictures need not end in it).
   const auto starts = [&](const char* magic, size_t n) { return bytes.size() >= n && bytes.compare(0, n, magic, n) == 0; };
   const char* extension = starts("\xFF\xD8\xFF", 3) ? "jpg" : starts("\x89PNG\r\n\x1A\n", 8) ? "png"
@@ -490,17 +517,8 @@ std::unique_ptr<PKHTMLPainter::PagePicture> PKHTMLPainter::ReadPicture(const std
     bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     if (out && std::fclose(out) != 0) written = false;
     PKFPIModule* module = written ? formats->FindModuleForFile(path, kPKFPICanImport) : nullptr;
-    std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(module ? module->Import(path, 24) : nullptr,
-                                                                 &KxVOffscreen::DeleteOffscreen);
-    KxHandle dib;
-    if (image && image->GetWidth() > 0 && image->GetHeight() > 0 && OffscreenToPackedDib(dib, image.get())) {
-      picture = std::make_unique<PagePicture>();
-      picture->width = image->GetWidth();
-      picture->height = image->GetHeight();
-      const auto* data = static_cast<const uint8_t*>(dib.Lock());
-      picture->dib.assign(data, data + dib.GetSize());
-      dib.Unlock();
-    }
+    ImageOwner image(module ? module->Import(path, 24) : nullptr, &KxVOffscreen::DeleteOffscreen);
+    picture = pictureOf(image.get());
   } catch (...) {
     picture.reset();  // a picture that cannot be read is left out
   }

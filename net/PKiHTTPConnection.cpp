@@ -84,10 +84,16 @@ PKiHTTPResponse* PKiHTTPConnection::ReadResponse() {
   // However slowly the server trickles it, the head comes within the deadline.
   PKiDeadlineScope head(m_pSocket ? m_pSocket->Timeouts().headMs : PKiDefaultTimeouts().headMs);
   PKiHTTPResponse* response = nullptr;
-  // A server may send any number of interim 100 responses; a bounded number is taken.
+  // A 1xx status other than 101 is an interim response (100 Continue, 102,
+  // 103 Early Hints ...): it has no body, and the final response follows it on
+  // the stream. Handing one out would give the caller the final response's
+  // status line and headers as its body, so every one is passed over, as 100
+  // is, up to a bounded number.
   for (int interim = 0; interim < 16; ++interim) {
     response = PKiReadHTTPResponse(m_pStream, m_limits);
-    if (!response || response->Status() != 100) break;
+    if (!response) break;
+    const int status = response->Status();
+    if (status < 100 || status > 199 || status == 101) break;
     response->Release();
     response = nullptr;
   }
@@ -108,7 +114,8 @@ PKiHTTPResponse* PKiHTTPConnection::ReadResponse() {
     return nullptr;
   }
   if (status < 200) {
-    // 101 and the like: nothing this client asked for.
+    // 101 switches the connection to another protocol, which this client never
+    // asks for: what follows is not a body it can read. (Below 100: no status.)
     PKiSetLastError(kPKiErrHTTPMalformed);
     response->Release();
     return nullptr;
@@ -292,7 +299,12 @@ int PKiProxyForScheme(const PKiProxySettings& settings, const PKiString& scheme,
     PKiString item(items->At(i));
     int eq = item.IndexOfChar(u'=');
     if (eq < 0) {
-      if (item.IsEmpty()) continue;  // what ";;" or a trailing ';' leaves
+      // What ";;" or a trailing ';' leaves names no proxy. Taken as the
+      // proxy of every scheme, it would stop the walk before a later item
+      // for the scheme, and the connection would go to a proxy without a
+      // host and fail every request; passed over, a later item or a direct
+      // connection serves.
+      if (item.IsEmpty()) continue;
       chosen = item;
       taken = true;
     } else if (item.Substring(0, eq).CompareNoCase(scheme) == 0) {

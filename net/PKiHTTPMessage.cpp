@@ -176,7 +176,10 @@ uint32_t PKiHTTPRequest::ContentLength() const {
 
 namespace {
 // A request is a multipart form as soon as it holds one part; otherwise its
-// one byte buffer is a URL-encoded body.
+// one byte buffer is a URL-encoded body. A form of one field is a form too:
+// counted by items alone it would announce a URL-encoded body of no length,
+// and its part, not being a byte buffer, could not be written as one, so the
+// post would fail after its headers had gone out.
 bool isMultipart(const PKiList* contents) {
   for (uint32_t i = 0; contents && i < contents->Count(); ++i)
     if (dynamic_cast<PKiHTTPContent*>(contents->At(i))) return true;

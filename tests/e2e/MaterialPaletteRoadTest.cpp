@@ -10,6 +10,7 @@
 // material dragged from the list onto the page (with Shift: under the pointer)
 // is a second copy of the layer's ink; a 3D model registered through the tool
 // bar shows in the list as the model drawn small. Pictures in build/e2e/<test>/.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -52,6 +53,13 @@ protected:
       std::ofstream(www + "/" + path) << html;
     };
     page("relaydesk/extranet/app/new1.html", "/materialview.html", "素材一览");
+    // The first page also shows a GIF picture below its link: red above, blue below.
+    {
+      std::ofstream first(www + "/relaydesk/extranet/app/new1.html", std::ios::app);
+      first << "<p style=\"margin:0\"><img src=\"/banner.gif\"></p>";
+    }
+    fs::copy_file(std::string(PK_TEST_DATA_DIR) + "/material/red-and-blue.gif", www + "/banner.gif",
+                  fs::copy_options::overwrite_existing);
     page("materialview.html", "cloud.dat", "下载素材");
     const std::string made = www + "/../made";
     fs::create_directories(made + "/m");
@@ -147,7 +155,22 @@ TEST_F(MaterialPaletteRoad, TheTreeOfMaterialSourcesShowsAndItsToolBarButtonHide
   ClickClient(palette, kSizable, 40, kTreeTop + 8);
   driver->Keys("End Right Down");
   driver->Pause(1500);
-  EXPECT_GT(ViewText(Shot(palette, 4, "service-page")), 80) << "the service page is not drawn (see 04-service-page.png)";
+  const PkShot servicePage = Shot(palette, 4, "service-page");
+  EXPECT_GT(ViewText(servicePage), 80) << "the service page is not drawn (see 04-service-page.png)";
+  // Its GIF picture: 30 x 15 pixels of red over as many of blue.
+  auto pixelsNear = [&](uint32_t want) {
+    int n = 0;
+    for (int y = 0; y < servicePage.height; ++y)
+      for (int x = 0; x < servicePage.width; ++x) {
+        const uint32_t p = servicePage.At(x, y);
+        bool all = true;
+        for (int shift : {0, 8, 16}) all = all && std::abs(int(p >> shift & 0xFF) - int(want >> shift & 0xFF)) < 0x30;
+        n += all ? 1 : 0;
+      }
+    return n;
+  };
+  EXPECT_GE(pixelsNear(0xD02020), 400) << "the page's GIF picture is not drawn (see 04-service-page.png)";
+  EXPECT_GE(pixelsNear(0x2020D0), 400) << "the page's GIF picture is not drawn (see 04-service-page.png)";
   // Its link to the material view page, then the material's ".dat" link there.
   const int linkX = kTreeWidth + 7 + 2 + 40, linkY = kToolBarHeight + 2 + 24;
   ClickClient(palette, kSizable, linkX, linkY);

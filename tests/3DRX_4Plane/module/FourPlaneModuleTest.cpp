@@ -15,6 +15,7 @@
 
 #include "PK3D4PlanModule.h"
 #include "PK3D4PlanParam.h"
+#include "PK3D4PlanScene.h"
 #include "PK3DSceneObj.h"
 #include "PkLibraryLoading.h"
 #include "PkModalDriver.h"
@@ -339,6 +340,19 @@ TEST_F(FourPlaneModule, AutoFitOfEmptyAndFlatScenesChangesNothing) {
   EXPECT_TRUE(std::isfinite(box->m_scale[0]));
   EXPECT_NE(box->m_scale[0], 1.0) << "redo fitted the box again";
   EXPECT_EQ(box->m_scale[0], box->m_scale[1]);
+  // The fitted box's diagonal (2 root 3 at scale 1) is 1.5 times the world
+  // length of a unit step in the perspective view at the depth of the world
+  // origin, under the block's camera.
+  PKTOOL::PK3D4PlanScene camera;
+  camera.focal = 1.0 / std::tan(45.0 * kPi / 360.0);
+  const double distance = 50;
+  camera.SetEyeTarget({0, 12.940952255126037, 48.29629131445341}, {0, 0, 0}, &distance);
+  camera.UpdateViews();
+  PKTOOL::PK3D4PlanVector o;
+  camera.ProjectWorld(0, {0, 0, 0}, o);
+  const PKTOOL::PK3D4PlanVector w = camera.Unproject(0, {o.x + std::sqrt(0.5), o.y + std::sqrt(0.5), o.z});
+  const double unitStep = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+  EXPECT_NEAR(box->m_scale[0] * 2 * std::sqrt(3.0), 1.5 * unitStep, 1e-9);
 }
 
 // The loader, run in a copy of this program whose folder holds a stand-in module of the

@@ -583,6 +583,17 @@ TEST(PKRulerVanishV3, MakingHorizontalAlignsThePointsAndThroughPoints) {
   EXPECT_EQ(r.GetEntry(0).lines[1].through, KxPointD(100, 900));
   EXPECT_EQ(r.GetEntry(1).position, KxPointD(10, 200));
   EXPECT_EQ(r.GetEntry(2).position, KxPointD(20, 200));
+  // Points 1 and 2 meet only when both are selected: with one of them each
+  // keeps its place (and nothing else being selected, nothing changed).
+  for (int selected : {1, 2}) {
+    PKRulerVanishV3 one;
+    one.SetVanishPoint(MakePoint({0, 0}, {}), 0);
+    one.SetVanishPoint(MakePoint({10, 100}, {}, 0, selected == 1), 1);
+    one.SetVanishPoint(MakePoint({20, 300}, {}, 0, selected == 2), 2);
+    EXPECT_EQ(one.MakeHorizontal(), 0) << selected;
+    EXPECT_EQ(one.GetEntry(1).position, KxPointD(10, 100)) << selected;
+    EXPECT_EQ(one.GetEntry(2).position, KxPointD(20, 300)) << selected;
+  }
   // A selected point at infinity takes line 0's through point's x.
   PKRulerVanishV3 v;
   v.SetVanishPoint(MakePoint({500, 0}, {MakeLine({40, 40})}, 1, 1), 0);

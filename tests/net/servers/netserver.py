@@ -24,6 +24,9 @@ Binds 127.0.0.1 (or ::1 for the modes ending in -v6) on a free port, prints
       bad-chunk      a chunk whose data is not followed by CR LF
       many-headers   an endless stream of header lines
       continue       a 100 response before a 200 one
+      early-hints    a 102 and a 103 response before a 200 one
+      switching      a 101 response (a protocol switch nobody asked for)
+      bad-request    a 400 response
       ftp-endless    an FTP server whose PASV reply never ends
       ftp-silent-pasv an FTP server that never answers PASV
       ftp-refuse-store an FTP server that takes a STOR's data and then refuses it (552)
@@ -434,6 +437,13 @@ def hostile(fixed_kind):
             elif kind == "continue":
                 conn.sendall(b"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n"
                              b"CONTENT-LENGTH: 4\r\n\r\nbody")
+            elif kind == "early-hints":
+                conn.sendall(b"HTTP/1.1 102 Processing\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </s.css>\r\n\r\n"
+                             b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfinal")
+            elif kind == "switching":
+                conn.sendall(b"HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\n\r\nnot http")
+            elif kind == "bad-request":
+                conn.sendall(b"HTTP/1.1 400 Bad Request\r\nContent-Length: 4\r\n\r\nbad!")
         except OSError:
             pass
         finally:
@@ -513,7 +523,8 @@ class ExchangeHandler(BaseHTTPRequestHandler):
             return
         if action == "actionTransactionSend":
             ExchangeHandler.sends.append(values)
-        self.reply(200, ["<html><!-- ok -->", "<pk:ok>done</pk:ok>"])
+        # An action the service takes for later answers 202 with its page.
+        self.reply(202 if action == "actionQueued" else 200, ["<html><!-- ok -->", "<pk:ok>done</pk:ok>"])
 
     def do_GET(self):
         from urllib.parse import unquote

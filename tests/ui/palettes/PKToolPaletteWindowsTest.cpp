@@ -892,6 +892,9 @@ TEST_F(ToolPaletteWindows, BrushViewsEditTheBrushInPlace) {
   // choice selects that kind.
   auto* row = dynamic_cast<PKWBrushSettingOptionView*>(option->GetViewOfKind(24));
   ASSERT_NE(row, nullptr);
+  // The setting row has no title: no caption bar, in this mode too.
+  EXPECT_TRUE(row->GetTitle().IsEmpty());
+  EXPECT_EQ(row->GetFlags(), PKWToolOptionView::kFlagNoCaption);
   HMENU kinds = row->BuildKindMenu();
   EXPECT_EQ(::GetMenuItemCount(kinds), 6);
   EXPECT_EQ(::GetMenuState(kinds, PKWBrushSettingOptionView::kFirstKindCommand + 1, MF_BYCOMMAND) & MF_CHECKED,

@@ -529,6 +529,37 @@ TEST_F(PropertyViewTest, TheDesignersCloseHidesOrRollsUpAPaletteOpenedForItAndPa
   EXPECT_EQ(palette.IsOpenedForEdit(), 0);
 }
 
+// The tone the designer shows, chosen again: not activated, nothing happens,
+// even to a hidden palette; activated, the hidden palette shows again with the
+// same designer. Chosen while another page is in front, it gets a new one.
+TEST_F(PropertyViewTest, TheToneTheDesignerShowsChosenAgainKeepsItsDesigner) {
+  PKTone tone;
+  palette.ShowTone(&tone, 0, 1, nullptr, 1);
+  auto* designer = dynamic_cast<PKWToneDesigner*>(View().GetPageAt(1));
+  ASSERT_NE(designer, nullptr);
+  ASSERT_EQ(View().GetCurrentPage(), 1);
+  palette.Show(0, 1);
+  ASSERT_FALSE(::IsWindowVisible(palette.GetHandle()));
+  palette.ShowTone(&tone, 0, 1, nullptr, 0);
+  EXPECT_EQ(View().GetPageAt(1), designer);
+  EXPECT_FALSE(::IsWindowVisible(palette.GetHandle()));
+  palette.ShowTone(&tone, 0, 1, nullptr, 1);
+  EXPECT_EQ(View().GetPageAt(1), designer);
+  EXPECT_EQ(designer->GetCurrentTone(), &tone);
+  EXPECT_TRUE(::IsWindowVisible(palette.GetHandle()));
+  EXPECT_EQ(View().GetCurrentPage(), 1);
+
+  View().ShowPage(1, 0, 1);
+  ASSERT_EQ(View().GetCurrentPage(), 0);
+  palette.ShowTone(&tone, 0, 1, nullptr, 1);
+  EXPECT_NE(View().GetPageAt(1), nullptr);
+  EXPECT_EQ(View().GetCurrentPage(), 1);
+  auto* again = dynamic_cast<PKWToneDesigner*>(View().GetPageAt(1));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetCurrentTone(), &tone);
+  palette.ReleaseTone(&tone);  // the tone goes before the palette
+}
+
 // The application's memory of the palette's places.
 struct PlacesHost : pktest::FakeToolAppHost {
   std::map<int, POINT> points;
