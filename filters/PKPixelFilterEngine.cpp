@@ -21,8 +21,6 @@ namespace {
 
 int RoundHalfAway(long double v) { return int(v < 0 ? -std::floor(-v + 0.5L) : std::floor(v + 0.5L)); }
 
-uint8_t Clamp255(long double v) { return uint8_t(std::clamp<long double>(v, 0, 255)); }
-
 // A colour channel through a density table: the channel is a brightness.
 uint32_t MapChannels(uint32_t colour, const uint8_t* const* tables, int count) {
   uint32_t out = colour & 0xFF000000u;

@@ -437,7 +437,7 @@ TEST(JM3DStream, RelativePathRule) {
     std::strcpy(e.absolutePath, c.model);
     char out[260] = {};
     EXPECT_EQ(MakeRelativePath(c.settings, e, out), c.result) << c.settings;
-    if (c.result) EXPECT_STREQ(out, c.out) << c.settings;
+    if (c.result) { EXPECT_STREQ(out, c.out) << c.settings; }
   }
 }
 
