@@ -1067,7 +1067,7 @@ void PKWIESink::OnDocumentComplete() {
       m_view->Navigate(m_confirmURL);
       return;
     }
-    const uint32_t alertId = ended == 2 ? kAlertUploadCancelled : ended == 0 ? kAlertUploadFailed : 0;
+    const uint32_t alertId = ended == 2 ? uint32_t(kAlertUploadCancelled) : ended == 0 ? uint32_t(kAlertUploadFailed) : 0u;
     if (alertId) {
       KxAlert alert;
       alert.SetAlertID(alertId, 0);

@@ -33,7 +33,6 @@ namespace {
 using G = PKTransformGeometry;
 
 constexpr int kXorPen = 6;
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kMinFrameMm = 5.0;
 constexpr uint32_t kFrameTooSmallAlert = 0x80000824u;  // string 2084

@@ -557,7 +557,7 @@ TEST_F(FreeTransform, CommittedPlacementRecordsItsImportWithPlacementAndConversi
     EXPECT_EQ(record->slots[2].levelOutput[1], 180);
     auto* psd = dynamic_cast<PKTOOL::PKCommandSettingsDataImportPSD*>(record);
     EXPECT_EQ(psd != nullptr, c.kind == 3);
-    if (psd) EXPECT_EQ(psd->recorded, 1);
+    if (psd) { EXPECT_EQ(psd->recorded, 1); }
   }
   palette->SetRecording(0);
 

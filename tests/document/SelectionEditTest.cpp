@@ -71,7 +71,7 @@ TEST_F(SelectionEditTest, CopyTakesTheSelectedPixelsOnlyAtEachSelectionGrid) {
     EXPECT_EQ(copy->GetTypeCode(), layer->GetTypeCode());
     EXPECT_EQ(copy->GetImage()->GetWidth(), layer->GetImage()->GetWidth());
     EXPECT_EQ(CountAll(copy->GetImage()), c.expected);
-    if (c.expected) EXPECT_EQ(CountSet(copy->GetImage(), KxRect(300, 200, 500, 700)), c.expected);
+    if (c.expected) { EXPECT_EQ(CountSet(copy->GetImage(), KxRect(300, 200, 500, 700)), c.expected); }
     EXPECT_EQ(doc->GetLayers().GetCount(), before);  // the copy is in no array
     EXPECT_EQ(CountAll(layer->GetImage()), Area(ink));
   }

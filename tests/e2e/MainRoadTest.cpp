@@ -835,7 +835,7 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
     const Window shown = driver->WaitShown("POPUP_MENU", nullptr, 3000);
     EXPECT_NE(shown, 0u) << "the Ruler menu did not open";
     driver->Pause(300);
-    if (shown) EXPECT_TRUE(driver->Settled(shown).SavePng(shots + "/" + shot));
+    if (shown) { EXPECT_TRUE(driver->Settled(shown).SavePng(shots + "/" + shot)); }
     driver->Keys(letter);
     if (!driver->WaitFor([&] { return driver->Shown("POPUP_MENU").empty(); }, 3000)) {
       ADD_FAILURE() << "the Ruler menu stayed open: its item is disabled (" << shot << ")";

@@ -214,7 +214,7 @@ TEST_F(OutputRoad, ExportAndPrintAPageAndAStory) {
     EXPECT_EQ(said[name + ".error"], "");
     EXPECT_EQ(said[name + ".format"], format) << "the type list chose another plug-in";
     EXPECT_EQ(said[name + ".size"], size);
-    if (format != "TGA") EXPECT_EQ(said[name + ".dpi"], "600");  // Targa has no resolution
+    if (format != "TGA") { EXPECT_EQ(said[name + ".dpi"], "600"); }  // Targa has no resolution
     if (format == "JPEG") {
       // Compressed: near the page everywhere, and ink where the page's is.
       EXPECT_LE(std::atoi(said[name + ".levels"].c_str()), page1.Inked() / 100);

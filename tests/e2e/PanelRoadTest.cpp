@@ -36,7 +36,7 @@ namespace {
 using namespace PKTOOL;
 
 // The tool palette's frame and buttons as the program draws them.
-constexpr int kFrame = 4, kCaption = 17, kButtonWidth = 24, kButtonHeight = 22, kSeparatorSize = 5;
+constexpr int kFrame = 4, kCaption = 17;
 // The page: 1000 x 1414 pixels at 600 dpi; the frame from (100, 150) to (900, 1250).
 constexpr int kPageWidth = 1000, kPageHeight = 1414;
 constexpr double kUnits = 16.0;  // ruler units per page pixel

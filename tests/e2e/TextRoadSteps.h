@@ -305,7 +305,7 @@ protected:
     Window palette = NewTextAt(x, y, step);
     ASSERT_NE(palette, 0u);
     TypeText(palette, text);
-    if (!reading.empty()) ASSERT_NO_FATAL_FAILURE(RubyOverTheLastTwo(palette, reading, step));
+    if (!reading.empty()) { ASSERT_NO_FATAL_FAILURE(RubyOverTheLastTwo(palette, reading, step)); }
     ClickOk(palette);
     *typed = ShotWhen(step + 1, "text", before, false, 5000);
     ASSERT_TRUE(SavedBecomes(page, count)) << "OK made no text layer: " << texts.size() << " saved";

@@ -314,7 +314,8 @@ TEST_F(MaterialWebPageTest, PicturesOfTheServiceAreDrawnInThePage) {
         const COLORREF c = ::GetPixel(dc, x, y);
         count += GetRValue(c) > 0xB0 && GetGValue(c) < 0x50 && GetBValue(c) < 0x50;
       }
-    return box.width * box.height ? count * 100 / (box.width * box.height) : 0;
+    const int area = box.width * box.height;
+    return area != 0 ? count * 100 / area : 0;
   };
   EXPECT_EQ(red(boxes[0]), 100) << "see " << png;
   EXPECT_EQ(red(boxes[1]), 100) << "the picture scaled into the size the page gives; see " << png;

@@ -101,6 +101,7 @@ class PKWSharpOffFilterDlg : public PKWModelessDlg {
   void OnPreviewBox();
   void OnPrecisionChange();
   void OnRangeChanged();
+  using PKWModelessDlg::OnTimer;
   void OnTimer();
   // The finished blur of the target as one undo step; failures are dropped.
   int StoreUndoStep();

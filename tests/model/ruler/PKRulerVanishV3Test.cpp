@@ -352,7 +352,7 @@ TEST(PKRulerVanishV3, DeletingLinesKeepsTwoUntouchedOrRefuses) {
     EXPECT_EQ(r.GetEntry(1).lines.GetCount(), c.left) << c.what;
     EXPECT_EQ(g_alerts, c.alerts) << c.what;
     for (const Line& l : r.GetEntry(1).lines)
-      if (c.result == 1) EXPECT_EQ(l.through, KxPointD(1, 1)) << c.what;
+      if (c.result == 1) { EXPECT_EQ(l.through, KxPointD(1, 1)) << c.what; }
   }
   KxAlert::SetAlertSink(old);
 }
@@ -501,8 +501,9 @@ TEST(PKRulerVanishV3, PerspectiveKindsChangeWhichPointsAreInfinite) {
     EXPECT_EQ(r.SetPerspectiveKind(&page, c.to), c.result) << c.from << c.to;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(r.GetEntry(i).infinite, c.infinite[i] == '1' ? 1u : 0u) << c.from << c.to << i;
     EXPECT_EQ(r.CountPointsWithLines(), c.withLines) << c.from << c.to;
-    if (c.result)
+    if (c.result) {
       for (int i = 0; i < 3; ++i) EXPECT_EQ(r.GetEntry(i).lines.GetCount(), c.infinite[i] == '1' ? 0 : 2) << i;
+    }
   }
 }
 

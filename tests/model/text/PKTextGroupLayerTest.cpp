@@ -804,7 +804,7 @@ TEST_F(TwoToneCompositionTest, StraightDrawingGivesTheWorkImagesPixelsWhereItIsT
     withoutText.push_back(none.get());
     EXPECT_NE(Composed(withoutText, c.forceVisible ? 1 : 0), viaWork);
     // Where the straight route is refused it would have given other pixels.
-    if (!c.direct) EXPECT_NE(DrawnStraight(layers), viaWork);
+    if (!c.direct) { EXPECT_NE(DrawnStraight(layers), viaWork); }
   }
 }
 

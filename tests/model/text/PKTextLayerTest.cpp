@@ -256,7 +256,7 @@ TEST_F(TextLayerTest, DrawsByBoxAveragesAtTwoResolutions) {
         partial += a > 0 && a < 255;
       }
     EXPECT_GT(checked, 10);
-    if (c == 2) EXPECT_GT(partial, 0);
+    if (c == 2) { EXPECT_GT(partial, 0); }
   }
 }
 

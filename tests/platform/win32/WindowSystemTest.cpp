@@ -509,7 +509,7 @@ TEST_F(WindowSystem, AcceleratorAsksTheWindowToUpdateItsMenuFirst) {
     const auto command = std::find(log.begin(), log.end(), (UINT)WM_COMMAND);
     EXPECT_NE(init, log.end());
     EXPECT_EQ(command != log.end(), on == 1);
-    if (on) EXPECT_LT(init, command);
+    if (on) { EXPECT_LT(init, command); }
     keybd_event(VK_F3, 0, KEYEVENTF_KEYUP, 0);
     Pump();
   }

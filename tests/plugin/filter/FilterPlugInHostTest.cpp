@@ -211,7 +211,7 @@ TEST_F(FilterHost, FilterMenuListsModulesByCategoryAfterTheMenusOwnItems) {
     SCOPED_TRACE(c.modules.size());
     manager.DeleteAllModules();
     for (const auto& f : folder.Files()) fs::remove(folder.File(f));
-    if (!c.modules.empty()) ASSERT_TRUE(ScanModules(c.modules));
+    if (!c.modules.empty()) { ASSERT_TRUE(ScanModules(c.modules)); }
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, 26999, "(none)");
     for (int round = 0; round < 2; ++round) {  // a rebuild gives the same menu
@@ -309,7 +309,7 @@ TEST_F(FilterHost, FailingModulesAreReportedAndNeverEscape) {
       thrown = -1;
     }
     EXPECT_EQ(thrown, c.thrown);
-    if (!c.thrown) EXPECT_FALSE(ran);
+    if (!c.thrown) { EXPECT_FALSE(ran); }
     ASSERT_EQ(int(g_alerts.size()), c.alerts);
     if (c.text) {
       EXPECT_EQ(g_alerts[0].text, c.text);

@@ -131,7 +131,7 @@ TEST_F(PageExport, FlatFilesOpenInPilWithThePagesPixelsAndResolution) {
     ASSERT_EQ(v.pixels.size(), 4u) << v.raw;
     EXPECT_EQ(v.width, 300);
     EXPECT_EQ(v.height, 200);
-    if (c.hasDpi) EXPECT_NEAR(v.dpi, 150.0, 0.5) << v.raw;
+    if (c.hasDpi) { EXPECT_NEAR(v.dpi, 150.0, 0.5) << v.raw; }
     const uint32_t inkColour = c.colour == 2 ? kRed : 0xFF000000u;
     auto near = [&](uint32_t a, uint32_t b) {
       for (int shift = 0; shift < 32; shift += 8)

@@ -196,8 +196,7 @@ TEST_F(ToolPaletteWindows, MainPaletteMakesAButtonPerToolItemWithPicturesAndHint
   EXPECT_EQ(buttons, 29);
   // Only the hand's button is checked.
   for (PKToolPaletteItem* item : main->GetItems())
-    if (item->kind == PKToolPaletteItem::kTool)
-      EXPECT_EQ(item->window->GetCheck(), item == Button(1) ? 1 : 0);
+    if (item->kind == PKToolPaletteItem::kTool) { EXPECT_EQ(item->window->GetCheck(), item == Button(1) ? 1 : 0); }
   // The window fits its items and its frame.
   RECT window{}, client{};
   ::GetWindowRect(main->GetHandle(), &window);
@@ -311,12 +310,13 @@ TEST_F(ToolPaletteWindows, OptionViewsOfPanelsStillListedAreKeptAndTheOthersDest
   for (int panel : penPanels) penViews.push_back(option->GetViewWindow(panel));
   Click(Button(16));  // pencil: the same family of panels
   for (size_t i = 0; i < penPanels.size(); ++i)
-    if (option->GetViewWindow(penPanels[i])) EXPECT_EQ(option->GetViewWindow(penPanels[i]), penViews[i]);
+    if (option->GetViewWindow(penPanels[i])) { EXPECT_EQ(option->GetViewWindow(penPanels[i]), penViews[i]); }
   Click(Button(1));  // hand
   for (size_t i = 0; i < penPanels.size(); ++i) {
     const std::vector<int>& now = option->GetShownPanels();
-    if (std::find(now.begin(), now.end(), penPanels[i]) == now.end())
+    if (std::find(now.begin(), now.end(), penPanels[i]) == now.end()) {
       EXPECT_FALSE(::IsWindow(penViews[i])) << "panel " << penPanels[i] << " kept its view";
+    }
   }
 }
 
@@ -915,7 +915,7 @@ TEST_F(ToolPaletteWindows, TheHeadViewSetsTheHeadTypeAndEditsThePolygonInItsDial
   ASSERT_NE(head, nullptr);
   PKBrushShapeParam* shape = GetToolShapeParam(Manager().GetSelectedTool());
   ASSERT_NE(shape, nullptr);
-  head->OnHeadCommand(PKWBrushShapeOptionView::kFirstHeadCommand + PKBrushShapeParam::kHeadPolygon);
+  head->OnHeadCommand(PKWBrushShapeOptionView::kFirstHeadCommand + int(PKBrushShapeParam::kHeadPolygon));
   EXPECT_EQ(shape->headType, static_cast<uint32_t>(PKBrushShapeParam::kHeadPolygon));
   EXPECT_EQ(head->Preview().headType, PKWPenHeadCtrl::kHeadPolygon);
   // The polygon editor: four vertices, then OK.
@@ -1317,7 +1317,7 @@ TEST_F(ToolPaletteWindows, TheBrushPatternPopupIsTheCustomBrushsAndClosedWithout
   EXPECT_EQ(option->patternListViewMode, static_cast<int32_t>(PKThumbnailListCtrl::kViewLargeList));
   EXPECT_GT(option->patternListWidth, 0);
   EXPECT_EQ(param.patternCount, 0);
-  if (GetToolShapeParam(brush)) EXPECT_EQ(GetToolShapeParam(brush)->headType, headBefore);
+  if (GetToolShapeParam(brush)) { EXPECT_EQ(GetToolShapeParam(brush)->headType, headBefore); }
   brush->SetParam(was);
 }
 

@@ -14,7 +14,8 @@ constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
 
 uint32_t archiveFlags(uint32_t order, bool saving) {
-  return (saving ? KxArchive::kSaving : 0) | (order == KxArchive::kLittleEndian ? KxArchive::kLittleEndian : 0);
+  return (saving ? uint32_t(KxArchive::kSaving) : 0u) |
+         (order == KxArchive::kLittleEndian ? uint32_t(KxArchive::kLittleEndian) : 0u);
 }
 
 }  // namespace
