@@ -111,10 +111,10 @@ TEST_F(SharpOffBlur, TheSelectedAreaIsReadGrownBy512Or256OrToTheEdge) {
     EXPECT_EQ(Get(read, c.read.right - 1, y), 200);
     EXPECT_EQ(Get(read, x, c.read.top), 200);
     EXPECT_EQ(Get(read, x, c.read.bottom - 1), 200);
-    if (c.read.left > 0) EXPECT_EQ(Get(read, c.read.left - 1, y), 0);
-    if (c.read.right < c.width) EXPECT_EQ(Get(read, c.read.right, y), 0);
-    if (c.read.top > 0) EXPECT_EQ(Get(read, x, c.read.top - 1), 0);
-    if (c.read.bottom < c.height) EXPECT_EQ(Get(read, x, c.read.bottom), 0);
+    if (c.read.left > 0) { EXPECT_EQ(Get(read, c.read.left - 1, y), 0); }
+    if (c.read.right < c.width) { EXPECT_EQ(Get(read, c.read.right, y), 0); }
+    if (c.read.top > 0) { EXPECT_EQ(Get(read, x, c.read.top - 1), 0); }
+    if (c.read.bottom < c.height) { EXPECT_EQ(Get(read, x, c.read.bottom), 0); }
   }
 }
 
