@@ -606,8 +606,11 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       Es(h).dragging = false;
       return 0;
     case WM_LBUTTONDBLCLK:
+      // The word under the pointer; a drag goes on from its start.
       if (GetFocus() != h) SetFocus(h);
       SelectWordAt(h, PositionAtPoint(h, l));
+      Es(h).dragging = true;
+      SetCapture(h);
       return 0;
     case WM_SIZE:
       ShowCaretPosition(h);
