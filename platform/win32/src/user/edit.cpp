@@ -535,10 +535,11 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
       if (HWND combo = ComboOf(h)) {
         // The list keys go to the combo box: the arrows choose, F4 opens and
-        // closes its list, Enter and Escape close an open one.
+        // closes its list; Enter and Escape close an open one, where Home
+        // and End move too.
         const bool dropped = SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
         if (w == VK_UP || w == VK_DOWN || w == VK_F4 || w == VK_PRIOR || w == VK_NEXT ||
-            (dropped && (w == VK_RETURN || w == VK_ESCAPE)))
+            (dropped && (w == VK_RETURN || w == VK_ESCAPE || w == VK_HOME || w == VK_END)))
           return SendMessageA(combo, m, w, l);
       }
       switch (w) {
