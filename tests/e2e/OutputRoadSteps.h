@@ -291,7 +291,7 @@ class WithOutputSteps : public Base {
     driver->Keys("alt+c");
     Shot(dialog, step, "export-dialog");
     driver->Keys("Return");
-    const Window save = WaitDialog(10000, "Save As");
+    const Window save = WaitDialog(10000, "另存为");
     ASSERT_NE(save, 0u) << "no save dialog after the export dialog's OK";
     PointAtCaption(save);
     std::string keys = "alt+t Home";

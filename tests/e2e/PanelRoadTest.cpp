@@ -711,7 +711,7 @@ TEST_F(PanelRoad, AnExportShowsTheFrameBorders) {
   PointAtCaption(dialog);
   Shot(dialog, 2, "export-dialog");
   driver->Keys("Return");
-  const Window save = WaitDialog(10000, "Save As");
+  const Window save = WaitDialog(10000, "另存为");
   ASSERT_NE(save, 0u) << "no save dialog after the export dialog's OK";
   PointAtCaption(save);
   driver->Keys("alt+t Home Down Down");

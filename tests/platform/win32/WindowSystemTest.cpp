@@ -606,7 +606,8 @@ TEST_F(WindowSystem, ModelessDialogNavigatesWithTab) {
 
 // Alt and a letter marked with & in a control's text: a label hands the focus
 // to the control after it (an edit with its text selected), a check box is
-// clicked, a push button pressed; "&&" is no mnemonic.
+// clicked, a push button pressed; "&&" is no mnemonic. Without Alt the same
+// while the focus is on a control that takes no typing.
 int g_lastCommand;
 INT_PTR CommandDlgProc(HWND, UINT m, WPARAM w, LPARAM) {
   if (m == WM_COMMAND) g_lastCommand = LOWORD(w);
@@ -647,6 +648,24 @@ TEST_F(WindowSystem, AltAndAMarkedLetterReachesItsControl) {
   EXPECT_EQ(IsDlgButtonChecked(dlg, 202), BST_CHECKED);
   alt('g');
   EXPECT_EQ(g_lastCommand, 203);
+  // Without Alt the letter is a mnemonic too while the focus is on a control
+  // that takes no typing (a message box's button); an edit takes it as text.
+  auto plain = [&](char c) {
+    MSG m{GetFocus(), WM_CHAR, WPARAM(c), 0};
+    return IsDialogMessageA(dlg, &m);
+  };
+  SetFocus(GetDlgItem(dlg, 202));
+  g_lastCommand = 0;
+  plain('G');
+  EXPECT_EQ(g_lastCommand, 203);
+  SetFocus(GetDlgItem(dlg, 201));
+  SendDlgItemMessageA(dlg, 201, EM_SETSEL, 0, -1);
+  g_lastCommand = 0;
+  plain('g');
+  EXPECT_NE(g_lastCommand, 203);
+  char typed[16] = "";
+  GetDlgItemTextA(dlg, 201, typed, sizeof typed);
+  EXPECT_STREQ(typed, "g");
   Pump();
   DestroyWindow(dlg);
 }

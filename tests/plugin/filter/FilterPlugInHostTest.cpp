@@ -23,6 +23,8 @@
 #include "PageWindowFixture.h"
 #include "PkScratchFolder.h"
 #include "qzw/qzMemory.h"
+#include "win32/codepage.h"
+#include "win32/resources.h"
 #include "win32/user_menu.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +194,19 @@ TEST_F(FilterHost, TheProgramsSampleFilterIsFoundInItsPlugInFolder) {
   EXPECT_TRUE(layer->GetContentRect().IsRectEmpty());
   EXPECT_EQ(layer->GetEffectPlugIn(), sample);
   EXPECT_EQ(SettingsCount(layer->GetEffectPlugInData()), 1u);
+}
+
+// In a Chinese interface the sample's menu texts are its Chinese resources.
+TEST_F(FilterHost, TheSampleFiltersTextsFollowTheInterfaceLanguage) {
+  const LANGID before = pkGetUILanguage();
+  pkSetUILanguage(PK_LANG_ZH_CN);
+  const bool scanned = manager.Scan(KxFilePath(kPlugIns.c_str()));
+  pkSetUILanguage(before);
+  ASSERT_TRUE(scanned);
+  ::PKLPIModule* sample = manager.FindModule(30001, 2);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(std::string(sample->GetCategoryCopy().GetStr()), pkUtf8ToAnsi("示例"));
+  EXPECT_EQ(std::string(sample->GetNameCopy().GetStr()), pkUtf8ToAnsi("翻转阶调"));
 }
 
 // ---- The Filter menu ----
