@@ -25,6 +25,7 @@
 #include "PKToolPaletteProvider.h"
 #include "PKWPageWindow.h"
 #include "PKWApp.h"
+#include "PKWOpenDocDlg.h"
 #include "PKWStoryWindow.h"
 #include "win32/user.h"
 
@@ -67,6 +68,23 @@ int PKAppCommandHost::IsMenuCommandEnabled(int32_t menuId, int32_t category, int
 }
 
 void PKAppCommandHost::SetModal(int enable) { m_app.SetModal(enable, 0, 0, nullptr); }
+
+int PKAppCommandHost::ChooseDocumentToOpen(KxFilePath& path, const KxFilePath* start) {
+  // The folder documents were last opened from, or the folder of a recorded step's file.
+  constexpr int kOpenFolder = 2, kDocumentFilterKind = 0;
+  KxFilePath folder;
+  if (start) start->GetFolderPath(folder);
+  else m_app.GetFolderPath(&folder, kOpenFolder);
+  PKWOpenDocDlg dialog(folder.GetPathString().GetStr(), m_app.GetFilterIndex(kDocumentFilterKind),
+                       PKWOpenDocDlg::kDocumentFilter, GetMainWindow());
+  if (dialog.DoModal() != IDOK) return IDCANCEL;
+  dialog.GetPathAt(path, 0);
+  if (path.IsEmpty()) return IDCANCEL;
+  m_app.SetFilterIndex(dialog.chosenFilterIndex, kDocumentFilterKind);
+  path.GetFolderPath(folder);
+  m_app.SetFolderPath(folder, kOpenFolder);
+  return IDOK;
+}
 
 int PKAppCommandHost::OpenDocument(const KxFilePath& path) {
   // Files of the older version are converted first and the new file opened.

@@ -23,6 +23,7 @@ public:
   // application for the category as its menu group.
   int IsMenuCommandEnabled(int32_t menuId, int32_t category, int initial) override;
   void SetModal(int enable) override;
+  int ChooseDocumentToOpen(KxFilePath& path, const KxFilePath* start) override;
   int OpenDocument(const KxFilePath& path) override;
   // The application's conversion, opening the new document.
   int ConvertOlderDocument(const KxFilePath& path) override;

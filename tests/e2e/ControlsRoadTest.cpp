@@ -211,6 +211,30 @@ TEST_F(ControlsRoad, TheOpenAndPrintDialogsAreChinese) {
   KillProgram();
 }
 
+// File > Open (Ctrl+O) on an empty frame: the open dialog in the remembered folder; the page
+// file's name typed and Return open the page in a window of its own.
+TEST_F(ControlsRoad, CtrlOOpensThePageTypedInTheOpenDialog) {
+  const std::string file = docs + "/page/page.qpg";
+  ASSERT_TRUE(SavePage(file, 1200, 1600));
+  ASSERT_TRUE(StartProgram());
+  PointAtMain();
+  driver->Keys("ctrl+o");
+  const Window open = WaitDialog(10000, kOpenTitle);
+  if (!open) Screen(1, "no-open-dialog");
+  ASSERT_NE(open, 0u) << "Ctrl+O opened no open dialog (see 01-no-open-dialog.png)";
+  Shot(open, 1, "open-dialog");
+  PointAtCaption(open);
+  // The file name box has the focus when the dialog opens.
+  driver->Xdotool("type --delay 20 '" + file + "'");
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(10000)) << "the open dialog did not close";
+  KxRect page;
+  ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &page); }, 60000))
+      << "no page shown after the open dialog's OK";
+  Shot(2, "page-opened");
+  KillProgram();
+}
+
 // Ctrl+A in the page count of the new story dialog selects the count there,
 // so that a typed 2 makes a story of 2 pages.
 TEST_F(ControlsRoad, CtrlASelectsThePageCountSoThatATypedCountReplacesIt) {
