@@ -709,8 +709,9 @@ void PKWPropertyLayerDlg::OnTabChanged(int newIndex, int oldIndex, int answer) {
     if (PKWPropertyChildDlg* page = MakeKindPage(kind, layer, &errorId)) {
       AttachPage(page, kind, newIndex);
       if (palette) palette->SetTarget(layer, static_cast<int32_t>(kind));
-    } else if (errorId) {
-      ShowErrorPage(errorId, kind, newIndex);
+    } else {
+      // A page that cannot be made says so; it never leaves an empty tab.
+      ShowErrorPage(errorId ? errorId : kStringError, kind, newIndex);
     }
     // The 3D page replaces the group's 2DRX tabs, whether it could be shown or not.
     if (kind == kPage3DRX && errorId != kStringError)
@@ -760,7 +761,11 @@ void PKWPropertyLayerDlg::OnTabSelected(int newIndex, int oldIndex) {
     if (oldIndex != -1)
       if (PKWPropertyChildDlg* old = GetPageAt(oldIndex)) ::ShowWindow(old->GetHandle(), SW_HIDE);
     if (PKWPropertyChildDlg* page = GetPageAt(newIndex)) ::ShowWindow(page->GetHandle(), SW_SHOW);
-    if (newIndex > 0) {
+    // Only a working editor page holds the program in its modal edit; a tab
+    // that shows why it cannot work leaves the palettes and the tool bar as
+    // they were.
+    PKWPropertyChildDlg* shown = GetPageAt(newIndex);
+    if (newIndex > 0 && shown && !shown->IsErrorPage()) {
       SetProgramModal(1);
       if (palette) {
         palette->SetEnable(0);

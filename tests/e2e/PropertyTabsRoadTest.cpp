@@ -1,0 +1,139 @@
+// The property palette's kind tabs on a first start (a fresh home). A new
+// text's balloon tab offers the factory balloon materials that come with the
+// program (Settings/Material/对话框素材) and frames the text with the first of
+// them. A program without them (its Settings lacking the factory materials)
+// shows on the balloon tab why it cannot, on two lines, and leaves the other
+// palettes shown and the tool bar as it was. Pictures in
+// build/e2e/<test>/NN-step.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TextRoadSteps.h"
+
+namespace {
+
+constexpr int kPageWidth = 1000, kPageHeight = 1414;
+
+int Luma(uint32_t p) { return int((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / 3; }
+
+class PropertyTabsRoad : public PkTextRoadTest {
+ protected:
+  void PageToScreen(int x, int y, int* sx, int* sy) override {
+    const PkBox m = Box(main);
+    *sx = m.left + shown.left + x * shown.Width() / kPageWidth;
+    *sy = m.top + shown.top + y * shown.Height() / kPageHeight;
+  }
+  // A copy of the built program whose Settings folder holds everything but
+  // the factory materials.
+  std::string ProgramWithoutFactoryMaterials() {
+    namespace fs = std::filesystem;
+    const fs::path build = PK_BINARY_DIR, copy = fs::path(root) / "bare-program";
+    fs::create_directories(copy / "bin");
+    fs::create_directories(copy / "Settings");
+    for (const auto& e : fs::directory_iterator(build / "bin"))
+      if (e.path().filename().string().find(".so") != std::string::npos)
+        fs::create_symlink(e.path(), copy / "bin" / e.path().filename());
+    fs::copy_file(build / "bin/PK_MAX", copy / "bin/PK_MAX");
+    fs::create_directory_symlink(build / "PlugIn", copy / "PlugIn");
+    for (const auto& e : fs::directory_iterator(build / "Settings"))
+      if (e.path().filename() != "Material") fs::create_symlink(e.path(), copy / "Settings" / e.path().filename());
+    return (copy / "bin/PK_MAX").string();
+  }
+  // A new text typed on the page and kept with the palette's OK; the palette.
+  Window NewText(const std::string& page, int step, PkShot* typed) {
+    const PkShot blank = Shot(step, "page");
+    PickTextTool();
+    Window property = NewTextAt(500, 600, step + 1);
+    if (!property) return 0;
+    TypeText(property, "台词");
+    ClickOk(property);
+    *typed = ShotWhen(step + 2, "text", blank, false, 5000);
+    EXPECT_TRUE(SavedBecomes(page, 1)) << "OK made no text layer";
+    return driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  }
+  // The palettes' titles, sorted.
+  std::vector<std::string> PaletteTitles() {
+    std::vector<std::string> out;
+    for (Window w : Palettes()) out.push_back(driver->Title(w));
+    return out;
+  }
+};
+
+TEST_F(PropertyTabsRoad, OnAFreshHomeATextsBalloonTabFramesItWithAFactoryBalloon) {
+  // The build holds the factory balloons where the installation copies them from.
+  const std::filesystem::path balloons = std::filesystem::path(PK_BINARY_DIR) / "Settings/Material/对话框素材";
+  ASSERT_TRUE(std::filesystem::is_directory(balloons)) << balloons << " was not made by the build";
+  int materials = 0;
+  for (const auto& e : std::filesystem::directory_iterator(balloons))
+    materials += std::filesystem::exists(e.path() / "info.mfd");
+  EXPECT_GE(materials, 1) << "no factory balloon material in " << balloons;
+
+  BaseUnits();
+  const std::string page = docs + "/page/text.qpg";
+  ASSERT_TRUE(SavePage(page, kPageWidth, kPageHeight));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  PkShot typed;
+  Window property = NewText(page, 1, &typed);
+  ASSERT_NE(property, 0u);
+  property = BalloonTab(property, 4);
+  ASSERT_NE(property, 0u) << "the balloon tab shows no balloon page on a fresh home (04-balloon-page.png)";
+  const PkShot preview = Shot(5, "balloon-preview");
+  EXPECT_GT(preview.Differing(typed, shown.left, shown.top, shown.right, shown.bottom), 200)
+      << "the balloon page shows no frame round the text (05-balloon-preview.png)";
+  KillProgram();
+}
+
+TEST_F(PropertyTabsRoad, WithoutBalloonMaterialsTheBalloonTabSaysWhyAndLeavesThePalettes) {
+  driver->SetProgram(ProgramWithoutFactoryMaterials());
+  BaseUnits();
+  const std::string page = docs + "/page/text.qpg";
+  ASSERT_TRUE(SavePage(page, kPageWidth, kPageHeight));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  PkShot typed;
+  Window property = NewText(page, 1, &typed);
+  ASSERT_NE(property, 0u);
+  PlaceWindows();
+  const std::vector<std::string> before = PaletteTitles();
+  const PkShot bar = Shot(3, "before-tabs");
+  const int attributeHeight = Box(property).Height();
+  // The tabs right of the attribute tab, one after another, until one shows
+  // a page of its own (the balloon tab's message): no tab may hide the others.
+  bool message = false;
+  for (int x = 100; x <= 200 && !message; x += 14) {
+    ClickClient(property, kFixed, 2 + x, (by + 6) / 2);
+    driver->WaitFor([&] { return Box(property).Height() != attributeHeight; }, 2000);
+    if (PaletteTitles() != before) break;
+    message = Box(property).Height() != attributeHeight;
+  }
+  PlaceWindows();
+  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  ASSERT_NE(property, 0u);
+  const PkShot page2 = Shot(property, 4, "balloon-tab");
+  Screen(5, "screen");
+  EXPECT_EQ(PaletteTitles(), before) << "a tab hid the other palettes (05-screen.png)";
+  // The tool bar as it was, not greyed: its first button (New) keeps its ink.
+  const PkShot now = Shot(6, "after-tabs");
+  auto newButtonInk = [](const PkShot& s) { return s.Dark(14, 54, 34, 74); };
+  EXPECT_GT(newButtonInk(bar), 10) << "the New button is not drawn (03-before-tabs.png)";
+  EXPECT_EQ(newButtonInk(now), newButtonInk(bar)) << "the tool bar was greyed (03-before-tabs.png, 06-after-tabs.png)";
+  ASSERT_TRUE(message) << "no tab showed a page of its own (04-balloon-tab.png)";
+  // The message on its page: two lines of text (the "\n" of the string is a
+  // line break, not the two characters "/n").
+  int lines = 0;
+  bool inLine = false;
+  // Below the caption and the row of tabs, above the OK and Cancel buttons.
+  for (int y = 24 + by + 10; y < page2.height - 40; ++y) {
+    int dark = 0;
+    for (int x = 8; x < page2.width - 8; ++x) dark += Luma(page2.At(x, y)) < 128;
+    const bool line = dark >= 3;
+    if (line && !inLine) ++lines;
+    inLine = line;
+  }
+  EXPECT_EQ(lines, 2) << "the tab's message is not two lines (04-balloon-tab.png)";
+  KillProgram();
+}
+
+}  // namespace
