@@ -3,8 +3,9 @@
 // program (Settings/Material/对话框素材) and frames the text with the first of
 // them. A program without them (its Settings lacking the factory materials)
 // shows on the balloon tab why it cannot, on two lines, and leaves the other
-// palettes shown and the tool bar as it was. Pictures in
-// build/e2e/<test>/NN-step.png.
+// palettes shown and the tool bar as it was. A 3D layer's 3DRX tab shows its
+// tool buttons as pictures (import, reset, save ...), not cut-off words.
+// Pictures in build/e2e/<test>/NN-step.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "TextRoadSteps.h"
+#include "ThreeDPageRoadSteps.h"
 
 namespace {
 
@@ -133,6 +135,41 @@ TEST_F(PropertyTabsRoad, WithoutBalloonMaterialsTheBalloonTabSaysWhyAndLeavesThe
     inLine = line;
   }
   EXPECT_EQ(lines, 2) << "the tab's message is not two lines (04-balloon-tab.png)";
+  KillProgram();
+}
+
+class ThreeDTabRoad : public ThreeDPageRoad {};
+
+// The object page's tool buttons (12 x 12 units from x = 2, one every 13
+// units): the import button shows its yellow folder and the save button its
+// blue disk; the delete button, with nothing selected, is greyed.
+TEST_F(ThreeDTabRoad, TheToolButtonsOfThe3DTabShowTheirPictures) {
+  BaseUnits();
+  const std::string file = docs + "/page/three.qpg";
+  ASSERT_TRUE(SavePage(file, 1000, 1414));
+  KxRect page;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
+  NewThreeDLayer();
+  Window property = 0;
+  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(1, &property));
+  const PkShot shot = Shot(property, 5, "tool-buttons");
+  const POINT o = ClientOffset(kFixed);
+  auto count = [&](int button, auto&& wanted) {
+    const POINT a = ObjectPagePoint(2 + 13 * button, 2), b = ObjectPagePoint(14 + 13 * button, 14);
+    int n = 0;
+    for (int y = o.y + a.y; y < o.y + b.y; ++y)
+      for (int x = o.x + a.x; x < o.x + b.x; ++x) {
+        const uint32_t p = shot.At(x, y);
+        n += wanted(int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255));
+      }
+    return n;
+  };
+  const auto yellow = [](int r, int g, int b) { return r > 200 && g > 150 && b < 120; };
+  const auto blue = [](int r, int g, int b) { return b > 120 && r < 100 && g < 120; };
+  const auto red = [](int r, int g, int b) { return r > 150 && g < 80 && b < 80; };
+  EXPECT_GT(count(0, yellow), 10) << "the import button shows no folder (05-tool-buttons.png)";
+  EXPECT_GT(count(3, blue), 10) << "the save button shows no disk (05-tool-buttons.png)";
+  EXPECT_EQ(count(1, red), 0) << "the delete button is not greyed with nothing selected (05-tool-buttons.png)";
   KillProgram();
 }
 
