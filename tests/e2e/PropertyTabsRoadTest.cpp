@@ -4,11 +4,16 @@
 // them. A program without them (its Settings lacking the factory materials)
 // shows on the balloon tab why it cannot, on two lines, and leaves the other
 // palettes shown and the tool bar as it was. A 3D layer's 3DRX tab shows its
-// tool buttons as pictures (import, reset, save ...), not cut-off words.
+// tool buttons as pictures (import, reset, save ...), not cut-off words. A
+// first import of a 100-unit box shows it whole in front of the camera, and
+// OK renders it into lines and tones that cover part of the page, not all.
 // Pictures in build/e2e/<test>/NN-step.png.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -138,7 +143,26 @@ TEST_F(PropertyTabsRoad, WithoutBalloonMaterialsTheBalloonTabSaysWhyAndLeavesThe
   KillProgram();
 }
 
-class ThreeDTabRoad : public ThreeDPageRoad {};
+class ThreeDTabRoad : public ThreeDPageRoad {
+ protected:
+  // A box of `size` units about the origin, as docs/<name>.
+  std::string WriteBox(const std::string& name, int size) {
+    const std::string path = docs + "/" + name;
+    std::ofstream out(path);
+    for (int z : {0, 1})
+      for (int y : {0, 1})
+        for (int x : {0, 1})
+          out << "v " << (x - 0.5) * size << " " << (y - 0.5) * size << " " << (z - 0.5) * size << "\n";
+    out << "g box\n";
+    for (const char* f : {"1 3 4 2", "5 6 8 7", "1 2 6 5", "3 7 8 4", "1 5 7 3", "2 4 8 6"}) out << "f " << f << "\n";
+    return path;
+  }
+  // The share (0 to 1) of the page's pixels that differ between two pictures.
+  static double ChangedShare(const PkShot& a, const PkShot& b, const KxRect& page) {
+    const double all = double(page.Width()) * page.Height();
+    return all > 0 ? a.Differing(b, page.left, page.top, page.right, page.bottom) / all : 0.0;
+  }
+};
 
 // The object page's tool buttons (12 x 12 units from x = 2, one every 13
 // units): the import button shows its yellow folder and the save button its
@@ -170,6 +194,47 @@ TEST_F(ThreeDTabRoad, TheToolButtonsOfThe3DTabShowTheirPictures) {
   EXPECT_GT(count(0, yellow), 10) << "the import button shows no folder (05-tool-buttons.png)";
   EXPECT_GT(count(3, blue), 10) << "the save button shows no disk (05-tool-buttons.png)";
   EXPECT_EQ(count(1, red), 0) << "the delete button is not greyed with nothing selected (05-tool-buttons.png)";
+  KillProgram();
+}
+
+TEST_F(ThreeDTabRoad, AFirstImportOfALargeBoxShowsItWholeAndRendersIt) {
+  BaseUnits();
+  WriteBox("big.obj", 100);
+  const std::string file = docs + "/page/three.qpg";
+  ASSERT_TRUE(SavePage(file, 1000, 1414));
+  KxRect page;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
+  NewThreeDLayer();
+  Window property = 0;
+  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(1, &property));
+  const PkShot empty = Shot(5, "empty-scene");
+  // In docs: page/, big.obj (the last entry).
+  ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "End", 6));
+  const PkShot imported = Shot(9, "big-box");
+  const double shown = ChangedShare(imported, empty, page);
+  EXPECT_GT(shown, 0.02) << "the box does not show (09-big-box.png)";
+  EXPECT_LT(shown, 0.5) << "the box fills the page: the camera stands inside it (09-big-box.png)";
+
+  // The render page's vector outlines and OK: lines and tones over part of
+  // the page, within a minute; the time from OK to the page's change is
+  // recorded (the test's property render_seconds).
+  ThreeDTab(property, 2);
+  const POINT vector = ObjectPagePoint(92 + 5, 11 + 5);
+  ClickClient(property, kFixed, vector.x, vector.y);
+  Shot(property, 10, "render-page");
+  const auto start = std::chrono::steady_clock::now();
+  PressPaletteOk(property);
+  const bool changed = driver->WaitFor(
+      [&] { return driver->Grab(main).Differing(imported, page.left, page.top, page.right, page.bottom) > 500; },
+      60000);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  RecordProperty("render_seconds", std::to_string(seconds));
+  std::printf("the first render of the 100-unit box took %.2f s\n", seconds);
+  ASSERT_TRUE(changed) << "OK left the page as the 3D view showed it (12-rendered.png)";
+  const PkShot rendered = Shot(12, "rendered");
+  const double dark = DarkPixels(rendered, page) / (double(page.Width()) * page.Height());
+  EXPECT_GT(dark, 0.001) << "the render left no lines or tones (12-rendered.png)";
+  EXPECT_LT(dark, 0.5) << "the render covers the page with tone (12-rendered.png)";
   KillProgram();
 }
 
