@@ -709,9 +709,8 @@ void PKWPropertyLayerDlg::OnTabChanged(int newIndex, int oldIndex, int answer) {
     if (PKWPropertyChildDlg* page = MakeKindPage(kind, layer, &errorId)) {
       AttachPage(page, kind, newIndex);
       if (palette) palette->SetTarget(layer, static_cast<int32_t>(kind));
-    } else {
-      // A page that cannot be made says so; it never leaves an empty tab.
-      ShowErrorPage(errorId ? errorId : kStringError, kind, newIndex);
+    } else if (errorId) {
+      ShowErrorPage(errorId, kind, newIndex);
     }
     // The 3D page replaces the group's 2DRX tabs, whether it could be shown or not.
     if (kind == kPage3DRX && errorId != kStringError)
