@@ -33,22 +33,6 @@ class PropertyTabsRoad : public PkTextRoadTest {
     *sx = m.left + shown.left + x * shown.Width() / kPageWidth;
     *sy = m.top + shown.top + y * shown.Height() / kPageHeight;
   }
-  // A copy of the built program whose Settings folder holds everything but
-  // the factory materials.
-  std::string ProgramWithoutFactoryMaterials() {
-    namespace fs = std::filesystem;
-    const fs::path build = PK_BINARY_DIR, copy = fs::path(root) / "bare-program";
-    fs::create_directories(copy / "bin");
-    fs::create_directories(copy / "Settings");
-    for (const auto& e : fs::directory_iterator(build / "bin"))
-      if (e.path().filename().string().find(".so") != std::string::npos)
-        fs::create_symlink(e.path(), copy / "bin" / e.path().filename());
-    fs::copy_file(build / "bin/PK_MAX", copy / "bin/PK_MAX");
-    fs::create_directory_symlink(build / "PlugIn", copy / "PlugIn");
-    for (const auto& e : fs::directory_iterator(build / "Settings"))
-      if (e.path().filename() != "Material") fs::create_symlink(e.path(), copy / "Settings" / e.path().filename());
-    return (copy / "bin/PK_MAX").string();
-  }
   // A new text typed on the page and kept with the palette's OK; the palette.
   Window NewText(const std::string& page, int step, PkShot* typed) {
     const PkShot blank = Shot(step, "page");
