@@ -470,12 +470,20 @@ double PKApp::GetDrawingGreyLevel() const { return m_pColorSet->GetDrawingGreyLe
 void PKApp::RebuildMenus(int) {
   if (!m_menuBar.IsValid()) return;
   m_menuBar.ClearMenu();
+  m_menuBarIds.clear();
   for (unsigned id : kMenuBarResources) {
     KxMenu menu;
     menu.LoadMenuA(id, 0, pkAppModule());
-    if (menu.IsValid()) m_menuBar.AddMenu(menu);
+    if (!menu.IsValid()) continue;
+    m_menuBar.AddMenu(menu);
+    m_menuBarIds.push_back(id);
   }
   if (HWND main = GetMainWindow()) ::DrawMenuBar(main);
+}
+
+unsigned PKApp::MenuResourceOfPopup(HMENU popup) const {
+  const int k = m_menuBar.IndexOfPopup(popup);
+  return k >= 0 && size_t(k) < m_menuBarIds.size() ? m_menuBarIds[size_t(k)] : 0;
 }
 
 void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {

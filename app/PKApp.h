@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "KxFilePath.h"
 #include "KxFont.h"
@@ -342,6 +343,9 @@ public:
   // The property palette follows an edit of the page (through the palettes).
   void RefreshPropertyPalette() override;
   KxMenuBar& GetMenuBar() { return m_menuBar; }
+  // The resource (one of kMenuBarResources) the bar's pop-up was built from;
+  // 0 for a pop-up of no menu-bar resource (a maximised window's system menu).
+  unsigned MenuResourceOfPopup(HMENU popup) const;
   PKDigiManager& GetDigiManager() { return m_digiManager; }
   // The registered command objects; null before Initialize and after Terminate.
   PKCommandAdministration* GetCommandAdministration() const { return m_commands.get(); }
@@ -430,6 +434,7 @@ private:
   const PKCommandSettingsDataTransform* m_playedPlacement = nullptr;
   PKCommandBase* m_playedCommand = nullptr;
   KxMenuBar m_menuBar;
+  std::vector<unsigned> m_menuBarIds;  // the resource of each menu added to the bar, in its order
   KxTArray<KxFilePath*> m_recentFiles;
   PKAppPreferences* m_pPreferences = nullptr;  // constructor / destructor
   PKAppColorSet* m_pColorSet = nullptr;        // constructor / destructor

@@ -7,6 +7,7 @@
 #include "KxWaitCursor.h"
 #include "PKAppHost.h"
 #include "PKDocument.h"
+#include "PKPageDocument.h"
 #include "PKViewPaletteHost.h"
 #include "kxErrorCodes.h"
 #include "qzw/qzLastError.h"
@@ -45,6 +46,7 @@ PKDocWindow::~PKDocWindow() {
 }
 
 void PKDocWindow::ReleaseDocument() {
+  if (auto* page = dynamic_cast<PKPageDocument*>(document)) pkGetViewPaletteHost()->OnPageDocumentClosing(page);
   delete document;
   document = nullptr;
 }

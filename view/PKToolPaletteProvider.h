@@ -56,6 +56,8 @@ public:
   virtual void ShowPropertyPalette() {}
   // The page document it follows (null: none); it refreshes when that changes.
   virtual void SetPropertyPaletteDocument(PKPageDocument*) {}
+  // The page is about to be deleted: the palettes that follow it let it go.
+  virtual void ForgetPage(PKPageDocument*) {}
   virtual void RefreshPropertyPalette() {}
   // The property palette opened on a text layer or balloon at its text page
   // (layer page kind 2): its present place remembered as the palette's place,

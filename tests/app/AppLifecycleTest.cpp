@@ -545,7 +545,7 @@ TEST_F(AppLifecycle, TheViewMenuShowsAndHidesTheGridCropMarksAndGuides) {
   const struct {
     UINT id;
     const char* text;
-  } items[] = {{32100, "显示裁剪线/基本框(&T)"}, {32101, "显示栅格(&I)\tCtrl+Shift+3"}, {32102, "显示参考线(&G)\tCtrl+Shift+2"}};
+  } items[] = {{32100, "显示裁剪线/基本框(&C)"}, {32101, "显示栅格(&I)\tCtrl+Shift+3"}, {32102, "显示参考线(&G)\tCtrl+Shift+2"}};
   for (const auto& item : items) {
     char text[128] = "";
     GetMenuStringA(view, item.id, text, sizeof text, MF_BYCOMMAND);

@@ -576,6 +576,8 @@ TEST_F(ManuscriptRoad, AToneChangedInThePropertyPalettesDesigner) {
 // holds the balloon with its tail and the two texts as made, and drawn
 // headless, at 100 % and reduced, it shows the same pixels as the program.
 TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCaption) {
+  // The road's own oval is the first balloon material (no factory balloons).
+  driver->SetProgram(ProgramWithoutFactoryMaterials());
   ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
   BaseUnits();
   page1 = pages.at(2);

@@ -379,14 +379,15 @@ TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {
   const PkBox box = Box(palette);
   const POINT o = ClientOffset(kSizable);
   const auto at = [&](int x, int y) { return N(box.left + o.x + x) + " " + N(box.top + o.y + y); };
-  // The local group opened (a double click on its name) and its first folder
-  // chosen, the user's (no factory materials are installed here): its list
-  // shows beside the tree in place of the group's.
+  // The local group opened (a double click on its name) and its second folder
+  // chosen, the user's (the first is the factory folder "默认", whose balloons
+  // come with the program and which takes no new materials): its list shows
+  // beside the tree in place of the group's.
   const int rowHeight = 18;
   driver->Xdotool("mousemove " + at(40, kTreeTop + 2 + rowHeight / 2) + " click --repeat 2 --delay 80 1");
   driver->Pause(800);
   const PkShot groups = Shot(palette, 1, "local-group");
-  driver->Xdotool("mousemove " + at(75, kTreeTop + 2 + rowHeight + rowHeight / 2) + " click 1");
+  driver->Xdotool("mousemove " + at(75, kTreeTop + 2 + 2 * rowHeight + rowHeight / 2) + " click 1");
   driver->Pause(1000);
   const PkShot userFolder = Shot(palette, 2, "user-folder");
   ASSERT_GT(userFolder.Differing(groups, o.x + kTreeWidth + 12, o.y + kToolBarHeight + 4, userFolder.width - 8,
@@ -450,7 +451,7 @@ TEST_F(MaterialPaletteRoad, AModelRegisteredInTheUserFolderShowsTheModelAsItsIco
   const int rowHeight = 18;
   driver->Xdotool("mousemove " + at(40, kTreeTop + 2 + rowHeight / 2) + " click --repeat 2 --delay 80 1");
   driver->Pause(800);
-  driver->Xdotool("mousemove " + at(75, kTreeTop + 2 + rowHeight + rowHeight / 2) + " click 1");
+  driver->Xdotool("mousemove " + at(75, kTreeTop + 2 + 2 * rowHeight + rowHeight / 2) + " click 1");
   driver->Pause(1000);
   // Areas of mid grey in the list beside the tree: pixels whose four
   // neighbours are mid grey too (the model's faces; the folder icons are

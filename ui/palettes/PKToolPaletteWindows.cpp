@@ -88,6 +88,11 @@ void PKToolPaletteWindows::SetPropertyPaletteDocument(PKPageDocument* document) 
   if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->SetPageDocument(document);
 }
 
+void PKToolPaletteWindows::ForgetPage(PKPageDocument* page) {
+  PKPropertyPalette* palette = pkGetPropertyPalette();
+  if (palette && page && palette->GetPageDocument() == page) palette->SetPageDocument(nullptr);
+}
+
 void PKToolPaletteWindows::RefreshPropertyPalette() {
   if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->Update(0);
 }

@@ -36,6 +36,7 @@ public:
   int IsPropertyPaletteShown() override;
   void ShowPropertyPalette() override;
   void SetPropertyPaletteDocument(PKPageDocument* document) override;
+  void ForgetPage(PKPageDocument* page) override;
   void RefreshPropertyPalette() override;
   void OpenPropertyPaletteOnText(PKLayer* layer) override;
   void ShowLayerSettings(PKLayer* layer, int32_t page) override;
