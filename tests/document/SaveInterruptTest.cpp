@@ -45,6 +45,7 @@
 #include "PKPageDocument.h"
 #include "PkScratchFolder.h"
 #include "PKStoryDocument.h"
+#include "PKTone.h"
 #include "PkThrownCode.h"
 #include "StoryTestSupport.h"
 #include "qzw/qzFileFault.h"
@@ -508,6 +509,64 @@ TEST_F(SaveInterrupt, OpeningOrSavingAPageRemovesStaleTemporaries) {
     }
     EXPECT_EQ(ListFolder(dir + "/page"), (std::set<std::string>{"keep.TMP", "layer", "page.qpg"}));
   }
+}
+
+// A document saved through the base document's save (a tone here) that is
+// killed between making its temporary and renaming it leaves the temporary
+// beside the file; the next open or save of the file removes it.
+TEST_F(SaveInterrupt, DocumentSaveKilledBeforeItsRenameIsTidiedByTheNextOpenOrSave) {
+  const std::string path = dir + "/dots.tne";
+  auto save = [&](int density) {
+    PKTone tone;
+    tone.density = density;
+    KxFilePath p(path.c_str());
+    return tone.OnSaveDocument(&p);
+  };
+  auto densityOnDisk = [&] {
+    PKTone tone;
+    KxFilePath p(path.c_str());
+    tone.OnOpenDocument(p);
+    return tone.density;
+  };
+  ASSERT_EQ(save(40), 1);
+  int operations = 0;
+  {
+    PlanScope scope(Plan{});
+    ASSERT_EQ(save(60), 1);
+    operations = g_plan.count;
+  }
+  ASSERT_GT(operations, 2);
+  int left = 0;
+  for (int at = 1; at <= operations; ++at) {
+    for (int opening = 0; opening < 2; ++opening) {
+      SCOPED_TRACE(std::string(opening ? "opened" : "saved") + " after a kill before operation " +
+                   std::to_string(at) + " of " + std::to_string(operations));
+      ASSERT_EQ(save(40), 1);
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        qzSetFileFaultHook(PlanHook);
+        g_plan = Plan{0, 0, 0, at};
+        try {
+          save(60);
+        } catch (...) {
+        }
+        _exit(0);
+      }
+      ASSERT_EQ(waitpid(child, nullptr, 0), child);
+      for (const std::string& name : ListFolder(dir)) left += IsTemporary(name);
+      if (opening) {
+        const int density = densityOnDisk();
+        EXPECT_TRUE(density == 40 || density == 60) << density;
+      } else {
+        ASSERT_EQ(save(50), 1);
+        EXPECT_EQ(densityOnDisk(), 50);
+      }
+      EXPECT_EQ(ListFolder(dir), (std::set<std::string>{"dots.tne"}));
+    }
+  }
+  // The kills did leave temporaries to be removed.
+  EXPECT_GT(left, 0);
 }
 
 // ---- stories ----
