@@ -25,6 +25,7 @@
 #include "PKToolPaletteProvider.h"
 #include "PKWPageWindow.h"
 #include "PKWApp.h"
+#include "PKWOpenDocDlg.h"
 #include "PKWStoryWindow.h"
 #include "win32/user.h"
 
@@ -74,6 +75,23 @@ int PKAppCommandHost::OpenDocument(const KxFilePath& path) {
   if (!m_app.OpenDocument(path)) return 0;
   m_app.AddRecentFile(path);
   return 1;
+}
+
+int PKAppCommandHost::ChooseDocumentToOpen(KxFilePath& path, const KxFilePath* start) {
+  constexpr int kDocumentFolder = 2, kDocumentFilterKind = 0;
+  KxFilePath folder;
+  if (start) start->GetFolderPath(folder);
+  else m_app.GetFolderPath(&folder, kDocumentFolder);
+  PKWOpenDocDlg dialog(folder.GetPathString().GetStr(), m_app.GetFilterIndex(kDocumentFilterKind),
+                       PKWOpenDocDlg::kDocumentFilter, m_app.GetMainWindow());
+  if (dialog.DoModal() != 1) return IDCANCEL;
+  dialog.GetPathAt(path, 0);
+  if (path.IsEmpty()) return IDCANCEL;
+  m_app.SetFilterIndex(dialog.chosenFilterIndex, kDocumentFilterKind);
+  KxFilePath chosen;
+  path.GetFolderPath(chosen);
+  m_app.SetFolderPath(chosen, kDocumentFolder);
+  return IDOK;
 }
 
 int PKAppCommandHost::ConvertOlderDocument(const KxFilePath& path) { return m_app.ConvertOldDocument(path, 1, nullptr); }
