@@ -42,6 +42,7 @@
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
+#include "PKMissingLayerFile.h"
 #include "PKPageDocument.h"
 #include "PkScratchFolder.h"
 #include "PKStoryDocument.h"
@@ -365,6 +366,60 @@ TEST_F(SaveInterrupt, MissingLayerFileKeepsItsNumber) {
   int named = 0;
   for (int i = 1; i < back.GetLayers().GetCount(); ++i) named += std::string(back.GetLayers().GetLayer(i)->GetName().GetStr()) == "added";
   EXPECT_EQ(named, 1);
+  // The entry names a file that is there: one saying its layer is missing,
+  // which the next open says again.
+  EXPECT_TRUE(PKMissingLayerFile::IsMissingLayerFile(KxFilePath((layerFolder + "/" + second).c_str())));
+  EXPECT_EQ(back.GetMissingLayerCount(), 1);
+
+  // The layer's own file put back under its name: the layer is there again.
+  ASSERT_EQ(std::system(("cp '" + dir + "/pristine/layer/" + second + "' '" + layerFolder + "/'").c_str()), 0);
+  PKPageDocument restored;
+  restored.SetNoThumbnail(1);
+  restored.OnOpenDocument(p);
+  EXPECT_EQ(restored.GetKeptEntryCount(), 0);
+  EXPECT_EQ(restored.GetLayers().GetCount(), back.GetLayers().GetCount() + 1);
+}
+
+// A page whose layer folder is gone saves (plainly or as a copy into a new
+// folder) with its entries kept and a missing layer file under each name; a
+// failed save leaves no such file behind.
+TEST_F(SaveInterrupt, APageWithoutItsLayerFolderSavesItsEntriesAsMissing) {
+  MakeOldPage();
+  ASSERT_EQ(std::system(("rm -rf '" + layerFolder + "'").c_str()), 0);
+  PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  KxFilePath p(page.c_str());
+  doc.OnOpenDocument(p);
+  ASSERT_EQ(doc.GetMissingLayerCount(), 3);
+  {
+    // The page file's rename fails: the missing layer files were written by then.
+    qzSetFileFaultHook([](int op, const char* path) {
+      const std::string file = path;
+      return op == kQzOpRename && file.size() > 4 && file.compare(file.size() - 4, 4, ".qpg") == 0 ? EIO : 0;
+    });
+    EXPECT_EQ(pktest::CodeOf([&] { doc.OnSaveDocument(nullptr); }), 1117);
+    qzSetFileFaultHook(nullptr);
+  }
+  for (const std::string& name : ListFolder(layerFolder)) ADD_FAILURE() << "left after a failed save: " << name;
+  ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+  const std::string copy = dir + "/copy/copy.qpg";
+  mkdir((dir + "/copy").c_str(), 0700);
+  KxFilePath c(copy.c_str());
+  doc.SetSaveMode(2);  // a copy save
+  ASSERT_EQ(doc.OnSaveDocument(&c), 1);
+  for (const std::string& saved : {page, copy}) {
+    SCOPED_TRACE(saved);
+    PKPageDocument back;
+    back.SetNoThumbnail(1);
+    KxFilePath s(saved.c_str());
+    back.OnOpenDocument(s);
+    EXPECT_EQ(back.GetMissingLayerCount(), 3);
+    const std::string folder = saved.substr(0, saved.rfind('/')) + "/layer";
+    EXPECT_EQ(ListFolder(folder), oldLayerFiles);
+    for (int i = 0; i < back.GetKeptEntryCount(); ++i)
+      EXPECT_TRUE(PKMissingLayerFile::IsMissingLayerFile(
+          KxFilePath((folder + "/" + back.GetKeptEntry(i).fileName.GetStr()).c_str())));
+  }
 }
 
 TEST_F(SaveInterrupt, PageThatCannotBeReplacedIsRefusedBeforeAnyLayerIsWritten) {
