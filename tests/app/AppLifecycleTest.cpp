@@ -598,11 +598,10 @@ TEST_F(AppLifecycle, MenusShowTheKeysOfTheUsersShortcutsAndTheyRunTheirCommands)
   PkModalDriver driver;
   driver
       .Then([&](HWND active) {
-        if (!active || active == frame) return false;
         char title[64] = "";
-        GetWindowTextA(active, title, sizeof title);
+        if (active) GetWindowTextA(active, title, sizeof title);
         shown = title;
-        return true;
+        return shown == "Open";  // (a palette may be active before the dialog)
       })
       .Press(IDCANCEL);
   keybd_event(VK_CONTROL, 0, 0, 0);
