@@ -363,6 +363,10 @@ public:
   void LoadFilterPlugIns();
   void LoadFilterPlugIns(const KxFilePath& folder);
   ::PKLPIManager& GetLPIManager() { return m_lpiManager; }
+  // Tells the user, in one message, of plug-in files or folders a scan of the
+  // plug-in folder refused because another user could change them; each is
+  // told once a session.
+  void TellRefusedPlugIns(const std::vector<KxFilePath>& refused, const KxFilePath& folder);
   PKLPIModule* FindPlugInModule(int32_t kindWord) const override;
   // Rebuilds the filter plug-in items of the Filter menu after the menu's own items.
   void BuildFilterMenu(HMENU filterMenu);
@@ -427,6 +431,7 @@ private:
   PKDigiManager m_digiManager;
   PKFPIManager m_fpiManager;
   ::PKLPIManager m_lpiManager;
+  std::vector<KxFilePath> m_toldRefusedPlugIns;
   int m_filterMenuOwnItems = -1;  // items of the Filter menu resource, counted once
   std::unique_ptr<PKCommandAdministration> m_commands;
   std::unique_ptr<PKAppScanning> m_scanning;

@@ -1,10 +1,9 @@
 // The application's answers to the commands and the action playback: the top
 // document window as a command context, menu command states from the
 // application's update, opening documents, the modal state, the user's action
-// folder, the action palette, the main window and the filter plug-ins. The
-// open-document dialog is not part of the program yet; for it the base answer
-// stands. The application object owns one and the start-up wiring
-// registers it.
+// folder, the action palette, the main window and the filter plug-ins, and
+// the open-document dialog. The application object owns one and the start-up
+// wiring registers it.
 #pragma once
 
 #include "PKCommandHost.h"
@@ -25,6 +24,9 @@ public:
   void SetModal(int enable) override;
   int ChooseDocumentToOpen(KxFilePath& path, const KxFilePath* start) override;
   int OpenDocument(const KxFilePath& path) override;
+  // The open-document dialog (stories, pages and the older version's files) in
+  // the remembered document folder, or in start's folder when given; after OK
+  // the chosen folder and file type are remembered. IDOK or IDCANCEL.
   // The application's conversion, opening the new document.
   int ConvertOlderDocument(const KxFilePath& path) override;
   void GetActionFolder(KxFilePath& out) override;
