@@ -33,6 +33,7 @@
 #include "PKWFontList.h"
 #include "PKWToolBarDlg.h"
 #include "PkModalDriver.h"
+#include "win32/commdlg.h"
 
 namespace {
 
