@@ -331,7 +331,7 @@ TEST(KernelModules, ModuleFilesOthersCanChangeAreNotTrusted) {
     char offending[4096] = "";
     const BOOL trusted = pkIsModuleFileTrusted(file.c_str(), top.c_str(), offending, sizeof offending);
     EXPECT_EQ(trusted != FALSE, c.offending.empty()) << offending;
-    if (!c.offending.empty()) EXPECT_EQ(fs::path(offending), c.offending);
+    if (!c.offending.empty()) { EXPECT_EQ(fs::path(offending), c.offending); }
   }
   // Owned by another user than root or the program's: only root can make one.
   if (geteuid() == 0) {
