@@ -223,7 +223,8 @@ TEST_F(OutputRoad, ExportAndPrintAPageAndAStory) {
     }
   }
   // The layered file: the page's drawing layers by name, bottom first, each
-  // with its own stroke, and a merged image of the page.
+  // with its own stroke; its stored merged image and its layers composed are
+  // the page.
   const std::vector<std::string> layerNames = DrawingLayerNames(pageFiles[0]);
   ASSERT_GE(layerNames.size(), 2u);
   said = Python("PSD = '" + out + "/page-1.psd'\nREF = '" + out + "/page-1.ppm'\n" + kPsdJudge, out);
@@ -235,7 +236,7 @@ TEST_F(OutputRoad, ExportAndPrintAPageAndAStory) {
       << "the layers of the file: " << said["layers"] << "; of the page: " << expectedLayers;
   // The page has no layer folders: the file has no groups.
   EXPECT_EQ(said["layers"].find("group:"), std::string::npos) << said["layers"];
-  EXPECT_EQ(said["composite.blank"], "1") << said["output"];
+  EXPECT_EQ(said["composite.levels"], "0") << said["output"];
   EXPECT_EQ(said["merged.levels"], "0") << said["output"];
   {
     // The top drawing layer holds the hook, below and left of the bottom
