@@ -23,6 +23,10 @@ public:
   // application for the category as its menu group.
   int IsMenuCommandEnabled(int32_t menuId, int32_t category, int initial) override;
   void SetModal(int enable) override;
+  // The open-document dialog (story and page files, with a picture of the
+  // focused one) in the remembered documents folder and type; the chosen
+  // folder and type are remembered.
+  int ChooseDocumentToOpen(KxFilePath& path, const KxFilePath* start) override;
   int OpenDocument(const KxFilePath& path) override;
   // The application's conversion, opening the new document.
   int ConvertOlderDocument(const KxFilePath& path) override;

@@ -592,11 +592,17 @@ TEST_F(AppLifecycle, MenusShowTheKeysOfTheUsersShortcutsAndTheyRunTheirCommands)
   const std::string item = text;
   ASSERT_NE(item.find('\t'), std::string::npos) << item;
   EXPECT_EQ(item.substr(item.find('\t')), "\tCtrl+J");
-  // The key becomes the command through the main frame's filter.
+  // The key becomes the command through the main frame's filter: the open
+  // dialog comes up (and is cancelled).
   keybd_event(VK_CONTROL, 0, 0, 0);
   Pump();
   MSG key{frame, WM_KEYDOWN, 'J', 0};
-  EXPECT_EQ(app->GetMainFrame().PreTranslateMessage(&key), 1);
+  {
+    PkModalDriver driver;
+    driver.Press(IDCANCEL);
+    EXPECT_EQ(app->GetMainFrame().PreTranslateMessage(&key), 1);
+    EXPECT_EQ(driver.Pending(), 0u) << "Ctrl+J opened no open dialog";
+  }
   keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
   Pump();
 }
