@@ -214,14 +214,19 @@ bool IsQuietExportEnd(int code) { return code == 0 || code == kPKFPICancelled; }
 
 // ---- Names and sizes ----
 
+KxString StoryBaseName(PKStoryDocument* story) {
+  KxString title = story->GetTitle();
+  if (title.IsEmpty()) {
+    KxFilePath file;
+    if (story->GetDocumentFilePath(file)) title = CutAt(FileNameOf(file), ".qst");
+  }
+  return title;
+}
+
 KxString PageExportBaseName(PKPageDocument* page) {
   char text[512];
   if (PKStoryDocument* story = pkGetExportHost()->FindStoryOfPage(page)) {
-    KxString title = story->GetTitle();
-    if (title.IsEmpty()) {
-      KxFilePath file;
-      if (story->GetDocumentFilePath(file)) title = CutAt(FileNameOf(file), ".qst");
-    }
+    const KxString title = StoryBaseName(story);
     int before = 0;
     story->FindPageSideOf(&before, page, 1);
     if (page->GetPageInfo()->IsSpread())

@@ -89,6 +89,9 @@ constexpr uint32_t kExportMemoryQuestion = 0xD000081C;
 // plus one, the title being the story's, or its file name cut at ".qst" when empty; else
 // the page file's name cut at ".qpg", or the new-document name of an untitled page.
 KxString PageExportBaseName(PKPageDocument* page);
+// A story's name for its files and print jobs: its title, or its file's name cut at
+// ".qst" when the title is empty.
+KxString StoryBaseName(PKStoryDocument* story);
 
 // The sizes of one page export (pixels at the output resolution).
 struct PKPageExportGeometry {

@@ -8,6 +8,17 @@
 // carry their names as the page shows them, and the folder, the panel and
 // the hidden layer are in it as the page has them.
 //
+// Recent files hold the story when a story or one of its pages is opened or
+// saved, and a page of a story opens in its story window by every route (File
+// > Recent files with a page an older list holds, the command line, File >
+// Open): the story window shows, and the page belongs to it, as the name the
+// export proposes for it says ("<story>-NN").
+//
+// A B4 story printed on the "PDF file" printer, from its window and from a
+// page of it, with no output file set: the sheet is the story's paper (pdfinfo
+// gives its size in points) and the file in the documents folder is named
+// after the story ("<story>.pdf", "<story>-NN.pdf").
+//
 // Pictures of each step go to build/e2e/<test>/NN-step.png, the files
 // written to build/e2e/<test>/out.
 #include <gtest/gtest.h>
@@ -21,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "KxPreferenceFile.h"
+#include "KxString.h"
 #include "OutputRoadSteps.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -134,6 +147,100 @@ class StoryOutputRoad : public WithOutputSteps<PkRoadTest> {
     driver->Keys("Return");
     ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(file); }, 60000)) << "no file written at " << file;
     ASSERT_TRUE(AnswerDone(step, "export-done")) << "no \"done\" alert after the export of " << file;
+  }
+  // The recent files the program's preferences hold, newest first.
+  std::vector<std::string> RecentFiles() {
+    std::vector<std::string> out;
+    KxPreferenceFile file;
+    if (file.OpenPreferenceFile(0, KxFilePath(driver->MainPreferenceFile().c_str())) != 1) return out;
+    int count = 0;
+    if (!file.GetPreferenceFile("RecentPathCount", count)) return out;
+    for (int i = 0; i < count; ++i) {
+      KxString path;
+      if (file.GetPreferenceFile(("RecentPath" + std::to_string(i)).c_str(), path)) out.push_back(path.GetStr());
+    }
+    return out;
+  }
+  // The recent files as a list the program wrote earlier holds them.
+  void SetRecentFiles(const std::vector<std::string>& paths) {
+    KxPreferenceFile file;
+    ASSERT_EQ(file.OpenPreferenceFile(1, KxFilePath(driver->MainPreferenceFile().c_str())), 1);
+    file.SetPreferenceFile("RecentPathCount", int(paths.size()));
+    for (size_t i = 0; i < paths.size(); ++i)
+      file.SetPreferenceFile(("RecentPath" + std::to_string(i)).c_str(), paths[i].c_str());
+    file.ClosePreferenceFile();
+  }
+  // File > Recent files (Alt, Down, F) and its entry n (from 1).
+  void OpenRecent(int n) {
+    driver->AltToMenuBar(main);
+    driver->Keys("Down");
+    driver->Keys("f");
+    driver->Keys(N(n));
+  }
+  // A page shown in the main window, placed with the palettes.
+  void WaitPageShown(int step, const char* name) {
+    KxRect page;
+    ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &page); }, 60000)) << "no page shown";
+    PlaceWindows();
+    Shot(step, name);
+  }
+  // The page in view exported with the name the save dialog proposes
+  // (File > Export > by pixel count, RGB, OK; the save dialog's OK): the
+  // stem of the file it wrote, which is then removed.
+  std::string ExportUnderProposedName(int step) {
+    const std::string home = root + "/home";
+    auto files = [&] {
+      std::vector<std::string> found;
+      for (const auto& e : std::filesystem::recursive_directory_iterator(home))
+        if (e.is_regular_file() && e.path().extension() != ".pff" && e.path().extension() != ".qst" &&
+            e.path().extension() != ".qpg" && e.path().string().find("/.") == std::string::npos &&
+            e.path().string().find("/story/") == std::string::npos)
+          found.push_back(e.path().string());
+      return found;
+    };
+    const std::vector<std::string> before = files();
+    const Window dialog = OpenExportDialog();
+    if (!dialog) return "(no export dialog)";
+    PointAtCaption(dialog);
+    driver->Keys("alt+c");
+    driver->Keys("Return");
+    Window save = 0;
+    driver->WaitFor(
+        [&] {
+          for (Window w : driver->Shown("DIALOG"))
+            if (w != dialog) save = w;
+          return save != 0;
+        },
+        10000);
+    if (!save) return "(no save dialog)";
+    PointAtCaption(save);
+    Shot(save, step, "save-dialog");
+    driver->Keys("Return");
+    if (!AnswerDone(step, "export-done")) return "(no \"done\" alert)";
+    std::string written;
+    for (const std::string& f : files())
+      if (std::find(before.begin(), before.end(), f) == before.end()) written = f;
+    if (written.empty()) return "(no file written)";
+    std::filesystem::remove(written);
+    return std::filesystem::path(written).stem().string();
+  }
+  // File > Print (Ctrl+P) of the window in view, its dialog's OK, and the
+  // "done" alert answered.
+  void PrintInView(int step) {
+    PointAtMain();
+    driver->Keys("ctrl+p");
+    const Window dialog = WaitDialog(10000);
+    ASSERT_NE(dialog, 0u) << "Ctrl+P opened no print dialog";
+    Shot(dialog, step, "print-dialog");
+    PointAtCaption(dialog);
+    driver->Keys("Return");
+    ASSERT_TRUE(AnswerDone(step, "print-done")) << "no \"done\" alert after the print";
+  }
+  // The first page's size pdfinfo gives, in points; false when it gives none.
+  static bool PdfPageSize(const std::string& pdf, double* width, double* height, std::string* said) {
+    if (pktest::RunTool("pdfinfo '" + pdf + "'", said) != 0) return false;
+    const size_t at = said->find("Page size:");
+    return at != std::string::npos && std::sscanf(said->c_str() + at, "Page size: %lf x %lf", width, height) == 2;
   }
   // The layer palette and its client origin (below the caption, where the
   // tool row's face begins).
@@ -295,6 +402,141 @@ TEST_F(StoryOutputRoad, ALayeredPageOpensElsewhereWithThePagesMergedImageNamesGr
     else if (l.type == kLayerFrameLine)
       EXPECT_EQ(row(l.name), "pixel|" + N(l.depth - 1) + "|1") << fileLayers;
   }
+}
+
+// 5. Recent files and the story of a page.
+TEST_F(StoryOutputRoad, RecentFilesHoldTheStoryAndAPageOfItOpensInItsStoryWindowByEveryRoute) {
+  ASSERT_TRUE(StartProgram());
+  const std::string story = root + "/home/story/story.qst";
+  ASSERT_NO_FATAL_FAILURE(NewStory("6.00", "8.00", 2, story, "01-new-story-dialog.png"));
+  std::vector<std::string> pageFiles;
+  {
+    EnsureMemoryPool();
+    PKStoryDocument doc;
+    KxFilePath file(story.c_str());
+    ASSERT_EQ(doc.OnOpenDocument(file), 1) << "the new story does not open";
+    for (int i = 0; i < 2; ++i) {
+      KxFilePath page;
+      doc.GetEntry(i)->FindPageFile(page);
+      pageFiles.push_back(static_cast<const char*>(page));
+    }
+  }
+  // Page 1 opened from the story window (its file is made then) and closed;
+  // page 2 opened, drawn on and saved.
+  KxRect page;
+  ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open from the story window";
+  ClosePage();
+  ASSERT_TRUE(std::filesystem::exists(pageFiles[0]));
+  ASSERT_TRUE(OpenPageFromStory(2, &page)) << "page 2 did not open from the story window";
+  driver->Xdotool("mousemove --window " + W() + " " + N(page.left + 20) + " " + N(page.top + 20));
+  driver->Keys("p");
+  Stroke("hook.txt", page.left + 20, page.top + 20);
+  ASSERT_NO_FATAL_FAILURE(Save(pageFiles[1]));
+  EXPECT_EQ(ExportUnderProposedName(2), "story-02") << "the page opened from its story is not the story's";
+  ClosePage();
+  Exit();
+  EXPECT_EQ(RecentFiles(), std::vector<std::string>{story}) << "the recent files do not hold the story alone";
+
+  // A list of an earlier version holds the page: File > Recent files opens
+  // it in its story window.
+  ASSERT_NO_FATAL_FAILURE(SetRecentFiles({pageFiles[1]}));
+  ASSERT_TRUE(StartProgram());
+  OpenRecent(1);
+  ASSERT_NO_FATAL_FAILURE(WaitPageShown(3, "page-from-recent-files"));
+  EXPECT_EQ(ExportUnderProposedName(3), "story-02") << "the page from the recent files opened outside its story";
+  ClosePage();
+  EXPECT_EQ(Thumbnails(Shot(4, "story-behind-the-page")).size(), 2u) << "no story window showed with the page";
+  Exit();
+  EXPECT_EQ(RecentFiles(), std::vector<std::string>{story});
+
+  // The command line names page 2; File > Open page 1.
+  ASSERT_TRUE(StartProgram({pageFiles[1]}));
+  ASSERT_NO_FATAL_FAILURE(WaitPageShown(5, "page-from-the-command-line"));
+  EXPECT_EQ(ExportUnderProposedName(5), "story-02") << "the page from the command line opened outside its story";
+  ClosePage();
+  ASSERT_EQ(Thumbnails(Shot(6, "story-of-the-command-line")).size(), 2u) << "no story window showed with the page";
+  // (A click on the main window's status bar gives it the keys again.)
+  {
+    const PkBox m = Box(main);
+    driver->Xdotool("mousemove --window " + W() + " 20 " + N(m.Height() - 12) + " click 1");
+  }
+  driver->AltToMenuBar(main);
+  driver->Keys("Down");
+  driver->Keys("o");
+  const Window open = WaitDialog(10000);
+  ASSERT_NE(open, 0u) << "File > Open opened no dialog";
+  PointAtCaption(open);
+  driver->Keys("alt+n");
+  driver->Xdotool("type --delay 20 '" + pageFiles[0] + "'");
+  Shot(open, 7, "open-dialog");
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(10000)) << "the open dialog did not close";
+  ASSERT_NO_FATAL_FAILURE(WaitPageShown(7, "page-from-file-open"));
+  EXPECT_EQ(ExportUnderProposedName(8), "story-01") << "the page from File > Open opened outside its story";
+  ClosePage();
+  Exit();
+  EXPECT_EQ(RecentFiles(), std::vector<std::string>{story});
+}
+
+// 8. A B4 story on the "PDF file" printer without an output file.
+TEST_F(StoryOutputRoad, AB4StoryPrintsOnItsPaperIntoAFileNamedAfterTheStory) {
+  if (!pktest::HaveTool("pdfinfo")) GTEST_SKIP() << "needs pdfinfo";
+  unsetenv("PK_PRINT_FILE");
+  // A home with its documents folder, as a desktop has it.
+  const std::string documents = root + "/home/Documents";
+  std::filesystem::create_directories(documents);
+  ASSERT_TRUE(StartProgram());
+  // The new story goes to the documents folder.
+  const std::string story = documents + "/b4/b4.qst";
+  ASSERT_NO_FATAL_FAILURE(NewStory("25.70", "36.40", 2, story, "01-new-story-dialog.png"));
+  // The story's paper in points: the sheet each print is to be on.
+  double paperWidth = 0, paperHeight = 0;
+  std::string pageFile;
+  {
+    EnsureMemoryPool();
+    PKStoryDocument doc;
+    KxFilePath file(story.c_str());
+    ASSERT_EQ(doc.OnOpenDocument(file), 1);
+    KxFilePath first;
+    doc.GetEntry(0)->FindPageFile(first);
+    pageFile = static_cast<const char*>(first);
+    const PKPageInfo& info = doc.GetPageInfo();
+    const double dpi = info.GetBaseResolution();
+    paperWidth = info.GetPageWidth().GetAsPixel(dpi) * 72.0 / dpi;
+    paperHeight = info.GetPageHeight().GetAsPixel(dpi) * 72.0 / dpi;
+  }
+  ASSERT_NEAR(paperWidth, 257 * 72 / 25.4, 1.0);
+  ASSERT_NEAR(paperHeight, 364 * 72 / 25.4, 1.0);
+
+  // Page 1 drawn on and saved, then printed from its window.
+  KxRect page;
+  ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open from the story window";
+  driver->Xdotool("mousemove --window " + W() + " " + N(page.CenterPoint().x) + " " + N(page.CenterPoint().y));
+  driver->Keys("p");
+  Stroke("pressure.txt", page.CenterPoint().x - 270, page.CenterPoint().y - 215);
+  ASSERT_NO_FATAL_FAILURE(Save(pageFile));
+  ASSERT_NO_FATAL_FAILURE(PrintInView(2));
+  // Then the story from its window: every page with a file, one document.
+  ClosePage();
+  ASSERT_NO_FATAL_FAILURE(PrintInView(3));
+  // The files the printer wrote: named after the story, each on its paper.
+  std::vector<std::string> written;
+  for (const auto& f : std::filesystem::directory_iterator(documents))
+    if (f.path().extension() == ".pdf") written.push_back(f.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"b4-01.pdf", "b4.pdf"})) << "the PDF files are not named after the story";
+  ASSERT_FALSE(written.empty()) << "the printer wrote nothing in " << documents;
+  for (const std::string& name : written) {
+    SCOPED_TRACE(name);
+    const std::string pdf = documents + "/" + name;
+    std::filesystem::copy_file(pdf, out + "/" + name, std::filesystem::copy_options::overwrite_existing);
+    double w = 0, h = 0;
+    std::string said;
+    ASSERT_TRUE(PdfPageSize(pdf, &w, &h, &said)) << said;
+    EXPECT_NEAR(w, paperWidth, 0.5) << "the sheet is not the story's paper: " << said;
+    EXPECT_NEAR(h, paperHeight, 0.5) << "the sheet is not the story's paper: " << said;
+  }
+  Exit();
 }
 
 }  // namespace
