@@ -395,12 +395,13 @@ TEST_F(StoryOutputRoad, ALayeredPageOpensElsewhereWithThePagesMergedImageNamesGr
   };
   for (const PageLayer& l : onPage) {
     SCOPED_TRACE(l.name);
-    if (l.type == kLayerRasterV3)
-      EXPECT_EQ(row(l.name), "pixel|" + N(l.depth) + "|" + N(l.visible)) << fileLayers;
-    else if (l.type == kLayerFolder)
-      EXPECT_EQ(row(l.name), "group|" + N(l.depth) + "|1") << fileLayers;
-    else if (l.type == kLayerFrameLine)
-      EXPECT_EQ(row(l.name), "pixel|" + N(l.depth - 1) + "|1") << fileLayers;
+    std::string expected;
+    if (l.type == kLayerRasterV3) expected = "pixel|" + N(l.depth) + "|" + N(l.visible);
+    if (l.type == kLayerFolder) expected = "group|" + N(l.depth) + "|1";
+    if (l.type == kLayerFrameLine) expected = "pixel|" + N(l.depth - 1) + "|1";
+    if (!expected.empty()) {
+      EXPECT_EQ(row(l.name), expected) << fileLayers;
+    }
   }
 }
 
