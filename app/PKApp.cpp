@@ -54,7 +54,10 @@
 #include "PKRulerClipboard.h"
 #include "PKShortcutFile.h"
 #include "PKStoryDefaults.h"
+#include "PKStoryDocument.h"
 #include "PKStoryHost.h"
+#include "PKStoryLayer.h"
+#include "PKStoryWindow.h"
 #include "PKTool.h"
 #include "PKToolHost.h"
 #include "PKServices.h"
@@ -695,12 +698,72 @@ int PKApp::OpenRecentFile(int index) {
   return 1;
 }
 
+int PKApp::FindStoryOfPage(const KxFilePath& page, KxFilePath& story, int* entry) const {
+  if (!page.IsExtensionFile("qpg") || !PKPageWindow::FindStoryFileOfPage(page, story)) return 0;
+  // The story must list the page: a page folder beside an unrelated story is no page of it.
+  auto find = [&](const PKStoryDocument& doc) {
+    for (int i = 0; i < doc.GetEntryCount(); ++i) {
+      KxFilePath file;
+      doc.GetEntry(i)->FindPageFile(file);
+      if (file == page) {
+        if (entry) *entry = i;
+        return 1;
+      }
+    }
+    return 0;
+  };
+  if (PKDocWindow* window = FindDocWindowByPath(story, PKWindow::kStoryWindow))
+    if (auto* doc = dynamic_cast<PKStoryDocument*>(window->document)) return find(*doc);
+  PKStoryDocument doc;
+  try {
+    if (!doc.OnOpenDocument(story)) return 0;
+  } catch (const KxException&) {
+    return 0;  // an unreadable story: the page opens by itself
+  }
+  return find(doc);
+}
+
+void PKApp::ShowStoryOfPage(const KxFilePath& page) {
+  if (m_bStoryOpening) return;
+  KxFilePath storyFile;
+  int entry = -1;
+  if (!FindStoryOfPage(page, storyFile, &entry)) return;
+  PKDocWindow* window = FindDocWindowByPath(storyFile, PKWindow::kStoryWindow);
+  if (!window) {
+    // The story's own opening is no step of an action being recorded: the page's is.
+    m_bStoryOpening = 1;
+    try {
+      OpenDocument(storyFile);
+    } catch (...) {
+      m_bStoryOpening = 0;
+      throw;
+    }
+    m_bStoryOpening = 0;
+    window = FindDocWindowByPath(storyFile, PKWindow::kStoryWindow);
+  } else {
+    window->Activate();
+  }
+  auto* storyWindow = dynamic_cast<PKStoryWindow*>(window);
+  PKStoryDocument* story = storyWindow ? storyWindow->GetStory() : nullptr;
+  if (!story || entry < 0 || entry >= story->GetEntryCount()) return;
+  // The page chosen in the story, as a double click there leaves it.
+  for (int i = 0; i < story->GetEntryCount(); ++i) story->GetEntry(i)->SetSelected(i == entry ? 1 : 0);
+  storyWindow->ShowEntry(entry);
+  storyWindow->Redraw();
+}
+
 int PKApp::OpenDocument(const KxFilePath& path) {
-  // Stories ("qst") open in a story window and pages ("qpg") in a page window.
+  // Stories ("qst") open in a story window and pages ("qpg") in a page window,
+  // a page of a story over its story's window.
   PKDocWindow* window = nullptr;
-  if (path.IsExtensionFile("qst")) window = NewStoryWindow();
-  else if (path.IsExtensionFile("qpg")) window = NewPageWindow();
-  else return 0;
+  if (path.IsExtensionFile("qst")) {
+    window = NewStoryWindow();
+  } else if (path.IsExtensionFile("qpg")) {
+    ShowStoryOfPage(path);
+    window = NewPageWindow();
+  } else {
+    return 0;
+  }
   try {
     if (!window->OpenDocument(path)) {
       delete window;
@@ -1053,7 +1116,19 @@ void PKApp::SetDocWindowsModal(int enable, int perWindow) {
   }
 }
 
-void PKApp::AddRecentFile(const KxFilePath& path) {
+void PKApp::AddRecentFile(const KxFilePath& file) {
+  // A story's page is reached through its story.
+  KxFilePath path = file;
+  KxFilePath story;
+  if (FindStoryOfPage(file, story)) path = story;
+  // Pages of the story that a list of an earlier version holds give way to it.
+  if (path.IsExtensionFile("qst"))
+    for (int i = m_recentFiles.GetCount() - 1; i >= 0; --i) {
+      KxFilePath of;
+      if (m_recentFiles[i]->IsExtensionFile("qpg") && PKPageWindow::FindStoryFileOfPage(*m_recentFiles[i], of) &&
+          of == path)
+        RemoveRecentFile(i);
+    }
   for (int i = 0; i < m_recentFiles.GetCount(); ++i) {
     if (*m_recentFiles[i] == path) {
       KxFilePath* found = m_recentFiles[i];

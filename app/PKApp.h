@@ -104,8 +104,13 @@ public:
   void RebuildMenus(int flag) override;
   // Opens a story ("qst") or page ("qpg") file in a new document window; 1
   // when it opened, 0 for another extension, a file that could not be read or
-  // one already open (that window comes to the top). Errors are thrown.
+  // one already open (that window comes to the top). A page of a story opens
+  // in its story: the story's window first (opened, or brought up), showing
+  // the page chosen, then the page's window over it. Errors are thrown.
   virtual int OpenDocument(const KxFilePath& path);
+  // 1 when the page file is a page of a story: the story file that lists it
+  // goes to story, and the page's entry to *entry when asked for.
+  int FindStoryOfPage(const KxFilePath& page, KxFilePath& story, int* entry = nullptr) const;
   // A page ("vpf") or story ("vsf") of the older version saved, after its save
   // dialog, as a new document; with open set the new one is opened and added
   // to the recent files. 0 when the dialog was cancelled or the conversion
@@ -117,7 +122,7 @@ public:
   // The main window the menu bar belongs to (the window side knows it).
   virtual HWND GetMainWindow() const = 0;
 
-  // Recent files, newest first.
+  // Recent files, newest first. A page of a story stands there as its story.
   void AddRecentFile(const KxFilePath& path) override;
   void RemoveRecentFile(int index);
   void GetRecentFile(KxFilePath* out, int index) const;
@@ -395,6 +400,9 @@ private:
   static constexpr int kStoryPreferences = 1;  // the document preference file of stories
 
   int OpenRecentFile(int index);
+  // The story of a page file about to open, shown with the page chosen (see
+  // OpenDocument); nothing for a page of no story or while a story opens it.
+  void ShowStoryOfPage(const KxFilePath& page);
   // Activates the document window at the index of the walk (restored first
   // when minimised); 1 when there is one.
   int ActivateDocWindow(int index);

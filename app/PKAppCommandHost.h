@@ -22,11 +22,11 @@ public:
   // application for the category as its menu group.
   int IsMenuCommandEnabled(int32_t menuId, int32_t category, int initial) override;
   void SetModal(int enable) override;
+  // The open-document dialog (story and page files, with a picture of the
+  // focused one) in the remembered documents folder and type; the chosen
+  // folder and type are remembered.
   int ChooseDocumentToOpen(KxFilePath& path, const KxFilePath* start) override;
   int OpenDocument(const KxFilePath& path) override;
-  // The open-document dialog (stories, pages and the older version's files) in
-  // the remembered document folder, or in start's folder when given; after OK
-  // the chosen folder and file type are remembered. IDOK or IDCANCEL.
   // The application's conversion, opening the new document.
   int ConvertOlderDocument(const KxFilePath& path) override;
   void GetActionFolder(KxFilePath& out) override;

@@ -717,6 +717,11 @@ int PKPageWindow::GetStoryFilePath(KxFilePath& out) {
   PKPageDocument* doc = GetPageDocument();
   KxFilePath page;
   if (!doc || doc->IsNewDocument() || !doc->GetDocumentFilePath(page)) return 0;
+  return FindStoryFileOfPage(page, out);
+}
+
+int PKPageWindow::FindStoryFileOfPage(const KxFilePath& page, KxFilePath& out) {
+  if (page.IsEmpty()) return 0;
   // page: story/NNNN/name.qpg; the story file lies in story/.
   KxFilePath pageFolder, storyFolder;
   page.GetFolderPath(pageFolder);
@@ -726,9 +731,19 @@ int PKPageWindow::GetStoryFilePath(KxFilePath& out) {
 }
 
 PKDocWindow* PKPageWindow::FindStoryWindow() {
-  KxFilePath story;
-  if (!GetStoryFilePath(story)) return nullptr;
-  return pkGetAppHost()->FindDocWindowByPath(story, PKWindow::kStoryWindow);
+  KxFilePath story, page;
+  if (!GetStoryFilePath(story) || !GetPageDocument()->GetDocumentFilePath(page)) return nullptr;
+  PKDocWindow* window = pkGetAppHost()->FindDocWindowByPath(story, PKWindow::kStoryWindow);
+  auto* doc = window ? dynamic_cast<PKStoryDocument*>(window->document) : nullptr;
+  if (!doc) return nullptr;
+  // Only a page the story lists is one of its pages: a page folder beside a story may
+  // hold a page of its own.
+  for (int i = 0; i < doc->GetEntryCount(); ++i) {
+    KxFilePath file;
+    doc->GetEntry(i)->FindPageFile(file);
+    if (file == page) return window;
+  }
+  return nullptr;
 }
 
 int PKPageWindow::IsInStory() {
