@@ -4,11 +4,15 @@
 #include "PKAppColorHost.h"
 #include "PKColorSetOwner.h"
 #include "PKLayer.h"
+#include "PKPageDocument.h"
+#include "PKPageServices.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
 #include "PKServices.h"
 #include "PKTone.h"
 #include "PKTonePalette.h"
+#include "PKToneLayer.h"
+#include "PKTonePaste.h"
 #include "PKToolPaletteProvider.h"
 
 namespace PKTOOL {
@@ -60,6 +64,26 @@ uint32_t PKAppColorSetHost::GetLayerDrawingFlags(const PKLayer* layer) const {
 double PKAppColorSetHost::GetDrawingColorGreyLevel() const {
   PKColorSetOwner* palette = m_colorHost.GetColorPalette();
   return palette ? palette->GetGrayLevel() : 1.0;
+}
+
+PKLayer* PKAppColorSetHost::CreateToneLayer() {
+  PKTonePalette* palette = pkGetTonePalette();
+  PKTone* tone = palette ? palette->GetCurrentTone() : nullptr;
+  PKPageDocument* page = GetActivePageDocument();
+  if (!tone || !page) return nullptr;
+  return NewToneLayerToDrawOn(page, *tone);
+}
+
+void PKAppColorSetHost::UpdateActivePageViews() {
+  // The new layer shows in the views and the layer palette lists it.
+  if (PKPageDocument* page = GetActivePageDocument()) {
+    pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
+    pkGetPageServices()->NotifyLayerListChanged(page, 1);
+  }
+}
+
+void PKAppColorSetHost::RefreshToolOptions() {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshOptionViews();
 }
 
 void PKAppColorSetHost::RefreshColorButtons() {
