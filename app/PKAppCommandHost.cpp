@@ -16,6 +16,7 @@
 #include "PKPageWindow.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
+#include "PKWOpenDocDlg.h"
 #include "PKPaletteWindow.h"
 #include "PKServices.h"
 #include "PKStoryDocument.h"
@@ -74,6 +75,23 @@ int PKAppCommandHost::OpenDocument(const KxFilePath& path) {
   if (!m_app.OpenDocument(path)) return 0;
   m_app.AddRecentFile(path);
   return 1;
+}
+
+int PKAppCommandHost::ChooseDocumentToOpen(KxFilePath& path, const KxFilePath* start) {
+  // The documents' remembered folder and the open dialog's remembered file type.
+  constexpr int kDocumentFolder = 2, kOpenFilterKind = 0;
+  KxFilePath folder;
+  if (start) start->GetFolderPath(folder);
+  else m_app.GetFolderPath(&folder, kDocumentFolder);
+  PKWOpenDocDlg dialog(folder.GetPathString().GetStr(), m_app.GetFilterIndex(kOpenFilterKind),
+                       PKWOpenDocDlg::kDocumentFilter, m_app.GetMainWindow());
+  if (dialog.DoModal() != 1) return IDCANCEL;
+  dialog.GetPathAt(path, 0);
+  KxFilePath chosen;
+  path.GetFolderPath(chosen);
+  m_app.SetFolderPath(chosen, kDocumentFolder);
+  m_app.SetFilterIndex(dialog.chosenFilterIndex, kOpenFilterKind);
+  return IDOK;
 }
 
 int PKAppCommandHost::ConvertOlderDocument(const KxFilePath& path) { return m_app.ConvertOldDocument(path, 1, nullptr); }

@@ -1,10 +1,9 @@
 // The application's answers to the commands and the action playback: the top
 // document window as a command context, menu command states from the
 // application's update, opening documents, the modal state, the user's action
-// folder, the action palette, the main window and the filter plug-ins. The
-// open-document dialog is not part of the program yet; for it the base answer
-// stands. The application object owns one and the start-up wiring
-// registers it.
+// folder, the action palette, the main window, the filter plug-ins and the
+// open-document dialog. The application object owns one and the start-up
+// wiring registers it.
 #pragma once
 
 #include "PKCommandHost.h"
@@ -24,6 +23,10 @@ public:
   int IsMenuCommandEnabled(int32_t menuId, int32_t category, int initial) override;
   void SetModal(int enable) override;
   int OpenDocument(const KxFilePath& path) override;
+  // The open-document dialog over the main window, in the folder of start or
+  // else the remembered documents folder, with the remembered file type;
+  // after OK the chosen folder and type are remembered.
+  int ChooseDocumentToOpen(KxFilePath& path, const KxFilePath* start) override;
   // The application's conversion, opening the new document.
   int ConvertOlderDocument(const KxFilePath& path) override;
   void GetActionFolder(KxFilePath& out) override;

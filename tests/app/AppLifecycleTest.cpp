@@ -592,11 +592,23 @@ TEST_F(AppLifecycle, MenusShowTheKeysOfTheUsersShortcutsAndTheyRunTheirCommands)
   const std::string item = text;
   ASSERT_NE(item.find('\t'), std::string::npos) << item;
   EXPECT_EQ(item.substr(item.find('\t')), "\tCtrl+J");
-  // The key becomes the command through the main frame's filter.
+  // The key becomes the command through the main frame's filter: File >
+  // Open's dialog shows (and is cancelled).
   keybd_event(VK_CONTROL, 0, 0, 0);
   Pump();
+  std::string shown;
+  PkModalDriver driver;
+  driver.Then([&](HWND active) {
+    if (!active || active == frame) return false;
+    char title[64] = "";
+    GetWindowTextA(active, title, sizeof title);
+    shown = title;
+    return true;
+  });
+  driver.Press(IDCANCEL);
   MSG key{frame, WM_KEYDOWN, 'J', 0};
   EXPECT_EQ(app->GetMainFrame().PreTranslateMessage(&key), 1);
+  EXPECT_EQ(shown, "Open");
   keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
   Pump();
 }
