@@ -524,6 +524,10 @@ void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
           ui->Enable(command.id, 1, enabled);
           ui->Check(command.id, 1, checked);
         }
+        // The property palette follows the active page (none once the last
+        // page window has gone): the tool bar's idle update comes here too.
+        if (PKToolPaletteProvider* palettes = pkServices().toolPalettes)
+          palettes->SetPropertyPaletteDocument(GetActivePageDocument());
         break;
       }
       default:

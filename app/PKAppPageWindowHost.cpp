@@ -146,6 +146,10 @@ void PKAppPageWindowHost::ShowPropertyPaletteFor(PKLayer* layer, int mode) {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->ShowLayerSettings(layer, mode);
 }
 
+void PKAppPageWindowHost::RefreshPropertyPaletteCurrentPage() {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPropertyPaletteCurrentPage();
+}
+
 void PKAppPageWindowHost::RefreshPropertyPalette() {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPropertyPalette();
 }

@@ -61,6 +61,7 @@ public:
   void SetPropertyPaletteDocument(PKPageDocument* document) override;
   void ShowPropertyPaletteFor(PKLayer* layer, int mode) override;
   void RefreshPropertyPalette() override;
+  void RefreshPropertyPaletteCurrentPage() override;
   // The filter plug-ins of the application's list: their number, and the module of a
   // Filter menu id with its kind word.
   int GetFilterPlugInCount() override;

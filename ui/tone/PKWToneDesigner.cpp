@@ -312,6 +312,13 @@ void PKWToneDesigner::RefreshPagePreview() {
   if (m_showOnPage) UpdatePagePreview();
 }
 
+void PKWToneDesigner::RefreshForPage() {
+  if (!m_hWnd) return;
+  UpdateControls();
+  Relayout();
+  RefreshPagePreview();
+}
+
 void PKWToneDesigner::RenderPreview() {
   if (!m_showPreview || !m_previewImage || !m_tone) return;
   int scale = 0;

@@ -107,6 +107,10 @@ public:
   virtual void UpdateControls();
   virtual void RefreshDisplayAngle() {}
   virtual PKWToneDesigner* GetToneDesigner() { return this; }
+  // The designer's refresh when the page in view may have changed (another
+  // page window came to the top, or none is left): the enabling of its
+  // controls, the preview at that page's resolution and the tone shown on it.
+  void RefreshForPage();
 
   // Every parameter control calls it after writing a new value into the tone.
   void ToneChanged();
