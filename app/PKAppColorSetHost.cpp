@@ -13,6 +13,8 @@
 #include "PKTonePalette.h"
 #include "PKToneLayer.h"
 #include "PKTonePaste.h"
+#include "PKTool.h"
+#include "PKToolHost.h"
 #include "PKToolPaletteProvider.h"
 
 namespace PKTOOL {
@@ -43,7 +45,11 @@ HBITMAP PKAppColorSetHost::MakeCurrentTonePreview(KxString& name) {
   return icon;
 }
 
-int PKAppColorSetHost::GetSelectedToolKind() const { return m_app ? m_app->GetActiveToolKind() : 0; }
+int PKAppColorSetHost::GetSelectedToolKind() const {
+  // The tool the palette selected, not one a modifier key lends for a moment.
+  const PKTool* tool = m_app ? pkGetToolHost()->GetSelectedTool() : nullptr;
+  return tool ? tool->kind : 0;
+}
 
 bool PKAppColorSetHost::HasActiveLayerArray() const {
   PKPageEditView* view = GetActivePageEditView();
