@@ -65,6 +65,8 @@
 #include "PKToolParamParts.h"
 #include "PkModalDriver.h"
 #include "PKBrushParam.h"
+#include "PKWColorHost.h"
+#include "PKBrushColorParam.h"
 #include "PKBitmapLayer.h"
 #include "PKFrameCutParam.h"
 #include "PKFrameCutTool.h"
@@ -1047,19 +1049,44 @@ TEST_F(ToolPaletteWindows, TheGeneralAndAirbrushViewsPreviewTheHeadBesideTheirFi
   ASSERT_NE(general, nullptr);
   EXPECT_EQ(general->LevelSlider().m_nPageStep, 5);
   for (int i = 0; i < 3; ++i) {
-    const KxWFlatButton::_RESOURCEINFO* picture = general->EraseButton(i).GetItem(0);
-    EXPECT_TRUE(picture && picture->resource) << "erase mode " << i << " has no picture";
+    const KxWFlatButton::_RESOURCEINFO* item = general->EraseButton(i).GetItem(0);
+    ASSERT_TRUE(item && item->resource) << "erase mode " << i;
+    EXPECT_TRUE(item->resource->m_hImage) << "erase mode " << i << " has no picture";
+    EXPECT_EQ(item->resource->m_nWidth, 12) << "erase mode " << i;
+    EXPECT_FALSE(item->resource->m_strHint.IsEmpty()) << "erase mode " << i << " lost its hint";
   }
 }
 
+// The colour set's side the option views reach: it counts how often the
+// drawing colours are asked to follow the tool and the layer.
+struct CountingColorHost : PKWColorHost {
+  uint32_t GetCurrentColor() override { return 0; }
+  int GetCurrentIndex() override { return 0; }
+  PKWToolColorState GetToolColorState() override { return {}; }
+  void BringUpColorPalette() override {}
+  int RunColorSettingsDialog(HWND, uint32_t*) override { return IDCANCEL; }
+  void ApplyToCurrentLayer() override { ++applied; }
+  int applied = 0;
+};
+
 // The opacity follows the current layer: usable on layers that keep graded
 // densities (8-bit drawing layers, finished and 2-bit ones through dither),
-// not on a sketch raster layer of 1 bit or a vector layer; a refresh keeps it so.
+// not on a sketch raster layer of 1 bit or a vector layer; a refresh keeps it
+// so. A typed opacity has the colour set follow it.
 TEST_F(ToolPaletteWindows, TheOpacityIsUsableOnlyOnLayersThatKeepGradedDensities) {
+  CountingColorHost colors;
+  PKServicesScope colorScope(pkServicesChanged([&](PKServices& s) { s.colorHost = &colors; }));
   MakePalettes();
   Click(Button(15));
   auto* opacity = dynamic_cast<PKWBrushColorOptionView*>(option->GetViewOfKind(33));
   ASSERT_NE(opacity, nullptr);
+  const int before = colors.applied;
+  HWND edit = opacity->OpacityEdit().GetHandle();
+  ::SetWindowTextA(edit, "40");
+  ::SendMessageA(opacity->GetHandle(), WM_COMMAND, MAKELONG(PKWBrushColorOptionView::kOpacityEdit, EN_CHANGE),
+                 (LPARAM)edit);
+  EXPECT_EQ(GetToolColorParam(Manager().GetSelectedTool())->opacity, 40);
+  EXPECT_GT(colors.applied, before) << "the colour set did not follow the opacity";
   PKPageInfo page(600, 200, 200);
   struct Case {
     uint32_t type;
