@@ -10,7 +10,6 @@
 // checked against the option each tool kind keeps.
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -28,7 +27,6 @@
 #include "PKAccelKeys.h"
 #include "PKAccelItem.h"
 #include "PKAccelerator.h"
-#include "PKAppCommandHost.h"
 #include "PKClipboard.h"
 #include "PKCommandTable.h"
 #include "PKDialogsWiring.h"
@@ -40,7 +38,6 @@
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
 #include "PKPaletteWindow.h"
-#include "PKRulerClipboard.h"
 #include "PKRulerLayer.h"
 #include "PKSelectArea.h"
 #include "PKServices.h"
