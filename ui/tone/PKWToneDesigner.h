@@ -189,6 +189,10 @@ protected:
   int32_t m_pointerMode = kModeHand;
   int32_t m_modified = 0;
   int32_t m_updating = 0;
+  // The page the designer last followed (RefreshForPage), and whether it is
+  // following it now.
+  PKPageDocument* m_refreshedPage = nullptr;
+  int32_t m_refreshing = 0;
 
   KxWFlatButton m_modeButtons[3];
   KxWControl m_showPreviewBox, m_showOnPageBox, m_previewArea, m_scaleLabel;
