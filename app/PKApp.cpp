@@ -677,8 +677,9 @@ int PKApp::RunToolOptionCommand(int id) {
     if (palettes) palettes->RefreshOptionViews();
     return 1;
   }
-  // A key that changes nothing for this tool says so, with the command's
-  // name from its (never shown) operation menu.
+  // A key that changes nothing for this tool says so in the status bar (with
+  // the command's name from its never shown operation menu) rather than being
+  // silently dropped: the user pressed a key and sees why nothing happened.
   char name[128] = "";
   for (unsigned menuId : {kToolOperationMenu, kSelectOperationMenu}) {
     if (HMENU menu = ::LoadMenuA(pkAppModule(), MAKEINTRESOURCEA(menuId))) {

@@ -119,6 +119,10 @@ protected:
     window = static_cast<PKPageWindow*>(app->FindTopDocWindow(PKTOOL::PKWindow::kPageWindow));
     ASSERT_NE(window, nullptr);
     doc = window->GetPageDocument();
+    // A grid and a guide layer, which the view keys show and hide.
+    const double base = doc->GetPageInfo()->GetBaseResolution();
+    for (uint32_t type : {PKTOOL::kLayerGrid, PKTOOL::kLayerGuide})
+      doc->InsertLayer(doc->AddLayer(0, 0, 2, base, nullptr, type, -1), -1, 0);
     manager = PKTOOL::pkGetToolManager();
     ASSERT_NE(manager, nullptr);
   }
@@ -296,14 +300,6 @@ protected:
   int tries = 0;
 };
 
-// A type code's layer on the page (in the active array, groups not entered).
-bool HasLayerOfType(PKPageDocument* doc, uint32_t type) {
-  PKTOOL::PKLayerArray* layers = doc->GetActiveLayerArray();
-  for (int i = layers->First(); i < layers->GetCount(); ++i)
-    if (layers->GetLayer(i)->GetTypeCode() == type) return true;
-  return false;
-}
-
 // Whether a ruler layer of the page (attached ones included) holds a ruler.
 bool HasRuler(PKPageDocument* doc) {
   std::function<bool(PKTOOL::PKLayerArray*)> walk = [&](PKTOOL::PKLayerArray* layers) {
@@ -403,10 +399,6 @@ TEST_P(KeyTable, EveryDefaultKeyRunsItsCommandOrSaysWhyNot) {
                           [&] { return window->view.openedFrame == nullptr; }}},
       {"ViewOutside", {"only a window on an opened panel frame shows the page around it",
                        [&] { return window->view.openedFrame == nullptr; }}},
-      {"ViewGuide", {"the page has no guide layer to show or hide",
-                     [&] { return !HasLayerOfType(doc, PKTOOL::kLayerGuide); }}},
-      {"ViewGrid", {"the page has no grid layer to show or hide",
-                    [&] { return !HasLayerOfType(doc, PKTOOL::kLayerGrid); }}},
       {"ViewSnapRulerConcentrate", {"the page has no concentration ruler to snap to", noRuler}},
       {"ViewSnapRulerParallel", {"the page has no parallel ruler to snap to", noRuler}},
       {"LayerGroupCancel", {"the current layer is no group to take apart",
