@@ -30,10 +30,19 @@ TEST_F(ToneDrawingRoad, AStrokeInTheToneColourLaysANewToneLayerUnderItself) {
   ASSERT_TRUE(Place(tone));
   Raise(tone);
   const POINT first = At(tone, kFirstIconX, kFirstIconY);
-  driver->Xdotool("mousemove " + N(first.x) + " " + N(first.y) + " click --repeat 2 --delay 80 1");
+  // The first folder opened by a double click (again when the two clicks
+  // came too far apart on a loaded machine), then its first tone clicked.
   const PkShot folders = driver->Settled(tone);
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    driver->Xdotool("mousemove " + N(first.x) + " " + N(first.y) + " click --repeat 2 --delay 80 1");
+    opened = driver->WaitFor([&] { return driver->Grab(tone).pixels != folders.pixels; }, 10000);
+  }
+  ASSERT_TRUE(opened) << "the tone folder did not open";
+  const PkShot tones = driver->Settled(tone);
   driver->Xdotool("mousemove " + N(first.x) + " " + N(first.y) + " click 1");
-  ASSERT_TRUE(driver->WaitFor([&] { return driver->Grab(tone).pixels != folders.pixels; }, 10000));
+  ASSERT_TRUE(driver->WaitFor([&] { return driver->Grab(tone).pixels != tones.pixels; }, 10000))
+      << "the click chose no tone";
   Shot(tone, 1, "tone-chosen");
 
   // The pen, a size that shows the dots, and the tone colour.
