@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,9 @@
 #include "KxVirtualMemory.h"
 
 namespace pkfactory {
+
+// The memory budget of a list's run.
+constexpr uint32_t kScratchBudget = 64u << 20;
 
 // A line that does not read as an entry of the list.
 struct LineError {
@@ -64,7 +68,16 @@ int Run(int argc, char** argv, const char* tool, const char* list, const char* m
     std::fprintf(stderr, "cannot make the folder %s: %s\n", out.c_str(), failed.message().c_str());
     return 1;
   }
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  // The lists make small pictures: a memory pool of a fixed small budget (the
+  // program's own, a share of the machine's memory, would want a scratch file
+  // of up to 2 GB on the build's disk).
+  try {
+    kxGetVirtualMemory()->Create(kScratchBudget, static_cast<const char*>(nullptr));
+  } catch (const KxException& e) {
+    std::fprintf(stderr, "%s: no memory pool of %u MB in the temporary folder (error 0x%08X): is the disk full?\n",
+                 tool, kScratchBudget >> 20, (unsigned)e.GetErrorCode());
+    return 1;
+  }
   std::string line;
   int number = 0, count = 0;
   while (std::getline(in, line)) {
