@@ -27,6 +27,13 @@ protected:
   void OpenInkPage(const char* name) {
     // The tools' wiring as the program entry adds it, for this test only.
     tools = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWireTools(s); }));
+    // The tool service lives as long as the process: its settings folders are
+    // this program's, as its start hands them over, not those of an earlier
+    // test's program, long removed.
+    KxFilePath user, factory;
+    app->GetDataFolderPath(&user, 10);
+    app->GetDataFolderPath(&factory, 9);
+    PKTOOL::pkGetToolHost()->SetSettingsFolders(user, factory);
     std::string path;
     ASSERT_TRUE(SavePage(runtime.Path() + "/docs", name, 400, 300, KxRect(100, 100, 140, 120), &path));
     ASSERT_EQ(app->PKApp::OpenDocument(KxFilePath(path.c_str())), 1);
