@@ -24,6 +24,7 @@
 #include "PKPageEditView.h"
 #include "PKPageInfo.h"
 #include "PKPageLayerBuilders.h"
+#include "PKPageViewUpdates.h"
 #include "PKPageWindow.h"
 #include "PKPageWindowHost.h"
 #include "win32/resources.h"
