@@ -1,4 +1,4 @@
-#include "PKPrintSetup.h"
+#include "PKPrintOps.h"
 
 #include <algorithm>
 #include <new>
@@ -9,12 +9,10 @@
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageWindow.h"
-#include "PKPagePrint.h"
 #include "PKPrintControl.h"
 #include "PKPrintHost.h"
 #include "PKSelectArea.h"
 #include "PKStoryDocument.h"
-#include "PKStoryPrint.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "win32/windows.h"

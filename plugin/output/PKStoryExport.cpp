@@ -16,7 +16,7 @@
 #include "PKPageInfo.h"
 #include "PKPageOutput.h"
 #include "PKStoryDocument.h"
-#include "PKStoryPrint.h"
+#include "PKPrintOps.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "win32/windows.h"
