@@ -1,4 +1,4 @@
-#include "PKStoryExport.h"
+#include "PKPageExport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +12,6 @@
 #include "PKLayerArray.h"
 #include "PKOutputSupport.h"
 #include "PKPageDocument.h"
-#include "PKPageExport.h"
 #include "PKPageInfo.h"
 #include "PKPageOutput.h"
 #include "PKStoryDocument.h"
