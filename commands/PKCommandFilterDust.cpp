@@ -8,7 +8,7 @@
 #include "PKCommandFactory.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataFilterDust.h"
-#include "PKDustFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerCommandSupport.h"

@@ -1,4 +1,4 @@
-#include "PKDustFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 
 #include <vector>
 

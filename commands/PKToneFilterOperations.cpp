@@ -1,4 +1,4 @@
-#include "PKToneFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 
 #include <algorithm>
 
@@ -7,6 +7,8 @@
 #include "KxWaitCursor.h"
 #include "PKBitmapLayerBackup.h"
 #include "PKCommandStrings.h"
+#include "PKFiltersModule.h"
+#include "PKInvertLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
@@ -20,6 +22,7 @@ namespace PKTOOL {
 namespace {
 
 constexpr uint32_t kFilterHistoryName = 17001;  // "滤镜"
+constexpr uint32_t kInvertName = 15406;         // "阶调翻转"
 
 // The current layer of the page's edit view with its image, and the page's
 // backup of it (taken now when the backup holds another layer).
@@ -187,6 +190,21 @@ int ApplyThresholdWithUndo(PKPageDocument* page, int kind, int threshold, int al
 
 int ApplyPosterizeWithUndo(PKPageDocument* page, int levelCount, int alreadyApplied) {
   return WithUndo(page, kToneNamePosterize, alreadyApplied, [&] { ApplyPosterizeToCurrentLayer(page, levelCount); });
+}
+
+// ---- Tone inversion ----
+
+int InvertCurrentLayer(PKPageDocument* page) {
+  PKLayer* layer = page ? page->GetCurrentLayer() : nullptr;
+  if (!layer || !layer->GetImage() || !PKBitmapLayerBackup::Accepts(layer)) return 0;
+  KxString name;
+  LoadFiltersString(name, kInvertName);
+  PKRasterChangeStep step(page, layer, kFilterHistoryName, name.GetStr());
+  const KxRect area = InvertLayerImage(page, layer);
+  if (area.IsRectEmpty()) return 0;
+  if (step.Commit(area, PKPageDocument::FindPageEditView(page))) layer->MarkModified();
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  return 1;
 }
 
 }  // namespace PKTOOL
