@@ -29,6 +29,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
+#include "PKLayerUndoItems.h"
 #include "PKLayerUndoRecorders.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"

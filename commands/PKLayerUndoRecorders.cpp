@@ -22,6 +22,7 @@
 #include "PKFolderLayer.h"
 #include "PKLayerCommandSupport.h"
 #include "PKLayerNames.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageServices.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"

@@ -19,6 +19,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
+#include "PKLayerUndoItems.h"
 #include "PKLayerUndoRecorders.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
