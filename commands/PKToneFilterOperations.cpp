@@ -59,8 +59,6 @@ void Bind(PKPixelFilterEngine& engine, const Target& t) {
   engine.layer = t.layer;
 }
 
-void Redraw(PKPageDocument* page) { pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0); }
-
 void Restore(const Target& t) {
   t.image->CopyAll(t.backup);
   t.image->Optimize();
@@ -77,7 +75,7 @@ void ApplyTable(PKPageDocument* page, const _ADJUSTPARAM& block, Build build) {
   uint8_t table[256];
   build(engine, table);
   engine.ApplyTable(t.image, t.Whole(), t.backup, table);
-  Redraw(page);
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
 }
 
 // The shape of every operation with undo: one step over the whole layer,
@@ -95,13 +93,13 @@ int WithUndo(PKPageDocument* page, uint32_t nameId, int alreadyApplied, Apply ap
       apply();
     } catch (...) {
       Restore(t);
-      Redraw(page);
+      pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
       throw;
     }
   }
   const int stored = step.Commit(t.Whole(), t.view);
   if (stored) t.layer->PushModify();
-  Redraw(page);
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
   return stored;
 }
 
@@ -126,7 +124,7 @@ void RestoreCurrentLayerFromBackup(PKPageDocument* page) {
   if (!FindTarget(page, t)) return;
   KxWaitCursor wait;
   Restore(t);
-  Redraw(page);
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
 }
 
 void ApplyToneTableToCurrentLayer(PKPageDocument* page, const _ADJUSTPARAM& block) {
@@ -139,7 +137,7 @@ void ApplyToneTableToCurrentLayer(PKPageDocument* page, const _ADJUSTPARAM& bloc
   uint8_t table[256];
   engine.MakeBrightnessContrastTable(table);
   engine.ApplyTable(t.image, t.Whole(), t.backup, table);
-  Redraw(page);
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
 }
 
 void ApplyLevelsToCurrentLayer(PKPageDocument* page, const _ADJUSTPARAM& block) {
@@ -166,7 +164,7 @@ void ApplyThresholdToCurrentLayer(PKPageDocument* page, int kind, int threshold)
     Restore(t);
     engine.ErrorDiffuse(t.image, nullptr);
   }
-  Redraw(page);
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
 }
 
 void ApplyPosterizeToCurrentLayer(PKPageDocument* page, int levelCount) {
