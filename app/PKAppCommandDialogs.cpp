@@ -15,7 +15,6 @@
 #include "PKPageInfo.h"
 #include "PKPageWindow.h"
 #include "PKStoryDocument.h"
-#include "PKStoryExport.h"
 #include "PKLayerDialogMemory.h"
 #include "PKPSDFile.h"
 #include "PKWContrastDlg.h"

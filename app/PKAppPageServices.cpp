@@ -3,6 +3,7 @@
 #include "PKActionPalette.h"
 #include "PKApp.h"
 #include "PKHistoryLink.h"
+#include "PKPageViewUpdates.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
 #include "PKPaletteWindow.h"

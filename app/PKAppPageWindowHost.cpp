@@ -14,7 +14,7 @@
 #include "PKLayer.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
-#include "PKPrintSetup.h"
+#include "PKPrintOps.h"
 #include "PKRulerClipboard.h"
 #include "PKServices.h"
 #include "PKSharpOffBlur.h"

@@ -1,6 +1,6 @@
 #include "PKAppStoryWindowHost.h"
 
-#include "PKPrintSetup.h"
+#include "PKPrintOps.h"
 #include "PKApp.h"
 #include "PKAppScanning.h"
 #include "PKCommandAdministration.h"

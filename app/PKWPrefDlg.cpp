@@ -5,6 +5,7 @@
 #include "KxWaitCursor.h"
 #include "PKApp.h"
 #include "PKCaughtException.h"
+#include "PKPageViewUpdates.h"
 #include "PKPreferenceReader.h"
 #include "PKPageView.h"
 #include "PKServices.h"

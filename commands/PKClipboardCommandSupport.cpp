@@ -12,6 +12,7 @@
 #include "PKPageInfo.h"
 #include "PKRasterUndoRecorder.h"
 #include "PKSelectArea.h"
+#include "PKSelectedAreaOps.h"
 
 namespace PKTOOL {
 

@@ -1,7 +1,7 @@
 // What the clipboard edit commands share: the application's layer clipboard,
 // where cut and copy take from, the layers they visit, a layer's copy of the
-// selected area, starting a new copy, and erasing the selected area of a
-// layer as part of an undo group.
+// selected area and starting a new copy. Erasing the selected area is in
+// PKSelectedAreaOps.h.
 #pragma once
 
 #include <vector>
@@ -10,7 +10,6 @@
 
 namespace PKTOOL {
 
-class PKDoItemMulti;
 class PKLayer;
 class PKLayerArray;
 class PKLayerClipboard;
@@ -46,10 +45,6 @@ void pkStartClipboardCopy(PKLayerClipboard* clipboard, PKPageDocument* page, con
 // pixels of a raster kind, a whole copy of the kinds without raster content;
 // null for crop-mark and grid layers and for a layer outside the selection.
 PKLayer* pkCopySelectedArea(PKLayer* layer, PKSelectAreaBase* selection);
-
-// Makes the selected pixels of a raster kind transparent; each layer that
-// changed adds its raster undo item to group. Other kinds are left alone.
-void pkEraseSelectedArea(PKPageDocument* page, PKLayer* layer, PKSelectAreaBase* selection, PKDoItemMulti* group);
 
 // Whether layer takes part in a clipboard command: selected itself or
 // through a selected folder.

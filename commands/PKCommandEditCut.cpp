@@ -14,6 +14,7 @@
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKSelectArea.h"
+#include "PKSelectedAreaOps.h"
 
 namespace PKTOOL {
 

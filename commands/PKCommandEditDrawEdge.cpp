@@ -12,6 +12,7 @@
 #include "PKCommandStrings.h"
 #include "PKDoItemVectorLayer.h"
 #include "PKFilterVectorize.h"
+#include "PKLayerUndoRecorders.h"
 #include "PKVector.h"
 #include "PKCommandDialogHost.h"
 #include "PKCommandSettingsDataEditDrawEdge.h"

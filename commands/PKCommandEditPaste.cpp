@@ -19,6 +19,7 @@
 #include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKLayerProperties.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"

@@ -8,6 +8,7 @@
 #include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
+#include "PKSelectedAreaOps.h"
 
 namespace PKTOOL {
 

@@ -10,6 +10,7 @@
 #include "PKLayerCommandSupport.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
+#include "PKSelectedAreaOps.h"
 #include "win32/user.h"
 
 namespace PKTOOL {

@@ -5,27 +5,19 @@
 #include "PKActionPalette.h"
 #include "PKCommandContext.h"
 #include "PKCommandDialogHost.h"
+#include "PKCurrentLayerFilters.h"
 #include "PKPageEditViewBase.h"
 #include "PKCommandFactory.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataFilterGaussBlur.h"
 #include "PKLayerCommandSupport.h"
 #include "KxString.h"
-#include "PKBitmapLayerBackup.h"
-#include "PKFiltersModule.h"
-#include "PKInvertLayer.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
-#include "PKRasterChangeStep.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
-
-namespace {
-constexpr uint32_t kFilterHistoryName = 17001;  // "滤镜"
-constexpr uint32_t kInvertName = 15406;         // "阶调翻转"
-}  // namespace
 
 // ---- Blur and sharpen ---------------------------------------------------------
 
@@ -41,19 +33,6 @@ int PKCommandFilterPageOperation::Execute(PKCommandContext* context) {
 }
 
 // ---- Tone inversion -------------------------------------------------------------
-
-int InvertCurrentLayer(PKPageDocument* page) {
-  PKLayer* layer = page ? page->GetCurrentLayer() : nullptr;
-  if (!layer || !layer->GetImage() || !PKBitmapLayerBackup::Accepts(layer)) return 0;
-  KxString name;
-  LoadFiltersString(name, kInvertName);
-  PKRasterChangeStep step(page, layer, kFilterHistoryName, name.GetStr());
-  const KxRect area = InvertLayerImage(page, layer);
-  if (area.IsRectEmpty()) return 0;
-  if (step.Commit(area, PKPageDocument::FindPageEditView(page))) layer->MarkModified();
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
-  return 1;
-}
 
 PKCommandFilterInvert::PKCommandFilterInvert() { SetupFromTable(kNumber); }
 

@@ -73,9 +73,4 @@ public:
   static inline double s_lastBlurRange = 2.0;
 };
 
-// The tone inversion of the page's current layer (inside the selection) as
-// one undo step named "滤镜[阶调翻转]", the page's views redrawn; 1 when the
-// layer was inverted. A page without a current raster layer does nothing.
-int InvertCurrentLayer(PKPageDocument* page);
-
 }  // namespace PKTOOL

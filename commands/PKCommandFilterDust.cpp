@@ -8,13 +8,11 @@
 #include "PKCommandFactory.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataFilterDust.h"
-#include "PKDustFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 #include "PKLayer.h"
-#include "PKLayerArray.h"
 #include "PKLayerCommandSupport.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
-#include "PKPageEditViewBase.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -30,13 +28,6 @@ Values LastValues() {
   v.drawColour = PKCommandFilterDust::s_lastDrawColour;
   v.preview = PKCommandFilterDust::s_lastPreview;
   return v;
-}
-
-PKLayer* CurrentLayerOf(PKPageDocument* page) {
-  if (!page) return nullptr;
-  PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
-  PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
-  return list ? list->GetCurrentLayer() : nullptr;
 }
 
 // Whether recorded colours cannot be replayed on the layer: white on a layer
@@ -64,7 +55,7 @@ int PKCommandFilterDust::Execute(PKCommandContext* context) {
   Values values = LastValues();
   bool dialog = ShouldShowDialog() || !record;
   if (playing && record) {
-    if (!dialog && ColoursUnsuitable(CurrentLayerOf(page), record->dustColour, record->drawColour)) {
+    if (!dialog && ColoursUnsuitable(page ? page->GetCurrentLayer() : nullptr, record->dustColour, record->drawColour)) {
       dialog = true;  // from the last run's values, not the record's
     } else {
       values.size = record->size;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "PKLayerUndoItems.h"
 #include "kxThrowError.h"
 #include "KxProgressBar.h"
 #include "KxRect.h"

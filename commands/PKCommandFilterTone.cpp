@@ -8,7 +8,7 @@
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataFilterTone.h"
 #include "PKLayerCommandSupport.h"
-#include "PKToneFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 #include "win32/user.h"
 
 namespace PKTOOL {

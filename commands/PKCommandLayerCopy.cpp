@@ -13,6 +13,7 @@
 #include "PKDoItemRestoreLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerUndoItems.h"
 #include "PKTextFolderLayer.h"
 #include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"

@@ -20,6 +20,7 @@
 #include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
 #include "PKLayerTypes.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"

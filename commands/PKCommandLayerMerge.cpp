@@ -26,6 +26,7 @@
 #include "PKLayerCommandSupport.h"
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
+#include "PKLayerUndoItems.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"

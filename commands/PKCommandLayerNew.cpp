@@ -13,6 +13,7 @@
 #include "PKLayerCommandSupport.h"
 #include "PKCommandDialogHost.h"
 #include "PKLayerKindTable.h"
+#include "PKLayerUndoRecorders.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "win32/user.h"

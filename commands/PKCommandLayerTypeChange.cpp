@@ -25,6 +25,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"

@@ -29,6 +29,8 @@
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
+#include "PKLayerUndoItems.h"
+#include "PKLayerUndoRecorders.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"

@@ -12,6 +12,7 @@
 #include "PKLayerCommandSupport.h"
 #include "PKLayerCommandScope.h"
 #include "PKLayerProperties.h"
+#include "PKLayerUndoRecorders.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 

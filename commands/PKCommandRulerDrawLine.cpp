@@ -20,6 +20,8 @@
 #include "PKLayerKindTable.h"
 #include "PKLayerProperties.h"
 #include "PKLayerTypes.h"
+#include "PKLayerUndoItems.h"
+#include "PKLayerUndoRecorders.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"

@@ -12,6 +12,8 @@
 #include "PKCommandLayerTypeChange.h"
 #include "PKCommandSettingsDataRulerFrameLine.h"
 #include "PKCommandSettingsDataRulerFrameLineCFG.h"
+#include "PKLayerUndoItems.h"
+#include "PKLayerUndoRecorders.h"
 #include "PKRulerObject.h"
 #include "PKUndoManager.h"
 #include "PKCommandStrings.h"

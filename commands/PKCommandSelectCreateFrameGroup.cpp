@@ -21,6 +21,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerProperties.h"
 #include "PKLayerTypes.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"

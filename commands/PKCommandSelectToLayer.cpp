@@ -12,6 +12,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
 
 namespace PKTOOL {

@@ -12,6 +12,7 @@
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKSelectArea.h"
+#include "PKSelectedAreaOps.h"
 #include "PKToolHost.h"
 #include "PKTransform.h"
 

@@ -10,8 +10,6 @@
 
 namespace PKTOOL {
 
-class PKPageDocument;
-
 class PKCommandTransform : public PKCommandBase {
 public:
   static constexpr int32_t kNumber = kNumTransform;
@@ -22,11 +20,5 @@ public:
   // 0 without a selection area or when nothing could be transformed.
   int Execute(PKCommandContext* context) override;
 };
-
-// Redraws the page's pending selection transform: the selection through the
-// frame, then each layer it started with from its starting content;
-// redrawRect (page pixels) grows by what was drawn. 0 when no transform is
-// pending.
-int pkRenderSelectionTransform(PKPageDocument* page, KxRect& redrawRect);
 
 }  // namespace PKTOOL

@@ -1,4 +1,4 @@
-#include "PKDustFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 
 #include <vector>
 
@@ -30,14 +30,6 @@ constexpr uint32_t kRoleCodedImage = 116;
 
 PKPageEditViewBase* EditView(PKPageDocument* page) { return PKPageDocument::FindPageEditView(page); }
 
-PKLayer* CurrentLayer(PKPageDocument* page) {
-  PKPageEditViewBase* view = EditView(page);
-  PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
-  return list ? list->GetCurrentLayer() : nullptr;
-}
-
-void Redraw(PKPageDocument* page) { pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0); }
-
 // Puts the page's backup of the layer (taken now when it holds another layer) back into its image.
 void RestoreFromBackup(PKPageDocument* page, PKLayer* layer) {
   PKBitmapLayerBackup* backup = page->GetLayerBackup();
@@ -58,7 +50,7 @@ int DustSizeInPixels(double sizeMm, double dpi) { return qzDouble2Int(dpi * size
 
 void RunDustFilterOnCurrentLayer(PKPageDocument* page, double sizeMm, uint8_t dustColour, uint8_t drawColour) {
   if (!page) return;
-  PKLayer* layer = CurrentLayer(page);
+  PKLayer* layer = page->GetCurrentLayer();
   KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
   if (!image || layer->GetTypeCode() == kLayerVector) return;
   KxWaitCursor wait;
@@ -90,19 +82,19 @@ void RunDustFilterOnCurrentLayer(PKPageDocument* page, double sizeMm, uint8_t du
   }
   RemoveDustRegions(page, layer, image, 0, 0, image->GetWidth(), image->GetHeight(), 1, size, dust.data(),
                     int(dust.size()), draw, depth, nullptr, 0);
-  Redraw(page);
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
 }
 
 int ApplyDustFilterWithUndo(PKPageDocument* page, double sizeMm, uint8_t dustColour, uint8_t drawColour,
                             int alreadyApplied) {
   if (!page) return 0;
-  PKLayer* layer = CurrentLayer(page);
+  PKLayer* layer = page->GetCurrentLayer();
   if (!layer || !layer->GetImage()) return 0;
   if (layer->GetTypeCode() == kLayerVector) {
     // Vector layers lose their short strokes, as their own undo step.
     const int steps = page->GetUndoManager() ? page->GetUndoManager()->GetUndoCount() : 0;
     PKLineFilter(page).RemoveVectorDust(layer, sizeMm);
-    Redraw(page);
+    pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
     return page->GetUndoManager() && page->GetUndoManager()->GetUndoCount() > steps ? 1 : 0;
   }
   KxWaitCursor wait;
@@ -114,14 +106,14 @@ int ApplyDustFilterWithUndo(PKPageDocument* page, double sizeMm, uint8_t dustCol
       RunDustFilterOnCurrentLayer(page, sizeMm, dustColour, drawColour);
     } catch (...) {
       RestoreFromBackup(page, layer);
-      Redraw(page);
+      pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
       throw;
     }
   }
   KxVOffscreen* image = layer->GetImage();
   const int stored = step.Commit(KxRect(0, 0, image->GetWidth(), image->GetHeight()), EditView(page));
   if (stored) layer->PushModify();
-  Redraw(page);
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
   return stored;
 }
 

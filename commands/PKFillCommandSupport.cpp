@@ -10,6 +10,7 @@
 #include "PKPageEditViewBase.h"
 #include "PKRasterChangeStep.h"
 #include "PKSelectArea.h"
+#include "PKSelectedAreaOps.h"
 #include "win32/user.h"
 
 namespace PKTOOL {

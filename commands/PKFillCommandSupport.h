@@ -1,5 +1,5 @@
-// What the fill and border commands share: which colours a layer takes, and
-// one fill through the page selection as one raster undo step.
+// What the fill and border commands share: which colours a layer takes. The
+// fill through the page selection as one undo step is in PKSelectedAreaOps.h.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,6 @@ namespace PKTOOL {
 
 class PKLayer;
 struct PKFillDialogValues;
-class PKPageDocument;
 
 // The drawing flags of a layer: bit 0 black allowed, bit 1 white, bit 2
 // transparent; 0x10000 a black-and-white finished layer, 0x20000 a grey one.
@@ -30,9 +29,5 @@ uint32_t pkLayerDrawFlags(const PKLayer* layer);
 // else IDCANCEL.
 int pkChooseFillValues(const PKLayer* layer, int showDialog, const PKFillDialogValues* recorded,
                        PKFillDialogValues& values);
-
-// Fills the page selection of layer with the colour word in mode, as one
-// undo step named nameId; the layer is marked modified. 1 when pixels changed.
-int pkFillSelectionWithUndo(PKPageDocument* page, PKLayer* layer, uint32_t color, int mode, uint32_t nameId);
 
 }  // namespace PKTOOL

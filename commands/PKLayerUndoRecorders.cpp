@@ -20,6 +20,9 @@
 #include "PKDoItemLayerVisibility.h"
 #include "PKDoItemRestoreLayer.h"
 #include "PKFolderLayer.h"
+#include "PKLayerCommandSupport.h"
+#include "PKLayerNames.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageServices.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -27,6 +30,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
+#include "PKRasterV3Layer.h"
 #include "PKTextFolderLayer.h"
 #include "PKTextLayer.h"
 
@@ -413,6 +417,87 @@ int AddTextLayerToTextFolder(PKPageDocument* page, PKLayer* text, int place) {
   page->AddUndoItem(group.release(), view);
   pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
   return 1;
+}
+
+PKLayer* pkCreateNewLayerWithUndo(PKPageDocument* page, const PKNewLayerRequest& request) {
+  if (!page) return nullptr;
+  PKPageViewBase* view = PKPageDocument::FindPageEditView(page);
+  auto group = std::make_unique<PKDoItemMulti>();
+  KxString title;
+  LoadCommandString(title, 17050);
+  group->SetName(title.GetStr());
+
+  const int leftExclusion = request.leaveExclusionMode && page->IsExclusionMode();
+  if (leftExclusion) page->SetExclusionMode(0, 1, group.get());
+
+  PKLayer* layer = page->NewLayer(request.bitDepth, request.resolution, request.name.GetStr(), request.typeCode,
+                                  request.outputAttribute, request.role);
+  if (!layer) {
+    if (group->HasChildren()) page->AddUndoItem(group.release(), view);
+    return nullptr;
+  }
+
+  std::vector<PKLayer*> added;
+  try {
+    if (request.reduction && layer->GetTypeCode() == kLayerRasterV3)
+      pkSetLayerReduction(layer, request.method, request.threshold);
+    KxTArray<PKLayer*> members;
+    page->GetActiveLayerArray()->CollectFolderMembers(layer, 1, members);
+    for (int i = 0; i < members.GetCount(); ++i) added.push_back(members[i]);
+    if (added.empty()) added.push_back(layer);
+    RecordNewLayersUndo(page, added, group.release());
+  } catch (...) {
+    // The page goes back to how it was: no layer without its undo step.
+    for (auto it = added.rbegin(); it != added.rend(); ++it) page->RemoveLayer(*it, 1);
+    if (added.empty()) page->RemoveLayer(layer, 1);
+    if (leftExclusion) page->SetExclusionMode(1, 0, nullptr);
+    throw;
+  }
+  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  return layer;
+}
+
+PKSpilledLayers::~PKSpilledLayers() {
+  for (int i = 0; i < list.GetSize(); ++i) delete list[i];
+}
+
+void pkInsertSpilledLayers(PKPageDocument* page, PKLayer* layer, KxTArray<PKLayer*>& spilled, PKDoItemMulti& group) {
+  std::vector<PKLayer*> inserted;
+  try {
+    PKLayerArray* list = page->GetActiveLayerArray();
+    for (int i = 0; i < spilled.GetSize(); ++i) {
+      PKLayer* more = spilled[i];
+      const int at = list ? list->IndexOf(layer) : -1;
+      more->SetFolderDepth(layer->GetFolderDepth());
+      page->InsertLayer(more, at < 0 ? -1 : at + 1 + i, 0);
+      inserted.push_back(more);
+      PKDoItem* item = CreateLayerAddedItem(page, more, nullptr);
+      if (!item) throw std::bad_alloc();
+      group.AddChild(item);
+    }
+  } catch (...) {
+    for (PKLayer* more : inserted) page->RemoveLayer(more, 0);
+    for (int i = 0; i < spilled.GetSize(); ++i) delete spilled[i];
+    spilled.RemoveAll();
+    throw;
+  }
+  spilled.RemoveAll();
+}
+
+void pkAddUndoWithSpilledLayers(PKPageDocument* page, PKPageViewBase* view, PKLayer* layer, PKDoItem* item,
+                                KxTArray<PKLayer*>& spilled) {
+  std::unique_ptr<PKDoItem> own(item);
+  if (spilled.GetSize() == 0) {
+    if (own) page->AddUndoItem(own.release(), view);
+    return;
+  }
+  auto group = std::make_unique<PKDoItemMulti>();
+  if (own) {
+    group->SetName(own->GetName());
+    group->AddChild(own.release());
+  }
+  pkInsertSpilledLayers(page, layer, spilled, *group);
+  page->AddUndoItem(group.release(), view);
 }
 
 }  // namespace PKTOOL

@@ -1,20 +1,25 @@
-// Undo steps for layer changes made outside the commands: the layer palette's
-// opacity slider, its drags and drops, and the text dialog commit their
-// changes through here, and each change becomes one entry of the page's
-// history (and, for the opacity while recording, a layer property step).
+// Layer changes of a page recorded as undo steps: the layer palette's opacity
+// slider, its drags and drops and the text dialog commit their changes through
+// here, the new-layer commands make their layer here, and the line commands
+// put the layers their strokes spilled into. Each change becomes one entry of
+// the page's history (and, for the opacity while recording, a layer property
+// step).
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "KxGeometryFwd.h"
-
-class KxString;
+#include "KxString.h"
+#include "KxTArray.h"
 
 namespace PKTOOL {
 
+class PKDoItem;
+class PKDoItemMulti;
 class PKLayer;
 class PKPageDocument;
+class PKPageViewBase;
 class PKText;
 class PKTextLayer;
 
@@ -80,5 +85,52 @@ int AddTextLayerToTextFolder(PKPageDocument* page, PKLayer* text, int place);
 // An undo step that removes the added layer again, named by the string and
 // its argument; 1.
 int AddLayerAddedUndo(PKPageDocument* page, PKLayer* layer, uint32_t nameId, const char* argument);
+
+// One new layer as a new-layer command makes it.
+struct PKNewLayerRequest {
+  int32_t bitDepth = 2;
+  double resolution = 0.0;
+  KxString name;
+  uint32_t typeCode = 5;
+  int32_t outputAttribute = -1;
+  int32_t role = 0;
+  int32_t leaveExclusionMode = 0;  // 1: the page leaves exclusion mode first, in the same undo step
+  int32_t reduction = 0;           // 1: the reduction below is applied to a new drawing layer
+  int32_t method = 3;
+  int32_t threshold = 127;
+};
+
+// Creates the layer above the current one (PKPageDocument::NewLayer) and
+// records it, its attached and member layers as one undo step named "new
+// layer", then refreshes the page's views. Null when the page made no layer
+// (its message shown); an exclusion-mode change already made then stays as an
+// undo step of its own. A failure while recording takes the new layers out
+// again, restores the mode and passes on.
+PKLayer* pkCreateNewLayerWithUndo(PKPageDocument* page, const PKNewLayerRequest& request);
+
+// The vector layers strokes spilled into, not yet in the page: whatever the
+// list still holds is deleted with it (pkInsertSpilledLayers empties it).
+struct PKSpilledLayers {
+  KxTArray<PKLayer*> list;
+  PKSpilledLayers() = default;
+  PKSpilledLayers(const PKSpilledLayers&) = delete;
+  PKSpilledLayers& operator=(const PKSpilledLayers&) = delete;
+  ~PKSpilledLayers();
+};
+
+// The further vector layers that strokes spilled into when a vector layer
+// was full (owned by the caller until then): into the page directly above
+// layer, in their order and at its folder depth, not selected, each with a
+// layer-added undo item in group; the list is emptied. A failure takes the
+// inserted ones out again, deletes every layer of the list and passes on.
+void pkInsertSpilledLayers(PKPageDocument* page, PKLayer* layer, KxTArray<PKLayer*>& spilled, PKDoItemMulti& group);
+
+// Adds the undo item of strokes added to a vector layer (item may be null:
+// nothing to take back in the layer itself) to the page's undo manager,
+// together with the layers the strokes spilled into: the item alone when
+// nothing spilled, else one step named like the item that holds it and the
+// spilled layers, inserted above layer (pkInsertSpilledLayers). Takes the item.
+void pkAddUndoWithSpilledLayers(PKPageDocument* page, PKPageViewBase* view, PKLayer* layer, PKDoItem* item,
+                                KxTArray<PKLayer*>& spilled);
 
 }  // namespace PKTOOL

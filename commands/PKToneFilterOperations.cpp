@@ -1,4 +1,4 @@
-#include "PKToneFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 
 #include <algorithm>
 
@@ -7,6 +7,8 @@
 #include "KxWaitCursor.h"
 #include "PKBitmapLayerBackup.h"
 #include "PKCommandStrings.h"
+#include "PKFiltersModule.h"
+#include "PKInvertLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
@@ -20,6 +22,7 @@ namespace PKTOOL {
 namespace {
 
 constexpr uint32_t kFilterHistoryName = 17001;  // "滤镜"
+constexpr uint32_t kInvertName = 15406;         // "阶调翻转"
 
 // The current layer of the page's edit view with its image, and the page's
 // backup of it (taken now when the backup holds another layer).
@@ -56,8 +59,6 @@ void Bind(PKPixelFilterEngine& engine, const Target& t) {
   engine.layer = t.layer;
 }
 
-void Redraw(PKPageDocument* page) { pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0); }
-
 void Restore(const Target& t) {
   t.image->CopyAll(t.backup);
   t.image->Optimize();
@@ -74,7 +75,7 @@ void ApplyTable(PKPageDocument* page, const _ADJUSTPARAM& block, Build build) {
   uint8_t table[256];
   build(engine, table);
   engine.ApplyTable(t.image, t.Whole(), t.backup, table);
-  Redraw(page);
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
 }
 
 // The shape of every operation with undo: one step over the whole layer,
@@ -92,13 +93,13 @@ int WithUndo(PKPageDocument* page, uint32_t nameId, int alreadyApplied, Apply ap
       apply();
     } catch (...) {
       Restore(t);
-      Redraw(page);
+      pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
       throw;
     }
   }
   const int stored = step.Commit(t.Whole(), t.view);
   if (stored) t.layer->PushModify();
-  Redraw(page);
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
   return stored;
 }
 
@@ -123,7 +124,7 @@ void RestoreCurrentLayerFromBackup(PKPageDocument* page) {
   if (!FindTarget(page, t)) return;
   KxWaitCursor wait;
   Restore(t);
-  Redraw(page);
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
 }
 
 void ApplyToneTableToCurrentLayer(PKPageDocument* page, const _ADJUSTPARAM& block) {
@@ -136,7 +137,7 @@ void ApplyToneTableToCurrentLayer(PKPageDocument* page, const _ADJUSTPARAM& bloc
   uint8_t table[256];
   engine.MakeBrightnessContrastTable(table);
   engine.ApplyTable(t.image, t.Whole(), t.backup, table);
-  Redraw(page);
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
 }
 
 void ApplyLevelsToCurrentLayer(PKPageDocument* page, const _ADJUSTPARAM& block) {
@@ -163,7 +164,7 @@ void ApplyThresholdToCurrentLayer(PKPageDocument* page, int kind, int threshold)
     Restore(t);
     engine.ErrorDiffuse(t.image, nullptr);
   }
-  Redraw(page);
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
 }
 
 void ApplyPosterizeToCurrentLayer(PKPageDocument* page, int levelCount) {
@@ -187,6 +188,21 @@ int ApplyThresholdWithUndo(PKPageDocument* page, int kind, int threshold, int al
 
 int ApplyPosterizeWithUndo(PKPageDocument* page, int levelCount, int alreadyApplied) {
   return WithUndo(page, kToneNamePosterize, alreadyApplied, [&] { ApplyPosterizeToCurrentLayer(page, levelCount); });
+}
+
+// ---- Tone inversion ----
+
+int InvertCurrentLayer(PKPageDocument* page) {
+  PKLayer* layer = page ? page->GetCurrentLayer() : nullptr;
+  if (!layer || !layer->GetImage() || !PKBitmapLayerBackup::Accepts(layer)) return 0;
+  KxString name;
+  LoadFiltersString(name, kInvertName);
+  PKRasterChangeStep step(page, layer, kFilterHistoryName, name.GetStr());
+  const KxRect area = InvertLayerImage(page, layer);
+  if (area.IsRectEmpty()) return 0;
+  if (step.Commit(area, PKPageDocument::FindPageEditView(page))) layer->MarkModified();
+  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  return 1;
 }
 
 }  // namespace PKTOOL

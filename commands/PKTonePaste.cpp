@@ -16,6 +16,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerRestoreRecorder.h"
 #include "PKLayerTypes.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
 #include "PKPageTone.h"

@@ -15,10 +15,6 @@
 
 namespace PKTOOL {
 
-namespace {
-constexpr uint32_t kNewLayerName = 17050;
-}  // namespace
-
 PKDoItemMulti::~PKDoItemMulti() {
   for (PKDoItem* child : m_children) delete child;
 }
@@ -137,36 +133,6 @@ int PKDoItemMulti::IsSameChange(const PKDoItem& other) const {
     if (!found) return 0;
   }
   return 1;
-}
-
-void RecordNewLayersUndo(PKPageDocument* page, const std::vector<PKLayer*>& layers, PKDoItemMulti* group) {
-  if (!page) {
-    delete group;
-    return;
-  }
-  PKPageServices* services = pkGetPageServices();
-  services->SetWaitCursor(1);
-  struct WaitEnd {
-    PKPageServices* s;
-    ~WaitEnd() { s->SetWaitCursor(0); }
-  } waitEnd{services};
-  std::unique_ptr<PKDoItemMulti> owned(group);
-  PKUndoManager* manager = page->GetUndoManager();
-  PKPageViewBase* view = PKPageDocument::FindPageEditView(page);
-  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-    PKDoItem* item = CreateLayerAddedItem(page, *it, nullptr);
-    if (!item) continue;
-    if (owned) {
-      owned->AddChild(item);
-    } else {
-      NameDoItem(*item, kNewLayerName);
-      if (manager)
-        manager->AddItem(item, view);
-      else
-        delete item;
-    }
-  }
-  if (owned && manager) manager->AddItem(owned.release(), view);
 }
 
 }  // namespace PKTOOL

@@ -54,9 +54,4 @@ private:
   int m_notifyFirstChildLayer = 0;
 };
 
-// Records the layers (newest last) as added: each its own history entry
-// named "new layer" without a group, else as children of the group, which is
-// then handed to the page's undo manager whether or not it got children.
-void RecordNewLayersUndo(PKPageDocument* page, const std::vector<PKLayer*>& layers, PKDoItemMulti* group);
-
 }  // namespace PKTOOL

@@ -4,20 +4,25 @@
 
 #include "KxException.h"
 #include "KxTArray.h"
+#include "PKDoItemMulti.h"
+#include "PKDocumentStrings.h"
 #include "PKEditContext.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerFile.h"
 #include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
+#include "PKUndoManager.h"
 
 namespace PKTOOL {
 
 namespace {
 
+constexpr uint32_t kNewLayerName = 17050;  // "new layer"
 
 // Crop-mark, grid and template layers stand in for each other as current layer.
 uint32_t RoleFamily(const PKLayer* layer) {
@@ -236,6 +241,36 @@ PKDoItem* CreateLayerAddedItem(PKPageDocument* page, PKLayer* layer, const char*
 
 PKDoItem* CreateLayerRemovedItem(PKPageDocument* page, PKLayer* layer, const char* name) {
   return layer ? MakeRestoreItem(page, layer, nullptr, name) : nullptr;
+}
+
+void RecordNewLayersUndo(PKPageDocument* page, const std::vector<PKLayer*>& layers, PKDoItemMulti* group) {
+  if (!page) {
+    delete group;
+    return;
+  }
+  PKPageServices* services = pkGetPageServices();
+  services->SetWaitCursor(1);
+  struct WaitEnd {
+    PKPageServices* s;
+    ~WaitEnd() { s->SetWaitCursor(0); }
+  } waitEnd{services};
+  std::unique_ptr<PKDoItemMulti> owned(group);
+  PKUndoManager* manager = page->GetUndoManager();
+  PKPageViewBase* view = PKPageDocument::FindPageEditView(page);
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    PKDoItem* item = CreateLayerAddedItem(page, *it, nullptr);
+    if (!item) continue;
+    if (owned) {
+      owned->AddChild(item);
+    } else {
+      NameDoItem(*item, kNewLayerName);
+      if (manager)
+        manager->AddItem(item, view);
+      else
+        delete item;
+    }
+  }
+  if (owned && manager) manager->AddItem(owned.release(), view);
 }
 
 }  // namespace PKTOOL

@@ -57,11 +57,4 @@ private:
   int m_parentId = -1;
 };
 
-// The item for a layer replaced by another (either may be null), for a layer
-// just added, and for one about to be removed; named by name when given;
-// null when the layer could not be kept.
-PKDoItem* CreateLayerRestoreItem(PKPageDocument* page, PKLayer* before, PKLayer* after, const char* name);
-PKDoItem* CreateLayerAddedItem(PKPageDocument* page, PKLayer* layer, const char* name);
-PKDoItem* CreateLayerRemovedItem(PKPageDocument* page, PKLayer* layer, const char* name);
-
 }  // namespace PKTOOL

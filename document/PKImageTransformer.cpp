@@ -11,6 +11,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxWaitCursor.h"
+#include "PKLayerUndoItems.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "PKAppHost.h"

@@ -16,6 +16,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"

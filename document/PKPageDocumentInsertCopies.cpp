@@ -9,6 +9,7 @@
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerUndoItems.h"
 #include "PKTextFolderLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"

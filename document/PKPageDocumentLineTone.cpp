@@ -13,6 +13,7 @@
 #include "PKDocumentStrings.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerUndoItems.h"
 #include "PKLineToneGroupInfo.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"

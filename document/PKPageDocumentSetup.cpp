@@ -17,6 +17,7 @@
 #include "PKDoItemRestoreLayer.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemToneLayerSetting.h"
+#include "PKLayerUndoItems.h"
 #include "PKUndoManager.h"
 #include "PKBitmapLayer.h"
 #include "PKGridLayer.h"

@@ -15,8 +15,10 @@ namespace PKTOOL {
 
 namespace {
 
+// The edit views of the page windows that show doc (of every page window for a
+// null doc): the base behaviour, before the view library enters its own.
 template <typename Fn>
-void ForEachView(PKPageDocument* doc, Fn fn) {
+void ForEachEditView(PKPageDocument* doc, Fn fn) {
   for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w; w = PKPageWindowBase::GetNext(w))
     if (w->editView && (!doc || w->document == doc)) fn(*w->editView);
 }
@@ -26,22 +28,22 @@ void ForEachView(PKPageDocument* doc, Fn fn) {
 PKPageServices::~PKPageServices() = default;
 
 void PKPageServices::NotifyLayerListChanged(PKPageDocument* doc, int mode) {
-  ForEachView(doc, [mode](PKPageEditViewBase& v) { v.ReloadLayerArray(mode); });
+  ForEachEditView(doc, [mode](PKPageEditViewBase& v) { v.ReloadLayerArray(mode); });
 }
 
 void PKPageServices::UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int, int) {
-  ForEachView(doc, [&](PKPageEditViewBase& v) { v.Update(invalidateAll, relayout); });
+  ForEachEditView(doc, [&](PKPageEditViewBase& v) { v.Update(invalidateAll, relayout); });
 }
 
 void PKPageServices::UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout,
                                            PKPageEditViewBase* except) {
-  ForEachView(doc, [&](PKPageEditViewBase& v) {
+  ForEachEditView(doc, [&](PKPageEditViewBase& v) {
     if (&v != except) v.Update(invalidate, relayout);
   });
 }
 
 void PKPageServices::SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer) {
-  ForEachView(doc, [&](PKPageEditViewBase& v) {
+  ForEachEditView(doc, [&](PKPageEditViewBase& v) {
     v.selectionDisplayState = value;
     if (restartTimer) v.UpdateSelectionTimer();
   });

@@ -14,6 +14,7 @@
 #include "PKMaterialInternal.h"
 #include "PKPageDocument.h"
 #include "PKPageView.h"
+#include "PKPageViewUpdates.h"
 #include "PKPageWindow.h"
 #include "PKSelectArea.h"
 #include "PKWMTFolderListView.h"

@@ -11,6 +11,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+# Each page operation (a free function taking a page or story first) has one definition.
+python3 scripts/page-operations.py --check
+
 bash scripts/install-deps.sh
 
 jobs=$(nproc)

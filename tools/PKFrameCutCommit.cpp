@@ -24,6 +24,7 @@
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageView.h"
+#include "PKPageViewUpdates.h"
 #include "PKStrokeSegmentDrawer.h"
 #include "PKUndoManager.h"
 #include "PKVectorBase.h"

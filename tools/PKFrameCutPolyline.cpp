@@ -23,6 +23,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
+#include "PKPageViewUpdates.h"
 #include "PKPageWindowHost.h"
 #include "PKUndoManager.h"
 #include "PKVectorBase.h"

@@ -20,6 +20,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageInfo.h"

@@ -21,6 +21,7 @@
 #include "PKPageEditView.h"
 #include "PKPlacementRecorder.h"
 #include "PKSelectArea.h"
+#include "PKSelectedAreaOps.h"
 #include "PKTransform.h"
 #include "PKTransformRecordCopies.h"
 

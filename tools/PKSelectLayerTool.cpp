@@ -9,6 +9,7 @@
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageServices.h"
+#include "PKPageViewUpdates.h"
 #include "PKPageWindow.h"
 #include "PKPageWindowHost.h"
 #include "win32/user_msg.h"

@@ -8,6 +8,7 @@
 #include "PKAppHost.h"
 #include "PKBitmap.h"
 #include "PKGroupLayer.h"
+#include "PKPageViewUpdates.h"
 #include "PKUndoManager.h"
 #include "PKLayer.h"
 #include "PKLayerKindTable.h"

@@ -18,8 +18,9 @@
 // (progressive redraw), PKPageViewBlit.cpp (display conversions and blits),
 // PKPageViewOverlay.cpp (overlay, selection outline, ruler bands),
 // PKPageViewRulerScale.cpp (ruler scale, transform and frame boxes),
-// PKPageViewNotify.cpp (notifications, display flags, binding) and
-// PKPageViewUpdates.cpp (view-wide updates, special rulers).
+// PKPageViewNotify.cpp (selection timer, display flags, binding) and
+// PKPageViewUpdates.cpp (special rulers). What reaches every view of a
+// document at once is in PKPageViewUpdates.h.
 #pragma once
 
 #include <cstdint>
@@ -396,28 +397,5 @@ public:
   // The layers' and page controls' marks, drawn into the overlay bitmap.
   void DrawOverlayMarks();
 };
-
-// Scrolls the other views of the document that show the same opened frame so
-// that they follow view.
-void ScrollLinkedViews(PKPageDocument* doc, PKPageView* view);
-
-// ---- View-wide updates ----
-void UpdatePageViews(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette);
-void UpdatePageViewsInRect(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette,
-                           const KxRect* pageRect);
-void UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette,
-                           PKPageView* except);
-void RefreshNavigatorView();
-
-// ---- View notifications ----
-void SetSelectionDisplayMode(PKPageDocument* doc, int value, int restart);
-void SetSelectionDisplayModeExcept(PKPageDocument* doc, int value, int restart, PKPageView* except);
-void NotifyLayerListChanged(PKPageDocument* doc, int mode);
-PKLayerArray* GetActiveViewLayerArray();
-void SetSmartDrawEnabled(PKPageDocument* doc, int flag);
-int IsFrameRedrawPending(PKPageDocument* doc, PKLayer* frame);
-
-// ---- Overlays ----
-void RedrawViewRulers(PKPageDocument* doc);
 
 }  // namespace PKTOOL

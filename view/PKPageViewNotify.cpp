@@ -2,6 +2,7 @@
 
 #include "KxString.h"
 #include "PKAppHost.h"
+#include "PKPageViewUpdates.h"
 #include "PKUndoManager.h"
 #include "PKLayer.h"
 #include "PKLayerKindTable.h"
@@ -21,14 +22,6 @@ namespace PKTOOL {
 namespace {
 
 constexpr unsigned kOutlineInterval = 333;  // ms per marching-ants step
-
-// Calls fn on every page view of doc (every one when doc is null), top first.
-template <typename Fn>
-void ForEachView(PKPageDocument* doc, Fn fn) {
-  PKViewHost* host = pkGetViewHost();
-  for (PKPageView* v = host->GetFirstPageView(); v; v = host->GetNextPageView(v))
-    if (!doc || v->GetDocument() == doc) fn(v);
-}
 
 int HasSelectionIn(PKPageDocument* doc) {
   PKSelectArea* area = doc ? doc->GetSelectArea() : nullptr;
@@ -63,50 +56,6 @@ void PKPageView::UpdateSelectionTimer() {
   if (!m_hWnd) return;
   if (HasSelection()) SetTimer(kTimerOutline, kOutlineInterval);
   else KillTimer(kTimerOutline);
-}
-
-void SetSelectionDisplayMode(PKPageDocument* doc, int value, int restart) {
-  SetSelectionDisplayModeExcept(doc, value, restart, nullptr);
-}
-
-void SetSelectionDisplayModeExcept(PKPageDocument* doc, int value, int restart, PKPageView* except) {
-  ForEachView(doc, [&](PKPageView* v) {
-    if (v == except) return;
-    v->outlineReady = value;
-    if (restart == 1) v->UpdateSelectionTimer();
-  });
-}
-
-// ---- Layer list ----
-
-void NotifyLayerListChanged(PKPageDocument* doc, int mode) {
-  if (mode == 0) {
-    ForEachView(doc, [](PKPageView* v) { v->LoadLayerArray(0); });
-  } else {
-    bool first = true;
-    ForEachView(doc, [&](PKPageView* v) {
-      v->LoadLayerArray(mode);
-      PKLayer* current = v->GetCurrentLayer();
-      const bool pageWide = current && current->GetDrawOwnImage() == 1;  // page-wide
-      if (mode == 1 && first) {
-        // The top view keeps a page-wide current layer; the others must not.
-        if (pageWide) mode = 0;
-      } else if (mode == 1 && pageWide) {
-        PKLayerArray* layers = v->GetLayerArray();
-        if (PKLayer* drawing = layers->GetByRoleKind(kLayerRaster, 0)) {
-          layers->SetCurrentLayerDeep(drawing, 1);
-          current->SetSelected(0);
-        }
-      }
-      first = false;
-    });
-  }
-  pkGetViewHost()->RefreshLayerPalette();
-}
-
-PKLayerArray* GetActiveViewLayerArray() {
-  PKPageView* v = pkGetViewHost()->GetFirstPageView();
-  return v ? v->GetLayerArray() : nullptr;
 }
 
 int PKPageView::MakeUniqueLayerName(KxString& name) { return pkMakeUniqueLayerName(GetLayerArray(), name); }
@@ -190,20 +139,6 @@ void PKPageView::OnActivate(int active) {
   kept.showPageNumber = showPageNumber;
   kept.showRulerManipulator = showRulerManipulator;
   kept.showTransparent = showTransparent;
-}
-
-// ---- Document-wide drawing state ----
-
-void SetSmartDrawEnabled(PKPageDocument* doc, int flag) {
-  ForEachView(doc, [flag](PKPageView* v) { v->progressive = flag; });
-}
-
-int IsFrameRedrawPending(PKPageDocument* doc, PKLayer* frame) {
-  int pending = 0;
-  ForEachView(doc, [&](PKPageView* v) {
-    if (v->openedFrame == frame && v->wholeRedrawPending && v->progressive) pending = 1;
-  });
-  return pending;
 }
 
 }  // namespace PKTOOL

@@ -11,6 +11,7 @@
 #include "PKLayerArray.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PKPageViewUpdates.h"
 #include "PKRender.h"
 #include "PKSelectArea.h"
 #include "PKViewHost.h"
@@ -383,12 +384,10 @@ int PKPageView::DrawRulers(KxGdi* gdi) {
 }
 
 void RedrawViewRulers(PKPageDocument* doc) {
-  PKViewHost* host = pkGetViewHost();
-  for (PKPageView* v = host->GetFirstPageView(); v; v = host->GetNextPageView(v)) {
-    if (doc && v->GetDocument() != doc) continue;
+  ForEachPageView(doc, [](PKPageView* v) {
     v->rulerRedraw = kRedrawTop | kRedrawLeft;
     v->DrawRulers(nullptr);
-  }
+  });
 }
 
 }  // namespace PKTOOL

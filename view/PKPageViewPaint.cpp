@@ -18,6 +18,7 @@
 #include "PKPageNavigateView.h"
 #include "PKPageView.h"
 #include "PKPageViewParent.h"
+#include "PKPageViewUpdates.h"
 #include "PKRedrawClock.h"
 #include "PKRender.h"
 #include "PKSelectArea.h"

@@ -1,4 +1,5 @@
-// View-wide updates and the choice of the active special ruler.
+// View-wide updates and notifications (PKPageViewUpdates.h) and the choice of
+// the active special ruler.
 //
 // A page can be shown by several page windows at once and is always mirrored
 // by the navigator, so a change made through one view reaches every view of
@@ -6,6 +7,8 @@
 // The special rulers (vanishing point, concentration, parallel) are mutually
 // exclusive snap targets: choosing one switches every other target off, while
 // the plain targets (guides, grid, ruler) combine freely.
+#include "PKPageViewUpdates.h"
+
 #include "KxRect.h"
 #include "KxTArray.h"
 #include "PKLayer.h"
@@ -27,16 +30,6 @@ constexpr int kKeyConcentrate = 4;
 constexpr int kKeyParallel = 5;
 constexpr int kKeyVanish = 6;
 
-// Calls f on every page window's view of doc (every one for a null doc), from
-// the top of the window order.
-template <class F>
-void ForEachView(PKPageDocument* doc, F f) {
-  PKViewHost* host = pkGetViewHost();
-  for (PKPageView* v = host->GetFirstPageView(); v; v = host->GetNextPageView(v)) {
-    if (!doc || v->GetDocument() == doc) f(v);
-  }
-}
-
 // The active view's current layer: what the palettes show.
 PKLayer* ActiveLayer() {
   PKPageView* top = pkGetViewHost()->GetFirstPageView();
@@ -55,7 +48,7 @@ int ShowInPropertyPalette(PKLayer* layer) {
 void UpdateViews(PKPageDocument* doc, int invalidate, int relayout, const KxRect* pageRect, PKPageView* except,
                  int markWhole) {
   PKViewHost* host = pkGetViewHost();
-  ForEachView(doc, [&](PKPageView* v) {
+  ForEachPageView(doc, [&](PKPageView* v) {
     if (v == except) return;
     if (relayout == 1) v->Relayout(1, nullptr);
     if (invalidate == 1) {
@@ -138,6 +131,62 @@ void RefreshNavigatorView() {
   // The navigate view's size handler releases and resizes its renderer when
   // the page cache no longer matches the render canvas.
   nav->OnSize();
+}
+
+// ---- notifications and drawing state ------------------------------------------------
+
+void SetSelectionDisplayMode(PKPageDocument* doc, int value, int restart) {
+  SetSelectionDisplayModeExcept(doc, value, restart, nullptr);
+}
+
+void SetSelectionDisplayModeExcept(PKPageDocument* doc, int value, int restart, PKPageView* except) {
+  ForEachPageView(doc, [&](PKPageView* v) {
+    if (v == except) return;
+    v->outlineReady = value;
+    if (restart == 1) v->UpdateSelectionTimer();
+  });
+}
+
+void NotifyLayerListChanged(PKPageDocument* doc, int mode) {
+  if (mode == 0) {
+    ForEachPageView(doc, [](PKPageView* v) { v->LoadLayerArray(0); });
+  } else {
+    bool first = true;
+    ForEachPageView(doc, [&](PKPageView* v) {
+      v->LoadLayerArray(mode);
+      PKLayer* current = v->GetCurrentLayer();
+      const bool pageWide = current && current->GetDrawOwnImage() == 1;  // page-wide
+      if (mode == 1 && first) {
+        // The top view keeps a page-wide current layer; the others must not.
+        if (pageWide) mode = 0;
+      } else if (mode == 1 && pageWide) {
+        PKLayerArray* layers = v->GetLayerArray();
+        if (PKLayer* drawing = layers->GetByRoleKind(kLayerRaster, 0)) {
+          layers->SetCurrentLayerDeep(drawing, 1);
+          current->SetSelected(0);
+        }
+      }
+      first = false;
+    });
+  }
+  pkGetViewHost()->RefreshLayerPalette();
+}
+
+PKLayerArray* GetActiveViewLayerArray() {
+  PKPageView* v = pkGetViewHost()->GetFirstPageView();
+  return v ? v->GetLayerArray() : nullptr;
+}
+
+void SetSmartDrawEnabled(PKPageDocument* doc, int flag) {
+  ForEachPageView(doc, [flag](PKPageView* v) { v->progressive = flag; });
+}
+
+int IsFrameRedrawPending(PKPageDocument* doc, PKLayer* frame) {
+  int pending = 0;
+  ForEachPageView(doc, [&](PKPageView* v) {
+    if (v->openedFrame == frame && v->wholeRedrawPending && v->progressive) pending = 1;
+  });
+  return pending;
 }
 
 // ---- special rulers -------------------------------------------------------------------

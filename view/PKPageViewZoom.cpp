@@ -17,6 +17,7 @@
 #include "PKPageInfo.h"
 #include "PKPageView.h"
 #include "PKPageViewParent.h"
+#include "PKPageViewUpdates.h"
 #include "PKRender.h"
 #include "PKViewHost.h"
 #include "qzw/qzNumber.h"

@@ -7,6 +7,7 @@
 #include "PKDoItemRuler.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKTool.h"

@@ -29,11 +29,6 @@ namespace {
 
 PKW3DRXView* g_active = nullptr;
 
-void UpdateViews(PKPageDocument* document, int invalidate, int relayout) {
-  if (!document) return;
-  if (PKPageServices* services = pkGetPageServices()) services->UpdatePageViews(document, invalidate, relayout, 0, 0);
-}
-
 }  // namespace
 
 PKW3DRXView::PKW3DRXView() {
@@ -58,7 +53,7 @@ PKW3DRXView::~PKW3DRXView() {
   m_pages.SetSize(0);
   delete m_undo;
   m_undo = nullptr;
-  UpdateViews(GetDocument(), 1, 1);
+  if (PKPageDocument* page = GetDocument()) pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 0);
 }
 
 const PkDialogTemplate* PKW3DRXView::GetTemplate() { return Load3DLayersTemplate(kTemplate); }
@@ -313,7 +308,7 @@ void PKW3DRXView::OnTabChangedTo(int tab) {
   if (tab == 0) RefreshObjectPage();
   else if (tab == 1) RefreshScenePage();
   else if (tab == 2) RefreshRenderPage();
-  UpdateViews(GetDocument(), 1, 1);
+  if (PKPageDocument* page = GetDocument()) pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 0);
 }
 
 PKW3DRXChildDlg2* PKW3DRXView::GetCurrentTreePage() {
@@ -334,7 +329,7 @@ bool PKW3DRXView::RedrawViewport(int invalidate) {
   try {
     if (invalidate && m_initialised && !m_modified) m_modified = 1;
     if (m_layerImage && !m_viewport.Draw(m_layerImage, invalidate)) return false;
-    UpdateViews(GetDocument(), invalidate, 1);
+    if (PKPageDocument* page = GetDocument()) pkGetPageServices()->UpdatePageViews(page, invalidate, 1, 0, 0);
     return true;
   } catch (...) {
     return false;
@@ -344,7 +339,7 @@ bool PKW3DRXView::RedrawViewport(int invalidate) {
 bool PKW3DRXView::RedrawSelection() {
   try {
     if (m_layerImage && !m_viewport.Draw(m_layerImage, 0)) return false;
-    UpdateViews(GetDocument(), 1, 1);
+    if (PKPageDocument* page = GetDocument()) pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 0);
     return true;
   } catch (...) {
     return false;

@@ -29,7 +29,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
-#include "PKPagePrint.h"
+#include "PKPrintOps.h"
 #include "PKPrintSettings.h"
 #include "win32/commdlg.h"
 #include "win32/print.h"

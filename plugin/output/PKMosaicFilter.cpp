@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "PKLayerUndoItems.h"
 #include "kxThrowError.h"
 #include "KxHandle.h"
 #include "KxString.h"

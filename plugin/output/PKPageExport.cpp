@@ -27,7 +27,7 @@
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
 #include "PKPageOutput.h"
-#include "PKPagePrint.h"
+#include "PKPrintOps.h"
 #include "PKSelectArea.h"
 #include "PKStoryDocument.h"
 #include "PKGridLayer.h"

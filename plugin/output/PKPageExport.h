@@ -1,4 +1,7 @@
-// Writing one page as an image file through a file-format plug-in: the whole page, one
+// Writing pages as image files: one page (PKPageExport.cpp) or a range of a story's
+// pages (PKStoryExport.cpp, at the end).
+//
+// One page is written through a file-format plug-in: the whole page, one
 // side or both sides of a spread, the panel frame opened in the page window, or the
 // selection's bounding rectangle. Formats that cannot hold layers get one flattened
 // image; a layered format gets one plug-in layer per output layer (and, for the
@@ -16,6 +19,7 @@
 #include "KxString.h"
 #include "PKOutputSettings.h"
 #include "PKOutputSize.h"
+#include "PKOutputTarget.h"
 
 class KxVOffscreen;
 class PKFPIManager;
@@ -141,5 +145,23 @@ int CountExportLayers(PKPageDocument* page, PKOutputSettings& settings, PKLayer*
 // Every member of a group layer of the array (recursively) gets the group's folder
 // depth plus 1.
 void SetGroupMemberDepths(PKLayerArray& layers);
+
+// ---- A story's pages ----
+// Writing a range of a story's pages as numbered image files, one file per page number
+// (a spread exported with both sides: one file for its two numbers), through the
+// file-format plug-in that handles the target's extension. Pages not open in a window
+// are loaded for their number and let go afterwards; a modeless progress dialog shows the
+// page under way and the time left, and one "done" message ends the export
+// (PKStoryExport.cpp).
+
+// The file of page number n: folder / prefix + "%04d" of n + "." + extension.
+KxFilePath StoryExportFilePath(const PKOutputTarget& target, int number);
+// The scale as the story export uses it: rounded to one decimal (33.34 gives 33.3).
+double StoryExportScale(double percent);
+
+// 1 when every page of the range was handled (the "done" alert shown), 0 when the user
+// stopped or declined, or a plug-in cancelled. Pages that cannot be had are skipped.
+// Throws KxException on failure (the command shows it); no file is left half written.
+int ExportStoryImages(PKStoryDocument* story, PKOutputSettings& settings, const PKOutputTarget& target);
 
 }  // namespace PKTOOL

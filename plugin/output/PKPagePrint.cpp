@@ -1,4 +1,4 @@
-#include "PKPagePrint.h"
+#include "PKPrintOps.h"
 
 #include <algorithm>
 #include <memory>
@@ -20,7 +20,6 @@
 #include "PKPageInfo.h"
 #include "PKPageOutput.h"
 #include "PKPrintHost.h"
-#include "PKPrintPlacement.h"
 #include "PKSelectArea.h"
 #include "PKOutputSupport.h"
 #include "PKWPageProgressDlg.h"

@@ -273,7 +273,7 @@ struct LayerScale {
   POINT o{0, 0};
 };
 
-LayerScale ScaleOf(PKPageDocument* page, IPKLayerForPlugIn* layer) {
+LayerScale PlugInLayerScaleOf(PKPageDocument* page, IPKLayerForPlugIn* layer) {
   LayerScale s;
   s.P = page->GetPageInfo()->GetBaseResolution();
   if (!layer) kxThrowError(KXERR_INVALID_PARAMETER);
@@ -287,14 +287,14 @@ LayerScale ScaleOf(PKPageDocument* page, IPKLayerForPlugIn* layer) {
 }  // namespace
 
 POINT* PKPageForPlugIn::PageToLayerPoint(POINT* out, int32_t x, int32_t y, IPKLayerForPlugIn* layer) {
-  const LayerScale s = ScaleOf(m_page, layer);
+  const LayerScale s = PlugInLayerScaleOf(m_page, layer);
   if (out)
     *out = POINT{int32_t(x * s.R / s.P - s.o.x * s.R / s.B), int32_t(y * s.R / s.P - s.o.y * s.R / s.B)};
   return out;
 }
 
 POINT* PKPageForPlugIn::LayerToPagePoint(POINT* out, int32_t x, int32_t y, IPKLayerForPlugIn* layer) {
-  const LayerScale s = ScaleOf(m_page, layer);
+  const LayerScale s = PlugInLayerScaleOf(m_page, layer);
   if (out)
     *out = POINT{int32_t(s.o.x * s.P / s.B) + int32_t(x * s.P / s.R), int32_t(s.o.y * s.P / s.B) + int32_t(y * s.P / s.R)};
   return out;

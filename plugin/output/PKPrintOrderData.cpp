@@ -24,7 +24,7 @@
 #include "PKPageExport.h"
 #include "PKPageInfo.h"
 #include "PKPageOutput.h"
-#include "PKPagePrint.h"
+#include "PKPrintOps.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "kxErrorCodes.h"

@@ -1,4 +1,4 @@
-#include "PKPrintPlacement.h"
+#include "PKPrintOps.h"
 
 #include <algorithm>
 #include <cmath>

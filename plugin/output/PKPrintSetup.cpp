@@ -1,4 +1,4 @@
-#include "PKPrintSetup.h"
+#include "PKPrintOps.h"
 
 #include <algorithm>
 #include <new>
@@ -7,14 +7,12 @@
 #include "KxException.h"
 #include "PKOutputDialogs.h"
 #include "PKPageDocument.h"
-#include "PKPageEditViewBase.h"
+#include "PKPageServices.h"
 #include "PKPageWindow.h"
-#include "PKPagePrint.h"
 #include "PKPrintControl.h"
 #include "PKPrintHost.h"
 #include "PKSelectArea.h"
 #include "PKStoryDocument.h"
-#include "PKStoryPrint.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "win32/windows.h"
@@ -24,12 +22,6 @@
 namespace PKTOOL {
 
 namespace {
-
-void UpdatePageViews(PKPageDocument* page) {
-  for (PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page); view;
-       view = PKPageDocument::FindNextPageEditView(page, view))
-    view->Update(1, 1);
-}
 
 // Shows a failure of a print set-up (never the user abort) and answers 0.
 int ShowFailure(PKPrintHost* host, KxException& e) {
@@ -85,7 +77,7 @@ int RunPageDialog(PKPageDocument* page, PKPrintHost* host) {
     return 0;
   }
   page->SetOutputSettings(dialog.GetSettings());
-  UpdatePageViews(page);
+  pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 0);
   if (result == PKWPrintPictureDlg::kPrint) RunPrintJob(page, 0, asked ? &pd : nullptr);
   else if (asked) DeleteDC(pd.hDC);
   return 1;

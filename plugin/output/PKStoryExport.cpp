@@ -1,4 +1,4 @@
-#include "PKStoryExport.h"
+#include "PKPageExport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,11 +12,10 @@
 #include "PKLayerArray.h"
 #include "PKOutputSupport.h"
 #include "PKPageDocument.h"
-#include "PKPageExport.h"
 #include "PKPageInfo.h"
 #include "PKPageOutput.h"
 #include "PKStoryDocument.h"
-#include "PKStoryPrint.h"
+#include "PKPrintOps.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "win32/windows.h"

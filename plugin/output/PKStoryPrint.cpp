@@ -1,4 +1,4 @@
-#include "PKStoryPrint.h"
+#include "PKPrintOps.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,10 +17,8 @@
 #include "PKPageExport.h"
 #include "PKPageInfo.h"
 #include "PKPageOutput.h"
-#include "PKPagePrint.h"
 #include "PKPageWindowBase.h"
 #include "PKPrintHost.h"
-#include "PKPrintPlacement.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "PKWStoryProgressDlg.h"

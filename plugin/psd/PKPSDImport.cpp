@@ -13,6 +13,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageEditViewBase.h"
 #include "PKAppHost.h"
 #include "PKBitmapLayer.h"

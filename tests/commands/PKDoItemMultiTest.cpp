@@ -8,6 +8,7 @@
 #include "PKDoItemMulti.h"
 #include "PKDoMng.h"
 #include "PKEditContext.h"
+#include "PKLayerUndoItems.h"
 #include "UndoTestSupport.h"
 #include "win32/codepage.h"
 

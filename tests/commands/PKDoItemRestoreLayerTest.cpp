@@ -9,6 +9,7 @@
 #include "../document/PageTestSupport.h"
 #include "PKDoItemRestoreLayer.h"
 #include "PKEditContext.h"
+#include "PKLayerUndoItems.h"
 
 using namespace PKTOOL;
 

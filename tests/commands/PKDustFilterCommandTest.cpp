@@ -21,7 +21,7 @@
 #include "PKCommandFilterDust.h"
 #include "PKCommandSettingsDataFilterDust.h"
 #include "PKDoItem.h"
-#include "PKDustFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 #include "PKServices.h"
 #include "PKUndoManager.h"
 #include "PKVector.h"

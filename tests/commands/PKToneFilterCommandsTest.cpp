@@ -23,7 +23,7 @@
 #include "PKCommandSettingsData2DRX.h"
 #include "PKCommandSettingsDataFilterTone.h"
 #include "PKDoItem.h"
-#include "PKToneFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 #include "PKUndoManager.h"
 #include "RecordTestSupport.h"
 #include "RecordingPalette.h"

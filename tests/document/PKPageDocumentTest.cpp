@@ -13,6 +13,7 @@
 #include "PKEditContext.h"
 #include "PKDoItemRestoreLayer.h"
 #include "PKDoItemSelectArea.h"
+#include "PKLayerUndoItems.h"
 #include "PkScratchFolder.h"
 #include "PKUndoManager.h"
 #include "PKFilterControl.h"

@@ -2,6 +2,7 @@
 // unique layer names, selection display and its timer, layer-list changes,
 // display flags remembered for the next view, binding to the
 // parent and activation.
+#include "PKPageViewUpdates.h"
 #include "PkImagePool.h"
 #include <memory>
 

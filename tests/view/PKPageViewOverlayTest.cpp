@@ -1,6 +1,7 @@
 // The overlay over the page image: when it is rebuilt, what the layers draw
 // into it, the straight-line preview, the marching-ants outline of the
 // selection and the ruler bands.
+#include "PKPageViewUpdates.h"
 #include "PkImagePool.h"
 #include "KxGdi.h"
 #include "KxVOffscreen.h"

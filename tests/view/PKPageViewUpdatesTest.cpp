@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PKPageViewUpdates.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
 #include "PKServices.h"

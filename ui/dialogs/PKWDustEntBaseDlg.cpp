@@ -3,7 +3,7 @@
 #include "KxWaitCursor.h"
 #include "PKCaughtException.h"
 #include "PKDialogReflect.h"
-#include "PKDustFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
@@ -11,7 +11,6 @@
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKPageWindow.h"
-#include "PKToneFilterOperations.h"
 #include "win32/user.h"
 
 namespace PKTOOL {

@@ -9,7 +9,7 @@
 #include "KxWaitCursor.h"
 #include "PKCaughtException.h"
 #include "PKPageWindow.h"
-#include "PKToneFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 #include "PKWModelessHost.h"
 #include "win32/user.h"
 

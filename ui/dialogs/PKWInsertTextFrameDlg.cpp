@@ -11,6 +11,7 @@
 #include "PKDoItemRestoreLayer.h"
 #include "PKDocumentStrings.h"
 #include "PKLayerArray.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"

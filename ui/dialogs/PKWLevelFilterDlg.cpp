@@ -7,7 +7,7 @@
 #include "KxWPopupSlider.h"
 #include "PKDialogsModule.h"
 #include "PKPixelFilterEngine.h"
-#include "PKToneFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 #include "win32/gdi.h"
 #include "win32/resources.h"
 #include "win32/user.h"

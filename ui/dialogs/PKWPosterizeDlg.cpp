@@ -2,7 +2,7 @@
 
 #include "PKDialogsModule.h"
 #include "PKPixelFilterEngine.h"
-#include "PKToneFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 #include "win32/user.h"
 
 namespace PKTOOL {

@@ -38,11 +38,6 @@ bool Blurrable(const PKLayer* layer) {
   return type == kLayerRaster || type == kLayerRasterV3 || (type == kLayerTone && layer->GetToneType() == 7);
 }
 
-PKLayer* CurrentLayerOf(PKPageDocument* page) {
-  PKLayerArray* list = page ? page->GetActiveLayerArray() : nullptr;
-  return list ? list->GetCurrentLayer() : nullptr;
-}
-
 }  // namespace
 
 void PKWSharpOffFilterDlg::ImageDeleter::operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
@@ -224,7 +219,7 @@ int PKWSharpOffFilterDlg::OnInitDialog() {
   m_blur.SetPage(m_pPage);
   try {
     KxWaitCursor wait;
-    PKLayer* current = CurrentLayerOf(m_pPage);
+    PKLayer* current = m_pPage ? m_pPage->GetCurrentLayer() : nullptr;
     if (Blurrable(current)) {
       m_pTarget = current;
       // Cancel and the runs on the layer itself start from this copy.
@@ -415,7 +410,7 @@ int PKWSharpOffFilterDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM w
 int PKWSharpOffFilterDlg::BlurCurrentLayer(PKPageDocument* page) {
   m_pPage = page;
   m_bSettingsOnly = 0;
-  m_pTarget = CurrentLayerOf(page);
+  m_pTarget = page ? page->GetCurrentLayer() : nullptr;
   if (!Blurrable(m_pTarget)) {
     m_pTarget = nullptr;
     return 0;

@@ -2,7 +2,7 @@
 
 #include "KxString.h"
 #include "PKDialogsModule.h"
-#include "PKToneFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 #include "win32/user.h"
 
 namespace PKTOOL {

@@ -5,7 +5,7 @@
 #include "KxWaitCursor.h"
 #include "PKDialogsModule.h"
 #include "PKPixelFilterEngine.h"
-#include "PKToneFilterOperations.h"
+#include "PKCurrentLayerFilters.h"
 #include "PKWCurveGraph.h"
 #include "ResampleCurve.h"
 #include "win32/user.h"

@@ -8,6 +8,7 @@
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageView.h"
+#include "PKPageViewUpdates.h"
 #include "PKTextFolderLayer.h"
 #include "PKTool.h"
 #include "PKToolAppHost.h"

@@ -12,6 +12,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"

@@ -5,6 +5,7 @@
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageView.h"
+#include "PKPageViewUpdates.h"
 #include "PKPageWindow.h"
 #include "PKPalettesTemplates.h"
 #include "PKTombowLayer.h"

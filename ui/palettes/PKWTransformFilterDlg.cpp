@@ -9,6 +9,7 @@
 #include "PKFiltersModule.h"
 #include "PKImageTransformer.h"
 #include "PKPageView.h"
+#include "PKPageViewUpdates.h"
 #include "PKPageWindow.h"
 #include "PKPalettesTemplates.h"
 #include "PKServices.h"

@@ -17,6 +17,7 @@
 #include "PKDoItem.h"
 #include "PKDoItemMulti.h"
 #include "PKLayerArray.h"
+#include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
 #include "PKPageTone.h"

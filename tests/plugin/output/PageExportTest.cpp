@@ -27,7 +27,6 @@
 #include "PKOutputSize.h"
 #include "PKPageExport.h"
 #include "PKStoryDocument.h"
-#include "PKStoryExport.h"
 #include "PKStoryLayer.h"
 #include "PKTextFolderLayer.h"
 #include "PKVectorLayer.h"

@@ -14,7 +14,7 @@
 #include "PKGridLayer.h"
 #include "PKOutputLayers.h"
 #include "PKPageOutput.h"
-#include "PKPagePrint.h"
+#include "PKPrintOps.h"
 #include "PKPrintHost.h"
 #include "PKServices.h"
 #include "PkPdfTools.h"

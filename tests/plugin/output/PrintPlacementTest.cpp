@@ -6,7 +6,7 @@
 
 #include "KxLength.h"
 #include "PKPageInfo.h"
-#include "PKPrintPlacement.h"
+#include "PKPrintOps.h"
 
 using namespace PKTOOL;
 

@@ -7,13 +7,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "KxAlert.h"
 #include "OutputFixture.h"
 #include "PKOutputDefaults.h"
-#include "PKPagePrint.h"
+#include "PKPageServices.h"
+#include "PKPrintOps.h"
 #include "PKPrintHost.h"
-#include "PKPrintSetup.h"
+#include "PKServices.h"
 #include "PKStoryDocument.h"
 #include "PKWPrintPictureDlg.h"
 #include "PKWPrintPictureForStoryDlg.h"
@@ -57,6 +59,15 @@ class SetupHost : public PKPrintHost {
 };
 
 int AnswerOk(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
+
+// The page views' redraws asked for: the print area drawn on the page follows
+// the settings kept.
+struct ViewRedraws : PKPageServices {
+  void UpdatePageViews(PKPageDocument* page, int invalidate, int relayout, int, int) override {
+    if (invalidate == 1 && relayout == 1) pages.push_back(page);
+  }
+  std::vector<PKPageDocument*> pages;
+};
 
 // Presses a button of the print dialog once it is up.
 void PressWhenUp(PkModalDriver& driver, int button, int first = 0) {
@@ -103,10 +114,13 @@ TEST_F(PrintSetup, APageWithoutAPrinterAsksForOneAndCancelChangesNothing) {
 }
 
 TEST_F(PrintSetup, OkKeepsTheChoicesAndThePrinterPageOnThePage) {
+  ViewRedraws views;
+  PKServicesScope redraws(pkServicesChanged([&](PKServices& s) { s.pageServices = &views; }));
   PkModalDriver driver;
   PressWhenUp(driver, IDOK, PKWPrintPictureDlg::kFitId);
   EXPECT_EQ(PrintPageSetup(&doc), 1);
   EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_EQ(views.pages, std::vector<PKPageDocument*>{&doc}) << "the page's views show the kept settings";
   PKPrintSettings kept;
   doc.GetOutputSettings(kept);
   EXPECT_EQ(kept.OutputSize, 1);
@@ -122,6 +136,7 @@ TEST_F(PrintSetup, OkKeepsTheChoicesAndThePrinterPageOnThePage) {
   EXPECT_EQ(host.dialogs, 1);
   doc.GetOutputSettings(kept);
   EXPECT_EQ(kept.OutputSize, 1) << "Cancel keeps what OK kept";
+  EXPECT_EQ(views.pages.size(), 1u) << "Cancel redraws nothing";
 }
 
 TEST_F(PrintSetup, PrintNowPrintsOnThePrinterAlreadyChosen) {

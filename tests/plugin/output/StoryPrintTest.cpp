@@ -2,7 +2,7 @@
 // time estimate between pages.
 #include <gtest/gtest.h>
 
-#include "PKStoryPrint.h"
+#include "PKPrintOps.h"
 
 using namespace PKTOOL;
 
