@@ -156,6 +156,69 @@ TEST_F(WindowSystem, TimersFireThroughTheQueue) {
   DestroyWindow(h);
 }
 
+// The idle question is answered when the thread would wait: after the posted
+// messages, the input and the paints that came before it, after the last slice
+// of work going on by a short timer (its handler sets it again while work is
+// left) and after a tick of a short timer left to repeat (a clock that samples);
+// a long timer does not hold it.
+TEST_F(WindowSystem, TheIdleQuestionIsAnsweredOnceEverythingBeforeItIsHandled) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  Pump();
+  EXPECT_FALSE(pkAskWhenIdle(nullptr, [] {}));
+  SetFocus(h);
+  SetTimer(h, 7, 10, nullptr);     // a short clock
+  SetTimer(h, 8, 60000, nullptr);  // a long one
+  SetTimer(h, 9, 10, nullptr);     // slices: set again twice, then killed
+  int slices = 0, clockTicks = 0, clockTicksAnswered = -1;
+  std::vector<UINT> seen;
+  PostMessageA(h, WM_USER, 0, 0);
+  keybd_event('A', 0, 0, 0);
+  keybd_event('A', 0, KEYEVENTF_KEYUP, 0);
+  InvalidateRect(h, nullptr, TRUE);
+  ASSERT_TRUE(pkAskWhenIdle(h, [&] {
+    seen = log;
+    clockTicksAnswered = clockTicks;
+    PostQuitMessage(0);
+  }));
+  log.clear();
+  MSG m;
+  while (GetMessageA(&m, nullptr, 0, 0)) {
+    if (m.message == WM_TIMER && m.wParam == 7) ++clockTicks;
+    if (m.message == WM_TIMER && m.wParam == 9) {
+      if (++slices < 3) SetTimer(h, 9, 10, nullptr);
+      else KillTimer(h, 9);
+    }
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  EXPECT_EQ(slices, 3) << "answered before the last slice";
+  EXPECT_GE(clockTicksAnswered, 1) << "answered before the clock ticked";
+  for (UINT message : {(UINT)WM_USER, (UINT)WM_KEYUP, (UINT)WM_PAINT})
+    EXPECT_NE(std::find(seen.begin(), seen.end(), message), seen.end()) << "answered before " << message;
+  EXPECT_EQ(log.size(), seen.size()) << "messages handled after the answer";
+  KillTimer(h, 7);
+  KillTimer(h, 8);
+  DestroyWindow(h);
+}
+
+// A loop of the thread's own that follows a drag (it polls the held button
+// and takes no message) answers the question too; one poll, as a handler
+// makes, does not.
+TEST_F(WindowSystem, ADragLoopPollingTheButtonAnswersTheIdleQuestion) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  Pump();
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, 50, 50, 0, 0);
+  bool answered = false;
+  ASSERT_TRUE(pkAskWhenIdle(h, [&] { answered = true; }));
+  EXPECT_TRUE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+  EXPECT_FALSE(answered);
+  for (int i = 0; i < 50 && !answered; ++i) GetAsyncKeyState(VK_LBUTTON);
+  EXPECT_TRUE(answered);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, 50, 50, 0, 0);
+  Pump();
+  DestroyWindow(h);
+}
+
 TEST_F(WindowSystem, SendMessageAcrossThreadsWaitsForTheReply) {
   HWND h = CreateWindowExA(0, "TestLogWnd", "T", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
   LRESULT got = 0;

@@ -1,6 +1,8 @@
 // Input a display hands to the window system with the device's own times.
 #pragma once
 
+#include <functional>
+
 #include "win32/base.h"
 
 // A mouse event as mouse_event (MOUSEEVENTF_* flags, with MOUSEEVENTF_ABSOLUTE
@@ -9,3 +11,17 @@
 // rather than of its reading, so two clicks read late (the reader busy, the
 // machine loaded) still make a double-click.
 void pkMouseEventAt(DWORD flags, DWORD dx, DWORD dy, DWORD data, DWORD deviceTime);
+
+// Asks whether the thread of the window is idle: `answer` runs on that thread
+// when it waits for messages with nothing left to take (nothing sent, posted,
+// typed, clicked, to paint or due), once each of its timers of 100 ms or less
+// has fired since the question and has not been set again since it fired (a
+// handler that sets its short timer again has work left in slices; one left
+// to repeat is a clock, such as a stroke's sampling, awaited for one tick).
+// Everything that reached the window system before the question has then been
+// handled and painted. A thread that follows a drag in a loop of its own (it
+// polls a held mouse button, GetAsyncKeyState, and takes no message) answers
+// there: the pointer it sees is the one the input before the question left. A
+// display answers an outside program's question this way; FALSE when there is
+// no such window.
+BOOL pkAskWhenIdle(HWND hwnd, std::function<void()> answer);

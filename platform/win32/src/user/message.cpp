@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "UserState.h"
+#include "win32/device_input.h"
 
 namespace pkuser {
 
@@ -128,12 +129,72 @@ bool FindMessage(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, Lock& lk) 
     auto now = std::chrono::steady_clock::now();
     if (Timer* t = FindDueTimer(filter, now)) {
       *msg = {t->hwnd, WM_TIMER, t->id, (LPARAM)t->proc, Now(), s.cursor};
-      if (remove) t->due = now + std::chrono::milliseconds(std::max<UINT>(t->elapse, 1));
+      if (remove) {
+        t->due = now + std::chrono::milliseconds(std::max<UINT>(t->elapse, 1));
+        t->fired = ++s.timerClock;
+      }
       return true;
     }
   }
   return false;
 }
+
+// Timers this short are either work going on in slices (a view's next drawing
+// pass, a preview's next block: the handler sets its timer again while work is
+// left, and kills it at the end) or a clock that samples (a stroke's pointer
+// positions, taken at each tick).
+constexpr UINT kShortTimerMs = 100;
+
+// Whether a question asked at `asked` can be answered now, the thread having
+// nothing left to take: every short timer of the thread has fired since the
+// question came and was not set again since it fired.
+bool IdleSince(uint64_t asked) {
+  for (const Timer& t : S().timers)
+    if (t.thread == std::this_thread::get_id() && t.elapse <= kShortTimerMs && (t.fired < t.armed || t.fired < asked))
+      return false;
+  return true;
+}
+
+// Answers the questions whether the thread is idle that can be answered; true
+// when some were (the caller looks for messages again).
+bool AnswerIdleQuestions(ThreadQueue& q, Lock& lk) {
+  std::vector<std::function<void()>> answers;
+  for (auto it = q.idleQuestions.begin(); it != q.idleQuestions.end();) {
+    if (!IdleSince(it->asked)) {
+      ++it;
+      continue;
+    }
+    answers.push_back(std::move(it->answer));
+    it = q.idleQuestions.erase(it);
+  }
+  if (answers.empty()) return false;
+  lk.unlock();
+  for (auto& answer : answers) answer();
+  lk.lock();
+  return true;
+}
+
+}  // namespace
+
+// A thread that polls a held mouse button over and over without taking a
+// message follows a drag in a loop of its own: it sees the pointer as every
+// event before a question left it (the cursor and the buttons change as the
+// input arrives), so the question is answered there, the pixels it painted
+// shown first. One poll in a message's handler never reaches the count.
+void NoteButtonPoll(Lock& lk) {
+  constexpr int kPollsOfALoop = 8;
+  ThreadQueue& q = Queue(std::this_thread::get_id());
+  if (q.idleQuestions.empty() || ++q.buttonPolls < kPollsOfALoop) return;
+  q.buttonPolls = 0;
+  std::vector<IdleQuestion> questions;
+  questions.swap(q.idleQuestions);
+  if (S().display) S().display->FlushSurfaces();
+  lk.unlock();
+  for (auto& question : questions) question.answer();
+  lk.lock();
+}
+
+namespace {
 
 std::chrono::steady_clock::time_point NextTimerDue() {
   auto best = std::chrono::steady_clock::time_point::max();
@@ -251,6 +312,7 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
     if (S().display) S().display->FlushSurfaces();
     return FALSE;
   }
+  if (remove & PM_REMOVE) Queue(std::this_thread::get_id()).buttonPolls = 0;
   if (msg) *msg = m;
   return TRUE;
 }
@@ -267,8 +329,12 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi) {
   Lock lk(S().lock);
   ThreadQueue& q = Queue(std::this_thread::get_id());
   for (;;) {
-    if (FindMessage(msg, hwnd, lo, hi, PM_REMOVE, lk)) return msg->message != WM_QUIT;
+    if (FindMessage(msg, hwnd, lo, hi, PM_REMOVE, lk)) {
+      q.buttonPolls = 0;
+      return msg->message != WM_QUIT;
+    }
     if (S().display) S().display->FlushSurfaces();
+    if (AnswerIdleQuestions(q, lk)) continue;
     auto due = NextTimerDue();
     auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     q.wake.wait_until(lk, std::min(due, limit));
@@ -282,10 +348,22 @@ BOOL WaitMessage() {
     MSG m;
     if (FindMessage(&m, nullptr, 0, 0, PM_NOREMOVE, lk)) return TRUE;
     if (S().display) S().display->FlushSurfaces();
+    if (AnswerIdleQuestions(q, lk)) continue;
     auto due = NextTimerDue();
     auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     q.wake.wait_until(lk, std::min(due, limit));
   }
+}
+
+BOOL pkAskWhenIdle(HWND hwnd, std::function<void()> answer) {
+  Lock lk(S().lock);
+  Window* w = W(hwnd);
+  if (!w || !answer) return FALSE;
+  ThreadQueue& q = Queue(w->thread);
+  q.idleQuestions.push_back({std::move(answer), ++S().timerClock});
+  q.buttonPolls = 0;
+  q.wake.notify_all();
+  return TRUE;
 }
 
 DWORD GetQueueStatus(UINT flags) {
@@ -455,12 +533,14 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
         t.elapse = elapse;
         t.proc = proc;
         t.due = due;
+        t.armed = ++S().timerClock;
         return id;
       }
   } else {
     id = S().nextTimerId++;
   }
   S().timers.push_back({hwnd, id, elapse, proc, hwnd ? W(hwnd)->thread : std::this_thread::get_id(), due});
+  S().timers.back().armed = ++S().timerClock;
   WakeThread(S().timers.back().thread);
   return hwnd ? (id ? id : 1) : id;
 }
