@@ -157,19 +157,21 @@ TEST_F(WindowSystem, TimersFireThroughTheQueue) {
 }
 
 // The idle question is answered when the thread would wait: after the posted
-// messages, the input and the paints that came before it, after the last slice
-// of work going on by a short timer (its handler sets it again while work is
-// left) and after a tick of a short timer left to repeat (a clock that samples);
-// a long timer does not hold it.
+// messages, the input and the paints that came before it, after the work a
+// timer holds (set again while work is left, or fired once and killed) and a
+// tick of a short clock (a timer that repeats by itself); a long clock does
+// not hold it.
 TEST_F(WindowSystem, TheIdleQuestionIsAnsweredOnceEverythingBeforeItIsHandled) {
   HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
   Pump();
   EXPECT_FALSE(pkAskWhenIdle(nullptr, [] {}));
   SetFocus(h);
+  SetTimer(h, 6, 300, nullptr);    // work to come: fired once, then killed
   SetTimer(h, 7, 10, nullptr);     // a short clock
   SetTimer(h, 8, 60000, nullptr);  // a long one
   SetTimer(h, 9, 10, nullptr);     // slices: set again twice, then killed
   int slices = 0, clockTicks = 0, clockTicksAnswered = -1;
+  bool delayedDone = false;
   std::vector<UINT> seen;
   PostMessageA(h, WM_USER, 0, 0);
   keybd_event('A', 0, 0, 0);
@@ -183,6 +185,7 @@ TEST_F(WindowSystem, TheIdleQuestionIsAnsweredOnceEverythingBeforeItIsHandled) {
   log.clear();
   MSG m;
   while (GetMessageA(&m, nullptr, 0, 0)) {
+    if (m.message == WM_TIMER && m.wParam == 6) KillTimer(h, 6), delayedDone = true;
     if (m.message == WM_TIMER && m.wParam == 7) ++clockTicks;
     if (m.message == WM_TIMER && m.wParam == 9) {
       if (++slices < 3) SetTimer(h, 9, 10, nullptr);
@@ -192,10 +195,21 @@ TEST_F(WindowSystem, TheIdleQuestionIsAnsweredOnceEverythingBeforeItIsHandled) {
     DispatchMessageA(&m);
   }
   EXPECT_EQ(slices, 3) << "answered before the last slice";
+  EXPECT_TRUE(delayedDone) << "answered before the work a timer held";
   EXPECT_GE(clockTicksAnswered, 1) << "answered before the clock ticked";
   for (UINT message : {(UINT)WM_USER, (UINT)WM_KEYUP, (UINT)WM_PAINT})
     EXPECT_NE(std::find(seen.begin(), seen.end(), message), seen.end()) << "answered before " << message;
   EXPECT_EQ(log.size(), seen.size()) << "messages handled after the answer";
+  // The clock repeats and the long timer waits: neither holds a later question.
+  bool answered = false;
+  ASSERT_TRUE(pkAskWhenIdle(h, [&] {
+    answered = true;
+    PostQuitMessage(0);
+  }));
+  const auto asked = std::chrono::steady_clock::now();
+  while (GetMessageA(&m, nullptr, 0, 0)) DispatchMessageA(&m);
+  EXPECT_TRUE(answered);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
   KillTimer(h, 7);
   KillTimer(h, 8);
   DestroyWindow(h);

@@ -14,12 +14,12 @@ void pkMouseEventAt(DWORD flags, DWORD dx, DWORD dy, DWORD data, DWORD deviceTim
 
 // Asks whether the thread of the window is idle: `answer` runs on that thread
 // when it waits for messages with nothing left to take (nothing sent, posted,
-// typed, clicked, to paint or due), once each of its timers of 100 ms or less
-// has fired since the question and has not been set again since it fired (a
-// handler that sets its short timer again has work left in slices; one left
-// to repeat is a clock, such as a stroke's sampling, awaited for one tick).
-// Everything that reached the window system before the question has then been
-// handled and painted. A thread that follows a drag in a loop of its own (it
+// typed, clicked, to paint or due) and no work to come by a timer: a timer of
+// less than a second that was set (or set again) and has not fired since holds
+// the answer, unless it has shown itself a clock by firing again without being
+// set again; a clock of 100 ms or less (a stroke's sampling) is awaited for one
+// tick after the question. Everything that reached the window system before
+// the question has then been handled and painted. A thread that follows a drag in a loop of its own (it
 // polls a held mouse button, GetAsyncKeyState, and takes no message) answers
 // there: the pointer it sees is the one the input before the question left. A
 // display answers an outside program's question this way; FALSE when there is

@@ -83,9 +83,11 @@ struct Timer {
   std::chrono::steady_clock::time_point due;
   bool pending = false;  // a WM_TIMER has been handed out and not yet re-armed
   // When it was last set and last handed out, on the window system's clock
-  // of such events (SetTimer, WM_TIMER, idle questions): a short timer set
-  // again since it fired is work going on in slices.
+  // of such events (SetTimer, WM_TIMER, idle questions): a timer set and not
+  // fired since is work to come, unless it is a clock (it fired again without
+  // being set again).
   uint64_t armed = 0, fired = 0;
+  bool clock = false;
 };
 
 // A question whether the thread is idle (pkAskWhenIdle) and when it came.

@@ -131,6 +131,7 @@ bool FindMessage(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, Lock& lk) 
       *msg = {t->hwnd, WM_TIMER, t->id, (LPARAM)t->proc, Now(), s.cursor};
       if (remove) {
         t->due = now + std::chrono::milliseconds(std::max<UINT>(t->elapse, 1));
+        if (t->fired > t->armed) t->clock = true;
         t->fired = ++s.timerClock;
       }
       return true;
@@ -139,19 +140,24 @@ bool FindMessage(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, Lock& lk) 
   return false;
 }
 
-// Timers this short are either work going on in slices (a view's next drawing
-// pass, a preview's next block: the handler sets its timer again while work is
-// left, and kills it at the end) or a clock that samples (a stroke's pointer
-// positions, taken at each tick).
-constexpr UINT kShortTimerMs = 100;
+// Timers are work to come or clocks. A timer set (or set again) and not fired
+// since is work to come: a view's next drawing pass, a preview's next block, a
+// stroke's undo step closed after the undo delay (a handler sets its timer
+// again while work is left, or kills it). Below a second it holds the answer.
+// A timer that fired again without being set again is a clock (the palettes'
+// refresh, the selection's marching ants): a clock of 100 ms or less samples
+// (a stroke's pointer positions) and is awaited for one tick after the
+// question; longer ones do not hold it.
+constexpr UINT kWorkTimerMs = 1000, kSamplingClockMs = 100;
 
 // Whether a question asked at `asked` can be answered now, the thread having
-// nothing left to take: every short timer of the thread has fired since the
-// question came and was not set again since it fired.
+// nothing left to take.
 bool IdleSince(uint64_t asked) {
-  for (const Timer& t : S().timers)
-    if (t.thread == std::this_thread::get_id() && t.elapse <= kShortTimerMs && (t.fired < t.armed || t.fired < asked))
-      return false;
+  for (const Timer& t : S().timers) {
+    if (t.thread != std::this_thread::get_id()) continue;
+    if (!t.clock && t.elapse < kWorkTimerMs && t.fired < t.armed) return false;
+    if (t.clock && t.elapse <= kSamplingClockMs && t.fired < asked) return false;
+  }
   return true;
 }
 
