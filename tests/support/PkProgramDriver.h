@@ -165,8 +165,6 @@ class PkProgramDriver {
     return pktest::Await(pred, what, ms);
   }
 
-  static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
   // Waits until the program has handled everything sent to it before (keys,
   // clicks, pointer moves, windows moved) and shown what that changed: its
   // main window (or `w`) is asked whether it is idle, twice, the second
