@@ -164,7 +164,7 @@ TEST_F(WindowSystem, TimersFireThroughTheQueue) {
 TEST_F(WindowSystem, TheIdleQuestionIsAnsweredOnceEverythingBeforeItIsHandled) {
   HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
   Pump();
-  EXPECT_FALSE(pkAskWhenIdle(nullptr, [] {}));
+  EXPECT_FALSE(pkAskWhenIdle((HWND)0x7FFF0, [] {}));
   SetFocus(h);
   SetTimer(h, 6, 300, nullptr);    // work to come: fired once, then killed
   SetTimer(h, 7, 10, nullptr);     // a short clock

@@ -22,6 +22,6 @@ void pkMouseEventAt(DWORD flags, DWORD dx, DWORD dy, DWORD data, DWORD deviceTim
 // the question has then been handled and painted. A thread that follows a drag in a loop of its own (it
 // polls a held mouse button, GetAsyncKeyState, and takes no message) answers
 // there: the pointer it sees is the one the input before the question left. A
-// display answers an outside program's question this way; FALSE when there is
-// no such window.
+// display answers an outside program's question this way. A null window asks
+// about the calling thread; FALSE for a window that does not exist.
 BOOL pkAskWhenIdle(HWND hwnd, std::function<void()> answer);

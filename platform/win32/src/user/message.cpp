@@ -363,9 +363,9 @@ BOOL WaitMessage() {
 
 BOOL pkAskWhenIdle(HWND hwnd, std::function<void()> answer) {
   Lock lk(S().lock);
-  Window* w = W(hwnd);
-  if (!w || !answer) return FALSE;
-  ThreadQueue& q = Queue(w->thread);
+  Window* w = hwnd ? W(hwnd) : nullptr;
+  if ((hwnd && !w) || !answer) return FALSE;
+  ThreadQueue& q = Queue(w ? w->thread : std::this_thread::get_id());
   q.idleQuestions.push_back({std::move(answer), ++S().timerClock});
   q.buttonPolls = 0;
   q.wake.notify_all();
