@@ -247,26 +247,28 @@ TEST_F(X11Display, AnOutsideIdleQuestionIsAnsweredAfterTheInputBeforeIt) {
   e.xclient.format = 32;
   e.xclient.data.l[0] = 4711;
   ASSERT_TRUE(XSendEvent(asker, xw, False, NoEventMask, &e));
-  XFlush(asker);
+  XSync(asker, False);
   InvalidateRect(hwnd, nullptr, FALSE);
+  std::atomic<long> number{-1};
+  auto read = [&] {
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(asker, xw, answer, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
+            Success &&
+        data && n == 1)
+      number = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return number != -1;
+  };
+  // The display has read the question; the window's thread has handled nothing yet.
+  display->Sync();
+  EXPECT_FALSE(read()) << "answered before the window's thread took its input";
   // The asker reads the answer on a thread of its own and then posts a
   // message, which comes ahead of any input still waiting.
-  std::atomic<long> number{-1};
   std::thread reader([&] {
-    pktest::WaitFor(
-        [&] {
-          Atom type;
-          int format;
-          unsigned long n, after;
-          unsigned char* data = nullptr;
-          if (XGetWindowProperty(asker, xw, answer, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
-                  Success &&
-              data && n == 1)
-            number = *reinterpret_cast<long*>(data);
-          if (data) XFree(data);
-          return number != -1;
-        },
-        20000);
+    pktest::WaitFor(read, 20000);
     PostMessageA(hwnd, WM_CLOSE, 1, 0);
   });
   MSG m;
