@@ -209,8 +209,11 @@ protected:
                            const std::string& expected, std::filesystem::path* got, bool fetch = false) {
     ShowExchangeItem(palette, 3);
     if (fetch) {
+      // The transfer window asks the service on a thread of its own while the
+      // program waits idle for it: done once the window has gone.
       ClickMaterialButton(palette, material::kLatestButtonX);
       driver->WaitIdle();
+      EXPECT_TRUE(DialogsGone(60000)) << "the service's latest information did not arrive";
     }
     driver->Xdotool("mousemove --window " + N((long)palette) + " " + N(x) + " " + N(y) + " click 1");
     driver->WaitIdle();
