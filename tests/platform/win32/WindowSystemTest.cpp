@@ -215,6 +215,27 @@ TEST_F(WindowSystem, TheIdleQuestionIsAnsweredOnceEverythingBeforeItIsHandled) {
   DestroyWindow(h);
 }
 
+// A sampling clock whose ticks take longer than its period leaves the thread
+// no time to wait: the question is answered after one tick all the same.
+TEST_F(WindowSystem, AClockBusierThanItsPeriodStillLetsTheIdleQuestionBeAnswered) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
+  SetTimer(h, 5, 10, nullptr);
+  MSG m;
+  ASSERT_EQ(GetMessageA(&m, h, WM_TIMER, WM_TIMER), 1);  // it ticked once: a clock from now on
+  int ticks = 0, ticksAnswered = -1;
+  ASSERT_TRUE(pkAskWhenIdle(h, [&] { ticksAnswered = ticks; }));
+  while (ticksAnswered < 0 && ticks < 20 && GetMessageA(&m, nullptr, 0, 0)) {
+    if (m.message != WM_TIMER) continue;
+    ++ticks;
+    while (!(GetQueueStatus(QS_TIMER) & QS_TIMER)) {
+    }  // the tick's work lasts until the next is due
+  }
+  EXPECT_GE(ticksAnswered, 1);
+  EXPECT_LE(ticksAnswered, 3);
+  KillTimer(h, 5);
+  DestroyWindow(h);
+}
+
 // A loop of the thread's own that follows a drag (it polls the held button
 // and takes no message) answers the question too; one poll, as a handler
 // makes, does not.

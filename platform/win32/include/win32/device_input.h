@@ -14,14 +14,16 @@ void pkMouseEventAt(DWORD flags, DWORD dx, DWORD dy, DWORD data, DWORD deviceTim
 
 // Asks whether the thread of the window is idle: `answer` runs on that thread
 // when it waits for messages with nothing left to take (nothing sent, posted,
-// typed, clicked, to paint or due) and no work to come by a timer: a timer of
+// typed, clicked, to paint or due) and no work to come by a timer. A timer of
 // less than a second that was set (or set again) and has not fired since holds
-// the answer, unless it has shown itself a clock by firing again without being
-// set again; a clock of 100 ms or less (a stroke's sampling) is awaited for one
-// tick after the question. Everything that reached the window system before
-// the question has then been handled and painted. A thread that follows a drag in a loop of its own (it
-// polls a held mouse button, GetAsyncKeyState, and takes no message) answers
-// there: the pointer it sees is the one the input before the question left. A
-// display answers an outside program's question this way. A null window asks
-// about the calling thread; FALSE for a window that does not exist.
+// the answer; one that fired and whose handler neither set it again nor killed
+// it is a clock, and a clock of 100 ms or less (a stroke's sampling) is awaited
+// for one handled tick after the question, also when its ticks take so long
+// that the thread never waits between them. Everything that reached the window
+// system before the question has then been handled and painted. A thread that
+// follows a drag in a loop of its own (it polls a held mouse button with
+// GetAsyncKeyState and takes no message) answers there: the pointer it sees is
+// the one the input before the question left. A display answers an outside
+// program's question this way. A null window asks about the calling thread;
+// FALSE for a window that does not exist.
 BOOL pkAskWhenIdle(HWND hwnd, std::function<void()> answer);

@@ -84,10 +84,8 @@ struct Timer {
   bool pending = false;  // a WM_TIMER has been handed out and not yet re-armed
   // When it was last set and last handed out, on the window system's clock
   // of such events (SetTimer, WM_TIMER, idle questions): a timer set and not
-  // fired since is work to come, unless it is a clock (it fired again without
-  // being set again).
+  // fired since is work to come; one fired and left as it was is a clock.
   uint64_t armed = 0, fired = 0;
-  bool clock = false;
 };
 
 // A question whether the thread is idle (pkAskWhenIdle) and when it came.
@@ -121,6 +119,9 @@ struct ThreadQueue {
   // Polls of a held mouse button since the last message taken or question
   // asked: a loop of the thread's own that follows a drag.
   int buttonPolls = 0;
+  // When the sampling clock whose tick was just handed out last ticked (0 for
+  // any other message).
+  uint64_t clockTickedAt = 0;
 };
 
 // Flag of a keyboard input event that carries a typed byte (vk) for WM_CHAR.

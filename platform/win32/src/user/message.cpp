@@ -89,6 +89,17 @@ Timer* FindDueTimer(HWND filter, std::chrono::steady_clock::time_point now) {
   return nullptr;
 }
 
+// Timers are work to come or clocks. A timer set (or set again) and not fired
+// since is work to come: a view's next drawing pass, a preview's next block, a
+// stroke's undo step closed after the undo delay (a handler sets its timer
+// again while work is left, or kills it). Below a second it holds the answer.
+// A timer that fired and whose handler neither set it again nor killed it is a
+// clock (the palettes' refresh, the selection's marching ants, a stroke's
+// sampling): a clock of 100 ms or less samples
+// (a stroke's pointer positions) and is awaited for one tick after the
+// question; longer ones do not hold it.
+constexpr UINT kWorkTimerMs = 1000, kSamplingClockMs = 100;
+
 // One pass over the sources of messages in priority order. Answers true with a
 // message in *msg when one was found.
 bool FindMessage(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, Lock& lk) {
@@ -131,7 +142,8 @@ bool FindMessage(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, Lock& lk) 
       *msg = {t->hwnd, WM_TIMER, t->id, (LPARAM)t->proc, Now(), s.cursor};
       if (remove) {
         t->due = now + std::chrono::milliseconds(std::max<UINT>(t->elapse, 1));
-        if (t->fired > t->armed) t->clock = true;
+        // Its last tick handled and the timer neither set again nor killed: a clock.
+        q.clockTickedAt = t->fired > t->armed && t->elapse <= kSamplingClockMs ? t->fired : 0;
         t->fired = ++s.timerClock;
       }
       return true;
@@ -140,33 +152,25 @@ bool FindMessage(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, Lock& lk) 
   return false;
 }
 
-// Timers are work to come or clocks. A timer set (or set again) and not fired
-// since is work to come: a view's next drawing pass, a preview's next block, a
-// stroke's undo step closed after the undo delay (a handler sets its timer
-// again while work is left, or kills it). Below a second it holds the answer.
-// A timer that fired again without being set again is a clock (the palettes'
-// refresh, the selection's marching ants): a clock of 100 ms or less samples
-// (a stroke's pointer positions) and is awaited for one tick after the
-// question; longer ones do not hold it.
-constexpr UINT kWorkTimerMs = 1000, kSamplingClockMs = 100;
-
 // Whether a question asked at `asked` can be answered now, the thread having
 // nothing left to take.
 bool IdleSince(uint64_t asked) {
   for (const Timer& t : S().timers) {
     if (t.thread != std::this_thread::get_id()) continue;
-    if (!t.clock && t.elapse < kWorkTimerMs && t.fired < t.armed) return false;
-    if (t.clock && t.elapse <= kSamplingClockMs && t.fired < asked) return false;
+    const bool clock = t.fired > t.armed;  // its handler ran and neither set it again nor killed it
+    if (!clock && t.elapse < kWorkTimerMs) return false;
+    if (clock && t.elapse <= kSamplingClockMs && t.fired < asked) return false;
   }
   return true;
 }
 
-// Answers the questions whether the thread is idle that can be answered; true
-// when some were (the caller looks for messages again).
-bool AnswerIdleQuestions(ThreadQueue& q, Lock& lk) {
+// Answers the questions whether the thread is idle that can be answered (of
+// those asked before `before`); true when some were (the caller looks for
+// messages again).
+bool AnswerIdleQuestions(ThreadQueue& q, Lock& lk, uint64_t before = UINT64_MAX) {
   std::vector<std::function<void()>> answers;
   for (auto it = q.idleQuestions.begin(); it != q.idleQuestions.end();) {
-    if (!IdleSince(it->asked)) {
+    if (it->asked >= before || !IdleSince(it->asked)) {
       ++it;
       continue;
     }
@@ -335,8 +339,17 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi) {
   Lock lk(S().lock);
   ThreadQueue& q = Queue(std::this_thread::get_id());
   for (;;) {
+    q.clockTickedAt = 0;
     if (FindMessage(msg, hwnd, lo, hi, PM_REMOVE, lk)) {
       q.buttonPolls = 0;
+      // Only a sampling clock's next tick was left, the clock having ticked
+      // (its last tick handled) since a question came: a thread whose ticks
+      // take longer than the clock's period never waits, and the question is
+      // answered before this tick.
+      if (msg->message == WM_TIMER && q.clockTickedAt && !q.idleQuestions.empty()) {
+        if (S().display) S().display->FlushSurfaces();
+        AnswerIdleQuestions(q, lk, q.clockTickedAt);
+      }
       return msg->message != WM_QUIT;
     }
     if (S().display) S().display->FlushSurfaces();
