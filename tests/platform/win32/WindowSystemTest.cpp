@@ -153,6 +153,21 @@ TEST_F(WindowSystem, TimersFireThroughTheQueue) {
   EXPECT_EQ(m.wParam, 5u);
   EXPECT_TRUE(KillTimer(h, 5));
   EXPECT_FALSE(KillTimer(h, 5));
+  // A timer whose handler outlasts its period is due again when the handler
+  // ends, and so is the other timer: each fires in its turn all the same.
+  SetTimer(h, 1, 10, nullptr);
+  SetTimer(h, 2, 10, nullptr);
+  int first = 0, second = 0;
+  for (int ticks = 0; ticks < 10 && GetMessageA(&m, h, WM_TIMER, WM_TIMER); ++ticks) {
+    ++(m.wParam == 1 ? first : second);
+    const auto dueAgain = std::chrono::steady_clock::now() + std::chrono::milliseconds(11);
+    while (std::chrono::steady_clock::now() < dueAgain) {
+    }  // the tick's work, until the timer just fired is due again
+  }
+  EXPECT_GE(first, 4);
+  EXPECT_GE(second, 4);
+  KillTimer(h, 1);
+  KillTimer(h, 2);
   DestroyWindow(h);
 }
 

@@ -79,14 +79,17 @@ HWND FindPaintWindow(HWND filter) {
   return nullptr;
 }
 
+// The due timer that has waited longest: a timer whose handler outlasts its
+// period is due again at once, and must not keep the others from firing.
 Timer* FindDueTimer(HWND filter, std::chrono::steady_clock::time_point now) {
+  Timer* first = nullptr;
   for (auto& t : S().timers) {
     if (t.thread != std::this_thread::get_id() || t.pending || t.due > now) continue;
     if (filter && filter != (HWND)-1 && t.hwnd != filter && !IsChild(filter, t.hwnd)) continue;
     if (filter == (HWND)-1 && t.hwnd) continue;
-    return &t;
+    if (!first || t.due < first->due) first = &t;
   }
-  return nullptr;
+  return first;
 }
 
 // Timers are work to come or clocks. A timer set (or set again) and not fired
