@@ -19,13 +19,21 @@ set(pk_unity_alone
   Programs/Source/Common/Source/foundation/KxArchiveMem.cpp
   Programs/Source/Common/Source/foundation/KxDocument.cpp
   Programs/Source/Common/Source/foundation/KxFile.cpp
+  Programs/Source/Common/Source/foundation/KxFindFile.cpp
+  Programs/Source/Common/Source/foundation/KxPreferenceFile.cpp
+  Programs/Source/Common/Source/foundation/KxString.cpp
   Programs/Source/Common/Source/foundation/KxZLib.cpp
+  Programs/Source/Common/Source/foundation/kxCommitTempFile.cpp
+  Programs/Source/Common/Source/tiled/KxVOffscreen24Bit.cpp
+  Programs/Source/Common/Source/tiled/KxVOffscreen2Bit.cpp
   Programs/Source/Common/Source/tiled/KxVOffscreen32Bit.cpp
   Programs/Source/Common/Source/tiled/KxVOffscreenFlood.cpp
   Programs/Source/Common/Source/tiled/KxVOffscreenResample.cpp
   Programs/Source/Common/Source/tiled/KxVOffscreenRotate.cpp
+  Programs/Source/Common/Source/tiled/KxVOffscreenRow.cpp
   Programs/Source/Common/Source/tiled/KxVOffscreenScale.cpp
   Programs/Source/Common/Source/tiled/KxVOffscreenStream.cpp
+  app/PKApp.cpp
   app/PKAppColorSetHost.cpp
   app/PKAppCommandDialogs.cpp
   app/PKAppToolHost.cpp
@@ -38,6 +46,7 @@ set(pk_unity_alone
   commands/PKCommandLayerMerge.cpp
   commands/PKCommandLayerMergeLower.cpp
   commands/PKCommandLayerTypeChangeRuler.cpp
+  commands/PKCommandSettingsDataFilterSHD.cpp
   commands/PKCommandSettingsDataFilterTone.cpp
   commands/PKCommandSettingsDataLayerNewLayer.cpp
   commands/PKCommandSettingsDataRulerFrameLine.cpp
@@ -51,6 +60,7 @@ set(pk_unity_alone
   document/PKOlderPanelImport.cpp
   document/PKPageDocumentBalloonMaterial.cpp
   document/PKPageDocumentRender.cpp
+  document/PKPageDocumentRulerEdit.cpp
   document/PKPageDocumentTextFiles.cpp
   document/PKPageServices.cpp
   document/PKSelectAreaShapes.cpp
@@ -59,14 +69,18 @@ set(pk_unity_alone
   document/PKStoryDocument.cpp
   document/PKStoryDocumentPages.cpp
   document/PKStoryDocumentSides.cpp
+  filters/PKFilterConcentrateLine.cpp
   filters/PKFilterVanishingPoint.cpp
   filters/PKPixelFilterEngine.cpp
   material/PKFileCompression.cpp
   material/PKMaterial.cpp
+  material/PKWMTHTMLView.cpp
   material/PKWMTRootListView.cpp
   material/PKWMTTransferLists.cpp
   material/PKWMaterialPalette.cpp
   model/layers/PKBitmapLayerDither.cpp
+  model/layers/PKBitmapLayerSelection.cpp
+  model/layers/PKBitmapLayerWorkLayer.cpp
   model/layers/PKGroupLayerEdit.cpp
   model/layers/PKTombowLayerView.cpp
   model/ruler/PKFrameLineRender.cpp
@@ -84,6 +98,7 @@ set(pk_unity_alone
   model/text/PKTextLayerDraw.cpp
   model/tone/PKToneEngine.cpp
   model/tone/PKToneIcon.cpp
+  model/tone/PKToneRaster.cpp
   model/tone/PKToneRasteriser.cpp
   model/vector/PKVectorDraw.cpp
   model/vector/PKVectorSearch.cpp
@@ -94,7 +109,9 @@ set(pk_unity_alone
   platform/qzw/src/qzImage.cpp
   platform/qzw/src/qzMemory.cpp
   platform/qzw/src/qzwDib.cpp
+  platform/win32/src/kernel/Modules.cpp
   platform/win32/src/shell/ShellExecute.cpp
+  platform/win32/src/user/controls.cpp
   platform/win32/src/user/mdi.cpp
   plugin/output/PKOutputProgress.cpp
   plugin/output/PKOutputSupport.cpp
@@ -104,6 +121,7 @@ set(pk_unity_alone
   plugin/output/PKPrintOrderData.cpp
   plugin/output/PKStoryExport.cpp
   plugin/output/PKStoryPrint.cpp
+  plugin/psd/PKPSDPixels.cpp
   render/PKSmoothMagnifier.cpp
   tests/3DRX_4Plane/PK3D4PlanMathTest.cpp
   tests/3DRX_4Plane/PK3D4PlanObjectTest.cpp
@@ -136,6 +154,7 @@ set(pk_unity_alone
   tests/app/PlayedLineToneTest.cpp
   tests/commands/PKFilterStepTest.cpp
   tests/commands/PKFrameLineTypeChangeTest.cpp
+  tests/commands/PKImportCommandsTest.cpp
   tests/commands/PKLayerRasterizeTest.cpp
   tests/commands/PKLayerTypeChangeTest.cpp
   tests/commands/PKRulerTypeChangeTest.cpp
@@ -146,6 +165,7 @@ set(pk_unity_alone
   tests/common/s01/KxDPointTest.cpp
   tests/common/s01/KxDocumentTest.cpp
   tests/common/s01/KxPreferenceFileTest.cpp
+  tests/common/s01/KxZLibTest.cpp
   tests/common/s02/KxOffscreenTest.cpp
   tests/common/s02/KxOffscreenTransformTest.cpp
   tests/common/s02/KxVOffscreenTest.cpp
@@ -158,8 +178,11 @@ set(pk_unity_alone
   tests/document/PKPageDocumentSetupTest.cpp
   tests/document/PageSaveAsTest.cpp
   tests/document/SaveInterruptTest.cpp
+  tests/document/SelectionEditTest.cpp
+  tests/document/ThreeDCommitTest.cpp
   tests/e2e/MainRoadTest.cpp
   tests/e2e/ManuscriptRoadTest.cpp
+  tests/e2e/PropertyTabsRoadTest.cpp
   tests/e2e/TransformPaletteRoadTest.cpp
   tests/filters/PKFilterStreamLineTest.cpp
   tests/filters/PKFilterVanishingPointTest.cpp
@@ -169,6 +192,7 @@ set(pk_unity_alone
   tests/filters/PKRasterV3ConvertTest.cpp
   tests/filters/PKSharpenInvertTest.cpp
   tests/filters/PKSpeckFilterTest.cpp
+  tests/material/MaterialTransferListTest.cpp
   tests/material/MaterialWebPageTest.cpp
   tests/model/ruler/PKFrameLineMergeTest.cpp
   tests/model/ruler/PKFrameLineViewTest.cpp
@@ -182,6 +206,7 @@ set(pk_unity_alone
   tests/model/ruler/PKRulerSetTest.cpp
   tests/model/ruler/PKRulerVanishV3DrawTest.cpp
   tests/model/ruler/PKRulerVanishV3Test.cpp
+  tests/model/selection/PKImageTransformerTest.cpp
   tests/model/text/PKTextLayoutTest.cpp
   tests/model/text/PKTextOlderRecordTest.cpp
   tests/model/text/PKTextStyleTest.cpp
@@ -194,10 +219,13 @@ set(pk_unity_alone
   tests/model/vector/PKVectorSelScaleChgTest.cpp
   tests/net/PKNExportsTest.cpp
   tests/net/PKNManuscriptExchangeTest.cpp
+  tests/net/PKiFTPTest.cpp
   tests/net/PKiHTTPTest.cpp
   tests/net/PKiXMLReaderTest.cpp
   tests/platform/win32/DefaultWindowProcTest.cpp
   tests/platform/win32/GdiDrawTest.cpp
+  tests/platform/win32/OtherCommonDialogsTest.cpp
+  tests/platform/win32/WindowSystemTest.cpp
   tests/plugin/output/PagePrintTest.cpp
   tests/plugin/output/SubmissionDataTest.cpp
   tests/plugin/psd/PsdImportTest.cpp
@@ -207,6 +235,7 @@ set(pk_unity_alone
   tests/render/PKRenderTest.cpp
   tests/support/PkRulerWiring.cpp
   tests/tools/PKBrushStrokeTest.cpp
+  tests/tools/PKLayerMoveToolTest.cpp
   tests/tools/PKShapeToolRulerTest.cpp
   tests/tools/PKToolParamPartsTest.cpp
   tests/tools/PKToolParamRecordsTest.cpp
@@ -228,16 +257,22 @@ set(pk_unity_alone
   tests/ui/framework/PaletteWindowTest.cpp
   tests/ui/framework/PaneCaptionTest.cpp
   tests/ui/framework/TextFramePreviewTest.cpp
+  tests/ui/palettes/PKFillSelectFilterOptionViewsTest.cpp
+  tests/ui/palettes/PKToolPaletteWindowsTest.cpp
+  tests/ui/palettes/PKWChildViewTest.cpp
   tests/ui/palettes/PKWColorPaletteTest.cpp
   tests/ui/palettes/PaletteLifetimeTest.cpp
   tests/ui/palettes/PropertyLayerPageTest.cpp
   tests/ui/palettes/PropertyViewTest.cpp
   tests/ui/tone/ToneFolderDialogTest.cpp
   tests/view/PKPageViewBlitTest.cpp
+  tests/view/PKPageWindowTest.cpp
   tools/PKBrushStroke.cpp
+  tools/PKFilterTool.cpp
   tools/PKFrameCutShapes.cpp
   tools/PKFrameCutTool.cpp
   tools/PKImageSmoothTool.cpp
+  tools/PKLayerMoveTool.cpp
   tools/PKLineSmoothTool.cpp
   tools/PKLineVolumeParam.cpp
   tools/PKLineVolumeTool.cpp
@@ -246,10 +281,13 @@ set(pk_unity_alone
   tools/PKSpeedParam.cpp
   tools/PKTransformGeometry.cpp
   tools/PKWPenHeadEditCtrl.cpp
+  ui/dialogs/PKWEffectLineSetDlg.cpp
+  ui/dialogs/PKWFrameLineChangeDlg.cpp
   ui/dialogs/PKWFrameLineEditDlgs.cpp
   ui/dialogs/PKWInsertTextFrameDlg.cpp
   ui/dialogs/PKWLayerPropertyDlg.cpp
   ui/dialogs/PKWOutputPictureForStoryDlg.cpp
+  ui/dialogs/PKWPageTemplateCtrl.cpp
   ui/dialogs/PKWPageTemplateCtrlEdit.cpp
   ui/dialogs/PKWPageTemplateDlg.cpp
   ui/dialogs/PKWRulerParallelDlg.cpp
@@ -259,13 +297,18 @@ set(pk_unity_alone
   ui/framework/PKWColorIconCtrl.cpp
   ui/framework/PKWColorSliderCtrl.cpp
   ui/framework/PKWToneSliderCtrl.cpp
+  ui/palettes/PKLayerView.cpp
+  ui/palettes/PKLayerViewRows.cpp
+  ui/palettes/PKThumbnailListCtrl.cpp
   ui/palettes/PKToolListCtrl.cpp
+  ui/palettes/PKWBrushGeneralOptionView.cpp
   ui/palettes/PKWColorPalette.cpp
   ui/palettes/PKWCustomToolTabDlg.cpp
   ui/palettes/PKWGradationOptionView.cpp
   ui/palettes/PKWLayerPalette.cpp
   ui/palettes/PKWNavigatorPalette.cpp
   ui/palettes/PKWPropertyLayerPrSDlg.cpp
+  ui/palettes/PKWPropertyView.cpp
   ui/palettes/PKWSelectObjectOptionView.cpp
   ui/palettes/PKWShapeFaceOptionView.cpp
   ui/tone/PKWToneLinkedListCtrl.cpp
