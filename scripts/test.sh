@@ -13,7 +13,8 @@ cd "$root"
 
 bash scripts/install-deps.sh
 
-jobs=$(nproc)
+# PK_TEST_JOBS: the test jobs at a time (all cores when unset; a shared machine takes fewer).
+jobs=${PK_TEST_JOBS:-$(nproc)}
 
 # clang with precompiled GoogleTest headers: on this code clang takes about a third less
 # time than GCC, and its precompiled headers load cheaply, which saves most of what every
@@ -33,9 +34,10 @@ fi
 # run_whole BUILD_DIR [gtest flags...]: every test executable of the build once, shuffled,
 # from the build folder (the tests' working folder), $jobs at a time, each with the seconds it
 # took. The roads (test_e2e) take longer than all the other executables together: they run in
-# groups of about equal time, and every job is given out longest first (scripts/test-plan.py,
-# by the times in scripts/test-seconds.txt), so the run ends with short jobs on every core
-# rather than with one long group alone. Each job's gtest report goes to BUILD_DIR/test-results;
+# groups of about equal time, the application's tests (test_app) in groups no longer than a
+# road group, and every job is given out longest first (scripts/test-plan.py, by the times in
+# scripts/test-seconds.txt), so the run ends with short jobs on every core rather than with
+# one long group alone. Each job's gtest report goes to BUILD_DIR/test-results;
 # BUILD_DIR/test-seconds.txt then holds this run's times (for scripts/test-seconds.txt when the
 # roads have changed much).
 run_whole() {
@@ -51,7 +53,7 @@ run_whole() {
       IFS=$'"'"'\t'"'"' read -r exe filter seconds < <(sed -n "$1p" "$2")
       name=$(basename "$exe")
       report=$(mktemp -p test-results "$name.XXXXXX.json")
-      [[ "$filter" == "*" ]] || name="$name (roads of about $seconds s)"
+      [[ "$filter" == "*" ]] || name="$name (a group of about $seconds s)"
       log=$(mktemp)
       start=$SECONDS
       if "$exe" --gtest_shuffle --gtest_brief=1 --gtest_filter="$filter" --gtest_output="json:$report" "${@:3}" >"$log" 2>&1; then
@@ -90,5 +92,30 @@ fi
 # Whatever the programs under test cache (fontconfig's own cache among them) goes to the
 # build folder, never to the user's own cache.
 export XDG_CACHE_HOME="$dir/test-cache"
+# The GCC check (scripts/gcc-check.sh: every source through GCC's front end, warnings as
+# errors, about 20 CPU-minutes) beside the tests where the machine has the cores for both; it
+# configures a folder of its own (build-gcc: GCC's compile commands, which a unity build does
+# not write). On fewer cores it would lengthen the run by more than its share: it is left to
+# the landing then.
+gcc_pid=""
+gcc_log="$dir/gcc-check.log"
+if (($(nproc) >= 6)); then
+  echo "== GCC check (scripts/gcc-check.sh) beside the tests, its messages in $gcc_log"
+  PK_JOBS=$((jobs / 3 > 2 ? jobs / 3 : 2)) BUILD_DIR="$root/build-gcc" bash scripts/gcc-check.sh >"$gcc_log" 2>&1 &
+  gcc_pid=$!
+else
+  echo "== GCC check skipped ($(nproc) cores, fewer than 6): run scripts/gcc-check.sh before landing"
+fi
 echo "== tests, each executable whole and shuffled"
-run_whole "$dir"
+status=0
+run_whole "$dir" || status=$?
+if [[ -n "$gcc_pid" ]]; then
+  if wait "$gcc_pid"; then
+    tail -n 1 "$gcc_log"
+  else
+    cat "$gcc_log"
+    echo "FAILED: the GCC check (scripts/gcc-check.sh)"
+    status=1
+  fi
+fi
+exit $status
