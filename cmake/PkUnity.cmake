@@ -8,7 +8,9 @@
 # namespace, a static function or variable) meet those of the other sources of its batch.
 # A source whose names clash with another's of the same target is listed here and keeps
 # its own translation unit (path from the project's root); renaming the clash instead
-# takes it off the list.
+# takes it off the list. A new source shifts the batches after it: scripts/unity-clashes.py
+# names the file-local functions that meet a same-named one in a batch (a clash of
+# constants or of equal signatures stops the build by itself).
 set(pk_unity_alone
   3DRX_4Plane/module/PKW3D4PlanDlgUndo.cpp
   3d/engine/JM3DImport.cpp
