@@ -295,6 +295,10 @@ void PKApp::Terminate() {
   DestroyUIFonts();
   PKClipboard::Instance().Clear();
   PKRulerClipboard::Instance().Clear();
+  // The tools' settings folders were this start's: a tool host that outlives
+  // the application (the tests start it many times in one process) makes no
+  // tool after it under folders that may be gone.
+  if (PKToolHost* tools = pkGetToolHost()) tools->SetSettingsFolders(KxFilePath(), KxFilePath());
   KxProgressBar::SetCreateProc(nullptr);
   KxProgressBar::SetStepProc(nullptr);
   KxProgressBar::SetDestroyProc(nullptr);

@@ -101,7 +101,9 @@ uint32_t PKWSplashWindow::RemainingTime(uint32_t shownAt, uint32_t now) {
 
 void PKWSplashWindow::Destroy() {
   if (!m_hWnd) return;
-  m_heldFor = RemainingTime(m_shownAt, ::GetTickCount());
+  // Without a display there is no screen to keep the picture on: no wait (a
+  // program started headless, as the application's own tests start it).
+  m_heldFor = pkGetDisplay() ? RemainingTime(m_shownAt, ::GetTickCount()) : 0;
   if (m_heldFor) usleep(m_heldFor * 1000u);
   ::DestroyWindow(m_hWnd);
 }

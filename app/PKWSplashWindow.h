@@ -24,8 +24,9 @@ public:
   // Creates the window (no parent, visible); 0 when it could not be made, in
   // which case start-up goes on without it.
   int Show();
-  // Waits out the rest of the minimum time since it was shown, then destroys
-  // the window; nothing when it is not shown.
+  // Waits out the rest of the minimum time since it was shown (on a display;
+  // headless it does not wait), then destroys the window; nothing when it is
+  // not shown.
   void Destroy() override;
   // The rest of the minimum show time at `now` (unsigned tick difference).
   static uint32_t RemainingTime(uint32_t shownAt, uint32_t now);

@@ -68,16 +68,32 @@ function(pk_test name)
     # they compile in about half the time, which is most of the sanitizer build's.
     target_compile_options(${name} PRIVATE -O0)
   endif()
-  if(PK_TEST_PCH)
-    target_precompile_headers(${name} PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h>
-      <algorithm> <cmath> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
-      <functional> <map> <memory> <string> <vector>)
-  endif()
   target_compile_definitions(${name} PRIVATE
     PK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     PK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     PK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  if(PK_TEST_PCH)
+    # One precompiled header for every test executable, made once by pk_test_pch (an
+    # executable of no tests, built as the tests are): clang takes it whatever a test adds
+    # to the definitions, and each of them made its own copy before.
+    if(NOT TARGET pk_test_pch)
+      add_executable(pk_test_pch ${PROJECT_SOURCE_DIR}/tests/support/PkTestPch.cpp)
+      target_link_libraries(pk_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+      set_target_properties(pk_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/pch)
+      if(PK_SANITIZE)
+        target_compile_options(pk_test_pch PRIVATE -O0)
+      endif()
+      target_compile_definitions(pk_test_pch PRIVATE
+        PK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+        PK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        PK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+      target_precompile_headers(pk_test_pch PRIVATE
+        <gtest/gtest.h> <gmock/gmock.h>
+        <algorithm> <cmath> <cstdio> <cstdlib> <cstring> <filesystem> <fstream>
+        <functional> <map> <memory> <string> <vector>)
+    endif()
+    target_precompile_headers(${name} REUSE_FROM pk_test_pch)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${T_LABEL}"

@@ -115,8 +115,19 @@ void PKWFPFilterDialog::StartPreview(int slice, int) {
   m_timer = ::SetTimer(m_hWnd, kPreviewTimer, 1, nullptr);
 }
 
+// The preview goes on in slices, one a tick, while blocks are left: each slice
+// sets the timer again, a finished preview stops it (the program is idle with
+// the dialog open) and a parameter change starts it again.
+void PKWFPFilterDialog::ResumePreview() {
+  if (m_hWnd) m_timer = ::SetTimer(m_hWnd, kPreviewTimer, 1, nullptr);
+}
+
 void PKWFPFilterDialog::OnPreviewTimer() {
-  if (!m_filtering || m_filtering->GetDoneCount() >= m_filtering->GetListedCount()) return;
+  if (!m_filtering || m_filtering->GetDoneCount() >= m_filtering->GetListedCount()) {
+    if (m_timer && m_hWnd) ::KillTimer(m_hWnd, m_timer);
+    m_timer = 0;
+    return;
+  }
   const DWORD start = ::GetTickCount();
   for (;;) {
     m_filtering->PreviewStep();
@@ -129,6 +140,7 @@ void PKWFPFilterDialog::OnPreviewTimer() {
     if (::GetTickCount() - start >= static_cast<DWORD>(m_slice)) break;
   }
   if (PKFPFilterRecord* record = PKFPFilterRecord::GetCurrent()) record->UpdateView();
+  if (m_filtering->GetDoneCount() < m_filtering->GetListedCount()) ResumePreview();
 }
 
 void PKWFPFilterDialog::PlaceAndShow() {
@@ -155,6 +167,7 @@ int PKWFPFilterDialog::OnValueEdit(PKWFPValueControl& control, int id, int code)
   double value = 0;
   if (!control.m_edit.GetReal(&value, 0)) return 1;
   m_filtering->SetValue(control.GetTag(), static_cast<int32_t>(value * 65536));
+  ResumePreview();
   return 1;
 }
 
@@ -207,6 +220,7 @@ int PKWFPDistortionDialog::OnInitDialog() {
 void PKWFPDistortionDialog::OnButton(int id) {
   for (const Radio& radio : m_radios)
     if (radio.id == id && m_filtering) m_filtering->SetPair(radio.tag, radio.first, radio.value);
+  ResumePreview();
 }
 
 int PKWFPDistortionDialog::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
@@ -293,6 +307,7 @@ void PKWFPWaveformFilterDialog::OnButton(int id) {
     // A new seed from the clock, within the seed's range 0..10000.
     const int32_t seed = static_cast<int32_t>(::GetTickCount() % 10001);
     if (m_filtering) m_filtering->SetValue(10, seed << 16);
+    ResumePreview();
     return;
   }
   PKWFPDistortionDialog::OnButton(id);

@@ -45,6 +45,7 @@ class PKWFPFilterDialog : public PKFPFilterDialog, public PKWModelessDlg {
   int OnCancel() override { return EndCancel(); }
   virtual void SaveState();
   void StartPreview(int slice, int progressId);
+  void ResumePreview();
   void OnPreviewTimer();
   void PlaceAndShow();
   // An edit change of a bound value control: the parameter takes the edit's value.

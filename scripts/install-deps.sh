@@ -5,7 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config python3
-  clang libclang-rt-dev
+  clang libclang-rt-dev lld
+  g++-12
   libgtest-dev libgmock-dev googletest
   zlib1g-dev libdeflate-dev libpng-dev libjpeg62-turbo-dev
   libfreetype-dev libfontconfig-dev libharfbuzz-dev fonts-wqy-zenhei fonts-ipaexfont-mincho libharfbuzz-bin

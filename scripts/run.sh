@@ -11,7 +11,11 @@ cd "$root"
 bash scripts/install-deps.sh
 # The compiler the tests build with (scripts/test.sh).
 export CC=${CC:-clang} CXX=${CXX:-clang++}
-BUILD_DIR="$root/build" PK_TARGETS=pk_program bash scripts/build.sh
+# A first build compiles in unity batches (cmake/PkUnity.cmake), a third sooner; a build
+# folder that exists keeps its own settings.
+first_build=()
+[[ -e "$root/build/CMakeCache.txt" ]] || first_build=(-DPK_UNITY=ON)
+BUILD_DIR="$root/build" PK_TARGETS=pk_program bash scripts/build.sh "${first_build[@]}"
 program="$root/build/bin/PK_MAX"
 
 if [[ -n "${DISPLAY:-}" ]]; then

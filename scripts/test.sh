@@ -16,7 +16,8 @@ python3 scripts/page-operations.py --check
 
 bash scripts/install-deps.sh
 
-jobs=$(nproc)
+# PK_TEST_JOBS: the test jobs at a time (all cores when unset; a shared machine takes fewer).
+jobs=${PK_TEST_JOBS:-$(nproc)}
 
 # clang with precompiled GoogleTest headers: on this code clang takes about a third less
 # time than GCC, and its precompiled headers load cheaply, which saves most of what every
@@ -35,33 +36,37 @@ fi
 
 # run_whole BUILD_DIR [gtest flags...]: every test executable of the build once, shuffled,
 # from the build folder (the tests' working folder), $jobs at a time, each with the seconds it
-# took. The roads (test_e2e) take longer than all the other executables together: they run
-# first, in $jobs shards (each road starts its own display and program), so the others fill
-# the time the roads leave instead of a lone road run deciding the run's length.
+# took. The roads (test_e2e) take longer than all the other executables together: they run in
+# groups of about equal time, the application's tests (test_app) in groups no longer than a
+# road group, and every job is given out longest first (scripts/test-plan.py, by the times in
+# scripts/test-seconds.txt), so the run ends with short jobs on every core rather than with
+# one long group alone. Each job's gtest report goes to BUILD_DIR/test-results;
+# BUILD_DIR/test-seconds.txt then holds this run's times (for scripts/test-seconds.txt when the
+# roads have changed much).
 run_whole() {
   local dir=$1
   shift
-  local list
-  list=$(find "$dir/bin" -maxdepth 1 -type f -name 'test_*' -perm -u+x | sort)
-  [[ -n "$list" ]] || { echo "no test executables in $dir/bin"; return 1; }
-  local jobsList=() exe i
-  for exe in $list; do
-    [[ $(basename "$exe") == test_e2e ]] || continue
-    for ((i = 0; i < jobs; i++)); do jobsList+=("$exe:$i:$jobs"); done
-  done
-  for exe in $list; do [[ $(basename "$exe") == test_e2e ]] || jobsList+=("$exe:0:1"); done
-  (cd "$dir" && printf '%s\n' "${jobsList[@]}" | xargs -P "$jobs" -I{} bash -c '
-      IFS=: read -r exe shard shards <<<"$1"
+  rm -rf "$dir/test-results"
+  mkdir -p "$dir/test-results"
+  local plan="$dir/test-results/plan.txt" status=0
+  python3 "$root/scripts/test-plan.py" plan "$dir/bin" "$jobs" "$root/scripts/test-seconds.txt" >"$plan"
+  [[ -s "$plan" ]] || { echo "no test executables in $dir/bin"; return 1; }
+  # Each job by its line of the plan: a group's list of roads is longer than xargs takes.
+  (cd "$dir" && seq "$(wc -l <"$plan")" | xargs -P "$jobs" -I{} bash -c '
+      IFS=$'"'"'\t'"'"' read -r exe filter seconds < <(sed -n "$1p" "$2")
       name=$(basename "$exe")
-      (( shards > 1 )) && name="$name (shard $((shard + 1)) of $shards)"
+      report=$(mktemp -p test-results "$name.XXXXXX.json")
+      [[ "$filter" == "*" ]] || name="$name (a group of about $seconds s)"
       log=$(mktemp)
       start=$SECONDS
-      if GTEST_SHARD_INDEX=$shard GTEST_TOTAL_SHARDS=$shards "$exe" --gtest_shuffle --gtest_brief=1 "${@:2}" >"$log" 2>&1; then
+      if "$exe" --gtest_shuffle --gtest_brief=1 --gtest_filter="$filter" --gtest_output="json:$report" "${@:3}" >"$log" 2>&1; then
         echo "passed: $name ($((SECONDS - start)) s)"
       else
         cat "$log"; echo "FAILED: $name ($((SECONDS - start)) s)"; rm -f "$log"; exit 255
       fi
-      rm -f "$log"' _ {} "$@")
+      rm -f "$log"' _ {} "$plan" "$@") || status=$?
+  python3 "$root/scripts/test-plan.py" times "$dir/test-results" >"$dir/test-seconds.txt" || true
+  return $status
 }
 
 if [[ "${PK_PLAIN:-0}" == 1 ]]; then
@@ -71,7 +76,8 @@ if [[ "${PK_PLAIN:-0}" == 1 ]]; then
 else
   dir="$root/build-asan"
   echo "== sanitizer build"
-  BUILD_DIR="$dir" bash scripts/build.sh -DPK_SANITIZE=ON -DPK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  # Unity batches (cmake/PkUnity.cmake) take a third off the build's time here.
+  BUILD_DIR="$dir" bash scripts/build.sh -DPK_SANITIZE=ON -DPK_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DPK_UNITY=ON
   # intercept_tls_get_addr=0: libraries loaded on first use (libjpeg) keep their thread-local
   # data in blocks glibc allocates from the sanitizer's heap. This runtime's bookkeeping of
   # such blocks takes one that happens to start 16 bytes into a page for glibc's own mapped
@@ -89,5 +95,30 @@ fi
 # Whatever the programs under test cache (fontconfig's own cache among them) goes to the
 # build folder, never to the user's own cache.
 export XDG_CACHE_HOME="$dir/test-cache"
+# The GCC check (scripts/gcc-check.sh: every source through GCC's front end, warnings as
+# errors, about 20 CPU-minutes) beside the tests where the machine has the cores for both; it
+# configures a folder of its own (build-gcc: GCC's compile commands, which a unity build does
+# not write). On fewer cores it would lengthen the run by more than its share: it is left to
+# the landing then.
+gcc_pid=""
+gcc_log="$dir/gcc-check.log"
+if (($(nproc) >= 6)); then
+  echo "== GCC check (scripts/gcc-check.sh) beside the tests, its messages in $gcc_log"
+  PK_JOBS=$((jobs / 3 > 2 ? jobs / 3 : 2)) BUILD_DIR="$root/build-gcc" bash scripts/gcc-check.sh >"$gcc_log" 2>&1 &
+  gcc_pid=$!
+else
+  echo "== GCC check skipped ($(nproc) cores, fewer than 6): run scripts/gcc-check.sh before landing"
+fi
 echo "== tests, each executable whole and shuffled"
-run_whole "$dir"
+status=0
+run_whole "$dir" || status=$?
+if [[ -n "$gcc_pid" ]]; then
+  if wait "$gcc_pid"; then
+    tail -n 1 "$gcc_log"
+  else
+    cat "$gcc_log"
+    echo "FAILED: the GCC check (scripts/gcc-check.sh)"
+    status=1
+  fi
+fi
+exit $status

@@ -130,7 +130,7 @@ class PKLPIManager {
   const std::vector<KxFilePath>& GetRefused() const { return m_refused; }
   void DeleteAllModules();
   // mode 0: by list index; 1: by menu command id; 2: the first module of that kind word.
-  PKLPIModule* FindModule(int32_t value, int mode) const;
+  ::PKLPIModule* FindModule(int32_t value, int mode) const;
   int GetModuleCount() const { return m_modules.GetSize(); }
 
   // Rebuilds the plug-in part of the Filter menu after its own items (at most the first
@@ -140,6 +140,6 @@ class PKLPIManager {
   void BuildFilterMenu(HMENU menu, int modal = 0, int ownItems = 5);
 
  private:
-  KxTArray<PKLPIModule*> m_modules;
+  KxTArray<::PKLPIModule*> m_modules;
   std::vector<KxFilePath> m_refused;
 };

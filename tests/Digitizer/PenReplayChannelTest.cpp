@@ -59,12 +59,14 @@ class PenReplayChannel : public ::testing::Test {
     ASSERT_EQ(write(fd, line.data(), line.size()), (ssize_t)line.size());
     close(fd);
   }
-  // The answer once it names the serial; empty when none came in time.
-  std::string Answer(const std::string& serial) {
+  // The answer once it names the serial (the last one, unless `hover` asks
+  // for the one given while the pen hovers); empty when none came in time.
+  std::string Answer(const std::string& serial, bool hover = false) {
     for (int i = 0; i < 500; ++i) {
       std::ifstream in(pipe + ".answer");
       std::string line;
-      if (std::getline(in, line) && line.rfind(serial + " ", 0) == 0) return line;
+      if (std::getline(in, line) && line.rfind(serial + " ", 0) == 0 && (line == serial + " hover") == hover)
+        return line;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return "";
@@ -93,8 +95,9 @@ TEST_F(PenReplayChannel, ARequestReplaysItsStreamAtTheOriginAndIsAnswered) {
   ClientToScreen(page, &origin);
 
   SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-  Send("7 " + std::to_string(origin.x + 10) + " " + std::to_string(origin.y + 20) + " 40 " + PK_TEST_DATA_DIR +
+  Send("7 " + std::to_string(origin.x + 10) + " " + std::to_string(origin.y + 20) + " 200 " + PK_TEST_DATA_DIR +
        "/pen/hook.txt\n");
+  EXPECT_EQ(Answer("7", true), "7 hover");
   EXPECT_EQ(Answer("7"), "7 ok");
   SendMessageA(page, WM_TIMER, 15001, 0);
   SendMessageA(page, WM_LBUTTONUP, 0, 0);

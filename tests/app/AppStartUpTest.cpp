@@ -257,7 +257,19 @@ TEST(SplashWindow, RemainingTimeCountsUnsignedTicks) {
   for (const Case& c : cases) EXPECT_EQ(PKWSplashWindow::RemainingTime(c.shown, c.now), c.rest) << c.now;
 }
 
+// A display that shows nothing: the window system has a screen to keep the
+// splash on.
+struct ScreenOfNothing : PkDisplay {
+  ScreenOfNothing() { pkSetDisplay(this); }
+  ~ScreenOfNothing() override { pkSetDisplay(nullptr); }
+  void WindowShown(HWND, BOOL) override {}
+  void WindowMoved(HWND, const RECT&) override {}
+  void WindowDestroyed(HWND) override {}
+  void SurfaceChanged(HWND, const RECT&) override {}
+};
+
 TEST_F(StartedApp, SplashShowsThePictureWithItsVersionCentredAndStaysItsMinimumTime) {
+  ScreenOfNothing display;
   PKWSplashWindow splash;
   const auto shown = std::chrono::steady_clock::now();
   ASSERT_EQ(splash.Show(), 1);
@@ -300,7 +312,21 @@ TEST_F(StartedApp, SplashShowsThePictureWithItsVersionCentredAndStaysItsMinimumT
   splash.Destroy();
   EXPECT_FALSE(IsWindow(h));
   EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::milliseconds(990));
+  EXPECT_GT(splash.GetHeldTime(), 0u);
   EXPECT_FALSE(splash.GetPicture().IsValid());
+}
+
+// Headless (the application's own tests) there is no screen to keep the
+// picture on: it goes at once.
+TEST_F(StartedApp, HeadlessTheSplashDoesNotWait) {
+  ASSERT_EQ(pkGetDisplay(), nullptr);
+  PKWSplashWindow splash;
+  const auto shown = std::chrono::steady_clock::now();
+  ASSERT_EQ(splash.Show(), 1);
+  splash.Destroy();
+  EXPECT_FALSE(IsWindow(splash.GetHandle()));
+  EXPECT_EQ(splash.GetHeldTime(), 0u);
+  EXPECT_LT(std::chrono::steady_clock::now() - shown, std::chrono::milliseconds(900));
 }
 
 TEST(HeldHandles, ReleaseDeletesOnceAndClears) {

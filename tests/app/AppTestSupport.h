@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,11 @@
 #include "PKServicesWiring.h"
 #include "PKWApp.h"
 #include "PkScratchFolder.h"
+#include "PkWait.h"
 #include "kxwWindowState.h"
 #include "win32/codepage.h"
 #include "win32/commctrl.h"
+#include "win32/device_input.h"
 #include "win32/windows.h"
 
 namespace apptest {
@@ -122,6 +126,25 @@ protected:
       TranslateMessage(&m);
       DispatchMessageA(&m);
     }
+  }
+  // Runs the messages (by `pump`: as Pump does) until the thread is idle:
+  // nothing left to handle and no work a timer holds (a view's drawing
+  // passes). A minute without it fails the test.
+  static void PumpUntilIdle(const std::function<void()>& pump = Pump) {
+    auto idle = std::make_shared<bool>(false);  // the answer may outlive a failed wait
+    const DWORD thread = GetCurrentThreadId();
+    pkAskWhenIdle(nullptr, [idle, thread] {
+      *idle = true;
+      PostThreadMessageA(thread, WM_NULL, 0, 0);
+    });
+    pktest::Await(
+        [&] {
+          pump();
+          if (*idle) return true;
+          WaitMessage();
+          return false;
+        },
+        "the application's thread to handle its messages and go idle");
   }
   std::string StatusText() const {
     char text[256] = "";

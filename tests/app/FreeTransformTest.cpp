@@ -2,9 +2,7 @@
 // is transformed, the tool manager hands the pointer and keys to the free
 // transform tool, whose frame is the selection's pending transform; Enter
 // keeps the moved content as one undo entry and Escape takes it back.
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -224,12 +222,7 @@ TEST_F(FreeTransform, APlacedImageShowsItsFrameAndACornerDragScalesIt) {
   // The repainted view shows the frame: a point on its top edge between the
   // handles is the page's pixel inverted, as a repaint without the transform
   // shown draws it.
-  auto settle = [] {
-    for (int i = 0; i < 40; ++i) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  };
+  auto settle = [] { PumpUntilIdle(); };
   view.Update(1, 1);
   settle();
   const KxPoint a = view.PageToWindowPoint(frame->GetCorner(0).x, frame->GetCorner(0).y);
@@ -308,10 +301,7 @@ TEST_F(FreeTransform, TheOutlineOfAPlacedImageFollowsItsFrame) {
     int onEdges = 0, astray = 0;
   };
   auto ants = [&] {
-    for (int i = 0; i < 40; ++i) {
-      Pump();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    PumpUntilIdle();
     Ants out;
     const PKTOOL::PKTransformFrame* frame = tool->GetHost()->GetPendingTransform(doc);
     const PKTOOL::PKBitmap* overlay = view.overlayBitmap;

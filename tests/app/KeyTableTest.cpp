@@ -444,8 +444,9 @@ TEST_P(KeyTable, EveryDefaultKeyRunsItsCommandOrSaysWhyNot) {
         const bool saidWhyNot =
             after.at("status") != before.at("status") && after.at("status").find("当前的工具不能使用") == 0;
         EXPECT_NE(changedOptions, saidWhyNot) << "options changed: " << changedOptions << ", status: " << after.at("status");
-        if (auto handled = kHandledOptionKeys.find(kind); handled != kHandledOptionKeys.end())
+        if (auto handled = kHandledOptionKeys.find(kind); handled != kHandledOptionKeys.end()) {
           EXPECT_EQ(changedOptions, handled->second.count(row->name) == 1) << "the tool kind's options";
+        }
       }
       if (setup != setups.end() && setup->second.after) setup->second.after();
     }

@@ -169,8 +169,8 @@ TEST_F(PkMaxProgram, AFreshStartShowsTheInformationNoticeAndRunsOnOnceItIsAnswer
   EXPECT_EQ(owner, main);
   // A menu key to the main window does nothing while the notice is up.
   Xdotool("mousemove --window " + std::to_string(main) + " 400 300 key alt+w");
-  EXPECT_FALSE(WaitFor([&] { return !Shown("POPUP_MENU").empty(); }, 1500))
-      << "the main window took input under the notice";
+  driver->WaitIdle();
+  EXPECT_TRUE(Shown("POPUP_MENU").empty()) << "the main window took input under the notice";
   ASSERT_TRUE(driver->AnswerStartNotices(10000)) << "the notice did not go";
   EXPECT_EQ(WaitExit(pid, 300), -1) << "the program ended with the notice";
   FileExit(main);
@@ -179,7 +179,7 @@ TEST_F(PkMaxProgram, AFreshStartShowsTheInformationNoticeAndRunsOnOnceItIsAnswer
   pid = Start({});
   main = WaitMainWindow();
   ASSERT_NE(main, 0u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  driver->WaitIdle();
   EXPECT_TRUE(Shown("DIALOG").empty()) << "a notice at the second start";
   FileExit(main);
   EXPECT_EQ(WaitExit(pid, 10000), 0);
@@ -254,7 +254,7 @@ TEST_F(PkMaxProgram, APageAndAStoryOpenInWindowsAndCloseWithTheProgram) {
   Window main = WaitMainWindow();
   ASSERT_NE(main, 0u);
   ASSERT_TRUE(WaitFor([&] { return Painted(Pixels(main)); }, 5000));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  driver->WaitIdle();
   const int bare = Dark(Pixels(main));
   FileExit(main);
   ASSERT_EQ(WaitExit(pid, 10000), 0);

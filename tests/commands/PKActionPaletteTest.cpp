@@ -581,11 +581,11 @@ TEST_F(ActionPaletteTest, DoubleClickOnAnActionPlaysIt) {
     mouse_event(MOUSEEVENTF_ABSOLUTE | up, at.x, at.y, 0, 0);
   };
   press(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
-  PkPumpFor(20);
+  PkPumpUntilIdle();
   EXPECT_EQ(palette->selectedAction, 0);
   EXPECT_EQ(runs, 0);
   press(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
-  PkPumpFor(20);
+  PkPumpUntilIdle();
   EXPECT_EQ(runs, 1);
 
   for (UINT message : {WM_RBUTTONDOWN, WM_MOUSEMOVE}) {

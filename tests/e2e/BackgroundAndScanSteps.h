@@ -187,14 +187,14 @@ protected:
     EXPECT_TRUE(driver->WaitFor([&] { return (palette = Palette("图像的导入")) != 0; }, 15000))
         << "no transform palette with the placement's settings came";
     if (!palette) return floating;
-    driver->Pause(500);
+    driver->WaitIdle();
     int px = 0, py = 0, pw = 0, ph = 0;
     driver->Geometry(palette, &px, &py, &pw, &ph);
     driver->Xdotool("mousemove " + N(px + 222) + " " + N(py + 61) + " click 1");  // the layer name's box
-    driver->Pause(300);
+    driver->WaitIdle();
     driver->Keys("alt+c");
     driver->Keys("Down");
-    driver->Pause(1000);
+    driver->WaitIdle();
     Shot(palette, step, "grey-chosen");
     const PkShot grey = ShotWhen(step, "scan-grey", floating, false, 20000, 100);
     Screen(step, "scan-grey-screen");
@@ -208,7 +208,7 @@ protected:
     EXPECT_TRUE(driver->WaitFor([&] { return (palette = Palette(title)) != 0; }, 15000))
         << "no transform palette with the placement's settings came";
     if (!palette) return floating;
-    driver->Pause(500);
+    driver->WaitIdle();
     Shot(palette, step, "palette");
     PointAtMain();
     driver->Keys("Return");
@@ -221,13 +221,13 @@ protected:
   void DragInWindow(Window w, int x0, int y0, int x1, int y1) {
     const std::string win = "mousemove --window " + N((long)w) + " ";
     driver->Xdotool(win + N(x0) + " " + N(y0) + " mousedown 1");
-    driver->Pause(150);
+    driver->WaitIdle();
     for (int i = 1; i <= 8; ++i) {
       driver->Xdotool(win + N(x0 + (x1 - x0) * i / 8) + " " + N(y0 + (y1 - y0) * i / 8));
-      driver->Pause(40);
+      driver->WaitIdle();
     }
     driver->Xdotool("mouseup 1");
-    driver->Pause(300);
+    driver->WaitIdle();
   }
   // Filter > 画像补正 > 水平补正: the input strip's black handle dragged
   // from its end to 60 % of the strip, the preview on, OK. The page's

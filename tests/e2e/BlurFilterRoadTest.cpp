@@ -52,7 +52,7 @@ TEST_F(BlurFilterRoad, GaussianBlurPreviewsAppliesUndoesAndRedoes) {
   // The preview runs block by block on a timer: its picture once it rests.
   PkShot preview = driver->Settled(main);
   for (int i = 0; i < 20; ++i) {
-    driver->Pause(500);
+    driver->WaitIdle();
     PkShot next = driver->Settled(main);
     const bool rests = next.Differing(preview, shown.left, shown.top, shown.right, shown.bottom) == 0;
     preview = next;
@@ -149,9 +149,9 @@ TEST_F(BlurFilterRoad, RecordedBlursReplayOnAnotherPageWithTheSamePixels) {
   ASSERT_NO_FATAL_FAILURE(StartRecordingOn(first, &palette));
   ASSERT_NO_FATAL_FAILURE(RunAndConfirm("e", "g", [] {}));
   ChooseFilter("e", "b");
-  driver->Pause(1000);
+  driver->WaitIdle();
   ChooseFilter("e", "r");
-  driver->Pause(1000);
+  driver->WaitIdle();
   ASSERT_NO_FATAL_FAILURE(StopAndPlayOn(second, palette));
   KillProgram();
 }

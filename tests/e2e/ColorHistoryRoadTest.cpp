@@ -62,8 +62,11 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
   EXPECT_GT(greyDark, 0x60) << "the picked grey did not become the drawing colour (darkest " << greyDark << ")";
   EXPECT_LT(greyDark, 0xE0) << "the grey stroke left no ink";
 
-  // Two more strokes; then the history's row of the grey stroke is clicked.
+  // Two more strokes, each in an undo step of its own (a stroke that follows
+  // before the last one's step is closed joins it); then the history's row of
+  // the grey stroke is clicked.
   Stroke("pressure.txt", cx, cy + 140);
+  EXPECT_TRUE(strokeRowShown(3)) << "the third stroke has no row of its own in the history";
   Stroke("pressure.txt", cx, cy + 210);
   EXPECT_TRUE(strokeRowShown(4)) << "the four strokes have no rows of their own in the history";
   const PkShot four = Shot(5, "four-strokes");

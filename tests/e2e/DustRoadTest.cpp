@@ -151,7 +151,7 @@ class DustRoad : public PkFilterRoadTest {
 
   void ClickAt(int x, int y) {
     driver->Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    driver->Pause(500);
+    driver->WaitIdle();
   }
 };
 
@@ -239,7 +239,7 @@ TEST_F(DustRoad, TheDustToolTakesTheSpecksUnderItsStrokeAway) {
   Drag(screenX(100), screenY(241), screenX(920), screenY(241), 24);
   // The pointer off the page, so that the brush outline does not show on it.
   driver->Xdotool("mousemove --window " + W() + " 200 700");
-  driver->Pause(300);
+  driver->WaitIdle();
   const PkShot swept = ShotWhen(2, "dust-tool-stroke", original, false);
   auto band = [&](int top, int bottom) {
     return KxRect(shown.left + 110 * shown.Width() / 1000, shown.top + top * shown.Height() / 1414,

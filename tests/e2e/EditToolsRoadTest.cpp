@@ -39,7 +39,7 @@ class EditToolsRoad : public PkFilterRoadTest {
     int x = 0, y = 0;
     ASSERT_TRUE(ToolButtonPoint(run, skip, &x, &y)) << "no button for " << name;
     driver->Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    driver->Pause(500);
+    driver->WaitIdle();
     ASSERT_TRUE(PkProgramDriver::WaitFor(
         [&] {
           for (Window w : driver->Shown("UTILITY"))
@@ -106,13 +106,13 @@ class EditToolsRoad : public PkFilterRoadTest {
     for (int i = 0; i < 4 && !zoom; ++i) {
       driver->Xdotool("mousemove --window " + W() + " 600 500");
       driver->Keys("slash");
-      driver->Pause(300);
+      driver->WaitIdle();
       for (Window w : driver->Shown("UTILITY")) zoom = zoom || driver->Title(w).find("缩放") != std::string::npos;
     }
     ASSERT_TRUE(zoom) << "the zoom tool's key did not choose it";
     Drag(screenX(440), screenY(640), screenX(560), screenY(770), 6);
     driver->Xdotool("mousemove --window " + W() + " 600 10");
-    driver->Pause(300);
+    driver->WaitIdle();
     *zoomed = driver->Settled(main);
     zoomed->SavePng(shots + "/01-zoomed.png");
     // The row through the strokes: the one with the most dark pixels.
@@ -150,7 +150,7 @@ class EditToolsRoad : public PkFilterRoadTest {
     ASSERT_NO_FATAL_FAILURE(PickTool(3, 3, "线连接"));
     Drag(m.left + gapLeft - margin, m.top + top - margin / 2, m.left + gapRight + margin, m.top + bottom + margin / 2, 6);
     driver->Xdotool("mousemove --window " + W() + " 600 10");
-    driver->Pause(300);
+    driver->WaitIdle();
     // Joined: every column of the gap holds ink on the strokes' rows.
     auto bridged = [&](const PkShot& shot) {
       for (int x = gap->left; x < gap->right; ++x)
@@ -186,7 +186,7 @@ TEST_F(EditToolsRoad, AClickInsideABoxFillsItAloneAndUndoEmptiesIt) {
   driver->Xdotool("mousemove " + std::to_string(m.left + shown.left + 300 * shown.Width() / 1000) + " " +
                   std::to_string(m.top + shown.top + 500 * shown.Height() / 1414) + " click 1");
   driver->Xdotool("mousemove --window " + W() + " 200 700");
-  driver->Pause(300);
+  driver->WaitIdle();
   const PkShot filled = ShotWhen(2, "box-filled", original, false);
   const KxRect inside = PageBox(170, 320, 430, 680), other = PageBox(540, 290, 860, 710);
   const KxRect above = PageBox(0, 0, 1000, 290), below = PageBox(0, 710, 1000, 1414);
@@ -221,7 +221,7 @@ TEST_F(EditToolsRoad, TheLayerMoveToolMovesTheBoxesByTheDrag) {
   // 100 page pixels right and 400 down: the boxes end at y 700 to 1100.
   Drag(screenX(500), screenY(500), screenX(600), screenY(900), 10);
   driver->Xdotool("mousemove --window " + W() + " 200 700");
-  driver->Pause(300);
+  driver->WaitIdle();
   const PkShot moved = ShotWhen(2, "boxes-moved", original, false);
   const KxRect oldTop = PageBox(160, 290, 860, 320), newBottom = PageBox(250, 1085, 960, 1110);
   EXPECT_LT(moved.Dark(oldTop.left, oldTop.top, oldTop.right, oldTop.bottom),
@@ -252,7 +252,7 @@ TEST_F(EditToolsRoad, TheGradationToolShadesThePageAlongTheDrag) {
   auto screenY = [&](int py) { return m.top + shown.top + py * shown.Height() / 1414; };
   Drag(screenX(100), screenY(1000), screenX(900), screenY(1000), 8);
   driver->Xdotool("mousemove --window " + W() + " 200 700");
-  driver->Pause(300);
+  driver->WaitIdle();
   const PkShot shaded = ShotWhen(2, "gradation", original, false);
   // Below the boxes: the first seventh of the drag is nearly full ink, its
   // middle half grey, its last sixth nearly paper.
@@ -288,7 +288,7 @@ TEST_F(EditToolsRoad, TheLinePushToolBendsAStrokeAndUndoStraightensIt) {
   Drag(screenX(200), screenY(500), screenX(330), screenY(500), 8);
   // Off the view: the tool's outline follows the pointer over it.
   driver->Xdotool("mousemove --window " + W() + " 600 10");
-  driver->Pause(300);
+  driver->WaitIdle();
   // The bend changes fewer pixels than a filter: it is waited for where it goes.
   const KxRect right = PageBox(250, 430, 320, 570);
   EXPECT_EQ(original.Dark(right.left, right.top, right.right, right.bottom), 0);
@@ -330,7 +330,7 @@ TEST_F(EditToolsRoad, TheSpeedLineToolDrawsStreaksAsWideAsItsOptionAndUndoTakesT
   auto streakAndUndo = [&](int step, const char* name) {
     Drag(screenX(900), screenY(500), screenX(100), screenY(500), 10);
     driver->Xdotool("mousemove --window " + W() + " 600 10");
-    driver->Pause(300);
+    driver->WaitIdle();
     PkShot streaked = driver->Settled(main);
     driver->WaitFor(
         [&] {
@@ -359,7 +359,7 @@ TEST_F(EditToolsRoad, TheSpeedLineToolDrawsStreaksAsWideAsItsOptionAndUndoTakesT
   driver->Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
   driver->Xdotool("type --delay 40 -- 8");
   driver->Keys("Return");
-  driver->Pause(300);
+  driver->WaitIdle();
   Shot(option, 4, "effect-range-8mm");
   const int wide = streakAndUndo(5, "streaks-8mm");
   EXPECT_GT(wide, 3 * narrow) << "an effect range of 8 mm streaked no wider than 1 mm (05-streaks-8mm.png)";

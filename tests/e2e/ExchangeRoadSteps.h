@@ -137,14 +137,14 @@ protected:
   // palettes is over.
   Window OpenMaterialPalette() {
     driver->WaitShown("UTILITY", "图层", 10000);
-    driver->Pause(1500);
+    driver->WaitIdle();
     for (int tries = 0; tries < 3; ++tries) {
       if (!Palette(material::kTitle)) {
         PointAtMain();
         driver->Keys("F10");
         driver->WaitShown("UTILITY", material::kTitle, 10000);
       }
-      driver->Pause(1000);
+      driver->WaitIdle();
       if (Window w = Palette(material::kTitle)) return w;
     }
     return 0;
@@ -154,7 +154,7 @@ protected:
     for (int tries = 0; tries < 10; ++tries) {
       driver->Xdotool("windowsize " + N((long)palette) + " 520 300 windowmove " + N((long)palette) + " " + N(left) +
                       " " + N(top));
-      driver->Pause(800);
+      driver->WaitIdle();
       const PkBox b = Box(palette);
       if (b.left == left && b.top == top && b.Width() == 520 && b.Height() == 300) return true;
     }
@@ -174,7 +174,7 @@ protected:
     std::string keys = "Home Left Down Left Right";
     for (int i = 0; i < down; ++i) keys += " Down";
     driver->Keys(keys);
-    driver->Pause(800);
+    driver->WaitIdle();
   }
   // The send box sent through the exchange: its upload button, a partner of
   // the receiver dialog checked by `receiver` (the keys that reach and check
@@ -192,11 +192,11 @@ protected:
       return false;
     }
     driver->Keys(receiver);
-    driver->Pause(300);
+    driver->WaitIdle();
     Shot(settings, step, "receivers");
     driver->Keys("Return");
     const bool sent = driver->WaitFor([&] { return std::filesystem::exists(uploaded) && DialogsGone(10); }, 60000);
-    driver->Pause(1000);
+    driver->WaitIdle();
     return sent;
   }
   // The received list shown, its row at the client point (x, y) selected
@@ -209,11 +209,14 @@ protected:
                            const std::string& expected, std::filesystem::path* got, bool fetch = false) {
     ShowExchangeItem(palette, 3);
     if (fetch) {
+      // The transfer window asks the service on a thread of its own while the
+      // program waits idle for it: done once the window has gone.
       ClickMaterialButton(palette, material::kLatestButtonX);
-      driver->Pause(3000);
+      driver->WaitIdle();
+      EXPECT_TRUE(DialogsGone(60000)) << "the service's latest information did not arrive";
     }
     driver->Xdotool("mousemove --window " + N((long)palette) + " " + N(x) + " " + N(y) + " click 1");
-    driver->Pause(500);
+    driver->WaitIdle();
     Shot(palette, step, "received-list");
     ClickMaterialButton(palette, material::kDownloadButtonX);
     return driver->WaitFor(

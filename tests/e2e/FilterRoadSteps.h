@@ -63,7 +63,7 @@ class PkFilterRoadTest : public PkRoadTest {
     int px = 0, py = 0;
     DialogPoint(dialog, templateWidth, templateHeight, x, y, &px, &py);
     driver->Xdotool("mousemove --window " + N((long)dialog) + " " + N(px) + " " + N(py) + " click 1");
-    driver->Pause(300);
+    driver->WaitIdle();
   }
 
   // Ctrl+Z over the page: it must come back to `original` pixel for pixel.
@@ -106,7 +106,7 @@ class PkFilterRoadTest : public PkRoadTest {
     const Window dialog = WaitDialog(10000);
     if (!dialog) return 0;
     driver->Xdotool("windowmove " + N((long)dialog) + " " + N(kColumnsLeft) + " 100");
-    driver->Pause(300);
+    driver->WaitIdle();
     PointAtCaption(dialog);
     return dialog;
   }
@@ -131,7 +131,7 @@ class PkFilterRoadTest : public PkRoadTest {
     EXPECT_TRUE(driver->WaitFor([&] { return (palette = Palette(title)) != 0; }, 15000))
         << "no transform palette with the placement's settings came";
     if (!palette) return floating;
-    driver->Pause(500);
+    driver->WaitIdle();
     Shot(palette, step, "palette");
     int x = 0, y = 0, width = 0, height = 0;
     driver->Geometry(palette, &x, &y, &width, &height);
@@ -161,7 +161,7 @@ class PkFilterRoadTest : public PkRoadTest {
     Screen(1, "recording");
     // A click on the main window's caption, so that the menu keys reach it.
     driver->Xdotool("mousemove --window " + W() + " 640 10 click 1");
-    driver->Pause(300);
+    driver->WaitIdle();
     recording = driver->Settled(*palette);  // the pointer off it
   }
   // Stops recording, hands the second page to the running program by a second

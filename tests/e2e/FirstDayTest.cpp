@@ -52,7 +52,7 @@ class FirstDay : public PkRoadTest {
     for (int i = 0; i < 4; ++i) {
       driver->Xdotool("mousemove --window " + W() + " 600 500");
       driver->Keys(key);
-      driver->Pause(300);
+      driver->WaitIdle();
       const Window w = OptionPalette();
       if (w && driver->Title(w).find(name) != std::string::npos) return true;
     }
@@ -64,7 +64,7 @@ class FirstDay : public PkRoadTest {
   // palettes moved beside it. The page's visible part in window pixels.
   void NewPage(PkBox* page) {
     ASSERT_TRUE(driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0"));
-    driver->Pause(300);
+    driver->WaitIdle();
     driver->Xdotool("mousemove --window " + W() + " 600 400");
     driver->Keys("ctrl+n");
     const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
@@ -73,7 +73,7 @@ class FirstDay : public PkRoadTest {
     driver->Keys("Return");
     ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 10000));
     // The page window fills the main window; at 100 % page pixels are screen pixels.
-    driver->Pause(1000);
+    driver->WaitIdle();
     driver->Xdotool("mousemove --window " + W() + " 600 500");
     driver->Keys("ctrl+alt+0");
     int y = 0;
@@ -270,9 +270,9 @@ TEST_F(FirstDay, OptionPaletteStaysOnScreenInBothModes) {
   // growth must keep it on the screen wherever it is: it goes back to the
   // screen's right edge.
   driver->Xdotool("windowmove " + std::to_string(palette) + " 1900 105");
-  driver->Pause(300);
+  driver->WaitIdle();
   ASSERT_TRUE(ChooseTool("p", "马克笔"));
-  driver->Pause(500);
+  driver->WaitIdle();
   const Placed simple = placed(palette);
   Screen(4, "simple-mode");
   EXPECT_TRUE(simple.OnScreen()) << "with the marker chosen the palette is " << simple.Text();
@@ -290,7 +290,7 @@ TEST_F(FirstDay, OptionPaletteStaysOnScreenInBothModes) {
   EXPECT_TRUE(menuAt.OnScreen()) << "the setting menu is " << menuAt.Text();
   // Its second item is the detailed mode.
   driver->Keys("Down Down Return");
-  driver->Pause(800);
+  driver->WaitIdle();
   const Placed detailed = placed(palette);
   const PkShot detail = Shot(palette, 4, "detailed-mode");
   EXPECT_TRUE(detailed.OnScreen()) << "in the detailed mode the palette is " << detailed.Text();
@@ -302,7 +302,7 @@ TEST_F(FirstDay, OptionPaletteStaysOnScreenInBothModes) {
   const auto pressure = *std::max_element(boxes.begin(), boxes.end());
   driver->Xdotool("mousemove " + std::to_string(detailed.x + pressure.first) + " " +
                   std::to_string(detailed.y + pressure.second) + " click 1");
-  driver->Pause(300);
+  driver->WaitIdle();
   Shot(palette, 4, "marker-pressure-on");
   // The marker now follows the pressure.
   const int ox = page.left + 40 - kRampX, oy = page.top + 60 - kRampY;
@@ -315,7 +315,7 @@ TEST_F(FirstDay, OptionPaletteStaysOnScreenInBothModes) {
   // Back to the simple mode: its first item.
   ASSERT_NE(openMenu(), 0u);
   driver->Keys("Down Return");
-  driver->Pause(800);
+  driver->WaitIdle();
   const Placed back = placed(palette);
   EXPECT_NEAR(back.height, simple.height, 4) << "the simple mode did not come back: " << back.Text();
   EXPECT_TRUE(back.OnScreen()) << back.Text();
@@ -328,7 +328,7 @@ TEST_F(FirstDay, OptionPaletteKeptOffScreenComesBackOnScreen) {
   Window palette = OptionPalette();
   ASSERT_NE(palette, 0u) << "no tool option palette";
   driver->Xdotool("windowmove " + std::to_string(palette) + " 2600 1500");
-  driver->Pause(500);
+  driver->WaitIdle();
   Placed moved;
   driver->Geometry(palette, &moved.x, &moved.y, &moved.width, &moved.height);
   ASSERT_FALSE(moved.OnScreen()) << "the palette could not be moved away: " << moved.Text();
@@ -483,7 +483,7 @@ TEST_F(FirstDay, ShortcutAndCustomiseDialogsShowTheirPages) {
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(names[i]);
     driver->Xdotool("mousemove " + std::to_string(dx + tabX[i]) + " " + std::to_string(dy + 46) + " click 1");
-    driver->Pause(500);
+    driver->WaitIdle();
     ASSERT_EQ(PkProgramDriver::WaitExit(program, 0), -1) << "the program ended on a click on the " << names[i];
     const PkShot page = Shot(shortcuts, 5, names[i]);
     // The page's lists and labels inside the tab's display area.
@@ -706,7 +706,7 @@ TEST_F(FirstDay, PreferencesConfirmedSurviveAKill) {
 TEST_F(FirstDay, MenusAnswerPointerAndKeys) {
   Start();
   driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0");
-  driver->Pause(300);
+  driver->WaitIdle();
   // File on the menu bar by the pointer, then the pointer on New, its first item.
   driver->Xdotool("mousemove --window " + W() + " 30 37 click 1");
   const Window file = driver->WaitShown("POPUP_MENU", nullptr, 5000);
@@ -724,7 +724,7 @@ TEST_F(FirstDay, MenusAnswerPointerAndKeys) {
   driver->AltToMenuBar(main);
   driver->Keys("Down");
   driver->Keys("Right");
-  driver->Pause(300);
+  driver->WaitIdle();
   Screen(7, "right");
   driver->Keys("Return");
   const Window newPage = driver->WaitShown("DIALOG", nullptr, 5000);
@@ -782,7 +782,7 @@ TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
     driver->Keys("w");
     const Window shown = driver->WaitShown("POPUP_MENU", nullptr, 3000);
     EXPECT_NE(shown, 0u) << "the Window menu did not open";
-    driver->Pause(300);
+    driver->WaitIdle();
     Screen(step, name);
     if (shown) menu = driver->Settled(shown);
     driver->Keys(letter);
@@ -835,7 +835,7 @@ TEST_F(FirstDay, GridShowsOverThePageAndSavesWithIt) {
   const int cx = page.left + page.Width() / 2, cy = page.top + page.Height() / 2;
   driver->Xdotool("mousemove --window " + W() + " " + std::to_string(cx) + " " + std::to_string(cy));
   driver->Keys("ctrl+shift+3");
-  driver->Pause(500);
+  driver->WaitIdle();
   const PkShot shown = Shot(main, 2, "grid-shown");
   auto lineAt = [&](int x, int y) { return shown.At(x, y) != 0xFFFFFF && plain.At(x, y) == 0xFFFFFF; };
   // A row and a column inside the page that no grid line runs along.
@@ -887,7 +887,7 @@ TEST_F(FirstDay, GridShowsOverThePageAndSavesWithIt) {
   // Hidden again by the same keys: the page is as before.
   driver->Xdotool("mousemove --window " + W() + " " + std::to_string(cx) + " " + std::to_string(cy));
   driver->Keys("ctrl+shift+3");
-  driver->Pause(500);
+  driver->WaitIdle();
   const PkShot hidden = Shot(main, 3, "grid-hidden");
   EXPECT_EQ(hidden.Differing(plain, page.left, page.top, page.right, page.bottom), 0);
   // Hiding the grid changed the page (the grid keeps it in its file): the

@@ -48,7 +48,7 @@ protected:
   Window OpenView(Window property) {
     ClickToolButton(property, kFourPlaneButton);
     const Window view = WaitDialog(15000, kViewTitle);
-    if (view) driver->Pause(1000);
+    if (view) driver->WaitIdle();
     return view;
   }
   // A screen point of the view's client area, in pixels.
@@ -64,7 +64,7 @@ protected:
   void ClickViewUnits(Window view, int x, int y) {
     const POINT p = ViewPoint(view, X(x), Y(y));
     driver->Xdotool("mousemove " + N(p.x) + " " + N(p.y) + " click 1");
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   // The panes' window: 170, 30 in the client area with a 2-pixel sunken edge; the top
   // pane is its upper left quarter.
@@ -92,14 +92,14 @@ protected:
   }
   void RightDrag(int x0, int y0, int x1, int y1, int steps = 10) {
     driver->Xdotool("mousemove " + N(x0) + " " + N(y0) + " mousedown 3");
-    driver->Pause(150);
+    driver->WaitIdle();
     for (int i = 1; i <= steps; ++i) {
       driver->Xdotool("mousemove " + N(x0 + (x1 - x0) * i / steps) + " " + N(y0 + (y1 - y0) * i / steps));
-      driver->Pause(40);
+      driver->WaitIdle();
     }
-    driver->Pause(150);
+    driver->WaitIdle();
     driver->Xdotool("mouseup 3");
-    driver->Pause(600);
+    driver->WaitIdle();
   }
   // The camera moved by a right drag in the top pane, away from the model.
   void MoveCameraInTopPane(Window view) {
@@ -159,7 +159,7 @@ TEST_F(FourPlaneRoad, CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNo
   ClickViewUnits(view, 58 + 24, 293 + 6);  // Cancel
   ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG", kViewTitle).empty(); }, 10000))
       << "Cancel did not close the view";
-  driver->Pause(1000);
+  driver->WaitIdle();
   const PkShot cancelled = Shot(8, "cancelled");
   EXPECT_LT(PageDiffers(cancelled, withModel, page), 50) << "Cancel changed the page (08-cancelled.png)";
 
@@ -178,7 +178,7 @@ TEST_F(FourPlaneRoad, CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNo
     ASSERT_GT(model.n, 20) << "the model does not show in the top pane (11-rotate-mode.png)";
     const POINT p = ShotToScreen(view, model.x, model.y);
     driver->Xdotool("mousemove " + N(p.x) + " " + N(p.y) + " click 1");
-    driver->Pause(800);
+    driver->WaitIdle();
     before = ShotAsSeen(view, 12, "model-chosen");
   }
   ASSERT_GT(Find(before, top, kSelectedLines).n, 20) << "the model is not chosen (12-model-chosen.png)";
@@ -187,7 +187,7 @@ TEST_F(FourPlaneRoad, CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNo
   ASSERT_GT(handle.n, 20) << "no X handle in the top pane (12-model-chosen.png)";
   const POINT grab = ShotToScreen(view, handle.x, handle.y);
   Drag(grab.x, grab.y, grab.x + 10, grab.y + 60, 10);
-  driver->Pause(500);
+  driver->WaitIdle();
   const PkShot turned = ShotAsSeen(view, 13, "turned");
   const int turn = turned.Differing(before, 0, 0, before.width, before.height);
   EXPECT_GT(turn, 200) << "dragging the handle did not turn the model (13-turned.png)";
@@ -208,7 +208,7 @@ TEST_F(FourPlaneRoad, CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNo
   driver->Xdotool("mousemove " + N(undoButton.x + 2) + " " + N(undoButton.y + 1));
   const Window hint = driver->WaitShown("TOOLTIP", nullptr, 5000);
   ASSERT_NE(hint, 0u) << "no hint for the undo button";
-  driver->Pause(500);
+  driver->WaitIdle();
   const PkShot hinted = ShotAsSeen(view, 16, "hint");
   int hx, hy, hw, hh, vx, vy, vw, vh;
   driver->Geometry(hint, &hx, &hy, &hw, &hh);
@@ -222,19 +222,19 @@ TEST_F(FourPlaneRoad, CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNo
   ClickViewUnits(view, 6 + 24, 293 + 6);  // OK
   ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG", kViewTitle).empty(); }, 10000))
       << "OK did not close the view";
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot applied = Shot(17, "applied");
   const int changed = PageDiffers(applied, withModel, page);
   EXPECT_GT(changed, 300) << "OK brought no change to the page (17-applied.png)";
 
   // One click of the page's Undo: the page as before the view; Redo: as after it.
   ClickToolButton(property, kPageUndoButton);
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot undone = Shot(18, "page-undo");
   EXPECT_LT(PageDiffers(undone, withModel, page), changed / 20 + 50)
       << "one Undo did not take the view's changes back (18-page-undo.png)";
   ClickToolButton(property, kPageRedoButton);
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot redone = Shot(19, "page-redo");
   EXPECT_LT(PageDiffers(redone, applied, page), changed / 20 + 50) << "Redo did not bring them again (19-page-redo.png)";
   Screen(20, "screen");

@@ -130,17 +130,17 @@ TEST_F(FrameLineRoad, APageWithAFrameLineLayerShowsItsFrames) {
   // Held: 40 screen pixels to the right.
   const int grabX = tipX - 5, moveBy = 40;
   driver->Xdotool("mousemove " + N(box.left + grabX) + " " + N(box.top + tipY) + " mousedown 1");
-  driver->Pause(150);
+  driver->WaitIdle();
   for (int i = 1; i <= 8; ++i) {
     driver->Xdotool("mousemove " + N(box.left + grabX + moveBy * i / 8) + " " + N(box.top + tipY));
-    driver->Pause(40);
+    driver->WaitIdle();
   }
   const PkShot held = Shot(3, "frames-dragged-held");
   const int moved = int(moveBy * kWidth / double(shown.Width()));
   EXPECT_GT(Blue(held, Across(kSingle, 1, kSingle.left + moved, 3)), 50) << "the frame at its new place";
   EXPECT_EQ(Blue(held, Across(kSingle, 1, kSingle.left, 3)), 0) << "the old frame image still shown";
   driver->Xdotool("mouseup 1");
-  driver->Pause(400);
+  driver->WaitIdle();
   const PkShot dropped = Shot(4, "frames-dropped");
   EXPECT_GT(Blue(dropped, Across(kSingle, 1, kSingle.left + moved, 3)), 50) << "the frame image at the new place";
   EXPECT_EQ(Blue(dropped, Across(kSingle, 1, kSingle.left, 3)), 0);
@@ -148,7 +148,7 @@ TEST_F(FrameLineRoad, APageWithAFrameLineLayerShowsItsFrames) {
 
   PointAtMain();
   driver->Keys("ctrl+z");
-  driver->Pause(400);
+  driver->WaitIdle();
   const PkShot undone = Shot(5, "frames-undone");
   EXPECT_GT(Blue(undone, Across(kSingle, 1, kSingle.left, 3)), 50) << "Ctrl+Z did not bring the frame back";
   EXPECT_EQ(Blue(undone, Across(kSingle, 1, kSingle.left + moved, 3)), 0);

@@ -2,10 +2,8 @@
 // shows it: the roads compare it with what the running program showed.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "KxFilePath.h"
 #include "KxRect.h"
@@ -21,7 +19,9 @@
 #include "PkMdiFrame.h"
 #include "PkProgramDriver.h"
 #include "PkRoadFixture.h"
+#include "PkWait.h"
 #include "kxwWindowState.h"
+#include "win32/device_input.h"
 #include "win32/user.h"
 
 namespace pkroad {
@@ -90,22 +90,35 @@ inline PkShot HeadlessView(const std::string& page, int width, int height, std::
     return shot;
   }
   PKPageEditView& view = window->view;
-  auto pump = [&](int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-      MSG m;
-      while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (std::chrono::steady_clock::now() < end);
-  };
+  // Until this thread (the window's) is idle with the view drawn: the
+  // progressive redraw goes on in passes by a short timer, so the window
+  // system answers only once the last pass is done.
   auto settle = [&] {
-    for (int i = 0; i < 2; ++i) {
-      pump(200);
-      for (int j = 0; j < 1000 && (view.dirtyList.GetCount() > 0 || view.wholeRedrawPending); ++j) pump(10);
-    }
+    const HWND h = window->GetHandle();
+    // Shared with the answer, which may outlive a wait that timed out.
+    auto answered = std::make_shared<bool>(false);
+    bool& idle = *answered;
+    auto ask = [&] {
+      idle = false;
+      pkAskWhenIdle(h, [answered, h] {
+        *answered = true;
+        PostMessageA(h, WM_NULL, 0, 0);
+      });
+    };
+    ask();
+    pktest::Await(
+        [&] {
+          MSG m;
+          while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+          }
+          if (idle && view.dirtyList.GetCount() == 0 && !view.wholeRedrawPending) return true;
+          if (idle) ask();
+          WaitMessage();
+          return false;
+        },
+        "the headless page view to finish drawing");
   };
   // The window opens where and as large as the program left it; it is
   // sized only when its view has not the size asked for (the frame, scroll

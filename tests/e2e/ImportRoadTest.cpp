@@ -180,7 +180,7 @@ protected:
   // Ctrl+S, waited for on the page file, and a second for the program to settle.
   void Save(const std::string& pageFile) {
     ASSERT_NO_FATAL_FAILURE(PkRoadTest::Save(pageFile));
-    driver->Pause(1000);
+    driver->WaitIdle();
   }
 
   std::string pictures;
@@ -203,7 +203,7 @@ TEST_F(ImportRoad, PictureAndLayeredFileComeInAndAreSaved) {
     Screen(1, "open-dialog-stays");
     FAIL() << "the file dialog did not close";
   }
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot floating = Page(2, "png-floating");
   Screen(2, "png-floating-screen");
   const int floatingInk = floating.Dark(paper.left, paper.top, paper.right, paper.bottom) - paperInk;
@@ -230,7 +230,7 @@ TEST_F(ImportRoad, PictureAndLayeredFileComeInAndAreSaved) {
   driver->Geometry(main, &mx, &my, &mw, &mh);
   constexpr int kGrowX = 40, kGrowY = 30;
   Drag(mx + corner2.x, my + corner2.y, mx + corner2.x + kGrowX, my + corner2.y + kGrowY);
-  driver->Pause(1000);
+  driver->WaitIdle();
   const PkShot scaled = Page(3, "png-scaled");
   const double scaleX = (frameWidth + kGrowX) / double(frameWidth), scaleY = (frameHeight + kGrowY) / double(frameHeight);
   const KxRect grown = SolidBox(scaled, paper);
@@ -240,7 +240,7 @@ TEST_F(ImportRoad, PictureAndLayeredFileComeInAndAreSaved) {
   EXPECT_TRUE(HasHandle(scaled, corner0)) << "the opposite corner moved";
   PointAtMain();
   driver->Keys("Return");
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot placed = Page(4, "png-placed");
 
   // ---- 2. The layered file through its import dialog, every layer taken: the
@@ -252,7 +252,7 @@ TEST_F(ImportRoad, PictureAndLayeredFileComeInAndAreSaved) {
   PointAtCaption(psdDialog);
   driver->Keys("Return");
   ASSERT_TRUE(DialogsGone(30000)) << "the Photoshop import dialog did not close";
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot withPsd = Page(7, "psd-imported");
   EXPECT_GT(withPsd.Differing(placed, paper.left, paper.top, paper.right, paper.bottom), 1000)
       << "the layered file changed nothing on the page";

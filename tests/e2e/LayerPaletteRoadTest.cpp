@@ -53,26 +53,26 @@ protected:
   void Click(int x, int y) {
     driver->Xdotool("mousemove --window " + std::to_string(palette) + " " + std::to_string(x + clientLeft) + " " +
                     std::to_string(y + clientTop) + " click 1");
-    driver->Pause(400);
+    driver->WaitIdle();
   }
   // A press at one palette client point, moved in steps to another, released there.
   void Drag(int x0, int y0, int x1, int y1) {
     const std::string p = std::to_string(palette);
     x0 += clientLeft, x1 += clientLeft, y0 += clientTop, y1 += clientTop;
     driver->Xdotool("mousemove --window " + p + " " + std::to_string(x0) + " " + std::to_string(y0) + " mousedown 1");
-    driver->Pause(200);
+    driver->WaitIdle();
     for (int i = 1; i <= 6; ++i) {
       const int x = x0 + (x1 - x0) * i / 6, y = y0 + (y1 - y0) * i / 6;
       driver->Xdotool("mousemove --window " + p + " " + std::to_string(x) + " " + std::to_string(y));
-      driver->Pause(80);
+      driver->WaitIdle();
     }
     driver->Xdotool("mouseup 1");
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   void Undo() {
     driver->Xdotool("mousemove --window " + std::to_string(main) + " 500 400");
     driver->Keys("ctrl+z");
-    driver->Pause(500);
+    driver->WaitIdle();
   }
 
   PkXvfb xvfb;
@@ -97,7 +97,7 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   palette = driver->WaitShown("UTILITY", "图层", 20000);
   ASSERT_NE(palette, 0u) << "no layer palette shows with the page";
   driver->Xdotool("windowsize " + std::to_string(palette) + " 240 420 windowmove " + std::to_string(palette) + " 1100 0");
-  driver->Pause(1500);
+  driver->WaitIdle();
   // On a loaded machine the palette may still be hidden and shown again as the
   // page window becomes active: its picture is taken once it shows.
   ASSERT_TRUE(driver->WaitFor(
@@ -158,9 +158,9 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
 
   driver->Xdotool("mousemove --window " + w + " 500 400");
   driver->Keys("ctrl+s");
-  driver->Pause(1500);
+  driver->WaitIdle();
   driver->Keys("alt+F4");
-  driver->Pause(500);
+  driver->WaitIdle();
   for (Window dialog : driver->Shown("DIALOG")) {
     (void)dialog;
     driver->Keys("Return");

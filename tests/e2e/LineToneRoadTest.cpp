@@ -70,7 +70,7 @@ protected:
   // Ctrl+S, waited for on the page file, and a second for the program to settle.
   void Save(const std::string& pageFile) {
     ASSERT_NO_FATAL_FAILURE(PkRoadTest::Save(pageFile));
-    driver->Pause(1000);
+    driver->WaitIdle();
   }
   // Ctrl+Z takes the conversion's group off the page, Ctrl+Y brings it
   // back: the saved page holds groups - 1, then groups groups. (At the
@@ -80,7 +80,7 @@ protected:
     std::string why;
     PointAtMain();
     driver->Keys("ctrl+z");
-    driver->Pause(1500);
+    driver->WaitIdle();
     Screen(step, "undone");
     // Nothing of the conversion stays in sight: no frame, no dashed outline
     // (greys may differ by a few levels, an outline by far more).
@@ -93,7 +93,7 @@ protected:
     ASSERT_NO_FATAL_FAILURE(Save(pageFile));
     EXPECT_EQ(Groups(pageFile, &why).size(), groups - 1) << "Ctrl+Z left the group " << why;
     driver->Keys("ctrl+y");
-    driver->Pause(1500);
+    driver->WaitIdle();
     Screen(step + 1, "redone");
     ASSERT_NO_FATAL_FAILURE(Save(pageFile));
     EXPECT_EQ(Groups(pageFile, &why).size(), groups) << "Ctrl+Y did not bring the group back " << why;

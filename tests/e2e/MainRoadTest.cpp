@@ -188,7 +188,7 @@ class MainRoad : public PkRoadTest {
   // window; the page's place in the window goes to `page`.
   void StartWithStory(const std::string& story, KxRect* page) {
     ASSERT_TRUE(StartProgram({story})) << "the main window did not appear again";
-    driver->Pause(500);
+    driver->WaitIdle();
     ASSERT_TRUE(OpenPageFromStory(1, page)) << "page 1 did not open from the story window again";
   }
   // Differing pixels of two pictures inside the rectangle.
@@ -242,7 +242,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
     const Window menu = driver->WaitShown("POPUP_MENU", nullptr, 5000);
     EXPECT_NE(menu, 0u) << "a right click in the story window opened no menu";
     if (menu) {
-      driver->Pause(300);
+      driver->WaitIdle();
       const PkShot shown = driver->Settled(menu);
       EXPECT_TRUE(shown.SavePng(shots + "/01-story-menu.png"));
       EXPECT_GT(shown.height, 60) << "the story menu holds hardly any items (01-story-menu.png)";
@@ -357,12 +357,12 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
     driver->Xdotool("mousemove --window " + w + " " + std::to_string(cx + radius) + " " + std::to_string(cy) +
                     " mousedown 1");
     for (int step = 1; step <= 5; ++step) {
-      driver->Pause(80);
+      driver->WaitIdle();
       const double a = 15.0 * step / 5 * M_PI / 180;
       driver->Xdotool("mousemove --window " + w + " " + std::to_string(cx + int(std::lround(radius * std::cos(a)))) +
                       " " + std::to_string(cy + int(std::lround(radius * std::sin(a)))));
     }
-    driver->Pause(80);
+    driver->WaitIdle();
     driver->Xdotool("mouseup 1");
   }
   const PkShot turned = Shot(6, "rotate-15");
@@ -479,7 +479,7 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
     const auto answered = PkProgramDriver::Clock::now();
     driver->KeysAsync("Return");
     if (delayMs >= 0) {
-      std::this_thread::sleep_until(answered + std::chrono::milliseconds(delayMs));
+      pktest::WaitForMoment(answered + std::chrono::milliseconds(delayMs));
       kill(program, SIGKILL);
     }
     PkProgramDriver::WaitExit(program, 20000);
@@ -778,7 +778,7 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   for (int i = 0; i < 7 && !chosen; ++i) {
     driver->Xdotool("mousemove --window " + w + " " + std::to_string(c.x) + " " + std::to_string(c.y));
     driver->Keys("u");
-    driver->Pause(300);
+    driver->WaitIdle();
     const Window p = optionPalette();
     chosen = p && driver->Title(p).find("曲线") != std::string::npos;
   }
@@ -787,14 +787,14 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   auto at = [&](const KxPoint& p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
   driver->Xdotool("mousemove --window " + w + " " + at(from) + " mousedown 1");
   for (int step = 1; step <= 4; ++step) {
-    driver->Pause(60);
+    driver->WaitIdle();
     const KxPoint q(from.x + (to.x - from.x) * step / 4, from.y);
     driver->Xdotool("mousemove --window " + w + " " + at(q));
   }
   driver->Xdotool("mouseup 1");
-  driver->Pause(200);
+  driver->WaitIdle();
   driver->Xdotool("mousemove --window " + w + " " + at(KxPoint(c.x, c.y - 40)));
-  driver->Pause(100);
+  driver->WaitIdle();
   driver->Xdotool("mousemove --window " + w + " " + at(pull) + " click 1");
   const PkShot ruled = Shot(2, "curve-ruler");
 
@@ -819,12 +819,12 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   auto drag = [&](const std::vector<KxPoint>& path) {
     driver->Xdotool("mousemove --window " + w + " " + at(path[0]) + " mousedown 1");
     for (size_t i = 1; i < path.size(); ++i) {
-      driver->Pause(80);
+      driver->WaitIdle();
       move(path[i]);
     }
-    driver->Pause(120);
+    driver->WaitIdle();
     driver->Xdotool("mouseup 1");
-    driver->Pause(200);
+    driver->WaitIdle();
   };
 
   // ---- 2b. The object selection tool (O) picks the whole curve ruler with
@@ -842,7 +842,7 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
     driver->Keys("r");
     const Window shown = driver->WaitShown("POPUP_MENU", nullptr, 3000);
     EXPECT_NE(shown, 0u) << "the Ruler menu did not open";
-    driver->Pause(300);
+    driver->WaitIdle();
     if (shown) { EXPECT_TRUE(driver->Settled(shown).SavePng(shots + "/" + shot)); }
     driver->Keys(letter);
     if (!driver->WaitFor([&] { return driver->Shown("POPUP_MENU").empty(); }, 3000)) {
@@ -1132,10 +1132,7 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   // white, so the page is not found by it). The view draws in passes: the
   // picture is taken again until it matches or a while has passed.
   int differing = -1;
-  for (int attempt = 0; attempt < 40 && differing != 0; ++attempt) {
-    if (attempt > 0) driver->Pause(500);
-    differing = Changed(Shot(10, "reopened"), before, page);
-  }
+  driver->WaitFor([&] { return (differing = Changed(Shot(10, "reopened"), before, page)) == 0; }, 20000);
   EXPECT_EQ(differing, 0)
       << "the page started from the command line shows other pixels: see 09-before-save.png and 10-reopened.png";
   ChooseExit();

@@ -32,14 +32,14 @@ protected:
     bool rectangle = false;
     for (int i = 0; i < 4 && !rectangle; ++i) {
       driver->Keys("m");
-      driver->Pause(300);
+      driver->WaitIdle();
       rectangle = OptionTitle().find("矩形选框") != std::string::npos;
     }
     ASSERT_TRUE(rectangle) << "M did not reach the rectangle selection tool: " << OptionTitle();
     driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top) + " mousedown 1 mousemove --window " +
                     W() + " " + N(r.left + 30) + " " + N(r.top + 30) + " mousemove --window " + W() + " " +
                     N(r.right) + " " + N(r.bottom) + " mouseup 1");
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   // The tone palette shown (F6), placed in the free part of the screen, its
   // factory folder 网点 opened (the second of the folders' row).
@@ -57,7 +57,7 @@ protected:
     Shot(tone, step, "tone-palette");
     const POINT dots = At(tone, kFirstIconX + kCell, kFirstIconY);
     driver->Xdotool("mousemove " + N(dots.x) + " " + N(dots.y) + " click --repeat 2 --delay 80 1");
-    driver->Pause(1500);
+    driver->WaitIdle();
     Shot(tone, step, "dot-folder");
     return tone;
   }
@@ -68,8 +68,9 @@ protected:
     ASSERT_NO_FATAL_FAILURE(SelectRectangle(r));
     const PkShot selected = Shot(step, (std::string(name) + "-selection").c_str());
     const POINT pick = At(tone, kFirstIconX + column * kCell, kFirstIconY + row * kRow);
-    driver->Xdotool("mousemove " + N(pick.x) + " " + N(pick.y) + " click 1");
-    driver->Pause(500);
+    // Picked a few pixels off the drag's press, so that the two make no double-click.
+    driver->Xdotool("mousemove " + N(pick.x + 6) + " " + N(pick.y + 6) + " click 1");
+    driver->WaitIdle();
     Shot(tone, step, (std::string(name) + "-picked").c_str());
     const PkBox m = Box(main);
     Drag(pick.x, pick.y, m.left + r.CenterPoint().x, m.top + r.CenterPoint().y, 12);

@@ -140,7 +140,7 @@ class ManuscriptRoad : public pkroad::ManuscriptDelivery<WithScanAndLevels<WithT
     int x = 0, y = 0;
     if (!ToolButtonPoint(3, skip, &x, &y)) return false;
     driver->Xdotool("mousemove " + N(x) + " " + N(y) + " click 1");
-    driver->Pause(500);
+    driver->WaitIdle();
     return PkProgramDriver::WaitFor([&] { return OptionTitle().find(name) != std::string::npos; }, 5000);
   }
   // The screen point of a page point, with the page shown at `shown`.
@@ -159,7 +159,7 @@ class ManuscriptRoad : public pkroad::ManuscriptDelivery<WithScanAndLevels<WithT
     PageToScreen(x0, y0, &a, &b);
     PageToScreen(x1, y1, &c, &d);
     Drag(a, b, c, d, 12);
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   // Ctrl+S, then the saved page read until `fits` it (or a while has passed).
   bool SavedFits(const std::function<bool(const PageHeld&)>& fits) {
@@ -192,7 +192,7 @@ class ManuscriptRoad : public pkroad::ManuscriptDelivery<WithScanAndLevels<WithT
     const KxPoint p = PageToWindow(x, y);
     driver->Xdotool("mousemove --window " + W() + " " + N(p.x) + " " + N(p.y));
     Stroke(stream, p.x, p.y);
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   // Dark pixels of the main window's picture inside a page rectangle.
   int DarkOnPage(const PkShot& shot, int x0, int y0, int x1, int y1) {
@@ -290,7 +290,7 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
     Screen(2, "image-header-menu");
     ASSERT_NE(menu, 0u) << "a right click on the layer palette's image header opened no menu";
     driver->Keys("Down Down Down Return");
-    driver->Pause(1500);
+    driver->WaitIdle();
   }
   const PkShot framed = ShotWhen(2, "frame-line-layer", blank, false, 10000);
   EXPECT_TRUE(SavedFits([](const PageHeld& h) { return h.frames == 1; }))
@@ -308,7 +308,7 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
     bool chosen = false;
     for (int i = 0; i < 3 && !chosen; ++i) {
       driver->Keys("o");
-      driver->Pause(300);
+      driver->WaitIdle();
       chosen = OptionTitle().find("尺子选择") != std::string::npos;
     }
     ASSERT_TRUE(chosen) << "O did not pick the ruler select tool: " << OptionTitle();
@@ -400,19 +400,19 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   for (int i = 0; i < 7 && !chosen; ++i) {
     driver->Xdotool("mousemove --window " + W() + " " + at(c));
     driver->Keys("u");
-    driver->Pause(300);
+    driver->WaitIdle();
     chosen = OptionTitle().find("曲线") != std::string::npos;
   }
   ASSERT_TRUE(chosen) << "U did not reach the curve tool";
   driver->Xdotool("mousemove --window " + W() + " " + at(from) + " mousedown 1");
   for (int step = 1; step <= 4; ++step) {
-    driver->Pause(60);
+    driver->WaitIdle();
     driver->Xdotool("mousemove --window " + W() + " " + at(KxPoint(from.x + (to.x - from.x) * step / 4, from.y)));
   }
   driver->Xdotool("mouseup 1");
-  driver->Pause(200);
+  driver->WaitIdle();
   driver->Xdotool("mousemove --window " + W() + " " + at(KxPoint(c.x, c.y + 20)));
-  driver->Pause(100);
+  driver->WaitIdle();
   driver->Xdotool("mousemove --window " + W() + " " + at(pull) + " click 1");
   Shot(3, "curve-ruler");
   ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(0, "03-new-raster-layer-2.png"));
@@ -494,7 +494,7 @@ TEST_F(ManuscriptRoad, TonesDroppedFromThePaletteOnSelections) {
   // The folder 渐变 from the tree (the first folder under 默认, opened now).
   const POINT tree = At(tone, kTreeX, kTreeFirstY);
   driver->Xdotool("mousemove " + N(tree.x) + " " + N(tree.y) + " click 1");
-  driver->Pause(1500);
+  driver->WaitIdle();
   Shot(tone, 4, "gradation-folder");
   toneOnto(KxRect(shown.left + w / 8, shown.top + h * 6 / 10, shown.right - w / 8, shown.top + h * 9 / 10), 2, 0,
            "gradation");
@@ -681,9 +681,9 @@ TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCap
     driver->AltToMenuBar(main);
     driver->Keys("w");
     driver->WaitShown("POPUP_MENU", nullptr, 3000);
-    driver->Pause(300);
+    driver->WaitIdle();
     driver->Keys("o");
-    driver->Pause(800);
+    driver->WaitIdle();
   }
   const PkShot farther = Shot(73, "reopened-farther");
   // The whole page (Ctrl+0), reduced: closed and opened again, the program
@@ -692,7 +692,7 @@ TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCap
   PointAtMain();
   driver->Keys("ctrl+0");
   ShotWhen(74, "fit", farther, false, 5000);
-  driver->Pause(500);
+  driver->WaitIdle();
   const PkShot fit = Shot(74, "fit");
   KxRect fitPage;
   ASSERT_TRUE(FindPage(fit, &fitPage));
@@ -715,10 +715,12 @@ TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCap
          "74-headless.png)";
   ASSERT_TRUE(OpenPageFromStory(3, &shown)) << "page 3 did not open a third time";
   int differing = -1;
-  for (int attempt = 0; attempt < 30 && differing != 0; ++attempt) {
-    if (attempt > 0) driver->Pause(500);
-    differing = Shot(75, "reopened-fit").Differing(fit, fitView.left, fitView.top, fitView.right, fitView.bottom);
-  }
+  driver->WaitFor(
+      [&] {
+        differing = Shot(75, "reopened-fit").Differing(fit, fitView.left, fitView.top, fitView.right, fitView.bottom);
+        return differing == 0;
+      },
+      15000);
   EXPECT_EQ(differing, 0) << "opened again the page shows another view than the one it was closed with "
                              "(75-reopened-fit.png, 74-fit.png)";
   KillProgram();
@@ -755,14 +757,14 @@ TEST_F(ManuscriptRoad, ConcentrationAndStreamLinesInTheirSelections) {
     ShotWhen(6, (std::string(name) + "-preview").c_str(), before, false, 20000, enough);
     const PkBox m = Box(main);
     Drag(m.left + shown.CenterPoint().x, m.top + shown.CenterPoint().y, m.left + centre.x, m.top + centre.y, 10);
-    driver->Pause(1000);
+    driver->WaitIdle();
     Shot(6, (std::string(name) + "-centred").c_str());
     const Window property = driver->WaitShown("UTILITY", "图层属性", 10000);
     EXPECT_NE(property, 0u) << "the property palette is not shown";
     if (property) Screen(6, (std::string(name) + "-page").c_str());
     PointAtMain();
     driver->Keys("Return");
-    driver->Pause(1000);
+    driver->WaitIdle();
     PointAtMain();
     driver->Keys("ctrl+d");
     // Kept: the full wait, so that the OK's render and the dropped selection
@@ -838,7 +840,7 @@ TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
   const PkBox m = Box(main);
   const int cx = m.left + shown.CenterPoint().x, cy = m.top + shown.CenterPoint().y;
   Drag(cx - 120, cy + 150, cx + 40, cy + 150, 12);
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot turned = Shot(77, "turned");
   bool changed = false;
   const PkShot rendered = RenderLinesAndTones(property, 77, turned, shown, &changed);
@@ -920,7 +922,7 @@ TEST_F(ManuscriptRoad, AScannedGreyLayerLevelledAndConvertedIntoLineAndToneLayer
   // page's middle, will fill it too and show its pixels as they are.
   PointAtMain();
   driver->Keys("ctrl+alt+0");
-  driver->Pause(1000);
+  driver->WaitIdle();
   const PkShot blank = Shot(80, "page-100");
   ASSERT_TRUE(FindPage(blank, &shown));
   const KxRect view = shown;
@@ -1430,7 +1432,7 @@ TEST_F(ManuscriptRoad, KilledWhileSavingTheStoryLeavesEachPageOldOrNew) {
     const auto commanded = PkProgramDriver::Clock::now();
     driver->KeysAsync("a");
     if (delayMs >= 0) {
-      std::this_thread::sleep_until(commanded + std::chrono::milliseconds(delayMs));
+      pktest::WaitForMoment(commanded + std::chrono::milliseconds(delayMs));
       kill(program, SIGKILL);
       PkProgramDriver::WaitExit(program, 20000);
       return;

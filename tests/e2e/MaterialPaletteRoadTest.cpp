@@ -122,7 +122,7 @@ TEST_F(MaterialPaletteRoad, TheTreeOfMaterialSourcesShowsAndItsToolBarButtonHide
   ASSERT_NE(palette, 0u) << "the material palette is not shown";
   ASSERT_TRUE(PlaceMaterialPalette(palette)) << "the material palette cannot be moved into the free part of the screen";
   driver->Xdotool("windowraise " + N((long)palette));
-  driver->Pause(500);
+  driver->WaitIdle();
   const PkShot shown = Shot(palette, 1, "material-palette");
   EXPECT_GT(TreeText(shown), 60) << "the tree shows no group names (see 01-material-palette.png)";
   EXPECT_GT(Highlight(shown), 100) << "the first group is not selected (see 01-material-palette.png)";
@@ -131,11 +131,11 @@ TEST_F(MaterialPaletteRoad, TheTreeOfMaterialSourcesShowsAndItsToolBarButtonHide
   const POINT o = ClientOffset(kSizable);
   const std::string button = N(box.left + o.x + kTreeButtonX) + " " + N(box.top + o.y + kTreeButtonY);
   driver->Xdotool("mousemove " + button + " click 1");
-  driver->Pause(1000);
+  driver->WaitIdle();
   const PkShot hidden = Shot(palette, 2, "tree-hidden");
   EXPECT_LT(Highlight(hidden), 10) << "the tree is still shown (see 02-tree-hidden.png)";
   driver->Xdotool("mousemove " + button + " click 1");
-  driver->Pause(1000);
+  driver->WaitIdle();
   EXPECT_GT(Highlight(Shot(palette, 3, "tree-shown-again")), 100);
 
   // The service's page: the site under the extranet group (the tree's last
@@ -154,7 +154,7 @@ TEST_F(MaterialPaletteRoad, TheTreeOfMaterialSourcesShowsAndItsToolBarButtonHide
   } removeNetFile{netFile};
   ClickClient(palette, kSizable, 40, kTreeTop + 8);
   driver->Keys("End Right Down");
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot servicePage = Shot(palette, 4, "service-page");
   EXPECT_GT(ViewText(servicePage), 80) << "the service page is not drawn (see 04-service-page.png)";
   // Its GIF picture: 30 x 15 pixels of red over as many of blue.
@@ -174,7 +174,7 @@ TEST_F(MaterialPaletteRoad, TheTreeOfMaterialSourcesShowsAndItsToolBarButtonHide
   // Its link to the material view page, then the material's ".dat" link there.
   const int linkX = kTreeWidth + 7 + 2 + 40, linkY = kToolBarHeight + 2 + 24;
   ClickClient(palette, kSizable, linkX, linkY);
-  driver->Pause(1000);
+  driver->WaitIdle();
   Shot(palette, 5, "material-view-page");
   const int before = InstalledMaterials();
   ClickClient(palette, kSizable, linkX, linkY);
@@ -244,7 +244,7 @@ TEST_F(MaterialPaletteRoad, CancellingADownloadThatStallsEndsItAtOnceAndLeavesNo
   ASSERT_TRUE(driver->WaitFor(
       [&] { return pknet_test::readFile(root + "/requests.log").find("GET /materialview.html ") != std::string::npos; },
       10000));
-  driver->Pause(500);
+  driver->WaitIdle();  // the material view page drawn (it is fetched on the palette's thread)
   ClickClient(palette, kSizable, linkX, linkY);
   // The download runs in its progress window, its first bytes on the disk, then the server stalls.
   const Window progress = WaitDialog(10000);
@@ -375,7 +375,7 @@ TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {
   // Over the page window's lower left, beside the page and clear of the layer palette.
   ASSERT_TRUE(PlaceMaterialPalette(palette, 20, 560));
   driver->Xdotool("windowraise " + N((long)palette));
-  driver->Pause(500);
+  driver->WaitIdle();
   const PkBox box = Box(palette);
   const POINT o = ClientOffset(kSizable);
   const auto at = [&](int x, int y) { return N(box.left + o.x + x) + " " + N(box.top + o.y + y); };
@@ -385,10 +385,10 @@ TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {
   // beside the tree in place of the group's.
   const int rowHeight = 18;
   driver->Xdotool("mousemove " + at(40, kTreeTop + 2 + rowHeight / 2) + " click --repeat 2 --delay 80 1");
-  driver->Pause(800);
+  driver->WaitIdle();
   const PkShot groups = Shot(palette, 1, "local-group");
   driver->Xdotool("mousemove " + at(75, kTreeTop + 2 + 2 * rowHeight + rowHeight / 2) + " click 1");
-  driver->Pause(1000);
+  driver->WaitIdle();
   const PkShot userFolder = Shot(palette, 2, "user-folder");
   ASSERT_GT(userFolder.Differing(groups, o.x + kTreeWidth + 12, o.y + kToolBarHeight + 4, userFolder.width - 8,
                                  userFolder.height - 8),
@@ -403,7 +403,7 @@ TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {
   const int listX = kTreeWidth + 60, listY = kTreeTop + 120;
   Drag(from.left + lo.x + kLayerNameX, from.top + lo.y + LayerRowMiddle(0), box.left + o.x + listX,
        box.top + o.y + listY);
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot registered = Shot(palette, 3, "registered");
   // The new row: what changed in the list's area.
   int changed = 0, sumX = 0, sumY = 0;
@@ -423,7 +423,7 @@ TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {
   driver->Xdotool("keydown shift");
   Drag(box.left + rowX, box.top + rowY, wx + dropX, wy + dropY, 12);
   driver->Xdotool("keyup shift");
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot after = Shot(main, 5, "material-on-page");
   EXPECT_GT(after.Dark(around.left, around.top, around.right, around.bottom) -
                 before.Dark(around.left, around.top, around.right, around.bottom),
@@ -443,16 +443,16 @@ TEST_F(MaterialPaletteRoad, AModelRegisteredInTheUserFolderShowsTheModelAsItsIco
   ASSERT_NE(palette, 0u) << "the material palette is not shown";
   ASSERT_TRUE(PlaceMaterialPalette(palette));
   driver->Xdotool("windowraise " + N((long)palette));
-  driver->Pause(500);
+  driver->WaitIdle();
   const PkBox box = Box(palette);
   const POINT o = ClientOffset(kSizable);
   const auto at = [&](int x, int y) { return N(box.left + o.x + x) + " " + N(box.top + o.y + y); };
   // The local group opened and the user's folder chosen (as in the layer road).
   const int rowHeight = 18;
   driver->Xdotool("mousemove " + at(40, kTreeTop + 2 + rowHeight / 2) + " click --repeat 2 --delay 80 1");
-  driver->Pause(800);
+  driver->WaitIdle();
   driver->Xdotool("mousemove " + at(75, kTreeTop + 2 + 2 * rowHeight + rowHeight / 2) + " click 1");
-  driver->Pause(1000);
+  driver->WaitIdle();
   // Areas of mid grey in the list beside the tree: pixels whose four
   // neighbours are mid grey too (the model's faces; the folder icons are
   // coloured, text is black, the file icon's outline and the icons' edges
@@ -482,11 +482,11 @@ TEST_F(MaterialPaletteRoad, AModelRegisteredInTheUserFolderShowsTheModelAsItsIco
   Shot(open, 2, "register-dialog");
   driver->Keys("Return");
   ASSERT_TRUE(DialogsGone(10000)) << "the register dialog stays open";
-  driver->Pause(1500);
+  driver->WaitIdle();
   // The new row is selected (its icon drawn blended): a click on the list's
   // empty lower right takes the selection away.
   driver->Xdotool("mousemove " + at(420, 220) + " click 1");
-  driver->Pause(800);
+  driver->WaitIdle();
   const PkShot after = Shot(palette, 3, "model-registered");
   EXPECT_GT(greys(after) - greys(before), 200) << "no model drawn in the list (see 03-model-registered.png)";
   const std::filesystem::path made = FindUnder(root + "/home", "cube.obj", false);

@@ -30,7 +30,7 @@ class MosaicShdRoad : public PkFilterRoadTest {
     ASSERT_NE(dialog, 0u) << "Mosaic opened no dialog";
     ClickDialogUnits(dialog, 198, 49, 90, 24);
     driver->Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 2");
-    driver->Pause(300);
+    driver->WaitIdle();
     EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/" + picture));
     driver->Keys("Return");
     ASSERT_TRUE(DialogsGone(10000)) << "the mosaic dialog did not close on OK";

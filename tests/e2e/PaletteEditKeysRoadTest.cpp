@@ -45,9 +45,9 @@ TEST_F(PaletteEditKeysRoad, ZoomsTypedIntoTheBoxesTakeEffect) {
   // The fitted zoom typed back into the page window's own box.
   driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(kPageZoomX) + " " +
                   std::to_string(kPageZoomY) + " click 1");
-  driver->Pause(300);
+  driver->WaitIdle();
   driver->Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 2 5 Return");
-  driver->Pause(500);
+  driver->WaitIdle();
   Shot(4, "page-25");
   EXPECT_LT(PageWidth(), half * 2 / 3) << "the zoom typed into the page window's box did not reach the page";
 
@@ -80,7 +80,7 @@ TEST_F(PaletteEditKeysRoad, APressOnThePageTakesTheKeysBackFromTheZoomBox) {
 
   driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(kPageZoomX) + " " +
                   std::to_string(kPageZoomY) + " click 1");
-  driver->Pause(300);
+  driver->WaitIdle();
   driver->Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 5 0 Return");
   ASSERT_TRUE(driver->WaitFor([&] { return PageWidth() > fitted * 3 / 2; }, 5000))
       << "the zoom typed into the page window's box did not reach the page";
@@ -88,7 +88,7 @@ TEST_F(PaletteEditKeysRoad, APressOnThePageTakesTheKeysBackFromTheZoomBox) {
 
   driver->Xdotool("mousemove --window " + std::to_string(main) + " " + std::to_string(pageRect.left + 40) + " " +
                   std::to_string(pageRect.top + 40) + " click 1");
-  driver->Pause(300);
+  driver->WaitIdle();
   driver->Keys("p");
   EXPECT_TRUE(driver->WaitFor([&] { return driver->Title(option).find(kHandOptions) == std::string::npos; }, 5000))
       << "P after a press on the page did not choose the pen: " << driver->Title(option);

@@ -28,11 +28,11 @@ protected:
   }
   void Click(int x, int y) {
     driver->Xdotool("mousemove " + N(x) + " " + N(y) + " click 1");
-    driver->Pause(400);
+    driver->WaitIdle();
   }
   void DoubleClick(int x, int y) {
     driver->Xdotool("mousemove " + N(x) + " " + N(y) + " click --repeat 2 --delay 80 1");
-    driver->Pause(400);
+    driver->WaitIdle();
   }
   // Drags the palette by its caption so that its top-left corner goes to (x, y).
   void DragTo(Window w, int frame, int x, int y) {
@@ -66,7 +66,7 @@ TEST_F(PaletteFrameRoad, PalettesSnapShadeAndComeBackWhereTheyWere) {
   // pixels right of it and 4 below its top: it docks to its right edge, tops
   // aligned.
   driver->Xdotool("windowsize " + N((long)action) + " 340 420 windowmove " + N((long)action) + " 300 200");
-  driver->Pause(400);
+  driver->WaitIdle();
   const PkBox actionFull = Box(action);
   ASSERT_EQ(actionFull.Width(), 340);
   ASSERT_EQ(actionFull.Height(), 420);

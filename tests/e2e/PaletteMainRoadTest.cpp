@@ -214,7 +214,7 @@ TEST_F(PaletteMainRoad, EveryPaletteWorksOnOnePageAndComesBackWhereItWas) {
   Screen(21, "before-the-end");
   driver->Xdotool("mousemove --window " + W() + " 500 400");
   driver->Keys("ctrl+s");
-  driver->Pause(1500);
+  driver->WaitIdle();
   ChooseExit();
   if (WaitDialog(3000)) {
     ADD_FAILURE() << "the program asked something at its end although the page was saved";

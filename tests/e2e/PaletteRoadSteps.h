@@ -191,7 +191,7 @@ protected:
           return BoxOf(driver->Grab(history), kHistoryCurrentRow, &now) && now.top < current.top;
         },
         20000);
-    driver->Pause(500);
+    driver->WaitIdle();
     return moved;
   }
 
@@ -202,10 +202,10 @@ protected:
     const int gx = before->box.CenterPoint().x, gy = before->box.CenterPoint().y;
     const std::string n = N((long)nav);
     driver->Xdotool("mousemove --window " + n + " " + N(gx) + " " + N(gy) + " mousedown 1");
-    driver->Pause(200);
+    driver->WaitIdle();
     for (int step = 1; step <= 4; ++step) {
       driver->Xdotool("mousemove --window " + n + " " + N(gx + dx * step / 4) + " " + N(gy));
-      driver->Pause(150);
+      driver->WaitIdle();
     }
     driver->Xdotool("mouseup 1");
   }

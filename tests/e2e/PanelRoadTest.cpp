@@ -121,7 +121,7 @@ protected:
     int x = 0, y = 0;
     if (!ToolButtonPoint(3, skip, &x, &y)) return false;
     driver->Xdotool("mousemove " + N(x) + " " + N(y) + " click 1");
-    driver->Pause(500);
+    driver->WaitIdle();
     return PkProgramDriver::WaitFor([&] { return OptionTitle().find(name) != std::string::npos; }, 5000);
   }
   // The page's place in the main window. The frame's lines part the page's
@@ -190,7 +190,7 @@ protected:
     PageToScreen(x0, y0, &a, &b);
     PageToScreen(x1, y1, &c, &d);
     Drag(a, b, c, d, 12);
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   // Presses at the first page point, moves through the others with the
   // button held and lets go at the last.
@@ -198,17 +198,17 @@ protected:
     int x, y;
     PageToScreen(points[0].x, points[0].y, &x, &y);
     driver->Xdotool("mousemove " + N(x) + " " + N(y) + " mousedown 1");
-    driver->Pause(150);
+    driver->WaitIdle();
     for (size_t i = 1; i < points.size(); ++i)
       for (int k = 1; k <= 6; ++k) {
         const int px = points[i - 1].x + (points[i].x - points[i - 1].x) * k / 6;
         const int py = points[i - 1].y + (points[i].y - points[i - 1].y) * k / 6;
         PageToScreen(px, py, &x, &y);
         driver->Xdotool("mousemove " + N(x) + " " + N(y));
-        driver->Pause(40);
+        driver->WaitIdle();
       }
     driver->Xdotool("mouseup 1");
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   // The panel tool's setting row button `index` (0 rectangle .. 4 lasso) clicked.
   bool ChoosePanelShape(int step, int index) {
@@ -221,9 +221,9 @@ protected:
     const PkBox box = Box(options);
     const int x = box.left + (buttons[index].first + buttons[index].second) / 2, y = box.top + (bandTop + bandBottom) / 2;
     driver->Xdotool("mousemove " + N(x) + " " + N(y) + " click 1");
-    driver->Pause(400);
+    driver->WaitIdle();
     driver->Xdotool("mousemove " + N(box.left + box.Width() / 2) + " " + N(box.top + box.Height() - 8));
-    driver->Pause(300);
+    driver->WaitIdle();
     Shot(options, step, "shape-chosen");
     return true;
   }
@@ -427,9 +427,9 @@ TEST_F(PanelRoad, TheFrameDialogWidensTheBorderAndTheOptionViewsSetTheCutGapAndA
   const PkBox box = Box(options);
   const int ex = box.left + (buttons[1].first + buttons[1].second) / 2, ey = box.top + (bandTop + bandBottom) / 2;
   driver->Xdotool("mousemove " + N(ex) + " " + N(ey) + " click 1");
-  driver->Pause(400);
+  driver->WaitIdle();
   driver->Xdotool("mousemove " + N(box.left + box.Width() / 2) + " " + N(box.top + box.Height() - 8));
-  driver->Pause(300);
+  driver->WaitIdle();
   const PkShot chosen = Shot(options, 8, "ellipse-chosen");
   EXPECT_GT(chosen.Differing(row, buttons[0].first - 3, bandTop - 3, buttons[1].second + 3, bandBottom + 3), 0)
       << "the ellipse button did not take the check from the rectangle";
@@ -594,7 +594,7 @@ TEST_F(PanelRoad, TheFrameMenuMergesDividesExpandsRasterisesAndMakesPanels) {
     int x = 0, y = 0;
     PageToScreen(300, 700, &x, &y);
     driver->Xdotool("mousemove " + N(x) + " " + N(y) + " click 3");
-    driver->Pause(800);
+    driver->WaitIdle();
     Shot(17, "frame-popup");
     driver->Keys("m");
     ShotWhen(18, "merged-from-popup", original, false);
@@ -637,7 +637,7 @@ TEST_F(PanelRoad, TheFrameMenuMergesDividesExpandsRasterisesAndMakesPanels) {
   const KxRect leftBorder(0, 400, 130, 1000);
   ASSERT_EQ(SavedInk(page, leftBorder), 0) << "layer 1 holds ink before the frames are rasterised";
   FrameMenu("r");
-  driver->Pause(1000);
+  driver->WaitIdle();
   if (const Window d = WaitDialog(1500)) {
     Shot(d, 14, "rasterise-dialog");
     PointAtCaption(d);
@@ -649,7 +649,7 @@ TEST_F(PanelRoad, TheFrameMenuMergesDividesExpandsRasterisesAndMakesPanels) {
   auto inkAfter = [&](const char* keys) {
     PointAtMain();
     if (keys) driver->Keys(keys);
-    driver->Pause(500);
+    driver->WaitIdle();
     driver->Keys("ctrl+s");
     int ink = -1;
     PkProgramDriver::WaitFor(

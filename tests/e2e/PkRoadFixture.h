@@ -89,7 +89,7 @@ protected:
     program = driver->Start(args);
     main = driver->WaitMainWindow(60000);
     ASSERT_NE(main, 0u) << "the main window did not show";
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   // Ends the program through File > Exit, as a person does, and waits for it.
   void Exit() {
@@ -148,7 +148,7 @@ protected:
         columnWidth = std::max(columnWidth, b.Width());
       }
     }
-    driver->Pause(300);
+    driver->WaitIdle();
   }
   // No palette covers the main window's client part below its bars or another palette.
   void ExpectNothingCovered() {
@@ -165,14 +165,13 @@ protected:
   // Drags with the left button from one screen point to another in steps.
   void Drag(int x0, int y0, int x1, int y1, int steps = 8) {
     driver->Xdotool("mousemove " + N(x0) + " " + N(y0) + " mousedown 1");
-    driver->Pause(150);
+    driver->WaitIdle();
     for (int i = 1; i <= steps; ++i) {
       driver->Xdotool("mousemove " + N(x0 + (x1 - x0) * i / steps) + " " + N(y0 + (y1 - y0) * i / steps));
-      driver->Pause(40);
+      driver->WaitIdle();
     }
-    driver->Pause(150);
     driver->Xdotool("mouseup 1");
-    driver->Pause(400);
+    driver->WaitIdle();
   }
 
   // The window's picture once settled, kept as NN-name.png.
@@ -186,7 +185,7 @@ protected:
   // The whole screen as a person sees it: the shown top-level windows drawn
   // bottom to top over the grey of an empty screen.
   PkShot Screen(int step, const char* name) {
-    driver->Pause(500);
+    driver->WaitIdle();
     Display* dpy = driver->GetDisplay();
     PkShot screen;
     screen.width = kScreenWidth;
@@ -407,17 +406,19 @@ protected:
     KxRect was, shown;
     if (!FindPage(before, &was)) return -1;
     int differing = -1;
-    for (int attempt = 0; attempt < 40 && differing != 0; ++attempt) {
-      if (attempt > 0) driver->Pause(500);
-      const PkShot now = Shot(step, name);
-      if (!FindPage(now, &shown)) continue;
-      const int cw = std::min(shown.Width(), was.Width()), ch = std::min(shown.Height(), was.Height());
-      *overlap = KxSize(cw, ch);
-      differing = 0;
-      for (int y = 0; y < ch; ++y)
-        for (int x = 0; x < cw; ++x)
-          differing += now.At(shown.left + x, shown.top + y) != before.At(was.left + x, was.top + y);
-    }
+    driver->WaitFor(
+        [&] {
+          const PkShot now = Shot(step, name);
+          if (!FindPage(now, &shown)) return false;
+          const int cw = std::min(shown.Width(), was.Width()), ch = std::min(shown.Height(), was.Height());
+          *overlap = KxSize(cw, ch);
+          differing = 0;
+          for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x)
+              differing += now.At(shown.left + x, shown.top + y) != before.At(was.left + x, was.top + y);
+          return differing == 0;
+        },
+        20000);
     return differing;
   }
 
@@ -467,7 +468,7 @@ protected:
     driver->AltToMenuBar(main);
     driver->Keys("Down");
     driver->Keys("c");
-    driver->Pause(800);
+    driver->WaitIdle();
   }
   // Ends the program at once (the roads that do not walk the end).
   void KillProgram() {
@@ -496,7 +497,7 @@ protected:
   void ClickClient(Window w, DWORD style, int x, int y) {
     const POINT o = ClientOffset(style);
     driver->Xdotool("mousemove --window " + N((long)w) + " " + N(o.x + x) + " " + N(o.y + y) + " click 1");
-    driver->Pause(300);
+    driver->WaitIdle();
   }
   // The layer palette's and the layer property palette's titles.
   static constexpr char kLayerPaletteTitle[] = "图层";
@@ -567,7 +568,7 @@ protected:
     std::string keys;
     for (char c : text) keys += std::string(c == '.' ? "period" : std::string(1, c)) + " ";
     driver->Keys(keys + "Return");
-    driver->Pause(300);
+    driver->WaitIdle();
   }
 
   // The dialog base units of the templates' font (9 point "宋体"), as the

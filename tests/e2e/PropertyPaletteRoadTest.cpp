@@ -35,7 +35,7 @@ protected:
     std::string keys;
     for (char c : text) keys += std::string(1, c) + " ";
     driver->Keys(keys + "Return");
-    driver->Pause(400);
+    driver->WaitIdle();
   }
   // Layer > New Layer (Ctrl+Shift+N), the tone kind (third in the kind list),
   // OK; the dialog's picture goes to `picture` in the test's folder when named.
@@ -92,7 +92,7 @@ TEST_F(PropertyPaletteRoad, ShowsItsPanelAtItsSizeAndComesBackWhereItWas) {
   // Moved by the user, it is there again after a restart.
   const int x = 700, y = 300;
   ASSERT_TRUE(driver->Xdotool("windowmove " + N((long)property) + " " + N(x) + " " + N(y)));
-  driver->Pause(500);
+  driver->WaitIdle();
   const PkBox moved = Box(property);
   Screen(3, "moved");
   Exit();
@@ -145,7 +145,7 @@ TEST_F(PropertyPaletteRoad, ALayersNameAndOpacityChangeOnItsPageAndOneUndoBrings
   // OK keeps both as one step.
   const POINT ok = OkButton(154, 182);
   ClickClient(property, kFixed, ok.x, ok.y);
-  driver->Pause(500);
+  driver->WaitIdle();
   Shot(property, 6, "kept");
   const PkShot layersAfter = driver->Settled(layers);
   EXPECT_GT(layersAfter.Differing(layersBefore, 0, 24, layersAfter.width, layersAfter.height), 0)
@@ -155,7 +155,7 @@ TEST_F(PropertyPaletteRoad, ALayersNameAndOpacityChangeOnItsPageAndOneUndoBrings
   // One undo brings the name and the opacity back.
   PointAtMain();
   driver->Keys("ctrl+z");
-  driver->Pause(800);
+  driver->WaitIdle();
   const PkShot undone = Shot(8, "undone");
   EXPECT_GT(undone.Dark(page.left, page.top, page.right, page.bottom), inkDark * 9 / 10)
       << "one undo did not bring the opacity back (08-undone.png)";

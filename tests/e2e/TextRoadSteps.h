@@ -135,7 +135,7 @@ protected:
     int tx = 0, ty = 0;
     ASSERT_TRUE(ToolButtonPoint(3, 2, &tx, &ty)) << "no text tool on the tool palette";
     driver->Xdotool("mousemove " + N(tx) + " " + N(ty) + " click 1");
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   // A click of the text tool on the page point: the property palette on the
   // new text's page, placed with the others.
@@ -168,17 +168,17 @@ protected:
       size_t n = 1;
       while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
       driver->Xdotool("type --delay 100 -- '" + text.substr(i, n) + "'");
-      driver->Pause(200);
+      driver->WaitIdle();
       i += n;
     }
-    driver->Pause(300);
+    driver->WaitIdle();
   }
   // The text page's vertical box cleared: the text is set horizontally.
   void SetHorizontal(Window property) { ClickClient(property, kFixed, PageX(112), PageY(79)); }
   void ClickOk(Window property) {
     const POINT ok = OkButton(196, 258);
     ClickClient(property, kFixed, ok.x, ok.y);
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   // The last two characters of the text page's input selected, the ruby
   // button's dialog, the reading typed into its first row and OK: the
@@ -210,7 +210,7 @@ protected:
     const auto focus = [&] {
       // The right end of the edit, past its text: the caret goes to its end.
       driver->Xdotool("mousemove --window " + N((long)dialog) + " " + N(x1 - 4) + " " + N((y0 + y1) / 2) + " click 1");
-      driver->Pause(300);
+      driver->WaitIdle();
     };
     focus();
     for (size_t i = 0; i < text.size();) {
@@ -242,7 +242,7 @@ protected:
     // Placed anew and raised: the palettes may have grown over its tabs.
     PlaceWindows();
     driver->Xdotool("windowraise " + N((long)property));
-    driver->Pause(300);
+    driver->WaitIdle();
     for (int x = 100; x <= 200 && !isBalloonPage(); x += 14) {
       ClickClient(property, kFixed, 2 + x, (by + 6) / 2);
       driver->WaitFor(isBalloonPage, 3000);
@@ -280,7 +280,7 @@ protected:
   void PaletteOk(Window property) {
     const PkBox b = Box(property);
     driver->Xdotool("mousemove " + N(b.right - 118) + " " + N(b.bottom - 19) + " click 1");
-    driver->Pause(800);
+    driver->WaitIdle();
   }
   // 1 when the grey ink (the texts, not the coloured frames of the layers
   // being shown as current or not) is the same in both pictures of the page.
@@ -343,13 +343,13 @@ protected:
     ASSERT_LT(frameBox->left, frameBox->right)
         << "the balloon page shows no frame handles (" << N(step - 1) << "-balloon-preview.png)";
     ClickClient(property, kFixed, PageX(37), PageY(49));
-    driver->Pause(500);
+    driver->WaitIdle();
     Shot(step, "tail-added");
     const PkBox m = Box(main);
     const KxPoint centre = frameBox->CenterPoint();
     const KxPoint tip(frameBox->left - 30, frameBox->bottom + 25);
     Drag(m.left + centre.x, m.top + centre.y, m.left + tip.x, m.top + tip.y, 10);
-    driver->Pause(500);
+    driver->WaitIdle();
     const PkShot dragged = Shot(step + 1, "tail-dragged");
     ASSERT_LT(CyanBox(dragged).left, frameBox->left - 20)
         << "the tail's point did not follow the drag (" << N(step) << "-tail-added.png, " << N(step + 1)
@@ -379,7 +379,7 @@ protected:
     int px = 0, py = 0;
     PageToScreen(menuAt.x, menuAt.y, &px, &py);
     driver->Xdotool("mousemove " + N(px) + " " + N(py) + " click 3");
-    driver->Pause(500);
+    driver->WaitIdle();
     driver->Keys("f");
     const Window regist = WaitDialog(10000);
     ASSERT_NE(regist, 0u) << "Edit > register as balloon opened no dialog";
@@ -390,7 +390,7 @@ protected:
       if (!alert || alert == regist) break;
       Shot(alert, step + 1 + answer, answer ? "registered" : "question");
       driver->Keys("Return");
-      driver->Pause(500);
+      driver->WaitIdle();
     }
     ASSERT_TRUE(DialogsGone(5000)) << "a dialog stayed open after the registration";
     ASSERT_TRUE(driver->WaitFor([&] { return BalloonMaterials() == before + 1; }, 5000))
@@ -433,14 +433,14 @@ protected:
     for (int i = 0; i < 8 && !chosen; ++i) {
       driver->Xdotool("mousemove " + N((ox0 + ox1) / 2) + " " + N((oy0 + oy1) / 2));
       driver->Keys("u");
-      driver->Pause(300);
+      driver->WaitIdle();
       const Window p = optionPalette();
       chosen = p && driver->Title(p).find("椭圆") != std::string::npos;
     }
     ASSERT_TRUE(chosen) << "U did not reach the ellipse tool";
     Drag(ox0, oy0, ox1, oy1, 10);
     driver->Xdotool("mousemove " + N(ox1) + " " + N(oy1) + " click 1");
-    driver->Pause(500);
+    driver->WaitIdle();
     const PkShot oval = Shot(step + 1, "oval-ruler");
     ASSERT_GT(oval.Differing(blank, shown.left, shown.top, shown.right, shown.bottom), 100)
         << "the ellipse tool drew no ruler (" << N(step + 1) << "-oval-ruler.png)";
@@ -456,9 +456,9 @@ protected:
     driver->AltToMenuBar(main);
     driver->Keys("r");
     driver->WaitShown("POPUP_MENU", nullptr, 3000);
-    driver->Pause(300);
+    driver->WaitIdle();
     driver->Keys("t");
-    driver->Pause(500);
+    driver->WaitIdle();
     *cut = Shot(step + 6, "ruler-cut");
   }
 };

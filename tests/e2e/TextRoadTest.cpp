@@ -151,7 +151,7 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   driver->WaitShown("UTILITY", "图层", 10000);
   PointAtMain();
   driver->Keys("ctrl+a");
-  driver->Pause(500);
+  driver->WaitIdle();
   ASSERT_NO_FATAL_FAILURE(SelectionRegisteredAsBalloon(KxPoint(700, 900), 2));
   // Nothing selected.
   PointAtMain();
@@ -165,7 +165,7 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   Window property = 0;
   ASSERT_NO_FATAL_FAILURE(TextOnItsBalloonPage(500, 900, 6, "漫画", "", ring, page, 1, &text, &preview, &property));
   PaletteOk(property);
-  driver->Pause(800);
+  driver->WaitIdle();
   const PkShot framed = Shot(10, "balloon");
   std::vector<SavedBalloon> balloons;
   PointAtMain();
@@ -191,11 +191,11 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
       << "the handles are not round the balloon (10-balloon.png, 12-handles.png)";
   const PkBox m = Box(main);
   Drag(m.left + cyan.right - 4, m.top + cyan.bottom - 4, m.left + cyan.right + 56, m.top + cyan.bottom + 36, 10);
-  driver->Pause(800);
+  driver->WaitIdle();
   const KxRect dragged = CyanBox(Shot(13, "dragged"));
   ASSERT_GT(dragged.Width(), cyan.Width()) << "the handle did not follow the drag (13-dragged.png)";
   PaletteOk(property);
-  driver->Pause(800);
+  driver->WaitIdle();
   const PkShot resized = Shot(14, "resized");
   // The frame lies where the handles left it (its selection outline round it).
   const KxRect inked = Changed(resized, text);
@@ -303,7 +303,7 @@ TEST_F(TextRoad, AnOvalRulerBalloonTakesATailDraggedOutOfItsFrame) {
   KxRect frameBox;
   ASSERT_NO_FATAL_FAILURE(TailDraggedOutOfTheFrame(property, preview, 13, &frameBox));
   PaletteOk(property);
-  driver->Pause(800);
+  driver->WaitIdle();
   const PkShot framed = Shot(15, "balloon");
   std::vector<SavedBalloon> balloons;
   PointAtMain();
@@ -335,10 +335,10 @@ TEST_F(TextRoad, AnOvalRulerBalloonTakesATailDraggedOutOfItsFrame) {
   // The handles' box reaches from the tail's point to the frame's lower right corner.
   Drag(m.left + cyan.right - 4, m.top + frameBox.bottom - 4, m.left + cyan.right + 26, m.top + frameBox.bottom + 16,
        10);
-  driver->Pause(800);
+  driver->WaitIdle();
   Shot(18, "dragged");
   PaletteOk(property);
-  driver->Pause(800);
+  driver->WaitIdle();
   const PkShot resized = Shot(19, "resized");
   PointAtMain();
   driver->Keys("ctrl+s");

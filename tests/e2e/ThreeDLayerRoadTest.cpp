@@ -54,11 +54,11 @@ TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFoll
   driver->Geometry(main, &wx, &wy, &ww, &wh);
   const int cx = wx + (page.left + page.right) / 2, cy = wy + (page.top + page.bottom) / 2;
   Drag(cx - 200, cy + 150, cx - 198, cy + 150, 2);
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot camera = Shot(21, "camera-selected");
   EXPECT_EQ(Coloured(camera, page), 0) << "the manipulator stays with the camera selected (21-camera-selected.png)";
   Drag(cx - 200, cy + 150, cx + 40, cy + 150, 12);
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot turned = Shot(9, "turned");
   EXPECT_GT(turned.Differing(camera, page.left, page.top, page.right, page.bottom), 500)
       << "the drag did not turn the camera (09-turned.png)";
@@ -66,13 +66,13 @@ TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFoll
   // Undo (the page's sixth tool button) puts the view back, Redo turns it again.
   const POINT undo = ObjectPagePoint(73, 8), redo = ObjectPagePoint(86, 8);
   ClickClient(property, kFixed, undo.x, undo.y);
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot undone = Shot(10, "undone");
   Shot(property, 11, "after-undo");
   EXPECT_LT(undone.Differing(camera, page.left, page.top, page.right, page.bottom), modelPixels / 20 + 50)
       << "Undo did not turn the camera back (10-undone.png)";
   ClickClient(property, kFixed, redo.x, redo.y);
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot redone = Shot(12, "redone");
   EXPECT_LT(redone.Differing(turned, page.left, page.top, page.right, page.bottom), modelPixels / 20 + 50)
       << "Redo did not turn the camera again (12-redone.png)";
@@ -84,7 +84,7 @@ TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFoll
   // The model chosen in the tree (its item below the camera's).
   const POINT item = ObjectPagePoint(30, 17);
   ClickClient(property, kFixed, item.x, item.y + 31);
-  driver->Pause(1000);
+  driver->WaitIdle();
   const PkShot chosen = Shot(14, "model-chosen");
   EXPECT_GT(Coloured(chosen, page), 200) << "the model chosen in the tree shows no manipulator (14-model-chosen.png)";
 
@@ -99,7 +99,7 @@ TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFoll
   driver->Geometry(property, &px, &py, &pw, &ph);
   const POINT o = ClientOffset(kFixed);
   Drag(px + o.x + slider.x, py + o.y + slider.y, px + o.x + slider.x + 30, py + o.y + slider.y, 8);
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot moved = Shot(17, "moved-by-slider");
   Shot(property, 18, "slider-moved");
   EXPECT_GT(moved.Differing(chosen, page.left, page.top, page.right, page.bottom), 300)
@@ -110,13 +110,13 @@ TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFoll
   SaveThrough(property, ObjectPagePoint(47, 8), docs + "/box.qso");
   const int tabs = by + 6 + 2;
   ClickClient(property, kFixed, 2 + 2 + 2 + 2 + X(4) + 48, tabs + (by + 6) / 2);
-  driver->Pause(800);
+  driver->WaitIdle();
   Shot(property, 19, "scene-page");
   SaveThrough(property, ObjectPagePoint(47, 8), docs + "/scene.qsd");
 
   // The scene page's wire frame box: the model as lines.
   ClickClient(property, kFixed, ObjectPagePoint(104, 318).x, ObjectPagePoint(104, 318).y);
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot wire = Shot(20, "wireframe");
   Shot(property, 22, "wireframe-box");
   EXPECT_GT(wire.Differing(moved, page.left, page.top, page.right, page.bottom), 300)
@@ -147,7 +147,7 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   driver->Geometry(main, &wx, &wy, &ww, &wh);
   const int cx = wx + (page.left + page.right) / 2, cy = wy + (page.top + page.bottom) / 2;
   Drag(cx - 120, cy + 150, cx + 40, cy + 150, 12);
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot turned = Shot(7, "turned");
 
   // The render tab: vector outlines (the screen-tone gradation is the default shadow), OK.
@@ -191,7 +191,7 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   PressPaletteOk(property);
   driver->WaitFor(
       [&] { return driver->Grab(main).Differing(groupPage, page.left, page.top, page.right, page.bottom) > 500; }, 60000);
-  driver->Pause(1000);
+  driver->WaitIdle();
   const PkShot rerendered = Shot(17, "rendered-again");
   EXPECT_LT(rerendered.Differing(rendered, page.left, page.top, page.right, page.bottom), 50)
       << "the second render differs (17-rendered-again.png, 10-rendered.png)";
@@ -211,7 +211,7 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   EXPECT_TRUE(driver->WaitFor(
       [&] { return driver->Grab(main).Differing(loaded, page.left, page.top, page.right, page.bottom) > 500; }, 60000))
       << "OK left the loaded scene's 3D view (38-scene-rendered.png)";
-  driver->Pause(1000);
+  driver->WaitIdle();
   const PkShot sceneRendered = Shot(38, "scene-rendered");
   ASSERT_NO_FATAL_FAILURE(Save(file));
   const std::vector<ThreeDGroup> withScene = SavedThreeDGroups(file, &why);
@@ -231,7 +231,7 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   EXPECT_TRUE(driver->WaitFor(
       [&] { return driver->Grab(main).Differing(pyramid, page.left, page.top, page.right, page.bottom) > 500; }, 60000))
       << "OK left the DXF model's 3D view (25-pyramid-rendered.png)";
-  driver->Pause(1000);
+  driver->WaitIdle();
   const PkShot pyramidRendered = Shot(25, "pyramid-rendered");
   // The new layer's default: raster outlines over screen tones, which show over the outlines' paper.
   EXPECT_GT(DarkPixels(pyramidRendered, page), DarkPixels(rerendered, page) + 2000)

@@ -135,7 +135,7 @@ protected:
     driver->AltToMenuBar(main);
     driver->Keys("Down");
     driver->Keys("3");
-    driver->Pause(1000);
+    driver->WaitIdle();
   }
   // The 3D page of the top layer: its row chosen in the layer palette, then
   // the property palette's 3D tab. Pictures from `step` on.
@@ -197,10 +197,10 @@ protected:
     driver->Keys("BackSpace");
     driver->Keys("Home");
     driver->Keys("Return");
-    driver->Pause(500);
+    driver->WaitIdle();
     const PkShot folderShown = Shot(open, step + 1, "model-folder");
     driver->Keys(pick);
-    driver->Pause(1000);
+    driver->WaitIdle();
     const PkShot previewed = Shot(open, step + 2, "preview");
     const int changed =
         previewed.Differing(folderShown, folderShown.width / 2, 40, folderShown.width, folderShown.height - 100);
@@ -208,7 +208,7 @@ protected:
     else EXPECT_LT(changed, 300) << "a settings file shows a preview";
     driver->Keys("Return");
     ASSERT_TRUE(DialogsGone(10000)) << "the open dialog did not close";
-    driver->Pause(1500);
+    driver->WaitIdle();
   }
   // A tab of the 3D page (0 objects, 1 display, 2 render), tried at a few
   // places until the page under the tabs changes.
@@ -242,7 +242,7 @@ protected:
     *changed = driver->WaitFor(
         [&] { return driver->Grab(main).Differing(before, page.left, page.top, page.right, page.bottom) > 500; },
         60000);
-    driver->Pause(1000);
+    driver->WaitIdle();
     return Shot(step + 2, "rendered");
   }
   // Dark pixels of a region of a picture.

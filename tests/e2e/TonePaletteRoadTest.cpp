@@ -35,13 +35,13 @@ TEST_F(TonePaletteRoad, ATonePickedAndDroppedOnASelectionStaysAFavouriteAfterARe
   // A first start arranges the palettes (at its own pace) and ends; the road
   // starts from the arrangement it kept.
   ASSERT_TRUE(StartProgram());
-  driver->Pause(5000);
+  driver->WaitIdle();
   Exit();
   KxRect pageRect;
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &pageRect));
   driver->Xdotool("mousemove --window " + W() + " 600 400");
   driver->Keys("ctrl+a");
-  driver->Pause(500);
+  driver->WaitIdle();
   Window tone = OpenTonePalette();
   ASSERT_NE(tone, 0u) << "the tone palette is not shown";
   ASSERT_TRUE(Place(tone)) << "the tone palette cannot be moved into the free part of the screen";
@@ -52,27 +52,28 @@ TEST_F(TonePaletteRoad, ATonePickedAndDroppedOnASelectionStaysAFavouriteAfterARe
   // The factory folders: the first one opens with a double click.
   POINT first = At(tone, kFirstIconX, kFirstIconY);
   driver->Xdotool("mousemove " + N(first.x) + " " + N(first.y) + " click --repeat 2 --delay 80 1");
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot folder = Shot(tone, 2, "factory-folder-opened");
 
-  // Its first tone picked and dragged onto the selection.
-  driver->Xdotool("mousemove " + N(first.x) + " " + N(first.y) + " click 1");
-  driver->Pause(500);
+  // Its first tone picked and dragged onto the selection (the click a few
+  // pixels off the drag's press, so that the two make no double-click).
+  driver->Xdotool("mousemove " + N(first.x + 6) + " " + N(first.y + 6) + " click 1");
+  driver->WaitIdle();
   const PkShot before = Shot(3, "page-before");
   const PkBox mainBox = Box(main);
   const int px = mainBox.left + (pageRect.left + pageRect.right) / 2;
   const int py = mainBox.top + (pageRect.top + pageRect.bottom) / 2;
   Drag(first.x, first.y, px, py, 12);
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot after = Shot(4, "tone-dropped");
   const KxRect inner(pageRect.left + 10, pageRect.top + 10, pageRect.right - 10, pageRect.bottom - 10);
   EXPECT_GT(Dark(after, inner), Dark(before, inner) + 500) << "the page shows no tone dots after the drop";
 
   // The favourites shown from the context menu (its second item from the end).
   driver->Xdotool("mousemove " + N(first.x + 60) + " " + N(first.y + 120) + " click 3");
-  driver->Pause(600);
+  driver->WaitIdle();
   driver->Keys("Up Up Return");
-  driver->Pause(800);
+  driver->WaitIdle();
   const PkShot shown = Shot(tone, 5, "favourites-shown");
   const POINT o = ClientOffset(kSizable);
   const KxRect pane(o.x + 4, o.y + kToolBarHeight + 22, o.x + 300, o.y + kToolBarHeight + 20 + 68);
@@ -83,14 +84,14 @@ TEST_F(TonePaletteRoad, ATonePickedAndDroppedOnASelectionStaysAFavouriteAfterARe
   const POINT toneAt = At(tone, kFirstIconX, kFirstIconY + 20 + 70 + 5);
   const POINT favourites = At(tone, 60, kFavouritesY);
   Drag(toneAt.x, toneAt.y, favourites.x, favourites.y, 10);
-  driver->Pause(800);
+  driver->WaitIdle();
   const PkShot added = Shot(tone, 6, "added-to-favourites");
   EXPECT_GT(Marked(added, pane), 200) << "the favourites show no tone";
 
   // Saved, ended and started again: the favourites come back with the tone.
   driver->Xdotool("mousemove --window " + W() + " 600 400");
   driver->Keys("ctrl+s");
-  driver->Pause(1500);
+  driver->WaitIdle();
   Exit();
   ASSERT_NO_FATAL_FAILURE(Start({page}));
   const Window again = OpenTonePalette();
@@ -111,7 +112,7 @@ TEST_F(TonePaletteRoad, ADoubleClickedToneOpensInTheDesignerWithItsPreview) {
   const std::string page = docs + "/page/page.qpg";
   ASSERT_TRUE(SavePage(page, 2400, 2400));
   ASSERT_TRUE(StartProgram());
-  driver->Pause(5000);
+  driver->WaitIdle();
   Exit();
   KxRect pageRect;
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &pageRect));
@@ -121,15 +122,15 @@ TEST_F(TonePaletteRoad, ADoubleClickedToneOpensInTheDesignerWithItsPreview) {
   Raise(tone);
   POINT first = At(tone, kFirstIconX, kFirstIconY);
   driver->Xdotool("mousemove " + N(first.x) + " " + N(first.y) + " click --repeat 2 --delay 80 1");
-  driver->Pause(1500);
+  driver->WaitIdle();
   Shot(tone, 1, "factory-folder-opened");
   driver->Xdotool("mousemove " + N(first.x) + " " + N(first.y) + " click --repeat 2 --delay 80 1");
-  driver->Pause(2000);
+  driver->WaitIdle();
   const Window designer = driver->WaitShown("UTILITY", "网纸的属性", 10000);
   Screen(2, "designer-opened");
   ASSERT_NE(designer, 0u) << "the property palette does not show the tone page (see 02-designer-opened.png)";
   driver->Xdotool("windowmove " + N((long)designer) + " 1300 250");
-  driver->Pause(800);
+  driver->WaitIdle();
   Raise(designer);
   const PkShot shot = Shot(designer, 3, "designer");
   const PkBox box = Box(designer);
@@ -139,7 +140,7 @@ TEST_F(TonePaletteRoad, ADoubleClickedToneOpensInTheDesignerWithItsPreview) {
   const KxRect preview(10, 60, shot.width - 10, 190);
   EXPECT_LT(Dark(shot, preview), 20) << "the preview shows before it is asked for";
   driver->Xdotool("mousemove " + N(box.left + 92) + " " + N(box.top + 38) + " click 1");
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot shown = Shot(designer, 4, "preview-shown");
   EXPECT_GT(Dark(shown, preview), 300) << "the designer's preview shows no dots (see 04-preview-shown.png)";
 
@@ -147,7 +148,7 @@ TEST_F(TonePaletteRoad, ADoubleClickedToneOpensInTheDesignerWithItsPreview) {
   // lines changes neither the tone nor its preview.
   driver->Xdotool("mousemove " + N(box.left + 117) + " " + N(box.top + 255) + " click 1");
   driver->Keys("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 3 0");
-  driver->Pause(1500);
+  driver->WaitIdle();
   const PkShot unchanged = Shot(designer, 5, "read-only-lines");
   EXPECT_EQ(Dark(unchanged, preview), Dark(shown, preview)) << "a locked folder's tone was changed";
 
@@ -156,11 +157,11 @@ TEST_F(TonePaletteRoad, ADoubleClickedToneOpensInTheDesignerWithItsPreview) {
   const KxRect inner(pageRect.left + 10, pageRect.top + 10, pageRect.right - 10, pageRect.bottom - 10);
   const PkShot before = Shot(6, "page-before");
   driver->Xdotool("mousemove " + N(box.left + 14) + " " + N(box.top + 225) + " click 1");
-  driver->Pause(2000);
+  driver->WaitIdle();
   const PkShot onPage = Shot(7, "tone-on-page");
   EXPECT_GT(Dark(onPage, inner), Dark(before, inner) + 500) << "the page does not show the tone";
   driver->Xdotool("mousemove " + N(box.left + 225) + " " + N(box.top + 682) + " click 1");
-  driver->Pause(2000);
+  driver->WaitIdle();
   const PkShot closed = Shot(8, "designer-closed");
   EXPECT_LT(Dark(closed, inner), Dark(before, inner) + 100) << "the temporary tone layer stayed on the page";
   KillProgram();

@@ -33,14 +33,14 @@ protected:
   // the palettes is over: it is shown still a moment later.
   Window OpenTonePalette() {
     driver->WaitShown("UTILITY", "图层", 10000);
-    driver->Pause(1500);
+    driver->WaitIdle();
     for (int tries = 0; tries < 3; ++tries) {
       if (!Palette(kToneTitle)) {
         driver->Xdotool("mousemove --window " + W() + " 600 400");
         driver->Keys("F6");
         driver->WaitShown("UTILITY", kToneTitle, 10000);
       }
-      driver->Pause(1000);
+      driver->WaitIdle();
       if (Window tone = Palette(kToneTitle)) return tone;
     }
     return 0;
@@ -48,7 +48,7 @@ protected:
   // The palette on top of the others, for its picture.
   void Raise(Window palette) {
     driver->Xdotool("windowraise " + N((long)palette));
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   // The palette moved to a free place of the screen at a known size (the
   // program may still be placing its palettes: the move is made again until
@@ -56,7 +56,7 @@ protected:
   bool Place(Window palette) {
     for (int tries = 0; tries < 10; ++tries) {
       driver->Xdotool("windowsize " + N((long)palette) + " 520 360 windowmove " + N((long)palette) + " 1300 40");
-      driver->Pause(800);
+      driver->WaitIdle();
       const PkBox b = Box(palette);
       if (b.left == 1300 && b.top == 40 && b.Width() == 520 && b.Height() == 360) return true;
     }

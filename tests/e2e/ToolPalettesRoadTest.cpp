@@ -44,7 +44,7 @@ protected:
     main = driver->WaitMainWindow(60000);
     ASSERT_NE(main, 0u) << "the main window did not show";
     ASSERT_TRUE(driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0"));
-    driver->Pause(800);
+    driver->WaitIdle();
   }
   // File > Exit, as a person ends the program.
   void Exit() {
@@ -84,7 +84,7 @@ protected:
       driver->Xdotool("windowmove " + std::to_string(w) + " 1300 " + std::to_string(y));
       y += std::min(height, 700) + 10;
     }
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   // The screen point of the centre of the tool palette's button at index
   // (0 the hand, 1 the zoom, 2 the rotation: the buttons before the first separator).
@@ -99,9 +99,9 @@ protected:
     int x, y;
     ButtonPoint(index, &x, &y);
     driver->Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y));
-    driver->Pause(150);
+    driver->WaitIdle();
     driver->Xdotool("click --repeat " + std::to_string(clicks) + " --delay 60 1");
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   bool OptionTitleHas(const char* name) {
     return PkProgramDriver::WaitFor([&] { return OptionTitle().find(name) != std::string::npos; }, 5000);
@@ -123,11 +123,11 @@ protected:
     driver->Geometry(w, &x, &y, &width, &height);
     const int ex = x + width - 2, ey = y + height / 2;
     driver->Xdotool("mousemove " + std::to_string(ex) + " " + std::to_string(ey) + " mousedown 1");
-    driver->Pause(150);
+    driver->WaitIdle();
     driver->Xdotool("mousemove " + std::to_string(ex + dx / 2) + " " + std::to_string(ey));
-    driver->Pause(100);
+    driver->WaitIdle();
     driver->Xdotool("mousemove " + std::to_string(ex + dx) + " " + std::to_string(ey) + " mouseup 1");
-    driver->Pause(500);
+    driver->WaitIdle();
   }
   PkXvfb xvfb;
   pktest::ScratchFolder scratch{"pktools-", "/tmp"};  // the program's sockets go there: a short path
@@ -198,7 +198,7 @@ TEST_F(ToolPalettesRoad, DoubleClicksOnTheViewToolsResetTheView) {
   ASSERT_NE(dialog, 0u) << "File > New opened no dialog";
   driver->Keys("Return");
   ASSERT_TRUE(PkProgramDriver::WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 10000));
-  driver->Pause(1000);
+  driver->WaitIdle();
   PlacePalettes();
   driver->Xdotool("mousemove --window " + W() + " 600 500");
   driver->Keys("ctrl+alt+0");
@@ -210,7 +210,7 @@ TEST_F(ToolPalettesRoad, DoubleClicksOnTheViewToolsResetTheView) {
   // the middle of the page comes back.
   driver->Xdotool("mousemove --window " + W() + " 600 500");
   for (int i = 0; i < 8; ++i) driver->Xdotool("click 5");
-  driver->Pause(500);
+  driver->WaitIdle();
   const PkShot scrolled = Shot(main, 2, "scrolled");
   const int area = centred.width * (centred.height - 110);
   // The page at 100 % is mostly white: a scroll changes a few rows of its ink.

@@ -122,10 +122,10 @@ TEST_F(TransformPaletteRoad, ThePaletteHalvesAndTurnsTheBlockByNumbers) {
   Window palette = 0;
   ASSERT_TRUE(driver->WaitFor([&] { return (palette = Palette("移动与变形")) != 0; }, 15000))
       << "no transform palette came";
-  driver->Pause(500);
+  driver->WaitIdle();
   // Beside the page, not over it.
   driver->Xdotool("windowmove " + N((long)palette) + " " + N(kColumnsLeft) + " 300");
-  driver->Pause(500);
+  driver->WaitIdle();
   Shot(palette, 2, "palette");
 
   // ---- 2. 50 % wide and high, then 30 degrees, typed into the fields.
@@ -143,7 +143,7 @@ TEST_F(TransformPaletteRoad, ThePaletteHalvesAndTurnsTheBlockByNumbers) {
   ASSERT_TRUE(driver->WaitFor([&] { return Palette("移动与变形") == 0; }, 15000)) << "the palette stayed";
   Screen(5, "kept");
   // The overview shows the block a quarter of its size: no old block left.
-  driver->Pause(500);
+  driver->WaitIdle();
   const int blackAfter = OverviewBlack(Shot(nav, 5, "navigator-kept"));
   EXPECT_LT(blackAfter * 2, blackBefore) << "the navigator still shows the old block (" << blackAfter << " of "
                                          << blackBefore << " black)";
@@ -161,7 +161,7 @@ TEST_F(TransformPaletteRoad, ThePaletteHalvesAndTurnsTheBlockByNumbers) {
       },
       15000))
       << "Ctrl+S did not save";
-  driver->Pause(1000);
+  driver->WaitIdle();
   KillProgram();
   const Ink ink = ReadInk(pageFile);
   EXPECT_NEAR(ink.pixels, 200 * 100, 200 * 100 / 10) << "a 200 x 100 block";
@@ -197,13 +197,13 @@ TEST_F(TransformPaletteRoad, AltOverThePenPicksAGreyThePenThenDraws) {
   // ---- 1. The pen, then Alt and a click on the grey.
   PointAtMain();
   driver->Keys("p");
-  driver->Pause(300);
+  driver->WaitIdle();
   driver->Xdotool("mousemove " + N(screenX(500)) + " " + N(screenY(500)) + " keydown alt");
-  driver->Pause(300);
+  driver->WaitIdle();
   driver->Xdotool("click 1");
-  driver->Pause(300);
+  driver->WaitIdle();
   driver->Xdotool("keyup alt");
-  driver->Pause(300);
+  driver->WaitIdle();
   driver->Keys("Escape");  // a lone Alt may have opened the menu bar
   Screen(2, "grey-picked");
 
@@ -223,7 +223,7 @@ TEST_F(TransformPaletteRoad, AltOverThePenPicksAGreyThePenThenDraws) {
       },
       15000))
       << "Ctrl+S did not save";
-  driver->Pause(1000);
+  driver->WaitIdle();
   KillProgram();
   const Ink ink = ReadInk(pageFile, 1000, 300, 900);
   EXPECT_GT(ink.rowInked, 300) << "the stroke crosses the row";

@@ -5,10 +5,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "PkWait.h"
 #include "win32/commctrl.h"
+#include "win32/device_input.h"
 #include "win32/kernel.h"
 
 struct PkControlEvent {
@@ -101,33 +104,45 @@ class PkControlHost {
   static inline PkControlHost* s_current = nullptr;
 };
 
-// Runs the thread's pending messages (timers included) for about ms milliseconds.
-inline void PkPumpFor(unsigned ms) {
-  DWORD end = GetTickCount() + ms;
+// Dispatches the thread's messages that are waiting.
+inline void PkPumpWaiting() {
   MSG msg;
-  do {
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(2);
-  } while ((int)(end - GetTickCount()) > 0);
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
 }
 
-// Runs pending messages until done() holds or maxMs pass (a loaded machine
-// delivers timers late); answers done()'s last value.
+// Runs the thread's messages until it is idle: nothing left to handle and no
+// work a timer holds (the window system's answer, win32/device_input.h). A
+// minute without it fails the test.
+inline void PkPumpUntilIdle() {
+  auto idle = std::make_shared<bool>(false);  // the answer may outlive a failed wait
+  const DWORD thread = GetCurrentThreadId();
+  pkAskWhenIdle(nullptr, [idle, thread] {
+    *idle = true;
+    PostThreadMessageA(thread, WM_NULL, 0, 0);
+  });
+  pktest::Await(
+      [&] {
+        PkPumpWaiting();
+        if (*idle) return true;
+        WaitMessage();
+        return false;
+      },
+      "the thread to handle its messages and go idle");
+}
+
+// Runs pending messages until done() holds or maxMs pass (scaled; a loaded
+// machine delivers timers late); answers done()'s last value.
 template <class Done>
 bool PkPumpUntil(Done done, unsigned maxMs = 3000) {
-  DWORD end = GetTickCount() + maxMs;
-  MSG msg;
-  while (!done() && (int)(end - GetTickCount()) > 0) {
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    Sleep(2);
-  }
-  return done();
+  return pktest::WaitFor(
+      [&] {
+        PkPumpWaiting();
+        return done();
+      },
+      int(maxMs));
 }
 
 inline LPARAM PkPoint(int x, int y) { return (LPARAM)(DWORD)MAKELONG((WORD)x, (WORD)y); }

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -30,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "PkWait.h"
 #include "PkXvfb.h"
 #include "win32/gdi.h"
 #include "wintab/PkPenStream.h"
@@ -91,7 +93,11 @@ class PkProgramDriver {
     m_pen = m_root + "/pen";
     mkfifo(m_pen.c_str(), 0600);
     m_dpy = XOpenDisplay(xvfb.Display().c_str());
-    if (m_dpy) m_previousHandler = XSetErrorHandler(IgnoreVanishedWindow);
+    if (m_dpy) {
+      m_previousHandler = XSetErrorHandler(IgnoreVanishedWindow);
+      m_idleQuestion = XInternAtom(m_dpy, "_PK_IDLE_QUESTION", False);
+      m_idleAnswer = XInternAtom(m_dpy, "_PK_IDLE_ANSWER", False);
+    }
   }
   ~PkProgramDriver() {
     for (pid_t p : m_children) Kill(p);
@@ -130,17 +136,14 @@ class PkProgramDriver {
       _exit(127);
     }
     m_children.push_back(pid);
+    m_main = 0;
     return pid;
   }
   // The exit status (128 for a signal), or -1 while still running after ms.
   static int WaitExit(pid_t pid, int ms) {
-    auto end = Clock::now() + std::chrono::milliseconds(ms);
-    do {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    } while (Clock::now() < end);
-    return -1;
+    int status = 0;
+    if (!WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, ms)) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
   }
   static void Kill(pid_t pid) {
     if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
@@ -149,16 +152,36 @@ class PkProgramDriver {
     }
   }
 
+  // True once pred holds, false when it still does not after ms (scaled by
+  // PK_TEST_WAIT_SCALE): for conditions whose absence the caller handles.
   template <class Pred>
   static bool WaitFor(Pred pred, int ms) {
-    auto end = Clock::now() + std::chrono::milliseconds(ms);
-    do {
-      if (pred()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    } while (Clock::now() < end);
-    return pred();
+    return pktest::WaitFor(pred, ms);
   }
-  static void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  // True once pred holds; a minute (scaled) without it fails the test,
+  // naming what did not happen.
+  template <class Pred>
+  static bool Await(Pred pred, const std::string& what, int ms = pktest::kWaitMs) {
+    return pktest::Await(pred, what, ms);
+  }
+
+  // Waits until the program has handled everything sent to it before (keys,
+  // clicks, pointer moves, windows moved) and shown what that changed: its
+  // main window (or `w`) is asked whether it is idle, twice, the second
+  // question following what the server sent back after the first's answer
+  // (the exposure of a window the input mapped). A minute without an answer,
+  // or the program ending, fails the test.
+  bool WaitIdle(Window w = 0) { return AskIdle(w, true); }
+
+  // The window the idle question goes to: the main window of the program
+  // started last (0 when it shows none).
+  Window MainWindow() {
+    if (!m_main || !Viewable(m_main)) {
+      const std::vector<Window> shown = Shown("NORMAL", kMainTitle);
+      m_main = shown.empty() ? 0 : shown.back();
+    }
+    return m_main;
+  }
 
   // The viewable top-level windows of a type ("NORMAL", "DIALOG", "POPUP_MENU"),
   // of a title when one is given.
@@ -199,6 +222,7 @@ class PkProgramDriver {
   Window WaitMainWindow(int ms) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     const Window main = WaitShown("NORMAL", kMainTitle, ms);
+    m_main = main;
     if (main && m_noticeDue) {
       const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
       if (!AnswerStartNotices(std::max(left, 1000))) {
@@ -268,6 +292,7 @@ class PkProgramDriver {
 
   // Runs xdotool with the arguments on the test's display; false when it failed.
   bool Xdotool(const std::string& args) {
+    m_lastInput = args;
     std::string cmd = "DISPLAY=" + m_xvfb.Display() + " xdotool " + args;
     return system(cmd.c_str()) == 0;
   }
@@ -305,13 +330,14 @@ class PkProgramDriver {
     XDestroyImage(image);
     return shot;
   }
-  // The picture once two pictures taken apart in time agree (the program has
-  // finished drawing); the last one taken when it never settles.
+  // The picture once two pictures with the program idle between them agree
+  // (it has finished drawing); the last one taken when it never settles.
   PkShot Settled(Window w, int ms = 8000) {
+    AskIdle(0, false);
     PkShot last = Grab(w);
     WaitFor(
         [&] {
-          Pause(250);
+          AskIdle(0, false);
           PkShot now = Grab(w);
           bool same = now.pixels == last.pixels;
           last = std::move(now);
@@ -343,21 +369,26 @@ class PkProgramDriver {
     int fd = open(m_pen.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     const bool sent = fd >= 0 && write(fd, line.data(), line.size()) == (ssize_t)line.size();
     if (fd >= 0) close(fd);
-    Pause(kHoverMs / 4);
-    Xdotool("mousedown 1");
+    // The answer file says "<serial> hover" while the pen hovers, then
+    // "<serial> ok" or the error.
     std::string answer;
-    const bool done = sent && WaitFor(
-                                  [&] {
-                                    std::ifstream in(m_pen + ".answer");
-                                    std::getline(in, answer);
-                                    return answer.rfind(serial + " ", 0) == 0;
-                                  },
-                                  15000);
-    Pause(200);
+    auto answered = [&](bool hovering) {
+      return [&, hovering] {
+        std::ifstream in(m_pen + ".answer");
+        std::getline(in, answer);
+        return answer.rfind(serial + " ", 0) == 0 && (hovering || answer != serial + " hover");
+      };
+    };
+    // The button goes down once the pen hovers.
+    const bool hovered = sent && Await(answered(true), "the pen replay to start");
+    if (hovered) Xdotool("mousedown 1");
+    const bool done = hovered && Await(answered(false), "the pen replay to end");
+    // Every packet of the stream waits in the tablet's queue now: the page
+    // takes those left when the button comes up (the program is busy with
+    // the stroke until then, never idle).
     Xdotool("mousemove " + at(last));
-    Pause(100);
     Xdotool("mouseup 1");
-    Pause(200);
+    WaitIdle();
     // The page holds the pointer for the stroke until it has taken the
     // button-up: until then a click meant for a palette still reaches the page.
     if (!WaitPointerFree(15000)) return *why = "the program kept the pointer after the stroke", false;
@@ -387,6 +418,77 @@ class PkProgramDriver {
   // How long the pen hovers before a stroke: room for the button press to
   // reach the program first, even on a loaded machine.
   static constexpr int kHoverMs = 600;
+
+ private:
+  bool Viewable(Window w) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(m_dpy, w, &a) && a.map_state == IsViewable;
+  }
+  // The number in the window's idle answer; -1 when it has none.
+  long IdleAnswer(Window w) {
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    long answer = -1;
+    if (XGetWindowProperty(m_dpy, w, m_idleAnswer, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
+            Success &&
+        data && format == 32 && n == 1)
+      answer = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return answer;
+  }
+  // True while the program that made the window has not ended (a program
+  // started here is not reaped by the look).
+  bool ProgramRunning(Window w) {
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(m_dpy, w, XInternAtom(m_dpy, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
+                           &format, &n, &after, &data) == Success &&
+        data && format == 32 && n == 1)
+      pid = pid_t(*reinterpret_cast<long*>(data));
+    if (data) XFree(data);
+    if (pid <= 0) return false;
+    if (std::find(m_children.begin(), m_children.end(), pid) == m_children.end()) return kill(pid, 0) == 0;
+    siginfo_t info{};
+    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+  }
+  // WaitIdle; `report` false leaves a failure to the caller (a picture
+  // still taken when the program is gone).
+  bool AskIdle(Window w, bool report) {
+    if (!w) w = MainWindow();
+    if (!w) {
+      if (report) ADD_FAILURE() << "no main window to ask whether the program is idle";
+      return false;
+    }
+    for (int round = 0; round < 2; ++round) {
+      const long number = ++m_idleNumber;
+      XEvent question{};
+      question.xclient.type = ClientMessage;
+      question.xclient.window = w;
+      question.xclient.message_type = m_idleQuestion;
+      question.xclient.format = 32;
+      question.xclient.data.l[0] = number;
+      XSendEvent(m_dpy, w, False, NoEventMask, &question);
+      XFlush(m_dpy);
+      bool ended = false;
+      const bool idle = WaitFor(
+          [&] {
+            ended = !ProgramRunning(w);
+            return ended || IdleAnswer(w) == number;
+          },
+          pktest::kWaitMs);
+      if (idle && !ended) continue;
+      if (report)
+        ADD_FAILURE() << (ended ? "the program ended" : "the program did not go idle within a minute")
+                      << " after xdotool " << m_lastInput;
+      return false;
+    }
+    return true;
+  }
 
  private:
   // Windows come and go while they are listed and read (menus, dialogs): a
@@ -421,6 +523,10 @@ class PkProgramDriver {
   std::string m_pen;
   int m_serial = 0;
   bool m_noticeDue = false;
+  Window m_main = 0;
+  Atom m_idleQuestion = 0, m_idleAnswer = 0;
+  long m_idleNumber = 0;
+  std::string m_lastInput;
   Display* m_dpy = nullptr;
   XErrorHandler m_previousHandler = nullptr;
   std::vector<pid_t> m_children;

@@ -105,6 +105,8 @@ bool PkPenReplayChannel::Handle(const std::string& line, std::string* error) {
   if (stream.Samples().empty()) return true;
   PkPenSample hover = stream.Samples().front();
   m_driver.SetProximity(true, hover.cursor);
+  // The driving test presses the button once it reads that the pen hovers.
+  Answer(serial + " hover\n");
   hover.x += x;
   hover.y += y;
   hover.pressure = 0;

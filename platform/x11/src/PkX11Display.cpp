@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "win32/codepage.h"
+#include "win32/device_input.h"
 #include "wintab/PkWintabDriver.h"
 #include "x11/PkX11Clipboard.h"
 #include "x11/PkX11Cursors.h"
@@ -67,7 +68,7 @@ struct PkX11Display::Impl : PkX11Link {
   // Atoms the windows are given, interned together when the display opens.
   std::map<std::string, Atom> atoms;
   int xiOpcode = -1;
-  Atom wmProtocols, wmDelete, netWmName, utf8String, netWmType, motifHints, netWmPid;
+  Atom wmProtocols, wmDelete, netWmName, utf8String, netWmType, motifHints, netWmPid, idleQuestion, idleAnswer;
   Cursor cursor = 0;  // under mapLock
   // The shape the program last asked for, made into an X cursor by the event
   // thread: looking a shape up in the cursor themes reads files and takes
@@ -400,6 +401,8 @@ struct PkX11Display::Impl : PkX11Link {
       case ClientMessage:
         if (ev.xclient.message_type == wmProtocols && (Atom)ev.xclient.data.l[0] == wmDelete)
           PostMessageA(hwnd, WM_CLOSE, 0, 0);
+        else if (ev.xclient.message_type == idleQuestion && ev.xclient.format == 32)
+          askWhenIdle(hwnd, ev.xclient.data.l[0]);
         break;
       case FocusIn:
         if (ev.xfocus.mode == NotifyNormal || ev.xfocus.mode == NotifyWhileGrabbed)
@@ -415,6 +418,23 @@ struct PkX11Display::Impl : PkX11Link {
       case ButtonRelease: input.Button(ev.xbutton, ev.type == ButtonPress); break;
       case MotionNotify: input.Motion(ev.xmotion); break;
     }
+  }
+
+  // Another program asks whether this one is idle (a client message of type
+  // _PK_IDLE_QUESTION with a number, sent to one of its windows): once the
+  // window's thread has handled everything that came before the question and
+  // has nothing left to do, the number is written to the window's property
+  // _PK_IDLE_ANSWER. The pixels painted meanwhile are on the server by then.
+  void askWhenIdle(HWND hwnd, long number) {
+    pkAskWhenIdle(hwnd, [this, hwnd, number] {
+      if (g_current != this || lost) return;
+      std::lock_guard<std::mutex> g(mapLock);
+      auto it = wins.find(hwnd);
+      if (it == wins.end()) return;
+      XChangeProperty(dpy, it->second.xw, idleAnswer, XA_CARDINAL, 32, PropModeReplace, (const unsigned char*)&number,
+                      1);
+      XFlush(dpy);
+    });
   }
 
   void onLost() {
@@ -492,7 +512,8 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
                          // the clipboard's and drag and drop's, which Xlib then answers from its cache
                          "CLIPBOARD", "TARGETS", "INCR", "MULTIPLE", "TIMESTAMP", "PK_CLIPBOARD", "XdndAware",
                          "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop", "XdndFinished",
-                         "XdndSelection", "XdndTypeList", "XdndActionCopy", "text/uri-list", "PK_XDND"};
+                         "XdndSelection", "XdndTypeList", "XdndActionCopy", "text/uri-list", "PK_XDND",
+                         "_PK_IDLE_QUESTION", "_PK_IDLE_ANSWER"};
   constexpr int kNames = (int)(sizeof names / sizeof names[0]);
   Atom interned[kNames] = {};
   if (XInternAtoms(dpy, (char**)names, kNames, False, interned))
@@ -508,6 +529,8 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   m.currentDesktop = m.atom("_NET_CURRENT_DESKTOP");
   m.resourceManager = m.atom("RESOURCE_MANAGER");
   m.serialIds = m.atom(PkXiPens::kSerialProperty);
+  m.idleQuestion = m.atom("_PK_IDLE_QUESTION");
+  m.idleAnswer = m.atom("_PK_IDLE_ANSWER");
   XSetWindowAttributes ha{};
   ha.event_mask = PropertyChangeMask;
   m.helper = XCreateWindow(dpy, m.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask, &ha);

@@ -58,11 +58,11 @@ class CaptionAndMenuBar : public ::testing::Test {
                             bar, nullptr, nullptr);
     SetActiveWindow(frame);
     SetFocus(frame);
-    PkPumpFor(20);
+    PkPumpUntilIdle();
   }
   void TearDown() override {
     DestroyWindow(frame);
-    PkPumpFor(10);
+    PkPumpUntilIdle();
     g_frame = nullptr;
   }
   POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
@@ -115,7 +115,7 @@ TEST_F(CaptionAndMenuBar, CloseButtonActsOnlyWhenReleasedOverIt) {
     mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, close.x, close.y, 0, 0);
     mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, c.release.x, c.release.y, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return driver.Pending() == 0; }));
-    PkPumpFor(30);
+    PkPumpUntilIdle();
     EXPECT_EQ(closesWhileHeld, 0);
     EXPECT_EQ(log.closes, c.closes) << c.release.x;
     EXPECT_NE(GetCapture(), frame);
@@ -177,7 +177,7 @@ TEST_F(CaptionAndMenuBar, EscapeLeavesTheBarWithoutACommand) {
   driver.Then(Press(VK_ESCAPE));
   Key(VK_F10);
   ASSERT_TRUE(PumpUntil([&] { return driver.Pending() == 0; }));
-  PkPumpFor(30);
+  PkPumpUntilIdle();
   EXPECT_TRUE(log.commands.empty());
   EXPECT_TRUE(log.popups.empty());
   // The frame takes ordinary keys again afterwards.
@@ -197,13 +197,13 @@ TEST_F(CaptionAndMenuBar, AToolWindowsEditTakesKeysAndAltGoesToTheOwnersMenu) {
   HWND box = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 150, 22, tool, nullptr,
                              nullptr, nullptr);
   ASSERT_TRUE(tool && box);
-  PkPumpFor(20);
+  PkPumpUntilIdle();
   RECT br;
   GetWindowRect(box, &br);
   const POINT in = Centre(br);
   mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, in.x, in.y, 0, 0);
   mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, in.x, in.y, 0, 0);
-  PkPumpFor(30);
+  PkPumpUntilIdle();
   EXPECT_EQ(GetFocus(), box);
   EXPECT_EQ(GetActiveWindow(), tool);
   Key('A');
@@ -219,7 +219,7 @@ TEST_F(CaptionAndMenuBar, AToolWindowsEditTakesKeysAndAltGoesToTheOwnersMenu) {
   ASSERT_EQ(SendMessageA(tool, WM_NCHITTEST, 0, MAKELONG(caption.x, caption.y)), HTCAPTION);
   mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, caption.x, caption.y, 0, 0);
   mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP, caption.x, caption.y, 0, 0);
-  PkPumpFor(30);
+  PkPumpUntilIdle();
   log.commands.clear();
   PkModalDriver driver;
   driver.Then(Press(VK_DOWN)).Then(Press(VK_RETURN));

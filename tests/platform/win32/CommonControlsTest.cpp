@@ -219,7 +219,7 @@ TEST(ToolTip, RelayedMovesShowAfterTheDelayAndPop) {
   // Deactivated: relays show nothing.
   SendMessageA(tip, TTM_ACTIVATE, FALSE, 0);
   relay(20, 20);
-  PkPumpFor(80);
+  PkPumpUntilIdle();
   EXPECT_FALSE(IsWindowVisible(tip));
   // A tracking tool shows where it is told, at once.
   SendMessageA(tip, TTM_ACTIVATE, TRUE, 0);

@@ -153,6 +153,119 @@ TEST_F(WindowSystem, TimersFireThroughTheQueue) {
   EXPECT_EQ(m.wParam, 5u);
   EXPECT_TRUE(KillTimer(h, 5));
   EXPECT_FALSE(KillTimer(h, 5));
+  // A timer whose handler outlasts its period is due again when the handler
+  // ends, and so is the other timer: each fires in its turn all the same.
+  SetTimer(h, 1, 10, nullptr);
+  SetTimer(h, 2, 10, nullptr);
+  int first = 0, second = 0;
+  for (int ticks = 0; ticks < 10 && GetMessageA(&m, h, WM_TIMER, WM_TIMER); ++ticks) {
+    ++(m.wParam == 1 ? first : second);
+    const auto dueAgain = std::chrono::steady_clock::now() + std::chrono::milliseconds(11);
+    while (std::chrono::steady_clock::now() < dueAgain) {
+    }  // the tick's work, until the timer just fired is due again
+  }
+  EXPECT_GE(first, 4);
+  EXPECT_GE(second, 4);
+  KillTimer(h, 1);
+  KillTimer(h, 2);
+  DestroyWindow(h);
+}
+
+// The idle question is answered when the thread would wait: after the posted
+// messages, the input and the paints that came before it, after the work a
+// timer holds (set again while work is left, or fired once and killed) and a
+// tick of a short clock (a timer that repeats by itself); a long clock does
+// not hold it.
+TEST_F(WindowSystem, TheIdleQuestionIsAnsweredOnceEverythingBeforeItIsHandled) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  Pump();
+  EXPECT_FALSE(pkAskWhenIdle((HWND)0x7FFF0, [] {}));
+  SetFocus(h);
+  SetTimer(h, 6, 300, nullptr);    // work to come: fired once, then killed
+  SetTimer(h, 7, 10, nullptr);     // a short clock
+  SetTimer(h, 8, 60000, nullptr);  // a long one
+  SetTimer(h, 9, 10, nullptr);     // slices: set again twice, then killed
+  int slices = 0, clockTicks = 0, clockTicksAnswered = -1;
+  bool delayedDone = false;
+  std::vector<UINT> seen;
+  PostMessageA(h, WM_USER, 0, 0);
+  keybd_event('A', 0, 0, 0);
+  keybd_event('A', 0, KEYEVENTF_KEYUP, 0);
+  InvalidateRect(h, nullptr, TRUE);
+  ASSERT_TRUE(pkAskWhenIdle(h, [&] {
+    seen = log;
+    clockTicksAnswered = clockTicks;
+    PostQuitMessage(0);
+  }));
+  log.clear();
+  MSG m;
+  while (GetMessageA(&m, nullptr, 0, 0)) {
+    if (m.message == WM_TIMER && m.wParam == 6) KillTimer(h, 6), delayedDone = true;
+    if (m.message == WM_TIMER && m.wParam == 7) ++clockTicks;
+    if (m.message == WM_TIMER && m.wParam == 9) {
+      if (++slices < 3) SetTimer(h, 9, 10, nullptr);
+      else KillTimer(h, 9);
+    }
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  EXPECT_EQ(slices, 3) << "answered before the last slice";
+  EXPECT_TRUE(delayedDone) << "answered before the work a timer held";
+  EXPECT_GE(clockTicksAnswered, 1) << "answered before the clock ticked";
+  for (UINT message : {(UINT)WM_USER, (UINT)WM_KEYUP, (UINT)WM_PAINT})
+    EXPECT_NE(std::find(seen.begin(), seen.end(), message), seen.end()) << "answered before " << message;
+  EXPECT_EQ(log.size(), seen.size()) << "messages handled after the answer";
+  // The clock repeats and the long timer waits: neither holds a later question.
+  bool answered = false;
+  ASSERT_TRUE(pkAskWhenIdle(h, [&] {
+    answered = true;
+    PostQuitMessage(0);
+  }));
+  const auto asked = std::chrono::steady_clock::now();
+  while (GetMessageA(&m, nullptr, 0, 0)) DispatchMessageA(&m);
+  EXPECT_TRUE(answered);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
+  KillTimer(h, 7);
+  KillTimer(h, 8);
+  DestroyWindow(h);
+}
+
+// A sampling clock whose ticks take longer than its period leaves the thread
+// no time to wait: the question is answered after one tick all the same.
+TEST_F(WindowSystem, AClockBusierThanItsPeriodStillLetsTheIdleQuestionBeAnswered) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
+  SetTimer(h, 5, 10, nullptr);
+  MSG m;
+  ASSERT_EQ(GetMessageA(&m, h, WM_TIMER, WM_TIMER), 1);  // it ticked once: a clock from now on
+  int ticks = 0, ticksAnswered = -1;
+  ASSERT_TRUE(pkAskWhenIdle(h, [&] { ticksAnswered = ticks; }));
+  while (ticksAnswered < 0 && ticks < 20 && GetMessageA(&m, nullptr, 0, 0)) {
+    if (m.message != WM_TIMER) continue;
+    ++ticks;
+    while (!(GetQueueStatus(QS_TIMER) & QS_TIMER)) {
+    }  // the tick's work lasts until the next is due
+  }
+  EXPECT_GE(ticksAnswered, 1);
+  EXPECT_LE(ticksAnswered, 3);
+  KillTimer(h, 5);
+  DestroyWindow(h);
+}
+
+// A loop of the thread's own that follows a drag (it polls the held button
+// and takes no message) answers the question too; one poll, as a handler
+// makes, does not.
+TEST_F(WindowSystem, ADragLoopPollingTheButtonAnswersTheIdleQuestion) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);
+  Pump();
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, 50, 50, 0, 0);
+  bool answered = false;
+  ASSERT_TRUE(pkAskWhenIdle(h, [&] { answered = true; }));
+  EXPECT_TRUE(GetAsyncKeyState(VK_LBUTTON) & 0x8000);
+  EXPECT_FALSE(answered);
+  for (int i = 0; i < 50 && !answered; ++i) GetAsyncKeyState(VK_LBUTTON);
+  EXPECT_TRUE(answered);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, 50, 50, 0, 0);
+  Pump();
   DestroyWindow(h);
 }
 

@@ -3,15 +3,18 @@
 // button, title, and a lost display.
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "PkWait.h"
 #include "PkXvfb.h"
 #include "win32/commctrl.h"
 #include "win32/windows.h"
@@ -219,6 +222,68 @@ TEST_F(X11Display, KeysBecomeVirtualKeysScanCodesAndCharacters) {
   EXPECT_TRUE(GetAsyncKeyState(VK_LEFT) & 0x8000);
   Xdotool("keyup Left");
   EXPECT_FALSE(GetAsyncKeyState(VK_LEFT) & 0x8000);
+}
+
+// Another program's question whether this one is idle (the test driver's
+// wait for the program to have taken its input) is answered on the window's
+// property with the question's number, only after the keys that came before
+// it were handled and their paint shown.
+TEST_F(X11Display, AnOutsideIdleQuestionIsAnsweredAfterTheInputBeforeIt) {
+  POINT o{50, 50};
+  ClientToScreen(hwnd, &o);
+  SetFocus(hwnd);
+  Xdotool("mousemove " + std::to_string(o.x) + " " + std::to_string(o.y));
+  g_seen.clear();
+  ASSERT_EQ(system("xdotool key a key b"), 0);
+  Display* asker = XOpenDisplay(xvfb.Display().c_str());
+  ASSERT_TRUE(asker);
+  const Window xw = display->XWindowOf(hwnd);
+  const Atom question = XInternAtom(asker, "_PK_IDLE_QUESTION", False);
+  const Atom answer = XInternAtom(asker, "_PK_IDLE_ANSWER", False);
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = xw;
+  e.xclient.message_type = question;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 4711;
+  ASSERT_TRUE(XSendEvent(asker, xw, False, NoEventMask, &e));
+  XSync(asker, False);
+  InvalidateRect(hwnd, nullptr, FALSE);
+  std::atomic<long> number{-1};
+  auto read = [&] {
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(asker, xw, answer, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
+            Success &&
+        data && n == 1)
+      number = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return number != -1;
+  };
+  // The display has read the question; the window's thread has handled nothing yet.
+  display->Sync();
+  EXPECT_FALSE(read()) << "answered before the window's thread took its input";
+  // The asker reads the answer on a thread of its own and then posts a
+  // message, which comes ahead of any input still waiting.
+  std::thread reader([&] {
+    pktest::WaitFor(read, 20000);
+    PostMessageA(hwnd, WM_CLOSE, 1, 0);
+  });
+  MSG m;
+  while (GetMessageA(&m, nullptr, 0, 0) && !(m.message == WM_CLOSE && m.wParam == 1)) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+  }
+  reader.join();
+  XCloseDisplay(asker);
+  EXPECT_EQ(number, 4711);
+  std::string typed;
+  for (const MSG& seen : g_seen)
+    if (seen.message == WM_CHAR) typed += char(seen.wParam);
+  EXPECT_EQ(typed, "ab");
+  EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE)) << "answered before the paint";
 }
 
 // A tool window owned by the main window (a palette) with an edit: a click

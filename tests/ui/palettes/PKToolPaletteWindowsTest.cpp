@@ -302,7 +302,7 @@ TEST_F(ToolPaletteWindows, PalettesStayAboveTheirFrameAndTakeItsPointerClicks) {
   mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, p.x, p.y, 0, 0);
   mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, p.x, p.y, 0, 0);
   mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, p.x, p.y, 0, 0);
-  PkPumpFor(300);
+  PkPumpUntilIdle();
   EXPECT_EQ(SelectedKind(), 16);
   kxwSetMainWnd(nullptr, nullptr);
   main.reset(); option.reset();

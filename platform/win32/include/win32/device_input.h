@@ -1,6 +1,8 @@
 // Input a display hands to the window system with the device's own times.
 #pragma once
 
+#include <functional>
+
 #include "win32/base.h"
 
 // A mouse event as mouse_event (MOUSEEVENTF_* flags, with MOUSEEVENTF_ABSOLUTE
@@ -9,3 +11,19 @@
 // rather than of its reading, so two clicks read late (the reader busy, the
 // machine loaded) still make a double-click.
 void pkMouseEventAt(DWORD flags, DWORD dx, DWORD dy, DWORD data, DWORD deviceTime);
+
+// Asks whether the thread of the window is idle: `answer` runs on that thread
+// when it waits for messages with nothing left to take (nothing sent, posted,
+// typed, clicked, to paint or due) and no work to come by a timer. A timer of
+// less than a second that was set (or set again) and has not fired since holds
+// the answer; one that fired and whose handler neither set it again nor killed
+// it is a clock, and a clock of 100 ms or less (a stroke's sampling) is awaited
+// for one handled tick after the question, also when its ticks take so long
+// that the thread never waits between them. Everything that reached the window
+// system before the question has then been handled and painted. A thread that
+// follows a drag in a loop of its own (it polls a held mouse button with
+// GetAsyncKeyState and takes no message) answers there: the pointer it sees is
+// the one the input before the question left. A display answers an outside
+// program's question this way. A null window asks about the calling thread;
+// FALSE for a window that does not exist.
+BOOL pkAskWhenIdle(HWND hwnd, std::function<void()> answer);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -81,6 +82,16 @@ struct Timer {
   std::thread::id thread;
   std::chrono::steady_clock::time_point due;
   bool pending = false;  // a WM_TIMER has been handed out and not yet re-armed
+  // When it was last set and last handed out, on the window system's clock
+  // of such events (SetTimer, WM_TIMER, idle questions): a timer set and not
+  // fired since is work to come; one fired and left as it was is a clock.
+  uint64_t armed = 0, fired = 0;
+};
+
+// A question whether the thread is idle (pkAskWhenIdle) and when it came.
+struct IdleQuestion {
+  std::function<void()> answer;
+  uint64_t asked;
 };
 
 struct SentMessage {
@@ -102,6 +113,15 @@ struct ThreadQueue {
   LONG lastTime = 0;
   DWORD lastPos = 0;
   int inSend = 0;  // nesting of cross-thread sent messages being handled
+  // Questions whether the thread is idle (pkAskWhenIdle), answered when it
+  // next waits with nothing left to do.
+  std::vector<IdleQuestion> idleQuestions;
+  // Polls of a held mouse button since the last message taken or question
+  // asked: a loop of the thread's own that follows a drag.
+  int buttonPolls = 0;
+  // When the sampling clock whose tick was just handed out last ticked (0 for
+  // any other message).
+  uint64_t clockTickedAt = 0;
 };
 
 // Flag of a keyboard input event that carries a typed byte (vk) for WM_CHAR.
@@ -154,6 +174,7 @@ struct State {
   uintptr_t nextHandle = 0x10020;
   ATOM nextAtom = 0xC000;
   UINT_PTR nextTimerId = 0x7F00;
+  uint64_t timerClock = 0;  // Timer::armed, Timer::fired, IdleQuestion::asked
   HWND desktop = nullptr;
   HWND active = nullptr;
   HWND focus = nullptr;
@@ -205,6 +226,8 @@ int CaptionButtonWidthOf(DWORD exStyle);
 LRESULT CallProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void ProcessSentMessages(ThreadQueue& q, Lock& lk);
 void WakeThread(std::thread::id thread);
+// The calling thread polled a mouse button it found held (GetAsyncKeyState).
+void NoteButtonPoll(Lock& lk);
 void AddUpdate(Window* w, const RECT& rc);
 // Moves the windows that hwnd owns above it in its siblings' z-order c.
 void KeepOwnedAbove(std::vector<HWND>& c, HWND hwnd);

@@ -444,7 +444,9 @@ SHORT GetKeyState(int vk) {
 SHORT GetAsyncKeyState(int vk) {
   Lock lk(S().lock);
   if (vk < 0 || vk > 255) return 0;
-  return (S().asyncState[vk] & 0x80) ? (SHORT)0x8000 : 0;
+  const bool down = S().asyncState[vk] & 0x80;
+  if (down && (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON)) NoteButtonPoll(lk);
+  return down ? (SHORT)0x8000 : 0;
 }
 
 BOOL GetKeyboardState(BYTE* state) {

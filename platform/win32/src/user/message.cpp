@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "UserState.h"
+#include "win32/device_input.h"
 
 namespace pkuser {
 
@@ -78,15 +79,29 @@ HWND FindPaintWindow(HWND filter) {
   return nullptr;
 }
 
+// The due timer that has waited longest: a timer whose handler outlasts its
+// period is due again at once, and must not keep the others from firing.
 Timer* FindDueTimer(HWND filter, std::chrono::steady_clock::time_point now) {
+  Timer* first = nullptr;
   for (auto& t : S().timers) {
     if (t.thread != std::this_thread::get_id() || t.pending || t.due > now) continue;
     if (filter && filter != (HWND)-1 && t.hwnd != filter && !IsChild(filter, t.hwnd)) continue;
     if (filter == (HWND)-1 && t.hwnd) continue;
-    return &t;
+    if (!first || t.due < first->due) first = &t;
   }
-  return nullptr;
+  return first;
 }
+
+// Timers are work to come or clocks. A timer set (or set again) and not fired
+// since is work to come: a view's next drawing pass, a preview's next block, a
+// stroke's undo step closed after the undo delay (a handler sets its timer
+// again while work is left, or kills it). Below a second it holds the answer.
+// A timer that fired and whose handler neither set it again nor killed it is a
+// clock (the palettes' refresh, the selection's marching ants, a stroke's
+// sampling): a clock of 100 ms or less samples
+// (a stroke's pointer positions) and is awaited for one tick after the
+// question; longer ones do not hold it.
+constexpr UINT kWorkTimerMs = 1000, kSamplingClockMs = 100;
 
 // One pass over the sources of messages in priority order. Answers true with a
 // message in *msg when one was found.
@@ -128,12 +143,71 @@ bool FindMessage(MSG* msg, HWND filter, UINT lo, UINT hi, UINT flags, Lock& lk) 
     auto now = std::chrono::steady_clock::now();
     if (Timer* t = FindDueTimer(filter, now)) {
       *msg = {t->hwnd, WM_TIMER, t->id, (LPARAM)t->proc, Now(), s.cursor};
-      if (remove) t->due = now + std::chrono::milliseconds(std::max<UINT>(t->elapse, 1));
+      if (remove) {
+        t->due = now + std::chrono::milliseconds(std::max<UINT>(t->elapse, 1));
+        // Its last tick handled and the timer neither set again nor killed: a clock.
+        q.clockTickedAt = t->fired > t->armed && t->elapse <= kSamplingClockMs ? t->fired : 0;
+        t->fired = ++s.timerClock;
+      }
       return true;
     }
   }
   return false;
 }
+
+// Whether a question asked at `asked` can be answered now, the thread having
+// nothing left to take.
+bool IdleSince(uint64_t asked) {
+  for (const Timer& t : S().timers) {
+    if (t.thread != std::this_thread::get_id()) continue;
+    const bool clock = t.fired > t.armed;  // its handler ran and neither set it again nor killed it
+    if (!clock && t.elapse < kWorkTimerMs) return false;
+    if (clock && t.elapse <= kSamplingClockMs && t.fired < asked) return false;
+  }
+  return true;
+}
+
+// Answers the questions whether the thread is idle that can be answered (of
+// those asked before `before`); true when some were (the caller looks for
+// messages again).
+bool AnswerIdleQuestions(ThreadQueue& q, Lock& lk, uint64_t before = UINT64_MAX) {
+  std::vector<std::function<void()>> answers;
+  for (auto it = q.idleQuestions.begin(); it != q.idleQuestions.end();) {
+    if (it->asked >= before || !IdleSince(it->asked)) {
+      ++it;
+      continue;
+    }
+    answers.push_back(std::move(it->answer));
+    it = q.idleQuestions.erase(it);
+  }
+  if (answers.empty()) return false;
+  lk.unlock();
+  for (auto& answer : answers) answer();
+  lk.lock();
+  return true;
+}
+
+}  // namespace
+
+// A thread that polls a held mouse button over and over without taking a
+// message follows a drag in a loop of its own: it sees the pointer as every
+// event before a question left it (the cursor and the buttons change as the
+// input arrives), so the question is answered there, the pixels it painted
+// shown first. One poll in a message's handler never reaches the count.
+void NoteButtonPoll(Lock& lk) {
+  constexpr int kPollsOfALoop = 8;
+  ThreadQueue& q = Queue(std::this_thread::get_id());
+  if (q.idleQuestions.empty() || ++q.buttonPolls < kPollsOfALoop) return;
+  q.buttonPolls = 0;
+  std::vector<IdleQuestion> questions;
+  questions.swap(q.idleQuestions);
+  if (S().display) S().display->FlushSurfaces();
+  lk.unlock();
+  for (auto& question : questions) question.answer();
+  lk.lock();
+}
+
+namespace {
 
 std::chrono::steady_clock::time_point NextTimerDue() {
   auto best = std::chrono::steady_clock::time_point::max();
@@ -251,6 +325,7 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
     if (S().display) S().display->FlushSurfaces();
     return FALSE;
   }
+  if (remove & PM_REMOVE) Queue(std::this_thread::get_id()).buttonPolls = 0;
   if (msg) *msg = m;
   return TRUE;
 }
@@ -267,8 +342,21 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi) {
   Lock lk(S().lock);
   ThreadQueue& q = Queue(std::this_thread::get_id());
   for (;;) {
-    if (FindMessage(msg, hwnd, lo, hi, PM_REMOVE, lk)) return msg->message != WM_QUIT;
+    q.clockTickedAt = 0;
+    if (FindMessage(msg, hwnd, lo, hi, PM_REMOVE, lk)) {
+      q.buttonPolls = 0;
+      // Only a sampling clock's next tick was left, the clock having ticked
+      // (its last tick handled) since a question came: a thread whose ticks
+      // take longer than the clock's period never waits, and the question is
+      // answered before this tick.
+      if (msg->message == WM_TIMER && q.clockTickedAt && !q.idleQuestions.empty()) {
+        if (S().display) S().display->FlushSurfaces();
+        AnswerIdleQuestions(q, lk, q.clockTickedAt);
+      }
+      return msg->message != WM_QUIT;
+    }
     if (S().display) S().display->FlushSurfaces();
+    if (AnswerIdleQuestions(q, lk)) continue;
     auto due = NextTimerDue();
     auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     q.wake.wait_until(lk, std::min(due, limit));
@@ -282,10 +370,22 @@ BOOL WaitMessage() {
     MSG m;
     if (FindMessage(&m, nullptr, 0, 0, PM_NOREMOVE, lk)) return TRUE;
     if (S().display) S().display->FlushSurfaces();
+    if (AnswerIdleQuestions(q, lk)) continue;
     auto due = NextTimerDue();
     auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     q.wake.wait_until(lk, std::min(due, limit));
   }
+}
+
+BOOL pkAskWhenIdle(HWND hwnd, std::function<void()> answer) {
+  Lock lk(S().lock);
+  Window* w = hwnd ? W(hwnd) : nullptr;
+  if ((hwnd && !w) || !answer) return FALSE;
+  ThreadQueue& q = Queue(w ? w->thread : std::this_thread::get_id());
+  q.idleQuestions.push_back({std::move(answer), ++S().timerClock});
+  q.buttonPolls = 0;
+  q.wake.notify_all();
+  return TRUE;
 }
 
 DWORD GetQueueStatus(UINT flags) {
@@ -455,12 +555,14 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
         t.elapse = elapse;
         t.proc = proc;
         t.due = due;
+        t.armed = ++S().timerClock;
         return id;
       }
   } else {
     id = S().nextTimerId++;
   }
   S().timers.push_back({hwnd, id, elapse, proc, hwnd ? W(hwnd)->thread : std::this_thread::get_id(), due});
+  S().timers.back().armed = ++S().timerClock;
   WakeThread(S().timers.back().thread);
   return hwnd ? (id ? id : 1) : id;
 }

@@ -7,10 +7,9 @@
 // (originX, originY), at its recorded pace, after the pen has hovered over its
 // first point for hoverMs milliseconds (samples without contact, as a pen
 // brings them before it touches: the driving test presses the button then,
-// and the program reads the stroke from the tablet from its start). When a
-// request is done, or
-// refused, the line "serial ok" or "serial error: why" replaces the answer
-// file. The channel attaches a tablet to the driver when it opens, so that
+// and the program reads the stroke from the tablet from its start). While the
+// pen hovers, the line "serial hover" is in the answer file; when a request is
+// done, or refused, the line "serial ok" or "serial error: why" replaces it. The channel attaches a tablet to the driver when it opens, so that
 // windows find a tablet as they open their contexts.
 #pragma once
 
