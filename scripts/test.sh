@@ -11,10 +11,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+bash scripts/install-deps.sh
+
 # Each page operation (a free function taking a page or story first) has one definition.
 python3 scripts/page-operations.py --check
-
-bash scripts/install-deps.sh
 
 # PK_TEST_JOBS: the test jobs at a time (all cores when unset; a shared machine takes fewer).
 jobs=${PK_TEST_JOBS:-$(nproc)}
