@@ -6,11 +6,12 @@
 // along it), the drawing colour is current again, and the ink layer is left
 // as it was. The saved page is read back in the test's process. Pictures in
 // build/e2e/<test>/.
-#include <X11/extensions/Xfixes.h>
-
 #include "BackgroundAndScanSteps.h"
 #include "PkRoadFixture.h"
 #include "TonePaletteSteps.h"
+
+// After the test framework's headers: X11's None is a macro.
+#include <X11/extensions/Xfixes.h>
 
 namespace {
 
