@@ -150,6 +150,10 @@ void PKAppToolHost::SelectColorChoice(int colorKind) {
   if (m_app) m_app->GetColorSet().SelectColorForKind(colorKind);
 }
 
+int PKAppToolHost::CanDrawWithTone(int32_t toolKind) const {
+  return m_app && m_app->GetColorSet().CanDrawWithTone(toolKind) ? 1 : 0;
+}
+
 void PKAppToolHost::TakePickedGrey(int density, int final) {
   PKPaletteWindow* slot = m_app ? m_app->GetPaletteSet().GetSlot(PKPaletteHost::kColor) : nullptr;
   // A final pick (the button released) also keeps the level in the grey set.

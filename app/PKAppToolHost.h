@@ -50,6 +50,7 @@ public:
   void GetColorChoice(int colorKind, uint32_t& color, int& selected, int& available) const override;
   uint32_t GetSelectedItemColor() const override;
   void SelectColorChoice(int colorKind) override;
+  int CanDrawWithTone(int32_t toolKind) const override;
   // The colour palette's grey becomes the picked density.
   void TakePickedGrey(int density, int final) override;
 

@@ -105,6 +105,10 @@ public:
     available = 1;
   }
   virtual void SelectColorChoice(int /*colorKind*/) {}
+  // Whether a stroke of the tool kind would draw with the tone colour now
+  // (it is chosen and offered, a page has a current layer and the tone
+  // palette a current tone, and the kind can draw with it).
+  virtual int CanDrawWithTone(int32_t /*toolKind*/) const { return 0; }
   // The colour palette takes the grey of the density (0-255) picked from a
   // page as its current colour; final 1 when the pick is finished. Without
   // a colour palette nothing happens.

@@ -209,6 +209,9 @@ void PKBrushTool::OnButtonDown(PKToolEvent* event) {
   m_running = 1;
   m_firstDrag = 1;
   BeginDraw();
+  // Until the stroke ends the selection outline's animation waits: its
+  // repaint of the selection's bounds would cut the stroke's feedback up.
+  if (PKPageEditView* v = GetView()) v->toolStroke = 1;
   PKDrawTool::OnButtonDown(event);
 }
 
@@ -252,6 +255,7 @@ void PKBrushTool::OnButtonUp(PKToolEvent* event) {
 
 void PKBrushTool::FinishStroke() {
   FinishPendingDraw(0);
+  if (PKPageEditView* v = GetView()) v->toolStroke = 0;
   if (PKLayer* layer = GetCurrentLayer()) layer->PushModify();
   PKViewHost* host = pkGetViewHost();
   if (!m_stroke.DirtyRect().IsRectEmpty() && host->IsNavigatorShowingPage())

@@ -46,7 +46,7 @@ int PKFrameCutTool::CreateType() const {
 }
 
 void PKFrameCutTool::SetShapeInProgress(int on) {
-  if (PKPageEditView* v = GetView()) v->overlaySuppressed = on ? 1 : 0;
+  if (PKPageEditView* v = GetView()) v->overlaySuppressed = v->toolStroke = on ? 1 : 0;
 }
 
 int PKFrameCutTool::RegularPolygonPoints(const KxPointD q[4], double angle, int n, int mirrored,

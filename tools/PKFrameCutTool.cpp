@@ -133,6 +133,7 @@ void PKFrameCutTool::ResetShape() {
 
 void PKFrameCutTool::CancelOperation() {
   ResetShape();
+  SetShapeInProgress(0);
   if (PKPageDocument* page = GetPage()) UpdatePageViews(page, 1, 0, 0, 0);
 }
 
@@ -263,6 +264,8 @@ void PKFrameCutTool::RectButtonDown(PKToolEvent* event) {
   fixedWindow = currentWindow = window;
   startPoint = lastPoint = window;
   buttonDown = 1;
+  // The band is the view's until the release: the selection outline waits.
+  v->toolStroke = 1;
   DrawBand(fixedWindow, currentWindow);
   bandDrawn = 1;
 }
@@ -316,6 +319,7 @@ void PKFrameCutTool::RectButtonUp(PKToolEvent* event) {
   RectDrag(event);
   buttonDown = 0;
   bandDrawn = 0;
+  v->toolStroke = 0;
   PKPageDocument* doc = GetPage();
   if (CreatePanel(fixedWindow.x, fixedWindow.y, currentWindow.x, currentWindow.y, 0) && doc)
     UpdatePageViews(doc, 1, 1, 1, 0);

@@ -125,6 +125,7 @@ void PKGradationTool::OnButtonDown(PKToolEvent* event) {
   PKShapeTool::OnButtonDown(event);
   startWindow = endWindow = p;
   m_lineInProgress = 1;
+  SuppressSelectionOutline(1);
 }
 
 void PKGradationTool::OnDrag(PKToolEvent* event) {
@@ -156,6 +157,7 @@ void PKGradationTool::OnButtonUp(PKToolEvent* event) {
   event->windowY = p.y;
   PKShapeTool::OnButtonUp(event);
   Commit(event);
+  SuppressSelectionOutline(0);
 }
 
 void PKGradationTool::OnRightButtonDown(PKToolEvent* event) {
@@ -164,6 +166,7 @@ void PKGradationTool::OnRightButtonDown(PKToolEvent* event) {
     dragging = 0;
     buttonDown = 0;
     m_lineInProgress = 0;
+    SuppressSelectionOutline(0);
     PKShapeTool::OnRightButtonDown(event);
     return;
   }

@@ -27,6 +27,9 @@ void PKJointLineTool::OnButtonDown(PKToolEvent* event) {
   if (!dragging) {
     PKLayer* layer = GetCurrentLayer();
     vectorMode = layer && layer->GetTypeCode() == kLayerVector ? 1 : 0;
+    // The rubber band is the view's to keep until the release: the selection
+    // outline's animation waits.
+    if (PKPageEditView* v = GetView()) v->toolStroke = 1;
   }
   PKDrawTool::OnButtonDown(event);
 }
@@ -72,6 +75,8 @@ void PKJointLineTool::OnButtonUp(PKToolEvent* event) {
         JoinRaster(inside, mode, event->color, width);
     }
   }
+  // Also after a press that never became a drag: the flag must not outlive the press.
+  if (v) v->toolStroke = 0;
   PKDrawTool::OnButtonUp(event);
 }
 

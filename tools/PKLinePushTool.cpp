@@ -113,6 +113,8 @@ void PKLinePushTool::OnButtonDown(PKToolEvent* event) {
       PushLines(p->pushPower, pressVector, 0, 0, p->pushMode, 0);
       DrawPreview();
       pushing = 1;
+      // The pushed lines' preview is the view's until the release.
+      v->toolStroke = 1;
     }
   }
   PKDrawTool::OnButtonDown(event);
@@ -132,6 +134,7 @@ void PKLinePushTool::OnDrag(PKToolEvent* event) {
 }
 
 void PKLinePushTool::OnButtonUp(PKToolEvent* event) {
+  if (PKPageEditView* v = GetView()) v->toolStroke = 0;
   if (pushing) {
     pushing = 0;
     if (previewDrawn) DrawPreview();

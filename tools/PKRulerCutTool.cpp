@@ -58,6 +58,11 @@ void PKRulerCutTool::DrawDragRect(KxGdi* dc, int x0, int y0, int x1, int y1) {
   if (dc) dc->DrawLine(x0, y0, x1, y1, 1, 0);
 }
 
+void PKRulerCutTool::OnButtonDown(PKToolEvent* event) {
+  if (PKPageEditView* v = GetView()) v->toolStroke = 1;
+  PKTool::OnButtonDown(event);
+}
+
 void PKRulerCutTool::OnDrag(PKToolEvent* event) {
   if (AngleLocked()) {
     const POINT p = SnapAngle45(startPoint.x, startPoint.y, event->windowX, event->windowY);
@@ -87,6 +92,7 @@ void PKRulerCutTool::OnButtonUp(PKToolEvent* event) {
   // The band goes before the frames change under it.
   PKTool::OnButtonUp(event);
   PKPageEditView* v = GetView();
+  if (v) v->toolStroke = 0;
   PKPageDocument* page = GetPage();
   PKRulerCutParam* p = Param();
   PKLayer* target = GetTargetLayer();

@@ -20,6 +20,9 @@ public:
   // 0 for a locked or hidden current layer; 1 for a frame-line layer, or a
   // layer that holds rulers and has a frame-line ruler attached.
   int CanStart() override;
+  // The cut line is drawn over the view until the release: the view's
+  // stroke flag holds the selection outline's animation back meanwhile.
+  void OnButtonDown(PKToolEvent* event) override;
   // With Shift or the angle lock the pointer moves to the nearest multiple
   // of 45 degrees about the start.
   void OnDrag(PKToolEvent* event) override;

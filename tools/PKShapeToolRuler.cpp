@@ -97,6 +97,8 @@ void PKShapeTool::SuppressSelectionOutline(int suppress) {
   PKPageEditView* v = GetView();
   if (!v) return;
   v->overlaySuppressed = suppress;
+  // The shape is the tool's stroke: the outline's animation waits for it too.
+  v->toolStroke = suppress ? 1 : 0;
   if (!suppress) v->UpdateSelectionTimer();
 }
 

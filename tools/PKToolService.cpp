@@ -78,6 +78,10 @@ int PKToolService::IsHandToolWholeSizeView() { return pkGetToolAppHost()->IsHand
 
 double PKToolService::GetUndoTime() { return pkGetToolAppHost()->GetUndoTime(); }
 
+int PKToolService::IsToneColorInUse(PKTool* tool) {
+  return tool && pkGetToolAppHost()->CanDrawWithTone(tool->kind) ? 1 : 0;
+}
+
 uint32_t PKToolService::GetToolShortcut(int32_t kind) {
   PKAccelerator* keys = pkGetToolAppHost()->GetShortcutTable();
   PKToolKeyItem* item = keys ? keys->FindToolKey(kind) : nullptr;

@@ -53,6 +53,7 @@ public:
   int IsPageAutoScroll() override;
   int IsHandToolWholeSizeView() override;
   double GetUndoTime() override;
+  int IsToneColorInUse(PKTool* tool) override;
   uint32_t GetToolShortcut(int32_t kind) override;
   int GetTransformMode(PKPageEditViewBase* view) override;
   void SetTransformMode(PKPageEditViewBase* view, int mode) override;

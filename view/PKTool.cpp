@@ -15,6 +15,7 @@
 #include "PKToolHost.h"
 #include "PKUndoManager.h"
 #include "PKViewHost.h"
+#include "PKViewStrings.h"
 #include "qzw/qzNumber.h"
 #include "win32/resources.h"
 #include "win32/user.h"
@@ -236,8 +237,10 @@ void PKTool::UpdateCursor(int x, int y) {
   if (!v->IsPointInView(x, y)) {
     cursor.SetStandardCursor(0);
   } else if (pkGetToolHost()->IsToneColorInUse(this)) {
-    cursor.LoadCursorA(GetModuleHandleA(nullptr), kToneCursorId);
-    cursor.SetCursor(nullptr);
+    // The pointer of drawing with the tone: the stroke will lay a new tone
+    // layer. It takes the place of the brush outline, which goes first.
+    if (feedbackDrawn) EraseCursorFeedback();
+    cursor.SetCursor(LoadViewCursor(kToneCursorId));
   } else if (kind != 46) {
     if (!CanStart()) {
       cursor.LoadCursorA(IDC_NO);
@@ -291,7 +294,8 @@ void PKTool::EraseCursorFeedbackOutside(const KxRect& rect) {
 
 int PKTool::DrawCursor(PKPageEditView* target) {
   if (!view || !GetActivePageEditView()) return 0;
-  if (ShowsBrushCursor() == 0) return 1;
+  // While the tone pointer shows, no brush outline is drawn under it.
+  if (ShowsBrushCursor() == 0 || pkGetToolHost()->IsToneColorInUse(this)) return 1;
   if (target != view || CanStart() == 0) return 0;
   const KxPoint p = CursorInView(view);
   if (!view->GetViewRect(1).PtInRect(p)) return 0;

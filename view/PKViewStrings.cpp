@@ -26,4 +26,6 @@ HBITMAP LoadViewBitmap(uint16_t id) { return ::LoadBitmapA(OwnModule(), MAKEINTR
 
 HMENU LoadViewMenu(uint16_t id) { return ::LoadMenuA(OwnModule(), MAKEINTRESOURCEA(id)); }
 
+HCURSOR LoadViewCursor(uint16_t id) { return ::LoadCursorA(OwnModule(), MAKEINTRESOURCEA(id)); }
+
 }  // namespace PKTOOL

@@ -16,5 +16,7 @@ int LoadViewString(KxString& out, uint32_t id);
 HBITMAP LoadViewBitmap(uint16_t id);
 // The menu as a new menu the caller destroys; null when there is none.
 HMENU LoadViewMenu(uint16_t id);
+// The pointer, shared (never destroyed by the caller); null when there is none.
+HCURSOR LoadViewCursor(uint16_t id);
 
 }  // namespace PKTOOL

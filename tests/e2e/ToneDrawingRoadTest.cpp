@@ -1,6 +1,7 @@
 // Drawing with a tone in the running program: a tone chosen in the tone
 // palette, the pen chosen, its size stepped up and the tone colour chosen by
-// its key ('7'); the stroke then goes onto a new tone layer above the ink,
+// its key ('7'), upon which the pointer over the page is the tone pointer
+// until the stroke; the stroke then goes onto a new tone layer above the ink,
 // named after the tone, whose area is just the stroke (the tone's dots show
 // along it), the drawing colour is current again, and the ink layer is left
 // as it was. The saved page is read back in the test's process. Pictures in
@@ -9,7 +10,23 @@
 #include "PkRoadFixture.h"
 #include "TonePaletteSteps.h"
 
+// After the test framework's headers: X11's None is a macro.
+#include <X11/extensions/Xfixes.h>
+
 namespace {
+
+// The pointer the screen shows: 1 when it is the tone pointer (16 x 16, its
+// hot spot at the pen's tip, 1 x 14, where it is black and opaque, and its
+// corner clear).
+int ShowsTonePointer(Display* dpy) {
+  XFixesCursorImage* shown = XFixesGetCursorImage(dpy);
+  if (!shown) return 0;
+  auto at = [&](int x, int y) { return uint32_t(shown->pixels[size_t(y) * shown->width + x]); };
+  const int tone = shown->width == 16 && shown->height == 16 && shown->xhot == 1 && shown->yhot == 14 &&
+                   at(1, 14) == 0xFF000000u && (at(0, 0) >> 24) == 0;
+  XFree(shown);
+  return tone;
+}
 
 class ToneDrawingRoad : public WithTonePalette<PkRoadTest> {};
 
@@ -50,10 +67,40 @@ TEST_F(ToneDrawingRoad, AStrokeInTheToneColourLaysANewToneLayerUnderItself) {
   driver->Xdotool("mousemove --window " + W() + " " + N(ox) + " " + N(oy));
   driver->Keys("p");
   for (int i = 0; i < 12; ++i) driver->Keys("bracketright");
+  // Over the page the pen shows its own pointer until the tone colour is
+  // chosen; then the tone pointer shows, which says the stroke will lay a
+  // tone.
+  int fixesEvent = 0, fixesError = 0;
+  ASSERT_TRUE(XFixesQueryExtension(driver->GetDisplay(), &fixesEvent, &fixesError));
+  int nudge = 0;
+  auto hover = [&] {
+    nudge = 1 - nudge;
+    driver->Xdotool("mousemove --window " + W() + " " + N(ox + nudge) + " " + N(oy));
+  };
+  hover();
+  hover();
+  EXPECT_FALSE(ShowsTonePointer(driver->GetDisplay())) << "the tone pointer shows with the drawing colour";
   driver->Keys("7");
+  ASSERT_TRUE(driver->WaitFor(
+      [&] {
+        hover();
+        return ShowsTonePointer(driver->GetDisplay());
+      },
+      10000))
+      << "the tone pointer does not show with the tone colour chosen";
   Shot(2, "before-stroke");
+  driver->Xdotool("mousemove --window " + W() + " " + N(ox) + " " + N(oy));
   Stroke("pressure.txt", ox, oy);
   const PkShot drawn = Shot(3, "tone-stroke");
+  // The stroke made its tone layer and the drawing colour is current again:
+  // the pen's own pointer is back.
+  ASSERT_TRUE(driver->WaitFor(
+      [&] {
+        hover();
+        return !ShowsTonePointer(driver->GetDisplay());
+      },
+      10000))
+      << "the tone pointer stays after the stroke";
   Screen(3, "screen");
   ASSERT_NO_FATAL_FAILURE(Save(file));
 

@@ -100,6 +100,26 @@ TEST_F(LinePushToolTest, ThePushBendsOrMovesTheGrabbedLineAsOneStep) {
   }
 }
 
+// The view's stroke flag is set while grabbed lines follow the pointer and
+// cleared by the release; a press that grabs nothing leaves it clear.
+TEST_F(LinePushToolTest, TheStrokeFlagLastsWhileLinesArePushed) {
+  pwtest::TestPageWindow& w = OpenLine();
+  record.pushPower = 20;
+  const KxPoint a = w.view.PageToWindowPoint(300, 300), b = w.view.PageToWindowPoint(300, 340);
+  w.view.OnLButtonDown(a.x, a.y, 0);
+  ASSERT_EQ(tool.IsPushing(), 1);
+  EXPECT_EQ(w.view.toolStroke, 1);
+  host.cursor = POINT{b.x, b.y};
+  PKPenPacket packet{};
+  packet.x = b.x, packet.y = b.y, packet.pressure = 1.0, packet.device = 2;
+  w.view.OnPenPackets(&packet, 1);
+  EXPECT_EQ(w.view.toolStroke, 1);
+  w.view.OnLButtonUp(b.x, b.y);
+  EXPECT_EQ(w.view.toolStroke, 0);
+  Push(w, KxPoint(300, 900), KxPoint(300, 940));
+  EXPECT_EQ(w.view.toolStroke, 0);
+}
+
 // A press away from every line grabs nothing: the drag changes nothing and
 // no step is recorded.
 TEST_F(LinePushToolTest, APressAwayFromTheLinesPushesNothing) {

@@ -142,6 +142,25 @@ TEST_F(RulerCutTest, ADragThatCrossesNoFrameLeavesNoStep) {
   EXPECT_EQ(UndoCount(), undo);
 }
 
+// The view's stroke flag holds the selection outline back while the cut line
+// is dragged, and is cleared by the release, after a cut, a drag that cut
+// nothing and a click alike.
+TEST_F(RulerCutTest, TheStrokeFlagLastsFromThePressToTheRelease) {
+  pwtest::TestPageWindow& w = OpenFrames();
+  const KxPoint a = w.view.PageToWindowPoint(600, 20), b = w.view.PageToWindowPoint(600, 1580);
+  w.view.OnLButtonDown(a.x, a.y, 0);
+  EXPECT_EQ(w.view.toolStroke, 1);
+  DragTo(w, b);
+  EXPECT_EQ(w.view.toolStroke, 1);
+  w.view.OnLButtonUp(b.x, b.y);
+  EXPECT_EQ(w.view.toolStroke, 0);
+  ASSERT_EQ(Frames(frames).size(), 2u);
+  Drag(w, {30, 20}, {60, 1580});
+  EXPECT_EQ(w.view.toolStroke, 0);
+  Drag(w, {600, 600}, {600, 600});
+  EXPECT_EQ(w.view.toolStroke, 0);
+}
+
 // With Shift, or the angle lock, the cut runs at a multiple of 45 degrees:
 // a slightly slanted drag cuts exactly vertically.
 TEST_F(RulerCutTest, ShiftOrTheAngleLockCutsAtMultiplesOfFortyFiveDegrees) {

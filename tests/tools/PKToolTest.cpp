@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KxString.h"
+#include "PKViewStrings.h"
 #include "ToolTestSupport.h"
 
 namespace tooltest {
@@ -192,6 +193,47 @@ TEST_F(ToolBaseTest, CursorOutlineFollowsTheScreen) {
   const std::vector<COLORREF> repainted = grab();
   brush.EraseCursorFeedback();
   EXPECT_EQ(grab(), repainted);
+}
+
+// While a stroke would draw with the tone colour the pointer over the page is
+// the tone pointer and the brush outline goes: a move erases it, a redraw of
+// the view draws none; with the drawing colour back the outline returns.
+TEST_F(ToolBaseTest, TheTonePointerTakesThePlaceOfTheBrushOutline) {
+  pwtest::TestPageWindow& w = Open();
+  StampTool brush(15);
+  brush.view = &w.view;
+  toolHost.cursorType = 5;
+  const KxRect shown = w.view.GetViewRect(1);
+  const int x = shown.left + 40, y = shown.top + 40;
+  auto grab = [&] {
+    std::vector<COLORREF> pixels;
+    HDC dc = GetDC(w.view.GetHandle());
+    for (int py = y - 12; py <= y + 12; ++py)
+      for (int px = x - 12; px <= x + 12; ++px) pixels.push_back(GetPixel(dc, px, py));
+    ReleaseDC(w.view.GetHandle(), dc);
+    return pixels;
+  };
+  POINT screen{x, y};
+  ClientToScreen(w.view.GetHandle(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  const std::vector<COLORREF> before = grab();
+  brush.UpdateCursor(x, y);
+  ASSERT_EQ(brush.IsFeedbackDrawn(), 1);
+  ASSERT_NE(grab(), before);
+  toolHost.toneInUse = 1;
+  brush.UpdateCursor(x + 1, y);
+  EXPECT_EQ(brush.IsFeedbackDrawn(), 0);
+  EXPECT_EQ(grab(), before) << "the brush outline stays under the tone pointer";
+  const HCURSOR tone = LoadViewCursor(PKTool::kToneCursorId);
+  ASSERT_NE(tone, nullptr) << "the tone pointer is not among the view's resources";
+  EXPECT_EQ(GetCursor(), tone);
+  EXPECT_EQ(brush.DrawCursor(&w.view), 1);
+  EXPECT_EQ(brush.IsFeedbackDrawn(), 0);
+  EXPECT_EQ(grab(), before) << "a redraw drew the outline under the tone pointer";
+  toolHost.toneInUse = 0;
+  brush.UpdateCursor(x, y);
+  EXPECT_EQ(brush.IsFeedbackDrawn(), 1);
+  EXPECT_NE(GetCursor(), tone);
 }
 
 // The pending context is made once per drawing with its settings words, and

@@ -31,6 +31,7 @@ struct FakeToolHost : PKToolHost {
   int autoScroll = 1;
   int wholeSizeView = 0;
   int cursorType = 0;
+  int toneInUse = 0;  // a stroke would draw with the tone colour
   std::map<int32_t, std::string> names{{15, "Pen"}, {16, "Pencil"}};
   std::string setting;  // empty: the record holds no tool setting
   uint32_t shortcut = 0;
@@ -41,6 +42,7 @@ struct FakeToolHost : PKToolHost {
   int IsPageAutoScroll() override { return autoScroll; }
   int IsHandToolWholeSizeView() override { return wholeSizeView; }
   int GetCursorType(int32_t) override { return cursorType; }
+  int IsToneColorInUse(PKTool*) override { return toneInUse; }
   int GetToolKindDisplayName(int32_t kind, KxString& out) override {
     auto it = names.find(kind);
     if (it == names.end()) return 0;

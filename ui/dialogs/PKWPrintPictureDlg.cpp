@@ -142,13 +142,15 @@ int PKWPrintPictureDlg::OnInitDialog() {
   SetCheck(kSeparateId, s.Separate);
   ::SendMessageA(count, CB_SETCURSEL, WPARAM(std::clamp(s.SeparateCount - 2, 0, 2)), 0);
   EnableItem(kSeparateCountId, s.Separate != 0);
-  // 7.
-  if (m_bOutputSizeCorrected)
-    for (const SizeRadio& r : kSizeRadios)
-      if (IsChecked(r.id)) {
-        OnSizeMode(r.id);
-        break;
-      }
+  // 7. A corrected mode is taken as if clicked; a stored one still offers
+  // the areas and the splitting as that mode does, so that the dialog opens
+  // as its values say, also after a cancelled visit that had switched them.
+  for (const SizeRadio& r : kSizeRadios)
+    if (IsChecked(r.id)) {
+      if (m_bOutputSizeCorrected) OnSizeMode(r.id);
+      else OfferSizeModeChoices(r.id);
+      break;
+    }
   if (m_bOutputAreaCorrected) PKWOutputCommonDlg::OnAreaClicked(kAreaWholeId);
   // 8.
   ShowLayout(1);
@@ -174,7 +176,7 @@ void PKWPrintPictureDlg::ReadDialog() {
   if (chosen >= 0) s.SeparateCount = chosen + 2;
 }
 
-void PKWPrintPictureDlg::OnSizeMode(int id) {
+void PKWPrintPictureDlg::OfferSizeModeChoices(int id) {
   const PKOutputDetails& d = m_current.Details;
   if (m_current.Spread == 1 && m_current.Kind != kPanelTarget)
     for (int side : {int(kLeftId), int(kRightId), int(kBothId)}) EnableItem(side, 1);
@@ -193,6 +195,12 @@ void PKWPrintPictureDlg::OnSizeMode(int id) {
   EnableItem(kAreaSelectionId, selection);
   EnableItem(kSeparateId, separate);
   EnableItem(kSeparateCountId, separate && IsChecked(kSeparateId));
+}
+
+void PKWPrintPictureDlg::OnSizeMode(int id) {
+  OfferSizeModeChoices(id);
+  // The spread sheet offers no selection, and the crop-mark areas only with crop marks.
+  const int framed = m_current.Details.HasTombow != 0 && m_current.Kind != kPanelTarget;
   if (id == kSpreadSheetId &&
       (IsChecked(kAreaSelectionId) || (!framed && (IsChecked(kAreaFinishId) || IsChecked(kAreaBleedId))))) {
     for (int area : {int(kAreaFinishId), int(kAreaBleedId), int(kAreaSelectionId)}) SetCheck(area, 0);

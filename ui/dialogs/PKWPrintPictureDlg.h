@@ -62,6 +62,8 @@ class PKWPrintPictureDlg : public PKWOutputCommonDlg {
   // Reads side, size mode, rotation and splitting (and the block) into the working copy.
   void ReadDialog();
   void OnSizeMode(int id);
+  // Enables the sides, the areas and the splitting that the size mode offers.
+  void OfferSizeModeChoices(int id);
   // 1 when the first enabled paper placement fits the printer at no more than
   // 2400 dpi of the page's base resolution; else the alert, 0.
   int CheckSheetLayout();

@@ -53,6 +53,12 @@ int PKWPrintPictureForStoryDlg::OnInitDialog() {
     default: SetCheck(kActualSizeId, 1); break;
   }
   SetCheck(kSeparateId, m_current.Separate);
+  // The areas and the splitting as the size mode shown offers them.
+  for (int id = kActualSizeId; id <= kFreeSizeId; ++id)
+    if (IsChecked(id)) {
+      OnSizeMode(id);
+      break;
+    }
   m_nResult = kCancelled;
   return 1;
 }

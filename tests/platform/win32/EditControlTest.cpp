@@ -243,6 +243,77 @@ TEST(Edit, SelectionMessagesAndDeletingKeysAgree) {
   EXPECT_EQ(TextOf(edit), "2");
 }
 
+// A disabled edit and a read-only one show the face colour behind their text,
+// the disabled one's text grey; a disabled editable combo box's edit too. A
+// read-only edit still takes the focus, places its caret and selects by the
+// pointer and the keys (and shows both), but no typing, Backspace or Delete
+// changes its text.
+TEST(Edit, DisabledAndReadOnlyBoxesShowTheirColoursAndReadOnlyTextStays) {
+  PkControlHost host;
+  const std::string text = "WWWWWW";
+  HWND plain = host.Child("EDIT", ES_AUTOHSCROLL, 10, 10, 200, 22, 70, text.c_str());
+  HWND disabled = host.Child("EDIT", ES_AUTOHSCROLL | WS_DISABLED, 10, 40, 200, 22, 71, text.c_str());
+  HWND readOnly = host.Child("EDIT", ES_AUTOHSCROLL | ES_READONLY, 10, 70, 200, 22, 72, text.c_str());
+  HWND combo = host.Child("COMBOBOX", CBS_DROPDOWN, 10, 100, 200, 200, 73);
+  SetWindowTextA(combo, text.c_str());
+  EnableWindow(combo, FALSE);
+  HWND comboEdit = GetWindow(combo, GW_CHILD);
+  ASSERT_TRUE(comboEdit);
+  const COLORREF window = GetSysColor(COLOR_WINDOW), face = GetSysColor(COLOR_BTNFACE),
+                 ink = GetSysColor(COLOR_WINDOWTEXT), grey = GetSysColor(COLOR_GRAYTEXT);
+  ASSERT_NE(window, face);
+  ASSERT_NE(ink, grey);
+  const int right = BoundaryX(plain, text, (int)text.size());
+  struct Case {
+    const char* name;
+    HWND h;
+    COLORREF background, text, notText;
+  } cases[] = {{"plain", plain, window, ink, grey},
+               {"disabled", disabled, face, grey, ink},
+               {"read-only", readOnly, face, ink, grey},
+               {"disabled combo box", comboEdit, face, grey, ink}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RECT r{};
+    GetClientRect(c.h, &r);
+    // Right of the text only the background shows.
+    const int beyond = (r.right - right - 4) * (r.bottom - 2);
+    EXPECT_EQ(Count(c.h, c.background, right + 2, 1, r.right - 2, r.bottom - 1), beyond) << "the background";
+    EXPECT_GT(Count(c.h, c.text, 0, 0, right, r.bottom), 20) << "the text's colour";
+    EXPECT_EQ(Count(c.h, c.notText, 0, 0, right, r.bottom), 0);
+  }
+
+  // The read-only edit: a press places the caret, a drag selects, Shift and
+  // the arrows and Ctrl+A select; the selection and the caret are drawn.
+  const int y = 10, x2 = BoundaryX(readOnly, text, 2), x5 = BoundaryX(readOnly, text, 5);
+  Press(readOnly, x2, y);
+  EXPECT_EQ(GetFocus(), readOnly);
+  EXPECT_EQ(SelectionOf(readOnly), Sel(2, 2));
+  Drag(readOnly, x5, y);
+  Release(readOnly, x5, y);
+  EXPECT_EQ(SelectionOf(readOnly), Sel(2, 5));
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+  EXPECT_GT(Count(readOnly, highlight, x2, 0, x5, 22), (x5 - x2) * 6) << "the selection is not drawn";
+  Key(readOnly, VK_RIGHT, true);
+  EXPECT_EQ(SelectionOf(readOnly), Sel(2, 6));
+  for (WPARAM typed : {WPARAM('x'), WPARAM(8)}) SendMessageA(readOnly, WM_CHAR, typed, 0);
+  Key(readOnly, VK_DELETE);
+  EXPECT_EQ(TextOf(readOnly), text) << "the read-only text changed";
+  Press(readOnly, x5, y);
+  Release(readOnly, x5, y);
+  EXPECT_EQ(SelectionOf(readOnly), Sel(5, 5));
+  EXPECT_GE(Count(readOnly, ink, x5, 0, x5 + 1, 22), LineHeight(readOnly)) << "no caret in the read-only edit";
+  for (WPARAM typed : {WPARAM('x'), WPARAM(8)}) SendMessageA(readOnly, WM_CHAR, typed, 0);
+  Key(readOnly, VK_DELETE);
+  EXPECT_EQ(TextOf(readOnly), text);
+  Key(readOnly, 'A', false, true);
+  EXPECT_EQ(SelectionOf(readOnly), Sel(0, 6));
+  // Made editable again, it takes typing.
+  SendMessageA(readOnly, EM_SETREADONLY, FALSE, 0);
+  SendMessageA(readOnly, WM_CHAR, 'x', 0);
+  EXPECT_EQ(TextOf(readOnly), "x");
+}
+
 // An editable combo box holds an edit: a press in it places the caret, Ctrl+A
 // selects its whole text so that a typed digit replaces it, its changes are
 // the box's CBN_EDITCHANGE, and the arrow keys in it choose entries.

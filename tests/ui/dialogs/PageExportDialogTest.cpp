@@ -158,6 +158,31 @@ TEST_F(PageExport, LayeredExportOptionsEnableEachOther) {
   EXPECT_EQ(out.PSLayerClass, 1);
 }
 
+// The groups that a radio or a check box switches off open switched off
+// after they were switched on and the dialog cancelled.
+TEST_F(PageExport, CancelledSwitchesLeaveTheirGroupsAsTheyWere) {
+  PKOutputSettings s = PageSettings(1);
+  s.Details.Color = 0;
+  s.Details.OutputTone = 0;
+  s.Details.PSLayerMerge = 1;
+  s.Details.PSUseLayerSet = 1;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    HWND d = Open(s);
+    for (int id : {int(Dlg::kColorDetailsId), int(Dlg::kTemplateId), int(Dlg::kToneDetailsId),
+                   int(Dlg::kUseLayerSetId), int(Dlg::kFlatSetsId), int(Dlg::kNestedSetsId)})
+      EXPECT_FALSE(Enabled(d, id)) << id;
+    pktest::Click(d, Dlg::kRgbId);
+    pktest::Click(d, Dlg::kToneId);
+    pktest::Click(d, Dlg::kLayerMergeId);
+    for (int id : {int(Dlg::kColorDetailsId), int(Dlg::kTemplateId), int(Dlg::kToneDetailsId),
+                   int(Dlg::kUseLayerSetId), int(Dlg::kNestedSetsId)})
+      EXPECT_TRUE(Enabled(d, id)) << id;
+    pktest::Click(d, IDCANCEL);
+    EXPECT_EQ(dialog.GetResult(), Dlg::kCancelled);
+  }
+}
+
 TEST_F(PageExport, CancelAfterTheSimplePreviewPutsTheExportDefaultsBack) {
   PKOutputSettings s = PageSettings(1);
   s.Details.OutputGrid = 0;

@@ -104,6 +104,39 @@ TEST_F(PrintDialogs, SizeModesOfferTheAreasAndSplittingThatFit) {
   EXPECT_EQ(dialog.GetSettings().Details.OutputArea, 2);
 }
 
+// The dialog opens with the areas and the splitting its stored size mode
+// offers, as a click on that mode gives them; and after another mode was
+// chosen and the dialog cancelled, it opens again as it was.
+TEST_F(PrintDialogs, TheStoredSizeModeOffersItsChoicesAtOpenAndAgainAfterCancel) {
+  struct Case {
+    int size;
+    bool framed, whole, selection, separate;
+  } cases[] = {
+      {6, false, false, false, true}, {4, true, true, false, false}, {1, true, true, true, false},
+      {3, true, true, true, true},    {0, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    PKPrintSettings s = PrintSettings(1, c.size, 2);
+    s.Details.HasSelection = 1;
+    s.Separate = 1;
+    for (int round = 0; round < 2; ++round) {
+      HWND d = Open(s, nullptr);
+      EXPECT_EQ(Enabled(d, Dlg::kAreaFinishId), c.framed);
+      EXPECT_EQ(Enabled(d, Dlg::kAreaBleedId), c.framed);
+      EXPECT_EQ(Enabled(d, Dlg::kAreaWholeId), c.whole);
+      EXPECT_EQ(Enabled(d, Dlg::kAreaSelectionId), c.selection);
+      EXPECT_EQ(Enabled(d, Dlg::kSeparateId), c.separate);
+      EXPECT_EQ(Enabled(d, Dlg::kSeparateCountId), c.separate);
+      // Another mode and the splitting switched off change the offer; Cancel drops them.
+      pktest::Click(d, c.size == 6 ? Dlg::kSpreadSheetId : Dlg::kFreeSizeId);
+      if (Enabled(d, Dlg::kSeparateId)) pktest::Click(d, Dlg::kSeparateId);
+      pktest::Click(d, IDCANCEL);
+      EXPECT_EQ(dialog.GetResult(), Dlg::kCancelled);
+    }
+  }
+}
+
 TEST_F(PrintDialogs, ThePaperCheckSwapsThePrinterForTurnedSheets) {
   // 200 x 100 mm of paper at the page's 600 dpi on a 20000 x 10000 printer
   // page prints at 2540 dpi upright (too fine) and at 1270 dpi turned.
@@ -213,14 +246,18 @@ TEST_F(StoryPrint, OpensOnTheStoredModeAndNeverAtFreeSize) {
     int stored;
     int checked;
     int entry;  // of the sheet kinds, -1: the list is off
-  } cases[] = {{6, StoryDlg::kActualSizeId, -1}, {2, StoryDlg::kFoldedId, -1}, {4, StoryDlg::kSheetId, 0},
-               {5, StoryDlg::kSheetId, 1},       {3, StoryDlg::kActualPixelsId, -1}};
+    bool whole, separate;  // the mode's offer of the areas and the splitting
+  } cases[] = {{6, StoryDlg::kActualSizeId, -1, true, true}, {2, StoryDlg::kFoldedId, -1, false, false},
+               {4, StoryDlg::kSheetId, 0, true, false},      {5, StoryDlg::kSheetId, 1, true, false},
+               {3, StoryDlg::kActualPixelsId, -1, true, true}, {1, StoryDlg::kFitId, -1, true, false}};
   for (const Case& c : cases) {
     HWND d = Open(c.stored);
     for (int id = StoryDlg::kActualSizeId; id <= StoryDlg::kFreeSizeId; ++id)
       EXPECT_EQ(Checked(d, id), id == c.checked) << c.stored << " " << id;
     EXPECT_FALSE(Enabled(d, StoryDlg::kFreeSizeId));
     EXPECT_EQ(Enabled(d, StoryDlg::kSheetKindId), c.entry >= 0) << c.stored;
+    EXPECT_EQ(Enabled(d, StoryDlg::kAreaWholeId), c.whole) << c.stored;
+    EXPECT_EQ(Enabled(d, StoryDlg::kSeparateId), c.separate) << c.stored;
     if (c.entry >= 0) { EXPECT_EQ(SendDlgItemMessageA(d, StoryDlg::kSheetKindId, CB_GETCURSEL, 0, 0), c.entry); }
     pktest::Click(d, IDOK);
     EXPECT_EQ(dialog.GetSettings().OutputSize, c.stored == 6 ? 0 : c.stored) << c.stored;

@@ -304,11 +304,14 @@ void PaintEdit(HWND h) {
   const DWORD style = Style(h);
   HGDIOBJ oldFont = SelectEditFont(h, dc);
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(IsWindowEnabled(h) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-  // The parent chooses the colours; a read-only edit shows the face colour.
+  const bool enabled = IsWindowEnabled(h) != 0;
+  SetTextColor(dc, GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  // The parent chooses the colours of an edit that takes typing; a disabled
+  // or read-only one shows the face colour (and a disabled one grey text).
   HWND parent = GetParent(h);
   HBRUSH background = parent ? (HBRUSH)SendMessageA(parent, WM_CTLCOLOREDIT, (WPARAM)dc, (LPARAM)h) : nullptr;
-  if (!background || (style & ES_READONLY)) background = GetSysColorBrush((style & ES_READONLY) ? COLOR_BTNFACE : COLOR_WINDOW);
+  const bool face = !enabled || (style & ES_READONLY);
+  if (!background || face) background = GetSysColorBrush(face ? COLOR_BTNFACE : COLOR_WINDOW);
   const COLORREF ink = GetTextColor(dc);
   FillRect(dc, &rc, background);
   const Layout L = MakeLayout(h, dc);
