@@ -20,6 +20,7 @@ template <typename Traits>
 class PKEffectLineFilter : public PKFilter {
 public:
   using Data = typename Traits::Data;
+  using SettingsTraits = Traits;
 
   // Starts from the last-used settings.
   PKEffectLineFilter() {
