@@ -16,6 +16,20 @@
 
 namespace PKTOOL {
 
+class PKFilterControl;
+class PKLayer;
+class PKPageViewBase;
+
+// The paste mode as a layer can hold it: a 2-bit layer takes every mode;
+// other layers have no white, so white becomes black, white background black
+// background, and an unknown mode black.
+int pkEffectLinePasteMode(int mode, const PKLayer* layer);
+// The on-canvas control of the page a view shows (of the active page edit
+// view for a view that edits no page); null when there is none.
+PKFilterControl* pkEffectLineControlOf(PKPageViewBase* view);
+// Where handle 0 of that control stands; false without a control.
+bool pkEffectLineHandlePoint(PKPageViewBase* view, KxPoint& point);
+
 template <typename Traits>
 class PKEffectLineFilter : public PKFilter {
 public:
@@ -70,6 +84,19 @@ public:
   Data settings;
   // The settings as ApplyOffset left them.
   Data savedSettings;
+
+protected:
+  // With a view, the centre follows handle 0 of the on-canvas control of the
+  // page the view shows, and the settings count as changed.
+  void FollowHandle(PKPageViewBase* view) {
+    if (!view) return;
+    KxPoint centre;
+    if (pkEffectLineHandlePoint(view, centre)) {
+      settings.CenterX = centre.x;
+      settings.CenterY = centre.y;
+    }
+    SetChanged(1);
+  }
 };
 
 }  // namespace PKTOOL

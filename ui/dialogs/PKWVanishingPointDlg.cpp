@@ -244,29 +244,7 @@ void PKWVanishingPointDlg::OnDeletePoint() {
   if (m_busy || m_closing || !m_filter) return;
   PKFilterControl* control = Control();
   if (!control) return;
-  D& s = m_filter->settings;
-  int32_t points[D::kMaxPoints][2];
-  double steps[D::kMaxPoints];
-  int count = 0, removed = 0;
-  for (int i = 0; i < D::kMaxPoints; ++i) {
-    if (!control->IsPlaced(i)) continue;
-    if (control->IsGrabbed(i)) {
-      control->SetPlaced(i, 0);
-      removed = 1;
-      continue;
-    }
-    const KxPoint p = control->GetHandlePoint(i);
-    points[count][0] = p.x;
-    points[count][1] = p.y;
-    steps[count] = m_filter->StepOf(i);
-    ++count;
-  }
-  s.PointCount = count;
-  for (int i = 0; i < count; ++i) {
-    s.Points[i][0] = points[i][0];
-    s.Points[i][1] = points[i][1];
-    s.PointAngles[i] = steps[i];
-  }
+  const int removed = m_filter->TakePlacedPoints(*control, 1);
   m_filter->SetChanged(1);
   if (removed) RedrawPreview();
 }
