@@ -34,4 +34,16 @@ bool pkEffectLineHandlePoint(PKPageViewBase* view, KxPoint& point) {
   return true;
 }
 
+void pkRegenerateWaiting(PKFilter& filter, PKPageViewBase* view) {
+  PKPageServices* services = pkGetPageServices();
+  services->SetWaitCursor(1);
+  try {
+    filter.Regenerate(view, 1);
+  } catch (...) {
+    services->SetWaitCursor(0);
+    throw;
+  }
+  services->SetWaitCursor(0);
+}
+
 }  // namespace PKTOOL

@@ -29,6 +29,21 @@ int pkEffectLinePasteMode(int mode, const PKLayer* layer);
 PKFilterControl* pkEffectLineControlOf(PKPageViewBase* view);
 // Where handle 0 of that control stands; false without a control.
 bool pkEffectLineHandlePoint(PKPageViewBase* view, KxPoint& point);
+// The process's last-used settings of one kind, the factory defaults until
+// an edit is confirmed. User-interface thread only.
+template <typename Data, void (*SetDefaults)(Data&)>
+Data& pkEffectLineLastUsed() {
+  static Data record = [] {
+    Data r;
+    SetDefaults(r);
+    return r;
+  }();
+  return record;
+}
+
+// The filter's preview drawn again for the view (Regenerate) under the wait
+// cursor, as the release of a drag on the page does.
+void pkRegenerateWaiting(PKFilter& filter, PKPageViewBase* view);
 
 template <typename Traits>
 class PKEffectLineFilter : public PKFilter {

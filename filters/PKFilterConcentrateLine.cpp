@@ -58,12 +58,7 @@ void SetConcentrateLineDefaults(_CONCENTRATELINE_DATA& r) {
 }
 
 _CONCENTRATELINE_DATA& ConcentrateLineLastUsed() {
-  static _CONCENTRATELINE_DATA record = [] {
-    _CONCENTRATELINE_DATA r;
-    SetConcentrateLineDefaults(r);
-    return r;
-  }();
-  return record;
+  return pkEffectLineLastUsed<_CONCENTRATELINE_DATA, SetConcentrateLineDefaults>();
 }
 
 void WriteConcentrateLineRecord(KxArchive& ar, const _CONCENTRATELINE_DATA& s) {
@@ -530,15 +525,7 @@ int PKFilterConcentrateLine::OnButtonUp(int x, int y, PKPageViewBase* view) {
   m_shiftDown = 0;
   SetChanged(1);
   if (view) {
-    PKPageServices* services = pkGetPageServices();
-    services->SetWaitCursor(1);
-    try {
-      Regenerate(view, 1);
-    } catch (...) {
-      services->SetWaitCursor(0);
-      throw;
-    }
-    services->SetWaitCursor(0);
+    pkRegenerateWaiting(*this, view);
     RefreshView(view);
   }
   return 1;

@@ -79,18 +79,9 @@ constexpr IntKey kTrailingKeys[] = {
     {"SLFilterOverSampling", &_STREAMLINE_DATA::OverSampling},
     {"SLFilterArrangeType", &_STREAMLINE_DATA::ArrangeType},
 };
-
-_STREAMLINE_DATA MakeDefaults() {
-  _STREAMLINE_DATA r;
-  SetStreamLineDefaults(r);
-  return r;
-}
 }  // namespace
 
-_STREAMLINE_DATA& GetLastUsedStreamLine() {
-  static _STREAMLINE_DATA lastUsed = MakeDefaults();
-  return lastUsed;
-}
+_STREAMLINE_DATA& GetLastUsedStreamLine() { return pkEffectLineLastUsed<_STREAMLINE_DATA, SetStreamLineDefaults>(); }
 
 std::vector<_STREAMLINE_DATA>& GetStreamLineSets() {
   static std::vector<_STREAMLINE_DATA> sets;
@@ -484,15 +475,8 @@ int PKFilterStreamLine::OnButtonUp(int x, int y, PKPageViewBase* view) {
   m_nDragging = 0;
   SetChanged(1);
   if (view) {
+    pkRegenerateWaiting(*this, view);
     PKPageServices* services = pkGetPageServices();
-    services->SetWaitCursor(1);
-    try {
-      Regenerate(view, 1);
-    } catch (...) {
-      services->SetWaitCursor(0);
-      throw;
-    }
-    services->SetWaitCursor(0);
     if (auto* edit = dynamic_cast<PKPageEditViewBase*>(view))
       if (PKPageDocument* page = edit->GetDocument()) services->UpdatePageViews(page, 1, 1, 0, 0);
   }

@@ -43,12 +43,7 @@ void SetVanishingPointDefaults(_VANISHINGPOINT_DATA& r) {
 }
 
 _VANISHINGPOINT_DATA& GetLastUsedVanishingPoint() {
-  static _VANISHINGPOINT_DATA record = [] {
-    _VANISHINGPOINT_DATA r;
-    SetVanishingPointDefaults(r);
-    return r;
-  }();
-  return record;
+  return pkEffectLineLastUsed<_VANISHINGPOINT_DATA, SetVanishingPointDefaults>();
 }
 
 void ResetLastUsedVanishingPoint() { SetVanishingPointDefaults(GetLastUsedVanishingPoint()); }
