@@ -88,6 +88,11 @@ constexpr int kWindowMenuFixedItems = 29;
 
 constexpr uint32_t kAlertFileNotFound = 0x820000CBu;
 
+// The operation menus that name the tool and selection keys' commands.
+constexpr unsigned kToolOperationMenu = 1000, kSelectOperationMenu = 1003;
+// "当前的工具不能使用“%s”。": a tool option key the selected tool has no use for.
+constexpr unsigned kToolLacksOptionText = 261;
+
 void LoadText(unsigned id, char* out, int size) {
   if (LoadStringA(pkAppModule(), id, out, size) <= 0) *out = 0;
 }
@@ -535,6 +540,10 @@ void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
           ui->Enable(command.id, 1, enabled);
           ui->Check(command.id, 1, checked);
         }
+        // The property palette follows the active page (none once the last
+        // page window has gone): the tool bar's idle update comes here too.
+        if (PKToolPaletteProvider* palettes = pkServices().toolPalettes)
+          palettes->SetPropertyPaletteDocument(GetActivePageDocument());
         break;
       }
       default:
@@ -608,6 +617,8 @@ int PKApp::OnCommand(int id) {
       TogglePalette(palette);
       return 1;
     }
+    if (id == kCmdToolCheckViewDetails || (id >= kCmdToolCheckSmoothIn && id <= kCmdToolCheckSelectCloseGap))
+      return RunToolOptionCommand(id);
     switch (id) {
       case kCmdFileExit:
         CloseAll();
@@ -666,6 +677,33 @@ void PKApp::OfferToInsertDialog(int id) {
     command->GetName(name);
     dialog->AddCommand(command->GetNumber(), name.GetStr());
   }
+}
+
+int PKApp::RunToolOptionCommand(int id) {
+  PKToolPaletteProvider* palettes = pkServices().toolPalettes;
+  if (id == kCmdToolCheckViewDetails) return palettes ? palettes->ToggleOptionDetailMode() : 0;
+  PKTool* tool = pkGetToolHost()->GetSelectedTool();
+  if (tool && tool->OnToolCommand(id) == 0) {
+    // Every option view shows the tool's new values.
+    if (palettes) palettes->RefreshOptionViews();
+    return 1;
+  }
+  // A key that changes nothing for this tool says so in the status bar (with
+  // the command's name from its never shown operation menu) rather than being
+  // silently dropped: the user pressed a key and sees why nothing happened.
+  char name[128] = "";
+  for (unsigned menuId : {kToolOperationMenu, kSelectOperationMenu}) {
+    if (HMENU menu = ::LoadMenuA(pkAppModule(), MAKEINTRESOURCEA(menuId))) {
+      if (HMENU items = ::GetSubMenu(menu, 0)) ::GetMenuStringA(items, (UINT)id, name, sizeof name, MF_BYCOMMAND);
+      ::DestroyMenu(menu);
+    }
+    if (*name) break;
+  }
+  char format[128] = "", text[300] = "";
+  LoadText(kToolLacksOptionText, format, sizeof format);
+  snprintf(text, sizeof text, format, name);
+  ShowStatusText(text);
+  return 1;
 }
 
 void PKApp::UndoOnTopPage(int redo) {

@@ -101,6 +101,8 @@ public:
   virtual void UpdateCommandUI(PKCmdUI* ui, int group);
   // 1 when the command was carried out (or its failure shown), 0 when not handled.
   virtual int OnCommand(int id);
+  // The text in the main frame's status bar (the window side has the bar).
+  virtual void ShowStatusText(const char*) {}
   void RebuildMenus(int flag) override;
   // Opens a story ("qst") or page ("qpg") file in a new document window; 1
   // when it opened, 0 for another extension, a file that could not be read or
@@ -403,6 +405,10 @@ private:
   // The story of a page file about to open, shown with the page chosen (see
   // OpenDocument); nothing for a page of no story or while a story opens it.
   void ShowStoryOfPage(const KxFilePath& page);
+  // The tool option keys: the detailed-mode switch goes to the tool option
+  // palette, the others to the tool selected in the tool palette. A command
+  // the tool has no use for is said in the status bar. 1 when taken or said.
+  int RunToolOptionCommand(int id);
   // Activates the document window at the index of the walk (restored first
   // when minimised); 1 when there is one.
   int ActivateDocWindow(int index);

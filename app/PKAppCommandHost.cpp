@@ -16,6 +16,7 @@
 #include "PKPageWindow.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
+#include "PKWOpenDocDlg.h"
 #include "PKPaletteWindow.h"
 #include "PKWOpenDocDlg.h"
 #include "PKServices.h"

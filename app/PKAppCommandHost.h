@@ -1,8 +1,8 @@
 // The application's answers to the commands and the action playback: the top
 // document window as a command context, menu command states from the
 // application's update, opening documents, the modal state, the user's action
-// folder, the action palette, the main window and the filter plug-ins, and
-// the open-document dialog. The application object owns one and the start-up
+// folder, the action palette, the main window, the filter plug-ins and the
+// open-document dialog. The application object owns one and the start-up
 // wiring registers it.
 #pragma once
 

@@ -81,6 +81,7 @@ public:
   const PKMainFrameSettings& GetFrameSettings() const { return m_frameSettings; }
   void UpdateCommandUI(PKCmdUI* ui, int group) override;
   int OnCommand(int id) override;
+  void ShowStatusText(const char* text) override { m_mainFrm.SetStatusText(text); }
   // The preferences dialog on the page (0: the last one shown); after OK
   // every page view is redrawn with the new values.
   void ShowPreferencesDialog(int pageId);

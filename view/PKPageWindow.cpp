@@ -337,7 +337,10 @@ void PKPageWindow::OnActivate(int activated) {
   h->ApplyColorToCurrentLayer();
   h->RefreshToolOptionViews();
   h->SetToolOptionLayer(view.GetCurrentLayer());
-  if (h->HasPropertyPalette()) h->SetPropertyPaletteDocument(GetActivePageDocument());
+  if (h->HasPropertyPalette()) {
+    h->SetPropertyPaletteDocument(GetActivePageDocument());
+    if (activated && pkGetAppHost()->IsEnabled()) h->RefreshPropertyPaletteCurrentPage();
+  }
   h->RefreshLayerPalette();
   view.OnActivate(activated);
   PKDocWindow::OnActivate(activated);
