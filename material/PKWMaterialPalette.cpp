@@ -535,15 +535,7 @@ KxFilePath PKWMaterialPalette::ImportMaterialFolder(const KxFilePath& source) {
   try {
     KxString name;
     source.GetFileName(name);
-    const KxFilePath user = GetUserFolder();
-    target = user;
-    target += name.GetStr();
-    for (int n = 1; target.IsExistence(); ++n) {
-      char numbered[MAX_PATH];
-      std::snprintf(numbered, sizeof numbered, "%s(%d)", name.GetStr(), n);
-      target = user;
-      target += numbered;
-    }
+    target = KxFilePath::FreeNameIn(GetUserFolder(), name.GetStr());
     target.CreateFolder2();
   } catch (...) {
     KxWAlertCurrentException(m_hWnd);
@@ -551,26 +543,7 @@ KxFilePath PKWMaterialPalette::ImportMaterialFolder(const KxFilePath& source) {
     return KxFilePath();
   }
   try {
-    KxFilePath pattern = source;
-    pattern += "*";
-    WIN32_FIND_DATAA found{};
-    HANDLE find = ::FindFirstFileA(pattern, &found);
-    if (find != INVALID_HANDLE_VALUE) {
-      struct Closer {
-        HANDLE h;
-        ~Closer() { ::FindClose(h); }
-      } closer{find};
-      do {
-        if (!std::strcmp(found.cFileName, ".") || !std::strcmp(found.cFileName, "..")) continue;
-        KxFilePath from = source, to = target;
-        from += found.cFileName;
-        to += found.cFileName;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          KxFilePath::CopyFolder(to, from, 0);
-        else
-          KxFilePath::CopyFileA(to, from, 0);
-      } while (::FindNextFileA(find, &found));
-    }
+    KxFilePath::CopyFolderContents(target, source);
   } catch (...) {
     // The half-made copy goes.
     try {
@@ -667,7 +640,7 @@ int PKWMaterialPalette::ExecuteCommand(int id) {
     case kCmdShowTree:
       m_settings.showTree = m_settings.showTree ? 0 : 1;
       Layout();
-      m_toolBar.RefreshTreeHint();
+      m_toolBar.RefreshShowHints();
       return 1;
     case kCmdIconView:
     case kCmdDetailsView:
