@@ -1,7 +1,6 @@
 #include "PKWMTToolBarDlg.h"
 
-#include "KxString.h"
-#include "PKMaterialInternal.h"
+#include "PKMaterialModule.h"
 #include "PKWMaterialPalette.h"
 
 namespace PKTOOL {
@@ -13,7 +12,9 @@ const PKWMTToolBarDlg::Button PKWMTToolBarDlg::kButtons[kButtonCount] = {
     {44100, 144, 6101, 6102, true},  {44006, 160, 9205, 0, false}, {44007, 176, 9206, 0, false},
     {44152, 192, 9207, 0, false},    {44501, 208, 29000, 0, false}};
 
-const PkDialogTemplate* PKWMTToolBarDlg::GetTemplate() { return LoadMaterialTemplate(kTemplateId); }
+// Template 911, picture strip 630, command group 2048.
+PKWMTToolBarDlg::PKWMTToolBarDlg(PKWMaterialPalette* palette)
+    : PKWPaletteToolBarDlg(kButtons, kButtonCount, 2048, {&pkMaterialModule, 911, 630}), m_palette(palette) {}
 
 HWND PKWMTToolBarDlg::PaletteWindow() const { return m_palette->GetHandle(); }
 
@@ -23,9 +24,5 @@ void PKWMTToolBarDlg::UpdatePaletteCommandUI(PKCmdUI* ui, int group) { m_palette
 
 // The tree is the one pane the bar shows and hides.
 bool PKWMTToolBarDlg::PaneShown(int) const { return m_palette->GetSettings().showTree; }
-
-void PKWMTToolBarDlg::LoadHint(KxString& text, UINT id) const { LoadMaterialString(text, id); }
-
-HBITMAP PKWMTToolBarDlg::LoadButtonStrip() const { return LoadMaterialBitmap(kBitmapId); }
 
 }  // namespace PKTOOL

@@ -3,8 +3,6 @@
 // tree. User-interface thread only.
 #pragma once
 
-#include <cstdint>
-
 #include "PKWPaletteToolBarDlg.h"
 
 namespace PKTOOL {
@@ -13,26 +11,17 @@ class PKWMaterialPalette;
 
 class PKWMTToolBarDlg : public PKWPaletteToolBarDlg {
 public:
-  static constexpr UINT kTemplateId = 911;
-  static constexpr uint16_t kBitmapId = 630;
   static constexpr int kButtonCount = 14;
-  static constexpr int kCommandGroup = 2048;
   static const Button kButtons[kButtonCount];
 
   // palette: not null, outlives the bar.
-  explicit PKWMTToolBarDlg(PKWMaterialPalette* palette)
-      : PKWPaletteToolBarDlg(kButtons, kButtonCount, kCommandGroup), m_palette(palette) {}
-
-  UINT GetTemplateId() override { return kTemplateId; }
-  const PkDialogTemplate* GetTemplate() override;
+  explicit PKWMTToolBarDlg(PKWMaterialPalette* palette);
 
 protected:
   HWND PaletteWindow() const override;
   bool PaletteShaded() const override;
   void UpdatePaletteCommandUI(PKCmdUI* ui, int group) override;
   bool PaneShown(int id) const override;
-  void LoadHint(KxString& text, UINT id) const override;
-  HBITMAP LoadButtonStrip() const override;
 
 private:
   PKWMaterialPalette* m_palette;  // not owned

@@ -9,6 +9,7 @@
 #include "kxwWindowState.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
+#include "win32/restemplates.h"
 #include "win32/user.h"
 #include "win32/user_wnd.h"
 
@@ -19,12 +20,24 @@ constexpr int kImageWidth = 16, kImageHeight = 15;
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 }  // namespace
 
-PKWPaletteToolBarDlg::PKWPaletteToolBarDlg(const Button* buttons, int count, int commandGroup)
-    : m_table(buttons), m_count(count < kMaxButtons ? count : kMaxButtons), m_commandGroup(commandGroup) {}
+PKWPaletteToolBarDlg::PKWPaletteToolBarDlg(const Button* buttons, int count, int commandGroup,
+                                           const Resources& resources)
+    : m_table(buttons),
+      m_count(count < kMaxButtons ? count : kMaxButtons),
+      m_commandGroup(commandGroup),
+      m_resources(resources) {}
 
 PKWPaletteToolBarDlg::~PKWPaletteToolBarDlg() {
   if (m_idleRegistered && m_pLoop) m_pLoop->RemoveIdleHandler(this);
   if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+const PkDialogTemplate* PKWPaletteToolBarDlg::GetTemplate() {
+  return pkCachedDialogTemplate(m_resources.module(), m_resources.templateId);
+}
+
+void PKWPaletteToolBarDlg::LoadHint(KxString& text, UINT id) const {
+  if (text.LoadStringA(id, 0, m_resources.module()) <= 0) text.Empty();
 }
 
 void PKWPaletteToolBarDlg::BindControls() {
@@ -61,7 +74,7 @@ int PKWPaletteToolBarDlg::OnInitDialog() {
     m_pLoop->AddIdleHandler(this);
     m_idleRegistered = true;
   }
-  if (HBITMAP strip = LoadButtonStrip()) {
+  if (HBITMAP strip = ::LoadBitmapA(m_resources.module(), MAKEINTRESOURCEA(m_resources.bitmapId))) {
     m_images.SetBitmap(strip, 0, 0, 0, kTransparent);
     ::DeleteObject(strip);
   }

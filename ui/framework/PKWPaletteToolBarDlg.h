@@ -33,7 +33,17 @@ public:
     bool check;
   };
 
+  // Where a bar finds its template, its strings and its picture strip.
+  struct Resources {
+    HMODULE (*module)();
+    UINT templateId;
+    uint16_t bitmapId;
+  };
+
   ~PKWPaletteToolBarDlg() override;
+
+  UINT GetTemplateId() override { return m_resources.templateId; }
+  const PkDialogTemplate* GetTemplate() override;
 
   // The framework's control binding: the buttons in the order of the table.
   void BindControls() override;
@@ -55,7 +65,7 @@ public:
 
 protected:
   // buttons: count entries (at most kMaxButtons) that outlive the bar.
-  PKWPaletteToolBarDlg(const Button* buttons, int count, int commandGroup);
+  PKWPaletteToolBarDlg(const Button* buttons, int count, int commandGroup, const Resources& resources);
 
   // What the palette answers.
   virtual HWND PaletteWindow() const = 0;
@@ -63,15 +73,15 @@ protected:
   virtual void UpdatePaletteCommandUI(PKCmdUI* ui, int group) = 0;
   // Whether the pane a show/hide button stands for is shown.
   virtual bool PaneShown(int id) const = 0;
-  // The palette module's resources.
-  virtual void LoadHint(KxString& text, UINT id) const = 0;
-  virtual HBITMAP LoadButtonStrip() const = 0;
 
 private:
+  void LoadHint(KxString& text, UINT id) const;
+
   static constexpr int kMaxButtons = 16;
   const Button* m_table;
   int m_count;
   int m_commandGroup;
+  Resources m_resources;
   KxWFBResource m_images;
   KxWFlatButton m_buttons[kMaxButtons];
   KxWToolHintContainer m_hints;

@@ -1,6 +1,5 @@
 #include "PKWToneToolBarDlg.h"
 
-#include "KxString.h"
 #include "PKToneUIModule.h"
 #include "PKWTonePalette.h"
 
@@ -13,7 +12,9 @@ const PKWToneToolBarDlg::Button PKWToneToolBarDlg::kButtons[kButtonCount] = {
     {38013, 144, 6114, 0, false},    {38100, 160, 6101, 6102, true},  {38101, 176, 6103, 6104, true},
     {38102, 192, 6105, 6106, true},  {38103, 208, 6117, 6118, true},  {38503, 224, 6119, 0, false}};
 
-const PkDialogTemplate* PKWToneToolBarDlg::GetTemplate() { return LoadToneUITemplate(kTemplateId); }
+// Template 910, picture strip 545, command group 256.
+PKWToneToolBarDlg::PKWToneToolBarDlg(PKWTonePalette* palette)
+    : PKWPaletteToolBarDlg(kButtons, kButtonCount, 256, {&pkToneUIModule, 910, 545}), m_palette(palette) {}
 
 HWND PKWToneToolBarDlg::PaletteWindow() const { return m_palette->GetHandle(); }
 
@@ -28,9 +29,5 @@ bool PKWToneToolBarDlg::PaneShown(int id) const {
          : id == PKWTonePalette::kCmdShowFavourites ? s.showFavourites
                                                     : s.showHistory;
 }
-
-void PKWToneToolBarDlg::LoadHint(KxString& text, UINT id) const { LoadToneUIString(text, id); }
-
-HBITMAP PKWToneToolBarDlg::LoadButtonStrip() const { return LoadToneUIBitmap(kBitmapId); }
 
 }  // namespace PKTOOL
