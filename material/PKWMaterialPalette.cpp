@@ -23,6 +23,7 @@
 #include "PKWMTRootListView.h"
 #include "PKWMTTransferLists.h"
 #include "PKWModelessHost.h"
+#include "PKWSizing.h"
 #include "kxwBrowseForFolder.h"
 #include "kxwWindowState.h"
 #include "win32/commctrl.h"
@@ -309,31 +310,7 @@ void PKWMaterialPalette::OnSizing(WPARAM edge, RECT* r) const {
   static const int minWidth = 2 * ::GetSystemMetrics(SM_CXFRAME) + kMinClientWidth;
   static const int minHeight =
       ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME) + kMinClientHeight;
-  const int width = std::max<int>(r->right - r->left, minWidth);
-  const int height = std::max<int>(r->bottom - r->top, minHeight);
-  switch (edge) {
-    case WMSZ_LEFT:
-    case WMSZ_TOPLEFT:
-      r->left = r->right - width;
-      r->top = r->bottom - height;
-      break;
-    case WMSZ_RIGHT:
-    case WMSZ_BOTTOMRIGHT:
-      r->right = r->left + width;
-      r->bottom = r->top + height;
-      break;
-    case WMSZ_TOP:
-    case WMSZ_TOPRIGHT:
-      r->right = r->left + width;
-      r->top = r->bottom - height;
-      break;
-    case WMSZ_BOTTOM:
-    case WMSZ_BOTTOMLEFT:
-      r->bottom = r->top + height;
-      r->left = r->right - width;
-      break;
-    default: break;
-  }
+  pkKeepMinimumSize(edge, r, minWidth, minHeight);
 }
 
 void PKWMaterialPalette::Paint(HDC dc) {
