@@ -13,12 +13,20 @@
 #include <cstdint>
 
 #include "KxArchive.h"
+#include "KxString.h"
 #include "PKCommandBase.h"
 #include "PKCommandContext.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataBase.h"
 
 namespace PKTOOL {
+
+// The lines of an effect-line step in the action palette: a string of the
+// commands' table, a value line (format of one number) followed by its
+// variation when that is switched on, and a line of one text.
+KxString pkEffectLineCommandText(uint32_t id);
+void pkDescribeEffectLineValue(KxString& out, uint32_t format, double value, int32_t varied, double variation);
+void pkDescribeEffectLineText(KxString& out, uint32_t format, const KxString& value);
 
 template <typename Traits>
 class PKEffectLineCommandSettingsData : public PKCommandSettingsDataBase {

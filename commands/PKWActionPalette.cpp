@@ -10,6 +10,7 @@
 #include "PKCommandsModule.h"
 #include "PKCommandStrings.h"
 #include "KxWWindowProcThunk.h"
+#include "PKWSizing.h"
 #include "win32/commctrl.h"
 #include "win32/gdi.h"
 #include "win32/gdi_user.h"
@@ -248,34 +249,7 @@ void PKWActionPalette::OnVScroll(int request, HWND bar) {
   if (m_hWnd) ::UpdateWindow(m_hWnd);
 }
 
-void PKWActionPalette::OnSizing(WPARAM edge, RECT* rect) {
-  if (!rect) return;
-  const int width = std::max(static_cast<int>(rect->right - rect->left), static_cast<int>(kMinWidth));
-  const int height = std::max(static_cast<int>(rect->bottom - rect->top), static_cast<int>(kMinHeight));
-  switch (edge) {
-    case WMSZ_LEFT:
-    case WMSZ_TOPLEFT:
-      rect->left = rect->right - width;
-      rect->top = rect->bottom - height;
-      break;
-    case WMSZ_RIGHT:
-    case WMSZ_BOTTOMRIGHT:
-      rect->right = rect->left + width;
-      rect->bottom = rect->top + height;
-      break;
-    case WMSZ_TOP:
-    case WMSZ_TOPRIGHT:
-      rect->right = rect->left + width;
-      rect->top = rect->bottom - height;
-      break;
-    case WMSZ_BOTTOM:
-    case WMSZ_BOTTOMLEFT:
-      rect->left = rect->right - width;
-      rect->bottom = rect->top + height;
-      break;
-    default: break;
-  }
-}
+void PKWActionPalette::OnSizing(WPARAM edge, RECT* rect) { pkKeepMinimumSize(edge, rect, kMinWidth, kMinHeight); }
 
 PKPaletteWindow* CreateActionPaletteWindow() { return new PKWActionPalette(); }
 

@@ -16,10 +16,40 @@
 
 namespace PKTOOL {
 
+class PKFilterControl;
+class PKLayer;
+class PKPageViewBase;
+
+// The paste mode as a layer can hold it: a 2-bit layer takes every mode;
+// other layers have no white, so white becomes black, white background black
+// background, and an unknown mode black.
+int pkEffectLinePasteMode(int mode, const PKLayer* layer);
+// The on-canvas control of the page a view shows (of the active page edit
+// view for a view that edits no page); null when there is none.
+PKFilterControl* pkEffectLineControlOf(PKPageViewBase* view);
+// Where handle 0 of that control stands; false without a control.
+bool pkEffectLineHandlePoint(PKPageViewBase* view, KxPoint& point);
+// The process's last-used settings of one kind, the factory defaults until
+// an edit is confirmed. User-interface thread only.
+template <typename Data, void (*SetDefaults)(Data&)>
+Data& pkEffectLineLastUsed() {
+  static Data record = [] {
+    Data r;
+    SetDefaults(r);
+    return r;
+  }();
+  return record;
+}
+
+// The filter's preview drawn again for the view (Regenerate) under the wait
+// cursor, as the release of a drag on the page does.
+void pkRegenerateWaiting(PKFilter& filter, PKPageViewBase* view);
+
 template <typename Traits>
 class PKEffectLineFilter : public PKFilter {
 public:
   using Data = typename Traits::Data;
+  using SettingsTraits = Traits;
 
   // Starts from the last-used settings.
   PKEffectLineFilter() {
@@ -69,6 +99,19 @@ public:
   Data settings;
   // The settings as ApplyOffset left them.
   Data savedSettings;
+
+protected:
+  // With a view, the centre follows handle 0 of the on-canvas control of the
+  // page the view shows, and the settings count as changed.
+  void FollowHandle(PKPageViewBase* view) {
+    if (!view) return;
+    KxPoint centre;
+    if (pkEffectLineHandlePoint(view, centre)) {
+      settings.CenterX = centre.x;
+      settings.CenterY = centre.y;
+    }
+    SetChanged(1);
+  }
 };
 
 }  // namespace PKTOOL

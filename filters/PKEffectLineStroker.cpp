@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "KxLength.h"
 #include "KxVOffscreen.h"
 #include "PKBitmapLayer.h"
 #include "PKFilterOverSampling.h"
+#include "PKPixelConvert.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
@@ -18,6 +20,10 @@ constexpr double kPi = 3.14159265358979323846;
 // The angles whose sines make the nine widths of a taper.
 constexpr double kRampDegrees[9] = {0, 11, 22, 33, 45, 56, 67, 78, 90};
 }  // namespace
+
+double pkEffectLineMmToVector(double mm) {
+  return double(pkTruncToInt(KxLength(mm, KxLength::kUnitMillimeter).GetAs(KxLength::kUnitInch) * kEffectLineVectorUnits));
+}
 
 PKEffectLineStroker::PKEffectLineStroker(PKBitmapLayer* target, const KxRect& area, int paste, int overFactor,
                                          bool taperIn, bool taperOut, double lineWidth)

@@ -18,6 +18,23 @@ namespace PKTOOL {
 class PKBitmapLayer;
 class PKSelectArea;
 
+// Vector units per inch: the strokes' coordinates.
+inline constexpr double kEffectLineVectorUnits = 4800.0;
+// Millimetres in vector units, truncated.
+double pkEffectLineMmToVector(double mm);
+
+// The 15-bit generator of the lines' variations: each draw advances the state
+// and answers it.
+struct PKEffectLineRandom {
+  uint32_t s;
+  uint32_t Next() {
+    s = (s * 2045u + 9378u) & 0x7FFFu;
+    return s;
+  }
+  // The next draw as u in [0, 1).
+  double NextUnit() { return Next() / 32768.0; }
+};
+
 class PKEffectLineStroker {
 public:
   // area: the filter's area in layer pixels; overFactor: the oversampling

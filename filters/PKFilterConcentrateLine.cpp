@@ -35,26 +35,13 @@ namespace {
 
 constexpr uint32_t kConcentrateLineName = 15401;  // "集中线"
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kVectorUnits = 4800.0;  // vector units per inch
-
-// Millimetres in vector units, truncated.
-double MmToVector(double mm) {
-  return double(pkTruncToInt(KxLength(mm, KxLength::kUnitMillimeter).GetAs(KxLength::kUnitInch) * kVectorUnits));
-}
+constexpr double kVectorUnits = kEffectLineVectorUnits;
+constexpr auto MmToVector = pkEffectLineMmToVector;
 
 double Reduce(double a) {
   a = std::fmod(a, 2 * kPi);
   return a < 0 ? a + 2 * kPi : a;
 }
-
-// The 15-bit generator: each draw advances the state and gives u in [0, 1).
-struct Generator {
-  uint32_t s;
-  double Next() {
-    s = (s * 2045u + 9378u) & 0x7FFFu;
-    return s / 32768.0;
-  }
-};
 
 }  // namespace
 
@@ -71,12 +58,7 @@ void SetConcentrateLineDefaults(_CONCENTRATELINE_DATA& r) {
 }
 
 _CONCENTRATELINE_DATA& ConcentrateLineLastUsed() {
-  static _CONCENTRATELINE_DATA record = [] {
-    _CONCENTRATELINE_DATA r;
-    SetConcentrateLineDefaults(r);
-    return r;
-  }();
-  return record;
+  return pkEffectLineLastUsed<_CONCENTRATELINE_DATA, SetConcentrateLineDefaults>();
 }
 
 void WriteConcentrateLineRecord(KxArchive& ar, const _CONCENTRATELINE_DATA& s) {
@@ -254,17 +236,7 @@ void PKFilterConcentrateLine::CopyFrom(const PKFilter& source) {
   m_random = other.m_random;
 }
 
-int PKFilterConcentrateLine::GetPasteMode() const {
-  const int mode = settings.Color;
-  const PKBitmapLayer* layer = GetTargetLayer();
-  if (layer && layer->GetBitDepth() == 2) return mode;
-  switch (mode) {
-    case kPasteTransparent: return kPasteTransparent;
-    case kPasteTransparentOnBlack:
-    case kPasteTransparentOnWhite: return kPasteTransparentOnBlack;
-    default: return kPasteBlack;
-  }
-}
+int PKFilterConcentrateLine::GetPasteMode() const { return pkEffectLinePasteMode(settings.Color, GetTargetLayer()); }
 
 void PKFilterConcentrateLine::NewRandomPattern() {
   settings.RandomBase = m_random;
@@ -290,19 +262,7 @@ void PKFilterConcentrateLine::Render(int preview, int flag) {
 
 void PKFilterConcentrateLine::Regenerate(PKPageViewBase* view, int flag) {
   RestoreImage();
-  if (view) {
-    // The centre follows handle 0 of the control of the page the view shows.
-    PKPageEditViewBase* edit = dynamic_cast<PKPageEditViewBase*>(view);
-    if (!edit) edit = pkGetPageServices()->GetActivePageEditView();
-    if (edit)
-      if (PKPageDocument* page = edit->GetDocument())
-        if (PKFilterControl* control = page->GetFilterControl()) {
-          const KxPoint centre = control->GetHandlePoint(0);
-          settings.CenterX = centre.x;
-          settings.CenterY = centre.y;
-        }
-    SetChanged(1);
-  }
+  FollowHandle(view);
   Generate(flag, !GetClearLayer());
 }
 
@@ -319,7 +279,7 @@ void PKFilterConcentrateLine::Generate(int preview, int /*flag*/) {
                lag0 = MmToVector(s.LineLag);
   const double cx = s.CenterX / cres * kVectorUnits, cy = s.CenterY / cres * kVectorUnits;
 
-  Generator g{s.RandomBase & 0x7FFFu};
+  PKEffectLineRandom g{s.RandomBase & 0x7FFFu};
   PKEffectLineStroker stroker(target, ToLayerRect(GetArea()), paste, over.GetFactor(), s.InLineCheck != 0,
                               s.OutLineCheck != 0, W0);
   // An interval of 0 or below would never finish the circle: nothing is drawn.
@@ -328,14 +288,14 @@ void PKFilterConcentrateLine::Generate(int preview, int /*flag*/) {
       const double step = s.Angle * kPi / 180.0;
       double t = 0.0;
       do {
-        const double u1 = g.Next();
+        const double u1 = g.NextUnit();
         if (s.WidthCheck && s.DisturbLineWidth != 0.0)
           stroker.SetTipSize((u1 * s.DisturbLineWidth * W0 * 0.25 + W0 * 0.5) * 0.5);
-        const double u2 = g.Next();
+        const double u2 = g.NextUnit();
         double d = Reduce(t + kPi / 2);
         if (s.AngleCheck && s.DisturbAngle != 0.0)
           d = Reduce(d - step * s.DisturbAngle + 2 * u2 * step * s.DisturbAngle);
-        const double u3 = g.Next();
+        const double u3 = g.NextUnit();
         double o = C0;
         if (s.CenterLengthCheck && s.DisturbCenterLength != 0.0) o = u3 * C0 * s.DisturbCenterLength * 0.25;
         double F;
@@ -347,7 +307,7 @@ void PKFilterConcentrateLine::Generate(int preview, int /*flag*/) {
           const double a = MmToVector(s.LagTable[e]), b = MmToVector(s.LagTable[(e + 1) & 511]);
           F = a + (b - a) * f / 256.0 + o;
         }
-        const double u4 = g.Next();
+        const double u4 = g.NextUnit();
         double len = L0;
         if (s.LengthCheck && s.DisturbLength != 0.0) len = (u4 * s.DisturbLength * 0.25 + 1.0) * L0;
         double bend = d + s.Curve * kPi / 200.0;
@@ -565,15 +525,7 @@ int PKFilterConcentrateLine::OnButtonUp(int x, int y, PKPageViewBase* view) {
   m_shiftDown = 0;
   SetChanged(1);
   if (view) {
-    PKPageServices* services = pkGetPageServices();
-    services->SetWaitCursor(1);
-    try {
-      Regenerate(view, 1);
-    } catch (...) {
-      services->SetWaitCursor(0);
-      throw;
-    }
-    services->SetWaitCursor(0);
+    pkRegenerateWaiting(*this, view);
     RefreshView(view);
   }
   return 1;

@@ -63,6 +63,7 @@ struct PKConcentrateLineTraits {
   static void SetDefaults(Data& data) { SetConcentrateLineDefaults(data); }
   static Data& LastUsed() { return ConcentrateLineLastUsed(); }
   static void Remember(const Data& data) { ConcentrateLineLastUsed() = data; }
+  static std::vector<Data>& Sets() { return ConcentrateLineSets(); }
   static void Serialize(KxArchive& ar, Data& data) {
     if (ar.IsSaving()) WriteConcentrateLineRecord(ar, data);
     else ReadConcentrateLineRecord(ar, data);

@@ -79,18 +79,9 @@ constexpr IntKey kTrailingKeys[] = {
     {"SLFilterOverSampling", &_STREAMLINE_DATA::OverSampling},
     {"SLFilterArrangeType", &_STREAMLINE_DATA::ArrangeType},
 };
-
-_STREAMLINE_DATA MakeDefaults() {
-  _STREAMLINE_DATA r;
-  SetStreamLineDefaults(r);
-  return r;
-}
 }  // namespace
 
-_STREAMLINE_DATA& GetLastUsedStreamLine() {
-  static _STREAMLINE_DATA lastUsed = MakeDefaults();
-  return lastUsed;
-}
+_STREAMLINE_DATA& GetLastUsedStreamLine() { return pkEffectLineLastUsed<_STREAMLINE_DATA, SetStreamLineDefaults>(); }
 
 std::vector<_STREAMLINE_DATA>& GetStreamLineSets() {
   static std::vector<_STREAMLINE_DATA> sets;
@@ -190,18 +181,7 @@ void SetStreamLineDefaults(_STREAMLINE_DATA& r) {
 void PKFilterStreamLine::GetName(KxString& out) const { LoadFiltersString(out, kStreamLineName); }
 
 int32_t PKFilterStreamLine::GetPasteModeForLayer() const {
-  const int32_t mode = settings.Color;
-  const PKLayer* layer = m_pLayer ? m_pLayer : GetTargetLayer();
-  if (layer && layer->GetBitDepth() == 2) return mode;
-  switch (mode) {
-    case _STREAMLINE_DATA::kTransparent:
-      return _STREAMLINE_DATA::kTransparent;
-    case _STREAMLINE_DATA::kBlackBackground:
-    case _STREAMLINE_DATA::kWhiteBackground:
-      return _STREAMLINE_DATA::kBlackBackground;
-    default:
-      return _STREAMLINE_DATA::kBlack;
-  }
+  return pkEffectLinePasteMode(settings.Color, m_pLayer ? m_pLayer : GetTargetLayer());
 }
 
 void PKFilterStreamLine::CopyFrom(const PKFilter& source) {
@@ -270,24 +250,11 @@ void SerializeStreamLine(KxArchive& ar, _STREAMLINE_DATA& s) {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kVectorUnits = 4800.0;  // vector units per inch
+constexpr double kVectorUnits = kEffectLineVectorUnits;
+constexpr auto MmToVector = pkEffectLineMmToVector;
 constexpr int kLagMask = _STREAMLINE_DATA::kLagCount - 1;
 constexpr uint32_t kOverlayColor = 0xFFFF0000u;  // blue, in the display bitmap's order 0xAABBGGRR
 constexpr int kReshapeCursor = 464;
-
-// Millimetres in vector units, truncated.
-double MmToVector(double mm) {
-  return double(pkTruncToInt(KxLength(mm, KxLength::kUnitMillimeter).GetAs(KxLength::kUnitInch) * kVectorUnits));
-}
-
-// The 15-bit generator: each draw advances the state and answers it.
-struct Generator {
-  uint32_t s;
-  uint32_t Next() {
-    s = (s * 2045u + 9378u) & 0x7FFFu;
-    return s;
-  }
-};
 
 // p turned about the centre by degrees, counter-clockwise on the page.
 KxPoint Rotate(const KxPoint& p, int cx, int cy, double c, double sn) {
@@ -304,19 +271,7 @@ void PKFilterStreamLine::Render(int preview, int /*flag*/) {
 
 void PKFilterStreamLine::Regenerate(PKPageViewBase* view, int preview) {
   RestoreImage();
-  if (view) {
-    // The centre follows handle 0 of the control of the page the view shows.
-    PKPageEditViewBase* edit = dynamic_cast<PKPageEditViewBase*>(view);
-    if (!edit) edit = pkGetPageServices()->GetActivePageEditView();
-    if (edit)
-      if (PKPageDocument* page = edit->GetDocument())
-        if (PKFilterControl* control = page->GetFilterControl()) {
-          const KxPoint centre = control->GetHandlePoint(0);
-          settings.CenterX = centre.x;
-          settings.CenterY = centre.y;
-        }
-    SetChanged(1);
-  }
+  FollowHandle(view);
   Generate(preview);
 }
 
@@ -334,7 +289,7 @@ void PKFilterStreamLine::Generate(int preview) {
   const double cx = s.CenterX * kVectorUnits / cres, cy = s.CenterY * kVectorUnits / cres;
   const int icx = pkTruncToInt(cx), icy = pkTruncToInt(cy);
 
-  Generator g{s.RandomBase & 0x7FFFu};
+  PKEffectLineRandom g{s.RandomBase & 0x7FFFu};
   PKEffectLineStroker stroker(target, ToLayerRect(GetArea()), paste, over.GetFactor(), s.InLineCheck != 0,
                               s.OutLineCheck != 0, W);
   if (stroker.Begin()) {
@@ -358,7 +313,7 @@ void PKFilterStreamLine::Generate(int preview) {
         const uint32_t r4 = g.Next();
         double length = L;
         if (s.LengthCheck && s.DisturbLength != 0.0) length = ((r4 / 32768.0) * s.DisturbLength * 0.25 + 1.0) * L;
-        const double u = g.Next() / 32768.0;
+        const double u = g.NextUnit();
 
         // The push along the stroke: the lag table at this stroke's place
         // across the row (1/256 mm, wrapping at 512 mm), plus the random lag.
@@ -520,15 +475,8 @@ int PKFilterStreamLine::OnButtonUp(int x, int y, PKPageViewBase* view) {
   m_nDragging = 0;
   SetChanged(1);
   if (view) {
+    pkRegenerateWaiting(*this, view);
     PKPageServices* services = pkGetPageServices();
-    services->SetWaitCursor(1);
-    try {
-      Regenerate(view, 1);
-    } catch (...) {
-      services->SetWaitCursor(0);
-      throw;
-    }
-    services->SetWaitCursor(0);
     if (auto* edit = dynamic_cast<PKPageEditViewBase*>(view))
       if (PKPageDocument* page = edit->GetDocument()) services->UpdatePageViews(page, 1, 1, 0, 0);
   }

@@ -71,6 +71,7 @@ struct PKStreamLineTraits {
   static void SetDefaults(Data& data) { SetStreamLineDefaults(data); }
   static Data& LastUsed() { return GetLastUsedStreamLine(); }
   static void Remember(const Data& data) { GetLastUsedStreamLine() = data; }
+  static std::vector<Data>& Sets() { return GetStreamLineSets(); }
   static void Serialize(KxArchive& ar, Data& data) { SerializeStreamLine(ar, data); }
   template <typename F>
   static void ForEachPoint(Data& data, F&& f) { f(data.CenterX, data.CenterY); }

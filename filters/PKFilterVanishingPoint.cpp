@@ -43,12 +43,7 @@ void SetVanishingPointDefaults(_VANISHINGPOINT_DATA& r) {
 }
 
 _VANISHINGPOINT_DATA& GetLastUsedVanishingPoint() {
-  static _VANISHINGPOINT_DATA record = [] {
-    _VANISHINGPOINT_DATA r;
-    SetVanishingPointDefaults(r);
-    return r;
-  }();
-  return record;
+  return pkEffectLineLastUsed<_VANISHINGPOINT_DATA, SetVanishingPointDefaults>();
 }
 
 void ResetLastUsedVanishingPoint() { SetVanishingPointDefaults(GetLastUsedVanishingPoint()); }
@@ -160,33 +155,37 @@ void PKFilterVanishingPoint::CopyFrom(const PKFilter& source) {
 
 void PKFilterVanishingPoint::Regenerate(PKPageViewBase* view, int flag) {
   RestoreImage();
-  if (view) {
-    PKPageEditViewBase* edit = dynamic_cast<PKPageEditViewBase*>(view);
-    if (!edit) edit = pkGetPageServices()->GetActivePageEditView();
-    PKPageDocument* page = edit ? edit->GetDocument() : nullptr;
-    if (PKFilterControl* control = page ? page->GetFilterControl() : nullptr) {
-      // The placed handles, in handle order, each with its step.
-      int32_t points[_VANISHINGPOINT_DATA::kMaxPoints][2];
-      double steps[_VANISHINGPOINT_DATA::kMaxPoints];
-      int count = 0;
-      for (int i = 0; i < PKFilterControl::kHandleCount && count < _VANISHINGPOINT_DATA::kMaxPoints; ++i) {
-        if (!control->IsPlaced(i)) continue;
-        const KxPoint p = control->GetHandlePoint(i);
-        points[count][0] = p.x;
-        points[count][1] = p.y;
-        steps[count] = StepOf(i);
-        ++count;
-      }
-      settings.PointCount = count;
-      for (int i = 0; i < count; ++i) {
-        settings.Points[i][0] = points[i][0];
-        settings.Points[i][1] = points[i][1];
-        settings.PointAngles[i] = steps[i];
-      }
-      SetChanged(1);
-    }
+  if (PKFilterControl* control = pkEffectLineControlOf(view)) {
+    TakePlacedPoints(*control, 0);
+    SetChanged(1);
   }
   Render(flag, 1);
+}
+
+int PKFilterVanishingPoint::TakePlacedPoints(PKFilterControl& control, int dropGrabbed) {
+  int32_t points[_VANISHINGPOINT_DATA::kMaxPoints][2];
+  double steps[_VANISHINGPOINT_DATA::kMaxPoints];
+  int count = 0, dropped = 0;
+  for (int i = 0; i < PKFilterControl::kHandleCount && count < _VANISHINGPOINT_DATA::kMaxPoints; ++i) {
+    if (!control.IsPlaced(i)) continue;
+    if (dropGrabbed && control.IsGrabbed(i)) {
+      control.SetPlaced(i, 0);
+      ++dropped;
+      continue;
+    }
+    const KxPoint p = control.GetHandlePoint(i);
+    points[count][0] = p.x;
+    points[count][1] = p.y;
+    steps[count] = StepOf(i);
+    ++count;
+  }
+  settings.PointCount = count;
+  for (int i = 0; i < count; ++i) {
+    settings.Points[i][0] = points[i][0];
+    settings.Points[i][1] = points[i][1];
+    settings.PointAngles[i] = steps[i];
+  }
+  return dropped;
 }
 
 void PKFilterVanishingPoint::Render(int /*preview*/, int /*flag*/) {

@@ -91,7 +91,10 @@ public:
   double StepOf(int i) const;
   // The number of rays a step draws round its point (0: none).
   static int RayCount(double step);
-
+  // The placed handles of the page's on-canvas control, in handle order,
+  // each with its step, become the points; with dropGrabbed the grabbed ones
+  // are unplaced and left out. Answers how many were left out.
+  int TakePlacedPoints(PKFilterControl& control, int dropGrabbed);
 };
 
 }  // namespace PKTOOL

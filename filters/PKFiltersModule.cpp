@@ -1,8 +1,5 @@
 #include "PKFiltersModule.h"
 
-#include <map>
-#include <memory>
-
 #include "KxString.h"
 #include "win32/resources.h"
 #include "win32/restemplates.h"
@@ -14,14 +11,7 @@ HMODULE pkFiltersModule() {
   return module;
 }
 
-const PkDialogTemplate* LoadFiltersTemplate(uint32_t id) {
-  static std::map<uint32_t, std::unique_ptr<PkDialogTemplate>> cache;
-  auto found = cache.find(id);
-  if (found != cache.end()) return found->second.get();
-  auto tpl = std::make_unique<PkDialogTemplate>();
-  if (!pkLoadDialogTemplate(pkFiltersModule(), id, *tpl)) tpl.reset();
-  return (cache[id] = std::move(tpl)).get();
-}
+const PkDialogTemplate* LoadFiltersTemplate(uint32_t id) { return pkCachedDialogTemplate(pkFiltersModule(), id); }
 
 int LoadFiltersString(KxString& out, uint32_t id) {
   const int n = out.LoadStringA(id, 0, pkFiltersModule());

@@ -1,8 +1,5 @@
 #include "PKMaterialModule.h"
 
-#include <map>
-#include <memory>
-
 #include "KxString.h"
 #include "PKMaterialInternal.h"
 #include "win32/resources.h"
@@ -24,15 +21,7 @@ int LoadMaterialString(KxString& out, uint32_t id) {
   return n > 0;
 }
 
-const PkDialogTemplate* LoadMaterialTemplate(uint32_t id) {
-  // User-interface thread only, like every dialog.
-  static std::map<uint32_t, std::unique_ptr<PkDialogTemplate>> cache;
-  auto found = cache.find(id);
-  if (found != cache.end()) return found->second.get();
-  auto tpl = std::make_unique<PkDialogTemplate>();
-  if (!pkLoadDialogTemplate(pkMaterialModule(), id, *tpl)) tpl.reset();
-  return (cache[id] = std::move(tpl)).get();
-}
+const PkDialogTemplate* LoadMaterialTemplate(uint32_t id) { return pkCachedDialogTemplate(pkMaterialModule(), id); }
 
 HBITMAP LoadMaterialBitmap(uint32_t id) { return LoadBitmapA(pkMaterialModule(), MAKEINTRESOURCEA(id)); }
 

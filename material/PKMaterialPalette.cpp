@@ -7,7 +7,7 @@
 #include "KxString.h"
 #include "KxWaitCursor.h"
 #include "PKAppHost.h"
-#include "PKCmdUI.h"
+#include "PKWPopupMenuCmdUI.h"
 #include "PKMaterial.h"
 #include "PKMaterialInternal.h"
 #include "PKMaterialPaletteMenu.h"
@@ -121,7 +121,7 @@ void PKMaterialPalette::ShowContextMenu(int x, int y) {
   HMENU popup = ::GetSubMenu(bar, 0);
   int chosen = 0;
   {
-    PKMaterialMenuCmdUI ui(popup);
+    PKWPopupMenuCmdUI ui(popup);
     ui.EnableWholeMenu(1);
     UpdateCommandUI(&ui, kCommandGroup);
     chosen = ::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, x, y, 0, m_hWnd, nullptr);

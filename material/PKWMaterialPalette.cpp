@@ -23,6 +23,7 @@
 #include "PKWMTRootListView.h"
 #include "PKWMTTransferLists.h"
 #include "PKWModelessHost.h"
+#include "PKWSizing.h"
 #include "kxwBrowseForFolder.h"
 #include "kxwWindowState.h"
 #include "win32/commctrl.h"
@@ -309,31 +310,7 @@ void PKWMaterialPalette::OnSizing(WPARAM edge, RECT* r) const {
   static const int minWidth = 2 * ::GetSystemMetrics(SM_CXFRAME) + kMinClientWidth;
   static const int minHeight =
       ::GetSystemMetrics(SM_CYCAPTION) + 2 * ::GetSystemMetrics(SM_CYFRAME) + kMinClientHeight;
-  const int width = std::max<int>(r->right - r->left, minWidth);
-  const int height = std::max<int>(r->bottom - r->top, minHeight);
-  switch (edge) {
-    case WMSZ_LEFT:
-    case WMSZ_TOPLEFT:
-      r->left = r->right - width;
-      r->top = r->bottom - height;
-      break;
-    case WMSZ_RIGHT:
-    case WMSZ_BOTTOMRIGHT:
-      r->right = r->left + width;
-      r->bottom = r->top + height;
-      break;
-    case WMSZ_TOP:
-    case WMSZ_TOPRIGHT:
-      r->right = r->left + width;
-      r->top = r->bottom - height;
-      break;
-    case WMSZ_BOTTOM:
-    case WMSZ_BOTTOMLEFT:
-      r->bottom = r->top + height;
-      r->left = r->right - width;
-      break;
-    default: break;
-  }
+  pkKeepMinimumSize(edge, r, minWidth, minHeight);
 }
 
 void PKWMaterialPalette::Paint(HDC dc) {
@@ -535,15 +512,7 @@ KxFilePath PKWMaterialPalette::ImportMaterialFolder(const KxFilePath& source) {
   try {
     KxString name;
     source.GetFileName(name);
-    const KxFilePath user = GetUserFolder();
-    target = user;
-    target += name.GetStr();
-    for (int n = 1; target.IsExistence(); ++n) {
-      char numbered[MAX_PATH];
-      std::snprintf(numbered, sizeof numbered, "%s(%d)", name.GetStr(), n);
-      target = user;
-      target += numbered;
-    }
+    target = KxFilePath::FreeNameIn(GetUserFolder(), name.GetStr());
     target.CreateFolder2();
   } catch (...) {
     KxWAlertCurrentException(m_hWnd);
@@ -551,26 +520,7 @@ KxFilePath PKWMaterialPalette::ImportMaterialFolder(const KxFilePath& source) {
     return KxFilePath();
   }
   try {
-    KxFilePath pattern = source;
-    pattern += "*";
-    WIN32_FIND_DATAA found{};
-    HANDLE find = ::FindFirstFileA(pattern, &found);
-    if (find != INVALID_HANDLE_VALUE) {
-      struct Closer {
-        HANDLE h;
-        ~Closer() { ::FindClose(h); }
-      } closer{find};
-      do {
-        if (!std::strcmp(found.cFileName, ".") || !std::strcmp(found.cFileName, "..")) continue;
-        KxFilePath from = source, to = target;
-        from += found.cFileName;
-        to += found.cFileName;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          KxFilePath::CopyFolder(to, from, 0);
-        else
-          KxFilePath::CopyFileA(to, from, 0);
-      } while (::FindNextFileA(find, &found));
-    }
+    KxFilePath::CopyFolderContents(target, source);
   } catch (...) {
     // The half-made copy goes.
     try {
@@ -667,7 +617,7 @@ int PKWMaterialPalette::ExecuteCommand(int id) {
     case kCmdShowTree:
       m_settings.showTree = m_settings.showTree ? 0 : 1;
       Layout();
-      m_toolBar.RefreshTreeHint();
+      m_toolBar.RefreshShowHints();
       return 1;
     case kCmdIconView:
     case kCmdDetailsView:

@@ -1,8 +1,5 @@
 #include "PK3DLayersModule.h"
 
-#include <map>
-#include <memory>
-
 #include "KxAlert.h"
 #include "win32/resources.h"
 #include "win32/restemplates.h"
@@ -16,14 +13,7 @@ HMODULE pk3DLayersModule() {
   return module;
 }
 
-const PkDialogTemplate* Load3DLayersTemplate(uint32_t id) {
-  static std::map<uint32_t, std::unique_ptr<PkDialogTemplate>> cache;
-  auto found = cache.find(id);
-  if (found != cache.end()) return found->second.get();
-  auto tpl = std::make_unique<PkDialogTemplate>();
-  if (!pkLoadDialogTemplate(pk3DLayersModule(), id, *tpl)) tpl.reset();
-  return (cache[id] = std::move(tpl)).get();
-}
+const PkDialogTemplate* Load3DLayersTemplate(uint32_t id) { return pkCachedDialogTemplate(pk3DLayersModule(), id); }
 
 void Show3DAlert(uint32_t id) {
   KxAlert alert;

@@ -1,8 +1,5 @@
 #include "PKPsdModule.h"
 
-#include <map>
-#include <memory>
-
 #include "KxString.h"
 #include "win32/resources.h"
 #include "win32/restemplates.h"
@@ -18,15 +15,7 @@ HMODULE PsdModule() {
 }
 }  // namespace
 
-const PkDialogTemplate* LoadPsdTemplate(uint32_t id) {
-  // User-interface thread only, like every dialog.
-  static std::map<uint32_t, std::unique_ptr<PkDialogTemplate>> cache;
-  auto found = cache.find(id);
-  if (found != cache.end()) return found->second.get();
-  auto tpl = std::make_unique<PkDialogTemplate>();
-  if (!pkLoadDialogTemplate(PsdModule(), id, *tpl)) tpl.reset();
-  return (cache[id] = std::move(tpl)).get();
-}
+const PkDialogTemplate* LoadPsdTemplate(uint32_t id) { return pkCachedDialogTemplate(PsdModule(), id); }
 
 KxString LoadPsdString(uint32_t id) {
   KxString text;

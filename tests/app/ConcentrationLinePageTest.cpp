@@ -6,7 +6,7 @@
 // way with its own settings.
 #include <memory>
 
-#include "InkPageApp.h"
+#include "PaletteInkPageApp.h"
 #include "PKActionPalette.h"
 #include "PKBitmapLayer.h"
 #include "PKCommandContext.h"
@@ -29,18 +29,12 @@ namespace {
 
 using namespace PKTOOL;
 
-class ConcentrationLinePage : public apptest::InkPageApp {
+class ConcentrationLinePage : public apptest::PaletteInkPageApp {
 protected:
   void SetUp() override {
-    apptest::StartedApp::SetUp();
-    OpenInkPage("lines");
-    if (HasFatalFailure()) return;
-    doc->GetActiveLayerArray()->SetCurrentLayerByPointer(ink, 0, 0);
-    palettes = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWirePalettes(s); }));
-    palette = std::make_unique<PKWPropertyPalette>();
-    palette->Create(nullptr);
     // Hidden, and never shown a layer yet.
-    ASSERT_NE(palette->GetHandle(), nullptr);
+    OpenWithPalette("lines");
+    if (HasFatalFailure()) return;
     kept = ConcentrateLineLastUsed();
     // Lines round the middle of the 400 x 300 page, starting 2 mm out.
     _CONCENTRATELINE_DATA& used = ConcentrateLineLastUsed();
@@ -54,46 +48,17 @@ protected:
   }
   void TearDown() override {
     ConcentrateLineLastUsed() = kept;
-    palette.reset();
-    palettes.reset();
-    InkPageApp::TearDown();
-  }
-  PKWPropertyContainerDlg* LayerPage() const {
-    PKWPropertyView* view = palette->GetFirstView();
-    return view ? dynamic_cast<PKWPropertyContainerDlg*>(view->GetPageAt(0)) : nullptr;
+    PaletteInkPageApp::TearDown();
   }
   // The concentration-line page the palette shows; null when none.
   PKWConcentrateLineDlg* LinePage() const {
-    PKWPropertyContainerDlg* layers = LayerPage();
-    if (!layers) return nullptr;
-    const int tab = layers->FindTabByKind(PKWPropertyLayerDlg::kPageConcentration);
-    return dynamic_cast<PKWConcentrateLineDlg*>(layers->GetPageAt(tab));
-  }
-  void PressLayerPageButton(int id) const {
-    ::SendMessageA(LayerPage()->GetHandle(), WM_COMMAND, id, 0);
-    Pump();
-  }
-  // The ink of a layer's pixel.
-  static int InkOf(PKLayer* layer, int x, int y) {
-    KxVOffscreen* image = layer->GetImage();
-    KxVOffscreenAutoLock lock(image, 0);
-    image->MoveCursor(x, y);
-    return image->Get8BitColor();
-  }
-  // The ink of a layer counted over the whole page.
-  static long InkSum(PKLayer* layer) {
-    long sum = 0;
-    for (int y = 0; y < 300; y += 2)
-      for (int x = 0; x < 400; x += 2) sum += InkOf(layer, x, y);
-    return sum;
+    return TabPage<PKWConcentrateLineDlg>(PKWPropertyLayerDlg::kPageConcentration);
   }
   PKBitmapLayer* WorkLayer() const {
     PKWConcentrateLineDlg* page = LinePage();
     return page && page->GetFilter() ? page->GetFilter()->GetTargetLayer() : nullptr;
   }
 
-  std::unique_ptr<PKServicesScope> palettes;
-  std::unique_ptr<PKWPropertyPalette> palette;
   _CONCENTRATELINE_DATA kept{};
 };
 

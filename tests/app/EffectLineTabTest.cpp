@@ -5,7 +5,7 @@
 // layer as one more undo step, Cancel leaves the layer and its lines alone.
 #include <memory>
 
-#include "InkPageApp.h"
+#include "PaletteInkPageApp.h"
 #include "PKBitmapLayer.h"
 #include "PKFilter.h"
 #include "PKPageDocument.h"
@@ -23,27 +23,9 @@ namespace {
 
 using namespace PKTOOL;
 
-class EffectLineTab : public apptest::InkPageApp {
+class EffectLineTab : public apptest::PaletteInkPageApp {
 protected:
-  void SetUp() override {
-    apptest::StartedApp::SetUp();
-    OpenInkPage("carried");
-    if (HasFatalFailure()) return;
-    doc->GetActiveLayerArray()->SetCurrentLayerByPointer(ink, 0, 0);
-    palettes = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWirePalettes(s); }));
-    palette = std::make_unique<PKWPropertyPalette>();
-    palette->Create(nullptr);
-    ASSERT_NE(palette->GetHandle(), nullptr);
-  }
-  void TearDown() override {
-    palette.reset();
-    palettes.reset();
-    InkPageApp::TearDown();
-  }
-  PKWPropertyContainerDlg* LayerPage() const {
-    PKWPropertyView* view = palette->GetFirstView();
-    return view ? dynamic_cast<PKWPropertyContainerDlg*>(view->GetPageAt(0)) : nullptr;
-  }
+  void SetUp() override { OpenWithPalette("carried"); }
   // The user clicks a tab of the layer page: the tab control asks the page
   // and tells it.
   void ChooseTab(int index) const {
@@ -54,9 +36,6 @@ protected:
     Pump();
   }
   PKFilter* CarriedLines() const { return static_cast<PKBitmapLayer*>(ink)->GetEffectLine(); }
-
-  std::unique_ptr<PKServicesScope> palettes;
-  std::unique_ptr<PKWPropertyPalette> palette;
 };
 
 TEST_F(EffectLineTab, TheTabOfLinesALayerCarriesEditsThemAgainInAWorkLayer) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "InkPageApp.h"
+#include "PaletteInkPageApp.h"
 #include "PKBitmapLayer.h"
 #include "PKCommandContext.h"
 #include "PKCommandTable.h"
@@ -29,17 +29,11 @@ namespace {
 
 using namespace PKTOOL;
 
-class StreamLinePageApp : public apptest::InkPageApp {
+class StreamLinePageApp : public apptest::PaletteInkPageApp {
 protected:
   void SetUp() override {
-    apptest::StartedApp::SetUp();
-    OpenInkPage("stream");
+    OpenWithPalette("stream");
     if (HasFatalFailure()) return;
-    doc->GetActiveLayerArray()->SetCurrentLayerByPointer(ink, 0, 0);
-    palettes = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWirePalettes(s); }));
-    palette = std::make_unique<PKWPropertyPalette>();
-    palette->Create(nullptr);
-    ASSERT_NE(palette->GetHandle(), nullptr);
     kept = GetLastUsedStreamLine();
     // A short row of horizontal strokes round the middle of the 400 x 300 page.
     _STREAMLINE_DATA& used = GetLastUsedStreamLine();
@@ -51,25 +45,10 @@ protected:
   }
   void TearDown() override {
     GetLastUsedStreamLine() = kept;
-    palette.reset();
-    palettes.reset();
-    InkPageApp::TearDown();
-  }
-  PKWPropertyContainerDlg* LayerPage() const {
-    PKWPropertyView* view = palette->GetFirstView();
-    return view ? dynamic_cast<PKWPropertyContainerDlg*>(view->GetPageAt(0)) : nullptr;
+    PaletteInkPageApp::TearDown();
   }
   // The stream-line page the palette shows; null when none.
-  PKWStreamLineDlg* LinePage() const {
-    PKWPropertyContainerDlg* layers = LayerPage();
-    if (!layers) return nullptr;
-    const int tab = layers->FindTabByKind(PKWPropertyLayerDlg::kPageStream);
-    return dynamic_cast<PKWStreamLineDlg*>(layers->GetPageAt(tab));
-  }
-  void PressLayerPageButton(int id) const {
-    ::SendMessageA(LayerPage()->GetHandle(), WM_COMMAND, id, 0);
-    Pump();
-  }
+  PKWStreamLineDlg* LinePage() const { return TabPage<PKWStreamLineDlg>(PKWPropertyLayerDlg::kPageStream); }
   void Click(int id) const {
     HWND page = LinePage()->GetHandle();
     ::SendMessageA(page, WM_COMMAND, MAKELONG(id, BN_CLICKED), (LPARAM)::GetDlgItem(page, id));
@@ -91,18 +70,12 @@ protected:
       }
     return out;
   }
-  static long InkSum(PKLayer* layer) {
-    long sum = 0;
-    for (int v : Pixels(layer)) sum += v;
-    return sum;
-  }
+  static long InkSum(PKLayer* layer) { return PaletteInkPageApp::InkSum(layer, 1); }
   PKBitmapLayer* WorkLayer() const {
     PKWStreamLineDlg* page = LinePage();
     return page && page->GetFilter() ? page->GetFilter()->GetTargetLayer() : nullptr;
   }
 
-  std::unique_ptr<PKServicesScope> palettes;
-  std::unique_ptr<PKWPropertyPalette> palette;
   _STREAMLINE_DATA kept{};
 };
 

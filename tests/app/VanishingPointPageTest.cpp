@@ -6,7 +6,7 @@
 // recorded step draws its own points at once when it runs without its page.
 #include <memory>
 
-#include "InkPageApp.h"
+#include "PaletteInkPageApp.h"
 #include "PKAction.h"
 #include "PKActionItem.h"
 #include "PKActionPalette.h"
@@ -36,17 +36,11 @@ using namespace PKTOOL;
 // A button's click as its parent hears it.
 WPARAM Clicked(int id) { return WPARAM((uint32_t(BN_CLICKED) << 16) | uint32_t(id & 0xFFFF)); }
 
-class VanishingPointPage : public apptest::InkPageApp {
+class VanishingPointPage : public apptest::PaletteInkPageApp {
 protected:
   void SetUp() override {
-    apptest::StartedApp::SetUp();
-    OpenInkPage("rays");
+    OpenWithPalette("rays");
     if (HasFatalFailure()) return;
-    doc->GetActiveLayerArray()->SetCurrentLayerByPointer(ink, 0, 0);
-    palettes = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { pkWirePalettes(s); }));
-    palette = std::make_unique<PKWPropertyPalette>();
-    palette->Create(nullptr);
-    ASSERT_NE(palette->GetHandle(), nullptr);
     // The palette shows the current layer, as it does in the program.
     palette->Update(0);
     Pump();
@@ -56,23 +50,10 @@ protected:
   }
   void TearDown() override {
     GetLastUsedVanishingPoint() = kept;
-    palette.reset();
-    palettes.reset();
-    InkPageApp::TearDown();
-  }
-  PKWPropertyContainerDlg* LayerPage() const {
-    PKWPropertyView* view = palette->GetFirstView();
-    return view ? dynamic_cast<PKWPropertyContainerDlg*>(view->GetPageAt(0)) : nullptr;
+    PaletteInkPageApp::TearDown();
   }
   PKWVanishingPointDlg* PointPage() const {
-    PKWPropertyContainerDlg* layers = LayerPage();
-    if (!layers) return nullptr;
-    const int tab = layers->FindTabByKind(PKWPropertyLayerDlg::kPageVanishing);
-    return dynamic_cast<PKWVanishingPointDlg*>(layers->GetPageAt(tab));
-  }
-  void PressLayerPageButton(int id) const {
-    ::SendMessageA(LayerPage()->GetHandle(), WM_COMMAND, id, 0);
-    Pump();
+    return TabPage<PKWVanishingPointDlg>(PKWPropertyLayerDlg::kPageVanishing);
   }
   // A click of the on-canvas control at a page point.
   void ClickAt(int x, int y) const {
@@ -81,21 +62,7 @@ protected:
     control->OnPointerUp(KxPoint(x, y), 0);
     Pump();
   }
-  static int InkOf(PKLayer* layer, int x, int y) {
-    KxVOffscreen* image = layer->GetImage();
-    KxVOffscreenAutoLock lock(image, 0);
-    image->MoveCursor(x, y);
-    return image->Get8BitColor();
-  }
-  static long InkSum(PKLayer* layer) {
-    long sum = 0;
-    for (int y = 0; y < 300; y += 2)
-      for (int x = 0; x < 400; x += 2) sum += InkOf(layer, x, y);
-    return sum;
-  }
 
-  std::unique_ptr<PKServicesScope> palettes;
-  std::unique_ptr<PKWPropertyPalette> palette;
   _VANISHINGPOINT_DATA kept{};
 };
 

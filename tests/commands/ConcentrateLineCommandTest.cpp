@@ -1,45 +1,13 @@
-// The concentration-line command (703): its settings record starts from the
-// factory settings, survives an action file, and describes its nine lines
-// for the action palette.
+// The concentration-line command (703) describes its nine lines for the
+// action palette (what the three effect-line commands share is in
+// EffectLineCommandsTest.cpp).
 #include <gtest/gtest.h>
 
-#include "KxArchiveMem.h"
 #include "KxString.h"
-#include "PKCommandFactory.h"
 #include "PKFilterConcentrateLineCommand.h"
 #include "win32/codepage.h"
 
 using namespace PKTOOL;
-
-TEST(ConcentrateLineCommand, TheFactoryMakesItWithTheFactorySettingsAndItsRecordSurvivesAFile) {
-  std::unique_ptr<PKCommandBase> made(CreateRegisteredCommand(kNumFilterConcentrateLine));
-  auto* command = dynamic_cast<PKFilterConcentrateLineCommand*>(made.get());
-  ASSERT_NE(command, nullptr) << "703 is not registered as the concentration-line command";
-  EXPECT_EQ(command->GetCategory(), PKCommandBase::kCategoryFilter);
-  EXPECT_EQ(command->CanEditSettings(), 0);
-  _CONCENTRATELINE_DATA& used = ConcentrateLineLastUsed();
-  const _CONCENTRATELINE_DATA kept = used;
-  used.LineLength = 99.0;
-  PKFilterConcentrateLineCommandSettingsData* record = command->GetSettingsData();
-  ASSERT_NE(record, nullptr);
-  EXPECT_DOUBLE_EQ(record->data.LineLength, 20.0) << "a new record holds the factory settings";
-  EXPECT_EQ(record->NeedsDialog(), 0);
-  used = kept;
-
-  record->data.LineWidth = 1.5;
-  record->data.LagCheck = 0;
-  record->data.LagTable[9] = 7.25;
-  KxArchiveMem ar(KxArchive::kSaving, 0);
-  record->Serialize(ar);
-  ar.SetMode(KxArchive::kLoading | KxArchive::kBigEndian);
-  PKFilterConcentrateLineCommandSettingsData back;
-  back.Serialize(ar);
-  EXPECT_DOUBLE_EQ(back.data.LineWidth, 1.5);
-  EXPECT_DOUBLE_EQ(back.data.LagTable[9], 7.25);
-  PKFilterConcentrateLineCommandSettingsData copy;
-  copy.CopyFrom(back);
-  EXPECT_DOUBLE_EQ(copy.data.LineWidth, 1.5);
-}
 
 TEST(ConcentrateLineCommand, RecordDescribesItsNineLines) {
   PKFilterConcentrateLineCommandSettingsData record;

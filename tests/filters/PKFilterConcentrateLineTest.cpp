@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "EffectLineCanvas.h"
 #include "KxArchiveMem.h"
 #include "KxFilePath.h"
 #include "KxPreferenceFile.h"
@@ -155,13 +156,10 @@ TEST(ConcentrateLineRecord, ThePasteModeFollowsTheTargetsDepth) {
 
 namespace {
 
-constexpr int kSize = 600;  // one inch at 600 dpi
-
-class ConcentrateLines : public ::testing::Test {
+class ConcentrateLines : public pktest::EffectLineCanvas<PKFilterConcentrateLine> {
 protected:
   void SetUp() override {
-    pktest::EnsurePool();
-    Fresh();
+    EffectLineCanvas::SetUp();
     lines.settings = Defaults();
     lines.settings.CenterX = lines.settings.CenterY = kSize / 2;
     lines.settings.LagCheck = 1;
@@ -169,34 +167,6 @@ protected:
     lines.settings.LineLength = 8.0;
     lines.settings.LineWidth = 0.3;
   }
-  void Fresh() {
-    layer.reset(static_cast<PKBitmapLayer*>(CreateLayer(kLayerRaster, 1, &page)));
-    layer->CreateImage(kSize, kSize, 8, 600.0, "lines");
-  }
-  void Draw() {
-    lines.Begin(layer.get(), nullptr, nullptr, KxRect(0, 0, kSize, kSize), 600.0);
-    lines.Render(0, 0);
-    lines.End();
-  }
-  std::vector<uint8_t> Pixels() const {
-    KxVOffscreen* image = layer->GetImage();
-    KxVOffscreenAutoLock lock(image, 0);
-    std::vector<uint8_t> out(size_t(kSize) * kSize);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        image->MoveCursor(x, y);
-        out[size_t(y) * kSize + size_t(x)] = image->Get8BitColor();
-      }
-    return out;
-  }
-  static int Inked(const std::vector<uint8_t>& p) {
-    int n = 0;
-    for (uint8_t v : p) n += v != 0;
-    return n;
-  }
-  PKPageInfo page{600, kSize, kSize};
-  std::unique_ptr<PKBitmapLayer> layer;
-  PKFilterConcentrateLine lines;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "EffectLineCanvas.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
 #include "KxFilePath.h"
@@ -343,45 +344,15 @@ TEST(StreamLineFilter, AnOlderLayerRecordDrawsCentredAndOversampledAndNoNameSurv
 
 namespace {
 
-constexpr int kSize = 600;  // one inch at 600 dpi: 8 vector units a pixel
-
-class StreamLines : public ::testing::Test {
+class StreamLines : public pktest::EffectLineCanvas<PKFilterStreamLine> {
 protected:
   void SetUp() override {
-    pktest::EnsurePool();
-    Fresh();
+    EffectLineCanvas::SetUp();
     SetStreamLineDefaults(lines.settings);
     lines.settings.CenterX = lines.settings.CenterY = kSize / 2;
   }
-  void Fresh(double resolution = 600.0) {
-    layer.reset(static_cast<PKBitmapLayer*>(CreateLayer(kLayerRaster, 1, &page)));
-    layer->CreateImage(kSize, kSize, 8, resolution, "lines");
-  }
-  void Begin(double resolution = 600.0) {
-    lines.Begin(layer.get(), nullptr, nullptr, KxRect(0, 0, kSize, kSize), resolution);
-  }
-  void Draw(int preview = 0) {
-    Begin();
-    lines.Render(preview, 0);
-    lines.End();
-  }
   // Plain strokes: constant width, no taper.
   void Untapered() { lines.settings.InLineCheck = lines.settings.OutLineCheck = 0; }
-  std::vector<uint8_t> Pixels() const {
-    KxVOffscreen* image = layer->GetImage();
-    KxVOffscreenAutoLock lock(image, 0);
-    std::vector<uint8_t> out(size_t(kSize) * kSize);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        image->MoveCursor(x, y);
-        out[size_t(y) * kSize + size_t(x)] = image->Get8BitColor();
-      }
-    return out;
-  }
-  static uint8_t At(const std::vector<uint8_t>& p, int x, int y) { return p[size_t(y) * kSize + size_t(x)]; }
-  PKPageInfo page{600, kSize, kSize};
-  std::unique_ptr<PKBitmapLayer> layer;
-  PKFilterStreamLine lines;
 };
 
 void SetShift(bool down) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "EffectLineCanvas.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
 #include "KxFilePath.h"
@@ -220,14 +221,10 @@ TEST(VanishingPointFilter, TheRayCountOfAStep) {
 
 namespace {
 
-constexpr int kSize = 600;  // one inch at 600 dpi
-
-class VanishingPoints : public ::testing::Test {
+class VanishingPoints : public pktest::EffectLineCanvas<PKFilterVanishingPoint> {
 protected:
   void SetUp() override {
-    pktest::EnsurePool();
-    layer.reset(static_cast<PKBitmapLayer*>(CreateLayer(kLayerRaster, 1, &page)));
-    layer->CreateImage(kSize, kSize, 8, 600.0, "rays");
+    EffectLineCanvas::SetUp();
     rays.settings = Defaults();
   }
   void Point(int x, int y, double step) {
@@ -236,30 +233,7 @@ protected:
     rays.settings.Points[i][1] = y;
     rays.settings.PointAngles[i] = step;
   }
-  void Draw() {
-    rays.Begin(layer.get(), nullptr, nullptr, KxRect(0, 0, kSize, kSize), 600.0);
-    rays.Render(0, 0);
-    rays.End();
-  }
-  std::vector<uint8_t> Pixels() const {
-    KxVOffscreen* image = layer->GetImage();
-    KxVOffscreenAutoLock lock(image, 0);
-    std::vector<uint8_t> out(size_t(kSize) * kSize);
-    for (int y = 0; y < kSize; ++y)
-      for (int x = 0; x < kSize; ++x) {
-        image->MoveCursor(x, y);
-        out[size_t(y) * kSize + size_t(x)] = image->Get8BitColor();
-      }
-    return out;
-  }
-  static int Inked(const std::vector<uint8_t>& p) {
-    int n = 0;
-    for (uint8_t v : p) n += v != 0;
-    return n;
-  }
-  PKPageInfo page{600, kSize, kSize};
-  std::unique_ptr<PKBitmapLayer> layer;
-  PKFilterVanishingPoint rays;
+  PKFilterVanishingPoint& rays = lines;
 };
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "PK3DUIModule.h"
 
-#include <map>
-#include <memory>
-
 #include "PKCaughtException.h"
 #include "PKWPointerCursor.h"
 #include "qzw/qzLastError.h"
@@ -18,15 +15,7 @@ HMODULE pk3DUIModule() {
   return module;
 }
 
-const PkDialogTemplate* Load3DUITemplate(uint32_t id) {
-  // User-interface thread only, like every dialog.
-  static std::map<uint32_t, std::unique_ptr<PkDialogTemplate>> cache;
-  auto found = cache.find(id);
-  if (found != cache.end()) return found->second.get();
-  auto tpl = std::make_unique<PkDialogTemplate>();
-  if (!pkLoadDialogTemplate(pk3DUIModule(), id, *tpl)) tpl.reset();
-  return (cache[id] = std::move(tpl)).get();
-}
+const PkDialogTemplate* Load3DUITemplate(uint32_t id) { return pkCachedDialogTemplate(pk3DUIModule(), id); }
 
 void pk3DUIShowCursor(HWND window, int cursorId) { pkwShowPointerCursor(window, pk3DUIModule(), cursorId); }
 

@@ -1,8 +1,5 @@
 #include "PKDialogsModule.h"
 
-#include <map>
-#include <memory>
-
 #include "KxString.h"
 #include "win32/resources.h"
 #include "win32/restemplates.h"
@@ -22,14 +19,6 @@ int LoadDialogsString(KxString& out, uint32_t id) {
   return n > 0;
 }
 
-const PkDialogTemplate* LoadDialogsTemplate(uint32_t id) {
-  // User-interface thread only, like every dialog.
-  static std::map<uint32_t, std::unique_ptr<PkDialogTemplate>> cache;
-  auto found = cache.find(id);
-  if (found != cache.end()) return found->second.get();
-  auto tpl = std::make_unique<PkDialogTemplate>();
-  if (!pkLoadDialogTemplate(pkDialogsModule(), id, *tpl)) tpl.reset();
-  return (cache[id] = std::move(tpl)).get();
-}
+const PkDialogTemplate* LoadDialogsTemplate(uint32_t id) { return pkCachedDialogTemplate(pkDialogsModule(), id); }
 
 }  // namespace PKTOOL

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "KxAlert.h"
-#include "KxException.h"
+#include "PKDialogFailure.h"
 #include "PKText.h"
 #include "PKTextRubi.h"
 #include "PKTextSettings.h"
@@ -19,23 +18,6 @@
 namespace PKTOOL {
 
 namespace {
-
-void ShowCommandFailure(HWND owner, const std::exception_ptr& failure) {
-  KxAlert alert;
-  try {
-    std::rethrow_exception(failure);
-  } catch (KxException& e) {
-    e.doAlert(owner);
-    return;
-  } catch (const std::bad_alloc&) {
-    alert.SetAlertID(0xFFFFFFFFu, 8);
-  } catch (...) {
-    const DWORD last = ::GetLastError();
-    if (!last) return;
-    alert.SetAlertID(0xFFFFFFFFu, (int)last);
-  }
-  alert.doAlert(owner);
-}
 
 std::string WordsText(const PKText& text, int first, int last) {
   std::string out;
@@ -151,7 +133,7 @@ void PKWTextDlg::EditRuby() {
     OnTextChanged(1);
     RefreshFromSelection();
   } catch (...) {
-    ShowCommandFailure(m_hWnd, std::current_exception());
+    pkShowDialogFailure(m_hWnd, std::current_exception());
   }
 }
 

@@ -8,6 +8,7 @@
 #include "KxException.h"
 #include "KxLength.h"
 #include "KxWListViewCtrl.h"
+#include "PKDialogFailure.h"
 #include "PKDialogPlaces.h"
 #include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
@@ -51,23 +52,6 @@ void AddColumnAsWideAsList(HWND list, int lessScrollBar) {
   column.mask = LVCF_WIDTH;
   column.cx = client.right - client.left - (lessScrollBar ? ::GetSystemMetrics(SM_CXVSCROLL) : 0);
   ::SendMessageA(list, LVM_INSERTCOLUMNA, 0, (LPARAM)&column);
-}
-
-void ShowFailure(HWND owner, const std::exception_ptr& failure) {
-  KxAlert alert;
-  try {
-    std::rethrow_exception(failure);
-  } catch (KxException& e) {
-    e.doAlert(owner);
-    return;
-  } catch (const std::bad_alloc&) {
-    alert.SetAlertID(0xFFFFFFFFu, 8);
-  } catch (...) {
-    const DWORD last = ::GetLastError();
-    if (!last) return;
-    alert.SetAlertID(0xFFFFFFFFu, (int)last);
-  }
-  alert.doAlert(owner);
 }
 
 }  // namespace
@@ -139,7 +123,7 @@ int PKWTextStyleDlg::OnInitDialog() {
     m_backupComplete = 1;
   } catch (...) {
     FreeTextStyles(m_backup);
-    ShowFailure(h, std::current_exception());
+    pkShowDialogFailure(h, std::current_exception());
     EndDialog(IDCANCEL);
     return 1;
   }
@@ -314,7 +298,7 @@ void PKWTextStyleDlg::NewStyle() {
     m_shown = index;
     LoadStyle();
   } catch (...) {
-    ShowFailure(m_hWnd, std::current_exception());
+    pkShowDialogFailure(m_hWnd, std::current_exception());
   }
 }
 

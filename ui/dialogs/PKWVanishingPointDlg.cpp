@@ -4,18 +4,13 @@
 #include <memory>
 
 #include "KxString.h"
-#include "PKActionPalette.h"
-#include "PKBitmapLayer.h"
-#include "PKCommandHost.h"
 #include "PKDialogsModule.h"
 #include "PKFilterControl.h"
 #include "PKFilterVanishingPointCommand.h"
-#include "PKLayerArray.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
-#include "PKPageServices.h"
 #include "PKPageView.h"
-#include "win32/gdi.h"
+#include "PKWEffectLinePage.h"
 #include "win32/user.h"
 #include "win32/user_ctl.h"
 #include "win32/user_dlg.h"
@@ -26,34 +21,15 @@ namespace {
 
 using D = _VANISHINGPOINT_DATA;
 
-constexpr COLORREF kTransparent = RGB(255, 0, 255);
-constexpr uint16_t kHandBitmap = 163, kPlaceBitmap = 978, kDeletePointBitmap = 424;
-constexpr UINT kHandHint = 15313, kPlaceHint = 15317, kDeletePointHint = 15318;
+constexpr uint16_t kButtonBitmaps[3] = {163, 978, 424};
+constexpr UINT kButtonHints[3] = {15313, 15317, 15318};
 constexpr double kMinAngle = PKFilterVanishingPoint::kMinimumStep, kMaxAngle = 30.0, kAngleFallback = 5.0;
 constexpr double kMinLineWidth = 0.1, kMaxLineWidth = 1.0, kLineWidthFallback = 0.1;
 
-// Shows the wait cursor for its lifetime.
-struct WaitCursor {
-  WaitCursor() {
-    if (PKPageServices* services = pkGetPageServices()) services->SetWaitCursor(1);
-  }
-  ~WaitCursor() {
-    if (PKPageServices* services = pkGetPageServices()) services->SetWaitCursor(0);
-  }
-};
+using WaitCursor = PKEffectLineWaitCursor;
 
 void SetCheck(HWND dialog, int id, int on) { ::CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 int IsChecked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0; }
-
-void SetUpButton(KxWFlatButton& button, uint16_t bitmap, UINT hint) {
-  if (HBITMAP picture = ::LoadBitmapA(pkDialogsModule(), MAKEINTRESOURCEA(bitmap))) {
-    button.SetBitmap(picture, 0, 0, 0, 0, kTransparent);
-    ::DeleteObject(picture);
-  }
-  KxString text;
-  LoadDialogsString(text, hint);
-  button.SetItemHint(text.GetStr(), 0, nullptr, 1);
-}
 
 }  // namespace
 
@@ -120,9 +96,7 @@ int PKWVanishingPointDlg::OnInitDialog() {
   m_widthButton.SetPopup(&m_widthSlider);
   if (m_filter) m_width.SetReal(m_filter->settings.LineWidth, nullptr);
   // The mode and action buttons.
-  SetUpButton(m_hand, kHandBitmap, kHandHint);
-  SetUpButton(m_place, kPlaceBitmap, kPlaceHint);
-  SetUpButton(m_deletePoint, kDeletePointBitmap, kDeletePointHint);
+  pkSetUpEffectLineModes(m_buttons, kButtonBitmaps, kButtonHints, 3);
   m_hand.SetCheck(0, 0);
   m_place.SetCheck(1, 0);
   // The step, with a two-decimal slider (Shift: steps of 1.00).
@@ -270,29 +244,7 @@ void PKWVanishingPointDlg::OnDeletePoint() {
   if (m_busy || m_closing || !m_filter) return;
   PKFilterControl* control = Control();
   if (!control) return;
-  D& s = m_filter->settings;
-  int32_t points[D::kMaxPoints][2];
-  double steps[D::kMaxPoints];
-  int count = 0, removed = 0;
-  for (int i = 0; i < D::kMaxPoints; ++i) {
-    if (!control->IsPlaced(i)) continue;
-    if (control->IsGrabbed(i)) {
-      control->SetPlaced(i, 0);
-      removed = 1;
-      continue;
-    }
-    const KxPoint p = control->GetHandlePoint(i);
-    points[count][0] = p.x;
-    points[count][1] = p.y;
-    steps[count] = m_filter->StepOf(i);
-    ++count;
-  }
-  s.PointCount = count;
-  for (int i = 0; i < count; ++i) {
-    s.Points[i][0] = points[i][0];
-    s.Points[i][1] = points[i][1];
-    s.PointAngles[i] = steps[i];
-  }
+  const int removed = m_filter->TakePlacedPoints(*control, 1);
   m_filter->SetChanged(1);
   if (removed) RedrawPreview();
 }
@@ -329,63 +281,11 @@ int PKWVanishingPointDlg::Finish(int ok) {
   if (m_finished) return 1;
   m_finished = 1;
   m_busy = 1;
+  if (PKFilterControl* control = Control()) control->SetPressListener(nullptr);
   PKFilterVanishingPoint* filter = m_filter;
-  PKFilterControl* control = Control();
-  if (control) control->SetPressListener(nullptr);
-  if (!filter) return 1;
-  PKBitmapLayer* work = filter->GetTargetLayer();
-  PKBitmapLayer* source = filter->GetSourceLayer();
-  const bool made = filter->GetAttachedFilter() != nullptr;
-  const KxRect area = filter->GetArea();
-  const double resolution = filter->GetCoordinateResolution();
-  PKPageEditViewBase* view = View();
-  filter->StoreSettings(ok == 1 ? 1 : 0);
-  filter->End();
-  if (source) source->SetVisible(1);
-  if (work) work->SetVisible(0);
-  if (auto* page = dynamic_cast<PKPageView*>(view)) page->SetEffectLineMode(0);
-  PKLayerArray* array = m_document ? m_document->GetActiveLayerArray() : nullptr;
-  if (array && work) array->RemoveLayer(work, 0);
-  if (view) view->SyncLayerArray();
-  PKPageServices* services = pkGetPageServices();
-  if (services) services->NotifyLayerListChanged(m_document, 1);
-  if (control) control->SetFilter(nullptr);
   m_filter = nullptr;
-  if (ok != 1) {
-    // Nothing changes: the temporary layer goes (with the filter it made).
-    if (PKActionPalette::IsPlaying()) pkGetCommandHost()->SetStopRequested(1);
-    if (work && !made) work->DetachEffectLine();
-    delete work;
-  } else if (work && source) {
-    // The rays drawn into the source layer as one undo step; the layer keeps
-    // the settings.
-    WaitCursor wait;
-    PKFilter* lines = work->DetachEffectLine();
-    delete work;
-    if (lines && lines != source->GetEffectLine()) source->SetEffectLine(lines);
-    filter->Begin(source, nullptr, nullptr, area, resolution);
-    filter->BeginUndo(m_document);
-    try {
-      filter->Render(0, 0);
-    } catch (...) {
-      filter->End();
-      throw;
-    }
-    filter->CommitUndo();
-    filter->End();
-    source->MarkModified();
-    if (PKActionPalette::IsRecording()) {
-      auto command = std::make_unique<PKFilterVanishingPointCommand>();
-      try {
-        if (PKFilterVanishingPointCommandSettingsData* data = command->GetSettingsData()) data->data = filter->settings;
-        PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
-        if (palette && palette->RecordCommand(command.get())) command.release();
-      } catch (...) {
-        // The step is not recorded; the rays stay.
-      }
-    }
-  }
-  if (services) services->UpdatePageViews(m_document, 1, 1, 0, 0);
+  pkFinishEffectLinePage(m_document, filter, ok == 1 ? 1 : 0,
+                         &pkEffectLineStep<PKFilterVanishingPointCommand, PKFilterVanishingPoint>);
   return 1;
 }
 

@@ -94,7 +94,11 @@ private:
   KxWEdit m_angle, m_width;
   KxWPopupSlider m_angleSlider, m_widthSlider;
   KxWFlatButton m_angleButton, m_widthButton;
-  KxWFlatButton m_hand, m_place, m_deletePoint;
+  // The hand, placement and delete-point buttons.
+  KxWFlatButton m_buttons[3];
+  KxWFlatButton& m_hand = m_buttons[0];
+  KxWFlatButton& m_place = m_buttons[1];
+  KxWFlatButton& m_deletePoint = m_buttons[2];
 };
 
 }  // namespace PKTOOL

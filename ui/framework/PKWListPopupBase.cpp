@@ -4,6 +4,7 @@
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
 #include "PKWFrameworkModule.h"
+#include "PKWSizing.h"
 #include "PKWThumbnailListCtrl.h"
 #include "qzw/qzwDdb.h"
 #include "win32/commctrl.h"
@@ -128,30 +129,7 @@ void PKWListPopupBase::OnSize(int width, int height) {
 void PKWListPopupBase::OnSizing(WPARAM edge, RECT* r) {
   int minimum[2];
   GetMinimumSize(minimum);
-  int width = std::max<int>(r->right - r->left, minimum[0]);
-  int height = std::max<int>(r->bottom - r->top, minimum[1]);
-  switch (edge) {
-    case WMSZ_LEFT:
-    case WMSZ_TOPLEFT:
-      r->left = r->right - width;
-      r->top = r->bottom - height;
-      break;
-    case WMSZ_RIGHT:
-    case WMSZ_BOTTOMRIGHT:
-      r->right = r->left + width;
-      r->bottom = r->top + height;
-      break;
-    case WMSZ_TOP:
-    case WMSZ_TOPRIGHT:
-      r->right = r->left + width;
-      r->top = r->bottom - height;
-      break;
-    case WMSZ_BOTTOM:
-    case WMSZ_BOTTOMLEFT:
-      r->left = r->right - width;
-      r->bottom = r->top + height;
-      break;
-  }
+  PKTOOL::pkKeepMinimumSize(edge, r, minimum[0], minimum[1]);
 }
 
 int PKWListPopupBase::IsOwnChild(HWND window) {

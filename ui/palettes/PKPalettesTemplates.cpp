@@ -1,8 +1,5 @@
 #include "PKPalettesTemplates.h"
 
-#include <map>
-#include <memory>
-
 #include "KxString.h"
 #include "PKToolButtonPictures.h"
 #include "win32/resources.h"
@@ -11,12 +8,7 @@
 namespace PKTOOL {
 
 const PkDialogTemplate* LoadPalettesTemplate(uint32_t id) {
-  static std::map<uint32_t, std::unique_ptr<PkDialogTemplate>> cache;
-  auto found = cache.find(id);
-  if (found != cache.end()) return found->second.get();
-  auto made = std::make_unique<PkDialogTemplate>();
-  if (!pkLoadDialogTemplate(static_cast<HMODULE>(pkPalettesModule()), id, *made)) made.reset();
-  return (cache[id] = std::move(made)).get();
+  return pkCachedDialogTemplate(static_cast<HMODULE>(pkPalettesModule()), id);
 }
 
 int LoadPalettesString(KxString& out, uint32_t id) {

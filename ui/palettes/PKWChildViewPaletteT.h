@@ -68,6 +68,26 @@ public:
   }
   int GetScrollPos() const { return m_scrollPos; }
 
+  // The window size that holds every panel where it stands: the panels' union
+  // with the frame (thick or dialog) and the small caption.
+  SIZE GetViewsFittedSize() const {
+    RECT all{};
+    bool any = false;
+    for (PKWChildView* view : m_childViews) {
+      HWND window = view->GetHandle();
+      if (!window) continue;
+      RECT r{};
+      ::GetWindowRect(window, &r);
+      if (!any) all = r;
+      else ::UnionRect(&all, &all, &r);
+      any = true;
+    }
+    const bool thick = this->m_hWnd && (::GetWindowLongA(this->m_hWnd, GWL_STYLE) & WS_THICKFRAME);
+    const int fx = ::GetSystemMetrics(thick ? SM_CXFRAME : SM_CXDLGFRAME);
+    const int fy = ::GetSystemMetrics(thick ? SM_CYFRAME : SM_CYDLGFRAME);
+    return SIZE{(all.right - all.left) + 2 * fx, (all.bottom - all.top) + 2 * fy + ::GetSystemMetrics(SM_CYSMCAPTION)};
+  }
+
   // The sum of the panels' heights.
   int GetViewsHeight() const {
     int total = 0;

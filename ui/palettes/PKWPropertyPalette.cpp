@@ -77,24 +77,7 @@ int PKWPropertyPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPa
   return PKWChildViewPaletteT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
-void PKWPropertyPalette::GetIdealSize(SIZE* out) const {
-  RECT all{};
-  bool any = false;
-  for (int i = 0; i < GetViewCount(); ++i) {
-    HWND window = GetView(i)->GetHandle();
-    if (!window) continue;
-    RECT r{};
-    ::GetWindowRect(window, &r);
-    if (!any) all = r;
-    else ::UnionRect(&all, &all, &r);
-    any = true;
-  }
-  const bool thick = m_hWnd && (::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_THICKFRAME);
-  const int fx = ::GetSystemMetrics(thick ? SM_CXFRAME : SM_CXDLGFRAME);
-  const int fy = ::GetSystemMetrics(thick ? SM_CYFRAME : SM_CYDLGFRAME);
-  out->cx = (all.right - all.left) + 2 * fx;
-  out->cy = (all.bottom - all.top) + 2 * fy + ::GetSystemMetrics(SM_CYSMCAPTION);
-}
+void PKWPropertyPalette::GetIdealSize(SIZE* out) const { *out = GetViewsFittedSize(); }
 
 void PKWPropertyPalette::FitToViews(int redraw) {
   for (int i = 0; i < GetViewCount(); ++i)

@@ -208,23 +208,7 @@ int PKWToolOptionPalette::OnPopupClosed(HWND popup) {
   return 0;
 }
 
-SIZE PKWToolOptionPalette::GetFittedSize() const {
-  RECT all{};
-  bool any = false;
-  for (int i = 0; i < GetViewCount(); ++i) {
-    HWND window = GetView(i)->GetHandle();
-    if (!window) continue;
-    RECT r{};
-    ::GetWindowRect(window, &r);
-    if (!any) all = r;
-    else ::UnionRect(&all, &all, &r);
-    any = true;
-  }
-  const bool thick = m_hWnd && (::GetWindowLongA(m_hWnd, GWL_STYLE) & WS_THICKFRAME);
-  const int fx = ::GetSystemMetrics(thick ? SM_CXFRAME : SM_CXDLGFRAME);
-  const int fy = ::GetSystemMetrics(thick ? SM_CYFRAME : SM_CYDLGFRAME);
-  return SIZE{(all.right - all.left) + 2 * fx, (all.bottom - all.top) + 2 * fy + ::GetSystemMetrics(SM_CYSMCAPTION)};
-}
+SIZE PKWToolOptionPalette::GetFittedSize() const { return GetViewsFittedSize(); }
 
 void PKWToolOptionPalette::StoreViewOrder() {
   if (GetViewCount() == 0 || !GetOptionView(0)->tool) return;

@@ -1,8 +1,5 @@
 #include "PKToneUIModule.h"
 
-#include <map>
-#include <memory>
-
 #include "KxString.h"
 #include "win32/resources.h"
 #include "win32/restemplates.h"
@@ -23,14 +20,7 @@ int LoadToneUIString(KxString& out, uint32_t id) {
   return n > 0;
 }
 
-const PkDialogTemplate* LoadToneUITemplate(uint32_t id) {
-  static std::map<uint32_t, std::unique_ptr<PkDialogTemplate>> cache;
-  auto found = cache.find(id);
-  if (found != cache.end()) return found->second.get();
-  auto tpl = std::make_unique<PkDialogTemplate>();
-  if (!pkLoadDialogTemplate(pkToneUIModule(), id, *tpl)) tpl.reset();
-  return (cache[id] = std::move(tpl)).get();
-}
+const PkDialogTemplate* LoadToneUITemplate(uint32_t id) { return pkCachedDialogTemplate(pkToneUIModule(), id); }
 
 HBITMAP LoadToneUIBitmap(uint32_t id) { return LoadBitmapA(pkToneUIModule(), MAKEINTRESOURCEA(id)); }
 

@@ -122,15 +122,7 @@ void PKWRegistPatternDlg::OnNewFolder() {
     if (!AskNewToneFolder(selected, made, icon)) return;
     if (!PKToneFolder().CreateFolder(made, icon)) return;
   } else if (m_mode == kModeBrush) {
-    const KxString base = Text(kStringNewFolder);
-    KxFilePath made = selected;
-    made += base;
-    for (int n = 2; made.IsExistence(); ++n) {
-      char name[300];
-      std::snprintf(name, sizeof name, "%s(%d)", base.GetStr(), n);
-      made = selected;
-      made += name;
-    }
+    KxFilePath made = KxFilePath::FreeNameIn(selected, Text(kStringNewFolder).GetStr(), 2);
     made.CreateFolder();
   } else {
     return;

@@ -14,7 +14,7 @@
 #include "KxWaitCursor.h"
 #include "kxThrowError.h"
 #include "PKAppHost.h"
-#include "PKCmdUI.h"
+#include "PKWPopupMenuCmdUI.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
@@ -55,26 +55,6 @@ KxString Text(uint32_t id) {
   LoadToneUIString(text, id);
   return text;
 }
-
-// Menu items enabled and checked through the command-state interface.
-class MenuCmdUI : public PKCmdUI {
-public:
-  explicit MenuCmdUI(HMENU menu) : m_menu(menu) {}
-  void Enable(unsigned id, int byCommand, int enable) override {
-    ::EnableMenuItem(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | (enable ? MF_ENABLED : MF_GRAYED));
-  }
-  void Check(unsigned id, int byCommand, int check) override {
-    ::CheckMenuItem(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | (check ? MF_CHECKED : MF_UNCHECKED));
-  }
-  void SetText(unsigned, int, const char*) override {}
-  void EnableWholeMenu(int enable) override {
-    for (int i = 0, n = ::GetMenuItemCount(m_menu); i < n; ++i)
-      ::EnableMenuItem(m_menu, i, MF_BYPOSITION | (enable ? MF_ENABLED : MF_GRAYED));
-  }
-
-private:
-  HMENU m_menu;
-};
 
 struct Key {
   const char* name;
@@ -589,37 +569,11 @@ void PKWTonePalette::ImportFolder() {
   if (!from.Open()) return;  // no tone folder: nothing to take
   KxString name;
   source.GetFileName(name);
-  KxFilePath destination = pkToneDataFolder(2);
-  destination += name.GetStr();
-  for (int n = 1; destination.IsExistence(); ++n) {
-    char numbered[MAX_PATH];
-    std::snprintf(numbered, sizeof numbered, "%s(%d)", name.GetStr(), n);
-    destination = pkToneDataFolder(2);
-    destination += numbered;
-  }
+  KxFilePath destination = KxFilePath::FreeNameIn(pkToneDataFolder(2), name.GetStr());
   if (!PKToneFolder().CreateFolder(destination, from.iconIndex)) return;
   // The palette owns the message of a failed copy; the half-made copy goes.
   try {
-    KxFilePath pattern = source;
-    pattern += "*";
-    WIN32_FIND_DATAA found{};
-    HANDLE find = ::FindFirstFileA(pattern, &found);
-    if (find != INVALID_HANDLE_VALUE) {
-      struct Closer {
-        HANDLE h;
-        ~Closer() { ::FindClose(h); }
-      } closer{find};
-      do {
-        if (!std::strcmp(found.cFileName, ".") || !std::strcmp(found.cFileName, "..")) continue;
-        KxFilePath from = source, to = destination;
-        from += found.cFileName;
-        to += found.cFileName;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          KxFilePath::CopyFolder(to, from, 0);
-        else
-          KxFilePath::CopyFileA(to, from, 0);
-      } while (::FindNextFileA(find, &found));
-    }
+    KxFilePath::CopyFolderContents(destination, source);
   } catch (...) {
     destination.Delete();
     KxWAlertCurrentException(m_hWnd);
@@ -666,7 +620,7 @@ void PKWTonePalette::ShowContextMenu(POINT screen) {
   HMENU bar = ::LoadMenuA(pkToneUIModule(), MAKEINTRESOURCEA(kMenu));
   if (!bar) return;
   HMENU popup = ::GetSubMenu(bar, 0);
-  MenuCmdUI ui(popup);
+  PKWPopupMenuCmdUI ui(popup);
   UpdateCommandUI(&ui, kCommandGroup);
   const int id = ::TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, screen.x, screen.y, 0,
                                   m_hWnd, nullptr);

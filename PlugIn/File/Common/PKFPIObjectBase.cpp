@@ -1,9 +1,11 @@
 #include "PKFPIObjectBase.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "IKxApp.h"
+#include "IKxProgressBar.h"
 #include "KxArchiveFile.h"
 #include "KxException.h"
 #include "kxCommitTempFile.h"
@@ -25,6 +27,30 @@ double PKFPIObjectBase::ResolutionFromPerMetre(double perMetre) {
   // Truncating to whole pixels per metre loses less than one, 0.0254 dots per inch.
   const double whole = std::round(dpi);
   return whole > 0 && std::fabs(dpi - whole) <= kInchPerMetre ? whole : dpi;
+}
+
+int32_t PKFPIObjectBase::GetCapabilities(int32_t* flags) {
+  *flags = m_format.capabilities;
+  return 0;
+}
+
+int32_t PKFPIObjectBase::GetFormatName(char* buffer) {
+  std::strcpy(buffer, m_format.name);
+  return 0;
+}
+
+int32_t PKFPIObjectBase::GetExtensions(char* buffer) {
+  std::strcpy(buffer, m_format.extensions);
+  return 0;
+}
+
+int32_t PKFPIObjectBase::GetFileTypeCode(int32_t* code, int32_t index) {
+  if (index == 0) *code = static_cast<int32_t>(m_format.typeCode);
+  return 0;
+}
+
+PKFPIObjectBase::ProgressScope::~ProgressScope() {
+  if (bar) bar->Destroy();
 }
 
 int32_t PKFPIObjectBase::GetFileTypeCount(int32_t* count) {

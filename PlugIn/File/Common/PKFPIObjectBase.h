@@ -1,6 +1,7 @@
-// The common base of the file-format plug-in classes: default slots, the guard that turns
-// everything thrown inside a slot into its result, and the archive output that writes a
-// temporary "kxd" file beside the target and gives it the target's name only when complete.
+// The common base of the file-format plug-in classes: the listing slots answered from the
+// format's description, default slots, the guard that turns everything thrown inside a
+// slot into its result, and the archive output that writes a temporary "kxd" file beside
+// the target and gives it the target's name only when complete.
 //
 // Each plug-in module compiles its own copy of this class and of the common classes it
 // uses, with hidden symbols; nothing here is shared between modules or with the host.
@@ -9,19 +10,35 @@
 #include <cstdint>
 
 #include "IPKFPIObject.h"
+#include "KxArchiveFile.h"
 #include "KxFilePath.h"
 #include "PKFPIResult.h"
 #include "qzw/qzLastError.h"
 
-class KxArchiveFile;
+class IKxProgressBar;
+
+// What a format module answers when the host lists it: its kPKFPI* capability bits, its
+// name, its extensions (lower case, without dots, separated by ";") and the
+// four-character code of its one file type.
+struct PKFPIFormat {
+  int32_t capabilities;
+  const char* name;
+  const char* extensions;
+  uint32_t typeCode;
+};
 
 class PKFPIObjectBase : public IPKFPIObject {
  public:
-  PKFPIObjectBase() = default;
+  explicit PKFPIObjectBase(const PKFPIFormat& format) : m_format(format) {}
   ~PKFPIObjectBase() override;
 
   int32_t Initialize() override { return 0; }
   int32_t Terminate() override { return 0; }
+  int32_t GetCapabilities(int32_t* flags) override;
+  int32_t GetFormatName(char* buffer) override;
+  int32_t GetExtensions(char* buffer) override;
+  // Index 0 is the format's code; other indexes leave *code as it is.
+  int32_t GetFileTypeCode(int32_t* code, int32_t index) override;
   int32_t GetFileTypeCount(int32_t* count) override;
   int32_t ImportGetInfo(PKFPIParam*) override { return 0; }
   int32_t ImportBegin(PKFPIParam*) override { return 0; }
@@ -67,9 +84,36 @@ class PKFPIObjectBase : public IPKFPIObject {
   const KxFilePath& GetTargetPath() const { return m_target; }
   const KxFilePath& GetTempPath() const { return m_temp; }
 
+  // The archive of one read or write, closed (a write's temporary file removed) when the
+  // slot fails before Close.
+  struct ArchiveScope {
+    PKFPIObjectBase& owner;
+    KxArchiveFile archive;
+    bool done = false;
+    explicit ArchiveScope(PKFPIObjectBase& o) : owner(o) {}
+    ~ArchiveScope() {
+      if (!done) owner.AbandonArchive(archive);
+    }
+    ArchiveScope(const ArchiveScope&) = delete;
+    ArchiveScope& operator=(const ArchiveScope&) = delete;
+    // CloseArchive, and the scope has nothing left to undo.
+    void Close() {
+      owner.CloseArchive(archive);
+      done = true;
+    }
+  };
+
+  // The progress window of an export (the block's bar, or none), closed when the export
+  // ends either way.
+  struct ProgressScope {
+    IKxProgressBar* bar;
+    ~ProgressScope();
+  };
+
  private:
   static int32_t MapCurrentException() noexcept;
 
+  const PKFPIFormat& m_format;
   KxFilePath m_target;
   KxFilePath m_temp;
 };

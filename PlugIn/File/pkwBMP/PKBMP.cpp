@@ -19,29 +19,10 @@ PK_DECLARE_RESOURCES(pkwBMP);
 
 namespace {
 
+constexpr PKFPIFormat kFormat = {kPKFPICanImport | kPKFPICanExport, "BMP", "bmp;dib", PKFourCC("BMP ")};
 constexpr int kProgressTextId = 19;
 // pixels per metre for one dot per inch
 constexpr double kMetrePerInch = 39.37007874015747;
-
-// The archive of one read or write, closed (a write's temporary file removed) when the
-// slot fails.
-struct ArchiveScope {
-  PKFPIObjectBase& owner;
-  KxArchiveFile archive;
-  bool done = false;
-  explicit ArchiveScope(PKFPIObjectBase& o) : owner(o) {}
-  ~ArchiveScope() {
-    if (!done) owner.AbandonArchive(archive);
-  }
-};
-
-// The progress window of an export, closed when the export ends either way.
-struct ProgressScope {
-  IKxProgressBar* bar;
-  ~ProgressScope() {
-    if (bar) bar->Destroy();
-  }
-};
 
 uint32_t Colour(uint8_t blue, uint8_t green, uint8_t red) {
   return (static_cast<uint32_t>(blue) << 16) | (static_cast<uint32_t>(green) << 8) | red;
@@ -49,25 +30,7 @@ uint32_t Colour(uint8_t blue, uint8_t green, uint8_t red) {
 
 }  // namespace
 
-int32_t PKBMP::GetCapabilities(int32_t* flags) {
-  *flags = kPKFPICanImport | kPKFPICanExport;
-  return 0;
-}
-
-int32_t PKBMP::GetFormatName(char* buffer) {
-  std::strcpy(buffer, "BMP");
-  return 0;
-}
-
-int32_t PKBMP::GetExtensions(char* buffer) {
-  std::strcpy(buffer, "bmp;dib");
-  return 0;
-}
-
-int32_t PKBMP::GetFileTypeCode(int32_t* code, int32_t index) {
-  if (index == 0) *code = static_cast<int32_t>(PKFourCC("BMP "));
-  return 0;
-}
+PKBMP::PKBMP() : PKFPIObjectBase(kFormat) {}
 
 int32_t PKBMP::ImportGetInfo(PKFPIParam* p) {
   return Guard([&] {
@@ -79,8 +42,7 @@ int32_t PKBMP::ImportGetInfo(PKFPIParam* p) {
     p->depth = h.bitCount;
     p->fileResolution = ResolutionFromPerMetre(h.xPixelsPerMetre);
     p->layerCount = 1;
-    CloseArchive(scope.archive);
-    scope.done = true;
+    scope.Close();
     return 0;
   });
 }
@@ -163,8 +125,7 @@ void PKBMP::Read(PKFPIParam* p) {
     }
     image->WritePixels(0, y, width, outBytes == 4 ? kPKPixels32Bit : kPKPixels24Bit, pixels.data());
   }
-  CloseArchive(ar);
-  scope.done = true;
+  scope.Close();
 }
 
 int32_t PKBMP::ExportWrite(PKFPIParam* p) {
@@ -238,6 +199,5 @@ void PKBMP::Write(PKFPIParam* p) {
     if (progress.bar) progress.bar->Step();
     if (p->abort && p->abort->CheckAbort()) kxThrowError(kPKFPICancelled);
   }
-  CloseArchive(ar);
-  scope.done = true;
+  scope.Close();
 }

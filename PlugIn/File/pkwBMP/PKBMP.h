@@ -7,10 +7,7 @@
 
 class PKBMP final : public PKFPIObjectBase {
  public:
-  int32_t GetCapabilities(int32_t* flags) override;
-  int32_t GetFormatName(char* buffer) override;
-  int32_t GetExtensions(char* buffer) override;
-  int32_t GetFileTypeCode(int32_t* code, int32_t index) override;
+  PKBMP();
   int32_t ImportGetInfo(PKFPIParam* p) override;
   int32_t ImportRead(PKFPIParam* p) override;
   int32_t ExportWrite(PKFPIParam* p) override;

@@ -20,6 +20,7 @@ PKFPI_DEFINE_CREATE_INSTANCE(PKJPEG)
 
 namespace {
 
+constexpr PKFPIFormat kFormat = {kPKFPICanImport | kPKFPICanExport, "JPEG", "jpg;jpe;jpeg", PKFourCC("JPEG")};
 constexpr int kQuality = 100;
 constexpr uint32_t kMaxFileBytes = 0x7FFFFFFFu;
 
@@ -60,25 +61,7 @@ double JfifResolution(const std::vector<uint8_t>& b) {
 
 }  // namespace
 
-int32_t PKJPEG::GetCapabilities(int32_t* flags) {
-  *flags = kPKFPICanImport | kPKFPICanExport;
-  return 0;
-}
-
-int32_t PKJPEG::GetFormatName(char* buffer) {
-  std::strcpy(buffer, "JPEG");
-  return 0;
-}
-
-int32_t PKJPEG::GetExtensions(char* buffer) {
-  std::strcpy(buffer, "jpg;jpe;jpeg");
-  return 0;
-}
-
-int32_t PKJPEG::GetFileTypeCode(int32_t* code, int32_t index) {
-  if (index == 0) *code = static_cast<int32_t>(PKFourCC("JPEG"));
-  return 0;
-}
+PKJPEG::PKJPEG() : PKFPIObjectBase(kFormat) {}
 
 int32_t PKJPEG::ImportGetInfo(PKFPIParam* p) {
   return Guard([&] {

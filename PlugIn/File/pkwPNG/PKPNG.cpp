@@ -19,6 +19,7 @@ PKFPI_DEFINE_CREATE_INSTANCE(PKPNG)
 
 namespace {
 
+constexpr PKFPIFormat kFormat = {kPKFPICanImport | kPKFPICanExport, "PNG", "png", PKFourCC("PNGf")};
 constexpr double kMetrePerInch = 39.37007874015747;
 // The most libpng may take at once while reading a file: far more than a row
 // or a chunk of any picture the program reads needs (libpng limits widths to a
@@ -151,25 +152,7 @@ bool ReadRows(Reader& r, const Info& info, int depth, std::vector<png_byte>& row
 
 }  // namespace
 
-int32_t PKPNG::GetCapabilities(int32_t* flags) {
-  *flags = kPKFPICanImport | kPKFPICanExport;
-  return 0;
-}
-
-int32_t PKPNG::GetFormatName(char* buffer) {
-  std::strcpy(buffer, "PNG");
-  return 0;
-}
-
-int32_t PKPNG::GetExtensions(char* buffer) {
-  std::strcpy(buffer, "png");
-  return 0;
-}
-
-int32_t PKPNG::GetFileTypeCode(int32_t* code, int32_t index) {
-  if (index == 0) *code = static_cast<int32_t>(PKFourCC("PNGf"));
-  return 0;
-}
+PKPNG::PKPNG() : PKFPIObjectBase(kFormat) {}
 
 int32_t PKPNG::ImportGetInfo(PKFPIParam* p) {
   return Guard([&] {

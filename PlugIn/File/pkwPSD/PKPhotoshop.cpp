@@ -20,6 +20,7 @@ PKFPI_DEFINE_CREATE_INSTANCE(PKPhotoshop)
 
 namespace {
 
+constexpr PKFPIFormat kFormat = {kPKFPICanExport | kPKFPIWritesLayers, "Photoshop", "psd", PKFourCC("8BPS")};
 constexpr uint32_t kCacheBytes = 512000;
 constexpr int kShareRead = 1, kCreateAlways = 2, kOpenExisting = 3;
 // The largest side of a version 1 file.
@@ -82,6 +83,8 @@ enum : int { kBlue = 0, kGreen = 1, kRed = 2, kAlpha = 3 };
 
 }  // namespace
 
+PKPhotoshop::PKPhotoshop() : PKFPIObjectBase(kFormat) {}
+
 PKPhotoshop::~PKPhotoshop() { RemoveLayerData(); }
 
 void PKPhotoshop::RemoveLayerData() noexcept {
@@ -92,26 +95,6 @@ void PKPhotoshop::RemoveLayerData() noexcept {
   }
   kxRemoveTempFile(m_layerDataPath);
   m_layerDataPath.Empty();
-}
-
-int32_t PKPhotoshop::GetCapabilities(int32_t* flags) {
-  *flags = kPKFPICanExport | kPKFPIWritesLayers;
-  return 0;
-}
-
-int32_t PKPhotoshop::GetFormatName(char* buffer) {
-  std::strcpy(buffer, "Photoshop");
-  return 0;
-}
-
-int32_t PKPhotoshop::GetExtensions(char* buffer) {
-  std::strcpy(buffer, "psd");
-  return 0;
-}
-
-int32_t PKPhotoshop::GetFileTypeCode(int32_t* code, int32_t index) {
-  if (index == 0) *code = int32_t(PKFourCC("8BPS"));
-  return 0;
 }
 
 int32_t PKPhotoshop::ExportWrite(PKFPIParam* p) {
@@ -203,14 +186,7 @@ void PKPhotoshop::AddLayer(PKFPIParam* p) {
 }
 
 void PKPhotoshop::WriteFile(PKFPIParam* p) {
-  struct Scope {
-    PKPhotoshop& owner;
-    KxArchiveFile archive;
-    bool done = false;
-    ~Scope() {
-      if (!done) owner.AbandonArchive(archive);
-    }
-  } scope{*this};
+  ArchiveScope scope(*this);
   KxArchiveFile& ar = scope.archive;
 
   const int32_t composite = PKFPIExtendedField(p, &PKFPIParam::composite);
@@ -371,6 +347,5 @@ void PKPhotoshop::WriteFile(PKFPIParam* p) {
       ar.Write(packed.data(), uint32_t(packed.size()));
       CheckAbort(p);
     }
-  CloseArchive(ar);
-  scope.done = true;
+  scope.Close();
 }

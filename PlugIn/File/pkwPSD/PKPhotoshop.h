@@ -30,13 +30,9 @@ class PKPhotoshop final : public PKFPIObjectBase {
     int32_t hidden = 0;  // written with the record's hidden flag
   };
 
-  PKPhotoshop() = default;
+  PKPhotoshop();
   ~PKPhotoshop() override;
 
-  int32_t GetCapabilities(int32_t* flags) override;
-  int32_t GetFormatName(char* buffer) override;
-  int32_t GetExtensions(char* buffer) override;
-  int32_t GetFileTypeCode(int32_t* code, int32_t index) override;
   int32_t ExportWrite(PKFPIParam* p) override;
   int32_t ExportEnd(PKFPIParam* p) override;
   int32_t IsBigEndian() override { return 1; }

@@ -12,51 +12,22 @@ PKFPI_DEFINE_CREATE_INSTANCE(PKTGA)
 
 namespace {
 
-// The archive of one read or write, closed (a write's temporary file removed) when the
-// slot fails.
-struct ArchiveScope {
-  PKFPIObjectBase& owner;
-  KxArchiveFile archive;
-  bool done = false;
-  explicit ArchiveScope(PKFPIObjectBase& o) : owner(o) {}
-  ~ArchiveScope() {
-    if (!done) owner.AbandonArchive(archive);
-  }
-};
+constexpr PKFPIFormat kFormat = {kPKFPICanImport | kPKFPICanExport, "Targa", "tga", PKFourCC("TPIC")};
 
 // The whole file; the header checked.
 std::vector<uint8_t> ReadFile(PKFPIObjectBase& owner, const PKFPIParam* p, pktga::Header& h) {
-  ArchiveScope scope(owner);
+  PKFPIObjectBase::ArchiveScope scope(owner);
   owner.OpenArchive(scope.archive, p, 1);
   std::vector<uint8_t> bytes(scope.archive.GetLength());
   if (!bytes.empty()) scope.archive.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
-  owner.CloseArchive(scope.archive);
-  scope.done = true;
+  scope.Close();
   if (!pktga::ParseHeader(bytes.data(), bytes.size(), h)) kxThrowError(kPKFPIFormatNotSupported);
   return bytes;
 }
 
 }  // namespace
 
-int32_t PKTGA::GetCapabilities(int32_t* flags) {
-  *flags = kPKFPICanImport | kPKFPICanExport;
-  return 0;
-}
-
-int32_t PKTGA::GetFormatName(char* buffer) {
-  std::strcpy(buffer, "Targa");
-  return 0;
-}
-
-int32_t PKTGA::GetExtensions(char* buffer) {
-  std::strcpy(buffer, "tga");
-  return 0;
-}
-
-int32_t PKTGA::GetFileTypeCode(int32_t* code, int32_t index) {
-  if (index == 0) *code = static_cast<int32_t>(PKFourCC("TPIC"));
-  return 0;
-}
+PKTGA::PKTGA() : PKFPIObjectBase(kFormat) {}
 
 int32_t PKTGA::ImportGetInfo(PKFPIParam* p) {
   return Guard([&] {
@@ -127,8 +98,7 @@ int32_t PKTGA::ExportWrite(PKFPIParam* p) {
     }
     static const char kFooter[pktga::kFooterBytes] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
     ar.Write(kFooter, sizeof kFooter);
-    CloseArchive(ar);
-    scope.done = true;
+    scope.Close();
     return 0;
   });
 }

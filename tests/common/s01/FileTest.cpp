@@ -426,6 +426,39 @@ TEST_F(FileTest, NumberedNames) {
   EXPECT_EQ(std::string(p), dir + "/2x3");
 }
 
+// A copy or a new folder beside ones of the same name takes the first free
+// "name(n)", from the number the caller starts at; a taken file counts too.
+TEST_F(FileTest, AFreeNameInAFolderIsNumberedFromTheFirstNumberGiven) {
+  mkdir(path("free").c_str(), 0755);
+  const KxFilePath folder(path("free").c_str());
+  EXPECT_EQ(std::string(KxFilePath::FreeNameIn(folder, "tones")), path("free/tones"));
+  mkdir(path("free/tones").c_str(), 0755);
+  EXPECT_EQ(std::string(KxFilePath::FreeNameIn(folder, "tones")), path("free/tones(1)"));
+  EXPECT_EQ(std::string(KxFilePath::FreeNameIn(folder, "tones", 2)), path("free/tones(2)"));
+  write("free/tones(1)", "");
+  mkdir(path("free/tones(2)").c_str(), 0755);
+  EXPECT_EQ(std::string(KxFilePath::FreeNameIn(folder, "tones")), path("free/tones(3)"));
+}
+
+// A folder's contents, sub-folders whole, copied into another folder (not
+// the folder itself); an empty folder copies nothing.
+TEST_F(FileTest, AFoldersContentsAreCopiedIntoAnotherFolder) {
+  mkdir(path("src").c_str(), 0755);
+  mkdir(path("src/sub").c_str(), 0755);
+  write("src/a.txt", "a");
+  write("src/sub/b.txt", "b");
+  mkdir(path("dst").c_str(), 0755);
+  KxFilePath::CopyFolderContents(path("dst").c_str(), path("src").c_str());
+  EXPECT_EQ(read("dst/a.txt"), "a");
+  EXPECT_EQ(read("dst/sub/b.txt"), "b");
+  EXPECT_FALSE(exists("dst/src")) << "the folder itself was copied, not its contents";
+  EXPECT_EQ(read("src/a.txt"), "a");
+  mkdir(path("empty").c_str(), 0755);
+  mkdir(path("dst2").c_str(), 0755);
+  KxFilePath::CopyFolderContents(path("dst2").c_str(), path("empty").c_str());
+  EXPECT_FALSE(exists("dst2/empty"));
+}
+
 TEST_F(FileTest, FindFileEnumeratesAFolder) {
   mkdir(path("list").c_str(), 0755);
   mkdir(path("list/sub").c_str(), 0755);

@@ -65,6 +65,21 @@ TEST(ResourceTemplate, DialogWithoutFontOrStyleGetsDefaultsAndLanguageFallsBack)
   EXPECT_EQ(GetLastError(), (DWORD)ERROR_RESOURCE_NAME_NOT_FOUND);
 }
 
+// Every module's template loader answers from one cache: the template is
+// read once and the same record handed out again; a missing one stays null.
+TEST(ResourceTemplate, ACachedDialogIsReadOnceAndAMissingOneStaysNull) {
+  const PkDialogTemplate* first = pkCachedDialogTemplate(nullptr, 102);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->x, 10);
+  EXPECT_EQ(pkCachedDialogTemplate(nullptr, 102), first);
+  const PkDialogTemplate* other = pkCachedDialogTemplate(nullptr, 101);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, first);
+  EXPECT_EQ(other->cx, 260);
+  EXPECT_EQ(pkCachedDialogTemplate(nullptr, 999), nullptr);
+  EXPECT_EQ(pkCachedDialogTemplate(nullptr, 999), nullptr);
+}
+
 TEST(ResourceTemplate, MenuKeepsNestingFlagsAndShortcutText) {
   PkMenuTemplate menu;
   ASSERT_TRUE(pkLoadMenuTemplate(nullptr, 269, menu));

@@ -78,6 +78,10 @@ struct PkAccelTemplate {
 // set (ERROR_RESOURCE_NAME_NOT_FOUND, or ERROR_INVALID_DATA for a damaged record)
 // and leave `out` cleared on failure.
 bool pkLoadDialogTemplate(HMODULE module, DWORD id, PkDialogTemplate& out);
+// The module's dialog template, read once and kept for the process's life;
+// null when the module has none of that id (also kept). User-interface
+// thread only, like every dialog.
+const PkDialogTemplate* pkCachedDialogTemplate(HMODULE module, DWORD id);
 bool pkLoadMenuTemplate(HMODULE module, DWORD id, PkMenuTemplate& out);
 bool pkLoadAcceleratorTemplate(HMODULE module, DWORD id, std::vector<PkAccelTemplate>& out);
 

@@ -3,6 +3,10 @@
 // checked: a damaged record fails cleanly instead of reading past its end.
 #include "win32/restemplates.h"
 
+#include <map>
+#include <memory>
+#include <utility>
+
 #include "ByteReader.h"
 #include "win32/codepage.h"
 #include "win32/resources.h"
@@ -114,6 +118,15 @@ bool pkLoadDialogTemplate(HMODULE module, DWORD id, PkDialogTemplate& out) {
   out = PkDialogTemplate{};
   const PkResourceEntry* e = pkFindResource(module, PK_RT_DIALOG, id);
   return e ? pkParseDialogTemplate(e->data, e->size, out) : false;
+}
+
+const PkDialogTemplate* pkCachedDialogTemplate(HMODULE module, DWORD id) {
+  static std::map<std::pair<HMODULE, DWORD>, std::unique_ptr<PkDialogTemplate>> cache;
+  auto found = cache.find({module, id});
+  if (found != cache.end()) return found->second.get();
+  auto tpl = std::make_unique<PkDialogTemplate>();
+  if (!pkLoadDialogTemplate(module, id, *tpl)) tpl.reset();
+  return (cache[{module, id}] = std::move(tpl)).get();
 }
 
 bool pkLoadMenuTemplate(HMODULE module, DWORD id, PkMenuTemplate& out) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -393,6 +394,40 @@ void KxFilePath::CopyFolder(const char* destination, const char* source, int fai
 
 void KxFilePath::MoveFolder(const char* destination, const char* source, int failIfExists) {
   folderOperation(FO_MOVE, destination, source, failIfExists);
+}
+
+void KxFilePath::CopyFolderContents(const char* destination, const char* source) {
+  KxFilePath pattern(source);
+  pattern += "*";
+  WIN32_FIND_DATAA found{};
+  HANDLE find = ::FindFirstFileA(pattern, &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  struct Closer {
+    HANDLE h;
+    ~Closer() { ::FindClose(h); }
+  } closer{find};
+  do {
+    if (!std::strcmp(found.cFileName, ".") || !std::strcmp(found.cFileName, "..")) continue;
+    KxFilePath from(source), to(destination);
+    from += found.cFileName;
+    to += found.cFileName;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+      CopyFolder(to, from, 0);
+    else
+      CopyFileA(to, from, 0);
+  } while (::FindNextFileA(find, &found));
+}
+
+KxFilePath KxFilePath::FreeNameIn(const KxFilePath& folder, const char* name, int firstNumber) {
+  KxFilePath path = folder;
+  path += name;
+  for (int n = firstNumber; path.IsExistence(); ++n) {
+    char numbered[MAX_PATH];
+    std::snprintf(numbered, sizeof numbered, "%s(%d)", name, n);
+    path = folder;
+    path += numbered;
+  }
+  return path;
 }
 
 void KxFilePath::Delete(int toRecycleBin) {

@@ -128,6 +128,12 @@ class KxFilePath {
   static void MoveFileA(const char* destination, const char* source, int failIfExists);
   static void CopyFolder(const char* destination, const char* source, int failIfExists);
   static void MoveFolder(const char* destination, const char* source, int failIfExists);
+  // Every entry of the source folder (folders whole) copied into the
+  // destination folder, which exists; throws at the first that fails.
+  static void CopyFolderContents(const char* destination, const char* source);
+  // folder/name, or folder/name(n) with the first n from firstNumber up whose
+  // entry does not exist yet.
+  static KxFilePath FreeNameIn(const KxFilePath& folder, const char* name, int firstNumber = 1);
   // Removes the entry (folders whole); with toRecycleBin into the user's trash.
   // Failures are ignored.
   void Delete(int toRecycleBin = 0);
