@@ -16,7 +16,9 @@
 #include "PKPageWindow.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
+#include "PKWOpenDocDlg.h"
 #include "PKPaletteWindow.h"
+#include "PKWOpenDocDlg.h"
 #include "PKServices.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
@@ -70,19 +72,19 @@ int PKAppCommandHost::IsMenuCommandEnabled(int32_t menuId, int32_t category, int
 void PKAppCommandHost::SetModal(int enable) { m_app.SetModal(enable, 0, 0, nullptr); }
 
 int PKAppCommandHost::ChooseDocumentToOpen(KxFilePath& path, const KxFilePath* start) {
-  // The folder documents were last opened from, or the folder of a recorded step's file.
-  constexpr int kOpenFolder = 2, kDocumentFilterKind = 0;
+  constexpr int kDocumentsFolder = 2, kDocumentFilterKind = 0;
   KxFilePath folder;
-  if (start) start->GetFolderPath(folder);
-  else m_app.GetFolderPath(&folder, kOpenFolder);
+  if (start && !start->IsEmpty()) start->GetFolderPath(folder);
+  else m_app.GetFolderPath(&folder, kDocumentsFolder);
   PKWOpenDocDlg dialog(folder.GetPathString().GetStr(), m_app.GetFilterIndex(kDocumentFilterKind),
-                       PKWOpenDocDlg::kDocumentFilter, GetMainWindow());
-  if (dialog.DoModal() != IDOK) return IDCANCEL;
+                       PKWOpenDocDlg::kDocumentFilter, m_app.GetMainWindow());
+  if (dialog.DoModal() != 1) return IDCANCEL;
   dialog.GetPathAt(path, 0);
   if (path.IsEmpty()) return IDCANCEL;
-  m_app.SetFilterIndex(dialog.chosenFilterIndex, kDocumentFilterKind);
-  path.GetFolderPath(folder);
-  m_app.SetFolderPath(folder, kOpenFolder);
+  if (dialog.chosenFilterIndex > 0) m_app.SetFilterIndex(dialog.chosenFilterIndex, kDocumentFilterKind);
+  KxFilePath chosen;
+  path.GetFolderPath(chosen);
+  m_app.SetFolderPath(chosen, kDocumentsFolder);
   return IDOK;
 }
 

@@ -20,9 +20,9 @@
 #include "PKCmdUI.h"
 #include "PKFPIManager.h"
 #include "PKFPIModule.h"
-#include "PKFPIResult.h"
 #include "PKGifPicture.h"
 #include "PKJpegImage.h"
+#include "PKPictureBytes.h"
 #include "PKMaterialModule.h"
 #include "PKNInterface.h"
 #include "PKRelaydeskSession.h"
@@ -474,56 +474,34 @@ class PKHTMLPainter final : public litehtml::document_container {
 };
 
 std::unique_ptr<PKHTMLPainter::PagePicture> PKHTMLPainter::ReadPicture(const std::string& bytes) {
-  // The page's picture of an image: its size and its pixels as a bitmap block.
-  const auto pictureOf = [](KxVOffscreen* image) {
-    std::unique_ptr<PagePicture> picture;
-    KxHandle dib;
-    if (image && image->GetWidth() > 0 && image->GetHeight() > 0 && OffscreenToPackedDib(dib, image)) {
-      picture = std::make_unique<PagePicture>();
-      picture->width = image->GetWidth();
-      picture->height = image->GetHeight();
-      const auto* data = static_cast<const uint8_t*>(dib.Lock());
-      picture->dib.assign(data, data + dib.GetSize());
-      dib.Unlock();
-    }
-    return picture;
-  };
-  using ImageOwner = std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)>;
   // GIF pictures, which no file format of the program reads, are decoded here.
   if (IsGifPicture(bytes.data(), bytes.size())) {
+    std::unique_ptr<PagePicture> picture;
     try {
-      ImageOwner image(DecodeGifPicture(bytes.data(), bytes.size(), kPictureMaxSide), &KxVOffscreen::DeleteOffscreen);
-      return pictureOf(image.get());
+      std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(
+          DecodeGifPicture(bytes.data(), bytes.size(), kPictureMaxSide), &KxVOffscreen::DeleteOffscreen);
+      KxHandle dib;
+      if (image && image->GetWidth() > 0 && image->GetHeight() > 0 && OffscreenToPackedDib(dib, image.get())) {
+        picture = std::make_unique<PagePicture>();
+        picture->width = image->GetWidth();
+        picture->height = image->GetHeight();
+        const auto* data = static_cast<const uint8_t*>(dib.Lock());
+        picture->dib.assign(data, data + dib.GetSize());
+        dib.Unlock();
+      }
     } catch (...) {
-      return nullptr;  // a picture that cannot be read is left out
+      picture.reset();  // a picture that cannot be read is left out
     }
+    return picture;
   }
-  // The kind by its first bytes (addresses of pictures need not end in it).
-  const auto starts = [&](const char* magic, size_t n) { return bytes.size() >= n && bytes.compare(0, n, magic, n) == 0; };
-  const char* extension = starts("\xFF\xD8\xFF", 3) ? "jpg" : starts("\x89PNG\r\n\x1A\n", 8) ? "png"
-                          : starts("BM", 2)                ? "bmp"
-                                                           : nullptr;
   PKAppHost* app = pkGetAppHost();
   PKFPIManager* formats = app ? app->GetFileFormatPlugIns() : nullptr;
-  if (!extension || !formats) return nullptr;
-  char folder[MAX_PATH] = {}, file[MAX_PATH] = {};
-  if (!::GetTempPathA(sizeof folder, folder) || !::GetTempFileNameA(folder, "pic", 0, file)) return nullptr;
-  // The plug-ins read files: the picture goes beside the reserved name, under its kind.
-  const std::string made = pkPathToKernel(file), named = made + "." + extension;
-  const KxFilePath path((std::string(file) + "." + extension).c_str());
-  std::unique_ptr<PagePicture> picture;
-  try {
-    FILE* out = std::fopen(named.c_str(), "wb");
-    bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (out && std::fclose(out) != 0) written = false;
-    PKFPIModule* module = written ? formats->FindModuleForFile(path, kPKFPICanImport) : nullptr;
-    ImageOwner image(module ? module->Import(path, 24) : nullptr, &KxVOffscreen::DeleteOffscreen);
-    picture = pictureOf(image.get());
-  } catch (...) {
-    picture.reset();  // a picture that cannot be read is left out
-  }
-  std::remove(named.c_str());
-  std::remove(made.c_str());
+  PKPictureBytes read;
+  if (!formats || !pkReadPictureBytes(bytes, *formats, read)) return nullptr;
+  auto picture = std::make_unique<PagePicture>();
+  picture->width = read.width;
+  picture->height = read.height;
+  picture->dib = std::move(read.dib);
   return picture;
 }
 

@@ -142,8 +142,14 @@ int PKDocWindow::SaveDocument(int saveAs) {
       document->GetDocumentFilePath(own);
       ThrowReadOnly(own);
     }
-    KxWaitCursor wait;
-    if (!document->OnSaveDocument(nullptr)) return 0;
+    {
+      KxWaitCursor wait;
+      if (!document->OnSaveDocument(nullptr)) return 0;
+    }
+    // What was saved is what the user works on: the recent files bring it (or,
+    // for a page of a story, its story) to the front.
+    KxFilePath own;
+    if (document->GetDocumentFilePath(own)) app->AddRecentFile(own);
   }
   OnDocumentSaved();
   return 1;

@@ -68,6 +68,13 @@ void PKToolPaletteWindows::SetOptionLayer(PKLayer* layer) {
   if (PKWToolOptionPalette* option = LiveOptionPalette()) option->SetLayer(layer);
 }
 
+int PKToolPaletteWindows::ToggleOptionDetailMode() {
+  PKWToolOptionPalette* option = LiveOptionPalette();
+  if (!option) return 0;
+  option->SetDetailMode(option->detailMode ? 0 : 1);
+  return 1;
+}
+
 int PKToolPaletteWindows::HasPropertyPalette() { return pkGetPropertyPalette() ? 1 : 0; }
 
 int PKToolPaletteWindows::GetPropertyPaletteMode() {
@@ -95,6 +102,10 @@ void PKToolPaletteWindows::ForgetPage(PKPageDocument* page) {
 
 void PKToolPaletteWindows::RefreshPropertyPalette() {
   if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->Update(0);
+}
+
+void PKToolPaletteWindows::RefreshPropertyPaletteCurrentPage() {
+  if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->RefreshCurrentPage();
 }
 
 void PKToolPaletteWindows::OpenPropertyPaletteOnText(PKLayer* layer) {

@@ -356,14 +356,18 @@ TEST_F(FourPlaneModule, AutoFitOfEmptyAndFlatScenesChangesNothing) {
 }
 
 // The loader, run in a copy of this program whose folder holds a stand-in module of the
-// same name without the export (and then no module at all): each is refused with its
-// code, and nothing stays loaded. The copy's log is kept beside the pictures.
+// same name without the export, then the real module open to changes by other users
+// (and then no module at all): each is refused with its code, and nothing stays loaded. The copy's log is kept beside the pictures.
 TEST(FourPlaneStandIn, ModuleWithoutTheExportIsRefused) {
   if (const char* child = getenv("PK_FOUR_PLANE_STAND_IN")) {
     PK3D4PlanModule module;
-    const uint32_t expected = std::string(child) == "no-export" ? PK3D4PlanModule::kNoExport : PK3D4PlanModule::kNoModule;
+    const std::string kind = child;
+    const uint32_t expected = kind == "no-export"   ? PK3D4PlanModule::kNoExport
+                              : kind == "untrusted" ? PK3D4PlanModule::kUntrusted
+                                                    : PK3D4PlanModule::kNoModule;
     EXPECT_EQ(module.Load(), expected);
-    EXPECT_FALSE(module.IsLoaded());
+    // (A module loaded after all would open its view, which no one closes here.)
+    ASSERT_FALSE(module.IsLoaded());
     PK3D4PlanParam p{};
     EXPECT_NE(module.Open(nullptr, &p), 1);
     EXPECT_EQ(pktest::LoadedLibrary("pkw3DRX4"), "") << "the refused module was freed";
@@ -391,6 +395,16 @@ TEST(FourPlaneStandIn, ModuleWithoutTheExportIsRefused) {
   };
   fs::copy_file(PK_BINARY_DIR "/test_modules/stand-ins/pkw3DRX4/pkw3DRX4.so", folder / "pkw3DRX4.so");
   EXPECT_EQ(run("no-export"), 0) << "stand-in without the export";
+  // The real module, but one that others could change, or in a folder they could
+  // write: not loaded.
+  fs::remove(folder / "pkw3DRX4.so");
+  fs::copy_file(PK_BINARY_DIR "/bin/pkw3DRX4.so", folder / "pkw3DRX4.so");
+  fs::permissions(folder / "pkw3DRX4.so", fs::perms::group_write | fs::perms::others_write, fs::perm_options::add);
+  EXPECT_EQ(run("untrusted"), 0) << "a module others can write";
+  fs::permissions(folder / "pkw3DRX4.so", fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+  fs::permissions(folder, fs::perms::others_write, fs::perm_options::add);
+  EXPECT_EQ(run("untrusted"), 0) << "a module in a folder others can write";
+  fs::permissions(folder, fs::perms::others_write, fs::perm_options::remove);
   fs::remove(folder / "pkw3DRX4.so");
   EXPECT_EQ(run("no-module"), 0) << "no module at all";
   fs::remove_all(folder);

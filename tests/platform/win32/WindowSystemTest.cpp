@@ -860,3 +860,57 @@ TEST(Monitors, NearestMonitorAndWorkArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// A top-level window that counts the menu bar's selection by keys.
+int g_keyMenus = 0;
+LRESULT KeyMenuProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_SYSCOMMAND && (w & 0xFFF0) == SC_KEYMENU) {
+    ++g_keyMenus;
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+// Alt released alone selects the menu bar; Alt released after another key
+// does not, also when that key never reached the window's procedure (an
+// accelerator table took it, as the program's shortcuts Ctrl+Alt+0 or
+// Shift+Alt+S are taken).
+TEST(AltKey, ReleasedAfterAKeyAnAcceleratorTookItSelectsNoMenu) {
+  RegisterOnce("TestKeyMenuWnd", KeyMenuProc);
+  HWND w = CreateWindowExA(0, "TestKeyMenuWnd", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                           nullptr, nullptr, nullptr);
+  ASSERT_TRUE(w);
+  SetActiveWindow(w);
+  SetFocus(w);
+  Pump();
+  // Dispatches what waits, but the key the accelerator takes.
+  auto run = [](UINT takenKey) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if ((m.message == WM_SYSKEYDOWN || m.message == WM_KEYDOWN) && m.wParam == takenKey) continue;
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+  };
+  for (const auto& [between, menus] : {std::pair{0u, 1}, std::pair{UINT('S'), 0}, std::pair{UINT('0'), 0}}) {
+    SCOPED_TRACE(between);
+    g_keyMenus = 0;
+    keybd_event(VK_MENU, 0, 0, 0);
+    run(between);
+    if (between) {
+      keybd_event((BYTE)between, 0, 0, 0);
+      run(between);
+      keybd_event((BYTE)between, 0, KEYEVENTF_KEYUP, 0);
+      run(between);
+    }
+    keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+    run(between);
+    EXPECT_EQ(g_keyMenus, menus);
+  }
+  DestroyWindow(w);
+  Pump();
+}
+
+}  // namespace

@@ -269,6 +269,8 @@ struct PageSetupDialog {
     if (auto* dm = psd->hDevMode ? (DEVMODEA*)GlobalLock(psd->hDevMode) : nullptr) {
       dm->dmPaperSize = paper.code;
       dm->dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+      // A named paper was chosen: a size of its own that the mode held gives way.
+      dm->dmFields = (dm->dmFields & ~(DM_PAPERWIDTH | DM_PAPERLENGTH)) | DM_PAPERSIZE | DM_ORIENTATION;
       GlobalUnlock(psd->hDevMode);
     }
     auto unit = [&](int hmm) { return inches ? (LONG)((hmm * 1000 + 1270) / 2540) : (LONG)hmm; };

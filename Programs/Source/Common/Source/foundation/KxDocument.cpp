@@ -145,6 +145,8 @@ void KxDocument::WriteVersionInfo(KxArchive& ar) {
 
 int KxDocument::OnOpenDocument(KxFilePath& path) {
   m_path = path;
+  // Temporaries a save cut short left beside the file (only this program's).
+  if (!path.IsEmpty()) kxRemoveStaleTempFiles(kxResolveSaveTarget(path));
   try {
     KxArchiveFile ar(archiveFlags(GetEndianMode(1), false), kCacheSize);
     ar.FileOpen(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
@@ -167,6 +169,7 @@ int KxDocument::OnSaveDocument(KxFilePath* newPath) {
   }
   // A symbolic link stays; the file it names is replaced, in its own folder.
   const KxFilePath target = kxResolveSaveTarget(m_path);
+  if (!target.IsEmpty()) kxRemoveStaleTempFiles(target);
   KxFilePath temp;
   auto finish = [&] {
     if (IsCopySave()) {
