@@ -75,6 +75,7 @@ struct HeldLayer {
   bool visible = true, holdsMembers = false;
   std::string parent;  // the group or folder it is a member of (UTF-8), empty at the top
   int inked = 0;       // dark pixels of a raster drawing layer of up to 8 bits, every second row
+  KxRect content;      // where it draws on the page
 };
 
 // What the saved page holds: its layers bottom first (a group's members after
@@ -94,6 +95,7 @@ struct HeldPage {
       seen.kind = l->GetTypeCode();
       seen.depth = l->GetFolderDepth();
       seen.visible = l->IsVisible();
+      seen.content = l->GetContentRect();
       // Folders and groups (a 3D render, a balloon); a drawing layer's own
       // rulers, which it holds as members too, make no folder of it.
       seen.holdsMembers = seen.kind == kLayerFolder || seen.kind == kLayerTextFolder || seen.kind == kLayerGroup ||
@@ -218,6 +220,40 @@ for n, (png, psd) in enumerate(PAIRS, 1):
         print(p + 'merged.error', repr(e).replace('\n', ' '))
     if flat is not None:
         print(p + 'png.ink', int((flat < 128).sum()))
+)";
+
+// The judge of a printed sheet: how many pictures pdfimages finds on it,
+// the first one's resolution and size, its ink, and its pixels that differ
+// (in two levels) from the render of the page outside the rectangles TEXTS.
+constexpr char kSheetJudge[] = R"(
+import subprocess
+import numpy as np
+from PIL import Image
+Image.MAX_IMAGE_PIXELS = None
+rows = subprocess.run(['pdfimages', '-f', str(SHEET), '-l', str(SHEET), '-list', PDF], capture_output=True,
+                      text=True).stdout.splitlines()[2:]
+print('images', len(rows))
+if rows:
+    f = rows[0].split()
+    print('size', f[3] + 'x' + f[4])
+    print('ppi', f[12], f[13])
+    subprocess.run(['pdfimages', '-f', str(SHEET), '-l', str(SHEET), PDF, STEM], check=True)
+    im = Image.open(STEM + '-000.' + ('pbm' if f[7] == '1' else 'pgm' if f[5] == 'gray' else 'ppm'))
+    printed = np.asarray(im.convert('L')) < 128
+    print('ink', int(printed.sum()))
+    rendered = np.asarray(Image.open(RENDER).convert('L')) < 128
+    if printed.shape == rendered.shape:
+        apart = np.zeros(printed.shape, bool)
+        for x0, y0, x1, y1 in TEXTS:
+            apart[max(0, y0):max(0, y1), max(0, x0):max(0, x1)] = True
+        d = (printed != rendered) & ~apart
+        print('differing', int(d.sum()))
+        print('differing.texts', int(((printed != rendered) & apart).sum()))
+        if d.any():
+            ys, xs = np.nonzero(d)
+            print('differing.box', xs.min(), ys.min(), xs.max(), ys.max())
+    else:
+        print('shape', printed.shape, 'against', rendered.shape)
 )";
 
 using ComicRoadBase = pkroad::ManuscriptDelivery<WithThreeDPage<PkManuscriptRoadTest>>;
@@ -1060,12 +1096,16 @@ class ComicRoad : public ComicRoadBase {
   // the "PDF file" printer, the print dialog as it comes: the PDF lands in
   // the documents folder (the home itself in a fresh home) named after the
   // story; pdfinfo gives one sheet a page, each of the story's paper (B4:
-  // 728.5 x 1031.8 points); pdftoppm draws each with the ink of its page.
+  // 728.5 x 1031.8 points); pdfimages finds on each sheet one picture of
+  // the whole sheet at the print's 300 dpi, whose pixels are the page's
+  // render at that resolution (a text's glyphs, laid again at every size,
+  // may lie a few pixels apart). pdftoppm draws each sheet to look at.
   void PrintedToPdf() {
     Road& road = TheRoad();
     road.reached = 6;
-    for (const char* tool : {"pdftoppm", "pdfinfo"})
+    for (const char* tool : {"pdftoppm", "pdfinfo", "pdfimages"})
       if (!pktest::HaveTool(tool)) GTEST_SKIP() << "needs " << tool;
+    if (pktest::RunTool("/usr/bin/python3 -c 'import numpy, PIL'") != 0) GTEST_SKIP() << "needs numpy and PIL";
     unsetenv("PK_PRINT_FILE");
     std::set<std::string> before;
     for (const auto& e : std::filesystem::directory_iterator(home)) before.insert(e.path().string());
@@ -1102,19 +1142,39 @@ class ComicRoad : public ComicRoadBase {
       PkShot look;
       look.width = sheet.width;
       look.height = sheet.height;
-      long ink = 0;
       for (int y = 0; y < sheet.height; ++y)
-        for (int x = 0; x < sheet.width; ++x) {
-          look.pixels.push_back(*sheet.At(x, y) * 0x010101u);
-          ink += *sheet.At(x, y) < 128;
-        }
+        for (int x = 0; x < sheet.width; ++x) look.pixels.push_back(*sheet.At(x, y) * 0x010101u);
       EXPECT_TRUE(look.SavePng(shots + "/72-sheet-" + N(p) + ".png"));
-      // The page's ink at the sheet's resolution, as the print renders it.
+
+      // The sheet's picture against the page rendered whole at 300 dpi, as a
+      // print at actual size carries it; the text layers' places (at 300 dpi)
+      // are judged apart.
       std::string why;
-      const pkroad::Picture page = pkroad::RenderSavedPage(road.pages[size_t(p - 1)], 100.0 / 6, &why, true);
+      const pkroad::Picture page = pkroad::RenderSavedPage(road.pages[size_t(p - 1)], 50, &why, true);
       ASSERT_GT(page.width, 0) << why;
-      EXPECT_NEAR(double(ink), double(page.Inked()), page.Inked() * 0.1 + 50)
+      const std::string render = root + "/render-" + N(p) + ".ppm";
+      ASSERT_TRUE(page.SavePpm(render));
+      std::string texts = "TEXTS = [";
+      const HeldPage onPage = HeldPage::Of(road.pages[size_t(p - 1)]);
+      ASSERT_TRUE(onPage.readable) << onPage.error;
+      for (const HeldLayer& l : onPage.layers)
+        if (l.kind == kLayerText && !l.content.IsRectEmpty())
+          texts += "(" + N(l.content.left / 2 - 8) + ", " + N(l.content.top / 2 - 8) + ", " + N(l.content.right / 2 + 8) +
+                   ", " + N(l.content.bottom / 2 + 8) + "), ";
+      auto said = pkroad::Python("PDF = '" + pdf + "'\nSHEET = " + N(p) + "\nRENDER = '" + render + "'\nSTEM = '" + root +
+                                     "/picture-" + N(p) + "'\n" + texts + "]\n" + kSheetJudge,
+                                 root);
+      ASSERT_EQ(said["status"], "0") << said["output"];
+      std::fprintf(stderr, "sheet %d:\n%s", p, said["output"].c_str());
+      EXPECT_EQ(said["images"], "1") << "the sheet is not one picture: " << said["output"];
+      EXPECT_EQ(said["ppi"], "300 300") << said["output"];
+      EXPECT_EQ(said["size"], N(page.width) + "x" + N(page.height)) << "the sheet's picture is not the whole page at 300 dpi";
+      const long ink = std::atol(said["ink"].c_str());
+      EXPECT_GT(ink, 10000) << "sheet " << p << " carries no drawing (72-sheet-" << p << ".png)";
+      EXPECT_NEAR(double(ink), double(page.Inked()), page.Inked() * 0.01)
           << "sheet " << p << " does not carry the ink of page " << p << " (72-sheet-" << p << ".png)";
+      EXPECT_EQ(said["differing"], "0") << "sheet " << p << " is not the render of page " << p
+                                        << " outside its texts (72-sheet-" << p << ".png): " << said["output"];
     }
   }
 
