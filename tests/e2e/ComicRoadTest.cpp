@@ -680,6 +680,23 @@ class ComicRoad : public ComicRoadBase {
     Window property = 0;
     ASSERT_NO_FATAL_FAILURE(
         TextOnItsBalloonPage(4800, 1300, 11, "你好吗", "", page1, road.pages[0], 1, &typed, &preview, &property));
+    {
+      // The balloon page's colour buttons show their colours (the line's
+      // black), and the slider buttons beside the width edits their arrows.
+      const PkShot page = driver->Settled(property);
+      const POINT o = ClientOffset(kFixed);
+      const uint32_t background = page.At(o.x + PageX(150), o.y + PageY(104));
+      auto differing = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = o.y + PageY(y0) + 2; y < o.y + PageY(y1) - 2; ++y)
+          for (int x = o.x + PageX(x0) + 2; x < o.x + PageX(x1) - 2; ++x) n += page.At(x, y) != background;
+        return n;
+      };
+      const int swatch = differing(66, 98, 96, 111), arrow = differing(118, 80, 130, 93);
+      EXPECT_GT(swatch, (PageX(96) - PageX(66) - 4) * (PageY(111) - PageY(98) - 4) / 3)
+          << "the balloon page's line colour button shows no colour (13-balloon-page.png)";
+      EXPECT_GT(arrow, 4) << "the balloon page's line width slider button shows no arrow (13-balloon-page.png)";
+    }
     PaletteOk(property);
     const PkShot ballooned = ShotWhen(15, "balloon", typed, false, 10000, 50);
     std::vector<SavedBalloon> balloons;
