@@ -810,6 +810,14 @@ class ComicRoad : public ComicRoadBase {
     }
     Screen(31, "concentration-page");
     const int withPage = Box(property).Height();
+    {
+      // Grown to the lines' page, the property palette stays on the screen
+      // with its OK and Cancel.
+      const PkBox b = Box(property);
+      EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right <= kScreenWidth && b.bottom <= kScreenHeight)
+          << "the property palette with the concentration lines' page lies at (" << b.left << ", " << b.top << ") to ("
+          << b.right << ", " << b.bottom << "), off the screen (31-concentration-page.png)";
+    }
     PointAtMain();
     driver->Keys("Return");
     EXPECT_TRUE(driver->WaitFor([&] { return Box(property).Height() < withPage; }, 20000))
