@@ -1,7 +1,11 @@
 #include "PKAppCommandDialogs.h"
 
+#include <strings.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include "KxFilePath.h"
@@ -398,6 +402,18 @@ namespace {
 // The page window that shows the page; null when none does.
 PKPageWindow* WindowOf(PKPageDocument* page) { return dynamic_cast<PKPageWindow*>(PKPageDocument::FindPageWindow(page)); }
 
+// The name a story's exported pages carry before their numbers: the story's
+// title, or, for a story without one (the new story dialog asks only for the
+// file's name), its file's name without ".qst".
+KxString StoryExportBaseName(PKStoryDocument* story) {
+  if (!story->GetTitle().IsEmpty()) return story->GetTitle();
+  KxFilePath file;
+  if (!story->GetDocumentFilePath(file)) return KxString();
+  std::string name = std::filesystem::path(file.GetPathString().GetStr()).filename().string();
+  if (name.size() > 4 && strcasecmp(name.c_str() + name.size() - 4, ".qst") == 0) name.resize(name.size() - 4);
+  return KxString(name.c_str());
+}
+
 }  // namespace
 
 int PKAppCommandDialogs::RunImageExportDialog(PKDocument* document, PKOutputSettings& block, PKOutputTarget& target) {
@@ -425,7 +441,7 @@ int PKAppCommandDialogs::RunImageExportDialog(PKDocument* document, PKOutputSett
   auto* story = dynamic_cast<PKStoryDocument*>(document);
   if (!story) return IDCANCEL;
   PKWOutputPictureForStoryDlg& dialog = dialogs.outputPictureForStory;
-  if (target.BaseFileName.IsEmpty()) target.BaseFileName = story->GetTitle();
+  if (target.BaseFileName.IsEmpty()) target.BaseFileName = StoryExportBaseName(story);
   if (target.FirstPage < 1) target.FirstPage = 1;
   if (target.LastPage < target.FirstPage) target.LastPage = std::max(target.FirstPage, story->GetPageCount());
   dialog.m_pManager = app ? &app->GetFPIManager() : nullptr;

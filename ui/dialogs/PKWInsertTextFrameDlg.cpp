@@ -6,6 +6,7 @@
 #include "KxAlert.h"
 #include "KxLength.h"
 #include "KxPointD.h"
+#include "KxWWindowProcThunk.h"
 #include "PKDialogsModule.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemRestoreLayer.h"
@@ -597,6 +598,9 @@ int PKWInsertTextFrameDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM 
         FrameChanged();
       });
   }
+  // The colour and slider buttons draw themselves: their owner hands the
+  // drawing back to them, or they stay blank.
+  if (message == WM_DRAWITEM) return ReflectToChildControl(hwnd, nullptr, message, wParam, lParam, result);
   if (message == WM_DESTROY) OnDestroy();
   return 0;
 }

@@ -186,6 +186,9 @@ int PKPropertyPalette::ShowLayerSettings(PKLayer* layer, int32_t page) {
     if (!m_hWnd || !::IsWindowVisible(m_hWnd)) Show(1, 1);
     SetTarget(layer, page);
     Update(0);
+    // Grown to the page it shows now, the palette stays on its monitor (its
+    // OK and Cancel below the page too).
+    FitToMonitor();
     UnlockMoveWindow();
     return 1;
   }

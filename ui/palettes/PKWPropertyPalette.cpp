@@ -92,6 +92,8 @@ void PKWPropertyPalette::FitToViews(int redraw) {
     } else {
       LockMoveWindow();
       MoveWindow(0, 0, s.cx, s.cy, 2);
+      // Grown to its views, the palette stays on its monitor.
+      FitToMonitor();
       if (UnlockMoveWindow() == 1 && redraw == 1) Update(0);
     }
   }
