@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     close(fd);
     for (int k = 0; k <= samples; ++k) sent[k] = t0 + hover + k * period;
     int pressed = 0;
-    while (now_ms() < sent[samples] + 400) {
+    while (now_ms() < sent[samples] + 50) {
       if (!pressed && now_ms() >= t0 + hover / 2) {
         XTestFakeButtonEvent(input, 1, True, 0);
         XFlush(input);

@@ -142,6 +142,57 @@ TEST(GaussBlurRun, UniformAreasAndEmptyRegions) {
   EXPECT_EQ(BlockCount(work.GetWorkImage(2)), 1);
 }
 
+// Each 8-bit pass is exactly the kernel's integer sum divided by the total (quotients of 254
+// and more made 255), with zeros beyond the image: the vector passes agree with the plain
+// arithmetic on every pixel, at widths that leave a remainder of a vector and on bright areas.
+TEST(GaussBlurRun, EightBitPassesAreTheKernelsIntegerSums) {
+  const int w = 300, h = 90;
+  for (double x : {1.5, 9.0}) {
+    Image image = Make(8, w, h);
+    std::vector<int> source(size_t(w) * h);
+    uint32_t seed = 12345;
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        // Random grey on the left, white on the right (sums near the top of the range).
+        const int v = i >= 200 ? 255 : int(seed >> 24);
+        source[size_t(y) * w + i] = v;
+        Put8(image.get(), i, y, v);
+      }
+    PKGaussBlurWork work;
+    ASSERT_EQ(work.Run(image.get(), KxRect(0, 0, w, h), x), 1);
+    const int r = work.GetRadius(), total = work.GetKernelTotal();
+    const int32_t* k = work.GetKernel();
+    auto quotient = [total](int64_t sum) {
+      const int v = int(sum / total);
+      return v >= 254 ? 255 : v;
+    };
+    std::vector<int> columns(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w; ++i) {
+        int64_t sum = 0;
+        for (int t = 0; t <= 2 * r; ++t) {
+          const int yy = y - r + t;
+          if (yy >= 0 && yy < h) sum += int64_t(k[t]) * source[size_t(yy) * w + i];
+        }
+        columns[size_t(y) * w + i] = quotient(sum);
+      }
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w; ++i) {
+        int64_t sum = 0;
+        for (int t = 0; t <= 2 * r; ++t) {
+          const int xx = i - r + t;
+          if (xx >= 0 && xx < w) sum += int64_t(k[t]) * columns[size_t(y) * w + xx];
+        }
+        if (Get8(image.get(), i, y) != quotient(sum) && ++wrong <= 5)
+          ADD_FAILURE() << "x " << x << ": pixel " << i << ", " << y << " is " << Get8(image.get(), i, y) << ", not "
+                        << quotient(sum);
+      }
+    EXPECT_EQ(wrong, 0) << "x " << x;
+  }
+}
+
 TEST(GaussBlurBox, BoxSizeOneAveragesTwoByTwoAndFourFiveByFive) {
   Image image = Make(8, 300, 300);
   Put8(image.get(), 100, 100, 200);

@@ -1,0 +1,454 @@
+#!/usr/bin/env python3
+"""The program beside the programs an artist would pick instead (Krita, MyPaint, GIMP), on one
+private Xvfb, the same page (bench/BenchPage.h's 10-layer B4 600-dpi page; the peers get the same
+layers from make_pages.py), the same input and the same cores. Run by `scripts/bench.sh --peers`.
+
+Measured, each program in turn in an order shuffled every round:
+- pen: pen to screen with pk_pen_probe (one stroke of 400 px at 100 samples a second, XTest
+  motion with the button held; for the program also its pen replay channel with pressure), at
+  100 % and 25 %, after one untimed stroke; median, p90 and max latency, and the medians of the
+  first and the last quarter of each stroke (does the lag grow?);
+- start: exec until the main window is mapped and answers a key (Ctrl+N opens the program's new
+  page dialog, in MyPaint Ctrl+O its open dialog: the dialog's window appears; the key is sent
+  every 0.1 s from the mapping on), each start with a fresh home;
+- memory: resident memory (the program's processes together) with the page open and after 200
+  short strokes.
+
+Usage: peers.py build-folder out.json [rounds]
+Environment: PEERS_CPUS (the cores of the programs, default "5,6"), PEERS_PROBE_CPU (the probe's
+and the server's core, default 7), PEERS_ONLY (a comma list of programs), PEERS_SHOTS (a folder
+for pictures of each program's screen before and after its strokes), PEERS_PARTS (a comma list of
+pen,start,memory).
+"""
+import json
+import os
+import random
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BUILD = os.path.abspath(sys.argv[1])
+OUT = sys.argv[2]
+ROUNDS = int(sys.argv[3]) if len(sys.argv) > 3 else 2
+CPUS = os.environ.get("PEERS_CPUS", "5,6")
+PROBE_CPU = os.environ.get("PEERS_PROBE_CPU", "7")
+SHOTS = os.environ.get("PEERS_SHOTS")
+PARTS = os.environ.get("PEERS_PARTS", "pen,start,memory").split(",")
+PAGES = os.path.join(BUILD, "peers", "pages")
+PROBE = os.path.join(BUILD, "bin", "pk_pen_probe")
+PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+
+
+def log(*a):
+    print(*a, flush=True)
+
+
+def make_pages():
+    if not os.path.exists(os.path.join(PAGES, "page.xcf")):
+        os.makedirs(PAGES, exist_ok=True)
+        subprocess.run([PYTHON, os.path.join(ROOT, "bench", "peers", "make_pages.py"), PAGES], check=True)
+        subprocess.run(["gimp-console", "-i", "-d", "-f", "-b", "-"], stdin=open(os.path.join(PAGES, "make-xcf.scm")),
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=PAGES)
+    qpg = os.path.join(PAGES, "qpg", "page.qpg")
+    if not os.path.exists(qpg):
+        os.makedirs(os.path.dirname(qpg), exist_ok=True)
+        subprocess.run([os.path.join(BUILD, "bin", "pk_bench_page_file"), qpg], check=True)
+
+
+class Display:
+    def __init__(self):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(["taskset", "-c", PROBE_CPU, "Xvfb", "-displayfd", str(w), "-nolisten", "tcp",
+                                      "-screen", "0", "1920x1080x24"], pass_fds=(w,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        self.name = ":" + os.read(r, 64).decode().split()[0]
+        os.close(r)
+        self.env = dict(os.environ, DISPLAY=self.name)
+
+    def xdotool(self, *args):
+        p = subprocess.run(["xdotool"] + list(args), env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                           text=True)
+        return p.stdout.strip()
+
+    def windows(self, title):
+        out = self.xdotool("search", "--onlyvisible", "--name", title)
+        return [w for w in out.split() if w]
+
+    def shot(self, path):
+        subprocess.run("xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > '%s'" % path, shell=True, env=self.env)
+
+    def close(self):
+        self.proc.kill()
+        self.proc.wait()
+
+
+def wait(pred, timeout, step=0.02):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        v = pred()
+        if v:
+            return v
+        time.sleep(step)
+    return pred()
+
+
+def tree_rss_kb(pid):
+    """Resident memory of the process and its descendants (kB)."""
+    kids = {}
+    for d in os.listdir("/proc"):
+        if d.isdigit():
+            try:
+                with open("/proc/%s/stat" % d) as f:
+                    ppid = int(f.read().rsplit(")", 1)[1].split()[1])
+                kids.setdefault(ppid, []).append(int(d))
+            except (OSError, ValueError, IndexError):
+                pass
+    total, todo = 0, [pid]
+    while todo:
+        p = todo.pop()
+        todo += kids.get(p, [])
+        try:
+            with open("/proc/%d/status" % p) as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        total += int(line.split()[1])
+        except OSError:
+            pass
+    return total
+
+
+class Program:
+    """One program: how it starts, how it is made ready to draw, where it draws."""
+    name = ""
+    title = ""  # the main window's title once the page is open (a regular expression)
+    echo = "ctrl+n"  # the key of the start's echo, which opens a dialog
+    dialog = ""  # that dialog's title (a regular expression)
+    stroke_x = {100: 0, 25: 0}
+    stroke_y = {100: [], 25: []}
+    replay = False
+
+    def __init__(self, display):
+        self.d = display
+        self.home = tempfile.mkdtemp(prefix="peer-%s-" % self.name)
+        self.proc = None
+
+    def env(self):
+        h = os.path.join(self.home, "home")
+        os.makedirs(h, exist_ok=True)
+        run = os.path.join(self.home, "run")
+        os.makedirs(run, mode=0o700, exist_ok=True)
+        return dict(self.d.env, HOME=h, XDG_CONFIG_HOME=h + "/.config", XDG_DATA_HOME=h + "/.local/share",
+                    XDG_CACHE_HOME=h + "/.cache", XDG_RUNTIME_DIR=run)
+
+    def start(self, with_page=True):
+        cmd = ["taskset", "-c", CPUS] + self.command(with_page)
+        self.t0 = time.monotonic()
+        self.proc = subprocess.Popen(cmd, env=self.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            os.killpg(self.proc.pid, 9)
+            self.proc.wait()
+        self.proc = None
+
+    def cleanup(self):
+        self.stop()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+    def answer_notices(self):
+        pass
+
+    def main_window(self, timeout=300):
+        def found():
+            self.answer_notices()
+            w = self.d.windows(self.title)
+            return w[0] if w else None
+        return wait(found, timeout, 0.05)
+
+    def key(self, *keys):
+        for k in keys:
+            self.d.xdotool("key", k)
+            time.sleep(0.3)
+
+    def settle(self, seconds=3):
+        time.sleep(seconds)
+
+    def ready(self, zoom):
+        """Makes the program ready to draw at the zoom."""
+
+    def stroke(self, mode, y):
+        cmd = ["taskset", "-c", PROBE_CPU, PROBE, mode, str(self.stroke_x[self.zoom]), str(y), "100", "4", "10", "2"]
+        if mode == "replay":
+            cmd.append(os.path.join(self.home, "pen"))
+        p = subprocess.run(cmd, env=self.d.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        lat = [float(line.split()[3]) for line in p.stdout.splitlines()
+               if line.startswith("sample") and line.split()[3] != "never"]
+        summary = [line for line in p.stdout.splitlines() if line.startswith("summary")]
+        if not lat or not summary:
+            log("  %s %s stroke at y %d: no ink (%s)" % (self.name, mode, y, p.stderr.strip()))
+            return None
+        return lat
+
+
+class Ours(Program):
+    name = "ours"
+    title = "^Quillpage Max$"
+    dialog = "^新建页面$"
+    stroke_x = {100: 300, 25: 300}
+    stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
+    replay = True
+
+    def command(self, with_page):
+        pen = os.path.join(self.home, "pen")
+        if not os.path.exists(pen):
+            os.mkfifo(pen, 0o600)
+        self.pen = pen
+        cmd = [os.path.join(BUILD, "bin", "PK_MAX")]
+        return cmd + ([os.path.join(PAGES, "qpg", "page.qpg")] if with_page else [])
+
+    def env(self):
+        return dict(Program.env(self), PK_PEN_REPLAY_PIPE=os.path.join(self.home, "pen"))
+
+    def answer_notices(self):
+        # A first start shows the information notice over the main window.
+        for w in self.d.windows("^Quillpage 主页$") + self.d.windows("^运行环境$"):
+            self.d.xdotool("mousemove", "--window", w, "20", "20", "key", "Return")
+
+    def ready(self, zoom):
+        self.zoom = zoom
+        # A first start (no main preference file yet) shows the information notice over the
+        # main window once the window is up.
+        prefs = os.path.join(self.home, "home/.config/HARBROOK/Quillpage/Max/3.0/Preference/Quillpage.pff")
+        if not os.path.exists(prefs):
+            wait(lambda: self.d.windows("^Quillpage 主页$"), 30, 0.1)
+            self.answer_notices()
+            wait(lambda: not self.d.windows("^Quillpage 主页$"), 10, 0.1)
+        time.sleep(2)
+        # The bottom layer (whole-page line art) current, the pen tool, the zoom.
+        self.d.xdotool("mousemove", "1800", "566", "click", "1")
+        time.sleep(0.5)
+        self.d.xdotool("mousemove", "700", "450")
+        self.key("p", "ctrl+alt+0")
+        if zoom == 25:
+            self.key("ctrl+KP_Subtract", "ctrl+KP_Subtract", "ctrl+KP_Subtract", "ctrl+KP_Subtract")
+        self.settle()
+
+
+class Krita(Program):
+    name = "krita"
+    title = r"page\.ora.* Krita$"
+    dialog = "^Create [Nn]ew [Dd]ocument"
+    stroke_x = {100: 450, 25: 450}
+    stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
+
+    def command(self, with_page):
+        return ["krita", "--nosplash"] + ([os.path.join(PAGES, "page.ora")] if with_page else [])
+
+    def main_window(self, timeout=300):
+        w = Program.main_window(self, timeout)
+        # The page is open once the status bar's zoom is shown; it loads after the window maps.
+        return w
+
+    def ready(self, zoom):
+        self.zoom = zoom
+        time.sleep(20)
+        self.d.xdotool("mousemove", "850", "560")
+        self.key("1")
+        if zoom == 25:
+            self.key("minus", "minus", "minus", "minus")
+        self.settle()
+
+
+class MyPaint(Program):
+    name = "mypaint"
+    title = r"page\.ora - MyPaint"
+    echo = "ctrl+o"  # Ctrl+N makes a new canvas without a dialog
+    dialog = "^Open"
+    stroke_x = {100: 450, 25: 450}
+    stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
+
+    def command(self, with_page):
+        return ["mypaint"] + ([os.path.join(PAGES, "page.ora")] if with_page else [])
+
+    def ready(self, zoom):
+        self.zoom = zoom
+        time.sleep(10)
+        self.d.xdotool("mousemove", "900", "560")
+        if zoom == 25:
+            self.key("minus", "minus", "minus", "minus")
+        self.settle()
+
+
+class Gimp(Program):
+    name = "gimp"
+    title = r"page\.xcf.*GIMP$"
+    dialog = "^Create a New Image$"
+    stroke_x = {100: 480, 25: 480}
+    stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
+
+    def command(self, with_page):
+        return ["gimp", "-n", "-s"] + ([os.path.join(PAGES, "page.xcf")] if with_page else [])
+
+    def ready(self, zoom):
+        self.zoom = zoom
+        time.sleep(5)
+        self.d.xdotool("mousemove", "700", "600")
+        # The paintbrush on a whole-page layer (the top line-art layer, six below the top).
+        self.key("p")
+        for _ in range(6):
+            self.key("Page_Down")
+        self.key("1")
+        if zoom == 25:
+            self.key("minus", "minus", "minus", "minus")
+        self.settle()
+
+
+class OursBefore(Ours):
+    """The program built from another tree (PEERS_BEFORE: its PK_MAX), for figures before and
+    after a change measured in one run."""
+    name = "ours-before"
+
+    def command(self, with_page):
+        cmd = Ours.command(self, with_page)
+        cmd[0] = os.environ["PEERS_BEFORE"]
+        return cmd
+
+
+PROGRAMS = [Ours, Krita, MyPaint, Gimp] + ([OursBefore] if os.environ.get("PEERS_BEFORE") else [])
+
+
+def pen_round(d, cls, results):
+    p = cls(d)
+    try:
+        p.start()
+        if not p.main_window():
+            log("  %s: no main window" % p.name)
+            return
+        for zoom in (100, 25):
+            p.ready(zoom)
+            modes = ["mouse", "replay"] if p.replay else ["mouse"]
+            ys = p.stroke_y[zoom]
+            if SHOTS:
+                d.shot(os.path.join(SHOTS, "%s-%d-before.png" % (p.name, zoom)))
+            p.stroke("mouse", ys[0])  # untimed: the first stroke of a page warms its caches
+            i = 1
+            for mode in modes:
+                for _ in range(3):
+                    lat = p.stroke(mode, ys[i % len(ys)])
+                    i += 1
+                    if lat:
+                        results.setdefault("%s/%s/%d" % (p.name, mode, zoom), []).append(lat)
+                        log("  %s %s %d%%: median %.1f p90 %.1f max %.1f ms (load %.1f)"
+                            % (p.name, mode, zoom, statistics.median(lat), quantile(lat, 0.9), max(lat),
+                               os.getloadavg()[0]))
+            if SHOTS:
+                d.shot(os.path.join(SHOTS, "%s-%d-after.png" % (p.name, zoom)))
+            if zoom == 100:
+                # The next zoom starts from a fresh program, so that no stroke is under it.
+                p.stop()
+                p.start()
+                if not p.main_window():
+                    return
+    finally:
+        p.cleanup()
+
+
+def start_round(d, cls, results):
+    """exec until the main window is mapped and answers the echo key."""
+    p = cls(d)
+    try:
+        p.start(with_page=False)
+        title = p.title if cls is Ours else {"krita": "Krita$", "mypaint": "MyPaint", "gimp": "GNU Image"}[p.name]
+        saved, p.title = p.title, title
+        w = p.main_window(120)
+        p.title = saved
+        if not w:
+            log("  %s: no main window" % p.name)
+            return
+        mapped = time.monotonic() - p.t0
+        d.xdotool("mousemove", "--window", w, "300", "300")
+
+        def echoed():
+            p.answer_notices()
+            if d.windows(p.dialog):
+                return True
+            d.xdotool("key", p.echo)
+            return bool(d.windows(p.dialog))
+        if wait(echoed, 120, 0.1):
+            usable = time.monotonic() - p.t0
+            results.setdefault("%s/start" % p.name, []).append((mapped, usable))
+            log("  %s start: mapped %.2f s, answers a key %.2f s (load %.1f)" % (p.name, mapped, usable,
+                                                                               os.getloadavg()[0]))
+        else:
+            log("  %s: Ctrl+O opened no dialog" % p.name)
+    finally:
+        p.cleanup()
+
+
+def memory_round(d, cls, results):
+    p = cls(d)
+    try:
+        p.start()
+        if not p.main_window():
+            return
+        p.ready(100)
+        time.sleep(5)
+        opened = tree_rss_kb(p.proc.pid)
+        x = p.stroke_x[100]
+        for i in range(200):
+            y = 260 + (i % 50) * 10
+            d.xdotool("mousemove", str(x + (i // 50) * 100), str(y), "mousedown", "1")
+            for k in range(1, 9):
+                d.xdotool("mousemove", str(x + (i // 50) * 100 + 10 * k), str(y + (k & 1)))
+            d.xdotool("mouseup", "1")
+        time.sleep(5)
+        after = tree_rss_kb(p.proc.pid)
+        if SHOTS:
+            d.shot(os.path.join(SHOTS, "%s-memory.png" % p.name))
+        results.setdefault("%s/memory" % p.name, []).append((opened / 1024.0, after / 1024.0))
+        log("  %s memory: %.0f MB open, %.0f MB after 200 strokes" % (p.name, opened / 1024.0, after / 1024.0))
+    finally:
+        p.cleanup()
+
+
+def quantile(v, q):
+    s = sorted(v)
+    pos = q * (len(s) - 1)
+    i = int(pos)
+    return s[i] + (s[i + 1] - s[i]) * (pos - i) if i + 1 < len(s) else s[i]
+
+
+def main():
+    make_pages()
+    only = os.environ.get("PEERS_ONLY")
+    programs = [c for c in PROGRAMS if not only or c.name in only.split(",")]
+    results = {}
+    d = Display()
+    loads = []
+    try:
+        for r in range(ROUNDS):
+            order = programs[:]
+            random.shuffle(order)
+            log("round %d: %s" % (r + 1, " ".join(c.name for c in order)))
+            for part, fn in (("start", start_round), ("pen", pen_round), ("memory", memory_round)):
+                if part not in PARTS:
+                    continue
+                for c in order:
+                    loads.append(os.getloadavg()[0])
+                    fn(d, c, results)
+    finally:
+        d.close()
+    results["load"] = [min(loads), max(loads)] if loads else []
+    with open(OUT, "w") as f:
+        json.dump(results, f)
+
+
+if __name__ == "__main__":
+    main()
