@@ -8,11 +8,16 @@ Measured, each program in turn in an order shuffled every round:
   motion with the button held; for the program also its pen replay channel with pressure), at
   100 % and 25 %, after one untimed stroke; median, p90 and max latency, and the medians of the
   first and the last quarter of each stroke (does the lag grow?);
-- start: exec until the main window is mapped and answers a key (Ctrl+N opens the program's new
-  page dialog, in MyPaint Ctrl+O its open dialog: the dialog's window appears; the key is sent
-  every 0.1 s from the mapping on), each start with a fresh home;
+- start: exec until the main window is mapped and answers a key (after one click on the empty
+  end of its menu bar, which gives it the keyboard: Ctrl+N opens the program's new page dialog,
+  in MyPaint Ctrl+O its open dialog; the key is sent every 0.1 s from the mapping on until the
+  dialog's window appears), each start with a fresh home;
 - memory: resident memory (the program's processes together) with the page open and after 200
-  short strokes.
+  short strokes;
+- export: Krita's command-line export of the same layers to PNG and PSD (the whole process);
+- filters: GIMP's Gaussian blur of radius 10 through gimp-console (gimp_blur.py);
+- libraries: the program's own export, print, blur, 3D and concentration-line paths beside the
+  libraries doing the same work (pk_bench pairs, three repetitions interleaved).
 
 Usage: peers.py build-folder out.json [rounds]
 Environment: PEERS_CPUS (the cores of the programs, default "5,6"), PEERS_PROBE_CPU (the probe's
@@ -38,7 +43,7 @@ ROUNDS = int(sys.argv[3]) if len(sys.argv) > 3 else 2
 CPUS = os.environ.get("PEERS_CPUS", "5,6")
 PROBE_CPU = os.environ.get("PEERS_PROBE_CPU", "7")
 SHOTS = os.environ.get("PEERS_SHOTS")
-PARTS = os.environ.get("PEERS_PARTS", "pen,start,memory").split(",")
+PARTS = os.environ.get("PEERS_PARTS", "start,pen,memory,export,filters,libraries").split(",")
 PAGES = os.path.join(BUILD, "peers", "pages")
 PROBE = os.path.join(BUILD, "bin", "pk_pen_probe")
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
@@ -77,7 +82,12 @@ class Display:
         return p.stdout.strip()
 
     def windows(self, title):
-        out = self.xdotool("search", "--onlyvisible", "--name", title)
+        """The visible windows whose name matches; "class:NAME" matches the window class instead
+        (xdotool matches the plain WM_NAME, which holds no text past a character Latin-1 lacks)."""
+        if title.startswith("class:"):
+            out = self.xdotool("search", "--onlyvisible", "--class", title[6:])
+        else:
+            out = self.xdotool("search", "--onlyvisible", "--name", title)
         return [w for w in out.split() if w]
 
     def shot(self, path):
@@ -128,6 +138,7 @@ class Program:
     name = ""
     title = ""  # the main window's title once the page is open (a regular expression)
     echo = "ctrl+n"  # the key of the start's echo, which opens a dialog
+    focus_at = (700, 36)  # an empty place of the main window's menu bar
     dialog = ""  # that dialog's title (a regular expression)
     stroke_x = {100: 0, 25: 0}
     stroke_y = {100: [], 25: []}
@@ -243,8 +254,9 @@ class Ours(Program):
 
 class Krita(Program):
     name = "krita"
-    title = r"page\.ora.* Krita$"
-    dialog = "^Create [Nn]ew [Dd]ocument"
+    title = r"^page\.ora"
+    dialog = "count:class:krita"  # its dialog's title does not reach WM_NAME
+    focus_at = (900, 10)
     stroke_x = {100: 450, 25: 450}
     stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
 
@@ -271,6 +283,7 @@ class MyPaint(Program):
     title = r"page\.ora - MyPaint"
     echo = "ctrl+o"  # Ctrl+N makes a new canvas without a dialog
     dialog = "^Open"
+    focus_at = (800, 12)
     stroke_x = {100: 450, 25: 450}
     stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
 
@@ -290,6 +303,7 @@ class Gimp(Program):
     name = "gimp"
     title = r"page\.xcf.*GIMP$"
     dialog = "^Create a New Image$"
+    focus_at = (700, 12)
     stroke_x = {100: 480, 25: 480}
     stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
 
@@ -365,7 +379,7 @@ def start_round(d, cls, results):
     p = cls(d)
     try:
         p.start(with_page=False)
-        title = p.title if cls is Ours else {"krita": "Krita$", "mypaint": "MyPaint", "gimp": "GNU Image"}[p.name]
+        title = p.title if cls is Ours else {"krita": "class:krita", "mypaint": "MyPaint", "gimp": "GNU Image"}[p.name]
         saved, p.title = p.title, title
         w = p.main_window(120)
         p.title = saved
@@ -373,14 +387,22 @@ def start_round(d, cls, results):
             log("  %s: no main window" % p.name)
             return
         mapped = time.monotonic() - p.t0
-        d.xdotool("mousemove", "--window", w, "300", "300")
+        # A click on the menu bar's empty end gives the window the keyboard (Qt takes keys only
+        # then); it opens nothing in any of the programs.
+        d.xdotool("mousemove", "--window", w, str(p.focus_at[0]), str(p.focus_at[1]), "click", "1")
+        # A dialog given as "count:" is any new window of that name or class.
+        counted = p.dialog.startswith("count:")
+        before = len(d.windows(p.dialog[6:])) if counted else 0
+
+        def shown():
+            return len(d.windows(p.dialog[6:])) > before if counted else bool(d.windows(p.dialog))
 
         def echoed():
             p.answer_notices()
-            if d.windows(p.dialog):
+            if shown():
                 return True
             d.xdotool("key", p.echo)
-            return bool(d.windows(p.dialog))
+            return shown()
         if wait(echoed, 120, 0.1):
             usable = time.monotonic() - p.t0
             results.setdefault("%s/start" % p.name, []).append((mapped, usable))
@@ -418,6 +440,70 @@ def memory_round(d, cls, results):
         p.cleanup()
 
 
+def export_round(d, results):
+    """Krita's command-line export of the page's layers (the ORA) to PNG and PSD, wall time of
+    the whole process (it reads the file first), a fresh home each time."""
+    for fmt in ("png", "psd"):
+        home = tempfile.mkdtemp(prefix="peer-krita-export-")
+        out = os.path.join(home, "out." + fmt)
+        env = dict(d.env, HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
+                   XDG_CACHE_HOME=home + "/.cache")
+        t = time.monotonic()
+        subprocess.run(["taskset", "-c", CPUS, "krita", os.path.join(PAGES, "page.ora"), "--export",
+                        "--export-filename", out], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        took = time.monotonic() - t
+        ok = os.path.exists(out) and os.path.getsize(out) > 0
+        shutil.rmtree(home, ignore_errors=True)
+        if ok:
+            results.setdefault("krita/export/" + fmt, []).append(took * 1000)
+            log("  krita --export %s: %.1f s (load %.1f)" % (fmt, took, os.getloadavg()[0]))
+        else:
+            log("  krita --export %s wrote nothing" % fmt)
+
+
+def gimp_blur_round(d, results):
+    """GIMP's Gaussian blur of radius 10 on the B4 8-bit layer (gimp_blur.py)."""
+    folder = os.path.join(BUILD, "peers", "blur")
+    os.makedirs(folder, exist_ok=True)
+    p = subprocess.run([PYTHON, os.path.join(ROOT, "bench", "peers", "gimp_blur.py"), folder, CPUS.split(",")[0], "3",
+                        "1"], stdout=subprocess.PIPE, text=True)
+    try:
+        blur, load = [float(v) for v in p.stdout.split()]
+    except ValueError:
+        log("  gimp blur: no figure")
+        return
+    results.setdefault("gimp/blur10", []).append(blur)
+    log("  gimp blur radius 10: %.0f ms (load %.1f)" % (blur, os.getloadavg()[0]))
+
+
+# The program's own paths beside their libraries (pk_bench pairs), run in the same session.
+LIBRARY_PAIRS = ["PageRender", "PageRender_Ref", "PngExport", "PngExport_Ref", "PsdExport", "PrintPageToPdf",
+                 "PrintPageToPdf_Ref", "GaussBlurLayer/10", "GaussBlurLayer_Ref/10", "Render3D", "Render3D_Mesa",
+                 "ConcentrateLinesOversampled", "ConcentrateLinesCairo"]
+
+
+def library_round(results):
+    out = os.path.join(BUILD, "peers", "libraries.json")
+    names = "|".join(re.escape(n) for n in LIBRARY_PAIRS)
+    subprocess.run(["taskset", "-c", CPUS.split(",")[0], os.path.join(BUILD, "bin", "pk_bench"),
+                    "--benchmark_filter=^(%s)(/.*)?$" % names, "--benchmark_repetitions=3",
+                    "--benchmark_enable_random_interleaving=true", "--benchmark_out=" + out,
+                    "--benchmark_out_format=json"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        data = json.load(open(out))
+    except (OSError, ValueError):
+        log("  pk_bench: no output")
+        return
+    for b in data["benchmarks"]:
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
+            continue
+        name = re.sub(r"(/(real_time|manual_time|process_time|iterations:[0-9]+))*$", "", b.get("run_name", b["name"]))
+        wall = "manual_time" in b["name"] or "real_time" in b["name"]
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+        results.setdefault("lib/" + name, []).append((b["real_time"] if wall else b["cpu_time"]) * scale)
+    log("  pk_bench pairs done (load %.1f)" % os.getloadavg()[0])
+
+
 def quantile(v, q):
     s = sorted(v)
     pos = q * (len(s) - 1)
@@ -443,11 +529,99 @@ def main():
                 for c in order:
                     loads.append(os.getloadavg()[0])
                     fn(d, c, results)
+            if "export" in PARTS:
+                export_round(d, results)
+            if "filters" in PARTS:
+                gimp_blur_round(d, results)
+            if "libraries" in PARTS:
+                library_round(results)
+            loads.append(os.getloadavg()[0])
     finally:
         d.close()
     results["load"] = [min(loads), max(loads)] if loads else []
     with open(OUT, "w") as f:
         json.dump(results, f)
+    with open(os.path.splitext(OUT)[0] + ".md", "w") as f:
+        f.write(table(results))
+    log("table: %s" % (os.path.splitext(OUT)[0] + ".md"))
+
+
+def table(r):
+    """The results as the markdown tables of bench/RESULTS.md."""
+    commit = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"], stdout=subprocess.PIPE,
+                            text=True).stdout.strip()
+    out = ["%s UTC, commit %s, %d cores, programs on cores %s, probe and X server on core %s, %d round(s), load %s"
+           % (time.strftime("%Y-%m-%d %H:%M", time.gmtime()), commit, os.cpu_count(), CPUS, PROBE_CPU, ROUNDS,
+              " to ".join("%.1f" % v for v in r.get("load", []))), ""]
+    pen = sorted(k for k in r if k.count("/") == 2 and k.split("/")[1] in ("mouse", "replay"))
+    if pen:
+        out += ["Pen to screen (ms from each sample's event to its ink on the screen; all samples of all strokes):",
+                "", "| program | input | zoom | median | p90 | max | first quarter | last quarter | strokes |",
+                "|---|---|---|---|---|---|---|---|---|"]
+        for k in pen:
+            name, mode, zoom = k.split("/")
+            strokes = r[k]
+            every = [v for st in strokes for v in st]
+            early = [v for st in strokes for v in st[:len(st) // 4]]
+            late = [v for st in strokes for v in st[-(len(st) // 4):]]
+            out.append("| %s | %s | %s %% | %.1f | %.1f | %.1f | %.1f | %.1f | %d |"
+                       % (name, "XTest mouse" if mode == "mouse" else "pen replay, pressure", zoom,
+                          statistics.median(every), quantile(every, 0.9), max(every), statistics.median(early),
+                          statistics.median(late), len(strokes)))
+        out.append("")
+    starts = sorted(k for k in r if k.endswith("/start"))
+    if starts:
+        out += ["Start to a usable window (s, fresh home):", "",
+                "| program | main window mapped | answers a key | range (answers) | starts |", "|---|---|---|---|---|"]
+        for k in starts:
+            mapped = [a for a, _ in r[k]]
+            usable = [b for _, b in r[k]]
+            out.append("| %s | %.2f | %.2f | %.2f to %.2f | %d |" % (k.split("/")[0], statistics.median(mapped),
+                                                                   statistics.median(usable), min(usable),
+                                                                   max(usable), len(usable)))
+        out.append("")
+    mem = sorted(k for k in r if k.endswith("/memory"))
+    if mem:
+        out += ["Resident memory (MB, the program's processes together):", "",
+                "| program | page open | after 200 strokes |", "|---|---|---|"]
+        for k in mem:
+            out.append("| %s | %.0f | %.0f |" % (k.split("/")[0], statistics.median([a for a, _ in r[k]]),
+                                               statistics.median([b for _, b in r[k]])))
+        out.append("")
+
+    def med(key):
+        return statistics.median(r[key]) if r.get(key) else None
+
+    rows = []
+
+    def row(what, ours, lib, peer, lib_name, peer_name):
+        if not ours and not peer:
+            return
+        cells = [what, "%.0f" % ours if ours else "-", "%.0f" % lib if lib else "-",
+                 "%.2f" % (ours / lib) if ours and lib else "-", "%.0f" % peer if peer else "-",
+                 "%.2f" % (ours / peer) if ours and peer else "-", lib_name, peer_name]
+        rows.append("| " + " | ".join(cells) + " |")
+    render, render_ref = med("lib/PageRender"), med("lib/PageRender_Ref")
+    png, png_ref = med("lib/PngExport"), med("lib/PngExport_Ref")
+    if render and png:
+        row("PNG export of the 10-layer B4 page (composite + write)", render + png,
+            render_ref + png_ref if render_ref and png_ref else None, med("krita/export/png"),
+            "pixman composite + libpng", "krita --export (whole process)")
+    row("PSD export, 10 layers", med("lib/PsdExport"), None, med("krita/export/psd"), "-",
+        "krita --export (whole process)")
+    row("PDF print (A4 300 dpi page)", med("lib/PrintPageToPdf"), med("lib/PrintPageToPdf_Ref"), None, "cairo PDF",
+        "-")
+    row("Gaussian blur radius 10, B4 8-bit layer", med("lib/GaussBlurLayer/10"), med("lib/GaussBlurLayer_Ref/10"),
+        med("gimp/blur10"), "OpenCV GaussianBlur, 1 thread", "GIMP plug-in-gauss (gegl), 1 thread")
+    row("3D layer render, B4 600 dpi", med("lib/Render3D"), med("lib/Render3D_Mesa"), None,
+        "Mesa llvmpipe, 1 thread", "-")
+    row("Concentration lines, B4 page", med("lib/ConcentrateLinesOversampled"), med("lib/ConcentrateLinesCairo"),
+        None, "cairo stroking the same lines", "-")
+    if rows:
+        out += ["Export, print and filters (ms, medians):", "",
+                "| work | ours | library | ours / library | peer | ours / peer | library | peer |",
+                "|---|---|---|---|---|---|---|---|"] + rows + [""]
+    return "\n".join(out) + "\n"
 
 
 if __name__ == "__main__":
