@@ -379,7 +379,7 @@ def start_round(d, cls, results):
     p = cls(d)
     try:
         p.start(with_page=False)
-        title = p.title if cls is Ours else {"krita": "class:krita", "mypaint": "MyPaint", "gimp": "GNU Image"}[p.name]
+        title = p.title if isinstance(p, Ours) else {"krita": "class:krita", "mypaint": "MyPaint", "gimp": "GNU Image"}[p.name]
         saved, p.title = p.title, title
         w = p.main_window(120)
         p.title = saved
