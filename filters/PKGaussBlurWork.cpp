@@ -217,24 +217,66 @@ PK_AVX2 void BlurLineAvx2(const uint8_t* __restrict base, size_t step, const int
   }
   if (x < count) BlurLinePlain(base + x, step, kernel, r, multiplier, out + x, count - x);
 }
+
+#define PK_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+PK_AVX512 inline __m512i Load32(const uint8_t* p) {
+  return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+PK_AVX512 inline __m512i Term32(const uint8_t* base, size_t step, int r, int t, size_t x) {
+  if (t == 0) return Load32(base + size_t(r) * step + x);
+  const int j = t - 1;
+  return _mm512_add_epi16(Load32(base + size_t(j) * step + x), Load32(base + size_t(2 * r - j) * step + x));
+}
+PK_AVX512 inline __m512i Quotients16(__m512i sums, __m512d inverse) {
+  const __m512d half = _mm512_set1_pd(0.5);
+  const __m512d lo = _mm512_mul_pd(_mm512_add_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(sums)), half), inverse);
+  const __m512d hi =
+      _mm512_mul_pd(_mm512_add_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(sums, 1)), half), inverse);
+  const __m512i q = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(lo)), _mm512_cvttpd_epi32(hi), 1);
+  return _mm512_mask_mov_epi32(q, _mm512_cmpgt_epi32_mask(q, _mm512_set1_epi32(253)), _mm512_set1_epi32(255));
+}
+
+// The same line 32 pixels at a time where the processor has AVX-512 (byte and word lanes).
+PK_AVX512 void BlurLineAvx512(const uint8_t* __restrict base, size_t step, const int32_t* __restrict kernel, int r,
+                              uint64_t multiplier, uint8_t* __restrict out, size_t count, int total) {
+  const int terms = r + 1;
+  const __m512d inverse = _mm512_set1_pd(1.0 / total);
+  size_t x = 0;
+  for (; x + 32 <= count; x += 32) {
+    // Each 128-bit lane holds 8 pixels: the low unpacking takes its first 4, the high its last 4.
+    __m512i low = _mm512_setzero_si512(), high = _mm512_setzero_si512();
+    for (int t = 0; t < terms; t += 2) {
+      const __m512i u = Term32(base, step, r, t, x);
+      const __m512i v = t + 1 < terms ? Term32(base, step, r, t + 1, x) : _mm512_setzero_si512();
+      const int32_t w0 = t == 0 ? kernel[r] : kernel[t - 1], w1 = t + 1 < terms ? kernel[t] : 0;
+      const __m512i w = _mm512_set1_epi32(int32_t(uint32_t(uint16_t(w0)) | uint32_t(uint16_t(w1)) << 16));
+      low = _mm512_add_epi32(low, _mm512_madd_epi16(_mm512_unpacklo_epi16(u, v), w));
+      high = _mm512_add_epi32(high, _mm512_madd_epi16(_mm512_unpackhi_epi16(u, v), w));
+    }
+    // Packing within each lane puts the words back in pixel order; one narrowing gives the bytes.
+    const __m512i words = _mm512_packus_epi32(Quotients16(low, inverse), Quotients16(high, inverse));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi16_epi8(words));
+  }
+  if (x < count) BlurLineAvx2(base + x, step, kernel, r, multiplier, out + x, count - x, total);
+}
 #endif
 
-void BlurLine(const uint8_t* base, size_t step, const int32_t* kernel, int r, uint64_t multiplier, uint8_t* out,
-              size_t count, int total) {
+}  // namespace
+
+void pkGaussBlurLine(const uint8_t* base, size_t step, const int32_t* kernel, int r, int total, uint8_t* out,
+                     size_t count, int widest) {
+  const uint64_t multiplier = (uint64_t(1) << 40) / uint64_t(total) + 1;
 #if defined(__x86_64__)
+  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return BlurLineAvx2(base, step, kernel, r, multiplier, out, count, total);
+  if (avx512 && widest >= 2) return BlurLineAvx512(base, step, kernel, r, multiplier, out, count, total);
+  if (avx2 && widest >= 1) return BlurLineAvx2(base, step, kernel, r, multiplier, out, count, total);
 #endif
-  (void)total;
+  (void)widest;
   BlurLinePlain(base, step, kernel, r, multiplier, out, count);
 }
 
-struct Divider {
-  explicit Divider(int total) : multiplier((uint64_t(1) << 40) / uint64_t(total) + 1) {}
-  uint64_t multiplier;
-};
-
-}  // namespace
 
 void PKGaussBlurWork::ImageDeleter::operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
 
@@ -344,10 +386,9 @@ void PKGaussBlurWork::BlurColumns(KxVOffscreen* source, KxVOffscreen* destinatio
       // Nothing to blur: every sum is 0 and nothing would be written.
       if (!ReadBytes(source, window, buffer.data(), width)) continue;
       std::vector<uint8_t> out(width * size_t(band.Height()));
-      const Divider divide(m_total);
       for (int y = 0; y < band.Height(); ++y)
-        BlurLine(buffer.data() + size_t(y) * width, width, m_kernel, r, divide.multiplier,
-                 out.data() + size_t(y) * width, width, m_total);
+        pkGaussBlurLine(buffer.data() + size_t(y) * width, width, m_kernel, r, m_total, out.data() + size_t(y) * width,
+                        width);
       WriteBand(destination, band, out.data());
     } else {
       std::vector<uint32_t> buffer(width * rows, 0);
@@ -382,10 +423,9 @@ void PKGaussBlurWork::BlurRows(KxVOffscreen* source, KxVOffscreen* destination, 
       std::vector<uint8_t> buffer(stride * size_t(band.Height()), 0);
       if (!ReadBytes(source, window, buffer.data(), stride)) continue;
       std::vector<uint8_t> out(width * size_t(band.Height()));
-      const Divider divide(m_total);
       for (int y = 0; y < band.Height(); ++y)
-        BlurLine(buffer.data() + size_t(y) * stride, 1, m_kernel, r, divide.multiplier, out.data() + size_t(y) * width,
-                 width, m_total);
+        pkGaussBlurLine(buffer.data() + size_t(y) * stride, 1, m_kernel, r, m_total, out.data() + size_t(y) * width,
+                        width);
       WriteBand(destination, band, out.data());
     } else {
       std::vector<uint32_t> buffer(stride * size_t(band.Height()), 0);
