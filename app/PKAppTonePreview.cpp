@@ -55,10 +55,19 @@ int pkSaveTonePreviewJpeg(const char* toneFile, const char* jpegFile, int width,
   }
 }
 
+int pkReadToneName(const char* toneFile, KxString* out) {
+  std::unique_ptr<PKTone> tone = ReadTone(toneFile);
+  if (!tone || !out) return 0;
+  if (tone->description.IsEmpty()) tone->BuildDescription();
+  *out = tone->description;
+  return 1;
+}
+
 void pkWireTonePreviews() {
   PKTonePreviews previews;
   previews.make = &pkMakeTonePreview;
   previews.saveJpeg = &pkSaveTonePreviewJpeg;
+  previews.name = &pkReadToneName;
   pkSetTonePreviews(previews);
 }
 

@@ -2,6 +2,7 @@
 // extranet upload, drawn by the screen-tone library.
 #pragma once
 
+class KxString;
 class KxVOffscreen;
 
 namespace PKTOOL {
@@ -12,7 +13,10 @@ namespace PKTOOL {
 KxVOffscreen* pkMakeTonePreview(const char* toneFile, int width, int height, double resolution);
 // The tone's preview of width x height written as a JPEG file; 1 written, 0 not.
 int pkSaveTonePreviewJpeg(const char* toneFile, const char* jpegFile, int width, int height);
-// Enters the two as the material library's tone previews.
+// The label of the tone read from the file (its name in lists); 0 when the
+// file holds no readable tone.
+int pkReadToneName(const char* toneFile, KxString* out);
+// Enters the three as the material library's tone previews.
 void pkWireTonePreviews();
 
 }  // namespace PKTOOL

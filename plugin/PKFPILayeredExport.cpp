@@ -21,7 +21,7 @@ constexpr uint32_t kTextFolder = 0x20001;
 constexpr int kGroupNameBytes = 64;
 
 void ClearGroupFields(PKFPIParam* p) {
-  p->groupStart = p->groupEnd = p->differenceBlend = p->composite = p->groupOpen = 0;
+  p->groupStart = p->groupEnd = p->differenceBlend = p->composite = p->groupOpen = p->hidden = 0;
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void WriteLayerSetEnd(PKFPIParam* p, PKFPIModule* module) {
   module->CallOrThrow(&IPKFPIObject::ExportWrite, p);
 }
 
-void WriteLayerSetStart(PKFPIParam* p, PKFPIModule* module, PKTOOL::PKLayer* folder) {
+void WriteLayerSetStart(PKFPIParam* p, PKFPIModule* module, PKTOOL::PKLayer* folder, int hidden) {
   KxString name;
   folder->GetName(name);
   const std::string cut = CutLayerName(name.GetStr(), kGroupNameBytes);
@@ -55,8 +55,10 @@ void WriteLayerSetStart(PKFPIParam* p, PKFPIModule* module, PKTOOL::PKLayer* fol
   p->groupStart = 1;
   const uint32_t type = folder->GetTypeCode();
   p->groupOpen = (type == kLayerFolder || type == kTextFolder) ? folder->IsOpen() : 0;
+  p->hidden = hidden ? 1 : 0;
   const int32_t result = module->Call(&IPKFPIObject::ExportWrite, p);
   p->layer = nullptr;
+  p->hidden = 0;
   if (result) kxThrowError(result);
 }
 

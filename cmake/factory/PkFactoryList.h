@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -55,7 +56,14 @@ int Run(int argc, char** argv, const char* tool, const char* list, const char* m
     return 1;
   }
   const std::string out = argv[2];
-  mkdir(out.c_str(), 0755);
+  // The output folder and its parents: in a fresh build tree no other
+  // factory folder may have made Settings/ yet.
+  std::error_code failed;
+  std::filesystem::create_directories(out, failed);
+  if (failed || !std::filesystem::is_directory(out)) {
+    std::fprintf(stderr, "cannot make the folder %s: %s\n", out.c_str(), failed.message().c_str());
+    return 1;
+  }
   kxCreateVirtualMemoryInFolder(1, 20, nullptr);
   std::string line;
   int number = 0, count = 0;

@@ -161,8 +161,19 @@ protected:
     palette->Create(nullptr);
     palette->Show(1, 1);
     palette->SetNetworkPreferences(&prefs);
+    // The screen-tone library's reader of tone names, as the program enters
+    // it: here a "tone" file is the tone "<title> tone"; anything else none.
+    PKTonePreviews previews;
+    previews.name = &FakeToneName;
+    pkSetTonePreviews(previews);
+  }
+  static int FakeToneName(const char* file, KxString* out) {
+    if (readFile(file) != "tone") return 0;
+    *out = (fs::path(file).stem().string() + " tone").c_str();
+    return 1;
   }
   void TearDown() override {
+    pkSetTonePreviews(PKTonePreviews());
     palette.reset();
     service.reset();
     ftp.reset();
@@ -427,6 +438,7 @@ TEST_F(MaterialTransferTest, TheBoxesListWhatIsQueuedSortAndRemoveRowsButNeverFi
   fs::rename(MakeMaterial(dir / "lib", "alpha"), dir / "lib" / "alpha");
   fs::create_directories(dir / "lib" / "folder");
   writeFile(dir / "dots.tne", "tone");
+  writeFile(dir / "junk.tne", "not a tone");
   writeFile(dir / "plain.txt", "no folder");
   struct Case {
     bool upload;
@@ -437,8 +449,8 @@ TEST_F(MaterialTransferTest, TheBoxesListWhatIsQueuedSortAndRemoveRowsButNeverFi
   } cases[] = {
       {false, {"lib/zeta", "gone", "lib/folder", "plain.txt", "lib/alpha"}, {"zeta.dat", "folder", "alpha.dat"},
        {"folder", "alpha.dat", "zeta.dat"}, 4},
-      {true, {"lib/zeta", "dots.tne", "lib/folder", "gone"}, {"zeta.dat", "dots", "folder"},
-       {"folder", "dots", "zeta.dat"}, 3},
+      {true, {"lib/zeta", "dots.tne", "junk.tne", "lib/folder", "gone"}, {"zeta.dat", "dots tone", "folder"},
+       {"folder", "dots tone", "zeta.dat"}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.upload ? "upload box" : "send box");
@@ -488,6 +500,7 @@ TEST_F(MaterialTransferTest, AToneFileInTheUploadBoxShowsTheTonePreviewAsItsIcon
   } restore;
   // A preview of solid ink, as the screen-tone library would draw a full tone.
   PKTonePreviews previews;
+  previews.name = &FakeToneName;
   previews.make = [](const char* file, int width, int height, double resolution) -> KxVOffscreen* {
     asked.push_back(std::string(file) + " " + std::to_string(width) + "x" + std::to_string(height) + " " +
                     std::to_string(int(resolution)));
@@ -522,7 +535,9 @@ TEST_F(MaterialTransferTest, AToneFileInTheUploadBoxShowsTheTonePreviewAsItsIcon
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], (dir / "dots.tne").string() + " 58x58 600") << "not the icon's size at the page resolution";
   // Without the previews the shell icon stands in the middle of white.
-  pkSetTonePreviews(PKTonePreviews());
+  PKTonePreviews namesOnly;
+  namesOnly.name = &FakeToneName;
+  pkSetTonePreviews(namesOnly);
   box->Rebuild();
   EXPECT_EQ(corner(), "white");
 }
