@@ -98,6 +98,13 @@ class Display:
         self.proc.wait()
 
 
+def record(results, key, value):
+    """One figure, with the 1-minute load average when it was taken (each table row shows the
+    range of its figures' loads)."""
+    results.setdefault(key, []).append(value)
+    results.setdefault("loads", {}).setdefault(key, []).append(os.getloadavg()[0])
+
+
 def wait(pred, timeout, step=0.02):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
@@ -358,7 +365,7 @@ def pen_round(d, cls, results):
                     lat = p.stroke(mode, ys[i % len(ys)])
                     i += 1
                     if lat:
-                        results.setdefault("%s/%s/%d" % (p.name, mode, zoom), []).append(lat)
+                        record(results, "%s/%s/%d" % (p.name, mode, zoom), lat)
                         log("  %s %s %d%%: median %.1f p90 %.1f max %.1f ms (load %.1f)"
                             % (p.name, mode, zoom, statistics.median(lat), quantile(lat, 0.9), max(lat),
                                os.getloadavg()[0]))
@@ -405,7 +412,7 @@ def start_round(d, cls, results):
             return shown()
         if wait(echoed, 120, 0.1):
             usable = time.monotonic() - p.t0
-            results.setdefault("%s/start" % p.name, []).append((mapped, usable))
+            record(results, "%s/start" % p.name, (mapped, usable))
             log("  %s start: mapped %.2f s, answers a key %.2f s (load %.1f)" % (p.name, mapped, usable,
                                                                                os.getloadavg()[0]))
         else:
@@ -434,7 +441,7 @@ def memory_round(d, cls, results):
         after = tree_rss_kb(p.proc.pid)
         if SHOTS:
             d.shot(os.path.join(SHOTS, "%s-memory.png" % p.name))
-        results.setdefault("%s/memory" % p.name, []).append((opened / 1024.0, after / 1024.0))
+        record(results, "%s/memory" % p.name, (opened / 1024.0, after / 1024.0))
         log("  %s memory: %.0f MB open, %.0f MB after 200 strokes" % (p.name, opened / 1024.0, after / 1024.0))
     finally:
         p.cleanup()
@@ -455,7 +462,7 @@ def export_round(d, results):
         ok = os.path.exists(out) and os.path.getsize(out) > 0
         shutil.rmtree(home, ignore_errors=True)
         if ok:
-            results.setdefault("krita/export/" + fmt, []).append(took * 1000)
+            record(results, "krita/export/" + fmt, took * 1000)
             log("  krita --export %s: %.1f s (load %.1f)" % (fmt, took, os.getloadavg()[0]))
         else:
             log("  krita --export %s wrote nothing" % fmt)
@@ -472,19 +479,21 @@ def gimp_blur_round(d, results):
     except ValueError:
         log("  gimp blur: no figure")
         return
-    results.setdefault("gimp/blur10", []).append(blur)
+    record(results, "gimp/blur10", blur)
     log("  gimp blur radius 10: %.0f ms (load %.1f)" % (blur, os.getloadavg()[0]))
 
 
 # The program's own paths beside their libraries (pk_bench pairs), run in the same session.
 LIBRARY_PAIRS = ["PageRender", "PageRender_Ref", "PngExport", "PngExport_Ref", "PsdExport", "PrintPageToPdf",
-                 "PrintPageToPdf_Ref", "GaussBlurLayer/10", "GaussBlurLayer_Ref/10", "Render3D", "Render3D_Mesa",
+                 "PrintPageToPdf_Ref", "GaussBlurLayer/10", "GaussBlurLayer_Ref/10", "Render3D", "Render3D_Mesa", "Render3DSphere",
+                 "Render3DSphere_Mesa",
                  "ConcentrateLinesOversampled", "ConcentrateLinesCairo"]
 
 
 def library_round(results):
     out = os.path.join(BUILD, "peers", "libraries.json")
     names = "|".join(re.escape(n) for n in LIBRARY_PAIRS)
+    before = os.getloadavg()[0]
     subprocess.run(["taskset", "-c", CPUS.split(",")[0], os.path.join(BUILD, "bin", "pk_bench"),
                     "--benchmark_filter=^(%s)(/.*)?$" % names, "--benchmark_repetitions=3",
                     "--benchmark_enable_random_interleaving=true", "--benchmark_out=" + out,
@@ -500,7 +509,8 @@ def library_round(results):
         name = re.sub(r"(/(real_time|manual_time|process_time|iterations:[0-9]+))*$", "", b.get("run_name", b["name"]))
         wall = "manual_time" in b["name"] or "real_time" in b["name"]
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-        results.setdefault("lib/" + name, []).append((b["real_time"] if wall else b["cpu_time"]) * scale)
+        record(results, "lib/" + name, (b["real_time"] if wall else b["cpu_time"]) * scale)
+        results["loads"]["lib/" + name].append(before)  # the run's load at its start as well as its end
     log("  pk_bench pairs done (load %.1f)" % os.getloadavg()[0])
 
 
@@ -553,40 +563,48 @@ def table(r):
     out = ["%s UTC, commit %s, %d cores, programs on cores %s, probe and X server on core %s, %d round(s), load %s"
            % (time.strftime("%Y-%m-%d %H:%M", time.gmtime()), commit, os.cpu_count(), CPUS, PROBE_CPU, ROUNDS,
               " to ".join("%.1f" % v for v in r.get("load", []))), ""]
+    def load(*keys):
+        """The range of the 1-minute load averages at the row's figures."""
+        v = [x for k in keys for x in r.get("loads", {}).get(k, [])]
+        if not v:
+            return "-"
+        return "%.0f" % min(v) if round(min(v)) == round(max(v)) else "%.0f to %.0f" % (min(v), max(v))
+
     pen = sorted(k for k in r if k.count("/") == 2 and k.split("/")[1] in ("mouse", "replay"))
     if pen:
         out += ["Pen to screen (ms from each sample's event to its ink on the screen; all samples of all strokes):",
-                "", "| program | input | zoom | median | p90 | max | first quarter | last quarter | strokes |",
-                "|---|---|---|---|---|---|---|---|---|"]
+                "", "| program | input | zoom | median | p90 | max | first quarter | last quarter | strokes | load |",
+                "|---|---|---|---|---|---|---|---|---|---|"]
         for k in pen:
             name, mode, zoom = k.split("/")
             strokes = r[k]
             every = [v for st in strokes for v in st]
             early = [v for st in strokes for v in st[:len(st) // 4]]
             late = [v for st in strokes for v in st[-(len(st) // 4):]]
-            out.append("| %s | %s | %s %% | %.1f | %.1f | %.1f | %.1f | %.1f | %d |"
+            out.append("| %s | %s | %s %% | %.1f | %.1f | %.1f | %.1f | %.1f | %d | %s |"
                        % (name, "XTest mouse" if mode == "mouse" else "pen replay, pressure", zoom,
                           statistics.median(every), quantile(every, 0.9), max(every), statistics.median(early),
-                          statistics.median(late), len(strokes)))
+                          statistics.median(late), len(strokes), load(k)))
         out.append("")
     starts = sorted(k for k in r if k.endswith("/start"))
     if starts:
         out += ["Start to a usable window (s, fresh home):", "",
-                "| program | main window mapped | answers a key | range (answers) | starts |", "|---|---|---|---|---|"]
+                "| program | main window mapped | answers a key | range (answers) | starts | load |",
+                "|---|---|---|---|---|---|"]
         for k in starts:
             mapped = [a for a, _ in r[k]]
             usable = [b for _, b in r[k]]
-            out.append("| %s | %.2f | %.2f | %.2f to %.2f | %d |" % (k.split("/")[0], statistics.median(mapped),
-                                                                   statistics.median(usable), min(usable),
-                                                                   max(usable), len(usable)))
+            out.append("| %s | %.2f | %.2f | %.2f to %.2f | %d | %s |" % (k.split("/")[0], statistics.median(mapped),
+                                                                        statistics.median(usable), min(usable),
+                                                                        max(usable), len(usable), load(k)))
         out.append("")
     mem = sorted(k for k in r if k.endswith("/memory"))
     if mem:
         out += ["Resident memory (MB, the program's processes together):", "",
-                "| program | page open | after 200 strokes |", "|---|---|---|"]
+                "| program | page open | after 200 strokes | load |", "|---|---|---|---|"]
         for k in mem:
-            out.append("| %s | %.0f | %.0f |" % (k.split("/")[0], statistics.median([a for a, _ in r[k]]),
-                                               statistics.median([b for _, b in r[k]])))
+            out.append("| %s | %.0f | %.0f | %s |" % (k.split("/")[0], statistics.median([a for a, _ in r[k]]),
+                                                    statistics.median([b for _, b in r[k]]), load(k)))
         out.append("")
 
     def med(key):
@@ -594,33 +612,37 @@ def table(r):
 
     rows = []
 
-    def row(what, ours, lib, peer, lib_name, peer_name):
+    def row(what, ours, lib, peer, lib_name, peer_name, keys):
         if not ours and not peer:
             return
         cells = [what, "%.0f" % ours if ours else "-", "%.0f" % lib if lib else "-",
                  "%.2f" % (ours / lib) if ours and lib else "-", "%.0f" % peer if peer else "-",
-                 "%.2f" % (ours / peer) if ours and peer else "-", lib_name, peer_name]
+                 "%.2f" % (ours / peer) if ours and peer else "-", lib_name, peer_name, load(*keys)]
         rows.append("| " + " | ".join(cells) + " |")
     render, render_ref = med("lib/PageRender"), med("lib/PageRender_Ref")
     png, png_ref = med("lib/PngExport"), med("lib/PngExport_Ref")
     if render and png:
         row("PNG export of the 10-layer B4 page (composite + write)", render + png,
             render_ref + png_ref if render_ref and png_ref else None, med("krita/export/png"),
-            "pixman composite + libpng", "krita --export (whole process)")
+            "pixman composite + libpng", "krita --export (whole process)",
+            ["lib/PageRender", "lib/PngExport", "krita/export/png"])
     row("PSD export, 10 layers", med("lib/PsdExport"), None, med("krita/export/psd"), "-",
-        "krita --export (whole process)")
+        "krita --export (whole process)", ["lib/PsdExport", "krita/export/psd"])
     row("PDF print (A4 300 dpi page)", med("lib/PrintPageToPdf"), med("lib/PrintPageToPdf_Ref"), None, "cairo PDF",
-        "-")
+        "-", ["lib/PrintPageToPdf"])
     row("Gaussian blur radius 10, B4 8-bit layer", med("lib/GaussBlurLayer/10"), med("lib/GaussBlurLayer_Ref/10"),
-        med("gimp/blur10"), "OpenCV GaussianBlur, 1 thread", "GIMP plug-in-gauss (gegl), 1 thread")
-    row("3D layer render, B4 600 dpi", med("lib/Render3D"), med("lib/Render3D_Mesa"), None,
-        "Mesa llvmpipe, 1 thread", "-")
+        med("gimp/blur10"), "OpenCV GaussianBlur, 1 thread", "GIMP plug-in-gauss (gegl), 1 thread",
+        ["lib/GaussBlurLayer/10", "gimp/blur10"])
+    row("3D render of the 20,000-face sphere, B4 600 dpi", med("lib/Render3DSphere"), med("lib/Render3DSphere_Mesa"),
+        None, "Mesa llvmpipe, 1 thread", "-", ["lib/Render3DSphere"])
+    row("3D render of a 99,906-face scene, B4 600 dpi", med("lib/Render3D"), med("lib/Render3D_Mesa"), None,
+        "Mesa llvmpipe, 1 thread", "-", ["lib/Render3D"])
     row("Concentration lines, B4 page", med("lib/ConcentrateLinesOversampled"), med("lib/ConcentrateLinesCairo"),
-        None, "cairo stroking the same lines", "-")
+        None, "cairo stroking the same lines", "-", ["lib/ConcentrateLinesOversampled"])
     if rows:
         out += ["Export, print and filters (ms, medians):", "",
-                "| work | ours | library | ours / library | peer | ours / peer | library | peer |",
-                "|---|---|---|---|---|---|---|---|"] + rows + [""]
+                "| work | ours | library | ours / library | peer | ours / peer | library | peer | load |",
+                "|---|---|---|---|---|---|---|---|---|"] + rows + [""]
     return "\n".join(out) + "\n"
 
 
