@@ -487,7 +487,7 @@ def gimp_blur_round(d, results):
 LIBRARY_PAIRS = ["PageRender", "PageRender_Ref", "PngExport", "PngExport_Ref", "PsdExport", "PrintPageToPdf",
                  "PrintPageToPdf_Ref", "GaussBlurLayer/10", "GaussBlurLayer_Ref/10", "Render3D", "Render3D_Mesa", "Render3DSphere",
                  "Render3DSphere_Mesa",
-                 "ConcentrateLinesOversampled", "ConcentrateLinesCairo"]
+                 "ConcentrateLinesOversampled", "ConcentrateLinesCairo", "LineToneLayer"]
 
 
 def library_round(results):
@@ -639,6 +639,8 @@ def table(r):
         "Mesa llvmpipe, 1 thread", "-", ["lib/Render3D"])
     row("Concentration lines, B4 page", med("lib/ConcentrateLinesOversampled"), med("lib/ConcentrateLinesCairo"),
         None, "cairo stroking the same lines", "-", ["lib/ConcentrateLinesOversampled"])
+    row("Line-and-tone conversion, B4 page at 600 dpi", med("lib/LineToneLayer"), None, None, "-", "-",
+        ["lib/LineToneLayer"])
     if rows:
         out += ["Export, print and filters (ms, medians):", "",
                 "| work | ours | library | ours / library | peer | ours / peer | library | peer | load |",
