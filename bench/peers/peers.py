@@ -485,7 +485,8 @@ def gimp_blur_round(d, results):
 
 # The program's own paths beside their libraries (pk_bench pairs), run in the same session.
 LIBRARY_PAIRS = ["PageRender", "PageRender_Ref", "PngExport", "PngExport_Ref", "PsdExport", "PrintPageToPdf",
-                 "PrintPageToPdf_Ref", "GaussBlurLayer/10", "GaussBlurLayer_Ref/10", "Render3D", "Render3D_Mesa", "Render3DSphere",
+                 "PrintPageToPdf_Ref", "PrintB4PageToPdf", "PrintB4PageToPdf_Ref", "GaussBlurLayer/10",
+                 "GaussBlurLayer_Ref/10", "Render3D", "Render3D_Mesa", "Render3DSphere",
                  "Render3DSphere_Mesa",
                  "ConcentrateLinesOversampled", "ConcentrateLinesCairo", "LineToneLayer"]
 
@@ -630,6 +631,8 @@ def table(r):
         "krita --export (whole process)", ["lib/PsdExport", "krita/export/psd"])
     row("PDF print (A4 300 dpi page)", med("lib/PrintPageToPdf"), med("lib/PrintPageToPdf_Ref"), None, "cairo PDF",
         "-", ["lib/PrintPageToPdf"])
+    row("PDF print of the 10-layer B4 page (600 dpi)", med("lib/PrintB4PageToPdf"), med("lib/PrintB4PageToPdf_Ref"),
+        None, "pixman + cairo PDF", "-", ["lib/PrintB4PageToPdf"])
     row("Gaussian blur radius 10, B4 8-bit layer", med("lib/GaussBlurLayer/10"), med("lib/GaussBlurLayer_Ref/10"),
         med("gimp/blur10"), "OpenCV GaussianBlur, 1 thread", "GIMP plug-in-gauss (gegl), 1 thread",
         ["lib/GaussBlurLayer/10", "gimp/blur10"])
