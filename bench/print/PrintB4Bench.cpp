@@ -1,7 +1,7 @@
 // The 10-layer B4 600-dpi page of the page benchmarks (BenchPage.h) printed to the PDF file
-// printer at actual size on B4 at 600 dpi, against pixman compositing the same layers and
-// cairo painting that image into a PDF surface of the same paper. Each run writes its file;
-// the two files' sizes are compared once (within a factor of two).
+// printer at actual size on B4 at 600 dpi, against pixman compositing the same layers into a
+// fresh page image and cairo painting that image into a PDF surface of the same paper. Each
+// run writes its file; the two files' sizes are compared once (within a factor of two).
 #include <benchmark/benchmark.h>
 
 #include <cairo-pdf.h>
@@ -64,14 +64,14 @@ BENCHMARK(PrintB4PageToPdf)->Unit(benchmark::kMillisecond);
 
 void PrintB4PageToPdf_Ref(benchmark::State& state) {
   const std::string out = File("b4ref.pdf");
-  std::vector<uint32_t> bits(size_t(kW) * kH);
-  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, bits.data(), kW * 4);
   for (pixman_image_t* m : Layers().images) {
     pixman_image_set_transform(m, nullptr);
     pixman_image_set_filter(m, PIXMAN_FILTER_NEAREST, nullptr, 0);
   }
   for (auto _ : state) {
-    std::fill(bits.begin(), bits.end(), 0xFFFFFFFFu);
+    // A fresh page image each print, as the print makes its own.
+    std::vector<uint32_t> bits(size_t(kW) * kH, 0xFFFFFFFFu);
+    pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH, bits.data(), kW * 4);
     CompositeLayers(dst, [](int k, int* x, int* y, int* w, int* h, int* sx, int* sy) {
       const KxRect a = AreaOf(k);
       *x = *sx = a.left, *y = *sy = a.top, *w = a.Width(), *h = a.Height();
@@ -91,8 +91,8 @@ void PrintB4PageToPdf_Ref(benchmark::State& state) {
     if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) state.SkipWithError("cairo failed");
     cairo_surface_destroy(pdf);
     cairo_surface_destroy(image);
+    pixman_image_unref(dst);
   }
-  pixman_image_unref(dst);
 }
 BENCHMARK(PrintB4PageToPdf_Ref)->Unit(benchmark::kMillisecond);
 
