@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "JM3DRenderSettings.h"
+#include "JM3DRenderToLayers.h"
 #include "JM3DRenderer.h"
 #include "JM3DRenderingImageVO.h"
 #include "KxVOffscreen.h"
@@ -168,5 +170,80 @@ void Render3D(benchmark::State& state) { RenderTimed(state, kFine); }
 BENCHMARK(Render3D)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 void Render3DSphere(benchmark::State& state) { RenderTimed(state, kSphere20k); }
 BENCHMARK(Render3DSphere)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same sphere all the way into the images its line and tone layers are made from, as
+// the 3D layer's render does on a B4 600-dpi page with the render settings' defaults
+// (outline and shaded tone at 600 dpi): the render above plus outline and shade map. No
+// library does this part; its time is recorded beside the pair.
+void Render3DSphereToLayers(benchmark::State& state) {
+  Model& m = TheModel(kSphere20k);
+  static const bool pool = [] {
+    kxCreateVirtualMemoryInFolder(1, 50, nullptr);
+    return true;
+  }();
+  (void)pool;
+  PKTOOL::tagRENDERSETTINGS settings;
+  KxVOffscreen* layerImage = KxVOffscreen::CreateOffscreen(32);
+  layerImage->Create(kxGetVirtualMemory(), (kWidth + 3) / 4, (kHeight + 3) / 4, 150);
+  JM3DRenderToLayersRequest request;
+  request.scene = &m.scene;
+  request.settings = &settings;
+  request.outputMode = settings.outputMode;
+  request.pageWidth = kWidth;
+  request.pageHeight = kHeight;
+  request.memory = kxGetVirtualMemory();
+  request.layerImage = layerImage;
+  for (int a = 0; a < 3; ++a) request.light[a] = m.light[a];
+  int dirty = 1;
+  request.renderDirty = &dirty;
+  const auto render = [&](KxVOffscreen* (&slots)[4]) {
+    m.scene.m_viewChanged = 1;
+    return RenderSceneToLayers(request, &slots[0], &slots[1], &slots[2], &slots[3]);
+  };
+  const auto release = [](KxVOffscreen* (&slots)[4]) {
+    for (KxVOffscreen*& image : slots)
+      if (image) KxVOffscreen::DeleteOffscreen(image), image = nullptr;
+  };
+  // Checked once before the timing: the outline holds line where the sphere's edges stand
+  // and none elsewhere, at the page's size and 600 dpi, and the tone image is made.
+  long inked = 0, sampled = 0;
+  {
+    KxVOffscreen* slots[4] = {};
+    const bool done = render(slots);
+    KxVOffscreen* outline = slots[0];
+    if (done && outline && slots[1]) {
+      KxVOffscreenAutoLock lock(outline, 0);
+      for (int y = 0; y < outline->GetHeight(); y += 8) {
+        outline->MoveCursor(0, y);
+        for (int x = 0; x < outline->GetWidth(); ++x, outline->NextCursorX()) {
+          ++sampled;
+          if (!outline->GetCurrentAddress()) continue;
+          switch (outline->GetBitCount()) {
+            case 1: inked += outline->Get1BitColor() != 0; break;
+            case 2: inked += outline->Get2BitColor() != 0; break;
+            default: inked += outline->Get8BitColor() != 0; break;
+          }
+        }
+      }
+    }
+    const bool sound = done && outline && slots[1] && inked > 0 && inked < sampled &&
+                       outline->GetWidth() == kWidth && outline->GetResolution() == 600;
+    release(slots);
+    if (!sound) {
+      KxVOffscreen::DeleteOffscreen(layerImage);
+      return state.SkipWithError("no outline and tone images at the page's size and 600 dpi");
+    }
+  }
+  for (auto _ : state) {
+    KxVOffscreen* slots[4] = {};
+    const auto start = std::chrono::steady_clock::now();
+    render(slots);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    release(slots);
+  }
+  KxVOffscreen::DeleteOffscreen(layerImage);
+  state.counters["outline_nonzero_sampled"] = static_cast<double>(inked);
+}
+BENCHMARK(Render3DSphereToLayers)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -487,7 +487,7 @@ def gimp_blur_round(d, results):
 LIBRARY_PAIRS = ["PageRender", "PageRender_Ref", "PngExport", "PngExport_Ref", "PsdExport", "PrintPageToPdf",
                  "PrintPageToPdf_Ref", "PrintB4PageToPdf", "PrintB4PageToPdf_Ref", "GaussBlurLayer/10",
                  "GaussBlurLayer_Ref/10", "Render3D", "Render3D_Mesa", "Render3DSphere",
-                 "Render3DSphere_Mesa",
+                 "Render3DSphere_Mesa", "Render3DSphereToLayers",
                  "ConcentrateLinesOversampled", "ConcentrateLinesCairo", "LineToneLayer"]
 
 
@@ -638,6 +638,8 @@ def table(r):
         ["lib/GaussBlurLayer/10", "gimp/blur10"])
     row("3D render of the 20,000-face sphere, B4 600 dpi", med("lib/Render3DSphere"), med("lib/Render3DSphere_Mesa"),
         None, "Mesa llvmpipe, 1 thread", "-", ["lib/Render3DSphere"])
+    row("3D render of the sphere into line and tone images, B4 600 dpi", med("lib/Render3DSphereToLayers"), None,
+        None, "-", "-", ["lib/Render3DSphereToLayers"])
     row("3D render of a 99,906-face scene, B4 600 dpi", med("lib/Render3D"), med("lib/Render3D_Mesa"), None,
         "Mesa llvmpipe, 1 thread", "-", ["lib/Render3D"])
     row("Concentration lines, B4 page", med("lib/ConcentrateLinesOversampled"), med("lib/ConcentrateLinesCairo"),
