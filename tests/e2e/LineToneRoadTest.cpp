@@ -217,7 +217,7 @@ TEST_F(LineToneRoad, ProgressBarAdvancesWhileAB4PageConverts) {
   Window palette = 0;
   ASSERT_TRUE(driver->WaitFor([&] { return (palette = Palette("图像的2DRX导入")) != 0; }, 15000))
       << "no transform palette with the conversion's settings came";
-  driver->Pause(500);
+  Shot(palette, 2, "palette");  // settled before its button is pressed
   int x = 0, y = 0, width = 0, height = 0;
   driver->Geometry(palette, &x, &y, &width, &height);
   const POINT o = ClientOffset(kFixed);
