@@ -25,6 +25,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -618,6 +619,12 @@ double ProcessSeconds() {
   return double(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
+long MinorFaults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
 // The child's side: PK_BENCH_FIRST_VIEW names the side ("ours" or "pixman"), PK_BENCH_FIRST_OUT
 // the file that takes the CPU seconds of the view and then the view's 1600 x 1200 pixels
 // (0x00RRGGBB words). The page's layers are made before the clock starts; the view (the render
@@ -631,7 +638,9 @@ void ViewFirst_Child(benchmark::State& state) {
   else Layers();
   std::vector<uint32_t> pixels(size_t(kViewW) * kViewH);
   double seconds = 0;
+  long faults = 0;  // the fresh pages the view touched (the counter "fresh_pages" of a child run by hand)
   for (auto _ : state) {
+    const long f0 = MinorFaults();
     if (ours) {
       const double t0 = ProcessSeconds();
       ViewCase c(4096, 0, KxPoint(kW / 2, kH / 2));
@@ -648,7 +657,9 @@ void ViewFirst_Child(benchmark::State& state) {
       seconds = ProcessSeconds() - t0;
       pixels = bits;
     }
+    faults = MinorFaults() - f0;
   }
+  state.counters["fresh_pages"] = double(faults);
   for (uint32_t& p : pixels) p &= 0xFFFFFFu;
   FILE* f = std::fopen(out, "wb");
   if (!f || std::fwrite(&seconds, sizeof seconds, 1, f) != 1 ||

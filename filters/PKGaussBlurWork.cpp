@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "KxException.h"
 #include "KxProgressBar.h"
 #include "KxString.h"
@@ -80,6 +84,18 @@ void ReadWords(KxVOffscreen* image, const KxRect& window, uint32_t* out, size_t 
   }
 }
 
+// The kernels of the passes, also built for AVX2 (chosen when the processor has it).
+#define PK_BLUR_KERNEL __attribute__((target_clones("avx2", "default")))
+
+// A row of results over the destination's row, its 0s leaving the pixel as it was: every
+// pixel is written (a mask, not a branch, so that the loop runs in vector registers).
+PK_BLUR_KERNEL void MergeRow(uint8_t* __restrict address, const uint8_t* __restrict row, size_t count) {
+  for (size_t x = 0; x < count; ++x) {
+    const uint8_t v = row[x], keep = uint8_t(-uint8_t(v == 0));
+    address[x] = uint8_t(v | (address[x] & keep));
+  }
+}
+
 // Writes the band's results (rows of band width) into destination, leaving 0s
 // unwritten: blocks whose results are all 0 are not created.
 template <typename Value>
@@ -102,8 +118,7 @@ void WriteBand(KxVOffscreen* destination, const KxRect& band, const Value* value
         destination->MoveCursor(piece.left, y);
         uint8_t* address = destination->GetCurrentAddress();
         if (!address) continue;
-        for (int x = 0; x < piece.Width(); ++x)
-          if (row[x]) address[x] = row[x];
+        MergeRow(address, row, size_t(piece.Width()));
       } else {
         for (int x = 0; x < piece.Width(); ++x)
           if (row[x]) {
@@ -120,38 +135,148 @@ uint8_t GaussValue(int64_t sum, int total) {
   return uint8_t(v >= 254 ? 255 : v);
 }
 
-// The kernels of the passes, also built for AVX2 (chosen when the processor has it).
-#define PK_BLUR_KERNEL __attribute__((target_clones("avx2", "default")))
-
-PK_BLUR_KERNEL void Weigh(int32_t* __restrict sums, const uint8_t* __restrict centre, int32_t k, size_t count) {
-  for (size_t x = 0; x < count; ++x) sums[x] = k * centre[x];
-}
-
-// The kernel is symmetric: the samples at -j and +j share a weight.
-PK_BLUR_KERNEL void WeighPair(int32_t* __restrict sums, const uint8_t* __restrict a, const uint8_t* __restrict b,
-                              int32_t k, size_t count) {
-  for (size_t x = 0; x < count; ++x) sums[x] += k * (a[x] + b[x]);
-}
-
-// sum / total for a row of sums by one multiplication each: with M the
-// ceiling of 2^40 / total, (sum x M) >> 40 is the exact quotient for every sum
-// below 2^24 (255 x the largest total, 65,025, is below it). Quotients of 254
-// and more become 255.
-PK_BLUR_KERNEL void DivideRow(const int32_t* __restrict sums, uint8_t* __restrict out, size_t count,
-                              uint64_t multiplier) {
-  for (size_t x = 0; x < count; ++x) {
-    const uint32_t v = uint32_t((uint64_t(uint32_t(sums[x])) * multiplier) >> 40);
-    out[x] = uint8_t(v >= 254 ? 255 : v);
+// One line of results of a pass: out[x] is the kernel's weighted sum of the 2r + 1 samples
+// base[x + i step] (i = 0 .. 2r), divided by the total. The kernel is symmetric, so the
+// samples at i and 2r - i share a weight; the sums of 16 results are kept in registers over
+// all the taps. The division is one multiplication: with M the ceiling of 2^40 / total,
+// (sum x M) >> 40 is the exact quotient for every sum below 2^24 (255 x the largest total,
+// 65,025, is below it). Quotients of 254 and more become 255.
+void BlurLinePlain(const uint8_t* __restrict base, size_t step, const int32_t* __restrict kernel, int r,
+                   uint64_t multiplier, uint8_t* __restrict out, size_t count) {
+  constexpr size_t kLanes = 16;
+  auto quotient = [multiplier](int32_t sum) {
+    const uint32_t v = uint32_t((uint64_t(uint32_t(sum)) * multiplier) >> 40);
+    return uint8_t(v >= 254 ? 255 : v);
+  };
+  size_t x = 0;
+  for (; x + kLanes <= count; x += kLanes) {
+    int32_t sums[kLanes];
+    const uint8_t* centre = base + size_t(r) * step + x;
+    for (size_t i = 0; i < kLanes; ++i) sums[i] = kernel[r] * centre[i];
+    for (int j = 0; j < r; ++j) {
+      const int32_t k = kernel[j];
+      const uint8_t* a = base + size_t(j) * step + x;
+      const uint8_t* b = base + size_t(2 * r - j) * step + x;
+      for (size_t i = 0; i < kLanes; ++i) sums[i] += k * (a[i] + b[i]);
+    }
+    for (size_t i = 0; i < kLanes; ++i) out[x + i] = quotient(sums[i]);
+  }
+  for (; x < count; ++x) {
+    int32_t sum = kernel[r] * base[size_t(r) * step + x];
+    for (int j = 0; j < r; ++j) sum += kernel[j] * (base[size_t(j) * step + x] + base[size_t(2 * r - j) * step + x]);
+    out[x] = quotient(sum);
   }
 }
 
-struct Divider {
-  explicit Divider(int total) : multiplier((uint64_t(1) << 40) / uint64_t(total) + 1) {}
-  void Row(const int32_t* sums, uint8_t* out, size_t count) const { DivideRow(sums, out, count, multiplier); }
-  uint64_t multiplier;
-};
+#if defined(__x86_64__)
+#define PK_AVX2 __attribute__((target("avx2")))
+
+// Term t of a line at x, for 16 pixels as 16-bit values: the centre sample (t = 0), else the
+// sum of the pair of samples at t - 1 and 2r - (t - 1).
+PK_AVX2 inline __m256i Load16(const uint8_t* p) {
+  return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+PK_AVX2 inline __m256i Term(const uint8_t* base, size_t step, int r, int t, size_t x) {
+  if (t == 0) return Load16(base + size_t(r) * step + x);
+  const int j = t - 1;
+  return _mm256_add_epi16(Load16(base + size_t(j) * step + x), Load16(base + size_t(2 * r - j) * step + x));
+}
+
+// floor((sum + 1/2) / total) of 8 sums in double precision (exact for sums below 2^24: the
+// half keeps every quotient at least 1 / (2 total) from an integer), 254 and more made 255.
+PK_AVX2 inline __m256i Quotients(__m256i sums, __m256d inverse) {
+  const __m256d half = _mm256_set1_pd(0.5);
+  const __m256d lo = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(sums)), half), inverse);
+  const __m256d hi = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(sums, 1)), half), inverse);
+  const __m256i q = _mm256_set_m128i(_mm256_cvttpd_epi32(hi), _mm256_cvttpd_epi32(lo));
+  return _mm256_blendv_epi8(q, _mm256_set1_epi32(255), _mm256_cmpgt_epi32(q, _mm256_set1_epi32(253)));
+}
+
+// The same line with AVX2: the centre and the pair sums (each at most 510) are 16-bit values,
+// taken two terms at a time against their two weights with one multiply-add to 32 bits.
+PK_AVX2 void BlurLineAvx2(const uint8_t* __restrict base, size_t step, const int32_t* __restrict kernel, int r,
+                          uint64_t multiplier, uint8_t* __restrict out, size_t count, int total) {
+  const int terms = r + 1;
+  const __m256d inverse = _mm256_set1_pd(1.0 / total);
+  size_t x = 0;
+  for (; x + 16 <= count; x += 16) {
+    // Pixels 0-3 and 8-11 (low), 4-7 and 12-15 (high), as the unpacking pairs them.
+    __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
+    for (int t = 0; t < terms; t += 2) {
+      const __m256i u = Term(base, step, r, t, x);
+      const __m256i v = t + 1 < terms ? Term(base, step, r, t + 1, x) : _mm256_setzero_si256();
+      const int32_t w0 = t == 0 ? kernel[r] : kernel[t - 1], w1 = t + 1 < terms ? kernel[t] : 0;
+      const __m256i w = _mm256_set1_epi32(int32_t(uint32_t(uint16_t(w0)) | uint32_t(uint16_t(w1)) << 16));
+      low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(u, v), w));
+      high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(u, v), w));
+    }
+    // Packing works within each half, which puts the pixels back in order: 0-7 | 8-15.
+    const __m256i words = _mm256_packus_epi32(Quotients(low, inverse), Quotients(high, inverse));
+    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(bytes));
+  }
+  if (x < count) BlurLinePlain(base + x, step, kernel, r, multiplier, out + x, count - x);
+}
+
+#define PK_AVX512 __attribute__((target("avx512f,avx512bw")))
+
+PK_AVX512 inline __m512i Load32(const uint8_t* p) {
+  return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+PK_AVX512 inline __m512i Term32(const uint8_t* base, size_t step, int r, int t, size_t x) {
+  if (t == 0) return Load32(base + size_t(r) * step + x);
+  const int j = t - 1;
+  return _mm512_add_epi16(Load32(base + size_t(j) * step + x), Load32(base + size_t(2 * r - j) * step + x));
+}
+PK_AVX512 inline __m512i Quotients16(__m512i sums, __m512d inverse) {
+  const __m512d half = _mm512_set1_pd(0.5);
+  const __m512d lo = _mm512_mul_pd(_mm512_add_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(sums)), half), inverse);
+  const __m512d hi =
+      _mm512_mul_pd(_mm512_add_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(sums, 1)), half), inverse);
+  const __m512i q = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(lo)), _mm512_cvttpd_epi32(hi), 1);
+  return _mm512_mask_mov_epi32(q, _mm512_cmpgt_epi32_mask(q, _mm512_set1_epi32(253)), _mm512_set1_epi32(255));
+}
+
+// The same line 32 pixels at a time where the processor has AVX-512 (byte and word lanes).
+PK_AVX512 void BlurLineAvx512(const uint8_t* __restrict base, size_t step, const int32_t* __restrict kernel, int r,
+                              uint64_t multiplier, uint8_t* __restrict out, size_t count, int total) {
+  const int terms = r + 1;
+  const __m512d inverse = _mm512_set1_pd(1.0 / total);
+  size_t x = 0;
+  for (; x + 32 <= count; x += 32) {
+    // Each 128-bit lane holds 8 pixels: the low unpacking takes its first 4, the high its last 4.
+    __m512i low = _mm512_setzero_si512(), high = _mm512_setzero_si512();
+    for (int t = 0; t < terms; t += 2) {
+      const __m512i u = Term32(base, step, r, t, x);
+      const __m512i v = t + 1 < terms ? Term32(base, step, r, t + 1, x) : _mm512_setzero_si512();
+      const int32_t w0 = t == 0 ? kernel[r] : kernel[t - 1], w1 = t + 1 < terms ? kernel[t] : 0;
+      const __m512i w = _mm512_set1_epi32(int32_t(uint32_t(uint16_t(w0)) | uint32_t(uint16_t(w1)) << 16));
+      low = _mm512_add_epi32(low, _mm512_madd_epi16(_mm512_unpacklo_epi16(u, v), w));
+      high = _mm512_add_epi32(high, _mm512_madd_epi16(_mm512_unpackhi_epi16(u, v), w));
+    }
+    // Packing within each lane puts the words back in pixel order; one narrowing gives the bytes.
+    const __m512i words = _mm512_packus_epi32(Quotients16(low, inverse), Quotients16(high, inverse));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi16_epi8(words));
+  }
+  if (x < count) BlurLineAvx2(base + x, step, kernel, r, multiplier, out + x, count - x, total);
+}
+#endif
 
 }  // namespace
+
+void pkGaussBlurLine(const uint8_t* base, size_t step, const int32_t* kernel, int r, int total, uint8_t* out,
+                     size_t count, int widest) {
+  const uint64_t multiplier = (uint64_t(1) << 40) / uint64_t(total) + 1;
+#if defined(__x86_64__)
+  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx512 && widest >= 2) return BlurLineAvx512(base, step, kernel, r, multiplier, out, count, total);
+  if (avx2 && widest >= 1) return BlurLineAvx2(base, step, kernel, r, multiplier, out, count, total);
+#endif
+  (void)widest;
+  BlurLinePlain(base, step, kernel, r, multiplier, out, count);
+}
+
 
 void PKGaussBlurWork::ImageDeleter::operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
 
@@ -261,16 +386,9 @@ void PKGaussBlurWork::BlurColumns(KxVOffscreen* source, KxVOffscreen* destinatio
       // Nothing to blur: every sum is 0 and nothing would be written.
       if (!ReadBytes(source, window, buffer.data(), width)) continue;
       std::vector<uint8_t> out(width * size_t(band.Height()));
-      std::vector<int32_t> sum(width);
-      const Divider divide(m_total);
-      for (int y = 0; y < band.Height(); ++y) {
-        Weigh(sum.data(), buffer.data() + size_t(y + r) * width, m_kernel[r], width);
-        for (int j = 0; j < r; ++j)
-          if (m_kernel[j])
-            WeighPair(sum.data(), buffer.data() + size_t(y + j) * width, buffer.data() + size_t(y + 2 * r - j) * width,
-                      m_kernel[j], width);
-        divide.Row(sum.data(), out.data() + size_t(y) * width, width);
-      }
+      for (int y = 0; y < band.Height(); ++y)
+        pkGaussBlurLine(buffer.data() + size_t(y) * width, width, m_kernel, r, m_total, out.data() + size_t(y) * width,
+                        width);
       WriteBand(destination, band, out.data());
     } else {
       std::vector<uint32_t> buffer(width * rows, 0);
@@ -305,15 +423,9 @@ void PKGaussBlurWork::BlurRows(KxVOffscreen* source, KxVOffscreen* destination, 
       std::vector<uint8_t> buffer(stride * size_t(band.Height()), 0);
       if (!ReadBytes(source, window, buffer.data(), stride)) continue;
       std::vector<uint8_t> out(width * size_t(band.Height()));
-      std::vector<int32_t> sum(width);
-      const Divider divide(m_total);
-      for (int y = 0; y < band.Height(); ++y) {
-        const uint8_t* row = buffer.data() + size_t(y) * stride;
-        Weigh(sum.data(), row + r, m_kernel[r], width);
-        for (int j = 0; j < r; ++j)
-          if (m_kernel[j]) WeighPair(sum.data(), row + j, row + 2 * r - j, m_kernel[j], width);
-        divide.Row(sum.data(), out.data() + size_t(y) * width, width);
-      }
+      for (int y = 0; y < band.Height(); ++y)
+        pkGaussBlurLine(buffer.data() + size_t(y) * stride, 1, m_kernel, r, m_total, out.data() + size_t(y) * width,
+                        width);
       WriteBand(destination, band, out.data());
     } else {
       std::vector<uint32_t> buffer(stride * size_t(band.Height()), 0);

@@ -112,7 +112,7 @@ void PKWFPFilterDialog::SaveState() {
 void PKWFPFilterDialog::StartPreview(int slice, int) {
   if (m_timer && m_hWnd) ::KillTimer(m_hWnd, m_timer);
   m_slice = slice;
-  m_timer = ::SetTimer(m_hWnd, kPreviewTimer, 1, nullptr);
+  m_timer = ::SetTimer(m_hWnd, kPreviewTimer, 10, nullptr);
 }
 
 // The preview goes on in slices, one a tick, while blocks are left: each slice

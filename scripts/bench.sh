@@ -21,11 +21,27 @@
 # default 9), BENCH_MIN_TIME (seconds per repetition, default 0.2), BENCH_FILTER (a
 # regular expression: only the pairs whose case or reference matches), BENCH_BUILD_DIR.
 # Arguments go to pk_bench unchanged.
+#
+# --peers: the program beside Krita, MyPaint and GIMP instead (bench/peers/peers.py): pen to
+# screen, start, memory, export and filters, on one private Xvfb, each program in turn in an
+# order shuffled every round; PEERS_ROUNDS rounds (default 2). The table goes to
+# build-bench/peers/peers.md; PEERS_* variables are described in bench/peers/peers.py.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/install-deps.sh --bench
+
+if [[ "${1:-}" == "--peers" ]]; then
+  build=${BENCH_BUILD_DIR:-$root/build-bench}
+  export CC=${CC:-clang} CXX=${CXX:-clang++}
+  BUILD_DIR="$build" PK_TARGETS="pk_bench PK_MAX pk_pen_probe pk_bench_page_file" bash scripts/build.sh \
+    -DCMAKE_BUILD_TYPE=RelWithAsserts -DPK_BUILD_BENCH=ON -DPK_SANITIZE=OFF
+  PYTHON=python3
+  [[ -x /usr/bin/python3 ]] && PYTHON=/usr/bin/python3
+  mkdir -p "$build/peers"
+  exec "$PYTHON" bench/peers/peers.py "$build" "$build/peers/peers.json" "${PEERS_ROUNDS:-2}"
+fi
 
 build=${BENCH_BUILD_DIR:-$root/build-bench}
 export CC=${CC:-clang} CXX=${CXX:-clang++}

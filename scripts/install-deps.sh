@@ -23,8 +23,10 @@ PACKAGES=(
   liblitehtml-dev libgif-dev
   libassimp-dev assimp-testmodels python3-ezdxf libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
 )
-# Benchmarks only: installed by scripts/bench.sh.
-BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev libpotrace-dev libgeos-dev libx11-dev libxi-dev libxext-dev libxtst-dev xterm)
+# Benchmarks only: installed by scripts/bench.sh (the last line: the peer programs of
+# scripts/bench.sh --peers, run only to be measured beside the program).
+BENCH_PACKAGES=(libbenchmark-dev libpixman-1-dev libopencv-dev libcairo2-dev libvips-dev libmypaint-dev libpotrace-dev libgeos-dev libx11-dev libxi-dev libxext-dev libxtst-dev xterm
+  krita mypaint gimp)
 
 if [[ "${1:-}" == "--bench" ]]; then
   PACKAGES+=("${BENCH_PACKAGES[@]}")

@@ -6,6 +6,8 @@
 // within 3 levels (two truncating integer passes), the table exactly, the resize
 // within 2 levels on average (OpenCV's cubic is not the Lagrange cubic and samples
 // half a pixel apart; the page is smooth enough for both to agree closely).
+// LineToneLayer converts the same page into line and tone layers at 600 dpi; no library
+// does that work, so its time stands alone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,7 +16,14 @@
 #include <opencv2/imgproc.hpp>
 
 #include "KxVOffscreenAutoLock.h"
+#include "PK2DRXSettings.h"
+#include "PKBitmapLayer.h"
+#include "PKFilter2DRX.h"
 #include "PKGaussBlurWork.h"
+#include "PKLayerArray.h"
+#include "PKLayerFactory.h"
+#include "PKPageDocument.h"
+#include "PKSelectArea.h"
 #include "PKPixelFilterEngine.h"
 #include "ShapesBenchSupport.h"
 
@@ -209,5 +218,36 @@ void CubicResizeLayer_Ref(benchmark::State& state) {
   }
 }
 BENCHMARK(CubicResizeLayer_Ref)->Unit(benchmark::kMillisecond);
+
+// The line-and-tone conversion of the whole page with the conversion's own defaults (lines
+// by the directional masks, three tone ranges as screen-tone layers) at the page's 600 dpi,
+// as the transform palette's line-and-tone tab runs it; each run's layers are dropped after.
+void LineToneLayer(benchmark::State& state) {
+  ImagePtr source = PageImage();
+  PKTOOL::PKPageDocument doc;
+  *doc.GetPageInfo() = PKTOOL::PKPageInfo(600.0, kPageWidth, kPageHeight);
+  auto* layer = static_cast<PKTOOL::PKBitmapLayer*>(
+      PKTOOL::CreateLayer(PKTOOL::kLayerRasterV3, 1, doc.GetPageInfo()));
+  layer->CreateImage(kPageWidth, kPageHeight, 8, 600.0, "layer");
+  doc.GetLayers().InsertLayer(layer, 0, 0);
+  doc.GetLayers().SetCurrentIndex(0);
+  doc.GetSelectArea()->CreateLayers(nullptr, &doc, kPageWidth, kPageHeight, 600.0);
+  int made = 0;
+  for (auto _ : state) {
+    PKTOOL::PK2DRXSettings settings;
+    settings.sourceImage = source.get();
+    settings.ImageWidth = kPageWidth * 25.4 / 600.0;
+    settings.ImageHeight = kPageHeight * 25.4 / 600.0;
+    settings.Resolution = 600.0;
+    if (!PKTOOL::PKFilter2DRX().Run(settings, &doc, 0, 0, nullptr)) return state.SkipWithError("the conversion failed");
+    state.PauseTiming();
+    made = settings.createdLayers.GetSize();
+    for (int i = 0; i < made; ++i) delete settings.createdLayers[i];
+    state.ResumeTiming();
+  }
+  if (made < 2) return state.SkipWithError("the conversion made no line and tone layers");
+  state.counters["layers"] = made;
+}
+BENCHMARK(LineToneLayer)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "PkImagePool.h"
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -186,6 +188,80 @@ TEST_F(LineToneRoad, FilterAndImportConvertIntoOneGroupOfLineAndToneLayers) {
   ASSERT_TRUE(why.empty()) << why;
   EXPECT_EQ(groups.size(), 2u) << "the import made no second group";
   ASSERT_NO_FATAL_FAILURE(UndoRedo(9, page, 2, converted));
+}
+
+// A B4 page at 600 dpi takes seconds to convert: the status bar's progress bar
+// (its first pane, in the highlight colour) shows while it runs and grows,
+// read from the screen during the run.
+TEST_F(LineToneRoad, ProgressBarAdvancesWhileAB4PageConverts) {
+  const std::string page = docs + "/b4/drawing.qpg";
+  // A pencil page: smooth greys crossed by dark strokes over the sheet but
+  // its lowest quarter, left white for the page to be found on the screen.
+  const auto pencil = [](KxVOffscreen* image) {
+    KxVOffscreenAutoLock lock(image, 1);
+    std::vector<uint8_t> row(size_t(image->GetWidth()));
+    for (int y = 0; y < image->GetHeight() * 3 / 4; ++y) {
+      for (int x = 0; x < image->GetWidth(); ++x)
+        row[size_t(x)] = (x + y / 3) % 600 < 8 ? 255 : uint8_t(110 + 90 * std::sin(x / 97.0) * std::cos(y / 131.0));
+      for (int x = 0; x < image->GetWidth(); x += 256) {
+        image->MoveCursor(x, y);
+        std::memcpy(image->GetCurrentAddress(), &row[size_t(x)], size_t(std::min(256, image->GetWidth() - x)));
+      }
+    }
+  };
+  ASSERT_TRUE(SavePage(page, 6071, 8598, nullptr, pencil));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot original = Shot(1, "b4-drawing");
+  ChooseFilter("s", "2");
+  const PkShot floating = ShotWhen(2, "floating", original, false);
+  Window palette = 0;
+  ASSERT_TRUE(driver->WaitFor([&] { return (palette = Palette("图像的2DRX导入")) != 0; }, 15000))
+      << "no transform palette with the conversion's settings came";
+  Shot(palette, 2, "palette");  // settled before its button is pressed
+  int x = 0, y = 0, width = 0, height = 0;
+  driver->Geometry(palette, &x, &y, &width, &height);
+  const POINT o = ClientOffset(kFixed);
+  const int button = 75, buttonHeight = 21;
+  ClickClient(palette, kFixed, width - 2 * o.x - 5 - 3 * button / 2, height - o.y - o.x - 2 - buttonHeight / 2);
+
+  // The bar's filled width: the longest run of the highlight colour in a row
+  // of the status bar's first pane, low in the main window.
+  constexpr uint32_t kHighlight = 0x0078D7;
+  const auto barWidth = [](const PkShot& shot) {
+    int widest = 0;
+    for (int y = std::max(0, shot.height - 40); y < shot.height; ++y) {
+      int run = 0;
+      for (int x = 0; x < std::min(shot.width, 160); ++x) {
+        run = shot.At(x, y) == kHighlight ? run + 1 : 0;
+        widest = std::max(widest, run);
+      }
+    }
+    return widest;
+  };
+  std::vector<int> widths;
+  PkShot midRun;
+  const bool advanced = driver->WaitFor(
+      [&] {
+        const PkShot now = driver->Grab(main);
+        if (now.Empty()) return false;
+        const int w = barWidth(now);
+        if (w > 0 && (widths.empty() || w > widths.back())) {
+          widths.push_back(w);
+          if (widths.size() == 2) midRun = now;
+        }
+        return widths.size() >= 3;
+      },
+      120000);
+  if (!midRun.Empty()) EXPECT_TRUE(midRun.SavePng(shots + "/03-progress-mid-run.png"));
+  std::string seen;
+  for (int w : widths) seen += " " + std::to_string(w);
+  EXPECT_TRUE(advanced) << "no progress bar grew in the status bar while the page converted; widths seen:" << seen;
+  ASSERT_TRUE(driver->WaitFor([&] { return Palette("图像的2DRX导入") == 0; }, 120000))
+      << "the palette stayed after its \"确定\"";
+  ShotWhen(4, "converted", floating, false, 120000);
+  // Done, the bar is gone.
+  EXPECT_TRUE(driver->WaitFor([&] { return barWidth(driver->Grab(main)) == 0; }, 30000))
+      << "the progress bar stayed after the conversion";
 }
 
 }  // namespace

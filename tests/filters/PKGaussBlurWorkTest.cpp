@@ -142,6 +142,90 @@ TEST(GaussBlurRun, UniformAreasAndEmptyRegions) {
   EXPECT_EQ(BlockCount(work.GetWorkImage(2)), 1);
 }
 
+// Each 8-bit pass is exactly the kernel's integer sum divided by the total (quotients of 254
+// and more made 255), with zeros beyond the image: the vector passes agree with the plain
+// arithmetic on every pixel, at widths that leave a remainder of a vector and on bright areas.
+TEST(GaussBlurRun, EightBitPassesAreTheKernelsIntegerSums) {
+  const int w = 300, h = 90;
+  for (double x : {1.5, 9.0}) {
+    Image image = Make(8, w, h);
+    std::vector<int> source(size_t(w) * h);
+    uint32_t seed = 12345;
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        // Random grey on the left, white on the right (sums near the top of the range).
+        const int v = i >= 200 ? 255 : int(seed >> 24);
+        source[size_t(y) * w + i] = v;
+        Put8(image.get(), i, y, v);
+      }
+    PKGaussBlurWork work;
+    ASSERT_EQ(work.Run(image.get(), KxRect(0, 0, w, h), x), 1);
+    const int r = work.GetRadius(), total = work.GetKernelTotal();
+    const int32_t* k = work.GetKernel();
+    auto quotient = [total](int64_t sum) {
+      const int v = int(sum / total);
+      return v >= 254 ? 255 : v;
+    };
+    std::vector<int> columns(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w; ++i) {
+        int64_t sum = 0;
+        for (int t = 0; t <= 2 * r; ++t) {
+          const int yy = y - r + t;
+          if (yy >= 0 && yy < h) sum += int64_t(k[t]) * source[size_t(yy) * w + i];
+        }
+        columns[size_t(y) * w + i] = quotient(sum);
+      }
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int i = 0; i < w; ++i) {
+        int64_t sum = 0;
+        for (int t = 0; t <= 2 * r; ++t) {
+          const int xx = i - r + t;
+          if (xx >= 0 && xx < w) sum += int64_t(k[t]) * columns[size_t(y) * w + xx];
+        }
+        if (Get8(image.get(), i, y) != quotient(sum) && ++wrong <= 5)
+          ADD_FAILURE() << "x " << x << ": pixel " << i << ", " << y << " is " << Get8(image.get(), i, y) << ", not "
+                        << quotient(sum);
+      }
+    EXPECT_EQ(wrong, 0) << "x " << x;
+  }
+}
+
+// Every width of the line code (plain, AVX2, AVX-512, as far as the processor has them) gives
+// the plain integer arithmetic on lines of every length around the vector widths, down rows
+// (a step) and along a row, with weights and samples at the top of their ranges.
+TEST(GaussBlurLine, EveryVectorWidthGivesTheIntegerQuotients) {
+  uint32_t seed = 777;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 24; };
+  for (int r : {1, 2, 5, 10, 40}) {
+    std::vector<int32_t> kernel(size_t(2 * r + 1));
+    int total = 0;
+    for (int i = 0; i <= r; ++i) {
+      kernel[size_t(r - i)] = kernel[size_t(r + i)] = i == 0 ? 255 : int32_t(1 + next() % 255);
+      total += i == 0 ? 255 : 2 * kernel[size_t(r + i)];
+    }
+    for (size_t count : {1u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 48u, 63u, 100u, 257u})
+      for (size_t step : {size_t(1), count + 2 * size_t(r) + 5}) {
+        std::vector<uint8_t> line(step * size_t(2 * r) + count + 2 * size_t(r));
+        for (size_t i = 0; i < line.size(); ++i) line[i] = i % 7 < 3 ? 255 : uint8_t(next());
+        std::vector<uint8_t> want(count);
+        for (size_t x = 0; x < count; ++x) {
+          int64_t sum = 0;
+          for (int i = 0; i <= 2 * r; ++i) sum += int64_t(kernel[size_t(i)]) * line[x + size_t(i) * step];
+          const int v = int(sum / total);
+          want[x] = uint8_t(v >= 254 ? 255 : v);
+        }
+        for (int widest : {0, 1, 2}) {
+          std::vector<uint8_t> got(count, 7);
+          pkGaussBlurLine(line.data(), step, kernel.data(), r, total, got.data(), count, widest);
+          EXPECT_EQ(got, want) << "r " << r << ", " << count << " pixels, step " << step << ", widest " << widest;
+        }
+      }
+  }
+}
+
 TEST(GaussBlurBox, BoxSizeOneAveragesTwoByTwoAndFourFiveByFive) {
   Image image = Make(8, 300, 300);
   Put8(image.get(), 100, 100, 200);

@@ -29,7 +29,11 @@ int PKWProgressStatusBar::ShowProgress(int maximum, const char* text) {
 }
 
 void PKWProgressStatusBar::StepProgress() {
-  if (m_progress.GetHandle()) SendMessageA(m_progress.GetHandle(), PBM_STEPIT, 0, 0);
+  if (!m_progress.GetHandle()) return;
+  SendMessageA(m_progress.GetHandle(), PBM_STEPIT, 0, 0);
+  // The work that steps the bar runs on the window's own thread, so no paint
+  // message is read until it ends: the bar is drawn now, or never seen.
+  ::UpdateWindow(m_progress.GetHandle());
 }
 
 void PKWProgressStatusBar::HideProgress() {

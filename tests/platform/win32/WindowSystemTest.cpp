@@ -269,6 +269,28 @@ TEST_F(WindowSystem, ADragLoopPollingTheButtonAnswersTheIdleQuestion) {
   DestroyWindow(h);
 }
 
+// A timer runs at the period it was given, also below 10 ms (the pen's stroke tick asks
+// for 5 ms): the shortest of a run of intervals is near the period, never held to 10 ms.
+TEST_F(WindowSystem, TimersKeepPeriodsBelowTenMilliseconds) {
+  HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
+  ASSERT_EQ(SetTimer(h, 7, 5, nullptr), 7u);
+  using Clock = std::chrono::steady_clock;
+  MSG m;
+  ASSERT_EQ(GetMessageA(&m, h, WM_TIMER, WM_TIMER), 1);
+  auto last = Clock::now();
+  double shortest = 1e9;
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_EQ(GetMessageA(&m, h, WM_TIMER, WM_TIMER), 1);
+    const auto now = Clock::now();
+    shortest = std::min(shortest, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+  }
+  EXPECT_GE(shortest, 4.5);
+  EXPECT_LT(shortest, 9.0);
+  KillTimer(h, 7);
+  DestroyWindow(h);
+}
+
 TEST_F(WindowSystem, SendMessageAcrossThreadsWaitsForTheReply) {
   HWND h = CreateWindowExA(0, "TestLogWnd", "T", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, 0);
   LRESULT got = 0;

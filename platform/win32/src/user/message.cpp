@@ -546,7 +546,9 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     SetLastError(1400);
     return 0;
   }
-  if (elapse < 10) elapse = 10;
+  // The period asked for is kept down to 1 ms: nothing here needs the 10 ms floor that other
+  // window systems put under their timers, and the pen's stroke tick runs every 5 ms.
+  if (elapse < 1) elapse = 1;
   if (elapse > 0x7FFFFFFF) elapse = 0x7FFFFFFF;
   auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(elapse);
   if (hwnd) {
