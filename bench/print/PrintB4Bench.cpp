@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 
 #include "BenchPixmanPage.h"
-#include "PKPagePrint.h"
+#include "PKPrintOps.h"
 #include "PKPrintSettings.h"
 #include "win32/commdlg.h"
 #include "win32/print.h"
