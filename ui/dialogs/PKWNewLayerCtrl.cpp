@@ -148,23 +148,7 @@ void PKWNewLayerCtrl::BuildKindList() {
   }
 }
 
-uint32_t PKWNewLayerCtrl::LayerTypeFromItem(int32_t kind) {
-  switch (kind) {
-    case 259: return 257;
-    case 263: return 513;
-    case 267: return 0x10001;
-    case 268: return 0x20001;
-    case 269: return 5;
-    case 272: return 0x200001;
-    case 513: return 0x1000001;
-    case 769: return 0x2000001;
-    case 770: return 0x400001;
-    case 1025: return 1024;
-    case 1283: return 2049;
-    case 1537: return 0x100001;
-    default: return 0;
-  }
-}
+uint32_t PKWNewLayerCtrl::LayerTypeFromItem(int32_t kind) { return GetNewLayerType(kind); }
 
 int PKWNewLayerCtrl::FindKindItem(int32_t kind) const {
   if (kind == kSeparator) return 0;
