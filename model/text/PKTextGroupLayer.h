@@ -1,6 +1,6 @@
-// Balloon layer (type 0x4001, layer file "qtg"): a group whose children are
+// Balloon layer (kLayerTextGroup, layer file "qtg"): a group whose children are
 // the balloon's frame (raster, raster V3 or tone layers, or one ruler layer
-// outlining it) below and its text layer (1025) on top. Beside its children
+// outlining it) below and its text layer (kLayerText) on top. Beside its children
 // the balloon owns a hidden balloon, its template: the frame as designed, from
 // which the visible frame is rebuilt whenever the text or the settings change
 // (BuildFrame). The balloon's own settings, tails and template live in its
@@ -153,7 +153,7 @@ public:
   // Ruler kind: the first child whatever n is; else the n-th raster child.
   PKLayer* GetFrameLayer(int n) const;
   int CountFrameLayers() const;
-  // The topmost text layer (1025) among the children; null when none.
+  // The topmost text layer (kLayerText) among the children; null when none.
   PKTextLayer* FindLastTextLayer() const;
   int ReturnTwo() const { return 2; }
 
