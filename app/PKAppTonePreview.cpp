@@ -55,11 +55,9 @@ int pkSaveTonePreviewJpeg(const char* toneFile, const char* jpegFile, int width,
   }
 }
 
-void pkWireTonePreviews() {
-  PKTonePreviews previews;
-  previews.make = &pkMakeTonePreview;
-  previews.saveJpeg = &pkSaveTonePreviewJpeg;
-  pkSetTonePreviews(previews);
+void pkWireTonePreviews(PKServices& services) {
+  static const PKTonePreviews previews{&pkMakeTonePreview, &pkSaveTonePreviewJpeg};
+  services.tonePreviews = &previews;
 }
 
 }  // namespace PKTOOL

@@ -2,6 +2,8 @@
 // extranet upload, drawn by the screen-tone library.
 #pragma once
 
+#include "PKServices.h"
+
 class KxVOffscreen;
 
 namespace PKTOOL {
@@ -12,7 +14,7 @@ namespace PKTOOL {
 KxVOffscreen* pkMakeTonePreview(const char* toneFile, int width, int height, double resolution);
 // The tone's preview of width x height written as a JPEG file; 1 written, 0 not.
 int pkSaveTonePreviewJpeg(const char* toneFile, const char* jpegFile, int width, int height);
-// Enters the two as the material library's tone previews.
-void pkWireTonePreviews();
+// Enters the two in the registry as the material library's tone previews.
+void pkWireTonePreviews(PKServices& services);
 
 }  // namespace PKTOOL

@@ -66,7 +66,7 @@ PKServices pkDefaultServices() {
   // and text layers through the text library.
   PKTOOL::pkWireTextLayers(services);
   // A balloon's edits are undo steps of its page.
-  PKTOOL::pkWirePageBalloonHost();
+  PKTOOL::pkWirePageBalloonHost(services);
   // Each page's ruler manipulator edits its rulers with undo.
   PKTOOL::pkWireRulerManipulator(services);
   // Filters below the commands record their undo steps through the commands,
@@ -82,7 +82,7 @@ PKServices pkDefaultServices() {
   // and take their areas over a reference layer through the area fill; the
   // material palette shows tone files by the screen-tone library's previews.
   services.findFillArea = &PKTOOL::pkFindFillArea;
-  PKTOOL::pkWireTonePreviews();
+  PKTOOL::pkWireTonePreviews(services);
   services.layerRenderer = &rasterDrawEntry;
   services.undoManagers = &undoManagers;
   services.renderHost = &renderHost;
@@ -124,11 +124,9 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
   // Printing reads the print preferences and runs the application's print dialog.
   static PKTOOL::PKAppPrintHost printHost;
   printHost.SetApp(app);
-  PKTOOL::pkSetPrintHost(&printHost);
   // Image export reads the plug-in list and runs the image save dialog through it.
   static PKTOOL::PKAppExportHost exportHost;
   exportHost.SetApp(app);
-  PKTOOL::pkSetExportHost(&exportHost);
   pkInstallServices(pkServicesChanged([&](PKServices& s) {
     s.app = app;
     s.modelessHost = app;
@@ -142,6 +140,10 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
     s.toolApp = &toolHost;
     s.viewHost = &app->GetViewHost();
     s.pageTemplateRoots = &app->GetPageTemplateRoots();
+    s.printHost = &printHost;
+    s.exportHost = &exportHost;
+    s.transformPalette = app->GetTransformPaletteHost();
+    s.networkPreferences = app->GetNetworkPreferences();
     s.application = app;
   }));
 }

@@ -33,7 +33,8 @@ bool pkWireServices();
 // Enters the application object as the registry's app, application and
 // modeless-dialog host, with what the views, windows and commands ask of it:
 // the page services, the page-window, story-window, command, command-dialog,
-// view-palette, colour and view hosts, and the page-template folders.
+// view-palette, colour, view, print, export and transform palette hosts, the
+// page-template folders and the network preferences.
 void pkWireApplication(PKTOOL::PKWApp* app);
 
 // Empties the registry and closes the display (the last step of the program).

@@ -5,6 +5,7 @@
 
 #include "PKNDataSession.h"
 #include "PKNInterface.h"
+#include "PKServices.h"
 #include "PKWRelaydeskDialogs.h"
 #include "kxwWindowState.h"
 #include "win32/resources.h"
@@ -37,15 +38,9 @@ class WaitCursor {
   HCURSOR m_previous;
 };
 
-PKRelaydeskPreferences*& NetworkPreferences() {
-  static PKRelaydeskPreferences* preferences = nullptr;
-  return preferences;
-}
-
 }  // namespace
 
-void pkSetNetworkPreferences(PKRelaydeskPreferences* preferences) { NetworkPreferences() = preferences; }
-PKRelaydeskPreferences* pkGetNetworkPreferences() { return NetworkPreferences(); }
+PKRelaydeskPreferences* pkGetNetworkPreferences() { return pkServices().networkPreferences; }
 
 PKRelaydeskSession::PKRelaydeskSession() = default;
 

@@ -25,6 +25,7 @@
 #include "PKMaterialModule.h"
 #include "PKNInterface.h"
 #include "PKRelaydeskSession.h"
+#include "PKServices.h"
 #include "PKWMaterialTree.h"
 #include "PKWURLDownloadDlg.h"
 #include "kxwWindowState.h"
@@ -100,11 +101,6 @@ KxString Text(uint32_t id) {
   KxString text;
   LoadMaterialString(text, id);
   return text;
-}
-
-KxString& ServiceHostOverride() {
-  static KxString host;
-  return host;
 }
 
 PKExtranetUploader& ExtranetUploader() {
@@ -202,10 +198,9 @@ std::string Utf8ToAnsi(const std::string& text) { return pkUtf8ToAnsi(text); }
 
 void pkSetExtranetUploader(PKExtranetUploader uploader) { ExtranetUploader() = std::move(uploader); }
 
-void pkSetServiceWebHost(const char* host) { ServiceHostOverride() = host ? host : ""; }
-
 KxString pkGetServiceWebHost() {
-  std::string address = ServiceHostOverride().GetStr();
+  const char* wired = pkServices().serviceWebHost;
+  std::string address = wired ? wired : "";
   // The running exchange's service address (read from its "Net.txt").
   if (address.empty())
     if (PKMaterialPalette* palette = pkGetMaterialPalette()) address = palette->GetSession().ServiceAddress().GetStr();

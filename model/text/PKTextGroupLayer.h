@@ -85,9 +85,10 @@ struct BalloonMaterialSettings {
   uint32_t fillColour = 0xFFFFFFFFu;
 };
 
-// What a balloon asks of the program above the layer model, entered by the
-// page documents' wiring (pkSetBalloonHost); without one a balloon keeps no
-// undo steps, updates no views, opens no dialog and registers nothing.
+// What a balloon asks of the program above the layer model, entered in the
+// registry (balloonHost) by the page documents' and the dialogs' wiring;
+// without one a balloon keeps no undo steps, updates no views, opens no dialog
+// and registers nothing.
 class PKBalloonHost {
 public:
   virtual ~PKBalloonHost() = default;
@@ -300,8 +301,7 @@ private:
   int32_t m_composing = 0;  // 1 while the own image is composed: moves leave the children
 };
 
-// The balloon host; null when none is wired. Setting answers the one it replaced.
+// The registry's balloon host; null when none is wired.
 PKBalloonHost* pkBalloonHost();
-PKBalloonHost* pkSetBalloonHost(PKBalloonHost* host);
 
 }  // namespace PKTOOL

@@ -483,9 +483,6 @@ TEST_F(MaterialTransferTest, AToneFileInTheUploadBoxShowsTheTonePreviewAsItsIcon
   writeFile(dir / "dots.tne", "tone");
   static std::vector<std::string> asked;
   asked.clear();
-  struct Restore {
-    ~Restore() { pkSetTonePreviews(PKTonePreviews()); }
-  } restore;
   // A preview of solid ink, as the screen-tone library would draw a full tone.
   PKTonePreviews previews;
   previews.make = [](const char* file, int width, int height, double resolution) -> KxVOffscreen* {
@@ -496,7 +493,7 @@ TEST_F(MaterialTransferTest, AToneFileInTheUploadBoxShowsTheTonePreviewAsItsIcon
     image->RectFill(KxRect(0, 0, width, height), 0, 0x00000000u);
     return image;
   };
-  pkSetTonePreviews(previews);
+  auto scope = std::make_unique<PKServicesScope>(pkServicesChanged([&](PKServices& s) { s.tonePreviews = &previews; }));
   palette->QueueUpload(P(dir / "dots.tne"));
   auto* box = dynamic_cast<PKWMTQueueListView*>(Show("extranet", "上传箱"));
   ASSERT_NE(box, nullptr);
@@ -522,7 +519,7 @@ TEST_F(MaterialTransferTest, AToneFileInTheUploadBoxShowsTheTonePreviewAsItsIcon
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], (dir / "dots.tne").string() + " 58x58 600") << "not the icon's size at the page resolution";
   // Without the previews the shell icon stands in the middle of white.
-  pkSetTonePreviews(PKTonePreviews());
+  scope.reset();
   box->Rebuild();
   EXPECT_EQ(corner(), "white");
 }

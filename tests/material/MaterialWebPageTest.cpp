@@ -116,15 +116,18 @@ protected:
     host.data[5] = P(Dir("user"));
     host.data[6] = P(Dir("received"));
     host.formats.Scan(KxFilePath((std::string(PK_BINARY_DIR) + "/PlugIn").c_str()));
-    scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.app = &host; }));
     m_alerts = KxAlert::SetAlertSink(&RecordAlert);
     Alerts().clear();
-    pkSetNetworkPreferences(&account);
     server = std::make_unique<pknet_test::NetServer>(
         std::vector<std::string>{"files", Dir("www"), Dir("requests.log")}, fs::path(scratch.Path()));
     if (server->Port() == 0) GTEST_SKIP() << "the loopback web server did not start";
     web = "http://127.0.0.1:" + std::to_string(server->Port());
-    pkSetServiceWebHost(web.c_str());
+    // The pages come from the test's server and read and keep the fake account.
+    scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
+      s.app = &host;
+      s.networkPreferences = &account;
+      s.serviceWebHost = web.c_str();
+    }));
     Page("relaydesk/extranet/app/new1.html",
          "<html><head><style>.note{color:#a00000}</style></head><body><h1>素材服务</h1>"
          "<p class=note>新会员登录</p><table border=1><tr><td>ID</td><td><input name=a value=artist></td></tr>"
@@ -134,8 +137,7 @@ protected:
   }
   void TearDown() override {
     palette.reset();
-    pkSetServiceWebHost("");
-    pkSetNetworkPreferences(nullptr);
+    scope.reset();
     KxAlert::SetAlertSink(m_alerts);
   }
 

@@ -101,7 +101,7 @@ protected:
   KxAlertSink previousSink = nullptr;
   pktest::ScratchFolder folder{"pageexport"};
   TestExportHost host;
-  PKExportHostScope scope{&host};
+  PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.exportHost = &host; })};
   PKPageDocument doc;
   PKOutputSettings settings;
 };
@@ -607,7 +607,7 @@ protected:
   storytest::FakeHost stories;
   storytest::TempFolder dir;
   TestExportHost host;
-  PKExportHostScope scope{&host};
+  PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.exportHost = &host; })};
   PKStoryDocument story;
   PKOutputSettings settings;
 };
