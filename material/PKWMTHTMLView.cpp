@@ -103,11 +103,6 @@ KxString Text(uint32_t id) {
   return text;
 }
 
-PKExtranetUploader& ExtranetUploader() {
-  static PKExtranetUploader uploader;
-  return uploader;
-}
-
 
 // "http://host:port" of an address; empty for anything but http.
 std::string HostOf(const std::string& address) {
@@ -195,8 +190,6 @@ std::string Utf8ToAnsi(const std::string& text) { return pkUtf8ToAnsi(text); }
 }  // namespace
 
 // ---- The service host and account ----
-
-void pkSetExtranetUploader(PKExtranetUploader uploader) { ExtranetUploader() = std::move(uploader); }
 
 KxString pkGetServiceWebHost() {
   const char* wired = pkServices().serviceWebHost;
@@ -1014,15 +1007,15 @@ void PKWIESink::OnDocumentComplete() {
   if (!m_view) return;
   if (!m_view->IsBrowserShown()) m_view->ShowBrowser(1);
   if (ReadMaterialInfo()) {
-    // The upload of the upload box's first entry to the place the block names;
-    // without an uploader the page stays as it is.
-    const PKExtranetUploader& upload = ExtranetUploader();
-    if (!upload) return;
+    // The palette's exchange uploads the upload box's first entry to the place
+    // the block names; without a running exchange the page stays as it is.
+    PKMaterialPalette* palette = m_view->GetOwner();
+    if (!palette || !palette->CanUploadExtranetPage()) return;
     m_view->ShowBrowser(0);
     PKRelaydeskAccount account;
     if (PKRelaydeskPreferences* store = pkGetNetworkPreferences()) store->ReadAccount(account);
     int ended = 0;
-    if (upload(*this, account.passive, 21, &ended)) {
+    if (palette->UploadExtranetPage(*this, account.passive, 21, &ended)) {
       m_view->Navigate(m_confirmURL);
       return;
     }

@@ -105,6 +105,15 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
+// A palette whose extranet upload is the test's: none until a test sets one.
+struct UploadingPalette : PKWMaterialPalette {
+  std::function<int(const PKWIESink& page, int passive, int port, int* ended)> upload;
+  bool CanUploadExtranetPage() const override { return bool(upload); }
+  int UploadExtranetPage(const PKWIESink& page, int passive, int port, int* ended) override {
+    return upload(page, passive, port, ended);
+  }
+};
+
 class MaterialWebPageTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -157,7 +166,7 @@ protected:
 
   // The palette with its site item chosen: the web view shows the site's page.
   PKWMTHTMLView* OpenSite() {
-    palette = std::make_unique<PKWMaterialPalette>();
+    palette = std::make_unique<UploadingPalette>();
     palette->Create(nullptr);
     palette->Show(1, 1);
     palette->OpenServicePage();
@@ -221,7 +230,7 @@ protected:
   KxAlertSink m_alerts = nullptr;
   std::unique_ptr<pknet_test::NetServer> server;
   std::string web;
-  std::unique_ptr<PKWMaterialPalette> palette;
+  std::unique_ptr<UploadingPalette> palette;
 };
 
 TEST_F(MaterialWebPageTest, TheSiteShowsTheRegistrationPageUntilTheAccountCameFromTheService) {
@@ -370,7 +379,7 @@ TEST_F(MaterialWebPageTest, TheInformationBlockIsReadOnlyWhenComplete) {
   PKWMTHTMLView* view = OpenSite();
   ASSERT_NE(view, nullptr);
   // Reading only: the palette's own upload would run for a complete block.
-  pkSetExtranetUploader(nullptr);
+  palette->upload = nullptr;
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string page = Replace(Replace(Replace(c.page, "%ADDRESS%", "ftp.example/up"), "%USER%", "uploader"),
@@ -414,17 +423,17 @@ TEST_F(MaterialWebPageTest, ACompleteBlockHandsTheUploadOverThenConfirmsOrGoesBa
     Alerts().clear();
     std::vector<std::string> handed;
     int coverShown = -1;
-    pkSetExtranetUploader([&](const PKWIESink& page, int passive, int port, int* ended) {
+    palette->upload = [&](const PKWIESink& page, int passive, int port, int* ended) {
       coverShown = view->IsBrowserShown() ? 0 : 1;
       handed = {page.FtpServer().GetStr(), page.FtpUser().GetStr(), page.FtpPassword().GetStr(),
                 page.FtpFolder().GetStr(), page.RealFileName().GetStr(), page.SmallImageName().GetStr(),
                 page.LargeImageName().GetStr(), std::to_string(passive), std::to_string(port)};
       *ended = c.ended;
       return c.uploaded;
-    });
+    };
     ASSERT_TRUE(Open(view, "before.html"));
     Open(view, "upload.html");
-    pkSetExtranetUploader(nullptr);
+    palette->upload = nullptr;
     EXPECT_EQ(coverShown, 1) << "the white cover hides the page during the upload";
     EXPECT_EQ(handed, (std::vector<std::string>{"ftp.example", "uploader", "secret", "/up", "m.dat", "s.jpg", "l.jpg",
                                                 "1", "21"}));
