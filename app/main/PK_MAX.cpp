@@ -10,7 +10,6 @@
 #include "PKWinMain.h"
 
 int main(int argc, char** argv) {
-  PKTOOL::pkSetArguments(argc, argv);
   // The palettes first: the tools' start-up set defers to the tool palette.
   pkAddServicesWiring(pkWirePalettes);
   pkAddServicesWiring(pkWireLayerPalette);
@@ -19,5 +18,5 @@ int main(int argc, char** argv) {
   // The story host: the dialogs, deleted pages kept as materials, the submission exports.
   pkAddServicesWiring(PKTOOL::pkWireAppStoryHost);
   pkAddServicesWiring(PKTOOL::pkWireMaterialPalette);
-  return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+  return pkProgramMain(argc, argv);
 }
