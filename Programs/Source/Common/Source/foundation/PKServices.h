@@ -2,9 +2,9 @@
 // the parts of the program above it (the application object, the layer renderer,
 // the page and story hosts, the modeless-dialog host, the display, ...). It sits
 // in the common library, below every library that reads it. There is one
-// registry and one way to fill it: the program entry calls the start-up wiring
-// functions (app/PKServicesWiring.cpp) once, and a test installs its fakes for
-// its own lifetime with a PKServicesScope. A null entry means "not wired":
+// registry and one way to fill it: at start-up the wiring functions of the
+// wiring list (app/PKWiringList.def, every one a row) fill it once, and a test
+// installs its fakes for its own lifetime with a PKServicesScope. A null entry means "not wired":
 // the reader falls back to the base behaviour its interface documents, except
 // the layer renderer, whose absence is reported as an error.
 // Not owned: every object outlives the registry entry that points at it.
