@@ -54,7 +54,10 @@
 #include "PKRulerClipboard.h"
 #include "PKShortcutFile.h"
 #include "PKStoryDefaults.h"
+#include "PKStoryDocument.h"
 #include "PKStoryHost.h"
+#include "PKStoryLayer.h"
+#include "PKStoryWindow.h"
 #include "PKTool.h"
 #include "PKToolHost.h"
 #include "PKServices.h"
@@ -84,6 +87,11 @@ constexpr unsigned kFileRecentPosition = 26;
 constexpr int kWindowMenuFixedItems = 29;
 
 constexpr uint32_t kAlertFileNotFound = 0x820000CBu;
+
+// The operation menus that name the tool and selection keys' commands.
+constexpr unsigned kToolOperationMenu = 1000, kSelectOperationMenu = 1003;
+// "当前的工具不能使用“%s”。": a tool option key the selected tool has no use for.
+constexpr unsigned kToolLacksOptionText = 261;
 
 void LoadText(unsigned id, char* out, int size) {
   if (LoadStringA(pkAppModule(), id, out, size) <= 0) *out = 0;
@@ -459,12 +467,20 @@ double PKApp::GetDrawingGreyLevel() const { return m_pColorSet->GetDrawingGreyLe
 void PKApp::RebuildMenus(int) {
   if (!m_menuBar.IsValid()) return;
   m_menuBar.ClearMenu();
+  m_menuBarIds.clear();
   for (unsigned id : kMenuBarResources) {
     KxMenu menu;
     menu.LoadMenuA(id, 0, pkAppModule());
-    if (menu.IsValid()) m_menuBar.AddMenu(menu);
+    if (!menu.IsValid()) continue;
+    m_menuBar.AddMenu(menu);
+    m_menuBarIds.push_back(id);
   }
   if (HWND main = GetMainWindow()) ::DrawMenuBar(main);
+}
+
+unsigned PKApp::MenuResourceOfPopup(HMENU popup) const {
+  const int k = m_menuBar.IndexOfPopup(popup);
+  return k >= 0 && size_t(k) < m_menuBarIds.size() ? m_menuBarIds[size_t(k)] : 0;
 }
 
 void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
@@ -513,6 +529,10 @@ void PKApp::UpdateCommandUI(PKCmdUI* ui, int group) {
           ui->Enable(command.id, 1, enabled);
           ui->Check(command.id, 1, checked);
         }
+        // The property palette follows the active page (none once the last
+        // page window has gone): the tool bar's idle update comes here too.
+        if (PKToolPaletteProvider* palettes = pkServices().toolPalettes)
+          palettes->SetPropertyPaletteDocument(GetActivePageDocument());
         break;
       }
       default:
@@ -586,6 +606,8 @@ int PKApp::OnCommand(int id) {
       TogglePalette(palette);
       return 1;
     }
+    if (id == kCmdToolCheckViewDetails || (id >= kCmdToolCheckSmoothIn && id <= kCmdToolCheckSelectCloseGap))
+      return RunToolOptionCommand(id);
     switch (id) {
       case kCmdFileExit:
         CloseAll();
@@ -646,6 +668,33 @@ void PKApp::OfferToInsertDialog(int id) {
   }
 }
 
+int PKApp::RunToolOptionCommand(int id) {
+  PKToolPaletteProvider* palettes = pkServices().toolPalettes;
+  if (id == kCmdToolCheckViewDetails) return palettes ? palettes->ToggleOptionDetailMode() : 0;
+  PKTool* tool = pkGetToolHost()->GetSelectedTool();
+  if (tool && tool->OnToolCommand(id) == 0) {
+    // Every option view shows the tool's new values.
+    if (palettes) palettes->RefreshOptionViews();
+    return 1;
+  }
+  // A key that changes nothing for this tool says so in the status bar (with
+  // the command's name from its never shown operation menu) rather than being
+  // silently dropped: the user pressed a key and sees why nothing happened.
+  char name[128] = "";
+  for (unsigned menuId : {kToolOperationMenu, kSelectOperationMenu}) {
+    if (HMENU menu = ::LoadMenuA(pkAppModule(), MAKEINTRESOURCEA(menuId))) {
+      if (HMENU items = ::GetSubMenu(menu, 0)) ::GetMenuStringA(items, (UINT)id, name, sizeof name, MF_BYCOMMAND);
+      ::DestroyMenu(menu);
+    }
+    if (*name) break;
+  }
+  char format[128] = "", text[300] = "";
+  LoadText(kToolLacksOptionText, format, sizeof format);
+  snprintf(text, sizeof text, format, name);
+  ShowStatusText(text);
+  return 1;
+}
+
 void PKApp::UndoOnTopPage(int redo) {
   PKDocWindow* top = FindTopDocWindow(0);
   if (!top || top->kind != PKWindow::kPageWindow) return;
@@ -676,12 +725,72 @@ int PKApp::OpenRecentFile(int index) {
   return 1;
 }
 
+int PKApp::FindStoryOfPage(const KxFilePath& page, KxFilePath& story, int* entry) const {
+  if (!page.IsExtensionFile("qpg") || !PKPageWindow::FindStoryFileOfPage(page, story)) return 0;
+  // The story must list the page: a page folder beside an unrelated story is no page of it.
+  auto find = [&](const PKStoryDocument& doc) {
+    for (int i = 0; i < doc.GetEntryCount(); ++i) {
+      KxFilePath file;
+      doc.GetEntry(i)->FindPageFile(file);
+      if (file == page) {
+        if (entry) *entry = i;
+        return 1;
+      }
+    }
+    return 0;
+  };
+  if (PKDocWindow* window = FindDocWindowByPath(story, PKWindow::kStoryWindow))
+    if (auto* doc = dynamic_cast<PKStoryDocument*>(window->document)) return find(*doc);
+  PKStoryDocument doc;
+  try {
+    if (!doc.OnOpenDocument(story)) return 0;
+  } catch (const KxException&) {
+    return 0;  // an unreadable story: the page opens by itself
+  }
+  return find(doc);
+}
+
+void PKApp::ShowStoryOfPage(const KxFilePath& page) {
+  if (m_bStoryOpening) return;
+  KxFilePath storyFile;
+  int entry = -1;
+  if (!FindStoryOfPage(page, storyFile, &entry)) return;
+  PKDocWindow* window = FindDocWindowByPath(storyFile, PKWindow::kStoryWindow);
+  if (!window) {
+    // The story's own opening is no step of an action being recorded: the page's is.
+    m_bStoryOpening = 1;
+    try {
+      OpenDocument(storyFile);
+    } catch (...) {
+      m_bStoryOpening = 0;
+      throw;
+    }
+    m_bStoryOpening = 0;
+    window = FindDocWindowByPath(storyFile, PKWindow::kStoryWindow);
+  } else {
+    window->Activate();
+  }
+  auto* storyWindow = dynamic_cast<PKStoryWindow*>(window);
+  PKStoryDocument* story = storyWindow ? storyWindow->GetStory() : nullptr;
+  if (!story || entry < 0 || entry >= story->GetEntryCount()) return;
+  // The page chosen in the story, as a double click there leaves it.
+  for (int i = 0; i < story->GetEntryCount(); ++i) story->GetEntry(i)->SetSelected(i == entry ? 1 : 0);
+  storyWindow->ShowEntry(entry);
+  storyWindow->Redraw();
+}
+
 int PKApp::OpenDocument(const KxFilePath& path) {
-  // Stories ("qst") open in a story window and pages ("qpg") in a page window.
+  // Stories ("qst") open in a story window and pages ("qpg") in a page window,
+  // a page of a story over its story's window.
   PKDocWindow* window = nullptr;
-  if (path.IsExtensionFile("qst")) window = NewStoryWindow();
-  else if (path.IsExtensionFile("qpg")) window = NewPageWindow();
-  else return 0;
+  if (path.IsExtensionFile("qst")) {
+    window = NewStoryWindow();
+  } else if (path.IsExtensionFile("qpg")) {
+    ShowStoryOfPage(path);
+    window = NewPageWindow();
+  } else {
+    return 0;
+  }
   try {
     if (!window->OpenDocument(path)) {
       delete window;
@@ -1034,7 +1143,19 @@ void PKApp::SetDocWindowsModal(int enable, int perWindow) {
   }
 }
 
-void PKApp::AddRecentFile(const KxFilePath& path) {
+void PKApp::AddRecentFile(const KxFilePath& file) {
+  // A story's page is reached through its story.
+  KxFilePath path = file;
+  KxFilePath story;
+  if (FindStoryOfPage(file, story)) path = story;
+  // Pages of the story that a list of an earlier version holds give way to it.
+  if (path.IsExtensionFile("qst"))
+    for (int i = m_recentFiles.GetCount() - 1; i >= 0; --i) {
+      KxFilePath of;
+      if (m_recentFiles[i]->IsExtensionFile("qpg") && PKPageWindow::FindStoryFileOfPage(*m_recentFiles[i], of) &&
+          of == path)
+        RemoveRecentFile(i);
+    }
   for (int i = 0; i < m_recentFiles.GetCount(); ++i) {
     if (*m_recentFiles[i] == path) {
       KxFilePath* found = m_recentFiles[i];

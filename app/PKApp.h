@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "KxFilePath.h"
 #include "KxFont.h"
@@ -102,11 +103,18 @@ public:
   virtual void UpdateCommandUI(PKCmdUI* ui, int group);
   // 1 when the command was carried out (or its failure shown), 0 when not handled.
   virtual int OnCommand(int id);
+  // The text in the main frame's status bar (the window side has the bar).
+  virtual void ShowStatusText(const char*) {}
   void RebuildMenus(int flag) override;
   // Opens a story ("qst") or page ("qpg") file in a new document window; 1
   // when it opened, 0 for another extension, a file that could not be read or
-  // one already open (that window comes to the top). Errors are thrown.
+  // one already open (that window comes to the top). A page of a story opens
+  // in its story: the story's window first (opened, or brought up), showing
+  // the page chosen, then the page's window over it. Errors are thrown.
   virtual int OpenDocument(const KxFilePath& path);
+  // 1 when the page file is a page of a story: the story file that lists it
+  // goes to story, and the page's entry to *entry when asked for.
+  int FindStoryOfPage(const KxFilePath& page, KxFilePath& story, int* entry = nullptr) const;
   // A page ("vpf") or story ("vsf") of the older version saved, after its save
   // dialog, as a new document; with open set the new one is opened and added
   // to the recent files. 0 when the dialog was cancelled or the conversion
@@ -118,7 +126,7 @@ public:
   // The main window the menu bar belongs to (the window side knows it).
   virtual HWND GetMainWindow() const = 0;
 
-  // Recent files, newest first.
+  // Recent files, newest first. A page of a story stands there as its story.
   void AddRecentFile(const KxFilePath& path) override;
   void RemoveRecentFile(int index);
   void GetRecentFile(KxFilePath* out, int index) const;
@@ -350,6 +358,9 @@ public:
   // The property palette follows an edit of the page (through the palettes).
   void RefreshPropertyPalette() override;
   KxMenuBar& GetMenuBar() { return m_menuBar; }
+  // The resource (one of kMenuBarResources) the bar's pop-up was built from;
+  // 0 for a pop-up of no menu-bar resource (a maximised window's system menu).
+  unsigned MenuResourceOfPopup(HMENU popup) const;
   PKDigiManager& GetDigiManager() { return m_digiManager; }
   // The registered command objects; null before Initialize and after Terminate.
   PKCommandAdministration* GetCommandAdministration() const { return m_commands.get(); }
@@ -367,6 +378,10 @@ public:
   void LoadFilterPlugIns();
   void LoadFilterPlugIns(const KxFilePath& folder);
   ::PKLPIManager& GetLPIManager() { return m_lpiManager; }
+  // Tells the user, in one message, of plug-in files or folders a scan of the
+  // plug-in folder refused because another user could change them; each is
+  // told once a session.
+  void TellRefusedPlugIns(const std::vector<KxFilePath>& refused, const KxFilePath& folder);
   PKLPIModule* FindPlugInModule(int32_t kindWord) const override;
   // Rebuilds the filter plug-in items of the Filter menu after the menu's own items.
   void BuildFilterMenu(HMENU filterMenu);
@@ -395,6 +410,13 @@ private:
   static constexpr int kStoryPreferences = 1;  // the document preference file of stories
 
   int OpenRecentFile(int index);
+  // The story of a page file about to open, shown with the page chosen (see
+  // OpenDocument); nothing for a page of no story or while a story opens it.
+  void ShowStoryOfPage(const KxFilePath& page);
+  // The tool option keys: the detailed-mode switch goes to the tool option
+  // palette, the others to the tool selected in the tool palette. A command
+  // the tool has no use for is said in the status bar. 1 when taken or said.
+  int RunToolOptionCommand(int id);
   // Activates the document window at the index of the walk (restored first
   // when minimised); 1 when there is one.
   int ActivateDocWindow(int index);
@@ -431,6 +453,7 @@ private:
   PKDigiManager m_digiManager;
   PKFPIManager m_fpiManager;
   ::PKLPIManager m_lpiManager;
+  std::vector<KxFilePath> m_toldRefusedPlugIns;
   int m_filterMenuOwnItems = -1;  // items of the Filter menu resource, counted once
   std::unique_ptr<PKCommandAdministration> m_commands;
   std::unique_ptr<PKAppScanning> m_scanning;
@@ -439,6 +462,7 @@ private:
   const PKCommandSettingsDataTransform* m_playedPlacement = nullptr;
   PKCommandBase* m_playedCommand = nullptr;
   KxMenuBar m_menuBar;
+  std::vector<unsigned> m_menuBarIds;  // the resource of each menu added to the bar, in its order
   KxTArray<KxFilePath*> m_recentFiles;
   PKAppPreferences* m_pPreferences = nullptr;  // constructor / destructor
   PKAppColorSet* m_pColorSet = nullptr;        // constructor / destructor

@@ -4,11 +4,17 @@
 #include "PKAppColorHost.h"
 #include "PKColorSetOwner.h"
 #include "PKLayer.h"
+#include "PKPageDocument.h"
+#include "PKPageServices.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
 #include "PKServices.h"
 #include "PKTone.h"
 #include "PKTonePalette.h"
+#include "PKToneLayer.h"
+#include "PKTonePaste.h"
+#include "PKTool.h"
+#include "PKToolHost.h"
 #include "PKToolPaletteProvider.h"
 
 namespace PKTOOL {
@@ -39,7 +45,11 @@ HBITMAP PKAppColorSetHost::MakeCurrentTonePreview(KxString& name) {
   return icon;
 }
 
-int PKAppColorSetHost::GetSelectedToolKind() const { return m_app ? m_app->GetActiveToolKind() : 0; }
+int PKAppColorSetHost::GetSelectedToolKind() const {
+  // The tool the palette selected, not one a modifier key lends for a moment.
+  const PKTool* tool = m_app ? pkGetToolHost()->GetSelectedTool() : nullptr;
+  return tool ? tool->kind : 0;
+}
 
 bool PKAppColorSetHost::HasActiveLayerArray() const {
   PKPageEditView* view = GetActivePageEditView();
@@ -60,6 +70,26 @@ uint32_t PKAppColorSetHost::GetLayerDrawingFlags(const PKLayer* layer) const {
 double PKAppColorSetHost::GetDrawingColorGreyLevel() const {
   PKColorSetOwner* palette = m_colorHost.GetColorPalette();
   return palette ? palette->GetGrayLevel() : 1.0;
+}
+
+PKLayer* PKAppColorSetHost::CreateToneLayer() {
+  PKTonePalette* palette = pkGetTonePalette();
+  PKTone* tone = palette ? palette->GetCurrentTone() : nullptr;
+  PKPageDocument* page = GetActivePageDocument();
+  if (!tone || !page) return nullptr;
+  return NewToneLayerToDrawOn(page, *tone);
+}
+
+void PKAppColorSetHost::UpdateActivePageViews() {
+  // The new layer shows in the views and the layer palette lists it.
+  if (PKPageDocument* page = GetActivePageDocument()) {
+    pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
+    pkGetPageServices()->NotifyLayerListChanged(page, 1);
+  }
+}
+
+void PKAppColorSetHost::RefreshToolOptions() {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshOptionViews();
 }
 
 void PKAppColorSetHost::RefreshColorButtons() {

@@ -3,8 +3,8 @@
 // the four colours; grey or colour depth for 8-bit and deeper layers, where
 // the colour palette's grey level sets the drawing colour's density), and
 // the refresh of the colour buttons of the tool and colour palettes, and the
-// tone palette's chosen tone with its picture. Drawing with a tone makes no
-// tone layer yet.
+// tone palette's chosen tone with its picture, and the tone layer a stroke
+// drawn with the tone colour goes on (one undo step of the active page).
 #pragma once
 
 #include "PKColorSetHost.h"
@@ -30,11 +30,11 @@ public:
   // its icon cannot be made.
   HBITMAP MakeCurrentTonePreview(KxString& name) override;
   double GetDrawingColorGreyLevel() const override;
-  PKLayer* CreateToneLayer() override { return nullptr; }
-  void UpdateActivePageViews() override {}
+  PKLayer* CreateToneLayer() override;
+  void UpdateActivePageViews() override;
   void RefreshColorButtons() override;
   void RefreshToneButtons() override;
-  void RefreshToolOptions() override {}
+  void RefreshToolOptions() override;
 
 private:
   PKApp* m_app = nullptr;

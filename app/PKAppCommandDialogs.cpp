@@ -668,6 +668,10 @@ int PKAppCommandDialogs::BlurCurrentLayer(PKPageDocument* page, double rangeMm) 
   return m_gaussBlur->BlurCurrentLayer(page);
 }
 
+void PKAppCommandDialogs::ForgetPage(PKPageDocument* page) {
+  if (m_gaussBlur) m_gaussBlur->ForgetPage(page);
+}
+
 // ---- Mosaic and SHD filters ----
 
 int PKAppCommandDialogs::RunMosaicFilterDialog(double& cellSizeMm) {

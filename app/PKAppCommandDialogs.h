@@ -89,6 +89,7 @@ public:
   // one for settings only; the same dialog blurs without being shown.
   int RunGaussBlurDialog(double& rangeMm, PKPageDocument* page, int settingsOnly) override;
   int BlurCurrentLayer(PKPageDocument* page, double rangeMm) override;
+  void ForgetPage(PKPageDocument* page) override;
   int RunMosaicFilterDialog(double& cellSizeMm) override;
   int ApplyMosaicFilter(PKPageDocument* page, int cellPixels) override;
   int RunSHDFilterDialog(PKSHDFilterDialogValues& values) override;

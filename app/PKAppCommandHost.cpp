@@ -16,7 +16,9 @@
 #include "PKPageWindow.h"
 #include "PKPaletteHost.h"
 #include "PKPaletteSet.h"
+#include "PKWOpenDocDlg.h"
 #include "PKPaletteWindow.h"
+#include "PKWOpenDocDlg.h"
 #include "PKServices.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
@@ -25,6 +27,7 @@
 #include "PKToolPaletteProvider.h"
 #include "PKWPageWindow.h"
 #include "PKWApp.h"
+#include "PKWOpenDocDlg.h"
 #include "PKWStoryWindow.h"
 #include "win32/user.h"
 
@@ -67,6 +70,23 @@ int PKAppCommandHost::IsMenuCommandEnabled(int32_t menuId, int32_t category, int
 }
 
 void PKAppCommandHost::SetModal(int enable) { m_app.SetModal(enable, 0, 0, nullptr); }
+
+int PKAppCommandHost::ChooseDocumentToOpen(KxFilePath& path, const KxFilePath* start) {
+  constexpr int kDocumentsFolder = 2, kDocumentFilterKind = 0;
+  KxFilePath folder;
+  if (start && !start->IsEmpty()) start->GetFolderPath(folder);
+  else m_app.GetFolderPath(&folder, kDocumentsFolder);
+  PKWOpenDocDlg dialog(folder.GetPathString().GetStr(), m_app.GetFilterIndex(kDocumentFilterKind),
+                       PKWOpenDocDlg::kDocumentFilter, m_app.GetMainWindow());
+  if (dialog.DoModal() != 1) return IDCANCEL;
+  dialog.GetPathAt(path, 0);
+  if (path.IsEmpty()) return IDCANCEL;
+  if (dialog.chosenFilterIndex > 0) m_app.SetFilterIndex(dialog.chosenFilterIndex, kDocumentFilterKind);
+  KxFilePath chosen;
+  path.GetFolderPath(chosen);
+  m_app.SetFolderPath(chosen, kDocumentsFolder);
+  return IDOK;
+}
 
 int PKAppCommandHost::OpenDocument(const KxFilePath& path) {
   // Files of the older version are converted first and the new file opened.

@@ -1,10 +1,9 @@
 // The application's answers to the commands and the action playback: the top
 // document window as a command context, menu command states from the
 // application's update, opening documents, the modal state, the user's action
-// folder, the action palette, the main window and the filter plug-ins. The
-// open-document dialog is not part of the program yet; for it the base answer
-// stands. The application object owns one and the start-up wiring
-// registers it.
+// folder, the action palette, the main window, the filter plug-ins and the
+// open-document dialog. The application object owns one and the start-up
+// wiring registers it.
 #pragma once
 
 #include "PKCommandHost.h"
@@ -23,6 +22,10 @@ public:
   // application for the category as its menu group.
   int IsMenuCommandEnabled(int32_t menuId, int32_t category, int initial) override;
   void SetModal(int enable) override;
+  // The open-document dialog (story and page files, with a picture of the
+  // focused one) in the remembered documents folder and type; the chosen
+  // folder and type are remembered.
+  int ChooseDocumentToOpen(KxFilePath& path, const KxFilePath* start) override;
   int OpenDocument(const KxFilePath& path) override;
   // The application's conversion, opening the new document.
   int ConvertOlderDocument(const KxFilePath& path) override;

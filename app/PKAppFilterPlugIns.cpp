@@ -23,6 +23,7 @@ void PKApp::LoadFilterPlugIns(const KxFilePath& folder) {
   m_lpiManager.DeleteAllModules();
   // A program without filter plug-ins is complete; the answer is not needed.
   m_lpiManager.Scan(folder);
+  TellRefusedPlugIns(m_lpiManager.GetRefused(), folder);
 }
 
 PKLPIModule* PKApp::FindPlugInModule(int32_t kindWord) const { return m_lpiManager.FindModule(kindWord, 2); }

@@ -65,6 +65,9 @@ int PKAppPageServices::RunRulerAlignDialog(int parallel, const KxTArray<PKLayer*
     m_sideDialog->Prepare(layers, objects, indices, view);
     if (m_sideDialog->GetEntryCount() > 1) answer = m_sideDialog->RunLoop(kxwGetMainWnd(), 0);
   }
+  // The dialogs live on; the rulers they were handed belong to a page that may close.
+  m_parallelDialog->Release();
+  m_sideDialog->Release();
   if (answer != 1 && PKActionPalette::IsPlaying()) pkGetCommandHost()->SetStopRequested(1);
   return answer;
 }

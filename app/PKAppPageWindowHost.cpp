@@ -5,6 +5,8 @@
 #include "PKAccelItem.h"
 #include "PKAccelerator.h"
 #include "PKApp.h"
+#include "PKAppColorSet.h"
+#include "PKTool.h"
 #include "PKAppScanning.h"
 #include "PKClipboard.h"
 #include "PKCommandAdministration.h"
@@ -31,6 +33,12 @@ void PKAppPageWindowHost::EnableDigitizer(int enable) { m_app.GetDigiManager().E
 void PKAppPageWindowHost::SetDigitizingMode(int mode) { m_app.GetDigiManager().DigitizingMode(mode); }
 
 int PKAppPageWindowHost::OnAppCommand(int id) { return m_app.OnCommand(id); }
+
+void PKAppPageWindowHost::ApplyColorToCurrentLayer() { m_app.GetColorSet().UpdateFromCurrentLayer(); }
+
+void PKAppPageWindowHost::PrepareToolPress(PKTool* tool) {
+  if (tool) m_app.GetColorSet().BeginToneDrawing(tool->kind);
+}
 
 int PKAppPageWindowHost::MatchesShortcut(int32_t command, int key, int modifiers) {
   PKAccelerator* table = m_app.GetAccelerator();
@@ -136,6 +144,10 @@ void PKAppPageWindowHost::SetPropertyPaletteDocument(PKPageDocument* document) {
 
 void PKAppPageWindowHost::ShowPropertyPaletteFor(PKLayer* layer, int mode) {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->ShowLayerSettings(layer, mode);
+}
+
+void PKAppPageWindowHost::RefreshPropertyPaletteCurrentPage() {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPropertyPaletteCurrentPage();
 }
 
 void PKAppPageWindowHost::RefreshPropertyPalette() {

@@ -20,6 +20,11 @@ public:
   void EnableDigitizer(int enable) override;
   void SetDigitizingMode(int mode) override;
   int OnAppCommand(int id) override;
+  // A press with the tone colour chosen puts a new tone layer under the
+  // stroke and goes on with the drawing colour.
+  void PrepareToolPress(PKTool* tool) override;
+  // The colour set follows the page window that came to the top or went.
+  void ApplyColorToCurrentLayer() override;
   // The layer palette takes the active page's layer list again.
   void RefreshLayerPalette() override;
   int MatchesShortcut(int32_t command, int key, int modifiers) override;
@@ -56,6 +61,7 @@ public:
   void SetPropertyPaletteDocument(PKPageDocument* document) override;
   void ShowPropertyPaletteFor(PKLayer* layer, int mode) override;
   void RefreshPropertyPalette() override;
+  void RefreshPropertyPaletteCurrentPage() override;
   // The filter plug-ins of the application's list: their number, and the module of a
   // Filter menu id with its kind word.
   int GetFilterPlugInCount() override;

@@ -12,9 +12,9 @@ int PKAppPrintHost::GetPrintLowMemory2() { return m_app ? m_app->GetPreferences(
 int PKAppPrintHost::GetPrintSleep() { return m_app ? m_app->GetPreferences().PrintSleep : 0; }
 int PKAppPrintHost::IsPlayingActions() { return PKActionPalette::IsPlaying(); }
 
-int PKAppPrintHost::RunPrintDialog(PRINTDLGA* dialog) {
+int PKAppPrintHost::RunPrintDialog(PRINTDLGA* dialog, const PKPageInfo* paper) {
   // The application's dialog keeps the printer and page set-up between jobs.
-  return m_app ? m_app->PreparePrintDialog(dialog) : PKPrintHost::RunPrintDialog(dialog);
+  return m_app ? m_app->PreparePrintDialog(dialog, paper) : PKPrintHost::RunPrintDialog(dialog, paper);
 }
 
 void PKAppPrintHost::GetPrintDefaults(PKPrintSettings& out) {

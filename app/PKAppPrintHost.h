@@ -16,7 +16,7 @@ public:
   int GetPrintLowMemory2() override;
   int GetPrintSleep() override;
   int IsPlayingActions() override;
-  int RunPrintDialog(PRINTDLGA* dialog) override;
+  int RunPrintDialog(PRINTDLGA* dialog, const PKPageInfo* paper) override;
   void* GetMainWindow() override;
   // The application's print settings ("PrefPrintDetails" and the print keys)
   // and its "PrintSettingsPreview" flag.

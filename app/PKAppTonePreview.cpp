@@ -55,8 +55,16 @@ int pkSaveTonePreviewJpeg(const char* toneFile, const char* jpegFile, int width,
   }
 }
 
+int pkReadToneName(const char* toneFile, KxString* out) {
+  std::unique_ptr<PKTone> tone = ReadTone(toneFile);
+  if (!tone || !out) return 0;
+  if (tone->description.IsEmpty()) tone->BuildDescription();
+  *out = tone->description;
+  return 1;
+}
+
 void pkWireTonePreviews(PKServices& services) {
-  static const PKTonePreviews previews{&pkMakeTonePreview, &pkSaveTonePreviewJpeg};
+  static const PKTonePreviews previews{&pkMakeTonePreview, &pkSaveTonePreviewJpeg, &pkReadToneName};
   services.tonePreviews = &previews;
 }
 

@@ -4,6 +4,7 @@
 
 #include "PKServices.h"
 
+class KxString;
 class KxVOffscreen;
 
 namespace PKTOOL {
@@ -14,7 +15,10 @@ namespace PKTOOL {
 KxVOffscreen* pkMakeTonePreview(const char* toneFile, int width, int height, double resolution);
 // The tone's preview of width x height written as a JPEG file; 1 written, 0 not.
 int pkSaveTonePreviewJpeg(const char* toneFile, const char* jpegFile, int width, int height);
-// Enters the two in the registry as the material library's tone previews.
+// The label of the tone read from the file (its name in lists); 0 when the
+// file holds no readable tone.
+int pkReadToneName(const char* toneFile, KxString* out);
+// Enters the three in the registry as the material library's tone previews.
 void pkWireTonePreviews(PKServices& services);
 
 }  // namespace PKTOOL

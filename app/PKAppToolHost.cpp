@@ -28,7 +28,10 @@ int PKAppToolHost::OpenAssistLineDialog(PKLayer* layer, PKRulerVanishV3* ruler, 
   // The dialog runs one at a time: a second request while it is shown is refused.
   if (m_assistLines->GetHandle()) return 0;
   m_assistLines->SetTarget(rulers, ruler, point);
-  return m_assistLines->RunLoop(nullptr, 0);
+  const int answer = m_assistLines->RunLoop(nullptr, 0);
+  // The dialog lives on; the ruler belongs to a page that may close.
+  m_assistLines->ClearTarget();
+  return answer;
 }
 
 PKTextSettings& PKAppToolHost::GetTextSettings() {

@@ -4,6 +4,7 @@
 #include "PKServices.h"
 #include "PKApp.h"
 #include "PKAppColorSet.h"
+#include "PKCommandDialogHost.h"
 #include "PKPaletteSet.h"
 #include "PKToolPaletteProvider.h"
 
@@ -36,5 +37,10 @@ int PKAppViewPaletteHost::ShowLayerInPropertyPalette(PKLayer* layer) {
 void PKAppViewPaletteHost::OnDocumentActivated(uint32_t kind) { m_app.GetPaletteSet().OnDocumentActivated(kind); }
 
 void PKAppViewPaletteHost::OnLastDocumentClosed(uint32_t kind) { m_app.GetPaletteSet().OnLastDocumentClosed(kind); }
+
+void PKAppViewPaletteHost::OnPageDocumentClosing(PKPageDocument* page) {
+  pkGetCommandDialogHost()->ForgetPage(page);
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->ForgetPage(page);
+}
 
 }  // namespace PKTOOL

@@ -27,6 +27,8 @@ public:
   // The palette set's rule.
   void OnDocumentActivated(uint32_t kind) override;
   void OnLastDocumentClosed(uint32_t kind) override;
+  // The long-lived command dialogs and the palettes that follow a page drop it.
+  void OnPageDocumentClosing(PKPageDocument* page) override;
 
 private:
   PKApp& m_app;

@@ -5,15 +5,15 @@
 namespace PKTOOL {
 
 // The tool palettes' library makes its palettes by these slot numbers.
-static_assert(PKToolPaletteProvider::kToolOptionSlot == PKPaletteHost::kToolOption);
-static_assert(PKToolPaletteProvider::kToolSlot == PKPaletteHost::kTool);
-static_assert(PKToolPaletteProvider::kCustomToolSlot == PKPaletteHost::kCustomTool);
-static_assert(PKToolPaletteProvider::kNavigatorSlot == PKPaletteHost::kNavigator);
-static_assert(PKToolPaletteProvider::kColorSlot == PKPaletteHost::kColor);
-static_assert(PKToolPaletteProvider::kHistorySlot == PKPaletteHost::kHistory);
-static_assert(PKToolPaletteProvider::kToneSlot == PKPaletteHost::kTone);
-static_assert(PKToolPaletteProvider::kPropertySlot == PKPaletteHost::kProperty);
-static_assert(PKToolPaletteProvider::kPropertySlot + 1 == PKPaletteHost::kTransform);
+static_assert(int(PKToolPaletteProvider::kToolOptionSlot) == int(PKPaletteHost::kToolOption));
+static_assert(int(PKToolPaletteProvider::kToolSlot) == int(PKPaletteHost::kTool));
+static_assert(int(PKToolPaletteProvider::kCustomToolSlot) == int(PKPaletteHost::kCustomTool));
+static_assert(int(PKToolPaletteProvider::kNavigatorSlot) == int(PKPaletteHost::kNavigator));
+static_assert(int(PKToolPaletteProvider::kColorSlot) == int(PKPaletteHost::kColor));
+static_assert(int(PKToolPaletteProvider::kHistorySlot) == int(PKPaletteHost::kHistory));
+static_assert(int(PKToolPaletteProvider::kToneSlot) == int(PKPaletteHost::kTone));
+static_assert(int(PKToolPaletteProvider::kPropertySlot) == int(PKPaletteHost::kProperty));
+static_assert(int(PKToolPaletteProvider::kPropertySlot) + 1 == int(PKPaletteHost::kTransform));
 
 PKPaletteHost::~PKPaletteHost() = default;
 

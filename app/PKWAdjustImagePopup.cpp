@@ -118,7 +118,7 @@ void PKWAdjustImagePopup::OnPlacementChanged() {
   HWND h = m_hWnd;
   uint16_t flags = 0;
   const int index = (int)::SendDlgItemMessageA(h, kReferenceId, CB_GETCURSEL, 0, 0);
-  flags |= index >= 0 && index < 4 ? kReferenceBits[index] : kOpenedFrame;
+  flags |= index >= 0 && index < 4 ? kReferenceBits[index] : uint16_t(kOpenedFrame);
   for (int i = 0; i < 4; ++i)
     if (::IsDlgButtonChecked(h, kSideRadios[i]) == BST_CHECKED) {
       flags |= kSideBits[i];

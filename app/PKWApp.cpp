@@ -4,6 +4,9 @@
 #include <sys/sysinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <cstring>
@@ -39,6 +42,7 @@
 #include "win32/commctrl.h"
 #include "win32/codepage.h"
 #include "win32/commdlg.h"
+#include "win32/print.h"
 #include "win32/font_resource.h"
 #include "win32/registry.h"
 #include "win32/windows.h"
@@ -516,10 +520,42 @@ int PKWApp::PageSetup() {
   m_pPageSetup->lpfnPageSetupHook = PageSetupHook;
   if (!PageSetupDlgA(m_pPageSetup)) return 2;
   m_bPrinterChosen = 1;
+  m_bPaperChosen = 1;
   return 1;
 }
 
-int PKWApp::PreparePrintDialog(PRINTDLGA* dialog) {
+namespace {
+
+// The device mode's paper made the page information's paper (its width and height,
+// both pages of a spread), upright or lying as the paper is, under the paper's code
+// when it is one of the printers' named papers.
+void TakePaper(HGLOBAL devMode, const PKPageInfo& paper) {
+  auto* dm = devMode ? static_cast<DEVMODEA*>(GlobalLock(devMode)) : nullptr;
+  if (!dm) return;
+  const double resolution = paper.GetBaseResolution() > 0 ? paper.GetBaseResolution() : 600.0;
+  const double tenths = 254.0 / resolution;  // tenths of a millimetre per page pixel
+  const long w = std::lround(paper.GetPageWidth().GetAsPixel(resolution) * tenths);
+  const long h = std::lround(paper.GetPageHeight().GetAsPixel(resolution) * tenths);
+  if (w > 0 && h > 0 && w <= SHRT_MAX && h <= SHRT_MAX) {
+    static constexpr struct {
+      short code, width, height;
+    } kNamed[] = {{DMPAPER_A4, 2100, 2970}, {DMPAPER_A3, 2970, 4200}, {DMPAPER_B4, 2570, 3640},
+                  {DMPAPER_B5, 1820, 2570}, {DMPAPER_LETTER, 2159, 2794}};
+    const long shortSide = std::min(w, h), longSide = std::max(w, h);
+    dm->dmPaperSize = 0;
+    for (const auto& named : kNamed)
+      if (std::labs(shortSide - named.width) <= 10 && std::labs(longSide - named.height) <= 10) dm->dmPaperSize = named.code;
+    dm->dmPaperWidth = short(shortSide);
+    dm->dmPaperLength = short(longSide);
+    dm->dmOrientation = w > h ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    dm->dmFields |= DM_PAPERSIZE | DM_ORIENTATION | DM_PAPERWIDTH | DM_PAPERLENGTH;
+  }
+  GlobalUnlock(devMode);
+}
+
+}  // namespace
+
+int PKWApp::PreparePrintDialog(PRINTDLGA* dialog, const PKPageInfo* paper) {
   if (!dialog) return 2;
   if (!m_bPrinterChosen) {
     m_pPageSetup->hwndOwner = GetMainWindow();
@@ -527,6 +563,8 @@ int PKWApp::PreparePrintDialog(PRINTDLGA* dialog) {
     if (!PageSetupDlgA(m_pPageSetup)) return 2;
     m_bPrinterChosen = 1;
   }
+  // What is printed brings its paper, unless the user chose one in the page set-up.
+  if (paper && !m_bPaperChosen) TakePaper(m_pPageSetup->hDevMode, *paper);
   dialog->hwndOwner = GetMainWindow();
   dialog->hDevMode = m_pPageSetup->hDevMode;
   dialog->hDevNames = m_pPageSetup->hDevNames;

@@ -31,6 +31,8 @@ struct PRINTDLGA;
 
 namespace PKTOOL {
 
+class PKPageInfo;
+
 class PKWApp : public PKApp, public KxWMessageLoop, public PKWModelessHost {
 public:
   // Requirement flags of the machine probe.
@@ -81,6 +83,7 @@ public:
   const PKMainFrameSettings& GetFrameSettings() const { return m_frameSettings; }
   void UpdateCommandUI(PKCmdUI* ui, int group) override;
   int OnCommand(int id) override;
+  void ShowStatusText(const char* text) override { m_mainFrm.SetStatusText(text); }
   // The preferences dialog on the page (0: the last one shown); after OK
   // every page view is redrawn with the new values.
   void ShowPreferencesDialog(int pageId);
@@ -127,13 +130,15 @@ public:
   static void GetRegistryKeyName(KxString& out);
 
   // The system page set-up dialog over the application's printer record; 1
-  // when confirmed (the printer is then chosen), 2 when cancelled.
+  // when confirmed (the printer and its paper are then chosen), 2 when
+  // cancelled.
   int PageSetup();
   // Fills a print dialog record from the printer record (fetching the default
   // printer first when none was chosen) and runs it; 1 when confirmed (the
-  // record takes the dialog's printer), 2 otherwise. The caller owns the
-  // returned device context.
-  int PreparePrintDialog(PRINTDLGA* dialog);
+  // record takes the dialog's printer), 2 otherwise. Until the user chooses a
+  // paper in the page set-up, the sheet is the paper of what is printed (its
+  // page information, when given). The caller owns the returned device context.
+  int PreparePrintDialog(PRINTDLGA* dialog, const PKPageInfo* paper = nullptr);
   const PAGESETUPDLGA& GetPageSetup() const { return *m_pPageSetup; }
   int IsPrinterChosen() const { return m_bPrinterChosen; }
 
@@ -205,6 +210,7 @@ private:
   char m_lentFontPath[kFontPathSize] = {};
   PAGESETUPDLGA* m_pPageSetup;  // the printer's device mode and names (owned)
   int32_t m_bPrinterChosen = 0;
+  int32_t m_bPaperChosen = 0;  // the page set-up confirmed a paper
   uint32_t m_splashHold = 0;
   KxTArray<HWND> m_modelessDialogs;
   HWND m_hInPlaceEdit = nullptr;

@@ -281,30 +281,35 @@ void PKWMainFrm::RecalcLayout() {
 
 void PKWMainFrm::OnInitMenu(HMENU menu) {
   if (!menu || menu != ::GetMenu(m_hWnd)) return;
-  KxMenu bar(menu);
-  // A maximised document window puts its system menu in front of the bar.
-  int shift = bar.IsSystemMenu(0) ? 1 : 0;
-  int enabled = m_pApp->IsEnabled();
+  // Every menu opens whole, made anew from its resource and the command
+  // table, whatever merged into or cut from a menu since it was last shown.
+  m_pApp->RebuildMenus(0);
+  const int enabled = m_pApp->IsEnabled();
   PKMenuCmdUI ui;
-  int count = ::GetMenuItemCount(menu);
-  for (int pos = 0; pos < 10 && pos + shift < count; ++pos) {
-    HMENU sub = ::GetSubMenu(menu, pos + shift);
-    if (!sub) continue;
+  const int count = ::GetMenuItemCount(menu);
+  for (int pos = 0; pos < count; ++pos) {
+    HMENU sub = ::GetSubMenu(menu, pos);
+    // A pop-up is known by the resource it was made from, not by its place:
+    // a maximised document window's system menu and buttons share the bar.
+    const unsigned resource = sub ? m_pApp->MenuResourceOfPopup(sub) : 0;
+    int group = 0;
+    for (int k = 0; k < 10; ++k)
+      if (PKApp::kMenuBarResources[k] == resource) group = kBarGroups[k];
+    if (!group) continue;
     ui.SetMenu(sub);
     ui.EnableWholeMenu(enabled);
     // The filter plug-in items are in place before the command states are set.
-    if (kBarGroups[pos] == kMenuGroupFilter) m_pApp->BuildFilterMenu(sub);
-    m_pApp->UpdateCommandUI(&ui, kBarGroups[pos]);
+    if (group == kMenuGroupFilter) m_pApp->BuildFilterMenu(sub);
+    m_pApp->UpdateCommandUI(&ui, group);
     // The key texts behind the items follow the user's shortcuts.
     if (PKAccelerator* table = m_pApp->GetAccelerator()) {
       KxMenu menuOf(sub);
       table->UpdateMenuTexts(&menuOf);
       menuOf.Detach();
     }
-    if (kBarGroups[pos] == kMenuGroupFile) m_pApp->BuildRecentFileMenu(sub);
-    if (kBarGroups[pos] == kMenuGroupWindow) m_pApp->BuildWindowMenu(sub);
+    if (group == kMenuGroupFile) m_pApp->BuildRecentFileMenu(sub);
+    if (group == kMenuGroupWindow) m_pApp->BuildWindowMenu(sub);
   }
-  bar.Detach();
   ::DrawMenuBar(m_hWnd);
 }
 

@@ -1,7 +1,6 @@
 #include "PKAccelerator.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "KxArchive.h"
@@ -44,29 +43,6 @@ void CheckCountFits(KxArchive& ar, int32_t count, uint32_t minEntry) {
 void EndEntry(KxArchive& ar, uint32_t start, uint32_t size) {
   if (ar.GetPosition() - start > size) ThrowDamaged();
   ar.EndSection();
-}
-
-// A command the name map does not hold (a command of a plug-in, or one the
-// map lacks) is stored by its number behind '#', which no map name starts
-// with, so that its shortcut survives a reload; readers that know nothing of
-// the form skip the entry as an unknown name.
-KxString NumberedName(int32_t commandId) {
-  char text[16];
-  snprintf(text, sizeof text, "#%d", (int)commandId);
-  return KxString(text);
-}
-
-bool NumberedCommand(const KxString& name, int32_t* commandId) {
-  const char* text = name.GetStr();
-  if (!text || text[0] != '#' || text[1] < '1' || text[1] > '9') return false;
-  int64_t value = 0;
-  for (const char* p = text + 1; *p; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    value = value * 10 + (*p - '0');
-    if (value > INT32_MAX) return false;
-  }
-  *commandId = static_cast<int32_t>(value);
-  return true;
 }
 
 }  // namespace
@@ -138,7 +114,7 @@ void PKAccelerator::Read(KxArchive& ar) {
     ar >> name >> key >> flags;
     EndEntry(ar, start, size);
     int32_t category = 0, id = 0;
-    if (map.FindCommandByName(name, category, id) || NumberedCommand(name, &id)) AddShortcut(id, key, (int16_t)flags);
+    if (map.FindCommandByName(name, category, id)) AddShortcut(id, key, (int16_t)flags);
   }
   ar.EndSection();
 
@@ -174,8 +150,13 @@ void PKAccelerator::Write(KxArchive& ar) {
   if (commandCount > 0) {
     ar.BeginSection();
     for (const PKAccelItem* item : m_items) {
+      // A command the name map does not hold is written with an empty name,
+      // which reading drops. Its number is not kept instead: the commands
+      // without a name are entries that stand for what a menu holds at the
+      // moment (the recent files, the open windows), so a stored number would
+      // give the key to another entry after a restart.
       KxString name;
-      if (!map.GetCommandName(item->m_commandId, name)) name = NumberedName(item->m_commandId);
+      if (!map.GetCommandName(item->m_commandId, name)) name.Empty();
       ar.BeginSection();
       ar << name << item->m_keyCode << (uint16_t)item->m_flags;
       ar.EndSection();

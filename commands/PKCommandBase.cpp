@@ -39,12 +39,12 @@ void PKCommandBase::Setup(int32_t historyStringId, int32_t number, int32_t categ
   m_kind = kind;
 }
 
-static_assert(pkcmd::kStepFile == PKCommandBase::kCategoryFile && pkcmd::kStepEdit == PKCommandBase::kCategoryEdit &&
-                  pkcmd::kStepSelect == PKCommandBase::kCategorySelection &&
-                  pkcmd::kStepLayer == PKCommandBase::kCategoryLayer &&
-                  pkcmd::kStepRuler == PKCommandBase::kCategoryRuler &&
-                  pkcmd::kStepFilter == PKCommandBase::kCategoryFilter &&
-                  pkcmd::kStepStory == PKCommandBase::kCategoryStory,
+static_assert(int(pkcmd::kStepFile) == int(PKCommandBase::kCategoryFile) && int(pkcmd::kStepEdit) == int(PKCommandBase::kCategoryEdit) &&
+                  int(pkcmd::kStepSelect) == int(PKCommandBase::kCategorySelection) &&
+                  int(pkcmd::kStepLayer) == int(PKCommandBase::kCategoryLayer) &&
+                  int(pkcmd::kStepRuler) == int(PKCommandBase::kCategoryRuler) &&
+                  int(pkcmd::kStepFilter) == int(PKCommandBase::kCategoryFilter) &&
+                  int(pkcmd::kStepStory) == int(PKCommandBase::kCategoryStory),
               "the step column of the command table holds the category bits");
 
 void PKCommandBase::SetupFromTable(int32_t number, int32_t dialogFlag, int32_t kind) {

@@ -390,6 +390,9 @@ public:
   // pages of the story with the block; non-zero when written. Failures
   // throw. The base writes nothing.
   virtual int ExportImages(PKDocument*, PKOutputSettings&, const PKOutputTarget&) { return 0; }
+  // The page is about to be deleted: the dialogs that live on between runs
+  // drop whatever they still hold of it.
+  virtual void ForgetPage(PKPageDocument*) {}
 };
 
 // The registry's host; never null (the base, which cancels, when none is wired).

@@ -97,8 +97,11 @@ PKLayer* PKCommandEditPaste::AssignRulerRoles(PKLayerClipboard* clipboard, PKLay
     group->AddChild(item.release());
     return current;
   }
+  // Opened through its array, as the layer list opens a folder: a kind that
+  // stands in for its members while closed (a text folder's merged picture)
+  // lets that go so that the members draw themselves.
   if (!current->IsOpen())
-    if (auto* folder = dynamic_cast<PKFolderLayer*>(current)) folder->ToggleOpen();
+    if (auto* folder = dynamic_cast<PKFolderLayer*>(current)) folder->ToggleOpenInArray(list);
   return nullptr;
 }
 

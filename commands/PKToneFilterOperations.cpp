@@ -107,7 +107,7 @@ int WithUndo(PKPageDocument* page, uint32_t nameId, int alreadyApplied, Apply ap
 int CountCurrentLayerHistogram(PKPageDocument* page, uint32_t* counts) {
   Target t;
   if (!FindTarget(page, t)) return 0;
-  PKPixelFilterEngine::CountHistogram(t.backup, counts, t.Whole());
+  CountHistogram(t.backup, counts, t.Whole());
   return 1;
 }
 

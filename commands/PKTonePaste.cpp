@@ -30,15 +30,15 @@ namespace {
 constexpr uint32_t kNewToneStep = 17051;
 constexpr uint32_t kReplaceToneStep = 17077;
 
-}  // namespace
-
-PKToneLayer* PasteToneAsLayer(PKPageDocument* page, const PKTone& tone, int insert, int undo) {
-  if (!page) return nullptr;
+// A tone layer from a copy of the tone (its area laid over the selection or
+// the page with fill 1), recorded as one undo step with its members when
+// inserted with undo; the layer taken out again when recording fails.
+PKToneLayer* AddToneLayerWithUndo(PKPageDocument* page, const PKTone& tone, int insert, int undo, int fill) {
   PKToneLayerTone layerTone;
   layerTone.Tone().Assign(tone);
   layerTone.Tone().description = tone.description;
   layerTone.Tone().EnsureImages();
-  PKToneLayer* layer = pkAddToneLayer(*page, layerTone, insert, 1);
+  PKToneLayer* layer = pkAddToneLayer(*page, layerTone, insert, fill);
   if (!layer || insert != 1 || undo != 1) return layer;
   std::vector<PKLayer*> added;
   try {
@@ -56,6 +56,15 @@ PKToneLayer* PasteToneAsLayer(PKPageDocument* page, const PKTone& tone, int inse
     page->RemoveLayer(layer, 1);
     throw;
   }
+  return layer;
+}
+
+}  // namespace
+
+PKToneLayer* PasteToneAsLayer(PKPageDocument* page, const PKTone& tone, int insert, int undo) {
+  if (!page) return nullptr;
+  PKToneLayer* layer = AddToneLayerWithUndo(page, tone, insert, undo, 1);
+  if (!layer || insert != 1 || undo != 1) return layer;
   // A dot screen or a gradation is recorded as a step that pastes it again.
   if (PKActionPalette::IsRecording() && (tone.kind == PKTone::kDotScreen || tone.kind == PKTone::kGradation))
     if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
@@ -66,6 +75,10 @@ PKToneLayer* PasteToneAsLayer(PKPageDocument* page, const PKTone& tone, int inse
     }
   pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
   return layer;
+}
+
+PKToneLayer* NewToneLayerToDrawOn(PKPageDocument* page, const PKTone& tone) {
+  return page ? AddToneLayerWithUndo(page, tone, 1, 1, 0) : nullptr;
 }
 
 PKToneLayer* ReplaceToneOfCurrentLayer(PKPageDocument* page, const PKTone& tone, int undo) {

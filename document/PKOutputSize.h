@@ -1,6 +1,8 @@
 // The size of the image an export writes, worked out in one place for the export
 // itself and for the dialogs that show it beforehand, so that what a dialog shows is
-// what the file gets.
+// what the file gets. The export truncates the scaled pixel count, and the dialogs
+// show that count, not the product rounded to the nearest: at 75 % of 850 pixels
+// the file is 637 pixels wide, and a dialog that rounded would promise 638.
 #pragma once
 
 #include <cmath>

@@ -402,6 +402,10 @@ public:
   // this program does not know, a damaged file) at the last read: the page
   // window tells the user; the files stay and the entries are written back.
   int GetUnreadLayerCount() const { return m_unreadLayerCount; }
+  // Of those, the layers whose file was missing at the last read (the layer
+  // folder gone, a file deleted, the page file moved away from its folder): the
+  // page window names them to the user.
+  int GetMissingLayerCount() const;
 
   // Print settings of the page, or of the frame a page window has opened.
   void GetOutputSettings(PKPrintSettings& out);

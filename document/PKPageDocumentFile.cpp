@@ -23,6 +23,7 @@
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
 #include "PKLayerTypes.h"
+#include "PKMissingLayerFile.h"
 #include "PKOutputDefaults.h"
 #include "PKPageServices.h"
 #include "PKRasterV3Layer.h"
@@ -199,7 +200,13 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
       file += name;
       // Without a path of its own the page has no layer folder: layer files are
       // never looked for relative to the working folder.
-      if (docPath.IsEmpty() || !file.IsExistence()) {
+      if (docPath.IsEmpty()) {
+        kept.push_back(entry);
+        continue;
+      }
+      // A file that is not there, or what an earlier save left in its place.
+      if (!file.IsExistence() || PKMissingLayerFile::IsMissingLayerFile(file)) {
+        entry.missing = 1;
         kept.push_back(entry);
         continue;
       }
@@ -299,6 +306,12 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
   BackupLayer(m_layers.GetCurrentLayer());
 }
 
+int PKPageDocument::GetMissingLayerCount() const {
+  int count = 0;
+  for (const PKKeptLayerEntry& e : m_keptEntries) count += e.missing ? 1 : 0;
+  return count;
+}
+
 void PKPageDocument::WritePageFile(KxArchive& ar) {
   WriteVersionInfo(ar);
   const uint16_t version = GetSerializeVersion();
@@ -320,6 +333,22 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
       KxFilePath to = layerFolder;
       to += e.fileName;
       if (from.IsExistence() && !to.IsExistence()) KxFilePath::CopyFileA(to, from, 1);
+    }
+  }
+  // A kept entry whose file is still not there gets a missing layer file under
+  // its name: the page keeps the entry and names no file that does not exist.
+  // (A file put back meanwhile is the layer's own and stays.) Like a new layer
+  // file, it goes again when the save fails.
+  if (!docPath.IsEmpty()) {
+    for (const PKKeptLayerEntry& e : m_keptEntries) {
+      if (!e.missing) continue;
+      KxFilePath to = layerFolder;
+      to += e.fileName;
+      if (to.IsExistence()) continue;
+      if (!layerFolder.IsExistence()) layerFolder.CreateFolder();
+      PKMissingLayerFile marker(e.type);
+      marker.OnSaveDocument(&to);
+      m_pendingLayerFiles.push_back({nullptr, KxFilePath(), to, 0});
     }
   }
 

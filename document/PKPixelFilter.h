@@ -58,11 +58,12 @@ public:
   // or a value outside -127..127.
   static int MakeContrastRamp(int contrast, uint8_t* table);
   static int MakeBrightnessRamp(int brightness, uint8_t* table);
-  // 256-entry tables from the record.
+  // 256-entry tables from the record; the levels, posterisation and
+  // threshold builders answer 1.
   virtual void MakeBrightnessContrastTable(uint8_t* table) = 0;
-  virtual void MakeLevelsTable(uint8_t* table) = 0;
-  virtual void MakePosterizeTable(uint8_t* table) = 0;
-  virtual void MakeThresholdTable(uint8_t* table) = 0;
+  virtual int MakeLevelsTable(uint8_t* table) = 0;
+  virtual int MakePosterizeTable(uint8_t* table) = 0;
+  virtual int MakeThresholdTable(uint8_t* table) = 0;
   // Brightness and contrast from the image's histogram; 0 when it cannot.
   virtual int AutoBrightnessContrast(KxVOffscreen* image, const KxRect& rect, int32_t* brightness,
                                      int32_t* contrast) = 0;

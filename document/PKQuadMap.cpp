@@ -11,7 +11,6 @@ namespace {
 constexpr double kTiny = 1e-8;
 
 bool NearZero(double t) { return -kTiny < t && t < kTiny; }
-bool InUnit(double t) { return t >= 0.0 && t < 1.0; }  // NaN fails
 
 }  // namespace
 

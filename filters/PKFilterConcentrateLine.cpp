@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "KxArchive.h"
 #include "KxException.h"
@@ -228,9 +229,9 @@ void WriteConcentrateLinePreferences(KxPreferenceFile& file, const _CONCENTRATEL
   file.SetPreferenceFile("CLFilterCenterX", long(r.CenterX));
   file.SetPreferenceFile("CLFilterCenterY", long(r.CenterY));
   file.SetPreferenceFile("CLFilterRandomBase", static_cast<unsigned int>(r.RandomBase));
-  char name[256] = {};
-  std::snprintf(name, sizeof name, "%s", r.Name);
-  file.SetPreferenceFile("CLFilterName", static_cast<const char*>(name));
+  // At most 255 bytes of the name, ended even when the record's is not.
+  const std::string name(r.Name, strnlen(r.Name, 255));
+  file.SetPreferenceFile("CLFilterName", name.c_str());
   file.SetPreferenceFile("CLFilterOverSampling", int(r.OverSampling));
   if (!r.LagCheck) {
     file.SetPreferenceFile("CLFilterLagTableCount", int(D::kLagCount));

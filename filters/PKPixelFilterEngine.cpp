@@ -21,8 +21,6 @@ namespace {
 
 int RoundHalfAway(long double v) { return int(v < 0 ? -std::floor(-v + 0.5L) : std::floor(v + 0.5L)); }
 
-uint8_t Clamp255(long double v) { return uint8_t(std::clamp<long double>(v, 0, 255)); }
-
 // A colour channel through a density table: the channel is a brightness.
 uint32_t MapChannels(uint32_t colour, const uint8_t* const* tables, int count) {
   uint32_t out = colour & 0xFF000000u;
@@ -68,9 +66,22 @@ int DitherBit(int level, int x, int y) { return level >= kRank[x & 3][y & 3] ? 1
 
 int DitherLevel(int value) { return int(value * 0.0625 + 0.5); }
 
-// The significant range of a histogram (low and high bins); found and wide
-// say whether a clear range was seen and whether it is wider than 50 bins.
-void AnalyseHistogramRange(const uint32_t* counts, int& low, int& high, uint32_t threshold, int& found, int& wide) {
+
+// The progress bar of a run: caption string followed by "...", when shown at all.
+struct Progress {
+  Progress(int show, uint32_t caption, int steps) {
+    if (!show || steps <= 0) return;
+    KxString text = PKLayerText(caption);
+    text += "...";
+    bar.Create(steps, text);
+  }
+  void Step() { bar.Step(); }
+  KxProgressBar bar;
+};
+
+}  // namespace
+
+int AnalyseHistogramRange(const uint32_t* counts, int& low, int& high, uint32_t threshold, int& found, int& wide) {
   found = wide = 1;
   int first = -1, last = -1;
   struct Run {
@@ -117,7 +128,7 @@ void AnalyseHistogramRange(const uint32_t* counts, int& low, int& high, uint32_t
       high = last;
       found = 0;
       if (high - low <= 50) wide = 0;
-      return;
+      return 1;
     }
   } else if (n == 2) {
     const bool shortA = runs[0].end - runs[0].start < 10, shortB = runs[1].end - runs[1].start < 10;
@@ -136,28 +147,15 @@ void AnalyseHistogramRange(const uint32_t* counts, int& low, int& high, uint32_t
       high = runs[1].end;
       found = 0;
       if (high - low <= 50) wide = 0;
-      return;
+      return 1;
     }
   } else {
     if (std::abs(runs[0].end - runs[1].start) > 30) low = runs[0].start;
     high = runs.back().end;
   }
   if (low == 0 && high == 1) high = 255;
+  return 1;
 }
-
-// The progress bar of a run: caption string followed by "...", when shown at all.
-struct Progress {
-  Progress(int show, uint32_t caption, int steps) {
-    if (!show || steps <= 0) return;
-    KxString text = PKLayerText(caption);
-    text += "...";
-    bar.Create(steps, text);
-  }
-  void Step() { bar.Step(); }
-  KxProgressBar bar;
-};
-
-}  // namespace
 
 PKFilterSelection PKPixelFilterEngine::Selection() const {
   if (ignoreSelection || !view) return PKFilterSelection(nullptr, nullptr);
@@ -174,14 +172,15 @@ void PKPixelFilterEngine::MakeBrightnessContrastTable(uint8_t* table) {
   captionId = kBrightnessContrastCaption;
 }
 
-void PKPixelFilterEngine::MakeThresholdTable(uint8_t* table) {
+int PKPixelFilterEngine::MakeThresholdTable(uint8_t* table) {
   // A recorded setting or a file may hold more than a table index.
   const int t = std::min<int>(params.threshold, 255);
   for (int i = 0; i < 256; ++i) table[i] = t < 0 || i > t ? 255 : 0;
   captionId = kBinariseCaption;
+  return 1;
 }
 
-void PKPixelFilterEngine::MakePosterizeTable(uint8_t* table) {
+int PKPixelFilterEngine::MakePosterizeTable(uint8_t* table) {
   const int n = std::clamp(params.levelsCount, 2, 20);
   // Input bands of 256 / n, output levels 255 / (n - 1) apart; the output moves on after
   // the entry at which the next band's threshold (k + 1) x 256 / n is reached. Threshold
@@ -193,9 +192,10 @@ void PKPixelFilterEngine::MakePosterizeTable(uint8_t* table) {
     if (256 * (k + 1) <= i * n) ++k;
   }
   captionId = kBinariseCaption;
+  return 1;
 }
 
-void PKPixelFilterEngine::MakeLevelsTable(uint8_t* table) {
+int PKPixelFilterEngine::MakeLevelsTable(uint8_t* table) {
   const double white = params.levelInput[0], mid = params.levelInput[1], black = params.levelInput[2];
   const int bright = params.levelOutput[0], midOut = params.levelOutput[1], dark = params.levelOutput[2];
   // The screen tones' straight line, cut toward zero into 0..255.
@@ -210,9 +210,10 @@ void PKPixelFilterEngine::MakeLevelsTable(uint8_t* table) {
   for (; x < 127; ++x) table[255 - x] = line(x, mid, midOut, black, dark);
   for (; x < white && x < 256; ++x) table[255 - x] = line(x, mid, midOut, white, bright);
   for (; x < 256; ++x) table[255 - x] = uint8_t(std::clamp(bright, 0, 255));
+  return 1;
 }
 
-void PKPixelFilterEngine::CountHistogram(KxVOffscreen* image, uint32_t* counts, const KxRect& area) {
+void CountHistogram(KxVOffscreen* image, uint32_t* counts, const KxRect& area) {
   std::fill(counts, counts + 256, 0u);
   const int depth = image->GetBitCount();
   if (depth != 8 && depth != 24 && depth != 32) return;

@@ -22,14 +22,10 @@ public:
 
   explicit PKPixelFilterEngine(const _ADJUSTPARAM& params) : PKPixelFilter(params) {}
 
-  // The 256 counters of the area's densities, counter 255 - value per pixel
-  // (8- and 24-bit colour, 32-bit image value; other depths are not counted).
-  static void CountHistogram(KxVOffscreen* image, uint32_t* counts, const KxRect& area);
-
   void MakeBrightnessContrastTable(uint8_t* table) override;
-  void MakeLevelsTable(uint8_t* table) override;
-  void MakePosterizeTable(uint8_t* table) override;
-  void MakeThresholdTable(uint8_t* table) override;
+  int MakeLevelsTable(uint8_t* table) override;
+  int MakePosterizeTable(uint8_t* table) override;
+  int MakeThresholdTable(uint8_t* table) override;
   int AutoBrightnessContrast(KxVOffscreen* image, const KxRect& rect, int32_t* brightness,
                              int32_t* contrast) override;
   void ApplyTable(KxVOffscreen* target, const KxRect& rect, KxVOffscreen* source, const uint8_t* table) override;
@@ -48,6 +44,17 @@ private:
   // ignored or without a view).
   PKFilterSelection Selection() const;
 };
+
+// The 256 counters of the area's densities, counter 255 - value per pixel
+// (8- and 24-bit colour, 32-bit image value; other depths are not counted).
+void CountHistogram(KxVOffscreen* image, uint32_t* counts, const KxRect& area);
+
+// The significant range of a histogram of 256 counters: runs of bins above
+// threshold, a run ending after 30 bins at or below it. low and high are the
+// range's bins (low keeps the caller's value when three or more runs begin
+// close together); found is 0 when no run wider than 50 bins was seen, and
+// wide then 0 when even the occupied bins span no more than 50. Answers 1.
+int AnalyseHistogramRange(const uint32_t* counts, int& low, int& high, uint32_t threshold, int& found, int& wide);
 
 // Makes PKPixelFilterEngine objects; the program wires one into its page services.
 class PKPixelFilterEngineFactory : public PKPixelFilterFactory {

@@ -34,9 +34,7 @@ bool WriteAll(int fd, const uint8_t* data, long n) {
 PKWFPFilterProcess::PKWFPFilterProcess(const char* shortName, uint32_t filterId, int kind, int iconId,
                                        int descriptionId, int titleId)
     : PKFPFilterProcess("pkw", shortName, filterId, kind),
-      m_iconId(iconId),
-      m_descriptionId(descriptionId),
-      m_titleId(titleId) {
+      m_iconId(iconId) {
   KxString text;
   if (descriptionId) LoadFiltersString(text, static_cast<uint32_t>(descriptionId));
   PKFPCopyName(m_description, text.GetStr());

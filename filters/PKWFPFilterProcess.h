@@ -25,6 +25,4 @@ class PKWFPFilterProcess : public PKFPFilterProcess {
   static int ReadPath(PKFPParam& block, const char* path);
   int PathOf(const char* name, char* out, int size);
   int m_iconId;
-  int m_descriptionId;
-  int m_titleId;
 };

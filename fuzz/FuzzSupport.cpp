@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 
 #include "KxVirtualMemory.h"
 
@@ -52,6 +53,24 @@ void EnsurePool() {
     return true;
   }();
   (void)done;
+}
+
+void PinModules(const std::string& folder, const char* extension) {
+  DIR* d = opendir(folder.c_str());
+  if (!d) return;
+  const std::string ending = std::string(".") + extension;
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    const std::string path = folder + "/" + name;
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode))
+      PinModules(path, extension);
+    else if (name.size() > ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0)
+      dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+  }
+  closedir(d);
 }
 
 const std::string& Scratch() {

@@ -18,6 +18,12 @@ namespace pkfuzz {
 // Creates the image pool once per process (layer images need it).
 void EnsurePool();
 
+// Keeps every module file with the extension below folder loaded for the whole
+// process, so that the plug-in host's loading and unloading never moves one:
+// libFuzzer keeps a module's coverage counters where the module was first
+// loaded, and clears them there before each input.
+void PinModules(const std::string& folder, const char* extension);
+
 // A private folder made on first use, emptied by ClearScratch and removed at exit.
 const std::string& Scratch();
 // Removes everything inside the scratch folder.

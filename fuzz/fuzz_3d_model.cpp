@@ -2,7 +2,9 @@
 // Wavefront object, block text), the rest is the file. A LightWave scene is
 // read as text too. What a reader brings in is projected.
 #include <string>
+#include <vector>
 
+#include "FuzzSeeds.h"
 #include "FuzzSupport.h"
 #include "JM3DImport.h"
 #include "PK3DLWSImporter.h"
@@ -44,3 +46,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+// ---- Seeds, written with the program's own writers (FuzzSeeds.h) ----
+
+namespace {
+
+using pkfuzz::Seed;
+
+// One model of each kind the readers take (the first byte names the kind).
+void ThreeDModelSeeds() {
+  auto model = [&](const char* name, uint8_t kind, const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> out{kind};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    Seed("fuzz_3d_model", name, out);
+  };
+  auto text = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+  const std::string data = PK_FUZZ_TEST_DATA;
+  model("faces.dxf", 0, pkfuzz::ReadFile(data + "/3d/faces.dxf"));
+  model("cube.obj", 2, pkfuzz::ReadFile(data + "/3d/cube.obj"));
+  // A LightWave object from the import library's test models, when installed.
+  const std::vector<uint8_t> lwo = pkfuzz::ReadFile("/usr/share/assimp/models/LWO/LWO2/boxuv.lwo");
+  if (!lwo.empty()) model("box.lwo", 1, lwo);
+  model("house.wbk", 3, text("WBK 1\nblock walls\nbox 0 0 0 2 1 3\nend\nblock roof\nv 0 1 0\nv 2 1 0\nv 1 2 0\nf 1 2 3\n"));
+  model("scene.lws", 4, text("LWSC\n5\nLoadObjectLayer 1 10000000 a.lwo\nObjectMotion\nNumChannels 1\nChannel 0\n"
+                             "{ Envelope\n  2\n  Key 1 0 0 0 0 0 0 0 0\n  Key 2 1 0 0 0 0 0 0 0\n  Behaviors 1 1\n}\n"
+                             "LoadObjectLayer 1 10000001 b.lwo\nParentItem 10000000\n"));
+}
+
+}  // namespace
+
+PK_FUZZ_SEEDS(ThreeDModelSeeds)

@@ -3,11 +3,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzSeeds.h"
 #include "FuzzSupport.h"
 #include "KxAlert.h"
 #include "KxException.h"
 #include "KxFilePath.h"
+#include "PKAction.h"
+#include "PKActionItem.h"
 #include "PKActionSet.h"
+#include "PKCommandBase.h"
+#include "PKCommandFactory.h"
+#include "PKCommandSettingsDataFileOpen.h"
 
 namespace {
 int Silent(HWND, LPCSTR, LPCSTR, UINT) { return 1; }
@@ -33,3 +39,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (pkfuzz::ReadFile(out) != pkfuzz::ReadFile(again)) std::abort();
   return 0;
 }
+
+// ---- Seeds, written with the program's own writers (FuzzSeeds.h) ----
+
+namespace {
+
+using namespace PKTOOL;
+using pkfuzz::Seed;
+
+void ActionSetSeeds() {
+  pkfuzz::ClearScratch();
+  PKTOOL::PKActionSet set;
+  set.name = "seed";
+  set.accelKey = '3';
+  auto* action = new PKTOOL::PKAction();
+  action->name = "steps";
+  set.AddAction(action);
+  set.AddAction(new PKTOOL::PKAction());
+  for (int number : {902, 819, 10005, -1}) {
+    auto* item = new PKTOOL::PKActionItem();
+    action->AddItem(item);
+    if (number == -1) continue;
+    PKTOOL::PKCommandBase* command = PKTOOL::CreateCommand(number);
+    item->SetCommand(command);
+    command->SetNumber(number);
+    command->CreateSettingsRecord();
+  }
+  auto* open = static_cast<PKTOOL::PKCommandSettingsDataFileOpen*>(action->GetItem(0)->command->GetSettings());
+  open->path = "/pages/001.qpg";
+  action->GetItem(1)->SetShowDialog(1);
+  action->GetItem(2)->expanded = 1;
+  const std::string path = pkfuzz::Scratch() + "/seed.qaf";
+  set.SaveOrThrow(KxFilePath(path.c_str()));
+  Seed("fuzz_action_set", "action-set", pkfuzz::ReadFile(path));
+}
+
+}  // namespace
+
+PK_FUZZ_SEEDS(ActionSetSeeds)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSeeds.h"
 #include "FuzzSupport.h"
 #include "KxArchiveFile.h"
 #include "KxArchiveMem.h"
@@ -89,3 +90,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+// ---- Seeds, written with the program's own writers (FuzzSeeds.h) ----
+
+namespace {
+
+using pkfuzz::Bytes;
+using pkfuzz::Seed;
+
+// An archive seed: flags, script length, a written stream, then the script.
+void ArchiveSeeds() {
+  for (int flags : {0, 1, 4, 6}) {
+    const uint32_t order = (flags & 1) ? KxArchive::kBigEndian : KxArchive::kLittleEndian;
+    KxArchiveMem out(KxArchive::kSaving | order, 0);
+    out << static_cast<unsigned char>(7) << static_cast<short>(-2) << 123456 << 2.5;
+    out << "text";
+    out.BeginSection();
+    out << 42u << 1.25f;
+    out.EndSection();
+    const std::vector<uint8_t> stream = Bytes(out);
+    // The script: u8, short, int, double, string, section begin, uint, float, section end.
+    const std::vector<uint8_t> script = {0, 1, 3, 8, 11, 13, 4, 7, 14, 18};
+    std::vector<uint8_t> seed = {static_cast<uint8_t>(flags), static_cast<uint8_t>(script.size())};
+    seed.insert(seed.end(), stream.begin(), stream.end());
+    // FuzzedDataProvider takes integers from the end of its data: reversed.
+    seed.insert(seed.end(), script.rbegin(), script.rend());
+    Seed("fuzz_archive", "flags-" + std::to_string(flags), seed);
+  }
+}
+
+}  // namespace
+
+PK_FUZZ_SEEDS(ArchiveSeeds)

@@ -3,9 +3,12 @@
 // resized, as a pattern brush takes it.
 #include <string>
 
+#include "FuzzSeeds.h"
 #include "FuzzSupport.h"
 #include "KxException.h"
 #include "KxFilePath.h"
+#include "KxVOffscreen.h"
+#include "KxVirtualMemory.h"
 #include "PKBrushPattern.h"
 
 using namespace PKTOOL;
@@ -28,3 +31,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (pattern.GetImage(ref, 32, 24, 1)) PKBrushPattern::ReleaseImage(ref);
   return 0;
 }
+
+// ---- Seeds, written with the program's own writers (FuzzSeeds.h) ----
+
+namespace {
+
+using pkfuzz::Draw;
+using pkfuzz::Seed;
+
+// A brush pattern with its image and thumbnail, saved by the pattern itself.
+void BrushPatternSeeds() {
+  const std::string path = pkfuzz::Scratch() + "/pattern.brp";
+  PKBrushPattern pattern;
+  pattern.SetName("seed pattern");
+  KxVOffscreen* image = KxVOffscreen::CreateOffscreen(8);
+  image->Create(kxGetVirtualMemory(), 24, 16, 600);
+  Draw(image, 3);
+  pattern.SetImage(image);
+  KxFilePath p(path.c_str());
+  pattern.OnSaveDocument(&p);
+  Seed("fuzz_brush_pattern", "pattern.brp", pkfuzz::ReadFile(path));
+}
+
+}  // namespace
+
+PK_FUZZ_SEEDS(BrushPatternSeeds)

@@ -1,6 +1,7 @@
 // Tiled-image streams, the image part of layer files, read on their own.
 #include <cstring>
 
+#include "FuzzSeeds.h"
 #include "FuzzSupport.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
@@ -30,3 +31,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+// ---- Seeds, written with the program's own writers (FuzzSeeds.h) ----
+
+namespace {
+
+using pkfuzz::Bytes;
+using pkfuzz::MakeImage;
+using pkfuzz::Seed;
+
+void ImageStreamSeeds() {
+  int n = 0;
+  for (int depth : {1, 2, 8, 16, 32}) {
+    KxVOffscreen* image = MakeImage(depth, 300, 40, ++n);
+    KxArchiveMem out(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+    KxVOffscreen::Write(out, image, 1);
+    Seed("fuzz_image_stream", "depth-" + std::to_string(depth), Bytes(out));
+    KxVOffscreen::DeleteOffscreen(image);
+  }
+}
+
+}  // namespace
+
+PK_FUZZ_SEEDS(ImageStreamSeeds)

@@ -5,6 +5,7 @@
 
 #include "FuzzLayerBytes.h"
 #include "FuzzRulerWiring.h"
+#include "FuzzSeedLayers.h"
 #include "FuzzSupport.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
@@ -34,3 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+namespace {
+
+// Every kind's record, the ruler and text kinds made as at start-up.
+void LayerFileSeeds() {
+  pkfuzz::EnsureRulerLayers();
+  pkfuzz::LayerSeeds();
+}
+
+}  // namespace
+
+PK_FUZZ_SEEDS(LayerFileSeeds)

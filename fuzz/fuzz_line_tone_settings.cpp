@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "FuzzSeeds.h"
 #include "FuzzSupport.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
@@ -61,3 +62,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+// ---- Seeds, written with the program's own writers (FuzzSeeds.h) ----
+
+namespace {
+
+using pkfuzz::Bytes;
+using pkfuzz::Seed;
+
+// Line-and-tone settings sections: the defaults of each layer type, the
+// edge-following method, and raster levels inside the tone ranges.
+void LineToneSeeds() {
+  for (int type = 0; type <= 4; ++type) {
+    PK2DRXSettings settings;
+    settings.LayersType = type;
+    settings.UseAlgorithm1 = type % 2;
+    settings.FakeCount = 3;
+    settings.Fake[0] = 60;
+    settings.Fake[1] = 130;
+    settings.Fake[2] = 255;
+    settings.Shave = type == 4 ? 3 : 1;
+    settings.LineWidth = type - 2;
+    settings.ImageWidth = 10.16;
+    settings.ImageHeight = 8.47;
+    PK2DRXInfo info;
+    settings.GiveInfo(info);
+    KxArchiveMem out(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+    info.Write(out);
+    Seed("fuzz_line_tone_settings", "type-" + std::to_string(type), Bytes(out));
+  }
+}
+
+}  // namespace
+
+PK_FUZZ_SEEDS(LineToneSeeds)

@@ -1,9 +1,13 @@
 // Layer link files with the layer files they name: the input is a bundle (see
 // FuzzSupport.h) whose main file becomes set/set.qlk and whose extra files go
 // into set/layer/, so the layer files are mutated along with the link file.
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "FuzzRulerWiring.h"
+#include "FuzzSeedLayers.h"
 #include "FuzzSupport.h"
 #include "KxException.h"
 #include "KxFilePath.h"
@@ -39,3 +43,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+// ---- Seeds, written with the program's own writers (FuzzSeeds.h) ----
+
+namespace {
+
+using pkfuzz::BundleOf;
+using pkfuzz::MakeLayer;
+using pkfuzz::Seed;
+
+void LinkSeeds() {
+  pkfuzz::EnsureRulerLayers();
+  PKPageInfo page(600, 2000, 3000);
+  pkfuzz::ClearScratch();
+  const std::string folder = pkfuzz::Scratch() + "/set";
+  mkdir(folder.c_str(), 0700);
+  PKLayerLinkDocument doc;
+  int n = 0;
+  for (uint32_t type : {kLayerRasterV3, kLayerTone, kLayerVector, kLayerRuler}) doc.AddLayer(MakeLayer(type, ++n, &page), 1);
+  KxFilePath path((folder + "/set.qlk").c_str());
+  if (doc.OnSaveDocument(&path) != 1) std::exit(1);
+  Seed("fuzz_link_file", "set", BundleOf(folder + "/set.qlk", folder + "/layer"));
+}
+
+}  // namespace
+
+PK_FUZZ_SEEDS(LinkSeeds)

@@ -3,6 +3,7 @@
 // with one new entry, which merges the old entries into the new file.
 #include <string>
 
+#include "FuzzSeeds.h"
 #include "FuzzSupport.h"
 #include "KxException.h"
 #include "KxFilePath.h"
@@ -58,3 +59,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+// ---- Seeds, written with the program's own writers (FuzzSeeds.h) ----
+
+namespace {
+
+using pkfuzz::Seed;
+
+void PreferenceSeeds() {
+  pkfuzz::ClearScratch();
+  const std::string path = pkfuzz::Scratch() + "/prefs.pref";
+  {
+    KxPreferenceFile pref;
+    pref.OpenPreferenceFile(1, KxFilePath(path.c_str()));
+    pref.SetPreferenceFile("s", static_cast<short>(-3));
+    pref.SetPreferenceFile("us", static_cast<unsigned short>(7));
+    pref.SetPreferenceFile("i", -70000);
+    pref.SetPreferenceFile("ui", 70000u);
+    pref.SetPreferenceFile("l", 12L);
+    pref.SetPreferenceFile("ul", 13UL);
+    _QZNUMBER number{};
+    pref.SetPreferenceFile("n", number);
+    pref.SetPreferenceFile("t", "text");
+    const uint8_t block[5] = {1, 2, 3, 4, 5};
+    pref.SetPreferenceFile("b", 5, static_cast<const void*>(block));
+    pref.SetPreferenceFile("d", 2.5);
+    pref.SetPreferenceFile("c", tagQZRGBCOLOR16{1, 2, 3, 4});
+    pref.ClosePreferenceFile();
+  }
+  Seed("fuzz_preference_file", "all-kinds", pkfuzz::ReadFile(path));
+}
+
+}  // namespace
+
+PK_FUZZ_SEEDS(PreferenceSeeds)

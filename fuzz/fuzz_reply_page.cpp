@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "FuzzSeeds.h"
 #include "PKiError.h"
 #include "PKiStream.h"
 #include "PKiTextIO.h"
@@ -65,3 +68,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PKiTakeLastError();
   return 0;
 }
+
+// ---- Seeds, written with the program's own writers (FuzzSeeds.h) ----
+
+namespace {
+
+using pkfuzz::Seed;
+
+// Reply pages of the exchange service, after their first line: a session
+// page, a received list with its paging marks and a partner list of options.
+void ReplyPageSeeds() {
+  const std::pair<const char*, std::string> pages[] = {
+      {"session",
+       std::string("\x00") +
+           "<pk:entry name=\"1\">\r\n<pk:ftpinfo>\r\n<pk:server>ftp.example</pk:server>\r\n"
+           "<pk:port>21</pk:port></pk:ftpinfo>\r\n<pk:tcode>T-1</pk:tcode>\r\n</pk:entry>\r\n"
+           "<INPUT type=hidden>\r\n<!-- end -->\r\n"},
+      {"received-list",
+       std::string("\x01") +
+           "<!-- prev -->\r\n<pk:list>\r\n<pk:entry><pk:tcode>A</pk:tcode><pk:size>12</pk:size></pk:entry>\r\n"
+           "<pk:entry><pk:tcode>B</pk:tcode></pk:entry>\r\n</pk:list>\r\n<!-- next -->\r\n<!-- end -->\r\n"},
+      {"partners",
+       std::string("\x00") +
+           "<select>\r\n<option value=\"7\" selected>Seven</option>\r\n<option value=\"8\">Eight</option>\r\n"
+           "</select><pk:empty/>\r\n"},
+  };
+  for (const auto& [name, page] : pages) Seed("fuzz_reply_page", name, std::vector<uint8_t>(page.begin(), page.end()));
+}
+
+}  // namespace
+
+PK_FUZZ_SEEDS(ReplyPageSeeds)

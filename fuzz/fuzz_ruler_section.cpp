@@ -2,7 +2,9 @@
 // copied, restored, measured and written, so whatever a section leaves behind
 // is used.
 #include <cstring>
+#include <string>
 
+#include "FuzzSeeds.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
 #include "PKRuler.h"
@@ -56,3 +58,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ruler.Serialize(out);
   return 0;
 }
+
+// ---- Seeds, written with the program's own writers (FuzzSeeds.h) ----
+
+namespace {
+
+using pkfuzz::Bytes;
+using pkfuzz::Seed;
+
+// Ruler sections: an empty set and one with every kind the factory makes, with
+// selections, stamps, a closed ellipse and the special rulers' centres.
+void RulerSeeds() {
+  auto write = [](const std::string& name, PKRuler& ruler) {
+    KxArchiveMem out(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+    ruler.Serialize(out);
+    Seed("fuzz_ruler_section", name, Bytes(out));
+  };
+  PKRuler empty;
+  write("empty", empty);
+  PKRuler all;
+  all.SetColors(0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu);
+  PKRulerDataBase* set = all.GetDataBase();
+  for (uint32_t kind = 0; kind <= kRulerVanishV3; ++kind) {
+    PKRulerObject* object = CreateRulerObject(kind);
+    if (!object) continue;
+    const int vertices = kind == kRulerStraight ? 3 : kind == kRulerCurve ? 8 : 0;
+    for (int i = 0; i < vertices; ++i) object->AddVertex(KxPointD(i * 960.0, (i % 3) * 480.0));
+    object->SetClosed(kind == kRulerCurve ? 1 : 0);
+    if (kind == kRulerCurve) object->SetEllipseMode(1);
+    object->SetVertex(0, 4800, 4800);
+    set->AddObject(object);
+    set->SelectObject(object, kind % 2);
+    object->SelectSegment(0, 1);
+    object->SelectVertex(0, 1);
+  }
+  write("every-kind", all);
+}
+
+}  // namespace
+
+PK_FUZZ_SEEDS(RulerSeeds)

@@ -2,7 +2,9 @@
 // edited, queried, laid out, drawn and written, so whatever a record leaves
 // behind is used.
 #include <cstring>
+#include <string>
 
+#include "FuzzSeeds.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
 #include "KxString.h"
@@ -63,3 +65,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   text.WriteRecord(written);
   return 0;
 }
+
+// ---- Seeds, written with the program's own writers (FuzzSeeds.h) ----
+
+namespace {
+
+using pkfuzz::Bytes;
+using pkfuzz::Seed;
+
+// Text block records: an empty block and one with lines, gaps, an upright run,
+// outlined and styled letters and two rubies.
+void TextBlockSeeds() {
+  auto write = [](const std::string& name, const PKText& text) {
+    KxArchiveMem out(KxArchive::kSaving | KxArchive::kLittleEndian, 0);
+    text.WriteRecord(out);
+    Seed("fuzz_text_block", name, Bytes(out));
+  };
+  PKText empty;
+  write("empty", empty);
+  PKText text;
+  text.SetResolution(96);
+  text.SetFlags(PKText::kVertical | PKText::kCentred);
+  text.SetTextWithFont("ab12\r\n\r\n(c)", "Serif", 12.5);
+  text.SetLineGap(1, 2.5);
+  text.GetWord(2)->SetFlags(PKTextWord::kUpright);
+  text.GetWord(3)->SetFlags(PKTextWord::kUpright);
+  text.GetWord(3)->SetGap(1.5);
+  text.GetWord(0)->SetFlags(PKTextWord::kBold | PKTextWord::kOutline2);
+  PKTextRubi ruby;
+  ruby.SetText("xy");
+  ruby.SetSize(6);
+  ruby.SetWords(0, 1);
+  text.AddRuby(ruby);
+  ruby.SetFlags(PKTextRubi::kFixedSpacing | PKTextRubi::kAtEnd);
+  ruby.SetSpacing(1);
+  ruby.SetWords(6, 8);
+  text.AddRuby(ruby);
+  write("lines", text);
+  text.SetFlags(0);
+  write("horizontal", text);
+}
+
+}  // namespace
+
+PK_FUZZ_SEEDS(TextBlockSeeds)

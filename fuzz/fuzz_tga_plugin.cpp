@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzSeedPlugIns.h"
 #include "FuzzSupport.h"
 #include "KxException.h"
 #include "KxFilePath.h"
@@ -17,7 +18,9 @@ PKFPIModule* g_module = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  pkfuzz::WriteSeedsIfAsked();
   pkfuzz::EnsurePool();
+  pkfuzz::PinModules(PK_FUZZ_PLUGIN_DIR, "qsl");
   static PKFPIManager modules;
   modules.Scan(KxFilePath(PK_FUZZ_PLUGIN_DIR));
   g_module = modules.FindModuleForFile(KxFilePath("/x/file.tga"), 0);
@@ -37,3 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+PK_FUZZ_SEEDS(pkfuzz::PlugInSeeds)

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "FuzzLayerBytes.h"
+#include "FuzzSeedLayers.h"
 #include "FuzzSupport.h"
 #include "KxArchiveMem.h"
 #include "KxException.h"
@@ -30,3 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+PK_FUZZ_SEEDS(pkfuzz::LayerSeeds)

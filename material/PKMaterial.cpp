@@ -2,8 +2,11 @@
 // walk that collects materials.
 #include "PKMaterial.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "KxArchiveFile.h"
@@ -14,6 +17,7 @@
 #include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
+#include "win32/shell.h"
 #include "win32/windows.h"
 
 namespace PKTOOL {
@@ -257,7 +261,20 @@ KxString PKMaterialFolder::GetName() const {
 
 // ---- The walk ----
 
-int CollectMaterials(std::vector<PKMaterial*>& out, const KxFilePath& folder, uint32_t flags, uint32_t layerType) {
+namespace {
+
+using FolderIds = std::set<std::pair<dev_t, ino_t>>;
+
+// True the first time the walk comes to the folder: a library may hold links
+// to folders, also to one of its own above, and each folder is read once.
+bool FirstVisit(const KxFilePath& folder, FolderIds& visited) {
+  struct stat st;
+  if (stat(pkPathToKernel(folder.GetPathString().GetStr()).c_str(), &st) != 0) return false;
+  return visited.insert({st.st_dev, st.st_ino}).second;
+}
+
+int Collect(std::vector<PKMaterial*>& out, const KxFilePath& folder, uint32_t flags, uint32_t layerType,
+            FolderIds& visited) {
   const uint32_t kinds = flags & 0xFFFFu;
   const bool byLayerType = layerType != 0 && (flags & (kMaterialLayer | kMaterialLayerLink)) != 0;
   int appended = 0;
@@ -273,8 +290,9 @@ int CollectMaterials(std::vector<PKMaterial*>& out, const KxFilePath& folder, ui
     }
   }
   for (const KxFilePath& sub : folders) {
+    if (!FirstVisit(sub, visited)) continue;
     if (!PKMaterial::IsMaterialFolder(sub)) {
-      appended += CollectMaterials(out, sub, flags, layerType);
+      appended += Collect(out, sub, flags, layerType, visited);
       continue;
     }
     auto material = std::make_unique<PKMaterial>();
@@ -287,6 +305,14 @@ int CollectMaterials(std::vector<PKMaterial*>& out, const KxFilePath& folder, ui
     }
   }
   return appended;
+}
+
+}  // namespace
+
+int CollectMaterials(std::vector<PKMaterial*>& out, const KxFilePath& folder, uint32_t flags, uint32_t layerType) {
+  FolderIds visited;
+  FirstVisit(folder, visited);
+  return Collect(out, folder, flags, layerType, visited);
 }
 
 }  // namespace PKTOOL

@@ -228,8 +228,9 @@ private:
 
 // Walks folder depth first and appends the materials whose kind is within the
 // low 16 bits of flags (0: every kind) and, when flags hold kind 4 or 4096
-// and layerType is not 0, whose layer type code is layerType. The array owns
-// what is appended. Answers how many were appended.
+// and layerType is not 0, whose layer type code is layerType. A folder reached
+// again through a link is read only once. The array owns what is appended.
+// Answers how many were appended.
 int CollectMaterials(std::vector<PKMaterial*>& out, const KxFilePath& folder, uint32_t flags, uint32_t layerType);
 
 // A 58 x 58 24-bit DIB of the image's pixels, or of the file's shell icon
@@ -260,8 +261,11 @@ struct PKTonePreviews {
   // The tone's preview of width x height written as a JPEG file of quality
   // 100; 1 written, 0 not.
   int (*saveJpeg)(const char* toneFile, const char* jpegFile, int width, int height) = nullptr;
+  // The name the tone read from toneFile goes by in lists (its label) into
+  // out; 0 when the file holds no readable tone.
+  int (*name)(const char* toneFile, KxString* out) = nullptr;
 };
-// The registry's previews; both null when none are wired.
+// The registry's previews; all null when none are wired.
 const PKTonePreviews& pkGetTonePreviews();
 
 }  // namespace PKTOOL

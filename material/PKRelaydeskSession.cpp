@@ -40,6 +40,18 @@ class WaitCursor {
 
 }  // namespace
 
+uint32_t pkNetworkFailureAlert(uint32_t code) {
+  switch (code) {
+    case 0x81020002u: return 0x800001AEu;  // 430: the certificate is not from a trusted authority
+    case 0x81020003u: return 0x800001AFu;  // 431: it names another server
+    case 0x81020004u: return 0x800001B0u;  // 432: it has expired
+    case 0x81020001u: return 0x800001B1u;  // 433: no TLS connection could be made
+    case 0x81010009u: return 0x800001B2u;  // 434: the server did not answer in time
+    case 0x9002000Fu: return 0x800001B3u;  // 435: the body passed its limit
+    default: return 0;
+  }
+}
+
 PKRelaydeskPreferences* pkGetNetworkPreferences() { return pkServices().networkPreferences; }
 
 PKRelaydeskSession::PKRelaydeskSession() = default;
@@ -162,6 +174,10 @@ bool PKRelaydeskSession::Failed() {
 
 void PKRelaydeskSession::MakeErrorAlert(uint32_t code, KxAlert& alert) {
   alert.InitializeAlertID();
+  if (const uint32_t network = pkNetworkFailureAlert(code)) {
+    alert.SetAlertID(network, 0);
+    return;
+  }
   char hex[16];
   std::snprintf(hex, sizeof hex, "%x", code);
   switch (code) {

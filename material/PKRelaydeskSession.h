@@ -63,6 +63,12 @@ class PKRelaydeskPreferences {
 // hands the palette as well.
 PKRelaydeskPreferences* pkGetNetworkPreferences();
 
+// The alert of a network failure the user can act on, by the network
+// library's code: the server's certificate untrusted, of another name or
+// expired, no secure connection, no answer in time, a download over its
+// limit; 0 for any other code.
+uint32_t pkNetworkFailureAlert(uint32_t code);
+
 class PKRelaydeskSession {
  public:
   static constexpr uint32_t kErrFolderMissing = 0x90010007u;

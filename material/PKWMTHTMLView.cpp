@@ -20,8 +20,9 @@
 #include "PKCmdUI.h"
 #include "PKFPIManager.h"
 #include "PKFPIModule.h"
-#include "PKFPIResult.h"
+#include "PKGifPicture.h"
 #include "PKJpegImage.h"
+#include "PKPictureBytes.h"
 #include "PKMaterialModule.h"
 #include "PKNInterface.h"
 #include "PKRelaydeskSession.h"
@@ -45,6 +46,11 @@ constexpr uint32_t kTextPageFailed = 9041;
 constexpr uint32_t kTextNoService = 9042;
 constexpr uint64_t kPageLimit = 8u << 20;
 constexpr uint64_t kPictureLimit = 4u << 20;
+// A page, style sheet or picture is fetched on the user-interface thread: the
+// whole transfer ends by then, however the server trickles it.
+constexpr uint32_t kFetchTotalMs = 120000;
+// A picture larger than this on a side is left out of the page.
+constexpr int kPictureMaxSide = 4096;
 constexpr int kMessageBarHeight = 22;
 constexpr int kLineStep = 40;
 
@@ -107,12 +113,17 @@ KxString Text(uint32_t id) {
 // "http://host:port" of an address; empty for anything but http.
 std::string HostOf(const std::string& address) {
   const std::string lower = Lower(address);
-  if (lower.rfind("http://", 0) != 0) return {};
-  size_t end = address.find_first_of("/?#", 7);
+  // The scheme is part of the place: a service on https is not its namesake on http.
+  const bool tls = lower.rfind("https://", 0) == 0;
+  if (!tls && lower.rfind("http://", 0) != 0) return {};
+  const size_t start = tls ? 8 : 7;
+  size_t end = address.find_first_of("/?#", start);
   std::string host = lower.substr(0, end == std::string::npos ? address.size() : end);
-  if (host.size() <= 7) return {};
+  if (host.size() <= start) return {};
   // The default port is the same place.
-  if (host.size() > 3 && host.compare(host.size() - 3, 3, ":80") == 0) host.resize(host.size() - 3);
+  const std::string port = tls ? ":443" : ":80";
+  if (host.size() > port.size() && host.compare(host.size() - port.size(), port.size(), port) == 0)
+    host.resize(host.size() - port.size());
   return host;
 }
 
@@ -451,41 +462,34 @@ class PKHTMLPainter final : public litehtml::document_container {
 };
 
 std::unique_ptr<PKHTMLPainter::PagePicture> PKHTMLPainter::ReadPicture(const std::string& bytes) {
-  // The kind by its first bytes (addresses of pictures need not end in it).
-  const auto starts = [&](const char* magic, size_t n) { return bytes.size() >= n && bytes.compare(0, n, magic, n) == 0; };
-  const char* extension = starts("\xFF\xD8\xFF", 3) ? "jpg" : starts("\x89PNG\r\n\x1A\n", 8) ? "png"
-                          : starts("BM", 2)                ? "bmp"
-                                                           : nullptr;
+  // GIF pictures, which no file format of the program reads, are decoded here.
+  if (IsGifPicture(bytes.data(), bytes.size())) {
+    std::unique_ptr<PagePicture> picture;
+    try {
+      std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(
+          DecodeGifPicture(bytes.data(), bytes.size(), kPictureMaxSide), &KxVOffscreen::DeleteOffscreen);
+      KxHandle dib;
+      if (image && image->GetWidth() > 0 && image->GetHeight() > 0 && OffscreenToPackedDib(dib, image.get())) {
+        picture = std::make_unique<PagePicture>();
+        picture->width = image->GetWidth();
+        picture->height = image->GetHeight();
+        const auto* data = static_cast<const uint8_t*>(dib.Lock());
+        picture->dib.assign(data, data + dib.GetSize());
+        dib.Unlock();
+      }
+    } catch (...) {
+      picture.reset();  // a picture that cannot be read is left out
+    }
+    return picture;
+  }
   PKAppHost* app = pkGetAppHost();
   PKFPIManager* formats = app ? app->GetFileFormatPlugIns() : nullptr;
-  if (!extension || !formats) return nullptr;
-  char folder[MAX_PATH] = {}, file[MAX_PATH] = {};
-  if (!::GetTempPathA(sizeof folder, folder) || !::GetTempFileNameA(folder, "pic", 0, file)) return nullptr;
-  // The plug-ins read files: the picture goes beside the reserved name, under its kind.
-  const std::string made = pkPathToKernel(file), named = made + "." + extension;
-  const KxFilePath path((std::string(file) + "." + extension).c_str());
-  std::unique_ptr<PagePicture> picture;
-  try {
-    FILE* out = std::fopen(named.c_str(), "wb");
-    bool written = out && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (out && std::fclose(out) != 0) written = false;
-    PKFPIModule* module = written ? formats->FindModuleForFile(path, kPKFPICanImport) : nullptr;
-    std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> image(module ? module->Import(path, 24) : nullptr,
-                                                                 &KxVOffscreen::DeleteOffscreen);
-    KxHandle dib;
-    if (image && image->GetWidth() > 0 && image->GetHeight() > 0 && OffscreenToPackedDib(dib, image.get())) {
-      picture = std::make_unique<PagePicture>();
-      picture->width = image->GetWidth();
-      picture->height = image->GetHeight();
-      const auto* data = static_cast<const uint8_t*>(dib.Lock());
-      picture->dib.assign(data, data + dib.GetSize());
-      dib.Unlock();
-    }
-  } catch (...) {
-    picture.reset();  // a picture that cannot be read is left out
-  }
-  std::remove(named.c_str());
-  std::remove(made.c_str());
+  PKPictureBytes read;
+  if (!formats || !pkReadPictureBytes(bytes, *formats, read)) return nullptr;
+  auto picture = std::make_unique<PagePicture>();
+  picture->width = read.width;
+  picture->height = read.height;
+  picture->dib = std::move(read.dib);
   return picture;
 }
 
@@ -697,11 +701,12 @@ std::string PKWMTHTMLView::Resolve(const std::string& reference) const {
 
 bool PKWMTHTMLView::Fetch(const std::string& url, std::string& out, uint64_t limit, const std::string* postData) {
   out.clear();
-  const int got = postData ? PKNPostURL(url.c_str(), postData->data(), static_cast<uint32_t>(postData->size()),
-                                        &FetchSink, &out, limit)
-                           : PKNGetURL(url.c_str(), &FetchSink, &out, limit);
+  const PKNFetchOptions options{limit, kFetchTotalMs, nullptr};
+  const int got = postData ? PKNFetchURL(url.c_str(), postData->data(), static_cast<uint32_t>(postData->size()),
+                                         &FetchSink, &out, &options)
+                           : PKNFetchURL(url.c_str(), nullptr, 0, &FetchSink, &out, &options);
   if (got == 0) return true;
-  PKNGetLastErrorEx();
+  m_fetchError = PKNGetLastErrorEx();
   out.clear();
   return false;
 }
@@ -725,7 +730,16 @@ bool PKWMTHTMLView::Load(const KxString& address, bool addToHistory, const std::
   }
   std::string page;
   if (!Fetch(address.GetStr(), page, kPageLimit, postData)) {
-    Refused(Text(kTextPageFailed));
+    // A refused certificate or a server that did not answer in time is said so.
+    if (const uint32_t id = pkNetworkFailureAlert(m_fetchError)) {
+      KxAlert alert;
+      alert.SetAlertID(id, 0);
+      KxString message;
+      alert.GetAlertMessage(message);
+      Refused(message);
+    } else {
+      Refused(Text(kTextPageFailed));
+    }
     return false;
   }
   if (addToHistory && !m_location.IsEmpty()) {
@@ -1019,7 +1033,7 @@ void PKWIESink::OnDocumentComplete() {
       m_view->Navigate(m_confirmURL);
       return;
     }
-    const uint32_t alertId = ended == 2 ? kAlertUploadCancelled : ended == 0 ? kAlertUploadFailed : 0;
+    const uint32_t alertId = ended == 2 ? uint32_t(kAlertUploadCancelled) : ended == 0 ? uint32_t(kAlertUploadFailed) : 0u;
     if (alertId) {
       KxAlert alert;
       alert.SetAlertID(alertId, 0);

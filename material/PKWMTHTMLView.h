@@ -177,6 +177,7 @@ class PKWMTHTMLView : public PKWMaterialView {
   std::vector<KxString> m_back, m_forward;
   std::shared_ptr<litehtml::element> m_focus;
   KxString m_problem;
+  uint32_t m_fetchError = 0;  // the network library's code of the last failed fetch
 };
 
 }  // namespace PKTOOL

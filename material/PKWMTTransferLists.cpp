@@ -573,7 +573,11 @@ std::unique_ptr<PKWMTQueueListView::_ENTRY> PKWMTQueueListView::MakeEntry(const 
     entry->material = std::make_unique<PKMaterial>();
     if (!entry->material->Open(path)) return nullptr;
   } else if (m_upload && IsToneFile(path)) {
+    // A screen-tone file is read as a tone, which names its row; one that
+    // holds no readable tone gets none.
     entry->tone = 1;
+    const auto readName = pkGetTonePreviews().name;
+    if (!readName || !readName(path.GetPathString().GetStr(), &entry->toneName)) return nullptr;
   } else {
     entry->folder = std::make_unique<PKMaterialFolder>();
     if (!entry->folder->Open(path, 0)) return nullptr;
@@ -654,10 +658,7 @@ void PKWMTQueueListView::GetRowText(void* record, int column, KxString& out) {
     if (column == 0) out = e.folder->GetName();
     if (column == 1) out = Text(kTextFolder);
   } else {
-    if (column == 0) {
-      std::string name = FileTitle(e.path);
-      out = name.substr(0, name.rfind('.')).c_str();
-    }
+    if (column == 0) out = e.toneName;
     if (column == 1) out = Text(kTextToneFile);
   }
 }
@@ -675,8 +676,7 @@ std::string PKWMTQueueListView::GetSortText(const _ENTRY& e, int key, bool uploa
   // A tone file.
   if (k == 2) return Text(kTextToneFile).GetStr();
   if (k == 4) return "";
-  const std::string name = FileTitle(e.path);
-  return name.substr(0, name.rfind('.'));
+  return e.toneName.GetStr();
 }
 
 int PKWMTQueueListView::Compare(const _ENTRY& a, const _ENTRY& b, int key, bool uploadBox) {

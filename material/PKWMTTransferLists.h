@@ -113,6 +113,7 @@ public:
   // A material or folder row; or, in the upload box, a screen-tone file's.
   struct _ENTRY : PKWMaterialListRow {
     int tone = 0;
+    KxString toneName;  // the tone's name in lists
   };
   enum : int { kLargeEdge = 58 };
 

@@ -57,7 +57,7 @@ class PKWMaterialPalette : public PKWPaletteWindowT<PKMaterialPalette>,
                            public KxWDialogBarBase,
                            public PKMaterialUploadBox {
 public:
-  enum : int { kTreeId = 100, kFirstViewId = 101, kToolBarBarId = 107 };
+  static constexpr int kTreeId = 100, kFirstViewId = 101, kToolBarBarId = 107;
   // The periodic look for received transfers.
   enum : int { kCheckTimerId = 1000, kCheckTimerMs = 60000 };
   // The views by index, as the tree item kinds select them.

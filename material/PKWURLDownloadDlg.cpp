@@ -1,5 +1,7 @@
 #include "PKWURLDownloadDlg.h"
 
+#include <sys/statvfs.h>
+
 #include <cstdio>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "PKMaterialModule.h"
 #include "PKMaterialPalette.h"
 #include "PKNInterface.h"
+#include "PKRelaydeskSession.h"
 #include "PKTonePalette.h"
 #include "PKWMTHTMLView.h"
 #include "kxThrowError.h"
@@ -94,9 +97,21 @@ bool PKWURLDownloadCallback::OnProgress(uint32_t progress, uint32_t progressMax)
   return true;
 }
 
+uint64_t pkDownloadLimit(const KxFilePath& folder, uint64_t most) {
+  struct statvfs space {};
+  if (statvfs(pkAnsiToUtf8(folder.GetPathString().GetStr()).c_str(), &space) != 0) return most;
+  const uint64_t free = static_cast<uint64_t>(space.f_bavail) * space.f_frsize;
+  const uint64_t room = free > PKWURLDownloadDlg::kFreeSpaceMargin ? free - PKWURLDownloadDlg::kFreeSpaceMargin : 0;
+  return room < most ? room : most;
+}
+
+PKWURLDownloadDlg::PKWURLDownloadDlg() : m_callback(this) {}
+
 PKWURLDownloadDlg::~PKWURLDownloadDlg() {
   m_bCancel = true;
+  if (m_abort) PKNFireAbort(m_abort);
   m_worker.Join();
+  PKNFreeAbort(m_abort);
 }
 
 void PKWURLDownloadDlg::SetInstallers(Installer material, Installer tone) {
@@ -107,6 +122,8 @@ void PKWURLDownloadDlg::SetInstallers(Installer material, Installer tone) {
 void PKWURLDownloadDlg::Cancel() {
   m_bCancel = true;
   m_state = kStateCancelled;
+  // The transfer stops now, not at the server's next byte.
+  if (m_abort) PKNFireAbort(m_abort);
 }
 
 int PKWURLDownloadDlg::OnInitDialog() {
@@ -121,6 +138,8 @@ int PKWURLDownloadDlg::OnInitDialog() {
   CenterWindow(::GetWindow(m_hWnd, GW_OWNER));
   ::ShowWindow(m_hWnd, SW_SHOW);
   m_workerAlert.InitializeAlertID();
+  PKNFreeAbort(m_abort);
+  m_abort = PKNCreateAbort();
   m_worker.Start([this] { UrlDownloadWorker(this); });
   ::SetTimer(m_hWnd, kTimerId, kTimerMs, nullptr);
   return 1;
@@ -135,14 +154,28 @@ void UrlDownloadWorker(PKWURLDownloadDlg* dialog) {
     // Only the service's own addresses are fetched.
     if (!pkIsServiceAddress(dialog->m_address)) return false;
     if (!dialog->m_cacheFile.MakeTempPath("dwn", 0)) kxThrowError(qzGetLastError() ? qzGetLastError() : 5);
+    KxFilePath folder;
+    dialog->m_cacheFile.GetFolderPath(folder);
+    const uint64_t limit = pkDownloadLimit(folder, dialog->m_maxBytes);
+    if (limit == 0) {
+      dialog->m_cacheFile.Delete();
+      alert.SetAlertID(PKWURLDownloadDlg::kAlertNoSpace, 0);
+      return false;
+    }
     std::FILE* file = std::fopen(pkAnsiToUtf8(dialog->m_cacheFile.GetPathString().GetStr()).c_str(), "wb");
     if (!file) kxThrowError(5);
     DownloadTarget target{file, &dialog->m_callback, 0};
-    const int got = PKNGetURL(address.c_str(), &WritePiece, &target, 0);
+    // An announced size over the limit is refused before the first byte; an
+    // unannounced body stops at the limit.
+    const PKNFetchOptions options{limit, 0, dialog->m_abort};
+    const int got = PKNFetchURL(address.c_str(), nullptr, 0, &WritePiece, &target, &options);
+    const uint32_t code = got != 0 ? PKNGetLastErrorEx() : 0;
     const bool closed = std::fclose(file) == 0;
     if (got != 0 || !closed || dialog->m_bCancel) {
-      if (got != 0) PKNGetLastErrorEx();
       dialog->m_cacheFile.Delete();
+      // Why the download failed, when the user can do something about it.
+      if (!dialog->m_bCancel)
+        if (const uint32_t id = pkNetworkFailureAlert(code)) alert.SetAlertID(id, 0);
       return false;
     }
     // Only material packages are installed; anything else is discarded.

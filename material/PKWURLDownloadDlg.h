@@ -2,7 +2,10 @@
 // of the online material service into a temporary file on a worker thread,
 // deciphers and unpacks it and installs the materials and tone files it holds.
 // The result of a run is 1 when the package was downloaded and installed, 2
-// otherwise; no temporary file outlives it.
+// otherwise; no temporary file outlives it. The download is bounded: never
+// more than the size the server announces, the free space of the temporary
+// folder less a margin, and the largest package taken; Cancel ends it at once,
+// however the server stalls.
 #pragma once
 
 #include <atomic>
@@ -14,6 +17,8 @@
 #include "KxWDialogImplT.h"
 #include "KxWindow.h"
 #include "PKWTransferDlg.h"
+
+struct _PKNAbort;
 
 namespace PKTOOL {
 
@@ -39,10 +44,16 @@ class PKWURLDownloadDlg : public PKWTransferDlgT<KxWDialogImplT<KxWindow>, 500, 
   // Installs what a package held: a material folder, or a tone file; true when taken.
   using Installer = std::function<bool(const KxFilePath& entry)>;
 
-  PKWURLDownloadDlg() : m_callback(this) {}
+  // The largest package downloaded, and what the temporary folder keeps free.
+  static constexpr uint64_t kDefaultMaxBytes = 1ull << 30;
+  static constexpr uint64_t kFreeSpaceMargin = 64ull << 20;
+  static constexpr uint32_t kAlertNoSpace = 0x800001B4u;
+
+  PKWURLDownloadDlg();
   ~PKWURLDownloadDlg() override;
 
   void SetURL(const KxString& address) { m_address = address; }
+  void SetMaxBytes(uint64_t bytes) { m_maxBytes = bytes; }
   void Cancel() override;
   // Where the materials and tone files go (by default the material palette
   // logic's and the user's tone folder "我的网纸").
@@ -72,7 +83,13 @@ class PKWURLDownloadDlg : public PKWTransferDlgT<KxWDialogImplT<KxWindow>, 500, 
   int m_materialInstalled = 0;
   std::atomic<int> m_state{kStateFailed};
   Installer m_installMaterial, m_installTone;
+  _PKNAbort* m_abort = nullptr;  // owned: fired by Cancel, made anew for each run
+  uint64_t m_maxBytes = kDefaultMaxBytes;
 };
+
+// What a download into folder may take: at most most bytes and the folder's
+// free space less the margin; 0 when that leaves nothing.
+uint64_t pkDownloadLimit(const KxFilePath& folder, uint64_t most);
 
 void UrlDownloadWorker(PKWURLDownloadDlg* dialog);
 // Deciphers and unpacks the downloaded package and installs what it holds;

@@ -7,10 +7,14 @@
 #include "PKiConvert.h"
 #include "PKiError.h"
 #include "PKiFile.h"
+#include "PKiSocket.h"
 
 namespace {
 
 constexpr uint32_t kChunk = 1024;
+// How long the clean-up after a cancel may talk to the server (the final
+// reply, removing the part sent, QUIT).
+constexpr int kCleanupMs = 2000;
 constexpr uint32_t kErrNoConnection = 0x81010001u;
 constexpr uint32_t kErrLogin = 0x90010001u;
 constexpr uint32_t kErrCwd = 0x90010010u;
@@ -151,7 +155,8 @@ int PKNSessionContext::CopyChunk(PKiStream& from, PKiStream* to, uint32_t writeE
   if (got > 0) {
     uint32_t written = 0;
     if (!to || to->WriteFully(buffer, got, &written, 0) != 0 || written != got) {
-      SetError(writeError);
+      // A write the user's cancel ended is no failure of the transfer.
+      if (PKiPeekLastError() != kPKiErrCancelled) SetError(writeError);
       m_nDone += written;
       return 2;
     }
@@ -162,7 +167,7 @@ int PKNSessionContext::CopyChunk(PKiStream& from, PKiStream* to, uint32_t writeE
     m_nTotal = Done();
     return 0;
   }
-  SetError(kErrRead);
+  if (PKiPeekLastError() != kPKiErrCancelled) SetError(kErrRead);
   return 1;
 }
 
@@ -336,11 +341,6 @@ int PKNDownloadContext::Abort() {
   return 0;
 }
 
-int PKNDownloadContext::Interrupt() {
-  std::lock_guard<std::mutex> hold(m_sourceLock);
-  if (m_pSource) m_pSource->Close();
-  return 0;
-}
 
 PKNDownloadContext* PKNCreateDownloadContext(const PKiString& location, const PKiString& localPath,
                                              const PKiString& user, const PKiString& password, const PKiString& code,
@@ -384,37 +384,53 @@ int PKNDataSessionWorker(_PKNDataSession* record) {
     return -2;
   }
   record->result = 0;
-  if (context->Open() != 0) {
-    PKNSetLastError(kPKNErrNoTransfer);
-    post(record, kPKNMsgDataFailed, -3);
-    PKiDrainAutoreleasePool();
-    return -3;
-  }
-  post(record, kPKNMsgDataOpened, 0);
-  while (record->cancel.load() == 0 && !context->IsDone()) {
-    int r = context->TransferChunk();
-    if (r != 0) {
-      post(record, kPKNMsgDataFailed, r);
+  // A cancel ends every wait of the connecting and the transfer at once; the
+  // clean-up after it talks to the server again, within a short deadline.
+  auto cancelled = [&] {
+    PKiTakeLastError();
+    {
+      PKiDeadlineScope cleanup(kCleanupMs);
       context->Abort();
-      PKiDrainAutoreleasePool();
-      return -4;
     }
-    post(record, kPKNMsgDataProgress, static_cast<intptr_t>(context->Done()));
+    post(record, kPKNMsgDataCancelled, 0);
     PKiDrainAutoreleasePool();
+    return record->result.load();
+  };
+  {
+    PKiAbortScope cancel(record->abort);
+    if (context->Open() != 0) {
+      if (record->cancel.load()) return cancelled();
+      PKNSetLastError(kPKNErrNoTransfer);
+      post(record, kPKNMsgDataFailed, -3);
+      PKiDrainAutoreleasePool();
+      return -3;
+    }
+    post(record, kPKNMsgDataOpened, 0);
+    while (record->cancel.load() == 0 && !context->IsDone()) {
+      int r = context->TransferChunk();
+      if (r != 0) {
+        if (record->cancel.load()) break;
+        post(record, kPKNMsgDataFailed, r);
+        context->Abort();
+        PKiDrainAutoreleasePool();
+        return -4;
+      }
+      post(record, kPKNMsgDataProgress, static_cast<intptr_t>(context->Done()));
+      PKiDrainAutoreleasePool();
+    }
   }
   if (context->IsDone()) {
     context->Finish();
     post(record, kPKNMsgDataDone, 0);
-  } else {
-    context->Abort();
-    post(record, kPKNMsgDataCancelled, 0);
+    PKiDrainAutoreleasePool();
+    return record->result;
   }
-  PKiDrainAutoreleasePool();
-  return record->result;
+  return cancelled();
 }
 
 _PKNDataSession* PKNCreateDataSessionRecord(PKNSessionContext* context, int kind, PKNWindow observer) {
-  auto* record = new (std::nothrow) _PKNDataSession{observer, kind, nullptr, 0, pkiRetain(context), {-1}, {0}};
+  auto* record = new (std::nothrow)
+      _PKNDataSession{observer, kind, nullptr, 0, pkiRetain(context), {-1}, {0}, new (std::nothrow) PKiAbortSignal};
   if (record) record->result = 0;
   return record;
 }
@@ -447,7 +463,7 @@ int PKNQueryDataProgress(_PKNDataSession* record, uint32_t* done, uint32_t* tota
 int PKNCancelDataSession(_PKNDataSession* record) {
   if (!record || !record->context || record->context->IsDone()) return 0;
   record->cancel = 1;
-  record->context->Interrupt();
+  if (record->abort) record->abort->Fire();
   PKNPostMessage(record->observer, kPKNMsgDataCancelRequested, 0, reinterpret_cast<intptr_t>(record));
   return 1;
 }
@@ -467,6 +483,7 @@ int PKNCloseDataSession(_PKNDataSession* record) {
   if (record->thread) record->thread->Join(-1);
   pkiRelease(record->context);
   pkiRelease(record->thread);
+  pkiRelease(record->abort);
   delete record;
   return 1;
 }

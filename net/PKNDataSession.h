@@ -28,8 +28,6 @@ class PKNSessionContext : public PKiObject {
   virtual int TransferChunk() = 0;
   virtual int Finish() = 0;
   virtual int Abort() = 0;
-  // From the caller's thread on a cancel.
-  virtual int Interrupt() { return 0; }
   void QueryProgress(uint32_t* done, uint32_t* total) const {
     if (done) *done = Done();
     if (total) *total = Total();
@@ -97,7 +95,6 @@ class PKNDownloadContext : public PKNSessionContext {
   int TransferChunk() override;
   int Finish() override;
   int Abort() override;
-  int Interrupt() override;
   void SetError(uint32_t code) override {
     if (m_nResult == 0) m_nResult = code;
   }
@@ -133,6 +130,7 @@ struct _PKNDataSession {
   PKNSessionContext* context;  // retained
   std::atomic<int32_t> result;
   std::atomic<int32_t> cancel;
+  PKiAbortSignal* abort;  // retained: a cancel ends the worker's waits at once
 };
 
 // The worker of a started data session; its result is the thread's.

@@ -153,7 +153,7 @@ PKN_EXPORT int64_t PKNGetFileSizeOfURL(const char* user, const char* password, c
 // Receives each piece of an HTTP body with the body's announced size (-1
 // unknown); a non-zero answer stops the transfer.
 typedef int (*PKNURLSink)(void* context, const void* data, uint32_t size, int64_t total);
-// GET of an http URL (redirections within the same host and port followed),
+// GET of an http or https URL (redirections within the same scheme, host and port followed),
 // bodies over limit bytes refused (0: no limit). 0, or -1 with the error
 // pending (PKNGetLastError); a stop by the sink is 0x80000004.
 PKN_EXPORT int PKNGetURL(const char* url, PKNURLSink sink, void* context, uint64_t limit);
@@ -161,6 +161,25 @@ PKN_EXPORT int PKNGetURL(const char* url, PKNURLSink sink, void* context, uint64
 // sent by POST; a redirection after it is fetched by GET. A null form is a GET.
 PKN_EXPORT int PKNPostURL(const char* url, const void* form, uint32_t formSize, PKNURLSink sink, void* context,
                           uint64_t limit);
+
+// The user's cancel of a running transfer: fired from any thread, it ends
+// every wait of the transfers that run under it at once (0x81010008).
+struct _PKNAbort;
+PKN_EXPORT _PKNAbort* PKNCreateAbort();
+PKN_EXPORT void PKNFireAbort(_PKNAbort* abort);
+PKN_EXPORT void PKNFreeAbort(_PKNAbort* abort);
+
+struct PKNFetchOptions {
+  uint64_t limit;    // bodies over this many bytes are refused, before reading when announced (0: none)
+  uint32_t totalMs;  // the whole transfer ends by then (0x81010009; 0: only the head deadline and idle limit)
+  _PKNAbort* abort;  // NULL: no cancel but the sink's answer
+};
+// PKNPostURL (GET for a null form) with the options; NULL options are all 0.
+// http and https addresses; an https server's certificate is checked against
+// the system's trust store and the address's host (0x81020002 untrusted,
+// 0x81020003 another name, 0x81020004 expired, 0x81020001 other TLS failures).
+PKN_EXPORT int PKNFetchURL(const char* url, const void* form, uint32_t formSize, PKNURLSink sink, void* context,
+                           const PKNFetchOptions* options);
 // Option pairs (key, value) end with a NULL key: "hWndObserver", "comment", "encphrase", "ftppasv", "ftplog".
 PKN_EXPORT _PKNDataSession* PKNSetupUploadSession(_PKNSession* session, const char* localPath, const char* receivers,
                                                   ...);

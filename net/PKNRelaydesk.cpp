@@ -27,11 +27,16 @@ const PKiChar kPageBye[] = u"relaydesk/pki/bye.html";
 PKiString RequestPath(PKiURIString* uri) { return uri->Path() ? uri->PathText() : PKiString(u"/"); }
 
 // Sends request over the HTTP connection of address (the user's proxy
-// settings apply): 0 with the body, or the code of Get.
-int Exchange(const PKiString& address, PKiHTTPRequest* request, PKiStream** out) {
+// settings apply): 0 with the body, or the code of Get. A page request takes
+// status 200 only; a form post takes any response the connection hands out
+// (the service answers a post with its success or error page, whatever the
+// status).
+int Exchange(const PKiString& address, PKiHTTPRequest* request, PKiStream** out, bool only200) {
   PKiURLHandler* handler = PKiURLHandlerWithURL(address);
   if (!handler || !handler->URI()) return -1;
-  if (handler->URI()->Scheme().CompareNoCaseText(u"http") != 0) return kPKNErrNoConnection;
+  // A service configured with "https://" is reached over TLS, one with "http://" in the clear.
+  if (handler->URI()->Scheme().CompareNoCaseText(u"http") != 0 && handler->URI()->Scheme().CompareNoCaseText(u"https") != 0)
+    return kPKNErrNoConnection;
   auto* http = static_cast<PKiHTTPConnection*>(handler->Connection());
   if (!http) return kPKNErrNoConnection;
   PKiHTTPResponse* response = http->Send(request);
@@ -40,7 +45,7 @@ int Exchange(const PKiString& address, PKiHTTPRequest* request, PKiStream** out)
     uint32_t code = PKiPeekLastError();
     return code == kPKiErrHTTPStatus || code == kPKiErrHTTPRedirect ? kPKNErrStatus : kPKNErrNoResponse;
   }
-  if (response->Status() != 200) return kPKNErrStatus;
+  if (only200 && response->Status() != 200) return kPKNErrStatus;
   // The handler goes with the pool; the body keeps the connection's stream.
   *out = PKiResponseBodyStream(response);
   return *out ? 0 : kPKNErrNoResponse;
@@ -110,7 +115,7 @@ int PKNRelaydeskAction::Submit(const PKiString& address, PKiStream** out) {
   }
   request->SetBoundary(kBoundary);
   PKiStream* body = nullptr;
-  if (Exchange(address, request, &body) != 0) return -1;
+  if (Exchange(address, request, &body, false) != 0) return -1;
   if (dropFirstLine) {
     PKiRef<PKiTextReader> reader = PKiRef<PKiTextReader>::Adopt(PKiCreateTextReader(body));
     if (reader) reader->ReadLine();
@@ -289,7 +294,7 @@ int PKNRelaydeskSession::Get(const PKiString& address, const PKiString& query, P
   PKiString target = PKiString::Formatted(u"%s?%s", RequestPath(uri.Get()).Chars(), query.Chars());
   PKiHTTPRequest* request = NewRequest(u"GET", target, uri->HostPort());
   if (!request) return -1;
-  return Exchange(address, request, out);
+  return Exchange(address, request, out, true);
 }
 
 int PKNRelaydeskSession::PostData(const PKiString& address, PKiStringList* names, PKiList* buffers,
@@ -310,7 +315,7 @@ int PKNRelaydeskSession::PostData(const PKiString& address, PKiStringList* names
     request->AddContent(part.Get());
   }
   request->SetBoundary(kBoundary);
-  return Exchange(address, request, out);
+  return Exchange(address, request, out, true);
 }
 
 int PKNRelaydeskSession::Browse(const PKiString& page, PKiStream** out, int wParam, int lParam) {

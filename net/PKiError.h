@@ -32,6 +32,12 @@ enum : uint32_t {
   kPKiErrShutDown = 0x81010005u,
   kPKiErrTimeout = 0x81010006u,        // connect, accept, receive or send ran out of time
   kPKiErrSocket = 0x81010007u,         // receive or send failed (the peer reset the connection)
+  kPKiErrCancelled = 0x81010008u,      // the user cancelled: the wait ended at once
+  kPKiErrDeadline = 0x81010009u,       // a response head or reply did not come in time
+  kPKiErrTLS = 0x81020001u,            // the TLS handshake or a TLS record failed
+  kPKiErrCertUntrusted = 0x81020002u,  // the server's certificate is not from a trusted authority
+  kPKiErrCertName = 0x81020003u,       // the certificate names another server
+  kPKiErrCertExpired = 0x81020004u,    // the certificate has expired (or is not valid yet)
   kPKiErrFTPLogin = 0x90010001u,
   kPKiErrFTPCwd = 0x90010002u,
   kPKiErrFTPRetr = 0x90010003u,
@@ -45,10 +51,11 @@ enum : uint32_t {
   kPKiErrFTPType = 0x90010013u,
   kPKiErrFTPChmod = 0x90010014u,
   kPKiErrHTTPStatus = 0x9002000Au,     // status 400 or above
-  kPKiErrHTTPBody = 0x9002000Bu,       // body longer than announced or than the limit, or cut short
+  kPKiErrHTTPBody = 0x9002000Bu,       // body longer than announced, or cut short
   kPKiErrHTTPRedirect = 0x9002000Cu,   // a 3xx status: not a success
   kPKiErrHTTPTooManyRedirects = 0x9002000Du,
   kPKiErrHTTPMalformed = 0x9002000Eu,  // status line, header or chunk framing not understood
+  kPKiErrHTTPTooLarge = 0x9002000Fu,   // the body (announced or read) passed the caller's limit
 };
 
 // Stores the code when the calling thread has none pending; returns 0.

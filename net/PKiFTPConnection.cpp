@@ -40,6 +40,9 @@ int PKiFTPResponse::Parse(PKiStream* stream) {
   for (;;) {
     PKiString line = reader->ReadLine();
     if (reader->LineTooLong()) return -1;
+    // A line the deadline or the user's cancel cut off is no reply.
+    if (!line.EndsWith(u"\n") && (PKiPeekLastError() == kPKiErrDeadline || PKiPeekLastError() == kPKiErrCancelled))
+      return -1;
     line = line.Trim();
     if (line.IsEmpty()) break;  // the connection ended
     PKiTrace(u"==> %s", line.Chars());
@@ -105,7 +108,16 @@ int PKiFTPConnection::Connect(const PKiString& host, uint32_t port, int) {
   m_pWriter = writer;
   replace(m_pLocal, socket->LocalAddress());
   replace(m_pPeer, socket->PeerAddress());
-  return ReadResponse() ? 0 : -1;
+  m_host = host;
+  m_bProtectData = false;
+  // Explicit TLS when the server offers it, before the user's name and
+  // password cross the network; a server that does not know AUTH stays plain.
+  PKiFTPResponse* auth = ReadResponse() ? Command(u"AUTH", u"TLS") : nullptr;
+  if (auth && (auth->Code() != 234 || m_pControl->StartTLS(host) == 0)) return 0;
+  // A server that did not answer or failed TLS is not asked to QUIT.
+  pkiRelease(m_pWriter);
+  m_pWriter = nullptr;
+  return -1;
 }
 
 void PKiFTPConnection::Log(const PKiString& line) {
@@ -129,6 +141,8 @@ int PKiFTPConnection::SendCommand(const PKiString& command, const PKiString& arg
 }
 
 PKiFTPResponse* PKiFTPConnection::ReadResponse() {
+  // However slowly the server trickles it, the whole reply comes within the deadline.
+  PKiDeadlineScope reply(m_pControl ? m_pControl->Timeouts().headMs : PKiDefaultTimeouts().headMs);
   PKiFTPResponse* response = m_pStream ? PKiReadFTPResponse(m_pStream) : nullptr;
   // A connection that ended gives a reply without lines: no reply at all.
   if (response && response->LineCount() == 0) {
@@ -165,6 +179,17 @@ int PKiFTPConnection::Login(const PKiString& user, const PKiString& password) {
       PKiSetLastError(kPKiErrFTPLogin);
       return -1;
     }
+  }
+  if (IsTLS()) {
+    // The files travel protected as the password did: a server that will
+    // not protect them gets none.
+    PKiFTPResponse* size = Command(u"PBSZ", u"0");
+    PKiFTPResponse* prot = size && size->Code() == 200 ? Command(u"PROT", u"P") : nullptr;
+    if (!prot || prot->Code() != 200) {
+      PKiSetLastError(kPKiErrTLS);
+      return -1;
+    }
+    m_bProtectData = true;
   }
   SetType(1);
   return 0;
@@ -318,6 +343,14 @@ PKiStream* PKiFTPConnection::DataStream() {
   } else if (m_pPassive) {
     data = m_pPassive;
   }
+  // A protected data channel is a TLS client of the same host, resuming the control channel's session.
+  if (data && m_bProtectData && data->StartTLS(m_host, m_pControl) != 0) {
+    if (data == m_pPassive) {
+      pkiRelease(m_pPassive);
+      m_pPassive = nullptr;
+    }
+    return nullptr;
+  }
   PKiStream* inner = data ? data->OpenStream() : nullptr;
   if (!inner) {
     PKiSetLastError(kPKiErrNoMemory);
@@ -370,8 +403,21 @@ int PKiFTPDataStream::Close() {
   }
   if (!control) return 0;
   // The data connection goes completely before the final reply is awaited.
+  // What the server still sends on it (a TLS server's session tickets and
+  // close notice) is read first: closing over unread bytes resets the
+  // connection, and the server may then lose the end of the file.
   if (auto* buffered = dynamic_cast<PKiBufferedStream*>(m_inner.Get()))
-    if (auto* socketStream = dynamic_cast<PKiSocketStream*>(buffered->Inner())) socketStream->Socket()->Close();
+    if (auto* socketStream = dynamic_cast<PKiSocketStream*>(buffered->Inner())) {
+      PKiSocket* socket = socketStream->Socket();
+      const bool pending = PKiPeekLastError() != 0;
+      char scrap[4096];
+      for (int i = 0; i < 256 && socket->IsTLS(); ++i) {
+        uint32_t got = 0;
+        if (socket->Receive(scrap, sizeof scrap, &got, 0) != 0 || got == 0) break;
+      }
+      if (!pending) PKiTakeLastError();
+      socket->Close();
+    }
   PKiFTPResponse* reply = control->ReadResponse();
   int result = 0;
   if (!reply) {

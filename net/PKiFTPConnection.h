@@ -2,6 +2,13 @@
 // connections in passive or active mode, and a variant that fetches files
 // through an HTTP proxy. Files always travel in binary type.
 //
+// A server that offers explicit TLS (AUTH TLS answered 234) gets it before
+// anything else is sent: the control channel becomes a TLS client of the
+// host, and after the login (PBSZ 0, PROT P) every data connection too,
+// offering the control channel's TLS session again. A server that refuses
+// AUTH is talked to in the clear. Every reply must come whole within the head
+// deadline (PKiTimeouts::headMs), however slowly the server trickles it.
+//
 // Where the server's word is not to be trusted, the client does not trust it:
 // the address in a PASV reply is ignored (the data connection goes to the
 // control connection's peer), an active-mode data connection is taken only
@@ -41,10 +48,13 @@ PKiFTPResponse* PKiReadFTPResponse(PKiStream* stream);
 class PKiFTPConnection : public PKiConnection {
  public:
   ~PKiFTPConnection() override;
-  // Port 0 is 21. Reads the greeting. The socket mode is not used.
+  // Port 0 is 21. Reads the greeting, then asks for TLS (AUTH TLS). The socket
+  // mode is not used.
   int Connect(const PKiString& host, uint32_t port, int socketMode) override;
   // An empty user is "anonymous" with the password "wqxo@"; a password without
-  // user records 0x80000002. Success (230) switches to binary type.
+  // user records 0x80000002. Success (230) protects the data channel when the
+  // control channel has TLS (PBSZ 0, PROT P: a refusal fails the login,
+  // 0x81020001) and switches to binary type.
   virtual int Login(const PKiString& user, const PKiString& password);
   virtual int Quit();
   virtual int ChangeDirectory(const PKiString& folder);
@@ -74,6 +84,9 @@ class PKiFTPConnection : public PKiConnection {
   virtual int ChangeMode(const PKiString& mode, const PKiString& name);
 
   PKiSocket* ControlSocket() const { return m_pControl; }
+  // True when the control channel runs over TLS.
+  bool IsTLS() const { return m_pControl && m_pControl->IsTLS(); }
+  bool IsDataProtected() const { return m_bProtectData; }
 
  protected:
   // Sends a command and reads its reply; NULL when either failed.
@@ -89,6 +102,8 @@ class PKiFTPConnection : public PKiConnection {
   PKiSocketAddress* m_pPeer = nullptr;      // retained
   int m_nTag = 0;
   PKiStream* m_pLog = nullptr;              // retained
+  PKiString m_host;                         // the name the certificates must carry
+  bool m_bProtectData = false;
 };
 
 // A connection on which Connect succeeded, or NULL.

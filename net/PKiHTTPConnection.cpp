@@ -28,7 +28,8 @@ int PKiHTTPConnection::Connect(const PKiString& host, uint32_t port, int socketM
   }
   pkiRelease(m_pSocket);
   m_pSocket = socket;
-  if (socket->Connect(host, static_cast<int>(port ? port : 80)) != 0) return -1;
+  if (socket->Connect(host, static_cast<int>(port ? port : m_bTLS ? 443 : 80)) != 0) return -1;
+  if (m_bTLS && socket->StartTLS(host) != 0) return -1;
   PKiStream* stream = socket->OpenStream();
   PKiTextWriter* writer = stream ? PKiCreateTextWriter(stream, kPKiEncodingCP932) : nullptr;
   if (!writer) {
@@ -65,18 +66,34 @@ int PKiHTTPConnection::WriteHeader(const PKiString& name, const PKiString& value
   return m_pWriter->FormatLine(u"%s: %s", name.Chars(), value.Chars());
 }
 
+int PKiHTTPConnection::StartTLS(const PKiString& host) {
+  if (!m_pSocket || m_pSocket->StartTLS(host) != 0) return -1;
+  m_bTLS = true;
+  return 0;
+}
+
 PKiHTTPResponse* PKiHTTPConnection::Send(const PKiHTTPRequest* request) {
+  // Sending is bounded by the idle limit of each wait (a body may be large);
+  // the response head by its deadline.
   if (!request || request->SendOn(this) < 0) return nullptr;
   return ReadResponse();
 }
 
 PKiHTTPResponse* PKiHTTPConnection::ReadResponse() {
   if (!m_pStream) return nullptr;
+  // However slowly the server trickles it, the head comes within the deadline.
+  PKiDeadlineScope head(m_pSocket ? m_pSocket->Timeouts().headMs : PKiDefaultTimeouts().headMs);
   PKiHTTPResponse* response = nullptr;
-  // A server may send any number of interim 100 responses; a bounded number is taken.
+  // A 1xx status other than 101 is an interim response (100 Continue, 102,
+  // 103 Early Hints ...): it has no body, and the final response follows it on
+  // the stream. Handing one out would give the caller the final response's
+  // status line and headers as its body, so every one is passed over, as 100
+  // is, up to a bounded number.
   for (int interim = 0; interim < 16; ++interim) {
     response = PKiReadHTTPResponse(m_pStream, m_limits);
-    if (!response || response->Status() != 100) break;
+    if (!response) break;
+    const int status = response->Status();
+    if (status < 100 || status > 199 || status == 101) break;
     response->Release();
     response = nullptr;
   }
@@ -97,7 +114,8 @@ PKiHTTPResponse* PKiHTTPConnection::ReadResponse() {
     return nullptr;
   }
   if (status < 200) {
-    // 101 and the like: nothing this client asked for.
+    // 101 switches the connection to another protocol, which this client never
+    // asks for: what follows is not a body it can read. (Below 100: no status.)
     PKiSetLastError(kPKiErrHTTPMalformed);
     response->Release();
     return nullptr;
@@ -105,13 +123,35 @@ PKiHTTPResponse* PKiHTTPConnection::ReadResponse() {
   return pkiAutorelease(response);
 }
 
-PKiHTTPConnection* PKiCreateHTTPConnection(const PKiString& host, uint32_t port) {
+PKiHTTPConnection* PKiCreateHTTPConnection(const PKiString& host, uint32_t port, bool tls) {
   auto* connection = new (std::nothrow) PKiHTTPConnection;
+  if (connection) connection->SetTLS(tls);
   if (connection && connection->Connect(host, port, PKiSocket::kNormal) != 0) {
     connection->Release();
     return nullptr;
   }
   return connection;
+}
+
+PKiHTTPConnection* PKiCreateHTTPTunnelConnection(const PKiString& host, uint32_t port, const PKiString& proxyHost,
+                                                 uint32_t proxyPort) {
+  PKiRef<PKiHTTPConnection> connection = PKiRef<PKiHTTPConnection>::Adopt(new (std::nothrow) PKiHTTPConnection);
+  if (!connection || connection->Connect(proxyHost, proxyPort, PKiSocket::kNormal) != 0) return nullptr;
+  PKiRef<PKiURIString> target = PKiRef<PKiURIString>::Adopt(new PKiURIString);
+  target->SetHost(host);
+  target->SetPort(port ? port : 443);
+  const PKiString authority = target->HostPort();
+  {
+    PKiDeadlineScope head(PKiDefaultTimeouts().headMs);
+    if (connection->WriteRequestLine(u"CONNECT", authority) != 0 || connection->WriteHeader(u"Host", authority) != 0 ||
+        connection->WriteHeader(PKiString(), PKiString()) != 0)
+      return nullptr;
+    // The proxy's answer to CONNECT has no body: the tunnel starts behind its head.
+    PKiHTTPResponse* answer = connection->ReadResponse();
+    if (!answer) return nullptr;
+  }
+  if (connection->StartTLS(host) != 0) return nullptr;
+  return pkiRetain(connection.Get());
 }
 
 // ---- through a proxy
@@ -259,7 +299,12 @@ int PKiProxyForScheme(const PKiProxySettings& settings, const PKiString& scheme,
     PKiString item(items->At(i));
     int eq = item.IndexOfChar(u'=');
     if (eq < 0) {
-      if (item.IsEmpty()) continue;  // what ";;" or a trailing ';' leaves
+      // What ";;" or a trailing ';' leaves names no proxy. Taken as the
+      // proxy of every scheme, it would stop the walk before a later item
+      // for the scheme, and the connection would go to a proxy without a
+      // host and fail every request; passed over, a later item or a direct
+      // connection serves.
+      if (item.IsEmpty()) continue;
       chosen = item;
       taken = true;
     } else if (item.Substring(0, eq).CompareNoCase(scheme) == 0) {
@@ -291,10 +336,12 @@ int PKiHTTPPostForm(const PKiString& url, const void* form, uint32_t formSize, P
                     int maxRedirects, int64_t* length) {
   PKiString current = url;
   PKiRef<PKiURIString> first = PKiRef<PKiURIString>::Adopt(new PKiURIString(url));
-  if (first->Host().IsEmpty() || first->Scheme().CompareNoCase(u"http") != 0) {
+  const bool tls = first->Scheme().CompareNoCase(u"https") == 0;
+  if (first->Host().IsEmpty() || (!tls && first->Scheme().CompareNoCase(u"http") != 0)) {
     PKiSetLastError(kPKiErrBadArgument);
     return -1;
   }
+  const PKiString scheme = tls ? PKiString(u"https") : PKiString(u"http");
   for (int hop = 0;; ++hop) {
     PKiRef<PKiURIString> uri = PKiRef<PKiURIString>::Adopt(new PKiURIString(current));
     PKiString target = uri->PathText();
@@ -302,11 +349,12 @@ int PKiHTTPPostForm(const PKiString& url, const void* form, uint32_t formSize, P
     PKiString proxyHost;
     uint32_t proxyPort = 0;
     PKiRef<PKiHTTPConnection> connection;
-    if (PKiGetProxyForScheme(u"http", &proxyHost, &proxyPort) && !proxyHost.IsEmpty())
+    if (PKiGetProxyForScheme(scheme, &proxyHost, &proxyPort) && !proxyHost.IsEmpty())
       connection = PKiRef<PKiHTTPConnection>::Adopt(
-          PKiCreateHTTPProxyConnection(uri->Host(), uri->Port(), proxyHost, proxyPort ? proxyPort : 80));
+          tls ? PKiCreateHTTPTunnelConnection(uri->Host(), uri->Port(), proxyHost, proxyPort ? proxyPort : 80)
+              : PKiCreateHTTPProxyConnection(uri->Host(), uri->Port(), proxyHost, proxyPort ? proxyPort : 80));
     else
-      connection = PKiRef<PKiHTTPConnection>::Adopt(PKiCreateHTTPConnection(uri->Host(), uri->Port()));
+      connection = PKiRef<PKiHTTPConnection>::Adopt(PKiCreateHTTPConnection(uri->Host(), uri->Port(), tls));
     if (!connection) return -1;
     PKiRef<PKiHTTPRequest> request = PKiRef<PKiHTTPRequest>::Adopt(PKiCreateHTTPRequest());
     request->SetURI(target);
@@ -332,10 +380,11 @@ int PKiHTTPPostForm(const PKiString& url, const void* form, uint32_t formSize, P
     if (!redirect) return -1;
     // Only a redirection within the same service is followed.
     PKiString location = redirect->Header(u"Location");
-    if (location.StartsWith(u"/")) location = PKiString::Formatted(u"http://%s%s", uri->HostPort().Chars(), location.Chars());
+    if (location.StartsWith(u"/"))
+      location = PKiString::Formatted(u"%s://%s%s", scheme.Chars(), uri->HostPort().Chars(), location.Chars());
     PKiRef<PKiURIString> next = PKiRef<PKiURIString>::Adopt(new PKiURIString(location));
     if (location.IsEmpty() || next->Host().CompareNoCase(uri->Host()) != 0 || next->Port() != uri->Port() ||
-        next->Scheme().CompareNoCase(u"http") != 0)
+        next->Scheme().CompareNoCase(scheme) != 0)
       return -1;  // 0x9002000C is pending
     // The refused 3xx is followed: its code is not the outcome.
     if (PKiPeekLastError() == kPKiErrHTTPRedirect) PKiTakeLastError();

@@ -1,7 +1,8 @@
 // The client side of HTTP/1.1: a connection that writes request lines and
-// headers and reads responses, its variant through a proxy, and the user's
-// proxy settings. No redirection is followed by the connection: a 3xx status
-// is not a success.
+// headers and reads responses (plain, or TLS for https), its variants through
+// a proxy, and the user's proxy settings. No redirection is followed by the
+// connection: a 3xx status is not a success. A response head must come within
+// the socket's head deadline (PKiTimeouts::headMs) however slowly it trickles.
 #pragma once
 
 #include "PKiHTTPMessage.h"
@@ -17,8 +18,13 @@ class PKiConnection : public PKiObject {
 class PKiHTTPConnection : public PKiConnection {
  public:
   ~PKiHTTPConnection() override;
-  // Port 0 is 80. Failure: -1 with the socket layer's code.
+  // Port 0 is 80, or 443 after SetTLS(true): the connection is then a TLS
+  // client of host. Failure: -1 with the socket layer's code.
   int Connect(const PKiString& host, uint32_t port, int socketMode) override;
+  void SetTLS(bool tls) { m_bTLS = tls; }
+  bool IsTLS() const { return m_bTLS; }
+  // TLS with host over what is connected now (a proxy's tunnel); 0 or -1.
+  int StartTLS(const PKiString& host);
   virtual PKiStream* Stream() const { return m_pStream; }
   virtual int WriteRequestLine(const PKiString& method, const PKiString& uri);
   // An empty name writes the empty line.
@@ -44,10 +50,15 @@ class PKiHTTPConnection : public PKiConnection {
   PKiString m_host;
   PKiHTTPResponse* m_pRedirect = nullptr;  // retained
   PKiHTTPLimits m_limits;
+  bool m_bTLS = false;
 };
 
-// A connection to host and port, or NULL.
-PKiHTTPConnection* PKiCreateHTTPConnection(const PKiString& host, uint32_t port);
+// A connection to host and port (TLS when tls), or NULL.
+PKiHTTPConnection* PKiCreateHTTPConnection(const PKiString& host, uint32_t port, bool tls = false);
+// A TLS connection to host and port through an HTTP proxy's CONNECT tunnel
+// (port 0 is 443), or NULL: the proxy refusing is 0x9002000A.
+PKiHTTPConnection* PKiCreateHTTPTunnelConnection(const PKiString& host, uint32_t port, const PKiString& proxyHost,
+                                                 uint32_t proxyPort);
 
 // Requests through a proxy: absolute request URIs for the target server.
 class PKiHTTPProxyConnection : public PKiHTTPConnection {
@@ -86,8 +97,9 @@ int PKiGetProxyForScheme(const PKiString& scheme, PKiString* host, uint32_t* por
 // The same over given settings.
 int PKiProxyForScheme(const PKiProxySettings& settings, const PKiString& scheme, PKiString* host, uint32_t* port);
 
-// GET of an http URL into sink, following redirections to the same host and
-// port (at most maxRedirects, then 0x9002000D; to elsewhere: 0x9002000C).
+// GET of an http or https URL into sink, following redirections to the same
+// scheme, host and port (at most maxRedirects, then 0x9002000D; to elsewhere:
+// 0x9002000C).
 // Bodies larger than limit bytes fail (0: no limit). 0, or -1 with a code pending.
 // length, when given, holds the body's announced size (-1 unknown) before the
 // first byte reaches sink.

@@ -23,6 +23,20 @@ int writeText(PKiStream* stream, const PKiString& text) {
   return stream->WriteFully(b->Data(), b->Size(), nullptr, 0) == 0 ? 0 : -1;
 }
 
+// A Content-Length value: decimal digits only, at most 18 of them (no wrap).
+bool parseLength(const PKiString& value, uint64_t* length) {
+  PKiString digits = value.Trim();
+  if (digits.IsEmpty() || digits.Length() > 18) return false;
+  uint64_t n = 0;
+  for (int i = 0; i < digits.Length(); ++i) {
+    PKiChar c = digits.CharAt(i);
+    if (c < u'0' || c > u'9') return false;
+    n = n * 10 + static_cast<uint64_t>(c - u'0');
+  }
+  *length = n;
+  return true;
+}
+
 // The socket under a connection stream, when there is one.
 PKiSocket* socketUnder(PKiStream* stream) {
   if (auto* buffered = dynamic_cast<PKiBufferedStream*>(stream)) stream = buffered->Inner();
@@ -162,7 +176,10 @@ uint32_t PKiHTTPRequest::ContentLength() const {
 
 namespace {
 // A request is a multipart form as soon as it holds one part; otherwise its
-// one byte buffer is a URL-encoded body.
+// one byte buffer is a URL-encoded body. A form of one field is a form too:
+// counted by items alone it would announce a URL-encoded body of no length,
+// and its part, not being a byte buffer, could not be written as one, so the
+// post would fail after its headers had gone out.
 bool isMultipart(const PKiList* contents) {
   for (uint32_t i = 0; contents && i < contents->Count(); ++i)
     if (dynamic_cast<PKiHTTPContent*>(contents->At(i))) return true;
@@ -288,7 +305,12 @@ int PKiHTTPResponse::Parse(PKiStream* stream) {
     m_pHeaders->Add(entry);
     entry->Release();
     if (entry->Name().CompareNoCase(u"content-length") == 0) {
-      m_nContentLength = entry->Value().ToInteger(10);
+      uint64_t length = 0;
+      if (!parseLength(entry->Value(), &length) || (m_bHasLength && length != m_nContentLength)) {
+        PKiSetLastError(kPKiErrHTTPMalformed);
+        return -1;
+      }
+      m_nContentLength = length;
       m_bHasLength = true;
     } else if (!m_pBody && entry->Name().CompareNoCase(u"transfer-encoding") == 0 &&
                entry->Value().CompareNoCase(u"chunked") == 0) {
@@ -312,8 +334,9 @@ PKiString PKiHTTPResponse::Header(const PKiString& name) const {
 int PKiHTTPResponse::ReadBody(PKiStream* sink, uint64_t limit) {
   if (!m_pBody) return -1;
   if (m_nStatus == 204) return 0;  // "no content": nothing follows the headers
+  // An announced body over the limit is refused before a byte of it is read.
   if (m_bHasLength && !m_bChunked && limit && m_nContentLength > limit) {
-    PKiSetLastError(kPKiErrHTTPBody);
+    PKiSetLastError(kPKiErrHTTPTooLarge);
     return -1;
   }
   std::vector<uint8_t> block(256 * 1024);
@@ -350,7 +373,7 @@ int PKiHTTPResponse::ReadBody(PKiStream* sink, uint64_t limit) {
     }
     total += got;
     if (limit && total > limit) {
-      PKiSetLastError(kPKiErrHTTPBody);
+      PKiSetLastError(kPKiErrHTTPTooLarge);
       return -1;
     }
     if (sink && sink->WriteFully(block.data(), got, nullptr, 0) != 0) return -1;

@@ -99,11 +99,13 @@ class PKiHTTPResponse : public PKiObject {
   PKiHTTPResponse();
   ~PKiHTTPResponse() override;
   // Reads the status line and the headers; 0, or -1 (0x80000003 pending when
-  // a line or the header block passed its limit).
+  // a line or the header block passed its limit, 0x9002000E for a
+  // Content-Length that is not one decimal number or two that differ).
   virtual int Parse(PKiStream* stream);
   // The body: the connection stream itself, or a chunk decoder over it.
   virtual PKiStream* Body() const { return m_pBody; }
-  virtual uint32_t ContentLength() const { return m_nContentLength; }
+  // The announced body length, 64 bits wide: a length past 4 GiB is not cut to a small one.
+  virtual uint64_t ContentLength() const { return m_nContentLength; }
   virtual PKiString Version() const { return m_version; }
   virtual int Status() const { return m_nStatus; }
   // -1 for a line without a blank.
@@ -116,9 +118,10 @@ class PKiHTTPResponse : public PKiObject {
   PKiList* Headers() const { return m_pHeaders; }
   // Reads the whole body into sink: exactly Content-Length bytes when the
   // response names them, to the last chunk when chunked, else to the end of
-  // the data. Fails (-1, 0x9002000B) when the body passes limit bytes (0: no
-  // limit), ends before its announced length, or the server sends more than it
-  // announced.
+  // the data. Fails (-1) when the body passes limit bytes (0: no limit;
+  // 0x9002000F, before reading when its length is announced), or
+  // (0x9002000B) ends before its announced length or the server sends more
+  // than it announced.
   int ReadBody(PKiStream* sink, uint64_t limit);
   // The same into an autoreleased buffer (NULL on failure).
   PKiByteBuffer* ReadBodyBuffer(uint64_t limit);
@@ -130,7 +133,7 @@ class PKiHTTPResponse : public PKiObject {
   PKiList* m_pHeaders;
   PKiStream* m_pBody = nullptr;  // retained
   PKiStream* m_pStream = nullptr;  // retained: the stream the response came on
-  uint32_t m_nContentLength = 0;
+  uint64_t m_nContentLength = 0;
   bool m_bHasLength = false;
   bool m_bChunked = false;
   PKiHTTPLimits m_limits;

@@ -3,12 +3,14 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -17,21 +19,139 @@
 
 namespace {
 
-std::atomic<int> g_connectMs{PKiTimeouts().connectMs};
-std::atomic<int> g_ioMs{PKiTimeouts().ioMs};
+using Clock = std::chrono::steady_clock;
+
+// "connect,io,head" in milliseconds; a missing or unreadable field keeps its default.
+PKiTimeouts environmentTimeouts() {
+  PKiTimeouts t;
+  const char* text = std::getenv("PK_NET_TIMEOUTS_MS");
+  if (!text || !*text) return t;
+  int* fields[] = {&t.connectMs, &t.ioMs, &t.headMs};
+  for (int* field : fields) {
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (end != text && value >= 0 && value <= 86400000L) *field = static_cast<int>(value);
+    if (*end != ',') break;
+    text = end + 1;
+  }
+  return t;
+}
+
+std::atomic<int> g_connectMs{environmentTimeouts().connectMs};
+std::atomic<int> g_ioMs{environmentTimeouts().ioMs};
+std::atomic<int> g_headMs{environmentTimeouts().headMs};
+std::atomic<PKiSocketImplFactory> g_factory{nullptr};
+
+// The calling thread's limits on every wait.
+thread_local PKiAbortSignal* t_abort = nullptr;
+thread_local bool t_hasDeadline = false;
+thread_local Clock::time_point t_deadline;
+
+PKiSocketImpl* newImpl() {
+  if (PKiSocketImplFactory factory = g_factory.load()) return factory();
+  return new (std::nothrow) PKiSocketWinImpl;
+}
+
+// Waits for events on fd at most ms (<= 0: no limit of its own), the thread's
+// deadline and its abort signal. 1 ready, 0 ms ran out, or -1 with the code
+// of the deadline or the abort recorded.
+int waitOn(int fd, short events, int ms) {
+  const bool limited = ms > 0;
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(limited ? ms : 0);
+  PKiAbortSignal* abort = t_abort;
+  pollfd p[2] = {{fd, events, 0}, {abort ? abort->Descriptor() : -1, POLLIN, 0}};
+  for (;;) {
+    if (abort && abort->Fired()) {
+      PKiSetLastError(kPKiErrCancelled);
+      return -1;
+    }
+    Clock::time_point now = Clock::now();
+    if (t_hasDeadline && now >= t_deadline) {
+      PKiSetLastError(kPKiErrDeadline);
+      return -1;
+    }
+    if (limited && now >= until) return 0;
+    long long left = -1;
+    if (limited) left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count() + 1;
+    if (t_hasDeadline) {
+      long long toDeadline = std::chrono::duration_cast<std::chrono::milliseconds>(t_deadline - now).count() + 1;
+      if (left < 0 || toDeadline < left) left = toDeadline;
+    }
+    // Without a descriptor of its own the signal is looked at every 50 ms.
+    if (abort && abort->Descriptor() < 0 && (left < 0 || left > 50)) left = 50;
+    int r = poll(p, abort && abort->Descriptor() >= 0 ? 2 : 1, static_cast<int>(left));
+    if (r > 0 && p[0].revents) return 1;
+    if (r < 0 && errno != EINTR) return 1;  // the call that follows reports the failure
+  }
+}
 
 }  // namespace
 
 void PKiSetDefaultTimeouts(const PKiTimeouts& timeouts) {
   g_connectMs = timeouts.connectMs;
   g_ioMs = timeouts.ioMs;
+  g_headMs = timeouts.headMs;
 }
 
 PKiTimeouts PKiDefaultTimeouts() {
   PKiTimeouts t;
   t.connectMs = g_connectMs;
   t.ioMs = g_ioMs;
+  t.headMs = g_headMs;
   return t;
+}
+
+void PKiSetSocketImplFactory(PKiSocketImplFactory factory) { g_factory = factory; }
+
+int PKiSocketImpl::StartTLS(const PKiString&, const PKiSocketImpl*) {
+  PKiSetLastError(kPKiErrNotSupported);
+  return -1;
+}
+
+// ---- the user's cancel and the deadlines
+
+PKiAbortSignal::PKiAbortSignal() : m_fd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+PKiAbortSignal::~PKiAbortSignal() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+void PKiAbortSignal::Fire() {
+  if (m_bFired.exchange(true)) return;
+  if (m_fd >= 0) {
+    uint64_t one = 1;
+    ssize_t put = ::write(m_fd, &one, sizeof one);
+    (void)put;  // a full counter is readable already
+  }
+}
+
+PKiAbortScope::PKiAbortScope(PKiAbortSignal* signal) : m_pPrevious(t_abort), m_pSignal(pkiRetain(signal)) {
+  t_abort = m_pSignal;
+}
+
+PKiAbortScope::~PKiAbortScope() {
+  t_abort = m_pPrevious;
+  pkiRelease(m_pSignal);
+}
+
+PKiAbortSignal* PKiCurrentAbortSignal() { return t_abort; }
+
+bool PKiAbortRequested() {
+  if (!t_abort || !t_abort->Fired()) return false;
+  PKiSetLastError(kPKiErrCancelled);
+  return true;
+}
+
+PKiDeadlineScope::PKiDeadlineScope(int ms) : m_bHadDeadline(t_hasDeadline), m_previous(t_deadline) {
+  if (ms <= 0) return;
+  Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
+  if (!t_hasDeadline || until < t_deadline) t_deadline = until;
+  t_hasDeadline = true;
+}
+
+PKiDeadlineScope::~PKiDeadlineScope() {
+  t_hasDeadline = m_bHadDeadline;
+  t_deadline = m_previous;
 }
 
 PKiSocketAddress::PKiSocketAddress(const void* bytes, uint32_t length)
@@ -45,7 +165,7 @@ int PKiSocketAddress::Family() const {
 
 // ---- the socket over its implementation
 
-PKiSocket::PKiSocket(int mode) : m_pImpl(mode == kNone ? nullptr : new (std::nothrow) PKiSocketWinImpl) {}
+PKiSocket::PKiSocket(int mode) : m_pImpl(mode == kNone ? nullptr : newImpl()) {}
 
 PKiSocket::PKiSocket(PKiSocketImpl* impl) : m_pImpl(pkiRetain(impl)) {}
 
@@ -88,6 +208,13 @@ int PKiSocket::Send(const void* src, uint32_t n, uint32_t* count, int flags) {
 }
 
 bool PKiSocket::HasPendingData() const { return m_pImpl && m_pImpl->HasPendingData(); }
+
+int PKiSocket::StartTLS(const PKiString& host, const PKiSocket* reuse) {
+  if (!m_pImpl) return -1;
+  return m_pImpl->StartTLS(host, reuse ? reuse->m_pImpl : nullptr);
+}
+
+bool PKiSocket::IsTLS() const { return m_pImpl && m_pImpl->IsTLS(); }
 
 void PKiSocket::SetTimeouts(const PKiTimeouts& timeouts) {
   if (m_pImpl) m_pImpl->SetTimeouts(timeouts);
@@ -165,23 +292,9 @@ PKiSocketWinImpl::PKiSocketWinImpl(int fd, const PKiTimeouts& timeouts) : m_fd(f
 PKiSocketWinImpl::~PKiSocketWinImpl() { Close(); }
 
 bool PKiSocketWinImpl::WaitFor(short events, int ms) const {
-  pollfd p{m_fd, events, 0};
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  for (;;) {
-    int left = -1;
-    if (ms > 0) {
-      left = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count());
-      if (left < 0) left = 0;
-    }
-    int r = poll(&p, 1, left);
-    if (r > 0) return true;
-    if (r == 0) {
-      PKiSetLastError(kPKiErrTimeout);
-      return false;
-    }
-    if (errno != EINTR) return true;  // the call that follows reports the failure
-  }
+  int r = waitOn(m_fd, events, ms);
+  if (r == 0) PKiSetLastError(kPKiErrTimeout);
+  return r > 0;
 }
 
 int PKiSocketWinImpl::Connect(const PKiHostEntry* entry) {
@@ -190,12 +303,16 @@ int PKiSocketWinImpl::Connect(const PKiHostEntry* entry) {
   Close();
   int fd = socket(entry->Family(), SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
+  if (PKiAbortRequested()) {
+    ::close(fd);
+    m_bTimedOut = true;
+    return -1;
+  }
   int r = connect(fd, reinterpret_cast<const sockaddr*>(entry->Bytes()), entry->Length());
   if (r != 0 && errno == EINPROGRESS) {
-    pollfd p{fd, POLLOUT, 0};
-    int ms = m_timeouts.connectMs > 0 ? m_timeouts.connectMs : -1;
-    do r = poll(&p, 1, ms); while (r < 0 && errno == EINTR);
-    if (r == 0) {
+    r = waitOn(fd, POLLOUT, m_timeouts.connectMs);
+    if (r <= 0) {
+      // Out of time, past the deadline or cancelled: the next address would fare no better.
       m_bTimedOut = true;
       r = -1;
     } else {
@@ -265,6 +382,8 @@ int PKiSocketWinImpl::Accept(PKiSocketImpl** out) {
 int PKiSocketWinImpl::Shutdown(int direction) {
   if (m_fd < 0) return -1;
   int how = direction == 0 ? SHUT_RD : direction == 1 ? SHUT_WR : SHUT_RDWR;
+  // The peer of a TLS connection learns of the end from the close notice first.
+  if (how != SHUT_RD) EndTLS(true);
   if (::shutdown(m_fd, how) != 0) {
     if (errno == ENOTCONN) {
       Close();
@@ -277,6 +396,7 @@ int PKiSocketWinImpl::Shutdown(int direction) {
 }
 
 int PKiSocketWinImpl::Close() {
+  EndTLS(false);
   if (m_fd < 0) return 0;
   // Linux frees the descriptor even when close reports a failure: never close it twice.
   ::close(m_fd);
@@ -287,6 +407,8 @@ int PKiSocketWinImpl::Close() {
 int PKiSocketWinImpl::Receive(void* dst, uint32_t n, uint32_t* count, int) {
   if (count) *count = 0;
   if (m_fd < 0 || !dst || n == 0) return -1;
+  if (PKiAbortRequested()) return -1;
+  if (m_ssl) return ReceiveTLS(dst, n, count);
   for (;;) {
     ssize_t got = ::recv(m_fd, dst, n, MSG_DONTWAIT);
     if (got >= 0) {
@@ -306,6 +428,8 @@ int PKiSocketWinImpl::Receive(void* dst, uint32_t n, uint32_t* count, int) {
 int PKiSocketWinImpl::Send(const void* src, uint32_t n, uint32_t* count, int) {
   if (count) *count = 0;
   if (m_fd < 0 || !src || n == 0) return -1;
+  if (PKiAbortRequested()) return -1;
+  if (m_ssl) return SendTLS(src, n, count);
   for (;;) {
     // MSG_NOSIGNAL: a peer that went away is an error here, never a signal.
     ssize_t put = ::send(m_fd, src, n, MSG_DONTWAIT | MSG_NOSIGNAL);
@@ -341,6 +465,7 @@ int PKiSocketWinImpl::PeerAddress(void* area, uint32_t* length) const {
 
 bool PKiSocketWinImpl::HasPendingData() const {
   if (m_fd < 0) return false;
+  if (m_ssl) return HasPendingTLS();
   char byte;
   return ::recv(m_fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
 }

@@ -1,7 +1,14 @@
-// TCP sockets over POSIX, IPv4 and IPv6. Every connect, accept, receive and
-// send has a time-out (PKiSetDefaultTimeouts, or per socket); running out of
-// time records 0x81010006 and fails. Sends never raise SIGPIPE.
+// TCP sockets over POSIX, IPv4 and IPv6, with TLS (OpenSSL) on request. Every
+// connect, accept, receive and send has a time-out (PKiSetDefaultTimeouts, or
+// per socket); running out of time records 0x81010006 and fails. Above the
+// per-wait time-outs, a thread may set a deadline that every wait of its
+// sockets ends at (PKiDeadlineScope: 0x81010009) and an abort signal that ends
+// them at once from another thread (PKiAbortScope: 0x81010008). Sends never
+// raise SIGPIPE.
 #pragma once
+
+#include <atomic>
+#include <chrono>
 
 #include "PKiStream.h"
 #include "PKiString.h"
@@ -21,13 +28,72 @@ class PKiSocketAddress : public PKiObject {
   uint32_t m_nLength = 0;
 };
 
-// Time-outs in milliseconds of the sockets made from now on; 0 waits without limit.
+// Time-outs in milliseconds of the sockets made from now on; 0 waits without
+// limit. ioMs bounds every single wait: it is the idle limit of a transfer.
+// headMs is the deadline of a whole HTTP response head (request sent, status
+// line and headers read) and of a whole FTP reply, however the server trickles
+// it. The first values come from PK_NET_TIMEOUTS_MS ("connect,io,head") when
+// the environment sets it, else from the defaults below.
 struct PKiTimeouts {
   int connectMs = 30000;
   int ioMs = 60000;
+  int headMs = 60000;
 };
 void PKiSetDefaultTimeouts(const PKiTimeouts& timeouts);
 PKiTimeouts PKiDefaultTimeouts();
+
+// A one-shot signal that ends every socket wait of the threads that run under
+// it (PKiAbortScope) at once, from any thread: the user's cancel.
+class PKiAbortSignal : public PKiObject {
+ public:
+  PKiAbortSignal();
+  ~PKiAbortSignal() override;
+  void Fire();
+  bool Fired() const { return m_bFired.load(); }
+  // A descriptor that polls readable once fired; -1 when none could be made.
+  int Descriptor() const { return m_fd; }
+
+ private:
+  std::atomic<bool> m_bFired{false};
+  int m_fd = -1;
+};
+
+// The calling thread's socket waits end when signal fires, while the scope
+// lives (retained; NULL lifts an outer scope's signal).
+class PKiAbortScope {
+ public:
+  explicit PKiAbortScope(PKiAbortSignal* signal);
+  ~PKiAbortScope();
+  PKiAbortScope(const PKiAbortScope&) = delete;
+  PKiAbortScope& operator=(const PKiAbortScope&) = delete;
+
+ private:
+  PKiAbortSignal* m_pPrevious;
+  PKiAbortSignal* m_pSignal;
+};
+// The signal of the calling thread's innermost scope, or NULL.
+PKiAbortSignal* PKiCurrentAbortSignal();
+// True (0x81010008 recorded) when the calling thread's signal has fired.
+bool PKiAbortRequested();
+
+// The calling thread's socket waits end ms from now (0x81010009), while the
+// scope lives; an outer deadline that comes sooner stays. ms <= 0 sets none.
+class PKiDeadlineScope {
+ public:
+  explicit PKiDeadlineScope(int ms);
+  ~PKiDeadlineScope();
+  PKiDeadlineScope(const PKiDeadlineScope&) = delete;
+  PKiDeadlineScope& operator=(const PKiDeadlineScope&) = delete;
+
+ private:
+  bool m_bHadDeadline;
+  std::chrono::steady_clock::time_point m_previous;
+};
+
+// TLS trust: the system's store, and the certificate authorities of one more
+// PEM file when set here or by PK_NET_CA_FILE (for test servers and private
+// services; the system store stays on). An empty path drops the extra file.
+void PKiSetExtraCAFile(const PKiString& path);
 
 class PKiSocketImpl;
 
@@ -60,6 +126,12 @@ class PKiSocket : public PKiObject {
 
   // True when bytes are waiting to be received right now.
   bool HasPendingData() const;
+  // Turns the connected socket into a TLS client of host: the certificate is
+  // checked against the trust store and host (0x81020002 untrusted, 0x81020003
+  // another name, 0x81020004 expired, 0x81020001 other failures; -1). With
+  // reuse, the TLS session of that socket is offered again (FTP data channels).
+  virtual int StartTLS(const PKiString& host, const PKiSocket* reuse = nullptr);
+  bool IsTLS() const;
 
   void SetTimeouts(const PKiTimeouts& timeouts);
   PKiTimeouts Timeouts() const;
@@ -105,7 +177,15 @@ class PKiSocketImpl : public PKiObject {
   virtual void SetTimeouts(const PKiTimeouts& timeouts) = 0;
   virtual PKiTimeouts Timeouts() const = 0;
   virtual bool IsOpen() const = 0;
+  // TLS over the connection (see PKiSocket::StartTLS); the platform's alone does it.
+  virtual int StartTLS(const PKiString& host, const PKiSocketImpl* reuse);
+  virtual bool IsTLS() const { return false; }
 };
+
+// What makes the implementation of every new socket in mode kNormal: the
+// platform's by default. A test or fuzz target sets its own (NULL restores).
+using PKiSocketImplFactory = PKiSocketImpl* (*)();
+void PKiSetSocketImplFactory(PKiSocketImplFactory factory);
 
 // A socket over a POSIX descriptor (none until a connect, bind or accept
 // makes one). The descriptor is non-blocking: every wait is a poll bounded by
@@ -131,12 +211,21 @@ class PKiSocketWinImpl : public PKiSocketImpl {
   void SetTimeouts(const PKiTimeouts& timeouts) override { m_timeouts = timeouts; }
   PKiTimeouts Timeouts() const override { return m_timeouts; }
   bool IsOpen() const override { return m_fd >= 0; }
+  int StartTLS(const PKiString& host, const PKiSocketImpl* reuse) override;
+  bool IsTLS() const override { return m_ssl != nullptr; }
 
  private:
-  // Waits until the descriptor is ready for events; false (code recorded) on time-out.
+  // Waits until the descriptor is ready for events, at most ms, the thread's
+  // deadline and its abort signal; false (code recorded) when one ended it.
   bool WaitFor(short events, int ms) const;
+  int ReceiveTLS(void* dst, uint32_t n, uint32_t* count);
+  int SendTLS(const void* src, uint32_t n, uint32_t* count);
+  void EndTLS(bool notify);
+  bool HasPendingTLS() const;
 
   int m_fd = -1;
+  struct ssl_st* m_ssl = nullptr;  // owned; the TLS connection over m_fd
+  bool m_bTLSNotified = false;
   bool m_bShutRead = false;
   bool m_bTimedOut = false;
   PKiTimeouts m_timeouts;

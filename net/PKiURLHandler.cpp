@@ -13,19 +13,19 @@ namespace {
 // the server to close a connection it keeps alive.
 class PKiLengthStream : public PKiDecoratorStream {
  public:
-  PKiLengthStream(PKiStream* inner, uint32_t length) : PKiDecoratorStream(inner), m_nLeft(length) {}
+  PKiLengthStream(PKiStream* inner, uint64_t length) : PKiDecoratorStream(inner), m_nLeft(length) {}
   int Read(void* dst, uint32_t n, uint32_t* count, int flags) override {
     if (count) *count = 0;
     if (m_nLeft == 0) return kPKiEnd;
     uint32_t got = 0;
-    int r = m_inner->Read(dst, std::min(n, m_nLeft), &got, flags);
+    int r = m_inner->Read(dst, static_cast<uint32_t>(std::min<uint64_t>(n, m_nLeft)), &got, flags);
     m_nLeft -= got;
     if (count) *count = got;
     return r;
   }
 
  private:
-  uint32_t m_nLeft;
+  uint64_t m_nLeft;
 };
 
 }  // namespace
@@ -59,6 +59,10 @@ PKiConnection* PKiURLHandler::Connection() {
   } else if (IsScheme(u"http")) {
     m_pConnection = m_bUseProxy ? PKiCreateHTTPProxyConnection(host, port, m_proxyHost, m_nProxyPort)
                                 : PKiCreateHTTPConnection(host, port);
+  } else if (IsScheme(u"https")) {
+    // Through a proxy, a tunnel: the proxy sees only the host and port.
+    m_pConnection = m_bUseProxy ? PKiCreateHTTPTunnelConnection(host, port, m_proxyHost, m_nProxyPort)
+                                : PKiCreateHTTPConnection(host, port, true);
   } else {
     PKiSetLastError(kPKiErrUnsupportedScheme);
   }
@@ -93,8 +97,7 @@ PKiStream* PKiURLHandler::OpenStream() {
     return ftp->DataStream();
   }
   if (IsScheme(u"http") || IsScheme(u"https")) {
-    // There is no TLS: "https" never gets a connection.
-    auto* http = IsScheme(u"http") ? static_cast<PKiHTTPConnection*>(Connection()) : nullptr;
+    auto* http = static_cast<PKiHTTPConnection*>(Connection());
     if (!http) return nullptr;
     PKiRef<PKiHTTPRequest> request = PKiRef<PKiHTTPRequest>::Adopt(PKiCreateHTTPRequest());
     if (!request) return nullptr;

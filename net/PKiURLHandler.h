@@ -1,5 +1,5 @@
 // Reads, sizes or deletes the file a URL names, over the connection its
-// scheme ("ftp" or "http") and the user's proxy settings call for.
+// scheme ("ftp", "http" or "https") and the user's proxy settings call for.
 #pragma once
 
 #include "PKiFTPConnection.h"

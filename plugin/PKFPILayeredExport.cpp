@@ -19,7 +19,7 @@ namespace {
 constexpr int kGroupNameBytes = 64;
 
 void ClearGroupFields(PKFPIParam* p) {
-  p->groupStart = p->groupEnd = p->differenceBlend = p->composite = p->groupOpen = 0;
+  p->groupStart = p->groupEnd = p->differenceBlend = p->composite = p->groupOpen = p->hidden = 0;
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ void WriteLayerSetEnd(PKFPIParam* p, PKFPIModule* module) {
   module->CallOrThrow(&IPKFPIObject::ExportWrite, p);
 }
 
-void WriteLayerSetStart(PKFPIParam* p, PKFPIModule* module, PKTOOL::PKLayer* folder) {
+void WriteLayerSetStart(PKFPIParam* p, PKFPIModule* module, PKTOOL::PKLayer* folder, int hidden) {
   KxString name;
   folder->GetName(name);
   const std::string cut = CutLayerName(name.GetStr(), kGroupNameBytes);
@@ -53,8 +53,10 @@ void WriteLayerSetStart(PKFPIParam* p, PKFPIModule* module, PKTOOL::PKLayer* fol
   p->groupStart = 1;
   const uint32_t type = folder->GetTypeCode();
   p->groupOpen = (type == PKTOOL::kLayerFolder || type == PKTOOL::kLayerTextFolder) ? folder->IsOpen() : 0;
+  p->hidden = hidden ? 1 : 0;
   const int32_t result = module->Call(&IPKFPIObject::ExportWrite, p);
   p->layer = nullptr;
+  p->hidden = 0;
   if (result) kxThrowError(result);
 }
 

@@ -27,9 +27,10 @@ std::string CutLayerName(const char* name, int bytes);
 // A non-zero answer is thrown as a KxException with that code.
 void WriteLayerSetEnd(PKFPIParam* p, PKFPIModule* module);
 // Opens a layer group for a folder layer: one ExportWrite with a layer that has no image,
-// the folder's name (its first 64 bytes) and its opacity (0 to 255), groupStart set and
-// groupOpen the folder's open state for layer and text folders. Throws as above.
-void WriteLayerSetStart(PKFPIParam* p, PKFPIModule* module, PKTOOL::PKLayer* folder);
+// the folder's name (its first 64 bytes) and its opacity (0 to 255), groupStart set,
+// groupOpen the folder's open state for layer and text folders, and hidden as given.
+// Throws as above.
+void WriteLayerSetStart(PKFPIParam* p, PKFPIModule* module, PKTOOL::PKLayer* folder, int hidden = 0);
 // A new image of the same depth and resolution holding two parts of `image` side by side:
 // the part at `sourceA` in rectangle A and the part at `sourceB` in rectangle B (A's width
 // plus B's wide, A's height high). The old image is deleted. Throws when the new image

@@ -37,7 +37,7 @@ bool PKFPIManager::ScanFolder(const KxFilePath& folder) {
     if (!module->QueryInfo()) return false;
     m_modules.push_back(std::move(module));
     return true;
-  });
+  }, &m_refused);
 }
 
 int PKFPIManager::CountModules(int mask) const {
@@ -82,7 +82,10 @@ void PKFPIManager::RemoveModule(int index, int mask) {
   if (i >= 0) m_modules.erase(m_modules.begin() + i);
 }
 
-void PKFPIManager::DeleteAllModules() { m_modules.clear(); }
+void PKFPIManager::DeleteAllModules() {
+  m_modules.clear();
+  m_refused.clear();
+}
 
 bool PKFPIManager::BuildFileFilter(KxString& text, int mask, int addAll, char separator) const {
   const int count = CountModules(mask);

@@ -13,7 +13,8 @@
 #include "IKxProgressBarImplT.h"
 #include "PKFPIModule.h"
 
-class KxFilePath;
+#include "KxFilePath.h"
+
 class KxString;
 
 class PKFPIManager {
@@ -27,6 +28,10 @@ class PKFPIManager {
   // true when one was found; the list is then sorted by format name.
   bool Scan(const KxFilePath& folder);
   bool ScanFolder(const KxFilePath& folder);
+  // The plug-in files, or their folders, that the last scans refused because
+  // another user could change them (pkScanPlugInFolder); cleared by
+  // DeleteAllModules.
+  const std::vector<KxFilePath>& GetRefused() const { return m_refused; }
   int CountModules(int mask) const;
   PKFPIModule* GetModule(int index, int mask) const;
   // The first selected module that lists the file's extension (without regard to case).
@@ -46,4 +51,5 @@ class PKFPIManager {
   IKxProgressBarImplT<IKxProgressBar> m_progress;
   IKxAbortImplT<IKxAbort> m_abort;
   std::vector<std::unique_ptr<PKFPIModule>> m_modules;
+  std::vector<KxFilePath> m_refused;
 };

@@ -144,7 +144,7 @@ void PKFPIModule::CallOrThrow(int32_t (IPKFPIObject::*slot)(PKFPIParam*), PKFPIP
   ThrowResult(Call(slot, p));
 }
 
-KxVOffscreen* PKFPIModule::Import(const KxFilePath& path, int depth) {
+KxVOffscreen* PKFPIModule::Import(const KxFilePath& path, int depth, uint64_t maxPixels) {
   IPKAppImpl app;
   IKxProgressBarImplT<IKxProgressBar> progress;
   IKxAbortImplT<IKxAbort> abort;
@@ -161,6 +161,8 @@ KxVOffscreen* PKFPIModule::Import(const KxFilePath& path, int depth) {
   try {
     CallOrThrow(&IPKFPIObject::ImportGetInfo, &p);
     if (p.width <= 0 || p.height <= 0) kxThrowError(kPKFPIFormatNotSupported, KXALERT_FROM_CODE);
+    if (maxPixels && uint64_t(p.width) * uint64_t(p.height) > maxPixels)
+      kxThrowError(kPKFPIFormatNotSupported, KXALERT_FROM_CODE);
     int imageDepth = depth;
     if (depth == 0) imageDepth = p.depth == 1 ? 1 : 24;
     else if (depth == -1) imageDepth = p.depth;

@@ -569,8 +569,10 @@ void walkFast(const Args& k, const S& s, const R& rule) {
         if constexpr (M) m += n;
       };
       if constexpr (S::ppb == 8) {
-        for (; x < w && i % 8 != 0; advance(1))
+        while (x < w && i % 8 != 0) {
           rule.flat(d, M && (*m & 1), S::px(srow, i));
+          advance(1);
+        }
       }
       while (w - x >= 8) {
         const uint8_t* s = srow + i / S::ppb;
@@ -584,7 +586,10 @@ void walkFast(const Args& k, const S& s, const R& rule) {
         }
         advance(8);
       }
-      for (; x < w; advance(1)) rule.flat(d, M && (*m & 1), S::px(srow, i));
+      while (x < w) {
+        rule.flat(d, M && (*m & 1), S::px(srow, i));
+        advance(1);
+      }
       drow += k.dstStride;
       if constexpr (M) mrow += k.maskStride;
       srow += k.srcStride;

@@ -4,8 +4,9 @@
 # own writers, and runs each target for the given number of seconds (60).
 #   bash scripts/fuzz.sh [seconds] [target...]
 # With no target named, every target fuzz/ builds runs (the build lists them
-# in fuzz-targets.txt). Only the targets and the libraries they link are
-# built ($PK_FUZZ_JOBS compile jobs, 3). $PK_FUZZ_PARALLEL targets run at once
+# in fuzz-targets.txt). Only the named targets and the libraries they link are
+# built ($PK_FUZZ_JOBS compile jobs, 3); each target writes its own seeds
+# (PK_FUZZ_SEEDS, fuzz/FuzzSeeds.h). $PK_FUZZ_PARALLEL targets run at once
 # (1). Leaks are findings; each target runs in fork mode, so a crash, leak or
 # time-out is kept and the run goes on. Corpora grow in
 # build-fuzz/corpus/<target>; crash inputs land in build-fuzz/artifacts/<target>/.
@@ -23,22 +24,28 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DPK_FUZZ=ON -DPK_BUI
 mapfile -t all < <(grep -v '^$' "$build/fuzz-targets.txt")
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
-cmake --build "$build" -j "$jobs" --target fuzz_seedgen "${targets[@]}"
-"$build/bin/fuzz_seedgen" "$build/seeds"
-# Recorded pen streams are the pen stream reader's seeds.
-mkdir -p "$build/seeds/fuzz_pen_stream"
-cp "$root"/tests/data/pen/*.txt "$build/seeds/fuzz_pen_stream/" 2>/dev/null || true
-# Server answers as they come over the wire are the network readers' seeds.
-for t in fuzz_http_response fuzz_ftp_reply; do
-  mkdir -p "$build/seeds/$t"
-  cp "$root"/tests/data/net/$t/* "$build/seeds/$t/" 2>/dev/null || true
-done
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The targets' scratch files go to memory: saves flush their files and folders,
 # which on a disk would make most of a target's time.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# Each target's seed corpus, written anew by the target with the program's
+# writers (what the writers leave allocated is no finding of the readers).
+for t in "${targets[@]}"; do
+  rm -rf "$build/seeds/$t"
+  ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" PK_FUZZ_SEEDS="$build/seeds/$t" "$build/bin/$t" -runs=0 >/dev/null 2>&1 \
+    || { echo "$t could not write its seeds" >&2; exit 1; }
+done
+# Recorded pen streams are the pen stream reader's seeds.
+mkdir -p "$build/seeds/fuzz_pen_stream"
+cp "$root"/tests/data/pen/*.txt "$build/seeds/fuzz_pen_stream/" 2>/dev/null || true
+# Server answers as they come over the wire are the network readers' seeds.
+for t in fuzz_http_response fuzz_ftp_reply fuzz_http_request_loop fuzz_exchange_records; do
+  mkdir -p "$build/seeds/$t"
+  cp "$root"/tests/data/net/$t/* "$build/seeds/$t/" 2>/dev/null || true
+done
 # Findings of this run are those newer than this mark.
 mark="$build/fuzz-run.mark"
 touch "$mark"

@@ -15,11 +15,11 @@ PACKAGES=(
   tzdata
   libpixman-1-dev
   libsane-dev sane-utils
-  python3-pyftpdlib tinyproxy curl
+  python3-pyftpdlib python3-openssl tinyproxy curl libssl-dev openssl
   libcairo2-dev libcups2-dev poppler-utils qpdf
   libcanberra-dev
   python3-skimage potrace
-  liblitehtml-dev
+  liblitehtml-dev libgif-dev
   libassimp-dev assimp-testmodels python3-ezdxf libegl-dev libgles-dev libgl1-mesa-dri libegl-mesa0
 )
 # Benchmarks only: installed by scripts/bench.sh.

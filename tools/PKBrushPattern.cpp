@@ -29,25 +29,12 @@ constexpr uint32_t kUnnamedPatternText = 5303;
 constexpr int kThumbnailEdge = 64;
 // Paths handed to the platform's fixed path buffers hold at most this many bytes.
 constexpr int kMaxPathBytes = 259;
-// A pattern image of up to this many blocks (4096 pixels square) loads
-// whatever it stores; a larger one may have at most this many blocks for each
-// block it stores.
-constexpr int64_t kFreeBlocks = 256;
-constexpr int64_t kBlocksPerStoredBlock = 4;
-
-// A tiled image may state a size far beyond its data (absent blocks are
-// blank), and resampling a pattern walks every pixel it states. A pattern
-// made from a page stores every block it covers, so its size is bounded by
-// what it holds: an image so much larger than its stored blocks is damage,
-// and the bound keeps the work on a pattern in proportion to its data.
-bool SizeFitsItsData(const KxVOffscreen& image) {
-  if (image.GetWidth() > kMaxLayerPixels || image.GetHeight() > kMaxLayerPixels) return false;
-  int across = 0, down = 0;
-  const int64_t blocks = image.GetBlockCount(&across, &down);
-  if (blocks <= kFreeBlocks) return true;
-  int64_t stored = 0;
-  for (int i = 0; i < blocks; ++i) stored += image.GetBlockExist(i) ? 1 : 0;
-  return blocks <= stored * kBlocksPerStoredBlock;
+// A pattern image is at most as large as a layer: a pattern is made from one.
+// A tiled image may state a size far beyond the blocks it stores (absent
+// blocks are blank); that costs nothing here, since resampling a pattern reads
+// an absent block once, not pixel by pixel.
+bool SizeFitsALayer(const KxVOffscreen& image) {
+  return image.GetWidth() <= kMaxLayerPixels && image.GetHeight() <= kMaxLayerPixels;
 }
 
 // The section at the archive's position: where its body starts and how long it is.
@@ -176,7 +163,7 @@ KxVOffscreen* PKBrushPattern::ReadImageAt(uint32_t offset, uint32_t size, bool o
     ar.Seek(static_cast<int>(offset), 0);
     KxVOffscreen* image = KxVOffscreen::Read(ar);
     ar.FileClose();
-    if (image && !SizeFitsItsData(*image)) {
+    if (image && !SizeFitsALayer(*image)) {
       KxVOffscreen::DeleteOffscreen(image);
       return nullptr;
     }

@@ -9,6 +9,7 @@ namespace PKTOOL {
 class PKDustParam : public PKFilterToolParam {
 public:
   PKDustParam();
+  using PKFilterToolParam::Copy;
   virtual void Copy(const PKDustParam& source);
   void Reset() override;
   int ReadValues(KxPreferenceFile& file) override;

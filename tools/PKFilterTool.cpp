@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "KxCursor.h"
 #include "KxGdi.h"
@@ -20,6 +21,7 @@
 #include "PKPageWindowHost.h"
 #include "PKSelectArea.h"
 #include "PKToolEvent.h"
+#include "win32/gdi.h"
 #include "win32/resources.h"
 #include "win32/user.h"
 
@@ -28,7 +30,6 @@ namespace PKTOOL {
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
-constexpr int kXorMix = 7;
 constexpr int kBrushPressCursor = 460;
 constexpr int kLassoCursor = 334;
 constexpr int kCrossCursor = 141;
@@ -42,6 +43,12 @@ bool IsBrushShape(int shape) { return shape < PKFilterTool::kLasso || shape > PK
 bool IsStraightLine(int shape) { return shape == PKFilterTool::kLineRound || shape == PKFilterTool::kLineSquare; }
 
 bool KeyHeld(int vk) { return pkGetPageWindowHost()->IsKeyDown(vk) ? true : false; }
+
+// The primary mouse button is held (the right one when the buttons are swapped).
+bool PrimaryButtonHeld() {
+  const int vk = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+  return GetAsyncKeyState(vk) < 0;
+}
 
 // The selection when it holds an area, else null.
 PKSelectArea* ActiveSelection(PKSelectArea* area) { return area && !area->IsEmpty() ? area : nullptr; }
@@ -101,24 +108,30 @@ void PKFilterTool::OnButtonDown(PKToolEvent* event) {
       firstVertex = window;
       polygonStarted = 1;
       points.clear();
+      SetViewStroke(1);
     }
     KxPoint closing;
     if (IsClosingPoint(page, closing, kCloseTolerance)) {
-      if (bandDrawn) DrawPolygonBand(bandEnd);
+      if (bandDrawn) DrawPolygonRubberBand(bandEnd);
       ApplyPolygonArea();
       EndPolygon();
     } else {
-      if (bandDrawn) DrawPolygonBand(bandEnd);
+      if (bandDrawn) DrawPolygonRubberBand(bandEnd);
+      // The band to this vertex stays on the window as a placed edge, drawn
+      // from the vertex itself rather than from where the pointer last hovered.
+      if (!points.empty() && v) DrawLassoSegment(v->PageToWindowPoint(points.back().x, points.back().y), window);
       AddPoint(page);
       bandOrigin = bandEnd = window;
     }
   } else if (!areaActive) {
     areaActive = 1;
     pressPoint = window;
+    SetViewStroke(1);
     if (shape == kLasso) {
       points.clear();
       AddPoint(page);
       firstVertex = window;
+      lassoLast = window;
       firstPending = 1;
     } else if (shape == kRectangle) {
       points.clear();
@@ -196,14 +209,20 @@ void PKFilterTool::OnDrag(PKToolEvent* event) {
     KxPoint window(event->windowX, event->windowY);
     const int shape = AreaShape();
     if (shape == kLasso) {
-      if (window != lastPoint) {
-        const KxPoint from = firstPending ? firstVertex : lastPoint;
+      // lassoLast follows the scrolls, so that a pointer held still past the
+      // view's edge goes on tracing (and scrolling) at every sample.
+      if (window != lassoLast) {
         firstPending = 0;
         AddPoint(v->WindowToPagePoint(window.x, window.y));
-        if (KxGdi* dc = BeginViewDraw()) {
-          dc->DrawLine(from.x, from.y, window.x, window.y, 1, 0xFF000000u);
-          EndViewDraw(dc);
+        KxPoint moved;
+        if (PrimaryButtonHeld() && AutoScroll(window, &moved)) {
+          // The scroll repainted the view: the whole trace again, in its new place.
+          DrawPolygonEdges();
+          window.Offset(moved.x, moved.y);
+        } else {
+          DrawLassoSegment(lassoLast, window);
         }
+        lassoLast = window;
       }
     } else if (shape == kRectangle) {
       if (window != lastPoint) DrawDragFeedback(window.x, window.y, 0);
@@ -264,9 +283,11 @@ void PKFilterTool::OnButtonUp(PKToolEvent* event) {
     PKDrawTool::OnButtonUp(event);
     return;
   }
+  // The release of the click that applied the curve.
+  if (shape == kCurve && !controlPending) SetViewStroke(0);
   if (areaActive) {
     if (shape == kLasso) {
-      if (!firstPending && window != lastPoint) AddPoint(v->WindowToPagePoint(window.x, window.y));
+      if (!firstPending && window != lassoLast) AddPoint(v->WindowToPagePoint(window.x, window.y));
       if (points.size() > 1 && work) produced = FillPolygonArea(work, area);
       ClearPoints();
       firstPending = 0;
@@ -304,6 +325,7 @@ void PKFilterTool::ApplyAndEnd(const KxRect& workRect, int produced) {
 
 void PKFilterTool::EndArea() {
   areaActive = 0;
+  SetViewStroke(0);
   const KxRect cleared = accumulated;
   if (ClearMask(GetDrawLayer(), cleared)) RedrawArea(cleared);
   accumulated = KxRect(1, 1, 0, 0);
@@ -351,6 +373,7 @@ void PKFilterTool::RunRasterStep(const RasterStep& body) {
 
 void PKFilterTool::EndPolygon() {
   ClearPoints();
+  SetViewStroke(0);
   polygonStarted = 0;
   firstPending = 0;
   bandDrawn = 0;
@@ -359,7 +382,7 @@ void PKFilterTool::EndPolygon() {
 int PKFilterTool::OnDoubleClick(PKToolEvent* event) {
   if (AreaShape() == kPolygon && polygonStarted) {
     PKPageEditView* v = GetView();
-    if (bandDrawn) DrawPolygonBand(bandEnd);
+    if (bandDrawn) DrawPolygonRubberBand(bandEnd);
     const KxPoint window(event->windowX, event->windowY);
     const KxPoint last = points.empty() || !v ? KxPoint(-1, -1) : v->PageToWindowPoint(points.back().x, points.back().y);
     if (window != last) AddPoint(KxPoint(event->pageX, event->pageY));
@@ -372,7 +395,7 @@ int PKFilterTool::OnDoubleClick(PKToolEvent* event) {
 
 void PKFilterTool::OnRightButtonDown(PKToolEvent* event) {
   if (AreaShape() == kPolygon && polygonStarted) {
-    if (bandDrawn) DrawPolygonBand(bandEnd);
+    if (bandDrawn) DrawPolygonRubberBand(bandEnd);
     if (points.size() <= 1) {
       EndPolygon();
     } else {
@@ -416,7 +439,7 @@ int PKFilterTool::OnKeyUp(PKToolKeyEvent* event) {
 }
 
 void PKFilterTool::CancelOperation() {
-  if (bandDrawn) DrawPolygonBand(bandEnd);
+  if (bandDrawn) DrawPolygonRubberBand(bandEnd);
   if (previewDrawn) DrawCurvePreview(controlPoint);
   if (lineBandDrawn) DrawLineBand(pressPoint, lineEnd);
   EndPolygon();
@@ -437,13 +460,31 @@ void PKFilterTool::OnMove(PKToolHoverEvent* event) {
     KxPoint end = v->PageToWindowPoint(page.x, page.y);
     KxPoint closing;
     if (IsClosingPoint(page, closing, kCloseTolerance)) end = v->PageToWindowPoint(closing.x, closing.y);
-    if (!bandDrawn || end != bandEnd) {
-      if (bandDrawn) DrawPolygonBand(bandEnd);
-      DrawPolygonBand(end);
+    KxPoint moved;
+    if (AutoScroll(KxPoint(event->windowX, event->windowY), &moved)) {
+      // The scroll repainted the view: no band is left, the placed edges are
+      // drawn again, and the band runs between the same page points as before.
+      bandDrawn = 0;
+      DrawPolygonEdges();
+      bandOrigin.Offset(moved.x, moved.y);
+      end.Offset(moved.x, moved.y);
+      DrawPolygonRubberBand(end);
+    } else if (!bandDrawn || end != bandEnd) {
+      if (bandDrawn) DrawPolygonRubberBand(bandEnd);
+      DrawPolygonRubberBand(end);
     }
   } else if (v && shape == kCurve && controlPending) {
-    const KxPoint window(event->windowX, event->windowY);
-    if (!previewDrawn || window != controlPoint) {
+    KxPoint window(event->windowX, event->windowY);
+    KxPoint moved;
+    if (AutoScroll(window, &moved)) {
+      // The scroll took the preview away; the chord keeps its page points.
+      previewDrawn = 0;
+      window.Offset(moved.x, moved.y);
+      chordStart.Offset(moved.x, moved.y);
+      chordEnd.Offset(moved.x, moved.y);
+      controlPoint = window;
+      DrawCurvePreview(controlPoint);
+    } else if (!previewDrawn || window != controlPoint) {
       if (previewDrawn) DrawCurvePreview(controlPoint);
       controlPoint = window;
       DrawCurvePreview(controlPoint);
@@ -743,6 +784,33 @@ void PKFilterTool::DrawCurveArea(const KxPoint& start, const KxPoint& end, const
 
 // ---- Feedback drawn on the window ----
 
+void PKFilterTool::SetViewStroke(int on) {
+  if (PKPageEditView* v = GetView()) v->toolStroke = on ? 1 : 0;
+}
+
+void PKFilterTool::DrawLassoSegment(const KxPoint& from, const KxPoint& to) {
+  if (KxGdi* dc = BeginViewDraw()) {
+    dc->DrawLine(from.x, from.y, to.x, to.y, 1, 0xFF000000u);
+    EndViewDraw(dc);
+  }
+}
+
+void PKFilterTool::DrawPolygonEdges() {
+  PKPageEditView* v = GetView();
+  if (!v || points.size() < 2) return;
+  std::vector<POINT> line;
+  line.reserve(points.size());
+  for (const KxPoint& p : points) {
+    const KxPoint w = v->PageToWindowPoint(p.x, p.y);
+    if (line.empty() || line.back().x != w.x || line.back().y != w.y) line.push_back(POINT{w.x, w.y});
+  }
+  if (line.size() < 2) return;
+  if (KxGdi* dc = BeginViewDraw()) {
+    dc->DrawLine(line.data(), static_cast<int>(line.size()), 1, 0xFF000000u);
+    EndViewDraw(dc);
+  }
+}
+
 void PKFilterTool::DrawLineBand(const KxPoint& a, const KxPoint& b) {
   PKPageEditView* v = GetView();
   PKPageDocument* page = GetPage();
@@ -762,7 +830,7 @@ void PKFilterTool::DrawLineBand(const KxPoint& a, const KxPoint& b) {
   lineBandDrawn = !lineBandDrawn;
 }
 
-void PKFilterTool::DrawPolygonBand(const KxPoint& end) {
+void PKFilterTool::DrawPolygonRubberBand(const KxPoint& end) {
   KxGdi* dc = BeginViewDraw();
   if (!dc) {
     bandDrawn = 0;
@@ -776,35 +844,75 @@ void PKFilterTool::DrawPolygonBand(const KxPoint& end) {
   bandDrawn = !bandDrawn;
 }
 
-// The quadratic curve drawn as a band of the curve width, XOR: twice leaves
-// the window as it was.
+// The curve's band as one region: pieces laid across the curve, each
+// quadrilateral sharing its sides with its neighbours, and a round cap on
+// each end, united and inverted once, so that no pixel is inverted twice
+// where pieces meet (drawn twice, it leaves the window as it was).
 void PKFilterTool::DrawCurvePreview(const KxPoint& control) {
   KxGdi* dc = BeginViewDraw();
   if (!dc) {
     previewDrawn = 0;
     return;
   }
+  // The quadratic curve taken as the cubic whose inner points lie at 0.67 of
+  // the way from each end towards the control point.
+  const double c1x = chordStart.x + 0.67 * (control.x - chordStart.x);
+  const double c1y = chordStart.y + 0.67 * (control.y - chordStart.y);
+  const double c2x = chordEnd.x + 0.67 * (control.x - chordEnd.x);
+  const double c2y = chordEnd.y + 0.67 * (control.y - chordEnd.y);
   auto at = [&](double t) {
     const double u = 1 - t;
-    return KxPoint(static_cast<int>(std::lround(u * u * chordStart.x + 2 * u * t * control.x + t * t * chordEnd.x)),
-                   static_cast<int>(std::lround(u * u * chordStart.y + 2 * u * t * control.y + t * t * chordEnd.y)));
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    return std::pair<double, double>(a * chordStart.x + b * c1x + c * c2x + d * chordEnd.x,
+                                     a * chordStart.y + b * c1y + c * c2y + d * chordEnd.y);
   };
   double estimate = 0;
   for (int i = 1; i <= 4; ++i) {
-    const KxPoint a = at((i - 1) / 4.0), b = at(i / 4.0);
-    estimate += std::hypot(double(b.x - a.x), double(b.y - a.y));
+    const auto a = at((i - 1) / 4.0), b = at(i / 4.0);
+    estimate += std::hypot(b.first - a.first, b.second - a.second);
   }
   const int pieces = std::clamp(static_cast<int>(estimate / 8), 8, 64);
-  std::vector<POINT> line;
-  for (int i = 0; i <= pieces; ++i) {
-    const KxPoint p = at(double(i) / pieces);
-    if (line.empty() || line.back().x != p.x || line.back().y != p.y) line.push_back(POINT{p.x, p.y});
+  std::vector<std::pair<double, double>> samples;
+  for (int i = 0; i <= pieces; ++i) samples.push_back(at(double(i) / pieces));
+  // The direction of each piece; a piece of no length takes its neighbour's.
+  std::vector<double> direction(pieces, 0.0);
+  for (int i = 0; i < pieces; ++i) {
+    const double dx = samples[i + 1].first - samples[i].first, dy = samples[i + 1].second - samples[i].second;
+    direction[i] = dx == 0 && dy == 0 ? (i > 0 ? direction[i - 1] : std::atan2(double(chordEnd.y - chordStart.y),
+                                                                               double(chordEnd.x - chordStart.x)))
+                                      : std::atan2(dy, dx);
   }
+  // The side direction at each sample: halfway along the shorter arc between
+  // the pieces on either side, turned by 90 degrees.
+  const double half = std::max(1, curveWidth) / 2.0;
+  std::vector<POINT> left(pieces + 1), right(pieces + 1);
+  for (int i = 0; i <= pieces; ++i) {
+    const double before = direction[std::max(0, i - 1)], after = direction[std::min(pieces - 1, i)];
+    const double turn = std::remainder(after - before, 2 * std::numbers::pi);
+    const double side = before + turn / 2 + std::numbers::pi / 2;
+    const double nx = std::cos(side) * half, ny = std::sin(side) * half;
+    left[i] = POINT{static_cast<LONG>(std::lround(samples[i].first + nx)),
+                    static_cast<LONG>(std::lround(samples[i].second + ny))};
+    right[i] = POINT{static_cast<LONG>(std::lround(samples[i].first - nx)),
+                     static_cast<LONG>(std::lround(samples[i].second - ny))};
+  }
+  HRGN band = CreateRectRgn(0, 0, 0, 0);
+  auto unite = [&](HRGN part) {
+    if (!part) return;
+    CombineRgn(band, band, part, RGN_OR);
+    DeleteObject(part);
+  };
+  for (int i = 0; i < pieces; ++i) {
+    const POINT quad[4] = {left[i], left[i + 1], right[i + 1], right[i]};
+    unite(CreatePolygonRgn(quad, 4, WINDING));
+  }
+  const int cap = std::max(1, curveWidth) + 1;
+  for (const KxPoint& end : {chordStart, chordEnd})
+    unite(CreateEllipticRgn(end.x - cap / 2, end.y - cap / 2, end.x - cap / 2 + cap, end.y - cap / 2 + cap));
   dc->LockPort();
-  dc->PushROP(kXorMix);
-  dc->DrawLine(line.data(), static_cast<int>(line.size()), std::max(1, curveWidth), 0xFFFFFFFFu);
-  dc->PopROP();
+  dc->InvertRgn(band);
   dc->UnlockPort();
+  DeleteObject(band);
   EndViewDraw(dc);
   previewDrawn = !previewDrawn;
 }

@@ -128,8 +128,14 @@ private:
   KxPoint HoldDirection(const KxPoint& to);
   KxPoint PageToWorkUnits(const KxPoint& pagePoint, PKLayer* work, double& res);
   void DrawLineBand(const KxPoint& a, const KxPoint& b);
-  void DrawPolygonBand(const KxPoint& end);
+  void DrawPolygonRubberBand(const KxPoint& end);
   void DrawCurvePreview(const KxPoint& control);
+  // The traced lasso or the placed polygon edges, 1-pixel black lines in copy
+  // mode (a scroll's repaint takes them away; they are drawn again then).
+  void DrawPolygonEdges();
+  void DrawLassoSegment(const KxPoint& from, const KxPoint& to);
+  // The view's stroke flag.
+  void SetViewStroke(int on);
   void DrawCurveArea(const KxPoint& start, const KxPoint& end, const KxPoint& control);
   void EndPolygon();
   int ModifiersHeld() const;
@@ -149,6 +155,7 @@ private:
   int32_t polygonStarted = 0;
   int32_t firstPending = 0;
   KxPoint firstVertex;          // window point
+  KxPoint lassoLast;            // window point of the last traced lasso point
   KxPoint bandOrigin, bandEnd;  // window points
   int32_t bandDrawn = 0;
   int32_t chordPending = 0;

@@ -372,7 +372,8 @@ int PKFrameCutTool::CommitPolyline(const KxPoint* window, int count, const _VPEN
   }
   KxRect box;
   auto unite = [&](double x, double y) {
-    const KxRect one(int(x), int(y), int(x) + 1, int(y) + 1);
+    const int left = static_cast<int>(x), top = static_cast<int>(y);
+    const KxRect one(left, top, left + 1, top + 1);
     if (box.IsRectEmpty())
       box = one;
     else

@@ -16,6 +16,7 @@ public:
 
   PKGradationParam();
 
+  using PKShapeParam::Copy;
   virtual void Copy(const PKGradationParam& source);
   void Reset() override;
   // Every key is required; a curve whose pairs differ from its count or has

@@ -9,6 +9,7 @@ namespace PKTOOL {
 class PKImageSmoothParam : public PKFilterToolParam {
 public:
   PKImageSmoothParam();
+  using PKFilterToolParam::Copy;
   virtual void Copy(const PKImageSmoothParam& source);
   void Reset() override;
   int ReadValues(KxPreferenceFile& file) override;

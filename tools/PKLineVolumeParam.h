@@ -9,6 +9,7 @@ namespace PKTOOL {
 class PKLineVolumeParam : public PKFilterToolParam {
 public:
   PKLineVolumeParam();
+  using PKFilterToolParam::Copy;
   virtual void Copy(const PKLineVolumeParam& source);
   void Reset() override;
   int ReadValues(KxPreferenceFile& file) override;

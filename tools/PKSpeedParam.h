@@ -9,6 +9,7 @@ namespace PKTOOL {
 class PKSpeedParam : public PKFilterToolParam {
 public:
   PKSpeedParam();
+  using PKFilterToolParam::Copy;
   virtual void Copy(const PKSpeedParam& source);
   void Reset() override;
   int ReadValues(KxPreferenceFile& file) override;

@@ -33,7 +33,6 @@ namespace {
 using G = PKTransformGeometry;
 
 constexpr int kXorPen = 6;
-constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr double kDegToRad = 0.017453292519943295;
 constexpr double kMinFrameMm = 5.0;
 constexpr uint32_t kFrameTooSmallAlert = 0x80000824u;  // string 2084
@@ -905,7 +904,12 @@ int PKToolTransform::ApplyTransform(int commit) {
   if (host->IsPlaybackWaiting()) host->ClearPlaybackWait();
   handle = G::kNone;
   rotateRing = 0;
-  if (v) v->transformMode = kModeNone;
+  // The view shows the current selection again, and the page takes commands
+  // and the rulers' keys again (a shown transform holds them off).
+  if (v) {
+    v->transformMode = kModeNone;
+    v->SetOverlayPainter(0);
+  }
   outlineDrawn = 0;
   if (v) {
     v->Update(1, 1);

@@ -9,6 +9,7 @@ namespace PKTOOL {
 class PKVectorSmoothParam : public PKFilterToolParam {
 public:
   PKVectorSmoothParam();
+  using PKFilterToolParam::Copy;
   virtual void Copy(const PKVectorSmoothParam& source);
   void Reset() override;
   int ReadValues(KxPreferenceFile& file) override;

@@ -7,6 +7,7 @@
 #include "KxWaitCursor.h"
 #include "PKAppHost.h"
 #include "PKDocument.h"
+#include "PKPageDocument.h"
 #include "PKViewPaletteHost.h"
 #include "kxErrorCodes.h"
 #include "qzw/qzLastError.h"
@@ -45,6 +46,7 @@ PKDocWindow::~PKDocWindow() {
 }
 
 void PKDocWindow::ReleaseDocument() {
+  if (auto* page = dynamic_cast<PKPageDocument*>(document)) pkGetViewPaletteHost()->OnPageDocumentClosing(page);
   delete document;
   document = nullptr;
 }
@@ -140,8 +142,14 @@ int PKDocWindow::SaveDocument(int saveAs) {
       document->GetDocumentFilePath(own);
       ThrowReadOnly(own);
     }
-    KxWaitCursor wait;
-    if (!document->OnSaveDocument(nullptr)) return 0;
+    {
+      KxWaitCursor wait;
+      if (!document->OnSaveDocument(nullptr)) return 0;
+    }
+    // What was saved is what the user works on: the recent files bring it (or,
+    // for a page of a story, its story) to the front.
+    KxFilePath own;
+    if (document->GetDocumentFilePath(own)) app->AddRecentFile(own);
   }
   OnDocumentSaved();
   return 1;

@@ -414,7 +414,7 @@ void PKPageView::OnViewTimer(unsigned id) {
         break;
       }
       case kTimerOutline:
-        if (fastScrollCount != 0) {
+        if (fastScrollCount != 0 || toolStroke) {
           KillTimer(kTimerOutline);
           SetTimer(kTimerOutline, 333);
           break;

@@ -343,6 +343,13 @@ public:
   int32_t effectLineMode = 0;
   int32_t printAreaMode = 0;
   int32_t overlaySuppressed = 0;
+  // A tool is marking an area or drawing a stroke and has feedback of its own
+  // on the window (rubber bands, traced edges, previews): the selection
+  // outline's animation waits, since its repaint of the selection's bounds
+  // would cut that feedback up. Tools set it at the press that starts and
+  // clear it when the area or stroke ends; an automatic scroll clears it for
+  // the scroll's own repaint of the whole view.
+  int32_t toolStroke = 0;
   int32_t steppedRenderZoom = 1;
   PKLayerArray viewLayers;  // entry 0 owned (the work layer), the rest the document's
 

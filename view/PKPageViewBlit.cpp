@@ -62,7 +62,7 @@ BlockView OpenBlock(KxVOffscreen* image, int x, int y) {
 // What shows where the cache has no pixels.
 class Paper {
 public:
-  Paper(const PKPageView& view, int cacheDepth) : m_depth(cacheDepth) {
+  Paper(const PKPageView& view, int cacheDepth) {
     const uint8_t white[4] = {0xFF, 0xFF, 0xFF, 0x00};
     m_plain = DisplayWord(white, cacheDepth == 16 ? 16 : 32);
     if (!view.showTransparent || view.outputPreviewMode != 0 || !view.renderer) return;
@@ -81,7 +81,6 @@ public:
   }
 
 private:
-  int m_depth;
   uint32_t m_plain = 0;
   KxVOffscreen* m_image = nullptr;
   KxVOffscreenAutoLock m_lock;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "KxAlert.h"
@@ -16,6 +17,7 @@
 #include "PKDocumentStrings.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKPageLayerBuilders.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
@@ -26,6 +28,7 @@
 #include "PKViewStrings.h"
 #include "kxwWindowState.h"
 #include "qzw/qzLastError.h"
+#include "win32/codepage.h"
 #include "win32/shell.h"
 #include "win32/user_ctl.h"
 #include "win32/user_dlg.h"
@@ -37,6 +40,8 @@ namespace {
 
 constexpr int kMaxPacketsPerMessage = 128;
 constexpr uint32_t kAlertUnreadLayers = 0x82000084u;  // "「%s」中有图层无法读取..." OK
+constexpr uint32_t kAlertMissingLayers = 0x84000085u;  // "「%s」中以下图层的文件不存在...\n%s..." OK
+constexpr size_t kAlertInsertRoom = 255;                // bytes an alert's text keeps
 constexpr int kToolSelectObject = 31;
 constexpr uint32_t kFrameKindNameId = 12006;
 constexpr uint32_t kStorySinglePageId = 2910;
@@ -332,7 +337,10 @@ void PKPageWindow::OnActivate(int activated) {
   h->ApplyColorToCurrentLayer();
   h->RefreshToolOptionViews();
   h->SetToolOptionLayer(view.GetCurrentLayer());
-  if (h->HasPropertyPalette()) h->SetPropertyPaletteDocument(GetActivePageDocument());
+  if (h->HasPropertyPalette()) {
+    h->SetPropertyPaletteDocument(GetActivePageDocument());
+    if (activated && pkGetAppHost()->IsEnabled()) h->RefreshPropertyPaletteCurrentPage();
+  }
   h->RefreshLayerPalette();
   view.OnActivate(activated);
   PKDocWindow::OnActivate(activated);
@@ -712,6 +720,11 @@ int PKPageWindow::GetStoryFilePath(KxFilePath& out) {
   PKPageDocument* doc = GetPageDocument();
   KxFilePath page;
   if (!doc || doc->IsNewDocument() || !doc->GetDocumentFilePath(page)) return 0;
+  return FindStoryFileOfPage(page, out);
+}
+
+int PKPageWindow::FindStoryFileOfPage(const KxFilePath& page, KxFilePath& out) {
+  if (page.IsEmpty()) return 0;
   // page: story/NNNN/name.qpg; the story file lies in story/.
   KxFilePath pageFolder, storyFolder;
   page.GetFolderPath(pageFolder);
@@ -721,9 +734,19 @@ int PKPageWindow::GetStoryFilePath(KxFilePath& out) {
 }
 
 PKDocWindow* PKPageWindow::FindStoryWindow() {
-  KxFilePath story;
-  if (!GetStoryFilePath(story)) return nullptr;
-  return pkGetAppHost()->FindDocWindowByPath(story, PKWindow::kStoryWindow);
+  KxFilePath story, page;
+  if (!GetStoryFilePath(story) || !GetPageDocument()->GetDocumentFilePath(page)) return nullptr;
+  PKDocWindow* window = pkGetAppHost()->FindDocWindowByPath(story, PKWindow::kStoryWindow);
+  auto* doc = window ? dynamic_cast<PKStoryDocument*>(window->document) : nullptr;
+  if (!doc) return nullptr;
+  // Only a page the story lists is one of its pages: a page folder beside a story may
+  // hold a page of its own.
+  for (int i = 0; i < doc->GetEntryCount(); ++i) {
+    KxFilePath file;
+    doc->GetEntry(i)->FindPageFile(file);
+    if (file == page) return window;
+  }
+  return nullptr;
 }
 
 int PKPageWindow::IsInStory() {
@@ -823,9 +846,34 @@ PKPageEditView* GetActivePageEditView() {
 int PKPageWindow::OpenDocument(const KxFilePath& path) {
   if (!PKDocWindow::OpenDocument(path)) return 0;
   const PKPageDocument* page = GetPageDocument();
-  if (page && page->GetUnreadLayerCount() > 0) {
-    KxString name;
-    path.GetFileName(name);
+  if (!page) return 1;
+  KxString name;
+  path.GetFileName(name);
+  if (page->GetMissingLayerCount() > 0) {
+    // One line a layer, its file's name and its kind, as many as the message
+    // holds; "..." for the rest.
+    std::string list;
+    bool cut = false;
+    for (int i = 0; i < page->GetKeptEntryCount() && !cut; ++i) {
+      const PKKeptLayerEntry& entry = page->GetKeptEntry(i);
+      if (!entry.missing) continue;
+      std::string line = entry.fileName.GetStr();
+      KxString kind;
+      if (GetUiKindName(kind, GetUiKindFromType(entry.type, 0, nullptr)) == 0 && !kind.IsEmpty())
+        line += pkUtf8ToAnsi(" (") + kind.GetStr() + ")";
+      if (list.size() + line.size() + 1 > kAlertInsertRoom - 4) {
+        cut = true;
+        list += "\n...";
+        continue;
+      }
+      if (!list.empty()) list += '\n';
+      list += line;
+    }
+    KxAlert alert;
+    alert.SetAlertID(kAlertMissingLayers, 0, name.GetStr(), list.c_str());
+    alert.doAlert(nullptr);
+  }
+  if (page->GetUnreadLayerCount() > 0) {
     KxAlert alert;
     alert.SetAlertID(kAlertUnreadLayers, 0, name.GetStr());
     alert.doAlert(nullptr);

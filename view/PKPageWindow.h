@@ -140,8 +140,12 @@ public:
   void UpdateTitle();
   // 1 and the story file (".qst") in the folder above the page folder.
   int GetStoryFilePath(KxFilePath& out);
+  // The same for a page file's path (story/pageNNNN/page.qpg): 1 and the story
+  // file in the folder above the page's folder, 0 when there is none.
+  static int FindStoryFileOfPage(const KxFilePath& page, KxFilePath& out);
   int IsInStory();
-  // The open story window (kind 1) whose story file GetStoryFilePath finds.
+  // The open story window (kind 1) whose story file GetStoryFilePath finds,
+  // when that story lists this page.
   PKDocWindow* FindStoryWindow();
 
   // One layer of the type (crop marks, grid, guides) is visible.

@@ -73,6 +73,9 @@ public:
   // the layer and the mode, and redrawn; and its refresh after an edit.
   virtual void ShowPropertyPaletteFor(PKLayer*, int) {}
   virtual void RefreshPropertyPalette() {}
+  // Its page in view follows the page window that came to the top (the
+  // layer page, or the tone designer on the tone page).
+  virtual void RefreshPropertyPaletteCurrentPage() {}
   virtual void RedrawHistoryPalette() {}
 
   // ---- Colour set ----

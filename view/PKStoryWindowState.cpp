@@ -40,8 +40,9 @@ void PKStoryWindow::LoadViewState() {
     KxPreferenceFile pref;
     if (!pref.OpenPreferenceFile(0, path)) return;
     int left = 0, top = 0, right = 0, bottom = 0;
-    const bool hasRect = pref.GetPreferenceFile("WindowLeft", left) & pref.GetPreferenceFile("WindowTop", top) &
-                         pref.GetPreferenceFile("WindowRight", right) & pref.GetPreferenceFile("WindowBottom", bottom);
+    // Every key is read, even after a missing one.
+    const bool hasRect = int(pref.GetPreferenceFile("WindowLeft", left)) & int(pref.GetPreferenceFile("WindowTop", top)) &
+                         int(pref.GetPreferenceFile("WindowRight", right)) & int(pref.GetPreferenceFile("WindowBottom", bottom));
     int show = SW_SHOWNORMAL;
     pref.GetPreferenceFile("WindowShowCmd", show);
     int scale = kMinScale, x = 0, y = 0;

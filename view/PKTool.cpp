@@ -356,10 +356,13 @@ int PKTool::AutoScroll(KxPoint point, KxPoint* moved) {
   if (dx) dx = ClampStep(dx, v->GetScrollX(), v->GetScrollWidth(), visible.Width());
   if (dy) dy = ClampStep(dy, v->GetScrollY(), v->GetScrollHeight(), visible.Height());
   if (!dx && !dy) return 0;
-  const int32_t progressive = v->progressive;
-  v->progressive = 0;
+  // The scroll repaints the whole view at once (the immediate scroll also
+  // holds back progressive drawing itself); the tool's stroke flag is off
+  // meanwhile, so the repaint is that of an idle view.
+  const int32_t stroke = v->toolStroke;
+  v->toolStroke = 0;
   v->ScrollBy(dx, dy, 1, 1);
-  v->progressive = progressive;
+  v->toolStroke = stroke;
   startPoint.Offset(-dx, -dy);
   rubberBandDrawn = 0;
   if (moved) *moved = KxPoint(-dx, -dy);

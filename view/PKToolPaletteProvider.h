@@ -47,6 +47,9 @@ public:
   virtual void RefreshOptionViews() {}
   // The tool option palette's views follow the current layer (null: none).
   virtual void SetOptionLayer(PKLayer*) {}
+  // The tool option palette switches between its simple and its detailed
+  // setting mode (the key of the detailed-mode command); 0 without one.
+  virtual int ToggleOptionDetailMode() { return 0; }
 
   // ---- The property palette, once made ----
   virtual int HasPropertyPalette() { return 0; }
@@ -56,7 +59,11 @@ public:
   virtual void ShowPropertyPalette() {}
   // The page document it follows (null: none); it refreshes when that changes.
   virtual void SetPropertyPaletteDocument(PKPageDocument*) {}
+  // The page is about to be deleted: the palettes that follow it let it go.
+  virtual void ForgetPage(PKPageDocument*) {}
   virtual void RefreshPropertyPalette() {}
+  // Its current page refreshes (the layer page, or the tone page's designer).
+  virtual void RefreshPropertyPaletteCurrentPage() {}
   // The property palette opened on a text layer or balloon at its text page
   // (layer page kind 2): its present place remembered as the palette's place,
   // moved to the place kept for the text page when one is kept (inside a

@@ -12,6 +12,7 @@
 namespace PKTOOL {
 
 class PKLayer;
+class PKPageDocument;
 
 class PKViewPaletteHost {
  public:
@@ -35,6 +36,10 @@ class PKViewPaletteHost {
   // show or hide (the application's palette set decides).
   virtual void OnDocumentActivated(uint32_t kind) {}
   virtual void OnLastDocumentClosed(uint32_t kind) {}
+  // A page document is about to be deleted (its last window closed, or an
+  // open or new page failed): whatever kept the page or one of its layers
+  // past this point forgets them.
+  virtual void OnPageDocumentClosing(PKPageDocument* page) {}
 };
 
 // The registry's host; never null (a default object until one is wired).

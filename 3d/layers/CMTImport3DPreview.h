@@ -120,9 +120,6 @@ private:
   int m_manipLeft = 0, m_manipTop = 0;
   JM3DVector m_startPosition, m_startRotation, m_startScale;
   PK3DManipulateCtrl m_manipulator;
-  // Object index drawn at each pixel of the last drawing (-1 none).
-  int32_t* m_pickMap = nullptr;
-  int m_pickWidth = 0, m_pickHeight = 0;
 };
 
 }  // namespace PKTOOL

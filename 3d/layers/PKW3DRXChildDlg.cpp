@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "CMTImport3DPreview.h"
 #include "JM3DScene.h"
+#include "KxWControl.h"
+#include "KxString.h"
 #include "KxWWindowProcThunk.h"
 #include "PK3DLayersModule.h"
 #include "PK3DRXUndo.h"
@@ -34,6 +37,18 @@ int PKW3DRXChildDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam
     OnPreview();
     *result = 0;
     return 1;
+  }
+  // The framework's own controls among the page's children (the flat tool
+  // and slider buttons) draw and act on their notifications, reflected back
+  // to them; the window system's controls are left alone.
+  if (mapId == 0) {
+    HWND child = nullptr;
+    if (message == WM_COMMAND || message == WM_CTLCOLORBTN) child = reinterpret_cast<HWND>(lParam);
+    if (message == WM_DRAWITEM && lParam) child = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
+    if (child && ::GetParent(child) == hwnd &&
+        reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(child, GWLP_WNDPROC)) == reinterpret_cast<WNDPROC>(&KxWControlProc) &&
+        ReflectToChildControl(hwnd, child, message, wParam, lParam, result))
+      return 1;
   }
   return KxWDefaultReflectionHandler(hwnd, message, wParam, lParam, result);
 }
@@ -81,6 +96,21 @@ int PKW3DRXChildDlg2::OnInitDialog() {
     if (added < 0) return 0;
   }
   ::SendMessageA(m_tree.GetHandle(), TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(m_images));
+  // The buttons that work show their picture (bitmap of the button's own id,
+  // magenta clear) and say their name as a hint.
+  constexpr int kPictured[] = {kImportButton, kDeleteButton, kResetButton, kSaveButton,
+                               kUndoButton,   kRedoButton,   kFourPlaneButton};
+  for (int k = 0; k < int(std::size(kPictured)); ++k) {
+    KxWFlatButton& button = m_toolButtons[kPictured[k] - kImportButton];
+    if (!button.GetHandle()) continue;
+    if (HBITMAP picture = ::LoadBitmapA(pk3DLayersModule(), MAKEINTRESOURCEA(kPictured[k]))) {
+      button.SetBitmap(picture, 0, 0, 0, 0, RGB(255, 0, 255));
+      ::DeleteObject(picture);
+    }
+    KxString hint;
+    hint.LoadStringA(kFirstToolHint + k, 0, pk3DLayersModule());
+    button.SetItemHint(hint.GetStr(), 0, nullptr, 1);
+  }
   FillTree(-1);
   UpdateToolButtons();
   return 1;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "KxWButton.h"
+#include "KxWFlatButton.h"
 #include "PKWMultipleTreeView.h"
 #include "PKWPropertyChildDlg.h"
 #include "win32/commctrl.h"
@@ -80,6 +81,7 @@ public:
     kLastToolButton = 1593,
     kExtraToolButton = 1110,
     kTreeBitmap = 144,
+    kFirstToolHint = 7770,  // the hints of the buttons with a picture, in button order
     kImageSize = 20,
   };
 
@@ -123,7 +125,9 @@ public:
   HIMAGELIST GetTreeImages() const { return m_images; }
 
   PKWMultipleTreeView m_tree;
-  KxWButton m_toolButtons[12];
+  // Flat buttons with a picture each (the template's 12 x 12 units hold no
+  // word) and the button's name as its hint.
+  KxWFlatButton m_toolButtons[12];
 
 protected:
   void InsertObjectItem(int index);

@@ -10,7 +10,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +22,9 @@
 #include "KxVirtualMemory.h"
 
 namespace pkfactory {
+
+// The memory budget of a list's run.
+constexpr uint32_t kScratchBudget = 64u << 20;
 
 // A line that does not read as an entry of the list.
 struct LineError {
@@ -55,8 +60,24 @@ int Run(int argc, char** argv, const char* tool, const char* list, const char* m
     return 1;
   }
   const std::string out = argv[2];
-  mkdir(out.c_str(), 0755);
-  kxCreateVirtualMemoryInFolder(1, 20, nullptr);
+  // The output folder and its parents: in a fresh build tree no other
+  // factory folder may have made Settings/ yet.
+  std::error_code failed;
+  std::filesystem::create_directories(out, failed);
+  if (failed || !std::filesystem::is_directory(out)) {
+    std::fprintf(stderr, "cannot make the folder %s: %s\n", out.c_str(), failed.message().c_str());
+    return 1;
+  }
+  // The lists make small pictures: a memory pool of a fixed small budget (the
+  // program's own, a share of the machine's memory, would want a scratch file
+  // of up to 2 GB on the build's disk).
+  try {
+    kxGetVirtualMemory()->Create(kScratchBudget, static_cast<const char*>(nullptr));
+  } catch (const KxException& e) {
+    std::fprintf(stderr, "%s: no memory pool of %u MB in the temporary folder (error 0x%08X): is the disk full?\n",
+                 tool, kScratchBudget >> 20, (unsigned)e.GetErrorCode());
+    return 1;
+  }
   std::string line;
   int number = 0, count = 0;
   while (std::getline(in, line)) {

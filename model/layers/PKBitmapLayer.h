@@ -166,6 +166,10 @@ public:
   // layer's size, depth and place; null without a selection image or bounds. A selection
   // coarser than the layer copies nothing (the copy's image stays empty).
   virtual PKLayer* CopySelectedArea(PKSelectAreaBase* selection);
+  // The same copy of the selected pixels placed at `position` (layer position
+  // units) instead of this layer's place. Kinds whose copy is more than the
+  // pixels (tones, the raster V3 layer) add what theirs holds.
+  virtual PKLayer* CopySelectedAreaAt(PKSelectAreaBase* selection, const KxPoint& position);
   // Makes the selected pixels transparent; *erased (layer pixels) receives the rectangle
   // cleared. With a recorder the change is one undo step (none when nothing changed).
   virtual void EraseSelectedArea(PKSelectAreaBase* selection, PKRasterEditRecorder* undo, KxRect* erased);
@@ -192,6 +196,9 @@ protected:
   void CopyMasked(KxVOffscreen* mask, KxVOffscreen* destination, const KxRect& area, KxPoint offset);
   void CopyMaskedSampled(KxVOffscreen* mask, KxVOffscreen* destination, const KxRect& area, KxPoint offset);
   void EraseMasked(KxVOffscreen* mask, const KxRect& area, KxPoint offset);
+  // What both selected-area copies share: the selected pixels in a new layer
+  // of this kind at this layer's size and place.
+  PKLayer* CopySelectedPixels(PKSelectAreaBase* selection);
 
   PKFilter* m_effectLine = nullptr;
   PKLPIModule* m_effectModule = nullptr;

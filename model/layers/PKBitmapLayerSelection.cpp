@@ -76,7 +76,15 @@ KxRect Bounds(PKSelectAreaBase* selection) {
 
 }  // namespace
 
-PKLayer* PKBitmapLayer::CopySelectedArea(PKSelectAreaBase* selection) {
+PKLayer* PKBitmapLayer::CopySelectedArea(PKSelectAreaBase* selection) { return CopySelectedPixels(selection); }
+
+PKLayer* PKBitmapLayer::CopySelectedAreaAt(PKSelectAreaBase* selection, const KxPoint& position) {
+  PKLayer* copy = CopySelectedPixels(selection);
+  if (copy) copy->SetPosition(position.x, position.y);
+  return copy;
+}
+
+PKLayer* PKBitmapLayer::CopySelectedPixels(PKSelectAreaBase* selection) {
   KxVOffscreen* mask = MaskOf(selection);
   if (!mask) return nullptr;
   const KxRect area = Bounds(selection);

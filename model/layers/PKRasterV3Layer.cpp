@@ -200,6 +200,12 @@ PKLayer* PKRasterV3Layer::CopySelectedArea(PKSelectAreaBase* selection) {
   return copy;
 }
 
+PKLayer* PKRasterV3Layer::CopySelectedAreaAt(PKSelectAreaBase* selection, const KxPoint& position) {
+  PKLayer* copy = PKToneLayer::CopySelectedAreaAt(selection, position);
+  CopyReductionTo(copy);
+  return copy;
+}
+
 void PKRasterV3Layer::CreateImage(int width, int height, int depth, double resolution, const char* name) {
   PKToneLayer::CreateImage(width, height, depth, resolution, name);
   if (depth == 8) ResetGrayImage();

@@ -347,6 +347,19 @@ PKLayer* PKToneLayer::CopySelectedArea(PKSelectAreaBase* selection) {
   return copy;
 }
 
+// The copy takes the tone, both points and the display flag; placed away from
+// this layer, its points go along by the same distance (as MoveBy moves them),
+// so that the screen stays where it was over the copied pixels.
+PKLayer* PKToneLayer::CopySelectedAreaAt(PKSelectAreaBase* selection, const KxPoint& position) {
+  PKLayer* copy = PKBitmapFolderLayer::CopySelectedAreaAt(selection, position);
+  auto* tone = dynamic_cast<PKToneLayer*>(copy);
+  if (!tone) return copy;
+  tone->CopyToneFrom(*this);
+  const KxPoint from = GetPositionInLayerPixels(), to = tone->GetPositionInLayerPixels();
+  for (KxPoint* p : {&tone->m_toneOrigin, &tone->m_pivot}) p->Offset(to.x - from.x, to.y - from.y);
+  return copy;
+}
+
 void PKToneLayer::DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) {
   DrawIntoOverMask(destination, nullptr, view, request);
 }

@@ -105,6 +105,7 @@ public:
   PKLayer* CloneForDocument(int withImage, const PKCloneTarget& target, const KxRect* whiteArea,
                             const char* nameSuffix) override;
   PKLayer* CopySelectedArea(PKSelectAreaBase* selection) override;
+  PKLayer* CopySelectedAreaAt(PKSelectAreaBase* selection, const KxPoint& position) override;
   void DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) override;
   void DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                         const PKDrawRequest& request) override;

@@ -21,6 +21,10 @@ namespace PKTOOL {
 
 namespace {
 
+void DeleteImage(KxVOffscreen* image) {
+  if (image) KxVOffscreen::DeleteOffscreen(image);
+}
+
 // Rows of a locked 1-bit bottom-up DIB section: a set bit is background.
 class Bits {
 public:
@@ -347,6 +351,26 @@ void PKTextLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask
                    Trunc((m_position.y - request.originY) / base * m_resolution));
   const KxRect textRect(at.x, at.y, at.x + m_textBounds.Width(), at.y + m_textBounds.Height());
   const int step = GetResolutionStep(destinationResolution);
+  // A visible mask layer attached to the text hides what it covers: it keeps
+  // the area as it was before the text and puts it back where it covers.
+  PKLayer* owner = GetMaskLayer();
+  auto* maskLayer = owner && owner->IsBitmapLayerClass() && owner->IsVisible() == 1
+                        ? static_cast<PKBitmapLayer*>(owner)
+                        : nullptr;
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> saved(nullptr, DeleteImage), coverage(nullptr, DeleteImage);
+  if (maskLayer) {
+    KxVOffscreen* copy = nullptr;
+    KxVOffscreen* drawing = nullptr;
+    try {
+      maskLayer->PrepareMaskedDraw(destination, view, request, &copy, &drawing);
+    } catch (...) {
+      DeleteImage(copy);
+      DeleteImage(drawing);
+      throw;
+    }
+    saved.reset(copy);
+    coverage.reset(drawing);
+  }
   destination->Lock(0, 0, 1);
   if (mask) mask->Lock(0, 0, 0);
   try {
@@ -365,6 +389,7 @@ void PKTextLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask
   }
   if (mask) mask->Unlock();
   destination->Unlock();
+  if (maskLayer && saved && coverage) maskLayer->ApplyMaskedDraw(destination, view, request, saved.get(), coverage.get());
 }
 
 // In the 16-bit work image an ink pixel at full opacity and full cover (one text pixel
@@ -372,6 +397,9 @@ void PKTextLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mask
 // 255 for white, which the dither takes to black and white as the 2-bit draw sets them.
 // Other greys, partial opacity or cover are dithered there, so they take the work image.
 bool PKTextLayer::CanComposeTwoTone(double resolution) {
+  // A masked text needs the work image, where the mask puts back what it covers.
+  PKLayer* owner = GetMaskLayer();
+  if (owner && owner->IsBitmapLayerClass() && owner->IsVisible() == 1) return false;
   const uint32_t colour = DrawColour() & kWhite;
   return GetOpacity() == 256 && (colour == 0 || colour == kWhite) && GetResolutionStep(resolution) == 0;
 }

@@ -37,6 +37,39 @@ double ReadFinite(KxCheckedReader& in) {
 
 }  // namespace
 
+KxArchive& PKTextWord::Write(KxArchive& ar, const PKTextWord& word) {
+  ar.BeginSection();
+  ar << static_cast<uint32_t>(word.GetFlags()) << word.GetText() << word.GetFontName();
+  ar << Truncated(word.GetSize()) << Truncated(word.GetGap());
+  ar << word.GetSize() << word.GetGap();
+  ar.EndSection();
+  return ar;
+}
+
+KxArchive& PKTextWord::Read(KxArchive& ar, PKTextWord& word) {
+  // Kept within the section that holds the word (the text block's words).
+  KxCheckedReader in = KxCheckedReader::WithinOpenSection(ar);
+  KxString text, face;
+  in.Begin();
+  const int32_t flags = static_cast<int32_t>(in.Read<uint32_t>());
+  in.ReadString(text);
+  in.ReadString(face);
+  double size = in.Read<int32_t>();
+  double gap = in.Read<int32_t>();
+  if (in.Remaining() > 0) {
+    size = ReadFinite(in);
+    gap = ReadFinite(in);
+  }
+  in.End();
+  word.SetFlags(flags);
+  word.SetText(text);
+  word.SetFontName(face);
+  word.SetSize(size);
+  word.SetGap(gap);
+  word.SetBounds(KxRect());
+  return ar;
+}
+
 void PKText::WriteRecord(KxArchive& ar) const {
   const int lines = GetLineCount();
   ar.BeginSection();
@@ -51,13 +84,7 @@ void PKText::WriteRecord(KxArchive& ar) const {
   ar.EndSection();
 
   ar.BeginSection();
-  for (const PKTextWord* word : m_words) {
-    ar.BeginSection();
-    ar << static_cast<uint32_t>(word->GetFlags()) << word->GetText() << word->GetFontName();
-    ar << Truncated(word->GetSize()) << Truncated(word->GetGap());
-    ar << word->GetSize() << word->GetGap();
-    ar.EndSection();
-  }
+  for (const PKTextWord* word : m_words) PKTextWord::Write(ar, *word);
   ar.EndSection();
 
   ar.BeginSection();
@@ -105,20 +132,7 @@ void PKText::ReadRecord(KxArchive& ar) {
   int breaks = CountLineBreaksBefore(m_words.GetCount());
   for (int32_t i = 0; i < wordCount; ++i) {
     auto word = std::make_unique<PKTextWord>();
-    KxString text, face;
-    in.Begin();
-    word->SetFlags(static_cast<int32_t>(in.Read<uint32_t>()));
-    in.ReadString(text);
-    in.ReadString(face);
-    word->SetText(text);
-    word->SetFontName(face);
-    word->SetSize(in.Read<int32_t>());
-    word->SetGap(in.Read<int32_t>());
-    if (in.Remaining() > 0) {
-      word->SetSize(ReadFinite(in));
-      word->SetGap(ReadFinite(in));
-    }
-    in.End();
+    PKTextWord::Read(in.Archive(), *word);
     if (word->IsLineBreak() && ++breaks >= kMaxLines) kxThrowError(KXERR_FILE_FORMAT);
     words.push_back(std::move(word));
   }

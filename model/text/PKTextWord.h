@@ -9,6 +9,8 @@
 #include "KxString.h"
 #include "win32/base.h"
 
+class KxArchive;
+
 namespace PKTOOL {
 
 class PKTextWord {
@@ -43,6 +45,14 @@ public:
   // In pixels of the block's resolution; valid after a layout until the next edit.
   const KxRect& GetBounds() const { return m_bounds; }
   void SetBounds(const KxRect& bounds) { m_bounds = bounds; }
+
+  // One word as one archive section: flags (u32), text, face, the size and the
+  // spacing truncated toward zero (i32 each), then both as doubles. The box is
+  // not stored. Reading takes the doubles when the section holds them, else
+  // the whole numbers; a section that does not hold its fields throws
+  // KXERR_FILE_FORMAT. Both answer the archive.
+  static KxArchive& Write(KxArchive& ar, const PKTextWord& word);
+  static KxArchive& Read(KxArchive& ar, PKTextWord& word);
 
   // Draws the character at (x, y) under the DC's text alignment with the
   // selected font; an outlined word draws only its letter's outline, framed

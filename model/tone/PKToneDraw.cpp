@@ -166,7 +166,8 @@ int PKTone::ExportJpeg(const KxFilePath& path, int width, int height) {
   image->SetClearColor(uint32_t{0xFFFFFF});
   EnsureImages();
   DrawPreview(image.get());
-  WriteOffscreenAsJpegFile(path, 'PKTD', image.get(), 100);
+  constexpr uint32_t kCreator = 0x504B5444;  // 'PKTD'
+  WriteOffscreenAsJpegFile(path, kCreator, image.get(), 100);
   return 1;
 }
 

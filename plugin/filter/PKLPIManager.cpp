@@ -146,12 +146,13 @@ bool PKLPIManager::ScanFolder(const KxFilePath& folder) {
     if (!module->QueryInfo()) return false;
     m_modules.Add(module.release());
     return true;
-  });
+  }, &m_refused);
 }
 
 void PKLPIManager::DeleteAllModules() {
   for (int i = 0; i < m_modules.GetSize(); ++i) delete m_modules[i];
   m_modules.RemoveAll();
+  m_refused.clear();
 }
 
 PKLPIModule* PKLPIManager::FindModule(int32_t value, int mode) const {

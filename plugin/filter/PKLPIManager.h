@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "KxFilePath.h"
 #include "KxHandle.h"
@@ -123,6 +124,10 @@ class PKLPIManager {
   // Adds a module for every usable ".qfl" file of the folder and its sub-folders; true
   // when one was added here or below.
   bool ScanFolder(const KxFilePath& folder);
+  // The plug-in files, or their folders, that the last scans refused because
+  // another user could change them (pkScanPlugInFolder); cleared by
+  // DeleteAllModules.
+  const std::vector<KxFilePath>& GetRefused() const { return m_refused; }
   void DeleteAllModules();
   // mode 0: by list index; 1: by menu command id; 2: the first module of that kind word.
   PKLPIModule* FindModule(int32_t value, int mode) const;
@@ -136,4 +141,5 @@ class PKLPIManager {
 
  private:
   KxTArray<PKLPIModule*> m_modules;
+  std::vector<KxFilePath> m_refused;
 };

@@ -25,10 +25,13 @@
 //       68      96  groupEnd          i32
 //       72     100  differenceBlend   i32
 //       76     104  groupOpen         i32
-//       80     112  (end; 4 bytes tail padding on 64-bit)
+//        -     108  hidden            i32   -- this build's own, in the 64-bit tail padding
+//       80     112  (end)
 //
 // A plug-in reads the extended fields only when `size` is larger than
 // kPKFPIParamExtendedOffset; with a smaller size they count as 0 (PKFPIExtendedField).
+// `hidden` is read only when `size` reaches past it (PKFPIHiddenField): a block of the
+// 32-bit layout's size has none, and neither does one whose host leaves it zero.
 #pragma once
 
 #include <cstddef>
@@ -58,6 +61,7 @@ struct PKFPIParam {
   int32_t groupEnd;        // layered export: this call closes the innermost open group
   int32_t differenceBlend; // layered export: the layer blends by difference
   int32_t groupOpen;       // layered export with groupStart: the group is shown expanded
+  int32_t hidden;          // layered export: the layer or group is hidden on the page
 };
 
 static_assert(offsetof(PKFPIParam, fileResolution) == 16);
@@ -67,6 +71,7 @@ static_assert(offsetof(PKFPIParam, app) == 56);
 static_assert(offsetof(PKFPIParam, layer) == 80);
 static_assert(offsetof(PKFPIParam, composite) == 88);
 static_assert(offsetof(PKFPIParam, groupOpen) == 104);
+static_assert(offsetof(PKFPIParam, hidden) == 108);
 static_assert(sizeof(PKFPIParam) == 112);
 
 // The first extended field; a block whose size does not reach past it has none.
@@ -75,4 +80,8 @@ constexpr uint32_t kPKFPIParamExtendedOffset = offsetof(PKFPIParam, composite);
 // An extended field as a plug-in reads it: 0 when the block is too small to hold it.
 inline int32_t PKFPIExtendedField(const PKFPIParam* p, int32_t PKFPIParam::*field) {
   return p->size > kPKFPIParamExtendedOffset ? p->*field : 0;
+}
+// The hidden field as a plug-in reads it: 0 when the block does not reach past it.
+inline int32_t PKFPIHiddenField(const PKFPIParam* p) {
+  return p->size >= offsetof(PKFPIParam, hidden) + sizeof p->hidden ? p->hidden : 0;
 }

@@ -101,6 +101,83 @@ bool IsGroupEntry(const PKLayerArray& list, int i) {
   return type == kLayerFolder || (type == kLayerTextFolder && list.GetEntryData(i) == 0) || layer->IsGroupLayer();
 }
 
+// The layers the page hides, shown for one layered export so that the file holds them as
+// hidden layers: the eye is the user's choice of what shows, not of what the file keeps.
+// Classes that the output settings leave out stay out (applying the settings hides them
+// again). Hidden again when the export ends, also after a failure. Mask layers keep their
+// state: a shown mask would cut every layer of the export.
+class HiddenLayersShown {
+public:
+  explicit HiddenLayersShown(PKPageDocument* page) : m_page(page) {
+    Collect(page->GetLayers(), false);
+    for (PKLayer* layer : m_shown) layer->SetVisible(1);
+    if (!m_shown.empty()) page->GetLayers().UpdateAllInheritedFlagsDeep();
+  }
+  ~HiddenLayersShown() {
+    for (PKLayer* layer : m_shown) layer->SetVisible(0);
+    if (!m_shown.empty()) m_page->GetLayers().UpdateAllInheritedFlagsDeep();
+  }
+  HiddenLayersShown(const HiddenLayersShown&) = delete;
+  HiddenLayersShown& operator=(const HiddenLayersShown&) = delete;
+
+  // Whether the page hides the layer: its eye, a folder's or a group's.
+  bool IsHidden(const PKLayer* layer) const {
+    return std::find(m_hidden.begin(), m_hidden.end(), layer) != m_hidden.end();
+  }
+
+private:
+  void Collect(PKLayerArray& layers, bool inHiddenGroup) {
+    for (int i = layers.First(); i < layers.GetCount(); ++i) {
+      PKLayer* layer = layers.GetLayer(i);
+      if (layer->IsMaskLayer()) continue;
+      const bool hidden = inHiddenGroup || !layer->IsVisibleEffective();
+      if (hidden) m_hidden.push_back(layer);
+      if (!layer->IsVisible()) m_shown.push_back(layer);
+      if (PKLayerArray* children = layer->GetChildArray()) Collect(*children, hidden);
+    }
+  }
+
+  PKPageDocument* m_page;
+  std::vector<PKLayer*> m_hidden, m_shown;
+};
+
+// Where an entry of a group-mode list goes among the file's groups: inside how many of the
+// groups written, whether one of them is hidden, and whether the entry opens a group itself.
+struct GroupPlace {
+  int level = 0;
+  bool inHiddenGroup = false;
+  bool opens = false;
+};
+
+// The places of every entry. Members lie below their holder in the list (bottom first),
+// with the holder's folder depth plus one; a holder that writes no group (a drawing layer
+// holding its rulers and frame lines, a folder past the allowed levels) adds no level, so
+// its members lie beside it in the file and every group that closes below also opens above.
+std::vector<GroupPlace> PlaceInGroups(const PKLayerArray& list, int levels, const HiddenLayersShown& hidden) {
+  struct Holder {
+    int depth;
+    bool opens, hidden;
+  };
+  std::vector<Holder> holders;
+  std::vector<GroupPlace> places(size_t(std::max(list.GetCount(), 0)));
+  for (int i = list.GetCount() - 1; i >= 0; --i) {
+    const PKLayer* layer = list.GetLayer(i);
+    int depth = layer->GetFolderDepth();
+    // A text folder's texts stand inside the folder.
+    if (layer->GetTypeCode() == kLayerTextFolder && list.GetEntryData(i) == 1) ++depth;
+    while (!holders.empty() && holders.back().depth >= depth) holders.pop_back();
+    GroupPlace& place = places[size_t(i)];
+    for (const Holder& h : holders) {
+      if (!h.opens) continue;
+      ++place.level;
+      place.inHiddenGroup = place.inHiddenGroup || h.hidden;
+    }
+    place.opens = IsGroupEntry(list, i) && place.level < levels;
+    holders.push_back({depth, place.opens, hidden.IsHidden(layer)});
+  }
+  return places;
+}
+
 }  // namespace
 
 // ---- The host ----
@@ -131,14 +208,19 @@ bool IsQuietExportEnd(int code) { return code == 0 || code == kPKFPICancelled; }
 
 // ---- Names and sizes ----
 
+KxString StoryBaseName(PKStoryDocument* story) {
+  KxString title = story->GetTitle();
+  if (title.IsEmpty()) {
+    KxFilePath file;
+    if (story->GetDocumentFilePath(file)) title = CutAt(FileNameOf(file), ".qst");
+  }
+  return title;
+}
+
 KxString PageExportBaseName(PKPageDocument* page) {
   char text[512];
   if (PKStoryDocument* story = pkGetExportHost()->FindStoryOfPage(page)) {
-    KxString title = story->GetTitle();
-    if (title.IsEmpty()) {
-      KxFilePath file;
-      if (story->GetDocumentFilePath(file)) title = CutAt(FileNameOf(file), ".qst");
-    }
+    const KxString title = StoryBaseName(story);
     int before = 0;
     story->FindPageSideOf(&before, page, 1);
     if (page->GetPageInfo()->IsSpread())
@@ -219,6 +301,7 @@ void SetGroupMemberDepths(PKLayerArray& layers) {
 }
 
 int CountExportLayers(PKPageDocument* page, PKOutputSettings& settings, PKLayer* openedFrame, int groupMode) {
+  HiddenLayersShown hidden(page);
   OutputLayerStateGuard state(page, ApplyOutputSettingsToLayers(page, 0, 0, settings.Details));
   PKLayerArray list;
   BuildExportList(page, openedFrame, groupMode, list);
@@ -288,7 +371,7 @@ void StepAndPoll(PKOutputProgress& progress, PKPageDocument* page) {
 
 }  // namespace
 
-void ExportOneLayer(PKLayer* layer, int reverseMode, int entryData, PKPageOutputContext& c) {
+void ExportOneLayer(PKLayer* layer, int reverseMode, int entryData, PKPageOutputContext& c, int hidden) {
   PKPageDocument* page = c.page;
   auto* p = static_cast<PKFPIParam*>(c.plugInBlock);
   auto* module = static_cast<PKFPIModule*>(c.module);
@@ -374,10 +457,14 @@ void ExportOneLayer(PKLayer* layer, int reverseMode, int entryData, PKPageOutput
   if (any && !extent.IsRectEmpty()) {
     uint32_t colour = 0;
     if (EdgeColour(layer, colour)) RecolourEdges(image.get(), colour);
-    KxPoint origin;
-    image->DeallocateRect(extent, origin);
-    rect = KxRect(origin.x, origin.y, origin.x + image->GetWidth(), origin.y + image->GetHeight());
-    rect = KxRect(rect.left + shift.x, rect.top + shift.y, rect.right + shift.x, rect.bottom + shift.y);
+    // Exactly the extent, not the whole blocks round it: the blocks of a layer reaching
+    // past the exported area (crop marks beyond the bleed) would put pixels outside the
+    // file's canvas, at negative places that readers take badly.
+    OutputImagePtr cut = NewOutputImage(depth, pool, extent.Width(), extent.Height(), resolution);
+    if (depth == 32) cut->SetClearColor(0x00FFFFFFu);
+    cut->Copy(0, 0, extent.Width(), extent.Height(), image.get(), extent.left, extent.top, 0);
+    image = std::move(cut);
+    rect = KxRect(extent.left + shift.x, extent.top + shift.y, extent.right + shift.x, extent.bottom + shift.y);
   } else {
     // Nothing to show: an empty 255 x 255 image at the origin keeps the layer in the file.
     KxPoint origin;
@@ -393,10 +480,11 @@ void ExportOneLayer(PKLayer* layer, int reverseMode, int entryData, PKPageOutput
   p->layer = &record;
   p->groupStart = p->groupEnd = p->groupOpen = p->composite = 0;
   p->differenceBlend = type == kLayerReverse ? (reverseMode ? 0 : 1) : 0;
+  p->hidden = hidden ? 1 : 0;
   (void)entryData;
   const int32_t result = module->Call(&IPKFPIObject::ExportWrite, p);
   p->layer = nullptr;
-  p->differenceBlend = 0;
+  p->differenceBlend = p->hidden = 0;
   if (result) kxThrowError(result, KXALERT_FROM_CODE);
 }
 
@@ -413,6 +501,7 @@ int ExportPageLayers(PKPageOutputContext& c) {
   const int levels = photoshop && details.PSUseLayerSet == 1 && details.PSLayerClass == 1 ? 5 : 1;
   KxVirtualMemory* pool = RequireOutputPool();
 
+  HiddenLayersShown hidden(page);
   OutputLayerStateGuard state(page, ApplyOutputSettingsToLayers(page, 0, 0, details));
   PKLayerArray list;
   BuildExportList(page, c.openedFrame, groupMode, list);
@@ -455,7 +544,7 @@ int ExportPageLayers(PKPageOutputContext& c) {
     IKxVOffscreenImplT<IKxOffscreen> accessor(background.get());
     IPKLayerImplT<IKxLayer> record(&accessor, RECT{0, 0, width, height}, paperName.GetStr(), 255);
     p->layer = &record;
-    p->groupStart = p->groupEnd = p->groupOpen = p->composite = p->differenceBlend = 0;
+    p->groupStart = p->groupEnd = p->groupOpen = p->composite = p->differenceBlend = p->hidden = 0;
     if (groupMode) p->layerCount = 1;
     const int32_t result = module->Call(&IPKFPIObject::ExportWrite, p);
     p->layer = nullptr;
@@ -467,6 +556,7 @@ int ExportPageLayers(PKPageOutputContext& c) {
   try {
     if (groupMode) {
       SetGroupMemberDepths(page->GetLayers());
+      const std::vector<GroupPlace> places = PlaceInGroups(list, levels, hidden);
       int open = 0;  // group levels opened below the current entry
       auto closeTo = [&](int level) {
         for (; open < level; ++open) {
@@ -477,25 +567,28 @@ int ExportPageLayers(PKPageOutputContext& c) {
       };
       for (int i = 0; i < list.GetCount(); ++i) {
         PKLayer* layer = list.GetLayer(i);
-        const int D = layer->GetFolderDepth();
+        const GroupPlace& place = places[size_t(i)];
+        // Inside a hidden group the group hides it; the file's own flag would hide it twice.
+        const int hiddenHere = hidden.IsHidden(layer) && !place.inHiddenGroup;
         if (IsGroupEntry(list, i)) {
-          if (D >= levels) {
+          if (!place.opens) {
             for (int k = 0; k < K; ++k) progress.Step();
             continue;
           }
           // An empty folder still gets its end marker, so that every group closes.
-          closeTo(D + 1);
+          closeTo(place.level + 1);
           ++p->layerCount;
-          WriteLayerSetStart(p, module, layer);
+          WriteLayerSetStart(p, module, layer, hiddenHere);
           ++written;
-          open = D;
+          open = place.level;
           continue;
         }
         PKLockLayerSettings saved(layer, 0, 0, 1);
+        const int D = layer->GetFolderDepth();
         if (layer->GetTypeCode() == kLayerTextFolder && list.GetEntryData(i) == 1) layer->SetFolderDepth(D + 1);
-        closeTo(std::min(layer->GetFolderDepth(), levels));
+        closeTo(place.level);
         ++p->layerCount;
-        ExportOneLayer(layer, list.GetReverseMode(i), list.GetEntryData(i), c);
+        ExportOneLayer(layer, list.GetReverseMode(i), list.GetEntryData(i), c, hiddenHere);
         ++written;
         saved.Restore();
       }
@@ -510,7 +603,7 @@ int ExportPageLayers(PKPageOutputContext& c) {
           continue;
         }
         PKLockLayerSettings saved(layer, 0, 0, 1);
-        ExportOneLayer(layer, list.GetReverseMode(i), list.GetEntryData(i), c);
+        ExportOneLayer(layer, list.GetReverseMode(i), list.GetEntryData(i), c, hidden.IsHidden(layer));
         saved.Restore();
       }
     }
@@ -563,7 +656,20 @@ int WritePageImageFile(PKPageOutputContext& c, PKFPIModule* module, const KxFile
   c.plugInBlock = nullptr;
   c.module = nullptr;
   if (cancelled) return 0;
-  module->CallOrThrow(&IPKFPIObject::ExportEnd, write.Block());
+  // The file's merged image is the page as its flat export shows it: readers that show a
+  // layered file by that image (or make their preview of it) show the page.
+  if (RenderPageImage(c) == 1) return 0;
+  KxVOffscreen* target = *c.target;
+  IKxVOffscreenImplT<IKxOffscreen> accessor(target);
+  IPKLayerImplT<IKxLayer> merged(&accessor, RECT{0, 0, target->GetWidth(), target->GetHeight()}, "", 255);
+  PKFPIParam* block = write.Block();
+  block->layer = &merged;
+  block->groupStart = block->groupEnd = block->groupOpen = block->differenceBlend = block->hidden = 0;
+  block->composite = 1;
+  const int32_t result = module->Call(&IPKFPIObject::ExportEnd, block);
+  block->layer = nullptr;
+  block->composite = 0;
+  if (result) kxThrowError(result, KXALERT_FROM_CODE);
   return 1;
 }
 

@@ -77,6 +77,9 @@ constexpr uint32_t kExportMemoryQuestion = 0xD000081C;
 // plus one, the title being the story's, or its file name cut at ".qst" when empty; else
 // the page file's name cut at ".qpg", or the new-document name of an untitled page.
 KxString PageExportBaseName(PKPageDocument* page);
+// A story's name for its files and print jobs: its title, or its file's name cut at
+// ".qst" when the title is empty.
+KxString StoryBaseName(PKStoryDocument* story);
 
 // The sizes of one page export (pixels at the output resolution).
 struct PKPageExportGeometry {
@@ -99,7 +102,8 @@ uint32_t ExportMemoryEstimate(int width, int height, int layered, int color);
 void PlaceExportSides(PKPageOutputContext& context, int width, int height);
 // Renders the context's page (its settings, target, sides and sizes filled) and writes
 // it to the path through the module: one flat image, or one plug-in layer per output layer
-// for a layered format (a Photoshop file with PSLayerMerge is flat). 1 when written, 0
+// for a layered format (a Photoshop file with PSLayerMerge is flat), whose merged image
+// is then the flat render, the target. 1 when written, 0
 // when the user cancelled; throws on failure, and a plug-in's error as its code.
 int WritePageImageFile(PKPageOutputContext& context, PKFPIModule* module, const KxFilePath& path);
 
@@ -115,11 +119,12 @@ int ExportPageImage(PKPageDocument* page, PKOutputSettings& settings, PKLayer* o
 // ExportEnd when it answers 0.
 int ExportPageLayers(PKPageOutputContext& context);
 // Renders one layer alone into a layer image of the page and writes it as one plug-in
-// layer. Throws the user abort (0x20010004) when the user confirms an abort, and a
-// plug-in's non-zero answer as its code.
-void ExportOneLayer(PKLayer* layer, int reverseMode, int entryData, PKPageOutputContext& context);
+// layer, marked hidden when `hidden`. Throws the user abort (0x20010004) when the user
+// confirms an abort, and a plug-in's non-zero answer as its code.
+void ExportOneLayer(PKLayer* layer, int reverseMode, int entryData, PKPageOutputContext& context, int hidden = 0);
 // The number of layers the export will write, the background not counted. groupMode:
-// the layered Photoshop export with layer sets (folders stay as groups).
+// the layered Photoshop export with layer sets (folders stay as groups). The layers the
+// page hides count: a layered file holds them as hidden layers.
 int CountExportLayers(PKPageDocument* page, PKOutputSettings& settings, PKLayer* openedFrame, int groupMode);
 // Every member of a group layer of the array (recursively) gets the group's folder
 // depth plus 1.

@@ -15,6 +15,7 @@
 #include "PKLayer.h"
 #include "PKOutputProgress.h"
 #include "PKPageDocument.h"
+#include "PKPageExport.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"
 #include "PKPageOutput.h"
@@ -334,7 +335,7 @@ int RunPrintJob(PKPageDocument* page, int wholePage, PRINTDLGA* chosen) {
   pd.Flags = PD_NOPAGENUMS;
   SetLastError(0);
   if (chosen) pd = *chosen;
-  if ((!chosen && host->RunPrintDialog(&pd) != 1) || !pd.hDC) {
+  if ((!chosen && host->RunPrintDialog(&pd, page->GetPageInfo()) != 1) || !pd.hDC) {
     if (pd.hDC) DeleteDC(pd.hDC);
     if (host->IsPlayingActions()) kxThrowError(kUserAbortCode);
     return 0;
@@ -354,19 +355,12 @@ int RunPrintJob(PKPageDocument* page, int wholePage, PRINTDLGA* chosen) {
         ComputePrintPlacement(*page->GetPageInfo(), *page->GetPageInfo(), settings, choices);
       }
     }
-    // The document is named after the page's folder ("<folder>/page.qpg").
-    std::string title = "Page";
-    KxFilePath path;
-    if (page->GetDocumentFilePath(path)) {
-      std::string full = path.GetPathString().GetStr();
-      if (const size_t slash = full.rfind('/'); slash != std::string::npos && slash > 0) {
-        full.erase(slash);
-        title = full.substr(full.rfind('/') + 1);
-      }
-    }
+    // The document takes the name the page's export proposes: for a page of a story the
+    // story's with the page's number, so the "PDF file" printer names its file after it.
+    const KxString title = PageExportBaseName(page);
     DOCINFOA doc{};
     doc.cbSize = sizeof doc;
-    doc.lpszDocName = title.c_str();
+    doc.lpszDocName = title.IsEmpty() ? "Page" : title.GetStr();
     if (StartDocA(dc, &doc) <= 0) ThrowPrinterError();
     started = true;
     result = RenderPageForPrint(page, settings, &pd, nullptr, 1);

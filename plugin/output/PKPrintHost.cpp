@@ -11,7 +11,7 @@ namespace PKTOOL {
 
 PKPrintHost::~PKPrintHost() = default;
 
-int PKPrintHost::RunPrintDialog(PRINTDLGA* dialog) {
+int PKPrintHost::RunPrintDialog(PRINTDLGA* dialog, const PKPageInfo*) {
   if (!dialog) return 2;
   dialog->Flags |= PD_RETURNDC;
   return PrintDlgA(dialog) ? 1 : 2;

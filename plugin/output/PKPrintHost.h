@@ -11,6 +11,7 @@ struct PRINTDLGA;
 
 namespace PKTOOL {
 
+class PKPageInfo;
 struct PKPrintSettings;
 
 class PKPrintHost {
@@ -25,9 +26,10 @@ public:
   // Recorded actions are being played back (cancels then throw the user abort).
   virtual int IsPlayingActions() { return 0; }
   // The application's print dialog (printer, range, copies) with a device
-  // context: 1 OK, anything else cancelled. The base runs PrintDlgA with
-  // PD_RETURNDC.
-  virtual int RunPrintDialog(PRINTDLGA* dialog);
+  // context: 1 OK, anything else cancelled. paper: the page information of
+  // what is printed, whose paper the sheet follows until the user chooses
+  // one (null: none given). The base runs PrintDlgA with PD_RETURNDC.
+  virtual int RunPrintDialog(PRINTDLGA* dialog, const PKPageInfo* paper = nullptr);
   // Waits that many milliseconds on the user-interface thread.
   virtual void Wait(uint32_t milliseconds);
   // The window alerts and the progress dialogs are owned by (null: none).

@@ -122,7 +122,10 @@ void WritePrintOrderPlain(KxArchive& ar, const PKPrintOrderHeader& header, const
   ar << uint8_t(0) << unbound << unbound << uint8_t(header.outputTone) << uint8_t(header.outputText);
   WriteLengthText(ar, header.widthCm);
   WriteLengthText(ar, header.heightCm);
-  ar << uint8_t(header.sample) << uint32_t(header.resolution > 0.0 ? header.resolution : 0.0);
+  // Truncated to a whole number of dots per inch; a figure beyond the field
+  // (or none at all) is held at the field's ends.
+  const double dpi = header.resolution > 0.0 ? std::min(header.resolution, 4294967295.0) : 0.0;
+  ar << uint8_t(header.sample) << uint32_t(dpi);
   ar << uint16_t(commentBytes);
   ar.Write(header.comment.GetStr(), commentBytes);
 

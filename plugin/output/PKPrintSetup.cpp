@@ -49,7 +49,7 @@ int RunPageDialog(PKPageDocument* page, PKPrintHost* host) {
     pd.lStructSize = 66;
     pd.nFromPage = pd.nToPage = pd.nMinPage = pd.nMaxPage = 1;
     pd.nCopies = 1;
-    if (host->RunPrintDialog(&pd) != 1 || !pd.hDC) {
+    if (host->RunPrintDialog(&pd, page->GetPageInfo()) != 1 || !pd.hDC) {
       if (pd.hDC) DeleteDC(pd.hDC);
       if (host->IsPlayingActions()) kxThrowError(kUserAbortCode);
       return 0;

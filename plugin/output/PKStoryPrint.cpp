@@ -14,6 +14,7 @@
 #include "PKOutputProgress.h"
 #include "PKOutputSupport.h"
 #include "PKPageDocument.h"
+#include "PKPageExport.h"
 #include "PKPageInfo.h"
 #include "PKPageOutput.h"
 #include "PKPagePrint.h"
@@ -267,7 +268,7 @@ int PrintStory(PKStoryDocument* story, PKPrintSettings& settings) {
   pd.nMinPage = 1;
   pd.nMaxPage = WORD(count);
   pd.nCopies = 1;
-  if (host->RunPrintDialog(&pd) != 1 || !pd.hDC) {
+  if (host->RunPrintDialog(&pd, &story->GetPageInfo()) != 1 || !pd.hDC) {
     if (pd.hDC) DeleteDC(pd.hDC);
     if (host->IsPlayingActions()) kxThrowError(kUserAbortCode);
     return 0;
@@ -283,9 +284,11 @@ int PrintStory(PKStoryDocument* story, PKPrintSettings& settings) {
     settings.PrinterResolution = lx == ly ? ly : std::min(lx, ly);
     settings.Kind = 0;
     settings.Standalone = 0;
+    // The document is the story: the "PDF file" printer names its file after it.
+    const KxString name = StoryBaseName(story);
     DOCINFOA doc{};
     doc.cbSize = sizeof doc;
-    doc.lpszDocName = "";
+    doc.lpszDocName = name.GetStr();
     if (StartDocA(dc, &doc) <= 0) {
       const int code = int(GetLastError());
       kxThrowError(code ? code : ERROR_WRITE_FAULT);

@@ -64,8 +64,13 @@ void PKPSDFile::ConvertPixel(KxVOffscreen* image, int x, int y, const tagPSDIMPO
   const int white = r >= kOpaqueEnough && g >= kOpaqueEnough && b >= kOpaqueEnough;
   switch (record.depth) {
     case 32: {
-      // The colour laid over white by its alpha, rounded so that an opaque
-      // colour stays exactly as it is.
+      // The colour laid over white by its alpha: c' = 255 - (255 - c) x a / 255,
+      // rounded to the nearest. Scaling by ((a + 1) x 255) >> 8 and shifting by 8
+      // instead would lighten every component of an opaque pixel by one
+      // (0x102030 would come in as 0x112131), so a picture imported into a
+      // template layer would not give back the colours it was made with. An
+      // opaque pixel stays exactly as it is; a fully transparent one becomes
+      // white (with the alpha 1 below).
       auto over = [a](int c) { return std::max(255 - ((255 - c) * a + 127) / 255, 0); };
       image->Set32BitColor(Word(255 - (((255 - a) * 255) >> 8), over(r), over(g), over(b)));
       break;

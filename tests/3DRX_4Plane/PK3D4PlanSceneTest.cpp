@@ -82,14 +82,14 @@ TEST(FourPlaneScene, NearPlaneDirectionsAndTheWayBack) {
     double w = -1;
     EXPECT_EQ(scene.ProjectCamera(false, {0.1, 0.2, c.z}, q, &w), c.visible) << c.z;
     EXPECT_DOUBLE_EQ(q.z, c.depth);
-    if (!c.visible) EXPECT_EQ(q, PK3D4PlanVector());
+    if (!c.visible) { EXPECT_EQ(q, PK3D4PlanVector()); }
   }
   double t = -1;
   struct { double z0, z1; bool crosses; double t; } crossings[] = {
       {0, 1, true, 0.5}, {1, 0.25, true, 2.0 / 3}, {0.6, 1, false, 0}, {0.5, 1, false, 0}, {0.2, 0.2, false, 0}};
   for (const auto& c : crossings) {
     EXPECT_EQ(scene.NearCrossing(c.z0, c.z1, t), c.crosses) << c.z0 << " " << c.z1;
-    if (c.crosses) EXPECT_NEAR(t, c.t, 1e-15);
+    if (c.crosses) { EXPECT_NEAR(t, c.t, 1e-15); }
   }
   // Directions: away from the camera or across the line of sight have no vanishing point.
   PK3D4PlanVector v;

@@ -100,7 +100,8 @@ TEST(FourPlaneUndo, DroppedStepsTakeTheirRecordsAlong) {
     SCOPED_TRACE(int(c.oldestMode));
     PK3D4PlanUndo u;
     for (int i = 0; i < 20; ++i) {
-      const uint8_t mode = (i % 2 == 0) ? c.oldestMode : (c.oldestMode == k4PlanStepAutoFit ? k4PlanStepMove : k4PlanStepAutoFit);
+      const uint8_t other = c.oldestMode == k4PlanStepAutoFit ? k4PlanStepMove : k4PlanStepAutoFit;
+      const uint8_t mode = i % 2 == 0 ? c.oldestMode : other;
       ASSERT_EQ(u.PushStep(i, mode, k4PlanRecordStep, 0), 1);
       PK3D4PlanTransformRecord t;
       t.scale = i;

@@ -165,7 +165,8 @@ TEST_F(StartedApp, TextFontsComeFromTheInstalledFaces) {
   // The vertical form of an installed face with a vertical form.
   const std::string song = pkUtf8ToAnsi("宋体");
   const int index = list.FindFace(song.c_str());
-  if (list.m_fonts[index].hasVertical)
+  if (list.m_fonts[index].hasVertical) {
     EXPECT_EQ(faceOf(pkGetAppHost()->CreateTextFont(song.c_str(), 9.0, 0, 0, 0, 0, 1, 600.0), metrics),
               "@" + std::string(list.GetFaceName(index).GetStr()));
+  }
 }

@@ -33,6 +33,7 @@
 #include "PKWFontList.h"
 #include "PKWToolBarDlg.h"
 #include "PkModalDriver.h"
+#include "win32/commdlg.h"
 
 namespace {
 
@@ -545,7 +546,7 @@ TEST_F(AppLifecycle, TheViewMenuShowsAndHidesTheGridCropMarksAndGuides) {
   const struct {
     UINT id;
     const char* text;
-  } items[] = {{32100, "显示裁剪线/基本框(&T)"}, {32101, "显示栅格(&I)\tCtrl+Shift+3"}, {32102, "显示参考线(&G)\tCtrl+Shift+2"}};
+  } items[] = {{32100, "显示裁剪线/基本框(&C)"}, {32101, "显示栅格(&I)\tCtrl+Shift+3"}, {32102, "显示参考线(&G)\tCtrl+Shift+2"}};
   for (const auto& item : items) {
     char text[128] = "";
     GetMenuStringA(view, item.id, text, sizeof text, MF_BYCOMMAND);
@@ -592,13 +593,24 @@ TEST_F(AppLifecycle, MenusShowTheKeysOfTheUsersShortcutsAndTheyRunTheirCommands)
   const std::string item = text;
   ASSERT_NE(item.find('\t'), std::string::npos) << item;
   EXPECT_EQ(item.substr(item.find('\t')), "\tCtrl+J");
-  // The key becomes the command through the main frame's filter.
+  // The key becomes the command through the main frame's filter: File > Open
+  // shows its dialog, which is cancelled here.
+  bool shown = false;
+  PkModalDriver driver;
+  driver
+      .Then([&](HWND active) {
+        // The open dialog by its file name box (a palette may be active before it).
+        shown = active && GetDlgItem(active, edt1) != nullptr;
+        return shown;
+      })
+      .Press(IDCANCEL);
   keybd_event(VK_CONTROL, 0, 0, 0);
   Pump();
   MSG key{frame, WM_KEYDOWN, 'J', 0};
   EXPECT_EQ(app->GetMainFrame().PreTranslateMessage(&key), 1);
   keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
   Pump();
+  EXPECT_TRUE(shown) << "Ctrl+J did not show the open dialog";
 }
 
 // Through the program's message filters: plain keys typed into an edit of a

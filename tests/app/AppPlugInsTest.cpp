@@ -1,6 +1,8 @@
 // The plug-ins at start-up: the file-format plug-ins found in the program's PlugIn folder,
 // the module named "COMMON" dropped, and a folder without any told to the user, who goes
 // on without; the filter plug-ins of the same folder, listed in the Filter menu.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,6 +55,38 @@ TEST_F(AppPlugIns, NoPlugInsAreToldAndTheProgramGoesOn) {
   ASSERT_EQ(apptest::Alerts().size(), 1u);
   EXPECT_EQ(apptest::Alerts()[0], "没有发现插件！\n请确认是否已经正确安装！");
   EXPECT_EQ(app->IsInitialized(), 1);
+}
+
+// A plug-in file or folder that another user could change is not loaded: one
+// message names what was refused (a file, or the folder that holds several),
+// each once, and the other plug-ins load as before.
+TEST_F(AppPlugIns, PlugInsOtherUsersCanChangeAreRefusedWithOneMessage) {
+  const fs::path folder = m_scratch.File("prefix/PlugIn");
+  fs::create_directories(folder / "open");
+  fs::copy_file(std::string(PK_BINARY_DIR) + "/test_modules/fpi/cancel.qsl", folder / "cancel.qsl");
+  fs::copy_file(std::string(PK_BINARY_DIR) + "/test_modules/fpi/recorder.qsl", folder / "writable.qsl");
+  fs::copy_file(std::string(PK_BINARY_DIR) + "/test_modules/fpi/throws.qsl", folder / "open" / "a.qsl");
+  fs::copy_file(std::string(PK_BINARY_DIR) + "/test_modules/fpi/recorder.qsl", folder / "open" / "b.qsl");
+  fs::copy_file(std::string(PK_BINARY_DIR) + "/PlugIn/pkwSampleFilter.qfl", folder / "open" / "filter.qfl");
+  chmod((folder / "writable.qsl").c_str(), 0775);
+  chmod((folder / "open").c_str(), 0777);
+  app->LoadPlugIns(KxFilePath(folder.c_str()));
+  app->LoadFilterPlugIns(KxFilePath(folder.c_str()));
+  EXPECT_EQ(Names(), std::vector<std::string>{"Cancel"});
+  EXPECT_EQ(app->GetLPIManager().GetModuleCount(), 0);
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_EQ(apptest::Alerts()[0],
+            "以下插件没有载入，因为其他用户也能改写它们的文件或文件夹：\nPlugIn/open\nPlugIn/writable.qsl\n"
+            "请确认是否已经正确安装！");
+  // Put right, they load.
+  chmod((folder / "writable.qsl").c_str(), 0755);
+  chmod((folder / "open").c_str(), 0755);
+  apptest::Alerts().clear();
+  app->LoadPlugIns(KxFilePath(folder.c_str()));
+  app->LoadFilterPlugIns(KxFilePath(folder.c_str()));
+  EXPECT_EQ(Names().size(), 4u);
+  EXPECT_EQ(app->GetLPIManager().GetModuleCount(), 1);
+  EXPECT_TRUE(apptest::Alerts().empty());
 }
 
 TEST_F(AppPlugIns, TheSampleFilterIsFoundAndListedInTheFilterMenu) {

@@ -12,11 +12,13 @@
 #include "KxPict.h"
 #include "PKApp.h"
 #include "PKHeldHandles.h"
+#include "PKPageInfo.h"
 #include "PKWSplashWindow.h"
 #include "PkModalDriver.h"
 #include "kxwWindowState.h"
 #include "win32/commdlg.h"
 #include "win32/font_resource.h"
+#include "win32/print.h"
 #include "win32/registry.h"
 
 namespace {
@@ -176,6 +178,45 @@ TEST_F(StartedApp, PrintDialogTakesTheDefaultPrinterFirstAndKeepsTheChosenOne) {
   ASSERT_NE(pd.hDC, nullptr);
   DeleteDC(pd.hDC);
   EXPECT_EQ(kxwIsModalDlgVisible(), 0);
+}
+
+// The sheet of a print is the paper of what is printed (upright or lying as it is),
+// until the user chooses a paper in the page set-up, which then holds for every print.
+TEST_F(StartedApp, TheSheetIsThePrintedPapersUntilThePageSetUpChoosesOne) {
+  auto sheetOf = [&](const PKTOOL::PKPageInfo* paper) {
+    bool modal = false;
+    PkModalDriver driver;
+    Answer(driver, IDOK, &modal);
+    PRINTDLGA pd{};
+    pd.lStructSize = sizeof pd;
+    if (app->PreparePrintDialog(&pd, paper) != 1 || !pd.hDC) return std::string("(no printer)");
+    // Millimetres across and down, from the printer's pixels.
+    const int dpi = GetDeviceCaps(pd.hDC, LOGPIXELSX);
+    const std::string size = std::to_string(int(GetDeviceCaps(pd.hDC, HORZRES) * 25.4 / dpi + 0.5)) + "x" +
+                             std::to_string(int(GetDeviceCaps(pd.hDC, VERTRES) * 25.4 / dpi + 0.5));
+    DeleteDC(pd.hDC);
+    return size;
+  };
+  PKTOOL::PKPageInfo b4(600.0), landscape(600.0), small(600.0, 1417, 1890);
+  b4.SetPaper(4, 0);  // B4
+  landscape.SetPaper(4, 1);
+  EXPECT_EQ(sheetOf(&b4), "257x364");
+  EXPECT_EQ(sheetOf(&landscape), "364x257");
+  EXPECT_EQ(sheetOf(&small), "60x80") << "a paper of no printer's list keeps its own size";
+  EXPECT_EQ(sheetOf(nullptr), "60x80") << "without a paper the last sheet stays";
+  // The page set-up's paper (A4, the first of its list) is the user's choice from then on.
+  {
+    PkModalDriver driver;
+    driver
+        .Then([](HWND d) {
+          if (!GetDlgItem(d, cmb2p)) return false;
+          SendDlgItemMessageA(d, cmb2p, CB_SETCURSEL, 0, 0);
+          return true;
+        })
+        .Press(IDOK);
+    ASSERT_EQ(app->PageSetup(), 1);
+  }
+  EXPECT_EQ(sheetOf(&b4), "210x297");
 }
 
 TEST_F(StartedApp, PageSetupChoosesThePrinterOnlyWhenConfirmed) {

@@ -87,7 +87,7 @@ protected:
     app = new RecordingApp;
     // The program's registry as the entry wires it headless (pages keep their
     // undo history), then the application object's part.
-    pkInstallServices(pkDefaultServices());
+    pkInstallServices(Wiring());
     pkWireApplication(app);
     app->InitInstance();
     KxAlert::SetAlertSink(RecordAlert);
@@ -108,6 +108,9 @@ protected:
     kxwSetInstanceHandle(previousInstance);
     pktest::AppTestEnvironment::TearDown();
   }
+  // The registry the application starts with; a test of the whole program
+  // adds what its entry adds (palettes, tools, dialogs).
+  virtual PKServices Wiring() { return pkDefaultServices(); }
   static void Pump() {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {

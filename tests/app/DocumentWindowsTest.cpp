@@ -111,6 +111,49 @@ TEST_F(DocumentWindows, PagesAndStoriesOpenInWindowsWalkedTopFirst) {
   EXPECT_EQ(app->FindTopDocWindow(0), first);
 }
 
+// A page of a story opens over its story's window, which shows the page chosen (and is
+// opened for it when it was not); a second page of the story finds the one story window.
+// The recent files hold the story for its pages; a page in a folder beside the story that
+// the story does not list is no page of it: it opens alone, its window belongs to no
+// story, and it stays itself in the list.
+TEST_F(DocumentWindows, APageOfAStoryOpensOverItsStoryWindowAndTheRecentFilesHoldTheStory) {
+  app->openForReal = 1;
+  ASSERT_EQ(Open(page2), 1);
+  PKDocWindow* top = app->FindTopDocWindow(0);
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->kind, PKWindow::kPageWindow);
+  PKDocWindow* storyWindow = app->FindDocWindowByPath(KxFilePath(story.c_str()), PKWindow::kStoryWindow);
+  ASSERT_NE(storyWindow, nullptr) << "the page's story did not open";
+  EXPECT_EQ(app->FindNextDocWindow(top, 0), storyWindow);
+  EXPECT_EQ(static_cast<PKPageWindow*>(top)->FindStoryWindow(), storyWindow);
+  PKTOOL::PKStoryDocument* doc = static_cast<PKTOOL::PKStoryWindow*>(storyWindow)->GetStory();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(doc->FirstSelectedPageIndex(), 1);
+  EXPECT_EQ(doc->CountSelectedPages(), 1);
+  ASSERT_EQ(Open(page), 1);
+  EXPECT_EQ(Count(PKWindow::kStoryWindow), 1);
+  EXPECT_EQ(doc->FirstSelectedPageIndex(), 0);
+
+  std::string lonely;
+  ASSERT_TRUE(apptest::SavePage(folder, "p3", 800, 600, KxRect(0, 0, 10, 10), &lonely));
+  const struct {
+    const std::string& added;
+    const std::string& listed;
+  } cases[] = {{page, story}, {page2, story}, {lonely, lonely}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.added);
+    app->AddRecentFile(KxFilePath(c.added.c_str()));
+    KxFilePath first;
+    app->GetRecentFile(&first, 0);
+    EXPECT_EQ(std::string((const char*)first), c.listed);
+  }
+  EXPECT_EQ(app->GetRecentFileCount(), 2) << "the story is listed once";
+  ASSERT_EQ(Open(lonely), 1);
+  EXPECT_EQ(static_cast<PKPageWindow*>(app->FindTopDocWindow(0))->FindStoryWindow(), nullptr)
+      << "the page belongs to the story beside it";
+  EXPECT_EQ(doc->FirstSelectedPageIndex(), 0) << "the story's choice stays: the page is none of its pages";
+}
+
 TEST_F(DocumentWindows, PageResolutionsAreTheTopPagesOrTheFixedValues) {
   auto resolutions = [&] {
     return std::vector<double>{app->GetPageResolutionHigh(), app->GetPageResolution(),

@@ -113,7 +113,7 @@ TEST_F(FontList, BuildsFromTheInstalledFonts) {
   std::vector<std::string> names = Names(list);
   for (size_t i = 0; i < names.size(); ++i) {
     EXPECT_NE(names[i][0], '@');
-    if (i) EXPECT_LT(names[i - 1], names[i]);  // sorted and unique
+    if (i) { EXPECT_LT(names[i - 1], names[i]); }  // sorted and unique
   }
 }
 

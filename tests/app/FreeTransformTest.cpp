@@ -456,12 +456,15 @@ TEST_F(FreeTransform, TheEditMenuStartsTheTransformAndItsRecordedStepsReplay) {
   EXPECT_EQ(window->OnCommand(31052), 1);
   EXPECT_EQ(area->transformState, 1);
   EXPECT_EQ(window->view.transformMode, PKTOOL::PKToolTransform::kModeFreeDistort);
+  EXPECT_NE(window->view.selectionTransform, 0);
   EXPECT_EQ(manager->GetActiveTool(), tool);
   EXPECT_EQ(Key(tool, VK_RIGHT), 1);
   const std::vector<PKTOOL::_TRANSFORM_ITEM> steps = tool->Steps().FromLastStart();
   ASSERT_FALSE(steps.empty());
   Key(tool, VK_RETURN);
   EXPECT_EQ(area->transformState, 0);
+  // The view shows the selection again and takes page commands again.
+  EXPECT_EQ(window->view.selectionTransform, 0);
   const int moved = Selection().left - 100;
   ASSERT_GE(moved, 22);
   EXPECT_EQ(InkAt(105, 110), outside);
@@ -557,7 +560,7 @@ TEST_F(FreeTransform, CommittedPlacementRecordsItsImportWithPlacementAndConversi
     EXPECT_EQ(record->slots[2].levelOutput[1], 180);
     auto* psd = dynamic_cast<PKTOOL::PKCommandSettingsDataImportPSD*>(record);
     EXPECT_EQ(psd != nullptr, c.kind == 3);
-    if (psd) EXPECT_EQ(psd->recorded, 1);
+    if (psd) { EXPECT_EQ(psd->recorded, 1); }
   }
   palette->SetRecording(0);
 

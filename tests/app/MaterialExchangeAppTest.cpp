@@ -64,7 +64,7 @@ TEST_F(StartedApp, TheStartUpLookForReceivedTransfersFollowsItsPreference) {
     apptest::Alerts().clear();
     app->CheckReceivedAtStart();
     ASSERT_EQ(apptest::Alerts().size(), on ? 1u : 0u);
-    if (on) EXPECT_EQ(apptest::Alerts()[0], busy);
+    if (on) { EXPECT_EQ(apptest::Alerts()[0], busy); }
   }
 }
 

@@ -428,10 +428,21 @@ TEST_F(MaterialPageTest, ASelectedRulerOutlineIsRegisteredAsABalloonMaterialThat
   std::vector<PKMaterial*> kept;
   ASSERT_EQ(CollectMaterials(kept, folder, kMaterialLayer, kLayerTextGroup), 1);
   delete kept[0];
-  std::vector<PKStoryHost::BalloonMaterial> listed;
-  stories.CollectBalloonMaterials(listed);
+  // The program's factory balloons are listed first; those registered here
+  // are the ones in the user's folder, listed after them.
+  std::vector<PKStoryHost::BalloonMaterial> all, listed;
+  auto userBalloons = [&] {
+    all.clear();
+    listed.clear();
+    stories.CollectBalloonMaterials(all);
+    const std::string mine = folder.GetPathString().GetStr();
+    for (const PKStoryHost::BalloonMaterial& m : all)
+      if (std::string(m.folder.GetPathString().GetStr()).rfind(mine, 0) == 0) listed.push_back(m);
+  };
+  userBalloons();
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_STREQ(listed[0].name.GetStr(), "cloud");
+  EXPECT_STREQ(all.back().name.GetStr(), "cloud");
   std::unique_ptr<PKLayer> read(stories.OpenBalloonMaterial(listed[0].folder, doc->GetPageInfo()));
   auto* balloon = dynamic_cast<PKTextGroupLayer*>(read.get());
   ASSERT_NE(balloon, nullptr);
@@ -475,8 +486,7 @@ TEST_F(MaterialPageTest, ASelectedRulerOutlineIsRegisteredAsABalloonMaterialThat
   EXPECT_FALSE(refused) << "the dialog stayed open after OK";
   ASSERT_EQ(apptest::Alerts().size(), 1u);
   EXPECT_EQ(apptest::Alerts()[0], "把对话框登记到素材调板了。");
-  listed.clear();
-  stories.CollectBalloonMaterials(listed);
+  userBalloons();
   ASSERT_EQ(listed.size(), 2u);
   int imageFramed = 0;
   for (const auto& material : listed) {

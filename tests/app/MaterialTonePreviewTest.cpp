@@ -11,6 +11,7 @@
 #include <string>
 
 #include "KxFilePath.h"
+#include "KxString.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKAppTonePreview.h"
@@ -123,6 +124,29 @@ TEST_F(MaterialTonePreview, TheBoxsIconIsTheToneDrawnAtTheAskedResolution) {
   ASSERT_NE(at300, nullptr);
   EXPECT_DOUBLE_EQ(at300->GetResolution(), 300.0);
   EXPECT_EQ(make(folder.File("junk.tne").c_str(), 58, 58, 600.0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The upload box names a tone file's row after the tone read from it: its
+// label ("60L 50%" for the saved dot tone), not the file's title; a file that
+// holds no tone has no name.
+TEST_F(MaterialTonePreview, AToneFileIsNamedByItsToneNotByItsTitle) {
+  const auto name = PKTOOL::pkGetTonePreviews().name;
+  ASSERT_NE(name, nullptr);
+  PKTone saved;
+  saved.density = 50;
+  saved.BuildDescription();
+  KxString read;
+  ASSERT_EQ(name(ToneFile().c_str(), &read), 1);
+  EXPECT_STREQ(read.GetStr(), saved.description.GetStr());
+  EXPECT_STRNE(read.GetStr(), "dots");
+  KxString none("kept");
+  EXPECT_EQ(name(folder.File("junk.tne").c_str(), &none), 0);
+  EXPECT_EQ(name(folder.File("gone.tne").c_str(), &none), 0);
+  EXPECT_STREQ(none.GetStr(), "kept");
 }
 
 }  // namespace

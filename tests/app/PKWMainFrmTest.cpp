@@ -70,7 +70,9 @@ TEST_F(StartedApp, OpeningTheMenuBarBringsItemStatesUpToDate) {
   // the action palette shows on a first start.
   EXPECT_EQ(MenuText(window, 39006, MF_BYCOMMAND), "隐藏全部调板(&T)\tTab");
   app->OnCommand(39006);
+  // Each opening makes the menus anew: the pop-ups are looked up again.
   SendMessageA(frame, WM_INITMENU, (WPARAM)bar, 0);
+  window = GetSubMenu(bar, 8);
   EXPECT_EQ(MenuText(window, 39006, MF_BYCOMMAND), "显示全部调板(&T)\tTab");
   // With no document window every item of the document menus is greyed;
   // File, Window and Help keep items that work.

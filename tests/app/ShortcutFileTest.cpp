@@ -308,34 +308,43 @@ TEST_F(ShortcutFile, SaveMakesTheMissingShortcutFolder) {
   EXPECT_EQ(Dump(loaded), Dump(table));
 }
 
-// A shortcut of a command the name map does not hold (a plug-in's command)
-// is stored by its number and found again after a reload; a number form that
-// is not one is skipped like an unknown name.
-TEST_F(ShortcutFile, ShortcutsOfCommandsWithoutANameSurviveAReload) {
+// A shortcut of a command the name map does not hold (an entry that stands
+// for a recent file or an open window) is written with an empty name and not
+// read back; the entries around it are. A number written as a name is an
+// unknown name like any other.
+TEST_F(ShortcutFile, ShortcutsOfCommandsWithoutANameAreWrittenWithAnEmptyName) {
   constexpr int32_t kUnnamed = 59871;
   KxString unused;
   ASSERT_FALSE(PKMapResource().GetCommandName(kUnnamed, unused));
   PKAccelerator table;
+  table.ClearItems();
+  table.AddShortcut(30000, 'O', 1);
   table.AddShortcut(kUnnamed, 'K', 3);
+  table.AddShortcut(30001, 'W', 1);
+  table.ClearToolKeys();
   ASSERT_EQ(PKShortcutFile::SaveShortcuts(&table, dir.Path().c_str()), 1);
+  Bytes expected;
+  expected.header().count(3).section([](Bytes& s) {
+    s.command("FileOpen", 'O', 1).command("", 'K', 3).command("FileClose", 'W', 1);
+  });
+  expected.count(0);
+  EXPECT_EQ(ReadFile(FilePath()), expected.b);
+
   PKAccelerator loaded;
   ASSERT_EQ(Load(loaded), 1);
-  EXPECT_EQ(Dump(loaded), Dump(table));
-  ASSERT_NE(loaded.FindByCommand(kUnnamed), nullptr);
+  ASSERT_EQ(loaded.GetItemCount(), 2);
+  EXPECT_EQ(loaded.GetItem(0)->m_commandId, 30000);
+  EXPECT_EQ(loaded.GetItem(1)->m_commandId, 30001);
+  EXPECT_EQ(loaded.FindByCommand(kUnnamed), nullptr);
 
   WriteFile(Bytes()
                 .header()
-                .count(5)
-                .section([](Bytes& s) {
-                  Bytes e;
-                  e.command("#59871", 'K', 1).command("#0", 'A', 0).command("#12x", 'B', 0).command("#", 'C', 0);
-                  e.command("#99999999999", 'D', 0);
-                  s.b += e.b;
-                })
+                .count(2)
+                .section([](Bytes& s) { s.command("#59871", 'K', 1).command("FileOpen", 'O', 1); })
                 .count(0)
                 .b);
   PKAccelerator numbered;
   ASSERT_EQ(Load(numbered), 1);
   ASSERT_EQ(numbered.GetItemCount(), 1);
-  EXPECT_EQ(numbered.GetItem(0)->m_commandId, kUnnamed);
+  EXPECT_EQ(numbered.GetItem(0)->m_commandId, 30000);
 }

@@ -41,11 +41,6 @@ PkModalDriver::Step When(int itemId, std::function<void(HWND)> act) {
   };
 }
 
-std::vector<uint8_t> ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 int CountOrderTempFiles() {
   KxFilePath probe;
   if (!probe.MakeTempPath("ZZZ", 0)) return -1;

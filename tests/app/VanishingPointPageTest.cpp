@@ -143,6 +143,10 @@ TEST_F(VanishingPointPage, ClicksPlaceThePointsAPickedPointTakesItsStepAndOkDraw
   EXPECT_DOUBLE_EQ(filter->settings.LineAngle, 30.0);
   const long fewer = InkSum(work);
   EXPECT_LT(fewer, drawn) << "the picked point did not redraw with fewer rays";
+  // A width inside the range is taken as typed (the page's own width limits, not its
+  // window's minimum width).
+  ::SetDlgItemTextA(h, PKWVanishingPointDlg::kWidthEdit, "0.3");
+  EXPECT_DOUBLE_EQ(filter->settings.LineWidth, 0.3);
   // A width typed above 1.0 is used as 1.0.
   ::SetDlgItemTextA(h, PKWVanishingPointDlg::kWidthEdit, "4.0");
   EXPECT_DOUBLE_EQ(filter->settings.LineWidth, 1.0);

@@ -25,10 +25,12 @@ TEST(CommandTable, NamesNumbersAndMenuIdsAreEachTakenOnce) {
     EXPECT_TRUE(names.insert(row.name).second) << row.name;
     if (row.submenu) continue;
     // The recorded transform step carries the zoom's menu id, which only the zoom runs.
-    if (row.id != 0 && std::string(row.name) != "Transform")
+    if (row.id != 0 && std::string(row.name) != "Transform") {
       EXPECT_TRUE(ids.emplace(row.id, row.name).second) << row.name << " and " << ids[row.id];
-    if (row.number != 0)
+    }
+    if (row.number != 0) {
       EXPECT_TRUE(numbers.emplace(row.number, row.name).second) << row.name << " and " << numbers[row.number];
+    }
   }
   // The items that run no command take neither a command's id nor one another's.
   for (const pkcmd::ItemRow& item : pkcmd::kItems) {
@@ -47,8 +49,9 @@ TEST(CommandTable, EveryRegisteredRowIsInTheRegistrationOrderOnce) {
   for (int i = 0; i < PKCommandAdministration::kRegistrationCount; ++i)
     ++listed[PKCommandAdministration::kRegistrationOrder[i]];
   for (const pkcmd::Row& row : pkcmd::kRows)
-    if (!row.submenu && (row.made == pkcmd::kMadeBoth || row.made == pkcmd::kMadeRegistered))
+    if (!row.submenu && (row.made == pkcmd::kMadeBoth || row.made == pkcmd::kMadeRegistered)) {
       EXPECT_EQ(listed[row.number], 1) << row.name;
+    }
 }
 
 // A class sets itself up from its row: whatever the factory makes for a row
@@ -68,7 +71,7 @@ TEST(CommandTable, EveryClassCarriesItsRow) {
     EXPECT_EQ(command->GetNumber(), row.number) << row.name;
     EXPECT_EQ(command->GetHistoryStringId(), row.text) << row.name;
     EXPECT_EQ(command->GetCategory(), row.step) << row.name;
-    if (command->GetMenuId() != 0) EXPECT_EQ(command->GetMenuId(), row.id) << row.name;
+    if (command->GetMenuId() != 0) { EXPECT_EQ(command->GetMenuId(), row.id) << row.name; }
   }
   EXPECT_GE(made, 110);
 }

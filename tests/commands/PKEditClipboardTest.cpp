@@ -25,6 +25,7 @@
 #include "PKPageInfo.h"
 #include "PKRasterDrawEntry.h"
 #include "PKLayerFactory.h"
+#include "PKTextFolderLayer.h"
 #include "PKTextGroupLayer.h"
 #include "PKUndoManager.h"
 #include "PkScratchFolder.h"
@@ -268,6 +269,44 @@ TEST_F(ClipboardTest, PasteKeepsTheClipboardOrderAboveTheCurrentLayerAndUndoesWh
   EXPECT_EQ(Layers(), before);
   ASSERT_EQ(page.doc->Redo(), 1);
   EXPECT_EQ(Layers(), pasted);
+}
+
+// A paste while a closed text folder is current lands above the folder at
+// its depth, not among its members, where the folder's merged picture would
+// hide it; the folder stays closed with its picture, and the undo takes the
+// paste away alone.
+TEST_F(ClipboardTest, PasteOverAClosedTextFolderLandsAboveItAndLeavesItClosed) {
+  PKLayer* a = AddDrawing(page, "a", KxRect(100, 100, 140, 140));
+  PKLayer* inside = AddDrawing(page, "inside", KxRect(300, 300, 340, 340));
+  inside->SetFolderDepth(1);
+  auto* folder = dynamic_cast<PKTextFolderLayer*>(CreateLayer(kLayerTextFolder, -1, page.doc->GetPageInfo()));
+  ASSERT_NE(folder, nullptr);
+  page.doc->InsertLayer(folder, -1, 0);
+  page.view.SyncLayerArray();
+  PKLayerArray* list = page.doc->GetActiveLayerArray();
+  ASSERT_EQ(folder->ToggleOpenInArray(list), 1);
+  ASSERT_EQ(folder->IsOpen(), 0);
+  ASSERT_NE(folder->GetImage(), nullptr);
+  const std::string picture = Pixels(folder);
+  page.Select(KxRect(0, 0, 1200, 1600));
+  SelectLayers(page, {a});
+  ASSERT_EQ(Run(102), 1);
+
+  SelectLayers(page, {folder});
+  const auto before = Layers();
+  ASSERT_EQ(Run(103), 1);
+  const int at = list->IndexOf(folder);
+  ASSERT_EQ(list->GetCount(), at + 2);
+  PKLayer* copy = list->GetLayer(at + 1);
+  EXPECT_EQ(Pixels(copy), Pixels(a));
+  EXPECT_EQ(copy->GetFolderDepth(), folder->GetFolderDepth());
+  EXPECT_EQ(list->IndexOf(inside), at - 1);
+  EXPECT_EQ(inside->GetFolderDepth(), 1);
+  EXPECT_EQ(folder->IsOpen(), 0);
+  EXPECT_EQ(Pixels(folder), picture);
+  ASSERT_EQ(page.doc->Undo(), 1);
+  EXPECT_EQ(Layers(), before);
+  EXPECT_EQ(folder->IsOpen(), 0);
 }
 
 TEST_F(ClipboardTest, PastedContentOffTheFrameIsBroughtToItsCentre) {

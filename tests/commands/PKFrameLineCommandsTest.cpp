@@ -146,7 +146,9 @@ TEST_F(FrameLineCommandsTest, DivideMergeAndWidthAreEachOneStepThatUndoTakesBack
     ASSERT_EQ(Run(c.number), 1) << c.step;
     // The command drew the frame image itself: drawing it again changes nothing.
     const std::vector<int> rowAfter = FrameRow(40);
-    if (c.number != kNumRulerMergeFrameLine) EXPECT_NE(rowAfter, rowBefore) << c.step << ": the edit shows in the image";
+    if (c.number != kNumRulerMergeFrameLine) {
+      EXPECT_NE(rowAfter, rowBefore) << c.step << ": the edit shows in the image";
+    }
     frames->RebuildImage();
     EXPECT_EQ(FrameRow(40), rowAfter) << c.step << ": the frame image was left as it was before the edit";
     EXPECT_EQ(frames->GetObjectCount(), c.framesAfter) << c.step;
@@ -160,7 +162,7 @@ TEST_F(FrameLineCommandsTest, DivideMergeAndWidthAreEachOneStepThatUndoTakesBack
       EXPECT_NEAR(dialogs.widthIn.width.GetAs(KxLength::kUnitMillimeter), 0.5, 1e-9);
       EXPECT_EQ(dialogs.widthIn.doubleLine, 0);
     }
-    if (c.number == kNumRulerMergeFrameLine) EXPECT_NE(FramePixel(62, 40), borderBefore) << "the gap is inside now";
+    if (c.number == kNumRulerMergeFrameLine) { EXPECT_NE(FramePixel(62, 40), borderBefore) << "the gap is inside now"; }
     ASSERT_EQ(page.doc->Undo(), 1) << c.step;
     EXPECT_EQ(frames->GetObjectCount(), 2) << c.step;
     EXPECT_EQ(FramePixel(10, 40), borderBefore) << c.step;

@@ -123,7 +123,7 @@ TEST(ImportRecords, StepFileKeepsPlacementWordsAndSlotsOfBothImports) {
     ASSERT_NE(back, nullptr);
     ExpectFilled(*back, false);
     EXPECT_EQ(back->GetLength(), record->GetLength());
-    if (auto* psd = dynamic_cast<PSDRecord*>(back)) EXPECT_EQ(psd->recorded, 1);
+    if (auto* psd = dynamic_cast<PSDRecord*>(back)) { EXPECT_EQ(psd->recorded, 1); }
 
     // A copy takes every field, the slots' spare word included.
     std::unique_ptr<PKCommandBase> copy(CreateCommand(number));
@@ -236,7 +236,7 @@ protected:
     image->RectFill(KxRect(0, 0, width, height), 0, 0x00203040);
     PKFPIModule* module = Modules().FindModuleForFile(KxFilePath(path.c_str()), 0);
     EXPECT_NE(module, nullptr);
-    if (module) EXPECT_EQ(module->Export(image.get(), KxFilePath(path.c_str()), 0, 1), 1);
+    if (module) { EXPECT_EQ(module->Export(image.get(), KxFilePath(path.c_str()), 0, 1), 1); }
     return path;
   }
   int Run(int number) {

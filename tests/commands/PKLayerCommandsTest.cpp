@@ -220,7 +220,9 @@ TEST_F(LayerCommandTest, EachTypedCommandMakesItsKind) {
     PKLayer* layer = page.doc->GetCurrentLayer();
     ASSERT_NE(layer, nullptr) << row.number;
     EXPECT_EQ(layer->GetTypeCode(), row.type) << row.number;
-    if (row.outputAttribute >= 0) EXPECT_EQ(layer->GetOutputAttribute(), static_cast<uint32_t>(row.outputAttribute));
+    if (row.outputAttribute >= 0) {
+      EXPECT_EQ(layer->GetOutputAttribute(), static_cast<uint32_t>(row.outputAttribute));
+    }
     EXPECT_EQ(Undo()->GetUndoCount(), undoCount + 1) << row.number;
     ASSERT_EQ(page.doc->Undo(), 1);
     EXPECT_EQ(LcLayers(page.doc.get()), before) << row.number;

@@ -121,7 +121,7 @@ TEST_F(BalloonEditTest, ADesignIsRegisteredOnlyOnYesAndTheRegistrationIsConfirme
     EXPECT_EQ(host.OfferMaterialRegistration(design), c.result);
     EXPECT_EQ(materials.alerts, c.alerts);
     ASSERT_EQ(materials.registered.size(), c.registered);
-    if (c.registered) EXPECT_EQ(materials.registered[0], design);
+    if (c.registered) { EXPECT_EQ(materials.registered[0], design); }
   }
 }
 

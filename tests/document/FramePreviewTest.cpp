@@ -109,9 +109,9 @@ TEST_F(FramePreview, ThePictureCoversTheAreaAtTheResolutionWithTheFramesWhereThe
     EXPECT_EQ(Word(picture.get(), c.frame.left, c.frame.top), kRed);
     EXPECT_EQ(Word(picture.get(), c.frame.right - 1, c.frame.bottom - 1), kRed);
     // Just outside the frame, and the picture's corner, are empty paper.
-    if (c.frame.right < c.width) EXPECT_EQ(Word(picture.get(), c.frame.right, c.frame.top), kPaper);
-    if (c.frame.left > 0) EXPECT_EQ(Word(picture.get(), c.frame.left - 1, c.frame.top), kPaper);
-    if (c.frame.left > 0) EXPECT_EQ(Word(picture.get(), 0, 0), kPaper);
+    if (c.frame.right < c.width) { EXPECT_EQ(Word(picture.get(), c.frame.right, c.frame.top), kPaper); }
+    if (c.frame.left > 0) { EXPECT_EQ(Word(picture.get(), c.frame.left - 1, c.frame.top), kPaper); }
+    if (c.frame.left > 0) { EXPECT_EQ(Word(picture.get(), 0, 0), kPaper); }
   }
 }
 

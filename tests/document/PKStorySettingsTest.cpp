@@ -542,7 +542,7 @@ TEST(StoryOpenPageTest, OpeningAPageBringsItUpToDateAndSavesIt) {
     PKPageDocument::ReadPageInfoFromFile(saved, file);
     // A read-only page is updated in memory only; its file keeps the offset it was made with.
     EXPECT_DOUBLE_EQ(saved.GetFrameOffset().GetData(), readOnly ? 3.0 : -3.0);
-    if (!readOnly) EXPECT_FALSE(page.IsModified());
+    if (!readOnly) { EXPECT_FALSE(page.IsModified()); }
   }
 }
 

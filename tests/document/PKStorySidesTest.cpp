@@ -298,7 +298,7 @@ TEST_F(StorySidesTest, CombiningFindsThePartnerSide) {
     EXPECT_EQ(done ? after : std::string("-"), c.after) << c.pattern << c.direction << c.side << c.index;
     EXPECT_EQ(story.GetPageCount(), pages);
     // Once saved, every entry has its folder and no other folder is left.
-    if (done) ASSERT_EQ(story.OnSaveDocument(nullptr), 1);
+    if (done) { ASSERT_EQ(story.OnSaveDocument(nullptr), 1); }
     int folders = 0;
     KxFindFile find;
     for (bool more = find.First(folder.str().c_str()); more; more = find.Next()) {

@@ -42,9 +42,11 @@
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
+#include "PKMissingLayerFile.h"
 #include "PKPageDocument.h"
 #include "PkScratchFolder.h"
 #include "PKStoryDocument.h"
+#include "PKTone.h"
 #include "PkThrownCode.h"
 #include "StoryTestSupport.h"
 #include "qzw/qzFileFault.h"
@@ -364,6 +366,60 @@ TEST_F(SaveInterrupt, MissingLayerFileKeepsItsNumber) {
   int named = 0;
   for (int i = 1; i < back.GetLayers().GetCount(); ++i) named += std::string(back.GetLayers().GetLayer(i)->GetName().GetStr()) == "added";
   EXPECT_EQ(named, 1);
+  // The entry names a file that is there: one saying its layer is missing,
+  // which the next open says again.
+  EXPECT_TRUE(PKMissingLayerFile::IsMissingLayerFile(KxFilePath((layerFolder + "/" + second).c_str())));
+  EXPECT_EQ(back.GetMissingLayerCount(), 1);
+
+  // The layer's own file put back under its name: the layer is there again.
+  ASSERT_EQ(std::system(("cp '" + dir + "/pristine/layer/" + second + "' '" + layerFolder + "/'").c_str()), 0);
+  PKPageDocument restored;
+  restored.SetNoThumbnail(1);
+  restored.OnOpenDocument(p);
+  EXPECT_EQ(restored.GetKeptEntryCount(), 0);
+  EXPECT_EQ(restored.GetLayers().GetCount(), back.GetLayers().GetCount() + 1);
+}
+
+// A page whose layer folder is gone saves (plainly or as a copy into a new
+// folder) with its entries kept and a missing layer file under each name; a
+// failed save leaves no such file behind.
+TEST_F(SaveInterrupt, APageWithoutItsLayerFolderSavesItsEntriesAsMissing) {
+  MakeOldPage();
+  ASSERT_EQ(std::system(("rm -rf '" + layerFolder + "'").c_str()), 0);
+  PKPageDocument doc;
+  doc.SetNoThumbnail(1);
+  KxFilePath p(page.c_str());
+  doc.OnOpenDocument(p);
+  ASSERT_EQ(doc.GetMissingLayerCount(), 3);
+  {
+    // The page file's rename fails: the missing layer files were written by then.
+    qzSetFileFaultHook([](int op, const char* path) {
+      const std::string file = path;
+      return op == kQzOpRename && file.size() > 4 && file.compare(file.size() - 4, 4, ".qpg") == 0 ? EIO : 0;
+    });
+    EXPECT_EQ(pktest::CodeOf([&] { doc.OnSaveDocument(nullptr); }), 1117);
+    qzSetFileFaultHook(nullptr);
+  }
+  for (const std::string& name : ListFolder(layerFolder)) ADD_FAILURE() << "left after a failed save: " << name;
+  ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
+  const std::string copy = dir + "/copy/copy.qpg";
+  mkdir((dir + "/copy").c_str(), 0700);
+  KxFilePath c(copy.c_str());
+  doc.SetSaveMode(2);  // a copy save
+  ASSERT_EQ(doc.OnSaveDocument(&c), 1);
+  for (const std::string& saved : {page, copy}) {
+    SCOPED_TRACE(saved);
+    PKPageDocument back;
+    back.SetNoThumbnail(1);
+    KxFilePath s(saved.c_str());
+    back.OnOpenDocument(s);
+    EXPECT_EQ(back.GetMissingLayerCount(), 3);
+    const std::string folder = saved.substr(0, saved.rfind('/')) + "/layer";
+    EXPECT_EQ(ListFolder(folder), oldLayerFiles);
+    for (int i = 0; i < back.GetKeptEntryCount(); ++i)
+      EXPECT_TRUE(PKMissingLayerFile::IsMissingLayerFile(
+          KxFilePath((folder + "/" + back.GetKeptEntry(i).fileName.GetStr()).c_str())));
+  }
 }
 
 TEST_F(SaveInterrupt, PageThatCannotBeReplacedIsRefusedBeforeAnyLayerIsWritten) {
@@ -508,6 +564,64 @@ TEST_F(SaveInterrupt, OpeningOrSavingAPageRemovesStaleTemporaries) {
     }
     EXPECT_EQ(ListFolder(dir + "/page"), (std::set<std::string>{"keep.TMP", "layer", "page.qpg"}));
   }
+}
+
+// A document saved through the base document's save (a tone here) that is
+// killed between making its temporary and renaming it leaves the temporary
+// beside the file; the next open or save of the file removes it.
+TEST_F(SaveInterrupt, DocumentSaveKilledBeforeItsRenameIsTidiedByTheNextOpenOrSave) {
+  const std::string path = dir + "/dots.tne";
+  auto save = [&](int density) {
+    PKTone tone;
+    tone.density = density;
+    KxFilePath p(path.c_str());
+    return tone.OnSaveDocument(&p);
+  };
+  auto densityOnDisk = [&] {
+    PKTone tone;
+    KxFilePath p(path.c_str());
+    tone.OnOpenDocument(p);
+    return tone.density;
+  };
+  ASSERT_EQ(save(40), 1);
+  int operations = 0;
+  {
+    PlanScope scope(Plan{});
+    ASSERT_EQ(save(60), 1);
+    operations = g_plan.count;
+  }
+  ASSERT_GT(operations, 2);
+  int left = 0;
+  for (int at = 1; at <= operations; ++at) {
+    for (int opening = 0; opening < 2; ++opening) {
+      SCOPED_TRACE(std::string(opening ? "opened" : "saved") + " after a kill before operation " +
+                   std::to_string(at) + " of " + std::to_string(operations));
+      ASSERT_EQ(save(40), 1);
+      pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        qzSetFileFaultHook(PlanHook);
+        g_plan = Plan{0, 0, 0, at};
+        try {
+          save(60);
+        } catch (...) {
+        }
+        _exit(0);
+      }
+      ASSERT_EQ(waitpid(child, nullptr, 0), child);
+      for (const std::string& name : ListFolder(dir)) left += IsTemporary(name);
+      if (opening) {
+        const int density = densityOnDisk();
+        EXPECT_TRUE(density == 40 || density == 60) << density;
+      } else {
+        ASSERT_EQ(save(50), 1);
+        EXPECT_EQ(densityOnDisk(), 50);
+      }
+      EXPECT_EQ(ListFolder(dir), (std::set<std::string>{"dots.tne"}));
+    }
+  }
+  // The kills did leave temporaries to be removed.
+  EXPECT_GT(left, 0);
 }
 
 // ---- stories ----

@@ -8,6 +8,7 @@
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
 #include "PKRasterUndoRecorder.h"
+#include "PKRasterV3Layer.h"
 #include "PageTestSupport.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST_F(SelectionEditTest, CopyTakesTheSelectedPixelsOnlyAtEachSelectionGrid) {
     EXPECT_EQ(copy->GetTypeCode(), layer->GetTypeCode());
     EXPECT_EQ(copy->GetImage()->GetWidth(), layer->GetImage()->GetWidth());
     EXPECT_EQ(CountAll(copy->GetImage()), c.expected);
-    if (c.expected) EXPECT_EQ(CountSet(copy->GetImage(), KxRect(300, 200, 500, 700)), c.expected);
+    if (c.expected) { EXPECT_EQ(CountSet(copy->GetImage(), KxRect(300, 200, 500, 700)), c.expected); }
     EXPECT_EQ(doc->GetLayers().GetCount(), before);  // the copy is in no array
     EXPECT_EQ(CountAll(layer->GetImage()), Area(ink));
   }
@@ -86,6 +87,44 @@ TEST_F(SelectionEditTest, CopyWithEverythingSelectedTakesTheWholeImageAndNothing
   ASSERT_TRUE(copy);
   EXPECT_EQ(CountAll(copy->GetImage()), 1200 * 1600);
   EXPECT_EQ(copy->GetStoredRect(), KxRect(0, 0, 1200, 1600));
+}
+
+// A placed copy holds the same selected pixels at the given place; a raster
+// V3 layer's copy also takes the tone, its two points (moved with the copy,
+// so that the screen stays over the pixels), the tone-area display, the
+// reduction method and the threshold. The unplaced copy keeps the points.
+TEST_F(SelectionEditTest, APlacedCopyTakesThePixelsTheToneAndTheReductionToItsPlace) {
+  auto* layer = static_cast<PKRasterV3Layer*>(AddRaster(kLayerRasterV3, 8));
+  layer->GetImage()->RectFill(KxRect(100, 100, 700, 700), 0, 0xFF000000u);
+  layer->SetReductionMethod(1, 90);
+  layer->SetToneOrigin(30, 40);
+  layer->SetRotationCentre(50, 60);
+  layer->SetToneAreaDisplay(1);
+  PKSelectArea* sel = SelectAt(600.0, KxRect(300, 200, 500, 900));
+  // Position units are the page's high resolution, twice the layer's 600 dpi.
+  ASSERT_EQ(layer->GetBaseResolution(), 1200.0);
+  std::unique_ptr<PKLayer> placed(layer->CopySelectedAreaAt(sel, KxPoint(240, 120)));
+  std::unique_ptr<PKLayer> kept(layer->CopySelectedArea(sel));
+  for (PKLayer* made : {placed.get(), kept.get()}) {
+    auto* copy = dynamic_cast<PKRasterV3Layer*>(made);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(CountAll(copy->GetImage()), 200 * 500);
+    EXPECT_EQ(CountSet(copy->GetImage(), KxRect(300, 200, 500, 700)), 200 * 500);
+    EXPECT_EQ(copy->GetSubtractiveMethod(), 1);
+    EXPECT_EQ(copy->GetThreshold(), 90);
+    EXPECT_EQ(copy->GetToneAreaDisplay(), 1);
+    EXPECT_EQ(copy->GetToneKind(), 7);
+  }
+  auto* copy = static_cast<PKRasterV3Layer*>(placed.get());
+  EXPECT_EQ(copy->GetPosition(), KxPoint(240, 120));
+  EXPECT_EQ(copy->GetToneOrigin(), KxPoint(150, 100));
+  EXPECT_EQ(copy->GetRotationCentre(), KxPoint(170, 120));
+  auto* same = static_cast<PKRasterV3Layer*>(kept.get());
+  EXPECT_EQ(same->GetPosition(), layer->GetPosition());
+  EXPECT_EQ(same->GetToneOrigin(), KxPoint(30, 40));
+  EXPECT_EQ(same->GetRotationCentre(), KxPoint(50, 60));
+  EXPECT_EQ(CountAll(layer->GetImage()), 600 * 600);
+  EXPECT_EQ(layer->GetPosition(), KxPoint(0, 0));
 }
 
 TEST_F(SelectionEditTest, EraseClearsTheMaskOrTheRectangleAndReportsWhat) {

@@ -144,8 +144,9 @@ TEST_F(ThreeDCommitTest, RefusesWithoutAnEditFromABaseGroup) {
     EXPECT_EQ(doc->Commit3DRXGroup(&settings, 0), 0);
     EXPECT_EQ(doc->GetLayers().GetCount(), count);
     EXPECT_TRUE(settings.levels.empty());
-    if (auto* g = dynamic_cast<PKGroupLayer*>(current); g && g->Get3DEditContext())
+    if (auto* g = dynamic_cast<PKGroupLayer*>(current); g && g->Get3DEditContext()) {
       EXPECT_EQ(g->Get3DEditContext()->outImages[1], nullptr);
+    }
   }
 }
 

@@ -120,9 +120,10 @@ TEST_F(BlurFilterRoad, BlurSharpenAndInvertChangeThePageAndUndo) {
     ChooseFilter("e", f.item);
     const PkShot changed = ShotWhen(step++, f.name, original, false, f.visible ? 20000 : 3000);
     // A box of one pixel does not show at the page's zoom of 25 %.
-    if (f.visible)
+    if (f.visible) {
       EXPECT_GT(changed.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
-          << "the filter did not change the page";
+            << "the filter did not change the page";
+    }
     PointAtMain();
     driver->Keys("ctrl+z");
     const PkShot undone = ShotWhen(step++, (std::string(f.name) + "-undone").c_str(), original, true);

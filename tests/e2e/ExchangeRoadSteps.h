@@ -60,8 +60,8 @@ private:
 // The exchange service's address beside the program while a road runs.
 class ServiceAddressFile {
 public:
-  explicit ServiceAddressFile(int port) : m_path(std::string(PK_BINARY_DIR) + "/bin/Net.txt") {
-    std::ofstream(m_path) << "fetchway\nhttp://127.0.0.1:" << port << "/relaydesk/cmd.dll\n";
+  explicit ServiceAddressFile(int port, const char* scheme = "http") : m_path(std::string(PK_BINARY_DIR) + "/bin/Net.txt") {
+    std::ofstream(m_path) << "fetchway\n" << scheme << "://127.0.0.1:" << port << "/relaydesk/cmd.dll\n";
   }
   ~ServiceAddressFile() { std::filesystem::remove(m_path); }
 

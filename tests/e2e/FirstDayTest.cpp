@@ -203,7 +203,7 @@ TEST_F(FirstDay, PressureRampShapesEveryPen) {
       EXPECT_GT(along.back().density, along[1].density + 0.3) << "the ink does not darken with the pressure";
     } else {
       for (const Column& c : along)
-        if (c.width >= 3) EXPECT_GT(c.density, 0.6) << "the ink is not black";
+        if (c.width >= 3) { EXPECT_GT(c.density, 0.6) << "the ink is not black"; }
     }
   }
 }
@@ -739,7 +739,7 @@ TEST_F(FirstDay, MenusAnswerPointerAndKeys) {
   driver->Keys("h");
   const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 5000);
   EXPECT_NE(shortcuts, 0u) << "H in the File menu did not run its item";
-  if (shortcuts) EXPECT_EQ(driver->Title(shortcuts), "自定义设置");
+  if (shortcuts) { EXPECT_EQ(driver->Title(shortcuts), "自定义设置"); }
 }
 
 // How many bars of text cross the box: runs of rows each holding at least

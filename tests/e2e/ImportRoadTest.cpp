@@ -167,7 +167,7 @@ protected:
     driver->Keys("i");
     Screen(step, "import-menu");
     driver->Keys(letter);
-    const Window open = WaitDialog(10000, "Open");
+    const Window open = WaitDialog(10000, "打开");
     if (!open) Screen(step, "no-open-dialog");
     ASSERT_NE(open, 0u) << "File > Import > " << letter << " opened no file dialog";
     PointAtCaption(open);

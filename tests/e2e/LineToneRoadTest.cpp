@@ -150,7 +150,7 @@ TEST_F(LineToneRoad, FilterAndImportConvertIntoOneGroupOfLineAndToneLayers) {
   driver->AltToMenuBar(main);
   driver->Keys("Down");
   driver->Keys("2");
-  const Window open = WaitDialog(10000, "Open");
+  const Window open = WaitDialog(10000, "打开");
   if (!open) Screen(6, "no-open-dialog");
   ASSERT_NE(open, 0u) << "File > Import 2DRX opened no file dialog";
   PointAtCaption(open);

@@ -639,8 +639,8 @@ TEST_F(MainRoad, ToneLayerOverASelectionAtEveryZoom) {
 // curve; the grid shown; saved, ended, and the page started again from the
 // command line: the same rulers, ink and picture.
 // File > Print (Ctrl+P) of a page on the PDF file printer: the print dialog's
-// OK, the "done" message, and a PDF on A4 that qpdf accepts, rendered at the
-// print resolution.
+// OK, the "done" message, and a PDF on the story's B4 paper that qpdf accepts,
+// rendered at the print resolution.
 TEST_F(MainRoad, PrintAPageToThePdfFilePrinter) {
   if (system("command -v qpdf >/dev/null && command -v pdftoppm >/dev/null && command -v pdfinfo >/dev/null") != 0)
     GTEST_SKIP() << "qpdf and poppler-utils are not installed";
@@ -692,7 +692,14 @@ TEST_F(MainRoad, PrintAPageToThePdfFilePrinter) {
   EXPECT_EQ(run("qpdf --check '" + pdf + "'", &check), 0) << check;
   ASSERT_EQ(run("pdfinfo '" + pdf + "'", &info), 0) << info;
   EXPECT_NE(info.find("\nPages:           1\n"), std::string::npos) << info;
-  EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+  // On the story's paper (B4, 257 x 364 mm), which the print takes unless the
+  // page set-up chose another.
+  double sheetWidth = 0, sheetHeight = 0;
+  const size_t size = info.find("Page size:");
+  ASSERT_NE(size, std::string::npos) << info;
+  ASSERT_EQ(std::sscanf(info.c_str() + size, "Page size: %lf x %lf", &sheetWidth, &sheetHeight), 2) << info;
+  EXPECT_NEAR(sheetWidth, 257 * 72 / 25.4, 0.5) << info;
+  EXPECT_NEAR(sheetHeight, 364 * 72 / 25.4, 0.5) << info;
   // At the print resolution (the PDF printer's 300 dpi) the page fills the paper.
   std::string ignored;
   ASSERT_EQ(run("pdftoppm -r 300 -gray -singlefile '" + pdf + "' '" + root + "/printed'", &ignored), 0);
@@ -708,14 +715,15 @@ TEST_F(MainRoad, PrintAPageToThePdfFilePrinter) {
   const size_t got = fread(grey.data(), 1, grey.size(), pgm);
   fclose(pgm);
   ASSERT_EQ(got, grey.size());
-  EXPECT_GE(w, 2480);
-  EXPECT_GE(h, 3507);
+  EXPECT_GE(w, 3035);
+  EXPECT_GE(h, 4299);
   // The stroke's ink, dark, a wide band about the middle of the paper where
-  // the page's middle is printed, and no other ink.
+  // the page's middle is printed, and no other ink inside the crop marks
+  // (which lie near the paper's edges).
   long dark = 0;
   KxRect inked(w, h, 0, 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
+  for (int y = h / 8; y < h * 7 / 8; ++y)
+    for (int x = w / 8; x < w * 7 / 8; ++x)
       if (grey[size_t(y) * w + x] < 96) {
         ++dark;
         inked = KxRect(std::min<int>(inked.left, x), std::min<int>(inked.top, y), std::max<int>(inked.right, x + 1),
@@ -835,7 +843,7 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
     const Window shown = driver->WaitShown("POPUP_MENU", nullptr, 3000);
     EXPECT_NE(shown, 0u) << "the Ruler menu did not open";
     driver->Pause(300);
-    if (shown) EXPECT_TRUE(driver->Settled(shown).SavePng(shots + "/" + shot));
+    if (shown) { EXPECT_TRUE(driver->Settled(shown).SavePng(shots + "/" + shot)); }
     driver->Keys(letter);
     if (!driver->WaitFor([&] { return driver->Shown("POPUP_MENU").empty(); }, 3000)) {
       ADD_FAILURE() << "the Ruler menu stayed open: its item is disabled (" << shot << ")";

@@ -576,6 +576,8 @@ TEST_F(ManuscriptRoad, AToneChangedInThePropertyPalettesDesigner) {
 // holds the balloon with its tail and the two texts as made, and drawn
 // headless, at 100 % and reduced, it shows the same pixels as the program.
 TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCaption) {
+  // The road's own oval is the first balloon material (no factory balloons).
+  driver->SetProgram(ProgramWithoutFactoryMaterials());
   ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
   BaseUnits();
   page1 = pages.at(2);
@@ -858,16 +860,20 @@ TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
   const PkShot actual = ShotWhen(79, "rendered-100", rendered, false);
   EXPECT_GT(DarkPixels(actual, view), view.Width() * view.Height() / 10)
       << "no tone dots at 100 % (79-rendered-100.png)";
-  // Window > 缩小显示 twice: the box's edges in view.
+  // Window > 缩小显示 twice, then the wheel down the page until the box's lower edge is in
+  // view: a black line across the view (the tone's dots stay apart).
+  PkShot zoomedOut = actual;
   for (int i = 0; i < 2; ++i) {
     driver->AltToMenuBar(main);
     driver->Keys("w");
     driver->Keys("o");
-    driver->Pause(1500);
+    zoomedOut = ShotWhen(79, "rendered-zoomed-out", zoomedOut, false);
   }
-  const PkShot zoomedOut = ShotWhen(79, "rendered-zoomed-out", actual, false);
-  // The box's lower edge: a black line across the view; the tone's dots
-  // stay apart.
+  for (int i = 0; i < 16 && pkroad::WidestDarkShape(zoomedOut, view) <= view.Width() / 4; ++i) {
+    driver->Xdotool("mousemove --window " + W() + " " + N((view.left + view.right) / 2) + " " +
+                    N((view.top + view.bottom) / 2) + " click 5");
+    zoomedOut = ShotWhen(79, "rendered-zoomed-out", zoomedOut, false, 20000, 100);
+  }
   EXPECT_GT(pkroad::WidestDarkShape(zoomedOut, view), view.Width() / 4)
       << "no outline of the box (79-rendered-zoomed-out.png)";
 

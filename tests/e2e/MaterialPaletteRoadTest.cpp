@@ -10,6 +10,7 @@
 // material dragged from the list onto the page (with Shift: under the pointer)
 // is a second copy of the layer's ink; a 3D model registered through the tool
 // bar shows in the list as the model drawn small. Pictures in build/e2e/<test>/.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -52,6 +53,13 @@ protected:
       std::ofstream(www + "/" + path) << html;
     };
     page("relaydesk/extranet/app/new1.html", "/materialview.html", "素材一览");
+    // The first page also shows a GIF picture below its link: red above, blue below.
+    {
+      std::ofstream first(www + "/relaydesk/extranet/app/new1.html", std::ios::app);
+      first << "<p style=\"margin:0\"><img src=\"/banner.gif\"></p>";
+    }
+    fs::copy_file(std::string(PK_TEST_DATA_DIR) + "/material/red-and-blue.gif", www + "/banner.gif",
+                  fs::copy_options::overwrite_existing);
     page("materialview.html", "cloud.dat", "下载素材");
     const std::string made = www + "/../made";
     fs::create_directories(made + "/m");
@@ -147,7 +155,22 @@ TEST_F(MaterialPaletteRoad, TheTreeOfMaterialSourcesShowsAndItsToolBarButtonHide
   ClickClient(palette, kSizable, 40, kTreeTop + 8);
   driver->Keys("End Right Down");
   driver->Pause(1500);
-  EXPECT_GT(ViewText(Shot(palette, 4, "service-page")), 80) << "the service page is not drawn (see 04-service-page.png)";
+  const PkShot servicePage = Shot(palette, 4, "service-page");
+  EXPECT_GT(ViewText(servicePage), 80) << "the service page is not drawn (see 04-service-page.png)";
+  // Its GIF picture: 30 x 15 pixels of red over as many of blue.
+  auto pixelsNear = [&](uint32_t want) {
+    int n = 0;
+    for (int y = 0; y < servicePage.height; ++y)
+      for (int x = 0; x < servicePage.width; ++x) {
+        const uint32_t p = servicePage.At(x, y);
+        bool all = true;
+        for (int shift : {0, 8, 16}) all = all && std::abs(int(p >> shift & 0xFF) - int(want >> shift & 0xFF)) < 0x30;
+        n += all ? 1 : 0;
+      }
+    return n;
+  };
+  EXPECT_GE(pixelsNear(0xD02020), 400) << "the page's GIF picture is not drawn (see 04-service-page.png)";
+  EXPECT_GE(pixelsNear(0x2020D0), 400) << "the page's GIF picture is not drawn (see 04-service-page.png)";
   // Its link to the material view page, then the material's ".dat" link there.
   const int linkX = kTreeWidth + 7 + 2 + 40, linkY = kToolBarHeight + 2 + 24;
   ClickClient(palette, kSizable, linkX, linkY);
@@ -168,6 +191,94 @@ TEST_F(MaterialPaletteRoad, TheTreeOfMaterialSourcesShowsAndItsToolBarButtonHide
   EXPECT_NE(requests.find("GET /cloud.dat "), std::string::npos) << requests;
 }
 
+
+// The temporary downloads of the program ("dwn..." in its private temporary folder) and their sizes.
+std::map<std::string, uintmax_t> Downloads() {
+  const char* base = getenv("TMPDIR");
+  const std::string folder =
+      std::string(base && *base == '/' ? base : "/tmp") + "/pkmax-" + std::to_string(geteuid());
+  std::map<std::string, uintmax_t> found;
+  std::error_code error;
+  for (const auto& e : std::filesystem::directory_iterator(folder, error))
+    if (e.path().filename().string().rfind("dwn", 0) == 0) found[e.path().filename().string()] = e.file_size(error);
+  return found;
+}
+
+// A material whose server stalls in the middle of the package: the user's
+// Cancel in the progress window ends the download at once (not at the
+// server's next byte, which never comes), the cancel is announced and the
+// part downloaded is gone.
+TEST_F(MaterialPaletteRoad, CancellingADownloadThatStallsEndsItAtOnceAndLeavesNoFile) {
+  NetFileLock netFileLock;
+  namespace fs = std::filesystem;
+  const std::string www = root + "/www";
+  fs::create_directories(www + "/relaydesk/extranet/app");
+  const char* link = "<html><body style=\"margin:8px\"><p style=\"margin:0\"><a href=\"%s\" "
+                     "style=\"font-size:32px\">%s</a></p></body></html>";
+  char html[512];
+  snprintf(html, sizeof html, link, "/materialview.html", "素材一览");
+  std::ofstream(www + "/relaydesk/extranet/app/new1.html") << html;
+  snprintf(html, sizeof html, link, "/hostile/stall-body.dat", "下载素材");
+  std::ofstream(www + "/materialview.html") << html;
+  pknet_test::NetServer server({"files", www, root + "/requests.log"}, root);
+  ASSERT_NE(server.Port(), 0);
+  const std::string netFile = std::string(PK_BINARY_DIR) + "/bin/Net.txt";
+  ASSERT_FALSE(fs::exists(netFile)) << netFile << " is not this test's";
+  std::ofstream(netFile) << "fetchway\nhttp://127.0.0.1:" << server.Port() << "/relaydesk/cmd.dll\n";
+  struct Remove {
+    std::string path;
+    ~Remove() { fs::remove(path); }
+  } removeNetFile{netFile};
+  const std::map<std::string, uintmax_t> before = Downloads();
+
+  ASSERT_TRUE(StartProgram());
+  Window palette = OpenMaterialPalette();
+  ASSERT_NE(palette, 0u) << "the material palette is not shown";
+  ASSERT_TRUE(PlaceMaterialPalette(palette));
+  ClickClient(palette, kSizable, 40, kTreeTop + 8);
+  driver->Keys("End Right Down");
+  const int linkX = kTreeWidth + 7 + 2 + 40, linkY = kToolBarHeight + 2 + 24;
+  ASSERT_TRUE(driver->WaitFor([&] { return ViewText(Shot(palette, 1, "service-page")) > 80; }, 10000))
+      << "the service page is not drawn (see 01-service-page.png)";
+  ClickClient(palette, kSizable, linkX, linkY);
+  ASSERT_TRUE(driver->WaitFor(
+      [&] { return pknet_test::readFile(root + "/requests.log").find("GET /materialview.html ") != std::string::npos; },
+      10000));
+  driver->Pause(500);
+  ClickClient(palette, kSizable, linkX, linkY);
+  // The download runs in its progress window, its first bytes on the disk, then the server stalls.
+  const Window progress = WaitDialog(10000);
+  ASSERT_NE(progress, 0u) << "no progress window of the download";
+  ASSERT_TRUE(driver->WaitFor(
+      [&] {
+        for (const auto& [name, size] : Downloads())
+          if (!before.count(name) && size >= 60000) return true;
+        return false;
+      },
+      10000))
+      << "the stalled download's first bytes never reached the temporary folder";
+  Screen(2, "download-stalled");
+  PointAtCaption(progress);
+  driver->Keys("Escape");
+  // The cancel is announced at once: the progress window goes and the notice comes.
+  Window notice = 0;
+  EXPECT_TRUE(driver->WaitFor(
+      [&] {
+        const auto shown = driver->Shown("DIALOG");
+        notice = shown.empty() || shown.back() == progress ? 0 : shown.back();
+        return notice != 0;
+      },
+      4000))
+      << "the cancel waited for the stalled server";
+  Screen(3, "download-cancelled");
+  if (notice) {
+    PointAtCaption(notice);
+    driver->Keys("Return");
+  }
+  EXPECT_TRUE(DialogsGone(5000));
+  EXPECT_EQ(Downloads(), before) << "the part downloaded was left in the temporary folder";
+  EXPECT_EQ(InstalledMaterials(), 0);
+}
 
 TEST_F(MaterialPaletteRoad, APageInTheSendBoxGoesThroughTheLoopbackExchangeAndComesBackTheSame) {
   NetFileLock netFileLock;
@@ -208,6 +319,50 @@ TEST_F(MaterialPaletteRoad, APageInTheSendBoxGoesThroughTheLoopbackExchangeAndCo
   Exit();
 }
 
+// The same round with the service on https and its FTP place asking for
+// explicit TLS on every channel (the server takes nothing in the clear): the
+// program trusts the test's authority through PK_NET_CA_FILE, the system's
+// store staying on.
+TEST_F(MaterialPaletteRoad, APageMakesTheRoundOverHttpsAndFtpWithTls) {
+  NetFileLock netFileLock;
+  using namespace pknet_test;
+  if (!haveFtpServer()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+  const std::filesystem::path work = root + "/exchange";
+  std::filesystem::create_directories(work / "ftp" / "box");
+  ASSERT_TRUE(makeTestCertificates(work / "certs"));
+  const std::string cert = (work / "certs" / "good.pem").string(), key = (work / "certs" / "good.key").string();
+  NetServer ftp({"ftp-tls", (work / "ftp").string(), cert, key}, work);
+  ASSERT_NE(ftp.Port(), 0);
+  NetServer service({"exchange-tls", (work / "posts.log").string(), std::to_string(ftp.Port()), cert, key}, work);
+  ASSERT_NE(service.Port(), 0);
+  ServiceAddressFile address(service.Port(), "https");
+  setenv("PK_NET_CA_FILE", (work / "certs" / "ca.pem").c_str(), 1);
+  struct Unset {
+    ~Unset() { unsetenv("PK_NET_CA_FILE"); }
+  } unset;
+  const std::filesystem::path manuscript = work / "manuscript";
+  ASSERT_TRUE(SavePage((manuscript / "page1.pkp").string(), 800, 600));
+
+  ASSERT_TRUE(StartProgram());
+  Exit();
+  ASSERT_TRUE(SetExchangeAccount(driver->MainPreferenceFile(), "artist", "pa55word"));
+  ASSERT_TRUE(QueueForSending(root + "/home", manuscript.string())) << "the material palette kept no preferences";
+
+  ASSERT_TRUE(StartProgram());
+  Window palette = OpenMaterialPalette();
+  ASSERT_NE(palette, 0u) << "the material palette is not shown";
+  ASSERT_TRUE(PlaceMaterialPalette(palette));
+  driver->Xdotool("windowraise " + N((long)palette));
+  ASSERT_TRUE(SendTheSendBox(palette, 1, work / "ftp" / "box" / "new.bin")) << "nothing was uploaded over TLS";
+  std::filesystem::path got;
+  ASSERT_TRUE(DownloadReceivedRow(palette, 3, 360, 124, root + "/home", "artist T-", "manuscript/page1.pkp", &got))
+      << "nothing was received over TLS (see 03-received-list.png)";
+  EXPECT_TRUE(FilesUnder(got / "manuscript") == FilesUnder(manuscript)) << "the received page differs";
+  EXPECT_NE(readFile(work / "posts.log").find("actionAccountLogin"), std::string::npos);
+  Screen(4, "received");
+  Exit();
+}
+
 TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {
   // A page whose one layer holds a black block in its upper left part.
   const std::string pageFile = root + "/docs/page/page.qpg";
@@ -224,14 +379,15 @@ TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {
   const PkBox box = Box(palette);
   const POINT o = ClientOffset(kSizable);
   const auto at = [&](int x, int y) { return N(box.left + o.x + x) + " " + N(box.top + o.y + y); };
-  // The local group opened (a double click on its name) and its first folder
-  // chosen, the user's (no factory materials are installed here): its list
-  // shows beside the tree in place of the group's.
+  // The local group opened (a double click on its name) and its second folder
+  // chosen, the user's (the first is the factory folder "默认", whose balloons
+  // come with the program and which takes no new materials): its list shows
+  // beside the tree in place of the group's.
   const int rowHeight = 18;
   driver->Xdotool("mousemove " + at(40, kTreeTop + 2 + rowHeight / 2) + " click --repeat 2 --delay 80 1");
   driver->Pause(800);
   const PkShot groups = Shot(palette, 1, "local-group");
-  driver->Xdotool("mousemove " + at(75, kTreeTop + 2 + rowHeight + rowHeight / 2) + " click 1");
+  driver->Xdotool("mousemove " + at(75, kTreeTop + 2 + 2 * rowHeight + rowHeight / 2) + " click 1");
   driver->Pause(1000);
   const PkShot userFolder = Shot(palette, 2, "user-folder");
   ASSERT_GT(userFolder.Differing(groups, o.x + kTreeWidth + 12, o.y + kToolBarHeight + 4, userFolder.width - 8,
@@ -295,7 +451,7 @@ TEST_F(MaterialPaletteRoad, AModelRegisteredInTheUserFolderShowsTheModelAsItsIco
   const int rowHeight = 18;
   driver->Xdotool("mousemove " + at(40, kTreeTop + 2 + rowHeight / 2) + " click --repeat 2 --delay 80 1");
   driver->Pause(800);
-  driver->Xdotool("mousemove " + at(75, kTreeTop + 2 + rowHeight + rowHeight / 2) + " click 1");
+  driver->Xdotool("mousemove " + at(75, kTreeTop + 2 + 2 * rowHeight + rowHeight / 2) + " click 1");
   driver->Pause(1000);
   // Areas of mid grey in the list beside the tree: pixels whose four
   // neighbours are mid grey too (the model's faces; the folder icons are

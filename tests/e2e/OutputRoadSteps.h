@@ -195,8 +195,8 @@ for name in NAMES:
 )";
 
 // The layered file's verdict: its layers bottom first (kind and name), each
-// pixel layer's ink and where it lies, whether its own composite is blank,
-// and its layers composed over white against the reference.
+// pixel layer's ink and where it lies, and its stored merged image and its
+// layers composed over white, each against the reference.
 inline constexpr char kPsdJudge[] = R"(
 from psd_tools import PSDImage
 from PIL import Image, ImageChops
@@ -228,16 +228,17 @@ for layer in psd.descendants():
                 X = x + layer.left; Y = y + layer.top
                 box = [min(box[0], X), min(box[1], Y), max(box[2], X + 1), max(box[3], Y + 1)]
     print('ink.' + layer.name.replace(' ', '_'), ink, *box)
-# A layered file carries a blank composite (every plane zero) and leaves the
-# merging to its reader: the layers composed here, over white paper.
-blank = psd.topil()
-print('composite.blank', int(blank is not None and all(hi == 0 for lo, hi in blank.getextrema())))
+ref = Image.open(REF).convert('RGB')
+ink = lambda im: im.convert('L').point(lambda v: 255 if v < 128 else 0)
+# The merged image the file stores: the page as its flat export shows it.
+stored = psd.topil()
+if stored is not None and stored.size == ref.size:
+    print('composite.levels', ImageChops.difference(ink(stored.convert('RGB')), ink(ref)).histogram()[255])
+# The layers composed here, over white paper.
 merged = psd.composite(ignore_preview=True).convert('RGBA')
 paper = Image.new('RGBA', merged.size, (255, 255, 255, 255))
 merged = Image.alpha_composite(paper, merged).convert('RGB')
-ref = Image.open(REF).convert('RGB')
 if merged.size == ref.size:
-    ink = lambda im: im.convert('L').point(lambda v: 255 if v < 128 else 0)
     print('merged.levels', ImageChops.difference(ink(merged), ink(ref)).histogram()[255])
 )";
 
@@ -291,7 +292,7 @@ class WithOutputSteps : public Base {
     driver->Keys("alt+c");
     Shot(dialog, step, "export-dialog");
     driver->Keys("Return");
-    const Window save = WaitDialog(10000, "Save As");
+    const Window save = WaitDialog(10000, "另存为");
     ASSERT_NE(save, 0u) << "no save dialog after the export dialog's OK";
     PointAtCaption(save);
     std::string keys = "alt+t Home";

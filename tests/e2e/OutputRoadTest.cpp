@@ -214,7 +214,7 @@ TEST_F(OutputRoad, ExportAndPrintAPageAndAStory) {
     EXPECT_EQ(said[name + ".error"], "");
     EXPECT_EQ(said[name + ".format"], format) << "the type list chose another plug-in";
     EXPECT_EQ(said[name + ".size"], size);
-    if (format != "TGA") EXPECT_EQ(said[name + ".dpi"], "600");  // Targa has no resolution
+    if (format != "TGA") { EXPECT_EQ(said[name + ".dpi"], "600"); }  // Targa has no resolution
     if (format == "JPEG") {
       // Compressed: near the page everywhere, and ink where the page's is.
       EXPECT_LE(std::atoi(said[name + ".levels"].c_str()), page1.Inked() / 100);
@@ -223,7 +223,8 @@ TEST_F(OutputRoad, ExportAndPrintAPageAndAStory) {
     }
   }
   // The layered file: the page's drawing layers by name, bottom first, each
-  // with its own stroke, and a merged image of the page.
+  // with its own stroke; its stored merged image and its layers composed are
+  // the page.
   const std::vector<std::string> layerNames = DrawingLayerNames(pageFiles[0]);
   ASSERT_GE(layerNames.size(), 2u);
   said = Python("PSD = '" + out + "/page-1.psd'\nREF = '" + out + "/page-1.ppm'\n" + kPsdJudge, out);
@@ -235,7 +236,7 @@ TEST_F(OutputRoad, ExportAndPrintAPageAndAStory) {
       << "the layers of the file: " << said["layers"] << "; of the page: " << expectedLayers;
   // The page has no layer folders: the file has no groups.
   EXPECT_EQ(said["layers"].find("group:"), std::string::npos) << said["layers"];
-  EXPECT_EQ(said["composite.blank"], "1") << said["output"];
+  EXPECT_EQ(said["composite.levels"], "0") << said["output"];
   EXPECT_EQ(said["merged.levels"], "0") << said["output"];
   {
     // The top drawing layer holds the hook, below and left of the bottom
@@ -253,10 +254,24 @@ TEST_F(OutputRoad, ExportAndPrintAPageAndAStory) {
     EXPECT_GT(bb[2] - bb[0], 2 * (tb[2] - tb[0])) << "the long stroke is not on the bottom layer: " << said["output"];
   }
 
-  // ---- 3. Page 1 printed on the "PDF file" printer (A4 at 300 dpi): the
+  // ---- 3. Page 1 printed on the "PDF file" printer at 300 dpi, on A4
+  // chosen in File > 页面设置 (the page set-up's size list, Alt+Z, its first
+  // paper), which every print then takes in place of the story's paper: the
   // page at its actual size, half its pixels across. Actual size prints the
   // whole paper of the page whatever the area chosen, and with the print's
   // area (the crop marks with the bleed) its crop marks.
+  {
+    driver->AltToMenuBar(main);
+    driver->Keys("Down");
+    driver->Keys("u");
+    const Window setup = WaitDialog(10000);
+    ASSERT_NE(setup, 0u) << "File > 页面设置 opened no page set-up";
+    PointAtCaption(setup);
+    driver->Keys("alt+z Home");
+    Shot(setup, step, "page-setup");
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(10000)) << "the page set-up did not close";
+  }
   ASSERT_NO_FATAL_FAILURE(Print(step++, out + "/page-1.pdf"));
   const Picture page1At300 = RenderSavedPage(pageFiles[0], 50, &why, true);
   ASSERT_GT(page1At300.width, 0) << why;

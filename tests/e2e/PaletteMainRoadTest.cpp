@@ -226,9 +226,9 @@ TEST_F(PaletteMainRoad, EveryPaletteWorksOnOnePageAndComesBackWhereItWas) {
   const std::vector<LayerSeen> saved = ReadLayers(page, &why);
   ASSERT_FALSE(saved.empty()) << why;
   for (const LayerSeen& l : saved) {
-    if (l.name == "A") EXPECT_FALSE(l.visible) << "A is shown again in the saved page";
-    if (l.name == "C") EXPECT_EQ(l.depth, 1) << "C is not in the folder in the saved page";
-    if (l.name == "C") EXPECT_FALSE(l.locked);
+    if (l.name == "A") { EXPECT_FALSE(l.visible) << "A is shown again in the saved page"; }
+    if (l.name == "C") { EXPECT_EQ(l.depth, 1) << "C is not in the folder in the saved page"; }
+    if (l.name == "C") { EXPECT_FALSE(l.locked); }
   }
 
   Start({page});

@@ -36,7 +36,7 @@ namespace {
 using namespace PKTOOL;
 
 // The tool palette's frame and buttons as the program draws them.
-constexpr int kFrame = 4, kCaption = 17, kButtonWidth = 24, kButtonHeight = 22, kSeparatorSize = 5;
+constexpr int kFrame = 4, kCaption = 17;
 // The page: 1000 x 1414 pixels at 600 dpi; the frame from (100, 150) to (900, 1250).
 constexpr int kPageWidth = 1000, kPageHeight = 1414;
 constexpr double kUnits = 16.0;  // ruler units per page pixel
@@ -711,7 +711,7 @@ TEST_F(PanelRoad, AnExportShowsTheFrameBorders) {
   PointAtCaption(dialog);
   Shot(dialog, 2, "export-dialog");
   driver->Keys("Return");
-  const Window save = WaitDialog(10000, "Save As");
+  const Window save = WaitDialog(10000, "另存为");
   ASSERT_NE(save, 0u) << "no save dialog after the export dialog's OK";
   PointAtCaption(save);
   driver->Keys("alt+t Home Down Down");

@@ -306,7 +306,7 @@ protected:
       driver->Keys(key);
       driver->Xdotool(std::string("type --delay 40 ") + text);
     }
-    if (dialogShot) EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/" + dialogShot));
+    if (dialogShot) { EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/" + dialogShot)); }
     driver->Keys("Return");
     ASSERT_TRUE(DialogsGone(10000)) << "the new story dialog did not close";
     ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(story); }, 30000)) << "no story at " << story;

@@ -160,7 +160,7 @@ TEST_F(PrintOrderRoad, AStoryInSubmissionDisplayBecomesPrintShopOrderData) {
   driver->Keys("Return");
 
   const std::string target = root + "/home/order.vpt";
-  const Window save = WaitDialog(120000, "Save As");
+  const Window save = WaitDialog(120000, "另存为");
   ASSERT_NE(save, 0u) << "no save dialog after the order dialog's OK (see 05-order-dialog.png)";
   PointAtCaption(save);
   driver->Keys("alt+n");

@@ -135,6 +135,9 @@ TEST_F(TextRoad, TheTextToolMakesVerticalTextWithRubyAndHorizontalTextThatSurviv
 // balloon, and so do its PNG export and its print.
 TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   BaseUnits();
+  // The road's own ring is the first balloon material: the program runs
+  // without the factory balloons, which would be listed before it.
+  driver->SetProgram(ProgramWithoutFactoryMaterials());
   const std::string page = docs + "/page/balloon.qpg";
   // A ring 24 pixels wide around (100, 100)-(400, 300).
   ASSERT_TRUE(SavePage(page, kPageWidth, kPageHeight, nullptr, [](KxVOffscreen* image) {
@@ -276,6 +279,8 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
 // balloon and tail, and the PNG export and the print show the tail's ink
 // outside the oval where the tail points.
 TEST_F(TextRoad, AnOvalRulerBalloonTakesATailDraggedOutOfItsFrame) {
+  // The road's own oval is the first balloon material (no factory balloons).
+  driver->SetProgram(ProgramWithoutFactoryMaterials());
   BaseUnits();
   const std::string page = docs + "/page/tail.qpg";
   ASSERT_TRUE(SavePage(page, kPageWidth, kPageHeight));

@@ -186,7 +186,7 @@ protected:
     for (int dx : {0, 2, -2, 4}) {
       const POINT p = ObjectPagePoint(8 + dx, 8);
       ClickClient(property, kFixed, p.x, p.y);
-      open = WaitDialog(3000, "Open");
+      open = WaitDialog(3000, "打开");
       if (open) break;
     }
     if (!open) Shot(property, step, "no-open-dialog");
@@ -270,7 +270,7 @@ protected:
   // The save dialog a save button opens, answered with the path.
   void SaveThrough(Window property, POINT button, const std::string& path) {
     ClickClient(property, kFixed, button.x, button.y);
-    const Window save = WaitDialog(10000, "Save As");
+    const Window save = WaitDialog(10000, "另存为");
     ASSERT_NE(save, 0u) << "the save button opened no save dialog";
     PointAtCaption(save);
     driver->Keys("alt+n");

@@ -173,6 +173,41 @@ TEST_P(FilteringTest, EllipseSelectionFiltersOnlyTheSelectedPixels) {
   EXPECT_GT(changed, 30000);
 }
 
+// A selection kept at half the layer's resolution: the mask is resampled to
+// the layer by nearest neighbour, so layer pixel (x, y) is filtered where the
+// selection's pixel (x / 2, y / 2) is selected.
+TEST(Filtering, ASelectionAtAnotherResolutionIsResampledToTheLayer) {
+  FPTestPage page;
+  page.Paint();
+  PKSelectArea* selection = page.doc->GetSelectArea();
+  selection->CreateLayers(nullptr, page.doc.get(), FPTestPage::kWidth / 2, FPTestPage::kHeight / 2, 300.0);
+  KxVOffscreen* mask = selection->GetLayer()->GetImage();
+  ASSERT_EQ(mask->GetWidth(), FPTestPage::kWidth / 2);
+  mask->RectFill(KxRect(10, 10, 60, 60), 0, 0xFF000000u);
+  mask->RectFill(KxRect(100, 100, 151, 150), 0, 0xFF000000u);
+  selection->UpdateBounds(KxRect(0, 0, FPTestPage::kWidth / 2, FPTestPage::kHeight / 2));
+  const std::vector<uint8_t> before = page.Pixels();
+  PKFPFilterRecord record(page.doc.get(), page.layer);
+  {
+    InvertFiltering f;
+    ASSERT_TRUE(f.HasMask());
+    const PKFPImageInfo& info = f.GetImageInfo();
+    EXPECT_EQ(KxRect(info.left, info.top, info.right, info.bottom), KxRect(20, 20, 302, 300));
+    ASSERT_EQ(f.Run(), 1);
+    f.SetFinished(1);
+  }
+  const std::vector<uint8_t> after = page.Pixels();
+  int changed = 0;
+  for (int y = 0; y < FPTestPage::kHeight; ++y)
+    for (int x = 0; x < FPTestPage::kWidth; ++x) {
+      const size_t i = size_t(y) * FPTestPage::kWidth + x;
+      const bool selected = FPTestPage::At(mask, x / 2, y / 2) != 0;
+      ASSERT_EQ(after[i], selected ? Inverted(8, before[i]) : before[i]) << x << "," << y;
+      changed += selected;
+    }
+  EXPECT_EQ(changed, 4 * (50 * 50 + 51 * 50));
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, FilteringTest, ::testing::Values(1, 2, 8));
 
 TEST(Filtering, RectangleSelectionNeedsNoMaskAndAnEmptyAreaListsNothing) {

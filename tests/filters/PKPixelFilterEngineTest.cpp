@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "KxVOffscreen.h"
@@ -32,10 +33,15 @@ Image Make(int depth, int w, int h) {
 
 using Table = std::array<uint8_t, 256>;
 
-Table Build(const _ADJUSTPARAM& p, void (PKPixelFilterEngine::*make)(uint8_t*)) {
+template <class Result>
+Table Build(const _ADJUSTPARAM& p, Result (PKPixelFilterEngine::*make)(uint8_t*)) {
   PKPixelFilterEngine engine(p);
   Table t{};
-  (engine.*make)(t.data());
+  if constexpr (std::is_void_v<Result>) {
+    (engine.*make)(t.data());
+  } else {
+    EXPECT_EQ((engine.*make)(t.data()), 1);
+  }
   return t;
 }
 
@@ -109,6 +115,44 @@ TEST(PixelFilterTables, HandWorkedEntries) {
   EXPECT_EQ(t[128], 127);
   EXPECT_EQ(t[254], 253);
   EXPECT_EQ(t[255], 255);
+
+  // The dark line runs up to brightness 126 and the bright one from 127,
+  // wherever the mid point lies: with the mid point at 64 the dark line goes
+  // on past it (brightness 100 gives 12, not the bright line's 81).
+  p.levelInput[1] = 64;
+  p.levelOutput[1] = 100;
+  t = Build(p, &PKPixelFilterEngine::MakeLevelsTable);
+  EXPECT_EQ(t[255 - 100], 12);
+  EXPECT_EQ(t[255 - 126], 0);
+  EXPECT_EQ(t[255 - 127], 67);
+}
+
+// Runs of bins above the threshold; a run ends only after 30 bins at or below
+// it, so a gap of 29 keeps one run and a gap of 30 makes a second one.
+TEST(PixelFilterTables, HistogramRangeRunsAndGaps) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> filled;  // bins first..last counted 5
+    int low, high, found, wide;
+  } cases[] = {
+      {"empty", {}, 255, 0, 1, 1},
+      {"a gap of 29 bins inside one run", {{10, 69}, {100, 104}}, 10, 105, 1, 1},
+      {"a gap of 30 bins ends the run; the short second run is left out", {{10, 69}, {101, 105}}, 10, 70, 1, 1},
+      {"two long runs", {{10, 69}, {120, 139}}, 10, 140, 1, 1},
+      {"one narrow run: the filled bins, not wide", {{100, 120}}, 100, 120, 0, 0},
+      {"three runs far apart", {{0, 20}, {80, 100}, {160, 180}}, 0, 181, 1, 1},
+  };
+  for (const Case& c : cases) {
+    uint32_t counts[256] = {};
+    for (auto [first, last] : c.filled)
+      for (int j = first; j <= last; ++j) counts[j] = 5;
+    int low = -1, high = -1, found = -1, wide = -1;
+    EXPECT_EQ(AnalyseHistogramRange(counts, low, high, 1, found, wide), 1) << c.what;
+    EXPECT_EQ(low, c.low) << c.what;
+    EXPECT_EQ(high, c.high) << c.what;
+    EXPECT_EQ(found, c.found) << c.what;
+    EXPECT_EQ(wide, c.wide) << c.what;
+  }
 }
 
 uint32_t At(KxVOffscreen* image, int x, int y) {

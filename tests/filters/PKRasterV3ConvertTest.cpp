@@ -93,7 +93,7 @@ TEST_F(RasterV3Convert, EachSourceBecomesTheOlderKindItsDepthMethodAndAttributeG
     EXPECT_EQ(old->GetImage()->GetWidth(), 256);
     EXPECT_EQ(old->GetName().GetStr(), std::string("v3"));
     EXPECT_EQ(old->GetPosition(), KxPoint(40, 80));
-    if (c.newDepth == 8 || c.depth < 8) EXPECT_EQ(Row(old->GetImage(), 2), Row(v3->GetImage(), 2));
+    if (c.newDepth == 8 || c.depth < 8) { EXPECT_EQ(Row(old->GetImage(), 2), Row(v3->GetImage(), 2)); }
   }
 }
 

@@ -80,6 +80,44 @@ TEST_F(SharpOffBlur, PixelsOutsideAPartialSelectionKeepTheirValues) {
   EXPECT_EQ(Get(layer->GetImage(), 150, 195), 0);
 }
 
+// With a selection the blur reads the layer around its area: the area grown by
+// 512 on a side where more than that lies beyond it, else by 256, else to the
+// image's edge (on the left and top: by 256 from 256 on, to 0 below it). The
+// converted image holds what was read.
+TEST_F(SharpOffBlur, TheSelectedAreaIsReadGrownBy512Or256OrToTheEdge) {
+  struct Case {
+    int width, height;
+    KxRect selection, read;
+  } cases[] = {
+      {2000, 1200, KxRect(530, 10, 560, 20), KxRect(18, 0, 1072, 532)},
+      {2000, 1200, KxRect(300, 300, 310, 310), KxRect(44, 44, 822, 822)},
+      {700, 560, KxRect(300, 300, 310, 310), KxRect(44, 44, 566, 560)},
+      {600, 500, KxRect(255, 256, 300, 350), KxRect(0, 0, 556, 500)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    std::unique_ptr<PKLayer> layer = Raster(c.width, c.height, 8, 600.0);
+    Fill(layer->GetImage(), KxRect(0, 0, c.width, c.height), 200);
+    Image()->RectFill(KxRect(0, 0, kWidth, kHeight), 0, 0u);
+    Set(c.selection);
+    ASSERT_EQ(Bounds(), c.selection);
+    PKSharpOffBlur blur(doc.get());
+    ASSERT_EQ(blur.PrepareBuffers(layer.get()), 1);
+    EXPECT_EQ(blur.GetArea(), c.selection);
+    KxVOffscreen* read = blur.GetConvertedImage();
+    ASSERT_NE(read, nullptr);
+    const int y = (c.selection.top + c.selection.bottom) / 2, x = (c.selection.left + c.selection.right) / 2;
+    EXPECT_EQ(Get(read, c.read.left, y), 200);
+    EXPECT_EQ(Get(read, c.read.right - 1, y), 200);
+    EXPECT_EQ(Get(read, x, c.read.top), 200);
+    EXPECT_EQ(Get(read, x, c.read.bottom - 1), 200);
+    if (c.read.left > 0) { EXPECT_EQ(Get(read, c.read.left - 1, y), 0); }
+    if (c.read.right < c.width) { EXPECT_EQ(Get(read, c.read.right, y), 0); }
+    if (c.read.top > 0) { EXPECT_EQ(Get(read, x, c.read.top - 1), 0); }
+    if (c.read.bottom < c.height) { EXPECT_EQ(Get(read, x, c.read.bottom), 0); }
+  }
+}
+
 }  // namespace
 
 }  // namespace seltest

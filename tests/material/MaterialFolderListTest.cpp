@@ -2,6 +2,7 @@
 // edited in place, cut, copy and paste, the exchange boxes, the command
 // states of the read-only folders, and rows dragged onto the tree and the
 // list or files dropped from the shell.
+#include <cstring>
 #include <functional>
 
 #include "MaterialPaletteFixture.h"
@@ -343,7 +344,7 @@ TEST_F(FolderListTest, RowsDraggedOntoATreeFolderMoveThereAndDroppedFilesAreRegi
   };
   const auto dragTo = [&](HTREEITEM node) {
     RECT r{};
-    *reinterpret_cast<HTREEITEM*>(&r) = node;
+    std::memcpy(&r, &node, sizeof node);  // the item goes in the rectangle
     SendMessageA(tree.GetHandle(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
     POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     ClientToScreen(tree.GetHandle(), &at);

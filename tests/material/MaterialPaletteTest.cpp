@@ -57,7 +57,7 @@ TEST_F(MaterialPaletteTest, ThePathListsComeBackWithoutMissingPathsAndAMissingKe
     logic.ReadPreferences(&file);
     EXPECT_EQ(logic.GetFolders().size(), c.folders) << c.name;
     EXPECT_EQ(logic.GetSendQueue().size(), c.folders) << c.name;
-    if (c.folders) EXPECT_EQ(S(logic.GetFolders()[0]), Dir("elsewhere/b"));
+    if (c.folders) { EXPECT_EQ(S(logic.GetFolders()[0]), Dir("elsewhere/b")); }
     EXPECT_EQ(logic.HasFreshPreferences(), c.withUploadCount ? 0 : 1) << c.name;
   }
 }

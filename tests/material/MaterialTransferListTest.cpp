@@ -161,9 +161,19 @@ protected:
     palette->Create(nullptr);
     palette->Show(1, 1);
     palette->SetNetworkPreferences(&prefs);
+    // The screen-tone library's reader of tone names, as the program enters
+    // it: here a "tone" file is the tone "<title> tone"; anything else none.
+    toneNames.name = &FakeToneName;
+    toneScope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.tonePreviews = &toneNames; }));
+  }
+  static int FakeToneName(const char* file, KxString* out) {
+    if (readFile(file) != "tone") return 0;
+    *out = (fs::path(file).stem().string() + " tone").c_str();
+    return 1;
   }
   void TearDown() override {
     palette.reset();
+    toneScope.reset();
     service.reset();
     ftp.reset();
     KxAlert::SetAlertSink(m_sink);
@@ -229,6 +239,8 @@ protected:
   FolderHost host;
   FakePreferences prefs;
   std::unique_ptr<PKServicesScope> scope;
+  PKTonePreviews toneNames;  // the screen-tone library's reader of tone names, faked
+  std::unique_ptr<PKServicesScope> toneScope;
   std::unique_ptr<TestPalette> palette;
   std::unique_ptr<NetServer> ftp, service;
 
@@ -427,6 +439,7 @@ TEST_F(MaterialTransferTest, TheBoxesListWhatIsQueuedSortAndRemoveRowsButNeverFi
   fs::rename(MakeMaterial(dir / "lib", "alpha"), dir / "lib" / "alpha");
   fs::create_directories(dir / "lib" / "folder");
   writeFile(dir / "dots.tne", "tone");
+  writeFile(dir / "junk.tne", "not a tone");
   writeFile(dir / "plain.txt", "no folder");
   struct Case {
     bool upload;
@@ -437,8 +450,8 @@ TEST_F(MaterialTransferTest, TheBoxesListWhatIsQueuedSortAndRemoveRowsButNeverFi
   } cases[] = {
       {false, {"lib/zeta", "gone", "lib/folder", "plain.txt", "lib/alpha"}, {"zeta.dat", "folder", "alpha.dat"},
        {"folder", "alpha.dat", "zeta.dat"}, 4},
-      {true, {"lib/zeta", "dots.tne", "lib/folder", "gone"}, {"zeta.dat", "dots", "folder"},
-       {"folder", "dots", "zeta.dat"}, 3},
+      {true, {"lib/zeta", "dots.tne", "junk.tne", "lib/folder", "gone"}, {"zeta.dat", "dots tone", "folder"},
+       {"folder", "dots tone", "zeta.dat"}, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.upload ? "upload box" : "send box");
@@ -485,6 +498,7 @@ TEST_F(MaterialTransferTest, AToneFileInTheUploadBoxShowsTheTonePreviewAsItsIcon
   asked.clear();
   // A preview of solid ink, as the screen-tone library would draw a full tone.
   PKTonePreviews previews;
+  previews.name = &FakeToneName;
   previews.make = [](const char* file, int width, int height, double resolution) -> KxVOffscreen* {
     asked.push_back(std::string(file) + " " + std::to_string(width) + "x" + std::to_string(height) + " " +
                     std::to_string(int(resolution)));
@@ -493,7 +507,7 @@ TEST_F(MaterialTransferTest, AToneFileInTheUploadBoxShowsTheTonePreviewAsItsIcon
     image->RectFill(KxRect(0, 0, width, height), 0, 0x00000000u);
     return image;
   };
-  auto scope = std::make_unique<PKServicesScope>(pkServicesChanged([&](PKServices& s) { s.tonePreviews = &previews; }));
+  auto wired = std::make_unique<PKServicesScope>(pkServicesChanged([&](PKServices& s) { s.tonePreviews = &previews; }));
   palette->QueueUpload(P(dir / "dots.tne"));
   auto* box = dynamic_cast<PKWMTQueueListView*>(Show("extranet", "上传箱"));
   ASSERT_NE(box, nullptr);
@@ -519,7 +533,7 @@ TEST_F(MaterialTransferTest, AToneFileInTheUploadBoxShowsTheTonePreviewAsItsIcon
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], (dir / "dots.tne").string() + " 58x58 600") << "not the icon's size at the page resolution";
   // Without the previews the shell icon stands in the middle of white.
-  scope.reset();
+  wired.reset();  // back to the fixture's tone names only
   box->Rebuild();
   EXPECT_EQ(corner(), "white");
 }

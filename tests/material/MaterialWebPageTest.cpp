@@ -7,9 +7,11 @@
 
 #include <litehtml.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -27,6 +29,7 @@
 #include "PKWMTHTMLView.h"
 #include "PKWMaterialPalette.h"
 #include "PKWURLDownloadDlg.h"
+#include "PKiSocket.h"
 #include "PkImagePool.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
@@ -322,11 +325,65 @@ TEST_F(MaterialWebPageTest, PicturesOfTheServiceAreDrawnInThePage) {
         const COLORREF c = ::GetPixel(dc, x, y);
         count += GetRValue(c) > 0xB0 && GetGValue(c) < 0x50 && GetBValue(c) < 0x50;
       }
-    return box.width * box.height ? count * 100 / (box.width * box.height) : 0;
+    const int area = box.width * box.height;
+    return area != 0 ? count * 100 / area : 0;
   };
   EXPECT_EQ(red(boxes[0]), 100) << "see " << png;
   EXPECT_EQ(red(boxes[1]), 100) << "the picture scaled into the size the page gives; see " << png;
   EXPECT_EQ(red(boxes[2]), 0) << "a picture of another host was drawn";
+  ::ReleaseDC(view->GetHostWindow(), dc);
+}
+
+// A GIF picture of the service's page is drawn too: its first picture, rows
+// of an interlaced file in their places, its transparent colour showing the
+// page's white.
+TEST_F(MaterialWebPageTest, GifPicturesOfTheServiceAreDrawnInThePage) {
+  std::ifstream gif(std::string(PK_TEST_DATA_DIR) + "/material/red-and-blue.gif", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(gif)), std::istreambuf_iterator<char>());
+  ASSERT_GT(bytes.size(), 100u);
+  Page("banner", bytes);
+  Page("cut.gif", bytes.substr(0, 60));
+  Page("gif.html",
+       "<html><body style=\"margin:0\"><p style=\"margin:0\"><img src=\"banner\"><img src=\"cut.gif\" width=40 "
+       "height=30></p></body></html>");
+  PKWMTHTMLView* view = OpenSite();
+  ASSERT_NE(view, nullptr);
+  ::MoveWindow(palette->GetHandle(), 0, 0, 640, 420, TRUE);
+  ASSERT_TRUE(Open(view, "gif.html"));
+  std::vector<litehtml::position> boxes;
+  std::function<void(const litehtml::element::ptr&)> find = [&](const litehtml::element::ptr& el) {
+    if (el->get_tagName() && std::string(el->get_tagName()) == "img") boxes.push_back(el->get_placement());
+    for (size_t i = 0; i < el->get_children_count(); ++i) find(el->get_child(static_cast<int>(i)));
+  };
+  find(view->GetDocument()->root());
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].width, 40) << "the picture's own size";
+  EXPECT_EQ(boxes[0].height, 30);
+
+  fs::create_directories(std::string(PK_BINARY_DIR) + "/material-web");
+  const std::string png = std::string(PK_BINARY_DIR) + "/material-web/gif-pictures.png";
+  ::InvalidateRect(view->GetHostWindow(), nullptr, TRUE);
+  ::UpdateWindow(view->GetHostWindow());
+  ASSERT_TRUE(pkSaveWindowPng(palette->GetHandle(), png.c_str()));
+  HDC dc = ::GetDC(view->GetHostWindow());
+  // How many pixels of a rectangle of the picture's box are near the colour.
+  auto share = [&](const litehtml::position& box, int left, int top, int right, int bottom, COLORREF want) {
+    int count = 0, all = 0;
+    for (int y = box.y + top; y < box.y + bottom; ++y)
+      for (int x = box.x + left; x < box.x + right; ++x, ++all) {
+        const COLORREF c = ::GetPixel(dc, x, y);
+        count += std::abs(int(GetRValue(c)) - int(GetRValue(want))) < 0x30 &&
+                 std::abs(int(GetGValue(c)) - int(GetGValue(want))) < 0x30 &&
+                 std::abs(int(GetBValue(c)) - int(GetBValue(want))) < 0x30;
+      }
+    return all ? count * 100 / all : 0;
+  };
+  const COLORREF red = RGB(0xD0, 0x20, 0x20), blue = RGB(0x20, 0x20, 0xD0), white = RGB(0xFF, 0xFF, 0xFF);
+  EXPECT_EQ(share(boxes[0], 10, 0, 40, 15, red), 100) << "the upper rows; see " << png;
+  EXPECT_EQ(share(boxes[0], 10, 15, 40, 30, blue), 100) << "the lower rows; see " << png;
+  EXPECT_EQ(share(boxes[0], 0, 0, 10, 30, white), 100) << "the transparent colour; see " << png;
+  EXPECT_EQ(share(boxes[1], 0, 0, 40, 30, red), 0) << "a cut file drew something";
+  EXPECT_EQ(share(boxes[1], 0, 0, 40, 30, blue), 0) << "a cut file drew something";
   ::ReleaseDC(view->GetHostWindow(), dc);
 }
 
@@ -600,6 +657,55 @@ TEST_F(MaterialWebPageTest, DownloadsThatCannotBeInstalledLeaveNothing) {
   EXPECT_EQ(Alerts(), std::vector<std::string>{"中断素材的下载。"});
   EXPECT_EQ(Location(view), "/materialview.html");
   EXPECT_TRUE(Installed(Dir("user/我的素材")).empty());
+}
+
+// A download is bounded: a body without a length stops at the dialog's
+// limit, an announced length over it (also past 32 bits) is refused before
+// reading; either way the user is told why and no temporary file stays.
+TEST_F(MaterialWebPageTest, ADownloadStopsAtItsLimitSaysWhyAndLeavesNothing) {
+  const std::set<std::string> before = Temporaries();
+  for (const char* path : {"/hostile/endless-body.dat", "/hostile/huge-length.dat"}) {
+    SCOPED_TRACE(path);
+    Alerts().clear();
+    PKWURLDownloadDlg dialog;
+    dialog.SetURL(KxString((web + path).c_str()));
+    dialog.SetMaxBytes(1 << 20);
+    EXPECT_EQ(dialog.DoModal(nullptr), 2);
+    EXPECT_EQ(dialog.State(), PKWURLDownloadDlg::kStateFailed);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"下载的数据超过了允许的大小，下载已中断。"});
+    EXPECT_EQ(Temporaries(), before);
+  }
+  // The free space of the temporary folder bounds it too.
+  char temp[MAX_PATH] = {};
+  ::GetTempPathA(sizeof temp, temp);
+  EXPECT_EQ(pkDownloadLimit(KxFilePath(temp), 1000), 1000u);
+  EXPECT_LT(pkDownloadLimit(KxFilePath(temp), UINT64_MAX), UINT64_MAX);
+}
+
+// The service on https with a certificate that names another server: the
+// page is refused and the view says why.
+TEST_F(MaterialWebPageTest, AnHttpsServiceWithTheWrongCertificateIsRefusedWithItsReason) {
+  const fs::path certs = fs::path(scratch.Path()) / "certs";
+  if (!pknet_test::makeTestCertificates(certs)) GTEST_SKIP() << "python3-cryptography cannot make the test certificates";
+  PKiSetExtraCAFile(PKiString::FromUtf8((certs / "ca.pem").string()));
+  struct Case {
+    const char* cert;
+    const char* problem;  // empty: the page is shown
+  } cases[] = {{"good", ""}, {"wrong-name", "服务器的证书与服务器名不符，通讯已中断。"}, {"expired", "服务器的证书已过期，通讯已中断。"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cert);
+    pknet_test::NetServer tls({"tls-files", Dir("www"), (certs / (std::string(c.cert) + ".pem")).string(),
+                               (certs / (std::string(c.cert) + ".key")).string()},
+                              fs::path(scratch.Path()));
+    ASSERT_NE(tls.Port(), 0);
+    const std::string site = "https://localhost:" + std::to_string(tls.Port());
+    PKServicesScope web(pkServicesChanged([&](PKServices& s) { s.serviceWebHost = site.c_str(); }));
+    PKWMTHTMLView* view = OpenSite();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Navigate(KxString((site + "/relaydesk/extranet/app/index.html").c_str())), !*c.problem);
+    EXPECT_EQ(std::string(pkAnsiToUtf8(view->GetLastProblem().GetStr())), c.problem);
+  }
+  PKiSetExtraCAFile(PKiString());
 }
 
 }  // namespace

@@ -90,8 +90,10 @@ TEST(ManuscriptCipher, PlainLayoutPadsAndRoundTrips) {
     const auto enciphered = ReadBytes(dir.File("enc"));
     const size_t padded = (size + 7) / 8 * 8;
     ASSERT_EQ(enciphered.size(), padded);
-    if (size >= 8) EXPECT_NE(std::vector<uint8_t>(enciphered.begin(), enciphered.begin() + 8),
-                             std::vector<uint8_t>(plain.begin(), plain.begin() + 8));
+    if (size >= 8) {
+      EXPECT_NE(std::vector<uint8_t>(enciphered.begin(), enciphered.begin() + 8),
+                               std::vector<uint8_t>(plain.begin(), plain.begin() + 8));
+    }
     PKEncryption dec;
     ASSERT_TRUE(dec.DecryptFile("5A5A0F0F", KxFilePath(dir.File("dec").c_str()), KxFilePath(dir.File("enc").c_str())));
     auto deciphered = ReadBytes(dir.File("dec"));

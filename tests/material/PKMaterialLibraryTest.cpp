@@ -3,12 +3,16 @@
 // pasting and exporting.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <tuple>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +29,7 @@
 #include "PKLayerLinkDocument.h"
 #include "PKJpegImage.h"
 #include "PKLayerTypes.h"
+#include "MaterialTreeBytes.h"
 #include "PKMaterial.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
@@ -300,6 +305,40 @@ TEST_F(MaterialLibraryTest, CollectWalksDownAndFiltersByKindAndLayerType) {
   EXPECT_EQ(names(kMaterialLayer | kMaterialLayerLink, kLayerVector, lib), (V{"link", "vector"}));
   EXPECT_EQ(names(kMaterialImage, 0, lib), (V{"image"}));
   EXPECT_EQ(names(0, 0, Sub("missing")), V{});
+}
+
+// Links in a library that lead back to folders above them (a case the library's
+// fuzz target found: the walk went round them without end) are followed once:
+// the walk ends, and a material reached through a link to another folder counts.
+TEST_F(MaterialLibraryTest, CollectEndsInALibraryWhoseLinksLeadBackUp) {
+  MakeMaterial("lib/mt0001", kMaterialFile, 0, "top");
+  MakeMaterial("elsewhere/mt0001", kMaterialFile, 0, "linked");
+  std::filesystem::create_directory_symlink(scratch.File("lib"), scratch.File("lib/up"));
+  std::filesystem::create_directory_symlink(scratch.File("lib"), scratch.File("lib/again"));
+  std::filesystem::create_directory_symlink(scratch.File("elsewhere"), scratch.File("lib/other"));
+  std::ifstream in(std::string(PK_TEST_DATA_DIR) + "/readers/material-library-link-loop.bin", std::ios::binary);
+  const std::vector<uint8_t> found((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(found.size(), 3u);
+  MakeFolder("found");
+  pkmaterialtest::BuildTree(found.data() + 3, found.size() - 3, scratch.File("found"));
+  // In a child that the alarm ends after a minute, so that a walk without end
+  // fails here instead of holding the tests.
+  for (const char* folder : {"lib", "found"}) {
+    SCOPED_TRACE(folder);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(60);
+      std::vector<PKMaterial*> out;
+      const int n = CollectMaterials(out, Sub(folder), 0, 0);
+      for (PKMaterial* m : out) delete m;
+      _exit(std::string(folder) == "lib" ? (n == 2 ? 0 : 1) : 0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "the walk did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the walk found another count than 2";
+  }
 }
 
 // ---- Making materials ----

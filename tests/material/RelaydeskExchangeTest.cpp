@@ -641,7 +641,7 @@ class ExtranetUploadTest : public RelaydeskTransferTest {
     writeFile(dir / "ready2.png", pattern(3000, 31));
   }
 
-  void Setup(PKWExtranetDlg& dialog, const std::vector<std::string>& names) {
+  void SetUpDialog(PKWExtranetDlg& dialog, const std::vector<std::string>& names) {
     std::vector<KxString> remote;
     for (const std::string& n : names) remote.emplace_back(n.c_str());
     dialog.Setup(KxString("127.0.0.1"), KxString("artist"), KxString("pa55word"), KxString("/box"),
@@ -655,7 +655,7 @@ TEST_F(ExtranetUploadTest, MaterialUploadsEncipheredWithItsKeyTextBesideTheReady
   const int temporaries = TransferTemporaries();
   const std::string ready2 = readFile(dir / "ready2.png");
   PKWExtranetDlg dialog;
-  Setup(dialog, {"m.dat", "m.txt", "m.png"});
+  SetUpDialog(dialog, {"m.dat", "m.txt", "m.png"});
   EXPECT_EQ(dialog.DoModal(nullptr), 1);
   EXPECT_TRUE(Alerts().empty());
   // The ready files went as they were and were removed; the material stays.
@@ -686,7 +686,7 @@ TEST_F(ExtranetUploadTest, FailureOnTheSecondFileEndsWithTwoAndKeepsOnlyTheMater
   fs::create_directories(dir / "root" / "box" / "taken");
   const int temporaries = TransferTemporaries();
   PKWExtranetDlg dialog;
-  Setup(dialog, {"m.dat", "taken", "m.png"});
+  SetUpDialog(dialog, {"m.dat", "taken", "m.png"});
   EXPECT_EQ(dialog.DoModal(nullptr), 2);
   EXPECT_EQ(dialog.State(), PKWExtranetDlg::kStateFailed);
   EXPECT_TRUE(Alerts().empty());
@@ -702,7 +702,7 @@ TEST_F(ExtranetUploadTest, CancelWhilePackingEndsWithTwoAndSendsNothing) {
   writeFile(dir / "manuscript" / "pages" / "p3.page", pattern(4 * 1024 * 1024, 33));
   const int temporaries = TransferTemporaries();
   PKWExtranetDlg dialog;
-  Setup(dialog, {"m.dat", "m.txt", "m.png"});
+  SetUpDialog(dialog, {"m.dat", "m.txt", "m.png"});
   PkModalDriver driver;
   driver.Then([](HWND d) { return d && GetDlgItem(d, PKWExtranetDlg::kProgressId); }).Press(IDCANCEL);
   EXPECT_EQ(dialog.DoModal(nullptr), 2);

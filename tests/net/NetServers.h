@@ -115,6 +115,17 @@ class NetServer {
   int m_port = 0;
 };
 
+// A test certificate authority and three certificates it signed, made in
+// dir by servers/netserver.py: ca.pem, good (localhost, 127.0.0.1),
+// wrong-name (elsewhere.invalid) and expired, each NAME.pem with NAME.key.
+// False when python3 cannot make them.
+inline bool makeTestCertificates(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  const std::string command = std::string(python()) + " " + PK_NET_SERVERS + "/netserver.py make-certs " +
+                              dir.string() + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0 && std::filesystem::exists(dir / "expired.pem");
+}
+
 // A free port on 127.0.0.1 at the moment of asking.
 inline int freePort() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);

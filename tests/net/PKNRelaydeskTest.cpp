@@ -14,6 +14,7 @@
 #include "PKiXMLElement.h"
 #include "PKiByteBuffer.h"
 #include "PKiConvert.h"
+#include "PKiTextIO.h"
 
 namespace {
 
@@ -219,6 +220,18 @@ TEST_F(NetExchangeTest, ActionsPostTheirFieldsInOrder) {
   ASSERT_EQ(form.Submit(address, &body), 0);
   posts = Posts();
   EXPECT_NE(posts.back().find("[\"txIAction\", \"a\"], [\"x\", \"3\"]]"), std::string::npos) << posts.back();
+
+  // A post answered with another success status than 200 hands out its page
+  // all the same; a page request takes 200 only.
+  PKNRelaydeskAction queued;
+  queued.SetAction(u"actionQueued");
+  queued.SetField(u"txIHtmlSuccess", u"relaydesk/pki/ok.html");
+  body = nullptr;
+  ASSERT_EQ(queued.Submit(address, &body), 0);
+  ASSERT_TRUE(body);
+  PKiRef<PKiTextReader> reader = PKiRef<PKiTextReader>::Adopt(PKiCreateTextReader(body));
+  ASSERT_TRUE(reader);
+  EXPECT_EQ(S(reader->ReadLine().Trim()), "<pk:ok>done</pk:ok>");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ class NetFTPTest : public ::testing::Test {
   PKiRef<PKiFTPConnection> Login(const char16_t* host, int port) {
     PKiRef<PKiFTPConnection> c = PKiRef<PKiFTPConnection>::Adopt(PKiCreateFTPConnection(host, port));
     EXPECT_TRUE(c);
-    if (c) EXPECT_EQ(c->Login(u"artist", u"pa55word"), 0);
+    if (c) { EXPECT_EQ(c->Login(u"artist", u"pa55word"), 0); }
     return c;
   }
   std::filesystem::path dir;

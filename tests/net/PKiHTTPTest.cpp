@@ -231,6 +231,9 @@ TEST_F(NetHTTPTest, MisbehavingServersEndInClearErrors) {
       {"bad-chunk", "<error 0x9002000e>"},
       {"chunked", "hello world"},
       {"continue", "body"},
+      {"early-hints", "final"},
+      {"switching", "<error 0x9002000e>"},
+      {"bad-request", "<error 0x9002000a>"},
   };
   NetServer server({"hostile"}, dir);
   ASSERT_NE(server.Port(), 0);
@@ -246,7 +249,7 @@ TEST_F(NetHTTPTest, BodyLimit) {
   writeFile(dir / "www" / "big.bin", std::string(5000, 'q'));
   NetServer server({"files", (dir / "www").string()}, dir);
   ASSERT_NE(server.Port(), 0);
-  EXPECT_EQ(Get(Url(server.Port(), "/big.bin"), 4096), "<error 0x9002000b>");
+  EXPECT_EQ(Get(Url(server.Port(), "/big.bin"), 4096), "<error 0x9002000f>");
   EXPECT_EQ(Get(Url(server.Port(), "/big.bin"), 5000).size(), 5000u);
   EXPECT_EQ(Get("ftp://127.0.0.1/x"), "<error 0x80000002>");
 }
@@ -308,6 +311,8 @@ TEST_F(NetHTTPTest, ProxySettings) {
       {true, u"http=a:1", u"ftp", 0, u"", 0},
       {true, u"ftp=nohost", u"ftp", 1, u"nohost", 0},
       {true, u"ftp=", u"ftp", 1, u"", 0},
+      {true, u"ftp=b:2;;http=a:1", u"http", 1, u"a", 1},
+      {true, u"ftp=b:2;", u"http", 0, u"", 0},
   };
   // The same cases from the user's registry values, read at every call.
   UserProxySettings user(dir / "config");

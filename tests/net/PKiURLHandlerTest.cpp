@@ -116,7 +116,8 @@ TEST_F(NetURLHandlerTest, HttpBodyAndHostOnlyUrlAsksForTheRoot) {
 }
 
 TEST_F(NetURLHandlerTest, OtherSchemesHaveNoConnection) {
-  for (const char16_t* url : {u"https://127.0.0.1/x", u"gopher://127.0.0.1/x"}) {
+  // (https has one: its TLS is tested with the certificates in PKiTLSTest.cpp.)
+  for (const char16_t* url : {u"gopher://127.0.0.1/x", u"file:///etc/passwd"}) {
     PKiRef<PKiURLHandler> h = PKiRef<PKiURLHandler>::Adopt(PKiCreateURLHandler(url));
     ASSERT_TRUE(h);
     PKiTakeLastError();

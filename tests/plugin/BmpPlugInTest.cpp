@@ -70,7 +70,7 @@ TEST_F(BmpPlugIn, ExportedFilesOpenInPilWithTheirPixelsAndResolution) {
     ASSERT_EQ(Export(image.get(), file, 600.0), 1);
     EXPECT_EQ(ReadBytes(file).size(), c.fileSize);
     const PilView v = PilOpen(file, {points[0], points[1], points[2]});
-    if (*c.mode) EXPECT_EQ(v.mode, c.mode) << v.raw;
+    if (*c.mode) { EXPECT_EQ(v.mode, c.mode) << v.raw; }
     EXPECT_EQ(v.width, 5);
     EXPECT_EQ(v.height, 3);
     EXPECT_NEAR(v.dpi, 600.0, 0.05) << v.raw;  // 23622 pixels per metre

@@ -6,6 +6,7 @@
 
 #include "FormatPlugInSupport.h"
 #include "PKFPIResult.h"
+#include "PKPictureBytes.h"
 #include "PkScratchFolder.h"
 #include "PkThrownCode.h"
 
@@ -204,8 +205,12 @@ TEST_F(FormatPlugIn, DamagedPngAndJpegFilesAreRefused) {
     PKFPIModule* module;
     std::vector<uint8_t> bytes;
   };
+  // A picture whose chunk before the image data claims about a gigabyte (found
+  // by the web picture fuzz target, which limits what a reader may allocate).
+  const std::vector<uint8_t> claims = ReadBytes(std::string(PK_TEST_DATA_DIR) + "/readers/png-text-chunk-claims-gigabytes.png");
+  ASSERT_FALSE(claims.empty());
   const Case cases[] = {
-      {png, cut}, {png, {0x89, 'P', 'N', 'G', 0, 0, 0, 0}}, {png, {'n', 'o'}},
+      {png, cut}, {png, {0x89, 'P', 'N', 'G', 0, 0, 0, 0}}, {png, {'n', 'o'}}, {png, claims},
       {jpeg, cutJpeg}, {jpeg, {0xFF, 0xD8, 0xFF}}, {jpeg, {'n', 'o', 't'}},
   };
   for (const Case& c : cases) {
@@ -213,6 +218,34 @@ TEST_F(FormatPlugIn, DamagedPngAndJpegFilesAreRefused) {
     WriteBytes(file, c.bytes);
     EXPECT_EQ(pktest::CodeOf([&] { Import(c.module, file, 0); }), kPKFPIFormatNotSupported)
         << c.module->GetFormatName().GetStr() << " " << c.bytes.size();
+  }
+}
+
+// Pictures of the material web page, read through the plug-ins from their
+// bytes: up to 4096 x 4096 pixels they come in; a larger one is refused before
+// it is read (a JPEG header the web picture fuzz target found claims one that
+// would take two gigabytes to decode).
+TEST_F(FormatPlugIn, WebPagePicturesAreReadUpToTheirLargestSize) {
+  struct Case {
+    const char* what;
+    std::string file;
+    bool read;
+  } cases[] = {
+      {"png within", File("within.png"), true},
+      {"jpeg at the limit", File("limit.jpg"), true},
+      {"jpeg beyond", File("beyond.jpg"), false},
+      {"found by the fuzz target", std::string(PK_TEST_DATA_DIR) + "/readers/jpeg-header-claims-gigabytes.jpg", false},
+  };
+  PilMake(cases[0].file, "im=Image.new('RGB',(300,200),(10,20,30));im.save(sys.argv[1])");
+  PilMake(cases[1].file, "im=Image.new('RGB',(4096,4096),(10,20,30));im.save(sys.argv[1])");
+  PilMake(cases[2].file, "im=Image.new('RGB',(4097,4096),(10,20,30));im.save(sys.argv[1])");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> bytes = ReadBytes(c.file);
+    ASSERT_FALSE(bytes.empty());
+    PKPictureBytes picture;
+    EXPECT_EQ(pkReadPictureBytes(std::string(bytes.begin(), bytes.end()), fpitest::Modules(), picture), c.read);
+    EXPECT_EQ(picture.dib.empty(), !c.read);
   }
 }
 

@@ -128,6 +128,47 @@ TEST_F(PsdPlugInTest, LayersAndGroupsOpenInPsdToolsWithTheirNamesOrderAndPixels)
   EXPECT_EQ(out, expected);
 }
 
+// A layered file with the host's merged image (handed with ExportEnd) and a hidden layer:
+// psd-tools reads the merged image and the layers' eyes, and PIL reads the merged image
+// and finds every channel of every layer, though a layer's packed rows take an odd number
+// of bytes (PIL steps over a pad byte after an odd channel: every channel ends even).
+TEST_F(PsdPlugInTest, ALayeredFileCarriesTheHostsMergedImageAndHiddenLayersAndOpensInPil) {
+  if (!HasPsdTools()) GTEST_SKIP() << "python3-psd-tools is not installed";
+  const std::string path = scratch.File("merged.psd");
+  PkImagePtr background = Filled(12, 10, 0xFFFFFFFFu);
+  PkImagePtr hidden = Filled(4, 3, 0xFF0000FFu);
+  PkImagePtr odd = Filled(2, 3, 0xFF00FF00u);  // rows of two bytes pack as three: odd channels
+  PkImagePtr merged = PkNewImage(24, 12, 10, 300.0);
+  {
+    KxVOffscreenAutoLock lock(merged.get(), 1);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 12; ++x) merged->MoveCursor(x, y), merged->Set24BitColor(x < 6 ? 0x00302010u : 0x00FFFFFFu);
+  }
+  IKxVOffscreenImplT<IKxOffscreen> a(background.get()), b(hidden.get()), c(odd.get()), m(merged.get());
+  IPKLayerImplT<IKxLayer> backgroundLayer(&a, RECT{0, 0, 12, 10}, "paper", 255);
+  IPKLayerImplT<IKxLayer> hiddenLayer(&b, RECT{2, 1, 6, 4}, "hidden", 255);
+  IPKLayerImplT<IKxLayer> oddLayer(&c, RECT{9, 6, 11, 9}, "odd", 255);
+  IPKLayerImplT<IKxLayer> mergedLayer(&m, RECT{0, 0, 12, 10}, "", 255);
+  int count = 0;
+  for (IKxLayer* layer : {(IKxLayer*)&backgroundLayer, (IKxLayer*)&hiddenLayer, (IKxLayer*)&oddLayer}) {
+    PKFPIParam p = Block(path, ++count);
+    p.layer = layer;
+    p.hidden = layer == &hiddenLayer;
+    ASSERT_EQ(module.Call(&IPKFPIObject::ExportWrite, &p), 0);
+  }
+  PKFPIParam end = Block(path, count);
+  end.layer = &mergedLayer;
+  end.composite = 1;
+  ASSERT_EQ(module.Call(&IPKFPIObject::ExportEnd, &end), 0);
+  const std::string out = Output(
+      "/usr/bin/python3 -c \"from psd_tools import PSDImage;from PIL import Image;p=PSDImage.open('" + path +
+      "');i=p.topil();print(p.channels,[(l.name,l.visible) for l in p],i.getpixel((0,0)),i.getpixel((11,9)));"
+      "q=Image.open('" + path + "');q.load();print(q.mode,q.getpixel((0,0)),[len(l[3]) for l in q.layers])\" 2>&1");
+  EXPECT_EQ(out,
+            "3 [('paper', True), ('hidden', False), ('odd', True)] (16, 32, 48) (255, 255, 255)\n"
+            "RGB (16, 32, 48) [4, 4, 4]\n");
+}
+
 TEST_F(PsdPlugInTest, AFlatColourExportWritesTheCompositeAndNoLayers) {
   if (!HasPsdTools()) GTEST_SKIP() << "python3-psd-tools is not installed";
   const std::string path = scratch.File("flat.psd");

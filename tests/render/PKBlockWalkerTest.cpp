@@ -227,6 +227,6 @@ TEST_F(Walk, RowMarksDrawOnlyTheMarkedRows) {
     EXPECT_EQ(differing, 0) << c.name;
     EXPECT_EQ(unmarkedDrawn, 0) << c.name;
     EXPECT_GT(drawnRows, 40) << c.name;  // the walk drew something to compare
-    if (c.everyCol) EXPECT_GT(drawnUnmarkedCols, 0) << c.name;
+    if (c.everyCol) { EXPECT_GT(drawnUnmarkedCols, 0) << c.name; }
   }
 }

@@ -298,7 +298,7 @@ TEST_F(Render, PiecesOfABlockAreDrawnOnlyWhereTheyAreMissing) {
     SCOPED_TRACE(s.what);
     EXPECT_EQ(piece(s.asked), s.drawn.empty() ? 0 : 1);
     EXPECT_EQ(layer.drawn, s.drawn);
-    if (s.holds != kBlock0) EXPECT_EQ(part(0), s.holds);
+    if (s.holds != kBlock0) { EXPECT_EQ(part(0), s.holds); }
   }
   EXPECT_TRUE(cached(0, 0));
   EXPECT_EQ(part(0), KxRect(-1, -1, -1, -1));

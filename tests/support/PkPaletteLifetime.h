@@ -35,7 +35,10 @@ inline std::string& Seen() {
 }
 inline LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   // typeid of an object under destruction names the class whose destructor runs.
-  if (message == WM_DESTROY && Watched()) Seen() = typeid(*Watched()).name();
+  if (message == WM_DESTROY && Watched()) {
+    const auto& watched = *Watched();
+    Seen() = typeid(watched).name();
+  }
   return CallWindowProcA(Previous(), hwnd, message, wParam, lParam);
 }
 }  // namespace palette_lifetime

@@ -38,8 +38,9 @@ struct PnmImage {
 
 class SaneTestDevice {
 public:
-  // `options` become lines of test.conf ("test-picture" -> "\"Grid\"").
-  explicit SaneTestDevice(const std::map<std::string, std::string>& options = {}, int devices = 1) {
+  // Lines of test.conf ("test-picture" -> "\"Grid\"").
+  using Options = std::map<std::string, std::string>;
+  explicit SaneTestDevice(const Options& options = {}, int devices = 1) {
     Write(options, devices);
   }
   SaneTestDevice(const SaneTestDevice&) = delete;

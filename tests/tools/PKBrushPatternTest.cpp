@@ -130,21 +130,20 @@ TEST(BrushPattern, DamagedFilesFailCleanlyOrDrawNothing) {
   }
 }
 
-// A tiled image may state any size with hardly any data, and resampling a
-// pattern walks every pixel it states: a pattern image is bounded by the
-// blocks (256 pixels square) it stores. Up to 256 blocks it loads whatever it
-// stores; beyond that it may state at most four blocks for each one stored,
-// and never more than a layer can be.
-TEST(BrushPattern, ImageMuchLargerThanItsDataIsRefused) {
+// A tiled image may state any size with hardly any data (its absent blocks
+// are blank). A pattern image loads at any size a layer can have, and handing
+// it out resized reads each absent block once, not pixel by pixel; an image
+// larger than a layer can be is refused.
+TEST(BrushPattern, SparseImagesLoadAtAnyLayerSizeAndResizeByWhatTheyHold) {
   pktest::ScratchFolder folder;
   std::string bytes;
-  const uint32_t imageOffset = SaveAndLocateImage(folder, bytes);  // 12 x 8: one block stored
+  const uint32_t imageOffset = SaveAndLocateImage(folder, bytes);  // 12 x 8, 2 bits: one block stored
   ASSERT_GT(imageOffset, 0u);
-  // 9 x 8 blocks, each of them inked: 72 stored blocks.
+  // One block of 256 x 256 at full ink, 8 bits.
   {
     PKBrushPattern inked;
-    auto image = MakeImage(8, 9 * 256, 8 * 256);
-    FillRect(image.get(), 0, 0, 9 * 256, 8 * 256, 90);
+    auto image = MakeImage(8, 256, 256);
+    FillRect(image.get(), 0, 0, 256, 256, 255);
     inked.SetImage(image.release());
     KxFilePath file(folder.File("inked.brp").c_str());
     inked.OnSaveDocument(&file);
@@ -155,47 +154,62 @@ TEST(BrushPattern, ImageMuchLargerThanItsDataIsRefused) {
   ASSERT_EQ(probe.OnOpenDocument(inkedPath), 1);
   const uint32_t inkedOffset = probe.GetImageOffset();
 
-  struct Case {
-    const std::string* file;
-    uint32_t imageAt;
-    int32_t width, height;
-    bool loads;
-  } cases[] = {{&bytes, imageOffset, 12, 256 * 256, true},
-               {&bytes, imageOffset, 4096, 4096, true},
-               {&bytes, imageOffset, 4096, 4097, false},
-               {&bytes, imageOffset, kMaxLayerPixels, 8, false},
-               {&bytes, imageOffset, 12, kMaxLayerPixels + 1, false},
-               {&inkedBytes, inkedOffset, 18 * 256, 16 * 256, true},
-               {&inkedBytes, inkedOffset, 18 * 256, 16 * 256 + 1, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    // The image stream: two section lengths, the version, then width and height.
-    std::string stated = *c.file;
-    const size_t widthAt = c.imageAt + 10, heightAt = widthAt + 4;
+  // The file with another size written into its image stream's header (two
+  // section lengths, the version, then width and height), opened and loaded.
+  auto loadStated = [&](const std::string& file, uint32_t imageAt, int32_t width, int32_t height,
+                        PKBrushPattern& pattern) {
+    std::string stated = file;
+    const size_t widthAt = imageAt + 10, heightAt = widthAt + 4;
     for (int i = 0; i < 4; ++i) {
-      stated[widthAt + i] = static_cast<char>(uint32_t(c.width) >> (8 * i));
-      stated[heightAt + i] = static_cast<char>(uint32_t(c.height) >> (8 * i));
+      stated[widthAt + i] = static_cast<char>(uint32_t(width) >> (8 * i));
+      stated[heightAt + i] = static_cast<char>(uint32_t(height) >> (8 * i));
     }
     std::ofstream(folder.File("stated.brp"), std::ios::binary | std::ios::trunc) << stated;
-    PKBrushPattern pattern;
     KxFilePath path(folder.File("stated.brp").c_str());
-    ASSERT_EQ(pattern.OnOpenDocument(path), 1);
+    if (pattern.OnOpenDocument(path) != 1) return false;
     pattern.LoadImage();
-    ASSERT_EQ(pattern.IsImageLoaded(), c.loads);
+    return pattern.IsImageLoaded() != 0;
+  };
+  struct Case {
+    int32_t width, height;
+    bool loads;
+  } cases[] = {{12, 256 * 256, true},
+               {4096, 4097, true},
+               {kMaxLayerPixels, 8, true},
+               {1 << 17, 1 << 17, true},
+               {12, kMaxLayerPixels + 1, false},
+               {kMaxLayerPixels + 1, 8, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    PKBrushPattern pattern;
+    ASSERT_EQ(loadStated(bytes, imageOffset, c.width, c.height, pattern), c.loads);
     if (c.loads) {
       EXPECT_EQ(pattern.GetHeldImage()->GetWidth(), c.width);
       EXPECT_EQ(pattern.GetHeldImage()->GetHeight(), c.height);
     }
   }
 
+  // The largest a tiled image stream holds (512 x 512 blocks) with one block
+  // of 65536 pixels stored in 2^34. Down to 512 x 512 each pixel is one
+  // block's mean: full ink where the block is, none elsewhere.
+  PKBrushPattern sparse;
+  ASSERT_TRUE(loadStated(inkedBytes, inkedOffset, 1 << 17, 1 << 17, sparse));
+  PKBrushPatternImageRef ref;
+  ASSERT_EQ(sparse.GetImage(ref, 512, 512, 1), 1);
+  EXPECT_EQ(ref.owned, 1);
+  EXPECT_EQ(Get(ref.image, 0, 0), 255u);
+  EXPECT_EQ(Get(ref.image, 1, 0), 0u);
+  EXPECT_EQ(Get(ref.image, 0, 1), 0u);
+  EXPECT_EQ(Get(ref.image, 511, 511), 0u);
+  PKBrushPattern::ReleaseImage(ref);
+
   // Found by fuzzing: an image 24 pixels wide and 16777232 high in a 633-byte
-  // file kept a resize busy for minutes.
+  // file kept a resize busy for minutes; it is higher than a layer can be.
   PKBrushPattern found;
   KxFilePath foundPath((std::string(PK_TEST_DATA_DIR) + "/readers/brush-pattern-sparse-height.brp").c_str());
   ASSERT_EQ(found.OnOpenDocument(foundPath), 1);
   found.LoadImage();
   EXPECT_FALSE(found.IsImageLoaded());
-  PKBrushPatternImageRef ref;
   EXPECT_EQ(found.GetImage(ref, 32, 24, 1), 0);
 }
 

@@ -291,7 +291,9 @@ TEST(BrushStroke, CorrectedStrokeDrawsSmoothedCurvesOnceAndClearsItsPreview) {
     if (canvas.calls[i].target == PKBrushStrokeCanvas::kCurrentLayer) finalCurves.push_back(canvas.calls[i]);
   ASSERT_GE(finalCurves.size(), 2u);
   for (const Call& c : canvas.calls)
-    if (c.target == PKBrushStrokeCanvas::kCurrentLayer) EXPECT_NE(std::find(canvas.curves.begin(), canvas.curves.end(), &c - canvas.calls.data()), canvas.curves.end());
+    if (c.target == PKBrushStrokeCanvas::kCurrentLayer) {
+      EXPECT_NE(std::find(canvas.curves.begin(), canvas.curves.end(), &c - canvas.calls.data()), canvas.curves.end());
+    }
   // The curves (the newest of each batch is drawn with the next one) join up
   // into one chain from the start to the release, each used once.
   std::vector<bool> used(finalCurves.size(), false);

@@ -4,6 +4,7 @@
 // tools change the page under the area as one undo step each.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -262,6 +263,200 @@ TEST_F(FilterToolTest, ACurveNeedsAChordLongerThanThreePixels) {
   EXPECT_GT(recorder.inked[0], 0);
   EXPECT_EQ(recorder.IsControlPending(), 0);
   EXPECT_EQ(CountWorkInk(w), 0);
+}
+
+// The whole view painted at once (not in timed passes).
+void PaintNow(pwtest::TestPageWindow& w) {
+  w.view.Update(1, 1);
+  const int32_t progressive = w.view.progressive;
+  w.view.progressive = 0;
+  w.view.RenderDirtyBlocks(nullptr, 1, nullptr, 0, 0);
+  w.view.Paint(nullptr, nullptr);
+  w.view.progressive = progressive;
+}
+
+// The part of the view that shows the page (window pixels).
+KxRect VisiblePage(pwtest::TestPageWindow& w) {
+  const KxPoint a = w.view.PageToWindowPoint(0, 0), b = w.view.PageToWindowPoint(1200, 1600);
+  const KxRect page(a.x, a.y, b.x, b.y);
+  KxRect shown;
+  shown.IntersectRect(page, w.view.GetViewRect(1));
+  return shown;
+}
+
+// The pointer moved to a window point of the view without a button, the
+// cursor with it (an automatic scroll reads where the cursor is).
+void Hover(pwtest::TestPageWindow& w, const KxPoint& at) {
+  POINT screen{at.x, at.y};
+  ClientToScreen(w.view.GetHandle(), &screen);
+  SetCursorPos(screen.x, screen.y);
+  w.view.OnPointerMove(at.x, at.y);
+}
+
+// The window pixels at the points (client coordinates of the view's window).
+std::vector<COLORREF> WindowPixels(HWND h, const std::vector<KxPoint>& at) {
+  std::vector<COLORREF> out;
+  HDC dc = GetDC(h);
+  for (const KxPoint& p : at) out.push_back(GetPixel(dc, p.x, p.y) & 0xFFFFFFu);
+  ReleaseDC(h, dc);
+  return out;
+}
+
+// The curve's preview is one band inverted once: every pixel of its middle
+// line, the joints of its pieces too, is inverted, the page beside the band
+// is not, and drawing it again (cancelling) leaves the window as it was.
+TEST_F(FilterToolTest, TheCurvePreviewInvertsOneUnitedBand) {
+  pwtest::TestPageWindow& w = OpenArea(8, false);
+  area.headType = PKFilterTool::kCurve;
+  area.effectSize = KxLength(6.0, KxLength::kUnitMillimeter, 600.0);
+  Use(recorder, area);
+  HWND h = w.view.GetHandle();
+  PaintNow(w);
+  const KxRect v = VisiblePage(w);
+  // A chord down the left of the page's shown part, bent to its right.
+  const KxPoint a(v.left + 20, v.top + 20), e(v.left + 20, v.bottom - 20), c(v.right - 40, v.CenterPoint().y);
+  const int width = w.view.PageToWindowLength(142);  // 6 mm at 600 dpi
+  ASSERT_GT(width, 12);
+  ASSERT_LT(width * 3, v.Width());
+  std::vector<KxPoint> middle, beside;
+  for (int i = 0; i <= 200; ++i) {
+    const double t = i / 200.0, u = 1 - t;
+    const double x = u * u * a.x + 2 * u * t * c.x + t * t * e.x, y = u * u * a.y + 2 * u * t * c.y + t * t * e.y;
+    middle.push_back(KxPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))));
+    // A band's width out from the middle line, on the side away from the chord.
+    const double dx = 2 * u * (c.x - a.x) + 2 * t * (e.x - c.x), dy = 2 * u * (c.y - a.y) + 2 * t * (e.y - c.y);
+    const double length = std::hypot(dx, dy);
+    const KxPoint out(static_cast<int>(std::lround(x - dy / length * width)),
+                      static_cast<int>(std::lround(y + dx / length * width)));
+    if (v.PtInRect(out)) beside.push_back(out);
+  }
+  ASSERT_GT(beside.size(), 100u);
+  const std::vector<COLORREF> before = WindowPixels(h, middle), besideBefore = WindowPixels(h, beside);
+  const KxPoint pa = w.view.WindowToPagePoint(a.x, a.y), pe = w.view.WindowToPagePoint(e.x, e.y);
+  Press(w, pa.x, pa.y);
+  DragTo(w, (pa.x + pe.x) / 2, pa.y);
+  DragTo(w, pe.x, pe.y);
+  Release(w, pe.x, pe.y);
+  ASSERT_EQ(recorder.IsControlPending(), 1);
+  Hover(w, c);
+  const std::vector<COLORREF> shown = WindowPixels(h, middle);
+  int inverted = 0;
+  for (size_t i = 0; i < middle.size(); ++i) inverted += shown[i] == (before[i] ^ 0xFFFFFFu);
+  EXPECT_EQ(inverted, static_cast<int>(middle.size())) << "pixels of the middle line left as they were";
+  EXPECT_EQ(WindowPixels(h, beside), besideBefore);
+  recorder.CancelOperation();
+  EXPECT_EQ(WindowPixels(h, middle), before);
+}
+
+// The view's stroke flag is set from the press that starts an area until
+// the area ends: within one press and release for the one-gesture shapes,
+// over all vertices of a polygon, over the chord and the control point of a
+// curve.
+TEST_F(FilterToolTest, TheViewsStrokeFlagLastsAsLongAsTheArea) {
+  pwtest::TestPageWindow& w = OpenArea(8, false);
+  Use(recorder, area);
+  for (uint32_t shape : {PKFilterTool::kSquare, PKFilterTool::kLasso, PKFilterTool::kRectangle,
+                         PKFilterTool::kLineRound}) {
+    SCOPED_TRACE(shape);
+    area.headType = shape;
+    Press(w, 200, 200);
+    EXPECT_EQ(w.view.toolStroke, 1);
+    DragTo(w, 400, 300);
+    DragTo(w, 500, 500);
+    EXPECT_EQ(w.view.toolStroke, 1);
+    Release(w, 500, 500);
+    EXPECT_EQ(w.view.toolStroke, 0);
+  }
+  area.headType = PKFilterTool::kPolygon;
+  for (KxPoint p : {KxPoint(200, 200), KxPoint(600, 200), KxPoint(600, 600)}) {
+    Click(w, p.x, p.y);
+    EXPECT_EQ(w.view.toolStroke, 1);
+  }
+  Click(w, 201, 201);  // closes on the first vertex
+  EXPECT_EQ(recorder.IsPolygonStarted(), 0);
+  EXPECT_EQ(w.view.toolStroke, 0);
+  area.headType = PKFilterTool::kCurve;
+  Press(w, 300, 300);
+  DragTo(w, 700, 300);
+  Release(w, 700, 300);
+  EXPECT_EQ(w.view.toolStroke, 1);  // waiting for the control point
+  const KxPoint c = Win(w, 500, 450);
+  Hover(w, c);
+  Click(w, 500, 450);
+  EXPECT_EQ(recorder.IsControlPending(), 0);
+  EXPECT_EQ(w.view.toolStroke, 0);
+}
+
+// While a polygon is marked over a selection, the selection outline's
+// animation waits: its repaint of the selection's bounds would cut the
+// rubber band up. Once the polygon is applied the animation goes on.
+TEST_F(FilterToolTest, TheSelectionOutlineWaitsWhileAPolygonIsMarked) {
+  pwtest::TestPageWindow& w = OpenArea(8, false);
+  PKSelectArea* selection = w.view.GetDocument()->GetSelectArea();
+  selection->CreateLayers(nullptr, w.view.GetDocument(), 1200, 1600, 600.0);
+  selection->GetLayer()->GetImage()->RectFill(KxRect(10, 10, 1100, 1100), 0, 0xFF000000u);
+  selection->UpdateBounds(KxRect(0, 0, 1200, 1600));
+  area.headType = PKFilterTool::kPolygon;
+  Use(recorder, area);
+  HWND h = w.view.GetHandle();
+  PaintNow(w);
+  const KxRect v = VisiblePage(w);
+  const KxPoint from(v.left + 10, v.top + 60), to(v.right - 10, v.top + 60);
+  const KxPoint band((from.x + to.x) / 2, from.y);
+  const COLORREF page = WindowPixels(h, {band})[0];
+  auto click = [&](const KxPoint& at) {
+    w.view.OnLButtonDown(at.x, at.y, 0);
+    w.view.OnLButtonUp(at.x, at.y);
+  };
+  click(from);
+  Hover(w, to);
+  ASSERT_EQ(WindowPixels(h, {band})[0], page ^ 0xFFFFFFu) << "no rubber band";
+  const int32_t phase = w.view.antsPhase;
+  w.view.OnViewTimer(PKPageView::kTimerOutline);
+  EXPECT_EQ(w.view.antsPhase, phase);
+  EXPECT_EQ(WindowPixels(h, {band})[0], page ^ 0xFFFFFFu) << "the outline's repaint cut the rubber band";
+  click(to);
+  click(KxPoint(v.CenterPoint().x, v.bottom - 20));
+  click(KxPoint(from.x + 1, from.y + 1));  // closes
+  ASSERT_EQ(recorder.IsPolygonStarted(), 0);
+  w.view.OnViewTimer(PKPageView::kTimerOutline);
+  EXPECT_GT(w.view.antsPhase, phase);
+}
+
+// Hovering by the view's bottom edge while a polygon is marked scrolls the
+// view; the placed edge is drawn again where its page points now show, and
+// the rubber band still starts at the last vertex.
+TEST_F(FilterToolTest, APolygonScrollsTheViewAtItsEdgeAndDrawsItsEdgesAgain) {
+  pwtest::TestPageWindow& w = OpenArea(8, false);
+  area.headType = PKFilterTool::kPolygon;
+  Use(recorder, area);
+  HWND h = w.view.GetHandle();
+  PaintNow(w);
+  const KxRect v = w.view.GetViewRect(1), shown = VisiblePage(w);
+  const int scrolled = w.view.GetScrollY();
+  ASSERT_GT(w.view.GetScrollHeight() - v.Height() - scrolled, 40);
+  const int y = shown.top + 60, left = shown.left + 10, right = shown.right - 10;
+  const KxPoint first = w.view.WindowToPagePoint(left, y), second = w.view.WindowToPagePoint(right, y);
+  Click(w, first.x, first.y);
+  Click(w, second.x, second.y);
+  // The pointer 2 pixels above the view's bottom edge.
+  const KxPoint pointer(v.CenterPoint().x, v.bottom - 2);
+  Hover(w, pointer);
+  EXPECT_EQ(w.view.GetScrollY(), scrolled + 20);
+  // The placed edge's middle, now 20 pixels higher, in black; the page below it.
+  const KxPoint edge((left + right) / 2, y - 20), corner(right, y - 20);
+  EXPECT_EQ(WindowPixels(h, {edge})[0], 0u) << "the placed edge is not drawn again after the scroll";
+  EXPECT_EQ(WindowPixels(h, {KxPoint(edge.x, edge.y + 6)})[0], 0xFFFFFFu);
+  // A few pixels across the band a quarter of the way from the last vertex to
+  // its end: the page point that was under the pointer, now 20 pixels higher.
+  const KxPoint end(pointer.x, pointer.y - 20);
+  const KxPoint onBand((corner.x * 3 + end.x) / 4, (corner.y * 3 + end.y) / 4);
+  std::vector<KxPoint> across;
+  for (int dx = -2; dx <= 2; ++dx) across.push_back(KxPoint(onBand.x + dx, onBand.y));
+  int inverted = 0;
+  for (COLORREF pixel : WindowPixels(h, across)) inverted += pixel == 0;
+  EXPECT_GT(inverted, 0) << "no rubber band from the last vertex after the scroll";
+  recorder.CancelOperation();
 }
 
 // The size commands step the effect size as the brush sizes step.

@@ -221,8 +221,8 @@ TEST_F(LayerMoveToolTest, ToneLayersShiftOrTurnTheirScreenByKeyOrOption) {
     Drag(w, {POINT{650, 550}, POINT{621, 621}, POINT{550, 650}});
     host.keysDown[VK_SHIFT] = host.keysDown[VK_CONTROL] = 0;
     EXPECT_EQ(InkAt(w, tone, 500, 500), !c.moves);
-    if (c.moves) EXPECT_TRUE(InkAt(w, tone, 500 + d.x, 500 + d.y));
-    if (c.shifts) EXPECT_EQ(XY(tone->GetToneOrigin()), Shifted(origin, d.x, d.y));
+    if (c.moves) { EXPECT_TRUE(InkAt(w, tone, 500 + d.x, 500 + d.y)); }
+    if (c.shifts) { EXPECT_EQ(XY(tone->GetToneOrigin()), Shifted(origin, d.x, d.y)); }
     const int rotation = tone->GetToneValues().rotation;
     if (c.turns)
       EXPECT_NEAR(rotation, 100, 1);
@@ -231,7 +231,7 @@ TEST_F(LayerMoveToolTest, ToneLayersShiftOrTurnTheirScreenByKeyOrOption) {
     EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
     ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
     EXPECT_TRUE(InkAt(w, tone, 500, 500));
-    if (!c.moves) EXPECT_EQ(XY(tone->GetToneOrigin()), origin);
+    if (!c.moves) { EXPECT_EQ(XY(tone->GetToneOrigin()), origin); }
     EXPECT_EQ(tone->GetToneValues().rotation, start);
     windows.clear();
   }

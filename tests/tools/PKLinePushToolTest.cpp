@@ -90,7 +90,7 @@ TEST_F(LinePushToolTest, ThePushBendsOrMovesTheGrabbedLineAsOneStep) {
     for (size_t i = 0; i < after.size(); ++i)
       if (std::abs(after[i].x - 2400) < std::abs(after[best].x - 2400)) best = static_cast<int>(i);
     EXPECT_NEAR(after[best].y, 2400 + 320, 40);
-    if (c.mode == 3) EXPECT_EQ(after.front(), KxPoint(800, 2720));
+    if (c.mode == 3) { EXPECT_EQ(after.front(), KxPoint(800, 2720)); }
     ASSERT_EQ(Undo(w)->GetUndoCount(), 1);
     EXPECT_FALSE(tool.IsItemOpen());
     EXPECT_EQ(tool.IsPushing(), 0);

@@ -482,7 +482,7 @@ TEST_F(ShapeToolTest, PolylinePlacedPointsShowUntilTakenBack) {
     ASSERT_TRUE(poly.ArePointsShown());
     constexpr COLORREF kBlack = 0, kGreen = 65280, kRed = 255;
     EXPECT_EQ(pixel(along) & 0xFFFFFFu, spline ? kGreen : kBlack);  // the segment, or the control polygon
-    if (spline) EXPECT_EQ(pixel(corner) & 0xFFFFFFu, kRed);
+    if (spline) { EXPECT_EQ(pixel(corner) & 0xFFFFFFu, kRed); }
     const KxPoint escape = w.view.PageToWindowPoint(500, 500);
     for (int i = 0; i < 3; ++i) w.view.OnKeyDown(27, escape.x, escape.y, 1);
     EXPECT_EQ(poly.GetPointCount(), 0);

@@ -150,8 +150,8 @@ TEST_F(ToolManagerTest, DeleteKeepsTheSelectionConsistent) {
     ASSERT_EQ(manager->DeleteTool(manager->GetTool(c.removed)), 1);
     EXPECT_EQ(manager->GetSelectedIndex(), c.after);
     EXPECT_EQ(manager->GetRecordCount(), records - 1);
-    if (c.removed != c.selected && c.removed < c.selected) EXPECT_EQ(manager->GetSelectedTool(), keep);
-    if (c.removed > c.selected) EXPECT_EQ(manager->GetSelectedTool(), keep);
+    if (c.removed != c.selected && c.removed < c.selected) { EXPECT_EQ(manager->GetSelectedTool(), keep); }
+    if (c.removed > c.selected) { EXPECT_EQ(manager->GetSelectedTool(), keep); }
   }
   EXPECT_EQ(manager->DeleteTool(nullptr), 0);
 }

@@ -94,7 +94,8 @@ TEST_F(Records, FactoryClassesAndKinds) {
   for (const Case& c : cases) {
     std::unique_ptr<PKToolParam> param(CreateToolParam(c.kind));
     ASSERT_NE(param, nullptr);
-    EXPECT_EQ(typeid(*param), c.type) << c.kind;
+    const PKToolParam& made = *param;
+    EXPECT_EQ(typeid(made), c.type) << c.kind;
     EXPECT_EQ(param->GetToolKind(), c.storedKind);
   }
 }

@@ -284,12 +284,12 @@ TEST_F(ToolTransformTest, DistortingHandlesMoveOnlyTheCornersTheyHold) {
       else
         EXPECT_EQ(frame.c[i], before[i]) << c.mode << " " << c.handle << " corner " << i;
     }
-    if (c.mode == PKToolTransform::kModeFreeDistort && c.handle == G::kCorner2) EXPECT_EQ(frame.c[2], c.to);
+    if (c.mode == PKToolTransform::kModeFreeDistort && c.handle == G::kCorner2) { EXPECT_EQ(frame.c[2], c.to); }
     if (c.mode == PKToolTransform::kModeFreeDistort && c.handle != G::kCorner2) {
       // An edge moves both its ends by the pointer's step.
       const int dx = c.to.x - c.press.x, dy = c.to.y - c.press.y;
       for (int i = 0; i < 4; ++i)
-        if (c.moved & (1u << i)) EXPECT_EQ(frame.c[i], KxPoint(before[i].x + dx, before[i].y + dy)) << i;
+        if (c.moved & (1u << i)) { EXPECT_EQ(frame.c[i], KxPoint(before[i].x + dx, before[i].y + dy)) << i; }
     }
   }
 }
@@ -539,7 +539,7 @@ TEST_F(ToolTransformTest, DuringPlaybackOnlyACancelAskedForStopsItAndEveryEndLet
     frame.Reset(300, 300, 700, 600);
     w->view.transformMode = PKToolTransform::kModeScale;
     tool.BeginTransform(nullptr, 1);
-    if (c.change) ASSERT_EQ(tool.SetResizeNumeric(10, 0, 0, 0), 1);
+    if (c.change) { ASSERT_EQ(tool.SetResizeNumeric(10, 0, 0, 0), 1); }
     EXPECT_NO_THROW(tool.ApplyTransform(c.commit));
     EXPECT_EQ(xhost.stops, c.stops);
     EXPECT_EQ(xhost.waiting, 0);

@@ -239,7 +239,7 @@ TEST_F(PaintTest, ReducedNearestViewComposesOnlyTheRowsItReads) {
       view.ReuseDisplayBuffer(1);
       view.RenderDirtyBlocks(nullptr, 1, nullptr, 0, 0);
       ASSERT_EQ(view.SmartDrawB(nullptr), 1);
-      if (pass == 0) ASSERT_GT(calls, 0);  // (a pass over cached blocks draws nothing)
+      if (pass == 0) { ASSERT_GT(calls, 0); }  // (a pass over cached blocks draws nothing)
       const PKBitmap* b = view.displayBitmap;
       shown[pass].assign(b->GetPixels(), b->GetPixels() + ptrdiff_t(b->GetRowBytes()) * b->GetHeight());
       if (pass == 0 && c.marks) {
@@ -248,7 +248,7 @@ TEST_F(PaintTest, ReducedNearestViewComposesOnlyTheRowsItReads) {
         EXPECT_GT(markedCols, 0);
         EXPECT_LT(markedCols, givenCols);  // and columns
       }
-      if (!c.marks) EXPECT_EQ(withMarks, 0);
+      if (!c.marks) { EXPECT_EQ(withMarks, 0); }
     }
     EXPECT_TRUE(shown[0] == shown[1]);
   }

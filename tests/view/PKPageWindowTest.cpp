@@ -34,6 +34,7 @@
 #include "PKSelectArea.h"
 #include "PKStoryDocument.h"
 #include "PKStoryHost.h"
+#include "PKStoryLayer.h"
 #include "PKGuideLayer.h"
 #include "PKLayerFactory.h"
 #include "PKRuler.h"
@@ -321,11 +322,14 @@ TEST_F(PageWindowFileTest, ClosingAStoryPageRedrawsTheStoryWithThePageClosed) {
     std::vector<int> openWhenDrawn;
     void Redraw() override { openWhenDrawn.push_back(pkGetStoryHost()->IsDocumentOpen(page)); }
   };
-  // story/story.qst with the page in story/page0001/page.qpg.
+  // story/story.qst listing the page in story/page0001/page.qpg.
   std::filesystem::create_directories(scratch.File("page0001"));
   std::ofstream(scratch.File("story.qst")) << "story";
   PKStoryDocument storyDoc;
   storyDoc.SetDocumentFilePath(KxFilePath(scratch.File("story.qst").c_str()));
+  auto* entry = new PKStoryLayer(KxFilePath(scratch.Path().c_str()), 0);
+  entry->SetFolderName(KxString("page0001"));
+  storyDoc.InsertEntry(0, entry);
   StoryWindow story(app, PKWindow::kStoryWindow);
   story.Show(&storyDoc);
   story.page = KxFilePath(scratch.File("page0001/page.qpg").c_str());

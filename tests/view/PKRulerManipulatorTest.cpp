@@ -294,7 +294,7 @@ TEST_F(RulerManipulatorTest, TheOriginKeyMovesTheCentreToTheMouse) {
     EXPECT_EQ(LastUndoName(), "移动尺子中心点") << c.what;
     Undo();
     EXPECT_EQ(m->GetCentre(), centre) << c.what;
-    if (radial) EXPECT_DOUBLE_EQ(layer->GetObjectAt(1)->GetVertex(0).x, 4800) << c.what;
+    if (radial) { EXPECT_DOUBLE_EQ(layer->GetObjectAt(1)->GetVertex(0).x, 4800) << c.what; }
     windows.clear();
     host.shortcutsMatching.clear();
   }

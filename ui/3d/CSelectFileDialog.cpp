@@ -472,6 +472,24 @@ int CSelectFileDialog::OnFileOK() {
   if (!m_view) return 0;
   JM3DScene& scene = m_view->ImportScene();
   const CPreviewWnd& preview = m_host.m_preview;
+  if (preview.m_firstNew == 0 && preview.m_endNew > 0) {
+    // The first model of an empty scene stays as the preview framed it, in
+    // front of the new scene's camera: a model of any size then shows whole,
+    // not around a camera that stands inside it. The framed placement is
+    // its imported one from now on (what resetting it goes back to).
+    const SavedCamera saved(scene);
+    SetNewSceneCamera(scene);
+    FitObjectsToView(scene, 0, preview.m_endNew);
+    saved.Restore(scene);
+    for (int i = 0; i < preview.m_endNew; ++i) {
+      JM3DObject* o = scene.Object(i);
+      if (!o || o->m_parent) continue;
+      o->m_baseScale = {1, 1, 1};
+      if (!m_view->StoreInitialTransform(i)) break;
+    }
+    scene.m_objectsChanged = 1;
+    return 0;
+  }
   for (int i = preview.m_firstNew; i < preview.m_endNew; ++i) {
     JM3DObject* o = scene.Object(i);
     if (!o || o->m_parent) continue;

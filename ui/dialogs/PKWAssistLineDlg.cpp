@@ -28,6 +28,14 @@ PKWAssistLineDlg::~PKWAssistLineDlg() = default;
 
 const PkDialogTemplate* PKWAssistLineDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
+void PKWAssistLineDlg::ClearTarget() {
+  m_layer = nullptr;
+  m_ruler = nullptr;
+  m_point = -1;
+  m_ready = 0;
+  m_targetDocument = nullptr;
+}
+
 void PKWAssistLineDlg::SetTarget(PKRulerLayer* layer, PKRulerVanishV3* ruler, int point) {
   m_layer = layer;
   m_ruler = ruler;

@@ -45,6 +45,8 @@ class PKWAssistLineDlg : public PKWModelessDlg {
   // The ruler (of the layer; neither owned) and the point the dialog edits
   // next; the ruler as it is now is kept to start each change from.
   void SetTarget(PKRulerLayer* layer, PKRulerVanishV3* ruler, int point);
+  // Forgets the ruler, its layer and the page once a run has ended.
+  void ClearTarget();
   // The controls applied to the ruler, from the kept state, and the page shown anew.
   void Apply();
 

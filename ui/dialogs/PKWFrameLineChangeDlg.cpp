@@ -49,8 +49,7 @@ void Enable(HWND h, int id, bool on) { ::EnableWindow(::GetDlgItem(h, id), on ? 
 
 PKWFrameLineChangeDlg::PKWFrameLineChangeDlg(int32_t pageResolution, int rasterOnly, int holderOffered,
                                              int keepForced)
-    : m_pageResolution(pageResolution),
-      m_rasterOnly(rasterOnly),
+    : m_rasterOnly(rasterOnly),
       m_holderOffered(holderOffered),
       m_keepForced(keepForced) {
   const PKAppHost* app = pkGetAppHost();

@@ -59,7 +59,6 @@ private:
   // (made unique in the active page when unique is set).
   static void ProposeName(KxString& name, const KxString& remembered, int kind, int unique);
 
-  int32_t m_pageResolution;
   int m_rasterOnly, m_holderOffered, m_keepForced;
   KxWEdit m_layerNameEdit, m_rulerNameEdit, m_frameNameEdit, m_marginEdit;
   KxWPopupSlider m_marginSlider;

@@ -20,8 +20,7 @@ void pkAttachSliderButton(HWND dialog, KxWEdit& edit, KxWPopupSlider& slider, Kx
   button.SetPopup(&slider);
 }
 
-PKWFrameLineChangeSingleDlg::PKWFrameLineChangeSingleDlg(int32_t pageResolution)
-    : m_pageResolution(pageResolution) {
+PKWFrameLineChangeSingleDlg::PKWFrameLineChangeSingleDlg(int32_t pageResolution) {
   const PKAppHost* app = pkGetAppHost();
   PKAppHost::FrameBorderDefaults remembered;
   app->GetFrameBorderDefaults(remembered);

@@ -41,7 +41,6 @@ public:
   int32_t m_single;
 
 private:
-  int32_t m_pageResolution;
   KxWEdit m_nameEdit, m_marginEdit;
   KxWPopupSlider m_marginSlider;
   KxWFlatButton m_marginButton;

@@ -15,8 +15,7 @@ bool IsConvert(int mode) { return mode == 5 || mode == 6; }
 PKWNewLayerDlg::PKWNewLayerDlg(const PKNewLayerRecord& r)
     : m_ctrl(r.width, r.height, r.resolutionLimit, static_cast<int16_t>(r.mode), r.purpose),
       m_nMode(r.mode),
-      m_bKeepSource(pkLayerDialogMemory().keepSource),
-      m_bKeepSourceAtStart(m_bKeepSource) {}
+      m_bKeepSource(pkLayerDialogMemory().keepSource) {}
 
 PKWNewLayerDlg::~PKWNewLayerDlg() = default;
 

@@ -48,7 +48,6 @@ class PKWNewLayerDlg : public KxWDialogImplT<KxWindow> {
  private:
   int32_t m_nMode;
   int32_t m_bKeepSource;
-  int32_t m_bKeepSourceAtStart;
 };
 
 }  // namespace PKTOOL

@@ -36,6 +36,7 @@ void PKWRulerAlignDlgBase::Release() {
   m_items.clear();
   m_entries.clear();
   m_layers.clear();
+  m_view = nullptr;
   m_ready = 0;
 }
 

@@ -63,6 +63,9 @@ public:
   // Every object back from its clone, the sides taken again with the axis
   // choice (the base kept), and laid out again.
   void SetEllipseChoice(int major);
+  // Drops the pending group, the entries, the layers and the view: after a
+  // run the dialog keeps nothing of the page.
+  void Release();
 
 protected:
   // Stores the view, the layers and the entries, clones the objects, opens
@@ -84,8 +87,6 @@ protected:
   // Frame-line layers draw their frames again (when asked) and the view shows the rulers.
   void Refresh(int refreshFrames);
   PKPageDocument* TargetDocument() const;
-  // Drops the pending group and the entries.
-  void Release();
 
   PKPageEditViewBase* m_view = nullptr;  // not owned
   std::vector<PKLayer*> m_layers;        // not owned

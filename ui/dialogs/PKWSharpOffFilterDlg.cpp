@@ -117,6 +117,23 @@ void PKWSharpOffFilterDlg::StopTimer() {
   if (m_hWnd) ::KillTimer(m_hWnd, kTimerId);
 }
 
+void PKWSharpOffFilterDlg::DropPage() {
+  StopTimer();
+  m_blur.ReleaseBuffers();
+  m_blur.SetPage(nullptr);
+  m_pTarget = nullptr;
+  m_pPage = nullptr;
+}
+
+void PKWSharpOffFilterDlg::ForgetPage(PKPageDocument* page) {
+  if (page && page != m_pPage) return;
+  // The reduced layer still lives in the page, which deletes it with its layers.
+  if (m_pReduced && m_pPage && m_pPage->GetActiveLayerArray() && m_pPage->GetActiveLayerArray()->Contains(m_pReduced))
+    m_pReduced = nullptr;
+  ReleaseBuffers(0);
+  DropPage();
+}
+
 // ---- The reduced layer ---------------------------------------------------------
 
 void PKWSharpOffFilterDlg::MakeReducedLayer() {
@@ -322,6 +339,7 @@ int PKWSharpOffFilterDlg::OnOK() {
     RestoreTarget();
     ReleaseBuffers(1);
     Repaint();
+    DropPage();
     return EndOk();
   }
   if (m_pTarget) {
@@ -344,6 +362,7 @@ int PKWSharpOffFilterDlg::OnOK() {
   }
   ReleaseBuffers(1);
   Repaint();
+  DropPage();
   return EndOk();
 }
 
@@ -352,6 +371,7 @@ int PKWSharpOffFilterDlg::OnCancel() {
   RestoreTarget();
   ReleaseBuffers(1);
   Repaint();
+  DropPage();
   return EndCancel();
 }
 
@@ -368,6 +388,7 @@ int PKWSharpOffFilterDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM w
           ReleaseBuffers(1);
           Repaint();
         }
+        DropPage();
         FinishLoop();
       });
     case WM_TIMER:
@@ -411,10 +432,12 @@ int PKWSharpOffFilterDlg::BlurCurrentLayer(PKPageDocument* page) {
   } catch (...) {
     ReleaseBuffers(1);
     Repaint();
+    DropPage();
     throw;
   }
   ReleaseBuffers(1);
   Repaint();
+  DropPage();
   return stored;
 }
 

@@ -67,6 +67,9 @@ class PKWSharpOffFilterDlg : public PKWModelessDlg {
   // current layer of page at the blur range as one undo step. 1 when a step
   // was stored; a layer with nothing to blur changes nothing.
   int BlurCurrentLayer(PKPageDocument* page);
+  // The page is about to be deleted: a run on it ends without touching the
+  // page again and the dialog keeps nothing of it (null: whatever page).
+  void ForgetPage(PKPageDocument* page);
 
   PKLayer* GetTargetLayer() const { return m_pTarget; }
   PKLayer* GetReducedLayer() const { return m_pReduced; }
@@ -101,10 +104,14 @@ class PKWSharpOffFilterDlg : public PKWModelessDlg {
   void OnPreviewBox();
   void OnPrecisionChange();
   void OnRangeChanged();
+  using PKWModelessDlg::OnTimer;
   void OnTimer();
   // The finished blur of the target as one undo step; failures are dropped.
   int StoreUndoStep();
   void StopTimer();
+  // After a run: the page and its layer are the next run's to choose; a
+  // dialog that lives on keeps no pointer into a page that may close.
+  void DropPage();
 
   PKSharpOffBlur m_blur{nullptr};
   PKLayer* m_pTarget = nullptr;   // not owned

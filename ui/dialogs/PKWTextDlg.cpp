@@ -919,7 +919,7 @@ void PKWTextDlg::OnColourChosen() {
 void PKWTextDlg::OnAlignChosen() {
   if (!m_text) return;
   const int entry = (int)::SendDlgItemMessageA(m_hWnd, kAlignCombo, CB_GETCURSEL, 0, 0);
-  uint32_t bits = entry == 1 ? PKText::kCentred : entry == 2 ? PKText::kAlignEnd : 0;
+  uint32_t bits = entry == 1 ? uint32_t(PKText::kCentred) : entry == 2 ? uint32_t(PKText::kAlignEnd) : 0u;
   m_text->SetFlags((m_text->GetFlags() & ~kAlignBits) | bits);
   OnTextChanged(1);
 }

@@ -30,7 +30,7 @@ constexpr COLORREF kTransparent = RGB(255, 0, 255);
 constexpr uint16_t kHandBitmap = 163, kPlaceBitmap = 978, kDeletePointBitmap = 424;
 constexpr UINT kHandHint = 15313, kPlaceHint = 15317, kDeletePointHint = 15318;
 constexpr double kMinAngle = PKFilterVanishingPoint::kMinimumStep, kMaxAngle = 30.0, kAngleFallback = 5.0;
-constexpr double kMinWidth = 0.1, kMaxWidth = 1.0, kWidthFallback = 0.1;
+constexpr double kMinLineWidth = 0.1, kMaxLineWidth = 1.0, kLineWidthFallback = 0.1;
 
 // Shows the wait cursor for its lifetime.
 struct WaitCursor {
@@ -113,7 +113,7 @@ int PKWVanishingPointDlg::OnInitDialog() {
   if (place.width != -1 && place.height != -1)
     ::MoveWindow(h, place.left, place.top, place.width, place.height, FALSE);
   // The width, with a one-decimal slider (Shift: steps of 1.0).
-  m_width.SetRealFormat(1.0, kMaxWidth, kMinWidth, kWidthFallback, 1, "%.1f");
+  m_width.SetRealFormat(1.0, kMaxLineWidth, kMinLineWidth, kLineWidthFallback, 1, "%.1f");
   m_width.SetUnitText("mm");
   m_widthSlider.BindEdit(&m_width, 1);
   m_widthSlider.m_nPageStep = 10;
@@ -238,10 +238,10 @@ void PKWVanishingPointDlg::OnWidthChanged() {
     m_width.GetTextWithoutUnit(text);
     char* end = nullptr;
     const double typed = std::strtod(text.GetStr(), &end);
-    if (end == text.GetStr() || !(typed > kMaxWidth)) return;
-    value = kMaxWidth;
+    if (end == text.GetStr() || !(typed > kMaxLineWidth)) return;
+    value = kMaxLineWidth;
   }
-  if (value > kMaxWidth) value = kMaxWidth;
+  if (value > kMaxLineWidth) value = kMaxLineWidth;
   if (value == m_filter->settings.LineWidth) return;
   m_filter->settings.LineWidth = value;
   m_filter->SetChanged(1);

@@ -57,6 +57,8 @@ public:
   PKColorPalette& operator=(const PKColorPalette&) = delete;
 
   // ---- Preferences ----
+  using PKPaletteWindow::ReadPreferences;
+  using PKPaletteWindow::WritePreferences;
   void ReadPreferences(KxPreferenceFile& file);
   void WritePreferences(KxPreferenceFile& file);
 

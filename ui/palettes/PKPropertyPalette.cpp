@@ -13,6 +13,7 @@
 #include "PKToolAppHost.h"
 #include "PKToolManager.h"
 #include "PKToolService.h"
+#include "PKWToneDesigner.h"
 #include "win32/user.h"
 #include "win32/user_wnd.h"
 
@@ -203,7 +204,8 @@ int PKPropertyPalette::ShowLayerSettings(PKLayer* layer, int32_t page) {
 void PKPropertyPalette::RefreshCurrentPage() {
   const int page = GetCurrentPage();
   if (page == kPageLayer || page == kPageNone) Update(0);
-  // The tone page refreshes its designer, which refreshes itself.
+  else if (page == kPageTone)
+    if (auto* designer = dynamic_cast<PKWToneDesigner*>(FindToneDesigner(1))) designer->RefreshForPage();
 }
 
 }  // namespace PKTOOL

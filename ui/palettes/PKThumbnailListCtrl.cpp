@@ -393,7 +393,7 @@ KxString PKThumbnailListCtrl::FormatDate(int64_t time) {
   const time_t t = static_cast<time_t>(time);
   struct tm local {};
   localtime_r(&t, &local);
-  char text[32];
+  char text[64];  // room for any int the fields hold
   std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                 local.tm_hour, local.tm_min);
   return KxString(text);

@@ -68,6 +68,13 @@ void PKToolPaletteWindows::SetOptionLayer(PKLayer* layer) {
   if (PKWToolOptionPalette* option = LiveOptionPalette()) option->SetLayer(layer);
 }
 
+int PKToolPaletteWindows::ToggleOptionDetailMode() {
+  PKWToolOptionPalette* option = LiveOptionPalette();
+  if (!option) return 0;
+  option->SetDetailMode(option->detailMode ? 0 : 1);
+  return 1;
+}
+
 int PKToolPaletteWindows::HasPropertyPalette() { return pkGetPropertyPalette() ? 1 : 0; }
 
 int PKToolPaletteWindows::GetPropertyPaletteMode() {
@@ -88,8 +95,17 @@ void PKToolPaletteWindows::SetPropertyPaletteDocument(PKPageDocument* document) 
   if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->SetPageDocument(document);
 }
 
+void PKToolPaletteWindows::ForgetPage(PKPageDocument* page) {
+  PKPropertyPalette* palette = pkGetPropertyPalette();
+  if (palette && page && palette->GetPageDocument() == page) palette->SetPageDocument(nullptr);
+}
+
 void PKToolPaletteWindows::RefreshPropertyPalette() {
   if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->Update(0);
+}
+
+void PKToolPaletteWindows::RefreshPropertyPaletteCurrentPage() {
+  if (PKPropertyPalette* palette = pkGetPropertyPalette()) palette->RefreshCurrentPage();
 }
 
 void PKToolPaletteWindows::OpenPropertyPaletteOnText(PKLayer* layer) {

@@ -31,12 +31,15 @@ public:
   int RunCustomizeDialog() override;
   void RefreshOptionViews() override;
   void SetOptionLayer(PKLayer* layer) override;
+  int ToggleOptionDetailMode() override;
   int HasPropertyPalette() override;
   int GetPropertyPaletteMode() override;
   int IsPropertyPaletteShown() override;
   void ShowPropertyPalette() override;
   void SetPropertyPaletteDocument(PKPageDocument* document) override;
+  void ForgetPage(PKPageDocument* page) override;
   void RefreshPropertyPalette() override;
+  void RefreshPropertyPaletteCurrentPage() override;
   void OpenPropertyPaletteOnText(PKLayer* layer) override;
   void ShowLayerSettings(PKLayer* layer, int32_t page) override;
 

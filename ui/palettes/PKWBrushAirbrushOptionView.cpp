@@ -3,8 +3,11 @@
 #include "KxLength.h"
 #include "PKBrushAirbrushParam.h"
 #include "PKBrushGeneralParam.h"
+#include "PKBrushParam.h"
+#include "PKCustombrushOptionRows.h"
 #include "PKTool.h"
 #include "PKToolParamParts.h"
+#include "PKToolPreview.h"
 #include "win32/user.h"
 #include "win32/user_dlg.h"
 
@@ -23,7 +26,10 @@ PKWBrushAirbrushOptionView::PKWBrushAirbrushOptionView()
       m_densityButton(KxWFlatButton::kPopup),
       m_particleButton(KxWFlatButton::kPopup) {}
 
-PKWBrushAirbrushOptionView::~PKWBrushAirbrushOptionView() = default;
+PKWBrushAirbrushOptionView::~PKWBrushAirbrushOptionView() {
+  if (m_preview && m_preview->GetHandle() && ::IsWindow(m_preview->GetHandle())) ::DestroyWindow(m_preview->GetHandle());
+  m_preview.reset();
+}
 
 KxWEdit& PKWBrushAirbrushOptionView::Edit(int id) {
   return id == kSpraySize ? m_spray : id == kDensity ? m_density : m_particle;
@@ -50,6 +56,8 @@ int PKWBrushAirbrushOptionView::OnInitDialog() {
   m_sprayButton.SetPopup(&m_spraySlider);
   m_densityButton.SetPopup(&m_densitySlider);
   m_particleButton.SetPopup(&m_particleSlider);
+  m_preview = std::make_unique<PKWPenHeadCtrl>();
+  if (!CreateCustombrushPreview(*m_preview, m_hWnd, m_sprayButton.GetHandle())) m_preview.reset();
   return PKWToolOptionView::OnInitDialog();
 }
 
@@ -62,6 +70,14 @@ void PKWBrushAirbrushOptionView::Refresh() {
   m_spray.SetReal(airbrush->spraySize.GetData(), nullptr);
   m_density.SetInt(airbrush->density);
   ::CheckDlgButton(m_hWnd, kRandom, airbrush->dotRandom ? BST_CHECKED : BST_UNCHECKED);
+  UpdatePreview();
+}
+
+void PKWBrushAirbrushOptionView::UpdatePreview() {
+  PKBrushAirbrushParam* airbrush = GetToolAirbrushParam(tool);
+  if (!airbrush || !m_preview) return;
+  auto* brush = dynamic_cast<PKBrushParam*>(tool->GetParam());
+  UpdatePenHeadCtrl(m_preview.get(), tool, &airbrush->spraySize, brush ? brush->syncViewScale : 0, 1);
 }
 
 int PKWBrushAirbrushOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
@@ -76,6 +92,7 @@ int PKWBrushAirbrushOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARA
   if (id == kSpraySize && code == EN_CHANGE) {
     m_spray.GetReal(&real, 0);
     SetNumber(airbrush->spraySize, real);
+    UpdatePreview();
   } else if (id == kParticleSize && code == EN_CHANGE) {
     m_particle.GetReal(&real, 0);
     SetNumber(general->brushSize, real);

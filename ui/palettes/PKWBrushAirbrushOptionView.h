@@ -1,11 +1,14 @@
 // The airbrush's own values: spray size and particle size in millimetres,
 // density, and whether the dots fall at random; each edit goes into the
-// brush at once.
+// brush at once. A head preview beside the spray row shows the spray size.
 #pragma once
+
+#include <memory>
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
+#include "PKWPenHeadCtrl.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -25,7 +28,10 @@ public:
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
+  // The head preview shows the spray size.
+  void UpdatePreview() override;
   KxWEdit& Edit(int id);
+  PKWPenHeadCtrl* Preview() const { return m_preview.get(); }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -34,6 +40,7 @@ private:
   KxWEdit m_spray, m_density, m_particle;
   KxWPopupSlider m_spraySlider, m_densitySlider, m_particleSlider;
   KxWFlatButton m_sprayButton, m_densityButton, m_particleButton;
+  std::unique_ptr<PKWPenHeadCtrl> m_preview;
 };
 
 }  // namespace PKTOOL

@@ -1,6 +1,10 @@
 #include "PKWBrushColorOptionView.h"
 
 #include "PKBrushColorParam.h"
+#include "PKLayerKindTable.h"
+#include "PKPageEditView.h"
+#include "PKPageWindow.h"
+#include "PKWColorHost.h"
 #include "PKTool.h"
 #include "PKToolPaletteWindows.h"
 #include "PKToolParamParts.h"
@@ -8,6 +12,14 @@
 #include "win32/user.h"
 
 namespace PKTOOL {
+
+namespace {
+
+// The layer's drawing flags: a black-and-white finished layer (dithered) and
+// a grey layer draw partial opacities.
+constexpr uint32_t kFinishedTwoTone = 0x10000, kGreyDensity = 0x20000;
+
+}  // namespace
 
 PKWBrushColorOptionView::PKWBrushColorOptionView()
     : PKWToolOptionView(33), m_sliderButton(KxWFlatButton::kPopup) {}
@@ -32,6 +44,15 @@ void PKWBrushColorOptionView::Refresh() {
     m_opacity.SetInt(color->opacity);
     m_slider.BindEdit(&m_opacity, 0);
   }
+  if (PKPageEditView* view = GetActivePageEditView()) OnLayerChanged(view->GetCurrentLayer());
+}
+
+void PKWBrushColorOptionView::OnLayerChanged(PKLayer* layer) {
+  if (!layer) return;
+  const uint32_t flags = GetLayerColorFlags(layer);
+  const BOOL usable = (flags & (kFinishedTwoTone | kGreyDensity)) ? TRUE : FALSE;
+  ::EnableWindow(m_opacity.GetHandle(), usable);
+  ::EnableWindow(m_sliderButton.GetHandle(), usable);
 }
 
 int PKWBrushColorOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -41,6 +62,7 @@ int PKWBrushColorOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM l
       int value = kMaxOpacity;
       m_opacity.GetInt(&value, 0);
       color->opacity = value;
+      if (PKWColorHost* colors = pkGetColorHost()) colors->ApplyToCurrentLayer();
       if (PKWToolOptionPalette* palette = PKToolPaletteWindows::OptionPalette()) palette->UpdatePreviews();
     }
     *result = 0;

@@ -1,5 +1,6 @@
 // The opacity of a brush, in percent, with its popup slider; an edit goes
-// into the tool's parameters at once.
+// into the tool's parameters at once, and the drawing colours follow it. The
+// opacity is usable only on layers that keep graded densities.
 #pragma once
 
 #include "KxWEdit.h"
@@ -21,6 +22,9 @@ public:
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
+  // With a layer, the opacity row is enabled exactly when the layer keeps
+  // graded densities (dithered 1- and 2-bit finished layers, 8-bit ones).
+  void OnLayerChanged(PKLayer* layer) override;
   KxWEdit& OpacityEdit() { return m_opacity; }
 
 protected:

@@ -6,6 +6,8 @@
 #include "KxString.h"
 #include "PKBrushGeneralParam.h"
 #include "PKBrushParam.h"
+#include "PKCustombrushOptionRows.h"
+#include "PKOptionViewControls.h"
 #include "PKPalettesTemplates.h"
 #include "PKTool.h"
 #include "PKToolKinds.h"
@@ -23,6 +25,9 @@ constexpr int kEraseButtons[3] = {PKWBrushGeneralOptionView::kEraseTouched, PKWB
                                   PKWBrushGeneralOptionView::kEraseLine};
 constexpr int kEraseModes[3] = {0, 2, 1};
 constexpr uint32_t kEraseHints[3] = {850, 851, 852};
+constexpr int kEraseBitmaps[3] = {1050, 1051, 1052};
+// Shift with the wheel or an arrow, and the page keys, move the level by 5.
+constexpr int32_t kLevelPageStep = 5;
 constexpr uint32_t kFirstPowerString = 5505;
 
 void SetNumber(KxLength& length, double value) { length.Set(value, KxLength::kUnitKeep, 0.0); }
@@ -45,7 +50,10 @@ PKWBrushGeneralOptionView::PKWBrushGeneralOptionView()
       m_erase{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
               KxWFlatButton(KxWFlatButton::kCheck)} {}
 
-PKWBrushGeneralOptionView::~PKWBrushGeneralOptionView() = default;
+PKWBrushGeneralOptionView::~PKWBrushGeneralOptionView() {
+  if (m_preview && m_preview->GetHandle() && ::IsWindow(m_preview->GetHandle())) ::DestroyWindow(m_preview->GetHandle());
+  m_preview.reset();
+}
 
 KxWEdit& PKWBrushGeneralOptionView::Edit(int id) {
   return id == kSize ? m_size : id == kTaperIn ? m_taperIn : id == kTaperOut ? m_taperOut : m_level;
@@ -90,6 +98,9 @@ int PKWBrushGeneralOptionView::OnInitDialog() {
     s.slider->BindEdit(s.edit, s.decimals);
     s.button->SetPopup(s.slider);
   }
+  m_levelSlider.m_nPageStep = kLevelPageStep;
+  m_preview = std::make_unique<PKWPenHeadCtrl>();
+  if (!CreateCustombrushPreview(*m_preview, m_hWnd, m_sizeButton.GetHandle())) m_preview.reset();
   HWND power = ::GetDlgItem(m_hWnd, kMagnetPower);
   for (int i = 0; i < 3; ++i) {
     KxString text;
@@ -97,6 +108,7 @@ int PKWBrushGeneralOptionView::OnInitDialog() {
     ::SendMessageA(power, CB_ADDSTRING, 0, (LPARAM)text.GetStr());
     LoadPalettesString(text, kEraseHints[i]);
     m_erase[i].SetItemHint(text.GetStr(), 0, m_erase[i].GetHintWindow(), 1);
+    SetButtonPicture(m_erase[i], kEraseBitmaps[i]);
   }
   return PKWToolOptionView::OnInitDialog();
 }
@@ -163,7 +175,14 @@ void PKWBrushGeneralOptionView::Refresh() {
   if (general.magnetPower >= 1 && general.magnetPower <= 3)
     ::SendDlgItemMessageA(m_hWnd, kMagnetPower, CB_SETCURSEL, static_cast<WPARAM>(general.magnetPower - 1), 0);
   CheckEraseMode(brush->vectorEraseLine);
+  UpdatePreview();
   PackRows();
+}
+
+void PKWBrushGeneralOptionView::UpdatePreview() {
+  PKBrushParam* brush = Brush();
+  if (!brush || !m_preview) return;
+  UpdatePenHeadCtrl(m_preview.get(), tool, &brush->general.brushSize, brush->syncViewScale, 1);
 }
 
 void PKWBrushGeneralOptionView::OnLayerChanged(PKLayer*) {
@@ -198,6 +217,7 @@ int PKWBrushGeneralOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM
     // Read quietly: the text stays as typed until the edit is left.
     Edit(id).GetReal(&real, 0);
     SetNumber(id == kSize ? general.brushSize : id == kTaperIn ? general.taperInLength : general.taperOutLength, real);
+    if (id == kSize) UpdatePreview();
   } else if (code == EN_CHANGE && id == kLevel) {
     m_level.GetInt(&whole, 0);
     general.correctionLevel = whole;
@@ -221,6 +241,7 @@ int PKWBrushGeneralOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM
     CheckEraseMode(brush->vectorEraseLine);
   } else if (code == BN_CLICKED && id == kViewScale) {
     brush->syncViewScale = checked();
+    UpdatePreview();
   } else {
     return 0;
   }

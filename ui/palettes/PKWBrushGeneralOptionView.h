@@ -5,9 +5,12 @@
 // vector-line rows are usable only on a vector layer.
 #pragma once
 
+#include <memory>
+
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
+#include "PKWPenHeadCtrl.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -33,7 +36,12 @@ public:
   void Refresh() override;
   // The vector-line rows follow the current layer (pen, marker and eraser).
   void OnLayerChanged(PKLayer* layer) override;
+  // The head preview shows the brush size.
+  void UpdatePreview() override;
   KxWEdit& Edit(int id);
+  KxWPopupSlider& LevelSlider() { return m_levelSlider; }
+  KxWFlatButton& EraseButton(int index) { return m_erase[index]; }
+  PKWPenHeadCtrl* Preview() const { return m_preview.get(); }
   // Whether the current layer is a vector layer.
   virtual int IsVectorLayer() const;
 
@@ -50,6 +58,7 @@ private:
   KxWPopupSlider m_sizeSlider, m_inSlider, m_outSlider, m_levelSlider;
   KxWFlatButton m_sizeButton, m_inButton, m_outButton, m_levelButton;
   KxWFlatButton m_erase[3];
+  std::unique_ptr<PKWPenHeadCtrl> m_preview;
 };
 
 }  // namespace PKTOOL

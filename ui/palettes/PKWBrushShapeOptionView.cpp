@@ -6,9 +6,12 @@
 #include "KxString.h"
 #include "PKBrushParam.h"
 #include "PKBrushShapeParam.h"
+#include "PKFrameCutParam.h"
+#include "PKFrameCutTool.h"
 #include "PKPalettesTemplates.h"
 #include "PKTool.h"
 #include "PKToolButtonPictures.h"
+#include "PKToolKinds.h"
 #include "PKToolPaletteWindows.h"
 #include "PKToolParamParts.h"
 #include "PKWBrushControlDlg.h"
@@ -116,10 +119,18 @@ void PKWBrushShapeOptionView::Refresh() {
   // Brushes take the direction's drive from the brush control dialog; shapes
   // and panel cuts fix the direction instead.
   const bool brush = dynamic_cast<PKBrushParam*>(tool->GetParam()) != nullptr;
+  // A panel cut made with the lasso has no head: nothing of the view applies.
+  bool usable = true;
+  if (tool->kind == kToolKindFrameCut)
+    if (auto* cut = dynamic_cast<PKFrameCutParam*>(tool->GetParam()))
+      usable = cut->createType != PKFrameCutTool::kCreateLasso;
+  EnableChildControls(usable ? 1 : 0);
   ::ShowWindow(::GetDlgItem(m_hWnd, kDirectionLabel), brush ? SW_HIDE : SW_SHOWNA);
+  // The fixed-direction box stays off with the rest of an unusable view (it
+  // would otherwise be the one control left on).
   for (auto [id, shown] : {std::pair{int(kControlButton), brush}, std::pair{int(kFixedDirection), !brush}}) {
     ::ShowWindow(::GetDlgItem(m_hWnd, id), shown ? SW_SHOWNA : SW_HIDE);
-    ::EnableWindow(::GetDlgItem(m_hWnd, id), shown ? TRUE : FALSE);
+    ::EnableWindow(::GetDlgItem(m_hWnd, id), shown && usable ? TRUE : FALSE);
   }
 }
 

@@ -760,7 +760,11 @@ void PKWPropertyLayerDlg::OnTabSelected(int newIndex, int oldIndex) {
     if (oldIndex != -1)
       if (PKWPropertyChildDlg* old = GetPageAt(oldIndex)) ::ShowWindow(old->GetHandle(), SW_HIDE);
     if (PKWPropertyChildDlg* page = GetPageAt(newIndex)) ::ShowWindow(page->GetHandle(), SW_SHOW);
-    if (newIndex > 0) {
+    // Only a working editor page holds the program in its modal edit; a tab
+    // that shows why it cannot work leaves the palettes and the tool bar as
+    // they were.
+    PKWPropertyChildDlg* shown = GetPageAt(newIndex);
+    if (newIndex > 0 && shown && !shown->IsErrorPage()) {
       SetProgramModal(1);
       if (palette) {
         palette->SetEnable(0);

@@ -7,6 +7,7 @@
 #include "KxWWindowProcThunk.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKDocWindow.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
 #include "PKPalettesTemplates.h"
@@ -156,7 +157,12 @@ PKWPropertyContainerDlg* PKWPropertyView::MakeLayerPage() { return new (std::not
 
 PKWToneDesigner* PKWPropertyView::MakeToneDesigner(const PKTone* tone) { return pkMakeToneDesigner(tone); }
 
-PKPageDocument* PKWPropertyView::GetActivePageDocument() { return PKTOOL::GetActivePageDocument(); }
+PKPageDocument* PKWPropertyView::GetActivePageDocument() {
+  // A story window on top has no layer to show, whatever page window lies below it.
+  const PKDocWindow* top = GetFirstDocWindow(0);
+  if (!top || top->kind != PKWindow::kPageWindow) return nullptr;
+  return PKTOOL::GetActivePageDocument();
+}
 
 PKLayer* PKWPropertyView::FindTargetLayer() {
   PKPageDocument* document = GetActivePageDocument();
@@ -173,6 +179,8 @@ void PKWPropertyView::Refresh() {
   if (!m_hWnd) return;
   PKPropertyPalette* palette = Palette();
   PKLayer* target = FindTargetLayer();
+  // The tone page follows the page in view too (its page preview and paste).
+  if (PKWToneDesigner* designer = ToneDesigner()) designer->RefreshForPage();
   if (GetPageCount() > 0) {
     PKWPropertyChildDlg* page0 = m_pages[0];
     if (target) {

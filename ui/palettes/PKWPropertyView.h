@@ -137,7 +137,8 @@ public:
   int32_t m_toneShownOnPage = 0;
   int32_t m_toneMode[3] = {1, 0, 0};
 
-  // The top page window's document; null without a page window.
+  // The top page window's document; null without a page window and while a
+  // story window is the top document window.
   virtual PKPageDocument* GetActivePageDocument();
 
 protected:

@@ -280,6 +280,7 @@ int PKWToneDesigner::OnInitDialog() {
   m_updating = 0;
   Relayout();
   RefreshPagePreview();
+  m_refreshedPage = GetActivePageDocument();
   m_modified = 0;
   return 0;
 }
@@ -310,6 +311,25 @@ void PKWToneDesigner::Relayout() {
 
 void PKWToneDesigner::RefreshPagePreview() {
   if (m_showOnPage) UpdatePagePreview();
+}
+
+void PKWToneDesigner::RefreshForPage() {
+  // Only a change of the page matters: the palette refreshes on many other
+  // occasions, among them the page views' updates that the tone shown on the
+  // page itself causes.
+  PKPageDocument* page = GetActivePageDocument();
+  if (!m_hWnd || m_refreshing || page == m_refreshedPage) return;
+  m_refreshing = 1;
+  m_refreshedPage = page;
+  try {
+    UpdateControls();
+    Relayout();
+    RefreshPagePreview();
+  } catch (...) {
+    m_refreshing = 0;
+    throw;
+  }
+  m_refreshing = 0;
 }
 
 void PKWToneDesigner::RenderPreview() {

@@ -107,6 +107,10 @@ public:
   virtual void UpdateControls();
   virtual void RefreshDisplayAngle() {}
   virtual PKWToneDesigner* GetToneDesigner() { return this; }
+  // The designer's refresh when the page in view may have changed (another
+  // page window came to the top, or none is left): the enabling of its
+  // controls, the preview at that page's resolution and the tone shown on it.
+  void RefreshForPage();
 
   // Every parameter control calls it after writing a new value into the tone.
   void ToneChanged();
@@ -185,6 +189,10 @@ protected:
   int32_t m_pointerMode = kModeHand;
   int32_t m_modified = 0;
   int32_t m_updating = 0;
+  // The page the designer last followed (RefreshForPage), and whether it is
+  // following it now.
+  PKPageDocument* m_refreshedPage = nullptr;
+  int32_t m_refreshing = 0;
 
   KxWFlatButton m_modeButtons[3];
   KxWControl m_showPreviewBox, m_showOnPageBox, m_previewArea, m_scaleLabel;

@@ -49,7 +49,6 @@ constexpr uint32_t kCaptionTexts[3] = {6042, 6040, 6041};
 constexpr int kCaptionCommands[3] = {PKWTonePalette::kCmdShowTree, PKWTonePalette::kCmdShowFavourites,
                                      PKWTonePalette::kCmdShowHistory};
 constexpr int kToolBarHeight = 0;  // the tool bar row above the panes
-constexpr int kTreeMin = 50;
 
 KxString Text(uint32_t id) {
   KxString text;

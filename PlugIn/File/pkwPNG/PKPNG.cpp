@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ PKFPI_DEFINE_CREATE_INSTANCE(PKPNG)
 namespace {
 
 constexpr double kMetrePerInch = 39.37007874015747;
+// The most libpng may take at once while reading a file: far more than a row
+// or a chunk of any picture the program reads needs (libpng limits widths to a
+// million pixels), far less than the lengths a damaged file may claim.
+constexpr png_alloc_size_t kMaxReadAllocation = 64 * 1024 * 1024;
 
 // libpng's warnings are not shown; its errors end in the jump back to the calling slot.
 void Warning(png_structp, png_const_charp) {}
@@ -55,12 +60,21 @@ struct Stream {
   }
 };
 
+// libpng's memory while reading. A chunk's length comes from the file, and
+// libpng allocates it before it reads the chunk, whatever limit it is given (a
+// limit only warns): a larger request is refused here, which libpng answers by
+// skipping an ancillary chunk or failing the read.
+png_voidp LimitedMalloc(png_structp, png_alloc_size_t size) {
+  return size > kMaxReadAllocation ? nullptr : std::malloc(size);
+}
+void Free(png_structp, png_voidp block) { std::free(block); }
+
 // The read structures of one slot, destroyed with it.
 struct Reader {
   png_structp png = nullptr;
   png_infop info = nullptr;
   Reader() {
-    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Error, Warning);
+    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, Error, Warning, nullptr, LimitedMalloc, Free);
     if (png) info = png_create_info_struct(png);
   }
   ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }

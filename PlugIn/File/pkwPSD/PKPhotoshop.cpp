@@ -144,6 +144,7 @@ void PKPhotoshop::AddLayer(PKFPIParam* p) {
   info->groupStart = PKFPIExtendedField(p, &PKFPIParam::groupStart);
   info->groupEnd = PKFPIExtendedField(p, &PKFPIParam::groupEnd);
   info->groupOpen = PKFPIExtendedField(p, &PKFPIParam::groupOpen);
+  info->hidden = PKFPIHiddenField(p);
   info->channelCount = p->depth == 24 || p->depth == 32 ? 4 : 2;
   if (info->groupEnd) {
     std::strcpy(info->name, kGroupEndName);
@@ -188,7 +189,15 @@ void PKPhotoshop::AddLayer(PKFPIParam* p) {
     m_layerData << static_cast<unsigned short>(1);
     Put(m_layerData, counts);
     if (!packed.empty()) m_layerData.Write(packed.data(), uint32_t(packed.size()));
-    info->channelLengths[c] = uint32_t(2 + counts.b.size() + packed.size());
+    uint32_t length = uint32_t(2 + counts.b.size() + packed.size());
+    // Every channel ends on an even offset: readers that step over a pad byte after an
+    // odd channel (PIL among them) find the next channel where it is. The byte lies
+    // past the rows' counts, so readers that go by the counts never see it.
+    if (length % 2) {
+      m_layerData << static_cast<unsigned char>(0);
+      ++length;
+    }
+    info->channelLengths[c] = length;
   }
   m_layers.push_back(std::move(info));
 }
@@ -230,7 +239,8 @@ void PKPhotoshop::WriteFile(PKFPIParam* p) {
     for (int c = 0; c < l.channelCount; ++c) records.u16(uint16_t(kColourIds[c])), records.u32(l.channelLengths[c]);
     records.tag("8BIM");
     records.tag(l.differenceBlend ? "diff" : "norm");
-    records.u8(uint32_t(l.opacity)), records.u8(0), records.u8(0), records.u8(0);
+    // Flags: bit 1 hides the layer (or, on a group's opening record, the group).
+    records.u8(uint32_t(l.opacity)), records.u8(0), records.u8(l.hidden ? 2 : 0), records.u8(0);
 
     Bytes extra;
     extra.u32(0);  // no layer mask

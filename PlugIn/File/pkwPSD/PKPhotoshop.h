@@ -3,7 +3,9 @@
 // ExportWrite, group openings and closings included; their channels go to a
 // layer-data file beside the target as they come, and ExportEnd writes the
 // whole file: header, resolution resource, the layer records with names and
-// group markers, the channels (PackBits) and the flat composite.
+// group markers, the channels (PackBits) and the flat composite: the block's
+// image when the host hands one (the page as a flat export shows it), else
+// blank planes.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,7 @@ class PKPhotoshop final : public PKFPIObjectBase {
     uint32_t channelLengths[4] = {};  // bytes of each channel's data, compression code included
     int32_t channelCount = 0;
     int32_t differenceBlend = 0, groupStart = 0, groupEnd = 0, groupOpen = 0;
+    int32_t hidden = 0;  // written with the record's hidden flag
   };
 
   PKPhotoshop() = default;

@@ -1,12 +1,25 @@
 // The sample filter "Sample / Invert": inverts the pixels of the drawn part of a raster
 // layer (the bounding rectangle of its content). Its settings block counts the runs made
-// with it, so a layer file shows which settings the layer keeps.
+// with it, so a layer file shows which settings the layer keeps. Its texts are its own
+// string resources, in the interface's language.
 #include <cstdint>
 #include <cstring>
 
 #include "PKLPIParam.h"
+#include "win32/resources.h"
+#include "win32/user.h"
+
+PK_DECLARE_RESOURCES(pkwSampleFilter);
 
 namespace {
+
+constexpr UINT kCategoryText = 100, kNameText = 101, kNoImageText = 102;
+
+// A text of the module into a buffer of `size` bytes (empty when missing).
+void LoadText(UINT id, char* out, int size) {
+  out[0] = 0;
+  LoadStringA(pkResourceModule(pk_resources_pkwSampleFilter()), id, out, size);
+}
 
 constexpr uint32_t kKind = 30001;
 constexpr uint32_t kSettingsVersion = 1;
@@ -49,7 +62,9 @@ int32_t Run(PKLPIParam* p) {
   PKLPIImageSuite* img = p->imageSuite;
   PKLPIImageObject* image = p->layerSuite->GetImage(p->layer);
   if (!image) {
-    p->errorSuite->SetErrorMessage("The layer has no image.", 1);
+    char text[256];
+    LoadText(kNoImageText, text, sizeof text);
+    p->errorSuite->SetErrorMessage(text, 1);
     return kPKLPIQuiet;
   }
   RECT area{};
@@ -115,8 +130,8 @@ extern "C" __attribute__((visibility("default"))) int32_t EntryPoint(int32_t sel
     case kPKLPISelectorInfo:
       p->info->kind = kKind;
       p->info->flags = kPKLPIHasSettings;
-      std::strcpy(p->info->category, "Sample");
-      std::strcpy(p->info->name, "Invert");
+      LoadText(kCategoryText, p->info->category, sizeof p->info->category);
+      LoadText(kNameText, p->info->name, sizeof p->info->name);
       return 0;
     case kPKLPISelectorDefaults:
       return Defaults(p);

@@ -16,7 +16,6 @@ constexpr size_t kDefaultLimit = 16u << 20;
 
 PkX11DragDrop::PkX11DragDrop(Display* dpy, Window helper, Ask ask, Deliver deliver)
     : m_dpy(dpy),
-      m_helper(helper),
       m_ask(std::move(ask)),
       m_deliver(std::move(deliver)),
       m_aware(XInternAtom(dpy, "XdndAware", False)),

@@ -15,6 +15,7 @@
 
 #include "PK3D4PlanModule.h"
 #include "PK3D4PlanParam.h"
+#include "PK3D4PlanScene.h"
 #include "PK3DSceneObj.h"
 #include "PkLibraryLoading.h"
 #include "PkModalDriver.h"
@@ -339,17 +340,34 @@ TEST_F(FourPlaneModule, AutoFitOfEmptyAndFlatScenesChangesNothing) {
   EXPECT_TRUE(std::isfinite(box->m_scale[0]));
   EXPECT_NE(box->m_scale[0], 1.0) << "redo fitted the box again";
   EXPECT_EQ(box->m_scale[0], box->m_scale[1]);
+  // The fitted box's diagonal (2 root 3 at scale 1) is 1.5 times the world
+  // length of a unit step in the perspective view at the depth of the world
+  // origin, under the block's camera.
+  PKTOOL::PK3D4PlanScene camera;
+  camera.focal = 1.0 / std::tan(45.0 * kPi / 360.0);
+  const double distance = 50;
+  camera.SetEyeTarget({0, 12.940952255126037, 48.29629131445341}, {0, 0, 0}, &distance);
+  camera.UpdateViews();
+  PKTOOL::PK3D4PlanVector o;
+  camera.ProjectWorld(0, {0, 0, 0}, o);
+  const PKTOOL::PK3D4PlanVector w = camera.Unproject(0, {o.x + std::sqrt(0.5), o.y + std::sqrt(0.5), o.z});
+  const double unitStep = std::sqrt(w.x * w.x + w.y * w.y + w.z * w.z);
+  EXPECT_NEAR(box->m_scale[0] * 2 * std::sqrt(3.0), 1.5 * unitStep, 1e-9);
 }
 
 // The loader, run in a copy of this program whose folder holds a stand-in module of the
-// same name without the export (and then no module at all): each is refused with its
-// code, and nothing stays loaded. The copy's log is kept beside the pictures.
+// same name without the export, then the real module open to changes by other users
+// (and then no module at all): each is refused with its code, and nothing stays loaded. The copy's log is kept beside the pictures.
 TEST(FourPlaneStandIn, ModuleWithoutTheExportIsRefused) {
   if (const char* child = getenv("PK_FOUR_PLANE_STAND_IN")) {
     PK3D4PlanModule module;
-    const uint32_t expected = std::string(child) == "no-export" ? PK3D4PlanModule::kNoExport : PK3D4PlanModule::kNoModule;
+    const std::string kind = child;
+    const uint32_t expected = kind == "no-export"   ? PK3D4PlanModule::kNoExport
+                              : kind == "untrusted" ? PK3D4PlanModule::kUntrusted
+                                                    : PK3D4PlanModule::kNoModule;
     EXPECT_EQ(module.Load(), expected);
-    EXPECT_FALSE(module.IsLoaded());
+    // (A module loaded after all would open its view, which no one closes here.)
+    ASSERT_FALSE(module.IsLoaded());
     PK3D4PlanParam p{};
     EXPECT_NE(module.Open(nullptr, &p), 1);
     EXPECT_EQ(pktest::LoadedLibrary("pkw3DRX4"), "") << "the refused module was freed";
@@ -377,6 +395,16 @@ TEST(FourPlaneStandIn, ModuleWithoutTheExportIsRefused) {
   };
   fs::copy_file(PK_BINARY_DIR "/test_modules/stand-ins/pkw3DRX4/pkw3DRX4.so", folder / "pkw3DRX4.so");
   EXPECT_EQ(run("no-export"), 0) << "stand-in without the export";
+  // The real module, but one that others could change, or in a folder they could
+  // write: not loaded.
+  fs::remove(folder / "pkw3DRX4.so");
+  fs::copy_file(PK_BINARY_DIR "/bin/pkw3DRX4.so", folder / "pkw3DRX4.so");
+  fs::permissions(folder / "pkw3DRX4.so", fs::perms::group_write | fs::perms::others_write, fs::perm_options::add);
+  EXPECT_EQ(run("untrusted"), 0) << "a module others can write";
+  fs::permissions(folder / "pkw3DRX4.so", fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+  fs::permissions(folder, fs::perms::others_write, fs::perm_options::add);
+  EXPECT_EQ(run("untrusted"), 0) << "a module in a folder others can write";
+  fs::permissions(folder, fs::perms::others_write, fs::perm_options::remove);
   fs::remove(folder / "pkw3DRX4.so");
   EXPECT_EQ(run("no-module"), 0) << "no module at all";
   fs::remove_all(folder);

@@ -12,6 +12,8 @@
 #include "JM3DImport.h"
 #include "JM3DSettingsFiles.h"
 #include "JM3DStream.h"
+#include "PkScratchFolder.h"
+#include "pkjpeg/pkJpeg.h"
 #include "win32/codepage.h"
 
 #include <unistd.h>
@@ -217,4 +219,67 @@ TEST(JM3DImport, FileNamesInTheAnsiCodePage) {
   EXPECT_EQ(size, sizeof bytes);
   JM3DFreeBlock(block);
   std::filesystem::remove_all(dir.parent_path());
+}
+
+// A texture name read from a model is looked for only inside the model's
+// folder: a relative name that stays below it, else its last component there;
+// never a name climbing out with "..", an absolute name or a link leading out.
+TEST(JM3DImport, TextureNamesStayInsideTheModelsFolder) {
+  pktest::ScratchFolder scratch{"jm3d-textures", "/tmp"};
+  ASSERT_FALSE(scratch.Path().empty());
+  const std::filesystem::path root = scratch.Path(), models = root / "models", folder = models / "house";
+  std::filesystem::create_directories(folder / "maps");
+  // An 8 x 8 grey JPEG.
+  std::vector<uint8_t> pixels(8 * 8 * 3, 128), jpeg(4096);
+  PKJpegProperties props;
+  ASSERT_EQ(pkJpegInit(&props), PKJPEG_OK);
+  props.dibBytes = pixels.data();
+  props.dibWidth = props.dibHeight = props.jpegWidth = props.jpegHeight = 8;
+  props.jpegBytes = jpeg.data();
+  props.jpegSize = uint32_t(jpeg.size());
+  ASSERT_EQ(pkJpegWrite(&props, PKJPEG_WRITE_IMAGE), PKJPEG_OK);
+  jpeg.resize(props.jpegSizeOut);
+  pkJpegFree(&props);
+  auto put = [&](const std::filesystem::path& p) {
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(jpeg.data()), std::streamsize(jpeg.size()));
+  };
+  put(root / "secret.jpg");
+  put(models / "other.jpg");
+  put(folder / "maps" / "wood.jpg");
+  std::filesystem::create_symlink(root / "secret.jpg", folder / "leak.jpg");
+  std::filesystem::create_symlink("maps/wood.jpg", folder / "inner.jpg");
+  const std::string secret = (root / "secret.jpg").string(), secretInner = (root / "inner.jpg").string();
+
+  struct Case {
+    const char* written;
+    const char* found;  // below the model's folder, or null: no texture
+  } const cases[] = {
+      {"maps/wood.jpg", "maps/wood.jpg"},
+      {"maps\\wood.jpg", "maps/wood.jpg"},
+      {"maps/../maps/./wood.jpg", "maps/wood.jpg"},
+      {"inner.jpg", "inner.jpg"},  // a link that stays inside
+      {"C:\\tex\\inner.jpg", "inner.jpg"},  // an absolute name: its last component
+      {secretInner.c_str(), "inner.jpg"},
+      {secret.c_str(), nullptr},
+      {"../../secret.jpg", nullptr},
+      {"../other.jpg", nullptr},
+      {"maps/../../other.jpg", nullptr},
+      {"leak.jpg", nullptr},  // a link that leads out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    std::ofstream(folder / "house.mtl") << "newmtl m\nKd 1 1 1\nmap_Kd " << c.written << "\n";
+    std::ofstream(folder / "house.obj") << "mtllib house.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                                           "usemtl m\nf 1/1 2/2 3/3\n";
+    JM3DScene s;
+    ASSERT_EQ(ImportOBJFile(s, (folder / "house.obj").c_str(), nullptr, nullptr), kJM3DImportOK);
+    ASSERT_EQ(s.ObjectCount(), 1);
+    const auto& textures = s.Object(0)->m_textures;
+    if (!c.found) {
+      EXPECT_TRUE(textures.empty()) << textures[0]->path;
+      continue;
+    }
+    ASSERT_EQ(textures.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(textures[0]->path).lexically_normal(), folder / c.found);
+  }
 }

@@ -104,7 +104,7 @@ TEST(JM3DScene, NearPlaneCrossing) {
   for (const auto& c : cases) {
     double t = -1;
     EXPECT_EQ(s.NearPlaneCrossing(t, c.z1, c.z2), c.crosses) << c.z1 << " " << c.z2;
-    if (c.crosses) EXPECT_NEAR(t, c.t, 1e-12);
+    if (c.crosses) { EXPECT_NEAR(t, c.t, 1e-12); }
   }
 }
 

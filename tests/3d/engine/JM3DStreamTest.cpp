@@ -84,7 +84,9 @@ const uint8_t* Payload(const Bytes& b, size_t start, uint32_t wantTag, uint32_t&
   return nullptr;
 }
 
-Bytes Take(HGLOBAL h, uint32_t size) {
+// The size by reference: callers pass the block and its size from one call, `Take(Write(..., size),
+// size)`, whose arguments C++ may evaluate in either order (GCC reads the size first).
+Bytes Take(HGLOBAL h, const uint32_t& size) {
   Bytes b = JM3DBlockBytes(h, size);
   JM3DFreeBlock(h);
   return b;
@@ -437,7 +439,7 @@ TEST(JM3DStream, RelativePathRule) {
     std::strcpy(e.absolutePath, c.model);
     char out[260] = {};
     EXPECT_EQ(MakeRelativePath(c.settings, e, out), c.result) << c.settings;
-    if (c.result) EXPECT_STREQ(out, c.out) << c.settings;
+    if (c.result) { EXPECT_STREQ(out, c.out) << c.settings; }
   }
 }
 

@@ -424,7 +424,7 @@ TEST_F(ModelImportTest, PreviewDrawsTheModelShadedAndFillingThePicture) {
     EXPECT_LT(sum / covered, 0xD8) << "the faces stand out from the paper";
     EXPECT_NE(PixelAt(picture.get(), left + side / 2, top + side / 2), 0xFFFFFFu) << "the cube covers the centre";
     // Outside the square the image is paper.
-    if (left > 0) EXPECT_EQ(PixelAt(picture.get(), left - 1, size.height / 2), 0xFFFFFFu);
+    if (left > 0) { EXPECT_EQ(PixelAt(picture.get(), left - 1, size.height / 2), 0xFFFFFFu); }
   }
   EXPECT_EQ(PK3DRXPreview::Render(m_dir.File("gone.obj").c_str()), nullptr);
   EXPECT_EQ(PK3DRXPreview::Render(WriteObj("preview.txt").c_str()), nullptr);

@@ -3,7 +3,9 @@
 // tone levels of the shadow, and the refusals and Escape that leave no image behind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -150,6 +152,28 @@ TEST_F(RenderToLayers, ImagesOfEachModeAtTheirSizes) {
   EXPECT_EQ(Shape(3), "100x80x8@300");
   ASSERT_TRUE(Render(3, 2));
   EXPECT_EQ(Shape(3), "none");  // no shadow, no texture
+}
+
+// The outline gets a render pass of its own when it is finer than the shadow: in
+// modes 4, 5, 8 and 9 at R3 only, in modes 6 and 10 at R2 too. A pass of its own
+// is a second render of the scene, a hundred more progress steps.
+TEST_F(RenderToLayers, ModesSixAndTenRenderTheirOutlineApartAtR2Too) {
+  int steps = 0;
+  request.owner = &steps;
+  request.pageChanged = [](void* owner) { ++*static_cast<int*>(owner); };
+  auto stepsOf = [&](int mode, int index) {
+    steps = 0;
+    EXPECT_TRUE(Render(mode, index));
+    return steps;
+  };
+  for (auto [plain, sixOrTen] : {std::pair{4, 6}, std::pair{8, 10}}) {
+    SCOPED_TRACE(std::to_string(plain) + " and " + std::to_string(sixOrTen));
+    // At R3 (index 0) both render the outline apart; at R2 (index 1) only 6 and 10.
+    const int apartBoth = std::abs(stepsOf(sixOrTen, 0) - stepsOf(plain, 0));
+    const int atR2 = stepsOf(sixOrTen, 1) - stepsOf(plain, 1);
+    EXPECT_LT(apartBoth, 50);
+    EXPECT_GE(atR2, 90);
+  }
 }
 
 // Mode 3 final lines: ink along the sphere's outline, paper inside it, nothing outside.

@@ -569,7 +569,7 @@ TEST_F(AutoScanStoryTest, AScannerRunThatFailsKeepsThePagesAlreadyMadeAndIsNotRe
 }
 
 TEST_F(AutoScanStoryTest, RightPagesAdvanceByTwoAndStopAtTheLastPage) {
-  pktest::SaneTestDevice device({{"resolution", "25"}});
+  pktest::SaneTestDevice device(pktest::SaneTestDevice::Options{{"resolution", "25"}});
   scan.SetPageKind(1);
   scan.SetNextPage(97);
   host.pages = 96;
@@ -586,7 +586,7 @@ TEST_F(AutoScanStoryTest, RightPagesAdvanceByTwoAndStopAtTheLastPage) {
 }
 
 TEST_F(AutoScanStoryTest, LeftPagesAdvanceByTwoAsWell) {
-  pktest::SaneTestDevice device({{"resolution", "25"}});
+  pktest::SaneTestDevice device(pktest::SaneTestDevice::Options{{"resolution", "25"}});
   scan.SetPageKind(2);
   scan.SetNextPage(2);
   host.pages = 1;

@@ -110,7 +110,7 @@ TEST_F(ScannerTest, WithoutAnyScannerTheAcquisitionIsRefusedWithTheAlert) {
 }
 
 TEST_F(ScannerTest, AScanThatFailsBeforeAnyImageClosesWithoutAnImage) {
-  pktest::SaneTestDevice device({{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}});
+  pktest::SaneTestDevice device(pktest::SaneTestDevice::Options{{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}});
   host.flags.scanInProgress = 1;
   PKWTwain twain(&host);
   twain.InitIdentity();

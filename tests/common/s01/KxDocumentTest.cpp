@@ -250,13 +250,19 @@ TEST(KxDocument, FailedSavesLeaveDocumentAndTargetAsTheyWere) {
 TEST(KxDocument, SavedFileKeepsTargetPermissions) {
   TempDir dir;
   TestDoc doc;
+  // A new file gets what the mask of the moment allows, not the temporary's 0600.
+  const mode_t before = umask(0027);
+  KxFilePath second((dir / "second").c_str());
+  doc.OnSaveDocument(&second);
+  umask(0022);
   KxFilePath target((dir / "doc").c_str());
   doc.OnSaveDocument(&target);
+  umask(before);
   struct stat st;
+  ASSERT_EQ(stat((dir / "second").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
   ASSERT_EQ(stat((dir / "doc").c_str(), &st), 0);
-  mode_t mask = umask(0);
-  umask(mask);
-  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);  // not the temporary file's private mode
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
   chmod((dir / "doc").c_str(), 0640);
   doc.OnSaveDocument(nullptr);
   ASSERT_EQ(stat((dir / "doc").c_str(), &st), 0);

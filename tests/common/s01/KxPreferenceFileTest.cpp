@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -46,7 +47,7 @@ void writeFile(const KxFilePath& path, const Bytes& bytes) {
 // One raw entry: label, size word, value bytes.
 Bytes entry(const std::string& label, uint16_t size, const Bytes& value) {
   Bytes b{uint8_t(label.size() >> 8), uint8_t(label.size())};
-  b.insert(b.end(), label.begin(), label.end());
+  std::copy(label.begin(), label.end(), std::back_inserter(b));
   b.push_back(uint8_t(size >> 8));
   b.push_back(uint8_t(size));
   b.insert(b.end(), value.begin(), value.end());

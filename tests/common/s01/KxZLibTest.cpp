@@ -318,10 +318,9 @@ TEST(KxZLib, BlocksAreReadByAnIndependentZlibAndTheOtherWayRound) {
       writeFile(dir.path + "/a", src.data(), src.size());
       ASSERT_EQ(runPython({"pack", dir.path + "/a", dir.path + "/b", std::to_string(level)}), 0);
       Bytes stream = readFile(dir.path + "/b");
-      Bytes framed(4);
-      uint32_t n = uint32_t(stream.size());
-      framed = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
-      framed.insert(framed.end(), stream.begin(), stream.end());
+      const uint32_t n = uint32_t(stream.size());
+      Bytes framed{uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24)};
+      std::copy(stream.begin(), stream.end(), std::back_inserter(framed));
       Bytes out(size);
       z.Decompress(framed.data(), out.data(), uint32_t(size), 0);
       EXPECT_EQ(out, src);

@@ -16,8 +16,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <atomic>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KxArchive.h"
@@ -198,6 +200,53 @@ TEST_F(SaveFaults, SymbolicLinkIsSavedThroughToItsFile) {
   EXPECT_EQ(value, 42);
 }
 
+// Saving a file that does not exist yet gives it the mode the process's mask
+// allows, and learns the mask without setting it: a file another thread makes
+// meanwhile keeps the mask's bits, never the world-writable 0666.
+TEST_F(SaveFaults, SavingNewFilesLeavesOtherThreadsTheirMask) {
+  // On a memory file system, where the commits' flushes cost nothing, many
+  // saves fall into the creator's time.
+  pktest::ScratchFolder shm{"savemask", "/dev/shm"};
+  const std::string folder = shm.Path().empty() ? dir : shm.Path();
+  const mode_t before = umask(022);
+  constexpr int kSaves = 20000;
+  std::atomic<bool> done{false};
+  std::atomic<int> open{0};
+  std::string failure;
+  std::thread saver([&] {
+    try {
+      for (int i = 0; i < kSaves && open == 0; ++i) {
+        const std::string name = folder + "/new" + std::to_string(i % 64) + ".doc";
+        KxFilePath target(name.c_str()), temp;
+        kxMakeTempFile(temp, target, "kxd");
+        kxCommitTempFile(temp, target);
+        struct stat st;
+        if (stat(name.c_str(), &st) != 0 || (st.st_mode & 0777) != 0644) failure = "a saved file is not 0644";
+        unlink(name.c_str());
+      }
+    } catch (const KxException& e) {
+      failure = "a save failed with " + std::to_string(e.GetErrorCode());
+    }
+    done = true;
+  });
+  int made = 0;
+  const std::string other = folder + "/other";
+  while (!done) {
+    int fd = ::open(other.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) continue;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && (st.st_mode & 0022)) ++open;
+    close(fd);
+    unlink(other.c_str());
+    ++made;
+  }
+  saver.join();
+  umask(before);
+  EXPECT_EQ(failure, "");
+  EXPECT_EQ(open.load(), 0) << "files made group- or world-writable while new files were saved (" << made
+                            << " made)";
+}
+
 // Temporaries of a crashed save in the form this program names them, and
 // look-alikes that are not ours to remove.
 class StaleTemporaries : public SaveFaults {
@@ -258,6 +307,18 @@ TEST_F(StaleTemporaries, OpeningOrSavingAPressureCurveRemovesOnlyOurs) {
     }
     EXPECT_EQ(Names(), Kept({"curve.prs"}));
   }
+}
+
+// A folder found clean is not read again while it stays unchanged, but once a
+// temporary comes into it, the next cleaning reads it and removes that.
+TEST_F(StaleTemporaries, AFolderFoundCleanIsReadAgainOnceItChanges) {
+  Touch("prefs");
+  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.c_str(), hourAgo, 0), 0);
+  kxRemoveStaleTempFiles(KxFilePath(Path("prefs").c_str()));
+  Touch("kxd0ABC.TMP");
+  kxRemoveStaleTempFiles(KxFilePath(Path("prefs").c_str()));
+  EXPECT_EQ(Names(), std::set<std::string>({"prefs"}));
 }
 
 // A save still writing its temporary, in this process or in another one, keeps

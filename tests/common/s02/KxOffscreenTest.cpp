@@ -96,7 +96,8 @@ TEST(KxOffscreenLife, AssignmentCopiesPixelsOnly) {
   b.SetForeColor(0x00FF0000);
   b.SetTransparency(10);
   b = a;
-  b = b;
+  KxOffscreen& self = b;
+  b = self;
   ASSERT_TRUE(b.IsValid());
   EXPECT_EQ(b.GetForeColor(), 0x00FF0000u);
   EXPECT_EQ(b.GetTransparency(), 10);

@@ -193,6 +193,52 @@ TEST(ChangeResolutionLowTest, BoxAverageAndNearestEnlargement) {
   EXPECT_EQ(Pixel(*blended, 0, 0), 128u);
 }
 
+// A source whose blocks are mostly absent gives what the same picture with
+// every block stored gives: an absent block is read once for all its pixels,
+// in boxes that cross block edges and the source's own edges, at every depth.
+TEST(ChangeResolutionLowTest, AbsentBlocksCountAsTheirBlankPixels) {
+  const struct {
+    int dw, dh, sx, sy, sw, sh;
+  } boxes[] = {{7, 6, 0, 0, 700, 600},    {3, 5, 0, 0, 700, 600},      {100, 1, 0, 0, 700, 600},
+               {5, 4, -300, 100, 1200, 900}, {9, 7, 250, 250, 300, 300}, {1000, 700, 0, 0, 700, 600}};
+  for (int depth : {8, 2, 1, 24, 32}) {
+    SCOPED_TRACE("depth " + std::to_string(depth));
+    ImagePtr sparse = MakeImage(depth, 700, 600);
+    Rng rng(static_cast<uint32_t>(depth));
+    // Ink in blocks (0, 0) and (2, 1) only: the other seven are absent.
+    for (int i = 0; i < 400; ++i) {
+      const int x = static_cast<int>(rng.Next() % 256), y = static_cast<int>(rng.Next() % 256);
+      const uint32_t v = depth == 1 ? 1u : depth == 2 ? 1 + rng.Next() % 3 : depth == 8 ? 1 + rng.Next() % 255
+                                                                                         : rng.Next() | 0xFF000000u;
+      SetPixel(*sparse, x, y, v);
+      SetPixel(*sparse, 512 + x % 188, 256 + y, v);
+    }
+    ASSERT_EQ(ExistingBlocks(*sparse).size(), 2u);
+    // The same picture with every block stored: each pixel as the resampler
+    // reads it (colour images as colour words) written back.
+    ImagePtr dense = MakeImage(depth, 700, 600);
+    {
+      KxVOffscreenAutoLock from(sparse.get(), 0), to(dense.get(), 1);
+      for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 700; ++x) {
+          sparse->MoveCursor(x, y);
+          dense->MoveCursor(x, y);
+          if (depth > 8)
+            dense->Set32BitColor(sparse->Get32BitColor());
+          else
+            dense->SetColor(sparse->GetColor());
+        }
+    }
+    ASSERT_EQ(ExistingBlocks(*dense).size(), 9u);
+    for (const auto& b : boxes) {
+      ImagePtr fromSparse = MakeImage(depth, b.dw, b.dh), fromDense = MakeImage(depth, b.dw, b.dh);
+      fromSparse->ChangeResolutionLow(0, 0, b.dw, b.dh, sparse.get(), b.sx, b.sy, b.sw, b.sh, 0);
+      fromDense->ChangeResolutionLow(0, 0, b.dw, b.dh, dense.get(), b.sx, b.sy, b.sw, b.sh, 0);
+      EXPECT_EQ(Pixels(*fromSparse), Pixels(*fromDense)) << b.dw << " x " << b.dh << " from " << b.sx << ", " << b.sy;
+    }
+  }
+}
+
 TEST(CopyBitmapTest, BottomUpRowsAndScaling) {
   // Two rows of two 24-bit pixels, blue-green-red order.
   unsigned char data[2][8] = {{0, 0, 10, 0, 0, 20, 0, 0}, {0, 0, 30, 0, 0, 40, 0, 0}};

@@ -246,7 +246,7 @@ TEST_F(ImportTest, GreyImageHalves) {
     layer->ReadGreyImageFile(Write(b), c.atLeft);
     EXPECT_EQ(Pixel(c.start, 0), 1) << c.imageWidth << c.atLeft;
     EXPECT_EQ(Pixel(c.start, 1), c.fileWidth + 1);  // rows are W bytes, unpadded
-    if (c.start > 0) EXPECT_EQ(Pixel(c.start - 1, 0), 0);
+    if (c.start > 0) { EXPECT_EQ(Pixel(c.start - 1, 0), 0); }
   }
   Bytes bad = Version(1, 0, 0, 0);
   bad.i32(10).i32(5).i32(0).i32(20).raw(std::vector<uint8_t>(20, 1));

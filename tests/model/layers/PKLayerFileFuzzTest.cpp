@@ -49,7 +49,7 @@ TEST(LayerFileFuzz, MutatedFilesOpenOrFailCleanly) {
     std::unique_ptr<PKLayer> l(OpenLayerFile(KxFilePath(path.c_str()), &page));
     if (l) {
       ++opened;
-      if (l->GetImage()) EXPECT_EQ(l->GetImage()->GetBitCount(), l->GetBitDepth());
+      if (l->GetImage()) { EXPECT_EQ(l->GetImage()->GetBitCount(), l->GetBitDepth()); }
     } else {
       ++refused;
     }

@@ -52,7 +52,7 @@ TEST(PKLayerTypeTable, RowsAgreeWithTheFactoryAndTheFileRules) {
   for (int i = 0; i < count; ++i) {
     const PKLayerTypeRow& r = rows[i];
     SCOPED_TRACE(r.type);
-    if (i > 0) EXPECT_LT(rows[i - 1].type, r.type);  // code order, one row each
+    if (i > 0) { EXPECT_LT(rows[i - 1].type, r.type); }  // code order, one row each
     // Bit 0 of a type code marks a kind that keeps a raster image.
     EXPECT_EQ(LayerTypeHas(r.type, kColKeepsImage), (r.type & 1) != 0);
     EXPECT_EQ(FindLayerType(r.type), &r);
@@ -82,7 +82,7 @@ TEST(PKLayerTypeTable, RowsAgreeWithTheFactoryAndTheFileRules) {
   EXPECT_FALSE(LayerTypeHas(0x7003, kColHoldsMembers));
   // Every member-holding kind that carries rulers also holds members.
   for (int i = 0; i < count; ++i)
-    if (rows[i].columns & kColHoldsRulers) EXPECT_TRUE(rows[i].columns & kColHoldsMembers) << rows[i].type;
+    if (rows[i].columns & kColHoldsRulers) { EXPECT_TRUE(rows[i].columns & kColHoldsMembers) << rows[i].type; }
 }
 
 // The tool and panel columns hold exactly the kinds the tools and the opened panel
@@ -112,7 +112,7 @@ TEST(PKLayerTypeTable, ToolAndPanelColumns) {
     for (int i = 0; i < count; ++i) {
       const bool listed = std::find(c.kinds.begin(), c.kinds.end(), rows[i].type) != c.kinds.end();
       EXPECT_EQ(LayerTypeHas(rows[i].type, c.column), listed) << rows[i].type;
-      if (c.ofBase && listed) EXPECT_EQ(rows[i].base, rows[i].type) << rows[i].type;
+      if (c.ofBase && listed) { EXPECT_EQ(rows[i].base, rows[i].type) << rows[i].type; }
     }
     EXPECT_FALSE(LayerTypeHas(0x7003, c.column));
   }

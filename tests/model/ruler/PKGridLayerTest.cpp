@@ -172,7 +172,7 @@ TEST(PKGridLayer, LinesFallOnTheirOwnRoundedMillimetres) {
   // -7 + 2.5 k mm for k = 3..: 0.5, 3, 5.5, 8 mm -> 12, 71, 130, 189 px; k = 4 is a main line.
   EXPECT_EQ(Positions(lines, 1), (std::vector<int>{12, 71, 130, 189}));
   for (const PKGridLine& l : lines)
-    if (l.vertical) EXPECT_EQ(l.major, l.position == 71) << l.position;
+    if (l.vertical) { EXPECT_EQ(l.major, l.position == 71) << l.position; }
   // 1000 mm below the page: horizontal lines walk up to it, up to 200 px.
   EXPECT_EQ(Positions(lines, 0).size(), 4u);
 

@@ -431,7 +431,7 @@ TEST_F(RulerEditTest, FindsCrossingEdgesOfAnOutline) {
     for (const KxPointD& p : c.outline) object->AddVertex(p);
     KxPointD at(-1, -1);
     EXPECT_EQ(layer->FindSelfIntersection(object.get(), at), c.result) << c.what;
-    if (c.result == 0 && c.crossing != KxPointD()) EXPECT_EQ(at, c.crossing) << c.what;
+    if (c.result == 0 && c.crossing != KxPointD()) { EXPECT_EQ(at, c.crossing) << c.what; }
   }
 }
 

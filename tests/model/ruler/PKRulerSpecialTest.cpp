@@ -33,11 +33,6 @@ struct Special {
   PKRulerSpecialObject* object = nullptr;
 };
 
-double LineDirection(const KxPointD& a, const KxPointD& b) {
-  double d = std::atan2(b.y - a.y, b.x - a.x) * 180.0 / 3.141592653589793;
-  return d < 0 ? d + 180.0 : d >= 180.0 ? d - 180.0 : d;
-}
-
 }  // namespace
 
 TEST(PKRulerSpecial, ConcentrationRulerDrawsSixteenSpokesRoundItsCentre) {

@@ -352,7 +352,7 @@ TEST(PKRulerVanishV3, DeletingLinesKeepsTwoUntouchedOrRefuses) {
     EXPECT_EQ(r.GetEntry(1).lines.GetCount(), c.left) << c.what;
     EXPECT_EQ(g_alerts, c.alerts) << c.what;
     for (const Line& l : r.GetEntry(1).lines)
-      if (c.result == 1) EXPECT_EQ(l.through, KxPointD(1, 1)) << c.what;
+      if (c.result == 1) { EXPECT_EQ(l.through, KxPointD(1, 1)) << c.what; }
   }
   KxAlert::SetAlertSink(old);
 }
@@ -501,8 +501,9 @@ TEST(PKRulerVanishV3, PerspectiveKindsChangeWhichPointsAreInfinite) {
     EXPECT_EQ(r.SetPerspectiveKind(&page, c.to), c.result) << c.from << c.to;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(r.GetEntry(i).infinite, c.infinite[i] == '1' ? 1u : 0u) << c.from << c.to << i;
     EXPECT_EQ(r.CountPointsWithLines(), c.withLines) << c.from << c.to;
-    if (c.result)
+    if (c.result) {
       for (int i = 0; i < 3; ++i) EXPECT_EQ(r.GetEntry(i).lines.GetCount(), c.infinite[i] == '1' ? 0 : 2) << i;
+    }
   }
 }
 
@@ -583,6 +584,17 @@ TEST(PKRulerVanishV3, MakingHorizontalAlignsThePointsAndThroughPoints) {
   EXPECT_EQ(r.GetEntry(0).lines[1].through, KxPointD(100, 900));
   EXPECT_EQ(r.GetEntry(1).position, KxPointD(10, 200));
   EXPECT_EQ(r.GetEntry(2).position, KxPointD(20, 200));
+  // Points 1 and 2 meet only when both are selected: with one of them each
+  // keeps its place (and nothing else being selected, nothing changed).
+  for (int selected : {1, 2}) {
+    PKRulerVanishV3 one;
+    one.SetVanishPoint(MakePoint({0, 0}, {}), 0);
+    one.SetVanishPoint(MakePoint({10, 100}, {}, 0, selected == 1), 1);
+    one.SetVanishPoint(MakePoint({20, 300}, {}, 0, selected == 2), 2);
+    EXPECT_EQ(one.MakeHorizontal(), 0) << selected;
+    EXPECT_EQ(one.GetEntry(1).position, KxPointD(10, 100)) << selected;
+    EXPECT_EQ(one.GetEntry(2).position, KxPointD(20, 300)) << selected;
+  }
   // A selected point at infinity takes line 0's through point's x.
   PKRulerVanishV3 v;
   v.SetVanishPoint(MakePoint({500, 0}, {MakeLine({40, 40})}, 1, 1), 0);

@@ -24,11 +24,15 @@ struct FakeFilter : PKPixelFilter {
   void MakeBrightnessContrastTable(uint8_t* t) override {
     for (int i = 0; i < 256; ++i) t[i] = uint8_t(std::clamp(i + params.brightness, 0, 255));
   }
-  void MakeLevelsTable(uint8_t* t) override { std::fill(t, t + 256, uint8_t(params.levelOutput[1])); }
-  void MakePosterizeTable(uint8_t* t) override {
-    for (int i = 0; i < 256; ++i) t[i] = i < 128 ? 0 : 255;
+  int MakeLevelsTable(uint8_t* t) override {
+    std::fill(t, t + 256, uint8_t(params.levelOutput[1]));
+    return 1;
   }
-  void MakeThresholdTable(uint8_t*) override {}
+  int MakePosterizeTable(uint8_t* t) override {
+    for (int i = 0; i < 256; ++i) t[i] = i < 128 ? 0 : 255;
+    return 1;
+  }
+  int MakeThresholdTable(uint8_t*) override { return 1; }
   int AutoBrightnessContrast(KxVOffscreen*, const KxRect&, int32_t* b, int32_t* c) override {
     ++calls->autoValues;
     *b = 10;

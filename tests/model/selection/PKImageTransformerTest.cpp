@@ -400,7 +400,7 @@ TEST_F(PlacementTest, OpaquePreviewHidesWhatLiesUnderTheImage) {
     EXPECT_EQ(at(20, 20) >> 24, 255u);
     EXPECT_EQ(at(20, 20) & 0xFFFFFFu, 0u);
     EXPECT_EQ(at(50, 50) >> 24, opaque ? 255u : 0u);
-    if (opaque) EXPECT_EQ(at(50, 50) & 0xFFu, 255u);
+    if (opaque) { EXPECT_EQ(at(50, 50) & 0xFFu, 255u); }
     job.End();
   }
 }

@@ -212,7 +212,7 @@ TEST_F(SelectionTest, GrowingOnePixelStampsThePen) {
     area->ExpandArea(c.n, c.shape, 0);
     const Pixels grown = Selected();
     EXPECT_EQ(grown, Pen(c.shape, c.n, 300, 200));
-    if (c.count) EXPECT_EQ(grown.size(), c.count);
+    if (c.count) { EXPECT_EQ(grown.size(), c.count); }
     EXPECT_EQ(Bounds(), KxRect(300 - c.n, 200 - c.n, 301 + c.n, 201 + c.n));
   }
   // The disc of radius 5 reaches 5, 5, 5, 5, 4 and 3 pixels to each side at rows 0 to 5.

@@ -18,6 +18,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
+#include "PKBitmap.h"
 #include "PKBitmapLayer.h"
 #include "PKCloneTarget.h"
 #include "PKDoItem.h"
@@ -27,6 +28,7 @@
 #include "PKLayerFile.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
+#include "PKPageViewBase.h"
 #include "PKRasterDrawEntry.h"
 #include "PKRulerLayer.h"
 #include "PKRulerObject.h"
@@ -250,6 +252,59 @@ TEST_F(BalloonTest, CornerPointsCountAsUnsetOnlyWhenAllAreWithinATinyDistanceOfZ
   }
 }
 
+// A move carries the corner points (millimetres on the page) by the offset,
+// given in pixels at the page's high resolution (1200 dpi here).
+TEST_F(BalloonTest, AMoveCarriesTheCornerPointsByTheOffsetInMillimetres) {
+  auto b = Balloon();
+  b->SetSize(600, 300);
+  b->SetStoredRect(KxRect(100, 200, 700, 500));
+  const KxPointD stored[4] = {{10.0, 20.0}, {10.0, 30.0}, {40.0, 30.0}, {40.0, 20.0}};
+  b->SetCornerPoints(stored);
+  b->MoveBy(KxPoint(1200, -600));
+  KxPointD c[4];
+  b->GetCornerPoints(c);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(c[i].x, stored[i].x + 25.4, 1e-9) << i;
+    EXPECT_NEAR(c[i].y, stored[i].y - 12.7, 1e-9) << i;
+  }
+  EXPECT_EQ(b->GetStoredRect(), KxRect(0, 0, 600, 300));
+}
+
+namespace {
+
+// A view that shows its overlays on a display bitmap of its own.
+class OverlayView : public PKPageViewBase {
+public:
+  OverlayView() { bitmap.Create(64, 64, 32); }
+  PKBitmap* GetDisplayBitmap() const override { return const_cast<PKBitmap*>(&bitmap); }
+  PKBitmap bitmap;
+};
+
+}  // namespace
+
+// The balloon's outline on the view: two pixels wide and red when it is
+// selected, one pixel and blue otherwise, one pixel outside its rectangle.
+TEST_F(BalloonTest, TheOutlineIsTwoPixelsRedWhenSelectedAndOnePixelBlueOtherwise) {
+  auto b = Balloon();
+  b->SetSize(20, 20);
+  b->SetStoredRect(KxRect(10, 10, 30, 30));
+  b->SetOpacity(256);
+  struct Case {
+    int selected;
+    uint32_t colour;
+    bool wide;
+  } cases[] = {{1, 0xFF0000FFu, true}, {0, 0xFFFF0000u, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected);
+    OverlayView shown;
+    b->SetSelected(c.selected);
+    b->DrawOverlayOnView(&shown);
+    EXPECT_EQ(shown.bitmap.GetPixel(20, 9), c.colour);  // top edge, one pixel outside
+    EXPECT_EQ(shown.bitmap.GetPixel(20, 10), c.wide ? c.colour : 0u);
+    EXPECT_EQ(shown.bitmap.GetPixel(20, 20), 0u);  // inside: no fill
+  }
+}
+
 TEST_F(BalloonTest, SavedAndReopenedTheBalloonItsChildrenAndItsTemplateAreTheSame) {
   pktest::ScratchFolder folder("balloon");
   ASSERT_FALSE(folder.Path().empty());
@@ -371,6 +426,46 @@ TEST_F(RulerFrameTest, WithoutKeptAspectEachSideTakesItsOwnScale) {
   EXPECT_EQ(b->GetScaleX(), 2.0);
   EXPECT_EQ(b->GetScaleY(), 1.0);
   EXPECT_EQ(b->GetFrameRect(), KxRect(200, 50, 1000, 250));
+}
+
+// The frame is rendered in black and white; its real colours become the frame
+// layer's colours, and the layer shows them (colour mode) unless they are the
+// plain black outline with a white fill or none.
+TEST_F(RulerFrameTest, TheFrameLayerShowsItsColoursUnlessTheyArePlainBlackAndWhite) {
+  struct Case {
+    const char* what;
+    uint32_t outline, fill;
+    int colourMode;
+  } cases[] = {
+      {"black on white", 0xFF000000u, 0xFFFFFFFFu, 0},
+      {"black, not filled", 0xFF000000u, 0x00FF0000u, 0},
+      {"black on blue", 0xFF000000u, 0xFFFF0000u, 1},
+      {"red, not filled", 0xFF0000FFu, 0x00FFFFFFu, 1},
+      {"red on white", 0xFF0000FFu, 0xFFFFFFFFu, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto b = Balloon();
+    auto* t = dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, &page));
+    t->SetResolution(kDpi);
+    t->AddChildOnTop(Ruler(9600, 9600, 19200, 14400));
+    t->SetStoredRect(KxRect(600, 600, 1200, 900));
+    t->SetFrameRect(KxRect(100, 50, 500, 250));
+    b->SetTemplate(t);
+    b->AddChildOnTop(Text(1200, 1200, 800, 200));
+    b->SetFitMode(1);
+    b->SetKeepAspect(1);
+    b->SetOutlineColour(c.outline);
+    b->SetFillColour(c.fill);
+    b->BuildFrame(1, 0, 0);
+    PKLayer* frame = b->GetChildArray()->GetLayer(0);
+    ASSERT_EQ(frame->GetTypeCode(), uint32_t(kLayerRasterV3));
+    EXPECT_EQ(frame->GetColorMode(), c.colourMode);
+    EXPECT_EQ(frame->GetMainColor(), c.outline);
+    EXPECT_EQ(frame->GetSubColor(), c.fill);
+    // The image itself is black and white whatever the colours.
+    EXPECT_EQ(At(frame->GetImage(), 1600 + 23, 1000 + 23), KxVOffscreen::cbBlack2Bit);
+  }
 }
 
 TEST_F(RulerFrameTest, ATailOnAClosedFrameGrowsItAndAnOpenFrameTakesNone) {
@@ -709,7 +804,7 @@ TEST_F(TwoToneCompositionTest, StraightDrawingGivesTheWorkImagesPixelsWhereItIsT
     withoutText.push_back(none.get());
     EXPECT_NE(Composed(withoutText, c.forceVisible ? 1 : 0), viaWork);
     // Where the straight route is refused it would have given other pixels.
-    if (!c.direct) EXPECT_NE(DrawnStraight(layers), viaWork);
+    if (!c.direct) { EXPECT_NE(DrawnStraight(layers), viaWork); }
   }
 }
 

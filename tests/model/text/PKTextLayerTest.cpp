@@ -17,6 +17,7 @@
 #include "PKPageViewBase.h"
 #include "PKLayerFile.h"
 #include "PKPageInfo.h"
+#include "PKRasterDrawEntry.h"
 #include "PKServices.h"
 #include "PKTextLayer.h"
 #include "PkImagePool.h"
@@ -256,7 +257,7 @@ TEST_F(TextLayerTest, DrawsByBoxAveragesAtTwoResolutions) {
         partial += a > 0 && a < 255;
       }
     EXPECT_GT(checked, 10);
-    if (c == 2) EXPECT_GT(partial, 0);
+    if (c == 2) { EXPECT_GT(partial, 0); }
   }
 }
 
@@ -421,6 +422,47 @@ TEST_F(TextLayerTest, OutputSettingsDecideWhichTextsPrintAndInWhatColour) {
   EXPECT_EQ(inkDrawn(&cyan), 0xFFFFC0u);
   // The layer's own settings are back after drawing.
   EXPECT_EQ(layer->GetColorMode(), 0);
+}
+
+// A visible mask layer attached to the text (as the page's output attaches
+// its mask layer to every layer) hides the text where it is inked: there the
+// page image keeps what it had; a hidden mask layer hides nothing. An ink
+// pixel under the mask is a non-white pixel there.
+TEST_F(TextLayerTest, AVisibleMaskLayerHidesTheTextItCovers) {
+  PKRasterDrawEntry renderer;
+  PKServicesScope drawing{pkServicesChanged([&](PKServices& s) { s.layerRenderer = &renderer; })};
+  auto layer = Make("AB", 0);
+  layer->SetPosition(0, 0);
+  const KxRect b = layer->GetLastTextBounds();
+  const int half = b.Width() / 2;
+  PKBitmapLayer mask;
+  mask.CreateImage(b.Width(), b.Height(), 8, 600, "mask");
+  mask.SetTypeCode(kLayerMask);
+  mask.GetImage()->RectFill(KxRect(0, 0, half, b.Height()), 0, 0xFF000000u);
+  layer->SetMaskLayer(&mask);
+  // Ink of the text drawn over white in [x0, x1).
+  auto inked = [&](int depth, int x0, int x1) {
+    Image image(depth, b.Width(), b.Height(), 600, depth == 32 ? 0x00FFFFFFu : 0xFFFFFFu);
+    layer->DrawInto(image.p.get(), nullptr, Whole(b.Width(), b.Height()));
+    int n = 0;
+    image.p->Lock(0, 0, 0);
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = x0; x < x1; ++x) {
+        image.p->MoveCursor(x, y);
+        n += (depth == 32 ? image.p->Get32BitColor() : image.p->Get24BitColor()) != (depth == 32 ? 0x00FFFFFFu : 0xFFFFFFu);
+      }
+    image.p->Unlock();
+    return n;
+  };
+  ASSERT_GT(InkIn(*layer, 0, 0, half, b.Height()), 0) << "the left half needs letters to hide";
+  for (int depth : {24, 32}) {
+    SCOPED_TRACE(depth);
+    EXPECT_EQ(inked(depth, 0, half), 0) << "the mask left text showing";
+    EXPECT_GT(inked(depth, half, b.Width()), 0) << "the text beside the mask went too";
+  }
+  mask.SetVisible(0);
+  EXPECT_GT(inked(32, 0, half), 0) << "a hidden mask layer hid the text";
+  layer->SetMaskLayer(nullptr);
 }
 
 // The thumbnail averages floor(s) x floor(s) blocks of the text image into the

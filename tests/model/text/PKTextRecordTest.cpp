@@ -183,3 +183,47 @@ TEST(PKTextRecord, RefusesRecordsThatDoNotFitAndLeavesTheBlockAlone) {
   ReadInto(text, record(Header(0, 1, 1, 1), gaps, oneWord, Bytes().section(RubyRecord(0, 0, true))).data);
   EXPECT_EQ(text.GetRubyCount(), 1);
 }
+
+// One word on its own: the seven fields written, the shorter form and a longer
+// one read, and the box (never stored) left empty by reading.
+TEST(PKTextWordRecord, WritesSevenFieldsAndReadsEachForm) {
+  PKTextWord word;
+  word.SetFlags(PKTextWord::kLineBreak | PKTextWord::kBold);
+  word.SetFontName("Face");
+  word.SetSize(10.5);
+  word.SetGap(-1.5);
+  pktest::MemOut out;
+  EXPECT_EQ(&PKTextWord::Write(out.ar, word), static_cast<KxArchive*>(&out.ar));
+  EXPECT_EQ(out.Bytes(), Bytes().section(Bytes().u32(0x21).str("").str("Face").i32(10).i32(-1).f64(10.5).f64(-1.5)).data);
+
+  struct Case {
+    const char* what;
+    Bytes body;
+    double size, gap;
+  } cases[] = {
+      {"the whole numbers only", Bytes().u32(0).str("x").str("F").i32(12).i32(0), 12.0, 0.0},
+      {"both forms", Bytes().u32(0).str("x").str("F").i32(10).i32(-1).f64(10.5).f64(-1.5), 10.5, -1.5},
+      {"more after the doubles", Bytes().u32(0).str("x").str("F").i32(1).i32(1).f64(7.25).f64(0.5).u32(99), 7.25, 0.5},
+  };
+  for (const Case& c : cases) {
+    const Bytes bytes = Bytes().section(c.body).u32(0xABCD);
+    pktest::MemIn in(bytes.data);
+    PKTextWord back;
+    back.SetBounds(KxRect(1, 2, 3, 4));
+    PKTextWord::Read(in.ar, back);
+    EXPECT_EQ(back.GetSize(), c.size) << c.what;
+    EXPECT_EQ(back.GetGap(), c.gap) << c.what;
+    EXPECT_STREQ(back.GetText().GetStr(), "x") << c.what;
+    EXPECT_STREQ(back.GetFontName().GetStr(), "F") << c.what;
+    EXPECT_TRUE(back.GetBounds().IsRectEmpty()) << c.what;
+    uint32_t next = 0;
+    in.ar >> next;  // the section's end is where the next record starts
+    EXPECT_EQ(next, 0xABCDu) << c.what;
+  }
+  const Bytes cut = Bytes().section(Bytes().u32(0).str("x").u16(9));
+  pktest::MemIn in(cut.data);
+  PKTextWord kept;
+  kept.SetSize(3.0);
+  EXPECT_EQ(pktest::CodeOf([&] { PKTextWord::Read(in.ar, kept); }), KXERR_FILE_FORMAT);
+  EXPECT_EQ(kept.GetSize(), 3.0);
+}

@@ -361,7 +361,7 @@ TEST_F(TextStyleFolder, AReplacementStoppedHalfWayIsFinishedByTheNextLoad) {
     List reread;
     LoadTextStyles(reread.styles, Folder());
     const std::vector<std::string> got = StyleNames(reread.styles);
-    if (at <= 4) EXPECT_TRUE(failed) << at;
+    if (at <= 4) { EXPECT_TRUE(failed) << at; }
     if (failed && at <= 3) {
       EXPECT_EQ(got, (std::vector<std::string>{"old one", "old two", "old three"})) << at;
       EXPECT_EQ(dir.Files(), (std::vector<std::string>{"0001.qxs", "0002.qxs", "0003.qxs"})) << at;

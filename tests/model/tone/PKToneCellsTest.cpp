@@ -199,8 +199,9 @@ TEST(ToneThresholds, OrdersInkTheTargetAtEveryLevel) {
       const int ink = InkAt(tile, labels, count, level);
       ASSERT_GE(ink, previous) << "shape " << c.shape;
       previous = ink;
-      if (level == 1229 || level == 2048 || level == 3000)
+      if (level == 1229 || level == 2048 || level == 3000) {
         EXPECT_EQ(ink, static_cast<int>(std::lround(level / 4096.0 * n))) << "shape " << c.shape << " level " << level;
+      }
     }
     EXPECT_EQ(InkAt(tile, labels, count, 0), c.shape == 5 ? InkAt(tile, labels, count, 0) : 0);
     EXPECT_EQ(InkAt(tile, labels, count, 4096), n);
@@ -291,7 +292,7 @@ TEST(ToneDots, FixedDensityDots) {
   // Pixels outside the cell are never marked.
   MakeRoundDot(m.labels.data(), m.g, 9.9, 1.0, dots.data());
   for (size_t i = 0; i < dots.size(); ++i)
-    if (m.labels[i] == kToneCellOutside) ASSERT_EQ(dots[i], 255);
+    if (m.labels[i] == kToneCellOutside) { ASSERT_EQ(dots[i], 255); }
 }
 
 TEST(ToneDots, DotImageAtDensityAndOversampled) {

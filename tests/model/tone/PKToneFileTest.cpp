@@ -351,6 +351,38 @@ TEST(ToneFile, ChunkedFilesCarryMoreFieldsFromVersionToVersion) {
   EXPECT_EQ(ReadAll(dir.File("grad2.tne"))[0], 0x4E);
 }
 
+// A chunked pattern tone keeps its thumbnail as a 24-bit bitmap block with four
+// more bytes between the header and the pixels; the pixels start after them.
+// The same block without the four bytes is a document-form thumbnail.
+TEST(ToneFile, ChunkedPatternThumbnailsSkipTheirFourExtraBytes) {
+  Folder dir;
+  Bytes head;
+  head.u32(40).i32(2).i32(1).u16(1).u16(24);
+  for (int i = 0; i < 6; ++i) head.u32(0);
+  const Bytes pixels = Bytes().u8(0x10).u8(0x20).u8(0x30).u8(0x40).u8(0x50).u8(0x60).u8(0).u8(0);
+  for (int major : {4, 8}) {
+    SCOPED_TRACE("major " + std::to_string(major));
+    Bytes thumbnail;
+    thumbnail.raw(head.data).u8(0xEE).u8(0xEE).u8(0xEE).u8(0xEE).raw(pixels.data);
+    Bytes pattern;
+    pattern.f64(1.0).i32(0).i32(2).i32(1).i32(0).i32(0).i32(3).i32(static_cast<int32_t>(thumbnail.data.size()));
+    pattern.u8(1).u8(2).u8(3).raw(thumbnail.data);
+    WriteAll(dir.File("pattern.tne"),
+             ChunkedFile(uint32_t(major) << 16, {{1, HeaderChunk(major, 3, "pat", 1, 1)}, {4, pattern}}));
+    PKTone tone;
+    Open(tone, dir.PathOf("pattern.tne"));
+    ASSERT_EQ(tone.kind, PKTone::kImagePattern);
+    KxVOffscreen* thumb = tone.GetThumbnailImage();
+    ASSERT_NE(thumb, nullptr);
+    ASSERT_EQ(thumb->GetWidth(), 2);
+    KxVOffscreenAutoLock lock(thumb, 0);
+    thumb->MoveCursor(0, 0);
+    EXPECT_EQ(thumb->Get24BitColor() & 0xFFFFFF, 0x102030u);
+    thumb->MoveCursor(1, 0);
+    EXPECT_EQ(thumb->Get24BitColor() & 0xFFFFFF, 0x405060u);
+  }
+}
+
 TEST(ToneFile, ChunkedImageTemplatesAreBuiltFromTheirRows) {
   Folder dir;
   // 3 x 2 pixels of 8 bits: rows of 4 bytes, top row first.

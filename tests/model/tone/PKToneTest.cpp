@@ -160,6 +160,6 @@ TEST(ToneDocument, PolygonPointsFillThePointListUpToItsRoom) {
       EXPECT_EQ(tone.gradationPoints[i].position, 3 * i) << c.count << " point " << i;
       EXPECT_EQ(tone.gradationPoints[i].value, 255 - i) << c.count << " point " << i;
     }
-    if (c.kept < 32) EXPECT_EQ(tone.gradationPoints[31].position, 7) << c.count;
+    if (c.kept < 32) { EXPECT_EQ(tone.gradationPoints[31].position, 7) << c.count; }
   }
 }

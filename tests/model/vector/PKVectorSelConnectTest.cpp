@@ -250,6 +250,6 @@ TEST(PKVectorSelConnect, SmootherJoinsLineEnds) {
     EXPECT_EQ(joined, gap > 0) << gap;
     EXPECT_EQ(strokes.size(), gap > 0 ? 1u : 2u) << gap;
     EXPECT_EQ(t.db.Store().CountStrokes(), gap > 0 ? 1 : 2) << gap;
-    if (gap > 0) EXPECT_EQ(strokes[0], t.db.Store().GetFirstStroke());
+    if (gap > 0) { EXPECT_EQ(strokes[0], t.db.Store().GetFirstStroke()); }
   }
 }

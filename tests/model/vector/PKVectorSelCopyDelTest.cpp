@@ -105,7 +105,7 @@ TEST_F(SelCopyDelTest, DeleteByRunTypeAndUndoRestoresTheLines) {
     }
     EXPECT_FALSE(out.IsRectEmpty());
     for (int s = Store().GetFirstStroke(); s != 0; s = Store().NextStroke(s))
-      if (s != left) EXPECT_EQ(Store().StrokeAt(s).serial, acrossSerial);
+      if (s != left) { EXPECT_EQ(Store().StrokeAt(s).serial, acrossSerial); }
     ASSERT_TRUE(undo.IsComplete());
     undo.Restore(*vector, PKDoItemVectorLayer::kBefore);
     EXPECT_EQ(Extents(), before) << c.type;

@@ -24,9 +24,27 @@ Binds 127.0.0.1 (or ::1 for the modes ending in -v6) on a free port, prints
       bad-chunk      a chunk whose data is not followed by CR LF
       many-headers   an endless stream of header lines
       continue       a 100 response before a 200 one
+      early-hints    a 102 and a 103 response before a 200 one
+      switching      a 101 response (a protocol switch nobody asked for)
+      bad-request    a 400 response
       ftp-endless    an FTP server whose PASV reply never ends
       ftp-silent-pasv an FTP server that never answers PASV
       ftp-refuse-store an FTP server that takes a STOR's data and then refuses it (552)
+      trickle        a status line (or FTP greeting) sent one byte every 2 s
+      endless-body   200 without a length, then bytes for ever
+      huge-length    announces 2^32 + 100 bytes (100 when cut to 32 bits) and sends bytes for ever
+      stall-body     announces 10,000,000 bytes, sends 65,536 and stalls
+                     (these four also from the files server, as /hostile/KIND...)
+      ftp-trickle    an FTP greeting sent one byte every 2 s
+      ftp-stall-store an FTP server that takes a STOR's data connection and never reads
+  tls-files DIR CERT KEY   "files" over TLS with the certificate and key (PEM)
+  exchange-tls LOG FTPPORT CERT KEY   "exchange" over TLS
+  ftp-tls DIR CERT KEY     "ftp" with explicit TLS required on the control
+                     and the data channel (pyftpdlib's TLS_FTPHandler)
+  make-certs DIR     writes a test authority (ca.pem) and certificates it
+                     signed, each with its key: good (localhost and 127.0.0.1),
+                     wrong-name (elsewhere.invalid) and expired (localhost,
+                     ended a year ago), then exits
 """
 import os
 import socket
@@ -80,6 +98,11 @@ class FileHandler(BaseHTTPRequestHandler):
 
     def do_GET(self):
         self.record()
+        parts = self.path.split("/")
+        if len(parts) > 2 and parts[1] == "hostile":
+            self.close_connection = True
+            misbehave(self.connection, parts[2].split(".")[0])
+            return
         self.send_file(False)
 
     def do_HEAD(self):
@@ -118,22 +141,90 @@ class FileHandler(BaseHTTPRequestHandler):
         self.wfile.write(body)
 
 
-def serve_files(root, family=socket.AF_INET, host="127.0.0.1", log_path=None):
+def tls_context(cert, key):
+    import ssl
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    return context
+
+
+class TLSServerMixin:
+    """Wraps each accepted connection in TLS; a client that refuses the
+    certificate only ends its own connection."""
+    tls = None
+
+    def get_request(self):
+        conn, addr = self.socket.accept()
+        if self.tls:
+            conn.settimeout(10)
+            try:
+                conn = self.tls.wrap_socket(conn, server_side=True)
+            except OSError:
+                conn.close()
+                raise
+            conn.settimeout(None)
+        return conn, addr
+
+
+def serve_files(root, family=socket.AF_INET, host="127.0.0.1", log_path=None, tls=None):
     FileHandler.root = root
     FileHandler.log_path = log_path
 
-    class Server(ThreadingHTTPServer):
+    class Server(TLSServerMixin, ThreadingHTTPServer):
         address_family = family
         daemon_threads = True
 
     server = Server((host, 0), FileHandler)
+    server.tls = tls
     announce(server.server_address[1])
     server.serve_forever()
 
 
-def serve_ftp(root, masquerade=None, host="127.0.0.1"):
+def make_certs(folder):
+    import datetime
+    import ipaddress
+    from cryptography import x509
+    from cryptography.hazmat.primitives import hashes, serialization
+    from cryptography.hazmat.primitives.asymmetric import ec
+    from cryptography.x509.oid import NameOID
+
+    def write(name, key, cert):
+        with open(os.path.join(folder, name + ".key"), "wb") as f:
+            f.write(key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.PKCS8,
+                                      serialization.NoEncryption()))
+        with open(os.path.join(folder, name + ".pem"), "wb") as f:
+            f.write(cert.public_bytes(serialization.Encoding.PEM))
+
+    now = datetime.datetime.now(datetime.timezone.utc)
+    day = datetime.timedelta(days=1)
+    ca_key = ec.generate_private_key(ec.SECP256R1())
+    ca_name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "Loopback Test Authority")])
+    ca = (x509.CertificateBuilder().subject_name(ca_name).issuer_name(ca_name)
+          .public_key(ca_key.public_key()).serial_number(x509.random_serial_number())
+          .not_valid_before(now - 800 * day).not_valid_after(now + 800 * day)
+          .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
+          .add_extension(x509.KeyUsage(False, False, False, False, False, True, True, False, False), critical=True)
+          .sign(ca_key, hashes.SHA256()))
+    write("ca", ca_key, ca)
+    for name, names, start, end in (
+            ("good", ["localhost", "127.0.0.1"], now - day, now + 365 * day),
+            ("wrong-name", ["elsewhere.invalid"], now - day, now + 365 * day),
+            ("expired", ["localhost", "127.0.0.1"], now - 730 * day, now - 365 * day)):
+        key = ec.generate_private_key(ec.SECP256R1())
+        alt = [x509.IPAddress(ipaddress.ip_address(n)) if n[0].isdigit() else x509.DNSName(n) for n in names]
+        cert = (x509.CertificateBuilder()
+                .subject_name(x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, names[0])]))
+                .issuer_name(ca_name).public_key(key.public_key()).serial_number(x509.random_serial_number())
+                .not_valid_before(start).not_valid_after(end)
+                .add_extension(x509.SubjectAlternativeName(alt), critical=False)
+                .add_extension(x509.BasicConstraints(ca=False, path_length=None), critical=True)
+                .sign(ca_key, hashes.SHA256()))
+        write(name, key, cert)
+
+
+def serve_ftp(root, masquerade=None, host="127.0.0.1", tls=None):
     from pyftpdlib.authorizers import DummyAuthorizer
-    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
     from pyftpdlib.servers import FTPServer
     import logging
     log = logging.getLogger("pyftpdlib")
@@ -145,9 +236,14 @@ def serve_ftp(root, masquerade=None, host="127.0.0.1"):
     authorizer.add_user("artist", "pa55word", root, perm="elradfmwMT")
     authorizer.add_anonymous(root)
 
-    class Handler(FTPHandler):
+    class Handler(TLS_FTPHandler if tls else FTPHandler):
         pass
 
+    if tls:
+        # Nothing in the clear: the login and every transfer need TLS.
+        Handler.certfile, Handler.keyfile = tls
+        Handler.tls_control_required = True
+        Handler.tls_data_required = True
     Handler.authorizer = authorizer
     Handler.auth_failed_timeout = 0.05
     Handler.permit_foreign_addresses = False
@@ -206,6 +302,33 @@ def read_request(conn):
     return data
 
 
+def trickle(conn, line):
+    for byte in line:
+        conn.sendall(bytes([byte]))
+        time.sleep(2)
+
+
+def misbehave(conn, kind):
+    """The answers of a hostile HTTP server that the files server also gives
+    under /hostile/KIND...: True when kind is one of them."""
+    if kind == "trickle":
+        trickle(conn, b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
+    elif kind in ("endless-body", "huge-length"):
+        head = b"HTTP/1.1 200 OK\r\n"
+        if kind == "huge-length":
+            head += b"Content-Length: %d\r\n" % ((1 << 32) + 100)
+        conn.sendall(head + b"\r\n")
+        block = b"e" * 65536
+        while True:
+            conn.sendall(block)
+    elif kind == "stall-body":
+        conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 10000000\r\n\r\n" + b"s" * 65536)
+        time.sleep(3600)
+    else:
+        return False
+    return True
+
+
 def hostile(fixed_kind):
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -239,6 +362,21 @@ def hostile(fixed_kind):
                 data.listen(1)
                 p = data.getsockname()[1]
                 ftp_reply(conn, "227 Entering Passive Mode (127,0,0,1,%d,%d)." % (p >> 8, p & 255))
+            elif cmd == "CWD" and kind == "ftp-stall-store":
+                ftp_reply(conn, "250 here")
+            elif cmd == "SIZE" and kind == "ftp-stall-store":
+                ftp_reply(conn, "550 no such file")
+            elif cmd == "PASV" and kind == "ftp-stall-store":
+                data = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+                data.bind(("127.0.0.1", 0))
+                data.listen(1)
+                p = data.getsockname()[1]
+                ftp_reply(conn, "227 Entering Passive Mode (127,0,0,1,%d,%d)." % (p >> 8, p & 255))
+            elif cmd == "STOR" and kind == "ftp-stall-store":
+                # Takes the data connection and never reads from it.
+                ftp_reply(conn, "150 Opening data connection")
+                d, _ = data.accept()
+                time.sleep(3600)
             elif cmd == "STOR":
                 ftp_reply(conn, "150 Opening data connection")
                 d, _ = data.accept()
@@ -248,12 +386,17 @@ def hostile(fixed_kind):
                 ftp_reply(conn, "552 Quota exceeded")
             elif cmd == "PASV":
                 time.sleep(3600)
+            elif cmd == "AUTH":
+                ftp_reply(conn, "502 no TLS here")
             else:
                 ftp_reply(conn, "500 no")
 
     def handle(conn):
         kind = fixed_kind or ""
         try:
+            if kind == "ftp-trickle":
+                trickle(conn, b"220 ready\r\n")
+                return
             if kind.startswith("ftp-"):
                 ftp_session(conn, kind)
                 return
@@ -266,6 +409,8 @@ def hostile(fixed_kind):
                     conn.sendall(b"HTTP/1.1 200 " + b"a" * 65536)
             if kind == "silent":
                 time.sleep(3600)
+                return
+            if misbehave(conn, kind):
                 return
             if kind == "redirect-loop":
                 conn.sendall(b"HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:%d/again\r\n"
@@ -292,6 +437,13 @@ def hostile(fixed_kind):
             elif kind == "continue":
                 conn.sendall(b"HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n"
                              b"CONTENT-LENGTH: 4\r\n\r\nbody")
+            elif kind == "early-hints":
+                conn.sendall(b"HTTP/1.1 102 Processing\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </s.css>\r\n\r\n"
+                             b"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nfinal")
+            elif kind == "switching":
+                conn.sendall(b"HTTP/1.1 101 Switching Protocols\r\nUpgrade: other\r\n\r\nnot http")
+            elif kind == "bad-request":
+                conn.sendall(b"HTTP/1.1 400 Bad Request\r\nContent-Length: 4\r\n\r\nbad!")
         except OSError:
             pass
         finally:
@@ -371,7 +523,8 @@ class ExchangeHandler(BaseHTTPRequestHandler):
             return
         if action == "actionTransactionSend":
             ExchangeHandler.sends.append(values)
-        self.reply(200, ["<html><!-- ok -->", "<pk:ok>done</pk:ok>"])
+        # An action the service takes for later answers 202 with its page.
+        self.reply(202 if action == "actionQueued" else 200, ["<html><!-- ok -->", "<pk:ok>done</pk:ok>"])
 
     def do_GET(self):
         from urllib.parse import unquote
@@ -431,14 +584,15 @@ class ExchangeHandler(BaseHTTPRequestHandler):
         self.reply(200, ["<html> w=%s l=%s" % (params.get("txIwParam", "-"), params.get("txIlParam", "-"))] + lines[1:])
 
 
-def serve_exchange(log_path, ftp_port):
+def serve_exchange(log_path, ftp_port, tls=None):
     ExchangeHandler.log_path = log_path
     ExchangeHandler.ftp_port = int(ftp_port)
 
-    class Server(ThreadingHTTPServer):
+    class Server(TLSServerMixin, ThreadingHTTPServer):
         daemon_threads = True
 
     server = Server(("127.0.0.1", 0), ExchangeHandler)
+    server.tls = tls
     announce(server.server_address[1])
     server.serve_forever()
 
@@ -457,6 +611,14 @@ def main():
         serve_ftp_proxy()
     elif mode == "exchange":
         serve_exchange(sys.argv[2], sys.argv[3])
+    elif mode == "tls-files":
+        serve_files(sys.argv[2], tls=tls_context(sys.argv[3], sys.argv[4]))
+    elif mode == "exchange-tls":
+        serve_exchange(sys.argv[2], sys.argv[3], tls_context(sys.argv[4], sys.argv[5]))
+    elif mode == "ftp-tls":
+        serve_ftp(sys.argv[2], tls=(sys.argv[3], sys.argv[4]))
+    elif mode == "make-certs":
+        make_certs(sys.argv[2])
     elif mode == "hostile":
         hostile(sys.argv[2] if len(sys.argv) > 2 else None)
     else:

@@ -167,7 +167,7 @@ struct Case {
 };
 
 TEST_F(TwainDriverTest, MemoryTransferMatchesTheCommandLineScanAtEachDepth) {
-  SaneTestDevice device({{"test-picture", "\"Color pattern\""}});
+  SaneTestDevice device(SaneTestDevice::Options{{"test-picture", "\"Color pattern\""}});
   const Case cases[] = {
       {"line art", TWPT_BW, 1, 4, "--mode Gray --depth 1"},
       {"grey", TWPT_GRAY, 8, 5, "--mode Gray --depth 8"},
@@ -223,7 +223,7 @@ TEST_F(TwainDriverTest, MemoryTransferMatchesTheCommandLineScanAtEachDepth) {
 }
 
 TEST_F(TwainDriverTest, NativeTransferGivesABottomUpPackedDib) {
-  SaneTestDevice device({{"test-picture", "\"Color pattern\""}});
+  SaneTestDevice device(SaneTestDevice::Options{{"test-picture", "\"Color pattern\""}});
   const Case cases[] = {
       {"line art", TWPT_BW, 1, 4, "--mode Gray --depth 1"},
       {"grey", TWPT_GRAY, 8, 5, "--mode Gray --depth 8"},
@@ -418,7 +418,7 @@ TEST_F(TwainDriverTest, SanesBackendsStayLoadedAfterTheManagerCloses) {
 }
 
 TEST_F(TwainDriverTest, TheFeederKeepsTransfersPendingUntilItIsEmpty) {
-  SaneTestDevice device({{"test-picture", "\"Grid\""}});
+  SaneTestDevice device(SaneTestDevice::Options{{"test-picture", "\"Grid\""}});
   openSource();
   TW_ONEVALUE v{};
   ASSERT_TRUE(getOne(CAP_FEEDERENABLED, v));

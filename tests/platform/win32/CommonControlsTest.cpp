@@ -416,6 +416,77 @@ TEST(ComboBox, DropDownListChoosesByClickAndClosesUnchangedOtherwise) {
   EXPECT_FALSE(list());
 }
 
+// A list longer than its rows scrolls (its bar's arrow, the wheel, the keys)
+// and a click chooses the row under the pointer, telling the parent as a
+// keyboard choice does: in a drop-down list, an editable box (its edit gets
+// the entry's text) and an extended combo box.
+TEST(ComboBox, ALongListScrollsAndAClickChoosesTheRowShown) {
+  const struct {
+    const char* cls;
+    DWORD style;
+  } kinds[] = {{"COMBOBOX", CBS_DROPDOWNLIST}, {"COMBOBOX", CBS_DROPDOWN}, {WC_COMBOBOXEXA, CBS_DROPDOWNLIST}};
+  auto pump = [] {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  };
+  auto click = [&](POINT at) {
+    mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, at.x, at.y, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    pump();
+  };
+  auto list = [] { return FindWindowA("ComboLBox", nullptr); };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(std::string(kind.cls) + " style " + std::to_string(kind.style));
+    PkControlHost host;
+    HWND combo = host.Child(kind.cls, kind.style, 10, 10, 120, 0, 67);
+    for (int i = 0; i < 20; ++i)
+      SendMessageA(combo, CB_ADDSTRING, 0, (LPARAM)("entry " + std::to_string(100 + i)).c_str());
+    RECT box{};
+    GetWindowRect(combo, &box);
+    // The arrow at the box's right end opens the list.
+    click(POINT{box.right - 5, box.top + 5});
+    ASSERT_TRUE(list());
+    EXPECT_TRUE(GetWindowLongA(list(), GWL_STYLE) & WS_VSCROLL) << "20 entries in 8 rows and no scroll bar";
+    RECT client{};
+    GetClientRect(list(), &client);
+    const int row = client.bottom / 8;
+    ASSERT_GT(row, 0);
+    auto rowPoint = [&](int shownRow) {
+      POINT p{5, shownRow * row + row / 2};
+      ClientToScreen(list(), &p);
+      return p;
+    };
+    // The bar's down arrow twice: the list shows from the third entry.
+    POINT arrow{client.right + GetSystemMetrics(SM_CXVSCROLL) / 2, client.bottom - 3};
+    ClientToScreen(list(), &arrow);
+    click(arrow);
+    click(arrow);
+    ASSERT_TRUE(list()) << "a press on the list's scroll bar closed it";
+    host.Clear();
+    click(rowPoint(0));
+    EXPECT_FALSE(list());
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 2);
+    const std::vector<UINT> codes = host.Codes(WM_COMMAND);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), (UINT)CBN_SELCHANGE), 1);
+    char text[32] = "";
+    GetWindowTextA(combo, text, sizeof text);
+    EXPECT_STREQ(text, "entry 102");
+    // The wheel over the open list scrolls it by three rows.
+    SetFocus(combo);
+    SendMessageA(GetFocus(), WM_KEYDOWN, VK_F4, 0);
+    ASSERT_TRUE(list());
+    HWND inner = kind.cls == std::string(WC_COMBOBOXEXA) ? (HWND)SendMessageA(combo, CBEM_GETCOMBOCONTROL, 0, 0) : combo;
+    SendMessageA(inner, WM_MOUSEWHEEL, (WPARAM)MAKELONG(0, (WORD)(short)-120), 0);
+    click(rowPoint(1));
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 4) << "the wheel did not scroll the list by three rows";
+    // End in the open list brings the last entry into view, in the last row.
+    SendMessageA(GetFocus(), WM_KEYDOWN, VK_F4, 0);
+    SendMessageA(GetFocus(), WM_KEYDOWN, VK_END, 0);
+    click(rowPoint(6));
+    EXPECT_EQ(SendMessageA(combo, CB_GETCURSEL, 0, 0), 18);
+  }
+}
+
 // Home and End choose the first and the last entry of a drop-down list, told
 // to the parent as a change; with the list open they move to those entries
 // and Enter takes one. An editable box keeps them for its text.

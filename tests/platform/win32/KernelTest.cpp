@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,76 @@ TEST(KernelModules, RealModulesAreLoadedFromTheProgramFolderNotTheCurrentOne) {
     FreeLibrary(explicitPath);
   }
   fs::current_path(old);
+}
+
+// A module file may be loaded only when none but its owner (root or the
+// program's user) can change it or a folder between it and the top folder;
+// a link leading elsewhere has the folders there judged too.
+TEST(KernelModules, ModuleFilesOthersCanChangeAreNotTrusted) {
+  namespace fs = std::filesystem;
+  pktest::ScratchFolder scratch{"trusted-modules", "/tmp"};
+  ASSERT_FALSE(scratch.Path().empty());
+  const fs::path top = fs::path(scratch.Path()) / "PlugIn", sub = top / "File", file = sub / "x.qsl";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    fs::path offending;  // empty: trusted
+  };
+  const fs::path elsewhere = fs::path(scratch.Path()) / "elsewhere";
+  const Case cases[] = {
+      {"owner-only", [] {}, {}},
+      {"group-writable file", [&] { chmod(file.c_str(), 0775); }, file},
+      {"world-writable file", [&] { chmod(file.c_str(), 0757); }, file},
+      {"world-writable sub-folder", [&] { chmod(sub.c_str(), 0777); }, sub},
+      {"group-writable top folder", [&] { chmod(top.c_str(), 0775); }, top},
+      {"sticky world-writable folder", [&] { chmod(sub.c_str(), 01777); }, sub},
+      {"link to a file in a world-writable folder",
+       [&] {
+         fs::create_directories(elsewhere);
+         fs::copy_file(file, elsewhere / "y.qsl");
+         chmod(elsewhere.c_str(), 0777);
+         fs::remove(file);
+         fs::create_symlink(elsewhere / "y.qsl", file);
+       },
+       elsewhere},
+      {"link to a file in a safe folder",
+       [&] {
+         fs::create_directories(elsewhere);
+         fs::copy_file(file, elsewhere / "y.qsl");
+         fs::remove(file);
+         fs::create_symlink(elsewhere / "y.qsl", file);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(top);
+    fs::remove_all(elsewhere);
+    fs::create_directories(sub);
+    chmod(top.c_str(), 0755);
+    chmod(sub.c_str(), 0755);
+    std::ofstream(file) << "module";
+    chmod(file.c_str(), 0755);
+    c.change();
+    char offending[4096] = "";
+    const BOOL trusted = pkIsModuleFileTrusted(file.c_str(), top.c_str(), offending, sizeof offending);
+    EXPECT_EQ(trusted != FALSE, c.offending.empty()) << offending;
+    if (!c.offending.empty()) { EXPECT_EQ(fs::path(offending), c.offending); }
+  }
+  // Owned by another user than root or the program's: only root can make one.
+  if (geteuid() == 0) {
+    fs::remove_all(top);
+    fs::create_directories(sub);
+    std::ofstream(file) << "module";
+    chmod(file.c_str(), 0755);
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    char offending[4096] = "";
+    EXPECT_FALSE(pkIsModuleFileTrusted(file.c_str(), top.c_str(), offending, sizeof offending));
+    EXPECT_EQ(fs::path(offending), file);
+  }
+  // A top folder that does not hold the file, and a relative name, are refused.
+  EXPECT_FALSE(pkIsModuleFileTrusted(file.c_str(), "/usr", nullptr, 0));
+  EXPECT_FALSE(pkIsModuleFileTrusted("PlugIn/File/x.qsl", nullptr, nullptr, 0));
 }
 
 TEST(KernelSystem, VersionRecordsBySize) {

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -12,8 +13,10 @@
 #include "ControlTestSupport.h"
 #include "PkModalDriver.h"
 #include "PkScratchFolder.h"
+#include "win32/codepage.h"
 #include "win32/commdlg.h"
 #include "win32/kernel.h"
+#include "win32/resources.h"
 #include "win32/shlobj.h"
 
 namespace {
@@ -394,7 +397,28 @@ void Paste(HDC sheet, HWND window, int x, int y) {
   ReleaseDC(window, dc);
 }
 
-TEST(CommonDialogsGallery, EveryDialogOnOneSheet) {
+// Every text a top-level dialog shows: its caption and its controls' texts.
+void CollectTexts(HWND dialog, std::vector<std::string>* texts) {
+  if (!texts) return;
+  char text[512] = "";
+  GetWindowTextA(dialog, text, sizeof text);
+  texts->push_back(text);
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM out) -> BOOL {
+        char t[512] = "";
+        GetWindowTextA(child, t, sizeof t);
+        if (*t) ((std::vector<std::string>*)out)->push_back(t);
+        return TRUE;
+      },
+      (LPARAM)texts);
+}
+
+// The open, colour, print, page set-up and folder dialogs on one sheet in
+// the interface language `lang`, saved as `png`; their texts go to `texts`.
+void DialogsOnOneSheet(LANGID lang, const char* png, std::vector<std::string>* texts) {
+  const LANGID before = pkGetUILanguage();
+  pkSetUILanguage(lang);
   pktest::ScratchFolder dir{"gallery"};
   for (const char* f : {"page1.qpg", "page2.qpg", "notes.txt"}) std::ofstream(dir.File(f)) << "x";
   mkdir(dir.File("story").c_str(), 0755);
@@ -409,6 +433,7 @@ TEST(CommonDialogsGallery, EveryDialogOnOneSheet) {
     return [&, x, y](HWND a) {
       if (!a || !IsWindowVisible(a)) return false;
       Paste(sheet, a, x, y);
+      CollectTexts(a, texts);
       ++pasted;
       return true;
     };
@@ -471,10 +496,30 @@ TEST(CommonDialogsGallery, EveryDialogOnOneSheet) {
   for (POINT p : {POINT{20, 60}, POINT{600, 60}, POINT{40, 380}, POINT{40, 650}, POINT{600, 360}})
     EXPECT_NE(GetPixel(sheet, p.x, p.y), background) << p.x << "," << p.y;
   SelectObject(sheet, old);
-  EXPECT_TRUE(pkSaveBitmapPng(bmp, (std::string(PK_BINARY_DIR) + "/common_dialogs.png").c_str()));
+  EXPECT_TRUE(pkSaveBitmapPng(bmp, (std::string(PK_BINARY_DIR) + "/" + png).c_str()));
   DeleteObject(bmp);
   DeleteDC(sheet);
   ReleaseDC(nullptr, screen);
+  pkSetUILanguage(before);
+}
+
+TEST(CommonDialogsGallery, EveryDialogOnOneSheet) { DialogsOnOneSheet(PK_LANG_EN_US, "common_dialogs.png", nullptr); }
+
+// In a Chinese interface every text the dialogs show themselves is Chinese:
+// no English label, button or caption is left, and the main ones are there.
+TEST(CommonDialogsGallery, TheDialogsSpeakTheInterfaceLanguage) {
+  std::vector<std::string> texts;
+  DialogsOnOneSheet(PK_LANG_ZH_CN, "common_dialogs_zh.png", &texts);
+  ASSERT_FALSE(texts.empty());
+  auto shown = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+  for (const char* english : {"Open", "Look &in:", "File &name:", "Files of &type:", "&Open", "Cancel", "OK", "Color",
+                              "&Basic colours:", "Print", "Print range", "Number of &copies:", "&All", "Page Setup",
+                              "Orientation", "P&ortrait", "Browse For Folder", "&Make New Folder"})
+    EXPECT_FALSE(shown(english)) << "still in English: " << english;
+  for (const char* chinese : {"打开", "查找范围(&I):", "文件名(&N):", "文件类型(&T):", "打开(&O)", "取消", "确定",
+                              "颜色", "打印", "打印范围", "份数(&C):", "页面设置", "纵向(&O)", "浏览文件夹",
+                              "新建文件夹(&M)"})
+    EXPECT_TRUE(shown(pkUtf8ToAnsi(chinese))) << "not shown: " << chinese;
 }
 
 }  // namespace

@@ -188,11 +188,11 @@ TEST_F(ToolBarFixture, StateMessagesTurnTheirOwnBit) {
     const LRESULT before = SendMessageA(tb, TB_GETSTATE, 104, 0);
     EXPECT_TRUE(SendMessageA(tb, c.set, 104, MAKELONG(TRUE, 0)));
     EXPECT_EQ(SendMessageA(tb, TB_GETSTATE, 104, 0), before | c.bit);
-    if (c.ask) EXPECT_EQ(SendMessageA(tb, c.ask, 104, 0), TRUE);
+    if (c.ask) { EXPECT_EQ(SendMessageA(tb, c.ask, 104, 0), TRUE); }
     EXPECT_TRUE(SendMessageA(tb, c.set, 104, MAKELONG(FALSE, 0)));
     EXPECT_EQ(SendMessageA(tb, TB_GETSTATE, 104, 0), before & ~c.bit);
-    if (c.ask) EXPECT_EQ(SendMessageA(tb, c.ask, 104, 0), FALSE);
-    if (c.ask) EXPECT_EQ(SendMessageA(tb, c.ask, 999, 0), -1);
+    if (c.ask) { EXPECT_EQ(SendMessageA(tb, c.ask, 104, 0), FALSE); }
+    if (c.ask) { EXPECT_EQ(SendMessageA(tb, c.ask, 999, 0), -1); }
     EXPECT_FALSE(SendMessageA(tb, c.set, 999, MAKELONG(TRUE, 0)));
     SendMessageA(tb, TB_SETSTATE, 104, before);
   }

@@ -55,7 +55,7 @@ struct TreeFixture : ::testing::Test {
   }
   POINT Center(HTREEITEM h, bool textOnly = true) {
     RECT r{};
-    *(HTREEITEM*)&r = h;
+    std::memcpy(&r, &h, sizeof h);  // the item goes in the rectangle
     SendMessageA(tv, TVM_GETITEMRECT, textOnly, (LPARAM)&r);
     return POINT{r.left + 4, (r.top + r.bottom) / 2};
   }
@@ -218,7 +218,7 @@ TEST_F(TreeFixture, DragAndCustomDraw) {
   EXPECT_EQ(levels, (std::vector<int>{0, 1, 1, 0}));
   // The skipped item left its row blank: no text pixels there.
   RECT r{};
-  *(HTREEITEM*)&r = b;
+  std::memcpy(&r, &b, sizeof b);  // the item goes in the rectangle
   SendMessageA(tv, TVM_GETITEMRECT, TRUE, (LPARAM)&r);
   HDC dc = GetDC(tv);
   int dark = 0;
@@ -233,8 +233,8 @@ TEST_F(TreeFixture, HeightsFontsAndImageListsByMessage) {
   auto height = [&] { return SendMessageA(tv, TVM_GETITEMHEIGHT, 0, 0); };
   auto rowStep = [&] {
     RECT ra{}, rb{};
-    *(HTREEITEM*)&ra = a;
-    *(HTREEITEM*)&rb = b;
+    std::memcpy(&ra, &a, sizeof a);  // the item goes in the rectangle
+    std::memcpy(&rb, &b, sizeof b);  // the item goes in the rectangle
     SendMessageA(tv, TVM_GETITEMRECT, FALSE, (LPARAM)&ra);
     SendMessageA(tv, TVM_GETITEMRECT, FALSE, (LPARAM)&rb);
     return (LRESULT)(rb.top - ra.top);

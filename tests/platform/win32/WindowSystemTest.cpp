@@ -509,7 +509,7 @@ TEST_F(WindowSystem, AcceleratorAsksTheWindowToUpdateItsMenuFirst) {
     const auto command = std::find(log.begin(), log.end(), (UINT)WM_COMMAND);
     EXPECT_NE(init, log.end());
     EXPECT_EQ(command != log.end(), on == 1);
-    if (on) EXPECT_LT(init, command);
+    if (on) { EXPECT_LT(init, command); }
     keybd_event(VK_F3, 0, KEYEVENTF_KEYUP, 0);
     Pump();
   }
@@ -606,7 +606,8 @@ TEST_F(WindowSystem, ModelessDialogNavigatesWithTab) {
 
 // Alt and a letter marked with & in a control's text: a label hands the focus
 // to the control after it (an edit with its text selected), a check box is
-// clicked, a push button pressed; "&&" is no mnemonic.
+// clicked, a push button pressed; "&&" is no mnemonic. Without Alt the same
+// while the focus is on a control that takes no typing.
 int g_lastCommand;
 INT_PTR CommandDlgProc(HWND, UINT m, WPARAM w, LPARAM) {
   if (m == WM_COMMAND) g_lastCommand = LOWORD(w);
@@ -647,6 +648,24 @@ TEST_F(WindowSystem, AltAndAMarkedLetterReachesItsControl) {
   EXPECT_EQ(IsDlgButtonChecked(dlg, 202), BST_CHECKED);
   alt('g');
   EXPECT_EQ(g_lastCommand, 203);
+  // Without Alt the letter is a mnemonic too while the focus is on a control
+  // that takes no typing (a message box's button); an edit takes it as text.
+  auto plain = [&](char c) {
+    MSG m{GetFocus(), WM_CHAR, WPARAM(c), 0};
+    return IsDialogMessageA(dlg, &m);
+  };
+  SetFocus(GetDlgItem(dlg, 202));
+  g_lastCommand = 0;
+  plain('G');
+  EXPECT_EQ(g_lastCommand, 203);
+  SetFocus(GetDlgItem(dlg, 201));
+  SendDlgItemMessageA(dlg, 201, EM_SETSEL, 0, -1);
+  g_lastCommand = 0;
+  plain('g');
+  EXPECT_NE(g_lastCommand, 203);
+  char typed[16] = "";
+  GetDlgItemTextA(dlg, 201, typed, sizeof typed);
+  EXPECT_STREQ(typed, "g");
   Pump();
   DestroyWindow(dlg);
 }
@@ -838,6 +857,60 @@ TEST(Monitors, NearestMonitorAndWorkArea) {
   EXPECT_EQ(mi.rcWork.bottom, 760);
   EXPECT_EQ(mi.dwFlags, (DWORD)MONITORINFOF_PRIMARY);
   pkSetMonitors(nullptr, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A top-level window that counts the menu bar's selection by keys.
+int g_keyMenus = 0;
+LRESULT KeyMenuProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_SYSCOMMAND && (w & 0xFFF0) == SC_KEYMENU) {
+    ++g_keyMenus;
+    return 0;
+  }
+  return DefWindowProcA(h, m, w, l);
+}
+
+// Alt released alone selects the menu bar; Alt released after another key
+// does not, also when that key never reached the window's procedure (an
+// accelerator table took it, as the program's shortcuts Ctrl+Alt+0 or
+// Shift+Alt+S are taken).
+TEST(AltKey, ReleasedAfterAKeyAnAcceleratorTookItSelectsNoMenu) {
+  RegisterOnce("TestKeyMenuWnd", KeyMenuProc);
+  HWND w = CreateWindowExA(0, "TestKeyMenuWnd", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                           nullptr, nullptr, nullptr);
+  ASSERT_TRUE(w);
+  SetActiveWindow(w);
+  SetFocus(w);
+  Pump();
+  // Dispatches what waits, but the key the accelerator takes.
+  auto run = [](UINT takenKey) {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if ((m.message == WM_SYSKEYDOWN || m.message == WM_KEYDOWN) && m.wParam == takenKey) continue;
+      TranslateMessage(&m);
+      DispatchMessageA(&m);
+    }
+  };
+  for (const auto& [between, menus] : {std::pair{0u, 1}, std::pair{UINT('S'), 0}, std::pair{UINT('0'), 0}}) {
+    SCOPED_TRACE(between);
+    g_keyMenus = 0;
+    keybd_event(VK_MENU, 0, 0, 0);
+    run(between);
+    if (between) {
+      keybd_event((BYTE)between, 0, 0, 0);
+      run(between);
+      keybd_event((BYTE)between, 0, KEYEVENTF_KEYUP, 0);
+      run(between);
+    }
+    keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+    run(between);
+    EXPECT_EQ(g_keyMenus, menus);
+  }
+  DestroyWindow(w);
+  Pump();
 }
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include "PageWindowFixture.h"
 #include "PkScratchFolder.h"
 #include "qzw/qzMemory.h"
+#include "win32/codepage.h"
+#include "win32/resources.h"
 #include "win32/user_menu.h"
 
 namespace fs = std::filesystem;
@@ -194,6 +196,19 @@ TEST_F(FilterHost, TheProgramsSampleFilterIsFoundInItsPlugInFolder) {
   EXPECT_EQ(SettingsCount(layer->GetEffectPlugInData()), 1u);
 }
 
+// In a Chinese interface the sample's menu texts are its Chinese resources.
+TEST_F(FilterHost, TheSampleFiltersTextsFollowTheInterfaceLanguage) {
+  const LANGID before = pkGetUILanguage();
+  pkSetUILanguage(PK_LANG_ZH_CN);
+  const bool scanned = manager.Scan(KxFilePath(kPlugIns.c_str()));
+  pkSetUILanguage(before);
+  ASSERT_TRUE(scanned);
+  ::PKLPIModule* sample = manager.FindModule(30001, 2);
+  ASSERT_NE(sample, nullptr);
+  EXPECT_EQ(std::string(sample->GetCategoryCopy().GetStr()), pkUtf8ToAnsi("示例"));
+  EXPECT_EQ(std::string(sample->GetNameCopy().GetStr()), pkUtf8ToAnsi("翻转阶调"));
+}
+
 // ---- The Filter menu ----
 
 TEST_F(FilterHost, FilterMenuListsModulesByCategoryAfterTheMenusOwnItems) {
@@ -211,7 +226,7 @@ TEST_F(FilterHost, FilterMenuListsModulesByCategoryAfterTheMenusOwnItems) {
     SCOPED_TRACE(c.modules.size());
     manager.DeleteAllModules();
     for (const auto& f : folder.Files()) fs::remove(folder.File(f));
-    if (!c.modules.empty()) ASSERT_TRUE(ScanModules(c.modules));
+    if (!c.modules.empty()) { ASSERT_TRUE(ScanModules(c.modules)); }
     HMENU menu = CreatePopupMenu();
     AppendMenuA(menu, MF_STRING, 26999, "(none)");
     for (int round = 0; round < 2; ++round) {  // a rebuild gives the same menu
@@ -309,7 +324,7 @@ TEST_F(FilterHost, FailingModulesAreReportedAndNeverEscape) {
       thrown = -1;
     }
     EXPECT_EQ(thrown, c.thrown);
-    if (!c.thrown) EXPECT_FALSE(ran);
+    if (!c.thrown) { EXPECT_FALSE(ran); }
     ASSERT_EQ(int(g_alerts.size()), c.alerts);
     if (c.text) {
       EXPECT_EQ(g_alerts[0].text, c.text);

@@ -131,7 +131,7 @@ TEST_F(PageExport, FlatFilesOpenInPilWithThePagesPixelsAndResolution) {
     ASSERT_EQ(v.pixels.size(), 4u) << v.raw;
     EXPECT_EQ(v.width, 300);
     EXPECT_EQ(v.height, 200);
-    if (c.hasDpi) EXPECT_NEAR(v.dpi, 150.0, 0.5) << v.raw;
+    if (c.hasDpi) { EXPECT_NEAR(v.dpi, 150.0, 0.5) << v.raw; }
     const uint32_t inkColour = c.colour == 2 ? kRed : 0xFF000000u;
     auto near = [&](uint32_t a, uint32_t b) {
       for (int shift = 0; shift < 32; shift += 8)
@@ -496,6 +496,103 @@ TEST_F(PageExport, MergedPhotoshopExportIsOneFlatImage) {
       "im=p.topil().convert('RGB')\nprint(len(list(p)),im.getpixel((30,30)),im.getpixel((120,120)),im.getpixel((5,5)))\n",
       "'" + host.chosen + "'");
   EXPECT_EQ(out, "0 (255, 0, 0) (0, 0, 0) (255, 255, 255)\n");
+}
+
+// The layered file's merged image is the picture the flat export writes of the page, in
+// colour and in two levels, as psd-tools reads it, and as PIL does in colour (PIL reads no
+// grey layer with a transparency channel); and no layer lies outside the canvas, though
+// the area exported (inside the crop marks) is smaller than the layers.
+TEST_F(PageExport, TheLayeredFilesMergedImageIsTheFlatExportsPicture) {
+  doc.GetPageInfo()->SetFinishSize(KxLength(200, KxLength::kUnitPixel, 100), KxLength(150, KxLength::kUnitPixel, 100));
+  doc.GetPageInfo()->SetBleed(KxLength(0, KxLength::kUnitPixel, 100));
+  doc.GetPageInfo()->SetFinishDimensions(1);
+  AddInk(doc, kLayerRaster, 1, KxRect(10, 10, 120, 90))->SetMainColor(kRed);
+  AddInk(doc, kLayerRaster, 1, KxRect(100, 60, 290, 190));
+  settings.Details.OutputArea = 0;
+  settings.Details.PSUseLayerSet = 1;
+  for (int colour : {2, 0}) {
+    SCOPED_TRACE(colour);
+    settings.Details.Color = colour;
+    const std::string png = Target(colour == 2 ? "merged.png" : "merged-mono.png");
+    const std::string psd = Target(colour == 2 ? "merged.psd" : "merged-mono.psd");
+    host.chosen = png;
+    ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+    host.chosen = psd;
+    ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+    const std::string out = Python(
+        "import sys\nfrom psd_tools import PSDImage\nfrom PIL import Image, ImageChops\n"
+        "png=Image.open(sys.argv[1]).convert('RGB');p=PSDImage.open(sys.argv[2])\n"
+        "print(png.size,p.channels,ImageChops.difference(png,p.topil().convert('RGB')).getbbox())\n"
+        "if p.channels==3: print(ImageChops.difference(png,Image.open(sys.argv[2]).convert('RGB')).getbbox())\n"
+        "print(all(l.left>=0 and l.top>=0 and l.right<=p.width and l.bottom<=p.height for l in p.descendants()))\n",
+        "'" + png + "' '" + psd + "'");
+    EXPECT_EQ(out, colour == 2 ? "(200, 150) 3 None\nNone\nTrue\n" : "(200, 150) 1 None\nTrue\n");
+  }
+}
+
+// The layers the page hides are in the layered file, hidden: with layer sets a hidden
+// folder is a hidden group round its members, without them each member is hidden itself.
+// A class that the output settings leave out (text here) stays out, hidden or not; the
+// page keeps its eyes.
+TEST_F(PageExport, HiddenLayersAreInTheLayeredFileHidden) {
+  AddInk(doc, kLayerRaster, 1, KxRect(10, 10, 60, 60))->SetName("Shown");
+  InkLayer* hidden = AddInk(doc, kLayerRaster, 1, KxRect(70, 10, 120, 60));
+  hidden->SetName("Hidden");
+  hidden->SetVisible(0);
+  InkLayer* member = AddInk(doc, kLayerRaster, 1, KxRect(130, 10, 180, 60));
+  member->SetName("Member");
+  member->SetFolderDepth(1);
+  PKLayer* folder = CreateLayer(kLayerFolder, 1, doc.GetPageInfo());
+  folder->SetName("Folder");
+  folder->SetVisible(0);
+  doc.GetLayers().InsertLayer(folder, 0, -1);
+  InkLayer* text = AddInk(doc, kLayerText, 1, KxRect(190, 10, 240, 60));
+  text->SetName("Text");
+  text->SetVisible(0);
+  doc.GetLayers().UpdateAllInheritedFlagsDeep();
+  settings.Details.Color = 2;
+  settings.Details.OutputText = 0;
+  for (int sets : {1, 0}) {
+    SCOPED_TRACE(sets);
+    settings.Details.PSUseLayerSet = sets;
+    host.chosen = Target(sets ? "hidden-sets.psd" : "hidden.psd");
+    ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+    const std::string out = Python(
+        "import sys\nfrom psd_tools import PSDImage\np=PSDImage.open(sys.argv[1])\n"
+        "def walk(g,d):\n"
+        "  for l in g:\n"
+        "    print(l.name,l.kind,d,int(l.visible))\n"
+        "    if l.is_group(): walk(l,d+1)\n"
+        "walk(p,0)\n",
+        "'" + host.chosen + "'");
+    // The paper first, named by the program's resources.
+    ASSERT_NE(out.find('\n'), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.find('\n') + 1), sets ? "Shown pixel 0 1\nHidden pixel 0 0\nFolder group 0 0\nMember pixel 1 1\n"
+                                                  : "Shown pixel 0 1\nHidden pixel 0 0\nMember pixel 0 0\n");
+    EXPECT_EQ(hidden->IsVisible(), 0);
+    EXPECT_EQ(folder->IsVisible(), 0);
+    EXPECT_EQ(member->IsVisibleEffective(), 0);
+    EXPECT_EQ(text->IsVisible(), 0);
+  }
+}
+
+// A drawing layer holds its rulers and frame lines as members one level below it, but it
+// is no group: with layer sets they lie beside it, and no group is left open (psd-tools
+// cannot open a file whose group closes below and never opens above).
+TEST_F(PageExport, FrameLinesOfADrawingLayerLieBesideItWithLayerSets) {
+  InkLayer* frames = AddInk(doc, kLayerFrameLine, 1, KxRect(20, 20, 280, 180));
+  frames->SetName("Frames");
+  frames->SetFolderDepth(1);
+  AddInk(doc, kLayerRaster, 1, KxRect(40, 40, 90, 90))->SetName("Drawing");
+  settings.Details.Color = 2;
+  settings.Details.PSUseLayerSet = 1;
+  host.chosen = Target("frames.psd");
+  ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+  const std::string out = Python(
+      "import sys\nfrom psd_tools import PSDImage\np=PSDImage.open(sys.argv[1])\n"
+      "for l in list(p)[1:]: print(l.name,l.kind,l.parent is p)\n",
+      "'" + host.chosen + "'");
+  EXPECT_EQ(out, "Frames pixel True\nDrawing pixel True\n");
 }
 
 TEST_F(PageExport, FailingAndCancellingPlugInsLeaveNoFile) {

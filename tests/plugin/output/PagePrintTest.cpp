@@ -261,7 +261,7 @@ TEST_F(PagePrint, GeometryOfEachSizeMode) {
     double r = 0;
     const int ok = ComputePrintGeometry(s, &doc, dc, w, h, r);
     EXPECT_EQ(ok, c.resolution > 0 ? 1 : 0) << c.mode;
-    if (ok) EXPECT_NEAR(r, c.resolution, 1e-6) << c.mode;
+    if (ok) { EXPECT_NEAR(r, c.resolution, 1e-6) << c.mode; }
     EXPECT_EQ(w, c.rotate ? H : W);
   }
   // Mode 6 takes the first enabled paper of the right side when only it is on.

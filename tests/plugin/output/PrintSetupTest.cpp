@@ -40,7 +40,7 @@ class SetupHost : public PKPrintHost {
   int playing = 0;
   PKPrintSettings defaults;
   int IsPlayingActions() override { return playing; }
-  int RunPrintDialog(PRINTDLGA* pd) override {
+  int RunPrintDialog(PRINTDLGA* pd, const PKPageInfo*) override {
     ++dialogs;
     if (cancel) return 2;
     DEVMODEA dm{};

@@ -141,6 +141,7 @@ struct LayoutCase {
   int binding, sample, entries;
   const char* widthText;
   const char* heightText;
+  uint32_t dpi;  // the resolution field
 };
 
 class PrintOrderLayout : public ::testing::TestWithParam<LayoutCase> {
@@ -211,7 +212,7 @@ TEST_P(PrintOrderLayout, FieldsSitAtTheirOffsets) {
   EXPECT_EQ(b[68], 0);
   EXPECT_EQ(b[76], 0);
   EXPECT_EQ(b[77], c.sample);
-  EXPECT_EQ(U32(b, 78), uint32_t(c.resolution));
+  EXPECT_EQ(U32(b, 78), c.dpi);
   EXPECT_EQ(U16(b, 82), T);
   EXPECT_EQ(Bytes(b, 84, T), c.comment.substr(0, T));
   size_t at = 84 + T;
@@ -237,11 +238,19 @@ TEST_P(PrintOrderLayout, FieldsSitAtTheirOffsets) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintOrderLayout,
     ::testing::Values(
-        LayoutCase{"A4At600NoComment", "", {{30, ""}, {0, ""}, {12, "p3"}}, 21.0, 29.7, 600.0, 0, 1, 3, "21.00", "29.70"},
+        LayoutCase{"A4At600NoComment", "", {{30, ""}, {0, ""}, {12, "p3"}}, 21.0, 29.7, 600.0, 0, 1, 3, "21.00", "29.70",
+                   600},
         LayoutCase{"CommentAndMemos", "请在第二页注意", {{5, "第一页"}, {7, "note"}}, 18.2, 25.7, 1200.0, 1, 2, 4, "18.20",
-                   "25.70"},
-        LayoutCase{"LongMemoCutAt256", "x", {{1, std::string(300, 'm')}}, 14.8, 21.0, 600.0, 0, 3, 1, "14.80", "21.00"},
-        LayoutCase{"WideCustomSize", "", {{2, ""}}, 100.0, 99.99, 600.0, 1, 4, 12, "100.00", "99.99"}),
+                   "25.70", 1200},
+        LayoutCase{"LongMemoCutAt256", "x", {{1, std::string(300, 'm')}}, 14.8, 21.0, 600.0, 0, 3, 1, "14.80", "21.00",
+                   600},
+        LayoutCase{"WideCustomSize", "", {{2, ""}}, 100.0, 99.99, 600.0, 1, 4, 12, "100.00", "99.99", 600},
+        // A resolution beyond the field (a figure the print-order fuzz target found)
+        // is held at its end, and one below it at 0, instead of being converted
+        // into a number the field cannot hold.
+        LayoutCase{"ResolutionBeyondTheField", "", {{2, ""}}, 21.0, 29.7, 5.48612e+303, 0, 1, 1, "21.00", "29.70",
+                   4294967295u},
+        LayoutCase{"NegativeResolution", "", {{2, ""}}, 21.0, 29.7, -3.0, 0, 1, 1, "21.00", "29.70", 0}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 // ---- Enciphering and the delivered form ----

@@ -1,6 +1,7 @@
 // PSD files written by outside programs (ImageMagick's convert and
-// python3-psd-tools) imported into a page: the layers, folders, positions
-// and pixels they become, in one undo step.
+// python3-psd-tools) and by the program's own PSD plug-in imported into a
+// page: the layers, folders, positions and pixels they become, in one undo
+// step.
 #include "PkImagePool.h"
 #include <gtest/gtest.h>
 
@@ -10,12 +11,16 @@
 #include <string>
 #include <unistd.h>
 
+#include "IKxVOffscreenImplT.h"
+#include "IPKLayerImplT.h"
 #include "KxAlert.h"
+#include "KxFilePath.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKBitmapLayer.h"
 #include "PKEditContext.h"
+#include "PKFPIModule.h"
 #include "PKFolderLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
@@ -51,10 +56,7 @@ class PsdImportTest : public ::testing::Test {
 protected:
   void SetUp() override {
     pktest::EnsurePool();
-    doc = std::make_unique<PKPageDocument>();
-    *doc->GetPageInfo() = PKPageInfo(600.0, 16, 12);
-    // Entry 0 of a page's layers is its paper.
-    doc->GetLayers().InsertLayer(CreateLayer(kLayerRaster, -1, doc->GetPageInfo()), 1, 0);
+    NewPage();
     PKPSDFile::s_merge = PKPSDFile::s_whiteTransparent = PKPSDFile::s_sharedParameters = 0;
     Alerts().clear();
     m_sink = KxAlert::SetAlertSink([](HWND, LPCSTR text, LPCSTR, UINT) {
@@ -68,6 +70,13 @@ protected:
     PKPSDFile::s_merge = PKPSDFile::s_whiteTransparent = PKPSDFile::s_sharedParameters = 0;
   }
 
+  // A fresh page of 16 x 12 pixels at 600 dpi.
+  void NewPage() {
+    doc = std::make_unique<PKPageDocument>();
+    *doc->GetPageInfo() = PKPageInfo(600.0, 16, 12);
+    // Entry 0 of a page's layers is its paper.
+    doc->GetLayers().InsertLayer(CreateLayer(kLayerRaster, -1, doc->GetPageInfo()), 1, 0);
+  }
   // Imports with the dialog accepted as it opens.
   int Import(const std::string& path) {
     PKPSDFile file(doc.get());
@@ -164,6 +173,76 @@ TEST_F(PsdImportTest, PsdToolsGroupsHiddenLayersAndLayersAboveTheImage) {
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
   Undo();
   EXPECT_EQ(doc->GetLayers().GetCount(), before);
+}
+
+// The program's own layered files import back: the layers by name, the group with its
+// member, the hidden layer left unchecked as hidden layers start, the pixels where they
+// were; with the merged image the export hands the file now, and with the blank one that
+// files of earlier versions hold.
+TEST_F(PsdImportTest, TheProgramsOwnLayeredFilesImportBack) {
+  PKFPIModule module(KxFilePath((std::string(PK_BINARY_DIR) + "/PlugIn/pkwPSD.qsl").c_str()));
+  ASSERT_TRUE(module.QueryInfo());
+  ASSERT_NE(module.Load(), nullptr);
+  auto filled = [](int w, int h, uint32_t colour) {
+    KxVOffscreen* image = KxVOffscreen::CreateOffscreen(32);
+    image->Create(kxGetVirtualMemory(), w, h, 600.0);
+    KxVOffscreenAutoLock lock(image, 1);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) image->MoveCursor(x, y), image->Set32BitColor(colour);
+    return std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)>(image, KxVOffscreen::DeleteOffscreen);
+  };
+  for (int merged : {1, 0}) {
+    SCOPED_TRACE(merged);
+    NewPage();
+    const std::string path = scratch.File(merged ? "own.psd" : "own-older.psd");
+    auto paper = filled(16, 12, 0xFFFFFFFFu), red = filled(4, 3, 0xFF0000FFu), green = filled(2, 3, 0xFF00FF00u),
+         blue = filled(3, 3, 0xFFFF0000u), flat = filled(16, 12, 0xFFC0C0C0u);
+    IKxVOffscreenImplT<IKxOffscreen> a(paper.get()), b(red.get()), c(green.get()), d(blue.get()), e(flat.get());
+    IPKLayerImplT<IKxLayer> paperLayer(&a, RECT{0, 0, 16, 12}, "paper", 255);
+    IPKLayerImplT<IKxLayer> innerLayer(&b, RECT{3, 2, 7, 5}, "inner", 255);
+    IPKLayerImplT<IKxLayer> groupLayer(nullptr, RECT{0, 0, 0, 0}, "group", 255);
+    IPKLayerImplT<IKxLayer> hiddenLayer(&c, RECT{10, 1, 12, 4}, "hidden", 255);
+    IPKLayerImplT<IKxLayer> topLayer(&d, RECT{12, 8, 15, 11}, "top", 255);
+    IPKLayerImplT<IKxLayer> flatLayer(&e, RECT{0, 0, 16, 12}, "", 255);
+    struct Call {
+      IKxLayer* layer;
+      int groupStart, groupEnd, hidden;
+    } calls[] = {{&paperLayer, 0, 0, 0}, {nullptr, 0, 1, 0},      {&innerLayer, 0, 0, 0},
+                 {&groupLayer, 1, 0, 0}, {&hiddenLayer, 0, 0, 1}, {&topLayer, 0, 0, 0}};
+    PKFPIParam p{};
+    p.size = sizeof p;
+    p.width = 16, p.height = 12, p.depth = 32, p.resolution = 600.0;
+    p.path = path.c_str();
+    for (const Call& call : calls) {
+      ++p.layerCount;
+      p.layer = call.layer;
+      p.groupStart = call.groupStart, p.groupEnd = call.groupEnd, p.groupOpen = 1, p.hidden = call.hidden;
+      ASSERT_EQ(module.Call(&IPKFPIObject::ExportWrite, &p), 0);
+    }
+    p.groupStart = p.groupEnd = p.hidden = 0;
+    p.layer = merged ? &flatLayer : nullptr;
+    p.composite = merged;
+    ASSERT_EQ(module.Call(&IPKFPIObject::ExportEnd, &p), 0);
+    module.Unload();  // one object writes one file
+    ASSERT_NE(module.Load(), nullptr);
+
+    const int before = doc->GetLayers().GetCount();
+    ASSERT_EQ(Import(path), 1);
+    auto* group = dynamic_cast<PKFolderLayer*>(Find("group"));
+    PKLayer* inner = Find("inner");
+    PKLayer* top = Find("top");
+    ASSERT_TRUE(Find("paper") && group && inner && top);
+    EXPECT_FALSE(Find("hidden")) << "hidden layers start unchecked";
+    EXPECT_FALSE(Find("</Layer set>"));
+    EXPECT_EQ(doc->GetLayers().GetCount(), before + 4);
+    EXPECT_EQ(inner->GetFolderDepth(), 1);
+    EXPECT_EQ(top->GetFolderDepth(), 0);
+    EXPECT_EQ(Density(inner, 3, 2), Ink(255, 0, 0));
+    EXPECT_EQ(Density(inner, 2, 2), 0);
+    EXPECT_EQ(Density(top, 14, 10), Ink(0, 0, 255));
+    EXPECT_EQ(Density(top, 11, 10), 0);
+  }
+  module.Unload();
 }
 
 TEST_F(PsdImportTest, AFileWithoutLayersGivesOneBackgroundLayer) {

@@ -96,7 +96,8 @@ TEST(PsdPixels, DitherNeedsBothAlphaAndInk) {
 TEST(PsdPixels, TemplateLayersGetEveryPixelLaidOverWhite) {
   EXPECT_EQ(Converted(32, 0, 127, 0, 0, 0, 0, 0), 0x01FFFFFFu) << "fully transparent: white, alpha 1";
   EXPECT_EQ(Converted(32, 0, 127, 0, 255, 10, 20, 30), 0xFF1E140Au) << "opaque keeps its colour";
-  // Half transparent black: m = 128, each component 255 - (255 * 128 >> 8) = 128.
+  EXPECT_EQ(Converted(32, 0, 127, 0, 255, 0x30, 0x20, 0x10), 0xFF102030u) << "not lightened by one";
+  // Half transparent black: each component 255 - 255 x 127 / 255, rounded: 128.
   EXPECT_EQ(Converted(32, 0, 127, 0, 127, 0, 0, 0), 0x80808080u);
   EXPECT_EQ(Converted(8, 3, 127, 0, 255, 0, 0, 0), 255u) << "8 bits: opaque black is full ink";
 }

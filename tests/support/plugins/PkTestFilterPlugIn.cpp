@@ -24,9 +24,11 @@
 #include "PKLPIParam.h"
 
 #ifndef PK_TEST_LPI_MODE
-#error PK_TEST_LPI_MODE names the module's behaviour
+#error PK_TEST_LPI_MODE names the behaviour of the module
 #endif
 
+// The "NoEntry" module exports nothing else either.
+#if PK_TEST_LPI_MODE != 5
 namespace {
 
 constexpr int kMode = PK_TEST_LPI_MODE;
@@ -116,7 +118,6 @@ int32_t Exchange(PKLPIParam* p) {
 
 }  // namespace
 
-#if PK_TEST_LPI_MODE != 5
 extern "C" __attribute__((visibility("default"))) int32_t EntryPoint(int32_t selector, PKLPIParam* p) {
   Log(selector);
   switch (selector) {

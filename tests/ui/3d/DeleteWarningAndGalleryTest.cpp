@@ -49,7 +49,7 @@ TEST(DeleteWarningDialog, AsksWithItsOwnTextsAndEscapeAnswersCancel) {
     EXPECT_EQ(dialog.DoModal(owner.hwnd), c.answer) << c.what;
     EXPECT_EQ(caption, "警告") << c.what;
     EXPECT_EQ(question, "对象中包含部件关系设置。全部删除对象中相关部件对象，确定吗？") << c.what;
-    if (c.key) EXPECT_TRUE(shot.Save(PK_BINARY_DIR "/ui_3d_delete_warning.png"));
+    if (c.key) { EXPECT_TRUE(shot.Save(PK_BINARY_DIR "/ui_3d_delete_warning.png")); }
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,7 +69,7 @@ struct MultiTreeFixture : ::testing::Test {
     LPARAM at = Pk3DTestHost::At(100, 200);  // below the last row: empty space
     if (!name.empty()) {
       RECT r;
-      *(HTREEITEM*)&r = items[name];
+      std::memcpy(&r, &items[name], sizeof(HTREEITEM));  // the item goes in the rectangle
       ASSERT_TRUE(SendMessageA(h, TVM_GETITEMRECT, TRUE, (LPARAM)&r));
       at = Pk3DTestHost::At((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }

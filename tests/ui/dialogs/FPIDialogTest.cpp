@@ -96,7 +96,7 @@ struct FPIDialog : pktest::DialogTest {
       }
     PKFPIModule* module = Modules().FindModuleForFile(KxFilePath(path.c_str()), 0);
     EXPECT_NE(module, nullptr) << name;
-    if (module) EXPECT_EQ(module->Export(image.get(), KxFilePath(path.c_str()), 0, 1), 1);
+    if (module) { EXPECT_EQ(module->Export(image.get(), KxFilePath(path.c_str()), 0, 1), 1); }
     return path;
   }
   // Focuses a path the way a selection in the list does.

@@ -221,7 +221,7 @@ TEST_F(StoryPrint, OpensOnTheStoredModeAndNeverAtFreeSize) {
       EXPECT_EQ(Checked(d, id), id == c.checked) << c.stored << " " << id;
     EXPECT_FALSE(Enabled(d, StoryDlg::kFreeSizeId));
     EXPECT_EQ(Enabled(d, StoryDlg::kSheetKindId), c.entry >= 0) << c.stored;
-    if (c.entry >= 0) EXPECT_EQ(SendDlgItemMessageA(d, StoryDlg::kSheetKindId, CB_GETCURSEL, 0, 0), c.entry);
+    if (c.entry >= 0) { EXPECT_EQ(SendDlgItemMessageA(d, StoryDlg::kSheetKindId, CB_GETCURSEL, 0, 0), c.entry); }
     pktest::Click(d, IDOK);
     EXPECT_EQ(dialog.GetSettings().OutputSize, c.stored == 6 ? 0 : c.stored) << c.stored;
   }

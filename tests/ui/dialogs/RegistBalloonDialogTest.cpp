@@ -242,8 +242,7 @@ TEST_F(RegistBalloonDialog, OkAcceptsOnlyARectangleInsideTheImageAndANonEmptyNam
       EXPECT_EQ(d->GetRecord().fillColour, 0xff405060u);
     } else {
       EXPECT_EQ(pktest::Alerts().size(), 1u);
-      if (!pktest::Alerts().empty())
-        EXPECT_EQ(pkAnsiToUtf8(pktest::Alerts()[0].text.c_str()), "请配置图像以便装进页面！");
+      if (!pktest::Alerts().empty()) { EXPECT_EQ(pkAnsiToUtf8(pktest::Alerts()[0].text.c_str()), "请配置图像以便装进页面！"); }
       EXPECT_EQ(d->GetRegisterRect(), record.textArea) << "nothing stored";
     }
     ::DestroyWindow(d->GetHandle());

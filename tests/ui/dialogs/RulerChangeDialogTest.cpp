@@ -134,7 +134,7 @@ TEST_F(RulerChangeDialog, TheDrawingFormOffersTheCurrentLayerAndANewVectorLayer)
     ASSERT_EQ(dialog.DoModal(nullptr), IDOK);
     EXPECT_EQ(entries, c.entries);
     EXPECT_EQ(firstCode, c.currentExcluded ? Dlg::kTargetRaster : Dlg::kTargetCurrent);
-    if (!c.currentExcluded) EXPECT_FALSE(nameOnCurrent);
+    if (!c.currentExcluded) { EXPECT_FALSE(nameOnCurrent); }
     EXPECT_FALSE(resolutionOnVector);
     EXPECT_TRUE(nameOnVector);
     EXPECT_FALSE(keepOnVector);  // the ruler layer always stays

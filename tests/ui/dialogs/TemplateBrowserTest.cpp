@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -516,7 +517,8 @@ TEST_F(TemplateBrowser, DraggedEntriesMoveIntoTheDroppedFolderOnly) {
   select("Mine");
   SendMessageA(Tree(), TVM_EXPAND, TVE_EXPAND, (LPARAM)node(lib.user));
   RECT item{};
-  *(HTREEITEM*)&item = node(other);
+  const HTREEITEM otherNode = node(other);
+  std::memcpy(&item, &otherNode, sizeof otherNode);  // the item goes in the rectangle
   ASSERT_TRUE(SendMessageA(Tree(), TVM_GETITEMRECT, TRUE, (LPARAM)&item));
   ReleaseMouseAt(Tree(), POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
   NMLISTVIEW begin{};

@@ -49,6 +49,7 @@ public:
         })) {
     fonts.Build(0);
   }
+  using PKAppHost::GetTextSettings;
   PKTextSettings& GetTextSettings() override { return settings; }
   PKWFontList* GetFontList() override { return &fonts; }
   int GetTextUnit() const override { return 5; }

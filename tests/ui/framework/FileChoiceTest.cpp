@@ -25,7 +25,6 @@ void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 void MakeFolder(const std::string& path) { mkdir(path.c_str(), 0755); }
 
 bool IsFileDialog(HWND h) { return h && GetDlgItem(h, edt1) && GetDlgItem(h, lst1); }
-bool IsMessageBox(HWND h) { return h && GetDlgItem(h, 0xFFFF) && !GetDlgItem(h, edt1); }
 
 std::string NameBox(HWND dlg) {
   char buf[600] = "";

@@ -419,7 +419,7 @@ TEST_P(FlatButtonPopup, OpensByClickOrByHold) {
   ASSERT_TRUE(opened);
   EXPECT_EQ(slider.IsOpenedByHold(), c.byHold);
   // A popup opened by holding waits the hold out first.
-  if (c.byHold && !(c.extra & KxWFlatButton::kOpenAtOnce)) EXPECT_GE(took, std::chrono::milliseconds(500));
+  if (c.byHold && !(c.extra & KxWFlatButton::kOpenAtOnce)) { EXPECT_GE(took, std::chrono::milliseconds(500)); }
   if (c.holdMs < 0) {
     InjectMouse(MOUSEEVENTF_LEFTUP, at);  // a slider opened by holding closes on release
     EXPECT_TRUE(PumpUntil([&] { return !slider.GetHandle(); }));
@@ -446,7 +446,7 @@ TEST_F(FlatButtonFixture, AnOpenAtOncePopupOpensWithinThePress) {
     SendMessageA(popup, WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(5, 5));  // the button is not held down
     const bool open = slider.GetHandle() && IsWindow(slider.GetHandle());
     EXPECT_EQ(open, extra != 0);
-    if (open) EXPECT_EQ(slider.IsOpenedByHold(), 1);
+    if (open) { EXPECT_EQ(slider.IsOpenedByHold(), 1); }
     SendMessageA(popup, WM_LBUTTONUP, 0, ClientPoint(5, 5));
     PumpFor(10);
   }

@@ -75,7 +75,7 @@ protected:
                                          [this](uint32_t id, const KxString& a, const KxString& b) {
                                            alerts.push_back({id, a.GetStr(), b.GetStr()});
                                          });
-    if (result) EXPECT_EQ(option, 0);
+    if (result) { EXPECT_EQ(option, 0); }
     return result;
   }
   ~CustomPaletteFileTest() override {

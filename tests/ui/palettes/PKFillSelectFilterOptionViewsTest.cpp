@@ -136,7 +136,7 @@ TEST_F(AreaOptionViews, TheFillViewEditsTheFloodPartOfTheFillToolAndOfTheMagicWa
     PKTool* tool = Tool(kind);
     ASSERT_NE(tool, nullptr);
     // The program's own tool, so the record edited is the one its clicks read.
-    if (kind == kToolKindFill) EXPECT_NE(dynamic_cast<PKFillTool*>(tool), nullptr);
+    if (kind == kToolKindFill) { EXPECT_NE(dynamic_cast<PKFillTool*>(tool), nullptr); }
     PKFloodParam* flood = kind == kToolKindFill ? &dynamic_cast<PKFillParam*>(tool->GetParam())->flood
                                                 : &dynamic_cast<PKSelectParam*>(tool->GetParam())->flood;
     flood->closeGapOn = 1;

@@ -64,7 +64,7 @@ struct FakeList : PKLayerView {
       return 1;
     }
     hit->row = KxRect(0, top + 20, 400, top + 40);
-    hit->parts = x < 16 ? kVisibilityMark : x < 32 ? kSelectionMark : 0;
+    hit->parts = x < 16 ? uint32_t(kVisibilityMark) : x < 32 ? uint32_t(kSelectionMark) : 0u;
     return 1;
   }
   void ToggleCategory(int category) override { toggled.push_back(category); }
@@ -284,7 +284,7 @@ TEST_F(LayerViewPress, ARowPressSelectsOrDragsByHowFarThePointerMoves) {
     ASSERT_EQ(list.selected.size(), 1u);
     EXPECT_EQ(list.selected[0].category, 0);
     EXPECT_EQ(list.drags.size(), c.drags ? 1u : 0u);
-    if (c.drags) EXPECT_EQ(list.drags[0], p);
+    if (c.drags) { EXPECT_EQ(list.drags[0], p); }
   }
 }
 

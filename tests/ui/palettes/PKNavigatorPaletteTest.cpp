@@ -11,6 +11,7 @@
 #include "KxFilePath.h"
 #include "KxPreferenceFile.h"
 #include "PKNavigatorPalette.h"
+#include "PKPageEditView.h"
 #include "PKWNavigatorPalette.h"
 #include "PkScratchFolder.h"
 #include "win32/user.h"
@@ -194,6 +195,42 @@ TEST_F(NavigatorWindow, InfoButtonTogglesTheBandAndFiftyPixels) {
   EXPECT_EQ(off.top, before.top);
   EXPECT_EQ(off.bottom - off.top, before.bottom - before.top);
   EXPECT_FALSE(Visible(PKNavigatorPalette::kBandX));
+}
+
+// A navigator over a page view of the test's own.
+class NavigatorOverAView : public PKWNavigatorPalette {
+public:
+  PKTOOL::PKPageEditView* GetTargetView() const override { return view; }
+  PKTOOL::PKPageEditView* view = nullptr;
+};
+
+// Zoom in is offered only below the view's largest zoom and zoom out only above
+// its smallest: at either end its button is disabled.
+TEST(NavigatorZoomButtons, EachIsDisabledAtItsEndOfTheViewsZoom) {
+  PKTOOL::PKPageEditView view;
+  const double shown = view.GetZoomScale();
+  ASSERT_GT(shown, 0.0);
+  NavigatorOverAView palette;
+  palette.view = &view;
+  palette.Create(nullptr);
+  ASSERT_NE(palette.GetHandle(), nullptr);
+  struct Case {
+    const char* what;
+    double minZoom, maxZoom;
+    bool in, out;
+  } cases[] = {
+      {"between the ends", shown / 2, shown * 2, true, true},
+      {"at the largest zoom", shown / 2, shown, false, true},
+      {"at the smallest zoom", shown, shown * 2, true, false},
+  };
+  for (const Case& c : cases) {
+    view.minZoom = c.minZoom;
+    view.maxZoom = c.maxZoom;
+    palette.UpdateControls();
+    EXPECT_EQ(::IsWindowEnabled(palette.GetButton(PKNavigatorPalette::kZoomIn).GetHandle()) != 0, c.in) << c.what;
+    EXPECT_EQ(::IsWindowEnabled(palette.GetButton(PKNavigatorPalette::kZoomOut).GetHandle()) != 0, c.out) << c.what;
+  }
+  ::DestroyWindow(palette.GetHandle());
 }
 
 TEST_F(NavigatorWindow, WithoutAPageWindowTheToolBarIsDisabledAndTheBandKeepsItsTexts) {

@@ -85,7 +85,7 @@ TEST(MainToolPalette, GroupsWhoseToolsCannotBeMadeGetNoButton) {
   ASSERT_EQ(p.RebuildPalette(), 1);
   EXPECT_NE(MainPaletteShape(p).find("selectLayer | pen pencil"), std::string::npos) << MainPaletteShape(p);
   for (PKToolPaletteItem* item : p.GetItems())
-    if (item->kind == PKToolPaletteItem::kTool) EXPECT_GT(item->GetToolList()->GetCount(), 0);
+    if (item->kind == PKToolPaletteItem::kTool) { EXPECT_GT(item->GetToolList()->GetCount(), 0); }
 }
 
 TEST(MainToolPalette, PreferencesKeepTheGroupsAndTheStartTool) {

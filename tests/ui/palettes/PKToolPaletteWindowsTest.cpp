@@ -65,6 +65,14 @@
 #include "PKToolParamParts.h"
 #include "PkModalDriver.h"
 #include "PKBrushParam.h"
+#include "PKWColorHost.h"
+#include "PKBrushColorParam.h"
+#include "PKBitmapLayer.h"
+#include "PKFrameCutParam.h"
+#include "PKFrameCutTool.h"
+#include "PKLayerFactory.h"
+#include "PKLayerTypes.h"
+#include "PKPageInfo.h"
 #include "PKWCurveGraph.h"
 #include "win32/user_dlg.h"
 #include "PKWToolPalette.h"
@@ -196,8 +204,7 @@ TEST_F(ToolPaletteWindows, MainPaletteMakesAButtonPerToolItemWithPicturesAndHint
   EXPECT_EQ(buttons, 29);
   // Only the hand's button is checked.
   for (PKToolPaletteItem* item : main->GetItems())
-    if (item->kind == PKToolPaletteItem::kTool)
-      EXPECT_EQ(item->window->GetCheck(), item == Button(1) ? 1 : 0);
+    if (item->kind == PKToolPaletteItem::kTool) { EXPECT_EQ(item->window->GetCheck(), item == Button(1) ? 1 : 0); }
   // The window fits its items and its frame.
   RECT window{}, client{};
   ::GetWindowRect(main->GetHandle(), &window);
@@ -311,12 +318,13 @@ TEST_F(ToolPaletteWindows, OptionViewsOfPanelsStillListedAreKeptAndTheOthersDest
   for (int panel : penPanels) penViews.push_back(option->GetViewWindow(panel));
   Click(Button(16));  // pencil: the same family of panels
   for (size_t i = 0; i < penPanels.size(); ++i)
-    if (option->GetViewWindow(penPanels[i])) EXPECT_EQ(option->GetViewWindow(penPanels[i]), penViews[i]);
+    if (option->GetViewWindow(penPanels[i])) { EXPECT_EQ(option->GetViewWindow(penPanels[i]), penViews[i]); }
   Click(Button(1));  // hand
   for (size_t i = 0; i < penPanels.size(); ++i) {
     const std::vector<int>& now = option->GetShownPanels();
-    if (std::find(now.begin(), now.end(), penPanels[i]) == now.end())
+    if (std::find(now.begin(), now.end(), penPanels[i]) == now.end()) {
       EXPECT_FALSE(::IsWindow(penViews[i])) << "panel " << penPanels[i] << " kept its view";
+    }
   }
 }
 
@@ -892,6 +900,9 @@ TEST_F(ToolPaletteWindows, BrushViewsEditTheBrushInPlace) {
   // choice selects that kind.
   auto* row = dynamic_cast<PKWBrushSettingOptionView*>(option->GetViewOfKind(24));
   ASSERT_NE(row, nullptr);
+  // The setting row has no title: no caption bar, in this mode too.
+  EXPECT_TRUE(row->GetTitle().IsEmpty());
+  EXPECT_EQ(row->GetFlags(), PKWToolOptionView::kFlagNoCaption);
   HMENU kinds = row->BuildKindMenu();
   EXPECT_EQ(::GetMenuItemCount(kinds), 6);
   EXPECT_EQ(::GetMenuState(kinds, PKWBrushSettingOptionView::kFirstKindCommand + 1, MF_BYCOMMAND) & MF_CHECKED,
@@ -912,7 +923,7 @@ TEST_F(ToolPaletteWindows, TheHeadViewSetsTheHeadTypeAndEditsThePolygonInItsDial
   ASSERT_NE(head, nullptr);
   PKBrushShapeParam* shape = GetToolShapeParam(Manager().GetSelectedTool());
   ASSERT_NE(shape, nullptr);
-  head->OnHeadCommand(PKWBrushShapeOptionView::kFirstHeadCommand + PKBrushShapeParam::kHeadPolygon);
+  head->OnHeadCommand(PKWBrushShapeOptionView::kFirstHeadCommand + int(PKBrushShapeParam::kHeadPolygon));
   EXPECT_EQ(shape->headType, static_cast<uint32_t>(PKBrushShapeParam::kHeadPolygon));
   EXPECT_EQ(head->Preview().headType, PKWPenHeadCtrl::kHeadPolygon);
   // The polygon editor: four vertices, then OK.
@@ -1001,6 +1012,127 @@ TEST_F(ToolPaletteWindows, TheGeneralViewShowsTheBrushsRowsPackedAndEditsThem) {
   EXPECT_EQ(eraser->vectorEraseLine, 2);
   for (int id : {V::kEraseTouched, V::kEraseCrossings, V::kEraseLine})
     EXPECT_EQ(::SendDlgItemMessageA(h, id, BM_GETCHECK, 0, 0) == BST_CHECKED, id == V::kEraseCrossings) << id;
+}
+
+// The general and airbrush views each show the head beside their first row:
+// a 50 x 50 preview 3 pixels right of that row's slider button, level with
+// it, which follows the size typed (without a page window the preview's
+// diameter is the size in millimetres). The sampling slider steps by 5 a
+// page; the eraser's three vector modes are pictures.
+TEST_F(ToolPaletteWindows, TheGeneralAndAirbrushViewsPreviewTheHeadBesideTheirFirstRow) {
+  MakePalettes();
+  struct Case {
+    int kind, viewKind, sizeEdit, button;
+  } cases[] = {{15, 25, PKWBrushGeneralOptionView::kSize, PKWBrushGeneralOptionView::kSizeSlider},
+               {19, 27, PKWBrushAirbrushOptionView::kSpraySize, PKWBrushAirbrushOptionView::kSpraySlider}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Click(Button(c.kind));
+    PKWToolOptionView* view = option->GetViewOfKind(c.viewKind);
+    ASSERT_NE(view, nullptr);
+    PKWPenHeadCtrl* preview = c.viewKind == 25 ? static_cast<PKWBrushGeneralOptionView*>(view)->Preview()
+                                               : static_cast<PKWBrushAirbrushOptionView*>(view)->Preview();
+    ASSERT_NE(preview, nullptr) << "no head preview";
+    const RECT at = RectIn(preview->GetHandle(), view->GetHandle());
+    const RECT button = RectIn(::GetDlgItem(view->GetHandle(), c.button), view->GetHandle());
+    EXPECT_EQ(at.left, button.right + 3);
+    EXPECT_EQ(at.top, button.top);
+    EXPECT_EQ(at.right - at.left, 50);
+    EXPECT_EQ(at.bottom - at.top, 50);
+    EXPECT_TRUE(::IsWindowVisible(preview->GetHandle()));
+    HWND edit = ::GetDlgItem(view->GetHandle(), c.sizeEdit);
+    for (const auto& [text, radius] : {std::pair{"8.0", 4}, std::pair{"4.0", 2}}) {
+      ::SetWindowTextA(edit, text);
+      ::SendMessageA(view->GetHandle(), WM_COMMAND, MAKELONG(c.sizeEdit, EN_CHANGE), (LPARAM)edit);
+      EXPECT_EQ(preview->radius, radius) << text;
+    }
+  }
+  Click(Button(18));
+  auto* general = dynamic_cast<PKWBrushGeneralOptionView*>(option->GetViewOfKind(25));
+  ASSERT_NE(general, nullptr);
+  EXPECT_EQ(general->LevelSlider().m_nPageStep, 5);
+  for (int i = 0; i < 3; ++i) {
+    const KxWFlatButton::_RESOURCEINFO* item = general->EraseButton(i).GetItem(0);
+    ASSERT_TRUE(item && item->resource) << "erase mode " << i;
+    EXPECT_TRUE(item->resource->m_hImage) << "erase mode " << i << " has no picture";
+    EXPECT_EQ(item->resource->m_nWidth, 12) << "erase mode " << i;
+    EXPECT_FALSE(item->resource->m_strHint.IsEmpty()) << "erase mode " << i << " lost its hint";
+  }
+}
+
+// The colour set's side the option views reach: it counts how often the
+// drawing colours are asked to follow the tool and the layer.
+struct CountingColorHost : PKWColorHost {
+  uint32_t GetCurrentColor() override { return 0; }
+  int GetCurrentIndex() override { return 0; }
+  PKWToolColorState GetToolColorState() override { return {}; }
+  void BringUpColorPalette() override {}
+  int RunColorSettingsDialog(HWND, uint32_t*) override { return IDCANCEL; }
+  void ApplyToCurrentLayer() override { ++applied; }
+  int applied = 0;
+};
+
+// The opacity follows the current layer: usable on layers that keep graded
+// densities (8-bit drawing layers, finished and 2-bit ones through dither),
+// not on a sketch raster layer of 1 bit or a vector layer; a refresh keeps it
+// so. A typed opacity has the colour set follow it.
+TEST_F(ToolPaletteWindows, TheOpacityIsUsableOnlyOnLayersThatKeepGradedDensities) {
+  CountingColorHost colors;
+  PKServicesScope colorScope(pkServicesChanged([&](PKServices& s) { s.colorHost = &colors; }));
+  MakePalettes();
+  Click(Button(15));
+  auto* opacity = dynamic_cast<PKWBrushColorOptionView*>(option->GetViewOfKind(33));
+  ASSERT_NE(opacity, nullptr);
+  const int before = colors.applied;
+  HWND edit = opacity->OpacityEdit().GetHandle();
+  ::SetWindowTextA(edit, "40");
+  ::SendMessageA(opacity->GetHandle(), WM_COMMAND, MAKELONG(PKWBrushColorOptionView::kOpacityEdit, EN_CHANGE),
+                 (LPARAM)edit);
+  EXPECT_EQ(GetToolColorParam(Manager().GetSelectedTool())->opacity, 40);
+  EXPECT_GT(colors.applied, before) << "the colour set did not follow the opacity";
+  PKPageInfo page(600, 200, 200);
+  struct Case {
+    uint32_t type;
+    int bits;
+    bool usable;
+  } cases[] = {{kLayerRasterV3, 8, true}, {kLayerRasterV3, 2, true}, {kLayerRaster, 1, false}, {kLayerVector, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " of " << c.bits << " bits");
+    std::unique_ptr<PKLayer> layer(CreateLayer(c.type, c.type == kLayerVector ? -1 : 1, &page));
+    ASSERT_NE(layer, nullptr);
+    if (c.bits) dynamic_cast<PKBitmapLayer*>(layer.get())->CreateImage(200, 200, c.bits, 600, "layer");
+    option->NotifyLayerChanged(layer.get());
+    EXPECT_EQ(::IsWindowEnabled(opacity->OpacityEdit().GetHandle()) != 0, c.usable);
+    EXPECT_EQ(::IsWindowEnabled(::GetDlgItem(opacity->GetHandle(), PKWBrushColorOptionView::kSliderButton)) != 0,
+              c.usable);
+    option->RefreshViews();
+    EXPECT_EQ(::IsWindowEnabled(opacity->OpacityEdit().GetHandle()) != 0, c.usable) << "after a refresh";
+  }
+}
+
+// The panel cut's head in the detailed mode applies to every shape but the
+// lasso's, which has no head: then nothing of the view is usable.
+TEST_F(ToolPaletteWindows, ThePanelCutsHeadViewIsOffForTheLasso) {
+  MakePalettes();
+  ToolOptionStateList* stored = GetToolOptionStates(27);
+  SetDefaultToolOptionStates(*stored, 27);
+  option->detailMode = 1;
+  Click(Button(27));
+  auto* cut = dynamic_cast<PKFrameCutParam*>(Manager().GetSelectedTool()->GetParam());
+  ASSERT_NE(cut, nullptr);
+  auto* head = option->GetViewOfKind(26);
+  ASSERT_NE(head, nullptr);
+  auto enabled = [&](int id) { return ::IsWindowEnabled(::GetDlgItem(head->GetHandle(), id)) != 0; };
+  for (const auto& [shape, usable] : {std::pair{PKFrameCutTool::kCreateLasso, false},
+                                      std::pair{PKFrameCutTool::kCreateRect, true}}) {
+    SCOPED_TRACE(shape);
+    cut->createType = shape;
+    option->RefreshViews();
+    for (int id : {PKWBrushShapeOptionView::kRoundness, PKWBrushShapeOptionView::kDirection,
+                   PKWBrushShapeOptionView::kFixedDirection})
+      EXPECT_EQ(enabled(id), usable) << id;
+  }
+  stored->RemoveAll();
 }
 
 }  // namespace
@@ -1314,7 +1446,7 @@ TEST_F(ToolPaletteWindows, TheBrushPatternPopupIsTheCustomBrushsAndClosedWithout
   EXPECT_EQ(option->patternListViewMode, static_cast<int32_t>(PKThumbnailListCtrl::kViewLargeList));
   EXPECT_GT(option->patternListWidth, 0);
   EXPECT_EQ(param.patternCount, 0);
-  if (GetToolShapeParam(brush)) EXPECT_EQ(GetToolShapeParam(brush)->headType, headBefore);
+  if (GetToolShapeParam(brush)) { EXPECT_EQ(GetToolShapeParam(brush)->headType, headBefore); }
   brush->SetParam(was);
 }
 

@@ -4,6 +4,8 @@
 // left, and the palette's own state (target, enable, page kind).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -529,6 +531,37 @@ TEST_F(PropertyViewTest, TheDesignersCloseHidesOrRollsUpAPaletteOpenedForItAndPa
   EXPECT_EQ(palette.IsOpenedForEdit(), 0);
 }
 
+// The tone the designer shows, chosen again: not activated, nothing happens,
+// even to a hidden palette; activated, the hidden palette shows again with the
+// same designer. Chosen while another page is in front, it gets a new one.
+TEST_F(PropertyViewTest, TheToneTheDesignerShowsChosenAgainKeepsItsDesigner) {
+  PKTone tone;
+  palette.ShowTone(&tone, 0, 1, nullptr, 1);
+  auto* designer = dynamic_cast<PKWToneDesigner*>(View().GetPageAt(1));
+  ASSERT_NE(designer, nullptr);
+  ASSERT_EQ(View().GetCurrentPage(), 1);
+  palette.Show(0, 1);
+  ASSERT_FALSE(::IsWindowVisible(palette.GetHandle()));
+  palette.ShowTone(&tone, 0, 1, nullptr, 0);
+  EXPECT_EQ(View().GetPageAt(1), designer);
+  EXPECT_FALSE(::IsWindowVisible(palette.GetHandle()));
+  palette.ShowTone(&tone, 0, 1, nullptr, 1);
+  EXPECT_EQ(View().GetPageAt(1), designer);
+  EXPECT_EQ(designer->GetCurrentTone(), &tone);
+  EXPECT_TRUE(::IsWindowVisible(palette.GetHandle()));
+  EXPECT_EQ(View().GetCurrentPage(), 1);
+
+  View().ShowPage(1, 0, 1);
+  ASSERT_EQ(View().GetCurrentPage(), 0);
+  palette.ShowTone(&tone, 0, 1, nullptr, 1);
+  EXPECT_NE(View().GetPageAt(1), nullptr);
+  EXPECT_EQ(View().GetCurrentPage(), 1);
+  auto* again = dynamic_cast<PKWToneDesigner*>(View().GetPageAt(1));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetCurrentTone(), &tone);
+  palette.ReleaseTone(&tone);  // the tone goes before the palette
+}
+
 // The application's memory of the palette's places.
 struct PlacesHost : pktest::FakeToolAppHost {
   std::map<int, POINT> points;
@@ -725,6 +758,47 @@ TEST(PropertyViewTone, LeavingTheTonePageLaysATonesShownOnThePageThereAsOneStep)
   EXPECT_EQ(designer->IsShowingOnPage(), 0);
   EXPECT_EQ(doc.Undo(), 1);
   EXPECT_EQ(doc.GetLayers().GetCount(), layers);
+}
+
+// The tone page's designer follows the page in view: when the page window
+// that was on top goes, a refresh of the palette (or of its current page, as
+// a page window coming to the top asks) turns its paste off; with a page
+// again, on.
+TEST(PropertyViewTone, TheDesignerFollowsThePageInViewOnARefresh) {
+  pktest::EnsurePool();
+  PKServicesScope wiring(pkServicesChanged([&](PKServices& s) { pkWireToneEngine(s); }));
+  PKPageDocument doc;
+  PKPageInfo info(600);
+  info.SetFinishDimensions(1);
+  doc.SetupNewPage(info);
+  PKTone tone;
+  PastingPalette palette;
+  palette.Create(nullptr);
+  auto* view = static_cast<PastingView*>(palette.GetFirstView());
+  ASSERT_NE(view, nullptr);
+  view->document = &doc;
+  palette.ShowTone(&tone, 0, 1, nullptr, 1);
+  auto* designer = dynamic_cast<PageDesigner*>(view->GetPageAt(PKPropertyPalette::kPageTone));
+  ASSERT_NE(designer, nullptr);
+  ASSERT_EQ(palette.GetCurrentPage(), PKPropertyPalette::kPageTone);
+  HWND paste = ::GetDlgItem(designer->GetHandle(), PKWToneDesigner::kPasteButton);
+  ASSERT_TRUE(::IsWindowEnabled(paste));
+  const struct {
+    const char* how;
+    std::function<void()> refresh;
+  } ways[] = {{"the palette's refresh", [&] { palette.Update(0); }},
+              {"its current page's refresh", [&] { palette.RefreshCurrentPage(); }}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    designer->page = nullptr;
+    view->document = nullptr;
+    way.refresh();
+    EXPECT_FALSE(::IsWindowEnabled(paste)) << "the designer pastes with no page in view";
+    designer->page = &doc;
+    view->document = &doc;
+    way.refresh();
+    EXPECT_TRUE(::IsWindowEnabled(paste)) << "the designer does not paste on the page come back";
+  }
 }
 
 }  // namespace

@@ -12,7 +12,10 @@ constexpr int kArrow = 16;
 void ComboBoxEx::Create() {
   RECT rc = Client();
   DWORD type = Style() & 3;
-  m_combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | (type ? type : CBS_DROPDOWNLIST), 0, 0,
+  // An editable box's edit is this control's own (beside the item's image):
+  // the combo box it holds only shows the list.
+  const DWORD inner = type == CBS_SIMPLE ? CBS_SIMPLE : CBS_DROPDOWNLIST;
+  m_combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | inner, 0, 0,
                             rc.right, rc.bottom, m_hwnd, (HMENU)(UINT_PTR)GetDlgCtrlID(m_hwnd), nullptr, nullptr);
   if (!m_combo) return;
   SetPropA(m_combo, kOwner, (HANDLE)m_hwnd);

@@ -62,22 +62,22 @@ class ColorDialog {
 BOOL ColorDialog::Run() {
   m_current = (m_cc->Flags & CC_RGBINIT) ? m_cc->rgbResult & 0xFFFFFF : 0;
   for (int i = 0; i < 16; ++i) m_custom[i] = m_cc->lpCustColors ? m_cc->lpCustColors[i] & 0xFFFFFF : RGB(255, 255, 255);
-  PkDialogTemplate t = Frame("Color", 232, 176);
-  AddItem(t, "STATIC", "&Basic colours:", SS_LEFT, 6, 4, 110, 10, 0xFFFF);
+  PkDialogTemplate t = Frame(DialogText(kTextColorTitle), 232, 176);
+  AddItem(t, "STATIC", DialogText(kTextBasicColours), SS_LEFT, 6, 4, 110, 10, 0xFFFF);
   for (int i = 0; i < 48; ++i)
     AddItem(t, "STATIC", "", SS_NOTIFY | SS_SUNKEN, 6 + (i % 8) * 14, 16 + (i / 8) * 12, 12, 10, PK_COLOR_BASIC + i);
-  AddItem(t, "STATIC", "&Custom colours:", SS_LEFT, 6, 92, 110, 10, 0xFFFF);
+  AddItem(t, "STATIC", DialogText(kTextCustomColours), SS_LEFT, 6, 92, 110, 10, 0xFFFF);
   for (int i = 0; i < 16; ++i)
     AddItem(t, "STATIC", "", SS_NOTIFY | SS_SUNKEN, 6 + (i % 8) * 14, 104 + (i / 8) * 12, 12, 10, PK_COLOR_CUSTOM + i);
   AddItem(t, "STATIC", "", SS_SUNKEN, 128, 16, 98, 40, COLOR_CURRENT);
-  const char* labels[3] = {"&Red:", "&Green:", "Bl&ue:"};
+  const std::string labels[3] = {DialogText(kTextRed), DialogText(kTextGreen), DialogText(kTextBlue)};
   for (int i = 0; i < 3; ++i) {
     AddItem(t, "STATIC", labels[i], SS_RIGHT, 128, 66 + i * 16, 40, 10, 0xFFFF);
     AddItem(t, "EDIT", "", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 172, 64 + i * 16, 30, 13, COLOR_RED + i);
   }
-  AddItem(t, "BUTTON", "&Add to Custom Colours", BS_PUSHBUTTON | WS_TABSTOP, 128, 132, 98, 14, COLOR_ADD);
-  AddItem(t, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 6, 156, 50, 14, IDOK);
-  AddItem(t, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 62, 156, 50, 14, IDCANCEL);
+  AddItem(t, "BUTTON", DialogText(kTextAddColour), BS_PUSHBUTTON | WS_TABSTOP, 128, 132, 98, 14, COLOR_ADD);
+  AddItem(t, "BUTTON", DialogText(kTextOK), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 6, 156, 50, 14, IDOK);
+  AddItem(t, "BUTTON", DialogText(kTextCancel), BS_PUSHBUTTON | WS_TABSTOP, 62, 156, 50, 14, IDCANCEL);
   SetError(0);
   INT_PTR r = pkDialogBoxIndirect(nullptr, &t, m_cc->hwndOwner, Proc, (LPARAM)this);
   if (r == -1) SetError(CDERR_DIALOGFAILURE);
@@ -154,7 +154,7 @@ INT_PTR ColorDialog::Own(UINT m, WPARAM w, LPARAM l) {
       if (id == IDOK) {
         COLORREF c;
         if (!ReadEdits(&c)) {
-          MessageBoxA(m_dlg, "Enter a whole number from 0 to 255.", "Color", MB_OK | MB_ICONWARNING);
+          MessageBoxA(m_dlg, DialogText(kTextBadColourValue).c_str(), DialogText(kTextColorTitle).c_str(), MB_OK | MB_ICONWARNING);
           return TRUE;
         }
         m_current = c;

@@ -9,7 +9,10 @@
 #include <cstring>
 
 #include "../user/UserState.h"
+#include "win32/resources.h"
 #include "win32/shell.h"
+
+PK_DECLARE_RESOURCES(pkWin32);
 
 namespace {
 thread_local DWORD t_error = 0;
@@ -20,6 +23,28 @@ DWORD CommDlgExtendedError() { return t_error; }
 namespace pkcomdlg {
 
 void SetError(DWORD code) { t_error = code; }
+
+std::string DialogText(UINT id) {
+  char text[512] = "";
+  LoadStringA(pkResourceModule(pk_resources_pkWin32()), id, text, sizeof text);
+  return text;
+}
+
+std::string DialogText(UINT id, std::initializer_list<std::string> values) {
+  const std::string format = DialogText(id);
+  std::string out;
+  auto next = values.begin();
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == 'u') &&
+        next != values.end()) {
+      out += *next++;
+      ++i;
+      continue;
+    }
+    out += format[i];
+  }
+  return out;
+}
 
 void AddItem(PkDialogTemplate& t, const char* cls, const std::string& text, DWORD style, int x, int y, int cx,
              int cy, DWORD id) {

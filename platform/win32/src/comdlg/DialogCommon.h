@@ -2,6 +2,7 @@
 // in code, centring, the user's home folder and path helpers.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,25 @@
 namespace pkcomdlg {
 
 void SetError(DWORD code);
+
+// The common dialogs' texts, in the interface's language.
+enum DialogTextId : UINT {
+  kTextOK = 800,
+  kTextCancel = 801,
+  kTextOpenTitle = 900, kTextSaveTitle, kTextLookIn, kTextSaveIn, kTextFileName, kTextFilesOfType, kTextSaveAsType,
+  kTextReadOnly, kTextOpenButton, kTextSaveButton, kTextNameColumn, kTextSeveralWithFolder, kTextBadName,
+  kTextNoFolder, kTextNoFile, kTextCreatePrompt, kTextReplacePrompt,
+  kTextPrintTitle = 920, kTextPrinterName, kTextPrintRange, kTextAll, kTextSelection, kTextPages, kTextFrom,
+  kTextTo, kTextCopies, kTextPrintToFile, kTextBadCopies, kTextBadPages, kTextPageSetupTitle, kTextPrinter,
+  kTextPaperSize, kTextOrientation, kTextPortrait, kTextLandscape, kTextMargins, kTextLeft, kTextTop, kTextRight,
+  kTextBottom, kTextBadMargins, kTextNoRoom, kTextLetterPaper,
+  kTextFolderTitle = 950, kTextNewFolderButton, kTextNewFolderName, kTextFolderNotMade,
+  kTextColorTitle = 960, kTextBasicColours, kTextCustomColours, kTextRed, kTextGreen, kTextBlue, kTextAddColour,
+  kTextBadColourValue,
+};
+// The text; with values, each "%s" or "%u" in it replaced by the next of them.
+std::string DialogText(UINT id);
+std::string DialogText(UINT id, std::initializer_list<std::string> values);
 
 // Appends a control to a template built in code (dialog units).
 void AddItem(PkDialogTemplate& t, const char* cls, const std::string& text, DWORD style, int x, int y, int cx,

@@ -112,20 +112,21 @@ BOOL FileDialog::Run() {
 
   bool full = m_ofn->lStructSize != OPENFILENAME_SIZE_VERSION_400A;
   (void)full;  // the trailing fields (FlagsEx) change nothing here
-  std::string title = m_ofn->lpstrTitle && *m_ofn->lpstrTitle ? m_ofn->lpstrTitle : (m_save ? "Save As" : "Open");
+  std::string title =
+      m_ofn->lpstrTitle && *m_ofn->lpstrTitle ? m_ofn->lpstrTitle : DialogText(m_save ? kTextSaveTitle : kTextOpenTitle);
   PkDialogTemplate t = Frame(title, 280, 186);
-  AddItem(t, "STATIC", "Look &in:", SS_LEFT, 6, 7, 44, 10, stc4);
-  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 52, 4, 222, 14, cmb2);
+  AddItem(t, "STATIC", DialogText(m_save ? kTextSaveIn : kTextLookIn), SS_LEFT, 6, 7, 52, 10, stc4);
+  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 60, 4, 214, 14, cmb2);
   DWORD listStyle = LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_GROUP;
   if (!Multi()) listStyle |= LVS_SINGLESEL;
   AddItem(t, WC_LISTVIEWA, "", listStyle, 6, 22, 268, 110, lst1);
-  AddItem(t, "STATIC", "File &name:", SS_LEFT, 6, 141, 52, 10, stc3);
+  AddItem(t, "STATIC", DialogText(kTextFileName), SS_LEFT, 6, 141, 52, 10, stc3);
   AddItem(t, "EDIT", m_startName, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_GROUP, 60, 138, 156, 13, edt1);
-  AddItem(t, "STATIC", "Files of &type:", SS_LEFT, 6, 158, 52, 10, stc2);
+  AddItem(t, "STATIC", DialogText(m_save ? kTextSaveAsType : kTextFilesOfType), SS_LEFT, 6, 158, 52, 10, stc2);
   AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 60, 155, 156, 14, cmb1);
-  AddItem(t, "BUTTON", "Open as &read-only", BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 60, 172, 120, 10, chx1);
-  AddItem(t, "BUTTON", m_save ? "&Save" : "&Open", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 222, 138, 52, 14, IDOK);
-  AddItem(t, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 222, 155, 52, 14, IDCANCEL);
+  AddItem(t, "BUTTON", DialogText(kTextReadOnly), BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 60, 172, 120, 10, chx1);
+  AddItem(t, "BUTTON", DialogText(m_save ? kTextSaveButton : kTextOpenButton), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 222, 138, 52, 14, IDOK);
+  AddItem(t, "BUTTON", DialogText(kTextCancel), BS_PUSHBUTTON | WS_TABSTOP, 222, 155, 52, 14, IDCANCEL);
   if (m_ofn->Flags & OFN_HIDEREADONLY) t.items[7].style &= ~WS_VISIBLE;
   if (Resizable()) t.style |= WS_THICKFRAME;
 
@@ -146,7 +147,8 @@ INT_PTR FileDialog::OnInit(HWND dlg) {
   if (!s_listProc) s_listProc = old;
   RECT lr;
   GetClientRect(list, &lr);
-  LVCOLUMNA col{LVCF_WIDTH | LVCF_TEXT, 0, lr.right - 2, (LPSTR) "Name", 0, 0};
+  std::string column = DialogText(kTextNameColumn);
+  LVCOLUMNA col{LVCF_WIDTH | LVCF_TEXT, 0, lr.right - 2, column.data(), 0, 0};
   SendMessageA(list, LVM_INSERTCOLUMNA, 0, (LPARAM)&col);
   HWND types = GetDlgItem(dlg, cmb1);
   for (const auto& ty : m_types) SendMessageA(types, CB_ADDSTRING, 0, (LPARAM)ty.first.c_str());
@@ -517,35 +519,35 @@ void FileDialog::OnOK() {
   std::vector<std::string> paths;
   for (std::string n : names) {
     if (quoted && n.find('/') != std::string::npos) {
-      Refuse(n + "\nA name of several must not name a folder.");
+      Refuse(DialogText(kTextSeveralWithFolder, {n}));
       return;
     }
     std::string p = Normalize(n, m_folder);
     if (!m_defExt.empty() && NameOf(p).find('.') == std::string::npos && !Exists(p)) p += "." + m_defExt;
     if (NameOf(p).empty() || p == "/") {
-      Refuse(n + "\nThe file name is not valid.");
+      Refuse(DialogText(kTextBadName, {n}));
       return;
     }
     if (!IsFolder(FolderOf(p))) {
-      Refuse(FolderOf(p) + "\nThe folder does not exist. Check the path.");
+      Refuse(DialogText(kTextNoFolder, {FolderOf(p)}));
       return;
     }
     bool exists = Exists(p);
     // A save dialog is there to name new files: the existing-file rule is
     // the open dialog's alone.
     if (!m_save && (m_ofn->Flags & OFN_FILEMUSTEXIST) && !exists) {
-      Refuse(p + "\nFile not found. Check the file name.");
+      Refuse(DialogText(kTextNoFile, {p}));
       return;
     }
     if ((m_ofn->Flags & OFN_CREATEPROMPT) && !exists) {
-      std::string q = p + "\nThe file does not exist. Create it?";
+      std::string q = DialogText(kTextCreatePrompt, {p});
       if (MessageBoxA(m_dlg, q.c_str(), WindowText(m_dlg).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     }
     paths.push_back(p);
   }
   if (Notify(CDN_FILEOK)) return;  // the hook refused the name
   if (m_save && (m_ofn->Flags & OFN_OVERWRITEPROMPT) && Exists(paths[0])) {
-    std::string q = paths[0] + " already exists.\nDo you want to replace it?";
+    std::string q = DialogText(kTextReplacePrompt, {paths[0]});
     if (MessageBoxA(m_dlg, q.c_str(), WindowText(m_dlg).c_str(), MB_YESNO | MB_ICONWARNING) != IDYES) return;
   }
   Finish(paths);

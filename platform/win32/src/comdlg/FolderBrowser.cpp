@@ -113,7 +113,7 @@ LPITEMIDLIST FolderBrowser::Run() {
   m_root = root && IsFolder(root) ? Normalize(root, "/") : "/";
   bool newStyle = (m_info->ulFlags & BIF_NEWDIALOGSTYLE) != 0;
   bool status = (m_info->ulFlags & BIF_STATUSTEXT) != 0;
-  PkDialogTemplate t = Frame("Browse For Folder", 220, 226);
+  PkDialogTemplate t = Frame(DialogText(kTextFolderTitle), 220, 226);
   if (newStyle) t.style |= WS_THICKFRAME;
   AddItem(t, "STATIC", m_info->lpszTitle ? m_info->lpszTitle : "", SS_LEFT, 8, 6, 204, 20, PK_BFF_TITLE);
   int top = 28;
@@ -125,9 +125,9 @@ LPITEMIDLIST FolderBrowser::Run() {
           TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 8, top, 204,
           180 - top, PK_BFF_TREE);
   if (newStyle && !(m_info->ulFlags & BIF_NONEWFOLDERBUTTON))
-    AddItem(t, "BUTTON", "&Make New Folder", BS_PUSHBUTTON | WS_TABSTOP, 8, 202, 76, 14, PK_BFF_NEWFOLDER);
-  AddItem(t, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 106, 202, 50, 14, IDOK);
-  AddItem(t, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 162, 202, 50, 14, IDCANCEL);
+    AddItem(t, "BUTTON", DialogText(kTextNewFolderButton), BS_PUSHBUTTON | WS_TABSTOP, 8, 202, 76, 14, PK_BFF_NEWFOLDER);
+  AddItem(t, "BUTTON", DialogText(kTextOK), BS_DEFPUSHBUTTON | WS_TABSTOP, 106, 202, 50, 14, IDOK);
+  AddItem(t, "BUTTON", DialogText(kTextCancel), BS_PUSHBUTTON | WS_TABSTOP, 162, 202, 50, 14, IDCANCEL);
   SetError(0);
   INT_PTR r = pkDialogBoxIndirect(nullptr, &t, m_info->hwndOwner, Proc, (LPARAM)this);
   if (r != IDOK || !m_ok) return nullptr;
@@ -253,11 +253,11 @@ void FolderBrowser::NewFolder() {
   HTREEITEM sel = (HTREEITEM)SendMessageA(m_tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
   const std::string* p = PathAt(sel);
   if (!p) return;
-  std::string base = (*p == "/" ? "" : *p) + "/New Folder";
+  std::string base = (*p == "/" ? "" : *p) + "/" + DialogText(kTextNewFolderName);
   std::string path = base;
   for (int n = 2; Exists(path) && n < 1000; ++n) path = base + " (" + std::to_string(n) + ")";
   if (!CreateDirectoryA(path.c_str(), nullptr)) {
-    MessageBoxA(m_dlg, ("The folder cannot be made.\n" + path).c_str(), WindowText(m_dlg).c_str(),
+    MessageBoxA(m_dlg, DialogText(kTextFolderNotMade, {path}).c_str(), WindowText(m_dlg).c_str(),
                 MB_OK | MB_ICONWARNING);
     return;
   }

@@ -150,16 +150,15 @@ struct PrintDialog {
     if (LOWORD(w) != IDOK) return FALSE;
     int copies, from = pd->nFromPage, to = pd->nToPage;
     if (!ReadInt(dlg, edt3, 1, 9999, &copies)) {
-      MessageBoxA(dlg, "Enter a number of copies from 1 to 9999.", "Print", MB_OK | MB_ICONWARNING);
+      MessageBoxA(dlg, DialogText(kTextBadCopies).c_str(), DialogText(kTextPrintTitle).c_str(), MB_OK | MB_ICONWARNING);
       return TRUE;
     }
     bool pages = IsDlgButtonChecked(dlg, rad3) == BST_CHECKED;
     if (pages && (!ReadInt(dlg, edt1p, pd->nMinPage, pd->nMaxPage, &from) ||
                   !ReadInt(dlg, edt2, pd->nMinPage, pd->nMaxPage, &to) || from > to)) {
-      char text[128];
-      std::snprintf(text, sizeof text, "Enter pages from %u to %u, the first not after the last.",
-                    (unsigned)pd->nMinPage, (unsigned)pd->nMaxPage);
-      MessageBoxA(dlg, text, "Print", MB_OK | MB_ICONWARNING);
+      const std::string text =
+          DialogText(kTextBadPages, {std::to_string(pd->nMinPage), std::to_string(pd->nMaxPage)});
+      MessageBoxA(dlg, text.c_str(), DialogText(kTextPrintTitle).c_str(), MB_OK | MB_ICONWARNING);
       return TRUE;
     }
     pd->Flags &= ~(PD_PAGENUMS | PD_SELECTION | PD_PRINTTOFILE);
@@ -232,7 +231,8 @@ struct PageSetupDialog {
     }
     int sel = 0;
     for (size_t i = 0; i < sizeof kPapers / sizeof kPapers[0]; ++i) {
-      SendDlgItemMessageA(dlg, cmb2p, CB_ADDSTRING, 0, (LPARAM)kPapers[i].name);
+      const std::string name = kPapers[i].code == DMPAPER_LETTER ? DialogText(kTextLetterPaper) : kPapers[i].name;
+      SendDlgItemMessageA(dlg, cmb2p, CB_ADDSTRING, 0, (LPARAM)name.c_str());
       if (kPapers[i].code == paper) sel = (int)i;
     }
     SendDlgItemMessageA(dlg, cmb2p, CB_SETCURSEL, (WPARAM)sel, 0);
@@ -258,17 +258,19 @@ struct PageSetupDialog {
     int mm[4];
     for (int i = 0; i < 4; ++i)
       if (!ReadInt(dlg, edt4 + i, 0, 1000, &mm[i])) {
-        MessageBoxA(dlg, "Enter the margins as whole millimetres.", "Page Setup", MB_OK | MB_ICONWARNING);
+        MessageBoxA(dlg, DialogText(kTextBadMargins).c_str(), DialogText(kTextPageSetupTitle).c_str(), MB_OK | MB_ICONWARNING);
         return TRUE;
       }
     if ((mm[0] + mm[2]) * 100 >= width || (mm[1] + mm[3]) * 100 >= height) {
-      MessageBoxA(dlg, "The margins leave no room on the paper.", "Page Setup", MB_OK | MB_ICONWARNING);
+      MessageBoxA(dlg, DialogText(kTextNoRoom).c_str(), DialogText(kTextPageSetupTitle).c_str(), MB_OK | MB_ICONWARNING);
       return TRUE;
     }
     psd->hDevMode = EnsureDevMode(psd->hDevMode);
     if (auto* dm = psd->hDevMode ? (DEVMODEA*)GlobalLock(psd->hDevMode) : nullptr) {
       dm->dmPaperSize = paper.code;
       dm->dmOrientation = landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+      // A named paper was chosen: a size of its own that the mode held gives way.
+      dm->dmFields = (dm->dmFields & ~(DM_PAPERWIDTH | DM_PAPERLENGTH)) | DM_PAPERSIZE | DM_ORIENTATION;
       GlobalUnlock(psd->hDevMode);
     }
     auto unit = [&](int hmm) { return inches ? (LONG)((hmm * 1000 + 1270) / 2540) : (LONG)hmm; };
@@ -310,22 +312,22 @@ BOOL PrintDlgA(LPPRINTDLGA pd) {
     if (pd->hDevMode || pd->hDevNames) return SetError(PDERR_SETUPFAILURE), FALSE;
     return FinishPrint(pd);
   }
-  PkDialogTemplate t = Frame("Print", 236, 150);
-  AddItem(t, "STATIC", "&Name:", SS_LEFT, 8, 9, 30, 10, 0xFFFF);
-  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 40, 6, 188, 14, cmb4);
-  AddItem(t, "BUTTON", "Print range", BS_GROUPBOX, 8, 26, 130, 66, 0xFFFF);
-  AddItem(t, "BUTTON", "&All", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 14, 38, 100, 10, rad1);
-  AddItem(t, "BUTTON", "&Selection", BS_AUTORADIOBUTTON, 14, 50, 100, 10, rad2);
-  AddItem(t, "BUTTON", "&Pages", BS_AUTORADIOBUTTON, 14, 62, 40, 10, rad3);
-  AddItem(t, "STATIC", "&from:", SS_LEFT, 14, 76, 20, 10, 0xFFFF);
-  AddItem(t, "EDIT", "", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 36, 74, 30, 13, edt1p);
-  AddItem(t, "STATIC", "&to:", SS_LEFT, 72, 76, 14, 10, 0xFFFF);
-  AddItem(t, "EDIT", "", ES_NUMBER | WS_BORDER | WS_TABSTOP, 88, 74, 30, 13, edt2);
-  AddItem(t, "STATIC", "Number of &copies:", SS_LEFT, 146, 38, 82, 10, 0xFFFF);
+  PkDialogTemplate t = Frame(DialogText(kTextPrintTitle), 236, 150);
+  AddItem(t, "STATIC", DialogText(kTextPrinterName), SS_LEFT, 8, 9, 36, 10, 0xFFFF);
+  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 46, 6, 182, 14, cmb4);
+  AddItem(t, "BUTTON", DialogText(kTextPrintRange), BS_GROUPBOX, 8, 26, 130, 66, 0xFFFF);
+  AddItem(t, "BUTTON", DialogText(kTextAll), BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 14, 38, 100, 10, rad1);
+  AddItem(t, "BUTTON", DialogText(kTextSelection), BS_AUTORADIOBUTTON, 14, 50, 100, 10, rad2);
+  AddItem(t, "BUTTON", DialogText(kTextPages), BS_AUTORADIOBUTTON, 14, 62, 40, 10, rad3);
+  AddItem(t, "STATIC", DialogText(kTextFrom), SS_LEFT, 14, 76, 22, 10, 0xFFFF);
+  AddItem(t, "EDIT", "", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 38, 74, 30, 13, edt1p);
+  AddItem(t, "STATIC", DialogText(kTextTo), SS_LEFT, 70, 76, 26, 10, 0xFFFF);
+  AddItem(t, "EDIT", "", ES_NUMBER | WS_BORDER | WS_TABSTOP, 98, 74, 30, 13, edt2);
+  AddItem(t, "STATIC", DialogText(kTextCopies), SS_LEFT, 146, 38, 82, 10, 0xFFFF);
   AddItem(t, "EDIT", "", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 146, 50, 40, 13, edt3);
-  AddItem(t, "BUTTON", "Print to fi&le", BS_AUTOCHECKBOX | WS_TABSTOP, 146, 70, 82, 10, chx1p);
-  AddItem(t, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 122, 128, 50, 14, IDOK);
-  AddItem(t, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 178, 128, 50, 14, IDCANCEL);
+  AddItem(t, "BUTTON", DialogText(kTextPrintToFile), BS_AUTOCHECKBOX | WS_TABSTOP, 146, 70, 82, 10, chx1p);
+  AddItem(t, "BUTTON", DialogText(kTextOK), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 122, 128, 50, 14, IDOK);
+  AddItem(t, "BUTTON", DialogText(kTextCancel), BS_PUSHBUTTON | WS_TABSTOP, 178, 128, 50, 14, IDCANCEL);
   PrintDialog d{pd};
   INT_PTR r = pkDialogBoxIndirect(nullptr, &t, pd->hwndOwner, HookedProc<PrintDialog>, (LPARAM)&d);
   if (r == -1) SetError(CDERR_DIALOGFAILURE);
@@ -344,23 +346,24 @@ BOOL PageSetupDlgA(LPPAGESETUPDLGA psd) {
     if (psd->hDevMode || psd->hDevNames) return SetError(PDERR_SETUPFAILURE), FALSE;
     return FinishPageSetup(psd, inches);
   }
-  PkDialogTemplate t = Frame("Page Setup", 236, 150);
-  AddItem(t, "STATIC", "P&rinter:", SS_LEFT, 8, 9, 36, 10, 0xFFFF);
-  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 46, 6, 182, 14, cmb4);
-  AddItem(t, "STATIC", "Si&ze:", SS_LEFT, 8, 27, 36, 10, 0xFFFF);
-  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 46, 24, 182, 14, cmb2p);
-  AddItem(t, "BUTTON", "Orientation", BS_GROUPBOX, 8, 44, 80, 40, 0xFFFF);
-  AddItem(t, "BUTTON", "P&ortrait", BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 14, 56, 70, 10, rad1p);
-  AddItem(t, "BUTTON", "L&andscape", BS_AUTORADIOBUTTON, 14, 68, 70, 10, rad2p);
-  AddItem(t, "BUTTON", "Margins (millimetres)", BS_GROUPBOX, 96, 44, 132, 60, 0xFFFF);
-  const char* labels[4] = {"&Left:", "&Top:", "&Right:", "&Bottom:"};
+  PkDialogTemplate t = Frame(DialogText(kTextPageSetupTitle), 236, 150);
+  AddItem(t, "STATIC", DialogText(kTextPrinter), SS_LEFT, 8, 9, 44, 10, 0xFFFF);
+  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 54, 6, 174, 14, cmb4);
+  AddItem(t, "STATIC", DialogText(kTextPaperSize), SS_LEFT, 8, 27, 44, 10, 0xFFFF);
+  AddItem(t, WC_COMBOBOXEXA, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP, 54, 24, 174, 14, cmb2p);
+  AddItem(t, "BUTTON", DialogText(kTextOrientation), BS_GROUPBOX, 8, 44, 80, 40, 0xFFFF);
+  AddItem(t, "BUTTON", DialogText(kTextPortrait), BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 14, 56, 70, 10, rad1p);
+  AddItem(t, "BUTTON", DialogText(kTextLandscape), BS_AUTORADIOBUTTON, 14, 68, 70, 10, rad2p);
+  AddItem(t, "BUTTON", DialogText(kTextMargins), BS_GROUPBOX, 96, 44, 132, 60, 0xFFFF);
+  const std::string labels[4] = {DialogText(kTextLeft), DialogText(kTextTop), DialogText(kTextRight),
+                                 DialogText(kTextBottom)};
   for (int i = 0; i < 4; ++i) {
     int x = 102 + (i % 2) * 64, y = 58 + (i / 2) * 20;
     AddItem(t, "STATIC", labels[i], SS_LEFT, x, y + 2, 26, 10, 0xFFFF);
     AddItem(t, "EDIT", "", ES_NUMBER | WS_BORDER | WS_TABSTOP | (i == 0 ? WS_GROUP : 0), x + 28, y, 28, 13, edt4 + i);
   }
-  AddItem(t, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 122, 128, 50, 14, IDOK);
-  AddItem(t, "BUTTON", "Cancel", BS_PUSHBUTTON | WS_TABSTOP, 178, 128, 50, 14, IDCANCEL);
+  AddItem(t, "BUTTON", DialogText(kTextOK), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 122, 128, 50, 14, IDOK);
+  AddItem(t, "BUTTON", DialogText(kTextCancel), BS_PUSHBUTTON | WS_TABSTOP, 178, 128, 50, 14, IDCANCEL);
   PageSetupDialog d{psd, nullptr, inches, false};
   INT_PTR r = pkDialogBoxIndirect(nullptr, &t, psd->hwndOwner, HookedProc<PageSetupDialog>, (LPARAM)&d);
   if (r == -1) SetError(CDERR_DIALOGFAILURE);

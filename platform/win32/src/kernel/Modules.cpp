@@ -6,8 +6,13 @@
 #include <link.h>
 
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -80,7 +85,57 @@ HMODULE baseOf(void* dl) {
   return static_cast<HMODULE>(info.dli_fbase);
 }
 
+// Belongs to root or to the program's user, and none but its owner may write
+// it; a sticky folder (where no one can replace what is another's) may be
+// writable by others when sticky is allowed.
+bool ownedSafely(const struct stat& st, bool stickyAllowed) {
+  if (st.st_uid != 0 && st.st_uid != geteuid()) return false;
+  if (!(st.st_mode & (S_IWGRP | S_IWOTH))) return true;
+  return stickyAllowed && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX) && st.st_uid == 0;
+}
+
+std::string parentOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The first of path and the folders above it, up to and with last, that fails.
+bool firstUnsafe(std::string path, const std::string& last, bool stickyAllowed, std::string& offending) {
+  for (;;) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !ownedSafely(st, stickyAllowed)) {
+      offending = path;
+      return true;
+    }
+    if (path == last || path == "/" || path == ".") return false;
+    path = parentOf(path);
+  }
+}
+
 }  // namespace
+
+BOOL pkIsModuleFileTrusted(LPCSTR path, LPCSTR top, LPSTR offending, size_t size) {
+  std::string bad;
+  auto refuse = [&](const std::string& what) {
+    if (offending && size) snprintf(offending, size, "%s", what.c_str());
+    return FALSE;
+  };
+  if (!path || path[0] != '/') return refuse(path ? path : "");
+  const std::string file(path);
+  std::string last = top && *top ? std::string(top) : parentOf(file);
+  while (last.size() > 1 && last.back() == '/') last.pop_back();
+  // top must be one of the file's folders.
+  if (last != "/" && file.compare(0, last.size() + 1, last + "/") != 0) return refuse(file);
+  struct stat st;
+  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return refuse(file);
+  if (firstUnsafe(file, last, false, bad)) return refuse(bad);
+  // A link on the way: the file it leads to sits in other folders.
+  char real[PATH_MAX];
+  if (!realpath(file.c_str(), real)) return refuse(file);
+  if (file != real && firstUnsafe(real, "/", true, bad)) return refuse(bad);
+  return TRUE;
+}
 
 HMODULE LoadLibraryA(LPCSTR name) {
   if (!name || !*name) {

@@ -214,6 +214,10 @@ bool HasUpdate(const Window* w);
 
 // Input taken from the raw input queue by message retrieval (lock held).
 bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove);
+// A key other than Alt went down on this thread: the release of an Alt held
+// meanwhile no longer selects the menu bar, whoever takes the key (an
+// accelerator table consumes it before the default window procedure sees it).
+void NoteKeyBesideAlt();
 bool MatchesFilterPublic(HWND msgWnd, HWND filter, UINT message, UINT lo, UINT hi);
 
 // Window surfaces and DCs (surface.cpp).

@@ -1,6 +1,7 @@
-// The standard controls' behaviour: buttons, statics, edits, list boxes, combo
-// boxes and scroll bars, with their notifications. Drawing follows with the
-// drawing layer; the state and messages here are what dialogs and wrappers use.
+// The standard controls' behaviour: buttons, statics, list boxes, combo boxes
+// and scroll bars, with their notifications (the edit control is edit.cpp's).
+// Drawing follows with the drawing layer; the state and messages here are what
+// dialogs and wrappers use.
 #include <algorithm>
 #include <cstring>
 #include <strings.h>
@@ -26,9 +27,7 @@ struct ControlState {
   std::vector<ListItem> items;
   int cur = -1;
   bool dropped = false;
-  int selStart = 0, selEnd = 0;
   int limit = 0x7FFFFFFE;
-  bool modified = false;
   HFONT font = nullptr;
   HICON icon = nullptr;  // an icon static's icon, not owned
   HBITMAP bitmap = nullptr;  // a bitmap static's picture, not owned
@@ -39,7 +38,8 @@ struct ControlState {
   int madeHeight = 0;
   HWND combo = nullptr;
   int hot = -1;
-  bool replaceText = false;  // an editable combo box's next typed character replaces its text
+  HWND edit = nullptr;       // an editable combo box's edit
+  bool settingText = false;  // the combo box is setting its edit's text itself
   int top = 0;               // a list box's first shown row
   int madeWithBar = -1;      // a list box made with WS_VSCROLL (1) or without (0); -1: not yet seen
 };
@@ -224,19 +224,6 @@ void PaintStatic(HWND h) {
   if (type > SS_RIGHT) return;  // bitmaps and frames draw nothing textual
   UINT align = type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT;
   DrawTextA(p.dc, p.Text().c_str(), -1, &p.rc, align | DT_WORDBREAK);
-}
-
-void PaintEdit(HWND h) {
-  Painter p(h, WM_CTLCOLOREDIT);
-  if (!p.dc) return;
-  DWORD style = Style(h);
-  FillRect(p.dc, &p.rc, (style & ES_READONLY) ? GetSysColorBrush(COLOR_BTNFACE) : p.background);
-  std::string text = p.Text();
-  if (style & ES_PASSWORD) text.assign(text.size(), '*');
-  RECT t = p.rc;
-  InflateRect(&t, -2, -1);
-  UINT align = (style & ES_CENTER) ? DT_CENTER : (style & ES_RIGHT) ? DT_RIGHT : DT_LEFT;
-  DrawTextA(p.dc, text.c_str(), -1, &t, align | ((style & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE | DT_VCENTER));
 }
 
 int AddItem(std::vector<ListItem>& items, const char* text, bool sorted, int at) {
@@ -437,156 +424,6 @@ LRESULT StaticProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     }
     case STM_GETIMAGE: return w == IMAGE_BITMAP ? (LRESULT)St(h).bitmap : 0;
     case WM_PAINT: PaintStatic(h); return 0;
-    case WM_ERASEBKGND: return 1;
-  }
-  return CommonControl(h, m, w, l);
-}
-
-LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  switch (m) {
-    case WM_GETDLGCODE: {
-      LRESULT c = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if ((Style(h) & ES_MULTILINE) && (Style(h) & ES_WANTRETURN)) c |= DLGC_WANTMESSAGE;
-      return c;
-    }
-    case WM_SETTEXT: {
-      // Text set by the program is a change too, as typed text is.
-      LRESULT r = DefWindowProcA(h, m, w, l);
-      int n = GetWindowTextLengthA(h);
-      St(h).selStart = St(h).selEnd = n;
-      St(h).modified = false;
-      InvalidateRect(h, nullptr, TRUE);
-      Notify(h, EN_UPDATE);
-      Notify(h, EN_CHANGE);
-      return r;
-    }
-    case EM_GETSEL:
-      if (w) *(DWORD*)w = (DWORD)St(h).selStart;
-      if (l) *(DWORD*)l = (DWORD)St(h).selEnd;
-      return MAKELONG(St(h).selStart, St(h).selEnd);
-    case EM_SETSEL: {
-      int n = GetWindowTextLengthA(h);
-      int a = (int)(INT_PTR)w, b = (int)l;
-      if (a < 0) {
-        St(h).selStart = St(h).selEnd = n;
-        return 0;
-      }
-      if (b < 0 || b > n) b = n;
-      if (a > n) a = n;
-      St(h).selStart = std::min(a, b);
-      St(h).selEnd = std::max(a, b);
-      return 0;
-    }
-    case EM_GETMODIFY: return St(h).modified;
-    case EM_SETMODIFY: St(h).modified = w != 0; return 0;
-    case EM_LIMITTEXT: St(h).limit = w ? (int)w : 0x7FFFFFFE; return 0;
-    case EM_GETLIMITTEXT: return St(h).limit;
-    case EM_SCROLLCARET: return TRUE;  // one line that always shows its caret
-    case EM_SETREADONLY:
-      SetWindowLongA(h, GWL_STYLE, (LONG)(w ? Style(h) | ES_READONLY : Style(h) & ~ES_READONLY));
-      return TRUE;
-    case EM_REPLACESEL:
-    case WM_CHAR: {
-      if (m == WM_CHAR && (Style(h) & ES_READONLY)) return 0;
-      char buf[4096];
-      GetWindowTextA(h, buf, sizeof buf);
-      std::string t = buf;
-      ControlState s = St(h);
-      std::string ins;
-      if (m == EM_REPLACESEL) ins = l ? (const char*)l : "";
-      else if (w == 8) {
-        if (s.selStart == s.selEnd && s.selStart > 0) --s.selStart;
-      } else if (w >= 0x20 || (w == '\r' && (Style(h) & ES_MULTILINE))) {
-        if ((Style(h) & ES_NUMBER) && !(w >= '0' && w <= '9')) {
-          MessageBeep(0);
-          return 0;
-        }
-        ins = std::string(1, (char)w);
-      } else {
-        return 0;
-      }
-      int a = std::min<int>(s.selStart, (int)t.size()), b = std::min<int>(s.selEnd, (int)t.size());
-      std::string nt = t.substr(0, a) + ins + t.substr(b);
-      if ((int)nt.size() > s.limit) {
-        Notify(h, EN_MAXTEXT);
-        return 0;
-      }
-      DefWindowProcA(h, WM_SETTEXT, 0, (LPARAM)nt.c_str());
-      St(h).selStart = St(h).selEnd = a + (int)ins.size();
-      St(h).modified = true;
-      InvalidateRect(h, nullptr, TRUE);
-      Notify(h, EN_UPDATE);
-      Notify(h, EN_CHANGE);
-      return 0;
-    }
-    case WM_KEYDOWN: {
-      // The caret keys: Left and Right step one character (both bytes of a
-      // double-byte one), Home and End go to the ends of the caret's line;
-      // with Shift they move the selection's near end (Left and Home its
-      // start, Right and End its end), else the selection ends at the caret.
-      if (w != VK_LEFT && w != VK_RIGHT && w != VK_HOME && w != VK_END) break;
-      char buf[4096];
-      GetWindowTextA(h, buf, sizeof buf);
-      const std::string t = buf;
-      const int n = (int)t.size();
-      ControlState& s = St(h);
-      const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-      auto before = [&](int pos) {  // the start of the character before pos
-        int at = 0, last = 0;
-        while (at < pos) {
-          last = at;
-          at += (IsDBCSLeadByte((BYTE)t[at]) && at + 1 < n) ? 2 : 1;
-          if (at < n && t[last] == '\r' && t[at] == '\n') ++at;  // a line break is one step
-        }
-        return last;
-      };
-      auto after = [&](int pos) {
-        if (pos >= n) return n;
-        if (t[pos] == '\r' && pos + 1 < n && t[pos + 1] == '\n') return pos + 2;
-        return std::min(n, pos + ((IsDBCSLeadByte((BYTE)t[pos]) && pos + 1 < n) ? 2 : 1));
-      };
-      auto lineStart = [&](int pos) {
-        while (pos > 0 && t[pos - 1] != '\n') --pos;
-        return pos;
-      };
-      auto lineEnd = [&](int pos) {
-        while (pos < n && t[pos] != '\r' && t[pos] != '\n') ++pos;
-        return pos;
-      };
-      int a = std::min(s.selStart, n), b = std::min(s.selEnd, n);
-      switch (w) {
-        case VK_LEFT:
-          if (shift) a = before(a);
-          else b = a = a == b ? before(a) : a;
-          break;
-        case VK_RIGHT:
-          if (shift) b = after(b);
-          else a = b = a == b ? after(b) : b;
-          break;
-        case VK_HOME:
-          if (shift) a = lineStart(a);
-          else a = b = lineStart(a);
-          break;
-        case VK_END:
-          if (shift) b = lineEnd(b);
-          else a = b = lineEnd(b);
-          break;
-      }
-      s.selStart = a;
-      s.selEnd = b;
-      InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    }
-    case WM_SETFOCUS:
-      Notify(h, EN_SETFOCUS);
-      return 0;
-    case WM_KILLFOCUS:
-      Notify(h, EN_KILLFOCUS);
-      return 0;
-    case WM_LBUTTONDOWN:
-      SetFocus(h);
-      return 0;
-    case WM_PAINT: PaintEdit(h); return 0;
     case WM_ERASEBKGND: return 1;
   }
   return CommonControl(h, m, w, l);
@@ -838,6 +675,35 @@ int DropRowHeight(HWND combo) {
   return std::max<int>(1, tm.tmHeight + 2);
 }
 
+// The rows of an open list that show at once, and its first shown row.
+int DropRows(HWND list, HWND combo) {
+  RECT rc{};
+  GetClientRect(list, &rc);
+  return std::max<int>(1, rc.bottom / DropRowHeight(combo));
+}
+
+// Scrolls the open list so that its first shown row is `top` (kept within
+// the list), with the entry under the keys in view when asked.
+void ScrollDropList(HWND list, int top, bool showHot) {
+  HWND combo = St(list).combo;
+  if (!combo) return;
+  const int n = (int)St(combo).items.size(), rows = DropRows(list, combo), hot = St(list).hot;
+  if (showHot && hot >= 0) {
+    if (hot < top) top = hot;
+    else if (hot >= top + rows) top = hot - rows + 1;
+  }
+  top = std::clamp(top, 0, std::max(0, n - rows));
+  if (top != St(list).top) InvalidateRect(list, nullptr, FALSE);
+  St(list).top = top;
+  if (GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) {
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, n - 1), (UINT)rows, top, 0};
+    SetScrollInfo(list, SB_VERT, &si, TRUE);
+  }
+}
+
+// Chooses the entry (when one is given and it is not the current one) and
+// closes the list: the parent hears that the list closed, then of the new
+// choice, as a keyboard choice tells it.
 void CloseDropList(HWND combo, int choose) {
   ControlState& s = St(combo);
   HWND list = s.dropList;
@@ -853,6 +719,8 @@ void CloseDropList(HWND combo, int choose) {
   }
 }
 
+// The list: as many rows as the height the box was made with leaves below
+// it (eight when it leaves none), with a scroll bar when not all fit.
 void OpenDropList(HWND combo) {
   Notify(combo, CBN_DROPDOWN);  // the parent may fill the list now
   RECT box{};
@@ -861,7 +729,8 @@ void OpenDropList(HWND combo) {
   const int count = std::max<int>(1, (int)St(combo).items.size());
   const int room = St(combo).madeHeight - (box.bottom - box.top);
   const int rows = std::min(count, room >= row ? room / row : 8);
-  HWND list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | WS_BORDER, box.left,
+  const DWORD bar = count > rows ? WS_VSCROLL : 0;
+  HWND list = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ComboLBox", "", WS_POPUP | WS_BORDER | bar, box.left,
                               box.bottom, box.right - box.left, rows * row + 2, GetAncestor(combo, GA_ROOT), nullptr,
                               nullptr, nullptr);
   if (!list) return;
@@ -870,6 +739,7 @@ void OpenDropList(HWND combo) {
   s.dropped = true;
   St(list).combo = combo;
   St(list).hot = s.cur;
+  ScrollDropList(list, 0, true);
   ShowWindow(list, SW_SHOWNOACTIVATE);
   SetCapture(list);
 }
@@ -883,13 +753,13 @@ void PaintDropList(HWND h) {
   GetClientRect(h, &rc);
   FillRect(dc, &rc, GetSysColorBrush(COLOR_WINDOW));
   if (combo && IsWindow(combo)) {
-    const int row = DropRowHeight(combo), hot = St(h).hot;
+    const int row = DropRowHeight(combo), hot = St(h).hot, top = St(h).top;
     std::vector<ListItem> items = St(combo).items;
     HFONT f = St(combo).font;
     HGDIOBJ old = SelectObject(dc, f ? (HGDIOBJ)f : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
-    for (int i = 0; i < (int)items.size(); ++i) {
-      RECT r{0, i * row, rc.right, (i + 1) * row};
+    for (int i = std::max(0, top), y = 0; i < (int)items.size() && y < rc.bottom; ++i, y += row) {
+      RECT r{0, y, rc.right, y + row};
       if (i == hot) FillRect(dc, &r, GetSysColorBrush(COLOR_HIGHLIGHT));
       SetTextColor(dc, GetSysColor(i == hot ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
       r.left += 3;
@@ -907,18 +777,40 @@ int DropRowAt(HWND h, LPARAM l) {
   GetClientRect(h, &rc);
   POINT pt{(short)LOWORD(l), (short)HIWORD(l)};
   if (!combo || !PtInRect(&rc, pt)) return -1;
-  const int row = pt.y / DropRowHeight(combo);
+  const int row = St(h).top + pt.y / DropRowHeight(combo);
   return row < (int)St(combo).items.size() ? row : -1;
 }
 
-// The closed box: the chosen entry (or the typed text) beside an arrow box.
+// Whether a client point of the list lies on its scroll bar.
+bool OnDropListBar(HWND h, LPARAM l) {
+  if (!(GetWindowLongA(h, GWL_STYLE) & WS_VSCROLL)) return false;
+  RECT rc{};
+  GetClientRect(h, &rc);
+  POINT pt{(short)LOWORD(l), (short)HIWORD(l)};
+  return pt.x >= rc.right && pt.x < rc.right + GetSystemMetrics(SM_CXVSCROLL) && pt.y >= 0 && pt.y < rc.bottom;
+}
+
+// An editable combo box's edit fills the closed box inside its frame, left of the arrow.
+int ComboArrowWidth(const RECT& rc) { return std::max<int>(0, std::min<int>(16, rc.right / 2)); }
+
+void PlaceComboEdit(HWND h) {
+  HWND edit = St(h).edit;
+  if (!edit) return;
+  RECT rc{};
+  GetClientRect(h, &rc);
+  MoveWindow(edit, 1, 1, std::max<int>(0, rc.right - ComboArrowWidth(rc) - 1), std::max<int>(0, rc.bottom - 2), TRUE);
+}
+
+// The closed box: the chosen entry (an editable box: its edit) beside an arrow box.
 void PaintCombo(HWND h) {
   Painter p(h, WM_CTLCOLOREDIT);
   if (!p.dc) return;
   const bool enabled = IsWindowEnabled(h);
+  const ControlState& s = St(h);
+  const bool focused = GetFocus() == h || (s.edit && GetFocus() == s.edit);
   FillRect(p.dc, &p.rc, enabled ? p.background : GetSysColorBrush(COLOR_BTNFACE));
-  FrameRect(p.dc, &p.rc, GetSysColorBrush(GetFocus() == h ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
-  const int side = std::max<int>(0, std::min<int>(16, p.rc.right / 2));
+  FrameRect(p.dc, &p.rc, GetSysColorBrush(focused ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
+  const int side = ComboArrowWidth(p.rc);
   RECT arrow{p.rc.right - side, p.rc.top + 1, p.rc.right - 1, p.rc.bottom - 1};
   FillRect(p.dc, &arrow, GetSysColorBrush(COLOR_BTNFACE));
   const int ax = (arrow.left + arrow.right) / 2 - 3, ay = (arrow.top + arrow.bottom) / 2 - 1;
@@ -926,39 +818,11 @@ void PaintCombo(HWND h) {
     RECT tip{ax + k, ay + k, ax + 7 - k, ay + k + 1};
     FillRect(p.dc, &tip, GetSysColorBrush(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
   }
-  const ControlState& s = St(h);
+  if (s.edit) return;
   std::string text;
-  if ((Style(h) & 0x3) == CBS_DROPDOWN) text = p.Text();
-  else if (s.cur >= 0 && s.cur < (int)s.items.size()) text = s.items[(size_t)s.cur].text;
+  if (s.cur >= 0 && s.cur < (int)s.items.size()) text = s.items[(size_t)s.cur].text;
   RECT t{p.rc.left + 3, p.rc.top, arrow.left - 2, p.rc.bottom};
   DrawTextA(p.dc, text.c_str(), -1, &t, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-}
-
-// Typing into an editable combo box: characters are added at the end, the
-// backspace takes off the last character (both bytes of a double-byte one);
-// the first key after the box got the focus replaces the whole text.
-void TypeIntoCombo(HWND h, WPARAM w) {
-  char buf[1024] = "";
-  GetWindowTextA(h, buf, sizeof buf);
-  std::string text = St(h).replaceText ? std::string() : std::string(buf);
-  St(h).replaceText = false;
-  if (w == 8) {
-    size_t last = 0;
-    for (size_t i = 0; i < text.size(); i += IsDBCSLeadByte((BYTE)text[i]) && i + 1 < text.size() ? 2 : 1) last = i;
-    text.resize(text.empty() ? 0 : last);
-  } else if (w >= 0x20) {
-    if ((int)text.size() >= St(h).limit) {
-      MessageBeep(0);
-      return;
-    }
-    text += (char)w;
-  } else {
-    return;
-  }
-  Notify(h, CBN_EDITUPDATE);
-  DefWindowProcA(h, WM_SETTEXT, 0, (LPARAM)text.c_str());
-  InvalidateRect(h, nullptr, TRUE);
-  Notify(h, CBN_EDITCHANGE);
 }
 
 LRESULT DropListProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -975,6 +839,15 @@ LRESULT DropListProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       return 0;
     }
     case WM_LBUTTONDOWN:
+      if (OnDropListBar(h, l)) {
+        // The list's own scroll bar, followed until the release; the list
+        // keeps the pointer afterwards.
+        POINT pt{(short)LOWORD(l), (short)HIWORD(l)};
+        ClientToScreen(h, &pt);
+        TrackWindowScrollBar(h, SB_VERT, pt);
+        if (IsWindow(h) && St(St(h).combo).dropList == h) SetCapture(h);
+        return 0;
+      }
       if (DropRowAt(h, l) < 0) CloseDropList(St(h).combo, -1);
       return 0;
     case WM_LBUTTONUP: {
@@ -982,27 +855,132 @@ LRESULT DropListProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       if (row >= 0) CloseDropList(St(h).combo, row);
       return 0;
     }
+    case WM_VSCROLL: {
+      HWND combo = St(h).combo;
+      if (!combo) return 0;
+      const int rows = DropRows(h, combo);
+      int top = St(h).top;
+      switch (LOWORD(w)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= rows; break;
+        case SB_PAGEDOWN: top += rows; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: top = (short)HIWORD(w); break;
+        default: return 0;
+      }
+      ScrollDropList(h, top, false);
+      return 0;
+    }
   }
   return CommonControl(h, m, w, l);
+}
+
+// The entry the keys moved to in an open list, or the current one, chosen;
+// the parent hears of a change.
+void ChooseByKey(HWND h, int c) {
+  ControlState& s = St(h);
+  if (c != s.cur) {
+    SendMessageA(h, CB_SETCURSEL, (WPARAM)c, 0);
+    Notify(h, CBN_SELCHANGE);
+  }
+  if (s.dropList) {
+    St(s.dropList).hot = St(h).cur;
+    InvalidateRect(s.dropList, nullptr, FALSE);
+    ScrollDropList(s.dropList, St(s.dropList).top, true);
+  }
+}
+
+constexpr int kComboEditId = 1001;
+
+// The editable box's own edit: its text is the box's text, its changes are
+// the box's (CBN_EDITUPDATE, CBN_EDITCHANGE), and the focus given to the box
+// goes on to it with the whole text selected.
+void MakeComboEdit(HWND h) {
+  char text[1024] = "";
+  DefWindowProcA(h, WM_GETTEXT, sizeof text, (LPARAM)text);
+  const DWORD disabled = Style(h) & WS_DISABLED;
+  HWND edit = CreateWindowExA(0, "EDIT", text, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | disabled, 0, 0, 0, 0, h,
+                              (HMENU)(INT_PTR)kComboEditId, nullptr, nullptr);
+  St(h).edit = edit;
+  if (!edit) return;
+  if (HFONT f = St(h).font) SendMessageA(edit, WM_SETFONT, (WPARAM)f, FALSE);
+  PlaceComboEdit(h);
+}
+
+LRESULT ComboEditCommand(HWND h, WPARAM w) {
+  ControlState& s = St(h);
+  switch (HIWORD(w)) {
+    case EN_UPDATE:
+      if (!s.settingText) Notify(h, CBN_EDITUPDATE);
+      break;
+    case EN_CHANGE:
+      if (!s.settingText) Notify(h, CBN_EDITCHANGE);
+      break;
+    case EN_SETFOCUS:
+      SendMessageA(s.edit, EM_SETSEL, 0, -1);
+      InvalidateRect(h, nullptr, TRUE);
+      Notify(h, CBN_SETFOCUS);
+      break;
+    case EN_KILLFOCUS:
+      // The focus left the box (not for the box itself).
+      if (GetFocus() == h) break;
+      CloseDropList(h, -1);
+      InvalidateRect(h, nullptr, TRUE);
+      Notify(h, CBN_KILLFOCUS);
+      break;
+  }
+  return 0;
 }
 
 LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   LRESULT r;
   ControlState& s = St(h);
-  if (ListMessage(h, s, m, w, l, Style(h) & CBS_SORT, &r, true)) {
+  // The text a choice puts into the edit is no edit of the user's.
+  if (m == CB_SETCURSEL) s.settingText = true;
+  const bool listMessage = ListMessage(h, s, m, w, l, Style(h) & CBS_SORT, &r, true);
+  if (m == CB_SETCURSEL) s.settingText = false;
+  if (listMessage) {
+    if (m == CB_SETCURSEL && s.edit && GetFocus() == s.edit) SendMessageA(s.edit, EM_SETSEL, 0, -1);
     if (m == CB_SETCURSEL || m == CB_RESETCONTENT || m == CB_DELETESTRING)
       InvalidateRect(h, nullptr, TRUE);
     return r;
   }
   switch (m) {
-    case WM_CREATE: FitClosedCombo(h, nullptr); break;
+    case WM_CREATE:
+      FitClosedCombo(h, nullptr);
+      if ((Style(h) & 0x3) == CBS_DROPDOWN) MakeComboEdit(h);
+      break;
     case WM_SETFONT:
       CommonControl(h, m, w, l);
       FitClosedCombo(h, (HFONT)w);
+      if (s.edit) SendMessageA(s.edit, WM_SETFONT, w, l);
+      return 0;
+    case WM_SIZE: PlaceComboEdit(h); break;
+    case WM_SETTEXT:
+      if (!s.edit) break;
+      s.settingText = true;
+      SetWindowTextA(s.edit, l ? (const char*)l : "");
+      St(h).settingText = false;
+      return TRUE;
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+      if (s.edit) return SendMessageA(s.edit, m, w, l);
+      break;
+    case WM_COMMAND:
+      if (s.edit && (HWND)l == s.edit) return ComboEditCommand(h, w);
+      break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+      // The edit's colours are the parent's choice, as the box's are.
+      if (HWND parent = GetParent(h)) return SendMessageA(parent, m, w, l);
       return 0;
     case WM_PAINT: PaintCombo(h); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_ENABLE: InvalidateRect(h, nullptr, TRUE); break;
+    case WM_ENABLE:
+      if (s.edit) EnableWindow(s.edit, (BOOL)w);
+      InvalidateRect(h, nullptr, TRUE);
+      break;
     // An open list keeps Enter and Escape from the dialog.
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS | (s.dropList ? DLGC_WANTALLKEYS : 0);
     case CB_SHOWDROPDOWN:
@@ -1011,12 +989,24 @@ LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       else if (!w) CloseDropList(h, -1);
       return TRUE;
     case CB_GETDROPPEDSTATE: return s.dropped;
+    case CB_GETEDITSEL:
+      return s.edit ? SendMessageA(s.edit, EM_GETSEL, w, l) : CB_ERR;
+    case CB_SETEDITSEL:
+      if (!s.edit) return CB_ERR;
+      SendMessageA(s.edit, EM_SETSEL, (WPARAM)(short)LOWORD(l), (LPARAM)(short)HIWORD(l));
+      return TRUE;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-      SetFocus(h);
+      // A press on the box (an editable one: beside its edit) opens or closes the list.
+      if (GetFocus() != h && (!s.edit || GetFocus() != s.edit)) SetFocus(h);
       SendMessageA(h, CB_SHOWDROPDOWN, !s.dropList, 0);
       return 0;
+    case WM_MOUSEWHEEL:
+      if (s.dropList) ScrollDropList(s.dropList, St(s.dropList).top - (short)HIWORD(w) / 120 * 3, false);
+      return 0;
     case WM_KILLFOCUS:
+      if (s.edit && (HWND)w == s.edit) return 0;  // the box's own edit takes it
+      [[fallthrough]];
     case WM_DESTROY:
       CloseDropList(h, -1);
       if (m == WM_KILLFOCUS) {
@@ -1025,40 +1015,46 @@ LRESULT ComboBoxProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       }
       break;
     case WM_SETFOCUS:
-      St(h).replaceText = true;
+      if (s.edit) {
+        SetFocus(s.edit);
+        return 0;
+      }
       InvalidateRect(h, nullptr, TRUE);
       Notify(h, CBN_SETFOCUS);
       break;
-    case CB_LIMITTEXT: St(h).limit = w ? (int)w : 0x7FFFFFFE; return TRUE;
+    case CB_LIMITTEXT:
+      s.limit = w ? (int)w : 0x7FFFFFFE;
+      if (s.edit) SendMessageA(s.edit, EM_LIMITTEXT, w, 0);
+      return TRUE;
     case WM_CHAR:
-      if ((Style(h) & 0x3) == CBS_DROPDOWN) TypeIntoCombo(h, w);
+      // Characters sent to an editable box are its edit's.
+      if (s.edit) return SendMessageA(s.edit, m, w, l);
       return 0;
     case WM_KEYDOWN: {
       if (s.dropList && (w == VK_RETURN || w == VK_ESCAPE)) {
         CloseDropList(h, w == VK_RETURN ? St(s.dropList).hot : -1);
         return 0;
       }
-      int n = (int)s.items.size();
-      if (!n) return 0;
-      int c = s.cur;
       // Home and End choose the first and the last entry of a list that
-      // takes no typing, or of an open list; in a typed box they belong to
-      // the text.
-      const bool listKeys = (Style(h) & 0x3) == CBS_DROPDOWNLIST || s.dropList;
-      if (w == VK_DOWN) c = std::min(c + 1, n - 1);
-      else if (w == VK_UP) c = std::max(c - 1, 0);
-      else if (w == VK_HOME && listKeys) c = 0;
-      else if (w == VK_END && listKeys) c = n - 1;
-      else if (w == VK_F4) return SendMessageA(h, CB_SHOWDROPDOWN, !s.dropped, 0), 0;
-      else return 0;
-      if (c != s.cur) {
-        SendMessageA(h, CB_SETCURSEL, (WPARAM)c, 0);
-        Notify(h, CBN_SELCHANGE);
-      }
-      if (s.dropList) {
-        St(s.dropList).hot = St(h).cur;
-        InvalidateRect(s.dropList, nullptr, FALSE);
-      }
+      // takes no typing, or of an open list; in a typed box they and the
+      // other keys belong to the text.
+      const bool listKeys = !s.edit || s.dropList;
+      const bool listKey = w == VK_DOWN || w == VK_UP || w == VK_F4 || w == VK_PRIOR || w == VK_NEXT ||
+                           ((w == VK_HOME || w == VK_END) && listKeys);
+      if (!listKey) return s.edit ? SendMessageA(s.edit, m, w, l) : 0;
+      if (w == VK_F4) return SendMessageA(h, CB_SHOWDROPDOWN, !s.dropped, 0), 0;
+      const int n = (int)s.items.size();
+      if (!n) return 0;
+      const int from = s.dropList ? St(s.dropList).hot : s.cur;
+      const int page = s.dropList ? DropRows(s.dropList, h) : 1;
+      int c = from;
+      if (w == VK_DOWN) c = std::min(from + 1, n - 1);
+      else if (w == VK_UP) c = std::max(from - 1, 0);
+      else if (w == VK_NEXT) c = std::min(std::max(from, 0) + page, n - 1);
+      else if (w == VK_PRIOR) c = std::max(from - page, 0);
+      else if (w == VK_HOME) c = 0;
+      else if (w == VK_END) c = n - 1;
+      ChooseByKey(h, c);
       return 0;
     }
   }

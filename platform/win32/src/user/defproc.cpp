@@ -216,6 +216,8 @@ void EnsureSystemClasses() {
   RegisterCommonControlClasses();
 }
 
+void NoteKeyBesideAlt() { g_altAlone = false; }
+
 }  // namespace pkuser
 
 using namespace pkuser;

@@ -485,6 +485,13 @@ BOOL IsDialogMessageA(HWND dlg, LPMSG msg) {
     }
   }
   if (msg->message == WM_SYSCHAR && DialogMnemonic(dlg, (int)msg->wParam)) return TRUE;
+  // A letter typed while the focus is on a control that takes no typing (a
+  // button, a check box) is a mnemonic as it is with Alt.
+  if (msg->message == WM_CHAR && msg->wParam > ' ') {
+    const LRESULT code = SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, (LPARAM)msg);
+    if (!(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) && DialogMnemonic(dlg, (int)msg->wParam))
+      return TRUE;
+  }
   TranslateMessage(msg);
   DispatchMessageA(msg);
   return TRUE;
@@ -680,7 +687,13 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | WS_VISIBLE;
   t.cx = 180;
   t.cy = 60;
-  t.caption = caption ? caption : "Error";
+  if (caption) {
+    t.caption = caption;
+  } else {
+    char error[64] = "Error";
+    LoadStringA(pkResourceModule(pk_resources_pkWin32()), 807, error, sizeof error);
+    t.caption = error;
+  }
   PkDialogItemTemplate label;
   label.style = SS_LEFT | WS_VISIBLE;
   label.x = 12;

@@ -163,6 +163,7 @@ bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
       if (remove) {
         UpdateKeyState(s.keyState, e.vk, !up);
         s.input.erase(it);
+        if (!up && e.vk != VK_MENU && e.vk != VK_LMENU && e.vk != VK_RMENU) NoteKeyBesideAlt();
       }
       *out = m;
       return true;

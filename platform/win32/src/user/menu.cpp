@@ -8,7 +8,10 @@
 #include "UserState.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
+#include "win32/resources.h"
 #include "win32/restemplates.h"
+
+PK_DECLARE_RESOURCES(pkWin32);
 
 namespace pkuser {
 
@@ -363,13 +366,19 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
   if (!w->sysMenu) {
     lk.unlock();
     HMENU m = CreatePopupMenu();
-    AppendMenuA(m, MF_STRING, SC_RESTORE, "&Restore");
-    AppendMenuA(m, MF_STRING, SC_MOVE, "&Move");
-    AppendMenuA(m, MF_STRING, SC_SIZE, "&Size");
-    AppendMenuA(m, MF_STRING, SC_MINIMIZE, "Mi&nimize");
-    AppendMenuA(m, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+    // The items' texts in the interface's language.
+    auto item = [&](UINT command, UINT text) {
+      char label[128] = "";
+      LoadStringA(pkResourceModule(pk_resources_pkWin32()), text, label, sizeof label);
+      AppendMenuA(m, MF_STRING, command, label);
+    };
+    item(SC_RESTORE, 820);
+    item(SC_MOVE, 821);
+    item(SC_SIZE, 822);
+    item(SC_MINIMIZE, 823);
+    item(SC_MAXIMIZE, 824);
     AppendMenuA(m, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(m, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    item(SC_CLOSE, 825);
     lk.lock();
     w = W(hwnd);
     if (!w) {

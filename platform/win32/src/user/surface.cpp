@@ -221,7 +221,7 @@ void PaintNonClient(HWND hwnd) {
   // on top; the client area keeps what the window and its children drew (a
   // frame painted alone, as on activation, is not followed by a client paint).
   ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-  FillRect(dc, &all, (HBRUSH)((active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER) + 1));
+  FillRect(dc, &all, (HBRUSH)(INT_PTR)((active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER) + 1));
   if (style & WS_BORDER) FrameRect(dc, &all, (HBRUSH)(COLOR_WINDOWFRAME + 1));
   int frame = m.left - ((exStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0) -
               ((exStyle & WS_EX_STATICEDGE) ? 1 : 0);
@@ -229,7 +229,7 @@ void PaintNonClient(HWND hwnd) {
   if ((style & WS_CAPTION) == WS_CAPTION) {
     int cap = CaptionHeightOf(exStyle);
     RECT cr{frame, y, w - frame, y + cap};
-    FillRect(dc, &cr, (HBRUSH)((active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION) + 1));
+    FillRect(dc, &cr, (HBRUSH)(INT_PTR)((active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION) + 1));
     char title[256] = "";
     {
       Lock lk(S().lock);

@@ -39,7 +39,6 @@ class PkX11DragDrop {
   void StartDrop();
 
   Display* m_dpy;
-  Window m_helper;
   Ask m_ask;
   Deliver m_deliver;
   Atom m_aware, m_enter, m_position, m_status, m_leave, m_drop, m_finished, m_selection, m_typeList, m_copy,

@@ -16,6 +16,13 @@
 class KxCheckedReader {
 public:
   explicit KxCheckedReader(KxArchive& ar) : m_ar(ar) {}
+  // A reader that also stays within the section the archive has open (when
+  // it has one), for a record read by a caller that opened that section.
+  static KxCheckedReader WithinOpenSection(KxArchive& ar) {
+    KxCheckedReader in(ar);
+    if (ar.GetSectionSize() > 0) in.m_ends.push_back(uint64_t{ar.GetPosition()} + ar.GetRemainingSectionSize());
+    return in;
+  }
 
   // Bytes left in the innermost open section (or the stream).
   uint64_t Remaining() const {

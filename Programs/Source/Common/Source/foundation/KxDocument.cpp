@@ -14,7 +14,8 @@ constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
 
 uint32_t archiveFlags(uint32_t order, bool saving) {
-  return (saving ? KxArchive::kSaving : 0) | (order == KxArchive::kLittleEndian ? KxArchive::kLittleEndian : 0);
+  return (saving ? uint32_t(KxArchive::kSaving) : 0u) |
+         (order == KxArchive::kLittleEndian ? uint32_t(KxArchive::kLittleEndian) : 0u);
 }
 
 }  // namespace
@@ -144,6 +145,8 @@ void KxDocument::WriteVersionInfo(KxArchive& ar) {
 
 int KxDocument::OnOpenDocument(KxFilePath& path) {
   m_path = path;
+  // Temporaries a save cut short left beside the file (only this program's).
+  if (!path.IsEmpty()) kxRemoveStaleTempFiles(kxResolveSaveTarget(path));
   try {
     KxArchiveFile ar(archiveFlags(GetEndianMode(1), false), kCacheSize);
     ar.FileOpen(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
@@ -166,6 +169,7 @@ int KxDocument::OnSaveDocument(KxFilePath* newPath) {
   }
   // A symbolic link stays; the file it names is replaced, in its own folder.
   const KxFilePath target = kxResolveSaveTarget(m_path);
+  if (!target.IsEmpty()) kxRemoveStaleTempFiles(target);
   KxFilePath temp;
   auto finish = [&] {
     if (IsCopySave()) {

@@ -101,7 +101,6 @@ private:
   KxArchiveFile m_file;       // loading, big-endian, while open for reading
   int32_t m_mode = 0;         // 0 reading, 2 writing a new file, 3 merging
   KxFilePath m_path;
-  uint32_t m_type = kFileType;
   uint32_t m_loaded = 0;
   bool m_whole = true;  // the loaded file is entries end to end
   KxArchiveMem m_entries;  // the whole file, for lookups

@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <new>
@@ -44,6 +46,34 @@ int errnoToCode(int e) {
     case EIO: return 1117;            // I/O device error
     default: return 29;               // write fault
   }
+}
+
+// The process's file mode creation mask. umask() answers it only by setting
+// another one, and for that moment every file another thread makes gets the
+// mask set in between (0: world-writable), so the kernel's report of it is
+// read instead. Where the report is missing, the strictest mask is assumed:
+// a new file is then the user's own, never more open than wished.
+mode_t currentMask() {
+  constexpr mode_t kStrictest = 077;
+  int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return kStrictest;
+  char text[4096];
+  size_t used = 0;
+  for (ssize_t n; used < sizeof text - 1 && (n = read(fd, text + used, sizeof text - 1 - used)) != 0;) {
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    used += static_cast<size_t>(n);
+  }
+  close(fd);
+  text[used] = 0;
+  const char* line = std::strstr(text, "\nUmask:");
+  if (!line) return kStrictest;
+  char* end = nullptr;
+  const unsigned long mask = std::strtoul(line + 7, &end, 8);
+  if (end == line + 7 || mask > 0777) return kStrictest;
+  return static_cast<mode_t>(mask);
 }
 
 [[noreturn]] void throwFor(int code, const std::string& nativeFile) {
@@ -114,6 +144,56 @@ LiveTemps& liveTemps() {
   return *temps;
 }
 
+// Folders found clean, with their modification time then. Making, renaming
+// or removing an entry changes a folder's time, so a folder whose time is the
+// same holds no new temporary: opening many files of one folder (a page's
+// layers, a palette's tones) reads it once, not once a file. A folder is
+// remembered only when its cleaning left no temporary behind (a running save
+// of another process can crash later without changing the folder), and only
+// when its time is some seconds old, as a change made in the same tick as an
+// earlier one need not move a coarse time stamp. Fixed room and no heap, for
+// the same reason as LiveTemps.
+class CleanFolders {
+ public:
+  bool Unchanged(const struct stat& st) {
+    std::lock_guard<std::mutex> g(m_lock);
+    for (const Entry& e : m_entries)
+      if (e.Same(st)) return true;
+    return false;
+  }
+  void Remember(const struct stat& st) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (st.st_mtim.tv_sec > now.tv_sec - kSettledSeconds) return;
+    std::lock_guard<std::mutex> g(m_lock);
+    m_entries[m_next] = Entry{st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    m_next = (m_next + 1) % kRoom;
+  }
+
+ private:
+  static constexpr int kRoom = 8;
+  static constexpr time_t kSettledSeconds = 2;
+  struct Entry {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    time_t seconds = -1;
+    long nanoseconds = 0;
+    bool Same(const struct stat& st) const {
+      return seconds >= 0 && dev == st.st_dev && ino == st.st_ino && seconds == st.st_mtim.tv_sec &&
+             nanoseconds == st.st_mtim.tv_nsec;
+    }
+  };
+  std::mutex m_lock;
+  Entry m_entries[kRoom];
+  int m_next = 0;
+};
+
+CleanFolders& cleanFolders() {
+  alignas(CleanFolders) static unsigned char storage[sizeof(CleanFolders)];
+  static CleanFolders* folders = new (storage) CleanFolders;
+  return *folders;
+}
+
 // Releases the temporary's lock when the commit returns or throws.
 struct ReleaseOnExit {
   const std::string& path;
@@ -178,14 +258,7 @@ void kxCommitTempFile(const KxFilePath& temp, const KxFilePath& target, bool* re
   if (fd < 0) throwErrno(errno, to);
   // Temporary files are made private; the saved file gets the target's bits,
   // or for a new file what the user's umask allows.
-  mode_t mode;
-  if (targetExists) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
+  const mode_t mode = targetExists ? (st.st_mode & 07777) : (0666 & ~currentMask());
   if (qzFileFault(kQzOpFlush, from.c_str()) || fchmod(fd, mode) != 0 || fsync(fd) != 0) {
     int e = errno;
     close(fd);
@@ -226,6 +299,12 @@ void kxRemoveStaleTempFiles(const KxFilePath& file) noexcept {
   std::string folder = folderOf(pkAnsiToUtf8(text));
   int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd < 0) return;
+  struct stat before;
+  if (fstat(dfd, &before) != 0 || cleanFolders().Unchanged(before)) {
+    close(dfd);
+    return;
+  }
+  bool left = false;  // a temporary of this program's form is still there
   DIR* dir = fdopendir(dfd);
   if (!dir) {
     close(dfd);
@@ -238,6 +317,7 @@ void kxRemoveStaleTempFiles(const KxFilePath& file) noexcept {
     // lstat of the entry itself: a link of that name is never followed.
     if (fstatat(dfd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(st.st_mode) || st.st_uid != me) continue;
+    left = true;
     // A temporary whose save is still running (here or in another process)
     // holds its lock; only an unlocked one is left over.
     int fd = openat(dfd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -251,5 +331,6 @@ void kxRemoveStaleTempFiles(const KxFilePath& file) noexcept {
     if (!qzFileFault(kQzOpDelete, entry->d_name)) unlinkat(dfd, entry->d_name, 0);
     close(fd);
   }
+  if (!left) cleanFolders().Remember(before);
   closedir(dir);
 }

@@ -8,6 +8,7 @@
 // channel rounded (halves away from zero) and limited to 0-255.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -437,6 +438,14 @@ void KxVOffscreen::ChangeResolutionLow(int dx, int dy, int dw, int dh, KxVOffscr
   KxVOffscreenAutoLock dstLock(this, dx, dy, 1);
   KxVOffscreenAutoLock srcLock(src, sx, sy, 0);
   const int dd = m_depth, sd = src->GetBitCount();
+  const int64_t srcWidth = src->GetWidth(), srcHeight = src->GetHeight();
+  // Where the run of pixels of one source block (or of the outside of the
+  // source) that holds v ends, along a side of `size` pixels.
+  auto runEnd = [](int64_t v, int64_t size) -> int64_t {
+    if (v < 0) return int64_t{0};
+    if (v >= size) return INT64_MAX;
+    return std::min((v / kBlockEdge + 1) * kBlockEdge, size);
+  };
   for (int y = D.top; y < D.bottom; ++y) {
     const int64_t y0 = sy + (int64_t{y} - dy) * sh / dh;
     const int64_t y1 = sy + (int64_t{y} - dy + 1) * sh / dh;
@@ -445,30 +454,47 @@ void KxVOffscreen::ChangeResolutionLow(int dx, int dy, int dw, int dh, KxVOffscr
       const int64_t x1 = sx + (int64_t{x} - dx + 1) * sw / dw;
       int64_t n = 0;
       int64_t sum[4] = {0, 0, 0, 0};
-      auto sample = [&](int64_t px, int64_t py) {
+      // One pixel read, counted `weight` times.
+      auto sample = [&](int64_t px, int64_t py, int64_t weight) {
         src->MoveCursor(static_cast<int>(px), static_cast<int>(py));
-        ++n;
+        n += weight;
         if (dd == 8 && sd == 8) {
-          sum[0] += src->Get8BitColor();
+          sum[0] += weight * src->Get8BitColor();
         } else if (dd == 2 && sd == 2) {
           const int v = src->Get2BitColor();
-          ++sum[v == 3 ? 0 : (v == 2 ? 1 : 2)];
+          sum[v == 3 ? 0 : (v == 2 ? 1 : 2)] += weight;
         } else if (dd == 1 && sd == 1) {
-          ++sum[src->Get1BitColor() ? 0 : 1];
+          sum[src->Get1BitColor() ? 0 : 1] += weight;
         } else {
           const uint32_t c = src->Get32BitColor();
-          for (int k = 0; k < 4; ++k) sum[k] += (c >> (8 * k)) & 0xFF;
+          for (int k = 0; k < 4; ++k) sum[k] += weight * ((c >> (8 * k)) & 0xFF);
         }
       };
-      sample(x0, y0);
-      if (sw > dw) {
-        for (int64_t px = x0 + 1; px < x1; ++px) sample(px, y0);
-      }
-      if (sh > dh) {
-        for (int64_t py = y0 + 1; py < y1; ++py) {
-          for (int64_t px = x0; px < x1; ++px) sample(px, py);
+      // Every pixel of [px0, px1) x [py0, py1), block by block. A block the
+      // source does not hold, like the outside of the source, reads the same
+      // at every pixel: one read stands for all of its pixels, so a sparse
+      // source costs what it holds, not what it measures.
+      auto sampleArea = [&](int64_t px0, int64_t px1, int64_t py0, int64_t py1) {
+        for (int64_t by = py0; by < py1;) {
+          const int64_t byEnd = std::min(runEnd(by, srcHeight), py1);
+          for (int64_t bx = px0; bx < px1;) {
+            const int64_t bxEnd = std::min(runEnd(bx, srcWidth), px1);
+            const bool inside = bx >= 0 && by >= 0 && bx < srcWidth && by < srcHeight;
+            if (inside && src->GetBlockExist(static_cast<int>(bx), static_cast<int>(by))) {
+              for (int64_t py = by; py < byEnd; ++py)
+                for (int64_t px = bx; px < bxEnd; ++px) sample(px, py, 1);
+            } else {
+              sample(bx, by, (bxEnd - bx) * (byEnd - by));
+            }
+            bx = bxEnd;
+          }
+          by = byEnd;
         }
-      }
+      };
+      // The box: row y0 from x0 (the columns up to x1 when reducing across),
+      // then rows up to y1 over the columns up to x1 when reducing down.
+      sampleArea(x0, sw > dw ? x1 : x0 + 1, y0, y0 + 1);
+      if (sh > dh) sampleArea(x0, x1, y0 + 1, y1);
       MoveCursor(x, y);
       if (dd == 8 && sd == 8) {
         const unsigned v = static_cast<unsigned>(sum[0] / n);

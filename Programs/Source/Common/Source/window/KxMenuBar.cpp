@@ -28,6 +28,13 @@ void KxMenuBar::AddMenu(HMENU resourceMenu) {
   ::AppendMenuA(m_hMenu, MF_POPUP | MF_STRING, (UINT_PTR)::GetSubMenu(resourceMenu, 0), text);
 }
 
+int KxMenuBar::IndexOfPopup(HMENU popup) const {
+  if (!popup) return -1;
+  for (int k = 0; k < m_menus.GetCount(); ++k)
+    if (::GetSubMenu(m_menus[k], 0) == popup) return k;
+  return -1;
+}
+
 void KxMenuBar::ClearMenu() {
   unsigned n = GetMenuItemCount();
   unsigned p = 0;

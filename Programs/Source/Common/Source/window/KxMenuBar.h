@@ -20,6 +20,9 @@ class KxMenuBar : public KxMenu {
   void EnableMenu(unsigned item, int byCommand, int enable) { EnableMenuItem(item, byCommand, enable, 0); }
   void AddMenu(HMENU resourceMenu);
   void ClearMenu();
+  // The index of the added resource whose pop-up this is (the order of
+  // AddMenu), or -1: a bar item is known by its pop-up, not by its place.
+  int IndexOfPopup(HMENU popup) const;
 
   KxTArray<HMENU> m_menus;
 };

@@ -1,0 +1,184 @@
+// TLS against loopback servers with certificates of a test authority the test
+// makes: https downloads and the exchange's login, FTP with explicit TLS on
+// the control and the data channel, and certificates that must be refused
+// (another name, expired, an authority nobody trusts).
+#include <gtest/gtest.h>
+
+#include "NetServers.h"
+#include "PKNInterface.h"
+#include "PKNRelaydesk.h"
+#include "PKiError.h"
+#include "PKiFTPConnection.h"
+#include "PKiFile.h"
+#include "PKiHTTPConnection.h"
+#include "PKiSocket.h"
+
+namespace {
+
+using namespace pknet_test;
+
+struct Sink : PKiStream {
+  std::string bytes;
+  int Read(void*, uint32_t, uint32_t* count, int) override {
+    *count = 0;
+    return -1;
+  }
+  int Write(const void* src, uint32_t n, uint32_t* count, int) override {
+    bytes.append(static_cast<const char*>(src), n);
+    if (count) *count = n;
+    return 0;
+  }
+};
+
+class NetTLSTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PKiTakeLastError();
+    dir = std::filesystem::temp_directory_path() / ("pkinet-tls-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "www");
+    std::filesystem::create_directories(dir / "root" / "box");
+    if (!makeTestCertificates(dir / "certs")) GTEST_SKIP() << "python3-cryptography cannot make the test certificates";
+    PKiSetExtraCAFile(PKiString::FromUtf8((dir / "certs" / "ca.pem").string()));
+    PKiTimeouts t;
+    t.connectMs = 2000;
+    t.ioMs = 3000;
+    t.headMs = 5000;
+    PKiSetDefaultTimeouts(t);
+    PKiSetProxySettings(PKiProxySettings());
+  }
+  void TearDown() override {
+    PKiSetExtraCAFile(PKiString());
+    PKiSetDefaultTimeouts(PKiTimeouts());
+    PKiDrainAutoreleasePool();
+    std::filesystem::remove_all(dir);
+  }
+  std::string Cert(const char* name, const char* kind) const { return (dir / "certs" / (std::string(name) + kind)).string(); }
+  // GET through the library: the body, or "<error 0x...>".
+  static std::string Get(const std::string& url) {
+    PKiRef<Sink> sink = PKiRef<Sink>::Adopt(new Sink);
+    if (PKiHTTPGet(PKiString::FromUtf8(url), sink.Get(), 0) != 0) {
+      char text[32];
+      snprintf(text, sizeof text, "<error 0x%08x>", PKiTakeLastError());
+      return text;
+    }
+    return sink->bytes;
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(NetTLSTest, HttpsIsReadWhenTheCertificateHoldsAndRefusedWhenNot) {
+  const std::string body = pattern(200 * 1024 + 3);
+  writeFile(dir / "www" / "page.bin", body);
+  struct Case {
+    const char* cert;
+    const char* host;
+    bool trusted;  // the test authority added to the trust store
+    std::string expected;
+  } cases[] = {
+      {"good", "localhost", true, body},
+      {"good", "127.0.0.1", true, body},
+      {"wrong-name", "localhost", true, "<error 0x81020003>"},
+      {"expired", "localhost", true, "<error 0x81020004>"},
+      {"good", "localhost", false, "<error 0x81020002>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cert) + " at " + c.host + (c.trusted ? "" : ", authority not trusted"));
+    PKiSetExtraCAFile(c.trusted ? PKiString::FromUtf8(Cert("ca", ".pem")) : PKiString());
+    NetServer server({"tls-files", (dir / "www").string(), Cert(c.cert, ".pem"), Cert(c.cert, ".key")}, dir);
+    ASSERT_NE(server.Port(), 0);
+    const std::string url = std::string("https://") + c.host + ":" + std::to_string(server.Port()) + "/page.bin";
+    EXPECT_TRUE(Get(url) == c.expected) << Get(url).substr(0, 40);
+  }
+  // The exported fetch, the way the program's pages and downloads use it.
+  PKiSetExtraCAFile(PKiString::FromUtf8(Cert("ca", ".pem")));
+  NetServer server({"tls-files", (dir / "www").string(), Cert("good", ".pem"), Cert("good", ".key")}, dir);
+  std::string got;
+  auto sink = [](void* context, const void* data, uint32_t size, int64_t) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), size);
+    return 0;
+  };
+  ASSERT_EQ(PKNGetURL(("https://localhost:" + std::to_string(server.Port()) + "/page.bin").c_str(), sink, &got, 0), 0);
+  EXPECT_TRUE(got == body);
+  // Plain http to a TLS server is no answer, not a success.
+  EXPECT_EQ(Get("http://localhost:" + std::to_string(server.Port()) + "/page.bin").rfind("<error", 0), 0u);
+  // Through a proxy, TLS runs inside its CONNECT tunnel: the proxy sees no page.
+  TinyProxy proxy(dir);
+  if (!proxy.Port()) GTEST_SKIP() << "tinyproxy is not installed";
+  PKiProxySettings settings;
+  settings.enabled = true;
+  settings.server = PKiString::FromUtf8("https=127.0.0.1:" + std::to_string(proxy.Port()));
+  PKiSetProxySettings(settings);
+  EXPECT_TRUE(Get("https://localhost:" + std::to_string(server.Port()) + "/page.bin") == body);
+  settings.server = u"https=127.0.0.1:1";
+  PKiSetProxySettings(settings);
+  EXPECT_EQ(Get("https://localhost:" + std::to_string(server.Port()) + "/page.bin"), "<error 0x81010001>");
+}
+
+// The exchange service configured with "https://": the login's password goes
+// inside TLS, and a wrong certificate stops the login before it is sent.
+TEST_F(NetTLSTest, TheExchangeLogsInOverHttps) {
+  // What the library traces never holds the password.
+  static std::string traced;
+  traced.clear();
+  PKiSetTraceSink([](const PKiString& line, void*) { traced += line.ToUtf8() + "\n"; }, nullptr);
+  struct Untrace {
+    ~Untrace() { PKiSetTraceSink(nullptr, nullptr); }
+  } untrace;
+  for (const char* cert : {"good", "wrong-name"}) {
+    SCOPED_TRACE(cert);
+    const std::filesystem::path log = dir / (std::string(cert) + "-posts.log");
+    NetServer service({"exchange-tls", log.string(), "21", Cert(cert, ".pem"), Cert(cert, ".key")}, dir);
+    ASSERT_NE(service.Port(), 0);
+    const std::string address = "https://localhost:" + std::to_string(service.Port()) + "/relaydesk/cmd.dll";
+    while (PKNGetLastErrorEx() != 0) {
+    }
+    _PKNSession* session = PKNOpenSessionEx("artist", "pa55word", address.c_str());
+    if (std::string(cert) == "good") {
+      ASSERT_NE(session, nullptr);
+      EXPECT_NE(readFile(log).find("pa55word"), std::string::npos) << "the service did not get the login";
+      PKNCloseSession(session);
+    } else {
+      EXPECT_EQ(session, nullptr);
+      EXPECT_EQ(PKNGetLastErrorEx(), kPKiErrCertName);
+      EXPECT_EQ(readFile(log), "") << "the login reached a server of another name";
+    }
+  }
+  EXPECT_NE(traced, "");
+  EXPECT_EQ(traced.find("pa55word"), std::string::npos) << traced;
+}
+
+// FTP with explicit TLS: the server takes nothing in the clear, so the login,
+// the listing and each transfer (passive and active) work only over TLS.
+TEST_F(NetTLSTest, FtpUsesExplicitTlsForTheControlAndTheDataChannel) {
+  if (!haveFtpServer()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+  NetServer ftp({"ftp-tls", (dir / "root").string(), Cert("good", ".pem"), Cert("good", ".key")}, dir);
+  ASSERT_NE(ftp.Port(), 0);
+  const std::string bytes = pattern(700 * 1024 + 11, 4);
+  writeFile(dir / "up.bin", bytes);
+  for (int passive : {1, 0}) {
+    SCOPED_TRACE(passive ? "passive" : "active");
+    PKiRef<PKiFTPConnection> c = PKiRef<PKiFTPConnection>::Adopt(PKiCreateFTPConnection(u"localhost", ftp.Port()));
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->IsTLS());
+    ASSERT_EQ(c->Login(u"artist", u"pa55word"), 0);
+    EXPECT_TRUE(c->IsDataProtected());
+    ASSERT_EQ(c->ChangeDirectory(u"/box"), 0);
+    const PKiString remote = passive ? PKiString(u"p.bin") : PKiString(u"a.bin");
+    ASSERT_EQ(PKiFTPStoreFile(c.Get(), PKiString::FromUtf8((dir / "up.bin").string()), remote, passive), 0)
+        << std::hex << PKiPeekLastError();
+    EXPECT_TRUE(readFile(dir / "root" / "box" / remote.ToUtf8()) == bytes);
+    const std::filesystem::path back = dir / ("back-" + remote.ToUtf8());
+    ASSERT_EQ(PKiFTPRetrieveFile(c.Get(), remote, PKiString::FromUtf8(back.string()), passive), 0)
+        << std::hex << PKiPeekLastError();
+    EXPECT_TRUE(readFile(back) == bytes);
+    EXPECT_EQ(c->FileSize(remote), static_cast<int64_t>(bytes.size()));
+  }
+  // A server whose certificate names another host gets no user name.
+  NetServer wrong({"ftp-tls", (dir / "root").string(), Cert("wrong-name", ".pem"), Cert("wrong-name", ".key")}, dir);
+  ASSERT_NE(wrong.Port(), 0);
+  PKiTakeLastError();
+  EXPECT_EQ(PKiCreateFTPConnection(u"localhost", wrong.Port()), nullptr);
+  EXPECT_EQ(PKiTakeLastError(), kPKiErrCertName);
+}
+
+}  // namespace
