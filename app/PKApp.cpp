@@ -165,6 +165,38 @@ std::unique_ptr<PKAppRelaydeskAccount>& NetworkAccount() {
   return account;
 }
 
+// The transform palette as a selection transform reaches it: shown for the
+// transform with the rest of the program waiting, hidden at its end.
+class AppTransformPalette : public PKTransformPaletteHost {
+public:
+  explicit AppTransformPalette(PKApp& app) : m_app(app) {}
+
+  void OpenTransformPalette(PKSelectArea* area, PKPageDocument* page, uint32_t caption) override {
+    PKTransformPalette* palette = Palette();
+    if (!palette) return;
+    // The page window the transform runs in stays usable (its frame is
+    // dragged there); the other windows and palettes wait.
+    m_app.SetModal(0, 1, 0, nullptr);
+    palette->SetCaption(caption);
+    palette->OpenTransform(area, page);
+    palette->Show(1, 1);
+  }
+  void CloseTransformPalette() override {
+    PKTransformPalette* palette = Palette();
+    if (!palette) return;
+    palette->CloseTransform();
+    if (!m_app.IsEnabled()) m_app.SetModal(1, 1, 0, nullptr);
+  }
+
+private:
+  PKTransformPalette* Palette() const {
+    auto* palette = dynamic_cast<PKTransformPalette*>(m_app.GetPaletteSet().GetSlot(PKPaletteHost::kTransform));
+    return palette && palette->GetHandle() ? palette : nullptr;
+  }
+
+  PKApp& m_app;
+};
+
 }  // namespace
 
 PKApp::PKApp() {
@@ -172,7 +204,8 @@ PKApp::PKApp() {
   // The material palette's exchange and web pages read and keep the service
   // account here.
   NetworkAccount() = std::make_unique<PKAppRelaydeskAccount>(*m_pPreferences);
-  pkSetNetworkPreferences(NetworkAccount().get());
+  // A selection transform shows the transform palette once the palettes exist.
+  m_transformPalette = std::make_unique<AppTransformPalette>(*this);
   m_pColorSet = new PKAppColorSet;
   m_pPaletteHost = new PKAppPaletteHost(*this);
   m_pPaletteSet = new PKPaletteSet(*m_pPaletteHost);
@@ -189,7 +222,6 @@ PKApp::~PKApp() {
   // This run's temporary folder goes only after a complete start-up.
   if (m_bInitialized) m_folders.DeleteTempFolder();
   delete m_pColorSet;
-  if (pkGetNetworkPreferences() == NetworkAccount().get()) pkSetNetworkPreferences(nullptr);
   NetworkAccount().reset();
   delete m_pPreferences;
   ClearRecentFiles();
@@ -402,55 +434,12 @@ int PKApp::OnModifierKey(HWND window, uint32_t key, int down) {
 
 int PKApp::FindShortcut(uint32_t key) { return m_pKeyRouter ? m_pKeyRouter->FindShortcut(key) : 1; }
 
-namespace {
 
-// The transform palette as a selection transform reaches it: shown for the
-// transform with the rest of the program waiting, hidden at its end.
-class AppTransformPalette : public PKTransformPaletteHost {
-public:
-  explicit AppTransformPalette(PKApp& app) : m_app(app) {}
+void PKApp::CreatePalettes() { m_pPaletteSet->CreatePalettes(); }
 
-  void OpenTransformPalette(PKSelectArea* area, PKPageDocument* page, uint32_t caption) override {
-    PKTransformPalette* palette = Palette();
-    if (!palette) return;
-    // The page window the transform runs in stays usable (its frame is
-    // dragged there); the other windows and palettes wait.
-    m_app.SetModal(0, 1, 0, nullptr);
-    palette->SetCaption(caption);
-    palette->OpenTransform(area, page);
-    palette->Show(1, 1);
-  }
-  void CloseTransformPalette() override {
-    PKTransformPalette* palette = Palette();
-    if (!palette) return;
-    palette->CloseTransform();
-    if (!m_app.IsEnabled()) m_app.SetModal(1, 1, 0, nullptr);
-  }
+void PKApp::DestroyPalettes() { m_pPaletteSet->DestroyPalettes(); }
 
-private:
-  PKTransformPalette* Palette() const {
-    auto* palette = dynamic_cast<PKTransformPalette*>(m_app.GetPaletteSet().GetSlot(PKPaletteHost::kTransform));
-    return palette && palette->GetHandle() ? palette : nullptr;
-  }
-
-  PKApp& m_app;
-};
-
-std::unique_ptr<AppTransformPalette> g_transformPalette;
-
-}  // namespace
-
-void PKApp::CreatePalettes() {
-  m_pPaletteSet->CreatePalettes();
-  g_transformPalette = std::make_unique<AppTransformPalette>(*this);
-  pkSetTransformPaletteHost(g_transformPalette.get());
-}
-
-void PKApp::DestroyPalettes() {
-  if (pkGetTransformPaletteHost() == g_transformPalette.get()) pkSetTransformPaletteHost(nullptr);
-  g_transformPalette.reset();
-  m_pPaletteSet->DestroyPalettes();
-}
+PKRelaydeskPreferences* PKApp::GetNetworkPreferences() const { return NetworkAccount().get(); }
 int PKApp::GetPaletteCount() const { return m_pPaletteSet->GetPaletteCount(); }
 
 PKPaletteWindow* PKApp::GetPalette(int index) const { return m_pPaletteSet->GetPalette(index); }

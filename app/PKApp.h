@@ -51,6 +51,8 @@ class PKKeyRouter;
 class PKKeyRoutingHost;
 class PKPaletteSet;
 class PKPaletteWindow;
+class PKRelaydeskPreferences;
+class PKTransformPaletteHost;
 
 // Menu groups, by menu-bar position of their menu (the command table's).
 enum PKMenuGroup : int {
@@ -210,6 +212,12 @@ public:
   PKAppScanning* GetScanning() const { return m_scanning.get(); }
   void CreatePalettes();
   void DestroyPalettes();
+  // What the start-up wiring enters in the registry: the network preferences the
+  // exchange service's pages read and keep (in this object's preferences), and
+  // the transform palette's host of selection transforms (it shows nothing
+  // while there are no palettes).
+  PKRelaydeskPreferences* GetNetworkPreferences() const;
+  PKTransformPaletteHost* GetTransformPaletteHost() const { return m_transformPalette.get(); }
   int GetPaletteCount() const override;
   PKPaletteWindow* GetPalette(int index) const;
   void TogglePalette(PKPaletteWindow* palette);
@@ -449,6 +457,7 @@ private:
   int m_filterMenuOwnItems = -1;  // items of the Filter menu resource, counted once
   std::unique_ptr<PKCommandAdministration> m_commands;
   std::unique_ptr<PKAppScanning> m_scanning;
+  std::unique_ptr<PKTransformPaletteHost> m_transformPalette;
   mutable std::unique_ptr<PKWFontList> m_textFonts;  // built on the first text font
   const PKCommandSettingsDataTransform* m_playedPlacement = nullptr;
   PKCommandBase* m_playedCommand = nullptr;

@@ -1,15 +1,12 @@
 // Start-up of the filter plug-ins and their items in the Filter menu.
 #include "KxMenu.h"
 #include "PKApp.h"
-#include "PKFPFiltering.h"
-#include "PKFilterPlugInBlock.h"
 #include "win32/user_menu.h"
 
 namespace PKTOOL {
 
 namespace {
 
-constexpr int kFilterDataFolder = 12;   // the user's "Filter" data folder
 constexpr unsigned kFilterMenuId = 581;  // the Filter menu's resource
 
 }  // namespace
@@ -21,11 +18,8 @@ void PKApp::LoadFilterPlugIns() {
 }
 
 void PKApp::LoadFilterPlugIns(const KxFilePath& folder) {
-  KxFilePath data;
-  GetDataFolderPath(&data, kFilterDataFolder);
-  pkSetFilterDataFolder(data.GetPathString().GetStr());
-  // The built-in filters keep their last used settings in the same folder.
-  pkSetFPDataFolder(data.GetPathString().GetStr());
+  // The plug-ins and the built-in filters ask the application for their data
+  // folder (kFilterDataFolder) when they need it.
   m_lpiManager.DeleteAllModules();
   // A program without filter plug-ins is complete; the answer is not needed.
   m_lpiManager.Scan(folder);

@@ -12,6 +12,7 @@
 
 #include "KxFilePath.h"
 #include "KxString.h"
+#include "PKLayerTypes.h"
 #include "PKMainFrameSettings.h"
 #include "PKOutputDefaults.h"
 #include "PKOutputPreferences.h"
@@ -104,7 +105,7 @@ struct PKAppGeneralSettings {
   double ReadTemplate[8] = {};
   int32_t VectorSelectType = 0, TransformFixRatio = 0;
 
-  int32_t ImportImageLayerKind = 269, ImportImageResolution = 600, ImportImageBitCount = 2, ImportImageDraft = 0;
+  int32_t ImportImageLayerKind = kUiKindRasterV3, ImportImageResolution = 600, ImportImageBitCount = 2, ImportImageDraft = 0;
   uint32_t ImportImageMonoTraceType = 100;
   int32_t ImportImageThreshold = 127, ImportImageWhiteTrans = 1;
 

@@ -39,8 +39,6 @@ namespace {
 
 // The specified spacing the parallel dialog starts from.
 constexpr double kParallelSpacing = 5.0;
-// The layer kind whose defaults name a new line-and-tone group.
-constexpr int kLineToneGroupKind = 261;
 
 }  // namespace
 
@@ -193,10 +191,10 @@ int PKAppPageServices::ImportHost::CommitPlacement() {
     // have proposed: the stored name, display colour and preview resolution
     // of new line-and-tone groups; nothing is asked.
     PKLayerKindDefault group;
-    m_app.GetPreferences().GetLayerKindDefaults(group, kLineToneGroupKind);
-    const int colour = PickLayerKindDepth(kLineToneGroupKind, group.properties.bitDepth);
+    m_app.GetPreferences().GetLayerKindDefaults(group, kUiKindGroup);
+    const int colour = PickLayerKindDepth(kUiKindGroup, group.properties.bitDepth);
     const int resolution =
-        PickLayerKindResolution(kLineToneGroupKind, m_app.GetPageResolutionStandard(), group.properties.resolution);
+        PickLayerKindResolution(kUiKindGroup, m_app.GetPageResolutionStandard(), group.properties.resolution);
     job->Execute(0, colour, resolution, group.properties.name.GetStr());
   }
   tools->ApplyToolTransform(1);

@@ -129,36 +129,35 @@ struct FactoryKind {
   int32_t dpi, bitCount, opacity, colorize;
   uint32_t mainColor, subColor, maskColor;
   int32_t maskOpacity;
-  uint32_t outputAttribute;
 };
 
 const FactoryKind kFactoryKinds[P::kLayerKindCount] = {
-    {257, 3120, 600, 2, 100, 0, 0xff3822a9, 0xffffffff, 0xffff0000, 100, 1},
-    {258, 3121, 300, 1, 70, 0, 0xffec8c3e, 0xffffffff, 0xffff0000, 100, 2},
-    {259, 3200, 1200, 2, 100, 0, 0xffffff00, 0xffff0000, 0xffff0000, 70, 1},
-    {260, 3201, 600, 2, 100, 0, 0xffffff00, 0xffffffff, 0xffff0000, 100, 1},
-    {261, 3124, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100, 0},
-    {262, 3125, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100, 0},
-    {264, 3135, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100, 0},
-    {263, 3149, 600, 2, 100, 0, 0xff3822a9, 0xffffffff, 0xffff0000, 100, 1},
-    {513, 3126, 1200, 2, 50, 1, 0xff008000, 0xff000000, 0xffff0000, 100, 3},
-    {769, 3127, 600, 2, 40, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100, 3},
-    {771, 3136, 600, 2, 70, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100, 3},
-    {772, 3137, 600, 2, 70, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100, 3},
-    {773, 3138, 600, 2, 70, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100, 3},
-    {770, 3128, 600, 2, 70, 1, 0xffff8000, 0xff0000ff, 0xffff0000, 100, 3},
-    {774, 3150, 600, 2, 70, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100, 3},
-    {1025, 3129, 600, 2, 100, 1, 0xff969696, 0xff969696, 0xffff0000, 100, 3},
-    {1281, 3130, 600, 2, 50, 1, 0xff808080, 0xffc0c0c0, 0xffff0000, 100, 0},
-    {1282, 3131, 600, 2, 70, 1, 0xffff0000, 0xffff0000, 0xffff0000, 100, 0},
-    {1283, 3202, 150, 2, 100, 1, 0x00000000, 0x00000000, 0x00000000, 100, 2},
-    {1537, 3134, 1200, 2, 50, 1, 0xff0000fa, 0xff000000, 0xffff0000, 100, 0},
-    {265, 3139, 300, 8, 100, 0, 0xffffff00, 0xffff0000, 0xffff0000, 70, 1},
-    {266, 3142, 300, 8, 100, 1, 0x00000000, 0x00000000, 0x00000000, 100, 3},
-    {272, 3143, 1200, 1, 100, 0, 0xff000000, 0xff000000, 0xffff0000, 100, 0},
-    {267, 3144, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100, 0},
-    {268, 3145, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100, 0},
-    {269, 3149, 600, 2, 100, 0, 0xffec8c3e, 0xffffffff, 0xffff0000, 70, 1},
+    {kUiKindRaster, 3120, 600, 2, 100, 0, 0xff3822a9, 0xffffffff, 0xffff0000, 100},
+    {kUiKindDraft, 3121, 300, 1, 70, 0, 0xffec8c3e, 0xffffffff, 0xffff0000, 100},
+    {kUiKindTone, 3200, 1200, 2, 100, 0, 0xffffff00, 0xffff0000, 0xffff0000, 70},
+    {kUiKindText, 3201, 600, 2, 100, 0, 0xffffff00, 0xffffffff, 0xffff0000, 100},
+    {kUiKindGroup, 3124, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100},
+    {kUiKindPanel, 3125, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100},
+    {kUiKindTextGroup, 3135, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100},
+    {kUiKindVector, 3149, 600, 2, 100, 0, 0xff3822a9, 0xffffffff, 0xffff0000, 100},
+    {kUiKindSelectArea, 3126, 1200, 2, 50, 1, 0xff008000, 0xff000000, 0xffff0000, 100},
+    {kUiKindRuler, 3127, 600, 2, 40, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100},
+    {kUiKindRulerVanish, 3136, 600, 2, 70, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100},
+    {kUiKindRulerRadial, 3137, 600, 2, 70, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100},
+    {kUiKindRulerParallel, 3138, 600, 2, 70, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100},
+    {kUiKindFrameLine, 3128, 600, 2, 70, 1, 0xffff8000, 0xff0000ff, 0xffff0000, 100},
+    {kUiKind3DRuler, 3150, 600, 2, 70, 1, 0xffff0080, 0xff0000ff, 0xffff0000, 100},
+    {kUiKindGuide, 3129, 600, 2, 100, 1, 0xff969696, 0xff969696, 0xffff0000, 100},
+    {kUiKindGrid, 3130, 600, 2, 50, 1, 0xff808080, 0xffc0c0c0, 0xffff0000, 100},
+    {kUiKindTombow, 3131, 600, 2, 70, 1, 0xffff0000, 0xffff0000, 0xffff0000, 100},
+    {kUiKindTemplate, 3202, 150, 2, 100, 1, 0x00000000, 0x00000000, 0x00000000, 100},
+    {kUiKindMask, 3134, 1200, 2, 50, 1, 0xff0000fa, 0xff000000, 0xffff0000, 100},
+    {kUiKindGreyTone, 3139, 300, 8, 100, 0, 0xffffff00, 0xffff0000, 0xffff0000, 70},
+    {kUiKindColor, 3142, 300, 8, 100, 1, 0x00000000, 0x00000000, 0x00000000, 100},
+    {kUiKindReverse, 3143, 1200, 1, 100, 0, 0xff000000, 0xff000000, 0xffff0000, 100},
+    {kUiKindFolder, 3144, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100},
+    {kUiKindTextFolder, 3145, 600, 2, 100, 0, 0xff000000, 0xffffffff, 0xffff0000, 100},
+    {kUiKindRasterV3, 3149, 600, 2, 100, 0, 0xffec8c3e, 0xffffffff, 0xffff0000, 70},
 };
 
 HMODULE ownModule() {
@@ -169,9 +168,9 @@ HMODULE ownModule() {
 // Which stored bit counts a kind accepts.
 bool bitCountAccepted(int32_t kind, int32_t bitCount) {
   switch (kind) {
-    case 258: return bitCount == 1 || bitCount == 8;
-    case 261: case 262: case 264: return bitCount == 2 || bitCount == 32;
-    case 265: return bitCount == 8;
+    case kUiKindDraft: return bitCount == 1 || bitCount == 8;
+    case kUiKindGroup: case kUiKindPanel: case kUiKindTextGroup: return bitCount == 2 || bitCount == 32;
+    case kUiKindGreyTone: return bitCount == 8;
     default: return true;
   }
 }
@@ -235,8 +234,10 @@ std::string indexedKey(const char* stem, int i) { return stem + std::to_string(i
 }  // namespace
 
 const int32_t PKAppPreferences::kLayerKindOrder[kLayerKindCount] = {
-    257, 258, 259, 260, 261, 262, 264, 263, 513, 769, 771, 772, 773,
-    770, 774, 1025, 1281, 1282, 1283, 1537, 265, 266, 272, 267, 268, 269};
+    kUiKindRaster, kUiKindDraft, kUiKindTone, kUiKindText, kUiKindGroup, kUiKindPanel, kUiKindTextGroup,
+    kUiKindVector, kUiKindSelectArea, kUiKindRuler, kUiKindRulerVanish, kUiKindRulerRadial, kUiKindRulerParallel,
+    kUiKindFrameLine, kUiKind3DRuler, kUiKindGuide, kUiKindGrid, kUiKindTombow, kUiKindTemplate, kUiKindMask,
+    kUiKindGreyTone, kUiKindColor, kUiKindReverse, kUiKindFolder, kUiKindTextFolder, kUiKindRasterV3};
 
 PKAppPreferences::PKAppPreferences(const PKAppPreferencesContext& context) : m_context(context) { SetDefaults(); }
 
@@ -660,7 +661,7 @@ void PKAppPreferences::MakeFactoryLayerKindDefault(PKLayerKindDefault& out, int 
     r.subColor = k.subColor;
     r.toneAreaColor = k.maskColor;
     r.toneAreaOpacity = k.maskOpacity;
-    r.outputAttribute = k.outputAttribute;
+    r.outputAttribute = GetLayerKindOutput(kind);
     break;
   }
 }

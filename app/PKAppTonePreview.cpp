@@ -63,12 +63,9 @@ int pkReadToneName(const char* toneFile, KxString* out) {
   return 1;
 }
 
-void pkWireTonePreviews() {
-  PKTonePreviews previews;
-  previews.make = &pkMakeTonePreview;
-  previews.saveJpeg = &pkSaveTonePreviewJpeg;
-  previews.name = &pkReadToneName;
-  pkSetTonePreviews(previews);
+void pkWireTonePreviews(PKServices& services) {
+  static const PKTonePreviews previews{&pkMakeTonePreview, &pkSaveTonePreviewJpeg, &pkReadToneName};
+  services.tonePreviews = &previews;
 }
 
 }  // namespace PKTOOL

@@ -2,6 +2,8 @@
 // extranet upload, drawn by the screen-tone library.
 #pragma once
 
+#include "PKServices.h"
+
 class KxString;
 class KxVOffscreen;
 
@@ -16,7 +18,7 @@ int pkSaveTonePreviewJpeg(const char* toneFile, const char* jpegFile, int width,
 // The label of the tone read from the file (its name in lists); 0 when the
 // file holds no readable tone.
 int pkReadToneName(const char* toneFile, KxString* out);
-// Enters the three as the material library's tone previews.
-void pkWireTonePreviews();
+// Enters the three in the registry as the material library's tone previews.
+void pkWireTonePreviews(PKServices& services);
 
 }  // namespace PKTOOL

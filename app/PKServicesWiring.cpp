@@ -54,38 +54,34 @@ void pkAddServicesWiring(PKServicesWiringFn wire) {
   if (wire) ExtraWiring().push_back(wire);
 }
 
-PKServices pkDefaultServices() {
+namespace {
+
+// The application core's own entries: the compositing library's raster draw
+// entry as the layer renderer, the undo managers' factory, the page render
+// host; raster layers of the newer kind reduce their grey through the pixel
+// filter engine when they become the older kinds, and tone layers take their
+// areas over a reference layer through the area fill.
+void pkWireCoreHosts(PKServices& services) {
   static PKTOOL::PKRasterDrawEntry rasterDrawEntry;
   static PKTOOL::PKDoMngFactory undoManagers;
   static PKTOOL::PKPageRenderHost renderHost;
-  PKServices services;
-  // Vector layers keep their strokes in the vector engine.
-  PKTOOL::pkWireVectorEngine(services);
-  // The layer factory makes the ruler family through the rulers library.
-  PKTOOL::pkWireRulerLayers(services);
-  // and text layers through the text library.
-  PKTOOL::pkWireTextLayers(services);
-  // A balloon's edits are undo steps of its page.
-  PKTOOL::pkWirePageBalloonHost();
-  // Each page's ruler manipulator edits its rulers with undo.
-  PKTOOL::pkWireRulerManipulator(services);
-  // Filters below the commands record their undo steps through the commands,
-  PKTOOL::pkWireFilterSteps(services);
-  // The effect-line kinds are drawn by the filters library.
-  PKTOOL::pkWireEffectFilters(services);
-  // and raster layers of the newer kind reduce their grey through the pixel
-  // filter engine when they become the older kinds.
   static PKTOOL::PKPixelFilterReducer greyReducer;
-  services.greyReducer = &greyReducer;
-  // Tone layers screen their tones through the screen-tone library
-  PKTOOL::pkWireToneEngine(services);
-  // and take their areas over a reference layer through the area fill; the
-  // material palette shows tone files by the screen-tone library's previews.
-  services.findFillArea = &PKTOOL::pkFindFillArea;
-  PKTOOL::pkWireTonePreviews();
   services.layerRenderer = &rasterDrawEntry;
   services.undoManagers = &undoManagers;
   services.renderHost = &renderHost;
+  services.greyReducer = &greyReducer;
+  services.findFillArea = &PKTOOL::pkFindFillArea;
+}
+
+}  // namespace
+
+PKServices pkDefaultServices() {
+  PKServices services;
+#define PK_WIRE_CORE(wire) wire(services);
+#define PK_WIRE_PROGRAM(wire)
+#include "PKWiringList.def"
+#undef PK_WIRE_CORE
+#undef PK_WIRE_PROGRAM
   for (PKServicesWiringFn wire : ExtraWiring()) wire(services);
   return services;
 }
@@ -124,11 +120,9 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
   // Printing reads the print preferences and runs the application's print dialog.
   static PKTOOL::PKAppPrintHost printHost;
   printHost.SetApp(app);
-  PKTOOL::pkSetPrintHost(&printHost);
   // Image export reads the plug-in list and runs the image save dialog through it.
   static PKTOOL::PKAppExportHost exportHost;
   exportHost.SetApp(app);
-  PKTOOL::pkSetExportHost(&exportHost);
   pkInstallServices(pkServicesChanged([&](PKServices& s) {
     s.app = app;
     s.modelessHost = app;
@@ -142,6 +136,10 @@ void pkWireApplication(PKTOOL::PKWApp* app) {
     s.toolApp = &toolHost;
     s.viewHost = &app->GetViewHost();
     s.pageTemplateRoots = &app->GetPageTemplateRoots();
+    s.printHost = &printHost;
+    s.exportHost = &exportHost;
+    s.transformPalette = app->GetTransformPaletteHost();
+    s.networkPreferences = app->GetNetworkPreferences();
     s.application = app;
   }));
 }

@@ -53,11 +53,6 @@ namespace PKTOOL {
 
 namespace {
 
-std::vector<std::string>* Arguments() {
-  static std::vector<std::string> arguments;
-  return &arguments;
-}
-
 // Progress procedures: the progress bar lives in the main frame's status bar.
 int ProgressCreateProc(int count, const char* text) {
   PKWApp* app = pkGetApp();
@@ -155,16 +150,12 @@ double GetActivePageResolution() {
   return info ? info->GetBaseResolution() : 150.0;
 }
 
-void pkSetArguments(int count, char** arguments) {
-  Arguments()->clear();
+std::vector<std::string> pkProgramArguments(int count, const char* const* arguments) {
+  std::vector<std::string> out;
   // The system hands the arguments over in UTF-8; the program's text (file
   // names included) is in its ANSI code page.
-  for (int i = 0; i < count; ++i) Arguments()->push_back(pkUtf8ToAnsi(arguments[i] ? arguments[i] : ""));
-}
-int pkGetArgumentCount() { return (int)Arguments()->size(); }
-const char* pkGetArgument(int index) {
-  if (index < 0 || index >= pkGetArgumentCount()) return "";
-  return (*Arguments())[(size_t)index].c_str();
+  for (int i = 0; i < count; ++i) out.push_back(pkUtf8ToAnsi(arguments[i] ? arguments[i] : ""));
+  return out;
 }
 
 // Registers the page set-up and print dialogs as the current modal dialog
@@ -427,11 +418,11 @@ void PKWApp::SetModal(int enable, int perWindow, int hidePalettes, const KxTArra
   PKApp::SetModal(enable, perWindow, hidePalettes, keep);
 }
 
-void PKWApp::OpenFiles(int count, const char* path) {
+void PKWApp::OpenFiles(int count, const char* path, const char* const* arguments) {
   if (!IsEnabled()) return;
   qzSetLastError(0);
   for (int i = 0; i < count; ++i) {
-    const char* name = (path && *path) ? path : pkGetArgument(i + 1);
+    const char* name = (path && *path) ? path : arguments ? arguments[i + 1] : "";
     try {
       // The full path, so the window and the recent files name the file
       // wherever the program runs from later.

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "KxTArray.h"
 #include "KxWFBResource.h"
@@ -89,8 +91,10 @@ public:
   HWND GetMainWindow() const override { return m_mainFrm.GetHandle(); }
 
   // Opens count documents: the given path, or with an empty one the program's
-  // arguments 1 to count. The first one that fails is shown and ends the list.
-  void OpenFiles(int count, const char* path);
+  // arguments 1 to count (arguments: the program's split arguments, entry 0
+  // the program, in the program's code page). The first one that fails is
+  // shown and ends the list.
+  void OpenFiles(int count, const char* path, const char* const* arguments = nullptr);
   // A picture dropped onto a page window (target: the window under the drop
   // point): when a file-format plug-in reads the file, the user chooses a
   // plain or a line-and-tone import and the page places the picture. 0 when
@@ -229,9 +233,8 @@ UINT_PTR PageSetupHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // The base resolution of the active page window; 150 when there is none.
 double GetActivePageResolution();
 
-// The program's split arguments (entry 0 the program); the entry stores them.
-void pkSetArguments(int count, char** arguments);
-int pkGetArgumentCount();
-const char* pkGetArgument(int index);
+// The program's split arguments (entry 0 the program) in the program's code
+// page, from the system's UTF-8 ones the program entry is handed.
+std::vector<std::string> pkProgramArguments(int count, const char* const* arguments);
 
 }  // namespace PKTOOL

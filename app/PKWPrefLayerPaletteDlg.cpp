@@ -12,8 +12,10 @@
 
 namespace PKTOOL {
 
-const int PKWPrefLayerPaletteDlg::kKinds[kKindCount] = {269, 263, 259, 260, 272, 267, 268, 264, 261,
-                                                        262, 513, 1537, 769, 770, 1025, 1281, 1282, 1283};
+const int PKWPrefLayerPaletteDlg::kKinds[kKindCount] = {
+    kUiKindRasterV3, kUiKindVector, kUiKindTone, kUiKindText, kUiKindReverse, kUiKindFolder,
+    kUiKindTextFolder, kUiKindTextGroup, kUiKindGroup, kUiKindPanel, kUiKindSelectArea, kUiKindMask,
+    kUiKindRuler, kUiKindFrameLine, kUiKindGuide, kUiKindGrid, kUiKindTombow, kUiKindTemplate};
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "KxWIdleHandler.h"
 #include "KxWaitCursor.h"
@@ -85,7 +86,10 @@ int pkHandOffDocuments(int count, const char* const* arguments) {
 
 using namespace PKTOOL;
 
-int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+int pkProgramMain(int count, char** argv) {
+  const std::vector<std::string> arguments = pkProgramArguments(count, argv);
+  std::vector<const char*> paths;
+  for (const std::string& argument : arguments) paths.push_back(argument.c_str());
   HANDLE mutex = CreateMutexA(nullptr, FALSE, PK_SINGLE_INSTANCE_NAME);
   if (!mutex) {
     // No lock could be made (the lock folder is another user's or open to
@@ -94,9 +98,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             "PK_MAX: the single-instance lock cannot be made in the runtime folder (not this user's own, "
             "or open to others); starting without handing documents to a running copy\n");
   } else if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    std::vector<const char*> arguments;
-    for (int i = 0; i < pkGetArgumentCount(); ++i) arguments.push_back(pkGetArgument(i));
-    pkHandOffDocuments((int)arguments.size(), arguments.data());
+    pkHandOffDocuments((int)paths.size(), paths.data());
     CloseHandle(mutex);
     return 0;
   }
@@ -122,7 +124,7 @@ int WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   }
   FirstIdleSignal idleSignal(app);
   if (started) {
-    if (pkGetArgumentCount() > 1) app->OpenFiles(pkGetArgumentCount() - 1, "");
+    if (paths.size() > 1) app->OpenFiles((int)paths.size() - 1, "", paths.data());
     if (idleSignal.Wanted()) app->AddIdleHandler(&idleSignal);
     result = app->Run();
   }

@@ -2,7 +2,8 @@
 // documents of its command line to the running copy and ends; the first one
 // creates the application object, starts it, opens its command-line documents,
 // runs the message loop until the main frame is gone and tears down in order.
-// The paths come from the arguments stored with pkSetArguments.
+// The paths come from the arguments the program's main hands over (count and
+// the system's UTF-8 strings, entry 0 the program).
 #pragma once
 
 #include "win32/windows.h"
@@ -10,7 +11,7 @@
 // The single-instance lock's name.
 #define PK_SINGLE_INSTANCE_NAME "53139A1C-52CE-4c34-968B-4C97CD7C514B"
 
-int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand);
+int pkProgramMain(int count, char** arguments);
 
 namespace PKTOOL {
 

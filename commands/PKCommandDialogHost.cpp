@@ -46,7 +46,7 @@ int PKCommandDialogHost::ChooseOlderDocument(KxFilePath& path, const KxFilePath&
 
 void PKCommandDialogHost::GetRulerLineDefaults(KxString& name, double& widthMm) {
   PKLayerProperties defaults;
-  pkGetAppHost()->CopyLayerKindSettings(defaults, 269);
+  pkGetAppHost()->CopyLayerKindSettings(defaults, kUiKindRasterV3);
   name = defaults.name;
   widthMm = 1.0;
 }

@@ -12,6 +12,7 @@
 #include "KxPointD.h"
 #include "KxString.h"
 #include "PKLayerProperties.h"
+#include "PKLayerTypes.h"
 #include "PKPixelFilter.h"
 
 class KxFilePath;
@@ -35,8 +36,8 @@ class PKWFilterAdjustDlg;
 struct PKNewLayerDialogValues {
   int32_t resolution = 0;  // dpi
   int32_t bitDepth = 2;
-  uint32_t kind = 269;     // user-interface kind code
-  uint32_t typeCode = 5;   // layer type code the dialog gives for the kind
+  uint32_t kind = kUiKindRasterV3;  // user-interface kind code
+  uint32_t typeCode = kLayerRasterV3;  // layer type code the dialog gives for the kind
   KxString name;
   int32_t sketch = 0;
   int32_t threshold = 127;
@@ -49,13 +50,13 @@ struct PKNewLayerDialogValues {
   int32_t white = 0;
 };
 
-// The values of the ruler conversion dialog: where the rulers are drawn (257
-// the holder layer, 258 the current layer, 269 a new raster layer, 263 a new
-// vector layer), the new layer's resolution and
-// name, the line width and whether the ruler layer stays; preset (when preset
+// The values of the ruler conversion dialog: where the rulers are drawn (by
+// kind: kUiKindRaster the holder layer, kUiKindDraft the current layer,
+// kUiKindRasterV3 a new raster layer, kUiKindVector a new vector layer), the
+// new layer's resolution and name, the line width and whether the ruler layer stays; preset (when preset
 // is 1) and, after OK, the chosen ones.
 struct PKRulerChangeDialogValues {
-  int32_t target = 269;
+  int32_t target = kUiKindRasterV3;
   int32_t resolution = 0;  // dpi
   KxString name;
   KxLength lineWidth{1.0, KxLength::kUnitMillimeter, 9600.0};
@@ -64,8 +65,9 @@ struct PKRulerChangeDialogValues {
 };
 
 // The values of the frame-line conversion dialog: whether the frame lines
-// are drawn (imageKind 257 into the layer holding the frames, 269 a new
-// raster layer, 263 a new vector layer; its resolution, depth and name),
+// are drawn (imageKind kUiKindRaster into the layer holding the frames,
+// kUiKindRasterV3 a new raster layer, kUiKindVector a new vector layer; its
+// resolution, depth and name),
 // whether the frame rulers are copied into a ruler layer (its name) and
 // whether panel layers are made (their name, preview resolution and colour,
 // the margin in whole mm, one for all or one per frame), and whether the
@@ -83,7 +85,7 @@ struct PKFrameLineChangeDialogValues {
   int32_t panelColor = 2;
   int32_t panelResolution = 300;
   KxString imageName, rulerName, panelName;
-  int32_t imageKind = 269;
+  int32_t imageKind = kUiKindRasterV3;
   int32_t preset = 0;
 };
 
@@ -306,11 +308,12 @@ public:
     return 2;
   }
   // The same dialog for drawing along the selected rulers: the targets are
-  // the current layer (258; left out when newLayerForced), a new raster layer
-  // (269) and a new vector layer (263); the ruler layers always stay. The
-  // values start from the preset ones when preset is 1, else from the
-  // program's remembered ones; after IDOK they hold the chosen target,
-  // resolution (the base resolution for any target but 269), name and width,
+  // the current layer (kUiKindDraft; left out when newLayerForced), a new
+  // raster layer (kUiKindRasterV3) and a new vector layer (kUiKindVector); the
+  // ruler layers always stay. The values start from the preset ones when
+  // preset is 1, else from the program's remembered ones; after IDOK they hold
+  // the chosen target, resolution (the base resolution for any target but a
+  // new raster layer), name and width,
   // which the program remembers. The base cancels.
   virtual int RunRulerDrawLineDialog(int32_t baseResolution, int newLayerForced, PKRulerChangeDialogValues& values) {
     return 2;

@@ -45,7 +45,6 @@ constexpr uint32_t kFilterHistoryName = 17001;  // "滤镜"
 constexpr uint32_t kSHDName = 15411;
 constexpr uint32_t kProgressCaption = 20100;  // "处理中..."
 constexpr int kProgressSteps = 18;
-constexpr int kTwoBitRasterKind = 269;
 
 void Step(KxProgressBar* progress, int count = 1) {
   if (progress)
@@ -279,7 +278,7 @@ int PKCommandFilterSHD::Execute(PKCommandContext* context) {
   values.threshold = s_lastThreshold;
   bool dialog = ShouldShowDialog() || !record;
   if (playing && record) {
-    if (!dialog && !FindLayerKindChoice(record->outputResolution, kTwoBitRasterKind, base)) {
+    if (!dialog && !FindLayerKindChoice(record->outputResolution, kUiKindRasterV3, base)) {
       // A resolution this page does not offer: the dialog, from the last-used values.
       dialog = true;
     } else {

@@ -5,6 +5,6 @@
 namespace PKTOOL {
 
 PKCommandLayerFolderLayerNew::PKCommandLayerFolderLayerNew()
-    : PKCommandLayerTypedNew(kNumber, Row{267, 267, 1, kLayerFolder, -1, 0, 0, 0, kStored, kUsed, 0, 0}) {}
+    : PKCommandLayerTypedNew(kNumber, Row{kUiKindFolder, kUiKindFolder, 1, kLayerFolder, -1, 0, 0, 0, kStored, kUsed, 0, 0}) {}
 
 }  // namespace PKTOOL

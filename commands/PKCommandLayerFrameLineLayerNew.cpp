@@ -5,6 +5,6 @@
 namespace PKTOOL {
 
 PKCommandLayerFrameLineLayerNew::PKCommandLayerFrameLineLayerNew()
-    : PKCommandLayerTypedNew(kNumber, Row{770, 770, 0, kLayerFrameLine, -1, 0, 0, 0, kOfLayer, kZero, 0, 0}) {}
+    : PKCommandLayerTypedNew(kNumber, Row{kUiKindFrameLine, kUiKindFrameLine, 0, kLayerFrameLine, -1, 0, 0, 0, kOfLayer, kZero, 0, 0}) {}
 
 }  // namespace PKTOOL

@@ -5,6 +5,6 @@
 namespace PKTOOL {
 
 PKCommandLayerFrameLineLayerNew2::PKCommandLayerFrameLineLayerNew2()
-    : PKCommandLayerTypedNew(kNumber, Row{770, 269, 0, kLayerFrameLine, 1, 1, 0, 0, kOfLayer, kZero, 0, 1}) {}
+    : PKCommandLayerTypedNew(kNumber, Row{kUiKindFrameLine, kUiKindRasterV3, 0, kLayerFrameLine, 1, 1, 0, 0, kOfLayer, kZero, 0, 1}) {}
 
 }  // namespace PKTOOL

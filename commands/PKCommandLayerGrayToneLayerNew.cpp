@@ -5,6 +5,6 @@
 namespace PKTOOL {
 
 PKCommandLayerGrayToneLayerNew::PKCommandLayerGrayToneLayerNew()
-    : PKCommandLayerTypedNew(kNumber, Row{269, 269, 0, kLayerRasterV3, -1, 0, 2, 0, kOfLayer, kOfLayer, 0, 0}) {}
+    : PKCommandLayerTypedNew(kNumber, Row{kUiKindRasterV3, kUiKindRasterV3, 0, kLayerRasterV3, -1, 0, 2, 0, kOfLayer, kOfLayer, 0, 0}) {}
 
 }  // namespace PKTOOL

@@ -5,6 +5,6 @@
 namespace PKTOOL {
 
 PKCommandLayerGuideLayerNew::PKCommandLayerGuideLayerNew()
-    : PKCommandLayerTypedNew(kNumber, Row{1025, 1025, 0, kLayerGuide, -1, 0, 0, 0, kStored, kZero, 0, 0}) {}
+    : PKCommandLayerTypedNew(kNumber, Row{kUiKindGuide, kUiKindGuide, 0, kLayerGuide, -1, 0, 0, 0, kStored, kZero, 0, 0}) {}
 
 }  // namespace PKTOOL

@@ -5,6 +5,6 @@
 namespace PKTOOL {
 
 PKCommandLayerMaskingLayerNew::PKCommandLayerMaskingLayerNew()
-    : PKCommandLayerTypedNew(kNumber, Row{1537, 1537, 0, kLayerMask, -1, 0, 0, 0, kOfLayer, kOfLayer, 0, 0}) {}
+    : PKCommandLayerTypedNew(kNumber, Row{kUiKindMask, kUiKindMask, 0, kLayerMask, -1, 0, 0, 0, kOfLayer, kOfLayer, 0, 0}) {}
 
 }  // namespace PKTOOL

@@ -229,7 +229,7 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     v.bitDepth = top->GetBitDepth();
     v.resolution = static_cast<int32_t>(top->GetResolution());
     v.typeCode = top->GetTypeCode();
-    v.kind = selectionResult ? 513 : 269;
+    v.kind = selectionResult ? kUiKindSelectArea : kUiKindRasterV3;
     v.sketch = top->GetOutputAttribute() == 2;
     v.keepSource = 0;
     PKLayer* named = current;
@@ -405,7 +405,7 @@ int PKCommandLayerMerge::MergeRulers(PKPageDocument* page, PKLayerArray* list, i
       v.preset = PKActionPalette::IsPlaying() && usable;
       if (!v.preset) {
         v.name = current->GetName();
-        v.kind = 769;
+        v.kind = kUiKindRuler;
         v.typeCode = kLayerRuler;
       }
       const PKPageInfo* info = page->GetPageInfo();
@@ -419,7 +419,7 @@ int PKCommandLayerMerge::MergeRulers(PKPageDocument* page, PKLayerArray* list, i
     }
   } else {
     v.typeCode = current->GetTypeCode();
-    v.kind = 769;
+    v.kind = kUiKindRuler;
     v.name = current->GetName();
     v.keepSource = 0;
   }

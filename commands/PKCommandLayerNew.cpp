@@ -76,7 +76,7 @@ int PKCommandLayerNew::Run(PKCommandContext* context, const Variant& variant) {
       showDialog = 1;
       usable = 0;
     }
-    if (variant.checkMask && record->layerKind == 1537) {
+    if (variant.checkMask && record->layerKind == kUiKindMask) {
       PKLayer* group = view ? view->enteredGroup : nullptr;
       PKLayerArray* target = group && group->GetChildArray() ? group->GetChildArray()
                              : view                          ? view->GetLayerArray()

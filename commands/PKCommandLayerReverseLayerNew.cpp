@@ -5,6 +5,6 @@
 namespace PKTOOL {
 
 PKCommandLayerReverseLayerNew::PKCommandLayerReverseLayerNew()
-    : PKCommandLayerTypedNew(kNumber, Row{272, 272, 0, kLayerReverse, -1, 0, 0, 0, kOfLayer, kOfLayer, 0, 0}) {}
+    : PKCommandLayerTypedNew(kNumber, Row{kUiKindReverse, kUiKindReverse, 0, kLayerReverse, -1, 0, 0, 0, kOfLayer, kOfLayer, 0, 0}) {}
 
 }  // namespace PKTOOL

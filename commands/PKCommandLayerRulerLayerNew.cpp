@@ -5,6 +5,6 @@
 namespace PKTOOL {
 
 PKCommandLayerRulerLayerNew::PKCommandLayerRulerLayerNew()
-    : PKCommandLayerTypedNew(kNumber, Row{769, 769, 0, kLayerRuler, -1, 0, 0, 0, kOfLayer, kZero, 0, 0}) {}
+    : PKCommandLayerTypedNew(kNumber, Row{kUiKindRuler, kUiKindRuler, 0, kLayerRuler, -1, 0, 0, 0, kOfLayer, kZero, 0, 0}) {}
 
 }  // namespace PKTOOL

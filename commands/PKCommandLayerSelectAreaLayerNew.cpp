@@ -5,6 +5,6 @@
 namespace PKTOOL {
 
 PKCommandLayerSelectAreaLayerNew::PKCommandLayerSelectAreaLayerNew()
-    : PKCommandLayerTypedNew(kNumber, Row{513, 513, 0, kLayerSelectArea, -1, 0, 0, 1, kOfLayer, kOfLayer, 0, 0}) {}
+    : PKCommandLayerTypedNew(kNumber, Row{kUiKindSelectArea, kUiKindSelectArea, 0, kLayerSelectArea, -1, 0, 0, 1, kOfLayer, kOfLayer, 0, 0}) {}
 
 }  // namespace PKTOOL

@@ -5,6 +5,6 @@
 namespace PKTOOL {
 
 PKCommandLayerTextFolderLayerNew::PKCommandLayerTextFolderLayerNew()
-    : PKCommandLayerTypedNew(kNumber, Row{268, 268, 1, kLayerTextFolder, -1, 0, 0, 0, kOfLayer, kOfLayer, 0, 0}) {}
+    : PKCommandLayerTypedNew(kNumber, Row{kUiKindTextFolder, kUiKindTextFolder, 1, kLayerTextFolder, -1, 0, 0, 0, kOfLayer, kOfLayer, 0, 0}) {}
 
 }  // namespace PKTOOL

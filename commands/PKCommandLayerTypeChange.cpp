@@ -283,7 +283,7 @@ int PKCommandLayerTypeChange::EditSettings() {
     const int answer = pkGetCommandDialogHost()->RunRulerChangeDialog(record->ruler.baseResolution, 1, 0, v);
     if (answer != IDOK) return answer;
     record->ruler.kind = static_cast<uint32_t>(v.target);
-    record->ruler.newLayer = v.target == 257 ? 0 : 1;
+    record->ruler.newLayer = v.target == kUiKindRaster ? 0 : 1;  // drawn into the holder
     record->ruler.resolution = v.resolution;
     record->ruler.name = v.name;
     record->ruler.lineWidth = v.lineWidth;

@@ -44,8 +44,7 @@ namespace PKTOOL {
 namespace {
 
 constexpr uint32_t kConvertName = 17068;
-constexpr int32_t kTargetHolder = 257, kTargetRaster = 269, kTargetVector = 263;
-constexpr int kPanelKind = 262;
+constexpr int32_t kTargetHolder = kUiKindRaster, kTargetRaster = kUiKindRasterV3, kTargetVector = kUiKindVector;
 
 // A run that cannot go on: the system's last error when one is set, else
 // nothing shown; the undo items made so far are not added.
@@ -109,7 +108,7 @@ int PKCommandLayerTypeChange::ConvertFrameLineLayer(PKPageDocument* page, PKPage
     const Record::FrameLine& r = record->frameLine;
     const bool imageOffered = !(r.makeImage && r.imageKind == uint32_t(kTargetRaster)) ||
                               FindLayerKindChoice(r.imageResolution, kTargetRaster, base);
-    const bool panelsOffered = !r.makePanels || FindLayerKindChoice(r.panelResolution, kPanelKind, base);
+    const bool panelsOffered = !r.makePanels || FindLayerKindChoice(r.panelResolution, kUiKindPanel, base);
     if ((locked && !r.keepSource) || !imageOffered || !panelsOffered) {
       showDialog = 1;
       usable = 0;

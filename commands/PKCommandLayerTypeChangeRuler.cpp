@@ -44,7 +44,7 @@ namespace {
 
 constexpr uint32_t kConvertName = 17068;
 constexpr uint32_t kRasterizeName = 17079;
-constexpr int32_t kTargetHolder = 257, kTargetRaster = 269, kTargetVector = 263;
+constexpr int32_t kTargetHolder = kUiKindRaster, kTargetRaster = kUiKindRasterV3, kTargetVector = kUiKindVector;
 
 // The vector engine's strokes of a vector layer, which its undo items keep;
 // a layer that has drawn nothing yet is given its empty strokes.

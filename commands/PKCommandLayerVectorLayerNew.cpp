@@ -5,6 +5,6 @@
 namespace PKTOOL {
 
 PKCommandLayerVectorLayerNew::PKCommandLayerVectorLayerNew()
-    : PKCommandLayerTypedNew(kNumber, Row{263, 263, 0, kLayerVector, -1, 0, 0, 0, kStored, kUsed, 0, 0}) {}
+    : PKCommandLayerTypedNew(kNumber, Row{kUiKindVector, kUiKindVector, 0, kLayerVector, -1, 0, 0, 0, kStored, kUsed, 0, 0}) {}
 
 }  // namespace PKTOOL

@@ -33,7 +33,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr int kPanelSettingsKind = 262;
 
 // The current layer's pixels as they were before the panel took its part,
 // put back when the panel cannot be finished.
@@ -142,7 +141,7 @@ int PKCommandSelectCreateFrameGroup::Execute(PKCommandContext* context) {
     auto* frame = dynamic_cast<PKGroupLayer*>(panelOwner.get());
     if (!frame) kxThrowError(KXERR_OUT_OF_MEMORY);
     PKLayerProperties settings;
-    pkGetAppHost()->CopyLayerKindSettings(settings, kPanelSettingsKind);
+    pkGetAppHost()->CopyLayerKindSettings(settings, kUiKindPanel);
     const double resolution = page->NearestResolution(settings.resolution);
     frame->InitPanel(&members, ids, settings, resolution, KxLength(0.0, KxLength::kUnitMillimeter), panelRect);
     // The panel's children now own the ruler and the copy.

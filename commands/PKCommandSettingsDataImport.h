@@ -10,6 +10,7 @@
 
 #include "PKCommandSettingsDataTransform.h"
 #include "PKImageTransformer.h"
+#include "PKLayerTypes.h"
 #include "PKPixelFilter.h"
 
 namespace PKTOOL {
@@ -46,7 +47,7 @@ public:
   void GetWords(_IMPORTSETTINGS& out) const;
   void SetWords(const _IMPORTSETTINGS& words);
 
-  int32_t layerKind = 269;
+  int32_t layerKind = kUiKindRasterV3;
   int32_t resolution = 600;
   int32_t bitCount = 2;
   int32_t draft = 0;

@@ -4,13 +4,9 @@
 #include "PKAppHost.h"
 #include "PKCommandStrings.h"
 #include "PKLayerProperties.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
-
-namespace {
-// The user-interface kind whose new-layer defaults name a compressed group.
-constexpr int kCompressedUiKind = 261;
-}  // namespace
 
 PKCommandSettingsDataLayerGrouping::PKCommandSettingsDataLayerGrouping() {
   PKAppHost* app = pkGetAppHost();
@@ -18,7 +14,7 @@ PKCommandSettingsDataLayerGrouping::PKCommandSettingsDataLayerGrouping() {
   resolution = low > 0 ? static_cast<int32_t>(low) : 300;
   margin = app->GetRulerFrameMargin();
   PKLayerProperties defaults;
-  app->CopyLayerKindSettings(defaults, kCompressedUiKind);
+  app->CopyLayerKindSettings(defaults, kUiKindGroup);
   name = defaults.name;
 }
 

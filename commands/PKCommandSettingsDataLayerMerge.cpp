@@ -14,7 +14,7 @@ PKCommandSettingsDataLayerMerge::PKCommandSettingsDataLayerMerge() {
   resolution = static_cast<int32_t>(app->GetPageResolutionDraft());
   baseResolution = static_cast<int32_t>(app->GetPageResolutionStandard());
   PKLayerProperties defaults;
-  app->CopyLayerKindSettings(defaults, 257);
+  app->CopyLayerKindSettings(defaults, kUiKindRaster);
   name = defaults.name;
 }
 

@@ -25,11 +25,12 @@ PKCommandSettingsDataLayerNewLayer::PKCommandSettingsDataLayerNewLayer() {
 
 int PKCommandSettingsDataLayerNewLayer::GetLineCount() {
   switch (layerKind) {
-    case 263: case 267: case 272: case 513: case 769: case 770: case 774: case 1025: case 1537:
+    case kUiKindVector: case kUiKindFolder: case kUiKindReverse: case kUiKindSelectArea: case kUiKindRuler:
+    case kUiKindFrameLine: case kUiKind3DRuler: case kUiKindGuide: case kUiKindMask:
       return 3;
-    case 268:
+    case kUiKindTextFolder:
       return 4;
-    case 269:
+    case kUiKindRasterV3:
       if (bitDepth != 8) return 6;
       return method == 1 ? 8 : 7;
     default:
@@ -47,7 +48,7 @@ void PKCommandSettingsDataLayerNewLayer::Describe(KxString& out, int line) {
       FormatCommandString(out, 18094, name.GetStr());
       return;
     case 2:
-      if (layerKind == 770 && (dialogForm == 1 || dialogForm == 6))
+      if (layerKind == kUiKindFrameLine && (dialogForm == 1 || dialogForm == 6))
         LoadCommandString(value, 3159);
       else
         GetUiKindName(value, static_cast<int>(layerKind));
@@ -57,7 +58,7 @@ void PKCommandSettingsDataLayerNewLayer::Describe(KxString& out, int line) {
       FormatNumber(out, 18095, resolution);
       return;
     case 4:
-      if (layerKind == 265) {
+      if (layerKind == kUiKindGreyTone) {
         Describe(out, 6);
         return;
       }

@@ -9,6 +9,7 @@
 
 #include "KxString.h"
 #include "PKCommandSettingsDataBase.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
@@ -26,8 +27,8 @@ public:
   int32_t bitDepth = 2;
   int32_t resolution = 600;
   int32_t pageResolution = 600;
-  uint32_t layerKind = 269;
-  uint32_t typeCode = 5;
+  uint32_t layerKind = kUiKindRasterV3;
+  uint32_t typeCode = kLayerRasterV3;
   KxString name;
   int32_t sketch = 0;
   int32_t threshold = 127;

@@ -23,7 +23,7 @@ PKCommandSettingsDataLayerTypeChange::PKCommandSettingsDataLayerTypeChange() {
   const int32_t standard = static_cast<int32_t>(app->GetPageResolutionStandard());
   resolution = baseResolution = standard;
   PKLayerProperties defaults;
-  app->CopyLayerKindSettings(defaults, 257);
+  app->CopyLayerKindSettings(defaults, kUiKindRaster);
   name = defaults.name;
 
   // The frame-line conversion starts from the choices the program remembers.
@@ -39,11 +39,11 @@ PKCommandSettingsDataLayerTypeChange::PKCommandSettingsDataLayerTypeChange() {
   frameLine.panelName = remembered.frameLayerName;
   frameLine.margin = app->GetRulerFrameMargin();
   PKLayerProperties image;
-  app->CopyLayerKindSettings(image, 269);
+  app->CopyLayerKindSettings(image, kUiKindRasterV3);
   frameLine.imageResolution = image.resolution > 0 ? static_cast<int32_t>(image.resolution) : standard;
   frameLine.imageBitDepth = image.bitDepth;
   PKLayerProperties panel;
-  app->CopyLayerKindSettings(panel, 262);
+  app->CopyLayerKindSettings(panel, kUiKindPanel);
   frameLine.panelColor = panel.bitDepth;
   if (panel.resolution > 0) frameLine.panelResolution = static_cast<int32_t>(panel.resolution);
   frameLine.baseResolution = standard;

@@ -10,6 +10,7 @@
 #include "KxString.h"
 #include "PKCommandSettingsDataBase.h"
 #include "PKDrawingResultValues.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
@@ -47,7 +48,7 @@ public:
     KxString rulerName;
     KxString panelName;
     int32_t baseResolution = 600;
-    uint32_t imageKind = 269;
+    uint32_t imageKind = kUiKindRasterV3;
   } frameLine;
 
   // Ruler layers.
@@ -58,7 +59,7 @@ public:
     KxString name;
     KxLength lineWidth;
     int32_t baseResolution = 600;
-    uint32_t kind = 269;
+    uint32_t kind = kUiKindRasterV3;
   } ruler;
 
 private:

@@ -11,13 +11,14 @@
 #include "KxLength.h"
 #include "KxString.h"
 #include "PKCommandSettingsDataBase.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
 class PKCommandSettingsDataRulerDrawLine : public PKCommandSettingsDataBase {
 public:
   // Layer-kind codes of the targets.
-  enum : int32_t { kTargetCurrent = 258, kTargetRaster = 269, kTargetVector = 263 };
+  enum : int32_t { kTargetCurrent = kUiKindDraft, kTargetRaster = kUiKindRasterV3, kTargetVector = kUiKindVector };
   enum : int32_t { kModeCurrentLayer = 0, kModeNewLayer = 1 };
 
   // Resolutions from the active page's standard one, name and width from the

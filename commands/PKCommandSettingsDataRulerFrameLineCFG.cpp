@@ -4,6 +4,7 @@
 #include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 #include "PKLayerProperties.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr uint32_t kBaseFormat = 18056, kNameFormat = 18115, kPreviewFormat = 18098, kEachLine = 18117,
                    kSingleLine = 18118, kMarginFormat = 18116;
-constexpr int kPanelKind = 262;
 
 }  // namespace
 
@@ -19,7 +19,7 @@ PKCommandSettingsDataRulerFrameLineCFG::PKCommandSettingsDataRulerFrameLineCFG()
   const PKAppHost* app = pkGetAppHost();
   marginMm = app->GetRulerFrameMargin();
   PKLayerProperties panel;
-  app->CopyLayerKindSettings(panel, kPanelKind);
+  app->CopyLayerKindSettings(panel, kUiKindPanel);
   layerName = panel.name;
   previewResolution = static_cast<int32_t>(app->GetPageResolutionLow());
   PKAppHost::FrameBorderDefaults remembered;

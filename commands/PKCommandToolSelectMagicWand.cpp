@@ -21,7 +21,8 @@ void PKCommandToolSelectMagicWand::CreateSettingsRecord() {
 
 int PKCommandToolSelectMagicWand::SearchesKind(uint32_t typeCode) {
   switch (typeCode) {
-    case kLayerRaster: case 5: case 257: case 513: case 32769: case kLayerMask: case 0x1000001:
+    case kLayerRaster: case kLayerRasterV3: case kLayerTone: case kLayerVector: case kLayerColor: case kLayerMask:
+    case kLayerSelectArea:
       return 1;
     default:
       return 0;

@@ -23,7 +23,7 @@ int PKDrawingResultValues::Lines(uint32_t* ids, int capacity, int vectorOnly) co
     if (n < capacity) ids[n] = id;
     ++n;
   };
-  if (kind == 269) {
+  if (kind == kUiKindRasterV3) {
     add(18056);
     add(kNameLine);
     add(kKindLine);
@@ -37,7 +37,7 @@ int PKDrawingResultValues::Lines(uint32_t* ids, int capacity, int vectorOnly) co
   } else {
     add(kNameLine);
     add(kKindLine);
-    if (!vectorOnly || kind == 263) {
+    if (!vectorOnly || kind == kUiKindVector) {
       add(18216);
       add(18217);
       add(kWhiteLine);
@@ -68,7 +68,7 @@ void PKDrawingResultValues::DescribeLine(KxString& out, int line, uint32_t nameI
     case 18095: return number(18095, resolution);
     case 18111: return number(18111, threshold);
     case 18217: return number(18217, samplingLevel);
-    case kNameLine: return FormatCommandString(out, kind == 269 ? nameId : 18119, name.GetStr());
+    case kNameLine: return FormatCommandString(out, kind == kUiKindRasterV3 ? nameId : 18119, name.GetStr());
     case kKindLine:
       GetUiKindName(value, static_cast<int>(kind));
       return FormatCommandString(out, 18100, value.GetStr());

@@ -21,7 +21,7 @@ struct PKDrawingResultValues : PKNewLayerDialogValues {
   }
   int32_t baseResolution = 600;
 
-  // The parameter lines: for a raster result (kind 269) the base
+  // The parameter lines: for a raster result (kUiKindRasterV3) the base
   // resolution, the name (with string nameId), kind, resolution, colour,
   // output and an 8-bit result's reduction; otherwise the name, the kind and,
   // for every kind (vectorOnly 0) or a vector result only, the vectorising

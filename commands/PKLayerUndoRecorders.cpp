@@ -384,7 +384,7 @@ int AddTextLayerToTextFolder(PKPageDocument* page, PKLayer* text, int place) {
     }
     if (!folder) {
       PKLayerProperties stored;
-      pkGetAppHost()->CopyLayerKindSettings(stored, 268);
+      pkGetAppHost()->CopyLayerKindSettings(stored, kUiKindTextFolder);
       PKLayer* made = page->AddLayer(0, 0, 2, page->GetPageInfo()->GetBaseResolution(), stored.name.GetStr(),
                                      kLayerTextFolder, -1);
       folder = dynamic_cast<PKFolderLayer*>(made);

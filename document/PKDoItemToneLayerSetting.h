@@ -13,7 +13,7 @@ class PKDoItemToneLayerSetting : public PKDoItem {
 public:
   explicit PKDoItemToneLayerSetting(PKPageDocument* doc) : PKDoItem(kKindPlain), m_doc(doc) {}
 
-  // 0 unless the layer is a tone layer (257) or a raster layer of type 5.
+  // 0 unless the layer is a tone layer or a raster V3 layer.
   int SetBefore(PKLayer* layer);
   int SetAfter(PKLayer* layer);
   int Undo(PKEditContext* context) override;

@@ -3,6 +3,7 @@
 #include "PK2DRXInfo.h"
 #include "PKAppHost.h"
 #include "PKImageTransformer.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
@@ -14,7 +15,7 @@ int PKImageImportHost::IsPlayingActions() { return pkGetAppHost()->IsPlayingActi
 
 void PKImageImportHost::GetImportDefaults(_IMPORTSETTINGS& out) {
   // A raster V3 layer at 600 dpi, 2 bits by threshold 127, white transparent.
-  out = _IMPORTSETTINGS{269, 600, 2, 0, PKImageTransformer::kThresholdTable, 127, 1};
+  out = _IMPORTSETTINGS{kUiKindRasterV3, 600, 2, 0, PKImageTransformer::kThresholdTable, 127, 1};
 }
 
 void PKImageImportHost::Get2DRXDefaults(PK2DRXInfo& out) { pkGetAppHost()->CopyDefault2DSettings(out); }

@@ -381,7 +381,7 @@ int PKImageTransformer::BeginImport(const _IMPORTSETTINGS* words, PKPageDocument
                                     int replay) {
   if (words) {
     m_import = *words;
-    resultType = words->kind == 269 ? kLayerRasterV3 : kLayerTemplate;
+    resultType = words->kind == kUiKindRasterV3 ? kLayerRasterV3 : kLayerTemplate;
     resultResolution = words->resolution;
     resultDepth = words->depth;
     rasterKind = words->rasterKind;

@@ -27,7 +27,7 @@ class PKTransform;
 
 // The seven words of the import dialog, remembered as the next defaults.
 struct _IMPORTSETTINGS {
-  int32_t kind = 0;          // 269: a raster V3 result, else a template layer
+  int32_t kind = 0;          // kUiKindRasterV3: a raster V3 result, else a template layer
   int32_t resolution = 0;    // dots per inch
   int32_t depth = 0;         // bits per pixel
   int32_t rasterKind = 0;
@@ -76,7 +76,7 @@ public:
   int Apply(const PK2DRXInfo* record, PKPageDocument* page, KxVOffscreen* image, const char* name,
             const KxPoint* corners, int opaquePreview, int transformMode, int replay);
   // Stores the seven import words and takes the output settings from them
-  // (word 0 269: a raster V3 result, else a template), then begins.
+  // (word 0 kUiKindRasterV3: a raster V3 result, else a template), then begins.
   int BeginImport(const _IMPORTSETTINGS* words, PKPageDocument* page, KxVOffscreen* image, const char* name,
                   const KxPoint* corners, int opaquePreview, int transformMode, int replay);
   // Puts image (the job takes it) on the page as a floating preview layer

@@ -63,9 +63,9 @@ double PKPageBalloonHost::NearestResolution(PKPageDocument* document, double res
 
 const PKCloneTarget* PKPageBalloonHost::CloneTargetOf(PKPageDocument* document) { return document; }
 
-void pkWirePageBalloonHost() {
+void pkWirePageBalloonHost(PKServices& services) {
   static PKPageBalloonHost host;
-  if (!pkBalloonHost()) pkSetBalloonHost(&host);
+  services.balloonHost = &host;
 }
 
 }  // namespace PKTOOL

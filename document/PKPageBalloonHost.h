@@ -5,6 +5,7 @@
 // balloon design is offered to the material palette through the story host.
 #pragma once
 
+#include "PKServices.h"
 #include "PKTextGroupLayer.h"
 
 namespace PKTOOL {
@@ -22,8 +23,9 @@ public:
   int OfferMaterialRegistration(PKTextGroupLayer* balloon) override;
 };
 
-// Enters the page documents' balloon host (one shared instance) unless
-// another host is entered.
-void pkWirePageBalloonHost();
+// Enters the page documents' balloon host (one shared instance) as the
+// registry's balloon host; the dialogs' wiring, which runs later, puts its own
+// in its place.
+void pkWirePageBalloonHost(PKServices& services);
 
 }  // namespace PKTOOL

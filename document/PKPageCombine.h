@@ -4,7 +4,7 @@
 //
 // Offsets are in page pixels of the page's base resolution; each layer is
 // moved in its own position unit (dx x layer base resolution / page base
-// resolution, truncated). Vector layers (type 513) also shift their strokes in
+// resolution, truncated). Vector layers (kLayerVector) also shift their strokes in
 // 1/4800 inch. Story-information texts (text kinds 1-4 single or left page,
 // 5-8 right page) change side with the page they land on.
 #pragma once

@@ -489,7 +489,7 @@ public:
                                  const char* name, KxTArray<PKLayer*>& made);
   // The layer type change's form: every frame of the current frame-line
   // layer; with drawFrameLines each panel also holds the frame's lines in a
-  // drawing layer of contentKind (269 raster, 263 vector) at
+  // drawing layer of contentKind (kUiKindRasterV3 or kUiKindVector) at
   // contentResolution named contentName, and the frame's area as its mask.
   int ConvertFrameRulersToPanels(int single, const KxLength& margin, int previewColour, double previewResolution,
                                  const char* name, int drawFrameLines, int contentKind, double contentResolution,

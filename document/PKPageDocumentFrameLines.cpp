@@ -144,7 +144,7 @@ int PKPageDocument::CreatePanelsFromFrameLines(const _FRAMEGROUPINFO& info) {
         }
         const PKRulerObject* object = frames->GetObjectAt(j);
         if (object && object->GetWidthMode() == 1) r = Widened(r, object->GetWidth().GetAsPixel(kRulerUnits));
-        const uint32_t contentType = info.contentKind == 263 ? kLayerVector : kLayerRasterV3;
+        const uint32_t contentType = info.contentKind == kUiKindVector ? kLayerVector : kLayerRasterV3;
         std::unique_ptr<PKLayer> content(AddLayer(0, 0, 2, info.contentResolution, info.contentName.GetStr(),
                                                   contentType, contentType == kLayerVector ? -1 : 1));
         if (!content) return undo();

@@ -34,7 +34,6 @@ namespace {
 constexpr uint32_t kNothingDrawn = 0x82000843u;
 constexpr uint32_t kScreenToneNotSet = 0x8200083Au;
 constexpr uint32_t kToneNotSet = 0x8200083Bu;
-constexpr int kRasterV3Item = 269;
 constexpr int kLayerOrderTop = 9999;
 
 // A placement job with the program's pixel filter engine for its adjustment steps.
@@ -186,7 +185,7 @@ int PKPageDocument::ImportImageAsLayer(int mode, KxVOffscreen* picture, const ch
     fill(false);
     drive.Decide(host, [&] {
       fill(true);
-      return FindLayerKindChoice(int(settings.Resolution), kRasterV3Item, int(pageResolution)) != 0;
+      return FindLayerKindChoice(int(settings.Resolution), kUiKindRasterV3, int(pageResolution)) != 0;
     });
 
     auto job = NewPlacementJob();

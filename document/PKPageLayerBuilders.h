@@ -8,6 +8,7 @@
 #include "KxString.h"
 #include "KxTArray.h"
 #include "PKGuideLayer.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
@@ -69,7 +70,7 @@ struct PKPanelRecord {
 // setting handed to the panel creation, the panels' resolution (dpi) and
 // base name ("name n"), only selected frames, only the frame-line layer that
 // is current, whether each panel also gets the frame's content (a drawing
-// layer of the content kind 263 vector or 269 raster, resolution and name)
+// layer of the content kind, kUiKindVector or kUiKindRasterV3, resolution and name)
 // and its mask; the panels made are appended to result when given.
 struct _FRAMEGROUPINFO {
   int32_t merge = 0;
@@ -83,7 +84,7 @@ struct _FRAMEGROUPINFO {
   KxTArray<PKLayer*>* result = nullptr;
   double contentResolution = 0.0;
   KxString contentName;
-  int32_t contentKind = 269;
+  int32_t contentKind = kUiKindRasterV3;
 };
 
 // Opens a page window onto a panel frame of a page; the window subsystem's

@@ -33,12 +33,7 @@
 
 namespace PKTOOL {
 
-namespace {
-PKTransformPaletteHost* g_transformPalette = nullptr;
-}  // namespace
-
-void pkSetTransformPaletteHost(PKTransformPaletteHost* host) { g_transformPalette = host; }
-PKTransformPaletteHost* pkGetTransformPaletteHost() { return g_transformPalette; }
+PKTransformPaletteHost* pkGetTransformPaletteHost() { return pkServices().transformPalette; }
 
 namespace {
 

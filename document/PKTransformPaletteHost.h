@@ -2,8 +2,9 @@
 // (not replayed, no read image being placed) the palette, titled with one of
 // the palettes' strings, takes the area's transform on the page and shows
 // while the rest of the program waits; when it ends the palette lets go and
-// hides and the program takes input again. The application enters its host
-// once its palettes exist; without one no palette is shown.
+// hides and the program takes input again. The start-up wiring enters the
+// application's host in the registry (transformPalette); without one no
+// palette is shown.
 // User-interface thread only.
 #pragma once
 
@@ -21,8 +22,7 @@ public:
   virtual void CloseTransformPalette() = 0;
 };
 
-// The host (not owned); null takes it away.
-void pkSetTransformPaletteHost(PKTransformPaletteHost* host);
+// The registry's host (not owned); null when none is wired.
 PKTransformPaletteHost* pkGetTransformPaletteHost();
 
 }  // namespace PKTOOL

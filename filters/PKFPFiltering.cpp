@@ -5,10 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "KxFilePath.h"
 #include "KxGdi.h"
 #include "KxProgressBar.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "PKAppHost.h"
 #include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
@@ -24,7 +26,6 @@ namespace {
 
 PKFPFilterRecord* g_record = nullptr;
 PKFPFilterProcess* g_process = nullptr;
-std::string g_dataFolder;
 
 // Page pixels and the pixels of a layer: the layer sits at its position (in its base
 // resolution's pixels) and has its own resolution.
@@ -82,8 +83,6 @@ PKTOOL::PKSelectArea* ActiveSelection(PKPageDocument* page, KxRect* bounds) {
 
 }  // namespace
 
-void pkSetFPDataFolder(const char* path) { g_dataFolder = path ? path : ""; }
-
 void PKFPCopyName(char* destination, const char* text) {
   std::snprintf(destination, 64, "%s", text ? text : "");
 }
@@ -120,7 +119,11 @@ PKFPFilterRecord::~PKFPFilterRecord() { g_record = m_below; }
 PKFPFilterRecord* PKFPFilterRecord::GetCurrent() { return g_record; }
 
 void PKFPFilterRecord::GetHostDataFolder(char* path, int size) const {
-  if (path && size > 0) std::snprintf(path, static_cast<size_t>(size), "%s", g_dataFolder.c_str());
+  if (!path || size <= 0) return;
+  // The framework keeps its data in the user's "Filter" folder.
+  KxFilePath folder;
+  PKTOOL::pkGetAppHost()->GetDataFolderPath(&folder, PKTOOL::PKAppHost::kFilterDataFolder);
+  std::snprintf(path, static_cast<size_t>(size), "%s", folder.GetPathString().GetStr());
 }
 
 HWND PKFPFilterRecord::GetMainWindow() const { return ::GetActiveWindow(); }

@@ -26,9 +26,6 @@ class PKLayer;
 class PKPageDocument;
 }  // namespace PKTOOL
 
-// Where the framework keeps its data folders (the user's "Filter" folder); set at start-up.
-void pkSetFPDataFolder(const char* path);
-
 // The current call: which page and layer the framework works for. Records nest; the
 // newest is current.
 class PKFPFilterRecord {

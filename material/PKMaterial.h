@@ -250,8 +250,9 @@ KxVOffscreen* RenderMaterialPreview(const KxFilePath& mainFile);
 HICON GetShellIcon(const KxFilePath& file, int small);
 
 // The screen-tone library's previews of tone files (".tne"), which this
-// library does not link: the application enters them at start-up. Without
-// them a tone file shows its shell icon and has no upload thumbnails.
+// library does not link: the start-up wiring enters them in the registry
+// (tonePreviews). Without them a tone file shows its shell icon and has no
+// upload thumbnails.
 struct PKTonePreviews {
   // The tone read from toneFile drawn over a new 24-bit white image of width x
   // height at resolution dpi (the caller's); null when the file holds no
@@ -264,7 +265,7 @@ struct PKTonePreviews {
   // out; 0 when the file holds no readable tone.
   int (*name)(const char* toneFile, KxString* out) = nullptr;
 };
-void pkSetTonePreviews(const PKTonePreviews& previews);
+// The registry's previews; all null when none are wired.
 const PKTonePreviews& pkGetTonePreviews();
 
 }  // namespace PKTOOL

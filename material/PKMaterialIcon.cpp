@@ -21,6 +21,7 @@
 #include "PKMaterial.h"
 #include "PKMaterialInternal.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
@@ -116,15 +117,13 @@ void DrawRaisedEdge(HDC dc) {
   DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_SOFT);
 }
 
-PKTonePreviews& TonePreviews() {
-  static PKTonePreviews previews;
-  return previews;
-}
-
 }  // namespace
 
-void pkSetTonePreviews(const PKTonePreviews& previews) { TonePreviews() = previews; }
-const PKTonePreviews& pkGetTonePreviews() { return TonePreviews(); }
+const PKTonePreviews& pkGetTonePreviews() {
+  static const PKTonePreviews none;
+  const PKTonePreviews* wired = pkServices().tonePreviews;
+  return wired ? *wired : none;
+}
 
 HICON GetShellIcon(const KxFilePath& file, int small) {
   SHFILEINFOA info{};

@@ -31,6 +31,7 @@ namespace PKTOOL {
 
 class PKCmdUI;
 class PKMaterial;
+class PKWIESink;
 class PKWURLDownloadDlg;
 
 class PKMaterialPalette : public PKPaletteWindow {
@@ -161,6 +162,14 @@ public:
   // the extranet's FTP place; 1 when the upload ran.
   int UploadToExtranet(const KxString& host, const KxString& account, const KxString& password,
                        const KxString& folder, const std::vector<KxString>& names, int passive, int port);
+  // What a service page's material information block asks of the exchange:
+  // whether it can upload now (the exchange is started), and the upload of the
+  // upload box's first entry to the place the page names (its server, user,
+  // password and folder, the remote names in the order real file, small image,
+  // large image); 1 when the upload ended well, else 0 with the upload window's
+  // end state in *ended (2 cancelled, 0 failed).
+  virtual bool CanUploadExtranetPage() const { return m_exchangeStarted; }
+  virtual int UploadExtranetPage(const PKWIESink& page, int passive, int port, int* ended);
   // The two upload thumbnails of a queued tone file or material, as new
   // temporary JPEG files ("thumb1" small, "thumb2" large); 0 when it has none.
   static int MakeUploadThumbnails(const KxFilePath& path, KxFilePath& small, KxFilePath& large);

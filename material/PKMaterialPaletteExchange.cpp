@@ -181,16 +181,15 @@ void PKMaterialPalette::StartExchange(const KxFilePath* folder) {
     else
       OnReceiveFinished(0);
   });
-  // A service page's material information block uploads the upload box's
-  // first entry to the place the block names.
-  pkSetExtranetUploader([this](const PKWIESink& page, int passive, int port, int* ended) {
-    const int done = UploadToExtranet(page.FtpServer(), page.FtpUser(), page.FtpPassword(), page.FtpFolder(),
-                                      {page.RealFileName(), page.SmallImageName(), page.LargeImageName()},
-                                      passive, port);
-    // A refusal before the window ran has shown its own alert.
-    if (ended) *ended = m_uploadRan ? m_extranetDlg.State() : PKWExtranetDlg::kStateRunning;
-    return done;
-  });
+}
+
+int PKMaterialPalette::UploadExtranetPage(const PKWIESink& page, int passive, int port, int* ended) {
+  const int done = UploadToExtranet(page.FtpServer(), page.FtpUser(), page.FtpPassword(), page.FtpFolder(),
+                                    {page.RealFileName(), page.SmallImageName(), page.LargeImageName()}, passive,
+                                    port);
+  // A refusal before the window ran has shown its own alert.
+  if (ended) *ended = m_uploadRan ? m_extranetDlg.State() : PKWExtranetDlg::kStateRunning;
+  return done;
 }
 
 void PKMaterialPalette::StopExchange() {
@@ -199,7 +198,6 @@ void PKMaterialPalette::StopExchange() {
     m_exchangeDlg.Destroy();
   }
   if (IsOpen(m_extranetDlg)) m_extranetDlg.Destroy();
-  if (m_exchangeStarted) pkSetExtranetUploader(nullptr);
   m_session.CloseForExit();
   FreeExchangeLists();
   if (m_exchangeStarted) PKNFinalize();

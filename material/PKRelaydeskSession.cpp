@@ -5,6 +5,7 @@
 
 #include "PKNDataSession.h"
 #include "PKNInterface.h"
+#include "PKServices.h"
 #include "PKWRelaydeskDialogs.h"
 #include "kxwWindowState.h"
 #include "win32/resources.h"
@@ -37,11 +38,6 @@ class WaitCursor {
   HCURSOR m_previous;
 };
 
-PKRelaydeskPreferences*& NetworkPreferences() {
-  static PKRelaydeskPreferences* preferences = nullptr;
-  return preferences;
-}
-
 }  // namespace
 
 uint32_t pkNetworkFailureAlert(uint32_t code) {
@@ -56,8 +52,7 @@ uint32_t pkNetworkFailureAlert(uint32_t code) {
   }
 }
 
-void pkSetNetworkPreferences(PKRelaydeskPreferences* preferences) { NetworkPreferences() = preferences; }
-PKRelaydeskPreferences* pkGetNetworkPreferences() { return NetworkPreferences(); }
+PKRelaydeskPreferences* pkGetNetworkPreferences() { return pkServices().networkPreferences; }
 
 PKRelaydeskSession::PKRelaydeskSession() = default;
 

@@ -58,9 +58,9 @@ class PKRelaydeskPreferences {
 };
 
 // The program's network preferences as the service's web pages and the tree's
-// web page item read them (not owned; null: pages read nothing and fill
-// nothing). The application sets the same object it hands the palette.
-void pkSetNetworkPreferences(PKRelaydeskPreferences* preferences);
+// web page item read them: the registry's (networkPreferences, not owned;
+// null: pages read nothing and fill nothing), the object the application
+// hands the palette as well.
 PKRelaydeskPreferences* pkGetNetworkPreferences();
 
 // The alert of a network failure the user can act on, by the network

@@ -26,6 +26,7 @@
 #include "PKMaterialModule.h"
 #include "PKNInterface.h"
 #include "PKRelaydeskSession.h"
+#include "PKServices.h"
 #include "PKWMaterialTree.h"
 #include "PKWURLDownloadDlg.h"
 #include "kxwWindowState.h"
@@ -106,16 +107,6 @@ KxString Text(uint32_t id) {
   KxString text;
   LoadMaterialString(text, id);
   return text;
-}
-
-KxString& ServiceHostOverride() {
-  static KxString host;
-  return host;
-}
-
-PKExtranetUploader& ExtranetUploader() {
-  static PKExtranetUploader uploader;
-  return uploader;
 }
 
 
@@ -211,12 +202,9 @@ std::string Utf8ToAnsi(const std::string& text) { return pkUtf8ToAnsi(text); }
 
 // ---- The service host and account ----
 
-void pkSetExtranetUploader(PKExtranetUploader uploader) { ExtranetUploader() = std::move(uploader); }
-
-void pkSetServiceWebHost(const char* host) { ServiceHostOverride() = host ? host : ""; }
-
 KxString pkGetServiceWebHost() {
-  std::string address = ServiceHostOverride().GetStr();
+  const char* wired = pkServices().serviceWebHost;
+  std::string address = wired ? wired : "";
   // The running exchange's service address (read from its "Net.txt").
   if (address.empty())
     if (PKMaterialPalette* palette = pkGetMaterialPalette()) address = palette->GetSession().ServiceAddress().GetStr();
@@ -1033,15 +1021,15 @@ void PKWIESink::OnDocumentComplete() {
   if (!m_view) return;
   if (!m_view->IsBrowserShown()) m_view->ShowBrowser(1);
   if (ReadMaterialInfo()) {
-    // The upload of the upload box's first entry to the place the block names;
-    // without an uploader the page stays as it is.
-    const PKExtranetUploader& upload = ExtranetUploader();
-    if (!upload) return;
+    // The palette's exchange uploads the upload box's first entry to the place
+    // the block names; without a running exchange the page stays as it is.
+    PKMaterialPalette* palette = m_view->GetOwner();
+    if (!palette || !palette->CanUploadExtranetPage()) return;
     m_view->ShowBrowser(0);
     PKRelaydeskAccount account;
     if (PKRelaydeskPreferences* store = pkGetNetworkPreferences()) store->ReadAccount(account);
     int ended = 0;
-    if (upload(*this, account.passive, 21, &ended)) {
+    if (palette->UploadExtranetPage(*this, account.passive, 21, &ended)) {
       m_view->Navigate(m_confirmURL);
       return;
     }

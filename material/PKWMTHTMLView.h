@@ -29,20 +29,10 @@ class PKWMTHTMLView;
 class PKHTMLPainter;
 
 
-class PKWIESink;
-// Uploads the upload box's first entry to the place a page's information
-// block names (server, user, password and folder of the sink, the three
-// remote names in the order real file, small image, large image); answers 1
-// when the upload ended well, else 0 with the upload window's end state in
-// *ended (2 cancelled, 0 failed). Set by the palette's exchange side.
-using PKExtranetUploader = std::function<int(const PKWIESink& page, int passive, int port, int* ended)>;
-void pkSetExtranetUploader(PKExtranetUploader uploader);
-
-// The service's web host ("http://host:port"), by default the host of the
-// service address in "Net.txt" beside the program; empty when none is known.
+// The service's web host ("http://host:port"): the registry's serviceWebHost
+// when one is wired, else the host of the service address in "Net.txt" beside
+// the program; empty when none is known.
 KxString pkGetServiceWebHost();
-// Sets the host the pages come from (empty: back to "Net.txt").
-void pkSetServiceWebHost(const char* host);
 // The extranet's registration and start pages on the service's web host
 // (both empty without a host).
 void GetExtranetPageAddresses(KxString* news, KxString* index);

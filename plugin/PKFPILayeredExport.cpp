@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kLayerFolder = 0x10001;
-constexpr uint32_t kTextFolder = 0x20001;
 constexpr int kGroupNameBytes = 64;
 
 void ClearGroupFields(PKFPIParam* p) {
@@ -54,7 +52,7 @@ void WriteLayerSetStart(PKFPIParam* p, PKFPIModule* module, PKTOOL::PKLayer* fol
   ClearGroupFields(p);
   p->groupStart = 1;
   const uint32_t type = folder->GetTypeCode();
-  p->groupOpen = (type == kLayerFolder || type == kTextFolder) ? folder->IsOpen() : 0;
+  p->groupOpen = (type == PKTOOL::kLayerFolder || type == PKTOOL::kLayerTextFolder) ? folder->IsOpen() : 0;
   p->hidden = hidden ? 1 : 0;
   const int32_t result = module->Call(&IPKFPIObject::ExportWrite, p);
   p->layer = nullptr;

@@ -25,6 +25,10 @@ jobs=${PK_TEST_JOBS:-$(nproc)}
 # uses the same compiler.
 export CC=${CC:-clang} CXX=${CXX:-clang++}
 
+# Every quoted include resolves inside its target's link closure (read from CMake's file
+# API in a few seconds, before anything is built).
+python3 scripts/check-includes.py
+
 # On a machine whose compiler cache is still empty (a fresh CI machine) the cache gains
 # nothing and only fills the disk with a second copy of every object (about a gigabyte), and
 # the program under test needs free disk for its swap file (the size of its memory budget,

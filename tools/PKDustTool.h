@@ -32,7 +32,7 @@ private:
 };
 
 // The layer types the dust and image smoothing tools work on; tone layers
-// (257) only with allowTone.
+// only with allowTone.
 int CanFilterRasterLayer(PKLayer* layer, int allowTone);
 
 }  // namespace PKTOOL

@@ -34,7 +34,6 @@ namespace {
 constexpr double kDegree = 0.017453292519943295;
 constexpr double kDeadZone = 0.0872664625997164739;  // 5 degrees
 constexpr double kShownStep = 0.0017453292519943296;  // 0.1 degree
-constexpr uint32_t kVectorLayerType = 0x201;
 constexpr int kXorMix = R2_XORPEN;  // drawn twice, the pixels are as they were
 
 }  // namespace
@@ -142,7 +141,7 @@ void PKShapeTool::LoadDrawSettings(PKToolEvent* event) {
   polylineSpline = p->polylineSpline;
   fillClosed = p->fillClosed;
   createRuler = p->createRuler;
-  if (layer && layer->GetTypeCode() == kVectorLayerType) {
+  if (layer && layer->GetTypeCode() == kLayerVector) {
     vectorMode = 1;
     if (kind != 14 && p->general.magnetOn) {
       const int power = p->general.magnetPower;

@@ -280,8 +280,8 @@ int PKW3DRXRenderDlg::OnInitDialog() {
     }
     PKLayerKindChoice current{};
     current.resolution = static_cast<int32_t>(s.groupResolution);
-    FillResolutionCombo(m_groupResolutionCombo.GetHandle(), kGroupLayerKind, m_pageResolution, current, 0);
-    FillColorDepthCombo(m_groupColorCombo.GetHandle(), kGroupLayerKind, s.groupColorDepth);
+    FillResolutionCombo(m_groupResolutionCombo.GetHandle(), kUiKindGroup, m_pageResolution, current, 0);
+    FillColorDepthCombo(m_groupColorCombo.GetHandle(), kUiKindGroup, s.groupColorDepth);
     // 13. Smoothing.
     SetChecked(kSmoothing, s.smoothing != 0);
     m_smoothingTrackBar.SetRange(1, 10, 1);

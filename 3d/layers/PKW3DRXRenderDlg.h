@@ -39,7 +39,6 @@ public:
     kGroupResolution = 1597, kGroupColor = 1598,
     kLightWnd = 9002, kToneWnd = 9003,
     kFirstLineCommand = 148, kLastLineCommand = 157,
-    kGroupLayerKind = 261,
   };
   enum OutlineKind : int { kOutlineNone = 0, kOutlineRasterKind = 1, kOutlineVectorKind = 2 };
   enum ShadowKind : int { kShadowNone = 0, kShadowGreyKind = 1, kShadowGradationKind = 2, kShadowToneKind = 3 };

@@ -10,14 +10,12 @@
 #include "PKWinMain.h"
 
 int main(int argc, char** argv) {
-  PKTOOL::pkSetArguments(argc, argv);
-  // The palettes first: the tools' start-up set defers to the tool palette.
-  pkAddServicesWiring(pkWirePalettes);
-  pkAddServicesWiring(pkWireLayerPalette);
-  pkAddServicesWiring(pkWireTools);
-  pkAddServicesWiring(PKTOOL::pkWireDialogs);
-  // The story host: the dialogs, deleted pages kept as materials, the submission exports.
-  pkAddServicesWiring(PKTOOL::pkWireAppStoryHost);
-  pkAddServicesWiring(PKTOOL::pkWireMaterialPalette);
-  return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+  // The program rows of the wiring list: the palettes, the tools and the parts
+  // that open windows of their own, which the application core does not run.
+#define PK_WIRE_CORE(wire)
+#define PK_WIRE_PROGRAM(wire) pkAddServicesWiring(wire);
+#include "PKWiringList.def"
+#undef PK_WIRE_CORE
+#undef PK_WIRE_PROGRAM
+  return pkProgramMain(argc, argv);
 }

@@ -8,6 +8,7 @@
 
 #include "KxFilePath.h"
 #include "KxLength.h"
+#include "PKLayerKindTable.h"
 #include "PKServices.h"
 #include "win32/font.h"
 
@@ -56,53 +57,30 @@ void PKAppHost::CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const 
   out.subColor = 0xffffff;
   out.paletteColor = 0xffffff;
   out.toneAreaColor = 0x00ff0000;
-  out.outputAttribute = 1;
+  // The kind list's output rule: rulers and guides are never output, reverse
+  // and mask layers act on the others, groups and folders leave it to their
+  // members, drafts and imported templates are drafts.
+  out.outputAttribute = GetLayerKindOutput(uiKind);
   switch (uiKind) {
-    case 258:  // draft raster
-      out.bitDepth = 8;
-      out.outputAttribute = 2;
-      break;
-    case 259:
-      out.bitDepth = 1;
-      break;
-    case 272: case 1537:  // reverse and mask layers act on the others, not output themselves
-      out.bitDepth = 1;
-      out.outputAttribute = 0;
-      break;
-    case 513:  // selection layers are never output
-      out.bitDepth = 1;
-      out.outputAttribute = 3;
-      break;
-    case 265:
+    case kUiKindDraft: case kUiKindGreyTone: case kUiKindColor:
       out.bitDepth = 8;
       break;
-    case 266:
-      out.bitDepth = 8;
-      out.outputAttribute = 3;
+    case kUiKindTone: case kUiKindReverse: case kUiKindMask: case kUiKindSelectArea:
+      out.bitDepth = 1;
       break;
-    case 264:
+    case kUiKindTextGroup: case kUiKindTemplate:
       out.bitDepth = 32;
-      out.outputAttribute = 0;
       break;
-    case 1283:  // an imported template is a draft
-      out.bitDepth = 32;
-      out.outputAttribute = 2;
-      break;
-    case 261: case 262: case 267: case 268:  // groups and folders: their members decide
-    case 1281: case 1282:                    // grid and crop marks
-      out.outputAttribute = 0;
-      break;
-    case 769: case 771: case 772: case 773: case 774: case 1025:
+    case kUiKindRuler: case kUiKindRulerVanish: case kUiKindRulerRadial: case kUiKindRulerParallel:
+    case kUiKind3DRuler: case kUiKindGuide:
       out.bitDepth = 1;
       out.resolution = 0;
-      out.outputAttribute = 3;  // rulers and guides are never output
       break;
-    case 770:
+    case kUiKindFrameLine:
       // The program's own frame-line colours: azure frames, a selected one in
       // red (a white one would be drawn over its own frame line).
       out.mainColor = 0xffff8000;
       out.subColor = 0xff0000ff;
-      out.outputAttribute = 3;
       break;
     default:
       break;

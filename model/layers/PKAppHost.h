@@ -64,6 +64,9 @@ public:
   // The application's data folder of a kind (13: the user's text styles);
   // without an application out is emptied.
   virtual void GetDataFolderPath(KxFilePath* out, int kind) const;
+  // The kind of the user's "Filter" data folder: the filter plug-ins' and the
+  // built-in filters' own data.
+  static constexpr int kFilterDataFolder = 12;
   // The file-format plug-ins found at start-up; null without an application.
   virtual PKFPIManager* GetFileFormatPlugIns() { return nullptr; }
   // The installed filter plug-in with this kind word, or null.

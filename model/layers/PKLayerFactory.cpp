@@ -28,35 +28,26 @@ namespace {
 
 int32_t g_nextId = 0;
 
-// The ruler family lives above the layer model and is made through the maker
-// the program wires in.
-PKLayer* ConstructRulerFamily(uint32_t type) {
-  auto make = pkServices().makeRulerLayer;
-  return make ? make(type) : nullptr;
-}
-
+// Each type's maker as the kind list gives it: the layer model's own classes,
+// or the maker a library above enters in the registry (the ruler family, text
+// layers and balloons), or none.
 PKLayer* Construct(uint32_t type) {
+#define PK_CLASS(Class) return new Class();
+#define PK_MAKER(Entry) \
+  if (auto make = pkServices().Entry) return make(type); \
+  return nullptr;
+#define PK_NOCLASS return nullptr;
+#define PK_LAYER_KIND(Name, Code, Kind, Extension, Base, Icon, Rank, Columns, Maker, ...) \
+  case kLayer##Name: Maker
+#define PK_LAYER_TYPE(Name, Code, Extension, Base, Icon, Rank, Columns, Maker) \
+  case kLayer##Name: Maker
   switch (type) {
-    case kLayerRaster: return new PKBitmapLayer();
-    case kLayerRasterV3: return new PKRasterV3Layer();
-    case kLayerTombow: return new PKTombowLayer();
-    case kLayerTone: return new PKToneLayer();
-    case kLayerVector: return new PKVectorLayer();
-    case kLayerText: case kLayerTextGroup: {
-      auto make = pkServices().makeTextLayer;
-      return make ? make(type) : nullptr;
-    }
-    case kLayerTemplate: return new PKTemplateLayer();
-    case kLayerGroup: case kLayerPanel: return new PKGroupLayer();
-    case kLayerFolder: return new PKFolderLayer();
-    case kLayerTextFolder: return new PKTextFolderLayer();
-    case kLayerMask: return new PKMaskLayer();
-    case kLayerReverse: return new PKReverseLayer();
-    case kLayerSelectArea: return new PKSelectAreaLayer();
-    case kLayerGuide: case kLayerGrid: case kLayerFrameLine: case kLayerRuler: case kLayerRulerVanish:
-    case kLayerRulerRadial: case kLayerRulerParallel: case kLayer3DRuler: return ConstructRulerFamily(type);
+#include "PKLayerKindList.def"
     default: return nullptr;
   }
+#undef PK_CLASS
+#undef PK_MAKER
+#undef PK_NOCLASS
 }
 
 }  // namespace

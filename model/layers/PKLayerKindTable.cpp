@@ -25,92 +25,33 @@ struct KindRow {
   int fixed;
   uint32_t flags;    // dialog and tool flags (GetLayerKindFlags)
   uint32_t flags8;   // the flags at depth 8 where they differ; 0 = the same
+  int labels[3];     // colour label string ids (GetLayerKindTextIds)
+  uint32_t output;   // a new layer's output attribute
+  bool made;         // the new-layer panel makes a layer of the type for the kind
+  int bitmap;        // the kind's bitmap in the layer palette
 };
 
-// Data of the kinds, in code order. Columns: kind, name string, layer type,
-// default depth, depth choices, resolution limit, fixed resolution, dialog and
-// tool flags, the flags at depth 8.
+// The rows of the kind list, expanded.
+#define PK_LABELS(First, Second, Third) {First, Second, Third}
+#define PK_CHOICES(Depth, Depth1, Depth2, Depth3, Limit, Fixed, Flags, Flags8) \
+  Depth, {Depth1, Depth2, Depth3}, k##Limit, Fixed, Flags, Flags8
 const KindRow kKinds[] = {
-    {257, 3120, kLayerRaster, 2, {2, 0, 0}, kCap, 0, 0x2177, 0},
-    {258, 3121, kLayerRaster, 1, {1, 8, 0}, kStandard, 1, 0x2137, 0},
-    {259, 3122, kLayerTone, 1, {1, 0, 0}, kCap, 0, 0x2db4, 0},
-    {260, 3123, kLayerText, 1, {2, 0, 0}, kNone, 0, 0x2174, 0},
-    {261, 3124, kLayerGroup, 2, {2, 16, 32}, kStandard, 0, 0x210f, 0},
-    {262, 3125, kLayerPanel, 2, {2, 16, 32}, kStandard, 0, 0x210f, 0},
-    {263, 3133, kLayerVector, 2, {2, 0, 0}, kCap, 0, 0x2d75, 0},
-    {264, 3135, kLayerTextGroup, 2, {32, 0, 0}, kStandard, 0, 0x210d, 0},
-    {265, 3139, kLayerTone, 8, {8, 0, 0}, kGreyStandard, 0, 0x21b7, 0},
-    {266, 3142, kLayerColor, 8, {8, 0, 0}, kCap, 0, 0x2127, 0},
-    {267, 3144, kLayerFolder, 2, {2, 0, 0}, kStandard, 0, 0x2105, 0},
-    {268, 3145, kLayerTextFolder, 2, {2, 0, 0}, kStandard, 0, 0x210d, 0},
-    {269, 3146, kLayerRasterV3, 2, {1, 2, 8}, kCap, 0, 0x2f7f, 0x3fff},
-    {272, 3143, kLayerReverse, 1, {1, 0, 0}, kCap, 0, 0xd05, 0},
-    {513, 3126, kLayerSelectArea, 1, {1, 0, 0}, kCap, 1, 0x2d25, 0},
-    {769, 3127, kLayerRuler, 1, {0, 0, 0}, kNone, 1, 0x2125, 0},
-    {770, 3128, kLayerFrameLine, 2, {2, 0, 0}, kCap, 0, 0x2125, 0},
-    {771, 3136, kLayerRulerVanish, 1, {0, 0, 0}, kNone, 1, 0x2125, 0},
-    {772, 3137, kLayerRulerRadial, 1, {0, 0, 0}, kNone, 1, 0x2125, 0},
-    {773, 3138, kLayerRulerParallel, 1, {0, 0, 0}, kNone, 1, 0x2125, 0},
-    {774, 3150, kLayer3DRuler, 1, {0, 0, 0}, kNone, 1, 0x2125, 0},
-    {1025, 3129, kLayerGuide, 1, {0, 0, 0}, kNone, 1, 0x2125, 0},
-    {1281, 3130, kLayerGrid, 0, {0, 0, 0}, kNoChoices, 0, 0x2165, 0},
-    {1282, 3131, kLayerTombow, 0, {0, 0, 0}, kNoChoices, 0, 0x2125, 0},
-    {1283, 3132, kLayerTemplate, 32, {32, 0, 0}, kStandard, 1, 0x2104, 0},
-    {1537, 3134, kLayerMask, 1, {1, 0, 0}, kCap, 0, 0x2d25, 0},
+#define PK_LAYER_KIND(Name, Code, Kind, Extension, Base, Icon, Rank, Columns, Maker, KindName, Labels, Choices, \
+                      Output, New, Bitmap)                                                                     \
+  {Kind, KindName, kLayer##Name, Choices, Labels, Output, New, Bitmap},
+#define PK_LAYER_VARIANT(Name, Type, Kind, KindName, Labels, Choices, Output, New, Bitmap) \
+  {Kind, KindName, kLayer##Type, Choices, Labels, Output, New, Bitmap},
+#include "PKLayerKindList.def"
 };
+#undef PK_CHOICES
+#undef PK_LABELS
 
-// The type table, in code order. Columns: type, file extension, base type,
-// user-interface kind, palette icon, stacking rank, yes/no columns.
-constexpr uint32_t kImg = kColKeepsImage;
 const PKLayerTypeRow kTypes[] = {
-    {kLayerRaster, "qbt", kLayerRaster, 257, 0, 5,
-     kImg | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage | kColFinishedLine | kColWandSource |
-         kColShapeFill | kColLayerMove | kColMoveTakesWorkLayer | kColWorkLayerMirrors | kColPanelContent |
-         kColPanelMember},
-    {kLayerBitmapFolder, nullptr, kLayerRaster, 0, 0, 0, kImg | kColHoldsMembers | kColHoldsRulers},
-    {kLayerRasterV3, "qra", kLayerRaster, 269, 27, 0,
-     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage |
-         kColFinishedLine | kColWandSource | kColShapeFill},
-    {kLayerTombow, "qtb", kLayerTombow, 1282, 17, 2, kColDrawsAlways | kColNeverRendered | kColDroppedWhenCombining},
-    {kLayerTone, "qtn", kLayerRaster, 259, 3, 0,
-     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColCloneAtBase |
-         kColWandSource | kColShapeFill},
-    {kLayerVector, "qvt", kLayerRaster, 263, 19, 0,
-     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage |
-         kColBaseResolution | kColFinishedLine | kColCloneAtBase | kColWandSource},
-    {kLayerGuide, "qgd", kLayerGuide, 1025, 15, 3, kColNeverRendered},
-    {kLayerText, "qtx", kLayerRaster, 260, 5, 0, kImg | kColSearchesPixels},
-    {kLayerGrid, "qgr", kLayerGrid, 1281, 16, 1,
-     kColDrawsAlways | kColNeverRendered | kColDroppedWhenCombining | kColLayerMove},
-    {kLayerTemplate, "qtp", kLayerTemplate, 1283, 18, 0,
-     kImg | kColSearchesPixels | kColMakesImage | kColLayerMove | kColMoveTakesWorkLayer},
-    {kLayerGroup, "qgu", kLayerRaster, 261, 6, 0, kImg | kColGroup | kColSearchesPixels},
-    {kLayerPanel, "qfg", kLayerRaster, 262, 7, 0, kImg | kColGroup | kColSearchesPixels},
-    {kLayerTextGroup, "qtg", kLayerRaster, 264, 8, 0, kImg | kColGroup | kColSearchesPixels},
-    {kLayerColor, "qcr", kLayerRaster, 266, 22, 0, kImg | kColSearchesPixels | kColEditable | kColWandSource},
-    {kLayerFolder, "qlf", kLayerRaster, 267, 23, 0, kImg | kColHoldsMembers | kColMakesImage | kColDroppedInOldLayout},
-    {kLayerTextFolder, "qtf", kLayerRaster, 268, 25, 0,
-     kImg | kColHoldsMembers | kColMakesImage | kColDroppedInOldLayout},
-    {kLayerMask, "qmk", kLayerMask, 1537, 20, 6,
-     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage |
-         kColBaseResolution | kColCloneAtBase | kColWandSource | kColShapeFill | kColLayerMove |
-         kColMoveTakesWorkLayer | kColWorkLayerMirrors | kColPanelContent | kColPanelMember},
-    {kLayerReverse, "qre", kLayerRaster, 272, 21, 0,
-     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage |
-         kColBaseResolution | kColDroppedInOldLayout | kColCloneAtBase | kColWandSource | kColShapeFill},
-    {kLayerFrameLine, "qfl", kLayerRuler, 770, 14, 0,
-     kImg | kColRuler | kColSearchesPixels | kColPageLevel | kColFinishedLine | kColWandSource},
-    {kLayerSelectArea, "qsa", kLayerSelectArea, 513, 9, 7,
-     kImg | kColHoldsMembers | kColHoldsRulers | kColSearchesPixels | kColEditable | kColPaintTarget | kColMakesImage |
-         kColBaseResolution | kColCloneAtBase | kColWandSource | kColShapeFill | kColLayerMove |
-         kColMoveTakesWorkLayer | kColWorkLayerMirrors | kColPanelContent},
-    {kLayerRuler, "qru", kLayerRuler, 769, 10, 4,
-     kImg | kColRuler | kColNeverRendered | kColFinishedLine | kColLayerMove},
-    {kLayerRulerVanish, "qrv", kLayerRuler, 771, 11, 0, kImg | kColRuler | kColPageLevel},
-    {kLayerRulerRadial, "qrc", kLayerRuler, 772, 12, 0, kImg | kColRuler | kColPageLevel},
-    {kLayerRulerParallel, "qrp", kLayerRuler, 773, 13, 0, kImg | kColRuler | kColPageLevel},
-    {kLayer3DRuler, "q3r", kLayerRuler, 774, 28, 0,
-     kImg | kColRuler | kColSearchesPixels | kColDroppedInOldLayout | kColFinishedLine},
+#define PK_LAYER_KIND(Name, Code, Kind, Extension, Base, Icon, Rank, Columns, ...) \
+  {kLayer##Name, Extension, kLayer##Base, Kind, Icon, Rank, Columns},
+#define PK_LAYER_TYPE(Name, Code, Extension, Base, Icon, Rank, Columns, Maker) \
+  {kLayer##Name, Extension, kLayer##Base, 0, Icon, Rank, Columns},
+#include "PKLayerKindList.def"
 };
 
 const KindRow* FindKind(int kind) {
@@ -118,8 +59,6 @@ const KindRow* FindKind(int kind) {
     if (r.kind == kind) return &r;
   return nullptr;
 }
-
-bool In(int kind, std::initializer_list<int> list) { return std::find(list.begin(), list.end(), kind) != list.end(); }
 
 HMODULE OwnModule() {
   static HMODULE module = pkResourceModule(pk_resources_pkLayers());
@@ -149,8 +88,8 @@ const PKLayerTypeRow* LayerTypeRows(int& count) {
 int LoadLayerString(KxString& out, uint32_t id) { return out.LoadStringA(id, 0, OwnModule()); }
 
 int GetUiKindFromType(uint32_t type, uint32_t outputAttribute, const PKLayer* layer) {
-  if (type == kLayerRaster && outputAttribute == 2) return 258;
-  if (type == kLayerTone && layer && layer->GetToneKind() == 7) return 265;
+  if (type == kLayerRaster && outputAttribute == 2) return kUiKindDraft;
+  if (type == kLayerTone && layer && layer->GetToneKind() == 7) return kUiKindGreyTone;
   const PKLayerTypeRow* row = FindLayerType(type);
   return row ? row->uiKind : 0;
 }
@@ -170,20 +109,14 @@ int GetKindIconIndexForType(uint32_t type) {
 
 int GetLayerKindName(KxString& out, const PKLayer* layer) {
   if (!layer) return 0;
-  uint32_t type = layer->GetTypeCode();
-  uint32_t id = 0;
-  if (type == kLayerRaster)
-    id = layer->GetOutputAttribute() == 2 ? 3121 : 3120;
-  else if (type == kLayerTone)
-    id = 3122;
-  else
-    for (const KindRow& r : kKinds)
-      if (r.type == type) {
-        id = r.name;
-        break;
-      }
-  if (!id) return 0;
-  LoadLayerString(out, id);
+  const uint32_t type = layer->GetTypeCode();
+  // A raster layer is named by its draft mark; a tone layer always by its type.
+  const PKLayerTypeRow* row = FindLayerType(type);
+  const KindRow* r = FindKind(type == kLayerRaster && layer->GetOutputAttribute() == 2 ? kUiKindDraft
+                              : row                                                    ? row->uiKind
+                                                                                       : 0);
+  if (!r) return 0;
+  LoadLayerString(out, r->name);
   return 1;
 }
 
@@ -203,20 +136,25 @@ int GetCategoryName(KxString& out, int kind) {
 }
 
 void GetLayerKindTextIds(int kind, int& first, int& second, int& third) {
-  first = second = third = 3700;
-  if (In(kind, {257, 260, 263, 269})) first = 3701, second = 3702;
-  else if (kind == 258) first = 3703;
-  else if (kind == 259 || kind == 265) first = 3704, third = 3712;
-  else if (kind == 513) first = 3705;
-  else if (kind == 769 || kind == 774) first = 3706;
-  else if (kind == 770) first = 3707;
-  else if (kind == 771) first = 3713;
-  else if (kind == 772) first = 3714;
-  else if (kind == 773) first = 3715;
-  else if (kind == 1025) first = 3708;
-  else if (kind == 1281) first = 3709, second = 3710;
-  else if (kind == 1282) first = 3711;
-  else if (kind == 1537) first = 3716;
+  const KindRow* r = FindKind(kind);
+  first = r ? r->labels[0] : 3700;
+  second = r ? r->labels[1] : 3700;
+  third = r ? r->labels[2] : 3700;
+}
+
+uint32_t GetLayerKindOutput(int kind) {
+  const KindRow* r = FindKind(kind);
+  return r ? r->output : 1;
+}
+
+uint32_t GetNewLayerType(int kind) {
+  const KindRow* r = FindKind(kind);
+  return r && r->made ? r->type : 0;
+}
+
+int GetLayerKindBitmap(int kind) {
+  const KindRow* r = FindKind(kind);
+  return r ? r->bitmap : -1;
 }
 
 void GetDepthLabel(KxString& out, int depth) {

@@ -1,10 +1,11 @@
-// The kind tables. The type table has one row per layer type code: its file
-// extension, base type, user-interface kind, palette icon, stacking rank and the
-// yes/no questions the program asks of a type, one named column each. A new
-// layer kind adds a row here instead of a case to every switch that asks.
-// The user-interface kind table lists the kinds the user interface offers
-// (16-bit codes whose high byte is a category), with their names, colour labels,
-// resolution and depth choices, dialog and tool flags and palette icons.
+// The kind tables, expanded from the kind list (PKLayerKindList.def). The type
+// table has one row per layer type code: its file extension, base type,
+// user-interface kind, palette icon, stacking rank and the yes/no questions the
+// program asks of a type, one named column each. The user-interface kind table
+// has one row per kind the user interface offers (16-bit codes whose high byte
+// is a category): names, colour labels, resolution and depth choices, dialog
+// and tool flags, a new layer's output attribute and the palette bitmap. A new
+// layer kind is a row of the list, not a case in every switch that asks.
 #pragma once
 
 #include <cstdint>
@@ -88,6 +89,15 @@ int GetLayerKindName(KxString& out, const PKLayer* layer);
 int GetUiKindName(KxString& out, int kind);
 int GetCategoryName(KxString& out, int kind);
 void GetLayerKindTextIds(int kind, int& first, int& second, int& third);
+// The output attribute a new layer of the kind takes (0 its members decide or
+// it acts on other layers, 1 finished, 2 draft, 3 never output); 1 for a code
+// without a row.
+uint32_t GetLayerKindOutput(int kind);
+// The type code of the layer the new-layer panel makes for the kind; 0 for a
+// kind it does not make.
+uint32_t GetNewLayerType(int kind);
+// The kind's bitmap in the layer palette's resources; -1 for a code without a row.
+int GetLayerKindBitmap(int kind);
 void GetDepthLabel(KxString& out, int depth);
 void GetPrintAttributeLabel(KxString& out, int value);
 

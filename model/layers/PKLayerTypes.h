@@ -1,5 +1,6 @@
-// Type codes of the layer kinds: the identity of a layer in its file, in link
-// documents and in group child lists. Bit 0 set = the kind keeps a raster image.
+// Type codes of the layer kinds, the identity of a layer in its file, in link
+// documents and in group child lists (bit 0 set: the kind keeps a raster image),
+// and the user-interface kinds, both named from the kind list (PKLayerKindList.def).
 #pragma once
 
 #include <cstdint>
@@ -7,31 +8,18 @@
 namespace PKTOOL {
 
 enum PKLayerType : uint32_t {
-  kLayerRaster = 1,
-  kLayerBitmapFolder = 3,
-  kLayerRasterV3 = 5,
-  kLayerTombow = 256,
-  kLayerTone = 257,
-  kLayerVector = 513,
-  kLayerGuide = 1024,
-  kLayerText = 1025,
-  kLayerGrid = 2048,
-  kLayerTemplate = 2049,
-  kLayerGroup = 4097,
-  kLayerPanel = 8193,
-  kLayerTextGroup = 16385,
-  kLayerColor = 32769,
-  kLayerFolder = 0x10001,
-  kLayerTextFolder = 0x20001,
-  kLayerMask = 0x100001,
-  kLayerReverse = 0x200001,
-  kLayerFrameLine = 0x400001,
-  kLayerSelectArea = 0x1000001,
-  kLayerRuler = 0x2000001,
-  kLayerRulerVanish = 0x4000001,
-  kLayerRulerRadial = 0x8000001,
-  kLayerRulerParallel = 0x10000001,
-  kLayer3DRuler = 0x20000001,
+#define PK_LAYER_KIND(Name, Code, ...) kLayer##Name = Code,
+#define PK_LAYER_TYPE(Name, Code, ...) kLayer##Name = Code,
+#include "PKLayerKindList.def"
+};
+
+// The user-interface kinds: what the user interface offers and speaks of (the
+// high byte is a category). A type has one; raster and tone layers two, picked
+// by the layer's state (GetUiKindFromType).
+enum PKUiKind : int32_t {
+#define PK_LAYER_KIND(Name, Code, Kind, ...) kUiKind##Name = Kind,
+#define PK_LAYER_VARIANT(Name, Type, Kind, ...) kUiKind##Name = Kind,
+#include "PKLayerKindList.def"
 };
 
 constexpr uint32_t kLayerKind = 0x504B4C59u;  // 'PKLY'

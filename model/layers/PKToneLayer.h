@@ -1,4 +1,4 @@
-// Screen-tone layer (type 257): a folder-based raster layer whose image marks
+// Screen-tone layer (kLayerTone): a folder-based raster layer whose image marks
 // the tone area (its non-zero pixels carry the tone) and which holds one tone.
 // Drawing screens the tone over the area; with tone kind 7 the layer's own
 // 8-bit image holds the grey levels that are screened. The tone origin and

@@ -1,4 +1,4 @@
-// Vector-line layer (type 513); its strokes belong to the vector line engine.
+// Vector-line layer (kLayerVector); its strokes belong to the vector line engine.
 // The layer's class data is the stroke section of its vector data.
 #pragma once
 

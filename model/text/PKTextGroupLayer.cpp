@@ -46,17 +46,7 @@ constexpr double kUnsetCorner = 1e-8;
 
 }  // namespace
 
-namespace {
-PKBalloonHost* g_balloonHost = nullptr;
-}  // namespace
-
-PKBalloonHost* pkBalloonHost() { return g_balloonHost; }
-
-PKBalloonHost* pkSetBalloonHost(PKBalloonHost* host) {
-  PKBalloonHost* old = g_balloonHost;
-  g_balloonHost = host;
-  return old;
-}
+PKBalloonHost* pkBalloonHost() { return pkServices().balloonHost; }
 
 PKTextGroupLayer::PKTextGroupLayer() {
   m_typeCode = kLayerTextGroup;

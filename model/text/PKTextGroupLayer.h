@@ -1,6 +1,6 @@
-// Balloon layer (type 0x4001, layer file "qtg"): a group whose children are
+// Balloon layer (kLayerTextGroup, layer file "qtg"): a group whose children are
 // the balloon's frame (raster, raster V3 or tone layers, or one ruler layer
-// outlining it) below and its text layer (1025) on top. Beside its children
+// outlining it) below and its text layer (kLayerText) on top. Beside its children
 // the balloon owns a hidden balloon, its template: the frame as designed, from
 // which the visible frame is rebuilt whenever the text or the settings change
 // (BuildFrame). The balloon's own settings, tails and template live in its
@@ -85,9 +85,10 @@ struct BalloonMaterialSettings {
   uint32_t fillColour = 0xFFFFFFFFu;
 };
 
-// What a balloon asks of the program above the layer model, entered by the
-// page documents' wiring (pkSetBalloonHost); without one a balloon keeps no
-// undo steps, updates no views, opens no dialog and registers nothing.
+// What a balloon asks of the program above the layer model, entered in the
+// registry (balloonHost) by the page documents' and the dialogs' wiring;
+// without one a balloon keeps no undo steps, updates no views, opens no dialog
+// and registers nothing.
 class PKBalloonHost {
 public:
   virtual ~PKBalloonHost() = default;
@@ -153,7 +154,7 @@ public:
   // Ruler kind: the first child whatever n is; else the n-th raster child.
   PKLayer* GetFrameLayer(int n) const;
   int CountFrameLayers() const;
-  // The topmost text layer (1025) among the children; null when none.
+  // The topmost text layer (kLayerText) among the children; null when none.
   PKTextLayer* FindLastTextLayer() const;
   int ReturnTwo() const { return 2; }
 
@@ -300,8 +301,7 @@ private:
   int32_t m_composing = 0;  // 1 while the own image is composed: moves leave the children
 };
 
-// The balloon host; null when none is wired. Setting answers the one it replaced.
+// The registry's balloon host; null when none is wired.
 PKBalloonHost* pkBalloonHost();
-PKBalloonHost* pkSetBalloonHost(PKBalloonHost* host);
 
 }  // namespace PKTOOL

@@ -1,4 +1,4 @@
-// Text layer (type 1025): one text block, the 1-bit image of the block as last
+// Text layer (kLayerText): one text block, the 1-bit image of the block as last
 // laid out and drawn at the layer resolution (a set bit is background, a clear
 // bit ink), an optional 1-bit white-edge mask of the same size, and the extent
 // of the last layout. The layer's resolution and the block's are always equal.
@@ -171,7 +171,7 @@ private:
   int32_t m_whiteEdgePreview = 1;
 };
 
-// A new text layer for type 1025, a balloon (PKTextGroupLayer) for 0x4001,
+// A new text layer for kLayerText, a balloon (PKTextGroupLayer) for kLayerTextGroup,
 // null for any other code.
 PKLayer* pkMakeTextLayer(uint32_t typeCode);
 // Enters pkMakeTextLayer as the registry's text-layer maker.

@@ -10,8 +10,10 @@
 #include "KxAlert.h"
 #include "KxArchive.h"
 #include "KxException.h"
+#include "KxFilePath.h"
 #include "KxHandle.h"
 #include "KxProgressBar.h"
+#include "PKAppHost.h"
 #include "PKFPIResult.h"
 #include "PKPlugInObjects.h"
 #include "kxErrorCodes.h"
@@ -30,7 +32,6 @@ using PKTOOL::PKPageForPlugIn;
 namespace {
 
 PKFilterPlugInBlock* g_callBlock = nullptr;  // the block of the call running now
-std::string g_filterDataFolder;
 
 // Runs a suite entry; a failure is kept for the host and the entry answers fallback.
 template <class Result, class Body>
@@ -79,8 +80,12 @@ const PKLPIAppSuite kAppSuite = {
     []() -> uint32_t { return PKFourCC("PKTD"); },
     [](char* buffer) {
       if (!buffer) return;
-      const size_t n = std::min<size_t>(g_filterDataFolder.size(), 259);
-      std::memcpy(buffer, g_filterDataFolder.data(), n);
+      // The application's "Filter" data folder; empty without an application.
+      KxFilePath folder;
+      PKTOOL::pkGetAppHost()->GetDataFolderPath(&folder, PKTOOL::PKAppHost::kFilterDataFolder);
+      const std::string path = folder.GetPathString().GetStr();
+      const size_t n = std::min<size_t>(path.size(), 259);
+      std::memcpy(buffer, path.data(), n);
       buffer[n] = 0;
     },
 };
@@ -414,8 +419,6 @@ void pkFilterShowError(HWND owner) {
   }
   e = FilterErrorState();
 }
-
-void pkSetFilterDataFolder(const char* path) { g_filterDataFolder = path ? path : ""; }
 
 int32_t ProgressBarCreate(int32_t maximum, const char* text) { return TheProgressBar().Create(maximum, text); }
 void ProgressBarStep() { TheProgressBar().Step(); }

@@ -45,10 +45,6 @@ void pkFilterSetErrorMessage(const char* text, int32_t kind);
 // kind stays pending and nothing is shown.
 void pkFilterShowError(HWND owner);
 
-// The folder the application suite names as the user's filter data folder (set by the
-// application at start-up; empty until then).
-void pkSetFilterDataFolder(const char* path);
-
 // The progress suite's three functions over the program's one progress bar; the
 // program's own progress displays use them too.
 int32_t ProgressBarCreate(int32_t maximum, const char* text);

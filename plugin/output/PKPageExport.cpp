@@ -29,6 +29,7 @@
 #include "PKPageOutput.h"
 #include "PKPrintOps.h"
 #include "PKSelectArea.h"
+#include "PKServices.h"
 #include "PKStoryDocument.h"
 #include "PKGridLayer.h"
 #include "PKTombowLayer.h"
@@ -40,8 +41,6 @@
 namespace PKTOOL {
 
 namespace {
-
-PKExportHost* g_exportHost = nullptr;
 
 constexpr int kBeforeExport = 2026;
 constexpr int kAfterExport = 2027;
@@ -201,13 +200,8 @@ int PKExportHost::StartFrameEditor(const KxFilePath& editorPath) { return StartP
 
 PKExportHost* pkGetExportHost() {
   static PKExportHost base;
-  return g_exportHost ? g_exportHost : &base;
-}
-
-PKExportHost* pkSetExportHost(PKExportHost* host) {
-  PKExportHost* previous = g_exportHost;
-  g_exportHost = host;
-  return previous;
+  PKExportHost* host = pkServices().exportHost;
+  return host ? host : &base;
 }
 
 bool IsQuietExportEnd(int code) { return code == 0 || code == kPKFPICancelled; }

@@ -36,8 +36,8 @@ struct PKPageOutputContext;
 // What an image export asks of the application: its file-format plug-ins, the save
 // dialog that picks the file and the plug-in, the story a page window belongs to,
 // whether recorded actions are being played back, and the owner of alerts and progress dialogs. The start-up wiring
-// enters the application's host; without one the base answers: no plug-ins, no dialog
-// (cancelled), no story, no playback, no owner.
+// enters the application's host in the registry (exportHost); without one the base
+// answers: no plug-ins, no dialog (cancelled), no story, no playback, no owner.
 class PKExportHost {
  public:
   virtual ~PKExportHost();
@@ -65,20 +65,8 @@ class PKExportHost {
   virtual int StartFrameEditor(const KxFilePath& editorPath);
 };
 
+// The registry's export host, or a base one.
 PKExportHost* pkGetExportHost();
-// Enters the application's host (null: the base); answers the previous one.
-PKExportHost* pkSetExportHost(PKExportHost* host);
-
-class PKExportHostScope {
- public:
-  explicit PKExportHostScope(PKExportHost* host) : m_previous(pkSetExportHost(host)) {}
-  ~PKExportHostScope() { pkSetExportHost(m_previous); }
-  PKExportHostScope(const PKExportHostScope&) = delete;
-  PKExportHostScope& operator=(const PKExportHostScope&) = delete;
-
- private:
-  PKExportHost* m_previous;
-};
 
 // Result codes that end an export quietly (nothing is shown): 0 and a plug-in's cancel.
 bool IsQuietExportEnd(int code);

@@ -3,14 +3,11 @@
 #include <unistd.h>
 
 #include "PKOutputDefaults.h"
+#include "PKServices.h"
 #include "win32/windows.h"
 #include "win32/commdlg.h"
 
 namespace PKTOOL {
-
-namespace {
-PKPrintHost* g_host = nullptr;
-}  // namespace
 
 PKPrintHost::~PKPrintHost() = default;
 
@@ -28,13 +25,8 @@ void PKPrintHost::Wait(uint32_t milliseconds) { Sleep(milliseconds); }
 
 PKPrintHost* pkGetPrintHost() {
   static PKPrintHost base;
-  return g_host ? g_host : &base;
-}
-
-PKPrintHost* pkSetPrintHost(PKPrintHost* host) {
-  PKPrintHost* previous = g_host;
-  g_host = host;
-  return previous;
+  PKPrintHost* host = pkServices().printHost;
+  return host ? host : &base;
 }
 
 }  // namespace PKTOOL

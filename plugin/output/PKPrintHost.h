@@ -1,10 +1,8 @@
 // What printing asks of the application: its print preferences, whether
 // recorded actions are being played back, its print dialog, and the wait
-// between pages. The application enters its object at start-up
-// (pkSetPrintHost, from the services wiring); without one the base answers:
-// the preferences' defaults, no playback, the system print dialog as it is,
-// and a real sleep. (Kept beside printing rather than in the common
-// registry, which every library's build depends on.)
+// between pages. The start-up wiring enters the application's object in the
+// registry (printHost); without one the base answers: the preferences'
+// defaults, no playback, the system print dialog as it is, and a real sleep.
 #pragma once
 
 #include <cstdint>
@@ -48,21 +46,7 @@ private:
   int m_preview = 0;
 };
 
-// The wired print host, or a base one.
+// The registry's print host, or a base one.
 PKPrintHost* pkGetPrintHost();
-// Enters the application's host (null: the base); answers the previous one.
-PKPrintHost* pkSetPrintHost(PKPrintHost* host);
-
-// Installs a host for its lifetime (tests).
-class PKPrintHostScope {
-public:
-  explicit PKPrintHostScope(PKPrintHost* host) : m_previous(pkSetPrintHost(host)) {}
-  ~PKPrintHostScope() { pkSetPrintHost(m_previous); }
-  PKPrintHostScope(const PKPrintHostScope&) = delete;
-  PKPrintHostScope& operator=(const PKPrintHostScope&) = delete;
-
-private:
-  PKPrintHost* m_previous;
-};
 
 }  // namespace PKTOOL

@@ -18,6 +18,8 @@
 #include <memory>
 #include <vector>
 
+#include "PKLayerTypes.h"
+
 class KxArchive;
 class KxVOffscreen;
 
@@ -34,7 +36,7 @@ public:
   enum : int { kTargetAlpha = 0, kTargetGrey = 1, kTargetRed = 1, kTargetGreen = 2, kTargetBlue = 3, kTargetSkip = 5 };
   enum : int { kModeBitmap = 0, kModeGrey = 1, kModeRGB = 3 };
   // Layer kind codes of the import records.
-  enum : int { kKindRaster = 269, kKindTemplate = 1283, kKindFolder = 267 };
+  enum : int { kKindRaster = kUiKindRasterV3, kKindTemplate = kUiKindTemplate, kKindFolder = kUiKindFolder };
   enum : int { kMethodThreshold = 100, kMethodDither = 101 };
   static constexpr uint32_t kAlertUnsupported = 0x8000084Fu;  // "不支持PSD形式。"
   static constexpr uint32_t kAlertNothingChosen = 0x80000851u;

@@ -16,7 +16,9 @@
 #include "AppTestEnvironment.h"
 #include "KxAlert.h"
 #include "KxException.h"
+#include "KxFilePath.h"
 #include "PKServicesWiring.h"
+#include "PKToolHost.h"
 #include "PKWApp.h"
 #include "PkScratchFolder.h"
 #include "PkWait.h"
@@ -105,6 +107,9 @@ protected:
     }
     Pump();
     delete app;
+    // A test that wired the tools leaves their manager (one per process)
+    // without this application's settings folders, which go with the test.
+    if (PKTOOL::PKToolHost* tools = pkServices().toolHost) tools->SetSettingsFolders(KxFilePath(), KxFilePath());
     pkInstallServices(pkDefaultServices());
     if (previousRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
     else setenv("XDG_RUNTIME_DIR", previousRuntime.c_str(), 1);

@@ -181,20 +181,20 @@ TEST_F(CommandDialogs, NewLayerDialogFormsTakeAndGiveBackTheValues) {
   };
   const Row rows[] = {
       // A merge preset from a recorded step: its kind and its keep choice.
-      {PKCommandDialogHost::kModeMerge, 0, 1, 0, "合并图层", true, true, false, IDOK, IDOK, 263, 0},
+      {PKCommandDialogHost::kModeMerge, 0, 1, 0, "合并图层", true, true, false, IDOK, IDOK, PKTOOL::kUiKindVector, 0},
       // A conversion whose source must stay: the box is forced on.
-      {PKCommandDialogHost::kModeTypeChange, 1, 0, 0, "转换图层", true, false, true, IDOK, IDOK, 269, 1},
+      {PKCommandDialogHost::kModeTypeChange, 1, 0, 0, "转换图层", true, false, true, IDOK, IDOK, PKTOOL::kUiKindRasterV3, 1},
       // A plain conversion starts from the remembered choice; cancelled, the
       // values stay as the command gave them.
-      {PKCommandDialogHost::kModeTypeChange, 0, 0, 0, "转换图层", true, true, true, IDCANCEL, IDCANCEL, 263, 0},
+      {PKCommandDialogHost::kModeTypeChange, 0, 0, 0, "转换图层", true, true, true, IDCANCEL, IDCANCEL, PKTOOL::kUiKindVector, 0},
       // A selection-type new layer offers only selection layers; no box.
-      {PKCommandDialogHost::kModeNewLayer, 3, 0, 1, "新建图层", false, false, false, IDOK, IDOK, 513, 1},
-      {PKCommandDialogHost::kModeMergeSelection, 0, 0, 1, "合并图层", true, true, true, IDOK, IDOK, 513, 1},
+      {PKCommandDialogHost::kModeNewLayer, 3, 0, 1, "新建图层", false, false, false, IDOK, IDOK, PKTOOL::kUiKindSelectArea, 1},
+      {PKCommandDialogHost::kModeMergeSelection, 0, 0, 1, "合并图层", true, true, true, IDOK, IDOK, PKTOOL::kUiKindSelectArea, 1},
   };
   for (const Row& row : rows) {
     PKTOOL::pkLayerDialogMemory().keepSource = 1;
     PKNewLayerDialogValues values;
-    values.kind = 263;
+    values.kind = PKTOOL::kUiKindVector;
     values.typeCode = 4;
     values.resolution = 600;
     values.name = "kept name";

@@ -177,7 +177,7 @@ TEST_F(FreeTransform, ReturnCommitsAnImagePlacementAndEscapeTakesItAway) {
     source->Create(kxGetVirtualMemory(), 100, 80, 600.0);
     source->RectFill(KxRect(10, 10, 30, 30), 0, 0xFF000000u);
     doc->SetTransformer(std::make_unique<PKTOOL::PKImageTransformer>());
-    PKTOOL::_IMPORTSETTINGS words{269, 600, 8, 0, 100, 127, 1};
+    PKTOOL::_IMPORTSETTINGS words{PKTOOL::kUiKindRasterV3, 600, 8, 0, 100, 127, 1};
     ASSERT_EQ(doc->GetTransformer()->BeginImport(&words, doc, source, "placed", nullptr, 0, 1, 0), 1);
     EXPECT_EQ(doc->GetLayers().GetCount(), before + 1);  // the floating preview
     ASSERT_EQ(manager->GetActiveTool(), tool);
@@ -210,7 +210,7 @@ TEST_F(FreeTransform, APlacedImageShowsItsFrameAndACornerDragScalesIt) {
   source->Create(kxGetVirtualMemory(), 100, 80, 600.0);
   source->RectFill(KxRect(10, 10, 30, 30), 0, 0xFF000000u);
   doc->SetTransformer(std::make_unique<PKTOOL::PKImageTransformer>());
-  PKTOOL::_IMPORTSETTINGS words{269, 600, 8, 0, 100, 127, 1};
+  PKTOOL::_IMPORTSETTINGS words{PKTOOL::kUiKindRasterV3, 600, 8, 0, 100, 127, 1};
   ASSERT_EQ(doc->GetTransformer()->BeginImport(&words, doc, source, "placed", nullptr, 0, 1, 0), 1);
   ASSERT_EQ(manager->GetActiveTool(), tool);
   PKTOOL::PKTransformFrame* frame = tool->GetHost()->GetPendingTransform(doc);
@@ -293,7 +293,7 @@ TEST_F(FreeTransform, TheOutlineOfAPlacedImageFollowsItsFrame) {
   source->Create(kxGetVirtualMemory(), 300, 240, 600.0);
   source->RectFill(KxRect(10, 10, 200, 200), 0, 0xFF000000u);
   doc->SetTransformer(std::make_unique<PKTOOL::PKImageTransformer>());
-  PKTOOL::_IMPORTSETTINGS words{269, 600, 8, 0, 100, 127, 1};
+  PKTOOL::_IMPORTSETTINGS words{PKTOOL::kUiKindRasterV3, 600, 8, 0, 100, 127, 1};
   ASSERT_EQ(doc->GetTransformer()->BeginImport(&words, doc, source, "placed", nullptr, 0, 1, 0), 1);
   // The ants are the overlay's opaque black and white pixels: on the frame's
   // edges (within the outline's few pixels of margin), or astray.
@@ -518,7 +518,7 @@ TEST_F(FreeTransform, CommittedPlacementRecordsItsImportWithPlacementAndConversi
   action->name = "imports";
   palette->GetCurrentSet()->AddAction(action);
   palette->Select(palette->GetCurrentSet()->GetCount() - 1, -1);
-  const PKTOOL::_IMPORTSETTINGS words{269, 300, 8, 0, 101, 90, 0};
+  const PKTOOL::_IMPORTSETTINGS words{PKTOOL::kUiKindRasterV3, 300, 8, 0, 101, 90, 0};
   palette->SetRecording(1);
   struct Case {
     int kind, commit, number;

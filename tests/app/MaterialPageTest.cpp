@@ -359,17 +359,13 @@ TEST_F(MaterialPageTest, ASelectedRulerOutlineIsRegisteredAsABalloonMaterialThat
   OpenInkPage("outline");
   ASSERT_FALSE(HasFatalFailure());
   PKMaterialStoryHost stories(nullptr);
+  // The register-balloon dialog as the program entry wires it.
+  PKDialogBalloonHost dialogs;
   PKServicesScope materials(pkServicesChanged([&](PKServices& s) {
     s.storyHost = &stories;
     pkWireMaterialPalette(s);
+    s.balloonHost = &dialogs;
   }));
-  // The register-balloon dialog as the program entry wires it.
-  PKDialogBalloonHost dialogs;
-  PKBalloonHost* previous = pkSetBalloonHost(&dialogs);
-  struct Restore {
-    PKBalloonHost* host;
-    ~Restore() { pkSetBalloonHost(host); }
-  } restore{previous};
   PKAppPaletteHost palettes(*app);
   std::unique_ptr<PKPaletteWindow> made(palettes.CreatePalette(PKPaletteHost::kMaterial));
   ASSERT_NE(dynamic_cast<PKWMaterialPalette*>(made.get()), nullptr);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "KxFilePath.h"
@@ -17,6 +18,7 @@
 #include "PKJpegImage.h"
 #include "PKMaterial.h"
 #include "PKMaterialPalette.h"
+#include "PKServices.h"
 #include "PKTone.h"
 #include "PkImage.h"
 #include "PkScratchFolder.h"
@@ -65,12 +67,13 @@ class MaterialTonePreview : public ::testing::Test {
     ASSERT_NE(junk, nullptr);
     std::fputs("no tone here", junk);
     std::fclose(junk);
-    PKTOOL::pkWireTonePreviews();
+    scope = std::make_unique<PKServicesScope>(pkServicesChanged(&PKTOOL::pkWireTonePreviews));
   }
-  void TearDown() override { PKTOOL::pkSetTonePreviews(PKTOOL::PKTonePreviews()); }
+  void TearDown() override { scope.reset(); }
   std::string ToneFile() { return folder.File("dots.tne"); }
 
   pktest::ScratchFolder folder{"tonepreview"};
+  std::unique_ptr<PKServicesScope> scope;
 };
 
 TEST_F(MaterialTonePreview, AToneFileUploadsItsToneAsTheLargeThumbnailAndItsShellIconAsTheSmallOne) {
@@ -96,7 +99,10 @@ TEST_F(MaterialTonePreview, NoToneOrNoPreviewsGivesNoThumbnailsAndLeavesNoFile) 
                {"no previews", ToneFile(), false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.wired) PKTOOL::pkSetTonePreviews(PKTOOL::PKTonePreviews());
+    if (!c.wired) {
+      scope.reset();  // the scopes nest: the wired one goes before the empty one comes
+      scope = std::make_unique<PKServicesScope>(pkServicesChanged([](PKServices& s) { s.tonePreviews = nullptr; }));
+    }
     KxFilePath small, large;
     EXPECT_EQ(PKMaterialPalette::MakeUploadThumbnails(KxFilePath(c.file.c_str()), small, large), 0);
     for (const KxFilePath* made : {&small, &large})

@@ -23,10 +23,6 @@ namespace fs = std::filesystem;
 
 class MaterialWebPageApp : public apptest::StartedApp {
 protected:
-  void TearDown() override {
-    pkSetServiceWebHost("");
-    apptest::StartedApp::TearDown();
-  }
   static HWND Page(HWND dialog, int control) {
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
       if (HWND item = GetDlgItem(c, control)) return IsWindowVisible(c) ? item : nullptr;
@@ -44,10 +40,13 @@ TEST_F(MaterialWebPageApp, TheFetchwayButtonOpensTheServicePageInThePaletteAndTh
   pknet_test::NetServer server({"files", root, www.Path() + "/requests.log"}, www.Path());
   ASSERT_NE(server.Port(), 0) << "the loopback web server did not start";
   const std::string host = "http://127.0.0.1:" + std::to_string(server.Port());
-  pkSetServiceWebHost(host.c_str());
 
-  // The palette the program's palette set makes for its material slot, hidden.
-  PKServicesScope materials(pkServicesChanged([&](PKServices& s) { pkWireMaterialPalette(s); }));
+  // The palette the program's palette set makes for its material slot, hidden,
+  // with its pages from the test's server.
+  PKServicesScope materials(pkServicesChanged([&](PKServices& s) {
+    pkWireMaterialPalette(s);
+    s.serviceWebHost = host.c_str();
+  }));
   PKAppPaletteHost palettes(*app);
   std::unique_ptr<PKPaletteWindow> made(palettes.CreatePalette(PKPaletteHost::kMaterial));
   auto* palette = dynamic_cast<PKWMaterialPalette*>(made.get());

@@ -124,7 +124,7 @@ protected:
     s.TailInsideColor = 0x80808080u;
     s.ReadTemplate[7] = 12.5;
     s.TransformFixRatio = 1;
-    s.ImportImageLayerKind = 257, s.ImportImageThreshold = 90;
+    s.ImportImageLayerKind = PKTOOL::kUiKindRaster, s.ImportImageThreshold = 90;
     s.InitStartTypeCheck[3] = 1;
     s.Output.exports.Settings.Zoom = 50.0;
     s.Output.print.Settings.SeparateCount = 3;
@@ -251,7 +251,7 @@ TEST_F(PKAppGeneralPreferencesTest, ImportDefaultsAreKeptWhenTheStoredKindIsZero
   }
   Run next(Executable());
   next.prefs.ReadPreferences(next.settings, next.record, &next.frame);
-  EXPECT_EQ(next.settings.ImportImageLayerKind, 269);
+  EXPECT_EQ(next.settings.ImportImageLayerKind, PKTOOL::kUiKindRasterV3);
   EXPECT_EQ(next.settings.ImportImageThreshold, 127);
 }
 

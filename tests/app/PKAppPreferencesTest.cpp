@@ -6,6 +6,7 @@
 #include "AppTestEnvironment.h"
 #include "KxPreferenceFile.h"
 #include "PKAppHost.h"
+#include "PKLayerTypes.h"
 #include "PKPreferenceReader.h"
 
 using PKTOOL::PKAppPreferences;
@@ -196,7 +197,7 @@ TEST_F(PKAppPreferencesTest, LayerEntryIsTakenWholeOrNotAtAll) {
   ASSERT_EQ(reader.Open(path.c_str()), 1);
   partial.Read(reader);
   PKLayerKindDefault factory;
-  PKAppPreferences::MakeFactoryLayerKindDefault(factory, 261);
+  PKAppPreferences::MakeFactoryLayerKindDefault(factory, PKTOOL::kUiKindGroup);
   EXPECT_STREQ(partial.LayerKinds[4].properties.name.GetStr(), factory.properties.name.GetStr());
   EXPECT_EQ(partial.LayerKinds[4].properties.opacity, 100);
   EXPECT_EQ(partial.LayerKinds[1].properties.bitDepth, 8) << "other entries are read";
@@ -281,14 +282,14 @@ TEST_F(PKAppPreferencesTest, CursorSlotsAndResources) {
 TEST_F(PKAppPreferencesTest, FactoryLayerDefaultsByKind) {
   PKAppPreferences p(Context());
   PKLayerProperties colour;
-  p.CopyLayerKindSettings(colour, 266);
+  p.CopyLayerKindSettings(colour, PKTOOL::kUiKindColor);
   EXPECT_EQ(colour.bitDepth, 8);
   EXPECT_EQ(colour.colorMode, 1);
   EXPECT_STREQ(colour.name.GetStr(), "\xd1\xd5\xc9\xab\xcd\xbc\xb2\xe3");  // "颜色图层"
   PKLayerKindDefault entry;
-  p.GetLayerKindDefaults(entry, 264);
-  EXPECT_EQ(entry.kind, 264);
-  EXPECT_EQ(p.LayerKinds[6].kind, 264) << "entry 07 is the balloon kind";
+  p.GetLayerKindDefaults(entry, PKTOOL::kUiKindTextGroup);
+  EXPECT_EQ(entry.kind, PKTOOL::kUiKindTextGroup);
+  EXPECT_EQ(p.LayerKinds[6].kind, PKTOOL::kUiKindTextGroup) << "entry 07 is the balloon kind";
   PKLayerProperties outside;
   p.CopyLayerKindSettings(outside, 999);
   EXPECT_EQ(outside.paletteColor, 0xffc0c0c0u);

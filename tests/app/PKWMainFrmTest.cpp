@@ -224,16 +224,16 @@ TEST_F(StartedApp, CommandLineNamesInUtf8OpenInTheProgramsCodePage) {
   std::string absolute = "/tmp/页面文件/页面文件.qpg", relative = "页面.qpg";
   char arg0[] = "PK_MAX";
   char* argv[] = {arg0, absolute.data(), relative.data()};
-  pkSetArguments(3, argv);
-  app->OpenFiles(2, "");
+  const std::vector<std::string> arguments = pkProgramArguments(3, argv);
+  const char* paths[] = {arguments[0].c_str(), arguments[1].c_str(), arguments[2].c_str()};
+  app->OpenFiles(2, "", paths);
   const std::string inFolder = pkUtf8ToAnsi(folder + "/" + relative);
   EXPECT_EQ(app->opened, (std::vector<std::string>{pkUtf8ToAnsi(absolute), inFolder}));
   app->opened.clear();
-  const char* handed[] = {pkGetArgument(0), pkGetArgument(2)};
+  const char* handed[] = {paths[0], paths[2]};
   EXPECT_EQ(pkHandOffDocuments(2, handed), 1);
   Pump();
   EXPECT_EQ(app->opened, std::vector<std::string>{inFolder});
-  pkSetArguments(0, nullptr);
   EXPECT_EQ(chdir(cwd), 0);
   rmdir(folder.c_str());
 }
@@ -244,10 +244,11 @@ TEST_F(StartedApp, CommandLineDocumentsStopAtTheFirstFailure) {
   ASSERT_TRUE(getcwd(cwd, sizeof cwd));
   char arg0[] = "PK_MAX", a[] = "1.qpg", b[] = "/tmp/2.qpg", c[] = "/tmp/3.qpg";
   char* argv[] = {arg0, a, b, c};
-  pkSetArguments(4, argv);
+  const std::vector<std::string> arguments = pkProgramArguments(4, argv);
+  std::vector<const char*> paths;
+  for (const std::string& argument : arguments) paths.push_back(argument.c_str());
   app->failing = {"/tmp/2.qpg"};
-  app->OpenFiles(3, "");
+  app->OpenFiles(3, "", paths.data());
   EXPECT_EQ(app->opened, (std::vector<std::string>{std::string(cwd) + "/1.qpg", "/tmp/2.qpg"}));
   EXPECT_EQ(apptest::Alerts().size(), 1u);
-  pkSetArguments(0, nullptr);
 }

@@ -45,7 +45,7 @@ TEST_F(PlayedLineTone, PlayedConversionWithoutDialogMakesTheGroupAtOnceAsOneUndo
   const int undoBefore = doc->GetUndoManager()->GetUndoCount();
   // New line-and-tone groups are given their own name.
   PKTOOL::PKLayerKindDefault defaults;
-  app->GetPreferences().GetLayerKindDefaults(defaults, 261);
+  app->GetPreferences().GetLayerKindDefaults(defaults, PKTOOL::kUiKindGroup);
   defaults.properties.name = "played lines";
   defaults.properties.bitDepth = 2;
   defaults.properties.resolution = 150;
@@ -91,7 +91,7 @@ TEST_F(PlayedLineTone, PlayedConversionWithoutDialogMakesTheGroupAtOnceAsOneUndo
   ASSERT_TRUE(group && group->GetChildArray());
   EXPECT_EQ(group->GetBitDepth(), 2) << "not the stored display colour";
   EXPECT_EQ(int(group->GetResolution()),
-            PKTOOL::PickLayerKindResolution(261, app->GetPageResolutionStandard(), 150))
+            PKTOOL::PickLayerKindResolution(PKTOOL::kUiKindGroup, app->GetPageResolutionStandard(), 150))
       << "not the stored preview resolution";
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), undoBefore + 1);
   // One undo takes the whole conversion away.

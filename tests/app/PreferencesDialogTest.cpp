@@ -686,7 +686,7 @@ TEST_F(PreferencesDialog, LayerPalettePageShowsEachKindsDefaultsAndStoresTheThum
   using L = PKWPrefLayerPaletteDlg;
   Prefs().LayerPaletteThumbnailMode = 1;
   PKTOOL::PKLayerKindDefault raster;
-  Prefs().GetLayerKindDefaults(raster, 269);
+  Prefs().GetLayerKindDefaults(raster, PKTOOL::kUiKindRasterV3);
   raster.properties.bitDepth = 8;
   raster.properties.colorMode = 1;
   raster.properties.subtractiveMethod = 3;  // traced as tone: the paste area applies
@@ -696,7 +696,7 @@ TEST_F(PreferencesDialog, LayerPalettePageShowsEachKindsDefaultsAndStoresTheThum
   raster.properties.resolution = 600;
   Prefs().SetLayerKindDefault(raster);
   PKTOOL::PKLayerKindDefault text;
-  Prefs().GetLayerKindDefaults(text, 260);
+  Prefs().GetLayerKindDefaults(text, PKTOOL::kUiKindText);
   text.properties.resolution = 600;
   Prefs().SetLayerKindDefault(text);
 
@@ -707,7 +707,7 @@ TEST_F(PreferencesDialog, LayerPalettePageShowsEachKindsDefaultsAndStoresTheThum
     EXPECT_EQ(IsDlgButtonChecked(page, L::kLargeThumbnailId), BST_CHECKED);
     EXPECT_EQ(SendDlgItemMessageA(page, L::kKindId, CB_GETCOUNT, 0, 0), L::kKindCount);
     auto visible = [&](int id) { return IsWindowVisible(GetDlgItem(page, id)) != 0; };
-    // Kind 269 at 8 bits, traced as tone: the paste-area row in the sub row's place.
+    // The newer raster kind (kUiKindRasterV3) at 8 bits, traced as tone: the paste-area row in the sub row's place.
     EXPECT_EQ(Utf8Text(GetDlgItem(page, L::kSubLabelId)), "不透明度 (50%)");
     EXPECT_TRUE(visible(L::kPasteLabelId));
     EXPECT_TRUE(visible(L::kSubSwatchId));
@@ -757,7 +757,7 @@ TEST_F(PreferencesDialog, LayerPalettePageChangesAKindsDefaultsThroughThePropert
     if (!d || !Shown(d, L::kNameId)) return false;
     shownName = Text(Shown(d, L::kNameId));
     PKTOOL::PKLayerKindDefault entry;
-    dialog.GetWorkingPreferences().GetLayerKindDefaults(entry, 269);
+    dialog.GetWorkingPreferences().GetLayerKindDefaults(entry, PKTOOL::kUiKindRasterV3);
     storedBeforeOk = entry.properties.name.GetStr();
     return true;
   });
@@ -766,7 +766,7 @@ TEST_F(PreferencesDialog, LayerPalettePageChangesAKindsDefaultsThroughThePropert
   EXPECT_EQ(shownName, "inks");
   EXPECT_EQ(storedBeforeOk, "inks") << "the working record takes the defaults at once";
   PKTOOL::PKLayerKindDefault entry;
-  Prefs().GetLayerKindDefaults(entry, 269);
+  Prefs().GetLayerKindDefaults(entry, PKTOOL::kUiKindRasterV3);
   EXPECT_EQ(std::string(entry.properties.name.GetStr()), "inks");
 }
 

@@ -114,7 +114,7 @@ TEST_F(TransformImportPages, AnImportShowsThreeTabsWithTheLayerPageCurrentAndThe
 
 TEST_F(TransformImportPages, TheLayerPageStartsFromTheImportDefaultsAndATemplateTurnsWhiteTransparencyOff) {
   PKTOOL::PKWNewLayerCtrl& panel = layerPage->Panel();
-  EXPECT_EQ(panel.m_nKind, 269);
+  EXPECT_EQ(panel.m_nKind, PKTOOL::kUiKindRasterV3);
   EXPECT_EQ(panel.m_nResolution, 600);
   EXPECT_EQ(panel.m_nDepth, 2);
   EXPECT_EQ(panel.m_bDraft, 0);
@@ -131,7 +131,7 @@ TEST_F(TransformImportPages, TheLayerPageStartsFromTheImportDefaultsAndATemplate
 
   // The template kind: processing mode 2, the check box disabled.
   Choose(panel.GetHandle(), PKTOOL::PKWNewLayerCtrl::kKindId, 1);
-  EXPECT_EQ(panel.m_nKind, 1283);
+  EXPECT_EQ(panel.m_nKind, PKTOOL::kUiKindTemplate);
   EXPECT_EQ(job->mode, 2);
   EXPECT_FALSE(::IsWindowEnabled(white));
   EXPECT_EQ(layerPage->IsModified(), 1);

@@ -380,7 +380,7 @@ TEST_F(FrameLineCommandsTest, PanelsWithContentHoldTheFramesLinesAndItsMask) {
   const struct {
     int kind;
     uint32_t contentType;
-  } kinds[] = {{269, kLayerRasterV3}, {263, kLayerVector}};
+  } kinds[] = {{kUiKindRasterV3, kLayerRasterV3}, {kUiKindVector, kLayerVector}};
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.kind);
     KxTArray<PKLayer*> made;
@@ -491,7 +491,7 @@ TEST_F(FrameLineCommandsTest, AFailedPanelLeavesThePageAsItWas) {
       info.withContent = 1;
       info.contentResolution = 600.0;
       info.contentName = "content";
-      info.contentKind = 269;
+      info.contentKind = kUiKindRasterV3;
       info.result = &made;
       int done;
       if (where == kAllocation) {

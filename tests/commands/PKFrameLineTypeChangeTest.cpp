@@ -86,7 +86,7 @@ protected:
     v.imageName = "lines";
     v.rulerName = "rulers";
     v.panelName = "koma";
-    v.imageKind = 269;
+    v.imageKind = kUiKindRasterV3;
     dialogs.result = v;
   }
   PKLayerArray* list() { return page.doc->GetActiveLayerArray(); }
@@ -216,7 +216,7 @@ TEST_F(FrameLineTypeChangeTest, AFrameLayerOfADrawingLayerDrawsIntoItAsItsOwnSte
   held->AddRulerFromPoints(square, 4, 1, KxLength(0.5, KxLength::kUnitMillimeter), 0);
   held->RebuildImage();
   MakeCurrent(held);
-  dialogs.result.imageKind = 257;
+  dialogs.result.imageKind = kUiKindRaster;
   dialogs.result.makePanels = 0;
   const auto before = Layers();
   const int steps = Steps();

@@ -149,7 +149,7 @@ TEST(ImportRecords, OlderImageRecordWithoutBaseResolutionReadsSixHundred) {
   auto loading = Loading(BytesOf(old));
   read.Serialize(*loading);
   EXPECT_EQ(read.baseResolution, 600);
-  EXPECT_EQ(read.layerKind, 269);
+  EXPECT_EQ(read.layerKind, kUiKindRasterV3);
   EXPECT_EQ(read.whiteTransparent, 1);
   EXPECT_EQ(read.modes[7], 4);
   EXPECT_EQ(read.slots[7].curve[255], 17);
@@ -158,7 +158,7 @@ TEST(ImportRecords, OlderImageRecordWithoutBaseResolutionReadsSixHundred) {
 TEST(ImportRecords, LinesAndDialogSwitchFollowTheRecord) {
   ImageRecord image;
   image.baseResolution = 350;
-  image.layerKind = 269;
+  image.layerKind = kUiKindRasterV3;
   image.resolution = 300;
   EXPECT_EQ(image.NeedsDialog(), 0);
   ASSERT_EQ(image.GetLineCount(), 4);

@@ -51,14 +51,14 @@ class LcApp : public PKAppHost {
 public:
   void CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const override {
     PKAppHost::CopyLayerKindSettings(out, uiKind);
-    if (uiKind == 269) {
+    if (uiKind == kUiKindRasterV3) {
       out.name = "lines";
       out.resolution = 500;
       out.bitDepth = 8;
       out.subtractiveMethod = 1;
       out.threshold = 90;
     }
-    if (uiKind == 513) out.name = "area";
+    if (uiKind == kUiKindSelectArea) out.name = "area";
   }
 };
 
@@ -311,7 +311,7 @@ TEST_F(LayerActionTest, RecordedNewLayersPlayBackOnAFreshPageWithoutDialogs) {
   ASSERT_EQ(Run(519), 1);  // typed: recorded as a dialog step
   dialogs.result.resolution = 300;
   dialogs.result.bitDepth = 1;
-  dialogs.result.kind = 269;
+  dialogs.result.kind = kUiKindRasterV3;
   dialogs.result.typeCode = 5;
   dialogs.result.name = "sketch";
   dialogs.result.sketch = 1;
@@ -326,7 +326,7 @@ TEST_F(LayerActionTest, RecordedNewLayersPlayBackOnAFreshPageWithoutDialogs) {
   EXPECT_EQ(Action()->GetItem(2)->command->GetNumber(), 512);
   PKCommandSettingsDataLayerNewLayer* typed = StepRecord(0);
   ASSERT_NE(typed, nullptr);
-  EXPECT_EQ(typed->layerKind, 269u);
+  EXPECT_EQ(typed->layerKind, uint32_t(kUiKindRasterV3));
   EXPECT_EQ(typed->resolution, static_cast<int32_t>(page.doc->NearestResolution(500)));
   EXPECT_EQ(typed->bitDepth, 8);
   EXPECT_EQ(typed->method, 1u);
@@ -488,15 +488,15 @@ TEST(LayerNewRecord, LinesDescriptionAndBytes) {
     uint32_t method;
     int lines;
   };
-  const Row rows[] = {{269, 2, 3, 6}, {269, 8, 3, 7}, {269, 8, 1, 8}, {263, 2, 3, 3},
-                      {1537, 1, 3, 3}, {268, 2, 3, 4}, {257, 1, 3, 1}};
+  const Row rows[] = {{kUiKindRasterV3, 2, 3, 6}, {kUiKindRasterV3, 8, 3, 7}, {kUiKindRasterV3, 8, 1, 8}, {kUiKindVector, 2, 3, 3},
+                      {kUiKindMask, 1, 3, 3}, {kUiKindTextFolder, 2, 3, 4}, {kUiKindRaster, 1, 3, 1}};
   for (const Row& row : rows) {
     r.layerKind = row.kind;
     r.bitDepth = row.depth;
     r.method = row.method;
     EXPECT_EQ(r.GetLineCount(), row.lines) << row.kind << " " << row.depth;
   }
-  r.layerKind = 269;
+  r.layerKind = kUiKindRasterV3;
   r.bitDepth = 8;
   r.method = 2;
   r.pageResolution = 1200;
@@ -510,7 +510,7 @@ TEST(LayerNewRecord, LinesDescriptionAndBytes) {
   EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "打印属性 : 草稿");
   r.Describe(line, 6);
   EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "减色手法 : 虚拟阶调");
-  r.layerKind = 770;
+  r.layerKind = kUiKindFrameLine;
   r.dialogForm = 6;
   r.Describe(line, 2);
   EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "图层种类 : 光栅+框线尺");
@@ -536,7 +536,7 @@ TEST(LayerNewRecord, LinesDescriptionAndBytes) {
   auto in = Loading(bytes);
   back.Serialize(*in);
   EXPECT_EQ(back.dialogForm, 6);
-  EXPECT_EQ(back.layerKind, 770u);
+  EXPECT_EQ(back.layerKind, uint32_t(kUiKindFrameLine));
   EXPECT_EQ(back.name, "ab");
   EXPECT_EQ(back.threshold, 77);
   EXPECT_EQ(back.method, 2u);
@@ -812,7 +812,7 @@ TEST_F(LayerCommandTest, MergingIntoTheVectorKindTracesTheLinesOfEveryMergedLaye
   lower->SetSelected(1);
   const auto before = LcLayers(page.doc.get());
   dialogs.result.typeCode = kLayerVector;
-  dialogs.result.kind = 263;
+  dialogs.result.kind = kUiKindVector;
   dialogs.result.name = "traced";
   ASSERT_EQ(Run(508), 1);
   PKLayer* merged = page.doc->GetCurrentLayer();
@@ -856,7 +856,7 @@ TEST_F(LayerCommandTest, AMergedVectorLayerThatFillsSpillsIntoALayerAboveIt) {
   const auto before = LcLayers(page.doc.get());
   const int steps = Undo()->GetUndoCount();
   dialogs.result.typeCode = kLayerVector;
-  dialogs.result.kind = 263;
+  dialogs.result.kind = kUiKindVector;
   dialogs.result.name = "traced";
   ASSERT_EQ(Run(508), 1);
   PKLayer* merged = page.doc->GetCurrentLayer();
@@ -959,7 +959,7 @@ TEST_F(LayerCommandTest, SelectionAndReverseLayersMergeIntoTheirOwnKind) {
     const auto before = LcLayers(page.doc.get());
     const size_t asked = dialogs.opened.size();
     dialogs.result.typeCode = c.type;
-    dialogs.result.kind = 513;
+    dialogs.result.kind = kUiKindSelectArea;
     dialogs.result.resolution = 600;
     dialogs.result.bitDepth = 1;
     dialogs.result.name = "merged";
@@ -1099,7 +1099,7 @@ TEST_F(LayerCommandTest, ANewTextGoesIntoATextFolderMadeForItInOneStep) {
 
 TEST(LayerMergeRecord, LinesFollowTheResult) {
   PKCommandSettingsDataLayerMerge r;
-  r.kind = 269;
+  r.kind = kUiKindRasterV3;
   r.bitDepth = 2;
   r.keepSource = 0;
   EXPECT_EQ(r.GetLineCount(), 6);
@@ -1110,7 +1110,7 @@ TEST(LayerMergeRecord, LinesFollowTheResult) {
   KxString line;
   r.Describe(line, 8);
   EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "合并后保留原图层");
-  r.kind = 263;
+  r.kind = kUiKindVector;
   EXPECT_EQ(r.GetLineCount(), 6);
   r.name = "v";
   r.Describe(line, 0);

@@ -62,7 +62,7 @@ protected:
     CommandRunTest::SetUp();
     dialogs.result.resolution = 600;
     dialogs.result.bitDepth = 2;
-    dialogs.result.kind = 269;
+    dialogs.result.kind = kUiKindRasterV3;
     dialogs.result.typeCode = kLayerRasterV3;
     dialogs.result.name = "converted";
   }
@@ -165,7 +165,7 @@ TEST_F(TypeChangeTest, AVectorKindTracesTheLinesAndUndoTakesTheLayerAway) {
   ink->GetImage()->RectFill(KxRect(200, 300, 500, 303), 0, 0xFF000000u);
   const auto before = Layers(page.doc.get());
   dialogs.result.typeCode = kLayerVector;
-  dialogs.result.kind = 263;
+  dialogs.result.kind = kUiKindVector;
   dialogs.result.keepSource = 1;
   ASSERT_EQ(Run(), 1);
   PKLayer* made = page.doc->GetCurrentLayer();
@@ -212,7 +212,7 @@ TEST_F(TypeChangeTest, AVectorLayerThatFillsSpillsIntoALayerAboveItInOneStep) {
   const auto before = Layers(page.doc.get());
   const int steps = page.doc->GetUndoManager()->GetUndoCount();
   dialogs.result.typeCode = kLayerVector;
-  dialogs.result.kind = 263;
+  dialogs.result.kind = kUiKindVector;
   dialogs.result.keepSource = 0;
   ASSERT_EQ(Run(), 1);
   PKLayer* made = page.doc->GetCurrentLayer();
@@ -241,7 +241,7 @@ TEST_F(TypeChangeTest, AVectorLayersStrokesBecomeRulersAlongThemAsOneStep) {
   PKLayer* ink = AddDrawing("ink");
   ink->GetImage()->RectFill(KxRect(200, 300, 500, 303), 0, 0xFF000000u);
   dialogs.result.typeCode = kLayerVector;
-  dialogs.result.kind = 263;
+  dialogs.result.kind = kUiKindVector;
   dialogs.result.keepSource = 1;
   ASSERT_EQ(Run(), 1);
   PKLayer* strokes = page.doc->GetCurrentLayer();
@@ -260,7 +260,7 @@ TEST_F(TypeChangeTest, AVectorLayersStrokesBecomeRulersAlongThemAsOneStep) {
   ASSERT_FALSE(ends.empty());
 
   dialogs.result.typeCode = kLayerRuler;
-  dialogs.result.kind = 769;
+  dialogs.result.kind = kUiKindRuler;
   dialogs.result.name = "rulers";
   dialogs.result.keepSource = 0;
   const auto before = Layers(page.doc.get());
@@ -311,7 +311,7 @@ TEST_F(TypeChangeTest, ADrawingLayerBecomesASelectionLayerAsOneStep) {
   AddDrawing("other");
   PKLayer* source = AddDrawing("ink");
   const auto before = Layers(page.doc.get());
-  dialogs.result.kind = 513;
+  dialogs.result.kind = kUiKindSelectArea;
   dialogs.result.typeCode = kLayerSelectArea;
   dialogs.result.bitDepth = 1;
   ASSERT_EQ(Run(), 1);
@@ -329,7 +329,7 @@ TEST_F(TypeChangeTest, ADrawingLayerBecomesASelectionLayerAsOneStep) {
 TEST(TypeChangeRecord, LinesFollowTheConversionAndEverySectionReadsBack) {
   PKCommandSettingsDataLayerTypeChange r;
   r.name = "x";
-  r.kind = 269;
+  r.kind = kUiKindRasterV3;
   r.bitDepth = 8;
   r.method = 1;
   r.threshold = 90;
@@ -341,7 +341,7 @@ TEST(TypeChangeRecord, LinesFollowTheConversionAndEverySectionReadsBack) {
   r.keepSource = 1;
   r.Describe(line, 8);
   EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "合并后保留原图层");
-  r.kind = 263;
+  r.kind = kUiKindVector;
   r.white = 1;
   ASSERT_EQ(r.GetLineCount(), 6);
   r.Describe(line, 4);
@@ -359,8 +359,8 @@ TEST(TypeChangeRecord, LinesFollowTheConversionAndEverySectionReadsBack) {
   EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "线粗细 : 0.1 mm");
 
   // Four sections, every conversion's values read back.
-  r.frameLine.imageKind = 263;
-  r.ruler.kind = 257;
+  r.frameLine.imageKind = kUiKindVector;
+  r.ruler.kind = kUiKindRaster;
   KxArchiveMem out(KxArchive::kSaving | KxArchive::kBigEndian, 0);
   r.Serialize(out);
   PKCommandSettingsDataLayerTypeChange back;
@@ -368,8 +368,8 @@ TEST(TypeChangeRecord, LinesFollowTheConversionAndEverySectionReadsBack) {
   back.Serialize(*in);
   EXPECT_EQ(back.mode, PKCommandSettingsDataLayerTypeChange::kModeRuler);
   EXPECT_EQ(back.threshold, 90);
-  EXPECT_EQ(back.frameLine.imageKind, 263u);
-  EXPECT_EQ(back.ruler.kind, 257u);
+  EXPECT_EQ(back.frameLine.imageKind, uint32_t(kUiKindVector));
+  EXPECT_EQ(back.ruler.kind, uint32_t(kUiKindRaster));
   EXPECT_EQ(back.ruler.newLayer, 0);
   EXPECT_NEAR(back.ruler.lineWidth.GetAs(KxLength::kUnitMillimeter), 0.1, 1e-9);
 }

@@ -22,6 +22,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PKServices.h"
 #include "PKTransformPaletteHost.h"
 
 using namespace PKTOOL;
@@ -89,10 +90,12 @@ struct PaletteLog : PKTransformPaletteHost {
 
 TEST_F(LineToneCommandTest, TheConversionIsPlacedInTheTransformPaletteAsALineAndToneImportIs) {
   PaletteLog palette;
-  pkSetTransformPaletteHost(&palette);
-  Drawing(8, KxRect(100, 200, 400, 350));
-  const int result = Run();
-  pkSetTransformPaletteHost(nullptr);
+  int result = 0;
+  {
+    PKServicesScope scope(pkServicesChanged([&](PKServices& s) { s.transformPalette = &palette; }));
+    Drawing(8, KxRect(100, 200, 400, 350));
+    result = Run();
+  }
   ASSERT_EQ(result, 1);
   EXPECT_EQ(palette.captions, (std::vector<uint32_t>{7612u}));  // "图像的2DRX导入"
 }

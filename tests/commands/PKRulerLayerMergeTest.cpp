@@ -42,7 +42,7 @@ class RulerMergeTest : public CommandRunTest<MergeDialogs> {
 protected:
   void SetUp() override {
     CommandRunTest::SetUp();
-    dialogs.result.kind = 769;
+    dialogs.result.kind = kUiKindRuler;
     dialogs.result.typeCode = kLayerRuler;
     dialogs.result.name = "merged";
     dialogs.result.keepSource = 0;
@@ -161,7 +161,7 @@ TEST_F(RulerMergeTest, ResultsThatCannotHoldTheRunAreRefusedAndNothingChanges) {
     PKRulerLayer* upper = AddRulers("upper", 2400);
     Select({lower, upper});
     dialogs.result.typeCode = c.resultType;
-    dialogs.result.kind = c.resultType == kLayerFrameLine ? 770 : 769;
+    dialogs.result.kind = c.resultType == kLayerFrameLine ? kUiKindFrameLine : kUiKindRuler;
     dialogs.answer = c.answer;
     const auto before = Rulers();
     const int steps = Steps();

@@ -56,7 +56,7 @@ class RulerTypeChangeTest : public CommandRunTest<RulerDialogs> {
 protected:
   void SetUp() override {
     CommandRunTest::SetUp();
-    dialogs.result.target = 269;
+    dialogs.result.target = kUiKindRasterV3;
     dialogs.result.resolution = 600;
     dialogs.result.name = "lines";
     dialogs.result.lineWidth = KxLength(0.5, KxLength::kUnitMillimeter, 9600.0);  // 12 pixels at 600 dpi
@@ -173,7 +173,7 @@ TEST_F(RulerTypeChangeTest, RulersBecomeStrokesOfANewVectorLayer) {
   PKLayer* holder = nullptr;
   const int rulersId = HeldRulers(kLayerRasterV3, holder)->GetId();
   holder->SetRulerAsLayer(1);
-  dialogs.result.target = 263;
+  dialogs.result.target = kUiKindVector;
   dialogs.result.resolution = 300;  // the page's resolution is taken for a vector layer
   const int steps = Steps();
   ASSERT_EQ(Run(kNumLayerTypeChange), 1);

@@ -6,8 +6,10 @@
 #include "PkImagePool.h"
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "KxFilePath.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -15,11 +17,29 @@
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKPageDocument.h"
+#include "PKAppHost.h"
 #include "PKSelectArea.h"
+#include "PKServices.h"
 
 namespace fptest {
 
 using namespace PKTOOL;
+
+// An application whose "Filter" data folder is root, wired for the scope's
+// lifetime: the framework keeps its files there.
+struct FilterDataFolder {
+  struct Host : PKAppHost {
+    explicit Host(const char* folder) : root(folder) {}
+    std::string root;
+    void GetDataFolderPath(KxFilePath* out, int kind) const override {
+      *out = KxFilePath(kind == kFilterDataFolder ? root.c_str() : "");
+    }
+  };
+  explicit FilterDataFolder(const char* root)
+      : host(root), scope(pkServicesChanged([this](PKServices& s) { s.app = &host; })) {}
+  Host host;
+  PKServicesScope scope;
+};
 
 struct FPTestPage {
   static constexpr int kWidth = 600, kHeight = 520;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "FPTestPage.h"
@@ -19,12 +20,13 @@ namespace {
 
 struct DialogTest : ::testing::Test {
   char root[32] = "/tmp/pkfpdlgXXXXXX";
+  std::unique_ptr<FilterDataFolder> data;
   void SetUp() override {
     ASSERT_NE(mkdtemp(root), nullptr);
-    pkSetFPDataFolder(root);
+    data = std::make_unique<FilterDataFolder>(root);
   }
   void TearDown() override {
-    pkSetFPDataFolder("");
+    data.reset();
     std::system((std::string("rm -rf ") + root).c_str());
   }
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "FPTestPage.h"
 #include "KxString.h"
 #include "PKFPFiltering.h"
 #include "PKFPParam.h"
@@ -17,7 +18,7 @@ namespace {
 TEST(FPProcess, DataFolderFilesAndTitle) {
   char root[] = "/tmp/pkfpXXXXXX";
   ASSERT_NE(mkdtemp(root), nullptr);
-  pkSetFPDataFolder(root);
+  fptest::FilterDataFolder data(root);
   PKFPFilterRecord record(nullptr, nullptr);
   {
     PKWFPFilterProcess process("Wvfrm", 10119, 2, 0, 0, 17625);
@@ -55,7 +56,6 @@ TEST(FPProcess, DataFolderFilesAndTitle) {
     EXPECT_EQ(process.WriteFile(block, "../escape"), 0);
   }
   EXPECT_EQ(PKFPFilterProcess::GetCurrent(), nullptr);
-  pkSetFPDataFolder("");
   std::system((std::string("rm -rf ") + root).c_str());
 }
 

@@ -163,9 +163,8 @@ protected:
     palette->SetNetworkPreferences(&prefs);
     // The screen-tone library's reader of tone names, as the program enters
     // it: here a "tone" file is the tone "<title> tone"; anything else none.
-    PKTonePreviews previews;
-    previews.name = &FakeToneName;
-    pkSetTonePreviews(previews);
+    toneNames.name = &FakeToneName;
+    toneScope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.tonePreviews = &toneNames; }));
   }
   static int FakeToneName(const char* file, KxString* out) {
     if (readFile(file) != "tone") return 0;
@@ -173,8 +172,8 @@ protected:
     return 1;
   }
   void TearDown() override {
-    pkSetTonePreviews(PKTonePreviews());
     palette.reset();
+    toneScope.reset();
     service.reset();
     ftp.reset();
     KxAlert::SetAlertSink(m_sink);
@@ -240,6 +239,8 @@ protected:
   FolderHost host;
   FakePreferences prefs;
   std::unique_ptr<PKServicesScope> scope;
+  PKTonePreviews toneNames;  // the screen-tone library's reader of tone names, faked
+  std::unique_ptr<PKServicesScope> toneScope;
   std::unique_ptr<TestPalette> palette;
   std::unique_ptr<NetServer> ftp, service;
 
@@ -495,9 +496,6 @@ TEST_F(MaterialTransferTest, AToneFileInTheUploadBoxShowsTheTonePreviewAsItsIcon
   writeFile(dir / "dots.tne", "tone");
   static std::vector<std::string> asked;
   asked.clear();
-  struct Restore {
-    ~Restore() { pkSetTonePreviews(PKTonePreviews()); }
-  } restore;
   // A preview of solid ink, as the screen-tone library would draw a full tone.
   PKTonePreviews previews;
   previews.name = &FakeToneName;
@@ -509,7 +507,7 @@ TEST_F(MaterialTransferTest, AToneFileInTheUploadBoxShowsTheTonePreviewAsItsIcon
     image->RectFill(KxRect(0, 0, width, height), 0, 0x00000000u);
     return image;
   };
-  pkSetTonePreviews(previews);
+  auto wired = std::make_unique<PKServicesScope>(pkServicesChanged([&](PKServices& s) { s.tonePreviews = &previews; }));
   palette->QueueUpload(P(dir / "dots.tne"));
   auto* box = dynamic_cast<PKWMTQueueListView*>(Show("extranet", "上传箱"));
   ASSERT_NE(box, nullptr);
@@ -535,9 +533,7 @@ TEST_F(MaterialTransferTest, AToneFileInTheUploadBoxShowsTheTonePreviewAsItsIcon
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], (dir / "dots.tne").string() + " 58x58 600") << "not the icon's size at the page resolution";
   // Without the previews the shell icon stands in the middle of white.
-  PKTonePreviews namesOnly;
-  namesOnly.name = &FakeToneName;
-  pkSetTonePreviews(namesOnly);
+  wired.reset();  // back to the fixture's tone names only
   box->Rebuild();
   EXPECT_EQ(corner(), "white");
 }

@@ -108,6 +108,15 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
+// A palette whose extranet upload is the test's: none until a test sets one.
+struct UploadingPalette : PKWMaterialPalette {
+  std::function<int(const PKWIESink& page, int passive, int port, int* ended)> upload;
+  bool CanUploadExtranetPage() const override { return bool(upload); }
+  int UploadExtranetPage(const PKWIESink& page, int passive, int port, int* ended) override {
+    return upload(page, passive, port, ended);
+  }
+};
+
 class MaterialWebPageTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -119,15 +128,18 @@ protected:
     host.data[5] = P(Dir("user"));
     host.data[6] = P(Dir("received"));
     host.formats.Scan(KxFilePath((std::string(PK_BINARY_DIR) + "/PlugIn").c_str()));
-    scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.app = &host; }));
     m_alerts = KxAlert::SetAlertSink(&RecordAlert);
     Alerts().clear();
-    pkSetNetworkPreferences(&account);
     server = std::make_unique<pknet_test::NetServer>(
         std::vector<std::string>{"files", Dir("www"), Dir("requests.log")}, fs::path(scratch.Path()));
     if (server->Port() == 0) GTEST_SKIP() << "the loopback web server did not start";
     web = "http://127.0.0.1:" + std::to_string(server->Port());
-    pkSetServiceWebHost(web.c_str());
+    // The pages come from the test's server and read and keep the fake account.
+    scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) {
+      s.app = &host;
+      s.networkPreferences = &account;
+      s.serviceWebHost = web.c_str();
+    }));
     Page("relaydesk/extranet/app/new1.html",
          "<html><head><style>.note{color:#a00000}</style></head><body><h1>素材服务</h1>"
          "<p class=note>新会员登录</p><table border=1><tr><td>ID</td><td><input name=a value=artist></td></tr>"
@@ -137,8 +149,7 @@ protected:
   }
   void TearDown() override {
     palette.reset();
-    pkSetServiceWebHost("");
-    pkSetNetworkPreferences(nullptr);
+    scope.reset();
     KxAlert::SetAlertSink(m_alerts);
   }
 
@@ -158,7 +169,7 @@ protected:
 
   // The palette with its site item chosen: the web view shows the site's page.
   PKWMTHTMLView* OpenSite() {
-    palette = std::make_unique<PKWMaterialPalette>();
+    palette = std::make_unique<UploadingPalette>();
     palette->Create(nullptr);
     palette->Show(1, 1);
     palette->OpenServicePage();
@@ -222,7 +233,7 @@ protected:
   KxAlertSink m_alerts = nullptr;
   std::unique_ptr<pknet_test::NetServer> server;
   std::string web;
-  std::unique_ptr<PKWMaterialPalette> palette;
+  std::unique_ptr<UploadingPalette> palette;
 };
 
 TEST_F(MaterialWebPageTest, TheSiteShowsTheRegistrationPageUntilTheAccountCameFromTheService) {
@@ -425,7 +436,7 @@ TEST_F(MaterialWebPageTest, TheInformationBlockIsReadOnlyWhenComplete) {
   PKWMTHTMLView* view = OpenSite();
   ASSERT_NE(view, nullptr);
   // Reading only: the palette's own upload would run for a complete block.
-  pkSetExtranetUploader(nullptr);
+  palette->upload = nullptr;
   for (Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string page = Replace(Replace(Replace(c.page, "%ADDRESS%", "ftp.example/up"), "%USER%", "uploader"),
@@ -469,17 +480,17 @@ TEST_F(MaterialWebPageTest, ACompleteBlockHandsTheUploadOverThenConfirmsOrGoesBa
     Alerts().clear();
     std::vector<std::string> handed;
     int coverShown = -1;
-    pkSetExtranetUploader([&](const PKWIESink& page, int passive, int port, int* ended) {
+    palette->upload = [&](const PKWIESink& page, int passive, int port, int* ended) {
       coverShown = view->IsBrowserShown() ? 0 : 1;
       handed = {page.FtpServer().GetStr(), page.FtpUser().GetStr(), page.FtpPassword().GetStr(),
                 page.FtpFolder().GetStr(), page.RealFileName().GetStr(), page.SmallImageName().GetStr(),
                 page.LargeImageName().GetStr(), std::to_string(passive), std::to_string(port)};
       *ended = c.ended;
       return c.uploaded;
-    });
+    };
     ASSERT_TRUE(Open(view, "before.html"));
     Open(view, "upload.html");
-    pkSetExtranetUploader(nullptr);
+    palette->upload = nullptr;
     EXPECT_EQ(coverShown, 1) << "the white cover hides the page during the upload";
     EXPECT_EQ(handed, (std::vector<std::string>{"ftp.example", "uploader", "secret", "/up", "m.dat", "s.jpg", "l.jpg",
                                                 "1", "21"}));
@@ -688,7 +699,7 @@ TEST_F(MaterialWebPageTest, AnHttpsServiceWithTheWrongCertificateIsRefusedWithIt
                               fs::path(scratch.Path()));
     ASSERT_NE(tls.Port(), 0);
     const std::string site = "https://localhost:" + std::to_string(tls.Port());
-    pkSetServiceWebHost(site.c_str());
+    PKServicesScope web(pkServicesChanged([&](PKServices& s) { s.serviceWebHost = site.c_str(); }));
     PKWMTHTMLView* view = OpenSite();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Navigate(KxString((site + "/relaydesk/extranet/app/index.html").c_str())), !*c.problem);

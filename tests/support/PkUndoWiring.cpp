@@ -12,9 +12,11 @@ namespace {
 class UndoWiring : public ::testing::Environment {
 public:
   void SetUp() override {
-    pkInstallServices(pkServicesChanged([this](PKServices& s) { s.undoManagers = &m_factory; }));
-    // A balloon's edits are undo steps of its page.
-    PKTOOL::pkWirePageBalloonHost();
+    pkInstallServices(pkServicesChanged([this](PKServices& s) {
+      s.undoManagers = &m_factory;
+      // A balloon's edits are undo steps of its page.
+      PKTOOL::pkWirePageBalloonHost(s);
+    }));
   }
 
 private:

@@ -93,7 +93,7 @@ TEST(TransformRecordCopies, AConversionLeavesItsSlotsWordsAndSettingsToItsRecord
   params.points[31] = {19, 20};
   params.curve[128] = 77;
   params.spare = 5;
-  job.SetSlotStates(269, 300, 2, 1, 102, 90, 0);
+  job.SetSlotStates(kUiKindRasterV3, 300, 2, 1, 102, 90, 0);
   job.lineTone.ToneCount = 4;
   job.lineTone.Tone[10] = 123;
   job.lineTone.Fake[255] = 9;

@@ -22,7 +22,7 @@ void pkWireDialogs(PKServices& services) {
   services.pageFileServices = &pageFileServices;
   // A balloon design's frame settings are asked for in the register-balloon dialog.
   static PKDialogBalloonHost balloonHost;
-  pkSetBalloonHost(&balloonHost);
+  services.balloonHost = &balloonHost;
 }
 
 }  // namespace PKTOOL

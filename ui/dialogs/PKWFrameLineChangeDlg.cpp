@@ -62,7 +62,7 @@ PKWFrameLineChangeDlg::PKWFrameLineChangeDlg(int32_t pageResolution, int rasterO
   m_outputFrame = remembered.outputFrame;
   PKLayerProperties raster, panel;
   app->CopyLayerKindSettings(raster, kTargetRaster);
-  app->CopyLayerKindSettings(panel, kPanelKind);
+  app->CopyLayerKindSettings(panel, kUiKindPanel);
   m_resolution = raster.resolution;
   m_previewResolution = panel.resolution;
   m_previewDepth = panel.bitDepth;
@@ -145,16 +145,16 @@ int PKWFrameLineChangeDlg::OnInitDialog() {
 
   PKAppHost::FrameBorderDefaults remembered;
   pkGetAppHost()->GetFrameBorderDefaults(remembered);
-  ProposeName(m_layerName, remembered.rasterLayerName, ChosenTarget() == kTargetVector ? 263 : 269, 1);
-  ProposeName(m_rulerName, remembered.rulerLayerName, kRulerKind, 1);
-  ProposeName(m_frameName, remembered.frameLayerName, kPanelKind, 0);
+  ProposeName(m_layerName, remembered.rasterLayerName, ChosenTarget() == kTargetVector ? kUiKindVector : kUiKindRasterV3, 1);
+  ProposeName(m_rulerName, remembered.rulerLayerName, kUiKindRuler, 1);
+  ProposeName(m_frameName, remembered.frameLayerName, kUiKindPanel, 0);
   ::SetWindowTextA(m_layerNameEdit.GetHandle(), m_layerName.GetStr());
   ::SetWindowTextA(m_rulerNameEdit.GetHandle(), m_rulerName.GetStr());
   ::SetWindowTextA(m_frameNameEdit.GetHandle(), m_frameName.GetStr());
 
   SelectResolution(h, kResolutionId, kTargetRaster, m_resolution);
-  SelectResolution(h, kPreviewResolutionId, kPanelKind, m_previewResolution);
-  FillColorDepthCombo(::GetDlgItem(h, kPreviewDepthId), kPanelKind, m_previewDepth);
+  SelectResolution(h, kPreviewResolutionId, kUiKindPanel, m_previewResolution);
+  FillColorDepthCombo(::GetDlgItem(h, kPreviewDepthId), kUiKindPanel, m_previewDepth);
 
   ::CheckDlgButton(h, kOutputRasterId, m_outputRaster ? BST_CHECKED : BST_UNCHECKED);
   ::CheckDlgButton(h, kOutputRulerId, m_outputRuler ? BST_CHECKED : BST_UNCHECKED);

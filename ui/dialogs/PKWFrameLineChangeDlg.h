@@ -12,6 +12,7 @@
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
 #include "KxWindow.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
@@ -24,8 +25,7 @@ public:
     kMarginId = 1019, kKeepId = 1015, kMarginButtonId = 100,
   };
   // The draw targets: the layer holding the frame rulers, a new raster layer, a new vector layer.
-  enum : int32_t { kTargetHolder = 257, kTargetRaster = 269, kTargetVector = 263 };
-  static constexpr int kPanelKind = 262, kRulerKind = 769;
+  enum : int32_t { kTargetHolder = kUiKindRaster, kTargetRaster = kUiKindRasterV3, kTargetVector = kUiKindVector };
 
   // rasterOnly: only the frame lines can be drawn; holderOffered: the holder
   // layer is a target; keepForced: the source layer must stay.

@@ -49,7 +49,7 @@ int PKWFrameLineChangeSingleDlg::OnInitDialog() {
     m_name = remembered.frameLayerName;
     if (m_name.IsEmpty()) {
       PKLayerProperties stored;
-      app->CopyLayerKindSettings(stored, kPanelKind);
+      app->CopyLayerKindSettings(stored, kUiKindPanel);
       m_name = stored.name;
     }
   }
@@ -57,12 +57,12 @@ int PKWFrameLineChangeSingleDlg::OnInitDialog() {
 
   PKLayerKindChoice current{};
   current.resolution = m_resolution;
-  FillResolutionCombo(::GetDlgItem(h, kResolutionId), kPanelKind, app->GetPageResolutionStandard(), current, 0);
+  FillResolutionCombo(::GetDlgItem(h, kResolutionId), kUiKindPanel, app->GetPageResolutionStandard(), current, 0);
   PKLayerKindChoice choices[4];
-  const int n = GetLayerKindChoices(kPanelKind, app->GetPageResolutionStandard(), choices, 4);
+  const int n = GetLayerKindChoices(kUiKindPanel, app->GetPageResolutionStandard(), choices, 4);
   for (int i = 0; i < n; ++i)
     if (choices[i].resolution == m_resolution) ::SendDlgItemMessageA(h, kResolutionId, CB_SETCURSEL, (WPARAM)i, 0);
-  FillColorDepthCombo(::GetDlgItem(h, kDepthId), kPanelKind, m_depth);
+  FillColorDepthCombo(::GetDlgItem(h, kDepthId), kUiKindPanel, m_depth);
 
   m_marginEdit.SetRealFormat(0.0, 20.0, 0.0, m_marginMm, 0, nullptr);
   m_marginEdit.SetUnitText("mm");

@@ -20,9 +20,6 @@ public:
     kTemplateId = 346, kNameId = 1011, kResolutionId = 1007, kDepthId = 1006, kEachId = 1070, kSingleId = 1071,
     kMarginId = 1019, kMarginButtonId = 100,
   };
-  // The panel layers' user-interface kind: its resolutions, depths and default name.
-  static constexpr int kPanelKind = 262;
-
   // Starts from the remembered conversion choices and the margin preference.
   explicit PKWFrameLineChangeSingleDlg(int32_t pageResolution);
   ~PKWFrameLineChangeSingleDlg() override;

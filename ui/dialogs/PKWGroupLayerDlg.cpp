@@ -13,8 +13,6 @@
 namespace PKTOOL {
 
 namespace {
-constexpr int kCompressedKind = 261;
-constexpr int kFrameKind = 262;
 }  // namespace
 
 PKWGroupLayerDlg::PKWGroupLayerDlg(const PKGroupLayerRecord& record)
@@ -37,7 +35,7 @@ KxLength PKWGroupLayerDlg::GetMarginLength() const {
 }
 
 int PKWGroupLayerDlg::ChosenKind() const {
-  return ::IsDlgButtonChecked(m_hWnd, kFrameId) == BST_CHECKED ? kFrameKind : kCompressedKind;
+  return ::IsDlgButtonChecked(m_hWnd, kFrameId) == BST_CHECKED ? kUiKindPanel : kUiKindGroup;
 }
 
 void PKWGroupLayerDlg::EnableFrameControls(bool on) const {
@@ -58,12 +56,12 @@ void PKWGroupLayerDlg::LoadKindDefaults(int32_t kind) {
 
 void PKWGroupLayerDlg::OnCompressedChosen() {
   EnableFrameControls(false);
-  LoadKindDefaults(kCompressedKind);
+  LoadKindDefaults(kUiKindGroup);
 }
 
 void PKWGroupLayerDlg::OnFrameChosen() {
   EnableFrameControls(true);
-  LoadKindDefaults(kFrameKind);
+  LoadKindDefaults(kUiKindPanel);
 }
 
 int PKWGroupLayerDlg::FindResolutionItem(int32_t resolution) const {

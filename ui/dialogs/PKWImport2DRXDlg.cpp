@@ -169,7 +169,7 @@ void PKWImport2DRXDlg::SetTypeControls(int type) {
   Enable(kRasterTone, r.tonesEnabled != 0);
   Enable(kMultiTone, r.tonesEnabled != 0);
   ::SendDlgItemMessageA(m_hWnd, kLayerType, CB_SETCURSEL, (WPARAM)type, 0);
-  FillResolution(r.sketch ? kSketchKind : kFinishedKind);
+  FillResolution(r.sketch ? kUiKindDraft : kUiKindRaster);
 }
 
 void PKWImport2DRXDlg::LinkSliders() {
@@ -270,15 +270,15 @@ int PKWImport2DRXDlg::OnInitDialog() {
   EnableMethod(s.UseAlgorithm1 == 1);
   // 8.
   PKLayerProperties stored;
-  pkGetAppHost()->CopyLayerKindSettings(stored, kGroupKind);
+  pkGetAppHost()->CopyLayerKindSettings(stored, kUiKindGroup);
   PKLayer* target = m_job ? m_job->GetTargetLayer() : nullptr;
   KxString name = target ? target->GetName() : (m_job ? m_job->GetName() : KxString());
   if (name.IsEmpty()) LoadDialogsString(name, kDefaultGroupName);
   ::SetDlgItemTextA(h, kGroupName, name.GetStr());
   PKLayerKindChoice current{};
   current.resolution = target ? int(target->GetResolution()) : stored.resolution;
-  FillResolutionCombo(::GetDlgItem(h, kPreviewResolution), kGroupKind, m_standardResolution, current, 0);
-  FillColorDepthCombo(::GetDlgItem(h, kDisplayColour), kGroupKind, target ? target->GetBitDepth() : stored.bitDepth);
+  FillResolutionCombo(::GetDlgItem(h, kPreviewResolution), kUiKindGroup, m_standardResolution, current, 0);
+  FillColorDepthCombo(::GetDlgItem(h, kDisplayColour), kUiKindGroup, target ? target->GetBitDepth() : stored.bitDepth);
   // 9.
   m_initialised = 1;
   UpdatePreview();
@@ -518,7 +518,7 @@ int PKWImport2DRXDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
     case kLayerType:
       if (code == CBN_SELCHANGE) {
         const int type = int(::SendDlgItemMessageA(hwnd, kLayerType, CB_GETCURSEL, 0, 0));
-        FillResolution(type <= 1 ? kSketchKind : kFinishedKind);
+        FillResolution(type <= 1 ? kUiKindDraft : kUiKindRaster);
         Enable(kResolution, true);
         UpdatePreview();
         SetChanged(1);

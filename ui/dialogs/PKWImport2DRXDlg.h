@@ -65,8 +65,7 @@ public:
   static constexpr uint32_t kToneNotSet = 0x8200083Bu;        // 2107
   static constexpr UINT kDefaultGroupName = 12021;
   static constexpr UINT kLayerTypeNames = 15710;  // .. 15714
-  static constexpr int kSketchKind = 258, kFinishedKind = 257, kGroupKind = 261;
-
+  
   PKWImport2DRXDlg();
   ~PKWImport2DRXDlg() override;
 

@@ -12,7 +12,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr int kRaster = 269;
 constexpr uint32_t kTextReduction = 7526;
 constexpr int32_t kLevels[] = {150, 300, 600, 1200};
 
@@ -86,7 +85,7 @@ int PKWLayerPropertyDlg::OnInitDialog() {
   HWND h = m_hWnd;
   const PKLayerProperties& p = m_props;
   // 1.
-  if (m_nKind == kRaster && (p.bitDepth == 1 || p.bitDepth == 8)) m_dwFlags &= ~kEditSub;
+  if (m_nKind == kUiKindRasterV3 && (p.bitDepth == 1 || p.bitDepth == 8)) m_dwFlags &= ~kEditSub;
   // 2.
   int first = 0, second = 0, third = 0;
   GetLayerKindTextIds(m_nKind, first, second, third);
@@ -198,7 +197,7 @@ void PKWLayerPropertyDlg::OnReductionChanged() {
 }
 
 void PKWLayerPropertyDlg::OnDepthChanged() {
-  if (m_nKind != kRaster) return;
+  if (m_nKind != kUiKindRasterV3) return;
   const LRESULT item = ::SendDlgItemMessageA(m_hWnd, kDepthId, CB_GETCURSEL, 0, 0);
   auto sub = [this](bool on) {
     Enable(kSubId, on);

@@ -59,26 +59,32 @@ struct KindListRow {
   std::initializer_list<int> kinds;
 };
 
+constexpr int kRasterV3 = kUiKindRasterV3, kVector = kUiKindVector, kTone = kUiKindTone, kReverse = kUiKindReverse,
+              kFolder = kUiKindFolder, kTextFolder = kUiKindTextFolder, kSelectArea = kUiKindSelectArea,
+              kRuler = kUiKindRuler, kFrameLine = kUiKindFrameLine, kGuide = kUiKindGuide, kMask = kUiKindMask,
+              kTemplate = kUiKindTemplate;
 const KindListRow kModeLists[] = {
-    {0, 0, 269, {269, 263, 259, kSep, 272, kSep, 267, 268, kSep, 513, kSep, 769, 770, kSep, 1025, kSep, 1537}},
-    {1, 0, 269, {269, 1283}},
-    {2, 0, 269, {269, 263}},
-    {3, 0, 513, {513}},
-    {4, 0, 769, {769, 770}},
-    {5, 0, 269, {269, 263, 272, 259, 513}},
-    {6, 0, 269, {269, 263, 272, 259, 513}},
-    {7, 0, 269, {269}},
-    {8, 0, 269, {269, 1283}},
+    {0, 0, kRasterV3,
+     {kRasterV3, kVector, kTone, kSep, kReverse, kSep, kFolder, kTextFolder, kSep, kSelectArea, kSep, kRuler,
+      kFrameLine, kSep, kGuide, kSep, kMask}},
+    {1, 0, kRasterV3, {kRasterV3, kTemplate}},
+    {2, 0, kRasterV3, {kRasterV3, kVector}},
+    {3, 0, kSelectArea, {kSelectArea}},
+    {4, 0, kRuler, {kRuler, kFrameLine}},
+    {5, 0, kRasterV3, {kRasterV3, kVector, kReverse, kTone, kSelectArea}},
+    {6, 0, kRasterV3, {kRasterV3, kVector, kReverse, kTone, kSelectArea}},
+    {7, 0, kRasterV3, {kRasterV3}},
+    {8, 0, kRasterV3, {kRasterV3, kTemplate}},
 };
 const KindListRow kPurposeLists[] = {
-    {0, 1, 269, {269, 263, kSep, 770, 272, kSep, 267, 268}},
-    {0, 2, 1537, {1537}},
-    {0, 3, 513, {513}},
-    {0, 4, 769, {769, 770}},
-    {0, 5, 1025, {1025}},
-    {0, 6, 269, {269, 263, kSep, 770, 272, kSep, 267, 268, kSep, 769}},
-    {0, 7, 1537, {1537, kSep, 769}},
-    {0, 8, 513, {513, kSep, 769}},
+    {0, 1, kRasterV3, {kRasterV3, kVector, kSep, kFrameLine, kReverse, kSep, kFolder, kTextFolder}},
+    {0, 2, kMask, {kMask}},
+    {0, 3, kSelectArea, {kSelectArea}},
+    {0, 4, kRuler, {kRuler, kFrameLine}},
+    {0, 5, kGuide, {kGuide}},
+    {0, 6, kRasterV3, {kRasterV3, kVector, kSep, kFrameLine, kReverse, kSep, kFolder, kTextFolder, kSep, kRuler}},
+    {0, 7, kMask, {kMask, kSep, kRuler}},
+    {0, 8, kSelectArea, {kSelectArea, kSep, kRuler}},
 };
 
 }  // namespace
@@ -142,29 +148,13 @@ void PKWNewLayerCtrl::BuildKindList() {
     PKPageEditViewBase* view = ActiveView();
     if (!view) return;
     PKLayerArray* frameLayers = OpenedFrameLayers(view);
-    if (frameLayers && frameLayers->CountByType(kLayerMask) == 0) m_kinds.Add(1537);
+    if (frameLayers && frameLayers->CountByType(kLayerMask) == 0) m_kinds.Add(kUiKindMask);
     PKLayer* current = view->GetCurrentLayer();
-    if (current && current->GetTypeCode() == kLayerVector) m_kinds.Add(769);
+    if (current && current->GetTypeCode() == kLayerVector) m_kinds.Add(kUiKindRuler);
   }
 }
 
-uint32_t PKWNewLayerCtrl::LayerTypeFromItem(int32_t kind) {
-  switch (kind) {
-    case 259: return 257;
-    case 263: return 513;
-    case 267: return 0x10001;
-    case 268: return 0x20001;
-    case 269: return 5;
-    case 272: return 0x200001;
-    case 513: return 0x1000001;
-    case 769: return 0x2000001;
-    case 770: return 0x400001;
-    case 1025: return 1024;
-    case 1283: return 2049;
-    case 1537: return 0x100001;
-    default: return 0;
-  }
-}
+uint32_t PKWNewLayerCtrl::LayerTypeFromItem(int32_t kind) { return GetNewLayerType(kind); }
 
 int PKWNewLayerCtrl::FindKindItem(int32_t kind) const {
   if (kind == kSeparator) return 0;
@@ -225,8 +215,10 @@ int PKWNewLayerCtrl::OnInitDialog() {
     const int kind = m_kinds[i];
     KxString label;
     if (kind == kSeparator) label = kSeparatorText;
-    else if (kind == 769 && m_nMode == 0 && m_nPurpose >= 6 && m_nPurpose <= 8) LoadDialogsString(label, kTextRulerItem);
-    else if (kind == 770 && m_nMode == 0 && (m_nPurpose == 1 || m_nPurpose == 6)) LoadDialogsString(label, kTextRasterFrameItem);
+    else if (kind == kUiKindRuler && m_nMode == 0 && m_nPurpose >= 6 && m_nPurpose <= 8)
+      LoadDialogsString(label, kTextRulerItem);
+    else if (kind == kUiKindFrameLine && m_nMode == 0 && (m_nPurpose == 1 || m_nPurpose == 6))
+      LoadDialogsString(label, kTextRasterFrameItem);
     else GetUiKindName(label, kind);
     ::SendMessageA(kinds, CB_ADDSTRING, 0, (LPARAM)label.GetStr());
   }
@@ -275,13 +267,13 @@ void PKWNewLayerCtrl::ProposeName(int32_t kind) {
   const bool given = !m_strName.IsEmpty();
   if (given) {
     proposal = m_strName;
-  } else if (kind == 259) {
+  } else if (kind == kUiKindTone) {
     LoadDialogsString(proposal, kTextUnnamed);
-  } else if (kind == 770 && m_nMode == 0 && (m_nPurpose == 1 || m_nPurpose == 6)) {
+  } else if (kind == kUiKindFrameLine && m_nMode == 0 && (m_nPurpose == 1 || m_nPurpose == 6)) {
     PKLayerProperties raster;
-    app->CopyLayerKindSettings(raster, 269);
+    app->CopyLayerKindSettings(raster, kUiKindRasterV3);
     proposal = raster.name;
-  } else if (kind == 769 && m_nMode == 0 && m_nPurpose >= 6 && m_nPurpose <= 8) {
+  } else if (kind == kUiKindRuler && m_nMode == 0 && m_nPurpose >= 6 && m_nPurpose <= 8) {
     LoadDialogsString(proposal, kTextRulerItem);
   } else {
     PKLayerProperties stored;
@@ -367,24 +359,25 @@ void PKWNewLayerCtrl::ShowKindControls(int item, int load) {
   // 7.
   m_threshold.SetInt(m_nThreshold);
   // 8.
-  const bool resolutionChoice = kind == 257 || kind == 258 || kind == 265 || kind == 266 || kind == 268 ||
-                                kind == 269 || (kind == 1283 && m_nMode == 8);
+  const bool resolutionChoice = kind == kUiKindRaster || kind == kUiKindDraft || kind == kUiKindGreyTone ||
+                                kind == kUiKindColor || kind == kUiKindTextFolder || kind == kUiKindRasterV3 ||
+                                (kind == kUiKindTemplate && m_nMode == 8);
   Enable(kResolutionId, resolutionChoice);
-  Enable(kDepthId, kind == 258 || kind == 261 || kind == 262 || kind == 269);
+  Enable(kDepthId, kind == kUiKindDraft || kind == kUiKindGroup || kind == kUiKindPanel || kind == kUiKindRasterV3);
   // 9.
-  if (kind == 269) {
+  if (kind == kUiKindRasterV3) {
     Enable(kDraftId, true);
     Enable(kFinishedId, true);
     ::CheckRadioButton(h, kDraftId, kFinishedId, m_bDraft ? kDraftId : kFinishedId);
   } else {
     Enable(kDraftId, false);
     Enable(kFinishedId, false);
-    ::CheckRadioButton(h, kDraftId, kFinishedId, (kind == 258 || kind == 1283) ? kDraftId : kFinishedId);
+    ::CheckRadioButton(h, kDraftId, kFinishedId, (kind == kUiKindDraft || kind == kUiKindTemplate) ? kDraftId : kFinishedId);
   }
   // 10.
   SettleMethodArea(kind);
   // 11.
-  Enable(kVectorizeId, kind == 263);
+  Enable(kVectorizeId, kind == kUiKindVector);
 }
 
 void PKWNewLayerCtrl::SettleMethodArea(int32_t kind) {
@@ -453,8 +446,8 @@ void PKWNewLayerCtrl::OnKindChanged() {
     ShowKindControls(static_cast<int>(::SendDlgItemMessageA(m_hWnd, kKindId, CB_GETCURSEL, 0, 0)), 1);
     if (m_nMode == 0) {
       KxString resolution, depth;
-      LoadDialogsString(resolution, kind == 268 ? kTextPreviewResolution : kTextResolution);
-      LoadDialogsString(depth, kind == 268 ? kTextPreviewDepth : kTextDepth);
+      LoadDialogsString(resolution, kind == kUiKindTextFolder ? kTextPreviewResolution : kTextResolution);
+      LoadDialogsString(depth, kind == kUiKindTextFolder ? kTextPreviewDepth : kTextDepth);
       ::SetDlgItemTextA(m_hWnd, kResolutionLabelId, resolution.GetStr());
       ::SetDlgItemTextA(m_hWnd, kDepthLabelId, depth.GetStr());
     }

@@ -18,6 +18,7 @@
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
 #include "KxWindow.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
@@ -73,8 +74,8 @@ class PKWNewLayerCtrl : public KxWDialogImplT<KxWindow> {
 
   // Settings.
   KxString m_strName;
-  int32_t m_nKind = 269;
-  uint32_t m_nTypeCode = 5;
+  int32_t m_nKind = kUiKindRasterV3;
+  uint32_t m_nTypeCode = kLayerRasterV3;
   int32_t m_nResolution = 600;
   int32_t m_nDepth = 1;
   int32_t m_bDraft = 0;

@@ -13,7 +13,6 @@ constexpr uint32_t kHolderText = 10109;  // "draw into this ruler's layer"
 constexpr uint32_t kRasterText = 10110;  // "new raster layer"
 constexpr uint32_t kVectorText = 10111;  // "new vector layer"
 constexpr uint32_t kCurrentText = 10113;  // "draw into the layer being edited"
-constexpr int kRasterKind = 269;
 
 }  // namespace
 
@@ -74,10 +73,10 @@ int PKWRulerChangeDlg::OnInitDialog() {
 
   PKLayerKindChoice current{};
   current.resolution = m_resolution;
-  FillResolutionCombo(::GetDlgItem(h, kResolutionId), kRasterKind, pkGetAppHost()->GetPageResolutionStandard(),
+  FillResolutionCombo(::GetDlgItem(h, kResolutionId), kUiKindRasterV3, pkGetAppHost()->GetPageResolutionStandard(),
                       current, 0);
   PKLayerKindChoice choices[4];
-  const int n = GetLayerKindChoices(kRasterKind, pkGetAppHost()->GetPageResolutionStandard(), choices, 4);
+  const int n = GetLayerKindChoices(kUiKindRasterV3, pkGetAppHost()->GetPageResolutionStandard(), choices, 4);
   for (int i = 0; i < n; ++i)
     if (choices[i].resolution == m_resolution) ::SendDlgItemMessageA(h, kResolutionId, CB_SETCURSEL, (WPARAM)i, 0);
 

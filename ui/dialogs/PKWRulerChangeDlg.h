@@ -12,6 +12,7 @@
 #include "KxWDialogImplT.h"
 #include "KxWEdit.h"
 #include "KxWindow.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
@@ -22,7 +23,10 @@ public:
     kKindLabelId = 1115, kOnCurrentId = 1225, kOnNewId = 1226,
   };
   // The targets: the holder layer, the current layer, a new raster layer, a new vector layer.
-  enum : int32_t { kTargetHolder = 257, kTargetCurrent = 258, kTargetRaster = 269, kTargetVector = 263 };
+  enum : int32_t {
+    kTargetHolder = kUiKindRaster, kTargetCurrent = kUiKindDraft, kTargetRaster = kUiKindRasterV3,
+    kTargetVector = kUiKindVector,
+  };
 
   // holderAllowed offers the holder layer; keepForced ticks the keep box and
   // locks it (a locked ruler layer cannot go). A new raster and a new vector

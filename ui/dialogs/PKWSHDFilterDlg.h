@@ -12,6 +12,7 @@
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
 #include "KxWindow.h"
+#include "PKLayerTypes.h"
 
 namespace PKTOOL {
 
@@ -26,7 +27,7 @@ class PKWSHDFilterDlg : public KxWDialogImplT<KxWindow> {
   };
   enum : uint32_t { kFirstTypeString = 15700 };
   // The layer kind whose resolution choices are offered (2-bit raster).
-  static constexpr int kResolutionKind = 269;
+  static constexpr int kResolutionKind = kUiKindRasterV3;
 
   PKWSHDFilterDlg();
   ~PKWSHDFilterDlg() override;

@@ -93,8 +93,10 @@ void PKLayerPalette::GetStatusText(PKLayer* layer, KxString& out) {
   out = name;
   out += " ";
   const int kind = GetLayerUiKind(layer);
-  const bool detailed = kind == 257 || kind == 258 || kind == 261 || kind == 262 || (kind >= 264 && kind <= 269) ||
-                        kind == 1283;
+  const bool detailed = kind == kUiKindRaster || kind == kUiKindDraft || kind == kUiKindGroup || kind == kUiKindPanel ||
+                        kind == kUiKindTextGroup || kind == kUiKindGreyTone || kind == kUiKindColor ||
+                        kind == kUiKindFolder || kind == kUiKindTextFolder || kind == kUiKindRasterV3 ||
+                        kind == kUiKindTemplate;
   if (!detailed) return;
   char dpi[32];
   std::snprintf(dpi, sizeof dpi, "%d", static_cast<int>(layer->GetResolution()));

@@ -655,12 +655,12 @@ void PKLayerView::DrawLayerRow(HDC dc, PKLayer* layer, PKLayer* below, const KxR
     Frame(dc, around, RGB(0, 0, 0));
   }
   // 8: the kind icon.
-  Fill(dc, parts.kind, GetLayerUiKind(layer) == 259 && layer->GetToneType() == 2 ? RGB(0x7F, 0x7F, 0x7F) : white);
+  Fill(dc, parts.kind, GetLayerUiKind(layer) == kUiKindTone && layer->GetToneType() == 2 ? RGB(0x7F, 0x7F, 0x7F) : white);
   {
     // A packed group with group flags has its own picture; every other layer
     // the kind icon of its icon index.
     int icon = static_cast<int>(GetLayerIconPictureId(static_cast<unsigned>(layer->GetKindIconIndex())));
-    if (GetLayerUiKind(layer) == 261)
+    if (GetLayerUiKind(layer) == kUiKindGroup)
       if (auto* group = dynamic_cast<PKGroupLayer*>(layer); group && group->GetInfoFlags() != 0) icon = 744;
     if (icon > 0) DrawPicture(dc, icon, parts.kind);
   }

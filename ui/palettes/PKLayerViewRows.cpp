@@ -42,36 +42,7 @@ int PKLayerView::SectionOf(const PKLayer* layer) {
   return -1;
 }
 
-int PKLayerView::GetLayerKindBitmapId(int uiKind) {
-  switch (uiKind) {
-    case 257: case 269: return 431;
-    case 258: return 536;
-    case 259: return 437;
-    case 260: return 435;
-    case 261: return 428;
-    case 262: return 425;
-    case 263: return 614;
-    case 264: return 664;
-    case 265: return 713;
-    case 266: return 839;
-    case 267: return 848;
-    case 268: return 850;
-    case 272: return 847;
-    case 513: return 433;
-    case 769: return 432;
-    case 770: return 426;
-    case 771: return 667;
-    case 772: return 668;
-    case 773: return 669;
-    case 774: return 1070;
-    case 1025: return 429;
-    case 1281: return 427;
-    case 1282: return 436;
-    case 1283: return 434;
-    case 1537: return 615;
-    default: return -1;
-  }
-}
+int PKLayerView::GetLayerKindBitmapId(int uiKind) { return GetLayerKindBitmap(uiKind); }
 
 // ---- The list ----
 

@@ -16,9 +16,9 @@ namespace {
 bool Hideable(const PKLayer& layer) {
   switch (layer.GetRoleKind()) {
     case kLayerRaster:
-    case 0x2000001:  // ruler
-    case 0x1000001:  // selection
-    case 0x100001:   // mask
+    case kLayerRuler:
+    case kLayerSelectArea:
+    case kLayerMask:
       return true;
   }
   return layer.GetTypeCode() == kLayerTemplate;

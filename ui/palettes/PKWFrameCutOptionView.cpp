@@ -44,8 +44,8 @@ void PKWFrameCutOptionView::Refresh() {
   const double pageResolution = app ? app->GetPageResolution() : 600.0;
   PKLayerKindChoice current{};
   current.resolution = p->previewResolution;
-  FillResolutionCombo(::GetDlgItem(m_hWnd, kResolution), kPanelKind, pageResolution, current, 0);
-  FillColorDepthCombo(::GetDlgItem(m_hWnd, kColorDepth), kPanelKind, p->previewBitCount);
+  FillResolutionCombo(::GetDlgItem(m_hWnd, kResolution), kUiKindPanel, pageResolution, current, 0);
+  FillColorDepthCombo(::GetDlgItem(m_hWnd, kColorDepth), kUiKindPanel, p->previewBitCount);
 }
 
 int PKWFrameCutOptionView::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,

@@ -22,8 +22,6 @@ class PKWFrameCutOptionView : public PKWToolOptionView {
 public:
   enum : UINT { kTemplate = 490 };
   enum : int { kName = 1013, kResolution = 1007, kColorDepth = 1006 };
-  // The layer kind whose resolutions and depths are offered.
-  enum : int { kPanelKind = 262 };
 
   PKWFrameCutOptionView();
   ~PKWFrameCutOptionView() override;

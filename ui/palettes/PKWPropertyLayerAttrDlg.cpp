@@ -78,7 +78,8 @@ void PKWPropertyLayerAttrDlg::ShowDepthAndResolution() {
   if (!m_hWnd) return;
   KxString depth, resolution;
   switch (m_uiKind) {
-    case 769: case 770: case 774: case 1025: case 1281: case 1282:
+    case kUiKindRuler: case kUiKindFrameLine: case kUiKind3DRuler: case kUiKindGuide: case kUiKindGrid:
+    case kUiKindTombow:
       depth = "----";
       resolution = "----";
       break;

@@ -23,8 +23,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr int kUiKindRasterV3 = 269;
-constexpr int kUiKindSelection = 513;
 constexpr uint32_t kStringLocked = 17120, kStringUnlocked = 17121, kStringLockHint = 3750, kStringSwapHint = 3729,
                    kStringFirstMethod = 7526;
 
@@ -100,7 +98,7 @@ void PKWPropertyLayerPrDlg::FillControls(const KxString& name) {
   // The colour labels: a 1- or 8-bit raster layer shows a drawing and a
   // background colour, other raster layers those of the plain raster kind.
   int labelKind = m_uiKind;
-  if (m_uiKind == kUiKindRasterV3) labelKind = (p.bitDepth == 1 || p.bitDepth == 8) ? 258 : 257;
+  if (m_uiKind == kUiKindRasterV3) labelKind = (p.bitDepth == 1 || p.bitDepth == 8) ? kUiKindDraft : kUiKindRaster;
   int first = 0, second = 0, third = 0;
   GetLayerKindTextIds(labelKind, first, second, third);
   KxString label;
@@ -221,7 +219,7 @@ void PKWPropertyLayerPrDlg::SetLayer(PKLayer* layer) {
   if (m_hWnd) {
     FillControls(m_current.name);
     EnableControls();
-    if (m_uiKind == kUiKindSelection && document && document->GetQuickMaskLayer(0) == layer)
+    if (m_uiKind == kUiKindSelectArea && document && document->GetQuickMaskLayer(0) == layer)
       for (int id : {static_cast<int>(kNameControl), static_cast<int>(kLockControl),
                      static_cast<int>(kRulerAsLayerControl), static_cast<int>(kPaletteControl)})
         Enable(id, false);

@@ -14,9 +14,6 @@ namespace PKTOOL {
 
 namespace {
 
-constexpr int kUiKindTone = 259;
-constexpr int kUiKindRasterV3 = 269;
-constexpr int kUiKindSelection = 513;
 constexpr uint32_t kStringLocked = 17120, kStringUnlocked = 17121, kStringLockHint = 3750;
 
 bool Checked(HWND dialog, int id) { return ::IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
@@ -97,7 +94,7 @@ void PKWPropertyLayerPrSDlg::SetLayer(PKLayer* layer) {
   if (m_hWnd) {
     FillControls(record.name);
     EnableControls();
-    if (m_uiKind == kUiKindSelection && document && document->GetQuickMaskLayer(0) == layer)
+    if (m_uiKind == kUiKindSelectArea && document && document->GetQuickMaskLayer(0) == layer)
       for (int id : {static_cast<int>(kNameControl), static_cast<int>(kLockControl),
                      static_cast<int>(kRulerAsLayerControl)})
         ::EnableWindow(::GetDlgItem(m_hWnd, id), FALSE);

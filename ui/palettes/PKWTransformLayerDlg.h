@@ -12,6 +12,7 @@
 
 #include "KxLength.h"
 #include "KxWButton.h"
+#include "PKLayerTypes.h"
 #include "PKWNewLayerCtrl.h"
 #include "PKWPropertyChildDlg.h"
 
@@ -25,7 +26,7 @@ class PKWTransformLayerDlg : public PKWPropertyChildDlg {
   enum : UINT { kTemplate = 887 };
   enum : int { kPanelPlace = 1608, kWhiteTransparent = 1274, kPanelId = 1014 };
   // The layer kinds the panel offers here.
-  enum : int32_t { kRasterItem = 269, kTemplateItem = 1283 };
+  enum : int32_t { kRasterItem = kUiKindRasterV3, kTemplateItem = kUiKindTemplate };
 
   PKWTransformLayerDlg();
   ~PKWTransformLayerDlg() override;

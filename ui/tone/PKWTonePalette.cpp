@@ -464,7 +464,7 @@ void PKWTonePalette::UpdateCommandUI(PKCmdUI* ui, int group) {
   PKPageDocument* page = GetActivePageDocument();
   PKLayer* current = page ? page->GetCurrentLayer() : nullptr;
   ui->Enable(kCmdPasteTone, 1, page && m_selected);
-  ui->Enable(kCmdReplaceTone, 1, current && current->GetTypeCode() == 257);
+  ui->Enable(kCmdReplaceTone, 1, current && current->GetTypeCode() == kLayerTone);
   HTREEITEM item = m_tree.GetSelectedItem();
   ui->Enable(kCmdUpFolder, 1, item && m_tree.GetNextItem(item, TVGN_PARENT));
   PKWToneListItem* row = m_list.ItemOf(m_list.FirstSelectedRow());
@@ -501,7 +501,7 @@ int PKWTonePalette::RunCommand(int id) {
       PKTone* tone = m_selected;
       PKPageDocument* page = GetActivePageDocument();
       PKLayer* current = page ? page->GetCurrentLayer() : nullptr;
-      if (!tone || !current || current->GetTypeCode() != 257) return 1;
+      if (!tone || !current || current->GetTypeCode() != kLayerTone) return 1;
       if (pkPasteToneOnTopPage(*tone, 1)) m_history.AddTone(*tone, 0, 0);
       return 1;
     }

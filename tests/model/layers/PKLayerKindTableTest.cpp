@@ -1,5 +1,6 @@
 // The user-interface layer kinds: choices, flags, names and thumbnails.
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "PKBitmapLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerKindTable.h"
+#include "PKLayerProperties.h"
 #include "PKLayerThumbnail.h"
 #include "KxVOffscreen.h"
 #include "PKServices.h"
@@ -174,6 +176,53 @@ TEST(PKLayerKindTable, KindsColourFlagsAndIcons) {
   EXPECT_EQ(a, 3709);
   EXPECT_EQ(b, 3710);
   EXPECT_EQ(c, 3700);
+}
+
+// What each kind of the list brings besides its choices: the output attribute a new
+// layer of it takes, the type the new-layer panel makes for it (0: none, a kind of
+// existing layers only) and its bitmap in the layer palette. A layer the panel makes
+// is of that kind again and takes that output attribute.
+TEST(PKLayerKindTable, OutputNewLayerTypeAndBitmapOfEveryKind) {
+  const struct {
+    int kind;
+    uint32_t output, newType;
+    int bitmap;
+  } kinds[] = {
+      {257, 1, 0, 431},         {258, 2, 0, 536},           {259, 1, 257, 437},       {260, 1, 0, 435},
+      {261, 0, 0, 428},         {262, 0, 0, 425},           {263, 1, 513, 614},       {264, 0, 0, 664},
+      {265, 1, 0, 713},         {266, 3, 0, 839},           {267, 0, 0x10001, 848},   {268, 0, 0x20001, 850},
+      {269, 1, 5, 431},         {272, 0, 0x200001, 847},    {513, 3, 0x1000001, 433}, {769, 3, 0x2000001, 432},
+      {770, 3, 0x400001, 426},  {771, 3, 0, 667},           {772, 3, 0, 668},         {773, 3, 0, 669},
+      {774, 3, 0, 1070},        {1025, 3, 1024, 429},       {1281, 0, 0, 427},        {1282, 0, 0, 436},
+      {1283, 2, 2049, 434},     {1537, 0, 0x100001, 615},
+  };
+  int listed = 0;
+  for (int kind = 0; kind < 0x800; ++kind) {
+    KxString name;
+    if (GetUiKindName(name, kind) == 0) ++listed;
+  }
+  EXPECT_EQ(listed, int(std::size(kinds)));  // a new kind gets a row here too
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    EXPECT_EQ(GetLayerKindOutput(k.kind), k.output);
+    EXPECT_EQ(GetNewLayerType(k.kind), k.newType);
+    EXPECT_EQ(GetLayerKindBitmap(k.kind), k.bitmap);
+    PKLayerProperties defaults;
+    pkGetAppHost()->CopyLayerKindSettings(defaults, k.kind);
+    EXPECT_EQ(defaults.outputAttribute, k.output);
+    if (!k.newType) continue;
+    std::unique_ptr<PKLayer> made(CreateLayer(k.newType, -1, nullptr));
+    if (!made) {
+      EXPECT_TRUE(FindLayerType(k.newType)->base == kLayerRuler || k.newType == kLayerGuide)
+          << "only the ruler family is made above the layer model";
+      continue;
+    }
+    EXPECT_EQ(GetLayerUiKind(made.get()), k.kind);
+    EXPECT_EQ(made->GetOutputAttribute(), k.output);
+  }
+  EXPECT_EQ(GetLayerKindOutput(999), 1u);
+  EXPECT_EQ(GetNewLayerType(999), 0u);
+  EXPECT_EQ(GetLayerKindBitmap(999), -1);
 }
 
 TEST(PKLayerKindTable, NamesAndLabels) {

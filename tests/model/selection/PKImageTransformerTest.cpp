@@ -85,7 +85,7 @@ TEST_F(ImageTransformerTest, SlotsAndImportWordsKeepWhatTheyAreGiven) {
   job.SetSlotStates(269, 600, 8, 1, 101, 90, 0);
   _IMPORTSETTINGS words;
   job.GetSlotStates(&words);
-  EXPECT_EQ(words.kind, 269);
+  EXPECT_EQ(words.kind, PKTOOL::kUiKindRasterV3);
   EXPECT_EQ(words.depth, 8);
   EXPECT_EQ(words.binarisation, 101);
   EXPECT_EQ(words.whiteTransparent, 0);

@@ -963,11 +963,11 @@ class BalloonHostTest : public BalloonTest {
 protected:
   void SetUp() override {
     BalloonTest::SetUp();
-    previous = pkSetBalloonHost(&host);
+    scope = std::make_unique<PKServicesScope>(pkServicesChanged([&](PKServices& s) { s.balloonHost = &host; }));
   }
-  void TearDown() override { pkSetBalloonHost(previous); }
+  void TearDown() override { scope.reset(); }
   FakeBalloonHost host;
-  PKBalloonHost* previous = nullptr;
+  std::unique_ptr<PKServicesScope> scope;
   // Stands for a page document: the host only compares it with null.
   PKPageDocument* const document = reinterpret_cast<PKPageDocument*>(&host);
 };

@@ -100,7 +100,7 @@ protected:
   KxAlertSink previousSink = nullptr;
   pktest::ScratchFolder folder{"pageexport"};
   TestExportHost host;
-  PKExportHostScope scope{&host};
+  PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.exportHost = &host; })};
   PKPageDocument doc;
   PKOutputSettings settings;
 };
@@ -703,7 +703,7 @@ protected:
   storytest::FakeHost stories;
   storytest::TempFolder dir;
   TestExportHost host;
-  PKExportHostScope scope{&host};
+  PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.exportHost = &host; })};
   PKStoryDocument story;
   PKOutputSettings settings;
 };

@@ -103,7 +103,7 @@ protected:
   PKPageDocument doc;
   InkLayer* ink = nullptr;
   FakePrintHost host;
-  PKPrintHostScope hostScope{&host};
+  PKServicesScope hostScope{pkServicesChanged([this](PKServices& s) { s.printHost = &host; })};
   KxAlertSink previousSink = nullptr;
   pktest::ScratchFolder dir{"pageprint"};
 

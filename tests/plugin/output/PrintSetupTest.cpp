@@ -97,7 +97,7 @@ class PrintSetup : public ::testing::Test {
   pktest::PkOutputDefaultsGuard saved;  // the defaults come back after the test
   PKPageDocument doc;
   SetupHost host;
-  PKPrintHostScope hostScope{&host};
+  PKServicesScope hostScope{pkServicesChanged([this](PKServices& s) { s.printHost = &host; })};
   KxAlertSink previousSink = nullptr;
   pktest::ScratchFolder dir{"printsetup"};
   std::string pdf = dir.File("out.pdf");

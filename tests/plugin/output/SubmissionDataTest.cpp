@@ -41,6 +41,7 @@
 #include "PKPageExport.h"
 #include "PKPageInfo.h"
 #include "PKPrintOrderData.h"
+#include "PKServices.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "win32/windows.h"
@@ -386,7 +387,7 @@ protected:
   storytest::FakeHost stories;
   storytest::TempFolder dir;
   SubmissionHost host;
-  PKExportHostScope scope{&host};
+  PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.exportHost = &host; })};
   PKStoryDocument story;
   PKOutputSettings settings;
   PKPrintOrderSettings order;
@@ -623,7 +624,7 @@ protected:
   storytest::FakeHost stories;
   storytest::TempFolder dir;
   SubmissionHost host;
-  PKExportHostScope scope{&host};
+  PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.exportHost = &host; })};
   PKStoryDocument story;
   PKOutputSettings settings;
   PKOutputTarget target;

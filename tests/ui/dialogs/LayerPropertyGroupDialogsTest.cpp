@@ -9,6 +9,7 @@
 #include "KxVirtualMemory.h"
 #include "PKAppHost.h"
 #include "PKLayerProperties.h"
+#include "PKLayerTypes.h"
 #include "PKServices.h"
 #include "PKWGroupLayerDlg.h"
 #include "PKWLayerPropertyDlg.h"
@@ -50,7 +51,7 @@ TEST_F(LayerDialogs, ToneConversionOpensTheToneAreaAndColoursKeepTheirTopByte) {
   const uint32_t flags = Dlg::kEditName | Dlg::kEditResolution | Dlg::kEditDepth | Dlg::kEditMain |
                          Dlg::kEditOutput | Dlg::kEditReduction | Dlg::kEditOpacity;  // no tone-area bit
   Dlg dialog(1200, flags);
-  dialog.m_nKind = 269;
+  dialog.m_nKind = kUiKindRasterV3;
   dialog.m_props = RasterRecord();
   bool toneEnabled = false, thresholdEnabled = true;
   std::string resolution;
@@ -78,7 +79,7 @@ TEST_F(LayerDialogs, ToneConversionOpensTheToneAreaAndColoursKeepTheirTopByte) {
 
 TEST_F(LayerDialogs, TwoBitsOffersTheSubColourAndKeepsTheReductionSettings) {
   Dlg dialog(1200, Dlg::kEditDepth | Dlg::kEditSub | Dlg::kEditReduction | Dlg::kEditOutput);
-  dialog.m_nKind = 269;
+  dialog.m_nKind = kUiKindRasterV3;
   dialog.m_props = RasterRecord();
   dialog.m_props.outputAttribute = 0;  // the kind has none
   bool subBefore = true, subAfter = false, reductionAfter = true;
@@ -105,7 +106,7 @@ TEST_F(LayerDialogs, TwoBitsOffersTheSubColourAndKeepsTheReductionSettings) {
 
 TEST_F(LayerDialogs, CancelLeavesTheRecordAndSwappedColoursKeepTheirTopBytes) {
   Dlg dialog(1200, Dlg::kEditLock | Dlg::kEditName | Dlg::kEditMain | Dlg::kEditSub);
-  dialog.m_nKind = 263;
+  dialog.m_nKind = kUiKindVector;
   dialog.m_props = RasterRecord();
   PkModalDriver driver;
   driver.Then(InPropertyDialog([](HWND d) { SetDlgItemTextA(d, Dlg::kNameId, "other"); })).Press(IDCANCEL);
@@ -128,8 +129,8 @@ class GroupTestApp : public PKAppHost {
  public:
   void CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const override {
     PKAppHost::CopyLayerKindSettings(out, uiKind);
-    out.name = uiKind == 262 ? "frame" : "packed";
-    out.resolution = uiKind == 262 ? 300 : 150;
+    out.name = uiKind == kUiKindPanel ? "frame" : "packed";
+    out.resolution = uiKind == kUiKindPanel ? 300 : 150;
     out.bitDepth = 32;
   }
 };

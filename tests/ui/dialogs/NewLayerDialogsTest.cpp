@@ -34,16 +34,16 @@ class NewLayerTestApp : public PKAppHost {
  public:
   void CopyLayerKindSettings(PKLayerProperties& out, int uiKind) const override {
     PKAppHost::CopyLayerKindSettings(out, uiKind);
-    if (uiKind == 269) {
+    if (uiKind == kUiKindRasterV3) {
       out.name = pkUtf8ToAnsi("线稿").c_str();
       out.resolution = 450;  // between two choices
       out.bitDepth = 8;
       out.outputAttribute = 2;
       out.subtractiveMethod = 1;
       out.threshold = 90;
-    } else if (uiKind == 263) {
+    } else if (uiKind == kUiKindVector) {
       out.name = pkUtf8ToAnsi("矢量").c_str();
-    } else if (uiKind == 268) {
+    } else if (uiKind == kUiKindTextFolder) {
       out.name = pkUtf8ToAnsi("文本").c_str();
     }
   }
@@ -170,16 +170,16 @@ TEST_F(NewLayerDialogs, ArrowKeysStepOverSeparators) {
   };
   pktest::ChooseEntry(p, PKWNewLayerCtrl::kKindId, 2);
   EXPECT_EQ(key(VK_DOWN), 4);
-  EXPECT_EQ(panel->m_nKind, 272);
+  EXPECT_EQ(panel->m_nKind, kUiKindReverse);
   EXPECT_TRUE(Enabled(*panel, PKWNewLayerCtrl::kNameId));
   EXPECT_EQ(key(VK_DOWN), 6);
   EXPECT_EQ(key(VK_DOWN), 7);  // no separator between: one step
   EXPECT_EQ(key(VK_UP), 6);
   EXPECT_EQ(key(VK_UP), 4);
-  EXPECT_EQ(panel->m_nKind, 272);
+  EXPECT_EQ(panel->m_nKind, kUiKindReverse);
   pktest::ChooseEntry(p, PKWNewLayerCtrl::kKindId, 16);
   EXPECT_EQ(key(VK_DOWN), 16);
-  EXPECT_EQ(panel->m_nKind, 1537);
+  EXPECT_EQ(panel->m_nKind, kUiKindMask);
   panel->Destroy();
 }
 
@@ -266,7 +266,7 @@ TEST_F(NewLayerDialogs, MaskOutsideAFrameAndALargeTemplateLayerAreRefusedInTheDi
     pktest::AlertAnswer() = answer;
     PKNewLayerRecord record{Mm(841), Mm(1189), 1200, 1, 0};
     PKWNewLayerDlg dialog(record);
-    dialog.SetKind(1283);
+    dialog.SetKind(kUiKindTemplate);
     PkModalDriver driver;
     driver.Press(IDOK);
     if (answer == IDNO) driver.Press(IDCANCEL);

@@ -331,12 +331,12 @@ TEST_F(RegistBalloonDialog, EnlargingTheDialogEnlargesThePreviewAndKeepsTheRight
 // name and text area as one undo step, cancel leaves the design alone.
 struct RegisterCommand : RegistBalloonDialog {
   PKDialogBalloonHost dialogs;
-  PKBalloonHost* previous = nullptr;
+  std::unique_ptr<PKServicesScope> scope;
   PKTextGroupLayer* design = nullptr;
 
   void SetUp() override {
     RegistBalloonDialog::SetUp();
-    previous = pkSetBalloonHost(&dialogs);
+    scope = std::make_unique<PKServicesScope>(pkServicesChanged([&](PKServices& s) { s.balloonHost = &dialogs; }));
     PKPageInfo* page = doc->GetPageInfo();
     design = dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, page));
     ASSERT_NE(design, nullptr);
@@ -354,7 +354,7 @@ struct RegisterCommand : RegistBalloonDialog {
     doc->GetLayers().SetCurrentLayerByPointer(design, 0, 0);
   }
   void TearDown() override {
-    pkSetBalloonHost(previous);
+    scope.reset();
     RegistBalloonDialog::TearDown();
   }
   static std::string Caption(HWND w) {

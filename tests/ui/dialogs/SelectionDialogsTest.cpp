@@ -225,7 +225,7 @@ TEST_F(SelectionDialogs, LayerAndSelectionDialogsGallery) {
   PKWNewLayerDlg newLayer(PKNewLayerRecord{w, h, 600, 2, 0});
   run(newLayer);
   PKWLayerPropertyDlg property(1200, 0x3fff);
-  property.m_nKind = 269;
+  property.m_nKind = kUiKindRasterV3;
   property.m_props.bitDepth = 8;
   property.m_props.resolution = 600;
   run(property);

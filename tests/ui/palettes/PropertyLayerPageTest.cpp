@@ -825,7 +825,7 @@ TEST_F(PropertyLayerPageTest, ATextsBalloonTabWithoutBalloonMaterialsShowsItsErr
 namespace {
 
 TEST_F(PropertyLayerPageTest, ABalloonsTextTabMakesItsTextLayerAndCancelTakesItAway) {
-  pkWirePageBalloonHost();
+  PKServicesScope balloons(pkServicesChanged(&pkWirePageBalloonHost));
   PKTextGroupLayer* balloon = AddBalloon();
   ASSERT_NE(balloon, nullptr);
   ASSERT_EQ(balloon->FindLastTextLayer(), nullptr);
@@ -873,7 +873,7 @@ TEST_F(PropertyLayerPageTest, ABalloonsOwnTextHasNoBalloonTabAndItsTextPageKnows
 }
 
 TEST_F(PropertyLayerPageTest, ABalloonsEditedTextIsOneStepOfTheBalloonThatUndoTakesBack) {
-  pkWirePageBalloonHost();
+  PKServicesScope balloons(pkServicesChanged(&pkWirePageBalloonHost));
   PKTextGroupLayer* balloon = AddBalloon();
   ASSERT_NE(balloon, nullptr);
   balloon->AddTextLayer();

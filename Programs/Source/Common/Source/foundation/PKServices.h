@@ -2,9 +2,9 @@
 // the parts of the program above it (the application object, the layer renderer,
 // the page and story hosts, the modeless-dialog host, the display, ...). It sits
 // in the common library, below every library that reads it. There is one
-// registry and one way to fill it: the program entry calls the start-up wiring
-// functions (app/PKServicesWiring.cpp) once, and a test installs its fakes for
-// its own lifetime with a PKServicesScope. A null entry means "not wired":
+// registry and one way to fill it: at start-up the wiring functions of the
+// wiring list (app/PKWiringList.def, every one a row) fill it once, and a test
+// installs its fakes for its own lifetime with a PKServicesScope. A null entry means "not wired":
 // the reader falls back to the base behaviour its interface documents, except
 // the layer renderer, whose absence is reported as an error.
 // Not owned: every object outlives the registry entry that points at it.
@@ -23,12 +23,14 @@ class PkDisplay;
 
 namespace PKTOOL {
 class PKAppHost;
+class PKBalloonHost;
 class PKBrushRegistrationHost;
 class PKCommandHost;
 class PKFilter;
 class PKFrameWindowOpener;
 class PKGreyReducer;
 class PKCommandDialogHost;
+class PKExportHost;
 class PKLayer;
 class PKLayerPaletteProvider;
 class PKLayerRenderer;
@@ -39,7 +41,9 @@ class PKPageServices;
 class PKPaletteWindow;
 struct PKPageTemplateRoots;
 class PKPageWindowHost;
+class PKPrintHost;
 class PKRasterEditRecorder;
+class PKRelaydeskPreferences;
 class PKRenderHost;
 class PKRulerManipulator;
 class PKSelectVectorEngine;
@@ -47,9 +51,11 @@ class PKStoryHost;
 class PKStoryWindowHost;
 class PKViewPaletteHost;
 class PKTone;
+struct PKTonePreviews;
 class PKToolAppHost;
 class PKToolHost;
 class PKToolPaletteProvider;
+class PKTransformPaletteHost;
 class PKUndoManagerFactory;
 class PKVectorData;
 class PKVectorFileConv;
@@ -82,6 +88,22 @@ struct PKServices {
   PKTOOL::PKBrushRegistrationHost* brushRegistration = nullptr;  // brush patterns made from a page; none: nothing registers
   PKTOOL::PKToolAppHost* toolApp = nullptr;          // what tools and tool palettes ask of the application
   PKTOOL::PKViewHost* viewHost = nullptr;            // what the page views ask of the program; none: the base host
+  PKTOOL::PKExportHost* exportHost = nullptr;        // plug-in list and save dialog of image export; none: the base
+  PKTOOL::PKPrintHost* printHost = nullptr;          // print preferences and dialog; none: the base
+  // What a balloon asks of its page (undo steps, view updates, the material
+  // dialog); none: a balloon keeps no undo steps and opens no dialog.
+  PKTOOL::PKBalloonHost* balloonHost = nullptr;
+  // The transform palette a selection transform shows; none: no palette.
+  PKTOOL::PKTransformPaletteHost* transformPalette = nullptr;
+  // The screen-tone library's previews of tone files for the material palette;
+  // none: a tone file shows its shell icon.
+  const PKTOOL::PKTonePreviews* tonePreviews = nullptr;
+  // The program's network preferences as the exchange service's pages read and
+  // keep them; none: pages read nothing and fill nothing.
+  PKTOOL::PKRelaydeskPreferences* networkPreferences = nullptr;
+  // The host the service's web pages come from ("http://host:port"); none or
+  // empty: the exchange's service address.
+  const char* serviceWebHost = nullptr;
   // The vector engine behind the layer model: a vector layer's strokes (none: a
   // record with no strokes), the reader of older stored strokes (none: they
   // are not converted) and the vector layers' part of a selection transform
@@ -103,7 +125,7 @@ struct PKServices {
   // and 3D ruler layers, grid and guide layers) by type code; none: the factory
   // makes no layer of those kinds.
   PKTOOL::PKLayer* (*makeRulerLayer)(uint32_t typeCode) = nullptr;
-  // The layer factory's maker of text layers (type 1025), which live with the
+  // The layer factory's maker of text layers and balloons, which live with the
   // text library; none: the factory makes no text layer.
   PKTOOL::PKLayer* (*makeTextLayer)(uint32_t typeCode) = nullptr;
   // Each page's ruler manipulator (the page owns it); none: one that acts on nothing.
