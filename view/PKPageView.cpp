@@ -415,11 +415,9 @@ void PKPageView::OnViewTimer(unsigned id) {
         break;
       }
       case kTimerOutline:
-        if (fastScrollCount != 0 || toolStroke) {
-          KillTimer(kTimerOutline);
-          SetTimer(kTimerOutline, 333);
-          break;
-        }
+        // While a fast scroll or a tool's stroke runs, the outline waits: the
+        // timer keeps its period and the tick draws nothing.
+        if (fastScrollCount != 0 || toolStroke) break;
         if (DrawSelectionOutline(nullptr)) pkGetViewHost()->OnToolViewPaint(this);
         break;
       case kTimerFastScroll:
