@@ -27,6 +27,9 @@ ROADS = "test_e2e"
 # the others').
 SPLIT = (ROADS, "test_app")
 UNKNOWN_ROAD, UNKNOWN_EXECUTABLE = 60.0, 30.0
+# Roads whose tests are the steps of one walk (a later step walks the earlier ones first when
+# they did not run in its process): they stay in one group, as "Suite.*".
+WHOLE_SUITES = ("ComicRoad",)
 
 
 def read_seconds(path):
@@ -78,7 +81,15 @@ def plan(bin_dir, jobs, seconds):
             continue
         tests = roads(exe)
         if name == ROADS:
-            timed = [(known.get(name + "/" + r, UNKNOWN_ROAD), r) for r in tests]
+            timed, whole = [], {}
+            for r in tests:
+                suite = r.split(".")[0]
+                t = known.get(name + "/" + r, UNKNOWN_ROAD)
+                if suite in WHOLE_SUITES:
+                    whole[suite] = whole.get(suite, 0.0) + t
+                else:
+                    timed.append((t, r))
+            timed += [(t, suite + ".*") for suite, t in whole.items()]
             groups = pack(timed, 3 * jobs)
             group_seconds = max(g[0] for g in groups)
         else:
