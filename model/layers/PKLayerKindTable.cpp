@@ -149,7 +149,7 @@ uint32_t GetLayerKindOutput(int kind) {
 
 uint32_t GetNewLayerType(int kind) {
   const KindRow* r = FindKind(kind);
-  return r && r->made ? r->type : 0;
+  return r && r->made ? static_cast<uint32_t>(r->type) : 0u;
 }
 
 int GetLayerKindBitmap(int kind) {

@@ -258,7 +258,9 @@ TEST_F(LineToneRoad, ProgressBarAdvancesWhileAB4PageConverts) {
         return widths.size() >= 3;
       },
       120000);
-  if (!midRun.Empty()) EXPECT_TRUE(midRun.SavePng(shots + "/03-progress-mid-run.png"));
+  if (!midRun.Empty()) {
+    EXPECT_TRUE(midRun.SavePng(shots + "/03-progress-mid-run.png"));
+  }
   std::string seen;
   for (int w : widths) seen += " " + std::to_string(w);
   EXPECT_TRUE(advanced) << "no progress bar grew in the status bar while the page converted; widths seen:" << seen;
