@@ -5,10 +5,12 @@
 // Return keeps the scaled ink as one undo entry; Ctrl+Z takes it back.
 #include <stdlib.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "InkPageApp.h"
+#include "PkWait.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKLayer.h"
@@ -122,12 +124,22 @@ TEST_F(FreeTransformScreen, ACornerDraggedWithTheMouseScalesTheInkAndOneUndoTake
   ASSERT_TRUE(Xdotool("mouseup 1"));
   Settle();
 
-  PKTOOL::PKTransformFrame* frame = tool->GetHost()->GetPendingTransform(doc);
-  ASSERT_NE(frame, nullptr) << "the drag ended the transform";
   // One view pixel of rounding at the view's zoom.
   const double zoom = (window->view.PageToWindowPoint(400, 0).x - window->view.PageToWindowPoint(0, 0).x) / 400.0;
   ASSERT_GT(zoom, 0.0);
   const double slack = 1.0 / zoom + 1.0;
+  // The display's thread turns the server's events into input on its own:
+  // the last step may reach the view after the thread first went idle, so
+  // the frame is waited for to reach the pointer's place.
+  PKTOOL::PKTransformFrame* frame = nullptr;
+  pktest::WaitFor(
+      [&] {
+        Settle();
+        frame = tool->GetHost()->GetPendingTransform(doc);
+        return frame && std::abs(frame->GetCorner(2).x - 180) <= slack && std::abs(frame->GetCorner(2).y - 140) <= slack;
+      },
+      pktest::kWaitMs);
+  ASSERT_NE(frame, nullptr) << "the drag ended the transform";
   EXPECT_EQ(frame->GetCorner(0), KxPoint(100, 100));
   EXPECT_NEAR(frame->GetCorner(2).x, 180, slack);
   EXPECT_NEAR(frame->GetCorner(2).y, 140, slack);
