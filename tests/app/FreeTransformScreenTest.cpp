@@ -5,12 +5,12 @@
 // Return keeps the scaled ink as one undo entry; Ctrl+Z takes it back.
 #include <stdlib.h>
 
-#include <cmath>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "InkPageApp.h"
-#include "PkWait.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKLayer.h"
@@ -54,7 +54,7 @@ protected:
     layers->SetCurrentLayerByPointer(ink, 1, 0);
     window->view.SyncLayerArray();
     ASSERT_EQ(window->view.GetCurrentLayer(), ink);
-    Settle();
+    Settle(400);
   }
   void TearDown() override {
     apptest::InkPageApp::TearDown();
@@ -62,19 +62,20 @@ protected:
     display.reset();
   }
 
-  // Takes what the server has sent (the display's thread turns it into input)
-  // and dispatches it as the program's message loop does, keys through the
-  // main frame's key routing first, until the thread is idle.
-  void Settle() {
-    display->Sync();
-    PumpUntilIdle([this] {
+  // Dispatches what arrives for about ms as the program's message loop does:
+  // keys go through the main frame's key routing first.
+  void Settle(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+      display->Sync();
       MSG m;
       while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT || app->PreTranslateMessage(&m)) continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
       }
-    });
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
   }
   bool Xdotool(const std::string& args) {
     const std::string cmd = "DISPLAY=" + xvfb.Display() + " xdotool " + args;
@@ -106,40 +107,30 @@ TEST_F(FreeTransformScreen, ACornerDraggedWithTheMouseScalesTheInkAndOneUndoTake
   ASSERT_EQ(area->BeginTransform(1, 1, 0, nullptr), 1);
   window->view.transformMode = PKTOOL::PKToolTransform::kModeScale;
   ASSERT_EQ(manager->GetActiveTool(), tool);
-  Settle();
+  Settle(200);
 
   // The bottom right corner (page 140, 120) is dragged to (180, 140): the
   // frame doubles with its top left corner kept.
   const POINT from = Screen(140, 120), to = Screen(180, 140);
   ASSERT_NE(from.x, to.x);
   ASSERT_TRUE(Xdotool("mousemove " + At(from)));
-  Settle();
+  Settle(150);
   ASSERT_TRUE(Xdotool("mousedown 1"));
-  Settle();
+  Settle(150);
   for (int i = 1; i <= 5; ++i) {
     const POINT step{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5};
     ASSERT_TRUE(Xdotool("mousemove " + At(step)));
-    Settle();
+    Settle(80);
   }
   ASSERT_TRUE(Xdotool("mouseup 1"));
-  Settle();
+  Settle(400);
 
+  PKTOOL::PKTransformFrame* frame = tool->GetHost()->GetPendingTransform(doc);
+  ASSERT_NE(frame, nullptr) << "the drag ended the transform";
   // One view pixel of rounding at the view's zoom.
   const double zoom = (window->view.PageToWindowPoint(400, 0).x - window->view.PageToWindowPoint(0, 0).x) / 400.0;
   ASSERT_GT(zoom, 0.0);
   const double slack = 1.0 / zoom + 1.0;
-  // The display's thread turns the server's events into input on its own:
-  // the last step may reach the view after the thread first went idle, so
-  // the frame is waited for to reach the pointer's place.
-  PKTOOL::PKTransformFrame* frame = nullptr;
-  pktest::WaitFor(
-      [&] {
-        Settle();
-        frame = tool->GetHost()->GetPendingTransform(doc);
-        return frame && std::abs(frame->GetCorner(2).x - 180) <= slack && std::abs(frame->GetCorner(2).y - 140) <= slack;
-      },
-      pktest::kWaitMs);
-  ASSERT_NE(frame, nullptr) << "the drag ended the transform";
   EXPECT_EQ(frame->GetCorner(0), KxPoint(100, 100));
   EXPECT_NEAR(frame->GetCorner(2).x, 180, slack);
   EXPECT_NEAR(frame->GetCorner(2).y, 140, slack);
@@ -159,9 +150,9 @@ TEST_F(FreeTransformScreen, ACornerDraggedWithTheMouseScalesTheInkAndOneUndoTake
 
   // Return on the page keeps the transform as one undo entry.
   SetFocus(window->view.GetHandle());
-  Settle();
+  Settle(100);
   ASSERT_TRUE(Xdotool("key Return"));
-  Settle();
+  Settle(400);
   EXPECT_EQ(area->transformState, 0);
   EXPECT_EQ(manager->GetActiveTool(), hand);
   EXPECT_EQ(InkAt(170, 135), inside);
@@ -169,7 +160,7 @@ TEST_F(FreeTransformScreen, ACornerDraggedWithTheMouseScalesTheInkAndOneUndoTake
 
   // One Ctrl+Z through the program's keys puts the ink and the selection back.
   ASSERT_TRUE(Xdotool("key ctrl+z"));
-  Settle();
+  Settle(400);
   EXPECT_EQ(InkAt(170, 135), outside);
   EXPECT_EQ(InkAt(110, 110), inside);
   KxRect bounds;
