@@ -185,8 +185,8 @@ TEST_F(WindowSystem, TheIdleQuestionIsAnsweredOnceEverythingBeforeItIsHandled) {
   SetTimer(h, 7, 10, nullptr);     // a short clock
   SetTimer(h, 8, 60000, nullptr);  // a long one
   SetTimer(h, 9, 10, nullptr);     // slices: set again twice, then killed
-  int slices = 0, clockTicks = 0, clockTicksAnswered = -1;
-  bool delayedDone = false;
+  int slices = 0, clockTicks = 0, clockTicksAnswered = -1, slicesAnswered = -1;
+  bool delayedDone = false, delayedDoneAnswered = false;
   std::vector<UINT> seen;
   PostMessageA(h, WM_USER, 0, 0);
   keybd_event('A', 0, 0, 0);
@@ -195,6 +195,8 @@ TEST_F(WindowSystem, TheIdleQuestionIsAnsweredOnceEverythingBeforeItIsHandled) {
   ASSERT_TRUE(pkAskWhenIdle(h, [&] {
     seen = log;
     clockTicksAnswered = clockTicks;
+    slicesAnswered = slices;
+    delayedDoneAnswered = delayedDone;
     PostQuitMessage(0);
   }));
   log.clear();
@@ -209,12 +211,17 @@ TEST_F(WindowSystem, TheIdleQuestionIsAnsweredOnceEverythingBeforeItIsHandled) {
     TranslateMessage(&m);
     DispatchMessageA(&m);
   }
-  EXPECT_EQ(slices, 3) << "answered before the last slice";
-  EXPECT_TRUE(delayedDone) << "answered before the work a timer held";
+  EXPECT_EQ(slicesAnswered, 3) << "answered before the last slice";
+  EXPECT_TRUE(delayedDoneAnswered) << "answered before the work a timer held";
   EXPECT_GE(clockTicksAnswered, 1) << "answered before the clock ticked";
   for (UINT message : {(UINT)WM_USER, (UINT)WM_KEYUP, (UINT)WM_PAINT})
     EXPECT_NE(std::find(seen.begin(), seen.end(), message), seen.end()) << "answered before " << message;
-  EXPECT_EQ(log.size(), seen.size()) << "messages handled after the answer";
+  // The question is answered before a clock's next tick when only that tick is
+  // left, so a tick may still be handled after the answer; nothing else may.
+  ASSERT_GE(log.size(), seen.size());
+  EXPECT_TRUE(std::equal(seen.begin(), seen.end(), log.begin())) << "the log changed behind the answer";
+  for (size_t i = seen.size(); i < log.size(); ++i)
+    EXPECT_EQ(log[i], (UINT)WM_TIMER) << "message " << log[i] << " handled after the answer";
   // The clock repeats and the long timer waits: neither holds a later question.
   bool answered = false;
   ASSERT_TRUE(pkAskWhenIdle(h, [&] {
