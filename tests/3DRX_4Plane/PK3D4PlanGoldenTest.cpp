@@ -14,6 +14,7 @@
 #include "KxVirtualMemory.h"
 #include "PK3D4PlanPaneRender.h"
 #include "PK3D4PlanReduce.h"
+#include "PkImage.h"
 #include "PkScratchFolder.h"
 
 using namespace PKTOOL;
@@ -114,11 +115,6 @@ TEST(FourPlaneGolden, EveryPaneOfAFixedScene) {
   }
 }
 
-struct ImageDeleter {
-  void operator()(KxVOffscreen* i) const { KxVOffscreen::DeleteOffscreen(i); }
-};
-using Image = std::unique_ptr<KxVOffscreen, ImageDeleter>;
-
 // A page picture's first block of a seeded pattern reduced by 1/2, 1/4 and 1/8.
 TEST(FourPlaneGolden, ReducedPagePictures) {
   pktest::ScratchFolder folder{"pk4plane-golden"};
@@ -133,9 +129,9 @@ TEST(FourPlaneGolden, ReducedPagePictures) {
     const std::string name = "reduce-" + std::to_string(c.f) + "-from" + std::to_string(c.source) + "-into" +
                              std::to_string(c.target);
     SCOPED_TRACE(name);
-    Image full(KxVOffscreen::CreateOffscreen(c.source));
+    PkImagePtr full(KxVOffscreen::CreateOffscreen(c.source));
     full->Create(&pool, 256, 256, 600);
-    Image reduced(KxVOffscreen::CreateOffscreen(c.target));
+    PkImagePtr reduced(KxVOffscreen::CreateOffscreen(c.target));
     reduced->Create(&pool, 256 / c.f, 256 / c.f, 600);
     reduced->SetClearColor(uint32_t{0x00FFFFFF});
     {

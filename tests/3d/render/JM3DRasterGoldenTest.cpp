@@ -23,18 +23,13 @@
 #include "JM3DScene.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
-#include "PkImagePool.h"
+#include "PkImage.h"
 #include "TestScenes.h"
 
 namespace {
 
 using namespace PKTOOL;
 using namespace test_scenes;
-
-struct Deleter {
-  void operator()(KxVOffscreen* image) const { KxVOffscreen::DeleteOffscreen(image); }
-};
-using ImagePtr = std::unique_ptr<KxVOffscreen, Deleter>;
 
 // The image's pixels as bytes: one byte per pixel (its value) below 8 bits, the pixel's own
 // bytes from 8 bits up; a pixel of a block never made reads as 0xA5 bytes.
@@ -101,16 +96,18 @@ int Checker(const void*, double u, double v) {
   return ((cu + cv) & 1) ? 220 : 40;
 }
 
-// The core straight: overlapping and textured triangles, with and without perspective.
+// The core straight: overlapping and textured triangles, with and without perspective; the
+// last triangle lies at the very depth of the one before it, which keeps the pixels they share.
 TEST(JM3DRasterGolden, CoreTexturedAndOverlapping) {
   pktest::EnsurePool();
   const int dummyTexture = 0;
   auto triangles = [&] {
-    std::vector<JM3DScreenTriangle> t(3);
-    const float corners[3][3][3] = {{{4.3f, 3.1f, 0.2f}, {60.7f, 12.2f, 0.5f}, {20.5f, 45.9f, 0.8f}},
+    std::vector<JM3DScreenTriangle> t(4);
+    const float corners[4][3][3] = {{{4.3f, 3.1f, 0.2f}, {60.7f, 12.2f, 0.5f}, {20.5f, 45.9f, 0.8f}},
                                     {{10.0f, 40.0f, 0.1f}, {58.2f, 2.6f, 0.9f}, {62.0f, 44.5f, 0.4f}},
-                                    {{0.5f, 0.5f, 0.6f}, {63.5f, 0.5f, 0.6f}, {0.5f, 47.5f, 0.6f}}};
-    for (int k = 0; k < 3; ++k) {
+                                    {{0.5f, 0.5f, 0.6f}, {63.5f, 0.5f, 0.6f}, {0.5f, 47.5f, 0.6f}},
+                                    {{30.5f, 0.5f, 0.6f}, {63.5f, 40.5f, 0.6f}, {2.5f, 30.5f, 0.6f}}};
+    for (int k = 0; k < 4; ++k) {
       for (int c = 0; c < 3; ++c) {
         t[k].x[c] = corners[k][c][0], t[k].y[c] = corners[k][c][1], t[k].z[c] = corners[k][c][2];
         const float n[3] = {0.3f * (c - 1), 0.2f * k - 0.2f, -1.0f};
@@ -123,7 +120,8 @@ TEST(JM3DRasterGolden, CoreTexturedAndOverlapping) {
     t[1].sample = Checker;
     const float u[3] = {0, 1, 1}, v[3] = {0, 0, 1};
     for (int c = 0; c < 3; ++c) t[1].u[c] = u[c], t[1].v[c] = v[c];
-    t[2].unlit = true;
+    t[2].unlit = t[3].unlit = true;
+    t[3].grey = 0.5f;
     return t;
   };
   const struct {
@@ -151,8 +149,7 @@ TEST(JM3DRasterGolden, LayerRenderAndRenderPagePreview) {
   pktest::EnsurePool();
   JM3DScene scene;
   BuildScene(scene);
-  ImagePtr layerImage(KxVOffscreen::CreateOffscreen(32));
-  layerImage->Create(kxGetVirtualMemory(), 48, 36, 150);
+  PkImagePtr layerImage = PkNewImage(32, 48, 36, 150);
   tagRENDERSETTINGS settings;
   settings.resolutionList[0] = 150;
   settings.resolutionList[1] = 300;
@@ -175,14 +172,13 @@ TEST(JM3DRasterGolden, LayerRenderAndRenderPagePreview) {
   request.renderDirty = &dirty;
   KxVOffscreen* slots[4] = {};
   ASSERT_TRUE(RenderSceneToLayers(request, &slots[0], &slots[1], &slots[2], &slots[3]));
-  ImagePtr images[4];
+  PkImagePtr images[4];
   for (int i = 0; i < 4; ++i) images[i].reset(slots[i]);
   ASSERT_TRUE(images[0] && images[1]);
   EXPECT_TRUE(golden::Matches("layer-mode6-outline", Read(images[0].get())));
   EXPECT_TRUE(golden::Matches("layer-mode6-shadow", Read(images[1].get())));
 
-  ImagePtr preview(KxVOffscreen::CreateOffscreen(8));
-  preview->Create(kxGetVirtualMemory(), 96, 72, 150);
+  PkImagePtr preview = PkNewImage(8, 96, 72, 150);
   request.smoothing = 1;
   ASSERT_TRUE(RenderScenePreview(request, preview.get()));
   EXPECT_TRUE(golden::Matches("page-preview-mode6", Read(preview.get())));
