@@ -23,6 +23,7 @@
 #include "JM3DScene.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "LayerRequest.h"
 #include "PkImage.h"
 #include "TestScenes.h"
 
@@ -151,25 +152,10 @@ TEST(JM3DRasterGolden, LayerRenderAndRenderPagePreview) {
   BuildScene(scene);
   PkImagePtr layerImage = PkNewImage(32, 48, 36, 150);
   tagRENDERSETTINGS settings;
-  settings.resolutionList[0] = 150;
-  settings.resolutionList[1] = 300;
-  settings.gridResolutionIndex = 0;
-  settings.outputMode = 6;
-  settings.resolutionIndex = 2;
   int dirty = 1;
-  JM3DRenderToLayersRequest request;
-  request.scene = &scene;
-  request.settings = &settings;
-  request.outputMode = 6;
-  request.pageResolution = request.resolution1 = 600;
-  request.resolution2 = 300;
-  request.resolution3 = 150;
-  request.pageWidth = 192;
-  request.pageHeight = 144;
-  request.memory = kxGetVirtualMemory();
-  request.layerImage = layerImage.get();
-  request.light[0] = -0.5, request.light[1] = 0.5, request.light[2] = -1;
-  request.renderDirty = &dirty;
+  JM3DRenderToLayersRequest request = LayerRequest(scene, settings, 192, 144, layerImage.get(), &dirty);
+  settings.outputMode = request.outputMode = 6;
+  settings.resolutionIndex = 2;
   KxVOffscreen* slots[4] = {};
   ASSERT_TRUE(RenderSceneToLayers(request, &slots[0], &slots[1], &slots[2], &slots[3]));
   PkImagePtr images[4];
