@@ -3,19 +3,19 @@
 #include <cmath>
 #include <utility>
 
+#include "PK3DLinear.h"
+
 namespace PKTOOL {
 
-double PK3D4PlanVector::Length() const { return std::sqrt(x * x + y * y + z * z); }
+namespace {
+// The elements are stored column after column.
+using Layout = pk3dlinear::ColumnsFirst;
+}  // namespace
+
+double PK3D4PlanVector::Length() const { return pk3dlinear::Length(*this); }
 
 void PK3D4PlanVector::Normalize() {
-  const double len = Length();
-  if (len == 0.0) {
-    x = y = z = 0.0;
-    return;
-  }
-  x /= len;
-  y /= len;
-  z /= len;
+  if (!pk3dlinear::Normalize(*this) && Length() == 0.0) x = y = z = 0.0;
 }
 
 PK3D4PlanVector PK3D4PlanVector::Normalized() const {
@@ -26,13 +26,11 @@ PK3D4PlanVector PK3D4PlanVector::Normalized() const {
 
 PK3D4PlanVector Difference(const PK3D4PlanVector& a, const PK3D4PlanVector& b) { return a - b; }
 
-double Dot(const PK3D4PlanVector& a, const PK3D4PlanVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Dot(const PK3D4PlanVector& a, const PK3D4PlanVector& b) { return pk3dlinear::Dot(a, b); }
 
 double Dot2(const double a[2], const double b[2]) { return a[0] * b[0] + a[1] * b[1]; }
 
-PK3D4PlanVector Cross(const PK3D4PlanVector& a, const PK3D4PlanVector& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+PK3D4PlanVector Cross(const PK3D4PlanVector& a, const PK3D4PlanVector& b) { return pk3dlinear::Cross(a, b); }
 
 double Distance(const PK3D4PlanVector& a, const PK3D4PlanVector& b) { return (a - b).Length(); }
 
@@ -47,9 +45,7 @@ double AngleBetween(const PK3D4PlanVector& a, const PK3D4PlanVector& b) {
 
 PK3D4PlanMatrix::PK3D4PlanMatrix() { SetIdentity(); }
 
-void PK3D4PlanMatrix::SetIdentity() {
-  for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0 : 0.0;
-}
+void PK3D4PlanMatrix::SetIdentity() { pk3dlinear::SetIdentity(m); }
 
 void PK3D4PlanMatrix::Copy(const PK3D4PlanMatrix& o) { *this = o; }
 
@@ -61,12 +57,7 @@ bool PK3D4PlanMatrix::operator==(const PK3D4PlanMatrix& o) const {
 
 PK3D4PlanMatrix Multiply(const PK3D4PlanMatrix& a, const PK3D4PlanMatrix& b) {
   PK3D4PlanMatrix r;
-  for (int row = 0; row < 4; ++row)
-    for (int col = 0; col < 4; ++col) {
-      double s = 0.0;
-      for (int k = 0; k < 4; ++k) s += a.at(row, k) * b.at(k, col);
-      r.at(row, col) = s;
-    }
+  pk3dlinear::Multiply<Layout>(a.m, b.m, r.m);
   return r;
 }
 
@@ -83,44 +74,9 @@ PK3D4PlanMatrix PK3D4PlanMatrix::Transposed() const {
   return t;
 }
 
-// Works on the stored array as it stands: the inverse of the transpose is the transpose
-// of the inverse, so the result is right whatever the storage order.
+// A singular matrix (a pivot of 0) gives the identity.
 void PK3D4PlanMatrix::Invert() {
-  double a[4][4], b[4][4];
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) {
-      a[i][j] = m[4 * i + j];
-      b[i][j] = (i == j) ? 1.0 : 0.0;
-    }
-  for (int k = 0; k < 4; ++k) {
-    int pivot = k;
-    for (int r = k + 1; r < 4; ++r)
-      if (std::fabs(a[r][k]) > std::fabs(a[pivot][k])) pivot = r;
-    if (a[pivot][k] == 0.0) {
-      SetIdentity();
-      return;
-    }
-    if (pivot != k)
-      for (int j = 0; j < 4; ++j) {
-        std::swap(a[k][j], a[pivot][j]);
-        std::swap(b[k][j], b[pivot][j]);
-      }
-    const double inv = 1.0 / a[k][k];
-    for (int j = 0; j < 4; ++j) {
-      a[k][j] *= inv;
-      b[k][j] *= inv;
-    }
-    for (int r = 0; r < 4; ++r) {
-      if (r == k) continue;
-      const double f = a[r][k];
-      for (int j = 0; j < 4; ++j) {
-        a[r][j] -= a[k][j] * f;
-        b[r][j] -= b[k][j] * f;
-      }
-    }
-  }
-  for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) m[4 * i + j] = b[i][j];
+  if (!pk3dlinear::Invert(m, m, 0.0)) SetIdentity();
 }
 
 PK3D4PlanMatrix PK3D4PlanMatrix::Inverted() const {
@@ -143,15 +99,15 @@ PK3D4PlanMatrix AxisRotation(char axis, double angle) {
   switch (axis) {
     case 'X':
     case 'x':
-      r.at(1, 1) = c, r.at(1, 2) = -s, r.at(2, 1) = s, r.at(2, 2) = c;
+      pk3dlinear::SetAxisRotation<Layout>(r.m, 0, c, s);
       break;
     case 'Y':
     case 'y':
-      r.at(0, 0) = c, r.at(0, 2) = s, r.at(2, 0) = -s, r.at(2, 2) = c;
+      pk3dlinear::SetAxisRotation<Layout>(r.m, 1, c, s);
       break;
     case 'Z':
     case 'z':
-      r.at(0, 0) = c, r.at(0, 1) = -s, r.at(1, 0) = s, r.at(1, 1) = c;
+      pk3dlinear::SetAxisRotation<Layout>(r.m, 2, c, s);
       break;
     default:
       for (int row = 0; row < 3; ++row)
@@ -163,12 +119,7 @@ PK3D4PlanMatrix AxisRotation(char axis, double angle) {
 
 PK3D4PlanMatrix Product3x3(const PK3D4PlanMatrix& a, const PK3D4PlanMatrix& b) {
   PK3D4PlanMatrix r;
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) {
-      double s = 0.0;
-      for (int k = 0; k < 3; ++k) s += a.at(row, k) * b.at(k, col);
-      r.at(row, col) = s;
-    }
+  pk3dlinear::Multiply<Layout>(a.m, b.m, r.m, 3);
   return r;
 }
 
@@ -216,12 +167,8 @@ void HeadingPitch(const PK3D4PlanMatrix& m, double& heading, double& pitch) {
 
 PK3D4PlanMatrix AxisAngleRotation(const PK3D4PlanVector& axis, double angle) {
   const PK3D4PlanVector n = axis.Normalized();
-  const double x = n.x, y = n.y, z = n.z;
-  const double s = std::sin(angle), c = std::cos(angle), t = 1.0 - c;
   PK3D4PlanMatrix r;
-  r.at(0, 0) = c + t * x * x, r.at(0, 1) = t * x * y - s * z, r.at(0, 2) = t * x * z + s * y;
-  r.at(1, 0) = t * x * y + s * z, r.at(1, 1) = c + t * y * y, r.at(1, 2) = t * y * z - s * x;
-  r.at(2, 0) = t * x * z - s * y, r.at(2, 1) = t * y * z + s * x, r.at(2, 2) = c + t * z * z;
+  pk3dlinear::SetAxisAngleRotation<Layout>(r.m, n.x, n.y, n.z, std::cos(angle), std::sin(angle));
   return r;
 }
 
@@ -244,14 +191,11 @@ PK3D4PlanMatrix LookAt(const PK3D4PlanVector& eye, const PK3D4PlanVector& target
 }
 
 PK3D4PlanVector TransformPoint(const PK3D4PlanMatrix& m, const PK3D4PlanVector& p) {
-  return {m.m[0] * p.x + m.m[4] * p.y + m.m[8] * p.z + m.m[12],
-          m.m[1] * p.x + m.m[5] * p.y + m.m[9] * p.z + m.m[13],
-          m.m[2] * p.x + m.m[6] * p.y + m.m[10] * p.z + m.m[14]};
+  return pk3dlinear::TransformPoint<Layout>(m.m, p);
 }
 
 PK3D4PlanVector TransformDirection(const PK3D4PlanMatrix& m, const PK3D4PlanVector& d) {
-  return {m.m[0] * d.x + m.m[4] * d.y + m.m[8] * d.z, m.m[1] * d.x + m.m[5] * d.y + m.m[9] * d.z,
-          m.m[2] * d.x + m.m[6] * d.y + m.m[10] * d.z};
+  return pk3dlinear::TransformDirection<Layout>(m.m, d);
 }
 
 void TransformVector4(const PK3D4PlanMatrix& m, const double v[4], double out[4]) {

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include "PK3DLinear.h"
+
 namespace PKTOOL {
 
 void PK3D4PlanBox::Reset() {
@@ -10,14 +12,7 @@ void PK3D4PlanBox::Reset() {
   max = {-kEmptyExtent, -kEmptyExtent, -kEmptyExtent};
 }
 
-void PK3D4PlanBox::Extend(const PK3D4PlanVector& p) {
-  if (p.x < min.x) min.x = p.x;
-  if (p.x > max.x) max.x = p.x;
-  if (p.y < min.y) min.y = p.y;
-  if (p.y > max.y) max.y = p.y;
-  if (p.z < min.z) min.z = p.z;
-  if (p.z > max.z) max.z = p.z;
-}
+void PK3D4PlanBox::Extend(const PK3D4PlanVector& p) { pk3dlinear::ExtendBox(min, max, p); }
 
 bool PK3D4PlanBox::IsEmpty() const { return min.x > max.x || min.y > max.y || min.z > max.z; }
 

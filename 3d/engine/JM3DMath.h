@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "PK3DLinear.h"
+
 namespace PKTOOL {
 
 inline constexpr double kJM3DRadToDeg = 57.29577951308232;
@@ -28,10 +30,8 @@ struct JM3DVector {
   void Normalize();
 
   double Length() const;
-  double Dot(const JM3DVector& o) const { return x * o.x + y * o.y + z * o.z; }
-  JM3DVector Cross(const JM3DVector& o) const {
-    return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x};
-  }
+  double Dot(const JM3DVector& o) const { return pk3dlinear::Dot(*this, o); }
+  JM3DVector Cross(const JM3DVector& o) const { return pk3dlinear::Cross(*this, o); }
   double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
   double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
   JM3DVector operator+(const JM3DVector& o) const { return {x + o.x, y + o.y, z + o.z}; }
@@ -89,7 +89,7 @@ public:
   JM3DBox() { Reset(); }
   // Empty: minimum above maximum.
   void Reset();
-  void AddPoint(const JM3DVector& p);
+  void AddPoint(const JM3DVector& p) { pk3dlinear::ExtendBox(min, max, p); }
   void AddBox(const JM3DBox& o);
   bool IsEmpty() const { return min.x > max.x; }
   JM3DVector Centre() const { return (min + max) * 0.5; }

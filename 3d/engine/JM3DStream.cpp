@@ -675,15 +675,20 @@ bool JM3DCheckParentIndices(const JM3DScene& scene, int first) {
   });
 }
 
-HGLOBAL WriteLayer3DStream(const JM3DScene& scene, const tagRENDERSETTINGS& settings, uint32_t& size) {
+namespace {
+
+// The settings, the camera and every object; a layer's stream (layer true) also holds the
+// camera's model file table and every object's full record, which a scene settings file
+// leaves out.
+HGLOBAL WriteSceneStream(const JM3DScene& scene, const tagRENDERSETTINGS& settings, uint32_t& size, bool layer) {
   size = 0;
   try {
     Writer w;
     WriteSettings(w, settings);
-    WriteCamera(w, scene, true);
+    WriteCamera(w, scene, layer);
     for (int i = 0; i < scene.ObjectCount(); ++i) {
       const JM3DObject* o = scene.Object(i);
-      WriteObjectRecord(w, &scene, *o, i, scene.IndexOfObject(o->m_parent), true);
+      WriteObjectRecord(w, &scene, *o, i, scene.IndexOfObject(o->m_parent), layer);
     }
     w.Terminate();
     return w.ToBlock(size);
@@ -691,6 +696,12 @@ HGLOBAL WriteLayer3DStream(const JM3DScene& scene, const tagRENDERSETTINGS& sett
     size = 0;
     return nullptr;
   }
+}
+
+}  // namespace
+
+HGLOBAL WriteLayer3DStream(const JM3DScene& scene, const tagRENDERSETTINGS& settings, uint32_t& size) {
+  return WriteSceneStream(scene, settings, size, true);
 }
 
 int ReadLayer3DStream(JM3DScene& scene, tagRENDERSETTINGS& settings, const void* block, size_t size) {
@@ -744,21 +755,7 @@ int ReadLayer3DStream(JM3DScene& scene, tagRENDERSETTINGS& settings, const void*
 }
 
 HGLOBAL WriteSceneSettingsStream(const JM3DScene& scene, const tagRENDERSETTINGS& settings, uint32_t& size) {
-  size = 0;
-  try {
-    Writer w;
-    WriteSettings(w, settings);
-    WriteCamera(w, scene, false);
-    for (int i = 0; i < scene.ObjectCount(); ++i) {
-      const JM3DObject* o = scene.Object(i);
-      WriteObjectRecord(w, &scene, *o, i, scene.IndexOfObject(o->m_parent), false);
-    }
-    w.Terminate();
-    return w.ToBlock(size);
-  } catch (const std::bad_alloc&) {
-    size = 0;
-    return nullptr;
-  }
+  return WriteSceneStream(scene, settings, size, false);
 }
 
 namespace {

@@ -27,9 +27,12 @@ PKW3DRXChildDlg::~PKW3DRXChildDlg() { DestroyWindowNow(); }
 
 const PkDialogTemplate* PKW3DRXChildDlg::GetTemplate() { return Load3DLayersTemplate(GetTemplateId()); }
 
-void PKW3DRXChildDlg::RegisterControls() {
-  if (::GetDlgItem(m_hWnd, kPreviewButton)) RegisterControl(&m_previewButton, kPreviewButton);
+void PKW3DRXChildDlg::RegisterPresentControls(std::initializer_list<ControlItem> items) {
+  for (const ControlItem& item : items)
+    if (::GetDlgItem(m_hWnd, item.id)) RegisterControl(item.control, item.id);
 }
+
+void PKW3DRXChildDlg::RegisterControls() { RegisterPresentControls({{&m_previewButton, kPreviewButton}}); }
 
 int PKW3DRXChildDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                                           DWORD mapId) {
@@ -75,11 +78,8 @@ PKW3DRXChildDlg2::~PKW3DRXChildDlg2() {
 
 void PKW3DRXChildDlg2::RegisterControls() {
   PKW3DRXChildDlg::RegisterControls();
-  if (::GetDlgItem(m_hWnd, kTree)) RegisterControl(&m_tree, kTree);
-  for (int i = 0; i < 12; ++i) {
-    const int id = i < 11 ? kImportButton + i : kExtraToolButton;
-    if (::GetDlgItem(m_hWnd, id)) RegisterControl(&m_toolButtons[i], id);
-  }
+  RegisterPresentControls({{&m_tree, kTree}});
+  for (int i = 0; i < 12; ++i) RegisterPresentControls({{&m_toolButtons[i], i < 11 ? kImportButton + i : kExtraToolButton}});
 }
 
 int PKW3DRXChildDlg2::OnInitDialog() {

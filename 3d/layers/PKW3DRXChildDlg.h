@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "KxWButton.h"
@@ -62,6 +63,15 @@ public:
   KxWButton m_previewButton;
 
 protected:
+  // A control and the id of its item in the page's template.
+  struct ControlItem {
+    KxWControl* control;
+    int id;
+  };
+  // Registers each control whose item the page's template has (pages share templates
+  // that leave some items out).
+  void RegisterPresentControls(std::initializer_list<ControlItem> items);
+
   PKW3DRXView* m_page;
   CMTImport3DPreview* m_viewport;
   JM3DScene* m_scene;

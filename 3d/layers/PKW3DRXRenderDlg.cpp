@@ -142,10 +142,7 @@ bool PKW3DRXRenderDlg::ReadEdit(KxWEdit& edit, int& value) {
 // Set-up
 
 void PKW3DRXRenderDlg::RegisterControls() {
-  struct {
-    KxWControl* control;
-    int id;
-  } const items[] = {
+  RegisterPresentControls({
       {&m_widthEdit, kWidthEdit},
       {&m_precisionEdit, kPrecisionEdit},
       {&m_emphasisEdit, kEmphasisEdit},
@@ -172,9 +169,7 @@ void PKW3DRXRenderDlg::RegisterControls() {
       {&m_smoothingEdit, kSmoothingEdit},
       {&m_groupResolutionCombo, kGroupResolution},
       {&m_groupColorCombo, kGroupColor},
-  };
-  for (const auto& item : items)
-    if (::GetDlgItem(m_hWnd, item.id)) RegisterControl(item.control, item.id);
+  });
   PKW3DRXChildDlg::RegisterControls();
 }
 

@@ -57,10 +57,7 @@ JM3DObject* PKW3DRXSceneDlg::CurrentObject() const {
 }
 
 void PKW3DRXSceneDlg::RegisterControls() {
-  struct {
-    KxWControl* control;
-    int id;
-  } const items[] = {
+  RegisterPresentControls({
       {&m_contrastEdit, kContrastEdit},
       {&m_brightnessEdit, kBrightnessEdit},
       {&m_contrastButton, kContrastButton},
@@ -77,9 +74,7 @@ void PKW3DRXSceneDlg::RegisterControls() {
       {&m_showGrid, kShowGrid},
       {&m_simpleWhileEditing, kSimpleWhileEditing},
       {&m_wireframeWhileEditing, kWireframeWhileEditing},
-  };
-  for (const auto& item : items)
-    if (::GetDlgItem(m_hWnd, item.id)) RegisterControl(item.control, item.id);
+  });
   PKW3DRXChildDlg2::RegisterControls();
 }
 

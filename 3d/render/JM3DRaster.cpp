@@ -106,55 +106,47 @@ void RasterClear() {
   std::fill(s.depths.begin(), s.depths.end(), kNothing);
 }
 
-void RasterFillTriangle(const float a[3], const float b[3], const float c[3], uint32_t colour) {
+namespace {
+
+// Fills the triangle of corners a, b, c where it lies nearer than what is drawn, with the
+// colour colourAt(i, j) gives for the pixel.
+template <class Colour>
+void FillTriangle(const float a[3], const float b[3], const float c[3], Colour&& colourAt) {
   if (!g_state || g_state->width == 0) return;
   RasterState& s = *g_state;
   const float x[3] = {a[0], b[0], c[0]}, y[3] = {a[1], b[1], c[1]}, z[3] = {a[2], b[2], c[2]};
   const JM3DPlane depth = JM3DMakePlane(x, y, z);
-  uint8_t pixel[4];
-  const int n = PixelBytes(s.depth, colour, pixel);
   JM3DScanTriangle(x, y, 0, 0, s.width, s.height, [&](int j, int first, int last) {
-    float* zrow = s.depths.data() + static_cast<size_t>(j) * s.width;
     uint8_t* row = s.pixels.data() + static_cast<size_t>(j) * s.stride;
-    const double z0 = depth.At(first, j);
-    for (int i = first; i <= last; ++i) {
-      const float zi = static_cast<float>(z0 + depth.dx * (i - first));
-      if (zi < zrow[i]) {
-        zrow[i] = zi;
-        std::memcpy(row + i * n, pixel, static_cast<size_t>(n));
-      }
-    }
+    JM3DDepthSpan(depth, j, first, last, s.depths.data() + static_cast<size_t>(j) * s.width, [&](int i, int) {
+      uint8_t pixel[4];
+      const int n = PixelBytes(s.depth, colourAt(i, j), pixel);
+      std::memcpy(row + i * n, pixel, static_cast<size_t>(n));
+    });
   });
 }
 
+}  // namespace
+
+void RasterFillTriangle(const float a[3], const float b[3], const float c[3], uint32_t colour) {
+  FillTriangle(a, b, c, [colour](int, int) { return colour; });
+}
+
 void RasterFillShadedTriangle(const float a[3], const float b[3], const float c[3], const uint32_t colours[3]) {
-  if (!g_state || g_state->width == 0) return;
-  RasterState& s = *g_state;
-  const float x[3] = {a[0], b[0], c[0]}, y[3] = {a[1], b[1], c[1]}, z[3] = {a[2], b[2], c[2]};
-  const JM3DPlane depth = JM3DMakePlane(x, y, z);
+  const float x[3] = {a[0], b[0], c[0]}, y[3] = {a[1], b[1], c[1]};
   JM3DPlane channel[4];
   for (int k = 0; k < 4; ++k) {
     const float v[3] = {float((colours[0] >> (8 * k)) & 0xFF), float((colours[1] >> (8 * k)) & 0xFF),
                         float((colours[2] >> (8 * k)) & 0xFF)};
     channel[k] = JM3DMakePlane(x, y, v);
   }
-  JM3DScanTriangle(x, y, 0, 0, s.width, s.height, [&](int j, int first, int last) {
-    float* zrow = s.depths.data() + static_cast<size_t>(j) * s.width;
-    uint8_t* row = s.pixels.data() + static_cast<size_t>(j) * s.stride;
-    const double z0 = depth.At(first, j);
-    for (int i = first; i <= last; ++i) {
-      const float zi = static_cast<float>(z0 + depth.dx * (i - first));
-      if (!(zi < zrow[i])) continue;
-      zrow[i] = zi;
-      uint32_t colour = 0;
-      for (int k = 0; k < 4; ++k) {
-        const long v = std::lround(std::clamp(channel[k].At(i, j), 0.0, 255.0));
-        colour |= static_cast<uint32_t>(v) << (8 * k);
-      }
-      uint8_t pixel[4];
-      const int n = PixelBytes(s.depth, colour, pixel);
-      std::memcpy(row + i * n, pixel, static_cast<size_t>(n));
+  FillTriangle(a, b, c, [&](int i, int j) {
+    uint32_t colour = 0;
+    for (int k = 0; k < 4; ++k) {
+      const long v = std::lround(std::clamp(channel[k].At(i, j), 0.0, 255.0));
+      colour |= static_cast<uint32_t>(v) << (8 * k);
     }
+    return colour;
   });
 }
 

@@ -167,14 +167,9 @@ bool JM3DRasterizeTriangles(const std::vector<JM3DScreenTriangle>& triangles, JM
                               ? shadeView.base + static_cast<size_t>(j - bt) * shadeView.rowBytes - bl
                               : nullptr;
           const int shadeLast = std::min(last, shadeRight - 1);
-          const double z0 = p.depth.At(first, j);
-          const float dz = static_cast<float>(p.depth.dx);
           if (!options.smooth && !tri.texture) {
             const uint8_t ink = static_cast<uint8_t>(255 - p.intensity);
-            for (int i = first; i <= last; ++i) {
-              const float z = static_cast<float>(z0) + dz * static_cast<float>(i - first);
-              if (!(z < zrow[i])) continue;
-              zrow[i] = z;
+            JM3DDepthSpan(p.depth, j, first, last, zrow, [&](int i, int) {
               if (nrow) std::memcpy(nrow + i * 3, p.normalBytes, 3);
               if (srow && i <= shadeLast) srow[i] = ink;
               else if (shadeView.base && !shade8 && i < shadeRight && j < shadeBottom) {
@@ -182,7 +177,7 @@ bool JM3DRasterizeTriangles(const std::vector<JM3DScreenTriangle>& triangles, JM
                 if (shadeDepth <= 16) shadeImage->Set8BitColor(ink);
                 else shadeImage->SetColor(0xFF000000u | static_cast<uint32_t>(p.intensity) * 0x010101u);
               }
-            }
+            });
           } else {
             const bool smooth = options.smooth;
             const double n0[3] = {smooth ? p.normal[0].At(first, j) : tri.n[0][0],
@@ -194,11 +189,8 @@ bool JM3DRasterizeTriangles(const std::vector<JM3DScreenTriangle>& triangles, JM
             const bool textured = tri.texture && tri.sample;
             const double uw0 = textured ? p.uw.At(first, j) : 0, vw0 = textured ? p.vw.At(first, j) : 0;
             const double w0 = textured ? p.w.At(first, j) : 1;
-            for (int i = first; i <= last; ++i) {
-              const float z = static_cast<float>(z0) + dz * static_cast<float>(i - first);
-              if (!(z < zrow[i])) continue;
-              zrow[i] = z;
-              const float step = static_cast<float>(i - first);
+            JM3DDepthSpan(p.depth, j, first, last, zrow, [&](int i, int offset) {
+              const float step = static_cast<float>(offset);
               float n[3] = {static_cast<float>(n0[0]) + d[0] * step, static_cast<float>(n0[1]) + d[1] * step,
                             static_cast<float>(n0[2]) + d[2] * step};
               const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
@@ -214,9 +206,9 @@ bool JM3DRasterizeTriangles(const std::vector<JM3DScreenTriangle>& triangles, JM
               }
               float grey = tri.grey;
               if (textured) {
-                const double w = w0 + p.w.dx * (i - first);
-                const double u = w != 0 ? (uw0 + p.uw.dx * (i - first)) / w : 0;
-                const double v = w != 0 ? (vw0 + p.vw.dx * (i - first)) / w : 0;
+                const double w = w0 + p.w.dx * offset;
+                const double u = w != 0 ? (uw0 + p.uw.dx * offset) / w : 0;
+                const double v = w != 0 ? (vw0 + p.vw.dx * offset) / w : 0;
                 grey = static_cast<float>(tri.sample(tri.texture, u, v)) / 255.0f;
               }
               const int intensity = JM3DShadeIntensity(n, options.light, grey, tri.unlit);
@@ -226,7 +218,7 @@ bool JM3DRasterizeTriangles(const std::vector<JM3DScreenTriangle>& triangles, JM
                 if (shadeDepth <= 16) shadeImage->Set8BitColor(static_cast<uint8_t>(255 - intensity));
                 else shadeImage->SetColor(0xFF000000u | static_cast<uint32_t>(intensity) * 0x010101u);
               }
-            }
+            });
           }
         });
         ++done;

@@ -68,3 +68,19 @@ void JM3DScanTriangle(const float* x, const float* y, int left, int top, int rig
     if (first < end) row(j, static_cast<int>(first), static_cast<int>(end) - 1);
   }
 }
+
+// The depth test of one covered span of row j, columns first..last: the depth runs from the
+// plane's value at the first pixel's centre in steps of the plane's x slope, in single
+// precision; a pixel is drawn when its depth is less than zrow[i] (zrow indexed by column),
+// which then takes it, and pixel(i, step) writes the rest of it (step = i - first).
+template <class Pixel>
+void JM3DDepthSpan(const JM3DPlane& depth, int j, int first, int last, float* zrow, Pixel&& pixel) {
+  const float z0 = static_cast<float>(depth.At(first, j));
+  const float dz = static_cast<float>(depth.dx);
+  for (int i = first; i <= last; ++i) {
+    const float z = z0 + dz * static_cast<float>(i - first);
+    if (!(z < zrow[i])) continue;
+    zrow[i] = z;
+    pixel(i, i - first);
+  }
+}

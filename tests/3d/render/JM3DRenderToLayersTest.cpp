@@ -16,6 +16,7 @@
 #include "JM3DScene.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "LayerRequest.h"
 #include "PkImagePool.h"
 #include "TestScenes.h"
 #include "win32/user_msg.h"
@@ -50,20 +51,7 @@ protected:
     AddSphere(scene, 10, 16, 24, {0, 0, 0});
     layerImage.reset(KxVOffscreen::CreateOffscreen(32));
     layerImage->Create(kxGetVirtualMemory(), 50, 40, 150);
-    settings.resolutionList[0] = 150;
-    settings.resolutionList[1] = 300;
-    settings.gridResolutionIndex = 0;
-    request.scene = &scene;
-    request.settings = &settings;
-    request.pageResolution = request.resolution1 = 600;
-    request.resolution2 = 300;
-    request.resolution3 = 150;
-    request.pageWidth = 200;
-    request.pageHeight = 160;
-    request.memory = kxGetVirtualMemory();
-    request.layerImage = layerImage.get();
-    request.light[0] = -0.5, request.light[1] = 0.5, request.light[2] = -1;
-    request.renderDirty = &dirty;
+    request = LayerRequest(scene, settings, 200, 160, layerImage.get(), &dirty);
   }
   bool Render(int mode, int resolutionIndex) {
     settings.outputMode = request.outputMode = mode;
