@@ -181,6 +181,7 @@ TEST_F(ConcentrationLinePage, TheWidthFieldShowsTheStoredWidthThroughOkAndReopen
   EXPECT_DOUBLE_EQ(LinePage()->GetFilter()->settings.LineWidth, 1.5);
   typeWidth("0.25");
   EXPECT_EQ(widthText(), "0.25 mm");
+  pkSaveWindowPng(LinePage()->GetHandle(), (std::string(PK_BINARY_DIR) + "/concentration_line_page.png").c_str());
   EXPECT_DOUBLE_EQ(LinePage()->GetFilter()->settings.LineWidth, 0.25);
   PressLayerPageButton(PKWPropertyChildDlg::kDecideButton);
   ASSERT_EQ(LinePage(), nullptr);
