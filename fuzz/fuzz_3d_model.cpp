@@ -1,11 +1,13 @@
 // The model readers: the first byte picks the kind (DXF, LightWave object,
 // Wavefront object, block text), the rest is the file. A LightWave scene is
 // read as text too. What a reader brings in is projected.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "FuzzSeeds.h"
 #include "FuzzSupport.h"
+#include "JM3DFolderFiles.h"
 #include "JM3DImport.h"
 #include "PK3DLWSImporter.h"
 
@@ -36,6 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const PK3DLWSItem& item : reader.m_items) {
           JM3DObject o;
           JM3DObject::ApplyMotionKey(o, item, reader.m_poseCount - 1);
+          // Whatever the scene names, only files of its own folder are opened.
+          const std::string file = ResolveLightWavePath(reader.m_folder, item.path);
+          if (!file.empty() && !JM3DInsideFolder(file, pkfuzz::Scratch())) std::abort();
         }
       return 0;
     }

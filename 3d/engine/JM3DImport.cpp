@@ -3,6 +3,7 @@
 // one object whose vertices carry the node's whole transform, so the objects
 // start with identity matrices.
 #include "JM3DImport.h"
+#include "JM3DFolderFiles.h"
 #include "JM3DKernelPath.h"
 
 #include <assimp/Importer.hpp>
@@ -73,20 +74,6 @@ void CollectNodes(const aiNode* node, std::vector<const aiNode*>& out, int depth
   for (unsigned i = 0; i < node->mNumChildren; ++i) CollectNodes(node->mChildren[i], out, depth + 1);
 }
 
-// Whether the file stays inside the folder once every link on its way is
-// followed (both as the kernel names them).
-bool InsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
-  std::error_code ec;
-  const std::filesystem::path real = std::filesystem::canonical(file, ec);
-  if (ec) return false;
-  const std::filesystem::path base = std::filesystem::canonical(folder, ec);
-  if (ec) return false;
-  auto r = real.begin();
-  for (auto b = base.begin(); b != base.end(); ++b, ++r)
-    if (r == real.end() || *r != *b) return false;
-  return r != real.end();
-}
-
 // The JPEG image of the mesh's diffuse texture. The name comes from the
 // model's file, so it is looked for only inside the model's folder: as
 // written when that is a relative path that stays below the folder, else by
@@ -97,25 +84,16 @@ std::unique_ptr<JM3DTexture> LoadTexture(const aiScene& in, const aiMesh& mesh, 
   if (mesh.mMaterialIndex >= in.mNumMaterials || in.mMaterials[mesh.mMaterialIndex] == nullptr) return nullptr;
   aiString name;
   if (in.mMaterials[mesh.mMaterialIndex]->GetTexture(aiTextureType_DIFFUSE, 0, &name) != AI_SUCCESS) return nullptr;
-  std::string written = name.C_Str();
-  for (char& c : written)
-    if (c == '\\') c = '/';
-  const std::filesystem::path given(written);
-  std::string ext = given.extension().string();
+  const std::string written = name.C_Str();
+  std::string ext = std::filesystem::path(written).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (ext != ".jpg" && ext != ".jpeg") return nullptr;
-  // A drive ("C:") or a root makes the name absolute, whatever follows.
-  const bool absolute = given.has_root_path() || written.find(':') != std::string::npos;
-  const std::filesystem::path below = given.lexically_normal();
-  const bool staysBelow = !absolute && !below.empty() && *below.begin() != "..";
-  std::vector<std::filesystem::path> tries;
-  if (staysBelow) tries.push_back(folder / below);
-  if (given.has_filename() && given.filename() != given) tries.push_back(folder / given.filename());
+  const std::vector<std::filesystem::path> tries = JM3DPlacesInFolder(folder, written, nullptr);
   const std::filesystem::path kernelFolder(JM3DKernelPath(folder.string()));
   std::error_code ec;
   for (const std::filesystem::path& p : tries) {
     const std::filesystem::path kernel(JM3DKernelPath(p.string()));
-    if (!std::filesystem::is_regular_file(kernel, ec) || !InsideFolder(kernel, kernelFolder)) continue;
+    if (!std::filesystem::is_regular_file(kernel, ec) || !JM3DInsideFolder(kernel, kernelFolder)) continue;
     auto t = std::make_unique<JM3DTexture>();
     if (t->LoadJpeg(p.string().c_str())) return t;
   }

@@ -1,4 +1,5 @@
 #include "PK3DLWSImporter.h"
+#include "JM3DFolderFiles.h"
 #include "JM3DKernelPath.h"
 
 #include <cerrno>
@@ -241,19 +242,28 @@ bool JM3DObject::ApplyMotionKey(JM3DObject& o, const PK3DLWSItem& item, int key)
   return true;
 }
 
-std::string ResolveLightWavePath(const std::string& folder, const std::string& written) {
-  std::string p = written;
-  for (char& c : p)
+std::string ResolveLightWavePath(const std::string& folder, const std::string& written, bool* refused) {
+  if (refused) *refused = false;
+  bool outside = false;
+  // A scene named without its folder lies in the working folder.
+  const std::string inFolder = folder.empty() ? std::string(".") : folder;
+  const std::filesystem::path base(inFolder);
+  std::vector<std::filesystem::path> tries = JM3DPlacesInFolder(base, written, &outside);
+  std::string name = written;
+  for (char& c : name)
     if (c == '\\') c = '/';
-  // A drive ("C:") means nothing here: the rest is tried below the scene's folder.
-  if (p.size() >= 2 && p[1] == ':') p = p.substr(2);
-  const std::filesystem::path given(p);
-  const std::filesystem::path base(folder);
+  const std::filesystem::path given(name);
+  if (given.has_filename()) tries.push_back(base / "Objects" / given.filename());
+  const std::filesystem::path kernelFolder(JM3DKernelPath(inFolder));
   std::error_code ec;
-  const std::filesystem::path tries[] = {given, base / given.relative_path(), base / given.filename(),
-                                         base / "Objects" / given.filename()};
-  for (const auto& t : tries)
-    if (!t.empty() && std::filesystem::is_regular_file(JM3DKernelPath(t.string()), ec)) return t.string();
+  bool ledOut = false;
+  for (const auto& t : tries) {
+    const std::filesystem::path kernel(JM3DKernelPath(t.string()));
+    if (!std::filesystem::is_regular_file(kernel, ec)) continue;
+    if (JM3DInsideFolder(kernel, kernelFolder)) return t.string();
+    ledOut = true;
+  }
+  if (refused) *refused = outside || ledOut;
   return "";
 }
 
@@ -280,9 +290,11 @@ int ImportLightWaveScene(JM3DSceneImportHost& host, const char* path, PK3DLWSImp
   std::vector<int> roots;
   for (size_t i : objects) {
     const PK3DLWSItem& item = reader.m_items[i];
-    const std::string file = ResolveLightWavePath(reader.m_folder, item.path);
+    bool refused = false;
+    const std::string file = ResolveLightWavePath(reader.m_folder, item.path, &refused);
     if (file.empty()) {
-      host.ShowMessage(kLWSMessageNotFound);
+      if (refused) host.ShowMessageAbout(kLWSMessageOutsideFolder, item.path.c_str());
+      else host.ShowMessage(kLWSMessageNotFound);
       return 0;
     }
     const int before = scene.ObjectCount();

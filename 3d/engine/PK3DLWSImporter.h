@@ -48,21 +48,28 @@ public:
   virtual void ResetObjectMatrix(int index) = 0;
   // An alert of the program by string number.
   virtual void ShowMessage(int id) = 0;
+  // An alert by alert id whose message names `text` (a file's path).
+  virtual void ShowMessageAbout(int id, const char* text) = 0;
 };
 
 inline constexpr int kLWSMessageNotFound = 7742;
 inline constexpr int kLWSMessageNoObject = 7747;
 inline constexpr int kLWSMessageInterrupted = 7740;
 inline constexpr int kLWSMessageFailed = 7741;
+// An object file named outside the scene's folder: the message names it.
+inline constexpr int kLWSMessageOutsideFolder = 7748 | (1 << 25);
 
 // Reads the scene, imports each object item's model file, places the objects
 // by their first key and links them as the scene's parents say. 1, or 0 after
 // its message (none when a model import failed: the import showed its own).
 int ImportLightWaveScene(JM3DSceneImportHost& host, const char* path, PK3DLWSImporter& reader);
 
-// The model file of an item, looked for as written, in the scene's folder,
-// and by its bare name in the scene's folder and its "Objects" folder; empty
-// when none exists.
-std::string ResolveLightWavePath(const std::string& folder, const std::string& written);
+// The model file of an item, looked for only inside the scene's folder (a
+// scene from outside must not make the program read other files): as written
+// when that is a relative path staying below the folder, and by its bare name
+// in the scene's folder and its "Objects" folder. Empty when none is there;
+// `refused`, when given, is then set when the name pointed out of the folder
+// (a root, a drive, "..", or a link leading out).
+std::string ResolveLightWavePath(const std::string& folder, const std::string& written, bool* refused = nullptr);
 
 }  // namespace PKTOOL

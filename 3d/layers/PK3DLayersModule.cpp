@@ -21,4 +21,10 @@ void Show3DAlert(uint32_t id) {
   alert.doAlert(nullptr);
 }
 
+void Show3DAlert(uint32_t id, const char* text) {
+  KxAlert alert;
+  alert.SetAlertID(id, 0, text);
+  alert.doAlert(nullptr);
+}
+
 }  // namespace PKTOOL

@@ -16,5 +16,7 @@ const PkDialogTemplate* Load3DLayersTemplate(uint32_t id);
 // An alert of the program with the string's number as its id (no inserts, OK
 // button, error icon), owned by the main window.
 void Show3DAlert(uint32_t id);
+// The same with one insert text (the alert id says how many it takes).
+void Show3DAlert(uint32_t id, const char* text);
 
 }  // namespace PKTOOL

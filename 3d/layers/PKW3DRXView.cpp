@@ -369,6 +369,8 @@ HFONT PKW3DRXView::PageFont() {
 
 void PKW3DRXView::ShowMessage(int id) { Show3DAlert(static_cast<uint32_t>(id)); }
 
+void PKW3DRXView::ShowMessageAbout(int id, const char* text) { Show3DAlert(static_cast<uint32_t>(id), text); }
+
 void PKW3DRXView::Guard(void (PKW3DRXView::*command)()) {
   qzSetLastError(0);
   try {

@@ -167,6 +167,7 @@ public:
   int ApplyMotionKeys(PK3DLWSImporter& import, int firstNew, int key, int rootOffset) override;
   JM3DScene& ImportScene() override { return m_scene; }
   void ShowMessage(int id) override;
+  void ShowMessageAbout(int id, const char* text) override;
   int LoadObjectSettings(const char* path) override;
   // Reads a scene settings file into the page; false on failure.
   virtual bool ReadSceneSettingsFile(const char* path);

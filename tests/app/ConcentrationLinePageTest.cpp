@@ -5,6 +5,7 @@
 // attached, Cancel leaves the page as it was. The recorded step runs the same
 // way with its own settings.
 #include <memory>
+#include <string>
 
 #include "PaletteInkPageApp.h"
 #include "PKActionPalette.h"
@@ -124,7 +125,7 @@ TEST_F(ConcentrationLinePage, CancelTakesTheWorkLayerAwayAndChangesNothing) {
   Pump();
   PKWConcentrateLineDlg* page = LinePage();
   ASSERT_NE(page, nullptr);
-  // Leaving the width field as it shows 0.25 (with one decimal) keeps 0.25.
+  // Leaving the width field as it shows 0.25 keeps 0.25.
   HWND width = ::GetDlgItem(page->GetHandle(), 1077);
   ::SendMessageA(page->GetHandle(), WM_COMMAND, MAKELONG(1077, EN_KILLFOCUS), (LPARAM)width);
   EXPECT_DOUBLE_EQ(page->GetFilter()->settings.LineWidth, 0.25);
@@ -157,6 +158,46 @@ TEST_F(ConcentrationLinePage, CancelTakesTheWorkLayerAwayAndChangesNothing) {
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps);
   EXPECT_EQ(static_cast<PKBitmapLayer*>(ink)->GetEffectLine(), nullptr);
   EXPECT_EQ(ConcentrateLineLastUsed().LengthCheck, 0) << "Cancel kept the changed settings";
+}
+
+// The width field shows the width as stored (0.25 mm, not 0.2); a width
+// typed as 0.25 stays 0.25 through OK and when the lines are edited again.
+TEST_F(ConcentrationLinePage, TheWidthFieldShowsTheStoredWidthThroughOkAndReopening) {
+  auto widthText = [this] {
+    char text[32] = {};
+    ::GetDlgItemTextA(LinePage()->GetHandle(), 1077, text, sizeof text);
+    return std::string(text);
+  };
+  auto typeWidth = [this](const char* text) {
+    HWND width = ::GetDlgItem(LinePage()->GetHandle(), 1077);
+    ::SetWindowTextA(width, text);
+    ::SendMessageA(LinePage()->GetHandle(), WM_COMMAND, MAKELONG(1077, EN_KILLFOCUS), (LPARAM)width);
+  };
+  ASSERT_EQ(window->OnCommand(kCmdFilterConcentrateLine), 1);
+  Pump();
+  ASSERT_NE(LinePage(), nullptr);
+  EXPECT_EQ(widthText(), "0.25 mm");
+  typeWidth("1.5");
+  EXPECT_DOUBLE_EQ(LinePage()->GetFilter()->settings.LineWidth, 1.5);
+  typeWidth("0.25");
+  EXPECT_EQ(widthText(), "0.25 mm");
+  pkSaveWindowPng(LinePage()->GetHandle(), (std::string(PK_BINARY_DIR) + "/concentration_line_page.png").c_str());
+  EXPECT_DOUBLE_EQ(LinePage()->GetFilter()->settings.LineWidth, 0.25);
+  PressLayerPageButton(PKWPropertyChildDlg::kDecideButton);
+  ASSERT_EQ(LinePage(), nullptr);
+  EXPECT_DOUBLE_EQ(ConcentrateLineLastUsed().LineWidth, 0.25);
+  PKFilter* attached = static_cast<PKBitmapLayer*>(ink)->GetEffectLine();
+  ASSERT_NE(attached, nullptr);
+  // The lines of the layer edited again: their own width, shown as it is.
+  ConcentrateLineLastUsed().LineWidth = 1.0;
+  ASSERT_EQ(window->OnCommand(kCmdFilterConcentrateLine), 1);
+  Pump();
+  ASSERT_NE(LinePage(), nullptr);
+  EXPECT_EQ(widthText(), "0.25 mm");
+  typeWidth(widthText().substr(0, 4).c_str());
+  EXPECT_DOUBLE_EQ(LinePage()->GetFilter()->settings.LineWidth, 0.25);
+  EXPECT_EQ(LinePage()->IsChanged(), 0);
+  PressLayerPageButton(PKWPropertyChildDlg::kCancelButton);
 }
 
 // The recorded step, run outside playback, opens the page with its own

@@ -93,6 +93,9 @@ TEST_F(StreamLinePageApp, TheMenuShowsThePageMoreStrokesRedrawAndOkDrawsIntoTheL
   EXPECT_NE(work, ink);
   EXPECT_EQ(doc->GetActiveLayerArray()->GetCount(), layers + 1) << "no work layer above the current layer";
   EXPECT_FALSE(ink->IsVisible());
+  char width[32] = {};
+  ::GetDlgItemTextA(page->GetHandle(), 1077, width, sizeof width);
+  EXPECT_STREQ(width, "0.25 mm") << "the width field does not show the width as stored";
   // The row stands in the middle of the view, its handle with it.
   PKFilterStreamLine* filter = page->GetFilter();
   EXPECT_GT(filter->settings.CenterX, 0);

@@ -1,5 +1,7 @@
 #include "PKWEffectLinePage.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "KxString.h"
@@ -39,9 +41,14 @@ void AddString(HWND combo, const char* text) { ::SendMessageA(combo, CB_ADDSTRIN
 }  // namespace
 
 void pkSetUpEffectLineNumber(KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& popup, double minimum,
-                             double maximum, double fallback, const char* unit, int integer) {
-  if (integer) edit.SetRealFormat(0.0, maximum, minimum, fallback, 1, "%d");
-  else edit.SetRealFormat(1.0, maximum, minimum, fallback, 1, "%.1f");
+                             double maximum, double fallback, const char* unit, int decimals) {
+  if (decimals <= 0) {
+    edit.SetRealFormat(0.0, maximum, minimum, fallback, 1, "%d");
+  } else {
+    char format[8];
+    std::snprintf(format, sizeof format, "%%.%df", std::min(decimals, 4));
+    edit.SetRealFormat(1.0, maximum, minimum, fallback, 1, format);
+  }
   if (unit) {
     edit.SetUnitText(unit);
   } else {
@@ -244,7 +251,7 @@ int PKWEffectLineLinesPage<L, S, N, M>::OnInitDialog() {
   for (int i = 0; i < kNumberCount; ++i) {
     const NumberRow& row = m_layout.rows[i];
     pkSetUpEffectLineNumber(m_edits[i], m_sliders[i], m_popups[i], row.minimum, row.maximum, row.fallback, row.unit,
-                            i == m_layout.wholeNumberRow);
+                            i == m_layout.wholeNumberRow ? 0 : row.decimals);
   }
   pkSetUpEffectLineModes(m_modes, m_layout.modeBitmaps, m_layout.modeHints, kModeCount);
   // The colour list by the layer's depth, the preview precisions.

@@ -32,10 +32,10 @@ struct PKEffectLineWaitCursor {
 };
 
 // One number of a page: its range and fallback, its unit (null: degrees),
-// a popup slider with one decimal and the button that opens it. integer: a
-// whole number.
+// the decimals the edit shows (0: a whole number), a popup slider with one
+// decimal and the button that opens it.
 void pkSetUpEffectLineNumber(KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& popup, double minimum,
-                             double maximum, double fallback, const char* unit, int integer);
+                             double maximum, double fallback, const char* unit, int decimals);
 // The edit-mode buttons' pictures and hints.
 void pkSetUpEffectLineModes(KxWFlatButton* buttons, const uint16_t* bitmaps, const UINT* hints, int count);
 // The colour list (the five paste modes on a 2-bit layer, else black,
@@ -46,8 +46,8 @@ void pkFillEffectLineLists(HWND colours, int twoBit, HWND preview);
 int pkPasteModeEntry(int mode, int twoBit);
 int pkPasteModeOfEntry(int entry, int twoBit);
 // Whether the value read from an edit is the field as the edit shows it
-// (0.25 shown with one decimal reads back 0.2): leaving the edit so changes
-// nothing.
+// (0.333 shown with two decimals reads back 0.33): leaving the edit so
+// changes nothing.
 bool pkEditShowsField(const KxWEdit& edit, double value, double field);
 
 // Ends the page of filter, previewed in its temporary layer over the source
@@ -102,6 +102,9 @@ public:
     // The variation rows: the check box and switch a value above 0 turns on.
     int check;
     int32_t Data::*checkField;
+    // Decimals the edit shows: enough for the values the field takes (a line
+    // width of 0.25 mm needs two).
+    int decimals;
   };
   // What tells one page from another.
   struct Layout {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "KxAlert.h"
+#include "KxFilePath.h"
 #include "KxString.h"
 #include "PKDialogReflect.h"
 #include "PKDialogsModule.h"
@@ -66,8 +67,9 @@ int PKWNewStoryDlg::OnInitDialog() {
 void PKWNewStoryDlg::UpdateFileStructure() {
   char name[260] = "";
   ::GetWindowTextA(m_name.GetHandle(), name, sizeof name);
+  // The story's file as the system writes its path: the folder, then the file in it.
   KxString text(name);
-  text += "\\";
+  text += KxFilePath::kSeparator;
   text += name;
   text += ".qst";
   ::SetWindowTextA(m_structure.GetHandle(), text.GetStr());

@@ -41,18 +41,18 @@ bool HoldsNumber(KxWEdit& edit) {
 }  // namespace
 
 const PKWStreamLineDlg::NumberRow PKWStreamLineDlg::kRows[kNumberCount] = {
-    {kCountEdit, 1343, 1.0, 300.0, 8.0, "", nullptr, 0, nullptr},
-    {1255, 1256, 1.0, 600.0, 30.0, "mm", &D::LineLength, 0, nullptr},
-    {1360, 1361, 0.0, 4.0, 0.0, "", &D::DisturbLength, 1254, &D::LengthCheck},
-    {1077, 1190, 0.0, 10.0, 0.25, "mm", &D::LineWidth, 0, nullptr},
-    {1024, 1199, 0.0, 4.0, 0.0, "", &D::DisturbLineWidth, 1257, &D::WidthCheck},
-    {1050, 1052, 0.0, 359.9, 0.0, nullptr, &D::Angle, 0, nullptr},
-    {1025, 1200, 0.0, 4.0, 0.0, "", &D::DisturbAngle, 1260, &D::AngleCheck},
-    {1023, 1198, -100.0, 100.0, 0.0, "%", &D::Curve, 0, nullptr},
-    {1027, 1202, 0.0, 4.0, 0.0, "", &D::DisturbCurve, 1234, &D::CurveCheck},
-    {1021, 1194, 0.0, 50.0, 2.0, "mm", &D::CenterLength, 0, nullptr},
-    {1028, 1203, 0.0, 4.0, 0.0, "", &D::DisturbCenterLength, 1262, &D::CenterLengthCheck},
-    {1020, 1193, 0.0, 150.0, 0.0, "mm", &D::LineLag, 0, nullptr},
+    {kCountEdit, 1343, 1.0, 300.0, 8.0, "", nullptr, 0, nullptr, 1},
+    {1255, 1256, 1.0, 600.0, 30.0, "mm", &D::LineLength, 0, nullptr, 1},
+    {1360, 1361, 0.0, 4.0, 0.0, "", &D::DisturbLength, 1254, &D::LengthCheck, 1},
+    {1077, 1190, 0.0, 10.0, 0.25, "mm", &D::LineWidth, 0, nullptr, 2},
+    {1024, 1199, 0.0, 4.0, 0.0, "", &D::DisturbLineWidth, 1257, &D::WidthCheck, 1},
+    {1050, 1052, 0.0, 359.9, 0.0, nullptr, &D::Angle, 0, nullptr, 1},
+    {1025, 1200, 0.0, 4.0, 0.0, "", &D::DisturbAngle, 1260, &D::AngleCheck, 1},
+    {1023, 1198, -100.0, 100.0, 0.0, "%", &D::Curve, 0, nullptr, 1},
+    {1027, 1202, 0.0, 4.0, 0.0, "", &D::DisturbCurve, 1234, &D::CurveCheck, 1},
+    {1021, 1194, 0.0, 50.0, 2.0, "mm", &D::CenterLength, 0, nullptr, 1},
+    {1028, 1203, 0.0, 4.0, 0.0, "", &D::DisturbCenterLength, 1262, &D::CenterLengthCheck, 1},
+    {1020, 1193, 0.0, 150.0, 0.0, "mm", &D::LineLag, 0, nullptr, 1},
 };
 
 PKWStreamLineDlg::PKWStreamLineDlg() : PKWEffectLineLinesPage(kLayout) {}
@@ -89,8 +89,8 @@ void PKWStreamLineDlg::CommitNumber(int row) {
   }
   double value = 0.0;
   m_edits[row].GetReal(&value, 1);
-  // The field shows its value with one decimal: an edit left as it showed
-  // the value changes nothing (0.25 stays 0.25, not the 0.2 shown).
+  // An edit left as it showed the value changes nothing: a value with more
+  // decimals than the edit shows stays as it was.
   if (pkEditShowsField(m_edits[row], value, s.*kRows[row].field)) return;
   if (TakeNumber(row, value)) RedrawPreview();
 }

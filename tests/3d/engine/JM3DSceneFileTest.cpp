@@ -204,10 +204,15 @@ public:
     o->UpdateWorldMatrices();
   }
   void ShowMessage(int id) override { messages.push_back(id); }
+  void ShowMessageAbout(int id, const char* text) override {
+    messages.push_back(id);
+    texts.push_back(text);
+  }
   JM3DScene scene;
   std::vector<std::string> imported;
   std::vector<int> resets;
   std::vector<int> messages;
+  std::vector<std::string> texts;
 };
 
 TEST(JM3DLightWave, ImportScene) {
@@ -259,6 +264,40 @@ TEST(JM3DLightWave, ImportScene) {
     EXPECT_EQ(ImportLightWaveScene(h, c.path.c_str(), r), 0) << c.path;
     EXPECT_EQ(h.messages, std::vector<int>{c.message}) << c.path;
   }
+}
+
+// A scene from outside names object files elsewhere on the machine: by a root,
+// a drive, a climb out of its folder, or a link that leads out. None of them
+// is handed to the model import; the message names the refused path. A file
+// of that name inside the scene's folder is taken instead.
+TEST(JM3DLightWave, ObjectsOutsideTheScenesFolderAreRefused) {
+  TempDir dir;
+  const std::string secret = dir.Write("secret/private.lwo", "not for the scene");
+  dir.Write("scene/Objects/readme.txt", "");
+  std::error_code ec;
+  std::filesystem::create_symlink(secret, dir.Path("scene/link.lwo"), ec);
+  ASSERT_FALSE(ec) << ec.message();
+  const std::string written[] = {secret, "../secret/private.lwo", "Objects/../../secret/private.lwo",
+                                 "..\\secret\\private.lwo", "C:" + secret, "link.lwo", "Objects/../link.lwo"};
+  for (const std::string& name : written) {
+    const std::string scene = dir.Write("scene/hostile.lws", "LWSC\n5\nLoadObject " + name + "\n");
+    Host host;
+    PK3DLWSImporter reader;
+    EXPECT_EQ(ImportLightWaveScene(host, scene.c_str(), reader), 0) << name;
+    EXPECT_TRUE(host.imported.empty()) << name << " was read from " << host.imported.front();
+    EXPECT_EQ(host.messages, std::vector<int>{kLWSMessageOutsideFolder}) << name;
+    EXPECT_EQ(host.texts, std::vector<std::string>{name}) << name;
+  }
+  // The same name inside the folder is what the scene means.
+  const std::string own = dir.Write("scene/private.lwo", "the scene's own");
+  for (const std::string& name : {secret, std::string("../secret/private.lwo")}) {
+    const std::string found = ResolveLightWavePath(dir.Path("scene"), name);
+    EXPECT_EQ(std::filesystem::weakly_canonical(found), std::filesystem::weakly_canonical(own)) << name;
+  }
+  // A name that stays below the folder but is not there is only missing.
+  bool refused = true;
+  EXPECT_EQ(ResolveLightWavePath(dir.Path("scene"), "Objects/gone.lwo", &refused), "");
+  EXPECT_FALSE(refused);
 }
 
 }  // namespace

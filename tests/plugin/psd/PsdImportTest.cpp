@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 #include "IKxVOffscreenImplT.h"
@@ -191,10 +192,11 @@ TEST_F(PsdImportTest, TheProgramsOwnLayeredFilesImportBack) {
       for (int x = 0; x < w; ++x) image->MoveCursor(x, y), image->Set32BitColor(colour);
     return std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)>(image, KxVOffscreen::DeleteOffscreen);
   };
-  for (int merged : {1, 0}) {
-    SCOPED_TRACE(merged);
+  // A colour page's file with and without its merged image, and a grey page's.
+  for (auto [merged, depth] : {std::pair{1, 32}, {0, 32}, {1, 8}}) {
+    SCOPED_TRACE(std::to_string(merged) + " " + std::to_string(depth));
     NewPage();
-    const std::string path = scratch.File(merged ? "own.psd" : "own-older.psd");
+    const std::string path = scratch.File(depth == 8 ? "own-grey.psd" : merged ? "own.psd" : "own-older.psd");
     auto paper = filled(16, 12, 0xFFFFFFFFu), red = filled(4, 3, 0xFF0000FFu), green = filled(2, 3, 0xFF00FF00u),
          blue = filled(3, 3, 0xFFFF0000u), flat = filled(16, 12, 0xFFC0C0C0u);
     IKxVOffscreenImplT<IKxOffscreen> a(paper.get()), b(red.get()), c(green.get()), d(blue.get()), e(flat.get());
@@ -211,7 +213,7 @@ TEST_F(PsdImportTest, TheProgramsOwnLayeredFilesImportBack) {
                  {&groupLayer, 1, 0, 0}, {&hiddenLayer, 0, 0, 1}, {&topLayer, 0, 0, 0}};
     PKFPIParam p{};
     p.size = sizeof p;
-    p.width = 16, p.height = 12, p.depth = 32, p.resolution = 600.0;
+    p.width = 16, p.height = 12, p.depth = depth, p.resolution = 600.0;
     p.path = path.c_str();
     for (const Call& call : calls) {
       ++p.layerCount;

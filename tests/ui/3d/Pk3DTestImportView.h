@@ -20,6 +20,10 @@ class Pk3DTestImportView : public PKTOOL::PK3DImportView {
     }
   }
   void ShowMessage(int id) override { messages.push_back(id); }
+  void ShowMessageAbout(int id, const char* text) override {
+    messages.push_back(id);
+    messageTexts.push_back(text);
+  }
 
   int ImportModelFile(const char* path) override {
     imports.push_back(path);
@@ -70,6 +74,7 @@ class Pk3DTestImportView : public PKTOOL::PK3DImportView {
   PKTOOL::JM3DScene scene;
   std::vector<std::string> imports;
   std::vector<int> messages;
+  std::vector<std::string> messageTexts;  // the texts of the messages that name one
   std::vector<int> keysApplied;
   int renderDirty = 0;
   int failInitialTransform = 0;

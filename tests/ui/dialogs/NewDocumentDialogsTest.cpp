@@ -233,9 +233,9 @@ TEST_F(NewDocumentDialogs, NewStoryDialogChecksNameCountAndFolder) {
                  }))
       .Press(IDOK);
   ASSERT_EQ(dialog.DoModal(nullptr), 1);
-  EXPECT_EQ(structure, "taken\\taken.qst");
+  EXPECT_EQ(structure, "taken/taken.qst");
   EXPECT_EQ(count, "8");
-  EXPECT_EQ(afterTyping, "abc\\abc.qst");
+  EXPECT_EQ(afterTyping, "abc/abc.qst");
   EXPECT_EQ(openAfterBadCount + openAfterEmptyName + openAfterTaken, 3);
   ASSERT_EQ(pktest::Alerts().size(), 2u);  // the count's range, then the taken folder
   EXPECT_EQ(pktest::Alerts()[1].text, pkUtf8ToAnsi("这个文件夹已经存在！\n请指定另外的名字。"));
@@ -262,12 +262,13 @@ TEST_F(NewDocumentDialogs, NewStoryMadeThroughTheDialogAndSaved) {
   services.storyHost->SetFolderPath(KxFilePath(lib.user.c_str()), 3);
 
   PKStoryDocument story;
-  std::string title;
+  std::string title, shown;
   PkModalDriver driver;
   driver
       .Then(When(PKWNewStoryDlg::kNameId,
                  [&](HWND d) {
-                   SetDlgItemTextA(d, PKWNewStoryDlg::kNameId, "comic");
+                   pktest::TypeInto(GetDlgItem(d, PKWNewStoryDlg::kNameId), "comic");
+                   shown = pktest::ItemText(d, PKWNewStoryDlg::kStructureTextId);
                    SetDlgItemTextA(d, PKWNewStoryDlg::kCountId, "2");
                    PostMessageA(d, WM_COMMAND, MAKELONG(PKWNewStoryDlg::kInfoId, BN_CLICKED),
                                 (LPARAM)GetDlgItem(d, PKWNewStoryDlg::kInfoId));
@@ -280,7 +281,9 @@ TEST_F(NewDocumentDialogs, NewStoryMadeThroughTheDialogAndSaved) {
   ASSERT_EQ(story.OnNewDocument(), 1);
   EXPECT_EQ(driver.Pending(), 0u);
   EXPECT_EQ(story.GetPageCount(), 2);
-  KxFilePath file((lib.user + "/comic/comic.qst").c_str());
+  // The story's file is where the dialog said, below the chosen folder.
+  EXPECT_EQ(shown, "comic/comic.qst");
+  KxFilePath file((lib.user + "/" + shown).c_str());
   EXPECT_TRUE(file.IsExistence());
   ASSERT_EQ(story.OnSaveDocument(nullptr), 1);
 
