@@ -169,52 +169,6 @@ TEST_F(PsdPlugInTest, ALayeredFileCarriesTheHostsMergedImageAndHiddenLayersAndOp
             "RGB (16, 32, 48) [4, 4, 4]\n");
 }
 
-// A grey page's layered file with a layer that has transparency, as the
-// export writes it (the layers' images with their alpha, the page's merged
-// grey image at the end): psd-tools reads the layers with their transparency
-// and PIL, which takes no grey layer with a transparency channel, reads the
-// file and its merged image (the file is RGB, its greys in all channels).
-TEST_F(PsdPlugInTest, AGreyPageWithATransparentLayerOpensInPsdToolsAndPil) {
-  if (!HasPsdTools()) GTEST_SKIP() << "python3-psd-tools is not installed";
-  const std::string path = scratch.File("grey.psd");
-  PkImagePtr paper = Filled(12, 10, 0xFFFFFFFFu);
-  PkImagePtr ink = Filled(4, 3, 0x80000000u);  // black at half cover
-  PkImagePtr merged = PkNewImage(24, 12, 10, 300.0);
-  {
-    KxVOffscreenAutoLock lock(merged.get(), 1);
-    for (int y = 0; y < 10; ++y)
-      for (int x = 0; x < 12; ++x) merged->MoveCursor(x, y), merged->Set24BitColor(x < 6 ? 0x00808080u : 0x00FFFFFFu);
-  }
-  IKxVOffscreenImplT<IKxOffscreen> a(paper.get()), b(ink.get()), m(merged.get());
-  IPKLayerImplT<IKxLayer> paperLayer(&a, RECT{0, 0, 12, 10}, "paper", 255);
-  IPKLayerImplT<IKxLayer> inkLayer(&b, RECT{2, 1, 6, 4}, "ink", 255);
-  IPKLayerImplT<IKxLayer> mergedLayer(&m, RECT{0, 0, 12, 10}, "", 255);
-  int count = 0;
-  for (IKxLayer* layer : {(IKxLayer*)&paperLayer, (IKxLayer*)&inkLayer}) {
-    PKFPIParam p = Block(path, ++count);
-    p.depth = 8;
-    p.layer = layer;
-    ASSERT_EQ(module.Call(&IPKFPIObject::ExportWrite, &p), 0);
-  }
-  PKFPIParam end = Block(path, count);
-  end.depth = 8;
-  end.layer = &mergedLayer;
-  end.composite = 1;
-  ASSERT_EQ(module.Call(&IPKFPIObject::ExportEnd, &end), 0);
-  const std::string script =
-      "from psd_tools import PSDImage\n"
-      "from PIL import Image\n"
-      "p = PSDImage.open('" + path + "')\n"
-      "print(p.color_mode, [(l.name, l.topil().getpixel((0, 0))) for l in p], p.topil().getpixel((0, 0)))\n"
-      "q = Image.open('" + path + "')\n"
-      "q.load()\n"
-      "print(q.mode, q.getpixel((0, 0)), q.getpixel((11, 9)), [l[0].rstrip(chr(0)) for l in q.layers])\n";
-  std::ofstream(scratch.File("grey.py")) << script;
-  EXPECT_EQ(Output("/usr/bin/python3 " + scratch.File("grey.py") + " 2>&1"),
-            "3 [('paper', (255, 255, 255, 255)), ('ink', (0, 0, 0, 128))] (128, 128, 128)\n"
-            "RGB (128, 128, 128) (255, 255, 255) ['paper', 'ink']\n");
-}
-
 TEST_F(PsdPlugInTest, AFlatColourExportWritesTheCompositeAndNoLayers) {
   if (!HasPsdTools()) GTEST_SKIP() << "python3-psd-tools is not installed";
   const std::string path = scratch.File("flat.psd");

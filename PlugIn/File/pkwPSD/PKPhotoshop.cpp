@@ -128,11 +128,7 @@ void PKPhotoshop::AddLayer(PKFPIParam* p) {
   info->groupEnd = PKFPIExtendedField(p, &PKFPIParam::groupEnd);
   info->groupOpen = PKFPIExtendedField(p, &PKFPIParam::groupOpen);
   info->hidden = PKFPIHiddenField(p);
-  // A grey layer with its transparency is a valid greyscale record, but many
-  // readers (PIL among them) take no grey layer with a transparency channel
-  // and then not even the merged image: a file with layers is RGB, the grey
-  // in all three colour channels.
-  info->channelCount = 4;
+  info->channelCount = p->depth == 24 || p->depth == 32 ? 4 : 2;
   if (info->groupEnd) {
     std::strcpy(info->name, kGroupEndName);
   } else if (p->layer) {
@@ -158,12 +154,13 @@ void PKPhotoshop::AddLayer(PKFPIParam* p) {
   const int width = image->GetWidth(), height = image->GetHeight();
   if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) kxThrowError(kPKFPIFormatNotSupported);
   static constexpr int kColour[4] = {kAlpha, kRed, kGreen, kBlue};
+  static constexpr int kGrey[2] = {kAlpha, kRed};
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * 4);
   std::vector<uint8_t> row(static_cast<size_t>(width));
   std::vector<uint8_t> packed;
   Bytes counts;
   for (int c = 0; c < info->channelCount; ++c) {
-    const int component = kColour[c];
+    const int component = info->channelCount == 4 ? kColour[c] : kGrey[c];
     packed.clear();
     counts.b.clear();
     for (int y = 0; y < height; ++y) {
@@ -193,9 +190,8 @@ void PKPhotoshop::WriteFile(PKFPIParam* p) {
   KxArchiveFile& ar = scope.archive;
 
   const int32_t composite = PKFPIExtendedField(p, &PKFPIParam::composite);
-  // Layers are RGB (see AddLayer), so is a file that holds them.
-  const bool colour = p->depth == 24 || p->depth == 32 || !m_layers.empty();
-  const bool bitmap = p->depth == 1 && composite && !colour;
+  const bool colour = p->depth == 24 || p->depth == 32;
+  const bool bitmap = p->depth == 1 && composite;
   const int width = p->width, height = p->height;
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) kxThrowError(kPKFPIFormatNotSupported);
   const int planes = colour ? (composite ? 3 : 4) : (composite ? 1 : 2);

@@ -1,6 +1,5 @@
-// pkwPSD: layered Photoshop documents (version 1, 8 bits a channel, RGB for
-// a file with layers whatever the page's depth; greyscale or bitmap for a flat
-// grey or 1-bit image). The host hands one layer per
+// pkwPSD: layered Photoshop documents (version 1, 8 bits a channel, RGB or
+// greyscale; bitmap for a flat 1-bit image). The host hands one layer per
 // ExportWrite, group openings and closings included; their channels go to a
 // layer-data file beside the target as they come, and ExportEnd writes the
 // whole file: header, resolution resource, the layer records with names and
@@ -19,8 +18,8 @@
 
 class PKPhotoshop final : public PKFPIObjectBase {
  public:
-  // One layer added: four channels (transparency, red, green, blue), for grey
-  // pages too.
+  // One layer added. Colour layers (depth 24) have four channels
+  // (transparency, red, green, blue), every other layer two (transparency, grey).
   struct _LAYERINFO {
     int32_t left = 0, top = 0, right = 0, bottom = 0;  // page pixels
     int32_t opacity = 0;                               // 0 to 255

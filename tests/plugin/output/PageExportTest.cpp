@@ -498,9 +498,9 @@ TEST_F(PageExport, MergedPhotoshopExportIsOneFlatImage) {
 }
 
 // The layered file's merged image is the picture the flat export writes of the page, in
-// colour and in two levels, as psd-tools and PIL read it (a file with layers is RGB: PIL
-// reads no grey layer with a transparency channel); and no layer lies outside the canvas,
-// though the area exported (inside the crop marks) is smaller than the layers.
+// colour and in two levels, as psd-tools reads it, and as PIL does in colour (PIL reads no
+// grey layer with a transparency channel); and no layer lies outside the canvas, though
+// the area exported (inside the crop marks) is smaller than the layers.
 TEST_F(PageExport, TheLayeredFilesMergedImageIsTheFlatExportsPicture) {
   doc.GetPageInfo()->SetFinishSize(KxLength(200, KxLength::kUnitPixel, 100), KxLength(150, KxLength::kUnitPixel, 100));
   doc.GetPageInfo()->SetBleed(KxLength(0, KxLength::kUnitPixel, 100));
@@ -525,7 +525,7 @@ TEST_F(PageExport, TheLayeredFilesMergedImageIsTheFlatExportsPicture) {
         "if p.channels==3: print(ImageChops.difference(png,Image.open(sys.argv[2]).convert('RGB')).getbbox())\n"
         "print(all(l.left>=0 and l.top>=0 and l.right<=p.width and l.bottom<=p.height for l in p.descendants()))\n",
         "'" + png + "' '" + psd + "'");
-    EXPECT_EQ(out, "(200, 150) 3 None\nNone\nTrue\n");
+    EXPECT_EQ(out, colour == 2 ? "(200, 150) 3 None\nNone\nTrue\n" : "(200, 150) 1 None\nTrue\n");
   }
 }
 
