@@ -197,8 +197,11 @@ TEST_F(PsdImportTest, TheProgramsOwnLayeredFilesImportBack) {
     SCOPED_TRACE(std::to_string(merged) + " " + std::to_string(depth));
     NewPage();
     const std::string path = scratch.File(depth == 8 ? "own-grey.psd" : merged ? "own.psd" : "own-older.psd");
-    auto paper = filled(16, 12, 0xFFFFFFFFu), red = filled(4, 3, 0xFF0000FFu), green = filled(2, 3, 0xFF00FF00u),
-         blue = filled(3, 3, 0xFFFF0000u), flat = filled(16, 12, 0xFFC0C0C0u);
+    // A grey page's layers are grey: a dark and a light grey stand for red and blue there.
+    const bool grey = depth == 8;
+    auto paper = filled(16, 12, 0xFFFFFFFFu), red = filled(4, 3, grey ? 0xFF404040u : 0xFF0000FFu),
+         green = filled(2, 3, 0xFF00FF00u), blue = filled(3, 3, grey ? 0xFFA0A0A0u : 0xFFFF0000u),
+         flat = filled(16, 12, 0xFFC0C0C0u);
     IKxVOffscreenImplT<IKxOffscreen> a(paper.get()), b(red.get()), c(green.get()), d(blue.get()), e(flat.get());
     IPKLayerImplT<IKxLayer> paperLayer(&a, RECT{0, 0, 16, 12}, "paper", 255);
     IPKLayerImplT<IKxLayer> innerLayer(&b, RECT{3, 2, 7, 5}, "inner", 255);
@@ -239,9 +242,9 @@ TEST_F(PsdImportTest, TheProgramsOwnLayeredFilesImportBack) {
     EXPECT_EQ(doc->GetLayers().GetCount(), before + 4);
     EXPECT_EQ(inner->GetFolderDepth(), 1);
     EXPECT_EQ(top->GetFolderDepth(), 0);
-    EXPECT_EQ(Density(inner, 3, 2), Ink(255, 0, 0));
+    EXPECT_EQ(Density(inner, 3, 2), grey ? Ink(0x40, 0x40, 0x40) : Ink(255, 0, 0));
     EXPECT_EQ(Density(inner, 2, 2), 0);
-    EXPECT_EQ(Density(top, 14, 10), Ink(0, 0, 255));
+    EXPECT_EQ(Density(top, 14, 10), grey ? Ink(0xA0, 0xA0, 0xA0) : Ink(0, 0, 255));
     EXPECT_EQ(Density(top, 11, 10), 0);
   }
   module.Unload();
