@@ -222,8 +222,12 @@ int PKToolTransform::HitTest(KxPoint p, KxPoint page, int tolerance) {
 // ---- Start of a drag ----
 
 int PKToolTransform::BeginTransform(const PKToolEvent* event, int notify) {
-  // The panel mode keeps the handle of the last hover.
-  if (IsFrameEdit()) return 1;
+  // The panel mode keeps the handle of the last hover; the press is where
+  // its drag starts from.
+  if (IsFrameEdit()) {
+    if (event) downView = lastView = KxPoint(event->windowX, event->windowY);
+    return 1;
+  }
   PKTransformFrame* frame = Frame();
   if (!frame) return 0;
   for (int i = 0; i < 4; ++i) {
@@ -240,7 +244,12 @@ int PKToolTransform::BeginTransform(const PKToolEvent* event, int notify) {
   if (event) {
     rotateRing = 0;
     handle = HitTest(KxPoint(event->windowX, event->windowY), KxPoint(event->pageX, event->pageY), kTolerance);
-    if (handle == G::kNone || handle == G::kCentre) return 1;
+    // A press on nothing or on the centre draws no outline; a centre's drag
+    // starts from the press, so a release there moves nothing.
+    if (handle == G::kNone || handle == G::kCentre) {
+      downView = lastView = KxPoint(event->windowX, event->windowY);
+      return 1;
+    }
   } else {
     handle = G::kCentre;
   }
@@ -346,8 +355,13 @@ void PKToolTransform::DragCentre(const PKToolEvent& event) {
     steps.AddCentreStep(ToMillimetres(page.x, page.y), 1);
 }
 
+// A mouse drag's steps come with the stroke's ticks, and a release waiting
+// is taken before a tick that is due: the pointer's last moves may have had no
+// step yet. The release is where the pointer ended, so it is the drag's last
+// step (nothing when the pointer has not moved since the last one).
 void PKToolTransform::OnButtonUp(PKToolEvent* event) {
   if (IsFrameEdit()) {
+    if (event && KxPoint(event->windowX, event->windowY) != lastView) DragFrameCorner(event);
     RefreshViews();
     return;
   }
@@ -356,6 +370,7 @@ void PKToolTransform::OnButtonUp(PKToolEvent* event) {
     PKTool::OnButtonUp(event);
     return;
   }
+  if (event) OnDrag(event);
   if (handle == G::kNone || handle == G::kCentre)
     RefreshViews();
   else

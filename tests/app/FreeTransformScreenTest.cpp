@@ -5,10 +5,8 @@
 // Return keeps the scaled ink as one undo entry; Ctrl+Z takes it back.
 #include <stdlib.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "InkPageApp.h"
 #include "KxVOffscreen.h"
@@ -54,7 +52,7 @@ protected:
     layers->SetCurrentLayerByPointer(ink, 1, 0);
     window->view.SyncLayerArray();
     ASSERT_EQ(window->view.GetCurrentLayer(), ink);
-    Settle(400);
+    Settle();
   }
   void TearDown() override {
     apptest::InkPageApp::TearDown();
@@ -62,20 +60,19 @@ protected:
     display.reset();
   }
 
-  // Dispatches what arrives for about ms as the program's message loop does:
-  // keys go through the main frame's key routing first.
-  void Settle(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-      display->Sync();
+  // Takes what the server has sent (the display's thread turns it into input)
+  // and dispatches it as the program's message loop does, keys through the
+  // main frame's key routing first, until the thread is idle.
+  void Settle() {
+    display->Sync();
+    PumpUntilIdle([this] {
       MSG m;
       while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT || app->PreTranslateMessage(&m)) continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < end);
+    });
   }
   bool Xdotool(const std::string& args) {
     const std::string cmd = "DISPLAY=" + xvfb.Display() + " xdotool " + args;
@@ -107,23 +104,25 @@ TEST_F(FreeTransformScreen, ACornerDraggedWithTheMouseScalesTheInkAndOneUndoTake
   ASSERT_EQ(area->BeginTransform(1, 1, 0, nullptr), 1);
   window->view.transformMode = PKTOOL::PKToolTransform::kModeScale;
   ASSERT_EQ(manager->GetActiveTool(), tool);
-  Settle(200);
+  Settle();
 
   // The bottom right corner (page 140, 120) is dragged to (180, 140): the
   // frame doubles with its top left corner kept.
   const POINT from = Screen(140, 120), to = Screen(180, 140);
   ASSERT_NE(from.x, to.x);
   ASSERT_TRUE(Xdotool("mousemove " + At(from)));
-  Settle(150);
+  Settle();
   ASSERT_TRUE(Xdotool("mousedown 1"));
-  Settle(150);
-  for (int i = 1; i <= 5; ++i) {
+  Settle();
+  for (int i = 1; i <= 4; ++i) {
     const POINT step{from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5};
     ASSERT_TRUE(Xdotool("mousemove " + At(step)));
-    Settle(80);
+    Settle();
   }
-  ASSERT_TRUE(Xdotool("mouseup 1"));
-  Settle(400);
+  // The last move and the release come together, as a quick hand gives them:
+  // the release is there before the drag's next tick.
+  ASSERT_TRUE(Xdotool("mousemove " + At(to) + " mouseup 1"));
+  Settle();
 
   PKTOOL::PKTransformFrame* frame = tool->GetHost()->GetPendingTransform(doc);
   ASSERT_NE(frame, nullptr) << "the drag ended the transform";
@@ -150,9 +149,9 @@ TEST_F(FreeTransformScreen, ACornerDraggedWithTheMouseScalesTheInkAndOneUndoTake
 
   // Return on the page keeps the transform as one undo entry.
   SetFocus(window->view.GetHandle());
-  Settle(100);
+  Settle();
   ASSERT_TRUE(Xdotool("key Return"));
-  Settle(400);
+  Settle();
   EXPECT_EQ(area->transformState, 0);
   EXPECT_EQ(manager->GetActiveTool(), hand);
   EXPECT_EQ(InkAt(170, 135), inside);
@@ -160,7 +159,7 @@ TEST_F(FreeTransformScreen, ACornerDraggedWithTheMouseScalesTheInkAndOneUndoTake
 
   // One Ctrl+Z through the program's keys puts the ink and the selection back.
   ASSERT_TRUE(Xdotool("key ctrl+z"));
-  Settle(400);
+  Settle();
   EXPECT_EQ(InkAt(170, 135), outside);
   EXPECT_EQ(InkAt(110, 110), inside);
   KxRect bounds;

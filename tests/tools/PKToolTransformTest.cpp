@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "KxAlert.h"
 #include "KxException.h"
@@ -158,8 +159,10 @@ protected:
     return e;
   }
   // A mouse drag through the page view: the view hands a tool that takes no
-  // pen samples one drag at the cursor per packet message.
-  void MouseDrag(const std::vector<KxPoint>& pagePoints) {
+  // pen samples one drag at the cursor per packet message. The release comes
+  // at the last point, or at `release` when given: the pointer moved there
+  // and no tick came before the button went up.
+  void MouseDrag(const std::vector<KxPoint>& pagePoints, const KxPoint* release = nullptr) {
     const KxPoint first = V(pagePoints.front());
     w->view.OnLButtonDown(first.x, first.y, 0);
     for (const KxPoint& p : pagePoints) {
@@ -170,7 +173,8 @@ protected:
       packet.y = v.y;
       w->view.OnPenPackets(&packet, 1);
     }
-    const KxPoint last = V(pagePoints.back());
+    const KxPoint last = V(release ? *release : pagePoints.back());
+    host.cursor = POINT{last.x, last.y};
     w->view.OnLButtonUp(last.x, last.y);
   }
   int Hit(KxPoint view) { return tool.HitTest(view, w->view.WindowToPagePoint(view.x, view.y), 6); }
@@ -222,6 +226,40 @@ TEST_F(ToolTransformTest, ScaleDragThroughThePageViewMovesTheCornerAndRendersOnR
   EXPECT_GE(r.right, frame.c[2].x + 2);
 }
 
+// The pointer's last move before the release had no tick of its own (the
+// release was waiting when the tick fell due): the release's point is the
+// drag's last step, whatever the handle drags.
+TEST_F(ToolTransformTest, TheReleasePointIsTheDragsLastStep) {
+  const struct {
+    int mode;
+    KxPoint press, step, release;
+  } cases[] = {
+      {PKToolTransform::kModeScale, KxPoint(700, 600), KxPoint(740, 630), KxPoint(820, 700)},
+      {PKToolTransform::kModeFreeDistort, KxPoint(700, 600), KxPoint(740, 630), KxPoint(790, 720)},
+      {PKToolTransform::kModeScale, KxPoint(400, 400), KxPoint(440, 400), KxPoint(520, 440)},  // the inside moves
+  };
+  for (const auto& c : cases) {
+    frame.Reset(300, 300, 700, 600);
+    w->view.transformMode = c.mode;
+    const int previews = xhost.previews;
+    MouseDrag({c.press, c.step}, &c.release);
+    if (c.press == KxPoint(400, 400)) {
+      EXPECT_NEAR(frame.c[0].x, 300 + c.release.x - c.press.x, 3) << c.mode;
+      EXPECT_NEAR(frame.c[0].y, 300 + c.release.y - c.press.y, 3) << c.mode;
+    } else {
+      EXPECT_EQ(frame.c[0], KxPoint(300, 300)) << c.mode;
+      EXPECT_NEAR(frame.c[2].x, c.release.x, 3) << c.mode;
+      EXPECT_NEAR(frame.c[2].y, c.release.y, 3) << c.mode;
+    }
+    EXPECT_EQ(xhost.previews, previews + 1) << "the content is rendered once, at the release";
+  }
+  // A press on the centre let go where it was pressed moves nothing.
+  frame.Reset(300, 300, 700, 600);
+  MouseDrag({frame.centre});
+  EXPECT_EQ(frame.centre, KxPoint(500, 450));
+  EXPECT_EQ(frame.autoCentre, 1);
+}
+
 TEST_F(ToolTransformTest, RotateRingTurnsTheFrameInEveryModeAndRecordsOneItemPerDrag) {
   xhost.recording = 1;
   const KxPoint c2 = V(frame.c[2]);
@@ -233,13 +271,16 @@ TEST_F(ToolTransformTest, RotateRingTurnsTheFrameInEveryModeAndRecordsOneItemPer
     ASSERT_EQ(tool.GetHandle(), G::kCorner2);
     ASSERT_EQ(tool.IsRotateRing(), 1);
     // A quarter turn in small steps about the centre (500, 450).
+    PKToolEvent last = down;
     for (int i = 1; i <= 30; ++i) {
       const double a = std::atan2(-(down.pageY - 450.0), down.pageX - 500.0) + i * (3.14159265358979 / 60);
       const double r = std::hypot(down.pageX - 500.0, down.pageY - 450.0);
       PKToolEvent e = EventAtPage(KxPoint(static_cast<int>(500 + r * std::cos(a)), static_cast<int>(450 - r * std::sin(a))));
       tool.OnDrag(&e);
+      last = e;
     }
-    tool.OnButtonUp(&down);
+    // Released where the last step left the pointer.
+    tool.OnButtonUp(&last);
     // Counter-clockwise by 90 degrees: the bottom-right corner went to the top right.
     EXPECT_NEAR(frame.c[2].x, 650, 4) << mode;
     EXPECT_NEAR(frame.c[2].y, 250, 4) << mode;
@@ -601,15 +642,15 @@ protected:
     return IDOK;
   }
   // A press on the page point (after a hover there), a drag to the other
-  // and the release.
-  void DragCorner(KxPoint from, KxPoint to) {
-    PKToolEvent down = EventAtPage(from), drag = EventAtPage(to);
+  // (when `step`) and the release there, or at `release` when given.
+  void DragCorner(KxPoint from, KxPoint to, std::optional<KxPoint> release = std::nullopt, bool step = true) {
+    PKToolEvent down = EventAtPage(from), drag = EventAtPage(to), up = EventAtPage(release.value_or(to));
     PKToolHoverEvent hover{};
     hover.windowX = down.windowX, hover.windowY = down.windowY, hover.pageX = from.x, hover.pageY = from.y;
     tool.OnMove(&hover);
     tool.OnButtonDown(&down);
-    tool.OnDrag(&drag);
-    tool.OnButtonUp(&drag);
+    if (step) tool.OnDrag(&drag);
+    tool.OnButtonUp(&up);
   }
   int Key(int vk) {
     PKToolKeyEvent key{};
@@ -641,6 +682,14 @@ TEST_F(PanelFrameEditTest, CornersMoveTheFrameWithoutTurningItOverAndOnlyCorners
   EXPECT_EQ(panel->GetPanelRect(), KxRect(800, 700, 800, 700));
   EXPECT_EQ(xhost.previews, 0);  // no content is rendered
   EXPECT_EQ(tool.GetSavedFrameRect(), KxRect(300, 300, 700, 600));
+
+  // Let go further on than the last step went: the corner is where the
+  // pointer was released. A press let go where it came moves nothing.
+  panel->SetPanelRect(KxRect(300, 300, 700, 600));
+  DragCorner(KxPoint(700, 600), KxPoint(720, 620), KxPoint(750, 660));
+  EXPECT_EQ(panel->GetPanelRect(), KxRect(300, 300, 750, 660));
+  DragCorner(KxPoint(749, 659), KxPoint(749, 659), KxPoint(749, 659), false);
+  EXPECT_EQ(panel->GetPanelRect(), KxRect(300, 300, 750, 660));
 }
 
 TEST_F(PanelFrameEditTest, ACommitKeepsTheFrameAsOneUndoStepUnlessItIsUnderFiveMillimetres) {
