@@ -190,6 +190,10 @@ void PKLayerMoveTool::OnButtonUp(PKToolEvent* event) {
     PKTool::OnButtonUp(event);
     return;
   }
+  // A mouse drag's steps come with the stroke's ticks and a waiting release
+  // is taken before a tick that is due: the pointer's last move may have had
+  // no step yet, and the release is where the pointer ended.
+  if (event) OnDrag(event);
   PKPageEditView* v = GetView();
   PKPageDocument* page = GetPage();
   if (v && page) {

@@ -78,7 +78,8 @@ protected:
   PKUndoManager* Undo(pwtest::TestPageWindow& w) { return w.view.GetDocument()->GetUndoManager(); }
   // A drag through the view over page points; the tool takes no pen
   // samples, so each step is one drag message at the cursor.
-  void Drag(pwtest::TestPageWindow& w, const std::vector<POINT>& pagePoints) {
+  // The steps come as pen packets; the release is at `release` (the last step's point when not given).
+  void Drag(pwtest::TestPageWindow& w, const std::vector<POINT>& pagePoints, const POINT* release = nullptr) {
     std::vector<KxPoint> points;
     for (const POINT& p : pagePoints) points.push_back(w.view.PageToWindowPoint(p.x, p.y));
     host.cursor = POINT{points[0].x, points[0].y};
@@ -92,7 +93,9 @@ protected:
       packet.device = 2;
       w.view.OnPenPackets(&packet, 1);
     }
-    w.view.OnLButtonUp(points.back().x, points.back().y);
+    const KxPoint up = release ? w.view.PageToWindowPoint(release->x, release->y) : points.back();
+    host.cursor = POINT{up.x, up.y};
+    w.view.OnLButtonUp(up.x, up.y);
   }
   // The page point the view reads back for a page point shown in the window.
   static KxPoint Seen(pwtest::TestPageWindow& w, int x, int y) {
@@ -148,6 +151,19 @@ TEST_F(LayerMoveToolTest, ADragMovesTheSelectedLayersInOneUndoStep) {
   ExpectSquareAt(w, b, KxPoint(0, 0));
   ASSERT_EQ(w.view.GetDocument()->Redo(), 1);
   ExpectSquareAt(w, a, d);
+}
+
+// A waiting release is taken before the stroke's next tick, so the pointer's
+// last move may come with the release alone: the layers end where it went up.
+TEST_F(LayerMoveToolTest, TheReleasePointIsTheDragsLastStep) {
+  pwtest::TestPageWindow& w = OpenLayers();
+  const POINT release{260, 190};
+  const KxPoint d = Distance(w, POINT{150, 150}, release);
+  Drag(w, {POINT{150, 150}, POINT{200, 160}}, &release);
+  ExpectSquareAt(w, a, d);
+  ASSERT_EQ(Undo(w)->GetUndoCount(), 1);
+  ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
+  ExpectSquareAt(w, a, KxPoint(0, 0));
 }
 
 TEST_F(LayerMoveToolTest, ADragBackToItsStartRecordsNothing) {
