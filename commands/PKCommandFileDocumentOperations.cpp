@@ -25,18 +25,30 @@ PKStoryDocument* StoryOf(PKCommandContext* context) {
   return context ? dynamic_cast<PKStoryDocument*>(context->document) : nullptr;
 }
 
+// The operation's result on the document (0 without one); record() runs when
+// it did its work.
+template <class Document, class Record>
+int RunRecorded(Document* document, int (Document::*operation)(), Record record) {
+  const int result = document ? (document->*operation)() : 0;
+  if (result) record();
+  return result;
+}
+
+// The same with the page's operation when the context holds a page, else the story's.
+template <class Record>
+int RunRecorded(PKCommandContext* context, int (PKPageDocument::*onPage)(), int (PKStoryDocument::*onStory)(),
+                Record record) {
+  if (PKPageDocument* page = PageOf(context)) return RunRecorded(page, onPage, record);
+  return RunRecorded(StoryOf(context), onStory, record);
+}
+
 }  // namespace
 
 PKCommandFileRegistMaterial::PKCommandFileRegistMaterial() { SetupFromTable(kNumber); }
 
 int PKCommandFileRegistMaterial::Execute(PKCommandContext* context) {
-  int result = 0;
-  if (PKPageDocument* page = PageOf(context))
-    result = page->RegisterSelectedLayersAsMaterial();
-  else if (PKStoryDocument* story = StoryOf(context))
-    result = story->RegisterPagesAsMaterial();
-  if (result) RecordWithoutSettings();
-  return result;
+  return RunRecorded(context, &PKPageDocument::RegisterSelectedLayersAsMaterial,
+                     &PKStoryDocument::RegisterPagesAsMaterial, [this] { RecordWithoutSettings(); });
 }
 
 PKCommandFileImportPageFile::PKCommandFileImportPageFile() { SetupFromTable(kNumber); }
@@ -54,49 +66,32 @@ int PKCommandFileImportPageFile::Execute(PKCommandContext* context) {
 PKCommandFileImportLayerFile::PKCommandFileImportLayerFile() { SetupFromTable(kNumber); }
 
 int PKCommandFileImportLayerFile::Execute(PKCommandContext* context) {
-  PKPageDocument* page = PageOf(context);
-  const int result = page ? page->ImportLayerFile() : 0;
-  if (result) RecordWithoutSettings();
-  return result;
+  return RunRecorded(PageOf(context), &PKPageDocument::ImportLayerFile, [this] { RecordWithoutSettings(); });
 }
 
 PKCommandFileImportTextFile::PKCommandFileImportTextFile() { SetupFromTable(kNumber); }
 
 int PKCommandFileImportTextFile::Execute(PKCommandContext* context) {
-  PKPageDocument* page = PageOf(context);
-  const int result = page ? page->ImportTextFileFromDialog() : 0;
-  if (result) RecordWithoutSettings();
-  return result;
+  return RunRecorded(PageOf(context), &PKPageDocument::ImportTextFileFromDialog, [this] { RecordWithoutSettings(); });
 }
 
 PKCommandFileExportTextFile::PKCommandFileExportTextFile() { SetupFromTable(kNumber); }
 
 int PKCommandFileExportTextFile::Execute(PKCommandContext* context) {
-  int result = 0;
-  if (PKPageDocument* page = PageOf(context))
-    result = page->ExportTextFile();
-  else if (PKStoryDocument* story = StoryOf(context))
-    result = story->ExportText();
-  if (result) RecordWithoutSettings();
-  return result;
+  return RunRecorded(context, &PKPageDocument::ExportTextFile, &PKStoryDocument::ExportText,
+                     [this] { RecordWithoutSettings(); });
 }
 
 PKCommandFileExportWeb::PKCommandFileExportWeb() { SetupFromTable(kNumber); }
 
 int PKCommandFileExportWeb::Execute(PKCommandContext* context) {
-  PKStoryDocument* story = StoryOf(context);
-  const int result = story ? story->ExportForWeb() : 0;
-  if (result) RecordWithoutSettings();
-  return result;
+  return RunRecorded(StoryOf(context), &PKStoryDocument::ExportForWeb, [this] { RecordWithoutSettings(); });
 }
 
 PKCommandFileExportNoncom::PKCommandFileExportNoncom() { SetupFromTable(kNumber); }
 
 int PKCommandFileExportNoncom::Execute(PKCommandContext* context) {
-  PKStoryDocument* story = StoryOf(context);
-  const int result = story ? story->ExportForPrintShop() : 0;
-  if (result) RecordWithoutSettings();
-  return result;
+  return RunRecorded(StoryOf(context), &PKStoryDocument::ExportForPrintShop, [this] { RecordWithoutSettings(); });
 }
 
 }  // namespace PKTOOL

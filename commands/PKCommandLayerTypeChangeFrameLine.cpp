@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <tuple>
 #include <vector>
 
 #include "KxException.h"
@@ -53,37 +54,24 @@ constexpr int32_t kTargetHolder = kUiKindRaster, kTargetRaster = kUiKindRasterV3
   throw KxException(code, KXALERT_FROM_CODE);
 }
 
+// The record's fields and the dialog's that match them, in the same order (the
+// image kind is converted apart).
+auto RecordFields(auto& r) {
+  return std::tie(r.keepSource, r.makeImage, r.makeRulerLayer, r.makePanels, r.margin, r.onePanel, r.imageResolution,
+                  r.imageBitDepth, r.panelColor, r.panelResolution, r.imageName, r.rulerName, r.panelName);
+}
+auto DialogFields(auto& v) {
+  return std::tie(v.keepSource, v.makeImage, v.makeRulerLayer, v.makePanels, v.marginMm, v.onePanel, v.imageResolution,
+                  v.imageBitDepth, v.panelColor, v.panelResolution, v.imageName, v.rulerName, v.panelName);
+}
+
 void FromRecord(const PKCommandSettingsDataLayerTypeChange::FrameLine& r, PKFrameLineChangeDialogValues& v) {
-  v.keepSource = r.keepSource;
-  v.makeImage = r.makeImage;
-  v.makeRulerLayer = r.makeRulerLayer;
-  v.makePanels = r.makePanels;
-  v.marginMm = r.margin;
-  v.onePanel = r.onePanel;
-  v.imageResolution = r.imageResolution;
-  v.imageBitDepth = r.imageBitDepth;
-  v.panelColor = r.panelColor;
-  v.panelResolution = r.panelResolution;
-  v.imageName = r.imageName;
-  v.rulerName = r.rulerName;
-  v.panelName = r.panelName;
+  DialogFields(v) = RecordFields(r);
   v.imageKind = static_cast<int32_t>(r.imageKind);
 }
 
 void ToRecord(const PKFrameLineChangeDialogValues& v, PKCommandSettingsDataLayerTypeChange::FrameLine& r) {
-  r.keepSource = v.keepSource;
-  r.makeImage = v.makeImage;
-  r.makeRulerLayer = v.makeRulerLayer;
-  r.makePanels = v.makePanels;
-  r.margin = v.marginMm;
-  r.onePanel = v.onePanel;
-  r.imageResolution = v.imageResolution;
-  r.imageBitDepth = v.imageBitDepth;
-  r.panelColor = v.panelColor;
-  r.panelResolution = v.panelResolution;
-  r.imageName = v.imageName;
-  r.rulerName = v.rulerName;
-  r.panelName = v.panelName;
+  RecordFields(r) = DialogFields(v);
   r.imageKind = static_cast<uint32_t>(v.imageKind);
 }
 

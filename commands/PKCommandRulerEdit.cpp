@@ -5,23 +5,35 @@
 
 namespace PKTOOL {
 
+namespace {
+
+// The page's operation of each edit; its argument 0 performs (1 only tests).
+struct RulerEdit {
+  int32_t number;
+  int (PKPageDocument::*operation)(int test);
+};
+
+constexpr RulerEdit kRulerEdits[] = {
+    {kNumRulerDeleteRulerPoint, &PKPageDocument::RulerDeletePoint},
+    {kNumRulerInsertRulerPoint, &PKPageDocument::RulerInsertPoint},
+    {kNumRulerAlignVert, &PKPageDocument::RulerVertical},
+    {kNumRulerAlignHorz, &PKPageDocument::RulerHorizontal},
+    {kNumRulerAlignSide, &PKPageDocument::RulerAlignEdge},
+    {kNumRulerAlignParallel, &PKPageDocument::RulerAlignParallel},
+};
+
+}  // namespace
+
 int PKCommandRulerEditBase::Execute(PKCommandContext* context) {
   PKPageDocument* page = pkCommandPage(context);
-  if (!page || !Perform(*page)) return 0;
-  RecordWithoutSettings();
-  return 1;
+  if (!page) return 0;
+  for (const RulerEdit& edit : kRulerEdits) {
+    if (edit.number != GetNumber()) continue;
+    if (!(page->*edit.operation)(0)) return 0;
+    RecordWithoutSettings();
+    return 1;
+  }
+  return 0;
 }
-
-int PKCommandRulerDeletePoint::Perform(PKPageDocument& page) { return page.RulerDeletePoint(0); }
-
-int PKCommandRulerInsertPoint::Perform(PKPageDocument& page) { return page.RulerInsertPoint(0); }
-
-int PKCommandRulerVertical::Perform(PKPageDocument& page) { return page.RulerVertical(0); }
-
-int PKCommandRulerHorizonal::Perform(PKPageDocument& page) { return page.RulerHorizontal(0); }
-
-int PKCommandRulerAlignEdge::Perform(PKPageDocument& page) { return page.RulerAlignEdge(0); }
-
-int PKCommandRulerAlignParallel::Perform(PKPageDocument& page) { return page.RulerAlignParallel(0); }
 
 }  // namespace PKTOOL

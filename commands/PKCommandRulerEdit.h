@@ -9,69 +9,26 @@
 
 namespace PKTOOL {
 
-class PKPageDocument;
-
-// The shared Execute: runs the page operation in perform mode.
+// The shared Execute: runs the page's ruler operation of the command's number
+// in perform mode.
 class PKCommandRulerEditBase : public PKCommandBase {
 public:
   int Execute(PKCommandContext* context) override;
-
-protected:
-  virtual int Perform(PKPageDocument& page) = 0;
 };
 
-class PKCommandRulerDeletePoint : public PKCommandRulerEditBase {
+// One edit: the command of its number.
+template <int32_t Number>
+class PKCommandRulerEdit : public PKCommandRulerEditBase {
 public:
-  static constexpr int32_t kNumber = kNumRulerDeleteRulerPoint;
-  PKCommandRulerDeletePoint() { SetupFromTable(kNumber); }
-
-protected:
-  int Perform(PKPageDocument& page) override;
+  static constexpr int32_t kNumber = Number;
+  PKCommandRulerEdit() { SetupFromTable(kNumber); }
 };
 
-class PKCommandRulerInsertPoint : public PKCommandRulerEditBase {
-public:
-  static constexpr int32_t kNumber = kNumRulerInsertRulerPoint;
-  PKCommandRulerInsertPoint() { SetupFromTable(kNumber); }
-
-protected:
-  int Perform(PKPageDocument& page) override;
-};
-
-class PKCommandRulerVertical : public PKCommandRulerEditBase {
-public:
-  static constexpr int32_t kNumber = kNumRulerAlignVert;
-  PKCommandRulerVertical() { SetupFromTable(kNumber); }
-
-protected:
-  int Perform(PKPageDocument& page) override;
-};
-
-class PKCommandRulerHorizonal : public PKCommandRulerEditBase {
-public:
-  static constexpr int32_t kNumber = kNumRulerAlignHorz;
-  PKCommandRulerHorizonal() { SetupFromTable(kNumber); }
-
-protected:
-  int Perform(PKPageDocument& page) override;
-};
-
-class PKCommandRulerAlignEdge : public PKCommandRulerEditBase {
-public:
-  static constexpr int32_t kNumber = kNumRulerAlignSide;
-  PKCommandRulerAlignEdge() { SetupFromTable(kNumber); }
-
-protected:
-  int Perform(PKPageDocument& page) override;
-};
-
-class PKCommandRulerAlignParallel : public PKCommandRulerEditBase {
-public:
-  static constexpr int32_t kNumber = kNumRulerAlignParallel;
-  PKCommandRulerAlignParallel() { SetupFromTable(kNumber); }
-
-protected:
-  int Perform(PKPageDocument& page) override;
-};
+using PKCommandRulerDeletePoint = PKCommandRulerEdit<kNumRulerDeleteRulerPoint>;
+using PKCommandRulerInsertPoint = PKCommandRulerEdit<kNumRulerInsertRulerPoint>;
+using PKCommandRulerVertical = PKCommandRulerEdit<kNumRulerAlignVert>;
+using PKCommandRulerHorizonal = PKCommandRulerEdit<kNumRulerAlignHorz>;
+using PKCommandRulerAlignEdge = PKCommandRulerEdit<kNumRulerAlignSide>;
+using PKCommandRulerAlignParallel = PKCommandRulerEdit<kNumRulerAlignParallel>;
 
 }  // namespace PKTOOL

@@ -1,8 +1,11 @@
 #include "PKCommandSettingsDataEditDrawEdge.h"
 
+#include <tuple>
+
 #include "KxArchive.h"
 #include "KxString.h"
 #include "PKCommandDialogHost.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 
 namespace PKTOOL {
@@ -27,25 +30,17 @@ void PKCommandSettingsDataEditDrawEdge::Describe(KxString& out, int line) {
   }
 }
 
+// The fields in their archive order.
+constexpr auto kEditDrawEdgeFields = [](auto& r) {
+  return std::tie(r.grey, r.method, r.width, r.colorIndex, r.density);
+};
+
 void PKCommandSettingsDataEditDrawEdge::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataEditDrawEdge*>(&other);
-  if (!o) return;
-  grey = o->grey;
-  method = o->method;
-  width = o->width;
-  colorIndex = o->colorIndex;
-  density = o->density;
+  CopyRecordFields(*this, other, kEditDrawEdgeFields);
 }
 
 void PKCommandSettingsDataEditDrawEdge::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading())
-    ar >> grey >> method >> width >> colorIndex >> density;
-  else
-    ar << grey << method << width << colorIndex << density;
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFieldList(*this, ar, kEditDrawEdgeFields);
 }
 
 void PKCommandSettingsDataEditDrawEdge::ToValues(PKFillDialogValues& v) const {

@@ -1,8 +1,11 @@
 #include "PKCommandSettingsDataEditSelectPaint.h"
 
+#include <tuple>
+
 #include "KxArchive.h"
 #include "KxString.h"
 #include "PKCommandDialogHost.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 
 namespace PKTOOL {
@@ -19,24 +22,15 @@ void PKCommandSettingsDataEditSelectPaint::Describe(KxString& out, int line) {
   }
 }
 
+// The fields in their archive order.
+constexpr auto kEditSelectPaintFields = [](auto& r) { return std::tie(r.grey, r.mode, r.colorIndex, r.density); };
+
 void PKCommandSettingsDataEditSelectPaint::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataEditSelectPaint*>(&other);
-  if (!o) return;
-  grey = o->grey;
-  mode = o->mode;
-  colorIndex = o->colorIndex;
-  density = o->density;
+  CopyRecordFields(*this, other, kEditSelectPaintFields);
 }
 
 void PKCommandSettingsDataEditSelectPaint::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading())
-    ar >> grey >> mode >> colorIndex >> density;
-  else
-    ar << grey << mode << colorIndex << density;
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFieldList(*this, ar, kEditSelectPaintFields);
 }
 
 void PKCommandSettingsDataEditSelectPaint::ToValues(PKFillDialogValues& v) const {

@@ -1,7 +1,10 @@
 #include "PKCommandSettingsDataEditTombowMerge.h"
 
+#include <tuple>
+
 #include "KxArchive.h"
 #include "KxString.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 
 namespace PKTOOL {
@@ -17,22 +20,15 @@ void PKCommandSettingsDataEditTombowMerge::Describe(KxString& out, int line) {
   out.Format(format.GetStr(), halfGap * 2.0);
 }
 
+// The fields in their archive order.
+constexpr auto kEditTombowMergeFields = [](auto& r) { return std::tie(r.halfGap, r.bleed); };
+
 void PKCommandSettingsDataEditTombowMerge::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataEditTombowMerge*>(&other);
-  if (!o) return;
-  halfGap = o->halfGap;
-  bleed = o->bleed;
+  CopyRecordFields(*this, other, kEditTombowMergeFields);
 }
 
 void PKCommandSettingsDataEditTombowMerge::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading())
-    ar >> halfGap >> bleed;
-  else
-    ar << halfGap << bleed;
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFieldList(*this, ar, kEditTombowMergeFields);
 }
 
 }  // namespace PKTOOL

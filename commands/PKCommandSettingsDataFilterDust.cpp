@@ -1,8 +1,11 @@
 #include "PKCommandSettingsDataFilterDust.h"
 
+#include <tuple>
+
 #include "KxArchive.h"
 #include "KxString.h"
 #include "KxVOffscreen.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 
 namespace PKTOOL {
@@ -33,21 +36,15 @@ void PKCommandSettingsDataFilterDust::Describe(KxString& out, int line) {
   }
 }
 
+// The fields in their archive order.
+constexpr auto kFilterDustFields = [](auto& r) { return std::tie(r.size, r.dustColour, r.drawColour); };
+
 void PKCommandSettingsDataFilterDust::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataFilterDust*>(&other);
-  if (!o) return;
-  size = o->size;
-  dustColour = o->dustColour;
-  drawColour = o->drawColour;
+  CopyRecordFields(*this, other, kFilterDustFields);
 }
 
 void PKCommandSettingsDataFilterDust::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading()) ar >> size >> dustColour >> drawColour;
-  else ar << size << dustColour << drawColour;
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFieldList(*this, ar, kFilterDustFields);
 }
 
 }  // namespace PKTOOL

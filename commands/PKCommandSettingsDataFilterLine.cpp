@@ -1,5 +1,7 @@
 #include "PKCommandSettingsDataFilterLine.h"
 
+#include <tuple>
+
 #include "KxString.h"
 #include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
@@ -64,24 +66,18 @@ void PKCommandSettingsDataFilterModifyLine::Describe(KxString& out, int line) {
   else if (line == 2) FormatLine(out, 18202, ColorName(drawColor).GetStr());
 }
 
+// The fields in their archive order.
+constexpr auto kFilterModifyLineFields = [](auto& r) {
+  return std::tie(r.vector, r.smoothing, r.joining, r.vectorSmoothStrength, r.vectorJoinStrength, r.wholeLines,
+                  r.rasterSmoothStrength, r.rasterJoinWidth, r.referenceColor, r.drawColor);
+};
+
 void PKCommandSettingsDataFilterModifyLine::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataFilterModifyLine*>(&other);
-  if (!o) return;
-  vector = o->vector;
-  smoothing = o->smoothing;
-  joining = o->joining;
-  vectorSmoothStrength = o->vectorSmoothStrength;
-  vectorJoinStrength = o->vectorJoinStrength;
-  wholeLines = o->wholeLines;
-  rasterSmoothStrength = o->rasterSmoothStrength;
-  rasterJoinWidth = o->rasterJoinWidth;
-  referenceColor = o->referenceColor;
-  drawColor = o->drawColor;
+  CopyRecordFields(*this, other, kFilterModifyLineFields);
 }
 
 void PKCommandSettingsDataFilterModifyLine::Serialize(KxArchive& ar) {
-  SerializeRecordFields(*this, ar, vector, smoothing, joining, vectorSmoothStrength, vectorJoinStrength, wholeLines,
-                        rasterSmoothStrength, rasterJoinWidth, referenceColor, drawColor);
+  SerializeRecordFieldList(*this, ar, kFilterModifyLineFields);
 }
 
 // ---- Line width -------------------------------------------------------------
@@ -105,22 +101,18 @@ void PKCommandSettingsDataFilterLineVolume::Describe(KxString& out, int line) {
   }
 }
 
+// The fields in their archive order.
+constexpr auto kFilterLineVolumeFields = [](auto& r) {
+  return std::tie(r.vector, r.method, r.thickenWidth, r.thinWidth, r.enlargeRatio, r.reduceRatio, r.fixedWidth,
+                  r.wholeLines);
+};
+
 void PKCommandSettingsDataFilterLineVolume::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataFilterLineVolume*>(&other);
-  if (!o) return;
-  vector = o->vector;
-  method = o->method;
-  thickenWidth = o->thickenWidth;
-  thinWidth = o->thinWidth;
-  enlargeRatio = o->enlargeRatio;
-  reduceRatio = o->reduceRatio;
-  fixedWidth = o->fixedWidth;
-  wholeLines = o->wholeLines;
+  CopyRecordFields(*this, other, kFilterLineVolumeFields);
 }
 
 void PKCommandSettingsDataFilterLineVolume::Serialize(KxArchive& ar) {
-  SerializeRecordFields(*this, ar, vector, method, thickenWidth, thinWidth, enlargeRatio, reduceRatio, fixedWidth,
-                        wholeLines);
+  SerializeRecordFieldList(*this, ar, kFilterLineVolumeFields);
 }
 
 }  // namespace PKTOOL

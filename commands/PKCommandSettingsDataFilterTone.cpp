@@ -1,6 +1,7 @@
 #include "PKCommandSettingsDataFilterTone.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "KxArchive.h"
 #include "KxString.h"
@@ -35,15 +36,15 @@ void PKCommandSettingsDataFilterContrast::Describe(KxString& out, int line) {
   else out.Empty();
 }
 
+// The fields in their archive order.
+constexpr auto kFilterContrastFields = [](auto& r) { return std::tie(r.brightness, r.contrast); };
+
 void PKCommandSettingsDataFilterContrast::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataFilterContrast*>(&other);
-  if (!o) return;
-  brightness = o->brightness;
-  contrast = o->contrast;
+  CopyRecordFields(*this, other, kFilterContrastFields);
 }
 
 void PKCommandSettingsDataFilterContrast::Serialize(KxArchive& ar) {
-  SerializeRecordFields(*this, ar, brightness, contrast);
+  SerializeRecordFieldList(*this, ar, kFilterContrastFields);
 }
 
 // ---- Tone curve -------------------------------------------------------------
@@ -149,16 +150,15 @@ void PKCommandSettingsDataFilterThreshold::Describe(KxString& out, int line) {
   if (whiteTransparent && line == (kind == 0 ? 2 : 1)) LoadCommandString(out, 18314);
 }
 
+// The fields in their archive order.
+constexpr auto kFilterThresholdFields = [](auto& r) { return std::tie(r.kind, r.threshold, r.whiteTransparent); };
+
 void PKCommandSettingsDataFilterThreshold::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataFilterThreshold*>(&other);
-  if (!o) return;
-  kind = o->kind;
-  threshold = o->threshold;
-  whiteTransparent = o->whiteTransparent;
+  CopyRecordFields(*this, other, kFilterThresholdFields);
 }
 
 void PKCommandSettingsDataFilterThreshold::Serialize(KxArchive& ar) {
-  SerializeRecordFields(*this, ar, kind, threshold, whiteTransparent);
+  SerializeRecordFieldList(*this, ar, kFilterThresholdFields);
 }
 
 // ---- Posterize --------------------------------------------------------------

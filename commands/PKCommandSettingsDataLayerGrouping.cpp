@@ -1,7 +1,10 @@
 #include "PKCommandSettingsDataLayerGrouping.h"
 
+#include <tuple>
+
 #include "KxArchive.h"
 #include "PKAppHost.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 #include "PKLayerProperties.h"
 #include "PKLayerTypes.h"
@@ -53,26 +56,17 @@ void PKCommandSettingsDataLayerGrouping::Describe(KxString& out, int line) {
   }
 }
 
+// The fields in their archive order.
+constexpr auto kLayerGroupingFields = [](auto& r) {
+  return std::tie(r.resolution, r.previewColor, r.imageRange, r.kind, r.margin, r.name);
+};
+
 void PKCommandSettingsDataLayerGrouping::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataLayerGrouping*>(&other);
-  if (!o) return;
-  resolution = o->resolution;
-  previewColor = o->previewColor;
-  imageRange = o->imageRange;
-  kind = o->kind;
-  margin = o->margin;
-  name = o->name;
+  CopyRecordFields(*this, other, kLayerGroupingFields);
 }
 
 void PKCommandSettingsDataLayerGrouping::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading())
-    ar >> resolution >> previewColor >> imageRange >> kind >> margin >> name;
-  else
-    ar << resolution << previewColor << imageRange << kind << margin << name;
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFieldList(*this, ar, kLayerGroupingFields);
 }
 
 }  // namespace PKTOOL

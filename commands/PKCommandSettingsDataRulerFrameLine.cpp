@@ -1,7 +1,10 @@
 #include "PKCommandSettingsDataRulerFrameLine.h"
 
+#include <tuple>
+
 #include "KxArchive.h"
 #include "PKAppHost.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 
 namespace PKTOOL {
@@ -41,23 +44,17 @@ void PKCommandSettingsDataRulerFrameLineSeparate::Describe(KxString& out, int li
   else if (line == 1 || line == 2) FormatInt(out, kSecondFormat, secondCount);
 }
 
+// The fields in their archive order.
+constexpr auto kRulerFrameLineSeparateFields = [](auto& r) {
+  return std::tie(r.edgeMode, r.firstOn, r.secondOn, r.firstCount, r.secondCount);
+};
+
 void PKCommandSettingsDataRulerFrameLineSeparate::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataRulerFrameLineSeparate*>(&other);
-  if (!o) return;
-  edgeMode = o->edgeMode;
-  firstOn = o->firstOn;
-  secondOn = o->secondOn;
-  firstCount = o->firstCount;
-  secondCount = o->secondCount;
+  CopyRecordFields(*this, other, kRulerFrameLineSeparateFields);
 }
 
 void PKCommandSettingsDataRulerFrameLineSeparate::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading()) ar >> edgeMode >> firstOn >> secondOn >> firstCount >> secondCount;
-  else ar << edgeMode << firstOn << secondOn << firstCount << secondCount;
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFieldList(*this, ar, kRulerFrameLineSeparateFields);
 }
 
 // ---- Expansion ----
@@ -74,23 +71,17 @@ void PKCommandSettingsDataRulerFrameLineExpand::Describe(KxString& out, int line
   }
 }
 
+// The fields in their archive order.
+constexpr auto kRulerFrameLineExpandFields = [](auto& r) {
+  return std::tie(r.edgeMode, r.left, r.right, r.up, r.down);
+};
+
 void PKCommandSettingsDataRulerFrameLineExpand::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataRulerFrameLineExpand*>(&other);
-  if (!o) return;
-  edgeMode = o->edgeMode;
-  left = o->left;
-  right = o->right;
-  up = o->up;
-  down = o->down;
+  CopyRecordFields(*this, other, kRulerFrameLineExpandFields);
 }
 
 void PKCommandSettingsDataRulerFrameLineExpand::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading()) ar >> edgeMode >> left >> right >> up >> down;
-  else ar << edgeMode << left << right << up << down;
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFieldList(*this, ar, kRulerFrameLineExpandFields);
 }
 
 // ---- Border ----
@@ -110,21 +101,15 @@ void PKCommandSettingsDataRulerFrameLineWidth::Describe(KxString& out, int line)
   else if (line == 1 && doubleLine) FormatReal(out, kGapFormat, gap.GetAs(KxLength::kUnitMillimeter));
 }
 
+// The fields in their archive order.
+constexpr auto kRulerFrameLineWidthFields = [](auto& r) { return std::tie(r.width, r.gap, r.doubleLine); };
+
 void PKCommandSettingsDataRulerFrameLineWidth::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataRulerFrameLineWidth*>(&other);
-  if (!o) return;
-  width = o->width;
-  gap = o->gap;
-  doubleLine = o->doubleLine;
+  CopyRecordFields(*this, other, kRulerFrameLineWidthFields);
 }
 
 void PKCommandSettingsDataRulerFrameLineWidth::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading()) ar >> width >> gap >> doubleLine;
-  else ar << width << gap << doubleLine;
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFieldList(*this, ar, kRulerFrameLineWidthFields);
 }
 
 }  // namespace PKTOOL

@@ -1,5 +1,7 @@
 #include "PKCommandSettingsDataRulerFrameLineCFG.h"
 
+#include <tuple>
+
 #include "PKAppHost.h"
 #include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
@@ -55,19 +57,17 @@ void PKCommandSettingsDataRulerFrameLineCFG::Describe(KxString& out, int line) {
   }
 }
 
+// The fields in their archive order.
+constexpr auto kRulerFrameLineCFGFields = [](auto& r) {
+  return std::tie(r.marginMm, r.layerName, r.previewResolution, r.previewColour, r.single, r.baseResolution);
+};
+
 void PKCommandSettingsDataRulerFrameLineCFG::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataRulerFrameLineCFG*>(&other);
-  if (!o) return;
-  marginMm = o->marginMm;
-  layerName = o->layerName;
-  previewResolution = o->previewResolution;
-  previewColour = o->previewColour;
-  single = o->single;
-  baseResolution = o->baseResolution;
+  CopyRecordFields(*this, other, kRulerFrameLineCFGFields);
 }
 
 void PKCommandSettingsDataRulerFrameLineCFG::Serialize(KxArchive& ar) {
-  SerializeRecordFields(*this, ar, marginMm, layerName, previewResolution, previewColour, single, baseResolution);
+  SerializeRecordFieldList(*this, ar, kRulerFrameLineCFGFields);
 }
 
 }  // namespace PKTOOL

@@ -1,7 +1,10 @@
 #include "PKCommandSettingsDataSelectExpand.h"
 
+#include <tuple>
+
 #include "KxArchive.h"
 #include "KxString.h"
+#include "PKCommandSettingsFields.h"
 #include "PKCommandStrings.h"
 
 namespace PKTOOL {
@@ -30,23 +33,15 @@ void PKCommandSettingsDataSelectExpand::Describe(KxString& out, int line) {
   out.Empty();
 }
 
+// The fields in their archive order.
+constexpr auto kSelectExpandFields = [](auto& r) { return std::tie(r.width, r.shape, r.reduce); };
+
 void PKCommandSettingsDataSelectExpand::CopyFrom(const PKCommandSettingsDataBase& other) {
-  const auto* o = dynamic_cast<const PKCommandSettingsDataSelectExpand*>(&other);
-  if (!o) return;
-  width = o->width;
-  shape = o->shape;
-  reduce = o->reduce;
+  CopyRecordFields(*this, other, kSelectExpandFields);
 }
 
 void PKCommandSettingsDataSelectExpand::Serialize(KxArchive& ar) {
-  PKCommandSettingsDataBase::Serialize(ar);
-  ar.BeginSection();
-  if (ar.IsLoading())
-    ar >> width >> shape >> reduce;
-  else
-    ar << width << shape << reduce;
-  ar.EndSection();
-  PatchLength(ar);
+  SerializeRecordFieldList(*this, ar, kSelectExpandFields);
 }
 
 }  // namespace PKTOOL

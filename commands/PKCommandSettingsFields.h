@@ -3,6 +3,7 @@
 // stores, in the order given, so the two directions cannot drift apart.
 #pragma once
 
+#include <tuple>
 #include <type_traits>
 
 #include "KxArchive.h"
@@ -40,6 +41,19 @@ void SerializeRecordSection(PKCommandSettingsDataBase& record, KxArchive& ar, Bo
 template <typename... T>
 void SerializeRecordFields(PKCommandSettingsDataBase& record, KxArchive& ar, T&... fields) {
   SerializeRecordSection(record, ar, [&] { ArchiveFields(ar, fields...); });
+}
+
+// A record that names its fields once: `fields(record)` ties them in archive
+// order. The copy takes them from another record of the same class (nothing
+// from one of another class); the section holds nothing but them.
+template <typename Record, typename Fields>
+void CopyRecordFields(Record& record, const PKCommandSettingsDataBase& other, Fields fields) {
+  if (const auto* source = dynamic_cast<const Record*>(&other)) fields(record) = fields(*source);
+}
+
+template <typename Record, typename Fields>
+void SerializeRecordFieldList(Record& record, KxArchive& ar, Fields fields) {
+  std::apply([&](auto&... field) { SerializeRecordFields(record, ar, field...); }, fields(record));
 }
 
 }  // namespace PKTOOL

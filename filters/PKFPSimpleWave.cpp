@@ -73,28 +73,18 @@ void PKFPSimpleWaveFiltering::DescribeParams(PKFPParam& block) {
   w.AddRealRange(3, 1, 20, 4, 10, 0);
 }
 
+namespace {
+constexpr PKFPFixedValue<PKFPSimpleWave> kSimpleWaveValues[] = {
+    {&PKFPSimpleWave::GetDirection, &PKFPSimpleWave::SetDirection},
+    {&PKFPSimpleWave::GetAmplitude, &PKFPSimpleWave::SetAmplitude},
+    {&PKFPSimpleWave::GetWaveCount, &PKFPSimpleWave::SetWaveCount},
+};
+}  // namespace
+
 void PKFPSimpleWaveFiltering::LoadParams(const PKFPParam& block, int) {
-  PKFPParamReader r(block);
-  if (r.GetFilterId() != kFilterId) return;
-  for (int16_t tag = 1; tag <= 3; ++tag)
-    if (r.Find(tag, kPKFPFixed)) SetValue(tag, r.GetInt());
+  LoadFixedValues(block, kFilterId, kSimpleWaveValues);
 }
 
-void PKFPSimpleWaveFiltering::SaveParams(PKFPParam& block) {
-  PKFPSetParam w(&block, kFilterId);
-  w.AddFixed(1, m_transform.GetDirection());
-  w.AddFixed(2, m_transform.GetAmplitude());
-  w.AddFixed(3, m_transform.GetWaveCount());
-}
+void PKFPSimpleWaveFiltering::SaveParams(PKFPParam& block) { SaveFixedValues(block, kFilterId, kSimpleWaveValues); }
 
-int PKFPSimpleWaveFiltering::SetValue(int tag, int32_t value) {
-  int changed;
-  switch (tag) {
-    case 1: changed = m_transform.SetDirection(value); break;
-    case 2: changed = m_transform.SetAmplitude(value); break;
-    case 3: changed = m_transform.SetWaveCount(value); break;
-    default: return tag - 3;
-  }
-  if (changed) RestartPreview();
-  return changed;
-}
+int PKFPSimpleWaveFiltering::SetValue(int tag, int32_t value) { return SetFixedValue(tag, value, kSimpleWaveValues); }

@@ -83,29 +83,18 @@ void PKFPSpiralFiltering::DescribeParams(PKFPParam& block) {
   w.AddRealRange(2, 0.1, 4, 1, 10, 0);
 }
 
-void PKFPSpiralFiltering::LoadParams(const PKFPParam& block, int) {
-  PKFPParamReader r(block);
-  if (r.GetFilterId() != kFilterId) return;
-  for (int16_t tag = 1; tag <= 2; ++tag)
-    if (r.Find(tag, kPKFPFixed)) SetValue(tag, r.GetInt());
-}
+namespace {
+constexpr PKFPFixedValue<PKFPSpiral> kSpiralValues[] = {
+    {&PKFPSpiral::GetTwist, &PKFPSpiral::SetTwist},
+    {&PKFPSpiral::GetPull, &PKFPSpiral::SetPull},
+};
+}  // namespace
 
-void PKFPSpiralFiltering::SaveParams(PKFPParam& block) {
-  PKFPSetParam w(&block, kFilterId);
-  w.AddFixed(1, m_transform.GetTwist());
-  w.AddFixed(2, m_transform.GetPull());
-}
+void PKFPSpiralFiltering::LoadParams(const PKFPParam& block, int) { LoadFixedValues(block, kFilterId, kSpiralValues); }
 
-int PKFPSpiralFiltering::SetValue(int tag, int32_t value) {
-  int changed;
-  switch (tag) {
-    case 1: changed = m_transform.SetTwist(value); break;
-    case 2: changed = m_transform.SetPull(value); break;
-    default: return tag - 2;
-  }
-  if (changed) RestartPreview();
-  return changed;
-}
+void PKFPSpiralFiltering::SaveParams(PKFPParam& block) { SaveFixedValues(block, kFilterId, kSpiralValues); }
+
+int PKFPSpiralFiltering::SetValue(int tag, int32_t value) { return SetFixedValue(tag, value, kSpiralValues); }
 
 PKFPZigzagFiltering::PKFPZigzagFiltering() {
   SetValue(1, 5 * 65536);
@@ -119,26 +108,15 @@ void PKFPZigzagFiltering::DescribeParams(PKFPParam& block) {
   w.AddRealRange(2, 0.1, 30, 4, 10, 0);
 }
 
-void PKFPZigzagFiltering::LoadParams(const PKFPParam& block, int) {
-  PKFPParamReader r(block);
-  if (r.GetFilterId() != kFilterId) return;
-  for (int16_t tag = 1; tag <= 2; ++tag)
-    if (r.Find(tag, kPKFPFixed)) SetValue(tag, r.GetInt());
-}
+namespace {
+constexpr PKFPFixedValue<PKFPZigzag> kZigzagValues[] = {
+    {&PKFPZigzag::GetRotation, &PKFPZigzag::SetRotation},
+    {&PKFPZigzag::GetWaveCount, &PKFPZigzag::SetWaveCount},
+};
+}  // namespace
 
-void PKFPZigzagFiltering::SaveParams(PKFPParam& block) {
-  PKFPSetParam w(&block, kFilterId);
-  w.AddFixed(1, m_transform.GetRotation());
-  w.AddFixed(2, m_transform.GetWaveCount());
-}
+void PKFPZigzagFiltering::LoadParams(const PKFPParam& block, int) { LoadFixedValues(block, kFilterId, kZigzagValues); }
 
-int PKFPZigzagFiltering::SetValue(int tag, int32_t value) {
-  int changed;
-  switch (tag) {
-    case 1: changed = m_transform.SetRotation(value); break;
-    case 2: changed = m_transform.SetWaveCount(value); break;
-    default: return tag - 2;
-  }
-  if (changed) RestartPreview();
-  return changed;
-}
+void PKFPZigzagFiltering::SaveParams(PKFPParam& block) { SaveFixedValues(block, kFilterId, kZigzagValues); }
+
+int PKFPZigzagFiltering::SetValue(int tag, int32_t value) { return SetFixedValue(tag, value, kZigzagValues); }

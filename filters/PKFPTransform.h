@@ -10,11 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKFPFiltering.h"
 #include "PKFPMemory.h"
+#include "PKFPParam.h"
 
 class PKFPTransform {
  public:
@@ -75,6 +77,14 @@ class PKFPPixelReader {
 // Runs a transform T (Prepare, Map) over each destination block: every destination pixel
 // takes the snapshot's pixel that Map names, or 0 when it has none. Source pixels always
 // come from the snapshot, never from blocks already written.
+// A parameter of a transform filter that is a 16.16 value of its transform; a
+// filter's values are tags 1, 2, ... in the order of its table.
+template <class T>
+struct PKFPFixedValue {
+  int32_t (T::*get)() const;
+  int (T::*set)(int32_t value);
+};
+
 template <class T>
 class PKFPTransformFiltering : public PKFPFiltering {
  public:
@@ -85,6 +95,29 @@ class PKFPTransformFiltering : public PKFPFiltering {
   void FilterMaskedBlock(PKFPBlockImage& view, PKFPBlockImage& mask) override { Filter(view, &mask); }
 
  protected:
+  using FixedValue = PKFPFixedValue<T>;
+
+  // The values found in a block of this filter's id; the others are kept.
+  void LoadFixedValues(const PKFPParam& block, uint32_t filterId, std::span<const FixedValue> values) {
+    PKFPParamReader r(block);
+    if (r.GetFilterId() != filterId) return;
+    for (int16_t tag = 1; tag <= int16_t(values.size()); ++tag)
+      if (r.Find(tag, kPKFPFixed)) SetFixedValue(tag, r.GetInt(), values);
+  }
+  void SaveFixedValues(PKFPParam& block, uint32_t filterId, std::span<const FixedValue> values) {
+    PKFPSetParam w(&block, filterId);
+    for (size_t i = 0; i < values.size(); ++i) w.AddFixed(int16_t(i + 1), (m_transform.*values[i].get)());
+  }
+  // Whether the value changed (the preview restarts then); another tag answers
+  // its distance past the last one.
+  int SetFixedValue(int tag, int32_t value, std::span<const FixedValue> values) {
+    const int count = int(values.size());
+    if (tag < 1 || tag > count) return tag - count;
+    const int changed = (m_transform.*values[size_t(tag - 1)].set)(value);
+    if (changed) RestartPreview();
+    return changed;
+  }
+
   T m_transform;
 
  private:

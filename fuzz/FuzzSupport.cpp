@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include "KxVirtualMemory.h"
 
@@ -140,6 +141,17 @@ std::vector<uint8_t> MakeBundle(const Bundle& bundle) {
     out.insert(out.end(), f.bytes.begin(), f.bytes.end());
   }
   return out;
+}
+
+std::string WriteLayerBundle(const Bundle& bundle, const std::string& folder, const std::string& mainName) {
+  ClearScratch();
+  const std::string dir = Scratch() + "/" + folder;
+  mkdir(dir.c_str(), 0700);
+  mkdir((dir + "/layer").c_str(), 0700);
+  const std::string path = dir + "/" + mainName;
+  WriteFile(path, bundle.main);
+  for (const BundleFile& f : bundle.extra) WriteFile(dir + "/layer/" + f.name, f.bytes);
+  return path;
 }
 
 }  // namespace pkfuzz

@@ -50,4 +50,9 @@ struct Bundle {
 bool ParseBundle(const uint8_t* data, size_t size, Bundle& out);
 std::vector<uint8_t> MakeBundle(const Bundle& bundle);
 
+// Empties the scratch folder and lays the bundle out in its subfolder
+// `folder`: the main file as `mainName`, the extra files in folder/layer/.
+// Answers the main file's path.
+std::string WriteLayerBundle(const Bundle& bundle, const std::string& folder, const std::string& mainName);
+
 }  // namespace pkfuzz

@@ -21,13 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pkfuzz::EnsureRulerLayers();
   pkfuzz::Bundle bundle;
   if (!pkfuzz::ParseBundle(data, size, bundle)) return 0;
-  pkfuzz::ClearScratch();
-  const std::string folder = pkfuzz::Scratch() + "/set";
-  mkdir(folder.c_str(), 0700);
-  mkdir((folder + "/layer").c_str(), 0700);
-  const std::string path = folder + "/set.qlk";
-  pkfuzz::WriteFile(path, bundle.main);
-  for (const pkfuzz::BundleFile& f : bundle.extra) pkfuzz::WriteFile(folder + "/layer/" + f.name, f.bytes);
+  const std::string path = pkfuzz::WriteLayerBundle(bundle, "set", "set.qlk");
   PKLayerLinkDocument doc;
   KxFilePath p(path.c_str());
   try {

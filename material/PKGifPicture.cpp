@@ -28,24 +28,15 @@ namespace {
   X(DGifExtensionToGCB) X(DGifCloseFile)
 
 struct GifLibrary {
-#define PKGIF_POINTER(name) decltype(&::name) name = nullptr;
-  PKGIF_FUNCTIONS(PKGIF_POINTER)
-#undef PKGIF_POINTER
+  PKGIF_FUNCTIONS(PK_LIBRARY_POINTER)
 };
 
 // Loaded on the first GIF and kept for the process; null when the library or
 // one of its functions is missing.
 const GifLibrary* Library() {
-  static const GifLibrary* const loaded = []() -> const GifLibrary* {
-    const PkLibraryOnFirstUse library(PK_GIF_SONAME, "GIF", "GIF pictures of web pages are not shown");
-    if (!library.Opened()) return nullptr;
-    static GifLibrary lib;
-#define PKGIF_RESOLVE(name) &&library.Take(#name, lib.name)
-    const bool complete = true PKGIF_FUNCTIONS(PKGIF_RESOLVE);
-#undef PKGIF_RESOLVE
-    return complete ? &lib : nullptr;
-  }();
-  return loaded;
+  return PkLibraryOnFirstUse::LoadTable<GifLibrary>(
+      PK_GIF_SONAME, "GIF", "GIF pictures of web pages are not shown",
+      [](const PkLibraryOnFirstUse& library, GifLibrary& table) { return true PKGIF_FUNCTIONS(PK_LIBRARY_TAKE); });
 }
 
 // The bytes the reader has not taken yet.

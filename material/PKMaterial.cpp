@@ -94,23 +94,11 @@ KxFilePath JoinPath(const KxFilePath& folder, const char* name) {
 // ---- PKMaterial ----
 
 PKMaterial::PKMaterial() = default;
-PKMaterial::PKMaterial(const PKMaterial& other) { Assign(other); }
-PKMaterial& PKMaterial::operator=(const PKMaterial& other) {
-  if (this != &other) Assign(other);
-  return *this;
-}
+PKMaterial::PKMaterial(const PKMaterial& other) = default;
+PKMaterial& PKMaterial::operator=(const PKMaterial& other) = default;
 PKMaterial::~PKMaterial() = default;
 
-void PKMaterial::Assign(const PKMaterial& other) {
-  m_mainFile = other.m_mainFile;
-  m_infoPath = other.m_infoPath;
-  m_iconPath = other.m_iconPath;
-  m_kind = other.m_kind;
-  m_layerType = other.m_layerType;
-  m_name = other.m_name;
-  m_description = other.m_description;
-  m_kindText = other.m_kindText;
-}
+void PKMaterial::Assign(const PKMaterial& other) { *this = other; }
 
 bool PKMaterial::Open(const KxFilePath& folder) {
   if (!IsExistingFolder(folder)) return false;

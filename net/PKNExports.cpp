@@ -37,6 +37,16 @@ char* Out(const PKiString& text) { return PKNTextOut(text); }
 
 PKNRelaydeskSession* Session(_PKNSession* handle) { return handle ? handle->session : nullptr; }
 
+// The session of a list call, the counts put to 0 first; without a session
+// the last error says a missing argument.
+PKNRelaydeskSession* ListSession(_PKNSession* handle, uint32_t* count, uint32_t* secondOut) {
+  if (count) *count = 0;
+  if (secondOut) *secondOut = 0;
+  PKNRelaydeskSession* session = Session(handle);
+  if (!session) PKNSetLastError(kErrNoArgument);
+  return session;
+}
+
 // The FTP location of an entry's "ftpinfo"; NULL without server or file name.
 char* Location(PKiXMLElement* node) {
   PKiString server = PKNTextAt(node, u".ftpinfo.server.text");
@@ -108,13 +118,8 @@ int PKNCloseSession(_PKNSession* handle) {
 
 _PKNReceivedListEntry* PKNGetReceivedListEx(_PKNSession* handle, int first, int second, uint32_t* count,
                                             uint32_t* secondOut) {
-  if (count) *count = 0;
-  if (secondOut) *secondOut = 0;
-  PKNRelaydeskSession* session = Session(handle);
-  if (!session) {
-    PKNSetLastError(kErrNoArgument);
-    return nullptr;
-  }
+  PKNRelaydeskSession* session = ListSession(handle, count, secondOut);
+  if (!session) return nullptr;
   PKiList* nodes = session->FetchReceivedList(first, second);
   if (!nodes) return nullptr;
   return EntryList<_PKNReceivedListEntry>(nodes, count, [](PKiXMLElement* node, _PKNReceivedListEntry* e) {
@@ -134,13 +139,8 @@ _PKNReceivedListEntry* PKNGetReceivedListEx(_PKNSession* handle, int first, int 
 }
 
 _PKNSentListEntry* PKNGetSentListEx(_PKNSession* handle, int first, int second, uint32_t* count, uint32_t* secondOut) {
-  if (count) *count = 0;
-  if (secondOut) *secondOut = 0;
-  PKNRelaydeskSession* session = Session(handle);
-  if (!session) {
-    PKNSetLastError(kErrNoArgument);
-    return nullptr;
-  }
+  PKNRelaydeskSession* session = ListSession(handle, count, secondOut);
+  if (!session) return nullptr;
   PKiList* nodes = session->FetchSentList(first, second);
   if (!nodes) return nullptr;
   return EntryList<_PKNSentListEntry>(nodes, count, [](PKiXMLElement* node, _PKNSentListEntry* e) {
@@ -168,11 +168,8 @@ _PKNSentListEntry* PKNGetSentList(_PKNSession* session, int first, int second) {
 }
 
 _PKNPartnerListEntry* PKNGetPartnersList(_PKNSession* handle) {
-  PKNRelaydeskSession* session = Session(handle);
-  if (!session) {
-    PKNSetLastError(kErrNoArgument);
-    return nullptr;
-  }
+  PKNRelaydeskSession* session = ListSession(handle, nullptr, nullptr);
+  if (!session) return nullptr;
   PKiStringList* texts = session->FetchPartners();
   if (!texts) return nullptr;
   _PKNPartnerListEntry* head = nullptr;

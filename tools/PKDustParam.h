@@ -2,18 +2,15 @@
 // of its base, then its own keys, all required.
 #pragma once
 
-#include "PKFilterToolParam.h"
+#include "PKFilterFieldParam.h"
+#include "PKToolKinds.h"
 
 namespace PKTOOL {
 
-class PKDustParam : public PKFilterToolParam {
+class PKDustParam : public PKFilterFieldParam<PKDustParam> {
 public:
-  PKDustParam();
-  using PKFilterToolParam::Copy;
-  virtual void Copy(const PKDustParam& source);
-  void Reset() override;
-  int ReadValues(KxPreferenceFile& file) override;
-  void WriteValues(KxPreferenceFile& file) override;
+  PKDustParam() : PKFilterFieldParam(kToolKindDust) {}
+  static std::span<const PKParamField<PKDustParam>> Fields();
 
   KxLength dustSize;  // "DustSize...", 0.2 mm
   int32_t dustMode = 1;  // "DustMode"

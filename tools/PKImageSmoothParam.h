@@ -2,18 +2,15 @@
 // of its base, then its own keys, all required.
 #pragma once
 
-#include "PKFilterToolParam.h"
+#include "PKFilterFieldParam.h"
+#include "PKToolKinds.h"
 
 namespace PKTOOL {
 
-class PKImageSmoothParam : public PKFilterToolParam {
+class PKImageSmoothParam : public PKFilterFieldParam<PKImageSmoothParam> {
 public:
-  PKImageSmoothParam();
-  using PKFilterToolParam::Copy;
-  virtual void Copy(const PKImageSmoothParam& source);
-  void Reset() override;
-  int ReadValues(KxPreferenceFile& file) override;
-  void WriteValues(KxPreferenceFile& file) override;
+  PKImageSmoothParam() : PKFilterFieldParam(kToolKindImageSmooth) {}
+  static std::span<const PKParamField<PKImageSmoothParam>> Fields();
 
   int32_t smoothLevel = 5;  // "SmoothLevel"
 };

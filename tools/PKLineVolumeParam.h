@@ -2,18 +2,15 @@
 // of its base, then its own keys, all required.
 #pragma once
 
-#include "PKFilterToolParam.h"
+#include "PKFilterFieldParam.h"
+#include "PKToolKinds.h"
 
 namespace PKTOOL {
 
-class PKLineVolumeParam : public PKFilterToolParam {
+class PKLineVolumeParam : public PKFilterFieldParam<PKLineVolumeParam> {
 public:
-  PKLineVolumeParam();
-  using PKFilterToolParam::Copy;
-  virtual void Copy(const PKLineVolumeParam& source);
-  void Reset() override;
-  int ReadValues(KxPreferenceFile& file) override;
-  void WriteValues(KxPreferenceFile& file) override;
+  PKLineVolumeParam() : PKFilterFieldParam(kToolKindLineVolume) {}
+  static std::span<const PKParamField<PKLineVolumeParam>> Fields();
 
   int32_t volumeMode = 0;  // "VectorVolumeMode"
   KxLength addWidth;  // "VectorAdd...", 0.1 mm

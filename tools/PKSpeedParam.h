@@ -2,18 +2,15 @@
 // of its base, then its own keys, all required.
 #pragma once
 
-#include "PKFilterToolParam.h"
+#include "PKFilterFieldParam.h"
+#include "PKToolKinds.h"
 
 namespace PKTOOL {
 
-class PKSpeedParam : public PKFilterToolParam {
+class PKSpeedParam : public PKFilterFieldParam<PKSpeedParam> {
 public:
-  PKSpeedParam();
-  using PKFilterToolParam::Copy;
-  virtual void Copy(const PKSpeedParam& source);
-  void Reset() override;
-  int ReadValues(KxPreferenceFile& file) override;
-  void WriteValues(KxPreferenceFile& file) override;
+  PKSpeedParam() : PKFilterFieldParam(kToolKindSpeed) {}
+  static std::span<const PKParamField<PKSpeedParam>> Fields();
 
   int32_t useDirection = 0;  // "SpeedUseDirection"
   double direction = 0.0;  // "SpeedDirection"

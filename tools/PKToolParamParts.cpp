@@ -16,81 +16,63 @@ namespace {
 
 int OptionKindOf(const PKToolParam* record) { return record ? GetToolOptionKind(record->GetToolKind()) : 0; }
 
+// The record's part `member` when the record is of the member's class.
+template <class Part, class Record>
+Part* PartOf(PKToolParam* record, Part Record::*member) {
+  auto* owner = dynamic_cast<Record*>(record);
+  return owner ? &(owner->*member) : nullptr;
+}
+
 // The parts by option kind; each family's record class holds its parts.
 PKBrushGeneralParam* GeneralPart(int optionKind, PKToolParam* record) {
   switch (optionKind) {
-    case kOptionKindShape:
-      if (auto* shape = dynamic_cast<PKShapeParam*>(record)) return &shape->general;
-      return nullptr;
+    case kOptionKindShape: return PartOf(record, &PKShapeParam::general);
     case kOptionKindBrush:
-    case kOptionKindCustombrush:
-      if (auto* brush = dynamic_cast<PKBrushParam*>(record)) return &brush->general;
-      return nullptr;
-    case kOptionKindFrameCut:
-      if (auto* cut = dynamic_cast<PKFrameCutParam*>(record)) return &cut->general;
-      return nullptr;
+    case kOptionKindCustombrush: return PartOf(record, &PKBrushParam::general);
+    case kOptionKindFrameCut: return PartOf(record, &PKFrameCutParam::general);
     default: return nullptr;
   }
 }
 
 PKBrushShapeParam* ShapePart(int optionKind, PKToolParam* record) {
   switch (optionKind) {
-    case kOptionKindShape:
-      if (auto* shape = dynamic_cast<PKShapeParam*>(record)) return &shape->shape;
-      return nullptr;
+    case kOptionKindShape: return PartOf(record, &PKShapeParam::shape);
     case kOptionKindBrush:
-    case kOptionKindCustombrush:
-      if (auto* brush = dynamic_cast<PKBrushParam*>(record)) return &brush->shape;
-      return nullptr;
-    case kOptionKindFrameCut:
-      if (auto* cut = dynamic_cast<PKFrameCutParam*>(record)) return &cut->shape;
-      return nullptr;
+    case kOptionKindCustombrush: return PartOf(record, &PKBrushParam::shape);
+    case kOptionKindFrameCut: return PartOf(record, &PKFrameCutParam::shape);
     default: return nullptr;
   }
 }
 
 PKBrushAirbrushParam* AirbrushPart(int optionKind, PKToolParam* record) {
   if (optionKind != kOptionKindBrush && optionKind != kOptionKindCustombrush) return nullptr;
-  auto* brush = dynamic_cast<PKBrushParam*>(record);
-  return brush ? &brush->airbrush : nullptr;
+  return PartOf(record, &PKBrushParam::airbrush);
 }
 
 PKBrushStrokeParam* StrokePart(int optionKind, PKToolParam* record) {
   if (optionKind != kOptionKindCustombrush) return nullptr;
-  auto* custom = dynamic_cast<PKCustombrushParam*>(record);
-  return custom ? &custom->stroke : nullptr;
+  return PartOf(record, &PKCustombrushParam::stroke);
 }
 
 PKBrushColorParam* ColorPart(int optionKind, PKToolParam* record) {
   switch (optionKind) {
-    case kOptionKindShape:
-      if (auto* shape = dynamic_cast<PKShapeParam*>(record)) return &shape->color;
-      return nullptr;
+    case kOptionKindShape: return PartOf(record, &PKShapeParam::color);
     case kOptionKindBrush:
-    case kOptionKindCustombrush:
-      if (auto* brush = dynamic_cast<PKBrushParam*>(record)) return &brush->color;
-      return nullptr;
-    case kOptionKindFill:
-      if (auto* fill = dynamic_cast<PKFillParam*>(record)) return &fill->color;
-      return nullptr;
+    case kOptionKindCustombrush: return PartOf(record, &PKBrushParam::color);
+    case kOptionKindFill: return PartOf(record, &PKFillParam::color);
     default: return nullptr;
   }
 }
 
 PKToneParam* TonePart(int optionKind, PKToolParam* record) {
   if (optionKind != kOptionKindGradation) return nullptr;
-  auto* gradation = dynamic_cast<PKGradationParam*>(record);
-  return gradation ? &gradation->tone : nullptr;
+  return PartOf(record, &PKGradationParam::tone);
 }
 
 PKFloodParam* FloodPart(int optionKind, PKToolParam* record) {
   switch (optionKind) {
-    case kOptionKindSelect:
-      if (auto* select = dynamic_cast<PKSelectParam*>(record)) return &select->flood;
-      return nullptr;
-    case kOptionKindFill:
-      if (auto* fill = dynamic_cast<PKFillParam*>(record)) return &fill->flood;
-      return nullptr;
+    case kOptionKindSelect: return PartOf(record, &PKSelectParam::flood);
+    case kOptionKindFill: return PartOf(record, &PKFillParam::flood);
     default: return nullptr;
   }
 }

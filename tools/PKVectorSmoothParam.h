@@ -2,18 +2,15 @@
 // of its base, then its own keys, all required.
 #pragma once
 
-#include "PKFilterToolParam.h"
+#include "PKFilterFieldParam.h"
+#include "PKToolKinds.h"
 
 namespace PKTOOL {
 
-class PKVectorSmoothParam : public PKFilterToolParam {
+class PKVectorSmoothParam : public PKFilterFieldParam<PKVectorSmoothParam> {
 public:
-  PKVectorSmoothParam();
-  using PKFilterToolParam::Copy;
-  virtual void Copy(const PKVectorSmoothParam& source);
-  void Reset() override;
-  int ReadValues(KxPreferenceFile& file) override;
-  void WriteValues(KxPreferenceFile& file) override;
+  PKVectorSmoothParam() : PKFilterFieldParam(kToolKindLineSmooth) {}
+  static std::span<const PKParamField<PKVectorSmoothParam>> Fields();
 
   int32_t useConnect = 1;  // "VectorUseConnect"
   int32_t connectPower = 4;  // "VectorConnectPower"

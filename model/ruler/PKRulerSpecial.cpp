@@ -140,10 +140,6 @@ int PKRulerSpecialObject::FindDrawLineOfKind1(KxPointD& a, KxPointD& b) const {
 
 // ---- Concentration ruler ----
 
-KxPointD PKRulerConcentrateV3::GetViewVertex(int index, const PKPageViewBase* view) const {
-  return PKRulerObject::GetViewVertex(index, view);
-}
-
 void PKRulerConcentrateV3::Move(const PKRulerMove& move) {
   // Its one vertex is the centre; the bounds are the caller's (UpdateBounds).
   if (move.whole ? IsSelected() : GetVertexSelection(0)) m_centre = KxPointD(m_centre.x + move.dx, m_centre.y + move.dy);
@@ -208,10 +204,6 @@ void PKRulerConcentrateV3::GetGuideDirections(const KxPointD& pen, double resolu
 }
 
 // ---- Parallel ruler ----
-
-KxPointD PKRulerParallelV3::GetViewVertex(int index, const PKPageViewBase* view) const {
-  return PKRulerObject::GetViewVertex(index, view);
-}
 
 void PKRulerParallelV3::Move(const PKRulerMove&) {}
 

@@ -51,9 +51,27 @@ void PKRulerSpecialObject::WriteSpecial(KxArchive& ar) const {
   ar.EndSection();
 }
 
+// ---- Held by the centre ----
+
+KxPointD PKRulerCentreObject::GetVertex(int) const { return m_centre; }
+
+const double* PKRulerCentreObject::GetVertexData(int) const { return &m_centre.x; }
+
+void PKRulerCentreObject::SetVertex(int, double x, double y) {
+  m_centre = KxPointD(x, y);
+  RecomputeBoundsUnlessFrozen();
+}
+
+int PKRulerCentreObject::GetVertexSelection(int) const { return m_selectionFlag; }
+int PKRulerCentreObject::IsVertexSelected(int) const { return m_selectionFlag; }
+int PKRulerCentreObject::IsSegmentSelected(int) const { return 0; }
+int PKRulerCentreObject::GetVertexAttribute(int) const { return 0; }
+int PKRulerCentreObject::GetSegmentStamp(int) const { return 0; }
+void PKRulerCentreObject::SelectSegment(int, int) {}
+
 // ---- Concentration ruler: the centre is its one vertex ----
 
-PKRulerConcentrateV3::PKRulerConcentrateV3() : PKRulerSpecialObject(kRulerConcentrateV3) {}
+PKRulerConcentrateV3::PKRulerConcentrateV3() : PKRulerCentreObject(kRulerConcentrateV3) {}
 
 int PKRulerConcentrateV3::IsSelected() const { return m_selectionFlag != 0 ? 1 : 0; }
 
@@ -61,22 +79,7 @@ void PKRulerConcentrateV3::CopyFrom(const PKRulerObject& other) { CopySpecialFro
 
 int PKRulerConcentrateV3::GetVertexCount() const { return 1; }
 
-KxPointD PKRulerConcentrateV3::GetVertex(int) const { return m_centre; }
-
-const double* PKRulerConcentrateV3::GetVertexData(int) const { return &m_centre.x; }
-
-void PKRulerConcentrateV3::SetVertex(int, double x, double y) {
-  m_centre = KxPointD(x, y);
-  RecomputeBoundsUnlessFrozen();
-}
-
-int PKRulerConcentrateV3::GetVertexSelection(int) const { return m_selectionFlag; }
-int PKRulerConcentrateV3::IsVertexSelected(int) const { return m_selectionFlag; }
-int PKRulerConcentrateV3::IsSegmentSelected(int) const { return 0; }
-int PKRulerConcentrateV3::GetVertexAttribute(int) const { return 0; }
-int PKRulerConcentrateV3::GetSegmentStamp(int) const { return 0; }
 void PKRulerConcentrateV3::SelectVertex(int, int value) { m_selectionFlag = value; }
-void PKRulerConcentrateV3::SelectSegment(int, int) {}
 
 void PKRulerConcentrateV3::Read(KxArchive& ar) {
   ReadSpecial(ar);
@@ -93,7 +96,7 @@ void PKRulerConcentrateV3::Write(KxArchive& ar) const {
 
 // ---- Parallel ruler: an angle and no vertices ----
 
-PKRulerParallelV3::PKRulerParallelV3() : PKRulerSpecialObject(kRulerParallelV3) {}
+PKRulerParallelV3::PKRulerParallelV3() : PKRulerCentreObject(kRulerParallelV3) {}
 
 void PKRulerParallelV3::CopyFrom(const PKRulerObject& other) {
   CopySpecialFrom(other);
@@ -102,22 +105,7 @@ void PKRulerParallelV3::CopyFrom(const PKRulerObject& other) {
 
 int PKRulerParallelV3::GetVertexCount() const { return 0; }
 
-KxPointD PKRulerParallelV3::GetVertex(int) const { return m_centre; }
-
-const double* PKRulerParallelV3::GetVertexData(int) const { return &m_centre.x; }
-
-void PKRulerParallelV3::SetVertex(int, double x, double y) {
-  m_centre = KxPointD(x, y);
-  RecomputeBoundsUnlessFrozen();
-}
-
-int PKRulerParallelV3::GetVertexSelection(int) const { return m_selectionFlag; }
-int PKRulerParallelV3::IsVertexSelected(int) const { return m_selectionFlag; }
-int PKRulerParallelV3::IsSegmentSelected(int) const { return 0; }
-int PKRulerParallelV3::GetVertexAttribute(int) const { return 0; }
-int PKRulerParallelV3::GetSegmentStamp(int) const { return 0; }
 void PKRulerParallelV3::SelectVertex(int, int value) { m_selection = value == 1 ? 1 : 0; }
-void PKRulerParallelV3::SelectSegment(int, int) {}
 
 void PKRulerParallelV3::Read(KxArchive& ar) {
   ReadSpecial(ar);

@@ -73,13 +73,11 @@ protected:
   KxTArray<_DRAWLINEINFO> m_drawLines;
 };
 
-class PKRulerConcentrateV3 : public PKRulerSpecialObject {
+// A special ruler held by its centre: every vertex index is the centre, its
+// selection the selection flag; no segments, attributes or stamps.
+class PKRulerCentreObject : public PKRulerSpecialObject {
 public:
-  PKRulerConcentrateV3();
-  int IsSelected() const override;
-  void CopyFrom(const PKRulerObject& other) override;
-  int GetVertexCount() const override;
-  KxPointD GetViewVertex(int index, const PKPageViewBase* view) const override;
+  using PKRulerSpecialObject::PKRulerSpecialObject;
   KxPointD GetVertex(int index) const override;
   const double* GetVertexData(int index) const override;
   void SetVertex(int index, double x, double y) override;
@@ -88,8 +86,16 @@ public:
   int IsSegmentSelected(int index) const override;
   int GetVertexAttribute(int index) const override;
   int GetSegmentStamp(int index) const override;
-  void SelectVertex(int index, int value) override;
   void SelectSegment(int index, int flag) override;
+};
+
+class PKRulerConcentrateV3 : public PKRulerCentreObject {
+public:
+  PKRulerConcentrateV3();
+  int IsSelected() const override;
+  void CopyFrom(const PKRulerObject& other) override;
+  int GetVertexCount() const override;
+  void SelectVertex(int index, int value) override;
   void Move(const PKRulerMove& move) override;
   void ResetPlacement(const PKPageViewBase* view) override;
   int MakeHorizontal() override;
@@ -105,22 +111,12 @@ public:
   void GetGuideDirections(const KxPointD& penPoint, double resolution, std::vector<double>& out) const;
 };
 
-class PKRulerParallelV3 : public PKRulerSpecialObject {
+class PKRulerParallelV3 : public PKRulerCentreObject {
 public:
   PKRulerParallelV3();
   void CopyFrom(const PKRulerObject& other) override;
   int GetVertexCount() const override;
-  KxPointD GetViewVertex(int index, const PKPageViewBase* view) const override;
-  KxPointD GetVertex(int index) const override;
-  const double* GetVertexData(int index) const override;
-  void SetVertex(int index, double x, double y) override;
-  int GetVertexSelection(int index) const override;
-  int IsVertexSelected(int index) const override;
-  int IsSegmentSelected(int index) const override;
-  int GetVertexAttribute(int index) const override;
-  int GetSegmentStamp(int index) const override;
   void SelectVertex(int index, int value) override;
-  void SelectSegment(int index, int flag) override;
   void Move(const PKRulerMove& move) override;
   void ResetPlacement(const PKPageViewBase* view) override;
   int MakeHorizontal() override;

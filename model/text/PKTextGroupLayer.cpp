@@ -279,7 +279,17 @@ void PKTextGroupLayer::MoveBy(KxPoint offset) {
   }
 }
 
-void PKTextGroupLayer::CopyBalloonInto(PKTextGroupLayer* copy) const {
+void PKTextGroupLayer::CopyBalloonInto(PKTextGroupLayer* copy, PKLayer* templateCopy) const {
+  // A template copy of another class is not a frame template: it is dropped.
+  std::unique_ptr<PKLayer> madeTemplate(templateCopy);
+  copy->SetTemplate(nullptr);
+  if (auto* t = dynamic_cast<PKTextGroupLayer*>(madeTemplate.get())) {
+    madeTemplate.release();
+    KxFilePath path;
+    GetDocumentFilePath(path);
+    t->SetDocumentFilePath(path);
+    copy->SetTemplate(t);
+  }
   copy->m_fitMode = m_fitMode;
   copy->m_keepAspect = m_keepAspect;
   copy->m_scaleX = m_scaleX;
@@ -304,17 +314,7 @@ PKLayer* PKTextGroupLayer::Duplicate(int withImage, double resolution, const KxR
   std::unique_ptr<PKLayer> made(PKGroupLayer::Duplicate(withImage, resolution, whiteRect, nameSuffix));
   auto* copy = dynamic_cast<PKTextGroupLayer*>(made.get());
   if (!copy) return made.release();
-  CopyBalloonInto(copy);
-  copy->SetTemplate(nullptr);
-  if (m_template) {
-    auto* t = dynamic_cast<PKTextGroupLayer*>(m_template->Duplicate(withImage, resolution, whiteRect, nullptr));
-    if (t) {
-      KxFilePath path;
-      GetDocumentFilePath(path);
-      t->SetDocumentFilePath(path);
-      copy->SetTemplate(t);
-    }
-  }
+  CopyBalloonInto(copy, m_template ? m_template->Duplicate(withImage, resolution, whiteRect, nullptr) : nullptr);
   return made.release();
 }
 
@@ -323,17 +323,7 @@ PKLayer* PKTextGroupLayer::CloneForDocument(int withImage, const PKCloneTarget& 
   std::unique_ptr<PKLayer> made(PKGroupLayer::CloneForDocument(withImage, target, whiteRect, nameSuffix));
   auto* copy = dynamic_cast<PKTextGroupLayer*>(made.get());
   if (!copy) return made.release();
-  CopyBalloonInto(copy);
-  copy->SetTemplate(nullptr);
-  if (m_template) {
-    auto* t = dynamic_cast<PKTextGroupLayer*>(m_template->CloneForDocument(withImage, target, whiteRect, nullptr));
-    if (t) {
-      KxFilePath path;
-      GetDocumentFilePath(path);
-      t->SetDocumentFilePath(path);
-      copy->SetTemplate(t);
-    }
-  }
+  CopyBalloonInto(copy, m_template ? m_template->CloneForDocument(withImage, target, whiteRect, nullptr) : nullptr);
   const double rs = m_resolution, rc = copy->GetResolution();
   if ((rs != rc || GetBaseResolution() != copy->GetBaseResolution()) && rs > 0.0) {
     auto scale = [rs, rc](int v) { return Trunc(rc * (v / rs)); };

@@ -272,7 +272,9 @@ public:
 private:
   double HighRes() const;
   double BaseRes() const;
-  void CopyBalloonInto(PKTextGroupLayer* copy) const;
+  // The copy's balloon settings and its frame template: the template's copy
+  // (null for none), which takes this layer's document path.
+  void CopyBalloonInto(PKTextGroupLayer* copy, PKLayer* templateCopy) const;
   void BuildRulerFrame(PKTextLayer* text, int childCount);
   void BuildRasterFrame(PKTextLayer* text, int childCount);
   void RecomposeToExtent();

@@ -119,6 +119,7 @@ TEST(FPDistortion, ParametersRoundTripAndAForeignBlockIsIgnored) {
   PKFPFilterRecord record(page.doc.get(), page.layer);
   PKFPSpiralFiltering spiral;
   spiral.SetValue(1, -90 * 65536);
+  spiral.SetValue(2, 3 * 65536);
   PKFPParam saved;
   spiral.SaveParams(saved);
   PKFPSpiralFiltering other;
@@ -132,7 +133,27 @@ TEST(FPDistortion, ParametersRoundTripAndAForeignBlockIsIgnored) {
   EXPECT_EQ(other.GetTransformObject().GetTwist(), 180 * 65536);
   other.LoadParams(saved, 0);
   EXPECT_EQ(other.GetTransformObject().GetTwist(), -90 * 65536);
-  EXPECT_EQ(other.GetTransformObject().GetPull(), 2 * 65536);
+  EXPECT_EQ(other.GetTransformObject().GetPull(), 3 * 65536);
+
+  // Every value of the other two travels too, each under its own tag.
+  PKFPZigzagFiltering zigzag, zigzagBack;
+  zigzag.SetValue(1, 30 * 65536);
+  zigzag.SetValue(2, 7 * 65536);
+  PKFPParam zigzagSaved;
+  zigzag.SaveParams(zigzagSaved);
+  zigzagBack.LoadParams(zigzagSaved, 0);
+  EXPECT_EQ(zigzagBack.GetTransformObject().GetRotation(), 30 * 65536);
+  EXPECT_EQ(zigzagBack.GetTransformObject().GetWaveCount(), 7 * 65536);
+  PKFPSimpleWaveFiltering wave, waveBack;
+  wave.SetValue(1, 45 * 65536);
+  wave.SetValue(2, 20 * 65536);
+  wave.SetValue(3, 9 * 65536);
+  PKFPParam waveSaved;
+  wave.SaveParams(waveSaved);
+  waveBack.LoadParams(waveSaved, 0);
+  EXPECT_EQ(waveBack.GetTransformObject().GetDirection(), 45 * 65536);
+  EXPECT_EQ(waveBack.GetTransformObject().GetAmplitude(), 20 * 65536);
+  EXPECT_EQ(waveBack.GetTransformObject().GetWaveCount(), 9 * 65536);
 }
 
 TEST(FPDistortion, PolarWorkedCases) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -20,6 +22,7 @@
 #include "PKJointLineParam.h"
 #include "PKLayerMoveParam.h"
 #include "PKLineVolumeParam.h"
+#include "PKParamKeys.h"
 #include "PKRulerCutParam.h"
 #include "PKServices.h"
 #include "PKSelectObjectParam.h"
@@ -66,6 +69,29 @@ protected:
     KxString text;
     int value = 0;
     return r.OpenPreferenceFile(0, path) && (r.GetPreferenceFile(key, value) || r.GetPreferenceFile(key, text));
+  }
+
+  // The record's file must be, byte for byte, its header and effect brush
+  // followed by what ownKeys writes by hand.
+  template <typename T, typename Keys>
+  void ExpectFileOf(T& record, Keys ownKeys) {
+    const KxFilePath made = PathOf(scratch.File("r" + std::to_string(n++) + ".tpf"));
+    const KxFilePath byHand = PathOf(scratch.File("h" + std::to_string(n++) + ".tpf"));
+    ASSERT_TRUE(record.WriteToFile(&made));
+    {
+      KxPreferenceFile w;
+      w.OpenPreferenceFile(1, byHand);
+      record.WriteHeader(w);
+      record.PKFilterToolParam::WriteValues(w);
+      ownKeys(w);
+      record.WriteExtra(w);
+      w.ClosePreferenceFile();
+    }
+    EXPECT_EQ(Bytes(made), Bytes(byHand)) << typeid(T).name();
+  }
+  static std::string Bytes(const KxFilePath& path) {
+    std::ifstream in(path.GetPathString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
   pktest::ScratchFolder scratch{"records"};
@@ -475,4 +501,99 @@ TEST_F(Records, EffectBrushesAndVectorLineTools) {
   EXPECT_EQ(push.GetMagnetRadius(), 20);
   push.magnetOn = 0;
   EXPECT_EQ(push.GetMagnetRadius(), 0);
+}
+
+// The effect records whose own keys are one table: every field is copied, its
+// key, form and place in the file are those the files always had, and Reset
+// puts every field back.
+TEST_F(Records, EffectRecordsCopyWriteAndResetEveryOwnField) {
+  const KxLength mm = KxLength(1.5, KxLength::kUnitMillimeter);
+  PKSpeedParam speed, speedCopy;
+  speed.Reset();
+  speed.useDirection = 1, speed.direction = 45.5, speed.useLength = 1, speed.length = 12.0;
+  speed.lengthDisorder = 20.0, speed.spacing = 2.5, speed.spacingDisorder = 10.0;
+  speedCopy.Copy(speed);
+  ExpectFileOf(speedCopy, [&](KxPreferenceFile& w) {
+    WriteParamInt(w, "SpeedUseDirection", 1);
+    WriteParamDouble(w, "SpeedDirection", 45.5);
+    WriteParamInt(w, "SpeedUseLength", 1);
+    WriteParamDouble(w, "SpeedLength", 12.0);
+    WriteParamDouble(w, "SpeedLengthDisorder", 20.0);
+    WriteParamDouble(w, "SpeedSpace", 2.5);
+    WriteParamDouble(w, "SpeedSpaceDisorder", 10.0);
+  });
+
+  PKVectorSmoothParam smooth, smoothCopy;
+  smooth.Reset();
+  smooth.useConnect = 0, smooth.connectPower = 7, smooth.useSmooth = 0, smooth.smoothPower = 2;
+  smooth.useDust = 1, smooth.dustSize = mm, smooth.wholeLine = 1;
+  smoothCopy.Copy(smooth);
+  ExpectFileOf(smoothCopy, [&](KxPreferenceFile& w) {
+    WriteParamInt(w, "VectorUseConnect", 0);
+    WriteParamInt(w, "VectorConnectPower", 7);
+    WriteParamInt(w, "VectorUseSmooth", 0);
+    WriteParamInt(w, "VectorSmoothPower", 2);
+    WriteParamInt(w, "VectorUseDust", 1);
+    WriteParamLength(w, "VectorDust", mm);
+    WriteParamInt(w, "VectorWholeLine", 1);
+  });
+
+  PKLineVolumeParam volume, volumeCopy;
+  volume.Reset();
+  volume.volumeMode = 3, volume.addWidth = mm, volume.subtractWidth = KxLength(0.4, KxLength::kUnitMillimeter);
+  volume.multiplier = 2.0, volume.divisor = 0.5, volume.constantWidth = KxLength(0.9, KxLength::kUnitMillimeter);
+  volume.wholeLine = 1;
+  volumeCopy.Copy(volume);
+  ExpectFileOf(volumeCopy, [&](KxPreferenceFile& w) {
+    WriteParamInt(w, "VectorVolumeMode", 3);
+    WriteParamLength(w, "VectorAdd", mm);
+    WriteParamLength(w, "VectorSubtract", KxLength(0.4, KxLength::kUnitMillimeter));
+    WriteParamDouble(w, "VectorMultiplyParam", 2.0);
+    WriteParamDouble(w, "VectorDivideParam", 0.5);
+    WriteParamLength(w, "VectorConstant", KxLength(0.9, KxLength::kUnitMillimeter));
+    WriteParamInt(w, "VectorWholeLine", 1);
+  });
+
+  PKDustParam dust, dustCopy;
+  dust.Reset();
+  dust.dustSize = mm, dust.dustMode = 3;
+  dustCopy.Copy(dust);
+  ExpectFileOf(dustCopy, [&](KxPreferenceFile& w) {
+    WriteParamLength(w, "DustSize", mm);
+    WriteParamInt(w, "DustMode", 3);
+  });
+
+  PKImageSmoothParam image, imageCopy;
+  image.Reset();
+  image.smoothLevel = 8;
+  imageCopy.Copy(image);
+  ExpectFileOf(imageCopy, [&](KxPreferenceFile& w) { WriteParamInt(w, "SmoothLevel", 8); });
+
+  // Reset after every field changed: the defaults the files start from.
+  speedCopy.Reset();
+  ExpectFileOf(speedCopy, [&](KxPreferenceFile& w) {
+    WriteParamInt(w, "SpeedUseDirection", 0);
+    WriteParamDouble(w, "SpeedDirection", 0.0);
+    WriteParamInt(w, "SpeedUseLength", 0);
+    WriteParamDouble(w, "SpeedLength", 10.0);
+    WriteParamDouble(w, "SpeedLengthDisorder", 80.0);
+    WriteParamDouble(w, "SpeedSpace", 0.8);
+    WriteParamDouble(w, "SpeedSpaceDisorder", 50.0);
+  });
+  smoothCopy.Reset();
+  EXPECT_EQ(smoothCopy.useConnect, 1);
+  EXPECT_EQ(smoothCopy.connectPower, 4);
+  EXPECT_EQ(smoothCopy.dustSize.GetData(), 2.0);
+  EXPECT_EQ(smoothCopy.dustSize.GetUnit(), KxLength::kUnitMillimeter);
+  EXPECT_EQ(smoothCopy.wholeLine, 0);
+  volumeCopy.Reset();
+  EXPECT_EQ(volumeCopy.volumeMode, 0);
+  EXPECT_EQ(volumeCopy.subtractWidth.GetData(), 0.1);
+  EXPECT_EQ(volumeCopy.multiplier, 1.2);
+  EXPECT_EQ(volumeCopy.constantWidth.GetData(), 0.5);
+  dustCopy.Reset();
+  EXPECT_EQ(dustCopy.dustSize.GetData(), 0.2);
+  EXPECT_EQ(dustCopy.dustMode, 1);
+  imageCopy.Reset();
+  EXPECT_EQ(imageCopy.smoothLevel, 5);
 }

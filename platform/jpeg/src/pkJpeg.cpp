@@ -38,24 +38,15 @@ namespace {
 
 // Pointers named like the functions they reach: lib.jpeg_read_header() calls jpeg_read_header.
 struct JpegLibrary {
-#define PKJPEG_POINTER(name) decltype(&::name) name = nullptr;
-  PKJPEG_FUNCTIONS(PKJPEG_POINTER)
-#undef PKJPEG_POINTER
+  PKJPEG_FUNCTIONS(PK_LIBRARY_POINTER)
 };
 
 // Loaded on the first call and kept for the process; null when the library or
 // one of its functions is missing.
 const JpegLibrary* Library() {
-  static const JpegLibrary* const loaded = []() -> const JpegLibrary* {
-    const PkLibraryOnFirstUse library(PK_JPEG_SONAME, "JPEG", "images cannot be read or written");
-    if (!library.Opened()) return nullptr;
-    static JpegLibrary lib;
-#define PKJPEG_RESOLVE(name) &&library.Take(#name, lib.name)
-    const bool complete = true PKJPEG_FUNCTIONS(PKJPEG_RESOLVE);
-#undef PKJPEG_RESOLVE
-    return complete ? &lib : nullptr;
-  }();
-  return loaded;
+  return PkLibraryOnFirstUse::LoadTable<JpegLibrary>(
+      PK_JPEG_SONAME, "JPEG", "images cannot be read or written",
+      [](const PkLibraryOnFirstUse& library, JpegLibrary& table) { return true PKJPEG_FUNCTIONS(PK_LIBRARY_TAKE); });
 }
 
 // The codec's own state: marks a block as initialised.

@@ -29,9 +29,28 @@ class PkLibraryOnFirstUse {
     return out != nullptr;
   }
 
+ // A table of the library's functions, loaded on the first call for the
+  // process: takeAll(library, table) takes each into the table and answers
+  // whether all were there. Null when the library or one function is missing.
+  template <class Table, class TakeAll>
+  static const Table* LoadTable(const char* soname, const char* area, const char* consequence, TakeAll takeAll) {
+    static const Table* const loaded = [&]() -> const Table* {
+      const PkLibraryOnFirstUse library(soname, area, consequence);
+      static Table table;
+      return library.Opened() && takeAll(library, table) ? &table : nullptr;
+    }();
+    return loaded;
+  }
+
  private:
   const char* m_soname;
   const char* m_area;
   const char* m_consequence;
   void* m_library;
 };
+
+// For a table whose functions are one list macro, X(name) for each: a member
+// pointer named like each function, and the takeAll of LoadTable as
+// `true LIST(PK_LIBRARY_TAKE)` over parameters named library and table.
+#define PK_LIBRARY_POINTER(name) decltype(&::name) name = nullptr;
+#define PK_LIBRARY_TAKE(name) &&library.Take(#name, table.name)

@@ -160,4 +160,37 @@ TEST(GdiClip, SaveAndRestoreBringBackClipAndAttributes) {
   EXPECT_TRUE(DeleteObject(pen));    // no longer selected
 }
 
+// Each mode setter answers the old mode and takes only the modes it knows; a
+// context that is not one answers 0 and the colours CLR_INVALID.
+TEST(GdiClip, ModeSettersTakeOnlyTheirModes) {
+  GdiCanvas c(4, 4);
+  struct Case {
+    const char* name;
+    int (*set)(HDC, int);
+    int (*get)(HDC);
+    int start, good, bad;
+  } cases[] = {
+      {"bk", SetBkMode, GetBkMode, OPAQUE, TRANSPARENT, 3},
+      {"rop2", SetROP2, GetROP2, R2_COPYPEN, R2_XORPEN, R2_WHITE + 1},
+      {"fill", SetPolyFillMode, GetPolyFillMode, ALTERNATE, WINDING, 0},
+      {"stretch", SetStretchBltMode, GetStretchBltMode, BLACKONWHITE, HALFTONE, HALFTONE + 1},
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(k.get(c.dc), k.start) << k.name;
+    EXPECT_EQ(k.set(c.dc, k.bad), 0) << k.name;
+    EXPECT_EQ(k.set(c.dc, k.good), k.start) << k.name;
+    EXPECT_EQ(k.get(c.dc), k.good) << k.name;
+    EXPECT_EQ(k.set(nullptr, k.good), 0) << k.name;
+    EXPECT_EQ(k.get(nullptr), 0) << k.name;
+  }
+  EXPECT_EQ(SetTextColor(c.dc, 0xFF123456u), 0u);
+  EXPECT_EQ(GetTextColor(c.dc), 0x123456u);  // the top byte is dropped
+  EXPECT_EQ(SetBkColor(c.dc, RGB(1, 2, 3)), 0xFFFFFFu);
+  EXPECT_EQ(SetDCPenColor(c.dc, RGB(4, 5, 6)), 0u);
+  EXPECT_EQ(SetDCBrushColor(c.dc, RGB(7, 8, 9)), 0xFFFFFFu);
+  EXPECT_EQ(SetDCBrushColor(c.dc, 0), RGB(7, 8, 9));
+  EXPECT_EQ(SetTextColor(nullptr, 0), CLR_INVALID);
+  EXPECT_EQ(GetBkColor(nullptr), CLR_INVALID);
+}
+
 }  // namespace

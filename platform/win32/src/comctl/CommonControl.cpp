@@ -99,15 +99,17 @@ int CommonControl::LineHeight() const {
   return std::max(8, (int)tm.tmHeight);
 }
 
-HBITMAP MakeDib(int w, int h) {
+HBITMAP MakeDib(int w, int h, uint32_t** bits) {
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   bi.bmiHeader.biWidth = w;
   bi.bmiHeader.biHeight = -h;
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  return CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  void* pixels = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  if (bits) *bits = static_cast<uint32_t*>(pixels);
+  return bitmap;
 }
 
 int ClipLength(const std::string& text, int maxBytes) {

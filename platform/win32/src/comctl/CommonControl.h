@@ -4,6 +4,7 @@
 // control's font, and the flat style's colours.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "win32/commctrl.h"
@@ -122,8 +123,9 @@ class MeasureDC {
   HDC m_dc;
   HGDIOBJ m_old;
 };
-// A 32-bit top-down DIB section of w x h (for drag images).
-HBITMAP MakeDib(int w, int h);
+// A 32-bit top-down DIB section of w x h (for drag images and image lists);
+// its pixels into *bits when bits is not null.
+HBITMAP MakeDib(int w, int h, uint32_t** bits = nullptr);
 
 // The first row a list of rows shows after a WM_VSCROLL request (the low word
 // of wParam; thumb positions in the high word), from the first row shown, the

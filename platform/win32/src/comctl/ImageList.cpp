@@ -4,6 +4,8 @@
 #include <mutex>
 #include <set>
 
+#include "CommonControl.h"
+
 namespace pkcomctl {
 namespace {
 
@@ -34,15 +36,7 @@ struct Scratch {
   HGDIOBJ old = nullptr;
   uint32_t* bits = nullptr;
   Scratch(int w, int h) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* p = nullptr;
-    bm = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-    bits = (uint32_t*)p;
+    bm = MakeDib(w, h, &bits);
     dc = CreateCompatibleDC(nullptr);
     if (bm && dc) old = SelectObject(dc, bm);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <type_traits>
 
 #include "GdiInternal.h"
 
@@ -295,72 +296,48 @@ int GetDeviceCaps(HDC hdc, int index) {
 }
 
 
+// A context's state value; `none` without a context.
+template <class T>
+static T getDCValue(HDC hdc, T DCState::*field, std::type_identity_t<T> none) {
+  DC* dc = findDC(hdc);
+  return dc ? dc->*field : none;
+}
+// Puts a value and answers the old one; `none` without a context or when the
+// value is not one the state takes (`valid` false), leaving the state alone.
+template <class T>
+static T setDCValue(HDC hdc, T DCState::*field, std::type_identity_t<T> value, bool valid,
+                         std::type_identity_t<T> none) {
+  DC* dc = findDC(hdc);
+  if (!dc || !valid) return none;
+  T old = dc->*field;
+  dc->*field = value;
+  return old;
+}
+
 COLORREF SetTextColor(HDC hdc, COLORREF c) {
-  DC* dc = findDC(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF old = dc->textColor;
-  dc->textColor = c & 0xFFFFFF;
-  return old;
+  return setDCValue(hdc, &DCState::textColor, c & 0xFFFFFF, true, CLR_INVALID);
 }
-COLORREF GetTextColor(HDC hdc) {
-  DC* dc = findDC(hdc);
-  return dc ? dc->textColor : CLR_INVALID;
-}
+COLORREF GetTextColor(HDC hdc) { return getDCValue(hdc, &DCState::textColor, CLR_INVALID); }
 COLORREF SetBkColor(HDC hdc, COLORREF c) {
-  DC* dc = findDC(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF old = dc->bkColor;
-  dc->bkColor = c & 0xFFFFFF;
-  return old;
+  return setDCValue(hdc, &DCState::bkColor, c & 0xFFFFFF, true, CLR_INVALID);
 }
-COLORREF GetBkColor(HDC hdc) {
-  DC* dc = findDC(hdc);
-  return dc ? dc->bkColor : CLR_INVALID;
-}
+COLORREF GetBkColor(HDC hdc) { return getDCValue(hdc, &DCState::bkColor, CLR_INVALID); }
 int SetBkMode(HDC hdc, int mode) {
-  DC* dc = findDC(hdc);
-  if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
-  int old = dc->bkMode;
-  dc->bkMode = mode;
-  return old;
+  return setDCValue(hdc, &DCState::bkMode, mode, mode == TRANSPARENT || mode == OPAQUE, 0);
 }
-int GetBkMode(HDC hdc) {
-  DC* dc = findDC(hdc);
-  return dc ? dc->bkMode : 0;
-}
+int GetBkMode(HDC hdc) { return getDCValue(hdc, &DCState::bkMode, 0); }
 int SetROP2(HDC hdc, int mode) {
-  DC* dc = findDC(hdc);
-  if (!dc || mode < R2_BLACK || mode > R2_WHITE) return 0;
-  int old = dc->rop2;
-  dc->rop2 = mode;
-  return old;
+  return setDCValue(hdc, &DCState::rop2, mode, mode >= R2_BLACK && mode <= R2_WHITE, 0);
 }
-int GetROP2(HDC hdc) {
-  DC* dc = findDC(hdc);
-  return dc ? dc->rop2 : 0;
-}
+int GetROP2(HDC hdc) { return getDCValue(hdc, &DCState::rop2, 0); }
 int SetPolyFillMode(HDC hdc, int mode) {
-  DC* dc = findDC(hdc);
-  if (!dc || (mode != ALTERNATE && mode != WINDING)) return 0;
-  int old = dc->polyFillMode;
-  dc->polyFillMode = mode;
-  return old;
+  return setDCValue(hdc, &DCState::polyFillMode, mode, mode == ALTERNATE || mode == WINDING, 0);
 }
-int GetPolyFillMode(HDC hdc) {
-  DC* dc = findDC(hdc);
-  return dc ? dc->polyFillMode : 0;
-}
+int GetPolyFillMode(HDC hdc) { return getDCValue(hdc, &DCState::polyFillMode, 0); }
 int SetStretchBltMode(HDC hdc, int mode) {
-  DC* dc = findDC(hdc);
-  if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
-  int old = dc->stretchMode;
-  dc->stretchMode = mode;
-  return old;
+  return setDCValue(hdc, &DCState::stretchMode, mode, mode >= BLACKONWHITE && mode <= HALFTONE, 0);
 }
-int GetStretchBltMode(HDC hdc) {
-  DC* dc = findDC(hdc);
-  return dc ? dc->stretchMode : 0;
-}
+int GetStretchBltMode(HDC hdc) { return getDCValue(hdc, &DCState::stretchMode, 0); }
 int SetMapMode(HDC hdc, int mode) {
   DC* dc = findDC(hdc);
   if (!dc || mode != MM_TEXT) return 0;
@@ -371,18 +348,10 @@ int GetMapMode(HDC hdc) {
   return dc ? dc->mapMode : 0;
 }
 COLORREF SetDCBrushColor(HDC hdc, COLORREF c) {
-  DC* dc = findDC(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF old = dc->dcBrushColor;
-  dc->dcBrushColor = c & 0xFFFFFF;
-  return old;
+  return setDCValue(hdc, &DCState::dcBrushColor, c & 0xFFFFFF, true, CLR_INVALID);
 }
 COLORREF SetDCPenColor(HDC hdc, COLORREF c) {
-  DC* dc = findDC(hdc);
-  if (!dc) return CLR_INVALID;
-  COLORREF old = dc->dcPenColor;
-  dc->dcPenColor = c & 0xFFFFFF;
-  return old;
+  return setDCValue(hdc, &DCState::dcPenColor, c & 0xFFFFFF, true, CLR_INVALID);
 }
 
 static BOOL setPoint(HDC hdc, POINT DCState::*field, int x, int y, LPPOINT old, bool offset) {

@@ -1,5 +1,6 @@
 #include "KxHsvColor.h"
 
+#include "KxColorChannels.h"
 #include "KxRgbColor.h"
 
 namespace {
@@ -41,25 +42,13 @@ KxHsvColor& KxHsvColor::operator=(const tagQZRGBCOLOR16& rgb) {
 
 KxHsvColor& KxHsvColor::operator=(uint32_t word) { return *this = KxRgbColor(word); }
 
-uint16_t KxHsvColor::GetChannel(int index) const {
-  switch (index) {
-    case 0: return H;
-    case 1: return S;
-    case 2: return V;
-    case 3: return A;
-    default: return 0;
-  }
-}
+namespace {
+constexpr KxColorChannels<tagQZHSVCOLOR16> kHsvChannels{
+    {&tagQZHSVCOLOR16::H, &tagQZHSVCOLOR16::S, &tagQZHSVCOLOR16::V, &tagQZHSVCOLOR16::A}};
+}  // namespace
 
-void KxHsvColor::SetChannel(int index, uint16_t value) {
-  switch (index) {
-    case 0: H = value; break;
-    case 1: S = value; break;
-    case 2: V = value; break;
-    case 3: A = value; break;
-    default: break;
-  }
-}
+uint16_t KxHsvColor::GetChannel(int index) const { return kHsvChannels.Get(*this, index); }
+void KxHsvColor::SetChannel(int index, uint16_t value) { kHsvChannels.Set(*this, index, value); }
 
 KxHsvColor::operator tagQZRGBCOLOR16() const { return KxRgbColor(static_cast<const tagQZHSVCOLOR16&>(*this)); }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "KxColor.h"
+#include "KxColorChannels.h"
 
 namespace {
 
@@ -55,22 +56,10 @@ KxRgbColor& KxRgbColor::operator=(const KxColor& color) {
   return *this;
 }
 
-uint16_t KxRgbColor::GetChannel(int index) const {
-  switch (index) {
-    case 0: return R;
-    case 1: return G;
-    case 2: return B;
-    case 3: return A;
-    default: return 0;
-  }
-}
+namespace {
+constexpr KxColorChannels<tagQZRGBCOLOR16> kRgbChannels{
+    {&tagQZRGBCOLOR16::R, &tagQZRGBCOLOR16::G, &tagQZRGBCOLOR16::B, &tagQZRGBCOLOR16::A}};
+}  // namespace
 
-void KxRgbColor::SetChannel(int index, uint16_t value) {
-  switch (index) {
-    case 0: R = value; break;
-    case 1: G = value; break;
-    case 2: B = value; break;
-    case 3: A = value; break;
-    default: break;
-  }
-}
+uint16_t KxRgbColor::GetChannel(int index) const { return kRgbChannels.Get(*this, index); }
+void KxRgbColor::SetChannel(int index, uint16_t value) { kRgbChannels.Set(*this, index, value); }

@@ -2,33 +2,8 @@
 
 #include <cstring>
 
-#include "kxErrorCodes.h"
-#include "kxThrowError.h"
 #include "win32/font.h"
 #include "win32/kernel.h"
-
-KxFont::~KxFont() {
-  if (m_nOwned) Destroy();
-  m_hFont = nullptr;
-}
-
-void KxFont::Attach(HFONT font) {
-  m_hFont = font;
-  m_nAttached = 1;
-  m_nOwned = 0;
-}
-
-void KxFont::Detach() {
-  m_hFont = nullptr;
-  m_nAttached = 0;
-}
-
-void KxFont::Destroy() {
-  if (m_hFont) DeleteObject(m_hFont);
-  m_hFont = nullptr;
-  m_nAttached = 0;
-  m_nOwned = 0;
-}
 
 void KxFont::Create(HDC dc, const char* face, int, int points, int style) {
   Destroy();
@@ -51,8 +26,5 @@ void KxFont::Create(HDC dc, const char* face, int, int points, int style) {
   lf.lfPitchAndFamily = 0x32;
   HFONT font = CreateFontIndirectA(&lf);
   if (!dc) ReleaseDC(nullptr, use);
-  if (!font) kxThrowError(KXERR_OUT_OF_MEMORY);
-  m_hFont = font;
-  m_nOwned = 1;
-  m_nAttached = 0;
+  Own(font);
 }

@@ -2,28 +2,15 @@
 // with the region set operations and tests.
 #pragma once
 
-#include "win32/gdi.h"
+#include "KxGdiObject.h"
 
-class KxRgn {
+class KxRgn : public KxGdiObject<HRGN> {
  public:
-  KxRgn() = default;
-  explicit KxRgn(HRGN rgn) { Attach(rgn); }
-  KxRgn(const KxRgn& other) { Attach(other.m_hRgn); }
-  KxRgn& operator=(const KxRgn& other) {
-    Attach(other.m_hRgn);
-    return *this;
-  }
+  using KxGdiObject::KxGdiObject;
   KxRgn& operator=(HRGN rgn) {
     Attach(rgn);
     return *this;
   }
-  virtual ~KxRgn();
-
-  void Attach(HRGN rgn);
-  void Detach();
-  void Destroy();
-  BOOL IsValid() const { return m_hRgn != nullptr; }
-  operator HRGN() const { return m_hRgn; }
 
   // Each replaces the held region (as Destroy) by a new owned one; error 8 on failure.
   void CreateRectRgn(const RECT& r);
@@ -42,11 +29,4 @@ class KxRgn {
   void OffsetRgn(int dx, int dy);
   void OffsetRgn(POINT p) { OffsetRgn(p.x, p.y); }
   void SetRectRgn(const RECT& r);
-
- private:
-  void Own(HRGN rgn);
-
-  int m_nAttached = 0;
-  int m_nOwned = 0;
-  HRGN m_hRgn = nullptr;
 };
