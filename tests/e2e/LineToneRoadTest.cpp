@@ -197,12 +197,6 @@ TEST_F(LineToneRoad, FilterAndImportConvertIntoOneGroupOfLineAndToneLayers) {
 // (its first pane, in the highlight colour) shows while it runs and grows,
 // read from the screen during the run.
 TEST_F(LineToneRoad, ProgressBarAdvancesWhileAB4PageConverts) {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  // Under the sanitizers the conversion of a B4 page runs for many minutes.
-  GTEST_SKIP() << "a B4 conversion is too slow under the sanitizers; the plain build runs this road";
-#endif
-#endif
   const std::string page = docs + "/b4/drawing.qpg";
   // A pencil page: smooth greys crossed by dark strokes over the sheet but
   // its lowest quarter, left white for the page to be found on the screen.
