@@ -11,11 +11,14 @@
 #include "PkImagePool.h"
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FilterRoadSteps.h"
@@ -194,12 +197,6 @@ TEST_F(LineToneRoad, FilterAndImportConvertIntoOneGroupOfLineAndToneLayers) {
 // (its first pane, in the highlight colour) shows while it runs and grows,
 // read from the screen during the run.
 TEST_F(LineToneRoad, ProgressBarAdvancesWhileAB4PageConverts) {
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  // Under the sanitizers the conversion of a B4 page runs for many minutes.
-  GTEST_SKIP() << "a B4 conversion is too slow under the sanitizers; the plain build runs this road";
-#endif
-#endif
   const std::string page = docs + "/b4/drawing.qpg";
   // A pencil page: smooth greys crossed by dark strokes over the sheet but
   // its lowest quarter, left white for the page to be found on the screen.
@@ -220,6 +217,9 @@ TEST_F(LineToneRoad, ProgressBarAdvancesWhileAB4PageConverts) {
   const PkShot original = Shot(1, "b4-drawing");
   ChooseFilter("s", "2");
   const PkShot floating = ShotWhen(2, "floating", original, false);
+  // The frame's handle on the drawing's top left corner, there until the run ends.
+  const KxPoint corner(shown.left, shown.top);
+  ASSERT_TRUE(HasHandle(floating, corner)) << "no frame round the floating drawing";
   Window palette = 0;
   ASSERT_TRUE(driver->WaitFor([&] { return (palette = Palette("图像的2DRX导入")) != 0; }, 15000))
       << "no transform palette with the conversion's settings came";
@@ -228,7 +228,10 @@ TEST_F(LineToneRoad, ProgressBarAdvancesWhileAB4PageConverts) {
   driver->Geometry(palette, &x, &y, &width, &height);
   const POINT o = ClientOffset(kFixed);
   const int button = 75, buttonHeight = 21;
-  ClickClient(palette, kFixed, width - 2 * o.x - 5 - 3 * button / 2, height - o.y - o.x - 2 - buttonHeight / 2);
+  // Clicked without waiting for the program to go idle: it answers no
+  // question while it converts, and the bar is to be read during the run.
+  driver->Xdotool("mousemove --window " + N((long)palette) + " " + N(o.x + width - 2 * o.x - 5 - 3 * button / 2) + " " +
+                  N(o.y + height - o.y - o.x - 2 - buttonHeight / 2) + " click 1");
 
   // The bar's filled width: the longest run of the highlight colour in a row
   // of the status bar's first pane, low in the main window.
@@ -244,32 +247,59 @@ TEST_F(LineToneRoad, ProgressBarAdvancesWhileAB4PageConverts) {
     }
     return widest;
   };
-  std::vector<int> widths;
+  // The text beside the bar, as a hash of the status bar's second pane: each
+  // bar of the run (the conversion's, then the compositing of the group's
+  // images) says what runs, and the widths of one bar are kept apart from the next's.
+  const auto paneText = [](const PkShot& shot) {
+    uint64_t hash = 1469598103934665603ull;
+    for (int y = std::max(0, shot.height - 40); y < shot.height; ++y)
+      for (int x = 160; x < std::min(shot.width, 480); ++x) hash = (hash ^ shot.At(x, y)) * 1099511628211ull;
+    return hash;
+  };
+  // Each text seen with the bar, in the order seen, and the widths it grew through.
+  std::vector<std::pair<uint64_t, std::vector<int>>> bars;
   PkShot midRun;
-  const bool advanced = driver->WaitFor(
+  ASSERT_TRUE(driver->WaitFor(
       [&] {
         const PkShot now = driver->Grab(main);
-        if (now.Empty()) return false;
-        const int w = barWidth(now);
-        if (w > 0 && (widths.empty() || w > widths.back())) {
-          widths.push_back(w);
-          if (widths.size() == 2) midRun = now;
+        const int w = now.Empty() ? 0 : barWidth(now);
+        if (w > 0) {
+          const uint64_t text = paneText(now);
+          auto it = std::find_if(bars.begin(), bars.end(), [&](const auto& b) { return b.first == text; });
+          if (it == bars.end()) it = bars.insert(bars.end(), {text, {}});
+          if (it->second.empty() || w > it->second.back()) {
+            it->second.push_back(w);
+            if (it == bars.begin() && it->second.size() == 2) midRun = now;
+          }
         }
-        return widths.size() >= 3;
+        return w == 0 && !now.Empty() && !HasHandle(now, corner);
       },
-      120000);
+      600000))
+      << "the conversion did not end: the frame or the progress bar stayed";
   if (!midRun.Empty()) {
     EXPECT_TRUE(midRun.SavePng(shots + "/03-progress-mid-run.png"));
   }
   std::string seen;
-  for (int w : widths) seen += " " + std::to_string(w);
-  EXPECT_TRUE(advanced) << "no progress bar grew in the status bar while the page converted; widths seen:" << seen;
-  ASSERT_TRUE(driver->WaitFor([&] { return Palette("图像的2DRX导入") == 0; }, 120000))
-      << "the palette stayed after its \"确定\"";
-  ShotWhen(4, "converted", floating, false, 120000);
-  // Done, the bar is gone.
-  EXPECT_TRUE(driver->WaitFor([&] { return barWidth(driver->Grab(main)) == 0; }, 30000))
-      << "the progress bar stayed after the conversion";
+  for (const auto& bar : bars) {
+    seen += " [";
+    for (int w : bar.second) seen += " " + std::to_string(w);
+    seen += " ]";
+  }
+  EXPECT_TRUE(!bars.empty() && bars.front().second.size() >= 3)
+      << "no progress bar grew in the status bar while the page converted; widths seen:" << seen;
+  EXPECT_EQ(Palette("图像的2DRX导入"), 0u) << "the palette stayed after its \"确定\"";
+  // At the view's scale the converted page looks much like the floating
+  // drawing, so the page file, not the picture, tells the conversion was made.
+  Shot(4, "converted");
+  ASSERT_NO_FATAL_FAILURE(Save(page));
+  std::string why;
+  const std::vector<SavedGroup> groups = Groups(page, &why);
+  ASSERT_TRUE(why.empty()) << why;
+  ASSERT_EQ(groups.size(), 1u) << "the B4 conversion made no group, or more than one";
+  int lines = 0;
+  for (const std::string& child : groups[0].children) lines += child == pkUtf8ToAnsi("2DRX轮廓线图像") ? 1 : 0;
+  EXPECT_EQ(lines, 1) << "not one line layer in the group";
+  EXPECT_GE(groups[0].children.size(), 2u) << "no tone layer in the group";
 }
 
 }  // namespace
