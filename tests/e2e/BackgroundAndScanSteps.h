@@ -46,13 +46,15 @@ inline bool ReadLayers(const std::string& path, std::vector<SavedLayerSeen>* lay
   auto pixelsOf = [](KxVOffscreen* image, std::vector<uint8_t>* out, int* inked) {
     KxVOffscreenAutoLock lock(image, 0);
     const int bits = image->GetBitCount();
-    for (int y = 0; y < image->GetHeight(); ++y)
+    for (int y = 0; y < image->GetHeight(); ++y) {
+      image->MoveCursor(0, y);
       for (int x = 0; x < image->GetWidth(); ++x) {
-        image->MoveCursor(x, y);
         const int v = bits == 1 ? image->Get1BitColor() : bits == 2 ? image->Get2BitColor() : image->Get8BitColor();
         *inked += v != 0;
         if (out) out->push_back(uint8_t(v));
+        if (x + 1 < image->GetWidth()) image->NextCursorX();
       }
+    }
   };
   std::function<void(const PKLayerArray&, int)> walk = [&](const PKLayerArray& array, int depth) {
     for (int i = array.First(); i < array.GetCount(); ++i) {
