@@ -119,6 +119,11 @@ protected:
     window = static_cast<PKPageWindow*>(app->FindTopDocWindow(PKTOOL::PKWindow::kPageWindow));
     ASSERT_NE(window, nullptr);
     doc = window->GetPageDocument();
+    // A small page window: after most keys the view paints the page again
+    // (tones dot by dot: two thirds of the walk's time in a window of the main
+    // frame's size), and what a key changed is read from the program's
+    // state, never from the view's pixels.
+    MoveWindow(window->GetHandle(), 0, 0, 160, 120, TRUE);
     // A grid and a guide layer, which the view keys show and hide.
     const double base = doc->GetPageInfo()->GetBaseResolution();
     for (uint32_t type : {PKTOOL::kLayerGrid, PKTOOL::kLayerGuide})

@@ -216,14 +216,17 @@ namespace {
 // Every pixel of the image, row by row.
 std::vector<uint32_t> Pixels(const KxVOffscreen* constImage) {
   auto* image = const_cast<KxVOffscreen*>(constImage);
-  std::vector<uint32_t> out;
-  out.reserve(size_t(image->GetWidth()) * image->GetHeight());
+  const int width = image->GetWidth(), height = image->GetHeight();
+  std::vector<uint32_t> out(size_t(width) * height);
+  uint32_t* at = out.data();
   KxVOffscreenAutoLock lock(image, 0);
-  for (int y = 0; y < image->GetHeight(); ++y)
-    for (int x = 0; x < image->GetWidth(); ++x) {
-      image->MoveCursor(x, y);
-      out.push_back(image->GetColor());
+  for (int y = 0; y < height; ++y) {
+    image->MoveCursor(0, y);
+    for (int x = 0; x < width; ++x) {
+      *at++ = image->GetColor();
+      if (x + 1 < width) image->NextCursorX();
     }
+  }
   return out;
 }
 

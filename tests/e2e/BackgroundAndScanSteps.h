@@ -45,14 +45,23 @@ inline bool ReadLayers(const std::string& path, std::vector<SavedLayerSeen>* lay
   if (!OpenSavedPage(doc, path, why)) return false;
   auto pixelsOf = [](KxVOffscreen* image, std::vector<uint8_t>* out, int* inked) {
     KxVOffscreenAutoLock lock(image, 0);
-    const int bits = image->GetBitCount();
-    for (int y = 0; y < image->GetHeight(); ++y)
-      for (int x = 0; x < image->GetWidth(); ++x) {
-        image->MoveCursor(x, y);
+    const int bits = image->GetBitCount(), width = image->GetWidth(), height = image->GetHeight();
+    uint8_t* at = nullptr;
+    if (out) {
+      out->resize(out->size() + size_t(width) * height);
+      at = out->data() + out->size() - size_t(width) * height;
+    }
+    int n = 0;
+    for (int y = 0; y < height; ++y) {
+      image->MoveCursor(0, y);
+      for (int x = 0; x < width; ++x) {
         const int v = bits == 1 ? image->Get1BitColor() : bits == 2 ? image->Get2BitColor() : image->Get8BitColor();
-        *inked += v != 0;
-        if (out) out->push_back(uint8_t(v));
+        n += v != 0;
+        if (at) *at++ = uint8_t(v);
+        if (x + 1 < width) image->NextCursorX();
       }
+    }
+    *inked += n;
   };
   std::function<void(const PKLayerArray&, int)> walk = [&](const PKLayerArray& array, int depth) {
     for (int i = array.First(); i < array.GetCount(); ++i) {

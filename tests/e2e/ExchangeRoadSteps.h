@@ -39,10 +39,12 @@ inline constexpr int kLatestButtonX = (187 + 6) * 3 / 2;
 
 // The program reads the service's address from "Net.txt" beside it, and the
 // CI runs road shards side by side: the roads that write that file run one
-// at a time, from before their program starts until the file is gone.
+// at a time, from before their program starts until the file is gone. The
+// lock is this process's alone: the program and the servers it starts do not
+// inherit it, so none of them outliving a killed test keeps it held.
 class NetFileLock {
 public:
-  NetFileLock() : m_fd(::open((std::string(PK_BINARY_DIR) + "/bin/Net.txt.lock").c_str(), O_CREAT | O_RDWR, 0600)) {
+  NetFileLock() : m_fd(::open((std::string(PK_BINARY_DIR) + "/bin/Net.txt.lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600)) {
     if (m_fd >= 0) ::flock(m_fd, LOCK_EX);
   }
   ~NetFileLock() {

@@ -9,8 +9,8 @@
 // Every step leaves a picture of the main window in build/e2e/<test>/NN-step.png.
 //
 // Also: the program killed at random moments while it saves leaves the old
-// page or the new one on disk, readable (PK_E2E_KILLS runs, 50 by default;
-// scripts/e2e-kill.sh runs more).
+// page or the new one on disk, readable (PK_E2E_KILLS runs, 16 by default,
+// half of them where the save writes; scripts/e2e-kill.sh runs more).
 //
 // And the rulers' road: a ruler layer, a curve ruler drawn with the curve
 // tool, a pen stroke the ruler carries onto its curve, the ruler cut and
@@ -442,7 +442,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
 // The program killed at a random moment of the save that the question at
 // exit starts: the page on disk is the old one or the new one, and opens.
 TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
-  const int kills = pkroad::KillRuns("PK_E2E_KILLS", 50);
+  const int kills = pkroad::KillRuns("PK_E2E_KILLS", 16);
   const KxRect oldInk(100, 100, 300, 300);
   EnsurePool();
   const std::string page = docs + "/page/page.qpg";
@@ -452,10 +452,14 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
   ASSERT_TRUE(old.readable) << old.error;
 
   // One run: the page opened, a stroke drawn, File > Exit and "Yes" to the
-  // question; killed `delayMs` after the answer (never when negative). The
-  // time from the answer to the end when the run was not killed.
+  // question; killed `delayMs` after the answer (never when negative). When
+  // the run was not killed: the time from the answer to the end, and when
+  // the page's folder was first and last written after the answer.
+  int writesFromMs = -1, writesToMs = -1;
   auto run = [&](int delayMs, int* endMs) {
     ASSERT_EQ(system(("rm -rf '" + docs + "/page' && cp -a '" + root + "/pristine' '" + docs + "/page'").c_str()), 0);
+    std::unique_ptr<pkroad::FolderWrites> writes;
+    if (delayMs < 0) writes = std::make_unique<pkroad::FolderWrites>(docs + "/page");
     KxRect shown;
     ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
     const std::string w = W();
@@ -485,6 +489,7 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
     PkProgramDriver::WaitExit(program, 20000);
     if (endMs)
       *endMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(PkProgramDriver::Clock::now() - answered).count());
+    if (writes && !writes->Span(answered, &writesFromMs, &writesToMs)) writesFromMs = writesToMs = -1;
   };
   // Old, or new: the same layers, with ink only added to the old drawing.
   auto judge = [&](const PageSeen& seen, bool* isNew) {
@@ -507,8 +512,10 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
   bool isNew = false;
   judge(PageSeen::Of(page), &isNew);
   ASSERT_TRUE(isNew) << "the save at exit did not keep the stroke";
+  EXPECT_GE(writesFromMs, 0) << "the save at exit was not seen writing the page's folder";
+  printf("the exit ended %d ms after the answer; the save wrote from %d to %d ms\n", endMs, writesFromMs, writesToMs);
 
-  pkroad::KillMoments moments(endMs);
+  pkroad::KillMoments moments(endMs, kills, writesFromMs, writesToMs);
   int olds = 0, news = 0;
   for (int i = 0; i < kills && !HasFailure(); ++i) {
     const int ms = moments.Next();

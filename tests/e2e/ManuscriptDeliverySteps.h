@@ -127,35 +127,66 @@ inline void PlaceOnSheet(const Picture& page, const pktest::Raster& sheet, int* 
   *oy = best(pageRows, sheetRows);
 }
 
+// The ink of a picture or a sheet, one byte a pixel (1 ink, 0 paper), for
+// the comparisons below, which visit every pixel of a sheet many times.
+struct InkBytes {
+  int width = 0, height = 0;
+  std::vector<uint8_t> ink;
+  explicit InkBytes(const Picture& page) : width(page.width), height(page.height), ink(size_t(width) * height) {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ink[size_t(y) * width + x] = page.Dark(x, y);
+  }
+  explicit InkBytes(const pktest::Raster& sheet) : width(sheet.width), height(sheet.height), ink(size_t(width) * height) {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) ink[size_t(y) * width + x] = *sheet.At(x, y) < 128;
+  }
+  // Off the picture is paper.
+  bool At(int x, int y) const {
+    return unsigned(x) < unsigned(width) && unsigned(y) < unsigned(height) && ink[size_t(y) * width + x];
+  }
+};
+
 // The sheet's pixels whose level (ink below 128) differs from the page's
 // render placed at (ox, oy), pixels of the sheet off the page counting as
 // paper. pdftoppm smooths the edges of images by half a pixel: a pixel next
 // to a change of the render (in its 3 x 3 neighbourhood) may come out either
 // way. Pixels of the render's rectangle `apart` are left to other checks.
-inline long SheetDiffers(const Picture& page, const pktest::Raster& sheet, int ox, int oy, const KxRect& apart) {
+// The count stops once it reaches `enough` (when not negative).
+inline long SheetDiffers(const InkBytes& page, const InkBytes& sheet, int ox, int oy, const KxRect& apart,
+                         long enough = -1) {
   long n = 0;
-  for (int y = 0; y < sheet.height; ++y)
+  for (int y = 0; y < sheet.height; ++y) {
+    const int py = y - oy;
+    const uint8_t* row = &sheet.ink[size_t(y) * sheet.width];
+    const uint8_t* pageRow = unsigned(py) < unsigned(page.height) ? &page.ink[size_t(py) * page.width] : nullptr;
+    const bool apartRow = py >= apart.top && py < apart.bottom;
     for (int x = 0; x < sheet.width; ++x) {
-      const int px = x - ox, py = y - oy;
-      if (px >= apart.left && px < apart.right && py >= apart.top && py < apart.bottom) continue;
-      const bool want = page.Dark(px, py);
-      if ((*sheet.At(x, y) < 128) == want) continue;
+      const int px = x - ox;
+      const bool want = pageRow && unsigned(px) < unsigned(page.width) && pageRow[px];
+      if (bool(row[x]) == want) continue;
+      if (apartRow && px >= apart.left && px < apart.right) continue;
       bool edge = false;
       for (int dy = -1; dy <= 1 && !edge; ++dy)
-        for (int dx = -1; dx <= 1 && !edge; ++dx) edge = page.Dark(px + dx, py + dy) != want;
+        for (int dx = -1; dx <= 1 && !edge; ++dx) edge = page.At(px + dx, py + dy) != want;
       n += edge ? 0 : 1;
+      if (enough >= 0 && n >= enough) return n;
     }
+  }
   return n;
 }
 
 // The place near (ox, oy), within 2 pixels, where the render differs least
-// from the sheet; the count of differing pixels there.
-inline long BestPlaceOnSheet(const Picture& page, const pktest::Raster& sheet, const KxRect& apart, int* ox, int* oy) {
+// from the sheet (the first of equals, rows first); the count of differing
+// pixels there. A place is given up once it differs as much as the best so
+// far, which cannot change the outcome.
+inline long BestPlaceOnSheet(const Picture& picture, const pktest::Raster& raster, const KxRect& apart, int* ox,
+                             int* oy) {
+  const InkBytes page(picture), sheet(raster);
   long best = -1;
   int bx = *ox, by = *oy;
   for (int dy = -2; dy <= 2; ++dy)
     for (int dx = -2; dx <= 2; ++dx) {
-      const long n = SheetDiffers(page, sheet, *ox + dx, *oy + dy, apart);
+      const long n = SheetDiffers(page, sheet, *ox + dx, *oy + dy, apart, best);
       if (best < 0 || n < best) best = n, bx = *ox + dx, by = *oy + dy;
     }
   *ox = bx;

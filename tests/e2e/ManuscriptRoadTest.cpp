@@ -1388,10 +1388,13 @@ TEST_F(ManuscriptRoad, KilledWhileSavingTheStoryLeavesEachPageOldOrNew) {
   // of its pages, a stroke on each page window (Ctrl+F6 brings the next),
   // File > Save All; killed `delayMs` after the command, or, when negative,
   // left to finish (the time to the last thumbnail goes to `endMs`) and ended.
-  int run = 0;
+  int run = 0, writesFromMs = -1, writesToMs = -1;
   auto once = [&](int delayMs, int* endMs) {
     std::filesystem::remove_all(folder);
     std::filesystem::copy(pristine, folder, std::filesystem::copy_options::recursive);
+    // When the save writes the story's folder (the run not killed).
+    std::unique_ptr<pkroad::FolderWrites> writes;
+    if (delayMs < 0) writes = std::make_unique<pkroad::FolderWrites>(folder);
     ASSERT_TRUE(StartProgram({story, pages[0], pages[1]})) << "the program did not start on the story";
     PkShot front;
     ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &shown); }, 60000)) << "no page shown";
@@ -1449,6 +1452,7 @@ TEST_F(ManuscriptRoad, KilledWhileSavingTheStoryLeavesEachPageOldOrNew) {
     *endMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(PkProgramDriver::Clock::now() - commanded)
                      .count());
     ASSERT_TRUE(saved) << "File > Save All did not save both pages";
+    if (!writes->Span(commanded, &writesFromMs, &writesToMs)) writesFromMs = writesToMs = -1;
     Screen(12, "saved-all");
     Exit();
   };
@@ -1463,7 +1467,7 @@ TEST_F(ManuscriptRoad, KilledWhileSavingTheStoryLeavesEachPageOldOrNew) {
     EXPECT_EQ(saved.pages[i] != old.pages[i], i < 2) << "page " << i + 1 << (i < 2 ? " was not saved" : " changed");
   if (HasFailure()) return;
 
-  pkroad::KillMoments moments(endMs);
+  pkroad::KillMoments moments(endMs, kills, writesFromMs, writesToMs);
   int olds = 0, news = 0, mixed = 0;
   for (run = 1; run <= kills && !HasFailure(); ++run) {
     const int ms = moments.Next();

@@ -121,13 +121,16 @@ inline Picture RenderSavedPage(const std::string& pageFile, double zoom, std::st
     picture.resolution = g.resolution;
     picture.pixels.resize(size_t(g.width) * g.height);
     KxVOffscreenAutoLock lock(target, 0);
-    for (int y = 0; y < g.height; ++y)
+    for (int y = 0; y < g.height; ++y) {
+      target->MoveCursor(0, y);
+      uint32_t* row = picture.pixels.data() + size_t(y) * g.width;
       for (int x = 0; x < g.width; ++x) {
-        target->MoveCursor(x, y);
         // Colour words hold red in their low byte (0xAABBGGRR).
         const uint32_t c = target->Get24BitColor();
-        picture.pixels[size_t(y) * g.width + x] = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+        row[x] = (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+        if (x + 1 < g.width) target->NextCursorX();
       }
+    }
   }
   KxVOffscreen::DeleteOffscreen(target);
   return picture;

@@ -41,13 +41,15 @@ inline uint64_t PictureSum(KxVOffscreen* image) {
   if (!image) return 0;
   KxVOffscreenAutoLock lock(image, 0);
   uint64_t sum = uint64_t(image->GetWidth()) << 32 | uint64_t(image->GetHeight()) << 16 | image->GetBitCount();
-  for (int y = 0; y < image->GetHeight(); ++y)
+  const int depth = image->GetBitCount();
+  for (int y = 0; y < image->GetHeight(); ++y) {
+    image->MoveCursor(0, y);
     for (int x = 0; x < image->GetWidth(); ++x) {
-      image->MoveCursor(x, y);
-      const int depth = image->GetBitCount();
       const int v = depth == 1 ? image->Get1BitColor() : depth == 2 ? image->Get2BitColor() : image->Get8BitColor();
       if (v) sum += uint64_t(v) * (uint64_t(y) * 7919 + uint64_t(x) * 104729 + 1);
+      if (x + 1 < image->GetWidth()) image->NextCursorX();
     }
+  }
   return sum;
 }
 

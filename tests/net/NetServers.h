@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <netinet/in.h>
@@ -27,7 +28,10 @@ inline bool haveFtpServer() {
 }
 inline bool haveTool(const char* path) { return access(path, X_OK) == 0; }
 
-// A child process; ended (SIGTERM, then SIGKILL) when destroyed.
+// A child process; ended (SIGTERM, then SIGKILL) when destroyed, and by the
+// kernel when the test process ends without destroying it (killed, or
+// crashed): a server left behind would keep its port and whatever the test
+// held open.
 class Child {
  public:
   Child() = default;
@@ -39,9 +43,12 @@ class Child {
   bool Start(const std::vector<std::string>& argv, const std::string& logPath, bool wantPipe) {
     int fds[2] = {-1, -1};
     if (wantPipe && pipe(fds) != 0) return false;
+    const pid_t parent = getpid();
     m_pid = fork();
     if (m_pid == 0) {
       setpgid(0, 0);
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(127);
       int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
       if (log >= 0) dup2(log, 2);
       if (wantPipe) dup2(fds[1], 1);

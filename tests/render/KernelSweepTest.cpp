@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -138,6 +139,19 @@ Case makeCase(const Kernel& k, unsigned seed, bool wide = false) {
   return c;
 }
 
+// A copy of a case whose run points into the copy's own buffers: the same case as another
+// makeCase of the same kernel and seed, without drawing its random bytes again.
+Case copyOf(const Case& c) {
+  Case copy = c;
+  auto rebase = [](const std::vector<uint8_t>& from, std::vector<uint8_t>& to, const uint8_t* p) {
+    return to.data() + (p - from.data());
+  };
+  copy.run.dst = rebase(c.dst, copy.dst, c.run.dst);
+  copy.run.mask = rebase(c.mask, copy.mask, c.run.mask);
+  copy.run.src = rebase(c.src, copy.src, c.run.src);
+  return copy;
+}
+
 uint64_t fold(uint64_t h, const std::vector<uint8_t>& bytes) {
   for (uint8_t b : bytes) h = (h ^ b) * 0x100000001B3ULL;
   return h;
@@ -150,19 +164,21 @@ std::vector<uint8_t> runCase(unsigned id, bool wide = false) {
   const unsigned seed = id % kSeeds;
   SCOPED_TRACE(std::string(k.name) + " seed " + std::to_string(seed) + ", case " +
                std::to_string(id) + (wide ? " wide" : " (PK_SWEEP_CASE=" + std::to_string(id) + ")"));
-  Case fast = makeCase(k, seed, wide);
-  Case ref = makeCase(k, seed, wide);
+  const Case untouched = makeCase(k, seed, wide);
+  Case fast = copyOf(untouched);
+  Case ref = copyOf(untouched);
   PKSetSpecialisedKernels(true);
   k.call(fast.run);
   PKSetSpecialisedKernels(false);
   k.call(ref.run);
   PKSetSpecialisedKernels(true);
   EXPECT_EQ(fast.dst, ref.dst);
-  for (int i = 0; i < kGuard; ++i) {
-    EXPECT_EQ(fast.dst[size_t(i)], kGuardByte) << "wrote before its rows";
-    EXPECT_EQ(fast.dst[size_t(kGuard + fast.dstBytes + i)], kGuardByte) << "wrote past its rows";
-  }
-  const Case untouched = makeCase(k, seed, wide);
+  auto guardKept = [&](size_t from) {
+    return std::all_of(fast.dst.begin() + from, fast.dst.begin() + from + kGuard,
+                       [](uint8_t b) { return b == kGuardByte; });
+  };
+  EXPECT_TRUE(guardKept(0)) << "wrote before its rows";
+  EXPECT_TRUE(guardKept(size_t(kGuard + fast.dstBytes))) << "wrote past its rows";
   EXPECT_EQ(fast.mask, untouched.mask) << "changed the reverse mask";
   EXPECT_EQ(fast.src, untouched.src) << "changed its source";
   return ref.dst;
