@@ -71,19 +71,9 @@ void ProgressDestroyProc() {
 // The hints of the buttons that are no menu command (a command's hint is the
 // string of its menu id).
 enum ButtonHint : unsigned {
-  kHintWindowMenu = 29000,
-  kHintZoomIn = 29001,
-  kHintZoomOut = 29002,
-  kHintPixelSize = 29003,
-  kHintWholeSize = 29004,
-  kHintPrintSize = 29005,
-  kHintRotate = 29006,
-  kHintOpacity = 29007,
-  kHintActionPlay = 29011,
-  kHintActionStop = 29012,
-  kHintActionRecord = 29013,
-  kHintActionDelete = 29014,
-  kHintActionNew = 29015,
+  kHintWindowMenu = 29000, kHintZoomIn = 29001, kHintZoomOut = 29002, kHintPixelSize = 29003, kHintWholeSize = 29004,
+  kHintPrintSize = 29005, kHintRotate = 29006, kHintOpacity = 29007, kHintActionPlay = 29011, kHintActionStop = 29012,
+  kHintActionRecord = 29013, kHintActionDelete = 29014, kHintActionNew = 29015,
 };
 
 // The flat-button image sets: bitmap and text of each, by index.

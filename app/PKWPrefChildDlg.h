@@ -14,14 +14,23 @@ class PKAppPreferences;
 
 class PKWPrefChildDlg : public KxWDialogImplT<KxWindow> {
 public:
-  explicit PKWPrefChildDlg(PKAppPreferences* preferences) : m_pPreferences(preferences) {}
+  // What tells the pages apart besides their controls: the dialog template,
+  // the page's number in the preferences tree and the string of its caption.
+  struct PageIds {
+    UINT templateId;
+    int pageId;
+    int captionId;
+  };
+
+  PKWPrefChildDlg(PKAppPreferences* preferences, const PageIds& ids) : m_pPreferences(preferences), m_ids(ids) {}
   ~PKWPrefChildDlg() override = default;
 
+  UINT GetTemplateId() override { return m_ids.templateId; }
   const PkDialogTemplate* GetTemplate() override;
   void OnFinalMessage(HWND hwnd) override;
 
-  virtual int GetPageID() = 0;
-  virtual int GetCaptionID() = 0;
+  int GetPageID() const { return m_ids.pageId; }
+  int GetCaptionID() const { return m_ids.captionId; }
   // This page's section of the source into the edited record.
   virtual void CopySection(const PKAppPreferences& source) = 0;
   // The controls into the edited record; 0 keeps the page shown.
@@ -33,6 +42,7 @@ protected:
   PKAppPreferences* m_pPreferences;
 
 private:
+  PageIds m_ids;
   std::unique_ptr<PkDialogTemplate> m_template;
 };
 

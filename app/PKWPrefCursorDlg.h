@@ -15,15 +15,12 @@ public:
   };
   static constexpr int kToolCount = 6, kTypeCount = 6;
 
-  explicit PKWPrefCursorDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences) {}
+  explicit PKWPrefCursorDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences, {kTemplateId, 2, 14001}) {}
   ~PKWPrefCursorDlg() override;
 
-  UINT GetTemplateId() override { return kTemplateId; }
   int OnInitDialog() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  int GetPageID() override { return 2; }
-  int GetCaptionID() override { return 14001; }
   void CopySection(const PKAppPreferences& source) override;
   void LoadControls() override;
 

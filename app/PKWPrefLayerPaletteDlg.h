@@ -20,15 +20,13 @@ public:
   static constexpr int kKindCount = 18;
   static const int kKinds[kKindCount];
 
-  explicit PKWPrefLayerPaletteDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences) {}
+  explicit PKWPrefLayerPaletteDlg(PKAppPreferences* preferences)
+      : PKWPrefChildDlg(preferences, {kTemplateId, 3, 14002}) {}
   ~PKWPrefLayerPaletteDlg() override;
 
-  UINT GetTemplateId() override { return kTemplateId; }
   int OnInitDialog() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  int GetPageID() override { return 3; }
-  int GetCaptionID() override { return 14002; }
   void CopySection(const PKAppPreferences& source) override;
   int SaveControls() override;
   void LoadControls() override;

@@ -18,15 +18,12 @@ public:
     kPoolSizeId = 1130, kShareSliderId = 1131,
   };
 
-  explicit PKWPrefMemoryDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences) {}
+  explicit PKWPrefMemoryDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences, {kTemplateId, 1, 14000}) {}
 
-  UINT GetTemplateId() override { return kTemplateId; }
   void BindControls() override;
   int OnInitDialog() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  int GetPageID() override { return 1; }
-  int GetCaptionID() override { return 14000; }
   void CopySection(const PKAppPreferences& source) override;
   int SaveControls() override;
   void LoadControls() override;

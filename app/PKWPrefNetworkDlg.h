@@ -19,15 +19,12 @@ public:
     kFetchwayPageId = 1355, kRecvCommentId = 1367, kFetchwayId = 1368, kAlwaysCommentId = 1369, kExtranetId = 1370,
   };
 
-  explicit PKWPrefNetworkDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences) {}
+  explicit PKWPrefNetworkDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences, {kTemplateId, 12, 14006}) {}
 
-  UINT GetTemplateId() override { return kTemplateId; }
   void BindControls() override;
   int OnInitDialog() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  int GetPageID() override { return 12; }
-  int GetCaptionID() override { return 14006; }
   void CopySection(const PKAppPreferences& source) override;
   int SaveControls() override;
   void LoadControls() override;

@@ -20,15 +20,12 @@ public:
   static constexpr uint32_t kAlertUnusableFolder = 0x80000104;
   static constexpr int32_t kUnitQ = 6, kUnitPoint = 5;
 
-  explicit PKWPrefOtherDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences) {}
+  explicit PKWPrefOtherDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences, {kTemplateId, 10, 14012}) {}
 
-  UINT GetTemplateId() override { return kTemplateId; }
   void BindControls() override;
   int OnInitDialog() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  int GetPageID() override { return 10; }
-  int GetCaptionID() override { return 14012; }
   void CopySection(const PKAppPreferences& source) override;
   int SaveControls() override;
   void LoadControls() override;

@@ -32,11 +32,8 @@ constexpr uint32_t kOpaque = 0xff000000u;
 }  // namespace
 
 void PKWPrefPageDlg::BindControls() {
-  RegisterControl(&m_vertMove, kVertMoveId);
-  RegisterControl(&m_horzMove, kHorzMoveId);
-  RegisterControl(&m_transparentColor, kTransparentColorId);
-  RegisterControl(&m_rulerColor, kRulerColorId);
-  RegisterControl(&m_quickMaskColor, kQuickMaskColorId);
+  RegisterControls({{&m_vertMove, kVertMoveId}, {&m_horzMove, kHorzMoveId}, {&m_transparentColor, kTransparentColorId},
+                    {&m_rulerColor, kRulerColorId}, {&m_quickMaskColor, kQuickMaskColorId}});
 }
 
 int PKWPrefPageDlg::OnInitDialog() {

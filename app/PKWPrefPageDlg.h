@@ -18,15 +18,12 @@ public:
     kVertMoveId = 1269, kHorzMoveId = 1270, kVertSliderId = 1526, kHorzSliderId = 1527,
   };
 
-  explicit PKWPrefPageDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences) {}
+  explicit PKWPrefPageDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences, {kTemplateId, 7, 14011}) {}
 
-  UINT GetTemplateId() override { return kTemplateId; }
   void BindControls() override;
   int OnInitDialog() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  int GetPageID() override { return 7; }
-  int GetCaptionID() override { return 14011; }
   void CopySection(const PKAppPreferences& source) override;
   int SaveControls() override;
   void LoadControls() override;

@@ -13,15 +13,12 @@ class PKWPrefPrintDlg : public PKWPrefChildDlg {
 public:
   enum : int { kTemplateId = 811, kLowMemoryId = 1428, kLowMemory2Id = 1429, kSleepId = 1430, kSleepSliderId = 1431 };
 
-  explicit PKWPrefPrintDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences) {}
+  explicit PKWPrefPrintDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences, {kTemplateId, 9, 14009}) {}
 
-  UINT GetTemplateId() override { return kTemplateId; }
   void BindControls() override;
   int OnInitDialog() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  int GetPageID() override { return 9; }
-  int GetCaptionID() override { return 14009; }
   void CopySection(const PKAppPreferences& source) override;
   void LoadControls() override;
 

@@ -18,15 +18,12 @@ public:
     kGuideId = 1565, kOffsetParallelId = 1566,
   };
 
-  explicit PKWPrefRulerDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences) {}
+  explicit PKWPrefRulerDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences, {kTemplateId, 5, 14004}) {}
 
-  UINT GetTemplateId() override { return kTemplateId; }
   void BindControls() override;
   int OnInitDialog() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  int GetPageID() override { return 5; }
-  int GetCaptionID() override { return 14004; }
   void CopySection(const PKAppPreferences& source) override;
   int SaveControls() override;
   void LoadControls() override;

@@ -22,15 +22,13 @@ public:
   };
   static constexpr uint32_t kAlertTooManySteps = 0x82000863;
 
-  explicit PKWPrefScaleAngleDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences) {}
+  explicit PKWPrefScaleAngleDlg(PKAppPreferences* preferences)
+      : PKWPrefChildDlg(preferences, {kTemplateId, 8, 14010}) {}
 
-  UINT GetTemplateId() override { return kTemplateId; }
   void BindControls() override;
   int OnInitDialog() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  int GetPageID() override { return 8; }
-  int GetCaptionID() override { return 14010; }
   void CopySection(const PKAppPreferences& source) override;
   int SaveControls() override;
   void LoadControls() override;

@@ -13,15 +13,12 @@ class PKWPrefUndoDlg : public PKWPrefChildDlg {
 public:
   enum : int { kTemplateId = 590, kTimeId = 1275, kCountId = 1276, kTimeSliderId = 100, kCountSliderId = 101 };
 
-  explicit PKWPrefUndoDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences) {}
+  explicit PKWPrefUndoDlg(PKAppPreferences* preferences) : PKWPrefChildDlg(preferences, {kTemplateId, 4, 14003}) {}
 
-  UINT GetTemplateId() override { return kTemplateId; }
   void BindControls() override;
   int OnInitDialog() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  int GetPageID() override { return 4; }
-  int GetCaptionID() override { return 14003; }
   void CopySection(const PKAppPreferences& source) override;
   int SaveControls() override;
   void LoadControls() override;

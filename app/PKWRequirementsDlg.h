@@ -16,25 +16,14 @@ namespace PKTOOL {
 class PKWRequirementsDlg : public KxWDialogImplT<KxWindow> {
 public:
   enum : int {
-    kTemplateId = 619,
-    kIconId = 1122,
-    kTextId = 1427,
-    kCpuMinimumId = 1304,
-    kCpuRecommendedId = 1305,
-    kMemoryMinimumId = 1306,
-    kMemoryRecommendedId = 1307,
-    kDiskMinimumId = 1308,
-    kDiskRecommendedId = 1309,
+    kTemplateId = 619, kIconId = 1122, kTextId = 1427, kCpuMinimumId = 1304, kCpuRecommendedId = 1305,
+    kMemoryMinimumId = 1306, kMemoryRecommendedId = 1307, kDiskMinimumId = 1308, kDiskRecommendedId = 1309,
     kHideId = 1310,
   };
   // Shortfall flags.
   enum : uint16_t {
-    kCpuBelowMinimum = 1,
-    kCpuBelowRecommended = 2,
-    kMemoryBelowMinimum = 4,
-    kMemoryBelowRecommended = 8,
-    kDiskBelowMinimum = 0x10,
-    kDiskBelowRecommended = 0x20,
+    kCpuBelowMinimum = 1, kCpuBelowRecommended = 2, kMemoryBelowMinimum = 4, kMemoryBelowRecommended = 8,
+    kDiskBelowMinimum = 0x10, kDiskBelowRecommended = 0x20,
   };
 
   PKWRequirementsDlg();

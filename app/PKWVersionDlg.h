@@ -19,15 +19,8 @@ namespace PKTOOL {
 class PKWVersionDlg : public KxWDialogImplT<KxWindow> {
 public:
   enum : int {
-    kTemplateId = 101,
-    kLibrariesId = 1000,
-    kIconId = 1001,
-    kNameId = 1002,
-    kPlugInsId = 1003,
-    kSystemId = 1004,
-    kServicePackId = 1005,
-    kVersionId = 1007,
-    kExportId = 1008,
+    kTemplateId = 101, kLibrariesId = 1000, kIconId = 1001, kNameId = 1002, kPlugInsId = 1003, kSystemId = 1004,
+    kServicePackId = 1005, kVersionId = 1007, kExportId = 1008,
   };
   // What the system answers about its version.
   struct SystemVersion {

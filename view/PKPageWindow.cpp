@@ -55,26 +55,10 @@ constexpr int32_t kViewInfoMaxZoom = 32768;
 
 // Bar controls.
 enum : int {
-  kZoomBox = 100,
-  kZoomIn = 102,
-  kZoomOut = 103,
-  kAngleBox = 107,
-  kMirrorH = 110,
-  kMirrorV = 111,
-  kRulersButton = 113,
-  kTransparentButton = 114,
-  kManipulatorButton = 115,
-  kWholePageButton = 116,
-  kPageImageButton = 117,
-  kOpacityBox = 118,
-  kOpacitySlider = 119,
-  kSnapButton = 120,
-  kSnapRulerButton = 121,
-  kVanishButton = 122,
-  kConcentrateButton = 123,
-  kParallelButton = 124,
-  kSnapGuidesButton = 125,
-  kSnapGridButton = 126,
+  kZoomBox = 100, kZoomIn = 102, kZoomOut = 103, kAngleBox = 107, kMirrorH = 110, kMirrorV = 111, kRulersButton = 113,
+  kTransparentButton = 114, kManipulatorButton = 115, kWholePageButton = 116, kPageImageButton = 117, kOpacityBox = 118,
+  kOpacitySlider = 119, kSnapButton = 120, kSnapRulerButton = 121, kVanishButton = 122, kConcentrateButton = 123,
+  kParallelButton = 124, kSnapGuidesButton = 125, kSnapGridButton = 126,
 };
 
 PKPageWindowHost* Host() { return pkGetPageWindowHost(); }

@@ -22,19 +22,9 @@ class PKDoItem {
 public:
   // Kind codes the history and the grouping tests read.
   enum : int {
-    kKindPlain = 0,
-    kKindDraw = 1,
-    kKindBitmapLayer = 2,
-    kKindVectorLayer = 3,
-    kKindSelectArea = 4,
-    kKindMoveLayer = 7,
-    kKindMoveManipulator = 10,
-    kKindMulti = 11,
-    kKindGuide = 12,
-    kKindRuler = 13,
-    kKindRestoreLayer = 16,
-    kKindQuickMaskMode = 26,
-    kKindExclusionMode = 27,
+    kKindPlain = 0, kKindDraw = 1, kKindBitmapLayer = 2, kKindVectorLayer = 3, kKindSelectArea = 4, kKindMoveLayer = 7,
+    kKindMoveManipulator = 10, kKindMulti = 11, kKindGuide = 12, kKindRuler = 13, kKindRestoreLayer = 16,
+    kKindQuickMaskMode = 26, kKindExclusionMode = 27,
   };
 
   explicit PKDoItem(int kind = kKindPlain) : m_kind(kind) {}

@@ -55,12 +55,8 @@ void PKWAssistLineDlg::SetTarget(PKRulerLayer* layer, PKRulerVanishV3* ruler, in
 }
 
 void PKWAssistLineDlg::BindControls() {
-  RegisterControl(&m_intervalEdit, kIntervalId);
-  RegisterControl(&m_sliderButton, kSliderButtonId);
-  RegisterControl(&m_hideRadio, kHideId);
-  RegisterControl(&m_showRadio, kShowId);
-  RegisterControl(&m_colorButton, kColorId);
-  RegisterControl(&m_applyToAllBox, kApplyToAllId);
+  RegisterControls({{&m_intervalEdit, kIntervalId}, {&m_sliderButton, kSliderButtonId}, {&m_hideRadio, kHideId},
+                    {&m_showRadio, kShowId}, {&m_colorButton, kColorId}, {&m_applyToAllBox, kApplyToAllId}});
 }
 
 int PKWAssistLineDlg::OnInitDialog() {

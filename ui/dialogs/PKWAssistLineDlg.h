@@ -21,12 +21,7 @@ class PKRulerLayer;
 class PKWAssistLineDlg : public PKWModelessDlg {
  public:
   enum : int {
-    kTemplateId = 942,
-    kIntervalId = 1472,
-    kSliderButtonId = 1518,
-    kHideId = 1516,
-    kShowId = 1517,
-    kColorId = 1326,
+    kTemplateId = 942, kIntervalId = 1472, kSliderButtonId = 1518, kHideId = 1516, kShowId = 1517, kColorId = 1326,
     kApplyToAllId = 1484,
   };
 

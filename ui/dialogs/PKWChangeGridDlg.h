@@ -23,16 +23,8 @@ class PKPageDocument;
 class PKWChangeGridDlg : public KxWDialogImplT<KxWindow> {
  public:
   enum : int {
-    kTemplateId = 515,
-    kMoveOriginId = 1228,
-    kTopLeftId = 1220,
-    kTopRightId = 1221,
-    kBottomLeftId = 1222,
-    kBottomRightId = 1223,
-    kCentreId = 1224,
-    kIntervalId = 1218,
-    kDivisionsId = 1219,
-    kIntervalButtonId = 100,
+    kTemplateId = 515, kMoveOriginId = 1228, kTopLeftId = 1220, kTopRightId = 1221, kBottomLeftId = 1222,
+    kBottomRightId = 1223, kCentreId = 1224, kIntervalId = 1218, kDivisionsId = 1219, kIntervalButtonId = 100,
     kDivisionsButtonId = 101,
   };
 

@@ -18,10 +18,8 @@ PKWContrastDlg::~PKWContrastDlg() = default;
 const PkDialogTemplate* PKWContrastDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
 void PKWContrastDlg::BindControls() {
-  RegisterControl(&m_brightnessEdit, kBrightnessId);
-  RegisterControl(&m_brightnessButton, kBrightnessButtonId);
-  RegisterControl(&m_contrastEdit, kContrastId);
-  RegisterControl(&m_contrastButton, kContrastButtonId);
+  RegisterControls({{&m_brightnessEdit, kBrightnessId}, {&m_brightnessButton, kBrightnessButtonId},
+                    {&m_contrastEdit, kContrastId}, {&m_contrastButton, kContrastButtonId}});
 }
 
 void PKWContrastDlg::InitValues() {

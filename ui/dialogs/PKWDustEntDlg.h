@@ -13,13 +13,8 @@ namespace PKTOOL {
 class PKWDustEntDlg : public PKWDustEntBaseDlg {
  public:
   enum : int {
-    kTemplateId = 840,
-    kDustBlackId = 1323,
-    kDustWhiteId = 1324,
-    kDustClearId = 1325,
-    kDrawBlackId = 1210,
-    kDrawWhiteId = 1211,
-    kDrawClearId = 1212,
+    kTemplateId = 840, kDustBlackId = 1323, kDustWhiteId = 1324, kDustClearId = 1325, kDrawBlackId = 1210,
+    kDrawWhiteId = 1211, kDrawClearId = 1212,
   };
 
   PKWDustEntDlg();

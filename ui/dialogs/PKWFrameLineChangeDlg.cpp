@@ -78,10 +78,8 @@ PKWFrameLineChangeDlg::~PKWFrameLineChangeDlg() = default;
 const PkDialogTemplate* PKWFrameLineChangeDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
 void PKWFrameLineChangeDlg::BindControls() {
-  RegisterControl(&m_layerNameEdit, kLayerNameId);
-  RegisterControl(&m_rulerNameEdit, kRulerNameId);
-  RegisterControl(&m_frameNameEdit, kFrameNameId);
-  RegisterControl(&m_marginEdit, kMarginId);
+  RegisterControls({{&m_layerNameEdit, kLayerNameId}, {&m_rulerNameEdit, kRulerNameId},
+                    {&m_frameNameEdit, kFrameNameId}, {&m_marginEdit, kMarginId}});
   // The names of outputs not asked for may stay empty; OK checks the outputs itself.
   for (KxWEdit* edit : {&m_layerNameEdit, &m_rulerNameEdit, &m_frameNameEdit, &m_marginEdit})
     edit->m_bValidateEnabled = 0;

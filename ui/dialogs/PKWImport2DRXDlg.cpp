@@ -99,12 +99,8 @@ const PkDialogTemplate* PKWImport2DRXDlg::GetTemplate() { return LoadDialogsTemp
 int PKWImport2DRXDlg::CreateAsChild(HWND parent) { return Create(parent, 0) ? 1 : 0; }
 
 void PKWImport2DRXDlg::AttachControls() {
-  RegisterControl(&m_lineThreshold.edit, kLineThreshold);
-  RegisterControl(&m_noise.edit, kNoise);
-  RegisterControl(&m_low.edit, kLow);
-  RegisterControl(&m_high.edit, kHigh);
-  RegisterControl(&m_shadeArea.edit, kShadeArea);
-  RegisterControl(&m_shave.edit, kShave);
+  RegisterControls({{&m_lineThreshold.edit, kLineThreshold}, {&m_noise.edit, kNoise}, {&m_low.edit, kLow},
+                    {&m_high.edit, kHigh}, {&m_shadeArea.edit, kShadeArea}, {&m_shave.edit, kShave}});
 }
 
 void PKWImport2DRXDlg::SetTarget(PKPageDocument* page, const PK2DRXSettings& settings, int mode, int value) {

@@ -108,12 +108,9 @@ void PKWInsertTextFrameDlg::SetFromBalloon(PKPageDocument* document, PKTextGroup
 const PkDialogTemplate* PKWInsertTextFrameDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
 void PKWInsertTextFrameDlg::BindControls() {
-  RegisterControl(&m_lineWidthEdit, kLineWidthEdit);
-  RegisterControl(&m_tailWidthEdit, kTailWidthEdit);
-  RegisterControl(&m_lineColor, kLineColor);
-  RegisterControl(&m_fillColor, kFillColor);
-  RegisterControl(&m_lineWidthButton, kLineWidthSlider);
-  RegisterControl(&m_tailWidthButton, kTailWidthSlider);
+  RegisterControls({{&m_lineWidthEdit, kLineWidthEdit}, {&m_tailWidthEdit, kTailWidthEdit}, {&m_lineColor, kLineColor},
+                    {&m_fillColor, kFillColor}, {&m_lineWidthButton, kLineWidthSlider},
+                    {&m_tailWidthButton, kTailWidthSlider}});
 }
 
 PKTextFrameControl* PKWInsertTextFrameDlg::FrameControl() const {
@@ -455,9 +452,7 @@ void PKWInsertTextFrameDlg::Finish(int apply) {
   UpdateViews();
 }
 
-void PKWInsertTextFrameDlg::ApplyToBalloon() {
-  BalloonSettings s;
-  m_pBalloon->GetSettings(s);
+void PKWInsertTextFrameDlg::CopyRecordTo(BalloonSettings& s) const {
   s.frameTemplate = m_pFrame;
   s.frameKind = m_record.frameKind == kRulerFrame ? int32_t(PKTextGroupLayer::kRulerFrame) : 1;
   s.fitMode = m_record.fitToText;
@@ -472,6 +467,12 @@ void PKWInsertTextFrameDlg::ApplyToBalloon() {
   s.fillEnabled = m_record.fill;
   s.fillColour = m_record.fillColor;
   s.tails = m_record.tails;
+}
+
+void PKWInsertTextFrameDlg::ApplyToBalloon() {
+  BalloonSettings s;
+  m_pBalloon->GetSettings(s);
+  CopyRecordTo(s);
   if (m_haveFrameCorners) m_pBalloon->SetCornerPoints(m_frameCorners);
   m_pBalloon->ApplyTemplateAndSettings(s);
 }
@@ -481,21 +482,8 @@ void PKWInsertTextFrameDlg::MakeBalloon() {
   if (!text || !m_pFrame || !m_pDocument) return;
   BalloonSettings s;
   s.textLayer = text;
-  s.frameTemplate = m_pFrame;
-  s.frameKind = m_record.frameKind == kRulerFrame ? int32_t(PKTextGroupLayer::kRulerFrame) : 1;
+  CopyRecordTo(s);
   s.tailsUnavailable = m_record.fillLocked;
-  s.fitMode = m_record.fitToText;
-  s.keepAspect = m_record.keepRatio;
-  s.textOffsetX = m_record.offsetX;
-  s.textOffsetY = m_record.offsetY;
-  s.scaleX = m_record.scaleX;
-  s.scaleY = m_record.scaleY;
-  s.lineWidth = m_record.lineWidth;
-  s.tailWidth = m_record.tailWidth;
-  s.outlineColour = m_record.lineColor;
-  s.fillEnabled = m_record.fill;
-  s.fillColour = m_record.fillColor;
-  s.tails = m_record.tails;
   PKTextGroupLayer* balloon = m_pFrame->CreateFromTemplate(s, m_pDocument);
   if (!balloon) return;
   if (m_haveFrameCorners) balloon->SetCornerPoints(m_frameCorners);

@@ -30,19 +30,9 @@ class PKTextFrameControl;
 class PKWInsertTextFrameDlg : public PKWPropertyChildDlg {
  public:
   enum {
-    kTemplateId = 641,
-    kFrameList = 1323,
-    kKeepRatio = 1272,
-    kFitToText = 1274,
-    kAddTail = 1350,
-    kDeleteTail = 1351,
-    kTailWidthEdit = 1325,
-    kTailWidthSlider = 1065,
-    kLineWidthSlider = 1277,
-    kLineWidthEdit = 1072,
-    kLineColor = 1326,
-    kFill = 1342,
-    kFillColor = 1327,
+    kTemplateId = 641, kFrameList = 1323, kKeepRatio = 1272, kFitToText = 1274, kAddTail = 1350, kDeleteTail = 1351,
+    kTailWidthEdit = 1325, kTailWidthSlider = 1065, kLineWidthSlider = 1277, kLineWidthEdit = 1072, kLineColor = 1326,
+    kFill = 1342, kFillColor = 1327,
   };
   static constexpr int kRulerFrame = kLayerRuler;  // a frame drawn from lines
   static constexpr int kImageFrame = kLayerRaster;
@@ -143,6 +133,8 @@ class PKWInsertTextFrameDlg : public PKWPropertyChildDlg {
   // The balloon of the n-th material for this page (the caller's), or null.
   PKTextGroupLayer* LoadMaterialFrame(int n) const;
   void Finish(int apply);
+  // The dialog's frame and the record's look and fit into a balloon's settings.
+  void CopyRecordTo(BalloonSettings& s) const;
   void ApplyToBalloon();
   void MakeBalloon();
 

@@ -46,18 +46,10 @@ PKWLayerPropertyDlg::~PKWLayerPropertyDlg() = default;
 const PkDialogTemplate* PKWLayerPropertyDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
 void PKWLayerPropertyDlg::BindControls() {
-  RegisterControl(&m_name, kNameId);
-  RegisterControl(&m_opacity, kOpacityId);
-  RegisterControl(&m_toneOpacity, kToneOpacityId);
-  RegisterControl(&m_threshold, kThresholdId);
-  RegisterControl(&m_toneOpacityButton, kToneOpacityButtonId);
-  RegisterControl(&m_thresholdButton, kThresholdButtonId);
-  RegisterControl(&m_swap, kSwapId);
-  RegisterControl(&m_lock, kLockId);
-  RegisterControl(&m_main, kMainId);
-  RegisterControl(&m_sub, kSubId);
-  RegisterControl(&m_palette, kPaletteId);
-  RegisterControl(&m_toneColour, kToneColourId);
+  RegisterControls({{&m_name, kNameId}, {&m_opacity, kOpacityId}, {&m_toneOpacity, kToneOpacityId},
+                    {&m_threshold, kThresholdId}, {&m_toneOpacityButton, kToneOpacityButtonId},
+                    {&m_thresholdButton, kThresholdButtonId}, {&m_swap, kSwapId}, {&m_lock, kLockId},
+                    {&m_main, kMainId}, {&m_sub, kSubId}, {&m_palette, kPaletteId}, {&m_toneColour, kToneColourId}});
   // The dialog never refuses: OK reads the edits without correcting them.
   for (KxWEdit* e : {&m_opacity, &m_toneOpacity, &m_threshold}) e->m_bValidateEnabled = 0;
 }

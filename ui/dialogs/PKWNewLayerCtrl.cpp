@@ -180,10 +180,8 @@ int PKWNewLayerCtrl::FindDepthItem(int32_t kind, int32_t depth) const {
 }
 
 void PKWNewLayerCtrl::BindControls() {
-  RegisterControl(&m_name, kNameId);
-  RegisterControl(&m_kindList, kKindId);
-  RegisterControl(&m_threshold, kThresholdId);
-  RegisterControl(&m_thresholdButton, kThresholdButtonId);
+  RegisterControls({{&m_name, kNameId}, {&m_kindList, kKindId}, {&m_threshold, kThresholdId},
+                    {&m_thresholdButton, kThresholdButtonId}});
   m_threshold.m_bValidateEnabled = 0;
 }
 

@@ -181,6 +181,11 @@ void PKWOutputDetailsDlgBase::StoreForPreview() {
   StoreForView(m_pDocument, *m_pDetails, m_nKind == PKWOutputCommonDlg::kPrintKind ? 1 : 2);
 }
 
+int PKWOutputDetailsDlgBase::OnOK() {
+  ReadControls();
+  return 1;
+}
+
 int PKWOutputDetailsDlgBase::OnCancel() {
   *m_pDetails = m_saved;
   StoreForPreview();
@@ -246,13 +251,6 @@ void PKWOutputPictureDetailsDlg::ReadControls() {
     for (int i = 0; i < g.count; ++i)
       if (IsChecked(g.radios[i].id)) m_pDetails->*g.field = g.radios[i].value;
 }
-
-int PKWOutputPictureDetailsDlg::OnOK() {
-  ReadControls();
-  return 1;
-}
-
-int PKWOutputPictureDetailsDlg::OnCancel() { return PKWOutputDetailsDlgBase::OnCancel(); }
 
 int PKWOutputPictureDetailsDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result,
                                                      DWORD mapId) {

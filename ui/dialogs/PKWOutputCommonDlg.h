@@ -20,26 +20,12 @@ class PKWOutputCommonDlg : public PKWModelessDlg {
   // Which dialog family the block belongs to (given to the detail dialogs).
   enum : int { kPrintKind = 1, kExportKind = 2 };
   enum : int {
-    kAreaFinishId = 1182,  // area 0, inside the crop marks
-    kAreaBleedId = 1183,   // area 1, including the bleed
-    kAreaWholeId = 1184,   // area 2, whole page (or panel)
-    kAreaSelectionId = 1185,
-    kMonoId = 1090,
-    kRgbId = 1091,
-    kColorDetailsId = 1101,
-    kDraftId = 1092,
-    kTemplateId = 1097,
-    kFinishId = 1093,
-    kToneId = 1094,
-    kTextId = 1095,
-    kToneDetailsId = 1103,
-    kRasterDetailsId = 1104,
-    kTombowId = 1098,
-    kEdgeId = 1102,
-    kGridId = 1115,
-    kPaperNumberId = 1099,
-    kStoryNameId = 1100,
-    kNombreId = 1520,
+    // The area radios: 0 inside the crop marks, 1 including the bleed, 2 the whole page (or panel), 3 the selection.
+    kAreaFinishId = 1182, kAreaBleedId = 1183, kAreaWholeId = 1184, kAreaSelectionId = 1185,
+    kMonoId = 1090, kRgbId = 1091, kColorDetailsId = 1101,
+    kDraftId = 1092, kTemplateId = 1097, kFinishId = 1093, kToneId = 1094, kTextId = 1095, kToneDetailsId = 1103,
+    kRasterDetailsId = 1104, kTombowId = 1098, kEdgeId = 1102, kGridId = 1115, kPaperNumberId = 1099,
+    kStoryNameId = 1100, kNombreId = 1520,
   };
   // String of the whole-area radio's caption when a panel is output.
   static constexpr uint32_t kWholePanelText = 10115;
@@ -82,7 +68,10 @@ class PKWOutputCommonDlg : public PKWModelessDlg {
 class PKWOutputDetailsDlgBase : public KxWDialogImplT<KxWindow> {
  public:
   PKWOutputDetailsDlgBase(PKOutputDetails* details, PKPageDocument* page, int kind);
+  // OK keeps what the controls hold; each dialog reads its own controls.
+  int OnOK() override;
   int OnCancel() override;
+  virtual void ReadControls() = 0;
   const PkDialogTemplate* GetTemplate() override;
 
   PKOutputDetails* m_pDetails;
@@ -116,11 +105,9 @@ class PKWOutputPictureDetailsDlg : public PKWOutputDetailsDlgBase {
   using PKWOutputDetailsDlgBase::PKWOutputDetailsDlgBase;
   UINT GetTemplateId() override { return kDialogId; }
   int OnInitDialog() override;
-  int OnOK() override;
-  int OnCancel() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  void ReadControls();
+  void ReadControls() override;
 };
 
 // Raster reduction of the output: per layer, or one method (none, threshold,
@@ -136,11 +123,9 @@ class PKWOutputRasterDetailsDlg : public PKWOutputDetailsDlgBase {
   UINT GetTemplateId() override { return kDialogId; }
   void BindControls() override;
   int OnInitDialog() override;
-  int OnOK() override;
-  int OnCancel() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  void ReadControls();
+  void ReadControls() override;
 
   int m_bReady = 0;
 
@@ -163,11 +148,9 @@ class PKWOutputToneDetailsDlg : public PKWOutputDetailsDlgBase {
   UINT GetTemplateId() override { return kDialogId; }
   void BindControls() override;
   int OnInitDialog() override;
-  int OnOK() override;
-  int OnCancel() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
                            DWORD mapId) override;
-  void ReadControls();
+  void ReadControls() override;
 
   int m_bReady = 0;
 

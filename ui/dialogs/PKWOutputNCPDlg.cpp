@@ -71,10 +71,8 @@ void PKWOutputNCPDlg::LoadSettings(const PKOutputSettings& settings) {
 const PkDialogTemplate* PKWOutputNCPDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
 void PKWOutputNCPDlg::BindControls() {
-  RegisterControl(&m_widthEdit, kWidthId);
-  RegisterControl(&m_heightEdit, kHeightId);
-  RegisterControl(&m_widthButton, kWidthButtonId);
-  RegisterControl(&m_heightButton, kHeightButtonId);
+  RegisterControls({{&m_widthEdit, kWidthId}, {&m_heightEdit, kHeightId}, {&m_widthButton, kWidthButtonId},
+                    {&m_heightButton, kHeightButtonId}});
 }
 
 void PKWOutputNCPDlg::EnableItem(int id, int enable) {

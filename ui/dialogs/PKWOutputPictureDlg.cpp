@@ -136,16 +136,11 @@ void PKWOutputPictureDlg::Prepare(const PKOutputSettings& settings, PKPageDocume
 }
 
 void PKWOutputPictureDlg::BindControls() {
-  RegisterControl(&m_width, kWidthId);
-  RegisterControl(&m_height, kHeightId);
-  RegisterControl(&m_ratio, kRatioId);
-  RegisterControl(&m_sourceWidth, kSourceWidthId);
-  RegisterControl(&m_sourceHeight, kSourceHeightId);
-  RegisterControl(&m_sourceResolution, kSourceResolutionId);
-  RegisterControl(&m_resolution, kResolutionId);
-  RegisterControl(&m_widthButton, kWidthButtonId);
-  RegisterControl(&m_heightButton, kHeightButtonId);
-  RegisterControl(&m_ratioButton, kRatioButtonId);
+  RegisterControls({{&m_width, kWidthId}, {&m_height, kHeightId}, {&m_ratio, kRatioId},
+                    {&m_sourceWidth, kSourceWidthId}, {&m_sourceHeight, kSourceHeightId},
+                    {&m_sourceResolution, kSourceResolutionId}, {&m_resolution, kResolutionId},
+                    {&m_widthButton, kWidthButtonId}, {&m_heightButton, kHeightButtonId},
+                    {&m_ratioButton, kRatioButtonId}});
   PKWOutputCommonDlg::BindControls();
 }
 

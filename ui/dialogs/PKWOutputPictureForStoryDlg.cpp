@@ -54,10 +54,8 @@ void PKWOutputPictureForStoryDlg::Prepare(const PKOutputSettings& settings, cons
 }
 
 void PKWOutputPictureForStoryDlg::BindControls() {
-  RegisterControl(&m_firstPage, kFirstPageId);
-  RegisterControl(&m_lastPage, kLastPageId);
-  RegisterControl(&m_firstButton, kFirstButtonId);
-  RegisterControl(&m_lastButton, kLastButtonId);
+  RegisterControls({{&m_firstPage, kFirstPageId}, {&m_lastPage, kLastPageId}, {&m_firstButton, kFirstButtonId},
+                    {&m_lastButton, kLastButtonId}});
   PKWOutputPictureDlg::BindControls();
 }
 

@@ -87,13 +87,6 @@ void PKWOutputRasterDetailsDlg::ReadControls() {
   StoreForPreview();
 }
 
-int PKWOutputRasterDetailsDlg::OnOK() {
-  ReadControls();
-  return 1;
-}
-
-int PKWOutputRasterDetailsDlg::OnCancel() { return PKWOutputDetailsDlgBase::OnCancel(); }
-
 int PKWOutputRasterDetailsDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result,
                                                     DWORD mapId) {
   if (mapId != 0 || !m_bReady) return 0;
@@ -140,10 +133,8 @@ PKWOutputToneDetailsDlg::PKWOutputToneDetailsDlg(PKOutputDetails* details, PKPag
 PKWOutputToneDetailsDlg::~PKWOutputToneDetailsDlg() { delete m_parts; }
 
 void PKWOutputToneDetailsDlg::BindControls() {
-  RegisterControl(&m_parts->black, kBlackValueId);
-  RegisterControl(&m_parts->white, kWhiteValueId);
-  RegisterControl(&m_parts->blackButton, kBlackButtonId);
-  RegisterControl(&m_parts->whiteButton, kWhiteButtonId);
+  RegisterControls({{&m_parts->black, kBlackValueId}, {&m_parts->white, kWhiteValueId},
+                    {&m_parts->blackButton, kBlackButtonId}, {&m_parts->whiteButton, kWhiteButtonId}});
 }
 
 int PKWOutputToneDetailsDlg::OnInitDialog() {
@@ -194,13 +185,6 @@ void PKWOutputToneDetailsDlg::ReadControls() {
   d.ToneLineType = IsChecked(kLineResolutionId) ? 1 : 0;
   StoreForPreview();
 }
-
-int PKWOutputToneDetailsDlg::OnOK() {
-  ReadControls();
-  return 1;
-}
-
-int PKWOutputToneDetailsDlg::OnCancel() { return PKWOutputDetailsDlgBase::OnCancel(); }
 
 int PKWOutputToneDetailsDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result,
                                                   DWORD mapId) {

@@ -71,10 +71,8 @@ void PKWPageInputCtrl::BindControls() {
   RegisterControl(&m_resolutionBox, kResolutionBox);
   if (HWND edit = (HWND)::SendMessageA(m_resolutionBox.GetHandle(), CBEM_GETEDITCONTROL, 0, 0))
     m_resolutionEdit.SubclassWindow(edit);
-  RegisterControl(&m_unitBox, kUnitBox);
-  RegisterControl(&m_paperBox, kPaperBox);
-  RegisterControl(&m_finishBox, kFinishBox);
-  RegisterControl(&m_frameBox, kFrameBox);
+  RegisterControls({{&m_unitBox, kUnitBox}, {&m_paperBox, kPaperBox}, {&m_finishBox, kFinishBox},
+                    {&m_frameBox, kFrameBox}});
   for (int f = 0; f < kFieldCount; ++f) {
     RegisterControl(&m_lengths[f].edit, kEditIds[f]);
     RegisterControl(&m_lengths[f].button, kButtonIds[f]);

@@ -34,13 +34,8 @@ PKWPageTemplatePreviewCtrl::~PKWPageTemplatePreviewCtrl() = default;
 const PkDialogTemplate* PKWPageTemplatePreviewCtrl::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
 void PKWPageTemplatePreviewCtrl::BindControls() {
-  RegisterControl(&m_paperText, kPaperTextId);
-  RegisterControl(&m_finishText, kFinishTextId);
-  RegisterControl(&m_frameText, kFrameTextId);
-  RegisterControl(&m_bleedText, kBleedTextId);
-  RegisterControl(&m_memo, kMemoId);
-  RegisterControl(&m_panel, kPanelId);
-  RegisterControl(&m_picture, kPictureId);
+  RegisterControls({{&m_paperText, kPaperTextId}, {&m_finishText, kFinishTextId}, {&m_frameText, kFrameTextId},
+                    {&m_bleedText, kBleedTextId}, {&m_memo, kMemoId}, {&m_panel, kPanelId}, {&m_picture, kPictureId}});
 }
 
 int PKWPageTemplatePreviewCtrl::OnInitDialog() {

@@ -54,15 +54,10 @@ void PKWRegistTextFrameDlg::RegisterAnchors() {
 }
 
 void PKWRegistTextFrameDlg::BindControls() {
-  RegisterControl(&m_scrollButton, kScrollButton);
-  RegisterControl(&m_moveButton, kMoveButton);
-  RegisterControl(&m_zoomEdit, kZoomEdit);
-  RegisterControl(&m_zoomButton, kZoomSlider);
-  RegisterControl(&m_lineWidthEdit, kLineWidthEdit);
-  RegisterControl(&m_lineWidthButton, kLineWidthSlider);
-  RegisterControl(&m_lineColor, kLineColor);
-  RegisterControl(&m_fillColor, kFillColor);
-  RegisterControl(&m_nameEdit, kNameEdit);
+  RegisterControls({{&m_scrollButton, kScrollButton}, {&m_moveButton, kMoveButton}, {&m_zoomEdit, kZoomEdit},
+                    {&m_zoomButton, kZoomSlider}, {&m_lineWidthEdit, kLineWidthEdit},
+                    {&m_lineWidthButton, kLineWidthSlider}, {&m_lineColor, kLineColor}, {&m_fillColor, kFillColor},
+                    {&m_nameEdit, kNameEdit}});
 }
 
 int PKWRegistTextFrameDlg::OnInitDialog() {

@@ -28,21 +28,9 @@ class PKPageDocumentPreview;
 class PKWRegistTextFrameDlg : public KxWResizeDlgBaseT<KxWDialogImplT<KxWindow>> {
 public:
   enum : int {
-    kTemplateId = 640,
-    kPreview = 1000,
-    kPreviewFrame = 1195,
-    kScrollButton = 1192,
-    kMoveButton = 1193,
-    kZoomLabel = 1205,
-    kZoomEdit = 1196,
-    kZoomSlider = 1063,
-    kLineWidthEdit = 1072,
-    kLineWidthSlider = 1277,
-    kLineColor = 1326,
-    kFillColor = 1327,
-    kFill = 1342,
-    kNameLabel = 1371,
-    kNameEdit = 1013,
+    kTemplateId = 640, kPreview = 1000, kPreviewFrame = 1195, kScrollButton = 1192, kMoveButton = 1193,
+    kZoomLabel = 1205, kZoomEdit = 1196, kZoomSlider = 1063, kLineWidthEdit = 1072, kLineWidthSlider = 1277,
+    kLineColor = 1326, kFillColor = 1327, kFill = 1342, kNameLabel = 1371, kNameEdit = 1013,
   };
   static constexpr int kRulerFrame = PKTextGroupLayer::kRulerFrame;
   static constexpr uint32_t kAlertOutsideImage = 0x800000e1u;

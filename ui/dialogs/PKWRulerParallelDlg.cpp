@@ -26,10 +26,8 @@ PKWRulerParallelDlg::~PKWRulerParallelDlg() = default;
 const PkDialogTemplate* PKWRulerParallelDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
 void PKWRulerParallelDlg::BindControls() {
-  RegisterControl(&m_horizontalEdit, kHorizontalValueId);
-  RegisterControl(&m_verticalEdit, kVerticalValueId);
-  RegisterControl(&m_specifiedEdit, kSpecifiedId);
-  RegisterControl(&m_sliderButton, kSliderButtonId);
+  RegisterControls({{&m_horizontalEdit, kHorizontalValueId}, {&m_verticalEdit, kVerticalValueId},
+                    {&m_specifiedEdit, kSpecifiedId}, {&m_sliderButton, kSliderButtonId}});
 }
 
 void PKWRulerParallelDlg::Prepare(const KxTArray<PKLayer*>& layers, const KxTArray<PKRulerObject*>& objects,

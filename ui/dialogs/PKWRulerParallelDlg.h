@@ -15,16 +15,9 @@ namespace PKTOOL {
 class PKWRulerParallelDlg : public PKWRulerAlignDlgBase {
 public:
   enum : int {
-    kTemplateId = 585,
-    kMoveHorizontallyId = 1254,
-    kMoveVerticallyId = 1255,
-    kUseHorizontalId = 1257,
-    kUseVerticalId = 1258,
-    kUseSpecifiedId = 1256,
-    kHorizontalValueId = 1042,
-    kVerticalValueId = 1041,
-    kSpecifiedId = 1218,
-    kSliderButtonId = 1259,
+    kTemplateId = 585, kMoveHorizontallyId = 1254, kMoveVerticallyId = 1255, kUseHorizontalId = 1257,
+    kUseVerticalId = 1258, kUseSpecifiedId = 1256, kHorizontalValueId = 1042, kVerticalValueId = 1041,
+    kSpecifiedId = 1218, kSliderButtonId = 1259,
   };
   enum : int { kSpacingHorizontal = 0, kSpacingVertical = 1, kSpacingSpecified = 2 };
 

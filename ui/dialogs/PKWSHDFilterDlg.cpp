@@ -15,10 +15,8 @@ PKWSHDFilterDlg::~PKWSHDFilterDlg() = default;
 const PkDialogTemplate* PKWSHDFilterDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
 void PKWSHDFilterDlg::BindControls() {
-  RegisterControl(&m_resolutionCombo, kResolutionId);
-  RegisterControl(&m_typeCombo, kTypeId);
-  RegisterControl(&m_thresholdEdit, kThresholdId);
-  RegisterControl(&m_thresholdButton, kThresholdButtonId);
+  RegisterControls({{&m_resolutionCombo, kResolutionId}, {&m_typeCombo, kTypeId}, {&m_thresholdEdit, kThresholdId},
+                    {&m_thresholdButton, kThresholdButtonId}});
 }
 
 int PKWSHDFilterDlg::OnInitDialog() {

@@ -172,12 +172,8 @@ PKTextFrameControl* PKWTextDlg::FrameControl() {
 const PkDialogTemplate* PKWTextDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
 void PKWTextDlg::BindControls() {
-  RegisterControl(&m_input, kInputEdit);
-  RegisterControl(&m_face, kFaceCombo);
-  RegisterControl(&m_size, kSizeCombo);
-  RegisterControl(&m_lineGap, kLineGapEdit);
-  RegisterControl(&m_wordGap, kWordGapEdit);
-  RegisterControl(&m_whiteEdgeWidth, kWhiteEdgeWidthEdit);
+  RegisterControls({{&m_input, kInputEdit}, {&m_face, kFaceCombo}, {&m_size, kSizeCombo}, {&m_lineGap, kLineGapEdit},
+                    {&m_wordGap, kWordGapEdit}, {&m_whiteEdgeWidth, kWhiteEdgeWidthEdit}});
 }
 
 PKTextSettings& PKWTextDlg::Settings() { return pkGetToolAppHost()->GetTextSettings(); }

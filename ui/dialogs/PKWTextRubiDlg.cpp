@@ -97,12 +97,8 @@ void PKWTextRubiDlg::BindControls() {
     RegisterControl(&m_subjects[i], kFirstSubject + i);
     RegisterControl(&m_inputs[i], kFirstInput + i);
   }
-  RegisterControl(&m_face, kFace);
-  RegisterControl(&m_size, kSize);
-  RegisterControl(&m_lengths[0], kShiftEdit);
-  RegisterControl(&m_lengths[1], kDistanceEdit);
-  RegisterControl(&m_lengths[2], kSpacingEdit);
-  RegisterControl(&m_previewWindow, kPreview);
+  RegisterControls({{&m_face, kFace}, {&m_size, kSize}, {&m_lengths[0], kShiftEdit}, {&m_lengths[1], kDistanceEdit},
+                    {&m_lengths[2], kSpacingEdit}, {&m_previewWindow, kPreview}});
 }
 
 int PKWTextRubiDlg::OnInitDialog() {

@@ -13,10 +13,8 @@ PKWVectorizeDlg::~PKWVectorizeDlg() = default;
 const PkDialogTemplate* PKWVectorizeDlg::GetTemplate() { return LoadDialogsTemplate(kTemplateId); }
 
 void PKWVectorizeDlg::BindControls() {
-  RegisterControl(&m_width, kWidthId);
-  RegisterControl(&m_correction, kCorrectionId);
-  RegisterControl(&m_widthButton, kWidthButtonId);
-  RegisterControl(&m_correctionButton, kCorrectionButtonId);
+  RegisterControls({{&m_width, kWidthId}, {&m_correction, kCorrectionId}, {&m_widthButton, kWidthButtonId},
+                    {&m_correctionButton, kCorrectionButtonId}});
   m_width.m_bValidateEnabled = 0;  // OK reads without correcting
   m_correction.m_bValidateEnabled = 0;
 }

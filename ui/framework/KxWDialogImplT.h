@@ -3,6 +3,8 @@
 // own loop, the owner disabled, the library's modal bracket) or modeless.
 #pragma once
 
+#include <initializer_list>
+
 #include "KxTArray.h"
 #include "KxWControl.h"
 #include "KxWDialogSteps.h"
@@ -65,6 +67,15 @@ class KxWDialogImplT : public KxWWindowImplRootT<T>, public KxWDialogSteps {
   void RegisterControl(KxWControl* control, int id) {
     control->SubclassWindow(GetDlgItem(this->m_hWnd, id));
     m_controls.Add(control);
+  }
+  // A wrapper and the id of the item it takes over.
+  struct ControlBinding {
+    KxWControl* control;
+    int id;
+  };
+  // RegisterControl for each binding, in the order given.
+  void RegisterControls(std::initializer_list<ControlBinding> bindings) {
+    for (const ControlBinding& binding : bindings) RegisterControl(binding.control, binding.id);
   }
   // Puts back the saved procedure of one subclassed item (0: of all of them).
   void UnsubclassControl(UINT id) {

@@ -26,19 +26,9 @@ class KxWPopupSlider;
 class KxWFlatButton : public KxWButton {
  public:
   enum : uint32_t {
-    kCheck = 0x00000001,
-    kColor = 0x00000002,
-    kPopup = 0x00000004,
-    kItemList = 0x00000008,
-    kAutoRepeat = 0x00000020,
-    kArrowFace = 0x01000000,
-    kCaptionLeft = 0x02000000,
-    kCaptionRight = 0x04000000,
-    kOpenAtOnce = 0x08000000,
-    kImageLeft = 0x10000000,
-    kImageAbove = 0x20000000,
-    kSeeThrough = 0x40000000,
-    kFramed = 0x80000000,
+    kCheck = 0x00000001, kColor = 0x00000002, kPopup = 0x00000004, kItemList = 0x00000008, kAutoRepeat = 0x00000020,
+    kArrowFace = 0x01000000, kCaptionLeft = 0x02000000, kCaptionRight = 0x04000000, kOpenAtOnce = 0x08000000,
+    kImageLeft = 0x10000000, kImageAbove = 0x20000000, kSeeThrough = 0x40000000, kFramed = 0x80000000,
   };
   enum : WORD { kColorChosen = 0x2000, kItemChosen = 0x1000, kRepeatReleased = 0x4000 };
   enum : UINT { kHintHide = 2024, kHintShow = 2025 };

@@ -40,18 +40,9 @@ class PKPaletteWindow : public PKWindow {
 public:
   // Kind bits; each names the palette's placement file.
   enum : uint32_t {
-    kTool = 0x10000,
-    kToolOption = 0x20000,
-    kTone = 0x40000,
-    kNavigator = 0x80000,
-    kLayer = 0x100000,
-    kMaterial = 0x200000,
-    kColor = 0x400000,
-    kHistory = 0x800000,
-    kCustomTool = 0x1000000,
-    kProperty = 0x2000000,
-    kTransform = 0x4000000,
-    kAction = 0x8000000
+    kTool = 0x10000, kToolOption = 0x20000, kTone = 0x40000, kNavigator = 0x80000, kLayer = 0x100000,
+    kMaterial = 0x200000, kColor = 0x400000, kHistory = 0x800000, kCustomTool = 0x1000000, kProperty = 0x2000000,
+    kTransform = 0x4000000, kAction = 0x8000000
   };
   // An edge this close (strictly) to a target edge snaps to it.
   static constexpr int kSnapDistance = 10;

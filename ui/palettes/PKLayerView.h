@@ -41,18 +41,9 @@ public:
   enum { kImage = 0, kMask = 1, kSelection = 2, kRuler = 3, kGuide = 4, kTemplate = 5, kCategories = 6 };
   // Part flags of a hit.
   enum : uint32_t {
-    kHeader = 0x1,
-    kShowButton = 0x2,
-    kLayerRow = 0x4,
-    kVisibilityMark = 0x8,
-    kSelectionMark = 0x10,
-    kThumbnailPart = 0x20,
-    kKindIconPart = 0x40,
-    kNewLayerButton = 0x80,
-    kSelectionToLayerButton = 0x1000,
-    kLayerToSelectionButton = 0x2000,
-    kQuickMaskButton = 0x4000,
-    kExclusionButton = 0x8000,
+    kHeader = 0x1, kShowButton = 0x2, kLayerRow = 0x4, kVisibilityMark = 0x8, kSelectionMark = 0x10,
+    kThumbnailPart = 0x20, kKindIconPart = 0x40, kNewLayerButton = 0x80, kSelectionToLayerButton = 0x1000,
+    kLayerToSelectionButton = 0x2000, kQuickMaskButton = 0x4000, kExclusionButton = 0x8000,
   };
   // Page window menu commands the header buttons run.
   enum {

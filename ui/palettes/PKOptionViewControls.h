@@ -12,6 +12,13 @@
 
 namespace PKTOOL {
 
+// A numeric edit with its popup slider and the button that opens it.
+struct PKOptionValueRow {
+  KxWEdit edit;
+  KxWPopupSlider slider;
+  KxWFlatButton popup{KxWFlatButton::kPopup};
+};
+
 // The application's control font, the GUI default without a view host.
 HFONT OptionViewControlFont();
 void SetControlFont(HWND control);
@@ -35,6 +42,10 @@ void BindSliderButton(KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& butt
 // above; false when the window could not be made.
 bool CreateSliderButton(HWND view, int id, KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& button,
                         int decimals, int pageStep);
+// The same for a row, its slider keeping its large step.
+inline bool CreateSliderButton(HWND view, int id, PKOptionValueRow& row, int decimals) {
+  return CreateSliderButton(view, id, row.edit, row.slider, row.popup, decimals, row.slider.m_nPageStep);
+}
 // The edit's value read quietly: clamped into its range, the fallback for
 // unreadable text, the text left as typed.
 double QuietReal(KxWEdit& edit);

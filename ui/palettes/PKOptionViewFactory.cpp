@@ -45,70 +45,85 @@ namespace PKTOOL {
 
 namespace {
 
-// Captions by view kind: general 5201, brush shape 5202, airbrush 5203,
-// tone 5205, stroke 5206, opacity 5207, figure 5208, panel preview 5209 and
-// the gradation tool 5046.
-constexpr uint32_t kCaptions[PKOptionViewFactory::kKindCount] = {
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 5046,                          // 0-9
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                             // 10-19
-    0, 0, 0, 0, 0, 5201, 5202, 5203, 0, 5202,                 // 20-29
-    5206, 5203, 5201, 5207, 5207, 0, 5201, 5208, 5208, 0,     // 30-39
-    5201, 5208, 5209, 0, 0, 0, 5205, 0};                      // 40-47
+// A view kind's caption and the maker of its view (null: no view class), by
+// kind. Captions: general 5201, brush shape 5202, airbrush 5203, tone 5205,
+// stroke 5206, opacity 5207, figure 5208, panel preview 5209 and the
+// gradation tool 5046. Kinds 35 and 39 are the setting rows of the shapes
+// (with their shape buttons and the create-ruler toggle) and of the panel cuts.
+struct ViewKindRow {
+  uint32_t caption;
+  std::unique_ptr<PKWToolOptionView> (*make)(int kind);
+};
 
-// The setting rows of the shapes (with their shape buttons and the
-// create-ruler toggle) and of the panel cuts.
-constexpr int kShapeSetting = 35, kFrameCutSetting = 39;
+template <class View>
+std::unique_ptr<PKWToolOptionView> Make(int) {
+  return std::make_unique<View>();
+}
+template <class View>
+std::unique_ptr<PKWToolOptionView> MakeOfKind(int kind) {
+  return std::make_unique<View>(kind);
+}
+
+constexpr ViewKindRow kViewKinds[PKOptionViewFactory::kKindCount] = {
+    {0, Make<PKWNothingOptionView>},  // 0
+    {0, MakeOfKind<PKWVariantSettingOptionView>},
+    {0, Make<PKWViewGeneralOptionView>},
+    {0, Make<PKWSelectSettingOptionView>},
+    {0, Make<PKWSelectGeneralOptionView>},
+    {0, Make<PKWRulerCutOptionView>},  // 5
+    {0, Make<PKWJointLineOptionView>},
+    {0, Make<PKWSelectObjectOptionView>},
+    {0, Make<PKWLayerMoveOptionView>},
+    {5046, Make<PKWGradationOptionView>},
+    {0, nullptr},  // 10
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},  // 15
+    {0, Make<PKWImageSmoothOptionView>},
+    {0, nullptr},
+    {0, nullptr},
+    {0, nullptr},
+    {0, Make<PKWDustToolOptionView>},  // 20
+    {0, Make<PKWFillOptionView>},
+    {0, Make<PKWColorPickOptionView>},
+    {0, Make<PKWTextOptionView>},
+    {0, Make<PKWBrushSettingOptionView>},
+    {5201, Make<PKWBrushGeneralOptionView>},  // 25
+    {5202, Make<PKWBrushShapeOptionView>},
+    {5203, Make<PKWBrushAirbrushOptionView>},
+    {0, Make<PKWBrushStylusOptionView>},
+    {5202, Make<PKWCustombrushShapeOptionView>},
+    {5206, Make<PKWCustombrushStrokeOptionView>},  // 30
+    {5203, Make<PKWCustombrushAirbrushOptionView>},
+    {5201, Make<PKWCustombrushGeneralOptionView>},
+    {5207, Make<PKWBrushColorOptionView>},
+    {5207, Make<PKWCustombrushColorOptionView>},
+    {0, Make<PKWShapeSettingOptionView>},  // 35
+    {5201, Make<PKWShapeGeneralOptionView>},
+    {5208, Make<PKWShapeLineOptionView>},
+    {5208, Make<PKWShapeFaceOptionView>},
+    {0, Make<PKWFrameCutSettingOptionView>},
+    {5201, Make<PKWFrameCutGeneralOptionView>},  // 40
+    {5208, Make<PKWFrameCutShapeOptionView>},
+    {5209, Make<PKWFrameCutOptionView>},
+    {0, Make<PKWVectorLineVolumeOptionView>},
+    {0, Make<PKWVectorSmoothOptionView>},
+    {0, Make<PKWVectorPushOptionView>},  // 45
+    {5205, Make<PKWToneOptionView>},
+    {0, Make<PKWSpeedToolOptionView>},
+};
 
 }  // namespace
 
 uint32_t PKOptionViewFactory::CaptionStringId(int kind) {
-  return kind >= 0 && kind < kKindCount ? kCaptions[kind] : 0;
+  return kind >= 0 && kind < kKindCount ? kViewKinds[kind].caption : 0;
 }
 
 PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette) {
-  std::unique_ptr<PKWToolOptionView> view;
-  switch (kind) {
-    case 0: view = std::make_unique<PKWNothingOptionView>(); break;
-    case 1: view = std::make_unique<PKWVariantSettingOptionView>(kind); break;
-    case 2: view = std::make_unique<PKWViewGeneralOptionView>(); break;
-    case 3: view = std::make_unique<PKWSelectSettingOptionView>(); break;
-    case 4: view = std::make_unique<PKWSelectGeneralOptionView>(); break;
-    case 5: view = std::make_unique<PKWRulerCutOptionView>(); break;
-    case 6: view = std::make_unique<PKWJointLineOptionView>(); break;
-    case 7: view = std::make_unique<PKWSelectObjectOptionView>(); break;
-    case 8: view = std::make_unique<PKWLayerMoveOptionView>(); break;
-    case 9: view = std::make_unique<PKWGradationOptionView>(); break;
-    case 16: view = std::make_unique<PKWImageSmoothOptionView>(); break;
-    case 20: view = std::make_unique<PKWDustToolOptionView>(); break;
-    case 21: view = std::make_unique<PKWFillOptionView>(); break;
-    case 22: view = std::make_unique<PKWColorPickOptionView>(); break;
-    case 23: view = std::make_unique<PKWTextOptionView>(); break;
-    case kShapeSetting: view = std::make_unique<PKWShapeSettingOptionView>(); break;
-    case 36: view = std::make_unique<PKWShapeGeneralOptionView>(); break;
-    case 37: view = std::make_unique<PKWShapeLineOptionView>(); break;
-    case 38: view = std::make_unique<PKWShapeFaceOptionView>(); break;
-    case 24: view = std::make_unique<PKWBrushSettingOptionView>(); break;
-    case 25: view = std::make_unique<PKWBrushGeneralOptionView>(); break;
-    case 26: view = std::make_unique<PKWBrushShapeOptionView>(); break;
-    case 27: view = std::make_unique<PKWBrushAirbrushOptionView>(); break;
-    case 28: view = std::make_unique<PKWBrushStylusOptionView>(); break;
-    case 33: view = std::make_unique<PKWBrushColorOptionView>(); break;
-    case 29: view = std::make_unique<PKWCustombrushShapeOptionView>(); break;
-    case 30: view = std::make_unique<PKWCustombrushStrokeOptionView>(); break;
-    case 31: view = std::make_unique<PKWCustombrushAirbrushOptionView>(); break;
-    case 32: view = std::make_unique<PKWCustombrushGeneralOptionView>(); break;
-    case 34: view = std::make_unique<PKWCustombrushColorOptionView>(); break;
-    case kFrameCutSetting: view = std::make_unique<PKWFrameCutSettingOptionView>(); break;
-    case 40: view = std::make_unique<PKWFrameCutGeneralOptionView>(); break;
-    case 41: view = std::make_unique<PKWFrameCutShapeOptionView>(); break;
-    case 42: view = std::make_unique<PKWFrameCutOptionView>(); break;
-    case 43: view = std::make_unique<PKWVectorLineVolumeOptionView>(); break;
-    case 44: view = std::make_unique<PKWVectorSmoothOptionView>(); break;
-    case 45: view = std::make_unique<PKWVectorPushOptionView>(); break;
-    case 46: view = std::make_unique<PKWToneOptionView>(); break;
-    case 47: view = std::make_unique<PKWSpeedToolOptionView>(); break;
-    default: return nullptr;
-  }
+  if (kind < 0 || kind >= kKindCount || !kViewKinds[kind].make) return nullptr;
+  std::unique_ptr<PKWToolOptionView> view = kViewKinds[kind].make(kind);
   if (!view->CreateView(palette)) return nullptr;
   KxString caption;
   if (const uint32_t id = CaptionStringId(kind)) LoadPalettesString(caption, id);

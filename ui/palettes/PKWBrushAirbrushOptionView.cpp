@@ -27,7 +27,7 @@ PKWBrushAirbrushOptionView::PKWBrushAirbrushOptionView()
       m_particleButton(KxWFlatButton::kPopup) {}
 
 PKWBrushAirbrushOptionView::~PKWBrushAirbrushOptionView() {
-  if (m_preview && m_preview->GetHandle() && ::IsWindow(m_preview->GetHandle())) ::DestroyWindow(m_preview->GetHandle());
+  DestroyOwnWindows({m_preview.get()});
   m_preview.reset();
 }
 
@@ -36,12 +36,9 @@ KxWEdit& PKWBrushAirbrushOptionView::Edit(int id) {
 }
 
 void PKWBrushAirbrushOptionView::BindControls() {
-  RegisterControl(&m_spray, kSpraySize);
-  RegisterControl(&m_density, kDensity);
-  RegisterControl(&m_particle, kParticleSize);
-  RegisterControl(&m_sprayButton, kSpraySlider);
-  RegisterControl(&m_densityButton, kDensitySlider);
-  RegisterControl(&m_particleButton, kParticleSlider);
+  RegisterControls({{&m_spray, kSpraySize}, {&m_density, kDensity}, {&m_particle, kParticleSize},
+                    {&m_sprayButton, kSpraySlider}, {&m_densityButton, kDensitySlider},
+                    {&m_particleButton, kParticleSlider}});
 }
 
 int PKWBrushAirbrushOptionView::OnInitDialog() {

@@ -51,7 +51,7 @@ PKWBrushGeneralOptionView::PKWBrushGeneralOptionView()
               KxWFlatButton(KxWFlatButton::kCheck)} {}
 
 PKWBrushGeneralOptionView::~PKWBrushGeneralOptionView() {
-  if (m_preview && m_preview->GetHandle() && ::IsWindow(m_preview->GetHandle())) ::DestroyWindow(m_preview->GetHandle());
+  DestroyOwnWindows({m_preview.get()});
   m_preview.reset();
 }
 
@@ -59,21 +59,14 @@ KxWEdit& PKWBrushGeneralOptionView::Edit(int id) {
   return id == kSize ? m_size : id == kTaperIn ? m_taperIn : id == kTaperOut ? m_taperOut : m_level;
 }
 
-PKBrushParam* PKWBrushGeneralOptionView::Brush() const {
-  return tool ? dynamic_cast<PKBrushParam*>(tool->GetParam()) : nullptr;
-}
+PKBrushParam* PKWBrushGeneralOptionView::Brush() const { return ToolParam<PKBrushParam>(); }
 
 int PKWBrushGeneralOptionView::IsVectorLayer() const { return IsVectorLayerCurrent(); }
 
 void PKWBrushGeneralOptionView::BindControls() {
-  RegisterControl(&m_size, kSize);
-  RegisterControl(&m_taperIn, kTaperIn);
-  RegisterControl(&m_taperOut, kTaperOut);
-  RegisterControl(&m_level, kLevel);
-  RegisterControl(&m_sizeButton, kSizeSlider);
-  RegisterControl(&m_inButton, kInSlider);
-  RegisterControl(&m_outButton, kOutSlider);
-  RegisterControl(&m_levelButton, kLevelSlider);
+  RegisterControls({{&m_size, kSize}, {&m_taperIn, kTaperIn}, {&m_taperOut, kTaperOut}, {&m_level, kLevel},
+                    {&m_sizeButton, kSizeSlider}, {&m_inButton, kInSlider}, {&m_outButton, kOutSlider},
+                    {&m_levelButton, kLevelSlider}});
   for (int i = 0; i < 3; ++i) RegisterControl(&m_erase[i], kEraseButtons[i]);
 }
 

@@ -47,11 +47,8 @@ PKWBrushShapeOptionView::~PKWBrushShapeOptionView() {
 }
 
 void PKWBrushShapeOptionView::BindControls() {
-  RegisterControl(&m_roundness, kRoundness);
-  RegisterControl(&m_direction, kDirection);
-  RegisterControl(&m_roundnessButton, kRoundnessSlider);
-  RegisterControl(&m_directionButton, kDirectionSlider);
-  RegisterControl(&m_controlButton, kControlButton);
+  RegisterControls({{&m_roundness, kRoundness}, {&m_direction, kDirection}, {&m_roundnessButton, kRoundnessSlider},
+                    {&m_directionButton, kDirectionSlider}, {&m_controlButton, kControlButton}});
 }
 
 int PKWBrushShapeOptionView::OnInitDialog() {

@@ -18,14 +18,12 @@ namespace PKTOOL {
 PKWBrushStylusOptionView::PKWBrushStylusOptionView() : PKWToolOptionView(28) {}
 
 PKWBrushStylusOptionView::~PKWBrushStylusOptionView() {
-  if (m_graph && m_graph->GetHandle() && ::IsWindow(m_graph->GetHandle())) ::DestroyWindow(m_graph->GetHandle());
+  DestroyOwnWindows({m_graph.get()});
 }
 
 bool PKWBrushStylusOptionView::UsesTilt() const { return tool && tool->kind == kToolKindMagic; }
 
-PKBrushParam* PKWBrushStylusOptionView::Brush() const {
-  return tool ? dynamic_cast<PKBrushParam*>(tool->GetParam()) : nullptr;
-}
+PKBrushParam* PKWBrushStylusOptionView::Brush() const { return ToolParam<PKBrushParam>(); }
 
 int PKWBrushStylusOptionView::OnInitDialog() {
   RECT place{};

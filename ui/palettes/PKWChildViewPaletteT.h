@@ -405,6 +405,33 @@ public:
   }
 
 protected:
+  // The map of a palette that is one captionless panel: make (which adds the
+  // panel) runs when the window is created, fit each time the window shows.
+  // 0 for a message it leaves to the rest of the map.
+  template <class Make, class Fit>
+  int RunSoleViewMap(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result, Make&& make, Fit&& fit) {
+    switch (message) {
+      case WM_CREATE:
+        return this->RunMapEntry(result, [&] {
+          make();
+          return 0;
+        });
+      case WM_WINDOWPOSCHANGED:
+        return this->RunMapEntry(result, [&] {
+          if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) fit();
+          this->DefWindowProc(hwnd, message, wParam, lParam);
+          return 0;
+        });
+    }
+    return 0;
+  }
+
+  // Adds the sole panel, made without a caption, and shows it.
+  void AddSoleView(PKWChildView* view) {
+    AddView(view);
+    if (view->GetHandle()) ::ShowWindow(view->GetHandle(), SW_SHOW);
+  }
+
   void OnSize(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     RECT client{};
     ::GetClientRect(hwnd, &client);

@@ -18,9 +18,7 @@ PKWColorPickOptionView::PKWColorPickOptionView() : PKWToolOptionView(22), m_roun
 
 PKWColorPickOptionView::~PKWColorPickOptionView() = default;
 
-PKColorPickParam* PKWColorPickOptionView::Param() const {
-  return tool ? dynamic_cast<PKColorPickParam*>(tool->GetParam()) : nullptr;
-}
+PKColorPickParam* PKWColorPickOptionView::Param() const { return ToolParam<PKColorPickParam>(); }
 
 void PKWColorPickOptionView::BindControls() {
   RegisterControl(&m_round, kRound);

@@ -31,16 +31,11 @@ KxWEdit& PKWCustombrushAirbrushOptionView::Edit(int id) {
 }
 
 void PKWCustombrushAirbrushOptionView::BindControls() {
-  RegisterControl(&m_spray, kSpray);
-  RegisterControl(&m_sprayMinimum, kSprayMinimum);
-  RegisterControl(&m_density, kDensity);
-  RegisterControl(&m_densityMinimum, kDensityMinimum);
-  RegisterControl(&m_sprayPopup, kSprayPopup);
-  RegisterControl(&m_sprayMinimumPopup, kSprayMinimumPopup);
-  RegisterControl(&m_densityPopup, kDensityPopup);
-  RegisterControl(&m_densityMinimumPopup, kDensityMinimumPopup);
-  RegisterControl(&m_sprayLabel, kSprayLabel);
-  RegisterControl(&m_densityLabel, kDensityLabel);
+  RegisterControls({{&m_spray, kSpray}, {&m_sprayMinimum, kSprayMinimum}, {&m_density, kDensity},
+                    {&m_densityMinimum, kDensityMinimum}, {&m_sprayPopup, kSprayPopup},
+                    {&m_sprayMinimumPopup, kSprayMinimumPopup}, {&m_densityPopup, kDensityPopup},
+                    {&m_densityMinimumPopup, kDensityMinimumPopup}, {&m_sprayLabel, kSprayLabel},
+                    {&m_densityLabel, kDensityLabel}});
 }
 
 int PKWCustombrushAirbrushOptionView::OnInitDialog() {

@@ -27,10 +27,8 @@ PKWCustombrushColorOptionView::PKWCustombrushColorOptionView() : PKWToolOptionVi
 PKWCustombrushColorOptionView::~PKWCustombrushColorOptionView() = default;
 
 void PKWCustombrushColorOptionView::BindControls() {
-  RegisterControl(&m_opacity, kOpacity);
-  RegisterControl(&m_opacityPopup, kOpacityPopup);
-  RegisterControl(&m_patternButton, kPatternButton);
-  RegisterControl(&m_opacityLabel, kOpacityLabel);
+  RegisterControls({{&m_opacity, kOpacity}, {&m_opacityPopup, kOpacityPopup}, {&m_patternButton, kPatternButton},
+                    {&m_opacityLabel, kOpacityLabel}});
 }
 
 int PKWCustombrushColorOptionView::OnInitDialog() {

@@ -20,7 +20,7 @@ constexpr PKCustombrushRow kSizeRow{0.1, 100.0, 3.0, 1, "mm"};
 PKWCustombrushGeneralOptionView::PKWCustombrushGeneralOptionView() : PKWToolOptionView(32) {}
 
 PKWCustombrushGeneralOptionView::~PKWCustombrushGeneralOptionView() {
-  if (m_preview && m_preview->GetHandle() && ::IsWindow(m_preview->GetHandle())) ::DestroyWindow(m_preview->GetHandle());
+  DestroyOwnWindows({m_preview.get()});
   m_preview.reset();
 }
 

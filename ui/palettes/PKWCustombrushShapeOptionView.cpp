@@ -37,9 +37,7 @@ void EnableIds(HWND view, std::initializer_list<int> ids, bool enable) {
 PKWCustombrushShapeOptionView::PKWCustombrushShapeOptionView() : PKWToolOptionView(29) {}
 
 PKWCustombrushShapeOptionView::~PKWCustombrushShapeOptionView() {
-  if (m_patternButton && m_patternButton->GetHandle() && ::IsWindow(m_patternButton->GetHandle()))
-    ::DestroyWindow(m_patternButton->GetHandle());
-  if (m_preview && m_preview->GetHandle() && ::IsWindow(m_preview->GetHandle())) ::DestroyWindow(m_preview->GetHandle());
+  DestroyOwnWindows({m_patternButton.get(), m_preview.get()});
   m_patternButton.reset();
   m_preview.reset();
 }
@@ -55,18 +53,11 @@ KxWEdit& PKWCustombrushShapeOptionView::Edit(int id) {
 }
 
 void PKWCustombrushShapeOptionView::BindControls() {
-  RegisterControl(&m_thickness, kThickness);
-  RegisterControl(&m_thicknessPopup, kThicknessPopup);
-  RegisterControl(&m_thicknessMinimum, kThicknessMinimum);
-  RegisterControl(&m_thicknessMinimumPopup, kThicknessMinimumPopup);
-  RegisterControl(&m_direction, kDirection);
-  RegisterControl(&m_directionPopup, kDirectionPopup);
-  RegisterControl(&m_range, kRange);
-  RegisterControl(&m_rangePopup, kRangePopup);
-  RegisterControl(&m_step, kStep);
-  RegisterControl(&m_stepPopup, kStepPopup);
-  RegisterControl(&m_thicknessLabel, kThicknessLabel);
-  RegisterControl(&m_directionLabel, kDirectionLabel);
+  RegisterControls({{&m_thickness, kThickness}, {&m_thicknessPopup, kThicknessPopup},
+                    {&m_thicknessMinimum, kThicknessMinimum}, {&m_thicknessMinimumPopup, kThicknessMinimumPopup},
+                    {&m_direction, kDirection}, {&m_directionPopup, kDirectionPopup}, {&m_range, kRange},
+                    {&m_rangePopup, kRangePopup}, {&m_step, kStep}, {&m_stepPopup, kStepPopup},
+                    {&m_thicknessLabel, kThicknessLabel}, {&m_directionLabel, kDirectionLabel}});
 }
 
 int PKWCustombrushShapeOptionView::OnInitDialog() {

@@ -21,11 +21,8 @@ PKWCustombrushStrokeOptionView::PKWCustombrushStrokeOptionView() : PKWToolOption
 PKWCustombrushStrokeOptionView::~PKWCustombrushStrokeOptionView() = default;
 
 void PKWCustombrushStrokeOptionView::BindControls() {
-  RegisterControl(&m_interval, kInterval);
-  RegisterControl(&m_intervalPopup, kIntervalPopup);
-  RegisterControl(&m_minimum, kMinimum);
-  RegisterControl(&m_minimumPopup, kMinimumPopup);
-  RegisterControl(&m_intervalLabel, kIntervalLabel);
+  RegisterControls({{&m_interval, kInterval}, {&m_intervalPopup, kIntervalPopup}, {&m_minimum, kMinimum},
+                    {&m_minimumPopup, kMinimumPopup}, {&m_intervalLabel, kIntervalLabel}});
 }
 
 int PKWCustombrushStrokeOptionView::OnInitDialog() {

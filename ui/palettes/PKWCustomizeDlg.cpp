@@ -46,11 +46,7 @@ PKWCustomizeDlg::~PKWCustomizeDlg() = default;
 const PkDialogTemplate* PKWCustomizeDlg::GetTemplate() { return LoadPalettesTemplate(kTemplate); }
 
 void PKWCustomizeDlg::BindControls() {
-  RegisterControl(&m_tab, kTab);
-  RegisterControl(&m_up, kUp);
-  RegisterControl(&m_down, kDown);
-  RegisterControl(&m_combo, kSettings);
-  RegisterControl(&m_buttonList, kButtons);
+  RegisterControls({{&m_tab, kTab}, {&m_up, kUp}, {&m_down, kDown}, {&m_combo, kSettings}, {&m_buttonList, kButtons}});
   m_buttonList.handler = [this](WPARAM key) { return OnListKey(key, true); };
 }
 

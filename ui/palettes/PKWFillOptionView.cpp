@@ -23,10 +23,8 @@ PKWFillOptionView::~PKWFillOptionView() = default;
 PKFloodParam* PKWFillOptionView::Param() const { return GetToolFloodParam(tool); }
 
 void PKWFillOptionView::BindControls() {
-  RegisterControl(&m_closeGap, kCloseGap);
-  RegisterControl(&m_closeGapPopup, kCloseGapPopup);
-  RegisterControl(&m_colorMargin, kColorMargin);
-  RegisterControl(&m_colorMarginPopup, kColorMarginPopup);
+  RegisterControls({{&m_closeGap, kCloseGap}, {&m_closeGapPopup, kCloseGapPopup}, {&m_colorMargin, kColorMargin},
+                    {&m_colorMarginPopup, kColorMarginPopup}});
 }
 
 int PKWFillOptionView::OnInitDialog() {

@@ -117,7 +117,7 @@ PKWImageSmoothOptionView::PKWImageSmoothOptionView()
     : PKWFilterToolOptionView(16), m_levelPopup(KxWFlatButton::kPopup) {}
 
 PKWImageSmoothOptionView::~PKWImageSmoothOptionView() {
-  if (m_levelPopup.GetHandle() && ::IsWindow(m_levelPopup.GetHandle())) ::DestroyWindow(m_levelPopup.GetHandle());
+  DestroyOwnWindows({&m_levelPopup});
 }
 
 PKFilterToolParam* PKWImageSmoothOptionView::GetToolParam(PKTool* t) const {

@@ -21,19 +21,15 @@ PKWFrameCutGeneralOptionView::PKWFrameCutGeneralOptionView()
     : PKWToolOptionView(40), m_sizePopup(KxWFlatButton::kPopup), m_cornersPopup(KxWFlatButton::kPopup) {}
 
 PKWFrameCutGeneralOptionView::~PKWFrameCutGeneralOptionView() {
-  if (m_preview && m_preview->GetHandle() && ::IsWindow(m_preview->GetHandle())) ::DestroyWindow(m_preview->GetHandle());
+  DestroyOwnWindows({m_preview.get()});
   m_preview.reset();
 }
 
-PKFrameCutParam* PKWFrameCutGeneralOptionView::Param() const {
-  return tool ? dynamic_cast<PKFrameCutParam*>(tool->GetParam()) : nullptr;
-}
+PKFrameCutParam* PKWFrameCutGeneralOptionView::Param() const { return ToolParam<PKFrameCutParam>(); }
 
 void PKWFrameCutGeneralOptionView::BindControls() {
-  RegisterControl(&m_size, kSize);
-  RegisterControl(&m_sizePopup, kSizePopup);
-  RegisterControl(&m_corners, kCorners);
-  RegisterControl(&m_cornersPopup, kCornersPopup);
+  RegisterControls({{&m_size, kSize}, {&m_sizePopup, kSizePopup}, {&m_corners, kCorners},
+                    {&m_cornersPopup, kCornersPopup}});
 }
 
 int PKWFrameCutGeneralOptionView::OnInitDialog() {

@@ -24,9 +24,7 @@ PKWFrameCutOptionView::~PKWFrameCutOptionView() {
   if (m_hWnd && ::IsWindow(m_hWnd)) ClearCombos();
 }
 
-PKFrameCutParam* PKWFrameCutOptionView::Param() const {
-  return tool ? dynamic_cast<PKFrameCutParam*>(tool->GetParam()) : nullptr;
-}
+PKFrameCutParam* PKWFrameCutOptionView::Param() const { return ToolParam<PKFrameCutParam>(); }
 
 void PKWFrameCutOptionView::BindControls() { RegisterControl(&m_name, kName); }
 

@@ -31,9 +31,7 @@ PKWFrameCutSettingOptionView::PKWFrameCutSettingOptionView()
 
 PKWFrameCutSettingOptionView::~PKWFrameCutSettingOptionView() = default;
 
-PKFrameCutParam* PKWFrameCutSettingOptionView::Param() const {
-  return tool ? dynamic_cast<PKFrameCutParam*>(tool->GetParam()) : nullptr;
-}
+PKFrameCutParam* PKWFrameCutSettingOptionView::Param() const { return ToolParam<PKFrameCutParam>(); }
 
 void PKWFrameCutSettingOptionView::BindControls() {
   for (int i = 0; i < 4; ++i) RegisterControl(&m_types[i], kFirstType + i);

@@ -1,8 +1,11 @@
 #include "PKWFrameCutShapeOptionView.h"
 
+#include <utility>
+
 #include "PKCustombrushOptionRows.h"
 #include "PKFrameCutParam.h"
 #include "PKFrameCutTool.h"
+#include "PKOptionViewControls.h"
 #include "PKTool.h"
 #include "win32/user.h"
 #include "win32/user_ctl.h"
@@ -35,43 +38,21 @@ constexpr int kChecks[] = {PKWFrameCutShapeOptionView::kRatioLock,  PKWFrameCutS
 
 }  // namespace
 
-PKWFrameCutShapeOptionView::PKWFrameCutShapeOptionView()
-    : PKWToolOptionView(41), m_widthPopup(KxWFlatButton::kPopup), m_heightPopup(KxWFlatButton::kPopup) {}
+PKWFrameCutShapeOptionView::PKWFrameCutShapeOptionView() : PKWToolOptionView(41) {}
 
-PKWFrameCutShapeOptionView::~PKWFrameCutShapeOptionView() {
-  for (KxWFlatButton* popup : {&m_heightPopup, &m_widthPopup})
-    if (popup->GetHandle() && ::IsWindow(popup->GetHandle())) ::DestroyWindow(popup->GetHandle());
-}
+PKWFrameCutShapeOptionView::~PKWFrameCutShapeOptionView() { DestroyOwnWindows({&m_height.popup, &m_width.popup}); }
 
-PKFrameCutParam* PKWFrameCutShapeOptionView::Param() const {
-  return tool ? dynamic_cast<PKFrameCutParam*>(tool->GetParam()) : nullptr;
-}
+PKFrameCutParam* PKWFrameCutShapeOptionView::Param() const { return ToolParam<PKFrameCutParam>(); }
 
 void PKWFrameCutShapeOptionView::BindControls() {
-  RegisterControl(&m_width, kWidth);
-  RegisterControl(&m_height, kHeight);
+  RegisterControls({{&m_width.edit, kWidth}, {&m_height.edit, kHeight}});
 }
 
 int PKWFrameCutShapeOptionView::OnInitDialog() {
-  const struct {
-    KxWEdit* edit;
-    KxWPopupSlider* slider;
-    KxWFlatButton* popup;
-    int id;
-  } rows[] = {{&m_width, &m_widthSlider, &m_widthPopup, kWidthPopup},
-              {&m_height, &m_heightSlider, &m_heightPopup, kHeightPopup}};
-  for (const auto& row : rows) {
-    row.edit->SetRealFormat(1, kMaxRate, kMinRate, kFallbackRate, 0, "%.1f");
-    row.slider->BindEdit(row.edit, 1);
-    // The slider's button is not in the template: a square as high as the
-    // edit against its right edge.
-    RECT r{};
-    ::GetWindowRect(row.edit->GetHandle(), &r);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-    const int side = r.bottom - r.top;
-    row.popup->SetStyle(KxWFlatButton::kPopup, 0);
-    if (row.popup->Create(m_hWnd, WS_CHILD | WS_VISIBLE, 0, static_cast<UINT>(row.id), "", r.right, r.top, side, side))
-      row.popup->SetPopup(row.slider);
+  for (auto [row, id] : {std::pair{&m_width, kWidthPopup}, std::pair{&m_height, kHeightPopup}}) {
+    row->edit.SetRealFormat(1, kMaxRate, kMinRate, kFallbackRate, 0, "%.1f");
+    // The slider's button is not in the template.
+    CreateSliderButton(m_hWnd, id, *row, 1);
   }
   return PKWToolOptionView::OnInitDialog();
 }
@@ -88,8 +69,8 @@ void PKWFrameCutShapeOptionView::Refresh() {
   PKFrameCutParam* p = Param();
   if (!p) return;
   for (int id : kChecks) ::CheckDlgButton(m_hWnd, id, *CheckField(*p, id) ? BST_CHECKED : BST_UNCHECKED);
-  m_width.SetReal(p->horizontalRate, nullptr);
-  m_height.SetReal(p->verticalRate, nullptr);
+  m_width.edit.SetReal(p->horizontalRate, nullptr);
+  m_height.edit.SetReal(p->verticalRate, nullptr);
   const uint32_t type = p->createType;
   const bool rect = type == PKFrameCutTool::kCreateRect;
   const bool face = rect || type == PKFrameCutTool::kCreateEllipse || type == PKFrameCutTool::kCreatePolygon;
@@ -112,7 +93,7 @@ int PKWFrameCutShapeOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARA
   if (!p) return 0;
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (code == EN_CHANGE && (id == kWidth || id == kHeight)) {
-    (id == kWidth ? p->horizontalRate : p->verticalRate) = ReadEditQuietly(id == kWidth ? m_width : m_height);
+    (id == kWidth ? p->horizontalRate : p->verticalRate) = ReadEditQuietly(id == kWidth ? m_width.edit : m_height.edit);
   } else if (code == BN_CLICKED && CheckField(*p, id)) {
     const bool on = ::IsDlgButtonChecked(m_hWnd, id) == BST_CHECKED;
     *CheckField(*p, id) = on ? 1 : 0;

@@ -7,8 +7,7 @@
 #pragma once
 
 #include "KxWEdit.h"
-#include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -32,8 +31,8 @@ public:
   int OnInitDialog() override;
   void Refresh() override;
 
-  KxWEdit& WidthEdit() { return m_width; }
-  KxWEdit& HeightEdit() { return m_height; }
+  KxWEdit& WidthEdit() { return m_width.edit; }
+  KxWEdit& HeightEdit() { return m_height.edit; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -44,9 +43,7 @@ private:
   // The ratio's labels, edits and slider buttons.
   void EnableRatio(bool enabled);
 
-  KxWEdit m_width, m_height;
-  KxWPopupSlider m_widthSlider, m_heightSlider;
-  KxWFlatButton m_widthPopup, m_heightPopup;
+  PKOptionValueRow m_width, m_height;
 };
 
 }  // namespace PKTOOL

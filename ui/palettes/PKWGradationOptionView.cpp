@@ -26,12 +26,10 @@ PKWGradationOptionView::PKWGradationOptionView()
     : PKWToolOptionView(9), m_linear(KxWFlatButton::kCheck), m_ellipse(KxWFlatButton::kCheck) {}
 
 PKWGradationOptionView::~PKWGradationOptionView() {
-  if (m_graph && m_graph->GetHandle() && ::IsWindow(m_graph->GetHandle())) ::DestroyWindow(m_graph->GetHandle());
+  DestroyOwnWindows({m_graph.get()});
 }
 
-PKGradationParam* PKWGradationOptionView::Param() const {
-  return tool ? dynamic_cast<PKGradationParam*>(tool->GetParam()) : nullptr;
-}
+PKGradationParam* PKWGradationOptionView::Param() const { return ToolParam<PKGradationParam>(); }
 
 void PKWGradationOptionView::BindControls() {
   RegisterControl(&m_linear, kLinear);

@@ -39,12 +39,10 @@ PKWJointLineOptionView::PKWJointLineOptionView()
                KxWFlatButton(KxWFlatButton::kCheck)} {}
 
 PKWJointLineOptionView::~PKWJointLineOptionView() {
-  if (m_widthPopup.GetHandle() && ::IsWindow(m_widthPopup.GetHandle())) ::DestroyWindow(m_widthPopup.GetHandle());
+  DestroyOwnWindows({&m_widthPopup});
 }
 
-PKJointLineParam* PKWJointLineOptionView::Param() const {
-  return tool ? dynamic_cast<PKJointLineParam*>(tool->GetParam()) : nullptr;
-}
+PKJointLineParam* PKWJointLineOptionView::Param() const { return ToolParam<PKJointLineParam>(); }
 
 void PKWJointLineOptionView::BindControls() {
   RegisterControl(&m_width, kWidth);

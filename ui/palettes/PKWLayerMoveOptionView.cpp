@@ -28,9 +28,7 @@ void FillCombo(HWND view, int id, uint32_t firstString, uint32_t count) {
 
 }  // namespace
 
-PKLayerMoveParam* PKWLayerMoveOptionView::Param() const {
-  return tool ? dynamic_cast<PKLayerMoveParam*>(tool->GetParam()) : nullptr;
-}
+PKLayerMoveParam* PKWLayerMoveOptionView::Param() const { return ToolParam<PKLayerMoveParam>(); }
 
 int PKWLayerMoveOptionView::OnInitDialog() {
   FillCombo(m_hWnd, kToneMoveMode, kFirstToneMoveString, kToneMoveCount);

@@ -54,15 +54,10 @@ void PKWPropertyLayerPrDlg::BindControls() {
   m_controls.Add(&m_toneOpacity);
   m_threshold.Attach(::GetDlgItem(m_hWnd, kThresholdControl));
   m_controls.Add(&m_threshold);
-  RegisterControl(&m_opacityButton, kOpacityButton);
-  RegisterControl(&m_toneOpacityButton, kToneOpacityButton);
-  RegisterControl(&m_thresholdButton, kThresholdButton);
-  RegisterControl(&m_swap, kSwapButton);
-  RegisterControl(&m_lock, kLockControl);
-  RegisterControl(&m_main, kMainControl);
-  RegisterControl(&m_sub, kSubControl);
-  RegisterControl(&m_palette, kPaletteControl);
-  RegisterControl(&m_toneColor, kToneColorControl);
+  RegisterControls({{&m_opacityButton, kOpacityButton}, {&m_toneOpacityButton, kToneOpacityButton},
+                    {&m_thresholdButton, kThresholdButton}, {&m_swap, kSwapButton}, {&m_lock, kLockControl},
+                    {&m_main, kMainControl}, {&m_sub, kSubControl}, {&m_palette, kPaletteControl},
+                    {&m_toneColor, kToneColorControl}});
   // A number outside the range counts as the nearest bound; the text stays.
   for (KxWEdit* e : {static_cast<KxWEdit*>(&m_opacity), static_cast<KxWEdit*>(&m_toneOpacity),
                      static_cast<KxWEdit*>(&m_threshold)})

@@ -53,27 +53,14 @@ void PKWPropertyPalette::OnCreate() {
   // Fitted to its page from the start, so that the palette's first size (the
   // first-run arrangement asks for it before the palette shows) is its own.
   view->Refit(0);
-  AddView(view);
-  if (view->GetHandle()) ::ShowWindow(view->GetHandle(), SW_SHOW);
+  AddSoleView(view);
 }
 
 int PKWPropertyPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                              LRESULT* result, DWORD mapId) {
   if (mapId != 0) return 0;
-  switch (message) {
-    case WM_CREATE:
-      return RunMapEntry(result, [&] {
-        OnCreate();
-        return 0;
-      });
-    case WM_WINDOWPOSCHANGED:
-      return RunMapEntry(result, [&] {
-        // Shown, the palette takes its panel's size.
-        if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) FitToViews(1);
-        DefWindowProc(hwnd, message, wParam, lParam);
-        return 0;
-      });
-  }
+  // Shown, the palette takes its panel's size.
+  if (RunSoleViewMap(hwnd, message, wParam, lParam, result, [&] { OnCreate(); }, [&] { FitToViews(1); })) return 1;
   return PKWChildViewPaletteT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 

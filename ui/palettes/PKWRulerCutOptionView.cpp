@@ -1,10 +1,10 @@
 #include "PKWRulerCutOptionView.h"
 
 #include "KxLength.h"
+#include "PKOptionViewControls.h"
 #include "PKRulerCutParam.h"
 #include "PKTool.h"
 #include "PKToolAppHost.h"
-#include "PKViewHost.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
 #include "win32/user_ctl.h"
@@ -16,53 +16,30 @@ namespace {
 
 constexpr double kMinGap = 0.1, kMaxGap = 20.0;
 
-HFONT ControlFont() {
-  PKViewHost* host = pkGetViewHost();
-  HFONT font = host ? host->GetUIFont() : nullptr;
-  return font ? font : (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
-}
-
 }  // namespace
 
-PKWRulerCutOptionView::PKWRulerCutOptionView()
-    : PKWToolOptionView(5), m_horizontalPopup(KxWFlatButton::kPopup), m_verticalPopup(KxWFlatButton::kPopup) {}
+PKWRulerCutOptionView::PKWRulerCutOptionView() : PKWToolOptionView(5) {}
 
-PKWRulerCutOptionView::~PKWRulerCutOptionView() {
-  for (KxWFlatButton* popup : {&m_verticalPopup, &m_horizontalPopup})
-    if (popup->GetHandle() && ::IsWindow(popup->GetHandle())) ::DestroyWindow(popup->GetHandle());
-}
+PKWRulerCutOptionView::~PKWRulerCutOptionView() { DestroyOwnWindows({&m_vertical.popup, &m_horizontal.popup}); }
 
-PKRulerCutParam* PKWRulerCutOptionView::Param() const {
-  return tool ? dynamic_cast<PKRulerCutParam*>(tool->GetParam()) : nullptr;
-}
+PKRulerCutParam* PKWRulerCutOptionView::Param() const { return ToolParam<PKRulerCutParam>(); }
 
 void PKWRulerCutOptionView::BindControls() {
-  RegisterControl(&m_horizontal, kHorizontal);
-  RegisterControl(&m_vertical, kVertical);
+  RegisterControls({{&m_horizontal.edit, kHorizontal}, {&m_vertical.edit, kVertical}});
 }
 
 int PKWRulerCutOptionView::OnInitDialog() {
   const struct {
-    KxWEdit* edit;
-    KxWPopupSlider* slider;
-    KxWFlatButton* popup;
+    PKOptionValueRow* row;
     double fallback;
-    UINT id;
-  } rows[] = {{&m_horizontal, &m_horizontalSlider, &m_horizontalPopup, 3.0, kHorizontalPopup},
-              {&m_vertical, &m_verticalSlider, &m_verticalPopup, 5.0, kVerticalPopup}};
-  for (const auto& row : rows) {
-    row.edit->SetRealFormat(1, kMaxGap, kMinGap, row.fallback, 0, "%.1f");
-    if (row.edit->GetHandle()) ::SendMessageA(row.edit->GetHandle(), WM_SETFONT, (WPARAM)ControlFont(), 0);
-    row.edit->SetUnitText("mm");
-    row.slider->BindEdit(row.edit, 1);
-    // The slider's button: a square as high as the edit against its right edge.
-    RECT r{};
-    ::GetWindowRect(row.edit->GetHandle(), &r);
-    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-    const int side = r.bottom - r.top;
-    row.popup->SetStyle(KxWFlatButton::kPopup, 0);
-    if (row.popup->Create(m_hWnd, WS_CHILD | WS_VISIBLE, 0, row.id, "", r.right, r.top, side, side))
-      row.popup->SetPopup(row.slider);
+    int id;
+  } rows[] = {{&m_horizontal, 3.0, kHorizontalPopup}, {&m_vertical, 5.0, kVerticalPopup}};
+  for (const auto& [row, fallback, id] : rows) {
+    row->edit.SetRealFormat(1, kMaxGap, kMinGap, fallback, 0, "%.1f");
+    SetControlFont(row->edit.GetHandle());
+    row->edit.SetUnitText("mm");
+    // The slider's button is not in the template.
+    CreateSliderButton(m_hWnd, id, *row, 1);
   }
   return PKWToolOptionView::OnInitDialog();
 }
@@ -74,8 +51,8 @@ void PKWRulerCutOptionView::Refresh() {
   PKToolAppHost* app = pkGetToolAppHost();
   p->horizontalInterval.Set(app->GetRulerCutGap(0), KxLength::kUnitMillimeter, 0.0);
   p->verticalInterval.Set(app->GetRulerCutGap(1), KxLength::kUnitMillimeter, 0.0);
-  m_horizontal.SetReal(p->horizontalInterval.GetData(), nullptr);
-  m_vertical.SetReal(p->verticalInterval.GetData(), nullptr);
+  m_horizontal.edit.SetReal(p->horizontalInterval.GetData(), nullptr);
+  m_vertical.edit.SetReal(p->verticalInterval.GetData(), nullptr);
   ::CheckDlgButton(m_hWnd, kAngleLock, p->angleLock ? BST_CHECKED : BST_UNCHECKED);
 }
 

@@ -5,8 +5,7 @@
 #pragma once
 
 #include "KxWEdit.h"
-#include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -26,7 +25,7 @@ public:
   int OnInitDialog() override;
   void Refresh() override;
 
-  KxWEdit& GapEdit(int vertical) { return vertical ? m_vertical : m_horizontal; }
+  KxWEdit& GapEdit(int vertical) { return vertical ? m_vertical.edit : m_horizontal.edit; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -34,9 +33,7 @@ protected:
 private:
   PKRulerCutParam* Param() const;
 
-  KxWEdit m_horizontal, m_vertical;
-  KxWPopupSlider m_horizontalSlider, m_verticalSlider;
-  KxWFlatButton m_horizontalPopup, m_verticalPopup;
+  PKOptionValueRow m_horizontal, m_vertical;
 };
 
 }  // namespace PKTOOL

@@ -19,15 +19,11 @@ PKWSelectGeneralOptionView::PKWSelectGeneralOptionView()
 
 PKWSelectGeneralOptionView::~PKWSelectGeneralOptionView() = default;
 
-PKSelectParam* PKWSelectGeneralOptionView::Param() const {
-  return tool ? dynamic_cast<PKSelectParam*>(tool->GetParam()) : nullptr;
-}
+PKSelectParam* PKWSelectGeneralOptionView::Param() const { return ToolParam<PKSelectParam>(); }
 
 void PKWSelectGeneralOptionView::BindControls() {
-  RegisterControl(&m_width, kWidth);
-  RegisterControl(&m_height, kHeight);
-  RegisterControl(&m_widthPopup, kWidthPopup);
-  RegisterControl(&m_heightPopup, kHeightPopup);
+  RegisterControls({{&m_width, kWidth}, {&m_height, kHeight}, {&m_widthPopup, kWidthPopup},
+                    {&m_heightPopup, kHeightPopup}});
 }
 
 int PKWSelectGeneralOptionView::OnInitDialog() {

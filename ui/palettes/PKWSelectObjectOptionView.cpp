@@ -31,9 +31,7 @@ PKWSelectObjectOptionView::~PKWSelectObjectOptionView() {
     ::DestroyWindow(m_intervalPopup.GetHandle());
 }
 
-PKSelectObjectParam* PKWSelectObjectOptionView::Param() const {
-  return tool ? dynamic_cast<PKSelectObjectParam*>(tool->GetParam()) : nullptr;
-}
+PKSelectObjectParam* PKWSelectObjectOptionView::Param() const { return ToolParam<PKSelectObjectParam>(); }
 
 void PKWSelectObjectOptionView::BindControls() { RegisterControl(&m_interval, kInterval); }
 

@@ -48,9 +48,7 @@ PKWSelectSettingOptionView::PKWSelectSettingOptionView()
 
 PKWSelectSettingOptionView::~PKWSelectSettingOptionView() = default;
 
-PKSelectParam* PKWSelectSettingOptionView::Param() const {
-  return tool ? dynamic_cast<PKSelectParam*>(tool->GetParam()) : nullptr;
-}
+PKSelectParam* PKWSelectSettingOptionView::Param() const { return ToolParam<PKSelectParam>(); }
 
 bool PKWSelectSettingOptionView::IsMagicWand() const { return tool && tool->kind == kToolKindSelectMagicwand; }
 

@@ -24,15 +24,11 @@ PKWShapeFaceOptionView::PKWShapeFaceOptionView()
 
 PKWShapeFaceOptionView::~PKWShapeFaceOptionView() = default;
 
-PKShapeParam* PKWShapeFaceOptionView::Param() const {
-  return tool ? dynamic_cast<PKShapeParam*>(tool->GetParam()) : nullptr;
-}
+PKShapeParam* PKWShapeFaceOptionView::Param() const { return ToolParam<PKShapeParam>(); }
 
 void PKWShapeFaceOptionView::BindControls() {
-  RegisterControl(&m_horz, kHorzRate);
-  RegisterControl(&m_horzPopup, kHorzPopup);
-  RegisterControl(&m_vert, kVertRate);
-  RegisterControl(&m_vertPopup, kVertPopup);
+  RegisterControls({{&m_horz, kHorzRate}, {&m_horzPopup, kHorzPopup}, {&m_vert, kVertRate},
+                    {&m_vertPopup, kVertPopup}});
 }
 
 int PKWShapeFaceOptionView::OnInitDialog() {

@@ -45,23 +45,16 @@ PKWShapeGeneralOptionView::~PKWShapeGeneralOptionView() {
   m_preview.reset();
 }
 
-PKShapeParam* PKWShapeGeneralOptionView::Param() const {
-  return tool ? dynamic_cast<PKShapeParam*>(tool->GetParam()) : nullptr;
-}
+PKShapeParam* PKWShapeGeneralOptionView::Param() const { return ToolParam<PKShapeParam>(); }
 
 KxWEdit& PKWShapeGeneralOptionView::Edit(int id) {
   return id == kSize ? m_size : id == kTaperIn ? m_taperIn : id == kTaperOut ? m_taperOut : m_points;
 }
 
 void PKWShapeGeneralOptionView::BindControls() {
-  RegisterControl(&m_size, kSize);
-  RegisterControl(&m_sizePopup, kSizePopup);
-  RegisterControl(&m_taperIn, kTaperIn);
-  RegisterControl(&m_taperInPopup, kTaperInPopup);
-  RegisterControl(&m_taperOut, kTaperOut);
-  RegisterControl(&m_taperOutPopup, kTaperOutPopup);
-  RegisterControl(&m_points, kPoints);
-  RegisterControl(&m_pointsPopup, kPointsPopup);
+  RegisterControls({{&m_size, kSize}, {&m_sizePopup, kSizePopup}, {&m_taperIn, kTaperIn},
+                    {&m_taperInPopup, kTaperInPopup}, {&m_taperOut, kTaperOut}, {&m_taperOutPopup, kTaperOutPopup},
+                    {&m_points, kPoints}, {&m_pointsPopup, kPointsPopup}});
 }
 
 int PKWShapeGeneralOptionView::OnInitDialog() {

@@ -25,9 +25,7 @@ PKWShapeLineOptionView::PKWShapeLineOptionView() : PKWToolOptionView(37) {}
 
 PKWShapeLineOptionView::~PKWShapeLineOptionView() = default;
 
-PKShapeParam* PKWShapeLineOptionView::Param() const {
-  return tool ? dynamic_cast<PKShapeParam*>(tool->GetParam()) : nullptr;
-}
+PKShapeParam* PKWShapeLineOptionView::Param() const { return ToolParam<PKShapeParam>(); }
 
 void PKWShapeLineOptionView::Refresh() {
   PKShapeParam* p = Param();

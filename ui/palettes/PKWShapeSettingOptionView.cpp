@@ -37,9 +37,7 @@ PKWShapeSettingOptionView::PKWShapeSettingOptionView()
 
 PKWShapeSettingOptionView::~PKWShapeSettingOptionView() = default;
 
-PKShapeParam* PKWShapeSettingOptionView::Param() const {
-  return tool ? dynamic_cast<PKShapeParam*>(tool->GetParam()) : nullptr;
-}
+PKShapeParam* PKWShapeSettingOptionView::Param() const { return ToolParam<PKShapeParam>(); }
 
 void PKWShapeSettingOptionView::GroupOf(int kind, int out[3]) {
   // The line group shows line, curve, polyline; every other shape the faces.

@@ -31,10 +31,7 @@ PKWToneOptionView::~PKWToneOptionView() = default;
 PKToneParam* PKWToneOptionView::Param() const { return GetGradationToneParam(tool); }
 
 void PKWToneOptionView::BindControls() {
-  RegisterControl(&m_lines, kLines);
-  RegisterControl(&m_angle, kAngle);
-  RegisterControl(&m_preset, kPresetButton);
-  RegisterControl(&m_anglePopup, kAnglePopup);
+  RegisterControls({{&m_lines, kLines}, {&m_angle, kAngle}, {&m_preset, kPresetButton}, {&m_anglePopup, kAnglePopup}});
 }
 
 int PKWToneOptionView::OnInitDialog() {

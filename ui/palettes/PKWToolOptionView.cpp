@@ -48,6 +48,13 @@ PKWToolOptionView::PKWToolOptionView(int viewKind) : m_viewKind(viewKind) {}
 
 PKWToolOptionView::~PKWToolOptionView() { Destroy(); }
 
+PKToolParam* PKWToolOptionView::AnyToolParam() const { return tool ? tool->GetParam() : nullptr; }
+
+void PKWToolOptionView::DestroyOwnWindows(std::initializer_list<const KxWindow*> windows) {
+  for (const KxWindow* window : windows)
+    if (window && window->GetHandle() && ::IsWindow(window->GetHandle())) ::DestroyWindow(window->GetHandle());
+}
+
 int PKWToolOptionView::CreateView(HWND palette) {
   if (!CreateAsChild(palette)) return 0;
   ::SetWindowTextA(m_hWnd, m_title.GetStr());

@@ -10,6 +10,8 @@
 // its own is the view of tools without options. User-interface thread only.
 #pragma once
 
+#include <initializer_list>
+
 #include <cstdint>
 
 #include "KxString.h"
@@ -19,6 +21,7 @@ namespace PKTOOL {
 
 class PKLayer;
 class PKTool;
+class PKToolParam;
 
 class PKWToolOptionView : public PKWChildViewDialog {
 public:
@@ -75,6 +78,17 @@ public:
   int32_t refreshing = 0;
 
 protected:
+  // The tool's parameters as the record kind P the view edits; null without a
+  // tool or when its record is of another kind.
+  template <class P>
+  P* ToolParam() const {
+    return dynamic_cast<P*>(AnyToolParam());
+  }
+  // Destroys the windows a view made beside its dialog's own controls (popup
+  // sliders' buttons, previews, graphs) while they still exist; null entries
+  // are skipped.
+  static void DestroyOwnWindows(std::initializer_list<const KxWindow*> windows);
+
   // A view's own handling of its messages (its controls' commands); not
   // called while the view refreshes.
   virtual int OnViewMessage(UINT, WPARAM, LPARAM, LRESULT*) { return 0; }
@@ -82,6 +96,8 @@ protected:
   int32_t m_viewKind;
 
 private:
+  PKToolParam* AnyToolParam() const;
+
   KxString m_title;
 };
 

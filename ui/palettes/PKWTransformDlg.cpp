@@ -98,12 +98,8 @@ PKWTransformDlg::~PKWTransformDlg() {
 const PkDialogTemplate* PKWTransformDlg::GetTemplate() { return LoadPalettesTemplate(kTemplate); }
 
 void PKWTransformDlg::BindControls() {
-  RegisterControl(&undoButton, kUndo);
-  RegisterControl(&redoButton, kRedo);
-  RegisterControl(&flipVButton, kFlipVertical);
-  RegisterControl(&flipHButton, kFlipHorizontal);
-  RegisterControl(&keepAspect, kKeepAspect);
-  RegisterControl(&autoAdjust, kAutoAdjust);
+  RegisterControls({{&undoButton, kUndo}, {&redoButton, kRedo}, {&flipVButton, kFlipVertical},
+                    {&flipHButton, kFlipHorizontal}, {&keepAspect, kKeepAspect}, {&autoAdjust, kAutoAdjust}});
   for (int i = 0; i < kFieldCount; ++i) {
     RegisterControl(&edits[i], kEditIds[i]);
     RegisterControl(&sliderButtons[i], kButtonIds[i]);
@@ -614,36 +610,27 @@ void PKWTransformDlg::ShowState(const _UNDOINFO& state) {
   updating = 0;
 }
 
-void PKWTransformDlg::OnUndo() {
-  PKToolTransform* tool = Tool();
-  if (undoStates.empty() || !tool || !GetActivePageDocument()) return;
-  if (undoButton.GetHandle()) ::SetFocus(undoButton.GetHandle());
-  tool->BeginTransform(nullptr, 0);
-  _UNDOINFO current;
-  RecordUndoState(&current);
-  redoStates.push_back(current);
-  const _UNDOINFO state = undoStates.back();
-  undoStates.pop_back();
-  RestoreState(state);
-  tool->UpdatePreview(1, 0, 0, 0, 0, 0);
-  tool->Steps().UndoStep();
-  ShowState(state);
-  UpdateUndoButtons();
-}
+void PKWTransformDlg::OnUndo() { StepHistory(undoStates, redoStates, undoButton, false); }
 
-void PKWTransformDlg::OnRedo() {
+void PKWTransformDlg::OnRedo() { StepHistory(redoStates, undoStates, redoButton, true); }
+
+void PKWTransformDlg::StepHistory(std::vector<_UNDOINFO>& from, std::vector<_UNDOINFO>& to, KxWFlatButton& button,
+                                  bool redo) {
   PKToolTransform* tool = Tool();
-  if (redoStates.empty() || !tool || !GetActivePageDocument()) return;
-  if (redoButton.GetHandle()) ::SetFocus(redoButton.GetHandle());
+  if (from.empty() || !tool || !GetActivePageDocument()) return;
+  if (button.GetHandle()) ::SetFocus(button.GetHandle());
   tool->BeginTransform(nullptr, 0);
   _UNDOINFO current;
   RecordUndoState(&current);
-  undoStates.push_back(current);
-  const _UNDOINFO state = redoStates.back();
-  redoStates.pop_back();
+  to.push_back(current);
+  const _UNDOINFO state = from.back();
+  from.pop_back();
   RestoreState(state);
   tool->UpdatePreview(1, 0, 0, 0, 0, 0);
-  tool->Steps().RedoStep();
+  if (redo)
+    tool->Steps().RedoStep();
+  else
+    tool->Steps().UndoStep();
   ShowState(state);
   UpdateUndoButtons();
 }

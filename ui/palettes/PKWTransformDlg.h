@@ -148,6 +148,9 @@ private:
   void EnableAbsolute(int on);
   void RestoreState(const _UNDOINFO& state);
   void ShowState(const _UNDOINFO& state);
+  // Undo or redo: the state now goes on the other list, the last of from
+  // comes back, and the tool's step history follows.
+  void StepHistory(std::vector<_UNDOINFO>& from, std::vector<_UNDOINFO>& to, KxWFlatButton& button, bool redo);
   void UpdateUndoButtons();
   void LiveChange(int field, double value);
   void RecordPlacement(int kind, const double* values, uint16_t flags);

@@ -402,26 +402,13 @@ void PKWTransformPalette::OnCreate() {
   view->palette = this;
   view->CreateAsChild(m_hWnd);
   view->SetStyle(PKWChildView::kStyleNoCaption);
-  AddView(view);
-  if (view->GetHandle()) ::ShowWindow(view->GetHandle(), SW_SHOW);
+  AddSoleView(view);
 }
 
 int PKWTransformPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                               LRESULT* result, DWORD mapId) {
   if (mapId != 0) return 0;
-  switch (message) {
-    case WM_CREATE:
-      return RunMapEntry(result, [&] {
-        OnCreate();
-        return 0;
-      });
-    case WM_WINDOWPOSCHANGED:
-      return RunMapEntry(result, [&] {
-        if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) FitToView(1);
-        DefWindowProc(hwnd, message, wParam, lParam);
-        return 0;
-      });
-  }
+  if (RunSoleViewMap(hwnd, message, wParam, lParam, result, [&] { OnCreate(); }, [&] { FitToView(1); })) return 1;
   return PKWChildViewPaletteT::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 

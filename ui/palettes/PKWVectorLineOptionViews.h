@@ -8,6 +8,7 @@
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWFilterToolOptionView.h"
 
 namespace PKTOOL {
@@ -15,13 +16,6 @@ namespace PKTOOL {
 class PKLineVolumeParam;
 class PKVectorPushParam;
 class PKVectorSmoothParam;
-
-// A numeric edit with its popup slider and the button that opens it.
-struct PKOptionValueRow {
-  KxWEdit edit;
-  KxWPopupSlider slider;
-  KxWFlatButton popup{KxWFlatButton::kPopup};
-};
 
 class PKWVectorLineVolumeOptionView : public PKWFilterToolOptionView {
 public:

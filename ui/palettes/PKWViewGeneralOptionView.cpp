@@ -61,10 +61,8 @@ PKWViewGeneralOptionView::~PKWViewGeneralOptionView() = default;
 
 void PKWViewGeneralOptionView::BindControls() {
   for (int i = 0; i < 5; ++i) RegisterControl(&m_buttons[i], kFitButton + i);
-  RegisterControl(&m_zoom, kZoomEdit);
-  RegisterControl(&m_angle, kAngleEdit);
-  RegisterControl(&m_zoomButton, kZoomPopup);
-  RegisterControl(&m_angleButton, kAnglePopup);
+  RegisterControls({{&m_zoom, kZoomEdit}, {&m_angle, kAngleEdit}, {&m_zoomButton, kZoomPopup},
+                    {&m_angleButton, kAnglePopup}});
 }
 
 int PKWViewGeneralOptionView::OnInitDialog() {

@@ -227,16 +227,10 @@ int PKWToneDesigner::IsQuickMask() {
 
 void PKWToneDesigner::BindControls() {
   for (int i = 0; i < 3; ++i) RegisterControl(&m_modeButtons[i], kHandButton + i);
-  RegisterControl(&m_showPreviewBox, kShowPreviewBox);
-  RegisterControl(&m_showOnPageBox, kShowOnPageBox);
-  RegisterControl(&m_previewArea, kPreviewArea);
-  RegisterControl(&m_scaleLabel, kScaleLabel);
-  RegisterControl(&m_scaleEdit, kScaleEdit);
-  RegisterControl(&m_scaleButton, kScaleButton);
-  RegisterControl(&m_pasteButton, kPasteButton);
-  RegisterControl(&m_updateButton, kUpdateButton);
-  RegisterControl(&m_createButton, kCreateButton);
-  RegisterControl(&m_closeButton, kCloseButton);
+  RegisterControls({{&m_showPreviewBox, kShowPreviewBox}, {&m_showOnPageBox, kShowOnPageBox},
+                    {&m_previewArea, kPreviewArea}, {&m_scaleLabel, kScaleLabel}, {&m_scaleEdit, kScaleEdit},
+                    {&m_scaleButton, kScaleButton}, {&m_pasteButton, kPasteButton}, {&m_updateButton, kUpdateButton},
+                    {&m_createButton, kCreateButton}, {&m_closeButton, kCloseButton}});
 }
 
 int PKWToneDesigner::OnInitDialog() {

@@ -173,12 +173,8 @@ int PKWToneNormalDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
 }
 
 void PKWToneGradationDlg::BindControls() {
-  RegisterControl(&m_shape, kShapeCombo);
-  RegisterControl(&m_aspect, kAspectEdit);
-  RegisterControl(&m_aspectButton, kAspectButton);
-  RegisterControl(&m_length, kLengthEdit);
-  RegisterControl(&m_lengthButton, kLengthButton);
-  RegisterControl(&m_repeat, kRepeatCombo);
+  RegisterControls({{&m_shape, kShapeCombo}, {&m_aspect, kAspectEdit}, {&m_aspectButton, kAspectButton},
+                    {&m_length, kLengthEdit}, {&m_lengthButton, kLengthButton}, {&m_repeat, kRepeatCombo}});
 }
 
 int PKWToneGradationDlg::OnInitDialog() {
@@ -317,11 +313,9 @@ int PKWToneGradationDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
 }
 
 void PKWToneMosaicDlg::BindControls() {
-  RegisterControl(&m_brightness, kBrightnessEdit);
-  RegisterControl(&m_brightnessButton, kBrightnessButton);
-  RegisterControl(&m_contrast, kContrastEdit);
-  RegisterControl(&m_contrastButton, kContrastButton);
-  RegisterControl(&m_transparent, kTransparent);
+  RegisterControls({{&m_brightness, kBrightnessEdit}, {&m_brightnessButton, kBrightnessButton},
+                    {&m_contrast, kContrastEdit}, {&m_contrastButton, kContrastButton},
+                    {&m_transparent, kTransparent}});
 }
 
 int PKWToneMosaicDlg::OnInitDialog() {
@@ -364,15 +358,10 @@ int PKWToneMosaicDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPara
 // ---- The image page ------------------------------------------------------------------------------
 
 void PKWToneImageDlg::BindControls() {
-  RegisterControl(&m_thumbnail, kThumbnail);
-  RegisterControl(&m_load, kLoadButton);
-  RegisterControl(&m_scale, kScaleEdit);
-  RegisterControl(&m_scaleButton, kScaleButton);
-  RegisterControl(&m_brightness, kBrightnessEdit);
-  RegisterControl(&m_brightnessButton, kBrightnessButton);
-  RegisterControl(&m_contrast, kContrastEdit);
-  RegisterControl(&m_contrastButton, kContrastButton);
-  RegisterControl(&m_optimize, kOptimize);
+  RegisterControls({{&m_thumbnail, kThumbnail}, {&m_load, kLoadButton}, {&m_scale, kScaleEdit},
+                    {&m_scaleButton, kScaleButton}, {&m_brightness, kBrightnessEdit},
+                    {&m_brightnessButton, kBrightnessButton}, {&m_contrast, kContrastEdit},
+                    {&m_contrastButton, kContrastButton}, {&m_optimize, kOptimize}});
 }
 
 int PKWToneImageDlg::OnInitDialog() {
@@ -563,23 +552,12 @@ void PKWPointToneDesigner::Reset() {
 }
 
 void PKWPointToneDesigner::BindControls() {
-  RegisterControl(&m_lines, kLinesEdit);
-  RegisterControl(&m_linesMenu, kLinesMenuButton);
-  RegisterControl(&m_angle, kAngleEdit);
-  RegisterControl(&m_angleButton, kAngleButton);
-  RegisterControl(&m_angleFollows, kAngleFollows);
-  RegisterControl(&m_color, kColorCombo);
-  RegisterControl(&m_shape, kShapeCombo);
-  RegisterControl(&m_noiseSize, kNoiseSizeEdit);
-  RegisterControl(&m_noiseSizeButton, kNoiseSizeButton);
-  RegisterControl(&m_noiseStretch, kNoiseStretchEdit);
-  RegisterControl(&m_noiseStretchButton, kNoiseStretchButton);
-  RegisterControl(&m_rotation, kRotationEdit);
-  RegisterControl(&m_rotationButton, kRotationButton);
-  RegisterControl(&m_display, kDisplayCombo);
-  RegisterControl(&m_kind, kKindCombo);
-  RegisterControl(&m_kindGroup, kKindGroup);
-  RegisterControl(&m_changeName, kChangeName);
+  RegisterControls({{&m_lines, kLinesEdit}, {&m_linesMenu, kLinesMenuButton}, {&m_angle, kAngleEdit},
+                    {&m_angleButton, kAngleButton}, {&m_angleFollows, kAngleFollows}, {&m_color, kColorCombo},
+                    {&m_shape, kShapeCombo}, {&m_noiseSize, kNoiseSizeEdit}, {&m_noiseSizeButton, kNoiseSizeButton},
+                    {&m_noiseStretch, kNoiseStretchEdit}, {&m_noiseStretchButton, kNoiseStretchButton},
+                    {&m_rotation, kRotationEdit}, {&m_rotationButton, kRotationButton}, {&m_display, kDisplayCombo},
+                    {&m_kind, kKindCombo}, {&m_kindGroup, kKindGroup}, {&m_changeName, kChangeName}});
   PKWToneDesigner::BindControls();
 }
 
@@ -888,10 +866,8 @@ PKWPatternToneDesigner::PKWPatternToneDesigner() { m_keepName = 1; }
 const PkDialogTemplate* PKWPatternToneDesigner::GetTemplate() { return LoadToneUITemplate(531); }
 
 void PKWPatternToneDesigner::BindControls() {
-  RegisterControl(&m_rotation, kRotationEdit);
-  RegisterControl(&m_rotationButton, kRotationButton);
-  RegisterControl(&m_scale, kScaleFieldEdit);
-  RegisterControl(&m_scaleButton, kScaleFieldButton);
+  RegisterControls({{&m_rotation, kRotationEdit}, {&m_rotationButton, kRotationButton}, {&m_scale, kScaleFieldEdit},
+                    {&m_scaleButton, kScaleFieldButton}});
   PKWToneDesigner::BindControls();
 }
 
