@@ -21,7 +21,7 @@ using namespace PKTOOL;
 
 namespace {
 
-void AddFace(PK3D4PlanObject* o, int a, int b, int c) {
+void AddGoldenFace(PK3D4PlanObject* o, int a, int b, int c) {
   PK3D4PlanFace f;
   f.vertex[0] = a, f.vertex[1] = b, f.vertex[2] = c;
   const PK3D4PlanVector& p = o->m_vertices[a].position;
@@ -31,12 +31,12 @@ void AddFace(PK3D4PlanObject* o, int a, int b, int c) {
 }
 
 // A cube of half side 1, faces wound outwards.
-PK3D4PlanObject* AddCube(PK3D4PlanScene& scene) {
+PK3D4PlanObject* AddGoldenCube(PK3D4PlanScene& scene) {
   PK3D4PlanObject* o = scene.CreateObject();
   for (int i = 0; i < 8; ++i) o->AddVertex({(i & 1) ? 1.0 : -1.0, (i & 2) ? 1.0 : -1.0, (i & 4) ? 1.0 : -1.0});
   const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
   for (const auto& q : quads)
-    for (int t = 0; t < 2; ++t) AddFace(o, q[0], q[1 + t], q[2 + t]);
+    for (int t = 0; t < 2; ++t) AddGoldenFace(o, q[0], q[1 + t], q[2 + t]);
   o->ComputeVertexNormals();
   o->ComputeLocalBox();
   return o;
@@ -53,8 +53,8 @@ PK3D4PlanObject* AddSphere(PK3D4PlanScene& scene, int rings, int segments) {
   auto v = [&](int i, int j) { return i * segments + (j % segments); };
   for (int i = 0; i < rings; ++i)
     for (int j = 0; j < segments; ++j) {
-      if (i > 0) AddFace(o, v(i, j), v(i, j + 1), v(i + 1, j));
-      if (i < rings - 1) AddFace(o, v(i, j + 1), v(i + 1, j + 1), v(i + 1, j));
+      if (i > 0) AddGoldenFace(o, v(i, j), v(i, j + 1), v(i + 1, j));
+      if (i < rings - 1) AddGoldenFace(o, v(i, j + 1), v(i + 1, j + 1), v(i + 1, j));
     }
   o->ComputeVertexNormals();
   o->ComputeLocalBox();
@@ -63,7 +63,7 @@ PK3D4PlanObject* AddSphere(PK3D4PlanScene& scene, int rings, int segments) {
 
 // A turned cube with a sphere as its child, and a second sphere apart; the camera orbited.
 void BuildScene(PK3D4PlanScene& scene) {
-  PK3D4PlanObject* cube = AddCube(scene);
+  PK3D4PlanObject* cube = AddGoldenCube(scene);
   cube->SetTransform({4, 3, 5}, {0.3, 0.5, -0.2}, {-3, 1, 2});
   PK3D4PlanObject* child = AddSphere(scene, 8, 12);
   child->m_parentIndex = 0;
