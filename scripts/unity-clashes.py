@@ -3,7 +3,7 @@
 (cmake/PkUnity.cmake) both define at namespace scope where one of them is file-local (an
 anonymous namespace or static). Same signatures fail to compile; other parameters compile
 and may let a call reach the other file's function, which nothing reports: a source named
-here goes on the list of cmake/PkUnity.cmake, or one of the names is renamed. Run it on a
+here goes on the list of cmake/unity-alone.txt, or one of the names is renamed. Run it on a
 folder configured with -DPK_UNITY=ON (configuring writes the batches); a rough reading of the
 sources (no preprocessor), so it errs towards naming too many. Exits 1 when it names any."""
 import collections
