@@ -266,9 +266,12 @@ class WithOutputSteps : public Base {
 
   // Answers the information alert that ends an export or a print ("done",
   // under the program's title: the progress windows have titles of their
-  // own) with Return; false when none came.
+  // own) with Return; false when none came. A story's layered export under
+  // the sanitizers takes about 30 s on a busy machine and over a minute when
+  // it is overloaded (load three times its cores): the alert is waited for
+  // three minutes, and comes as soon as the work is done.
   bool AnswerDone(int step, const char* name) {
-    const Window alert = WaitDialog(60000, PkProgramDriver::kMainTitle);
+    const Window alert = WaitDialog(180000, PkProgramDriver::kMainTitle);
     if (!alert) return false;
     Shot(alert, step, name);
     PointAtCaption(alert);
