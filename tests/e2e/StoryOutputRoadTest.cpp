@@ -336,10 +336,17 @@ TEST_F(StoryOutputRoad, ALayeredPageOpensElsewhereWithThePagesMergedImageNamesGr
   // hidden with its eye.
   ASSERT_NO_FATAL_FAILURE(NewLayerOfKind(4));
   Shot(layers, 4, "palette-folder");
+  // Each step waits for the program: the palette follows a drag by polling
+  // the button and pointer, so a press it comes to after the release (a
+  // loaded machine) would be read as a click.
   driver->Xdotool("mousemove " + LayerPoint(kLayerNameX, LayerRowMiddle(1)) + " mousedown 1");
-  for (int i = 1; i <= 6; ++i)
+  driver->WaitIdle();
+  for (int i = 1; i <= 6; ++i) {
     driver->Xdotool("mousemove " + LayerPoint(kLayerNameX, LayerRowMiddle(1) - (kLayerRow * i) / 6));
+    driver->WaitIdle();
+  }
   driver->Xdotool("mouseup 1");
+  driver->WaitIdle();
   Shot(layers, 5, "palette-in-folder");
   driver->Xdotool("mousemove " + LayerPoint(kLayerEyeX, LayerRowMiddle(2)) + " click 1");
   Shot(layers, 6, "palette-hidden");
