@@ -835,8 +835,8 @@ class ComicRoad : public ComicRoadBase {
     ASSERT_NE(blur, 0u) << "Filter > 效果 > 高斯模糊 opened no dialog";
     Shot(blur, 33, "gaussian-blur-dialog");
     driver->Keys("Return");
-    ASSERT_TRUE(DialogsGone(30000)) << "the Gaussian blur's dialog did not close on OK";
-    const PkShot blurred = ShotWhen(33, "blurred", lined, false, 30000, 100);
+    ASSERT_TRUE(DialogsGone(pktest::kWaitMs)) << "the Gaussian blur's dialog did not close on OK";
+    const PkShot blurred = ShotWhen(33, "blurred", lined, false, pktest::kWaitMs, 100);
     EXPECT_GT(Changed(blurred, lined, upper), 100) << "the blur left the lines as they were (33-blurred.png)";
 
     // The 3D layer over the lower half.

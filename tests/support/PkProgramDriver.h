@@ -158,7 +158,7 @@ class PkProgramDriver {
   static bool WaitFor(Pred pred, int ms) {
     return pktest::WaitFor(pred, ms);
   }
-  // True once pred holds; a minute (scaled) without it fails the test,
+  // True once pred holds; kWaitMs (scaled) without it fails the test,
   // naming what did not happen.
   template <class Pred>
   static bool Await(Pred pred, const std::string& what, int ms = pktest::kWaitMs) {
@@ -483,7 +483,7 @@ class PkProgramDriver {
           pktest::kWaitMs);
       if (idle && !ended) continue;
       if (report)
-        ADD_FAILURE() << (ended ? "the program ended" : "the program did not go idle within a minute")
+        ADD_FAILURE() << (ended ? "the program ended" : "the program did not go idle within the wait's time")
                       << " after xdotool " << m_lastInput;
       return false;
     }

@@ -1,8 +1,9 @@
 // Waiting in tests: for a condition, never for a time. Every wait of the
 // program tests polls its condition here, and this loop is the only place
 // they sleep. A wait ends as soon as the condition holds; its time-out is
-// only how long a failure takes to show, so it is generous (a minute, for a
-// machine busy with other builds under the sanitizers) and scaled by
+// only how long a failure takes to show, so it is generous (three minutes:
+// a B4 page's filter or conversion under the sanitizers took over a minute
+// with the machine's cores three times over-committed) and scaled by
 // PK_TEST_WAIT_SCALE (a factor, 1 when unset) for machines slower still.
 #pragma once
 
@@ -18,8 +19,8 @@ namespace pktest {
 
 using WaitClock = std::chrono::steady_clock;
 
-// The time-out of a wait that fails the test: a minute.
-constexpr int kWaitMs = 60000;
+// The time-out of a wait that fails the test: three minutes.
+constexpr int kWaitMs = 180000;
 
 // The time-out ms scaled by PK_TEST_WAIT_SCALE.
 inline std::chrono::milliseconds WaitTime(int ms) {
@@ -53,7 +54,7 @@ bool WaitFor(Pred&& pred, int ms) {
   return WaitUntil(pred, WaitClock::now() + WaitTime(ms));
 }
 
-// Polls pred for up to ms (scaled, a minute when not given); a time-out fails
+// Polls pred for up to ms (scaled, kWaitMs when not given); a time-out fails
 // the test, naming what did not happen.
 template <class Pred>
 bool Await(Pred&& pred, const std::string& what, int ms = kWaitMs) {
