@@ -75,6 +75,24 @@ bool CreateSliderButton(HWND view, int id, KxWEdit& edit, KxWPopupSlider& slider
   return true;
 }
 
+PKOptionValueRow::~PKOptionValueRow() {
+  if (m_madePopup && popup.GetHandle() && ::IsWindow(popup.GetHandle())) ::DestroyWindow(popup.GetHandle());
+}
+
+void PKOptionValueRow::BindPopup(int decimals, int pageStep) { BindSliderButton(edit, slider, popup, decimals, pageStep); }
+
+bool PKOptionValueRow::CreatePopup(HWND view, int id, int decimals, int pageStep) {
+  m_madePopup = CreateSliderButton(view, id, edit, slider, popup, decimals, pageStep);
+  return m_madePopup;
+}
+
+void PKOptionValueRow::Enable(bool enable) {
+  const BOOL on = enable ? TRUE : FALSE;
+  ::EnableWindow(edit.GetHandle(), on);
+  if (slider.GetHandle()) ::EnableWindow(slider.GetHandle(), on);
+  if (popup.GetHandle()) ::EnableWindow(popup.GetHandle(), on);
+}
+
 double QuietReal(KxWEdit& edit) {
   double value = 0;
   edit.GetReal(&value, 0);

@@ -12,11 +12,34 @@
 
 namespace PKTOOL {
 
-// A numeric edit with its popup slider and the button that opens it.
-struct PKOptionValueRow {
+// A numeric edit with its popup slider and the button that opens it. The
+// button is a control of the view's template (BindPopup) or one the row makes
+// beside the edit (CreatePopup); a button it made goes with the row, while the
+// view's window still stands.
+class PKOptionValueRow {
+public:
+  PKOptionValueRow() = default;
+  PKOptionValueRow(const PKOptionValueRow&) = delete;
+  PKOptionValueRow& operator=(const PKOptionValueRow&) = delete;
+  ~PKOptionValueRow();
+
+  // Binds the slider to the edit with the given decimals and large step and
+  // makes the template's button a popup button opening it.
+  void BindPopup(int decimals, int pageStep);
+  // The same with a button made as a visible child of the view with the given
+  // id, at the right edge of the edit and square with its height; false when
+  // the window could not be made. Without a step the slider keeps its own.
+  bool CreatePopup(HWND view, int id, int decimals, int pageStep);
+  bool CreatePopup(HWND view, int id, int decimals) { return CreatePopup(view, id, decimals, slider.m_nPageStep); }
+  // The edit, the slider and the button enabled or not together.
+  void Enable(bool enable);
+
   KxWEdit edit;
   KxWPopupSlider slider;
   KxWFlatButton popup{KxWFlatButton::kPopup};
+
+private:
+  bool m_madePopup = false;
 };
 
 // The application's control font, the GUI default without a view host.
@@ -42,10 +65,6 @@ void BindSliderButton(KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& butt
 // above; false when the window could not be made.
 bool CreateSliderButton(HWND view, int id, KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& button,
                         int decimals, int pageStep);
-// The same for a row, its slider keeping its large step.
-inline bool CreateSliderButton(HWND view, int id, PKOptionValueRow& row, int decimals) {
-  return CreateSliderButton(view, id, row.edit, row.slider, row.popup, decimals, row.slider.m_nPageStep);
-}
 // The edit's value read quietly: clamped into its range, the fallback for
 // unreadable text, the text left as typed.
 double QuietReal(KxWEdit& edit);

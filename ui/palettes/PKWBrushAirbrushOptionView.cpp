@@ -21,7 +21,7 @@ void SetNumber(KxLength& length, double value) { length.Set(value, KxLength::kUn
 }  // namespace
 
 PKWBrushAirbrushOptionView::PKWBrushAirbrushOptionView()
-    : PKWToolOptionView(27),
+    : PKWToolOptionView(27, kTemplate),
       m_sprayButton(KxWFlatButton::kPopup),
       m_densityButton(KxWFlatButton::kPopup),
       m_particleButton(KxWFlatButton::kPopup) {}

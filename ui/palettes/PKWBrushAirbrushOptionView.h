@@ -24,7 +24,6 @@ public:
   PKWBrushAirbrushOptionView();
   ~PKWBrushAirbrushOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

@@ -18,7 +18,6 @@ public:
   PKWBrushColorOptionView();
   ~PKWBrushColorOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

@@ -42,7 +42,7 @@ RECT ClientRectOf(HWND dialog, int id) {
 }  // namespace
 
 PKWBrushGeneralOptionView::PKWBrushGeneralOptionView()
-    : PKWToolOptionView(25),
+    : PKWToolOptionView(25, kTemplate),
       m_sizeButton(KxWFlatButton::kPopup),
       m_inButton(KxWFlatButton::kPopup),
       m_outButton(KxWFlatButton::kPopup),

@@ -30,7 +30,6 @@ public:
   PKWBrushGeneralOptionView();
   ~PKWBrushGeneralOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

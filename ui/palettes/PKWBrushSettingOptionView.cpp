@@ -17,7 +17,7 @@
 
 namespace PKTOOL {
 
-PKWBrushSettingOptionView::PKWBrushSettingOptionView() : PKWVariantSettingOptionView(24) {}
+PKWBrushSettingOptionView::PKWBrushSettingOptionView() : PKWVariantSettingOptionView(24, kBrushTemplate) {}
 
 PKWBrushSettingOptionView::~PKWBrushSettingOptionView() = default;
 

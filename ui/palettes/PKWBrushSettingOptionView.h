@@ -16,7 +16,6 @@ public:
   PKWBrushSettingOptionView();
   ~PKWBrushSettingOptionView() override;
 
-  UINT GetTemplateId() override { return kBrushTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   // The kind's picture, then the setting row.

@@ -35,7 +35,7 @@ constexpr int kPreviewSide = 50, kHeadButtonHeight = 17;
 }  // namespace
 
 PKWBrushShapeOptionView::PKWBrushShapeOptionView()
-    : PKWToolOptionView(26),
+    : PKWToolOptionView(26, kTemplate),
       m_roundnessButton(KxWFlatButton::kPopup),
       m_directionButton(KxWFlatButton::kPopup),
       m_controlButton(KxWFlatButton::kFramed | KxWFlatButton::kCaptionRight),

@@ -29,7 +29,6 @@ public:
   PKWBrushShapeOptionView();
   ~PKWBrushShapeOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

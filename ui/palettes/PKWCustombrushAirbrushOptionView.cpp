@@ -17,7 +17,7 @@ constexpr PKCustombrushRow kDensityRow{1, 16, 4, 0, nullptr};
 
 }  // namespace
 
-PKWCustombrushAirbrushOptionView::PKWCustombrushAirbrushOptionView() : PKWToolOptionView(31) {}
+PKWCustombrushAirbrushOptionView::PKWCustombrushAirbrushOptionView() : PKWToolOptionView(31, kTemplate) {}
 
 PKWCustombrushAirbrushOptionView::~PKWCustombrushAirbrushOptionView() = default;
 

@@ -23,7 +23,6 @@ public:
   PKWCustombrushAirbrushOptionView();
   ~PKWCustombrushAirbrushOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

@@ -22,7 +22,7 @@ constexpr PKCustombrushRow kOpacityRow{1, 100, 100, 0, "%"};
 
 }  // namespace
 
-PKWCustombrushColorOptionView::PKWCustombrushColorOptionView() : PKWToolOptionView(34) {}
+PKWCustombrushColorOptionView::PKWCustombrushColorOptionView() : PKWToolOptionView(34, kTemplate) {}
 
 PKWCustombrushColorOptionView::~PKWCustombrushColorOptionView() = default;
 

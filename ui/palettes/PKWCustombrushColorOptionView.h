@@ -20,7 +20,6 @@ public:
   PKWCustombrushColorOptionView();
   ~PKWCustombrushColorOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

@@ -17,7 +17,7 @@ constexpr PKCustombrushRow kSizeRow{0.1, 100.0, 3.0, 1, "mm"};
 
 }  // namespace
 
-PKWCustombrushGeneralOptionView::PKWCustombrushGeneralOptionView() : PKWToolOptionView(32) {}
+PKWCustombrushGeneralOptionView::PKWCustombrushGeneralOptionView() : PKWToolOptionView(32, kTemplate) {}
 
 PKWCustombrushGeneralOptionView::~PKWCustombrushGeneralOptionView() {
   DestroyOwnWindows({m_preview.get()});

@@ -21,7 +21,6 @@ public:
   PKWCustombrushGeneralOptionView();
   ~PKWCustombrushGeneralOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

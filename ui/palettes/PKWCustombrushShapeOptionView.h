@@ -28,7 +28,6 @@ public:
   PKWCustombrushShapeOptionView();
   ~PKWCustombrushShapeOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

@@ -16,7 +16,7 @@ constexpr PKCustombrushRow kMinimumRow{1, 100, 100, 0, "%"};
 
 }  // namespace
 
-PKWCustombrushStrokeOptionView::PKWCustombrushStrokeOptionView() : PKWToolOptionView(30) {}
+PKWCustombrushStrokeOptionView::PKWCustombrushStrokeOptionView() : PKWToolOptionView(30, kTemplate) {}
 
 PKWCustombrushStrokeOptionView::~PKWCustombrushStrokeOptionView() = default;
 

@@ -22,7 +22,6 @@ public:
   PKWCustombrushStrokeOptionView();
   ~PKWCustombrushStrokeOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

@@ -18,7 +18,7 @@ constexpr int kPreviewSide = 50, kPreviewGap = 3;
 }  // namespace
 
 PKWFrameCutGeneralOptionView::PKWFrameCutGeneralOptionView()
-    : PKWToolOptionView(40), m_sizePopup(KxWFlatButton::kPopup), m_cornersPopup(KxWFlatButton::kPopup) {}
+    : PKWToolOptionView(40, kTemplate), m_sizePopup(KxWFlatButton::kPopup), m_cornersPopup(KxWFlatButton::kPopup) {}
 
 PKWFrameCutGeneralOptionView::~PKWFrameCutGeneralOptionView() {
   DestroyOwnWindows({m_preview.get()});

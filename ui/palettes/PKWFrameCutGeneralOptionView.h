@@ -27,7 +27,6 @@ public:
   PKWFrameCutGeneralOptionView();
   ~PKWFrameCutGeneralOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

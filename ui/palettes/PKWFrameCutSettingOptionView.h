@@ -20,7 +20,6 @@ public:
   PKWFrameCutSettingOptionView();
   ~PKWFrameCutSettingOptionView() override;
 
-  UINT GetTemplateId() override { return kFrameCutTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   // The button of the creation type checked, the others not; a type outside

@@ -6,8 +6,8 @@
 
 namespace PKTOOL {
 
-PKWSettingOptionView::PKWSettingOptionView(int viewKind)
-    : PKWToolOptionView(viewKind), m_menuButton(KxWFlatButton::kArrowFace) {}
+PKWSettingOptionView::PKWSettingOptionView(int viewKind, UINT templateId)
+    : PKWToolOptionView(viewKind, templateId), m_menuButton(KxWFlatButton::kArrowFace) {}
 
 PKWSettingOptionView::~PKWSettingOptionView() = default;
 

@@ -14,10 +14,9 @@ public:
   enum : int { kMenuButton = 1480 };
   enum : UINT { kTemplate = 972 };
 
-  explicit PKWSettingOptionView(int viewKind);
+  explicit PKWSettingOptionView(int viewKind, UINT templateId = kTemplate);
   ~PKWSettingOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   // Shows the setting menu at the button's bottom-left corner and runs the
   // chosen command.

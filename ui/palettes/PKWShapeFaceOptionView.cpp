@@ -20,7 +20,7 @@ bool IsFaceKind(int kind) { return kind >= kToolKindShapeRect && kind <= kToolKi
 }  // namespace
 
 PKWShapeFaceOptionView::PKWShapeFaceOptionView()
-    : PKWToolOptionView(38), m_horzPopup(KxWFlatButton::kPopup), m_vertPopup(KxWFlatButton::kPopup) {}
+    : PKWToolOptionView(38, kTemplate), m_horzPopup(KxWFlatButton::kPopup), m_vertPopup(KxWFlatButton::kPopup) {}
 
 PKWShapeFaceOptionView::~PKWShapeFaceOptionView() = default;
 

@@ -24,7 +24,6 @@ public:
   PKWShapeFaceOptionView();
   ~PKWShapeFaceOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

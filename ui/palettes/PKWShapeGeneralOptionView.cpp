@@ -34,7 +34,7 @@ void SetLength(KxLength& length, double value) { length.Set(value, KxLength::kUn
 }  // namespace
 
 PKWShapeGeneralOptionView::PKWShapeGeneralOptionView()
-    : PKWToolOptionView(36),
+    : PKWToolOptionView(36, kTemplate),
       m_sizePopup(KxWFlatButton::kPopup),
       m_taperInPopup(KxWFlatButton::kPopup),
       m_taperOutPopup(KxWFlatButton::kPopup),

@@ -30,7 +30,6 @@ public:
   PKWShapeGeneralOptionView();
   ~PKWShapeGeneralOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

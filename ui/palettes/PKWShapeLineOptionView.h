@@ -18,7 +18,6 @@ public:
   PKWShapeLineOptionView();
   ~PKWShapeLineOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void Refresh() override;
   // The fill check box follows the layer (polyline only); nothing without one.
   void OnLayerChanged(PKLayer* layer) override;

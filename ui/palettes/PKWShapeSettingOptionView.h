@@ -20,7 +20,6 @@ public:
   PKWShapeSettingOptionView();
   ~PKWShapeSettingOptionView() override;
 
-  UINT GetTemplateId() override { return kShapeTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   // The group's pictures with the tool's own shape checked, and the toggle.

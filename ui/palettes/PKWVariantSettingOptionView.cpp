@@ -10,8 +10,8 @@
 
 namespace PKTOOL {
 
-PKWVariantSettingOptionView::PKWVariantSettingOptionView(int viewKind)
-    : PKWSettingOptionView(viewKind), m_nameButton(KxWFlatButton::kFramed) {}
+PKWVariantSettingOptionView::PKWVariantSettingOptionView(int viewKind, UINT templateId)
+    : PKWSettingOptionView(viewKind, templateId), m_nameButton(KxWFlatButton::kFramed) {}
 
 PKWVariantSettingOptionView::~PKWVariantSettingOptionView() = default;
 

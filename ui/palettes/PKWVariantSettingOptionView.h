@@ -13,7 +13,7 @@ public:
   enum : int { kNameButton = 1479 };
   enum : UINT { kStringHint = 5801 };
 
-  explicit PKWVariantSettingOptionView(int viewKind = 1);
+  explicit PKWVariantSettingOptionView(int viewKind = 1, UINT templateId = kTemplate);
   ~PKWVariantSettingOptionView() override;
 
   void BindControls() override;

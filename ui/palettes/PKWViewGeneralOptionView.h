@@ -37,7 +37,6 @@ public:
   PKWViewGeneralOptionView();
   ~PKWViewGeneralOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
