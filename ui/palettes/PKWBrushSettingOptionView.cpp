@@ -19,8 +19,6 @@ namespace PKTOOL {
 
 PKWBrushSettingOptionView::PKWBrushSettingOptionView() : PKWVariantSettingOptionView(24, kBrushTemplate) {}
 
-PKWBrushSettingOptionView::~PKWBrushSettingOptionView() = default;
-
 void PKWBrushSettingOptionView::BindControls() {
   RegisterControl(&m_kindButton, kKindButton);
   PKWVariantSettingOptionView::BindControls();

@@ -14,7 +14,6 @@ public:
   enum : int { kKindButton = 1478, kFirstKindCommand = 65001, kFirstDrawingKind = 15, kLastDrawingKind = 20 };
 
   PKWBrushSettingOptionView();
-  ~PKWBrushSettingOptionView() override;
 
   void BindControls() override;
   int OnInitDialog() override;

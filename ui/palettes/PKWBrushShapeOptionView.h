@@ -8,7 +8,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKCommandTable.h"
 #include "PKWPenHeadCtrl.h"
 #include "PKWToolOptionView.h"
@@ -54,9 +54,8 @@ protected:
 private:
   void UpdatePreviews();
 
-  KxWEdit m_roundness, m_direction;
-  KxWPopupSlider m_roundnessSlider, m_directionSlider;
-  KxWFlatButton m_roundnessButton, m_directionButton, m_controlButton, m_headType;
+  PKOptionValueRow m_roundness, m_direction;
+  KxWFlatButton m_controlButton, m_headType;
   PKWPenHeadCtrl m_preview;
 };
 

@@ -21,8 +21,8 @@ PKWFillOptionView::PKWFillOptionView()
 PKFloodParam* PKWFillOptionView::Param() const { return GetToolFloodParam(tool); }
 
 void PKWFillOptionView::BindControls() {
-  RegisterControls({{&m_closeGap.edit, kCloseGap}, {&m_closeGap.popup, kCloseGapPopup}, {&m_colorMargin.edit, kColorMargin},
-                    {&m_colorMargin.popup, kColorMarginPopup}});
+  RegisterControls({{&m_closeGap.edit, kCloseGap}, {&m_closeGap.popup, kCloseGapPopup},
+                    {&m_colorMargin.edit, kColorMargin}, {&m_colorMargin.popup, kColorMarginPopup}});
 }
 
 int PKWFillOptionView::OnInitDialog() {

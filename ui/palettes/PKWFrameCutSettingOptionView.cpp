@@ -29,8 +29,6 @@ PKWFrameCutSettingOptionView::PKWFrameCutSettingOptionView()
               KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
               KxWFlatButton(KxWFlatButton::kCheck)} {}
 
-PKWFrameCutSettingOptionView::~PKWFrameCutSettingOptionView() = default;
-
 PKFrameCutParam* PKWFrameCutSettingOptionView::Param() const { return ToolParam<PKFrameCutParam>(); }
 
 void PKWFrameCutSettingOptionView::BindControls() {

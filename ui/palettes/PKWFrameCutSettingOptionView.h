@@ -18,7 +18,6 @@ public:
   enum : int { kFirstType = 1548, kTypeCount = 5 };
 
   PKWFrameCutSettingOptionView();
-  ~PKWFrameCutSettingOptionView() override;
 
   void BindControls() override;
   int OnInitDialog() override;

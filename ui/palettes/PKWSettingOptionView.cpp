@@ -9,8 +9,6 @@ namespace PKTOOL {
 PKWSettingOptionView::PKWSettingOptionView(int viewKind, UINT templateId)
     : PKWToolOptionView(viewKind, templateId), m_menuButton(KxWFlatButton::kArrowFace) {}
 
-PKWSettingOptionView::~PKWSettingOptionView() = default;
-
 void PKWSettingOptionView::BindControls() { RegisterControl(&m_menuButton, kMenuButton); }
 
 void PKWSettingOptionView::OnSettingMenuButton() {

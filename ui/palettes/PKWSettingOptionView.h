@@ -15,7 +15,6 @@ public:
   enum : UINT { kTemplate = 972 };
 
   explicit PKWSettingOptionView(int viewKind, UINT templateId = kTemplate);
-  ~PKWSettingOptionView() override;
 
   void BindControls() override;
   // Shows the setting menu at the button's bottom-left corner and runs the

@@ -23,8 +23,6 @@ PKLayer* ActivePageCurrentLayer() {
 
 PKWShapeLineOptionView::PKWShapeLineOptionView() : PKWToolOptionView(37, kTemplate) {}
 
-PKWShapeLineOptionView::~PKWShapeLineOptionView() = default;
-
 PKShapeParam* PKWShapeLineOptionView::Param() const { return ToolParam<PKShapeParam>(); }
 
 void PKWShapeLineOptionView::Refresh() {

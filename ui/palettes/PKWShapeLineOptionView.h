@@ -16,7 +16,6 @@ public:
   enum : int { kAngleLock = 1233, kSpline = 1234, kFillClose = 1243 };
 
   PKWShapeLineOptionView();
-  ~PKWShapeLineOptionView() override;
 
   void Refresh() override;
   // The fill check box follows the layer (polyline only); nothing without one.

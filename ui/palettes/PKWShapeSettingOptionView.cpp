@@ -35,8 +35,6 @@ PKWShapeSettingOptionView::PKWShapeSettingOptionView()
                KxWFlatButton(KxWFlatButton::kCheck)},
       m_ruler(KxWFlatButton::kCheck) {}
 
-PKWShapeSettingOptionView::~PKWShapeSettingOptionView() = default;
-
 PKShapeParam* PKWShapeSettingOptionView::Param() const { return ToolParam<PKShapeParam>(); }
 
 void PKWShapeSettingOptionView::GroupOf(int kind, int out[3]) {

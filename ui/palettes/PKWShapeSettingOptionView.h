@@ -18,7 +18,6 @@ public:
   enum : int { kFirstShape = 1566, kSecondShape = 1567, kThirdShape = 1565, kRulerToggle = 1562 };
 
   PKWShapeSettingOptionView();
-  ~PKWShapeSettingOptionView() override;
 
   void BindControls() override;
   int OnInitDialog() override;

@@ -86,9 +86,9 @@ protected:
   P* ToolParam() const {
     return dynamic_cast<P*>(AnyToolParam());
   }
-  // Destroys the windows a view made beside its dialog's own controls (popup
-  // sliders' buttons, previews, graphs) while they still exist; null entries
-  // are skipped.
+  // Destroys the windows a view made beside its dialog's own controls
+  // (previews, graphs; a value row destroys its own button) while they still
+  // exist; null entries are skipped.
   static void DestroyOwnWindows(std::initializer_list<const KxWindow*> windows);
 
   // A view's own handling of its messages (its controls' commands); not

@@ -13,8 +13,6 @@ namespace PKTOOL {
 PKWVariantSettingOptionView::PKWVariantSettingOptionView(int viewKind, UINT templateId)
     : PKWSettingOptionView(viewKind, templateId), m_nameButton(KxWFlatButton::kFramed) {}
 
-PKWVariantSettingOptionView::~PKWVariantSettingOptionView() = default;
-
 void PKWVariantSettingOptionView::BindControls() {
   PKWSettingOptionView::BindControls();
   RegisterControl(&m_nameButton, kNameButton);

@@ -14,7 +14,6 @@ public:
   enum : UINT { kStringHint = 5801 };
 
   explicit PKWVariantSettingOptionView(int viewKind = 1, UINT templateId = kTemplate);
-  ~PKWVariantSettingOptionView() override;
 
   void BindControls() override;
   int OnInitDialog() override;

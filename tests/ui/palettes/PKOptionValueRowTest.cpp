@@ -12,13 +12,6 @@ namespace {
 
 using PKTOOL::PKOptionValueRow;
 
-RECT RectIn(HWND parent, HWND child) {
-  RECT r{};
-  ::GetWindowRect(child, &r);
-  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
 TEST(OptionValueRow, AButtonItMakesSitsAtTheEditAndGoesWithTheRow) {
   PkControlHost host;
   ASSERT_TRUE(host.hwnd);
@@ -32,7 +25,9 @@ TEST(OptionValueRow, AButtonItMakesSitsAtTheEditAndGoesWithTheRow) {
     ASSERT_TRUE(::IsWindow(button));
     EXPECT_EQ(::GetParent(button), host.hwnd);
     EXPECT_EQ(::GetDlgCtrlID(button), 8);
-    const RECT r = RectIn(host.hwnd, button);
+    RECT r{};
+    ::GetWindowRect(button, &r);
+    ::MapWindowPoints(nullptr, host.hwnd, reinterpret_cast<POINT*>(&r), 2);
     EXPECT_EQ(r.left, 130);
     EXPECT_EQ(r.top, 12);
     EXPECT_EQ(r.right - r.left, 22);
