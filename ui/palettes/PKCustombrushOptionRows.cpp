@@ -32,13 +32,12 @@ HFONT ControlFont() {
 
 }  // namespace
 
-void SetupCustombrushRow(KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& popup, const PKCustombrushRow& row) {
+void SetupCustombrushRow(PKOptionValueRow& controls, const PKCustombrushRow& row) {
+  KxWEdit& edit = controls.edit;
   edit.SetRealFormat(row.real ? 1 : 0, row.maximum, row.minimum, row.fallback, 0, row.real ? "%.1f" : "%d");
   if (edit.GetHandle()) ::SendMessageA(edit.GetHandle(), WM_SETFONT, (WPARAM)ControlFont(), 0);
   if (row.unit) edit.SetUnitText(row.unit);
-  slider.BindEdit(&edit, row.real ? 1 : 0);
-  popup.SetStyle(KxWFlatButton::kPopup, 0);
-  popup.SetPopup(&slider);
+  controls.BindPopup(row.real ? 1 : 0);
 }
 
 void SetupBrushControlButton(KxWFlatButton& button, uint32_t nameStringId) {

@@ -10,7 +10,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 
 class KxLength;
 
@@ -32,10 +32,10 @@ struct PKCustombrushRow {
   const char* unit;
 };
 
-// The edit takes the row's numeric mode, range, fallback, format, unit and
-// the application's control font; the slider is bound to the edit and opens
-// from the popup button.
-void SetupCustombrushRow(KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& popup, const PKCustombrushRow& row);
+// The controls' edit takes the row's numeric mode, range, fallback, format,
+// unit and the application's control font; the slider is bound to the edit
+// and opens from the template's popup button.
+void SetupCustombrushRow(PKOptionValueRow& controls, const PKCustombrushRow& row);
 // A caption button of a value the pen can drive: right-aligned flat caption
 // "<name>:" and the hint naming the control dialog's page.
 void SetupBrushControlButton(KxWFlatButton& button, uint32_t nameStringId);

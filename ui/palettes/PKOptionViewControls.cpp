@@ -54,25 +54,35 @@ void ShowItem(HWND view, int id, bool show) {
   if (HWND control = ::GetDlgItem(view, id)) ::ShowWindow(control, show ? SW_SHOWNA : SW_HIDE);
 }
 
-void BindSliderButton(KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& button, int decimals, int pageStep) {
-  slider.BindEdit(&edit, decimals);
-  slider.m_nPageStep = pageStep;
-  button.SetStyle(KxWFlatButton::kPopup, 0);
-  button.SetPopup(&slider);
+PKOptionValueRow::~PKOptionValueRow() {
+  if (m_madePopup && popup.GetHandle() && ::IsWindow(popup.GetHandle())) ::DestroyWindow(popup.GetHandle());
 }
 
-bool CreateSliderButton(HWND view, int id, KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& button,
-                        int decimals, int pageStep) {
+void PKOptionValueRow::BindPopup(int decimals, int pageStep) {
+  slider.BindEdit(&edit, decimals);
+  slider.m_nPageStep = pageStep;
+  popup.SetStyle(KxWFlatButton::kPopup, 0);
+  popup.SetPopup(&slider);
+}
+
+bool PKOptionValueRow::CreatePopup(HWND view, int id, int decimals, int pageStep) {
   slider.BindEdit(&edit, decimals);
   slider.m_nPageStep = pageStep;
   RECT r{};
   ::GetWindowRect(edit.GetHandle(), &r);
   ::MapWindowPoints(nullptr, view, reinterpret_cast<POINT*>(&r), 2);
   const int side = r.bottom - r.top;
-  button.SetStyle(KxWFlatButton::kPopup, 0);
-  if (!button.Create(view, WS_CHILD | WS_VISIBLE, 0, id, "", r.right, r.top, side, side)) return false;
-  button.SetPopup(&slider);
-  return true;
+  popup.SetStyle(KxWFlatButton::kPopup, 0);
+  m_madePopup = popup.Create(view, WS_CHILD | WS_VISIBLE, 0, id, "", r.right, r.top, side, side) != 0;
+  if (m_madePopup) popup.SetPopup(&slider);
+  return m_madePopup;
+}
+
+void PKOptionValueRow::Enable(bool enable) {
+  const BOOL on = enable ? TRUE : FALSE;
+  ::EnableWindow(edit.GetHandle(), on);
+  if (slider.GetHandle()) ::EnableWindow(slider.GetHandle(), on);
+  if (popup.GetHandle()) ::EnableWindow(popup.GetHandle(), on);
 }
 
 double QuietReal(KxWEdit& edit) {

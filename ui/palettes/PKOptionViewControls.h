@@ -12,11 +12,36 @@
 
 namespace PKTOOL {
 
-// A numeric edit with its popup slider and the button that opens it.
-struct PKOptionValueRow {
+// A numeric edit with its popup slider and the button that opens it. The
+// button is a control of the view's template (BindPopup) or one the row makes
+// beside the edit (CreatePopup); a button it made goes with the row, while the
+// view's window still stands.
+class PKOptionValueRow {
+public:
+  PKOptionValueRow() = default;
+  PKOptionValueRow(const PKOptionValueRow&) = delete;
+  PKOptionValueRow& operator=(const PKOptionValueRow&) = delete;
+  ~PKOptionValueRow();
+
+  // Binds the slider to the edit with the given decimals and large step and
+  // makes the template's button a popup button opening it; without a step
+  // the slider keeps its own.
+  void BindPopup(int decimals, int pageStep);
+  void BindPopup(int decimals) { BindPopup(decimals, slider.m_nPageStep); }
+  // The same with a button made as a visible child of the view with the given
+  // id, at the right edge of the edit and square with its height; false when
+  // the window could not be made.
+  bool CreatePopup(HWND view, int id, int decimals, int pageStep);
+  bool CreatePopup(HWND view, int id, int decimals) { return CreatePopup(view, id, decimals, slider.m_nPageStep); }
+  // The edit, the slider and the button enabled or not together.
+  void Enable(bool enable);
+
   KxWEdit edit;
   KxWPopupSlider slider;
   KxWFlatButton popup{KxWFlatButton::kPopup};
+
+private:
+  bool m_madePopup = false;
 };
 
 // The application's control font, the GUI default without a view host.
@@ -34,18 +59,6 @@ void SetChecked(HWND view, int id, int32_t on);
 void EnableItem(HWND view, int id, bool enable);
 void ShowItem(HWND view, int id, bool show);
 
-// Binds the slider to the edit with the given decimals and large step and
-// makes the button (a template control) a popup button opening it.
-void BindSliderButton(KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& button, int decimals, int pageStep);
-// Creates the popup button as a visible child of the view with the given id,
-// at the right edge of the edit and square with its height, then binds it as
-// above; false when the window could not be made.
-bool CreateSliderButton(HWND view, int id, KxWEdit& edit, KxWPopupSlider& slider, KxWFlatButton& button,
-                        int decimals, int pageStep);
-// The same for a row, its slider keeping its large step.
-inline bool CreateSliderButton(HWND view, int id, PKOptionValueRow& row, int decimals) {
-  return CreateSliderButton(view, id, row.edit, row.slider, row.popup, decimals, row.slider.m_nPageStep);
-}
 // The edit's value read quietly: clamped into its range, the fallback for
 // unreadable text, the text left as typed.
 double QuietReal(KxWEdit& edit);

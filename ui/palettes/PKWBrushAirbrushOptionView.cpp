@@ -21,10 +21,7 @@ void SetNumber(KxLength& length, double value) { length.Set(value, KxLength::kUn
 }  // namespace
 
 PKWBrushAirbrushOptionView::PKWBrushAirbrushOptionView()
-    : PKWToolOptionView(27),
-      m_sprayButton(KxWFlatButton::kPopup),
-      m_densityButton(KxWFlatButton::kPopup),
-      m_particleButton(KxWFlatButton::kPopup) {}
+    : PKWToolOptionView(27, kTemplate) {}
 
 PKWBrushAirbrushOptionView::~PKWBrushAirbrushOptionView() {
   DestroyOwnWindows({m_preview.get()});
@@ -32,29 +29,26 @@ PKWBrushAirbrushOptionView::~PKWBrushAirbrushOptionView() {
 }
 
 KxWEdit& PKWBrushAirbrushOptionView::Edit(int id) {
-  return id == kSpraySize ? m_spray : id == kDensity ? m_density : m_particle;
+  return id == kSpraySize ? m_spray.edit : id == kDensity ? m_density.edit : m_particle.edit;
 }
 
 void PKWBrushAirbrushOptionView::BindControls() {
-  RegisterControls({{&m_spray, kSpraySize}, {&m_density, kDensity}, {&m_particle, kParticleSize},
-                    {&m_sprayButton, kSpraySlider}, {&m_densityButton, kDensitySlider},
-                    {&m_particleButton, kParticleSlider}});
+  RegisterControls({{&m_spray.edit, kSpraySize}, {&m_density.edit, kDensity}, {&m_particle.edit, kParticleSize},
+                    {&m_spray.popup, kSpraySlider}, {&m_density.popup, kDensitySlider},
+                    {&m_particle.popup, kParticleSlider}});
 }
 
 int PKWBrushAirbrushOptionView::OnInitDialog() {
-  m_spray.SetRealFormat(1, 100, 1, 10, 0, "%.1f");
-  m_spray.SetUnitText("mm");
-  m_density.SetRealFormat(0, 16, 1, 4, 0, "%d");
-  m_particle.SetRealFormat(1, 10, 0.1, 0.5, 0, "%.1f");
-  m_particle.SetUnitText("mm");
-  m_spraySlider.BindEdit(&m_spray, 1);
-  m_densitySlider.BindEdit(&m_density, 0);
-  m_particleSlider.BindEdit(&m_particle, 1);
-  m_sprayButton.SetPopup(&m_spraySlider);
-  m_densityButton.SetPopup(&m_densitySlider);
-  m_particleButton.SetPopup(&m_particleSlider);
+  m_spray.edit.SetRealFormat(1, 100, 1, 10, 0, "%.1f");
+  m_spray.edit.SetUnitText("mm");
+  m_density.edit.SetRealFormat(0, 16, 1, 4, 0, "%d");
+  m_particle.edit.SetRealFormat(1, 10, 0.1, 0.5, 0, "%.1f");
+  m_particle.edit.SetUnitText("mm");
+  m_spray.BindPopup(1);
+  m_density.BindPopup(0);
+  m_particle.BindPopup(1);
   m_preview = std::make_unique<PKWPenHeadCtrl>();
-  if (!CreateCustombrushPreview(*m_preview, m_hWnd, m_sprayButton.GetHandle())) m_preview.reset();
+  if (!CreateCustombrushPreview(*m_preview, m_hWnd, m_spray.popup.GetHandle())) m_preview.reset();
   return PKWToolOptionView::OnInitDialog();
 }
 
@@ -63,9 +57,9 @@ void PKWBrushAirbrushOptionView::Refresh() {
   PKBrushGeneralParam* general = GetToolGeneralParam(tool);
   if (!airbrush || !general) return;
   // The airbrush's particle is its brush size.
-  m_particle.SetReal(general->brushSize.GetData(), nullptr);
-  m_spray.SetReal(airbrush->spraySize.GetData(), nullptr);
-  m_density.SetInt(airbrush->density);
+  m_particle.edit.SetReal(general->brushSize.GetData(), nullptr);
+  m_spray.edit.SetReal(airbrush->spraySize.GetData(), nullptr);
+  m_density.edit.SetInt(airbrush->density);
   ::CheckDlgButton(m_hWnd, kRandom, airbrush->dotRandom ? BST_CHECKED : BST_UNCHECKED);
   UpdatePreview();
 }
@@ -87,14 +81,14 @@ int PKWBrushAirbrushOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARA
   int whole = 0;
   // Edits are read quietly: the text stays as typed until the edit is left.
   if (id == kSpraySize && code == EN_CHANGE) {
-    m_spray.GetReal(&real, 0);
+    m_spray.edit.GetReal(&real, 0);
     SetNumber(airbrush->spraySize, real);
     UpdatePreview();
   } else if (id == kParticleSize && code == EN_CHANGE) {
-    m_particle.GetReal(&real, 0);
+    m_particle.edit.GetReal(&real, 0);
     SetNumber(general->brushSize, real);
   } else if (id == kDensity && code == EN_CHANGE) {
-    m_density.GetInt(&whole, 0);
+    m_density.edit.GetInt(&whole, 0);
     airbrush->density = whole;
   } else if (id == kRandom && code == BN_CLICKED) {
     airbrush->dotRandom = ::IsDlgButtonChecked(m_hWnd, kRandom) == BST_CHECKED ? 1 : 0;

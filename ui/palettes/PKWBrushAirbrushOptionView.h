@@ -7,7 +7,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWPenHeadCtrl.h"
 #include "PKWToolOptionView.h"
 
@@ -24,7 +24,6 @@ public:
   PKWBrushAirbrushOptionView();
   ~PKWBrushAirbrushOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
@@ -37,9 +36,7 @@ protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-  KxWEdit m_spray, m_density, m_particle;
-  KxWPopupSlider m_spraySlider, m_densitySlider, m_particleSlider;
-  KxWFlatButton m_sprayButton, m_densityButton, m_particleButton;
+  PKOptionValueRow m_spray, m_density, m_particle;
   std::unique_ptr<PKWPenHeadCtrl> m_preview;
 };
 

@@ -22,27 +22,24 @@ constexpr uint32_t kFinishedTwoTone = 0x10000, kGreyDensity = 0x20000;
 }  // namespace
 
 PKWBrushColorOptionView::PKWBrushColorOptionView()
-    : PKWToolOptionView(33), m_sliderButton(KxWFlatButton::kPopup) {}
-
-PKWBrushColorOptionView::~PKWBrushColorOptionView() = default;
+    : PKWToolOptionView(33, kTemplate) {}
 
 void PKWBrushColorOptionView::BindControls() {
-  RegisterControl(&m_opacity, kOpacityEdit);
-  RegisterControl(&m_sliderButton, kSliderButton);
+  RegisterControl(&m_opacity.edit, kOpacityEdit);
+  RegisterControl(&m_opacity.popup, kSliderButton);
 }
 
 int PKWBrushColorOptionView::OnInitDialog() {
-  m_opacity.SetRealFormat(0, kMaxOpacity, kMinOpacity, kMaxOpacity, 0, "%d");
-  m_opacity.SetUnitText("%");
-  m_slider.BindEdit(&m_opacity, 0);
-  m_sliderButton.SetPopup(&m_slider);
+  m_opacity.edit.SetRealFormat(0, kMaxOpacity, kMinOpacity, kMaxOpacity, 0, "%d");
+  m_opacity.edit.SetUnitText("%");
+  m_opacity.BindPopup(0);
   return PKWToolOptionView::OnInitDialog();
 }
 
 void PKWBrushColorOptionView::Refresh() {
   if (PKBrushColorParam* color = GetToolColorParam(tool)) {
-    m_opacity.SetInt(color->opacity);
-    m_slider.BindEdit(&m_opacity, 0);
+    m_opacity.edit.SetInt(color->opacity);
+    m_opacity.slider.BindEdit(&m_opacity.edit, 0);
   }
   if (PKPageEditView* view = GetActivePageEditView()) OnLayerChanged(view->GetCurrentLayer());
 }
@@ -51,8 +48,8 @@ void PKWBrushColorOptionView::OnLayerChanged(PKLayer* layer) {
   if (!layer) return;
   const uint32_t flags = GetLayerColorFlags(layer);
   const BOOL usable = (flags & (kFinishedTwoTone | kGreyDensity)) ? TRUE : FALSE;
-  ::EnableWindow(m_opacity.GetHandle(), usable);
-  ::EnableWindow(m_sliderButton.GetHandle(), usable);
+  ::EnableWindow(m_opacity.edit.GetHandle(), usable);
+  ::EnableWindow(m_opacity.popup.GetHandle(), usable);
 }
 
 int PKWBrushColorOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -60,7 +57,7 @@ int PKWBrushColorOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM l
     if (PKBrushColorParam* color = GetToolColorParam(tool)) {
       // Read quietly: the text stays as typed until the edit is left.
       int value = kMaxOpacity;
-      m_opacity.GetInt(&value, 0);
+      m_opacity.edit.GetInt(&value, 0);
       color->opacity = value;
       if (PKWColorHost* colors = pkGetColorHost()) colors->ApplyToCurrentLayer();
       if (PKWToolOptionPalette* palette = PKToolPaletteWindows::OptionPalette()) palette->UpdatePreviews();

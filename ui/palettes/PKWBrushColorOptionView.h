@@ -5,7 +5,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -16,24 +16,20 @@ public:
   enum : int { kOpacityEdit = 1487, kSliderButton = 1488, kMinOpacity = 1, kMaxOpacity = 100 };
 
   PKWBrushColorOptionView();
-  ~PKWBrushColorOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
   // With a layer, the opacity row is enabled exactly when the layer keeps
   // graded densities (dithered 1- and 2-bit finished layers, 8-bit ones).
   void OnLayerChanged(PKLayer* layer) override;
-  KxWEdit& OpacityEdit() { return m_opacity; }
+  KxWEdit& OpacityEdit() { return m_opacity.edit; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-  KxWEdit m_opacity;
-  KxWPopupSlider m_slider;
-  KxWFlatButton m_sliderButton;
+  PKOptionValueRow m_opacity;
 };
 
 }  // namespace PKTOOL

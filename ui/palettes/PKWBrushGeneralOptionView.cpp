@@ -42,11 +42,7 @@ RECT ClientRectOf(HWND dialog, int id) {
 }  // namespace
 
 PKWBrushGeneralOptionView::PKWBrushGeneralOptionView()
-    : PKWToolOptionView(25),
-      m_sizeButton(KxWFlatButton::kPopup),
-      m_inButton(KxWFlatButton::kPopup),
-      m_outButton(KxWFlatButton::kPopup),
-      m_levelButton(KxWFlatButton::kPopup),
+    : PKWToolOptionView(25, kTemplate),
       m_erase{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
               KxWFlatButton(KxWFlatButton::kCheck)} {}
 
@@ -56,7 +52,7 @@ PKWBrushGeneralOptionView::~PKWBrushGeneralOptionView() {
 }
 
 KxWEdit& PKWBrushGeneralOptionView::Edit(int id) {
-  return id == kSize ? m_size : id == kTaperIn ? m_taperIn : id == kTaperOut ? m_taperOut : m_level;
+  return id == kSize ? m_size.edit : id == kTaperIn ? m_taperIn.edit : id == kTaperOut ? m_taperOut.edit : m_level.edit;
 }
 
 PKBrushParam* PKWBrushGeneralOptionView::Brush() const { return ToolParam<PKBrushParam>(); }
@@ -64,36 +60,24 @@ PKBrushParam* PKWBrushGeneralOptionView::Brush() const { return ToolParam<PKBrus
 int PKWBrushGeneralOptionView::IsVectorLayer() const { return IsVectorLayerCurrent(); }
 
 void PKWBrushGeneralOptionView::BindControls() {
-  RegisterControls({{&m_size, kSize}, {&m_taperIn, kTaperIn}, {&m_taperOut, kTaperOut}, {&m_level, kLevel},
-                    {&m_sizeButton, kSizeSlider}, {&m_inButton, kInSlider}, {&m_outButton, kOutSlider},
-                    {&m_levelButton, kLevelSlider}});
+  RegisterControls({{&m_size.edit, kSize}, {&m_taperIn.edit, kTaperIn}, {&m_taperOut.edit, kTaperOut},
+                    {&m_level.edit, kLevel}, {&m_size.popup, kSizeSlider}, {&m_taperIn.popup, kInSlider},
+                    {&m_taperOut.popup, kOutSlider}, {&m_level.popup, kLevelSlider}});
   for (int i = 0; i < 3; ++i) RegisterControl(&m_erase[i], kEraseButtons[i]);
 }
 
 int PKWBrushGeneralOptionView::OnInitDialog() {
-  m_size.SetRealFormat(1, 10, 0.1, 0.5, 0, "%.1f");
-  m_size.SetUnitText("mm");
-  for (KxWEdit* taper : {&m_taperIn, &m_taperOut}) {
+  m_size.edit.SetRealFormat(1, 10, 0.1, 0.5, 0, "%.1f");
+  m_size.edit.SetUnitText("mm");
+  for (KxWEdit* taper : {&m_taperIn.edit, &m_taperOut.edit}) {
     taper->SetRealFormat(1, 20, 0, 5, 0, "%.1f");
     taper->SetUnitText("mm");
   }
-  m_level.SetRealFormat(0, 20, 0, 4, 0, "%d");
-  const struct {
-    KxWPopupSlider* slider;
-    KxWEdit* edit;
-    KxWFlatButton* button;
-    int decimals;
-  } sliders[] = {{&m_sizeSlider, &m_size, &m_sizeButton, 1},
-                 {&m_inSlider, &m_taperIn, &m_inButton, 1},
-                 {&m_outSlider, &m_taperOut, &m_outButton, 1},
-                 {&m_levelSlider, &m_level, &m_levelButton, 0}};
-  for (const auto& s : sliders) {
-    s.slider->BindEdit(s.edit, s.decimals);
-    s.button->SetPopup(s.slider);
-  }
-  m_levelSlider.m_nPageStep = kLevelPageStep;
+  m_level.edit.SetRealFormat(0, 20, 0, 4, 0, "%d");
+  for (PKOptionValueRow* row : {&m_size, &m_taperIn, &m_taperOut}) row->BindPopup(1);
+  m_level.BindPopup(0, kLevelPageStep);
   m_preview = std::make_unique<PKWPenHeadCtrl>();
-  if (!CreateCustombrushPreview(*m_preview, m_hWnd, m_sizeButton.GetHandle())) m_preview.reset();
+  if (!CreateCustombrushPreview(*m_preview, m_hWnd, m_size.popup.GetHandle())) m_preview.reset();
   HWND power = ::GetDlgItem(m_hWnd, kMagnetPower);
   for (int i = 0; i < 3; ++i) {
     KxString text;
@@ -161,10 +145,10 @@ void PKWBrushGeneralOptionView::Refresh() {
   ::CheckDlgButton(m_hWnd, kRemoveVector, brush->removeVector ? BST_CHECKED : BST_UNCHECKED);
   ::CheckDlgButton(m_hWnd, kMagnetOn, general.magnetOn ? BST_CHECKED : BST_UNCHECKED);
   ::CheckDlgButton(m_hWnd, kViewScale, brush->syncViewScale ? BST_CHECKED : BST_UNCHECKED);
-  m_size.SetReal(general.brushSize.GetData(), nullptr);
-  m_taperIn.SetReal(general.taperInLength.GetData(), nullptr);
-  m_taperOut.SetReal(general.taperOutLength.GetData(), nullptr);
-  m_level.SetInt(general.correctionLevel);
+  m_size.edit.SetReal(general.brushSize.GetData(), nullptr);
+  m_taperIn.edit.SetReal(general.taperInLength.GetData(), nullptr);
+  m_taperOut.edit.SetReal(general.taperOutLength.GetData(), nullptr);
+  m_level.edit.SetInt(general.correctionLevel);
   if (general.magnetPower >= 1 && general.magnetPower <= 3)
     ::SendDlgItemMessageA(m_hWnd, kMagnetPower, CB_SETCURSEL, static_cast<WPARAM>(general.magnetPower - 1), 0);
   CheckEraseMode(brush->vectorEraseLine);
@@ -212,7 +196,7 @@ int PKWBrushGeneralOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM
     SetNumber(id == kSize ? general.brushSize : id == kTaperIn ? general.taperInLength : general.taperOutLength, real);
     if (id == kSize) UpdatePreview();
   } else if (code == EN_CHANGE && id == kLevel) {
-    m_level.GetInt(&whole, 0);
+    m_level.edit.GetInt(&whole, 0);
     general.correctionLevel = whole;
   } else if (code == BN_CLICKED && id == kTaperInOn) {
     general.taperInOn = checked();

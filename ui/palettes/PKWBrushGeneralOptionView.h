@@ -10,6 +10,7 @@
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWPenHeadCtrl.h"
 #include "PKWToolOptionView.h"
 
@@ -30,7 +31,6 @@ public:
   PKWBrushGeneralOptionView();
   ~PKWBrushGeneralOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
@@ -39,7 +39,7 @@ public:
   // The head preview shows the brush size.
   void UpdatePreview() override;
   KxWEdit& Edit(int id);
-  KxWPopupSlider& LevelSlider() { return m_levelSlider; }
+  KxWPopupSlider& LevelSlider() { return m_level.slider; }
   KxWFlatButton& EraseButton(int index) { return m_erase[index]; }
   PKWPenHeadCtrl* Preview() const { return m_preview.get(); }
   // Whether the current layer is a vector layer.
@@ -54,9 +54,7 @@ private:
   void PackRows();
   void ShowRow(std::initializer_list<int> ids, bool shown, bool enabled);
 
-  KxWEdit m_size, m_taperIn, m_taperOut, m_level;
-  KxWPopupSlider m_sizeSlider, m_inSlider, m_outSlider, m_levelSlider;
-  KxWFlatButton m_sizeButton, m_inButton, m_outButton, m_levelButton;
+  PKOptionValueRow m_size, m_taperIn, m_taperOut, m_level;
   KxWFlatButton m_erase[3];
   std::unique_ptr<PKWPenHeadCtrl> m_preview;
 };

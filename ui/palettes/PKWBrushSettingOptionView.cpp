@@ -17,9 +17,7 @@
 
 namespace PKTOOL {
 
-PKWBrushSettingOptionView::PKWBrushSettingOptionView() : PKWVariantSettingOptionView(24) {}
-
-PKWBrushSettingOptionView::~PKWBrushSettingOptionView() = default;
+PKWBrushSettingOptionView::PKWBrushSettingOptionView() : PKWVariantSettingOptionView(24, kBrushTemplate) {}
 
 void PKWBrushSettingOptionView::BindControls() {
   RegisterControl(&m_kindButton, kKindButton);

@@ -14,9 +14,7 @@ public:
   enum : int { kKindButton = 1478, kFirstKindCommand = 65001, kFirstDrawingKind = 15, kLastDrawingKind = 20 };
 
   PKWBrushSettingOptionView();
-  ~PKWBrushSettingOptionView() override;
 
-  UINT GetTemplateId() override { return kBrushTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   // The kind's picture, then the setting row.

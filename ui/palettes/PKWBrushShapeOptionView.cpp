@@ -35,9 +35,7 @@ constexpr int kPreviewSide = 50, kHeadButtonHeight = 17;
 }  // namespace
 
 PKWBrushShapeOptionView::PKWBrushShapeOptionView()
-    : PKWToolOptionView(26),
-      m_roundnessButton(KxWFlatButton::kPopup),
-      m_directionButton(KxWFlatButton::kPopup),
+    : PKWToolOptionView(26, kTemplate),
       m_controlButton(KxWFlatButton::kFramed | KxWFlatButton::kCaptionRight),
       m_headType(KxWFlatButton::kFramed) {}
 
@@ -47,21 +45,20 @@ PKWBrushShapeOptionView::~PKWBrushShapeOptionView() {
 }
 
 void PKWBrushShapeOptionView::BindControls() {
-  RegisterControls({{&m_roundness, kRoundness}, {&m_direction, kDirection}, {&m_roundnessButton, kRoundnessSlider},
-                    {&m_directionButton, kDirectionSlider}, {&m_controlButton, kControlButton}});
+  RegisterControls({{&m_roundness.edit, kRoundness}, {&m_direction.edit, kDirection},
+                    {&m_roundness.popup, kRoundnessSlider}, {&m_direction.popup, kDirectionSlider},
+                    {&m_controlButton, kControlButton}});
 }
 
 int PKWBrushShapeOptionView::OnInitDialog() {
-  m_roundness.SetRealFormat(0, 100, 1, 100, 0, "%d");
-  m_roundness.SetUnitText("%");
-  m_direction.SetRealFormat(1, 360, 0, 0, 0, "%.1f");
-  m_roundnessSlider.BindEdit(&m_roundness, 0);
-  m_directionSlider.BindEdit(&m_direction, 1);
-  m_roundnessButton.SetPopup(&m_roundnessSlider);
-  m_directionButton.SetPopup(&m_directionSlider);
+  m_roundness.edit.SetRealFormat(0, 100, 1, 100, 0, "%d");
+  m_roundness.edit.SetUnitText("%");
+  m_direction.edit.SetRealFormat(1, 360, 0, 0, 0, "%.1f");
+  m_roundness.BindPopup(0);
+  m_direction.BindPopup(1);
   // The preview stands right of the first slider button; the type button below it.
   RECT r{};
-  ::GetWindowRect(m_roundnessButton.GetHandle(), &r);
+  ::GetWindowRect(m_roundness.popup.GetHandle(), &r);
   ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
   const int left = r.right + 3, top = r.top;
   m_preview.editMode = PKWPenHeadCtrl::kEditDirection;
@@ -109,8 +106,8 @@ void PKWBrushShapeOptionView::SetHeadTypeButton(uint32_t headType) {
 void PKWBrushShapeOptionView::Refresh() {
   PKBrushShapeParam* shape = GetToolShapeParam(tool);
   if (!shape) return;
-  m_roundness.SetInt(shape->roundness);
-  m_direction.SetReal(shape->orientation, nullptr);
+  m_roundness.edit.SetInt(shape->roundness);
+  m_direction.edit.SetReal(shape->orientation, nullptr);
   ::CheckDlgButton(m_hWnd, kFixedDirection, shape->headDoesNotRotate ? BST_CHECKED : BST_UNCHECKED);
   SetHeadTypeButton(shape->headType);
   // Brushes take the direction's drive from the brush control dialog; shapes
@@ -187,7 +184,7 @@ int PKWBrushShapeOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, 
   if (id == kRoundness && code == EN_CHANGE) {
     if (!shape) return 0;
     int value = 100;
-    m_roundness.GetInt(&value, 0);
+    m_roundness.edit.GetInt(&value, 0);
     shape->roundness = value;
     m_preview.SetThickness(value * 0.01);
     ::InvalidateRect(m_preview.GetHandle(), nullptr, TRUE);
@@ -195,7 +192,7 @@ int PKWBrushShapeOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, 
   } else if (id == kDirection && code == EN_CHANGE) {
     if (!shape) return 0;
     double value = 0;
-    m_direction.GetReal(&value, 0);
+    m_direction.edit.GetReal(&value, 0);
     shape->orientation = value;
     m_preview.SetDirection(value);
     ::InvalidateRect(m_preview.GetHandle(), nullptr, TRUE);
@@ -203,7 +200,7 @@ int PKWBrushShapeOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, 
   } else if (id == kPreview && code == PKWPenHeadCtrl::kCodeDirection) {
     // The head was turned in the preview: the edit and the brush follow it.
     if (shape) shape->orientation = m_preview.GetDirection();
-    m_direction.SetReal(m_preview.GetDirection(), nullptr);
+    m_direction.edit.SetReal(m_preview.GetDirection(), nullptr);
   } else if (id == kFixedDirection && code == BN_CLICKED) {
     if (shape) shape->headDoesNotRotate = ::IsDlgButtonChecked(m_hWnd, kFixedDirection) == BST_CHECKED ? 1 : 0;
   } else if (id == kControlButton && code == BN_CLICKED) {

@@ -8,7 +8,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKCommandTable.h"
 #include "PKWPenHeadCtrl.h"
 #include "PKWToolOptionView.h"
@@ -29,7 +29,6 @@ public:
   PKWBrushShapeOptionView();
   ~PKWBrushShapeOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
@@ -55,9 +54,8 @@ protected:
 private:
   void UpdatePreviews();
 
-  KxWEdit m_roundness, m_direction;
-  KxWPopupSlider m_roundnessSlider, m_directionSlider;
-  KxWFlatButton m_roundnessButton, m_directionButton, m_controlButton, m_headType;
+  PKOptionValueRow m_roundness, m_direction;
+  KxWFlatButton m_controlButton, m_headType;
   PKWPenHeadCtrl m_preview;
 };
 

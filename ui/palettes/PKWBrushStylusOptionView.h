@@ -24,7 +24,6 @@ public:
   PKWBrushStylusOptionView();
   ~PKWBrushStylusOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   int OnInitDialog() override;
   void Refresh() override;
   // The graph shows the tool's curve (tilt for the marker, else pressure)

@@ -14,29 +14,25 @@ constexpr double kMaxRound = 5.0, kMinRound = 0.0, kFallbackRound = 0.0;
 
 }  // namespace
 
-PKWColorPickOptionView::PKWColorPickOptionView() : PKWToolOptionView(22), m_roundPopup(KxWFlatButton::kPopup) {}
-
-PKWColorPickOptionView::~PKWColorPickOptionView() = default;
+PKWColorPickOptionView::PKWColorPickOptionView() : PKWToolOptionView(22, kTemplate) {}
 
 PKColorPickParam* PKWColorPickOptionView::Param() const { return ToolParam<PKColorPickParam>(); }
 
 void PKWColorPickOptionView::BindControls() {
-  RegisterControl(&m_round, kRound);
-  RegisterControl(&m_roundPopup, kRoundPopup);
+  RegisterControl(&m_round.edit, kRound);
+  RegisterControl(&m_round.popup, kRoundPopup);
 }
 
 int PKWColorPickOptionView::OnInitDialog() {
   // The unit is part of the format.
-  m_round.SetRealFormat(1, kMaxRound, kMinRound, kFallbackRound, 0, "%.1f mm");
-  SetControlFont(m_round.GetHandle());
-  BindSliderButton(m_round, m_roundSlider, m_roundPopup, 1, 10);
+  m_round.edit.SetRealFormat(1, kMaxRound, kMinRound, kFallbackRound, 0, "%.1f mm");
+  SetControlFont(m_round.edit.GetHandle());
+  m_round.BindPopup(1, 10);
   return PKWToolOptionView::OnInitDialog();
 }
 
 void PKWColorPickOptionView::EnableRound(bool enable) {
-  ::EnableWindow(m_round.GetHandle(), enable ? TRUE : FALSE);
-  if (m_roundSlider.GetHandle()) ::EnableWindow(m_roundSlider.GetHandle(), enable ? TRUE : FALSE);
-  ::EnableWindow(m_roundPopup.GetHandle(), enable ? TRUE : FALSE);
+  m_round.Enable(enable);
   EnableItem(m_hWnd, kRoundLabel, enable);
 }
 
@@ -46,7 +42,7 @@ void PKWColorPickOptionView::Refresh() {
   SetChecked(m_hWnd, kAllLayers, p->allLayers);
   SetChecked(m_hWnd, kArea, p->area);
   SetChecked(m_hWnd, kUseRound, p->roundOn);
-  m_round.SetReal(p->round, nullptr);
+  m_round.edit.SetReal(p->round, nullptr);
   SetChecked(m_hWnd, kGetTone, p->pickTone);
   SetChecked(m_hWnd, kGetColor, p->pickColor);
   EnableRound(p->roundOn != 0);
@@ -70,7 +66,7 @@ int PKWColorPickOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, L
     p->roundOn = checked;
     EnableRound(checked != 0);
   } else if (code == EN_CHANGE && id == kRound) {
-    p->round = QuietReal(m_round);
+    p->round = QuietReal(m_round.edit);
   } else {
     return 0;
   }

@@ -5,7 +5,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -19,14 +19,12 @@ public:
                kGetTone = 1317, kGetColor = 1570, kArea = 1435 };
 
   PKWColorPickOptionView();
-  ~PKWColorPickOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
 
-  KxWEdit& RoundEdit() { return m_round; }
+  KxWEdit& RoundEdit() { return m_round.edit; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -35,9 +33,7 @@ private:
   PKColorPickParam* Param() const;
   void EnableRound(bool enable);
 
-  KxWEdit m_round;
-  KxWPopupSlider m_roundSlider;
-  KxWFlatButton m_roundPopup;
+  PKOptionValueRow m_round;
 };
 
 }  // namespace PKTOOL

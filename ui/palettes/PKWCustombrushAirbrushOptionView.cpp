@@ -17,32 +17,30 @@ constexpr PKCustombrushRow kDensityRow{1, 16, 4, 0, nullptr};
 
 }  // namespace
 
-PKWCustombrushAirbrushOptionView::PKWCustombrushAirbrushOptionView() : PKWToolOptionView(31) {}
-
-PKWCustombrushAirbrushOptionView::~PKWCustombrushAirbrushOptionView() = default;
+PKWCustombrushAirbrushOptionView::PKWCustombrushAirbrushOptionView() : PKWToolOptionView(31, kTemplate) {}
 
 KxWEdit& PKWCustombrushAirbrushOptionView::Edit(int id) {
   switch (id) {
-    case kSprayMinimum: return m_sprayMinimum;
-    case kDensity: return m_density;
-    case kDensityMinimum: return m_densityMinimum;
-    default: return m_spray;
+    case kSprayMinimum: return m_sprayMinimum.edit;
+    case kDensity: return m_density.edit;
+    case kDensityMinimum: return m_densityMinimum.edit;
+    default: return m_spray.edit;
   }
 }
 
 void PKWCustombrushAirbrushOptionView::BindControls() {
-  RegisterControls({{&m_spray, kSpray}, {&m_sprayMinimum, kSprayMinimum}, {&m_density, kDensity},
-                    {&m_densityMinimum, kDensityMinimum}, {&m_sprayPopup, kSprayPopup},
-                    {&m_sprayMinimumPopup, kSprayMinimumPopup}, {&m_densityPopup, kDensityPopup},
-                    {&m_densityMinimumPopup, kDensityMinimumPopup}, {&m_sprayLabel, kSprayLabel},
+  RegisterControls({{&m_spray.edit, kSpray}, {&m_sprayMinimum.edit, kSprayMinimum}, {&m_density.edit, kDensity},
+                    {&m_densityMinimum.edit, kDensityMinimum}, {&m_spray.popup, kSprayPopup},
+                    {&m_sprayMinimum.popup, kSprayMinimumPopup}, {&m_density.popup, kDensityPopup},
+                    {&m_densityMinimum.popup, kDensityMinimumPopup}, {&m_sprayLabel, kSprayLabel},
                     {&m_densityLabel, kDensityLabel}});
 }
 
 int PKWCustombrushAirbrushOptionView::OnInitDialog() {
-  SetupCustombrushRow(m_spray, m_spraySlider, m_sprayPopup, kSprayRow);
-  SetupCustombrushRow(m_sprayMinimum, m_sprayMinimumSlider, m_sprayMinimumPopup, kPercentRow);
-  SetupCustombrushRow(m_density, m_densitySlider, m_densityPopup, kDensityRow);
-  SetupCustombrushRow(m_densityMinimum, m_densityMinimumSlider, m_densityMinimumPopup, kPercentRow);
+  SetupCustombrushRow(m_spray, kSprayRow);
+  SetupCustombrushRow(m_sprayMinimum, kPercentRow);
+  SetupCustombrushRow(m_density, kDensityRow);
+  SetupCustombrushRow(m_densityMinimum, kPercentRow);
   SetupBrushControlButton(m_sprayLabel, kStringSpray);
   SetupBrushControlButton(m_densityLabel, kStringDensity);
   return PKWToolOptionView::OnInitDialog();
@@ -52,10 +50,10 @@ void PKWCustombrushAirbrushOptionView::Refresh() {
   PKCustombrushParam* brush = GetCustombrushParam(tool);
   if (!brush) return;
   const PKBrushAirbrushParam& air = brush->airbrush;
-  m_spray.SetReal(air.spraySize.GetData(), nullptr);
-  m_sprayMinimum.SetInt(air.spraySizeMinimum);
-  m_density.SetInt(air.density);
-  m_densityMinimum.SetInt(air.densityMinimum);
+  m_spray.edit.SetReal(air.spraySize.GetData(), nullptr);
+  m_sprayMinimum.edit.SetInt(air.spraySizeMinimum);
+  m_density.edit.SetInt(air.density);
+  m_densityMinimum.edit.SetInt(air.densityMinimum);
   // Only a brush that sprays (or has no style) uses these values.
   const bool sprays = brush->brushStyle == 0 || brush->brushStyle == PKCustombrushParam::kStyleAirbrush;
   EnableChildControls(sprays ? 1 : 0);
@@ -76,13 +74,13 @@ int PKWCustombrushAirbrushOptionView::OnViewMessage(UINT message, WPARAM wParam,
     if (!brush) return 0;
     PKBrushAirbrushParam& air = brush->airbrush;
     if (id == kSpray)
-      SetLengthNumber(air.spraySize, ReadEditQuietly(m_spray));
+      SetLengthNumber(air.spraySize, ReadEditQuietly(m_spray.edit));
     else if (id == kSprayMinimum)
-      air.spraySizeMinimum = ReadEditQuietlyInt(m_sprayMinimum);
+      air.spraySizeMinimum = ReadEditQuietlyInt(m_sprayMinimum.edit);
     else if (id == kDensity)
-      air.density = ReadEditQuietlyInt(m_density);
+      air.density = ReadEditQuietlyInt(m_density.edit);
     else
-      air.densityMinimum = ReadEditQuietlyInt(m_densityMinimum);
+      air.densityMinimum = ReadEditQuietlyInt(m_densityMinimum.edit);
   } else if (id == kSprayLabel && code == BN_CLICKED) {
     OpenBrushControlDialog(kSprayPage, tool);
   } else if (id == kDensityLabel && code == BN_CLICKED) {

@@ -6,7 +6,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -21,9 +21,7 @@ public:
   };
 
   PKWCustombrushAirbrushOptionView();
-  ~PKWCustombrushAirbrushOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
@@ -35,9 +33,7 @@ protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-  KxWEdit m_spray, m_sprayMinimum, m_density, m_densityMinimum;
-  KxWPopupSlider m_spraySlider, m_sprayMinimumSlider, m_densitySlider, m_densityMinimumSlider;
-  KxWFlatButton m_sprayPopup, m_sprayMinimumPopup, m_densityPopup, m_densityMinimumPopup;
+  PKOptionValueRow m_spray, m_sprayMinimum, m_density, m_densityMinimum;
   KxWFlatButton m_sprayLabel, m_densityLabel;
 };
 

@@ -22,17 +22,15 @@ constexpr PKCustombrushRow kOpacityRow{1, 100, 100, 0, "%"};
 
 }  // namespace
 
-PKWCustombrushColorOptionView::PKWCustombrushColorOptionView() : PKWToolOptionView(34) {}
-
-PKWCustombrushColorOptionView::~PKWCustombrushColorOptionView() = default;
+PKWCustombrushColorOptionView::PKWCustombrushColorOptionView() : PKWToolOptionView(34, kTemplate) {}
 
 void PKWCustombrushColorOptionView::BindControls() {
-  RegisterControls({{&m_opacity, kOpacity}, {&m_opacityPopup, kOpacityPopup}, {&m_patternButton, kPatternButton},
+  RegisterControls({{&m_opacity.edit, kOpacity}, {&m_opacity.popup, kOpacityPopup}, {&m_patternButton, kPatternButton},
                     {&m_opacityLabel, kOpacityLabel}});
 }
 
 int PKWCustombrushColorOptionView::OnInitDialog() {
-  SetupCustombrushRow(m_opacity, m_opacitySlider, m_opacityPopup, kOpacityRow);
+  SetupCustombrushRow(m_opacity, kOpacityRow);
   SetupBrushControlButton(m_opacityLabel, kStringOpacity);
   m_patternButton.SetStyle(KxWFlatButton::kFramed | KxWFlatButton::kCaptionLeft | KxWFlatButton::kItemList, 0);
   PKViewHost* host = pkGetViewHost();
@@ -45,7 +43,7 @@ int PKWCustombrushColorOptionView::OnInitDialog() {
 void PKWCustombrushColorOptionView::Refresh() {
   PKBrushColorParam* color = GetToolColorParam(tool);
   if (!color) return;
-  m_opacity.SetInt(color->opacity);
+  m_opacity.edit.SetInt(color->opacity);
   PKWToolOptionPalette* palette = PKToolPaletteWindows::OptionPalette();
   if (!palette || !palette->detailMode) {
     UpdateBrushPatternButton(tool, &m_patternButton, nullptr);
@@ -61,8 +59,8 @@ void PKWCustombrushColorOptionView::OnLayerChanged(PKLayer* layer) {
   // Only layers with intermediate densities draw a partial opacity.
   const uint32_t flags = GetLayerDrawFlags(layer);
   const BOOL usable = (flags & (PKBrushColorParam::kLayerLowDepth | PKBrushColorParam::kLayerAlpha8)) ? TRUE : FALSE;
-  ::EnableWindow(m_opacity.GetHandle(), usable);
-  ::EnableWindow(m_opacityPopup.GetHandle(), usable);
+  ::EnableWindow(m_opacity.edit.GetHandle(), usable);
+  ::EnableWindow(m_opacity.popup.GetHandle(), usable);
 }
 
 int PKWCustombrushColorOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
@@ -71,7 +69,7 @@ int PKWCustombrushColorOptionView::OnViewMessage(UINT message, WPARAM wParam, LP
   if (id == kOpacity && code == EN_CHANGE) {
     PKBrushColorParam* color = GetToolColorParam(tool);
     if (!color) return 0;
-    color->opacity = ReadEditQuietlyInt(m_opacity);
+    color->opacity = ReadEditQuietlyInt(m_opacity.edit);
     if (PKViewPaletteHost* host = pkGetViewPaletteHost()) host->ApplyColorSetToCurrentLayer();
     if (PKWToolOptionPalette* palette = PKToolPaletteWindows::OptionPalette()) palette->UpdatePreviews();
   } else if (id == kOpacityLabel && code == BN_CLICKED) {

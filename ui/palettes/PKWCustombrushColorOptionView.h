@@ -7,7 +7,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -18,24 +18,20 @@ public:
   enum : int { kOpacity = 1487, kOpacityPopup = 1488, kPatternButton = 1574, kOpacityLabel = 1486, kOpacityPage = 1 };
 
   PKWCustombrushColorOptionView();
-  ~PKWCustombrushColorOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
   void OnLayerChanged(PKLayer* layer) override;
 
-  KxWEdit& OpacityEdit() { return m_opacity; }
+  KxWEdit& OpacityEdit() { return m_opacity.edit; }
   KxWFlatButton& PatternButton() { return m_patternButton; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-  KxWEdit m_opacity;
-  KxWPopupSlider m_opacitySlider;
-  KxWFlatButton m_opacityPopup;
+  PKOptionValueRow m_opacity;
   KxWFlatButton m_patternButton;
   KxWFlatButton m_opacityLabel;
 };

@@ -17,7 +17,7 @@ constexpr PKCustombrushRow kSizeRow{0.1, 100.0, 3.0, 1, "mm"};
 
 }  // namespace
 
-PKWCustombrushGeneralOptionView::PKWCustombrushGeneralOptionView() : PKWToolOptionView(32) {}
+PKWCustombrushGeneralOptionView::PKWCustombrushGeneralOptionView() : PKWToolOptionView(32, kTemplate) {}
 
 PKWCustombrushGeneralOptionView::~PKWCustombrushGeneralOptionView() {
   DestroyOwnWindows({m_preview.get()});
@@ -25,23 +25,23 @@ PKWCustombrushGeneralOptionView::~PKWCustombrushGeneralOptionView() {
 }
 
 void PKWCustombrushGeneralOptionView::BindControls() {
-  RegisterControl(&m_size, kSize);
-  RegisterControl(&m_sizePopup, kSizePopup);
+  RegisterControl(&m_size.edit, kSize);
+  RegisterControl(&m_size.popup, kSizePopup);
   RegisterControl(&m_sizeLabel, kSizeLabel);
 }
 
 int PKWCustombrushGeneralOptionView::OnInitDialog() {
-  SetupCustombrushRow(m_size, m_sizeSlider, m_sizePopup, kSizeRow);
+  SetupCustombrushRow(m_size, kSizeRow);
   SetupBrushControlButton(m_sizeLabel, kStringSize);
   m_preview = std::make_unique<PKWPenHeadCtrl>();
-  if (!CreateCustombrushPreview(*m_preview, m_hWnd, m_sizePopup.GetHandle())) m_preview.reset();
+  if (!CreateCustombrushPreview(*m_preview, m_hWnd, m_size.popup.GetHandle())) m_preview.reset();
   return PKWToolOptionView::OnInitDialog();
 }
 
 void PKWCustombrushGeneralOptionView::Refresh() {
   PKCustombrushParam* brush = GetCustombrushParam(tool);
   if (!brush) return;
-  m_size.SetReal(brush->general.brushSize.GetData(), nullptr);
+  m_size.edit.SetReal(brush->general.brushSize.GetData(), nullptr);
   SetPreviewPattern(m_preview.get(), tool);
   UpdatePreview();
 }
@@ -58,7 +58,7 @@ int PKWCustombrushGeneralOptionView::OnViewMessage(UINT message, WPARAM wParam, 
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (id == kSize && code == EN_CHANGE) {
     if (!brush) return 0;
-    SetLengthNumber(brush->general.brushSize, ReadEditQuietly(m_size));
+    SetLengthNumber(brush->general.brushSize, ReadEditQuietly(m_size.edit));
     UpdatePreview();
   } else if (id == kSizeLabel && code == BN_CLICKED) {
     OpenBrushControlDialog(kSizePage, tool);

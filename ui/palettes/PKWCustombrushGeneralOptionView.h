@@ -7,7 +7,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWPenHeadCtrl.h"
 #include "PKWToolOptionView.h"
 
@@ -21,22 +21,19 @@ public:
   PKWCustombrushGeneralOptionView();
   ~PKWCustombrushGeneralOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
   void UpdatePreview() override;
 
-  KxWEdit& SizeEdit() { return m_size; }
+  KxWEdit& SizeEdit() { return m_size.edit; }
   PKWPenHeadCtrl* Preview() const { return m_preview.get(); }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-  KxWEdit m_size;
-  KxWPopupSlider m_sizeSlider;
-  KxWFlatButton m_sizePopup;
+  PKOptionValueRow m_size;
   KxWFlatButton m_sizeLabel;
   std::unique_ptr<PKWPenHeadCtrl> m_preview;
 };

@@ -34,7 +34,7 @@ void EnableIds(HWND view, std::initializer_list<int> ids, bool enable) {
 
 }  // namespace
 
-PKWCustombrushShapeOptionView::PKWCustombrushShapeOptionView() : PKWToolOptionView(29) {}
+PKWCustombrushShapeOptionView::PKWCustombrushShapeOptionView() : PKWToolOptionView(29, kTemplate) {}
 
 PKWCustombrushShapeOptionView::~PKWCustombrushShapeOptionView() {
   DestroyOwnWindows({m_patternButton.get(), m_preview.get()});
@@ -44,35 +44,35 @@ PKWCustombrushShapeOptionView::~PKWCustombrushShapeOptionView() {
 
 KxWEdit& PKWCustombrushShapeOptionView::Edit(int id) {
   switch (id) {
-    case kThicknessMinimum: return m_thicknessMinimum;
-    case kDirection: return m_direction;
-    case kRange: return m_range;
-    case kStep: return m_step;
-    default: return m_thickness;
+    case kThicknessMinimum: return m_thicknessMinimum.edit;
+    case kDirection: return m_direction.edit;
+    case kRange: return m_range.edit;
+    case kStep: return m_step.edit;
+    default: return m_thickness.edit;
   }
 }
 
 void PKWCustombrushShapeOptionView::BindControls() {
-  RegisterControls({{&m_thickness, kThickness}, {&m_thicknessPopup, kThicknessPopup},
-                    {&m_thicknessMinimum, kThicknessMinimum}, {&m_thicknessMinimumPopup, kThicknessMinimumPopup},
-                    {&m_direction, kDirection}, {&m_directionPopup, kDirectionPopup}, {&m_range, kRange},
-                    {&m_rangePopup, kRangePopup}, {&m_step, kStep}, {&m_stepPopup, kStepPopup},
+  RegisterControls({{&m_thickness.edit, kThickness}, {&m_thickness.popup, kThicknessPopup},
+                    {&m_thicknessMinimum.edit, kThicknessMinimum}, {&m_thicknessMinimum.popup, kThicknessMinimumPopup},
+                    {&m_direction.edit, kDirection}, {&m_direction.popup, kDirectionPopup}, {&m_range.edit, kRange},
+                    {&m_range.popup, kRangePopup}, {&m_step.edit, kStep}, {&m_step.popup, kStepPopup},
                     {&m_thicknessLabel, kThicknessLabel}, {&m_directionLabel, kDirectionLabel}});
 }
 
 int PKWCustombrushShapeOptionView::OnInitDialog() {
-  SetupCustombrushRow(m_thickness, m_thicknessSlider, m_thicknessPopup, kThicknessRow);
-  SetupCustombrushRow(m_thicknessMinimum, m_thicknessMinimumSlider, m_thicknessMinimumPopup, kThicknessMinimumRow);
-  SetupCustombrushRow(m_direction, m_directionSlider, m_directionPopup, kDirectionRow);
-  SetupCustombrushRow(m_range, m_rangeSlider, m_rangePopup, kRangeRow);
-  SetupCustombrushRow(m_step, m_stepSlider, m_stepPopup, kStepRow);
+  SetupCustombrushRow(m_thickness, kThicknessRow);
+  SetupCustombrushRow(m_thicknessMinimum, kThicknessMinimumRow);
+  SetupCustombrushRow(m_direction, kDirectionRow);
+  SetupCustombrushRow(m_range, kRangeRow);
+  SetupCustombrushRow(m_step, kStepRow);
   SetupBrushControlButton(m_thicknessLabel, kStringThickness);
   SetupBrushControlButton(m_directionLabel, kStringDirection);
   // The preview beside the first row, the user turning the head in it; the
   // pattern button right below it, as wide.
   m_preview = std::make_unique<PKWPenHeadCtrl>();
   m_preview->editMode = PKWPenHeadCtrl::kEditDirection;
-  if (CreateCustombrushPreview(*m_preview, m_hWnd, m_thicknessPopup.GetHandle())) {
+  if (CreateCustombrushPreview(*m_preview, m_hWnd, m_thickness.popup.GetHandle())) {
     RECT r{};
     ::GetWindowRect(m_preview->GetHandle(), &r);
     ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
@@ -97,11 +97,11 @@ void PKWCustombrushShapeOptionView::Refresh() {
   PKBrushShapeParam* shape = GetToolShapeParam(tool);
   if (!shape) return;
   SetPreviewPattern(m_preview.get(), tool);
-  m_thickness.SetInt(shape->roundness);
-  m_thicknessMinimum.SetInt(shape->roundnessMinimum);
-  m_direction.SetReal(shape->orientation, nullptr);
-  m_range.SetReal(shape->orientationRange, nullptr);
-  m_step.SetReal(shape->orientationStep, nullptr);
+  m_thickness.edit.SetInt(shape->roundness);
+  m_thicknessMinimum.edit.SetInt(shape->roundnessMinimum);
+  m_direction.edit.SetReal(shape->orientation, nullptr);
+  m_range.edit.SetReal(shape->orientationRange, nullptr);
+  m_step.edit.SetReal(shape->orientationStep, nullptr);
   UpdateBrushPatternButton(tool, m_patternButton.get(), m_preview.get());
   EnableIds(m_hWnd, {kThicknessMinimum, kThicknessMinimumPopup}, IsControlDriven(shape->roundnessControl));
   EnableIds(m_hWnd, {kRange, kRangePopup, kStep, kStepPopup}, IsControlDriven(shape->orientationControl));
@@ -110,7 +110,7 @@ void PKWCustombrushShapeOptionView::Refresh() {
 void PKWCustombrushShapeOptionView::OnDirectionChanged() {
   PKBrushShapeParam* shape = GetToolShapeParam(tool);
   if (!shape) return;
-  shape->orientation = ReadEditQuietly(m_direction);
+  shape->orientation = ReadEditQuietly(m_direction.edit);
   if (m_preview) {
     m_preview->SetDirection(shape->orientation);
     ::InvalidateRect(m_preview->GetHandle(), nullptr, TRUE);
@@ -125,18 +125,18 @@ int PKWCustombrushShapeOptionView::OnViewMessage(UINT message, WPARAM wParam, LP
   if (code == EN_CHANGE && (id == kThickness || id == kThicknessMinimum || id == kRange || id == kStep)) {
     if (!shape) return 0;
     if (id == kThickness) {
-      shape->roundness = ReadEditQuietlyInt(m_thickness);
+      shape->roundness = ReadEditQuietlyInt(m_thickness.edit);
       if (m_preview) {
         m_preview->SetThickness(shape->roundness * 0.01);
         ::InvalidateRect(m_preview->GetHandle(), nullptr, TRUE);
       }
       UpdatePalettePreviews();
     } else if (id == kThicknessMinimum) {
-      shape->roundnessMinimum = ReadEditQuietlyInt(m_thicknessMinimum);
+      shape->roundnessMinimum = ReadEditQuietlyInt(m_thicknessMinimum.edit);
     } else if (id == kRange) {
-      shape->orientationRange = ReadEditQuietly(m_range);
+      shape->orientationRange = ReadEditQuietly(m_range.edit);
     } else {
-      shape->orientationStep = ReadEditQuietly(m_step);
+      shape->orientationStep = ReadEditQuietly(m_step.edit);
     }
   } else if (id == kDirection && code == EN_CHANGE) {
     OnDirectionChanged();
@@ -145,7 +145,7 @@ int PKWCustombrushShapeOptionView::OnViewMessage(UINT message, WPARAM wParam, LP
     // stores it and redraws every preview.
     double degrees = std::fmod(m_preview->GetDirection(), 360.0);
     if (degrees < 0) degrees += 360.0;
-    m_direction.SetReal(degrees, "%.1f");
+    m_direction.edit.SetReal(degrees, "%.1f");
     OnDirectionChanged();
   } else if (id == kThicknessLabel && code == BN_CLICKED) {
     OpenBrushControlDialog(kThicknessPage, tool);

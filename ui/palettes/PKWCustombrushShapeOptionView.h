@@ -9,7 +9,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWPenHeadCtrl.h"
 #include "PKWToolOptionView.h"
 
@@ -28,7 +28,6 @@ public:
   PKWCustombrushShapeOptionView();
   ~PKWCustombrushShapeOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
@@ -43,15 +42,7 @@ protected:
 private:
   void OnDirectionChanged();
 
-  KxWEdit m_thickness;
-  KxWPopupSlider m_thicknessSlider;
-  KxWFlatButton m_thicknessPopup;
-  KxWEdit m_thicknessMinimum;
-  KxWPopupSlider m_thicknessMinimumSlider;
-  KxWFlatButton m_thicknessMinimumPopup;
-  KxWEdit m_direction, m_range, m_step;
-  KxWPopupSlider m_directionSlider, m_rangeSlider, m_stepSlider;
-  KxWFlatButton m_directionPopup, m_rangePopup, m_stepPopup;
+  PKOptionValueRow m_thickness, m_thicknessMinimum, m_direction, m_range, m_step;
   KxWFlatButton m_thicknessLabel, m_directionLabel;
   std::unique_ptr<PKWPenHeadCtrl> m_preview;
   std::unique_ptr<KxWFlatButton> m_patternButton;

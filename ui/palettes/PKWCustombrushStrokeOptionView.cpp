@@ -16,18 +16,16 @@ constexpr PKCustombrushRow kMinimumRow{1, 100, 100, 0, "%"};
 
 }  // namespace
 
-PKWCustombrushStrokeOptionView::PKWCustombrushStrokeOptionView() : PKWToolOptionView(30) {}
-
-PKWCustombrushStrokeOptionView::~PKWCustombrushStrokeOptionView() = default;
+PKWCustombrushStrokeOptionView::PKWCustombrushStrokeOptionView() : PKWToolOptionView(30, kTemplate) {}
 
 void PKWCustombrushStrokeOptionView::BindControls() {
-  RegisterControls({{&m_interval, kInterval}, {&m_intervalPopup, kIntervalPopup}, {&m_minimum, kMinimum},
-                    {&m_minimumPopup, kMinimumPopup}, {&m_intervalLabel, kIntervalLabel}});
+  RegisterControls({{&m_interval.edit, kInterval}, {&m_interval.popup, kIntervalPopup}, {&m_minimum.edit, kMinimum},
+                    {&m_minimum.popup, kMinimumPopup}, {&m_intervalLabel, kIntervalLabel}});
 }
 
 int PKWCustombrushStrokeOptionView::OnInitDialog() {
-  SetupCustombrushRow(m_interval, m_intervalSlider, m_intervalPopup, kIntervalRow);
-  SetupCustombrushRow(m_minimum, m_minimumSlider, m_minimumPopup, kMinimumRow);
+  SetupCustombrushRow(m_interval, kIntervalRow);
+  SetupCustombrushRow(m_minimum, kMinimumRow);
   SetupBrushControlButton(m_intervalLabel, kStringInterval);
   return PKWToolOptionView::OnInitDialog();
 }
@@ -35,8 +33,8 @@ int PKWCustombrushStrokeOptionView::OnInitDialog() {
 void PKWCustombrushStrokeOptionView::Refresh() {
   PKCustombrushParam* brush = GetCustombrushParam(tool);
   if (!brush) return;
-  m_interval.SetReal(brush->stroke.interval.GetData(), nullptr);
-  m_minimum.SetInt(brush->stroke.intervalMinimum);
+  m_interval.edit.SetReal(brush->stroke.interval.GetData(), nullptr);
+  m_minimum.edit.SetInt(brush->stroke.intervalMinimum);
   if (brush->brushStyle == PKCustombrushParam::kStylePen) {
     EnableChildControls(0);
     return;
@@ -53,10 +51,10 @@ int PKWCustombrushStrokeOptionView::OnViewMessage(UINT message, WPARAM wParam, L
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (id == kInterval && code == EN_CHANGE) {
     if (!brush) return 0;
-    SetLengthNumber(brush->stroke.interval, ReadEditQuietly(m_interval));
+    SetLengthNumber(brush->stroke.interval, ReadEditQuietly(m_interval.edit));
   } else if (id == kMinimum && code == EN_CHANGE) {
     if (!brush) return 0;
-    brush->stroke.intervalMinimum = ReadEditQuietlyInt(m_minimum);
+    brush->stroke.intervalMinimum = ReadEditQuietlyInt(m_minimum.edit);
   } else if (id == kIntervalLabel && code == BN_CLICKED) {
     OpenBrushControlDialog(kIntervalPage, tool);
   } else {

@@ -6,7 +6,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -20,25 +20,18 @@ public:
   };
 
   PKWCustombrushStrokeOptionView();
-  ~PKWCustombrushStrokeOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
 
-  KxWEdit& Edit(int id) { return id == kMinimum ? m_minimum : m_interval; }
+  KxWEdit& Edit(int id) { return id == kMinimum ? m_minimum.edit : m_interval.edit; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-  KxWEdit m_interval;
-  KxWPopupSlider m_intervalSlider;
-  KxWFlatButton m_intervalPopup;
-  KxWEdit m_minimum;
-  KxWPopupSlider m_minimumSlider;
-  KxWFlatButton m_minimumPopup;
+  PKOptionValueRow m_interval, m_minimum;
   KxWFlatButton m_intervalLabel;
 };
 

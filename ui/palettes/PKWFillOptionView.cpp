@@ -16,32 +16,24 @@ constexpr int kMaxMargin = 99, kMinMargin = 0, kFallbackMargin = 20;
 }  // namespace
 
 PKWFillOptionView::PKWFillOptionView()
-    : PKWToolOptionView(21), m_closeGapPopup(KxWFlatButton::kPopup), m_colorMarginPopup(KxWFlatButton::kPopup) {}
-
-PKWFillOptionView::~PKWFillOptionView() = default;
+    : PKWToolOptionView(21, kTemplate) {}
 
 PKFloodParam* PKWFillOptionView::Param() const { return GetToolFloodParam(tool); }
 
 void PKWFillOptionView::BindControls() {
-  RegisterControls({{&m_closeGap, kCloseGap}, {&m_closeGapPopup, kCloseGapPopup}, {&m_colorMargin, kColorMargin},
-                    {&m_colorMarginPopup, kColorMarginPopup}});
+  RegisterControls({{&m_closeGap.edit, kCloseGap}, {&m_closeGap.popup, kCloseGapPopup},
+                    {&m_colorMargin.edit, kColorMargin}, {&m_colorMargin.popup, kColorMarginPopup}});
 }
 
 int PKWFillOptionView::OnInitDialog() {
-  m_closeGap.SetRealFormat(1, kMaxGap, kMinGap, kFallbackGap, 0, "%.1f");
-  SetControlFont(m_closeGap.GetHandle());
-  m_closeGap.SetUnitText("mm");
-  BindSliderButton(m_closeGap, m_closeGapSlider, m_closeGapPopup, 1, 5);
-  m_colorMargin.SetRealFormat(0, kMaxMargin, kMinMargin, kFallbackMargin, 0, "%d");
-  SetControlFont(m_colorMargin.GetHandle());
-  BindSliderButton(m_colorMargin, m_colorMarginSlider, m_colorMarginPopup, 0, 10);
+  m_closeGap.edit.SetRealFormat(1, kMaxGap, kMinGap, kFallbackGap, 0, "%.1f");
+  SetControlFont(m_closeGap.edit.GetHandle());
+  m_closeGap.edit.SetUnitText("mm");
+  m_closeGap.BindPopup(1, 5);
+  m_colorMargin.edit.SetRealFormat(0, kMaxMargin, kMinMargin, kFallbackMargin, 0, "%d");
+  SetControlFont(m_colorMargin.edit.GetHandle());
+  m_colorMargin.BindPopup(0, 10);
   return PKWToolOptionView::OnInitDialog();
-}
-
-void PKWFillOptionView::EnableCloseGap(bool enable) {
-  ::EnableWindow(m_closeGap.GetHandle(), enable ? TRUE : FALSE);
-  if (m_closeGapSlider.GetHandle()) ::EnableWindow(m_closeGapSlider.GetHandle(), enable ? TRUE : FALSE);
-  ::EnableWindow(m_closeGapPopup.GetHandle(), enable ? TRUE : FALSE);
 }
 
 void PKWFillOptionView::Refresh() {
@@ -49,9 +41,9 @@ void PKWFillOptionView::Refresh() {
   if (!p) return;
   SetChecked(m_hWnd, kAllLayers, p->allLayers);
   SetChecked(m_hWnd, kCloseGapUse, p->closeGapOn);
-  m_closeGap.SetReal(p->closeGap, nullptr);
-  EnableCloseGap(p->closeGapOn != 0);
-  m_colorMargin.SetInt(p->colorMargin);
+  m_closeGap.edit.SetReal(p->closeGap, nullptr);
+  m_closeGap.Enable(p->closeGapOn != 0);
+  m_colorMargin.edit.SetInt(p->colorMargin);
 }
 
 int PKWFillOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
@@ -63,11 +55,11 @@ int PKWFillOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, LRESUL
     p->allLayers = IsChecked(m_hWnd, kAllLayers) ? 1 : 0;
   } else if (code == BN_CLICKED && id == kCloseGapUse) {
     p->closeGapOn = IsChecked(m_hWnd, kCloseGapUse) ? 1 : 0;
-    EnableCloseGap(p->closeGapOn != 0);
+    m_closeGap.Enable(p->closeGapOn != 0);
   } else if (code == EN_CHANGE && id == kCloseGap) {
-    p->closeGap = QuietReal(m_closeGap);
+    p->closeGap = QuietReal(m_closeGap.edit);
   } else if (code == EN_CHANGE && id == kColorMargin) {
-    p->colorMargin = QuietInt(m_colorMargin);
+    p->colorMargin = QuietInt(m_colorMargin.edit);
   } else {
     return 0;
   }

@@ -5,7 +5,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -19,26 +19,21 @@ public:
                kColorMargin = 1418, kColorMarginPopup = 1419 };
 
   PKWFillOptionView();
-  ~PKWFillOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
 
-  KxWEdit& CloseGapEdit() { return m_closeGap; }
-  KxWEdit& ColorMarginEdit() { return m_colorMargin; }
+  KxWEdit& CloseGapEdit() { return m_closeGap.edit; }
+  KxWEdit& ColorMarginEdit() { return m_colorMargin.edit; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
   PKFloodParam* Param() const;
-  void EnableCloseGap(bool enable);
 
-  KxWEdit m_closeGap, m_colorMargin;
-  KxWPopupSlider m_closeGapSlider, m_colorMarginSlider;
-  KxWFlatButton m_closeGapPopup, m_colorMarginPopup;
+  PKOptionValueRow m_closeGap, m_colorMargin;
 };
 
 }  // namespace PKTOOL

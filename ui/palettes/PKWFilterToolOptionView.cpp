@@ -30,32 +30,26 @@ const uint32_t PKWFilterToolOptionView::kShapeTypes[kShapeCount] = {0, 1, 4, 5, 
 
 // ---- The base ----
 
-PKWFilterToolOptionView::PKWFilterToolOptionView(int viewKind)
-    : PKWToolOptionView(viewKind),
+PKWFilterToolOptionView::PKWFilterToolOptionView(int viewKind, UINT templateId)
+    : PKWToolOptionView(viewKind, templateId),
       m_shapes{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
                KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
                KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
-               KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck)},
-      m_headSizePopup(KxWFlatButton::kPopup) {}
-
-PKWFilterToolOptionView::~PKWFilterToolOptionView() {
-  if (m_headSizePopup.GetHandle() && ::IsWindow(m_headSizePopup.GetHandle()))
-    ::DestroyWindow(m_headSizePopup.GetHandle());
-}
+               KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck)} {}
 
 PKFilterToolParam* PKWFilterToolOptionView::GetToolParam(PKTool*) const { return nullptr; }
 
 void PKWFilterToolOptionView::BindControls() {
   for (int i = 0; i < kShapeCount; ++i) RegisterControl(&m_shapes[i], kShapeIds[i]);
-  RegisterControl(&m_headSize, kHeadSize);
+  RegisterControl(&m_headSize.edit, kHeadSize);
 }
 
 int PKWFilterToolOptionView::OnInitDialog() {
   for (int i = 0; i < kShapeCount; ++i) SetupCheckButton(m_shapes[i], kShapeBitmaps[i], kShapeHints[i]);
-  m_headSize.SetRealFormat(1, kMaxHead, kMinHead, kFallbackHead, 0, "%.1f");
-  SetControlFont(m_headSize.GetHandle());
-  m_headSize.SetUnitText("mm");
-  CreateSliderButton(m_hWnd, kHeadSizePopup, m_headSize, m_headSizeSlider, m_headSizePopup, 1, 10);
+  m_headSize.edit.SetRealFormat(1, kMaxHead, kMinHead, kFallbackHead, 0, "%.1f");
+  SetControlFont(m_headSize.edit.GetHandle());
+  m_headSize.edit.SetUnitText("mm");
+  m_headSize.CreatePopup(m_hWnd, kHeadSizePopup, 1, 10);
   return PKWToolOptionView::OnInitDialog();
 }
 
@@ -69,9 +63,7 @@ void PKWFilterToolOptionView::UpdateHeadTypeButtons(uint32_t headType) {
   } else if (headType < 4 || headType > 7) {
     return;
   }
-  ::EnableWindow(m_headSize.GetHandle(), size ? TRUE : FALSE);
-  if (m_headSizeSlider.GetHandle()) ::EnableWindow(m_headSizeSlider.GetHandle(), size ? TRUE : FALSE);
-  ::EnableWindow(m_headSizePopup.GetHandle(), size ? TRUE : FALSE);
+  m_headSize.Enable(size);
   EnableItem(m_hWnd, kShowSize, size);
   EnableItem(m_hWnd, kPressure, pressure);
 }
@@ -80,7 +72,7 @@ void PKWFilterToolOptionView::Refresh() {
   PKFilterToolParam* p = Param();
   if (!p) return;
   UpdateHeadTypeButtons(p->headType);
-  m_headSize.SetReal(p->effectSize.GetData(), nullptr);
+  m_headSize.edit.SetReal(p->effectSize.GetData(), nullptr);
   SetChecked(m_hWnd, kPressure, p->effectPressure);
   SetChecked(m_hWnd, kShowSize, p->syncViewScale);
 }
@@ -95,7 +87,7 @@ int PKWFilterToolOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, 
   } else if (code == BN_CLICKED && id == kShowSize) {
     p->syncViewScale = IsChecked(m_hWnd, kShowSize) ? 1 : 0;
   } else if (code == EN_CHANGE && id == kHeadSize) {
-    SetLength(p->effectSize, QuietReal(m_headSize));
+    SetLength(p->effectSize, QuietReal(m_headSize.edit));
   } else if (code == BN_CLICKED) {
     // The five shapes a user can pick; the line and curve shapes stay hidden.
     int index = -1;
@@ -114,38 +106,34 @@ int PKWFilterToolOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, 
 // ---- Image smoothing ----
 
 PKWImageSmoothOptionView::PKWImageSmoothOptionView()
-    : PKWFilterToolOptionView(16), m_levelPopup(KxWFlatButton::kPopup) {}
-
-PKWImageSmoothOptionView::~PKWImageSmoothOptionView() {
-  DestroyOwnWindows({&m_levelPopup});
-}
+    : PKWFilterToolOptionView(16, kTemplate) {}
 
 PKFilterToolParam* PKWImageSmoothOptionView::GetToolParam(PKTool* t) const {
   return t ? dynamic_cast<PKImageSmoothParam*>(t->GetParam()) : nullptr;
 }
 
 void PKWImageSmoothOptionView::BindControls() {
-  RegisterControl(&m_level, kLevel);
+  RegisterControl(&m_level.edit, kLevel);
   PKWFilterToolOptionView::BindControls();
 }
 
 int PKWImageSmoothOptionView::OnInitDialog() {
-  m_level.SetRealFormat(0, 5, 1, 5, 0, "%d");
-  SetControlFont(m_level.GetHandle());
-  CreateSliderButton(m_hWnd, kLevelPopup, m_level, m_levelSlider, m_levelPopup, 0, 10);
+  m_level.edit.SetRealFormat(0, 5, 1, 5, 0, "%d");
+  SetControlFont(m_level.edit.GetHandle());
+  m_level.CreatePopup(m_hWnd, kLevelPopup, 0, 10);
   return PKWFilterToolOptionView::OnInitDialog();
 }
 
 void PKWImageSmoothOptionView::Refresh() {
   PKWFilterToolOptionView::Refresh();
-  if (auto* p = static_cast<PKImageSmoothParam*>(Param())) m_level.SetInt(p->smoothLevel);
+  if (auto* p = static_cast<PKImageSmoothParam*>(Param())) m_level.edit.SetInt(p->smoothLevel);
 }
 
 int PKWImageSmoothOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   if (message == WM_COMMAND && LOWORD(wParam) == kLevel && HIWORD(wParam) == EN_CHANGE) {
     auto* p = static_cast<PKImageSmoothParam*>(Param());
     if (!p) return 0;
-    p->smoothLevel = QuietInt(m_level);
+    p->smoothLevel = QuietInt(m_level.edit);
     *result = 0;
     return 1;
   }
@@ -154,28 +142,23 @@ int PKWImageSmoothOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM 
 
 // ---- Dust ----
 
-PKWDustToolOptionView::PKWDustToolOptionView() : PKWFilterToolOptionView(20), m_dustSizePopup(KxWFlatButton::kPopup) {}
-
-PKWDustToolOptionView::~PKWDustToolOptionView() {
-  if (m_dustSizePopup.GetHandle() && ::IsWindow(m_dustSizePopup.GetHandle()))
-    ::DestroyWindow(m_dustSizePopup.GetHandle());
-}
+PKWDustToolOptionView::PKWDustToolOptionView() : PKWFilterToolOptionView(20, kTemplate) {}
 
 PKFilterToolParam* PKWDustToolOptionView::GetToolParam(PKTool* t) const {
   return t ? dynamic_cast<PKDustParam*>(t->GetParam()) : nullptr;
 }
 
 void PKWDustToolOptionView::BindControls() {
-  RegisterControl(&m_dustSize, kDustSize);
+  RegisterControl(&m_dustSize.edit, kDustSize);
   RegisterControl(&m_mode, kMode);
   PKWFilterToolOptionView::BindControls();
 }
 
 int PKWDustToolOptionView::OnInitDialog() {
-  m_dustSize.SetRealFormat(1, 2.0, 0.0, 0.2, 0, "%.1f");
-  SetControlFont(m_dustSize.GetHandle());
-  m_dustSize.SetUnitText("mm");
-  CreateSliderButton(m_hWnd, kDustSizePopup, m_dustSize, m_dustSizeSlider, m_dustSizePopup, 1, 10);
+  m_dustSize.edit.SetRealFormat(1, 2.0, 0.0, 0.2, 0, "%.1f");
+  SetControlFont(m_dustSize.edit.GetHandle());
+  m_dustSize.edit.SetUnitText("mm");
+  m_dustSize.CreatePopup(m_hWnd, kDustSizePopup, 1, 10);
   m_mode.FillComboFromStrings(kStringTransparent, kStringOpaque, 0, static_cast<HMODULE>(pkPalettesModule()));
   return PKWFilterToolOptionView::OnInitDialog();
 }
@@ -184,7 +167,7 @@ void PKWDustToolOptionView::Refresh() {
   PKWFilterToolOptionView::Refresh();
   auto* p = static_cast<PKDustParam*>(Param());
   if (!p) return;
-  m_dustSize.SetReal(p->dustSize.GetData(), nullptr);
+  m_dustSize.edit.SetReal(p->dustSize.GetData(), nullptr);
   ::SendMessageA(m_mode.GetHandle(), CB_SETCURSEL, static_cast<WPARAM>(p->dustMode), 0);
 }
 
@@ -193,7 +176,7 @@ int PKWDustToolOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM lPa
     const int id = LOWORD(wParam), code = HIWORD(wParam);
     auto* p = static_cast<PKDustParam*>(Param());
     if (p && id == kDustSize && code == EN_CHANGE) {
-      SetLength(p->dustSize, QuietReal(m_dustSize));
+      SetLength(p->dustSize, QuietReal(m_dustSize.edit));
       *result = 0;
       return 1;
     }
@@ -228,7 +211,7 @@ constexpr SpeedValue kSpeedValues[PKWSpeedToolOptionView::kValueCount] = {
 
 }  // namespace
 
-PKWSpeedToolOptionView::PKWSpeedToolOptionView() : PKWFilterToolOptionView(47) {
+PKWSpeedToolOptionView::PKWSpeedToolOptionView() : PKWFilterToolOptionView(47, kTemplate) {
   for (int i = 0; i < kValueCount; ++i)
     m_values[i] = std::make_unique<PKWFPValueControl>(kSpeedValues[i].label, kSpeedValues[i].edit,
                                                       kSpeedValues[i].button, 0);

@@ -11,7 +11,7 @@
 #include "KxWControl.h"
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 class PKWFPValueControl;
@@ -30,7 +30,6 @@ public:
   static const int kShapeIds[kShapeCount];
   static const uint32_t kShapeTypes[kShapeCount];
 
-  ~PKWFilterToolOptionView() override;
 
   void BindControls() override;
   int OnInitDialog() override;
@@ -43,20 +42,18 @@ public:
   void UpdateHeadTypeButtons(uint32_t headType);
 
   const KxWFlatButton& ShapeButton(int index) const { return m_shapes[index]; }
-  KxWEdit& HeadSizeEdit() { return m_headSize; }
-  const KxWFlatButton& HeadSizePopup() const { return m_headSizePopup; }
+  KxWEdit& HeadSizeEdit() { return m_headSize.edit; }
+  const KxWFlatButton& HeadSizePopup() const { return m_headSize.popup; }
 
 protected:
-  explicit PKWFilterToolOptionView(int viewKind);
+  PKWFilterToolOptionView(int viewKind, UINT templateId);
   PKFilterToolParam* Param() const { return GetToolParam(tool); }
   // The base's message handling; 1 when handled.
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
   KxWFlatButton m_shapes[kShapeCount];
-  KxWEdit m_headSize;
-  KxWPopupSlider m_headSizeSlider;
-  KxWFlatButton m_headSizePopup;
+  PKOptionValueRow m_headSize;
 };
 
 // The image smoothing tool: the strength 1 to 5.
@@ -66,23 +63,19 @@ public:
   enum : int { kLevel = 1433, kLevelPopup = 200 };
 
   PKWImageSmoothOptionView();
-  ~PKWImageSmoothOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
   PKFilterToolParam* GetToolParam(PKTool* tool) const override;
 
-  KxWEdit& LevelEdit() { return m_level; }
+  KxWEdit& LevelEdit() { return m_level.edit; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-  KxWEdit m_level;
-  KxWPopupSlider m_levelSlider;
-  KxWFlatButton m_levelPopup;
+  PKOptionValueRow m_level;
 };
 
 // The dust tool: the largest speck removed and which parts are the target.
@@ -92,23 +85,19 @@ public:
   enum : int { kDustSize = 1322, kMode = 1432, kDustSizePopup = 101 };
 
   PKWDustToolOptionView();
-  ~PKWDustToolOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
   PKFilterToolParam* GetToolParam(PKTool* tool) const override;
 
-  KxWEdit& DustSizeEdit() { return m_dustSize; }
+  KxWEdit& DustSizeEdit() { return m_dustSize.edit; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-  KxWEdit m_dustSize;
-  KxWPopupSlider m_dustSizeSlider;
-  KxWFlatButton m_dustSizePopup;
+  PKOptionValueRow m_dustSize;
   KxWControl m_mode;
 };
 
@@ -123,7 +112,6 @@ public:
   PKWSpeedToolOptionView();
   ~PKWSpeedToolOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

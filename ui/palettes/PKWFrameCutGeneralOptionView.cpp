@@ -18,7 +18,7 @@ constexpr int kPreviewSide = 50, kPreviewGap = 3;
 }  // namespace
 
 PKWFrameCutGeneralOptionView::PKWFrameCutGeneralOptionView()
-    : PKWToolOptionView(40), m_sizePopup(KxWFlatButton::kPopup), m_cornersPopup(KxWFlatButton::kPopup) {}
+    : PKWToolOptionView(40, kTemplate) {}
 
 PKWFrameCutGeneralOptionView::~PKWFrameCutGeneralOptionView() {
   DestroyOwnWindows({m_preview.get()});
@@ -28,20 +28,18 @@ PKWFrameCutGeneralOptionView::~PKWFrameCutGeneralOptionView() {
 PKFrameCutParam* PKWFrameCutGeneralOptionView::Param() const { return ToolParam<PKFrameCutParam>(); }
 
 void PKWFrameCutGeneralOptionView::BindControls() {
-  RegisterControls({{&m_size, kSize}, {&m_sizePopup, kSizePopup}, {&m_corners, kCorners},
-                    {&m_cornersPopup, kCornersPopup}});
+  RegisterControls({{&m_size.edit, kSize}, {&m_size.popup, kSizePopup}, {&m_corners.edit, kCorners},
+                    {&m_corners.popup, kCornersPopup}});
 }
 
 int PKWFrameCutGeneralOptionView::OnInitDialog() {
-  SetupCustombrushRow(m_size, m_sizeSlider, m_sizePopup, PKCustombrushRow{0.1, 10.0, 0.5, 1, "mm"});
+  SetupCustombrushRow(m_size, PKCustombrushRow{0.1, 10.0, 0.5, 1, "mm"});
   // A whole number: its slider moves by ones.
-  m_corners.SetRealFormat(0, 32, 3, 5, 0, "%d");
-  m_cornersSlider.BindEdit(&m_corners, 0);
-  m_cornersPopup.SetStyle(KxWFlatButton::kPopup, 0);
-  m_cornersPopup.SetPopup(&m_cornersSlider);
+  m_corners.edit.SetRealFormat(0, 32, 3, 5, 0, "%d");
+  m_corners.BindPopup(0);
   // The head's preview right of the size row's slider button, level with it.
   RECT r{};
-  ::GetWindowRect(m_sizePopup.GetHandle(), &r);
+  ::GetWindowRect(m_size.popup.GetHandle(), &r);
   ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
   m_preview = std::make_unique<PKWPenHeadCtrl>();
   if (!m_preview->Create(m_hWnd, WS_CHILD | WS_VISIBLE | WS_BORDER, 0, (HMENU)(INT_PTR)kPreview, "",
@@ -53,8 +51,8 @@ int PKWFrameCutGeneralOptionView::OnInitDialog() {
 void PKWFrameCutGeneralOptionView::Refresh() {
   PKFrameCutParam* p = Param();
   if (!p) return;
-  m_size.SetReal(p->general.brushSize.GetData(), nullptr);
-  m_corners.SetInt(static_cast<int>(p->polygonCorners));
+  m_size.edit.SetReal(p->general.brushSize.GetData(), nullptr);
+  m_corners.edit.SetInt(static_cast<int>(p->polygonCorners));
   if (p->createType == PKFrameCutTool::kCreateLasso) {
     EnableChildControls(0);
     return;
@@ -62,8 +60,8 @@ void PKWFrameCutGeneralOptionView::Refresh() {
   EnableChildControls(1);
   UpdatePreview();
   const BOOL polygon = p->createType == PKFrameCutTool::kCreatePolygon ? TRUE : FALSE;
-  ::EnableWindow(m_corners.GetHandle(), polygon);
-  ::EnableWindow(m_cornersPopup.GetHandle(), polygon);
+  ::EnableWindow(m_corners.edit.GetHandle(), polygon);
+  ::EnableWindow(m_corners.popup.GetHandle(), polygon);
 }
 
 void PKWFrameCutGeneralOptionView::UpdatePreview() {
@@ -78,10 +76,10 @@ int PKWFrameCutGeneralOptionView::OnViewMessage(UINT message, WPARAM wParam, LPA
   const int id = LOWORD(wParam);
   if (!p || (id != kSize && id != kCorners)) return 0;
   if (id == kSize) {
-    SetLengthNumber(p->general.brushSize, ReadEditQuietly(m_size));
+    SetLengthNumber(p->general.brushSize, ReadEditQuietly(m_size.edit));
     UpdatePreview();
   } else {
-    p->polygonCorners = static_cast<uint32_t>(ReadEditQuietlyInt(m_corners));
+    p->polygonCorners = static_cast<uint32_t>(ReadEditQuietlyInt(m_corners.edit));
   }
   *result = 0;
   return 1;

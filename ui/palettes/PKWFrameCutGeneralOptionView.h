@@ -8,7 +8,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWPenHeadCtrl.h"
 #include "PKWToolOptionView.h"
 
@@ -27,14 +27,13 @@ public:
   PKWFrameCutGeneralOptionView();
   ~PKWFrameCutGeneralOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
   void UpdatePreview() override;
 
-  KxWEdit& SizeEdit() { return m_size; }
-  KxWEdit& CornersEdit() { return m_corners; }
+  KxWEdit& SizeEdit() { return m_size.edit; }
+  KxWEdit& CornersEdit() { return m_corners.edit; }
   PKWPenHeadCtrl* Preview() const { return m_preview.get(); }
 
 protected:
@@ -43,9 +42,7 @@ protected:
 private:
   PKFrameCutParam* Param() const;
 
-  KxWEdit m_size, m_corners;
-  KxWPopupSlider m_sizeSlider, m_cornersSlider;
-  KxWFlatButton m_sizePopup, m_cornersPopup;
+  PKOptionValueRow m_size, m_corners;
   std::unique_ptr<PKWPenHeadCtrl> m_preview;
 };
 

@@ -26,7 +26,6 @@ public:
   PKWFrameCutOptionView();
   ~PKWFrameCutOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   void Refresh() override;
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,

@@ -24,12 +24,10 @@ constexpr struct {
 }  // namespace
 
 PKWFrameCutSettingOptionView::PKWFrameCutSettingOptionView()
-    : PKWSettingOptionView(39),
+    : PKWSettingOptionView(39, kFrameCutTemplate),
       m_types{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
               KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
               KxWFlatButton(KxWFlatButton::kCheck)} {}
-
-PKWFrameCutSettingOptionView::~PKWFrameCutSettingOptionView() = default;
 
 PKFrameCutParam* PKWFrameCutSettingOptionView::Param() const { return ToolParam<PKFrameCutParam>(); }
 

@@ -18,9 +18,7 @@ public:
   enum : int { kFirstType = 1548, kTypeCount = 5 };
 
   PKWFrameCutSettingOptionView();
-  ~PKWFrameCutSettingOptionView() override;
 
-  UINT GetTemplateId() override { return kFrameCutTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   // The button of the creation type checked, the others not; a type outside

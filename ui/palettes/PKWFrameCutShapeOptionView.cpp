@@ -38,9 +38,7 @@ constexpr int kChecks[] = {PKWFrameCutShapeOptionView::kRatioLock,  PKWFrameCutS
 
 }  // namespace
 
-PKWFrameCutShapeOptionView::PKWFrameCutShapeOptionView() : PKWToolOptionView(41) {}
-
-PKWFrameCutShapeOptionView::~PKWFrameCutShapeOptionView() { DestroyOwnWindows({&m_height.popup, &m_width.popup}); }
+PKWFrameCutShapeOptionView::PKWFrameCutShapeOptionView() : PKWToolOptionView(41, kTemplate) {}
 
 PKFrameCutParam* PKWFrameCutShapeOptionView::Param() const { return ToolParam<PKFrameCutParam>(); }
 
@@ -52,7 +50,7 @@ int PKWFrameCutShapeOptionView::OnInitDialog() {
   for (auto [row, id] : {std::pair{&m_width, kWidthPopup}, std::pair{&m_height, kHeightPopup}}) {
     row->edit.SetRealFormat(1, kMaxRate, kMinRate, kFallbackRate, 0, "%.1f");
     // The slider's button is not in the template.
-    CreateSliderButton(m_hWnd, id, *row, 1);
+    row->CreatePopup(m_hWnd, id, 1);
   }
   return PKWToolOptionView::OnInitDialog();
 }

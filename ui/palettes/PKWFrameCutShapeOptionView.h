@@ -24,9 +24,7 @@ public:
   };
 
   PKWFrameCutShapeOptionView();
-  ~PKWFrameCutShapeOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

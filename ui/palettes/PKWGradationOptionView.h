@@ -30,7 +30,6 @@ public:
   PKWGradationOptionView();
   ~PKWGradationOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

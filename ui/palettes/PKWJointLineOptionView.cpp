@@ -7,7 +7,6 @@
 #include "PKPageWindow.h"
 #include "PKTool.h"
 #include "PKToolButtonPictures.h"
-#include "PKViewHost.h"
 #include "win32/gdi.h"
 #include "win32/resources.h"
 #include "win32/user.h"
@@ -24,52 +23,30 @@ constexpr int kColorIds[3] = {PKWJointLineOptionView::kBlack, PKWJointLineOption
 constexpr int kColorBitmaps[3] = {445, 446, 484};
 constexpr uint32_t kColorBits[3] = {1, 2, 4};
 
-HFONT ControlFont() {
-  PKViewHost* host = pkGetViewHost();
-  HFONT font = host ? host->GetUIFont() : nullptr;
-  return font ? font : (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
-}
-
 }  // namespace
 
 PKWJointLineOptionView::PKWJointLineOptionView()
-    : PKWToolOptionView(6),
-      m_widthPopup(KxWFlatButton::kPopup),
+    : PKWToolOptionView(6, kTemplate),
       m_colors{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
                KxWFlatButton(KxWFlatButton::kCheck)} {}
-
-PKWJointLineOptionView::~PKWJointLineOptionView() {
-  DestroyOwnWindows({&m_widthPopup});
-}
 
 PKJointLineParam* PKWJointLineOptionView::Param() const { return ToolParam<PKJointLineParam>(); }
 
 void PKWJointLineOptionView::BindControls() {
-  RegisterControl(&m_width, kWidth);
+  RegisterControl(&m_width.edit, kWidth);
   for (int i = 0; i < 3; ++i) RegisterControl(&m_colors[i], kColorIds[i]);
 }
 
 int PKWJointLineOptionView::OnInitDialog() {
   for (int i = 0; i < 3; ++i) {
     m_colors[i].SetStyle(KxWFlatButton::kCheck, 0);
-    if (HBITMAP picture =
-            ::LoadBitmapA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(kColorBitmaps[i]))) {
-      m_colors[i].SetBitmap(picture, 0, 0, 0, 0, RGB(0xFF, 0x00, 0xFF));
-      ::DeleteObject(picture);
-    }
+    SetButtonPicture(m_colors[i], kColorBitmaps[i]);
   }
-  m_width.SetRealFormat(1, kMaxJointWidth, kMinJointWidth, kFallbackJointWidth, 0, "%.2f");
-  if (m_width.GetHandle()) ::SendMessageA(m_width.GetHandle(), WM_SETFONT, (WPARAM)ControlFont(), 0);
-  m_width.SetUnitText("mm");
-  m_widthSlider.BindEdit(&m_width, 2);
-  // The slider's button: a square as high as the edit against its right edge.
-  RECT r{};
-  ::GetWindowRect(m_width.GetHandle(), &r);
-  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-  const int side = r.bottom - r.top;
-  m_widthPopup.SetStyle(KxWFlatButton::kPopup, 0);
-  if (m_widthPopup.Create(m_hWnd, WS_CHILD | WS_VISIBLE, 0, kWidthPopup, "", r.right, r.top, side, side))
-    m_widthPopup.SetPopup(&m_widthSlider);
+  m_width.edit.SetRealFormat(1, kMaxJointWidth, kMinJointWidth, kFallbackJointWidth, 0, "%.2f");
+  SetControlFont(m_width.edit.GetHandle());
+  m_width.edit.SetUnitText("mm");
+  // The slider's button is not in the template.
+  m_width.CreatePopup(m_hWnd, kWidthPopup, 2);
   return PKWToolOptionView::OnInitDialog();
 }
 
@@ -91,7 +68,7 @@ void PKWJointLineOptionView::Refresh() {
   p->jointColor = CorrectJointColor(p->jointColor, flags);
   for (int i = 0; i < 3; ++i) ::EnableWindow(m_colors[i].GetHandle(), (flags & kColorBits[i]) ? TRUE : FALSE);
   ShowJointColor(p->jointColor);
-  m_width.SetReal(p->jointWidth.GetData(), nullptr);
+  m_width.edit.SetReal(p->jointWidth.GetData(), nullptr);
 }
 
 void PKWJointLineOptionView::OnLayerChanged(PKLayer*) { Refresh(); }
@@ -111,7 +88,7 @@ int PKWJointLineOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, L
     ShowJointColor(p->jointColor);
   } else if (code == EN_CHANGE && id == kWidth) {
     double value = 0;
-    m_width.GetReal(&value, 0);
+    m_width.edit.GetReal(&value, 0);
     p->jointWidth.Set(value, KxLength::kUnitKeep, 0.0);
   } else {
     return 0;

@@ -8,7 +8,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -21,9 +21,7 @@ public:
   enum : int { kWidth = 1209, kBlack = 1210, kWhite = 1211, kTransparent = 1212, kWidthPopup = 100 };
 
   PKWJointLineOptionView();
-  ~PKWJointLineOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
@@ -36,7 +34,7 @@ public:
   // bit 2 white, bit 4 transparent); flags without any of them keep it.
   static int32_t CorrectJointColor(int32_t color, uint32_t flags);
 
-  KxWEdit& WidthEdit() { return m_width; }
+  KxWEdit& WidthEdit() { return m_width.edit; }
   const KxWFlatButton& ColorButton(int color) const { return m_colors[color]; }
 
 protected:
@@ -45,9 +43,7 @@ protected:
 private:
   PKJointLineParam* Param() const;
 
-  KxWEdit m_width;
-  KxWPopupSlider m_widthSlider;
-  KxWFlatButton m_widthPopup;
+  PKOptionValueRow m_width;
   KxWFlatButton m_colors[3];
 };
 

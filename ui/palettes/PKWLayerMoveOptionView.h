@@ -14,9 +14,8 @@ public:
   enum : UINT { kTemplate = 622 };
   enum : int { kToneMoveMode = 1311, kActionAddMode = 1312 };
 
-  PKWLayerMoveOptionView() : PKWToolOptionView(8) {}
+  PKWLayerMoveOptionView() : PKWToolOptionView(8, kTemplate) {}
 
-  UINT GetTemplateId() override { return kTemplate; }
   int OnInitDialog() override;
   void Refresh() override;
 

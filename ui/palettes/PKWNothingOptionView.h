@@ -9,7 +9,6 @@ namespace PKTOOL {
 class PKWNothingOptionView : public PKWToolOptionView {
 public:
   PKWNothingOptionView() : PKWToolOptionView(0) {}
-  UINT GetTemplateId() override { return kNothingTemplate; }
 };
 
 }  // namespace PKTOOL

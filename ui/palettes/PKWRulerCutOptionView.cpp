@@ -18,9 +18,7 @@ constexpr double kMinGap = 0.1, kMaxGap = 20.0;
 
 }  // namespace
 
-PKWRulerCutOptionView::PKWRulerCutOptionView() : PKWToolOptionView(5) {}
-
-PKWRulerCutOptionView::~PKWRulerCutOptionView() { DestroyOwnWindows({&m_vertical.popup, &m_horizontal.popup}); }
+PKWRulerCutOptionView::PKWRulerCutOptionView() : PKWToolOptionView(5, kTemplate) {}
 
 PKRulerCutParam* PKWRulerCutOptionView::Param() const { return ToolParam<PKRulerCutParam>(); }
 
@@ -39,7 +37,7 @@ int PKWRulerCutOptionView::OnInitDialog() {
     SetControlFont(row->edit.GetHandle());
     row->edit.SetUnitText("mm");
     // The slider's button is not in the template.
-    CreateSliderButton(m_hWnd, id, *row, 1);
+    row->CreatePopup(m_hWnd, id, 1);
   }
   return PKWToolOptionView::OnInitDialog();
 }

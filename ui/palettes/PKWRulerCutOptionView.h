@@ -18,9 +18,7 @@ public:
   enum : int { kHorizontal = 1211, kVertical = 1212, kAngleLock = 1233, kHorizontalPopup = 100, kVerticalPopup = 101 };
 
   PKWRulerCutOptionView();
-  ~PKWRulerCutOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

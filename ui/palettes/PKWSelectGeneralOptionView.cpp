@@ -15,24 +15,22 @@ constexpr double kMaxRate = 20.0, kMinRate = 0.1, kFallbackRate = 1.0;
 }  // namespace
 
 PKWSelectGeneralOptionView::PKWSelectGeneralOptionView()
-    : PKWToolOptionView(4), m_widthPopup(KxWFlatButton::kPopup), m_heightPopup(KxWFlatButton::kPopup) {}
-
-PKWSelectGeneralOptionView::~PKWSelectGeneralOptionView() = default;
+    : PKWToolOptionView(4, kTemplate) {}
 
 PKSelectParam* PKWSelectGeneralOptionView::Param() const { return ToolParam<PKSelectParam>(); }
 
 void PKWSelectGeneralOptionView::BindControls() {
-  RegisterControls({{&m_width, kWidth}, {&m_height, kHeight}, {&m_widthPopup, kWidthPopup},
-                    {&m_heightPopup, kHeightPopup}});
+  RegisterControls({{&m_width.edit, kWidth}, {&m_height.edit, kHeight}, {&m_width.popup, kWidthPopup},
+                    {&m_height.popup, kHeightPopup}});
 }
 
 int PKWSelectGeneralOptionView::OnInitDialog() {
-  for (KxWEdit* edit : {&m_width, &m_height}) {
+  for (KxWEdit* edit : {&m_width.edit, &m_height.edit}) {
     edit->SetRealFormat(1, kMaxRate, kMinRate, kFallbackRate, 0, "%.1f");
     SetControlFont(edit->GetHandle());
   }
-  BindSliderButton(m_width, m_widthSlider, m_widthPopup, 1, 10);
-  BindSliderButton(m_height, m_heightSlider, m_heightPopup, 1, 10);
+  m_width.BindPopup(1, 10);
+  m_height.BindPopup(1, 10);
   return PKWToolOptionView::OnInitDialog();
 }
 
@@ -47,8 +45,8 @@ void PKWSelectGeneralOptionView::Refresh() {
   SetChecked(m_hWnd, kRateLock, p->proportionLock);
   EnableRatio(p->proportionLock != 0);
   SetChecked(m_hWnd, kStartCentre, p->startAtCentre);
-  m_width.SetReal(p->horizontalRate, nullptr);
-  m_height.SetReal(p->verticalRate, nullptr);
+  m_width.edit.SetReal(p->horizontalRate, nullptr);
+  m_height.edit.SetReal(p->verticalRate, nullptr);
   SetChecked(m_hWnd, kRotate, p->enableRotate);
   EnableItem(m_hWnd, kAngleLock, p->enableRotate != 0);
   SetChecked(m_hWnd, kAngleLock, p->angleLock);
@@ -71,9 +69,9 @@ int PKWSelectGeneralOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARA
   } else if (code == BN_CLICKED && id == kAngleLock) {
     p->angleLock = checked;
   } else if (code == EN_CHANGE && id == kWidth) {
-    p->horizontalRate = QuietReal(m_width);
+    p->horizontalRate = QuietReal(m_width.edit);
   } else if (code == EN_CHANGE && id == kHeight) {
-    p->verticalRate = QuietReal(m_height);
+    p->verticalRate = QuietReal(m_height.edit);
   } else {
     return 0;
   }

@@ -5,7 +5,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -19,15 +19,13 @@ public:
                kWidthPopup = 1525, kHeightPopup = 1526, kStartCentre = 1022, kRotate = 1232, kAngleLock = 1233 };
 
   PKWSelectGeneralOptionView();
-  ~PKWSelectGeneralOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
 
-  KxWEdit& WidthEdit() { return m_width; }
-  KxWEdit& HeightEdit() { return m_height; }
+  KxWEdit& WidthEdit() { return m_width.edit; }
+  KxWEdit& HeightEdit() { return m_height.edit; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -36,9 +34,7 @@ private:
   PKSelectParam* Param() const;
   void EnableRatio(bool enable);
 
-  KxWEdit m_width, m_height;
-  KxWPopupSlider m_widthSlider, m_heightSlider;
-  KxWFlatButton m_widthPopup, m_heightPopup;
+  PKOptionValueRow m_width, m_height;
 };
 
 }  // namespace PKTOOL

@@ -1,9 +1,9 @@
 #include "PKWSelectObjectOptionView.h"
 
 #include "KxLength.h"
+#include "PKOptionViewControls.h"
 #include "PKSelectObjectParam.h"
 #include "PKTool.h"
-#include "PKViewHost.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
 #include "win32/user_ctl.h"
@@ -15,39 +15,20 @@ namespace {
 
 constexpr double kMinInterval = 0.1, kMaxInterval = 10.0, kFallbackInterval = 1.0;
 
-HFONT ControlFont() {
-  PKViewHost* host = pkGetViewHost();
-  HFONT font = host ? host->GetUIFont() : nullptr;
-  return font ? font : (HFONT)::GetStockObject(DEFAULT_GUI_FONT);
-}
-
 }  // namespace
 
-PKWSelectObjectOptionView::PKWSelectObjectOptionView()
-    : PKWToolOptionView(7), m_intervalPopup(KxWFlatButton::kPopup) {}
-
-PKWSelectObjectOptionView::~PKWSelectObjectOptionView() {
-  if (m_intervalPopup.GetHandle() && ::IsWindow(m_intervalPopup.GetHandle()))
-    ::DestroyWindow(m_intervalPopup.GetHandle());
-}
+PKWSelectObjectOptionView::PKWSelectObjectOptionView() : PKWToolOptionView(7, kTemplate) {}
 
 PKSelectObjectParam* PKWSelectObjectOptionView::Param() const { return ToolParam<PKSelectObjectParam>(); }
 
-void PKWSelectObjectOptionView::BindControls() { RegisterControl(&m_interval, kInterval); }
+void PKWSelectObjectOptionView::BindControls() { RegisterControl(&m_interval.edit, kInterval); }
 
 int PKWSelectObjectOptionView::OnInitDialog() {
-  m_interval.SetRealFormat(1, kMaxInterval, kMinInterval, kFallbackInterval, 0, "%.1f");
-  if (m_interval.GetHandle()) ::SendMessageA(m_interval.GetHandle(), WM_SETFONT, (WPARAM)ControlFont(), 0);
-  m_interval.SetUnitText("mm");
-  m_intervalSlider.BindEdit(&m_interval, 1);
-  // The slider's button: a square as high as the edit against its right edge.
-  RECT r{};
-  ::GetWindowRect(m_interval.GetHandle(), &r);
-  ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
-  const int side = r.bottom - r.top;
-  m_intervalPopup.SetStyle(KxWFlatButton::kPopup, 0);
-  if (m_intervalPopup.Create(m_hWnd, WS_CHILD | WS_VISIBLE, 0, kIntervalPopup, "", r.right, r.top, side, side))
-    m_intervalPopup.SetPopup(&m_intervalSlider);
+  m_interval.edit.SetRealFormat(1, kMaxInterval, kMinInterval, kFallbackInterval, 0, "%.1f");
+  SetControlFont(m_interval.edit.GetHandle());
+  m_interval.edit.SetUnitText("mm");
+  // The slider's button is not in the template.
+  m_interval.CreatePopup(m_hWnd, kIntervalPopup, 1);
   return PKWToolOptionView::OnInitDialog();
 }
 
@@ -58,7 +39,7 @@ void PKWSelectObjectOptionView::Refresh() {
   ::CheckDlgButton(m_hWnd, kGuideSnapRuler, p->guideSnapRuler ? BST_CHECKED : BST_UNCHECKED);
   ::CheckDlgButton(m_hWnd, kAllLayers, p->allLayers ? BST_CHECKED : BST_UNCHECKED);
   // The interval stays enabled whatever the snapping holds.
-  m_interval.SetReal(p->snapInterval.GetData(), nullptr);
+  m_interval.edit.SetReal(p->snapInterval.GetData(), nullptr);
 }
 
 int PKWSelectObjectOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, LRESULT* result) {
@@ -71,7 +52,7 @@ int PKWSelectObjectOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM
     field = ::IsDlgButtonChecked(m_hWnd, id) == BST_CHECKED ? 1 : 0;
   } else if (code == EN_CHANGE && id == kInterval) {
     double value = 0;
-    m_interval.GetReal(&value, 0);
+    m_interval.edit.GetReal(&value, 0);
     p->snapInterval.Set(value, KxLength::kUnitKeep, 0.0);
   } else {
     return 0;

@@ -4,8 +4,7 @@
 #pragma once
 
 #include "KxWEdit.h"
-#include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -18,14 +17,12 @@ public:
   enum : int { kRulerContinuous = 1231, kGuideSnapRuler = 1246, kInterval = 1247, kAllLayers = 1316, kIntervalPopup = 100 };
 
   PKWSelectObjectOptionView();
-  ~PKWSelectObjectOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
 
-  KxWEdit& IntervalEdit() { return m_interval; }
+  KxWEdit& IntervalEdit() { return m_interval.edit; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -33,9 +30,7 @@ protected:
 private:
   PKSelectObjectParam* Param() const;
 
-  KxWEdit m_interval;
-  KxWPopupSlider m_intervalSlider;
-  KxWFlatButton m_intervalPopup;
+  PKOptionValueRow m_interval;
 };
 
 }  // namespace PKTOOL

@@ -38,15 +38,12 @@ void CentreAt(HWND view, HWND child, int y) {
 }  // namespace
 
 PKWSelectSettingOptionView::PKWSelectSettingOptionView()
-    : PKWToolOptionView(3),
+    : PKWToolOptionView(3, kTemplate),
       m_tools{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck)},
       m_modes{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
               KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck)},
       m_shrink{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
-               KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck)},
-      m_powerPopup(KxWFlatButton::kPopup) {}
-
-PKWSelectSettingOptionView::~PKWSelectSettingOptionView() = default;
+               KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck)} {}
 
 PKSelectParam* PKWSelectSettingOptionView::Param() const { return ToolParam<PKSelectParam>(); }
 
@@ -67,8 +64,8 @@ void PKWSelectSettingOptionView::BindControls() {
     RegisterControl(&m_modes[i], kFirstMode + i);
     RegisterControl(&m_shrink[i], kFirstShrink + i);
   }
-  RegisterControl(&m_power, kPower);
-  RegisterControl(&m_powerPopup, kPowerPopup);
+  RegisterControl(&m_power.edit, kPower);
+  RegisterControl(&m_power.popup, kPowerPopup);
 }
 
 int PKWSelectSettingOptionView::OnInitDialog() {
@@ -77,10 +74,10 @@ int PKWSelectSettingOptionView::OnInitDialog() {
     SetupCheckButton(m_modes[i], kModeBitmaps[i], kModeHints[i]);
     SetupCheckButton(m_shrink[i], kShrinkBitmaps[i], kShrinkHints[i]);
   }
-  m_power.SetRealFormat(1, kMaxPower, kMinPower, kFallbackPower, 0, "%.1f");
-  SetControlFont(m_power.GetHandle());
-  m_power.SetUnitText("mm");
-  BindSliderButton(m_power, m_powerSlider, m_powerPopup, 1, 10);
+  m_power.edit.SetRealFormat(1, kMaxPower, kMinPower, kFallbackPower, 0, "%.1f");
+  SetControlFont(m_power.edit.GetHandle());
+  m_power.edit.SetUnitText("mm");
+  m_power.BindPopup(1, 10);
   return PKWToolOptionView::OnInitDialog();
 }
 
@@ -95,24 +92,18 @@ void PKWSelectSettingOptionView::ShowMode(int mode) {
   for (int i = 0; i < 4; ++i) m_modes[i].SetCheck(i == mode ? 1 : 0, 1);
 }
 
-void PKWSelectSettingOptionView::EnablePower(bool enable) {
-  ::EnableWindow(m_power.GetHandle(), enable ? TRUE : FALSE);
-  if (m_powerSlider.GetHandle()) ::EnableWindow(m_powerSlider.GetHandle(), enable ? TRUE : FALSE);
-  ::EnableWindow(m_powerPopup.GetHandle(), enable ? TRUE : FALSE);
-}
-
 void PKWSelectSettingOptionView::ShowShrinkType(int type) {
   for (int i = 0; i < 4; ++i) m_shrink[i].SetCheck(i == type ? 1 : 0, 1);
   const bool boxEnabled = IsMagicWand() || type != 0;
   EnableItem(m_hWnd, kPowerUse, boxEnabled);
   const PKSelectParam* p = Param();
-  EnablePower(boxEnabled && p && p->effectPowerOn);
+  m_power.Enable(boxEnabled && p && p->effectPowerOn);
 }
 
 void PKWSelectSettingOptionView::LayOutRows(bool shrinkRow) {
-  const RECT power = ChildRect(m_hWnd, m_power.GetHandle());
+  const RECT power = ChildRect(m_hWnd, m_power.edit.GetHandle());
   const int centre = (power.top + power.bottom) / 2;
-  for (HWND child : {::GetDlgItem(m_hWnd, kPowerUse), m_power.GetHandle(), m_powerPopup.GetHandle()}) {
+  for (HWND child : {::GetDlgItem(m_hWnd, kPowerUse), m_power.edit.GetHandle(), m_power.popup.GetHandle()}) {
     CentreAt(m_hWnd, child, centre);
     if (child) ::ShowWindow(child, SW_SHOWNA);
   }
@@ -139,7 +130,7 @@ void PKWSelectSettingOptionView::Refresh() {
   for (KxWFlatButton& b : m_tools) ::ShowWindow(b.GetHandle(), IsMagicWand() ? SW_HIDE : SW_SHOWNA);
   ShowShrinkType(p->selectionMode);
   SetChecked(m_hWnd, kPowerUse, p->effectPowerOn);
-  m_power.SetReal(p->effectPower, nullptr);
+  m_power.edit.SetReal(p->effectPower, nullptr);
   LayOutRows((p->GetFlags() & PKSelectParam::kFlagSelectionModes) && !IsMagicWand());
 }
 
@@ -172,9 +163,9 @@ int PKWSelectSettingOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARA
     ShowShrinkType(p->selectionMode);
   } else if (id == kPowerUse) {
     p->effectPowerOn = IsChecked(m_hWnd, kPowerUse) ? 1 : 0;
-    EnablePower(p->effectPowerOn != 0);
+    m_power.Enable(p->effectPowerOn != 0);
   } else if (id == kPower) {
-    p->effectPower = QuietReal(m_power);
+    p->effectPower = QuietReal(m_power.edit);
   } else {
     return 0;
   }

@@ -6,7 +6,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -20,9 +20,7 @@ public:
                kPowerPopup = 1421, kFirstShrink = 1517, kRowGap = 12 };
 
   PKWSelectSettingOptionView();
-  ~PKWSelectSettingOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
@@ -40,8 +38,8 @@ public:
   const KxWFlatButton& ToolButton(int index) const { return m_tools[index]; }
   const KxWFlatButton& ModeButton(int mode) const { return m_modes[mode]; }
   const KxWFlatButton& ShrinkButton(int type) const { return m_shrink[type]; }
-  KxWEdit& PowerEdit() { return m_power; }
-  const KxWFlatButton& PowerPopup() const { return m_powerPopup; }
+  KxWEdit& PowerEdit() { return m_power.edit; }
+  const KxWFlatButton& PowerPopup() const { return m_power.popup; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -50,15 +48,12 @@ private:
   PKSelectParam* Param() const;
   bool IsMagicWand() const;
   void ShowMode(int mode);
-  void EnablePower(bool enable);
   void LayOutRows(bool shrinkRow);
 
   KxWFlatButton m_tools[2];
   KxWFlatButton m_modes[4];
   KxWFlatButton m_shrink[4];
-  KxWEdit m_power;
-  KxWPopupSlider m_powerSlider;
-  KxWFlatButton m_powerPopup;
+  PKOptionValueRow m_power;
 };
 
 }  // namespace PKTOOL

@@ -6,10 +6,8 @@
 
 namespace PKTOOL {
 
-PKWSettingOptionView::PKWSettingOptionView(int viewKind)
-    : PKWToolOptionView(viewKind), m_menuButton(KxWFlatButton::kArrowFace) {}
-
-PKWSettingOptionView::~PKWSettingOptionView() = default;
+PKWSettingOptionView::PKWSettingOptionView(int viewKind, UINT templateId)
+    : PKWToolOptionView(viewKind, templateId), m_menuButton(KxWFlatButton::kArrowFace) {}
 
 void PKWSettingOptionView::BindControls() { RegisterControl(&m_menuButton, kMenuButton); }
 

@@ -14,10 +14,8 @@ public:
   enum : int { kMenuButton = 1480 };
   enum : UINT { kTemplate = 972 };
 
-  explicit PKWSettingOptionView(int viewKind);
-  ~PKWSettingOptionView() override;
+  explicit PKWSettingOptionView(int viewKind, UINT templateId = kTemplate);
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   // Shows the setting menu at the button's bottom-left corner and runs the
   // chosen command.

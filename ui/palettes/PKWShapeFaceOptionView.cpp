@@ -20,24 +20,22 @@ bool IsFaceKind(int kind) { return kind >= kToolKindShapeRect && kind <= kToolKi
 }  // namespace
 
 PKWShapeFaceOptionView::PKWShapeFaceOptionView()
-    : PKWToolOptionView(38), m_horzPopup(KxWFlatButton::kPopup), m_vertPopup(KxWFlatButton::kPopup) {}
-
-PKWShapeFaceOptionView::~PKWShapeFaceOptionView() = default;
+    : PKWToolOptionView(38, kTemplate) {}
 
 PKShapeParam* PKWShapeFaceOptionView::Param() const { return ToolParam<PKShapeParam>(); }
 
 void PKWShapeFaceOptionView::BindControls() {
-  RegisterControls({{&m_horz, kHorzRate}, {&m_horzPopup, kHorzPopup}, {&m_vert, kVertRate},
-                    {&m_vertPopup, kVertPopup}});
+  RegisterControls({{&m_horz.edit, kHorzRate}, {&m_horz.popup, kHorzPopup}, {&m_vert.edit, kVertRate},
+                    {&m_vert.popup, kVertPopup}});
 }
 
 int PKWShapeFaceOptionView::OnInitDialog() {
-  for (KxWEdit* edit : {&m_horz, &m_vert}) {
+  for (KxWEdit* edit : {&m_horz.edit, &m_vert.edit}) {
     edit->SetRealFormat(1, kMaxRate, kMinRate, kFallbackRate, 0, "%.1f");
     SetControlFont(edit->GetHandle());
   }
-  BindSliderButton(m_horz, m_horzSlider, m_horzPopup, 1, m_horzSlider.m_nPageStep);
-  BindSliderButton(m_vert, m_vertSlider, m_vertPopup, 1, m_vertSlider.m_nPageStep);
+  m_horz.BindPopup(1);
+  m_vert.BindPopup(1);
   return PKWToolOptionView::OnInitDialog();
 }
 
@@ -51,8 +49,8 @@ void PKWShapeFaceOptionView::Refresh() {
   SetChecked(m_hWnd, kRateLock, p->proportionLock);
   EnableRatioRow(p->proportionLock != 0);
   SetChecked(m_hWnd, kStartCenter, p->startAtCentre);
-  m_horz.SetReal(p->horizontalRate, nullptr);
-  m_vert.SetReal(p->verticalRate, nullptr);
+  m_horz.edit.SetReal(p->horizontalRate, nullptr);
+  m_vert.edit.SetReal(p->verticalRate, nullptr);
   SetChecked(m_hWnd, kEnableRotate, p->enableRotate);
   EnableItem(m_hWnd, kAngleLock, p->enableRotate != 0);
   SetChecked(m_hWnd, kAngleLock, p->angleLock);
@@ -84,9 +82,9 @@ int PKWShapeFaceOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, L
   } else if (code == BN_CLICKED && id == kFillClose) {
     p->fillClosed = checked;
   } else if (code == EN_CHANGE && id == kHorzRate) {
-    p->horizontalRate = QuietReal(m_horz);
+    p->horizontalRate = QuietReal(m_horz.edit);
   } else if (code == EN_CHANGE && id == kVertRate) {
-    p->verticalRate = QuietReal(m_vert);
+    p->verticalRate = QuietReal(m_vert.edit);
   } else {
     return 0;
   }

@@ -6,7 +6,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -22,16 +22,14 @@ public:
   };
 
   PKWShapeFaceOptionView();
-  ~PKWShapeFaceOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
   // The fill check box follows the layer; nothing without one.
   void OnLayerChanged(PKLayer* layer) override;
-  KxWEdit& HorzEdit() { return m_horz; }
-  KxWEdit& VertEdit() { return m_vert; }
+  KxWEdit& HorzEdit() { return m_horz.edit; }
+  KxWEdit& VertEdit() { return m_vert.edit; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -40,9 +38,7 @@ private:
   PKShapeParam* Param() const;
   void EnableRatioRow(bool enable);
 
-  KxWEdit m_horz, m_vert;
-  KxWPopupSlider m_horzSlider, m_vertSlider;
-  KxWFlatButton m_horzPopup, m_vertPopup;
+  PKOptionValueRow m_horz, m_vert;
 };
 
 }  // namespace PKTOOL

@@ -34,11 +34,7 @@ void SetLength(KxLength& length, double value) { length.Set(value, KxLength::kUn
 }  // namespace
 
 PKWShapeGeneralOptionView::PKWShapeGeneralOptionView()
-    : PKWToolOptionView(36),
-      m_sizePopup(KxWFlatButton::kPopup),
-      m_taperInPopup(KxWFlatButton::kPopup),
-      m_taperOutPopup(KxWFlatButton::kPopup),
-      m_pointsPopup(KxWFlatButton::kPopup) {}
+    : PKWToolOptionView(36, kTemplate) {}
 
 PKWShapeGeneralOptionView::~PKWShapeGeneralOptionView() {
   if (m_preview && m_preview->GetHandle() && ::IsWindow(m_preview->GetHandle())) ::DestroyWindow(m_preview->GetHandle());
@@ -48,28 +44,30 @@ PKWShapeGeneralOptionView::~PKWShapeGeneralOptionView() {
 PKShapeParam* PKWShapeGeneralOptionView::Param() const { return ToolParam<PKShapeParam>(); }
 
 KxWEdit& PKWShapeGeneralOptionView::Edit(int id) {
-  return id == kSize ? m_size : id == kTaperIn ? m_taperIn : id == kTaperOut ? m_taperOut : m_points;
+  return id == kSize       ? m_size.edit
+         : id == kTaperIn  ? m_taperIn.edit
+         : id == kTaperOut ? m_taperOut.edit
+                           : m_points.edit;
 }
 
 void PKWShapeGeneralOptionView::BindControls() {
-  RegisterControls({{&m_size, kSize}, {&m_sizePopup, kSizePopup}, {&m_taperIn, kTaperIn},
-                    {&m_taperInPopup, kTaperInPopup}, {&m_taperOut, kTaperOut}, {&m_taperOutPopup, kTaperOutPopup},
-                    {&m_points, kPoints}, {&m_pointsPopup, kPointsPopup}});
+  RegisterControls({{&m_size.edit, kSize}, {&m_size.popup, kSizePopup}, {&m_taperIn.edit, kTaperIn},
+                    {&m_taperIn.popup, kTaperInPopup}, {&m_taperOut.edit, kTaperOut},
+                    {&m_taperOut.popup, kTaperOutPopup}, {&m_points.edit, kPoints}, {&m_points.popup, kPointsPopup}});
 }
 
 int PKWShapeGeneralOptionView::OnInitDialog() {
-  m_size.SetRealFormat(1, 10.0, 0.1, 0.5, 0, "%.1f");
-  m_size.SetUnitText("mm");
-  for (KxWEdit* taper : {&m_taperIn, &m_taperOut}) {
+  m_size.edit.SetRealFormat(1, 10.0, 0.1, 0.5, 0, "%.1f");
+  m_size.edit.SetUnitText("mm");
+  for (KxWEdit* taper : {&m_taperIn.edit, &m_taperOut.edit}) {
     taper->SetRealFormat(1, 20.0, 0.0, 5.0, 0, "%.1f");
     taper->SetUnitText("mm");
   }
-  m_points.SetRealFormat(0, 32, 3, 5, 0, "%d");
-  for (KxWEdit* edit : {&m_size, &m_taperIn, &m_taperOut, &m_points}) SetControlFont(edit->GetHandle());
-  BindSliderButton(m_size, m_sizeSlider, m_sizePopup, 1, m_sizeSlider.m_nPageStep);
-  BindSliderButton(m_taperIn, m_taperInSlider, m_taperInPopup, 1, m_taperInSlider.m_nPageStep);
-  BindSliderButton(m_taperOut, m_taperOutSlider, m_taperOutPopup, 1, m_taperOutSlider.m_nPageStep);
-  BindSliderButton(m_points, m_pointsSlider, m_pointsPopup, 1, m_pointsSlider.m_nPageStep);
+  m_points.edit.SetRealFormat(0, 32, 3, 5, 0, "%d");
+  for (PKOptionValueRow* row : {&m_size, &m_taperIn, &m_taperOut, &m_points}) {
+    SetControlFont(row->edit.GetHandle());
+    row->BindPopup(1);
+  }
   const HWND power = ::GetDlgItem(m_hWnd, kMagnetPower);
   for (int i = 0; i < 3; ++i) {
     KxString text;
@@ -125,10 +123,10 @@ void PKWShapeGeneralOptionView::PackRows() {
   auto item = [&](int id) { return ::GetDlgItem(m_hWnd, id); };
   const bool tapers = (p->general.flags & PKBrushGeneralParam::kTapers) != 0;
   const bool magnet = (p->general.flags & PKBrushGeneralParam::kMagnet) != 0;
-  place({item(kPointsLabel), item(kPoints), m_pointsSlider.GetHandle(), item(kPointsPopup)},
+  place({item(kPointsLabel), item(kPoints), m_points.slider.GetHandle(), item(kPointsPopup)},
         tool->kind == kToolKindShapePolygon);
-  place({item(kTaperInOn), item(kTaperIn), m_taperInSlider.GetHandle(), item(kTaperInPopup)}, tapers);
-  place({item(kTaperOutOn), item(kTaperOut), m_taperOutSlider.GetHandle(), item(kTaperOutPopup)}, tapers);
+  place({item(kTaperInOn), item(kTaperIn), m_taperIn.slider.GetHandle(), item(kTaperInPopup)}, tapers);
+  place({item(kTaperOutOn), item(kTaperOut), m_taperOut.slider.GetHandle(), item(kTaperOutPopup)}, tapers);
   place({item(kMagnetOn), item(kMagnetPower)}, magnet);
   ShowMagnetRow();
 }
@@ -140,10 +138,10 @@ void PKWShapeGeneralOptionView::Refresh() {
   SetChecked(m_hWnd, kTaperInOn, general.taperInOn);
   SetChecked(m_hWnd, kTaperOutOn, general.taperOutOn);
   SetChecked(m_hWnd, kMagnetOn, general.magnetOn);
-  m_size.SetReal(general.brushSize.GetData(), nullptr);
-  m_taperIn.SetReal(general.taperInLength.GetData(), nullptr);
-  m_taperOut.SetReal(general.taperOutLength.GetData(), nullptr);
-  m_points.SetInt(static_cast<int>(p->polygonCorners));
+  m_size.edit.SetReal(general.brushSize.GetData(), nullptr);
+  m_taperIn.edit.SetReal(general.taperInLength.GetData(), nullptr);
+  m_taperOut.edit.SetReal(general.taperOutLength.GetData(), nullptr);
+  m_points.edit.SetInt(static_cast<int>(p->polygonCorners));
   if (general.magnetPower >= 1 && general.magnetPower <= 3)
     ::SendDlgItemMessageA(m_hWnd, kMagnetPower, CB_SETCURSEL, static_cast<WPARAM>(general.magnetPower - 1), 0);
   UpdatePreview();
@@ -171,14 +169,14 @@ int PKWShapeGeneralOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM
   PKBrushGeneralParam& general = p->general;
   const int id = LOWORD(wParam), code = HIWORD(wParam);
   if (code == EN_CHANGE && id == kSize) {
-    SetLength(general.brushSize, QuietReal(m_size));
+    SetLength(general.brushSize, QuietReal(m_size.edit));
     UpdatePreview();
   } else if (code == EN_CHANGE && id == kTaperIn) {
-    SetLength(general.taperInLength, QuietReal(m_taperIn));
+    SetLength(general.taperInLength, QuietReal(m_taperIn.edit));
   } else if (code == EN_CHANGE && id == kTaperOut) {
-    SetLength(general.taperOutLength, QuietReal(m_taperOut));
+    SetLength(general.taperOutLength, QuietReal(m_taperOut.edit));
   } else if (code == EN_CHANGE && id == kPoints) {
-    p->polygonCorners = static_cast<uint32_t>(QuietInt(m_points));
+    p->polygonCorners = static_cast<uint32_t>(QuietInt(m_points.edit));
   } else if (code == BN_CLICKED && id == kTaperInOn) {
     general.taperInOn = IsChecked(m_hWnd, kTaperInOn) ? 1 : 0;
   } else if (code == BN_CLICKED && id == kTaperOutOn) {

@@ -10,7 +10,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -30,7 +30,6 @@ public:
   PKWShapeGeneralOptionView();
   ~PKWShapeGeneralOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
@@ -48,9 +47,7 @@ private:
   void PackRows();
   void ShowMagnetRow();
 
-  KxWEdit m_size, m_taperIn, m_taperOut, m_points;
-  KxWPopupSlider m_sizeSlider, m_taperInSlider, m_taperOutSlider, m_pointsSlider;
-  KxWFlatButton m_sizePopup, m_taperInPopup, m_taperOutPopup, m_pointsPopup;
+  PKOptionValueRow m_size, m_taperIn, m_taperOut, m_points;
   std::unique_ptr<PKWPenHeadCtrl> m_preview;
 };
 

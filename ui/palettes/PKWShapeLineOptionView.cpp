@@ -21,9 +21,7 @@ PKLayer* ActivePageCurrentLayer() {
   return view ? view->GetCurrentLayer() : nullptr;
 }
 
-PKWShapeLineOptionView::PKWShapeLineOptionView() : PKWToolOptionView(37) {}
-
-PKWShapeLineOptionView::~PKWShapeLineOptionView() = default;
+PKWShapeLineOptionView::PKWShapeLineOptionView() : PKWToolOptionView(37, kTemplate) {}
 
 PKShapeParam* PKWShapeLineOptionView::Param() const { return ToolParam<PKShapeParam>(); }
 

@@ -16,9 +16,7 @@ public:
   enum : int { kAngleLock = 1233, kSpline = 1234, kFillClose = 1243 };
 
   PKWShapeLineOptionView();
-  ~PKWShapeLineOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void Refresh() override;
   // The fill check box follows the layer (polyline only); nothing without one.
   void OnLayerChanged(PKLayer* layer) override;

@@ -30,12 +30,10 @@ void SetPicture(KxWFlatButton& button, int bitmapId) {
 }  // namespace
 
 PKWShapeSettingOptionView::PKWShapeSettingOptionView()
-    : PKWSettingOptionView(35),
+    : PKWSettingOptionView(35, kShapeTemplate),
       m_shapes{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
                KxWFlatButton(KxWFlatButton::kCheck)},
       m_ruler(KxWFlatButton::kCheck) {}
-
-PKWShapeSettingOptionView::~PKWShapeSettingOptionView() = default;
 
 PKShapeParam* PKWShapeSettingOptionView::Param() const { return ToolParam<PKShapeParam>(); }
 

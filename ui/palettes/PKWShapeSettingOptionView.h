@@ -18,9 +18,7 @@ public:
   enum : int { kFirstShape = 1566, kSecondShape = 1567, kThirdShape = 1565, kRulerToggle = 1562 };
 
   PKWShapeSettingOptionView();
-  ~PKWShapeSettingOptionView() override;
 
-  UINT GetTemplateId() override { return kShapeTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   // The group's pictures with the tool's own shape checked, and the toggle.

@@ -11,9 +11,8 @@ public:
   enum : UINT { kTemplate = 919 };
   enum : int { kFolderCheck = 1492 };
 
-  PKWTextOptionView() : PKWToolOptionView(23) {}
+  PKWTextOptionView() : PKWToolOptionView(23, kTemplate) {}
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override { RegisterControl(&m_folder, kFolderCheck); }
   void Refresh() override;
 

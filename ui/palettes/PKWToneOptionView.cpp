@@ -24,23 +24,22 @@ constexpr int kMaxAngle = 359, kMinAngle = 0, kFallbackAngle = 45;
 const double PKWToneOptionView::kPresetLines[kPresetCount] = {27.5, 30.0, 32.5, 42.5, 50.0,
                                                                55.0, 60.0, 65.0, 70.0, 85.0};
 
-PKWToneOptionView::PKWToneOptionView() : PKWToolOptionView(46), m_anglePopup(KxWFlatButton::kPopup) {}
-
-PKWToneOptionView::~PKWToneOptionView() = default;
+PKWToneOptionView::PKWToneOptionView() : PKWToolOptionView(46, kTemplate) {}
 
 PKToneParam* PKWToneOptionView::Param() const { return GetGradationToneParam(tool); }
 
 void PKWToneOptionView::BindControls() {
-  RegisterControls({{&m_lines, kLines}, {&m_angle, kAngle}, {&m_preset, kPresetButton}, {&m_anglePopup, kAnglePopup}});
+  RegisterControls({{&m_lines, kLines}, {&m_angle.edit, kAngle}, {&m_preset, kPresetButton},
+                    {&m_angle.popup, kAnglePopup}});
 }
 
 int PKWToneOptionView::OnInitDialog() {
   m_lines.SetRealFormat(1, kMaxLines, kMinLines, kFallbackLines, 0, "%.1f");
   SetControlFont(m_lines.GetHandle());
-  m_angle.SetRealFormat(0, kMaxAngle, kMinAngle, kFallbackAngle, 0, "%d");
-  SetControlFont(m_angle.GetHandle());
+  m_angle.edit.SetRealFormat(0, kMaxAngle, kMinAngle, kFallbackAngle, 0, "%d");
+  SetControlFont(m_angle.edit.GetHandle());
   m_preset.SetStyle(KxWFlatButton::kArrowFace, 0);
-  BindSliderButton(m_angle, m_angleSlider, m_anglePopup, 0, 45);
+  m_angle.BindPopup(0, 45);
   return PKWToolOptionView::OnInitDialog();
 }
 
@@ -48,7 +47,7 @@ void PKWToneOptionView::Refresh() {
   PKToneParam* p = Param();
   if (!p) return;
   m_lines.SetReal(p->screenRuling, nullptr);
-  m_angle.SetInt(p->screenAngle);
+  m_angle.edit.SetInt(p->screenAngle);
 }
 
 void PKWToneOptionView::ShowPresetMenu() {
@@ -93,7 +92,7 @@ int PKWToneOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, LRESUL
   if (code == EN_CHANGE && id == kLines) {
     p->screenRuling = QuietReal(m_lines);
   } else if (code == EN_CHANGE && id == kAngle) {
-    p->screenAngle = QuietInt(m_angle);
+    p->screenAngle = QuietInt(m_angle.edit);
   } else {
     return 0;
   }

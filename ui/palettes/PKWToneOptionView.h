@@ -4,7 +4,7 @@
 
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
-#include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 namespace PKTOOL {
@@ -20,9 +20,7 @@ public:
   static const double kPresetLines[kPresetCount];
 
   PKWToneOptionView();
-  ~PKWToneOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
@@ -35,7 +33,7 @@ public:
   void ChoosePreset(int entry);
 
   KxWEdit& LinesEdit() { return m_lines; }
-  KxWEdit& AngleEdit() { return m_angle; }
+  KxWEdit& AngleEdit() { return m_angle.edit; }
 
 protected:
   int OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -43,10 +41,9 @@ protected:
 private:
   PKToneParam* Param() const;
 
-  KxWEdit m_lines, m_angle;
+  KxWEdit m_lines;
   KxWFlatButton m_preset;
-  KxWPopupSlider m_angleSlider;
-  KxWFlatButton m_anglePopup;
+  PKOptionValueRow m_angle;
 };
 
 }  // namespace PKTOOL

@@ -44,7 +44,8 @@ BOOL CALLBACK EnableChildWindowProc(HWND child, LPARAM enable) {
 
 }  // namespace
 
-PKWToolOptionView::PKWToolOptionView(int viewKind) : m_viewKind(viewKind) {}
+PKWToolOptionView::PKWToolOptionView(int viewKind, UINT templateId)
+    : m_viewKind(viewKind), m_templateId(templateId) {}
 
 PKWToolOptionView::~PKWToolOptionView() { Destroy(); }
 

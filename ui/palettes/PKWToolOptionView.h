@@ -30,10 +30,12 @@ public:
   // A view narrower than this keeps this width.
   enum : int { kMinWidth = 140, kMargin = 5, kDetailTail = 6 };
 
-  explicit PKWToolOptionView(int viewKind = 0);
+  // The view's dialog is made from its kind's template; the base's own is the
+  // one line of a tool without options.
+  explicit PKWToolOptionView(int viewKind = 0, UINT templateId = kNothingTemplate);
   ~PKWToolOptionView() override;
 
-  UINT GetTemplateId() override { return kNothingTemplate; }
+  UINT GetTemplateId() final { return m_templateId; }
   // Makes the view's window as a hidden child of the palette; 1 on success.
   int CreateView(HWND palette);
   int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
@@ -84,9 +86,9 @@ protected:
   P* ToolParam() const {
     return dynamic_cast<P*>(AnyToolParam());
   }
-  // Destroys the windows a view made beside its dialog's own controls (popup
-  // sliders' buttons, previews, graphs) while they still exist; null entries
-  // are skipped.
+  // Destroys the windows a view made beside its dialog's own controls
+  // (previews, graphs; a value row destroys its own button) while they still
+  // exist; null entries are skipped.
   static void DestroyOwnWindows(std::initializer_list<const KxWindow*> windows);
 
   // A view's own handling of its messages (its controls' commands); not
@@ -98,6 +100,7 @@ protected:
 private:
   PKToolParam* AnyToolParam() const;
 
+  UINT m_templateId;
   KxString m_title;
 };
 

@@ -10,10 +10,8 @@
 
 namespace PKTOOL {
 
-PKWVariantSettingOptionView::PKWVariantSettingOptionView(int viewKind)
-    : PKWSettingOptionView(viewKind), m_nameButton(KxWFlatButton::kFramed) {}
-
-PKWVariantSettingOptionView::~PKWVariantSettingOptionView() = default;
+PKWVariantSettingOptionView::PKWVariantSettingOptionView(int viewKind, UINT templateId)
+    : PKWSettingOptionView(viewKind, templateId), m_nameButton(KxWFlatButton::kFramed) {}
 
 void PKWVariantSettingOptionView::BindControls() {
   PKWSettingOptionView::BindControls();

@@ -19,29 +19,19 @@ constexpr int kPowerPageStep = 5;
 
 void SetLength(KxLength& length, double value) { length.Set(value, KxLength::kUnitKeep, 0.0); }
 
-void DestroyPopup(PKOptionValueRow& row) {
-  if (row.popup.GetHandle() && ::IsWindow(row.popup.GetHandle())) ::DestroyWindow(row.popup.GetHandle());
-}
-
-void EnableRow(HWND, PKOptionValueRow& row, bool enable) {
-  ::EnableWindow(row.edit.GetHandle(), enable ? TRUE : FALSE);
-  if (row.slider.GetHandle()) ::EnableWindow(row.slider.GetHandle(), enable ? TRUE : FALSE);
-  if (row.popup.GetHandle()) ::EnableWindow(row.popup.GetHandle(), enable ? TRUE : FALSE);
-}
-
 // A real row: range, fallback, format and unit; its popup made beside it.
 void SetupReal(HWND view, PKOptionValueRow& row, int popupId, double min, double max, double fallback,
                const char* format, const char* unit) {
   row.edit.SetRealFormat(1, max, min, fallback, 0, format);
   SetControlFont(row.edit.GetHandle());
   if (unit) row.edit.SetUnitText(unit);
-  CreateSliderButton(view, popupId, row.edit, row.slider, row.popup, 1, row.slider.m_nPageStep);
+  row.CreatePopup(view, popupId, 1);
 }
 
 void SetupInt(HWND view, PKOptionValueRow& row, int popupId, int min, int max, int fallback) {
   row.edit.SetRealFormat(0, max, min, fallback, 0, "%d");
   SetControlFont(row.edit.GetHandle());
-  CreateSliderButton(view, popupId, row.edit, row.slider, row.popup, 0, kPowerPageStep);
+  row.CreatePopup(view, popupId, 0, kPowerPageStep);
 }
 
 void FillPowerCombo(HWND combo) {
@@ -60,11 +50,7 @@ const int PKWVectorLineVolumeOptionView::kModeRadios[kModeCount] = {1500, 1506, 
 const int PKWVectorLineVolumeOptionView::kModeEdits[kModeCount] = {1503, 1508, 1504, 1564, 1505};
 const int PKWVectorLineVolumeOptionView::kModePopups[kModeCount] = {101, 102, 103, 104, 105};
 
-PKWVectorLineVolumeOptionView::PKWVectorLineVolumeOptionView() : PKWFilterToolOptionView(43) {}
-
-PKWVectorLineVolumeOptionView::~PKWVectorLineVolumeOptionView() {
-  for (int i = kModeCount - 1; i >= 0; --i) DestroyPopup(m_rows[i]);
-}
+PKWVectorLineVolumeOptionView::PKWVectorLineVolumeOptionView() : PKWFilterToolOptionView(43, kTemplate) {}
 
 PKFilterToolParam* PKWVectorLineVolumeOptionView::GetToolParam(PKTool* t) const {
   return t ? dynamic_cast<PKLineVolumeParam*>(t->GetParam()) : nullptr;
@@ -89,7 +75,7 @@ int PKWVectorLineVolumeOptionView::OnInitDialog() {
 void PKWVectorLineVolumeOptionView::ShowMode(int mode) {
   for (int i = 0; i < kModeCount; ++i) {
     SetChecked(m_hWnd, kModeRadios[i], i == mode ? 1 : 0);
-    EnableRow(m_hWnd, m_rows[i], i == mode);
+    m_rows[i].Enable(i == mode);
   }
 }
 
@@ -143,11 +129,7 @@ const int PKWVectorSmoothOptionView::kChecks[kRowCount] = {kUseConnect, kUseSmoo
 const int PKWVectorSmoothOptionView::kEdits[kRowCount] = {kConnectPower, kSmoothPower, kDustSize};
 const int PKWVectorSmoothOptionView::kPopups[kRowCount] = {101, 102, 103};
 
-PKWVectorSmoothOptionView::PKWVectorSmoothOptionView() : PKWFilterToolOptionView(44) {}
-
-PKWVectorSmoothOptionView::~PKWVectorSmoothOptionView() {
-  for (int i = kRowCount - 1; i >= 0; --i) DestroyPopup(m_rows[i]);
-}
+PKWVectorSmoothOptionView::PKWVectorSmoothOptionView() : PKWFilterToolOptionView(44, kTemplate) {}
 
 PKFilterToolParam* PKWVectorSmoothOptionView::GetToolParam(PKTool* t) const {
   return t ? dynamic_cast<PKVectorSmoothParam*>(t->GetParam()) : nullptr;
@@ -167,8 +149,6 @@ int PKWVectorSmoothOptionView::OnInitDialog() {
   return PKWFilterToolOptionView::OnInitDialog();
 }
 
-void PKWVectorSmoothOptionView::EnableRow(int row, bool enable) { PKTOOL::EnableRow(m_hWnd, m_rows[row], enable); }
-
 void PKWVectorSmoothOptionView::Refresh() {
   PKWFilterToolOptionView::Refresh();
   PKVectorSmoothParam* p = Smooth();
@@ -176,7 +156,7 @@ void PKWVectorSmoothOptionView::Refresh() {
   const int32_t flags[kRowCount] = {p->useConnect, p->useSmooth, p->useDust};
   for (int i = 0; i < kRowCount; ++i) {
     SetChecked(m_hWnd, kChecks[i], flags[i]);
-    EnableRow(i, flags[i] != 0);
+    m_rows[i].Enable(flags[i] != 0);
   }
   m_rows[0].edit.SetInt(p->connectPower);
   m_rows[1].edit.SetInt(p->smoothPower);
@@ -193,7 +173,7 @@ int PKWVectorSmoothOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM
   for (int i = 0; i < kRowCount && !handled; ++i) {
     if (code == BN_CLICKED && id == kChecks[i]) {
       *flags[i] = IsChecked(m_hWnd, id) ? 1 : 0;
-      EnableRow(i, *flags[i] != 0);
+      m_rows[i].Enable(*flags[i] != 0);
       handled = 1;
     }
   }
@@ -217,12 +197,7 @@ int PKWVectorSmoothOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM
 
 const int PKWVectorPushOptionView::kModeRadios[kModeCount] = {1506, 1507, 1508, 1509};
 
-PKWVectorPushOptionView::PKWVectorPushOptionView() : PKWToolOptionView(45) {}
-
-PKWVectorPushOptionView::~PKWVectorPushOptionView() {
-  DestroyPopup(m_power);
-  DestroyPopup(m_size);
-}
+PKWVectorPushOptionView::PKWVectorPushOptionView() : PKWToolOptionView(45, kTemplate) {}
 
 PKVectorPushParam* PKWVectorPushOptionView::GetToolParam(PKTool* t) const {
   return t ? dynamic_cast<PKVectorPushParam*>(t->GetParam()) : nullptr;
@@ -242,7 +217,7 @@ int PKWVectorPushOptionView::OnInitDialog() {
 
 void PKWVectorPushOptionView::ShowMode(int mode) {
   for (int i = 0; i < kModeCount; ++i) SetChecked(m_hWnd, kModeRadios[i], i == mode ? 1 : 0);
-  EnableRow(m_hWnd, m_power, mode != 3);
+  m_power.Enable(mode != 3);
 }
 
 void PKWVectorPushOptionView::Refresh() {

@@ -25,9 +25,7 @@ public:
   static const int kModeRadios[kModeCount], kModeEdits[kModeCount], kModePopups[kModeCount];
 
   PKWVectorLineVolumeOptionView();
-  ~PKWVectorLineVolumeOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
@@ -54,9 +52,7 @@ public:
   static const int kChecks[kRowCount], kEdits[kRowCount], kPopups[kRowCount];
 
   PKWVectorSmoothOptionView();
-  ~PKWVectorSmoothOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
@@ -69,7 +65,6 @@ protected:
 
 private:
   PKVectorSmoothParam* Smooth() const;
-  void EnableRow(int row, bool enable);
 
   PKOptionValueRow m_rows[kRowCount];
 };
@@ -82,9 +77,7 @@ public:
   static const int kModeRadios[kModeCount];
 
   PKWVectorPushOptionView();
-  ~PKWVectorPushOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;

@@ -50,19 +50,18 @@ KxString ViewString(uint32_t id) {
 }  // namespace
 
 PKWViewGeneralOptionView::PKWViewGeneralOptionView()
-    : PKWToolOptionView(2),
+    : PKWToolOptionView(2, kTemplate),
       m_buttons{KxWFlatButton(), KxWFlatButton(), KxWFlatButton(), KxWFlatButton(KxWFlatButton::kImageLeft | KxWFlatButton::kCheck),
                 KxWFlatButton(KxWFlatButton::kImageLeft | KxWFlatButton::kCheck)},
       m_zoomButton(KxWFlatButton::kImageLeft | KxWFlatButton::kPopup),
-      m_angleButton(KxWFlatButton::kImageLeft | KxWFlatButton::kPopup),
       m_zoomSlider(std::make_unique<ActiveViewScaleSlider>()) {}
 
 PKWViewGeneralOptionView::~PKWViewGeneralOptionView() = default;
 
 void PKWViewGeneralOptionView::BindControls() {
   for (int i = 0; i < 5; ++i) RegisterControl(&m_buttons[i], kFitButton + i);
-  RegisterControls({{&m_zoom, kZoomEdit}, {&m_angle, kAngleEdit}, {&m_zoomButton, kZoomPopup},
-                    {&m_angleButton, kAnglePopup}});
+  RegisterControls({{&m_zoom, kZoomEdit}, {&m_angle.edit, kAngleEdit}, {&m_zoomButton, kZoomPopup},
+                    {&m_angle.popup, kAnglePopup}});
 }
 
 int PKWViewGeneralOptionView::OnInitDialog() {
@@ -71,13 +70,11 @@ int PKWViewGeneralOptionView::OnInitDialog() {
     // The sets belong to the application, which outlives every view.
     if (KxWFBResource* image = host->GetButtonResource(kButtonSets[i])) m_buttons[i].InsertImage(image, -1, nullptr, 1, 0);
   m_zoom.SetRealFormat(1, kMaxZoom, kMinZoom, 100.0, 1, "%.1f");
-  m_angle.SetRealFormat(0, 180, -180, 0, 1, "%d");
+  m_angle.edit.SetRealFormat(0, 180, -180, 0, 1, "%d");
   m_zoomButton.SetItemHint(ViewString(kHintZoom).GetStr(), 0, nullptr, 1);
   m_zoomButton.SetPopup(m_zoomSlider.get());
-  m_angleSlider.BindEdit(&m_angle, 0);
-  m_angleSlider.m_nPageStep = 45;
-  m_angleButton.SetItemHint(ViewString(kHintAngle).GetStr(), 0, nullptr, 1);
-  m_angleButton.SetPopup(&m_angleSlider);
+  m_angle.BindPopup(0, 45);
+  m_angle.popup.SetItemHint(ViewString(kHintAngle).GetStr(), 0, nullptr, 1);
   return PKWToolOptionView::OnInitDialog();
 }
 
@@ -99,7 +96,7 @@ void PKWViewGeneralOptionView::UpdatePreview() {
     ::EnableWindow(::GetDlgItem(m_hWnd, id), enable);
   if (!view) return;
   m_zoom.SetReal(view->GetZoomScale() * 100.0, nullptr);
-  m_angle.SetInt(ShownAngle(view->GetRotationAngle()));
+  m_angle.edit.SetInt(ShownAngle(view->GetRotationAngle()));
 }
 
 void PKWViewGeneralOptionView::SetDirection(int direction) {
@@ -117,16 +114,16 @@ void PKWViewGeneralOptionView::ApplyZoom(PKPageEditView* view) {
 void PKWViewGeneralOptionView::ApplyAngle(PKPageEditView* view) {
   int value = 0;
   // Only a value inside the edit's range is applied; the edit corrects its text.
-  if (!m_angle.GetInt(&value, 1)) return;
+  if (!m_angle.edit.GetInt(&value, 1)) return;
   view->SetRotation(1, ViewAngle(value), 0, 0);
 }
 
 int PKWViewGeneralOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   PKPageEditView* view = GetActivePageEditView();
   if (message == KxWPopupSlider::kNotify) {
-    if (reinterpret_cast<HWND>(lParam) != m_angleSlider.GetHandle()) return 0;
-    if (view && wParam == 1) m_angleSlider.SetValue(ShownAngle(view->GetRotationAngle()));
-    if (view && wParam == 2) view->SetRotation(1, ViewAngle(static_cast<int>(m_angleSlider.GetValue())), 0, 0);
+    if (reinterpret_cast<HWND>(lParam) != m_angle.slider.GetHandle()) return 0;
+    if (view && wParam == 1) m_angle.slider.SetValue(ShownAngle(view->GetRotationAngle()));
+    if (view && wParam == 2) view->SetRotation(1, ViewAngle(static_cast<int>(m_angle.slider.GetValue())), 0, 0);
     *result = 0;
     return 1;
   }

@@ -14,6 +14,7 @@
 #include "KxWEdit.h"
 #include "KxWFlatButton.h"
 #include "KxWPopupSlider.h"
+#include "PKOptionViewControls.h"
 #include "PKWToolOptionView.h"
 
 class PKWViewScaleSlider;
@@ -37,7 +38,6 @@ public:
   PKWViewGeneralOptionView();
   ~PKWViewGeneralOptionView() override;
 
-  UINT GetTemplateId() override { return kTemplate; }
   void BindControls() override;
   int OnInitDialog() override;
   void Refresh() override;
@@ -49,8 +49,8 @@ public:
   static int ViewAngle(int shown) { return shown < 0 ? shown + 360 : shown; }
 
   KxWEdit& ZoomEdit() { return m_zoom; }
-  KxWEdit& AngleEdit() { return m_angle; }
-  KxWPopupSlider& AngleSlider() { return m_angleSlider; }
+  KxWEdit& AngleEdit() { return m_angle.edit; }
+  KxWPopupSlider& AngleSlider() { return m_angle.slider; }
   // The zoom tool's direction buttons: 0 zooms in, 1 out.
   KxWFlatButton& DirectionButton(int direction) { return m_buttons[direction ? 4 : 3]; }
 
@@ -64,11 +64,9 @@ private:
 
   KxWFlatButton m_buttons[5];
   KxWEdit m_zoom;
-  KxWEdit m_angle;
   KxWFlatButton m_zoomButton;
-  KxWFlatButton m_angleButton;
   std::unique_ptr<PKWViewScaleSlider> m_zoomSlider;
-  KxWPopupSlider m_angleSlider;
+  PKOptionValueRow m_angle;
 };
 
 }  // namespace PKTOOL
