@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <type_traits>
+#include <variant>
 
 #include "KxException.h"
 #include "KxPreferenceFile.h"
@@ -23,103 +24,107 @@ namespace {
 
 using P = PKAppPreferences;
 
-template <typename T>
+// The groups of plain values, one a page of the preferences dialog.
+enum class Group { Network, Memory, Undo, Ruler, Page, Print, Other };
+
+// A stored value: its group, its key, its field and its factory value (a
+// text's is empty).
 struct Key {
+  Group group;
   const char* key;
-  T P::*field;
-  T value;  // default
+  std::variant<int32_t P::*, uint32_t P::*, double P::*, KxString P::*> field;
+  double value;
 };
-
-// Groups of plain keys, each in the order the file stores them.
-const Key<int32_t> kNetworkFlags[] = {
-    {"PrefNetworkSavePassword", &P::NetworkSavePassword, 0},
-    {"PrefNetworkRelaydeskListGetting", &P::NetworkListGetting, 0},
-    {"PrefNetworkBeepSound", &P::NetworkBeepSound, 0},
-    {"PrefNetworkRelaydeskCheck", &P::NetworkCheck, 0},
-    {"PrefNetworkAutoDownload", &P::NetworkAutoDownload, 0},
-    {"PrefNetworkRelaydeskCheckTime", &P::NetworkCheckTime, 60},
-    {"PrefNetworkUseFTPPasv", &P::NetworkUseFtpPasv, 1},
-};
-const Key<int32_t> kNetworkLaterFlags[] = {
-    {"PrefNetworkAlwaysInputRecvComment", &P::NetworkAlwaysInputRecvComment, 0},
-    {"PrefNetworkRegistedFetchway", &P::NetworkRegisteredFetchway, 0},
-    {"PrefNetworkRegistedExtranet", &P::NetworkRegisteredExtranet, 0},
-};
-const Key<int32_t> kMemoryInts[] = {
-    {"PrefMemoryFolderSetting", &P::MemoryFolderSetting, 0},
-    {"PrefMemoryAllocateProcess", &P::MemoryAllocateProcess, 0},
-};
-const Key<int32_t> kRulerInts[] = {
-    {"PrefRulerFrameMargin", &P::RulerFrameMargin, 10},
-    {"PrefRulerTransparency", &P::RulerTransparency, 80},
-    {"PrefRulerShowRulerDivision", &P::RulerShowDivision, 1},
-    {"PrefRulerShowRulerGuide", &P::RulerShowGuide, 0},
-    {"PrefRulerOffsetParallel", &P::RulerOffsetParallel, 0},
-};
-const Key<double> kRulerDoubles[] = {
-    {"PrefRulerVertMove", &P::RulerVertMove, 5.0},
-    {"PrefRulerHorzMove", &P::RulerHorzMove, 5.0},
-    {"PrefRulerRotateDegree", &P::RulerRotateDegree, 5.0},
-    {"PrefRulerZoom", &P::RulerZoom, 10.0},
-    {"PrefRulerFrameLineWidth", &P::RulerFrameLineWidth, 1.0},
-};
-const Key<int32_t> kPageInts[] = {
-    {"PrefPageTransparenceArea", &P::PageTransparenceArea, 1},
-    {"PrefPageAutoScroll", &P::PageAutoScroll, 1},
-    {"PrefPageHandToolWholeSizeView", &P::PageHandToolWholeSize, 0},
-    {"PrefPageUseTransformPreview", &P::PageUseTransformPreview, 1},
-    {"PrefPagePageViewLink", &P::PagePageViewLink, 0},
-    {"PrefPageQualityType", &P::PageQualityType, 0},
-    {"PrefPageChangeVectorWidth", &P::PageChangeVectorWidth, 1},
-};
-const Key<uint32_t> kPageColors[] = {
-    {"PrefPageTransparenceColor", &P::PageTransparenceColor, 0x00ff00ff},
-    {"PrefPageQuickMaskColor", &P::PageQuickMaskColor, 0x000000c0},
-    {"PrefPageCurrentRulerColor", &P::PageCurrentRulerColor, 0x00008000},
-};
-const Key<double> kPageDoubles[] = {
-    {"PrefPageVertLayerMove", &P::PageVertLayerMove, 5.0},
-    {"PrefPageHorzLayerMove", &P::PageHorzLayerMove, 5.0},
-};
-const Key<int32_t> kPrintInts[] = {
-    {"PrefPrintLowMemory", &P::PrintLowMemory, 0},
-    {"PrefPrintLowMemory2", &P::PrintLowMemory2, 0},
-    {"PrefPrintSleep", &P::PrintSleep, 0},
-};
-const Key<int32_t> kOtherInts[] = {
-    {"PrefOtherTextUnit", &P::OtherTextUnit, 5},
-    {"PrefOtherThumbnailDPIIndex", &P::OtherThumbnailDpiIndex, 1},
-    {"PrefOtherTwainCloseOnScan", &P::OtherTwainCloseOnScan, 0},
-};
-
-const int32_t kDefaultZoomSteps[14] = {32768, 16384, 8192, 6144, 4096, 2730, 2048, 1365, 1024, 512, 256, 128, 64, 32};
 
 // The undo time as the earlier single-precision field held it.
 const double kDefaultUndoTime = double(0.2f);
 
-template <typename T, size_t N>
-void setDefaults(P& p, const Key<T> (&keys)[N]) {
-  for (const Key<T>& k : keys) p.*k.field = k.value;
+// The plain values, group by group, in the order the file stores them.
+const Key kKeys[] = {
+    {Group::Network, "PrefNetworkAccount", &P::NetworkAccount, 0},
+    {Group::Network, "PrefNetworkPassword", &P::NetworkPassword, 0},
+    {Group::Network, "PrefNetworkSavePassword", &P::NetworkSavePassword, 0},
+    {Group::Network, "PrefNetworkRelaydeskListGetting", &P::NetworkListGetting, 0},
+    {Group::Network, "PrefNetworkBeepSound", &P::NetworkBeepSound, 0},
+    {Group::Network, "PrefNetworkRelaydeskCheck", &P::NetworkCheck, 0},
+    {Group::Network, "PrefNetworkAutoDownload", &P::NetworkAutoDownload, 0},
+    {Group::Network, "PrefNetworkRelaydeskCheckTime", &P::NetworkCheckTime, 60},
+    {Group::Network, "PrefNetworkUseFTPPasv", &P::NetworkUseFtpPasv, 1},
+    {Group::Network, "PrefNetworkRecvComment", &P::NetworkRecvComment, 0},
+    {Group::Network, "PrefNetworkAlwaysInputRecvComment", &P::NetworkAlwaysInputRecvComment, 0},
+    {Group::Network, "PrefNetworkRegistedFetchway", &P::NetworkRegisteredFetchway, 0},
+    {Group::Network, "PrefNetworkRegistedExtranet", &P::NetworkRegisteredExtranet, 0},
+    {Group::Memory, "PrefMemoryFolderSetting", &P::MemoryFolderSetting, 0},
+    {Group::Memory, "PrefMemoryAllocateProcess", &P::MemoryAllocateProcess, 0},
+    {Group::Memory, "PrefMemoryAllocatePercent", &P::MemoryAllocatePercent, 50},
+    {Group::Undo, "PrefUndoTime", &P::UndoTime, kDefaultUndoTime},
+    {Group::Undo, "PrefUndoCount", &P::UndoCount, 10},
+    {Group::Ruler, "PrefRulerFrameMargin", &P::RulerFrameMargin, 10},
+    {Group::Ruler, "PrefRulerTransparency", &P::RulerTransparency, 80},
+    {Group::Ruler, "PrefRulerShowRulerDivision", &P::RulerShowDivision, 1},
+    {Group::Ruler, "PrefRulerShowRulerGuide", &P::RulerShowGuide, 0},
+    {Group::Ruler, "PrefRulerOffsetParallel", &P::RulerOffsetParallel, 0},
+    {Group::Ruler, "PrefRulerVertMove", &P::RulerVertMove, 5.0},
+    {Group::Ruler, "PrefRulerHorzMove", &P::RulerHorzMove, 5.0},
+    {Group::Ruler, "PrefRulerRotateDegree", &P::RulerRotateDegree, 5.0},
+    {Group::Ruler, "PrefRulerZoom", &P::RulerZoom, 10.0},
+    {Group::Ruler, "PrefRulerFrameLineWidth", &P::RulerFrameLineWidth, 1.0},
+    {Group::Ruler, "PrefRulerFrameLineColor", &P::RulerFrameLineColor, 0xffc00000},
+    {Group::Page, "PrefPageTransparenceArea", &P::PageTransparenceArea, 1},
+    {Group::Page, "PrefPageAutoScroll", &P::PageAutoScroll, 1},
+    {Group::Page, "PrefPageHandToolWholeSizeView", &P::PageHandToolWholeSize, 0},
+    {Group::Page, "PrefPageUseTransformPreview", &P::PageUseTransformPreview, 1},
+    {Group::Page, "PrefPagePageViewLink", &P::PagePageViewLink, 0},
+    {Group::Page, "PrefPageQualityType", &P::PageQualityType, 0},
+    {Group::Page, "PrefPageChangeVectorWidth", &P::PageChangeVectorWidth, 1},
+    {Group::Page, "PrefPageTransparenceColor", &P::PageTransparenceColor, 0x00ff00ff},
+    {Group::Page, "PrefPageQuickMaskColor", &P::PageQuickMaskColor, 0x000000c0},
+    {Group::Page, "PrefPageCurrentRulerColor", &P::PageCurrentRulerColor, 0x00008000},
+    {Group::Page, "PrefPageVertLayerMove", &P::PageVertLayerMove, 5.0},
+    {Group::Page, "PrefPageHorzLayerMove", &P::PageHorzLayerMove, 5.0},
+    {Group::Print, "PrefPrintLowMemory", &P::PrintLowMemory, 0},
+    {Group::Print, "PrefPrintLowMemory2", &P::PrintLowMemory2, 0},
+    {Group::Print, "PrefPrintSleep", &P::PrintSleep, 0},
+    {Group::Other, "PrefOtherSelectedLayerColorColor", &P::OtherSelectedLayerColor, 0x00ff9696},
+    {Group::Other, "PrefOtherTextUnit", &P::OtherTextUnit, 5},
+    {Group::Other, "PrefOtherThumbnailDPIIndex", &P::OtherThumbnailDpiIndex, 1},
+    {Group::Other, "PrefOtherTwainCloseOnScan", &P::OtherTwainCloseOnScan, 0},
+};
+
+const int32_t kDefaultZoomSteps[14] = {32768, 16384, 8192, 6144, 4096, 2730, 2048, 1365, 1024, 512, 256, 128, 64, 32};
+
+void setDefaults(P& p, Group group) {
+  for (const Key& k : kKeys) {
+    if (k.group != group) continue;
+    std::visit(
+        [&](auto field) {
+          using T = std::decay_t<decltype(p.*field)>;
+          if constexpr (std::is_same_v<T, KxString>) (p.*field).Empty();
+          else p.*field = static_cast<T>(k.value);
+        },
+        k.field);
+  }
 }
-template <typename T, size_t N>
-void readKeys(P& p, PKPreferenceReader& f, const Key<T> (&keys)[N]) {
-  for (const Key<T>& k : keys) f.Get(k.key, p.*k.field);
+void readKeys(P& p, PKPreferenceReader& f, Group group) {
+  for (const Key& k : kKeys) {
+    if (k.group == group) std::visit([&](auto field) { f.Get(k.key, p.*field); }, k.field);
+  }
 }
-template <size_t N>
-void writeKeys(const P& p, KxPreferenceFile& f, const Key<int32_t> (&keys)[N]) {
-  for (const auto& k : keys) f.SetPreferenceFile(k.key, int(p.*k.field));
+void writeValue(KxPreferenceFile& f, const char* key, int32_t v) { f.SetPreferenceFile(key, int(v)); }
+void writeValue(KxPreferenceFile& f, const char* key, uint32_t v) {
+  f.SetPreferenceFile(key, static_cast<unsigned int>(v));
 }
-template <size_t N>
-void writeKeys(const P& p, KxPreferenceFile& f, const Key<uint32_t> (&keys)[N]) {
-  for (const auto& k : keys) f.SetPreferenceFile(k.key, static_cast<unsigned int>(p.*k.field));
+void writeValue(KxPreferenceFile& f, const char* key, double v) { f.SetPreferenceFile(key, v); }
+void writeValue(KxPreferenceFile& f, const char* key, const KxString& v) { f.SetPreferenceFile(key, v.GetStr()); }
+void writeKeys(const P& p, KxPreferenceFile& f, Group group) {
+  for (const Key& k : kKeys) {
+    if (k.group == group) std::visit([&](auto field) { writeValue(f, k.key, p.*field); }, k.field);
+  }
 }
-template <size_t N>
-void writeKeys(const P& p, KxPreferenceFile& f, const Key<double> (&keys)[N]) {
-  for (const auto& k : keys) f.SetPreferenceFile(k.key, p.*k.field);
-}
-template <typename T, size_t N>
-void copyKeys(P& p, const P& o, const Key<T> (&keys)[N]) {
-  for (const Key<T>& k : keys) p.*k.field = o.*k.field;
+void copyKeys(P& p, const P& o, Group group) {
+  for (const Key& k : kKeys) {
+    if (k.group == group) std::visit([&](auto field) { p.*field = o.*field; }, k.field);
+  }
 }
 
 // Factory values of the 26 layer kinds.
@@ -261,23 +266,17 @@ void PKAppPreferences::SetTabletDefaults() {
 }
 
 void PKAppPreferences::SetDefaults() {
-  NetworkAccount.Empty();
-  NetworkPassword.Empty();
-  NetworkRecvComment.Empty();
-  setDefaults(*this, kNetworkFlags);
-  setDefaults(*this, kNetworkLaterFlags);
+  setDefaults(*this, Group::Network);
   MemoryFolderPath = m_context.swapFolder;
-  setDefaults(*this, kMemoryInts);
-  MemoryAllocatePercent = 50;
+  setDefaults(*this, Group::Memory);
   for (int i = 0; i < kCursorSlots; ++i) CursorType[i] = CursorDirection[i] = 0;
   ResetLayerSettings();
-  UndoTime = kDefaultUndoTime;
-  UndoCount = 10;
+  setDefaults(*this, Group::Undo);
   ResetRulerSettings();
   ResetPageSettings();
   ScaleAngleStep = 90;
   for (int i = 0; i < kZoomSteps; ++i) ScaleZoomSteps[i] = i < 14 ? kDefaultZoomSteps[i] : 0;
-  setDefaults(*this, kPrintInts);
+  setDefaults(*this, Group::Print);
   ResetOtherSettings();
   SetTabletDefaults();
 }
@@ -290,23 +289,18 @@ void PKAppPreferences::ResetLayerSettings() {
 void PKAppPreferences::ResetRulerSettings() {
   RulerHorzGap = 3.0;
   RulerVertGap = 5.0;
-  setDefaults(*this, kRulerInts);
-  setDefaults(*this, kRulerDoubles);
-  RulerFrameLineColor = 0xffc00000;
+  setDefaults(*this, Group::Ruler);
 }
 
 void PKAppPreferences::ResetPageSettings() {
-  setDefaults(*this, kPageInts);
-  setDefaults(*this, kPageColors);
-  setDefaults(*this, kPageDoubles);
+  setDefaults(*this, Group::Page);
   ScalePrintScaleView = 0.0;
 }
 
 void PKAppPreferences::ResetOtherSettings() {
   OtherDataFolderPath = m_context.dataFolder;
   OtherFrameEditorPath.Empty();
-  OtherSelectedLayerColor = 0x00ff9696;
-  setDefaults(*this, kOtherInts);
+  setDefaults(*this, Group::Other);
 }
 
 namespace {
@@ -323,25 +317,15 @@ void Limit(T& value, T low, T high, T fallback) {
 void PKAppPreferences::ReadGroup(int group, PKPreferenceReader& f) {
   switch (group) {
     case 0:  // network
-      NetworkAccount.Empty();
-      NetworkPassword.Empty();
-      NetworkRecvComment.Empty();
-      setDefaults(*this, kNetworkFlags);
-      setDefaults(*this, kNetworkLaterFlags);
-      f.Get("PrefNetworkAccount", NetworkAccount);
-      f.Get("PrefNetworkPassword", NetworkPassword);
-      readKeys(*this, f, kNetworkFlags);
-      f.Get("PrefNetworkRecvComment", NetworkRecvComment);
-      readKeys(*this, f, kNetworkLaterFlags);
+      setDefaults(*this, Group::Network);
+      readKeys(*this, f, Group::Network);
       Limit(NetworkCheckTime, 15, 480, 60);
       break;
     case 1:  // memory: a stored folder is taken as it stands
       MemoryFolderPath = m_context.swapFolder;
-      setDefaults(*this, kMemoryInts);
-      MemoryAllocatePercent = 50;
+      setDefaults(*this, Group::Memory);
       f.Get("PrefMemoryFolderPath", MemoryFolderPath);
-      readKeys(*this, f, kMemoryInts);
-      f.Get("PrefMemoryAllocatePercent", MemoryAllocatePercent);
+      readKeys(*this, f, Group::Memory);
       Limit(MemoryAllocatePercent, 20u, 80u, 50u);
       break;
     case 2:  // cursors
@@ -360,10 +344,8 @@ void PKAppPreferences::ReadGroup(int group, PKPreferenceReader& f) {
       }
       break;
     case 4:  // undo
-      UndoTime = kDefaultUndoTime;
-      UndoCount = 10;
-      f.Get("PrefUndoTime", UndoTime);
-      f.Get("PrefUndoCount", UndoCount);
+      setDefaults(*this, Group::Undo);
+      readKeys(*this, f, Group::Undo);
       Limit(UndoTime, 0.0, 2.0, kDefaultUndoTime);
       Limit(UndoCount, 1, 20, 10);
       break;
@@ -372,18 +354,14 @@ void PKAppPreferences::ReadGroup(int group, PKPreferenceReader& f) {
       int32_t horz = int32_t(RulerHorzGap), vert = int32_t(RulerVertGap);
       f.Get("PrefRulerHorzSet", horz);
       f.Get("PrefRulerVertSet", vert);
-      readKeys(*this, f, kRulerInts);
-      readKeys(*this, f, kRulerDoubles);
-      f.Get("PrefRulerFrameLineColor", RulerFrameLineColor);
+      readKeys(*this, f, Group::Ruler);
       if (!f.Get("PrefRulerHorzSet2", RulerHorzGap)) RulerHorzGap = horz;
       if (!f.Get("PrefRulerVertSet2", RulerVertGap)) RulerVertGap = vert;
       break;
     }
     case 6:  // page
       ResetPageSettings();
-      readKeys(*this, f, kPageInts);
-      readKeys(*this, f, kPageColors);
-      readKeys(*this, f, kPageDoubles);
+      readKeys(*this, f, Group::Page);
       break;
     case 7:  // scale and angle
       ScaleAngleStep = 90;
@@ -394,13 +372,12 @@ void PKAppPreferences::ReadGroup(int group, PKPreferenceReader& f) {
       f.Get("PrefScaleAnglePrintScaleView", ScalePrintScaleView);
       break;
     case 8:  // print
-      setDefaults(*this, kPrintInts);
-      readKeys(*this, f, kPrintInts);
+      setDefaults(*this, Group::Print);
+      readKeys(*this, f, Group::Print);
       break;
     case 9: {  // other
       ResetOtherSettings();
-      readKeys(*this, f, kOtherInts);
-      f.Get("PrefOtherSelectedLayerColorColor", OtherSelectedLayerColor);
+      readKeys(*this, f, Group::Other);
       KxFilePath folder;
       if (f.Get("PrefOtherDataFolderPath", folder) && !folder.IsEmpty() && folder.IsExistence() && folder.IsFolder())
         OtherDataFolderPath = folder;
@@ -441,14 +418,9 @@ void PKAppPreferences::Write(KxPreferenceFile& f) {
   try {
     // The password stays only in memory unless the user chose to keep it.
     if (!NetworkSavePassword) NetworkPassword.Empty();
-    f.SetPreferenceFile("PrefNetworkAccount", NetworkAccount.GetStr());
-    f.SetPreferenceFile("PrefNetworkPassword", NetworkPassword.GetStr());
-    writeKeys(*this, f, kNetworkFlags);
-    f.SetPreferenceFile("PrefNetworkRecvComment", NetworkRecvComment.GetStr());
-    writeKeys(*this, f, kNetworkLaterFlags);
+    writeKeys(*this, f, Group::Network);
     f.SetPreferenceFile("PrefMemoryFolderPath", MemoryFolderPath.GetPathString().GetStr());
-    writeKeys(*this, f, kMemoryInts);
-    f.SetPreferenceFile("PrefMemoryAllocatePercent", static_cast<unsigned int>(MemoryAllocatePercent));
+    writeKeys(*this, f, Group::Memory);
     for (int i = 0; i < kCursorSlots; ++i) {
       f.SetPreferenceFile(indexedKey("PrefCursorType", i).c_str(), int(CursorType[i]));
       f.SetPreferenceFile(indexedKey("PrefCursorDirection", i).c_str(), int(CursorDirection[i]));
@@ -459,26 +431,20 @@ void PKAppPreferences::Write(KxPreferenceFile& f) {
       CopyLayerKindSettings(r, kLayerKindOrder[i]);
       writeLayerEntry(f, i + 1, r);
     }
-    f.SetPreferenceFile("PrefUndoTime", UndoTime);
-    f.SetPreferenceFile("PrefUndoCount", int(UndoCount));
+    writeKeys(*this, f, Group::Undo);
     // The gaps also as whole millimetres for earlier versions.
     f.SetPreferenceFile("PrefRulerHorzSet", wholeMillimetres(RulerHorzGap));
     f.SetPreferenceFile("PrefRulerVertSet", wholeMillimetres(RulerVertGap));
-    writeKeys(*this, f, kRulerInts);
-    writeKeys(*this, f, kRulerDoubles);
-    f.SetPreferenceFile("PrefRulerFrameLineColor", static_cast<unsigned int>(RulerFrameLineColor));
+    writeKeys(*this, f, Group::Ruler);
     f.SetPreferenceFile("PrefRulerHorzSet2", RulerHorzGap);
     f.SetPreferenceFile("PrefRulerVertSet2", RulerVertGap);
-    writeKeys(*this, f, kPageInts);
-    writeKeys(*this, f, kPageColors);
-    writeKeys(*this, f, kPageDoubles);
+    writeKeys(*this, f, Group::Page);
     f.SetPreferenceFile("PrefScaleAngleDegreeStep", int(ScaleAngleStep));
     for (int i = 0; i < kZoomSteps; ++i)
       f.SetPreferenceFile(indexedKey("PrefScaleAngleDegreeStep", i).c_str(), int(ScaleZoomSteps[i]));
     f.SetPreferenceFile("PrefScaleAnglePrintScaleView", ScalePrintScaleView);
-    writeKeys(*this, f, kPrintInts);
-    f.SetPreferenceFile("PrefOtherSelectedLayerColorColor", static_cast<unsigned int>(OtherSelectedLayerColor));
-    writeKeys(*this, f, kOtherInts);
+    writeKeys(*this, f, Group::Print);
+    writeKeys(*this, f, Group::Other);
     // A record that knows no data folder (made without the program's folders)
     // leaves the stored one alone rather than writing an empty path.
     if (!OtherDataFolderPath.IsEmpty())
@@ -491,18 +457,11 @@ void PKAppPreferences::Write(KxPreferenceFile& f) {
   }
 }
 
-void PKAppPreferences::CopyNetworkSettings(const PKAppPreferences& o) {
-  NetworkAccount = o.NetworkAccount;
-  NetworkPassword = o.NetworkPassword;
-  NetworkRecvComment = o.NetworkRecvComment;
-  copyKeys(*this, o, kNetworkFlags);
-  copyKeys(*this, o, kNetworkLaterFlags);
-}
+void PKAppPreferences::CopyNetworkSettings(const PKAppPreferences& o) { copyKeys(*this, o, Group::Network); }
 
 void PKAppPreferences::CopyMemorySettings(const PKAppPreferences& o) {
   MemoryFolderPath = o.MemoryFolderPath;
-  copyKeys(*this, o, kMemoryInts);
-  MemoryAllocatePercent = o.MemoryAllocatePercent;
+  copyKeys(*this, o, Group::Memory);
 }
 
 void PKAppPreferences::CopyCursorSettings(const PKAppPreferences& o) {
@@ -517,23 +476,16 @@ void PKAppPreferences::CopyLayerSettings(const PKAppPreferences& o) {
   for (int i = 0; i < kLayerKindCount; ++i) LayerKinds[i] = o.LayerKinds[i];
 }
 
-void PKAppPreferences::CopyUndoSettings(const PKAppPreferences& o) {
-  UndoTime = o.UndoTime;
-  UndoCount = o.UndoCount;
-}
+void PKAppPreferences::CopyUndoSettings(const PKAppPreferences& o) { copyKeys(*this, o, Group::Undo); }
 
 void PKAppPreferences::CopyRulerSettings(const PKAppPreferences& o) {
   RulerHorzGap = o.RulerHorzGap;
   RulerVertGap = o.RulerVertGap;
-  copyKeys(*this, o, kRulerInts);
-  copyKeys(*this, o, kRulerDoubles);
-  RulerFrameLineColor = o.RulerFrameLineColor;
+  copyKeys(*this, o, Group::Ruler);
 }
 
 void PKAppPreferences::CopyPageSettings(const PKAppPreferences& o) {
-  copyKeys(*this, o, kPageInts);
-  copyKeys(*this, o, kPageColors);
-  copyKeys(*this, o, kPageDoubles);
+  copyKeys(*this, o, Group::Page);
 }
 
 void PKAppPreferences::CopyScaleAngleSettings(const PKAppPreferences& o) {
@@ -542,13 +494,12 @@ void PKAppPreferences::CopyScaleAngleSettings(const PKAppPreferences& o) {
   for (int i = 0; i < kZoomSteps; ++i) ScaleZoomSteps[i] = o.ScaleZoomSteps[i];
 }
 
-void PKAppPreferences::CopyPrintSettings(const PKAppPreferences& o) { copyKeys(*this, o, kPrintInts); }
+void PKAppPreferences::CopyPrintSettings(const PKAppPreferences& o) { copyKeys(*this, o, Group::Print); }
 
 void PKAppPreferences::CopyOtherSettings(const PKAppPreferences& o) {
   OtherDataFolderPath = o.OtherDataFolderPath;
   OtherFrameEditorPath = o.OtherFrameEditorPath;
-  OtherSelectedLayerColor = o.OtherSelectedLayerColor;
-  copyKeys(*this, o, kOtherInts);
+  copyKeys(*this, o, Group::Other);
 }
 
 void PKAppPreferences::CopyAll(const PKAppPreferences& o) {

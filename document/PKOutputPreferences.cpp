@@ -1,5 +1,6 @@
 #include "PKOutputPreferences.h"
 
+#include <cstddef>
 #include <string>
 
 #include "KxPreferenceFile.h"
@@ -11,53 +12,56 @@ namespace {
 // Doubles are stored as text; enough digits that zooms and millimetres survive.
 constexpr const char* kDoubleFormat = "%.4lf";
 
-using IntField = int32_t PKOutputDetails::*;
-struct IntKey {
+// What reading does when a detail key is missing.
+enum class Missing {
+  EndsReading,   // every later value keeps its default
+  TakesDefault,  // this value alone falls back to its default
+};
+
+struct DetailKey {
   const char* stem;
-  IntField field;
+  int32_t PKOutputDetails::*field;
+  Missing missing;
 };
 
-// Keys whose absence ends the reading (every later value keeps its default).
-constexpr IntKey kLeadingDetails[] = {
-    {"OutputDraft", &PKOutputDetails::OutputDraft},
-    {"OutputTemplate", &PKOutputDetails::OutputTemplate},
-    {"OutputFinish", &PKOutputDetails::OutputFinish},
-    {"OutputTone", &PKOutputDetails::OutputTone},
-    {"OutputText", &PKOutputDetails::OutputText},
-    {"OutputTombow", &PKOutputDetails::OutputTombow},
-    {"OutputGrid", &PKOutputDetails::OutputGrid},
-    {"OutputPaperNumber", &PKOutputDetails::OutputPaperNumber},
-    {"OutputStoryName", &PKOutputDetails::OutputStoryName},
-    {"ColorName", &PKOutputDetails::ColorName},
-    {"ColorTemplate", &PKOutputDetails::ColorTemplate},
-    {"ColorText", &PKOutputDetails::ColorText},
-    {"ColorOther", &PKOutputDetails::ColorOther},
-    {"ColorTombow", &PKOutputDetails::ColorTombow},
-    {"ColorGrid", &PKOutputDetails::ColorGrid},
-    {"ColorPageNumber", &PKOutputDetails::ColorPageNumber},
-    {"ColorStoryName", &PKOutputDetails::ColorStoryName},
+// The number keys of the details, in the order they are stored.
+constexpr DetailKey kDetailKeys[] = {
+    {"OutputDraft", &PKOutputDetails::OutputDraft, Missing::EndsReading},
+    {"OutputTemplate", &PKOutputDetails::OutputTemplate, Missing::EndsReading},
+    {"OutputFinish", &PKOutputDetails::OutputFinish, Missing::EndsReading},
+    {"OutputTone", &PKOutputDetails::OutputTone, Missing::EndsReading},
+    {"OutputText", &PKOutputDetails::OutputText, Missing::EndsReading},
+    {"OutputTombow", &PKOutputDetails::OutputTombow, Missing::EndsReading},
+    {"OutputGrid", &PKOutputDetails::OutputGrid, Missing::EndsReading},
+    {"OutputPaperNumber", &PKOutputDetails::OutputPaperNumber, Missing::EndsReading},
+    {"OutputStoryName", &PKOutputDetails::OutputStoryName, Missing::EndsReading},
+    {"ColorName", &PKOutputDetails::ColorName, Missing::EndsReading},
+    {"ColorTemplate", &PKOutputDetails::ColorTemplate, Missing::EndsReading},
+    {"ColorText", &PKOutputDetails::ColorText, Missing::EndsReading},
+    {"ColorOther", &PKOutputDetails::ColorOther, Missing::EndsReading},
+    {"ColorTombow", &PKOutputDetails::ColorTombow, Missing::EndsReading},
+    {"ColorGrid", &PKOutputDetails::ColorGrid, Missing::EndsReading},
+    {"ColorPageNumber", &PKOutputDetails::ColorPageNumber, Missing::EndsReading},
+    {"ColorStoryName", &PKOutputDetails::ColorStoryName, Missing::EndsReading},
+    {"OutputEdge", &PKOutputDetails::OutputEdge, Missing::TakesDefault},
+    {"OutputNombre", &PKOutputDetails::OutputNombre, Missing::TakesDefault},
+    {"ColorEdge", &PKOutputDetails::ColorEdge, Missing::TakesDefault},
+    {"ColorNombre", &PKOutputDetails::ColorNombre, Missing::TakesDefault},
+    {"Color", &PKOutputDetails::Color, Missing::TakesDefault},
+    {"OutputArea", &PKOutputDetails::OutputArea, Missing::TakesDefault},
+    {"MonoTraceType", &PKOutputDetails::MonoTraceType, Missing::TakesDefault},
+    {"MonoTraceThreshold", &PKOutputDetails::MonoTraceThreshold, Missing::TakesDefault},
+    {"ToneRevisionBlack", &PKOutputDetails::ToneRevisionBlack, Missing::TakesDefault},
+    {"ToneRevisionWhite", &PKOutputDetails::ToneRevisionWhite, Missing::TakesDefault},
+    {"ToneViewType", &PKOutputDetails::ToneViewType, Missing::TakesDefault},
+    {"ToneLineType", &PKOutputDetails::ToneLineType, Missing::TakesDefault},
 };
 
-// Keys that fall back to their default one by one.
-constexpr IntKey kLaterDetails[] = {
-    {"OutputEdge", &PKOutputDetails::OutputEdge},
-    {"OutputNombre", &PKOutputDetails::OutputNombre},
-    {"ColorEdge", &PKOutputDetails::ColorEdge},
-    {"ColorNombre", &PKOutputDetails::ColorNombre},
-    {"Color", &PKOutputDetails::Color},
-    {"OutputArea", &PKOutputDetails::OutputArea},
-    {"MonoTraceType", &PKOutputDetails::MonoTraceType},
-    {"MonoTraceThreshold", &PKOutputDetails::MonoTraceThreshold},
-    {"ToneRevisionBlack", &PKOutputDetails::ToneRevisionBlack},
-    {"ToneRevisionWhite", &PKOutputDetails::ToneRevisionWhite},
-    {"ToneViewType", &PKOutputDetails::ToneViewType},
-    {"ToneLineType", &PKOutputDetails::ToneLineType},
-};
-
-constexpr IntKey kLayeredExport[] = {
-    {"PSLayerMerge", &PKOutputDetails::PSLayerMerge},
-    {"PSUseLayerSet", &PKOutputDetails::PSUseLayerSet},
-    {"PSLayerClass", &PKOutputDetails::PSLayerClass},
+// Stored after the tone values, for the export defaults only.
+constexpr DetailKey kLayeredExport[] = {
+    {"PSLayerMerge", &PKOutputDetails::PSLayerMerge, Missing::TakesDefault},
+    {"PSUseLayerSet", &PKOutputDetails::PSUseLayerSet, Missing::TakesDefault},
+    {"PSLayerClass", &PKOutputDetails::PSLayerClass, Missing::TakesDefault},
 };
 
 std::string Key(const char* prefix, const char* stem) { return std::string(prefix) + stem; }
@@ -77,30 +81,38 @@ void GetDoubleOr(KxPreferenceFile& f, const std::string& key, double& value, dou
   if (!f.GetPreferenceFile(key.c_str(), value)) value = fallback;
 }
 
-// The details under `prefix`; layered-export keys only for the export defaults.
-// Answers false when a leading key was missing (the later keys are then not read).
-bool LoadDetails(KxPreferenceFile& f, const char* prefix, PKOutputDetails& d, bool layered) {
+// False when a key that ends the reading was missing.
+template <size_t N>
+bool LoadDetailKeys(KxPreferenceFile& f, const char* prefix, PKOutputDetails& d, const DetailKey (&keys)[N]) {
   const PKOutputDetails defaults;
-  for (const IntKey& k : kLeadingDetails) {
-    if (!GetInt(f, Key(prefix, k.stem), d.*k.field)) return false;
-  }
-  for (const IntKey& k : kLaterDetails) GetIntOr(f, Key(prefix, k.stem), d.*k.field, defaults.*k.field);
-  GetDoubleOr(f, Key(prefix, "ToneBlackValue"), d.ToneBlackValue, 0.0);
-  GetDoubleOr(f, Key(prefix, "ToneWhiteValue"), d.ToneWhiteValue, 0.0);
-  if (layered) {
-    for (const IntKey& k : kLayeredExport) GetIntOr(f, Key(prefix, k.stem), d.*k.field, defaults.*k.field);
+  for (const DetailKey& k : keys) {
+    const std::string key = Key(prefix, k.stem);
+    if (k.missing == Missing::TakesDefault) GetIntOr(f, key, d.*k.field, defaults.*k.field);
+    else if (!GetInt(f, key, d.*k.field)) return false;
   }
   return true;
 }
 
+template <size_t N>
+void StoreDetailKeys(KxPreferenceFile& f, const char* prefix, const PKOutputDetails& d, const DetailKey (&keys)[N]) {
+  for (const DetailKey& k : keys) f.SetPreferenceFile(Key(prefix, k.stem).c_str(), int(d.*k.field));
+}
+
+// The details under `prefix`; layered-export keys only for the export defaults.
+// Answers false when a leading key was missing (the later keys are then not read).
+bool LoadDetails(KxPreferenceFile& f, const char* prefix, PKOutputDetails& d, bool layered) {
+  if (!LoadDetailKeys(f, prefix, d, kDetailKeys)) return false;
+  GetDoubleOr(f, Key(prefix, "ToneBlackValue"), d.ToneBlackValue, 0.0);
+  GetDoubleOr(f, Key(prefix, "ToneWhiteValue"), d.ToneWhiteValue, 0.0);
+  if (layered) LoadDetailKeys(f, prefix, d, kLayeredExport);
+  return true;
+}
+
 void StoreDetails(KxPreferenceFile& f, const char* prefix, const PKOutputDetails& d, bool layered) {
-  for (const IntKey& k : kLeadingDetails) f.SetPreferenceFile(Key(prefix, k.stem).c_str(), int(d.*k.field));
-  for (const IntKey& k : kLaterDetails) f.SetPreferenceFile(Key(prefix, k.stem).c_str(), int(d.*k.field));
+  StoreDetailKeys(f, prefix, d, kDetailKeys);
   f.SetPreferenceFile(Key(prefix, "ToneBlackValue").c_str(), d.ToneBlackValue, kDoubleFormat);
   f.SetPreferenceFile(Key(prefix, "ToneWhiteValue").c_str(), d.ToneWhiteValue, kDoubleFormat);
-  if (layered) {
-    for (const IntKey& k : kLayeredExport) f.SetPreferenceFile(Key(prefix, k.stem).c_str(), int(d.*k.field));
-  }
+  if (layered) StoreDetailKeys(f, prefix, d, kLayeredExport);
 }
 
 void ResetDetails(PKOutputDetails& d) {

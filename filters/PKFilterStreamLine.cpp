@@ -9,6 +9,7 @@
 #include "KxException.h"
 #include "KxLength.h"
 #include "KxPreferenceFile.h"
+#include "KxPreferenceKeys.h"
 #include "KxString.h"
 #include "KxVOffscreen.h"
 #include "PKBitmap.h"
@@ -39,16 +40,8 @@ constexpr const char* kDoubleFormat = "%.17g";
 constexpr const char* kLagCountKey = "SLFilterLagTableCount";
 constexpr const char* kLagTableKey = "SLFilterLagTable";
 
-struct IntKey {
-  const char* label;
-  int32_t _STREAMLINE_DATA::*field;
-};
-struct DoubleKey {
-  const char* label;
-  double _STREAMLINE_DATA::*field;
-};
 // In the order they are written.
-constexpr IntKey kFlagKeys[] = {
+constexpr KxPreferenceKey<_STREAMLINE_DATA, int32_t> kFlagKeys[] = {
     {"SLFilterLengthCheck", &_STREAMLINE_DATA::LengthCheck},
     {"SLFilterWidthCheck", &_STREAMLINE_DATA::WidthCheck},
     {"SLFilterAngleCheck", &_STREAMLINE_DATA::AngleCheck},
@@ -62,7 +55,7 @@ constexpr IntKey kFlagKeys[] = {
     {"SLFilterOutLineRate", &_STREAMLINE_DATA::OutLineRate},
     {"SLFilterLineCount", &_STREAMLINE_DATA::LineCount},
 };
-constexpr DoubleKey kDoubleKeys[] = {
+constexpr KxPreferenceKey<_STREAMLINE_DATA, double> kDoubleKeys[] = {
     {"SLFilterLineLength", &_STREAMLINE_DATA::LineLength},
     {"SLFilterDisturbLength", &_STREAMLINE_DATA::DisturbLength},
     {"SLFilterLineWidth", &_STREAMLINE_DATA::LineWidth},
@@ -75,7 +68,7 @@ constexpr DoubleKey kDoubleKeys[] = {
     {"SLFilterDisturbCenterLength", &_STREAMLINE_DATA::DisturbCenterLength},
     {"SLFilterLineLag", &_STREAMLINE_DATA::LineLag},
 };
-constexpr IntKey kTrailingKeys[] = {
+constexpr KxPreferenceKey<_STREAMLINE_DATA, int32_t> kTrailingKeys[] = {
     {"SLFilterOverSampling", &_STREAMLINE_DATA::OverSampling},
     {"SLFilterArrangeType", &_STREAMLINE_DATA::ArrangeType},
 };
@@ -89,14 +82,14 @@ std::vector<_STREAMLINE_DATA>& GetStreamLineSets() {
 }
 
 void WriteStreamLineKeys(KxPreferenceFile& file, const _STREAMLINE_DATA& r) {
-  for (const IntKey& k : kFlagKeys) file.SetPreferenceFile(k.label, int(r.*k.field));
-  for (const DoubleKey& k : kDoubleKeys) file.SetPreferenceFile(k.label, r.*k.field, kDoubleFormat);
+  KxWritePreferenceKeys(file, r, kFlagKeys);
+  KxWritePreferenceKeys(file, r, kDoubleKeys, kDoubleFormat);
   file.SetPreferenceFile("SLFilterCenterX", int(r.CenterX));
   file.SetPreferenceFile("SLFilterCenterY", int(r.CenterY));
   file.SetPreferenceFile("SLFilterRandomBase", static_cast<unsigned int>(r.RandomBase));
   std::string name(r.Name, strnlen(r.Name, sizeof r.Name));
   file.SetPreferenceFile("SLFilterName", name.c_str());
-  for (const IntKey& k : kTrailingKeys) file.SetPreferenceFile(k.label, int(r.*k.field));
+  KxWritePreferenceKeys(file, r, kTrailingKeys);
   file.SetPreferenceFile(kLagCountKey, int{_STREAMLINE_DATA::kLagCount});
   KxArchiveMem ar(KxArchive::kSaving | KxArchive::kBigEndian, 0);
   for (double v : r.LagTable) ar << v;
@@ -109,14 +102,8 @@ void WriteStreamLineKeys(KxPreferenceFile& file, const _STREAMLINE_DATA& r) {
 int ReadStreamLineKeys(KxPreferenceFile& file, _STREAMLINE_DATA& r) {
   SetStreamLineDefaults(r);
   try {
-    for (const IntKey& k : kFlagKeys) {
-      int v;
-      if (file.GetPreferenceFile(k.label, v)) r.*k.field = v;
-    }
-    for (const DoubleKey& k : kDoubleKeys) {
-      double v;
-      if (file.GetPreferenceFile(k.label, v)) r.*k.field = v;
-    }
+    KxReadPreferenceKeys(file, r, kFlagKeys);
+    KxReadPreferenceKeys(file, r, kDoubleKeys);
     int v;
     if (file.GetPreferenceFile("SLFilterCenterX", v)) r.CenterX = v;
     if (file.GetPreferenceFile("SLFilterCenterY", v)) r.CenterY = v;
@@ -124,9 +111,7 @@ int ReadStreamLineKeys(KxPreferenceFile& file, _STREAMLINE_DATA& r) {
     if (file.GetPreferenceFile("SLFilterRandomBase", seed)) r.RandomBase = seed;
     // At most 255 characters, never cut inside a double-byte character.
     file.GetPreferenceFile("SLFilterName", r.Name, 256);
-    for (const IntKey& k : kTrailingKeys) {
-      if (file.GetPreferenceFile(k.label, v)) r.*k.field = v;
-    }
+    KxReadPreferenceKeys(file, r, kTrailingKeys);
     std::fill(std::begin(r.LagTable), std::end(r.LagTable), 0.0);
     int count = 0;
     // A blob is at most 65535 bytes, so a count beyond that cannot match one.

@@ -35,37 +35,18 @@ PKFrameCutParam::PKFrameCutParam()
 
 void PKFrameCutParam::Copy(const PKFrameCutParam& source) {
   if (&source == this) return;
-  layerName = source.layerName;
-  previewResolution = source.previewResolution;
-  previewBitCount = source.previewBitCount;
-  createType = source.createType;
-  polygonCorners = source.polygonCorners;
-  proportionLock = source.proportionLock;
-  startAtCentre = source.startAtCentre;
-  horizontalRate = source.horizontalRate;
-  verticalRate = source.verticalRate;
-  insideFill = source.insideFill;
-  enableRotate = source.enableRotate;
-  angleLock = source.angleLock;
-  lineAngleLock = source.lineAngleLock;
-  polylineSpline = source.polylineSpline;
-  maskingDraw = source.maskingDraw;
+  PKFrameCutValues::operator=(source);
   general.Copy(source.general);
   shape.Copy(source.shape);
   CopyFrom(source);
 }
 
 void PKFrameCutParam::Reset() {
+  PKFrameCutValues::operator=(PKFrameCutValues{});
   LoadToolString(layerName, 10100);
   previewResolution = FrontPageResolution();
-  previewBitCount = 2;
   general.Reset();
   shape.Reset();
-  createType = 0;
-  polygonCorners = 5;
-  proportionLock = startAtCentre = 0;
-  horizontalRate = verticalRate = 1.0;
-  insideFill = enableRotate = angleLock = lineAngleLock = polylineSpline = maskingDraw = 0;
 }
 
 int PKFrameCutParam::ReadValues(KxPreferenceFile& file) {

@@ -11,20 +11,9 @@
 
 namespace PKTOOL {
 
-class PKFrameCutParam : public PKToolParam {
-public:
-  PKFrameCutParam();
-
-  virtual void Copy(const PKFrameCutParam& source);
-  // The layer name from the resources; the preview resolution from the page of
-  // the frontmost document window when that is a page window, else 150.
-  void Reset() override;
-  // A preview depth other than 2 and 32 becomes 2. Always 1.
-  int ReadValues(KxPreferenceFile& file) override;
-  void WriteValues(KxPreferenceFile& file) override;
-
-  PKBrushGeneralParam general;
-  PKBrushShapeParam shape;
+// The tool's own plain values: copied and reset as a whole, so a value added
+// here is carried by Copy and Reset without being named there.
+struct PKFrameCutValues {
   KxString layerName;              // "FrameCutLayerName"
   int32_t previewResolution = 150;  // "FrameCutPreviewRes"
   int32_t previewBitCount = 2;      // 2 or 32
@@ -40,6 +29,22 @@ public:
   int32_t lineAngleLock = 0;        // "FrameCutLineAngleLock"
   int32_t polylineSpline = 0;       // "PolySpline"
   int32_t maskingDraw = 0;          // "FrameCutMaskingDraw"
+};
+
+class PKFrameCutParam : public PKToolParam, public PKFrameCutValues {
+public:
+  PKFrameCutParam();
+
+  virtual void Copy(const PKFrameCutParam& source);
+  // The layer name from the resources; the preview resolution from the page of
+  // the frontmost document window when that is a page window, else 150.
+  void Reset() override;
+  // A preview depth other than 2 and 32 becomes 2. Always 1.
+  int ReadValues(KxPreferenceFile& file) override;
+  void WriteValues(KxPreferenceFile& file) override;
+
+  PKBrushGeneralParam general;
+  PKBrushShapeParam shape;
 };
 
 }  // namespace PKTOOL

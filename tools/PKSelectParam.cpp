@@ -13,25 +13,13 @@ PKSelectParam::PKSelectParam(int kind) {
 
 void PKSelectParam::Copy(const PKSelectParam& source) {
   if (&source == this) return;
-  selectionLock = source.selectionLock;
-  proportionLock = source.proportionLock;
-  startAtCentre = source.startAtCentre;
-  horizontalRate = source.horizontalRate;
-  verticalRate = source.verticalRate;
-  enableRotate = source.enableRotate;
-  angleLock = source.angleLock;
-  selectionMode = source.selectionMode;
-  effectPowerOn = source.effectPowerOn;
-  effectPower = source.effectPower;
+  PKSelectValues::operator=(source);
   flood.Copy(source.flood);
   CopyFrom(source);
 }
 
 void PKSelectParam::Reset() {
-  selectionLock = proportionLock = startAtCentre = 0;
-  horizontalRate = verticalRate = 1.0;
-  enableRotate = angleLock = selectionMode = effectPowerOn = 0;
-  effectPower = 0.2;
+  PKSelectValues::operator=(PKSelectValues{});
   flood.Reset();
 }
 

@@ -40,20 +40,7 @@ PKRulerObject::~PKRulerObject() = default;
 int PKRulerObject::IsSelected() const { return m_selection != 0 ? 1 : 0; }
 
 void PKRulerObject::CopyPlainFrom(const PKRulerObject& other) {
-  if (&other == this) return;
-  m_visible = other.m_visible;
-  m_mark = other.m_mark;
-  m_selection = other.m_selection;
-  m_closed = other.m_closed;
-  m_bounds = other.m_bounds;
-  m_width = other.m_width;
-  m_widthMode = other.m_widthMode;
-  m_secondWidth = other.m_secondWidth;
-  m_kind0Flag = other.m_kind0Flag;
-  m_axisIndex = other.m_axisIndex;
-  m_active = other.m_active;
-  m_vertices.RemoveAll();
-  for (const RULERVERTEX& v : other.m_vertices) m_vertices.Add(v);
+  if (&other != this) PKRulerObjectFields::operator=(other);
 }
 
 void PKRulerObject::CopyFrom(const PKRulerObject& other) { CopyPlainFrom(other); }

@@ -62,7 +62,25 @@ struct PKRulerMove {
   int32_t keepEdges = 0;
 };
 
-class PKRulerObject {
+// The plain fields of a ruler object, which a copy takes as a whole: all but
+// its kind, its owner and its id, and whether its bounds are frozen (a setting
+// of the object's own maker).
+struct PKRulerObjectFields {
+  int32_t m_visible = 1;
+  int32_t m_mark = 0;
+  int32_t m_selection = 0;
+  KxTArray<RULERVERTEX> m_vertices;
+  int32_t m_closed = 0;
+  KxRectD m_bounds{0, 0, 0, 0};
+  KxLength m_width{0.0, KxLength::kUnitPixel};
+  int32_t m_widthMode = 0;
+  KxLength m_secondWidth{0.0, KxLength::kUnitPixel};
+  int32_t m_kind0Flag = 1;
+  int32_t m_axisIndex = -1;
+  int32_t m_active = 1;
+};
+
+class PKRulerObject : protected PKRulerObjectFields {
 public:
   explicit PKRulerObject(uint32_t kind = kRulerStraight);
   PKRulerObject(const PKRulerObject&) = delete;
@@ -71,7 +89,7 @@ public:
   // ---- Virtual operations, in slot order ----
   virtual ~PKRulerObject();
   virtual int IsSelected() const;
-  // Copies everything but the kind, the owner and the id.
+  // Copies the plain fields (PKRulerObjectFields) and the class's own.
   virtual void CopyFrom(const PKRulerObject& other);
   virtual int GetVertexCount() const;
   // The vertex less the view's frame origin at 9600 dpi; the plain vertex without a view.
@@ -187,20 +205,8 @@ protected:
 
   uint32_t m_kind;
   PKRulerDataBase* m_owner = nullptr;  // not owned
-  int32_t m_visible = 1;
-  int32_t m_mark = 0;
   int32_t m_id = -1;
-  int32_t m_selection = 0;
-  KxTArray<RULERVERTEX> m_vertices;
-  int32_t m_closed = 0;
-  KxRectD m_bounds{0, 0, 0, 0};
   int32_t m_boundsFrozen = 0;
-  KxLength m_width{0.0, KxLength::kUnitPixel};
-  int32_t m_widthMode = 0;
-  KxLength m_secondWidth{0.0, KxLength::kUnitPixel};
-  int32_t m_kind0Flag = 1;
-  int32_t m_axisIndex = -1;
-  int32_t m_active = 1;
 };
 
 // The older concentration ruler: a plain object with one vertex (0, 0).

@@ -1,7 +1,10 @@
 #include "PKAppPreferences.h"
 
 #include <functional>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AppTestEnvironment.h"
 #include "KxPreferenceFile.h"
@@ -151,6 +154,82 @@ TEST_F(PKAppPreferencesTest, EveryGroupSurvivesAWriteAndARead) {
     copy.CopyAll(read);
     EXPECT_EQ(DiffEntries(Write(copy, std::string(g.group) + "-c.pff"), written), "") << g.group;
   }
+}
+
+// The entries of a preference file image in their stored order, without the
+// numbered ones (cursor slots, layer kinds and zoom steps).
+std::vector<std::pair<std::string, std::string>> UnnumberedEntries(const std::string& image) {
+  static const std::regex numbered("PrefLayer.*_[0-9][0-9]|PrefCursor(Type|Direction)[0-9]+|PrefScaleAngleDegreeStep[0-9]+");
+  std::vector<std::pair<std::string, std::string>> out;
+  size_t pos = 0;
+  while (pos + 2 <= image.size()) {
+    const size_t n = size_t(uint8_t(image[pos])) << 8 | uint8_t(image[pos + 1]);
+    const size_t sizeAt = pos + 2 + n;
+    if (sizeAt + 2 > image.size()) break;
+    const size_t size = size_t(uint8_t(image[sizeAt])) << 8 | uint8_t(image[sizeAt + 1]);
+    std::string label = image.substr(pos + 2, n);
+    if (!std::regex_match(label, numbered)) out.emplace_back(label, image.substr(sizeAt + 2, size));
+    pos = sizeAt + 2 + size;
+  }
+  return out;
+}
+
+// Every plain value changed: the file holds each key in the order and the
+// form (whole number, unsigned, one-decimal text, text) it always had.
+TEST_F(PKAppPreferencesTest, PlainKeysKeepTheirOrderAndForm) {
+  PKAppPreferences p(Context());
+  p.NetworkAccount = "user", p.NetworkPassword = "pw", p.NetworkSavePassword = 1, p.NetworkListGetting = 2;
+  p.NetworkBeepSound = 3, p.NetworkCheck = 4, p.NetworkAutoDownload = 5, p.NetworkCheckTime = 16;
+  p.NetworkUseFtpPasv = 6, p.NetworkRecvComment = "thanks", p.NetworkAlwaysInputRecvComment = 7;
+  p.NetworkRegisteredFetchway = 8, p.NetworkRegisteredExtranet = 9;
+  p.MemoryFolderPath = "/swap/here", p.MemoryFolderSetting = 10, p.MemoryAllocateProcess = 11;
+  p.MemoryAllocatePercent = 0xfffffff0u, p.LayerPaletteThumbnailMode = 12, p.UndoTime = 1.5, p.UndoCount = 13;
+  p.RulerHorzGap = 2.5, p.RulerVertGap = 7.5, p.RulerFrameMargin = 14, p.RulerTransparency = 15;
+  p.RulerShowDivision = 16, p.RulerShowGuide = 17, p.RulerOffsetParallel = 18, p.RulerVertMove = 1.5;
+  p.RulerHorzMove = 2.5, p.RulerRotateDegree = 15.0, p.RulerZoom = 20.0, p.RulerFrameLineWidth = 0.5;
+  p.RulerFrameLineColor = 0xff00ff01u, p.PageTransparenceArea = 19, p.PageAutoScroll = 20;
+  p.PageHandToolWholeSize = 21, p.PageUseTransformPreview = 22, p.PagePageViewLink = 23, p.PageQualityType = 24;
+  p.PageChangeVectorWidth = 25, p.PageTransparenceColor = 0xff000001u, p.PageQuickMaskColor = 0xff000002u;
+  p.PageCurrentRulerColor = 0xff000003u, p.PageVertLayerMove = 0.5, p.PageHorzLayerMove = 3.5;
+  p.ScaleAngleStep = 26, p.ScalePrintScaleView = 87.5, p.PrintLowMemory = 27, p.PrintLowMemory2 = 28;
+  p.PrintSleep = 29, p.OtherSelectedLayerColor = 0xff000004u, p.OtherTextUnit = 30, p.OtherThumbnailDpiIndex = 31;
+  p.OtherTwainCloseOnScan = 32, p.OtherDataFolderPath = "/data/here", p.OtherFrameEditorPath = "/opt/editor";
+  p.TabletUseWintab = 33, p.TabletUseTabletPC = 34;
+  const std::string written = Write(p, "plain.pff");
+
+  const std::string path = m_scratch.File("byhand.pff");
+  {
+    KxPreferenceFile f;
+    f.OpenPreferenceFile(1, path.c_str());
+    auto i32 = [&](const char* key, int v) { f.SetPreferenceFile(key, v); };
+    auto u32 = [&](const char* key, unsigned int v) { f.SetPreferenceFile(key, v); };
+    auto dbl = [&](const char* key, double v) { f.SetPreferenceFile(key, v); };
+    auto txt = [&](const char* key, const char* v) { f.SetPreferenceFile(key, v); };
+    txt("PrefNetworkAccount", "user"), txt("PrefNetworkPassword", "pw"), i32("PrefNetworkSavePassword", 1);
+    i32("PrefNetworkRelaydeskListGetting", 2), i32("PrefNetworkBeepSound", 3), i32("PrefNetworkRelaydeskCheck", 4);
+    i32("PrefNetworkAutoDownload", 5), i32("PrefNetworkRelaydeskCheckTime", 16), i32("PrefNetworkUseFTPPasv", 6);
+    txt("PrefNetworkRecvComment", "thanks"), i32("PrefNetworkAlwaysInputRecvComment", 7);
+    i32("PrefNetworkRegistedFetchway", 8), i32("PrefNetworkRegistedExtranet", 9);
+    txt("PrefMemoryFolderPath", "/swap/here"), i32("PrefMemoryFolderSetting", 10);
+    i32("PrefMemoryAllocateProcess", 11), u32("PrefMemoryAllocatePercent", 0xfffffff0u);
+    i32("PrefLayerPaletteThumbnailMode", 12), dbl("PrefUndoTime", 1.5), i32("PrefUndoCount", 13);
+    i32("PrefRulerHorzSet", 2), i32("PrefRulerVertSet", 7), i32("PrefRulerFrameMargin", 14);
+    i32("PrefRulerTransparency", 15), i32("PrefRulerShowRulerDivision", 16), i32("PrefRulerShowRulerGuide", 17);
+    i32("PrefRulerOffsetParallel", 18), dbl("PrefRulerVertMove", 1.5), dbl("PrefRulerHorzMove", 2.5);
+    dbl("PrefRulerRotateDegree", 15.0), dbl("PrefRulerZoom", 20.0), dbl("PrefRulerFrameLineWidth", 0.5);
+    u32("PrefRulerFrameLineColor", 0xff00ff01u), dbl("PrefRulerHorzSet2", 2.5), dbl("PrefRulerVertSet2", 7.5);
+    i32("PrefPageTransparenceArea", 19), i32("PrefPageAutoScroll", 20), i32("PrefPageHandToolWholeSizeView", 21);
+    i32("PrefPageUseTransformPreview", 22), i32("PrefPagePageViewLink", 23), i32("PrefPageQualityType", 24);
+    i32("PrefPageChangeVectorWidth", 25), u32("PrefPageTransparenceColor", 0xff000001u);
+    u32("PrefPageQuickMaskColor", 0xff000002u), u32("PrefPageCurrentRulerColor", 0xff000003u);
+    dbl("PrefPageVertLayerMove", 0.5), dbl("PrefPageHorzLayerMove", 3.5), i32("PrefScaleAngleDegreeStep", 26);
+    dbl("PrefScaleAnglePrintScaleView", 87.5), i32("PrefPrintLowMemory", 27), i32("PrefPrintLowMemory2", 28);
+    i32("PrefPrintSleep", 29), u32("PrefOtherSelectedLayerColorColor", 0xff000004u), i32("PrefOtherTextUnit", 30);
+    i32("PrefOtherThumbnailDPIIndex", 31), i32("PrefOtherTwainCloseOnScan", 32);
+    txt("PrefOtherDataFolderPath", "/data/here"), txt("PrefOtherFrameEditorPath", "/opt/editor");
+    i32("PrefTabletUseWintab", 33), i32("PrefTabletUseTabletPC", 34);
+  }
+  EXPECT_EQ(UnnumberedEntries(written), UnnumberedEntries(ReadBytes(path)));
 }
 
 TEST_F(PKAppPreferencesTest, GroupCopiesMoveOnlyTheirGroup) {

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "KxFilePath.h"
@@ -34,6 +36,10 @@ class PreferenceTest : public ::testing::Test {
     KxPreferenceFile f;
     ASSERT_NE(f.OpenPreferenceFile(0, KxFilePath(path_.c_str())), 0);
     fn(f);
+  }
+  std::string Bytes() const {
+    std::ifstream in(path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
   }
   std::string path_;
 };
@@ -215,6 +221,102 @@ TEST_F(PreferenceTest, PrintOrderKeysOverwriteDefaultsAndCommentIsNeverStored) {
     EXPECT_EQ(out.Order.CheckOther, 1);
     EXPECT_EQ(out.Details.ToneLineType, 1);
   });
+}
+
+// The stored details: every key under its prefix, in the order and the form
+// the preference files have always had them; the layered-export keys only in
+// the export defaults.
+TEST_F(PreferenceTest, DetailKeysKeepTheirOrderAndForm) {
+  using D = PKOutputDetails;
+  const struct {
+    const char* stem;
+    int32_t D::*field;
+  } leading[] = {
+      {"OutputDraft", &D::OutputDraft},         {"OutputTemplate", &D::OutputTemplate},
+      {"OutputFinish", &D::OutputFinish},       {"OutputTone", &D::OutputTone},
+      {"OutputText", &D::OutputText},           {"OutputTombow", &D::OutputTombow},
+      {"OutputGrid", &D::OutputGrid},           {"OutputPaperNumber", &D::OutputPaperNumber},
+      {"OutputStoryName", &D::OutputStoryName}, {"ColorName", &D::ColorName},
+      {"ColorTemplate", &D::ColorTemplate},     {"ColorText", &D::ColorText},
+      {"ColorOther", &D::ColorOther},           {"ColorTombow", &D::ColorTombow},
+      {"ColorGrid", &D::ColorGrid},             {"ColorPageNumber", &D::ColorPageNumber},
+      {"ColorStoryName", &D::ColorStoryName},   {"OutputEdge", &D::OutputEdge},
+      {"OutputNombre", &D::OutputNombre},       {"ColorEdge", &D::ColorEdge},
+      {"ColorNombre", &D::ColorNombre},         {"Color", &D::Color},
+      {"OutputArea", &D::OutputArea},           {"MonoTraceType", &D::MonoTraceType},
+      {"MonoTraceThreshold", &D::MonoTraceThreshold}, {"ToneRevisionBlack", &D::ToneRevisionBlack},
+      {"ToneRevisionWhite", &D::ToneRevisionWhite},   {"ToneViewType", &D::ToneViewType},
+      {"ToneLineType", &D::ToneLineType},
+  }, layered[] = {
+      {"PSLayerMerge", &D::PSLayerMerge}, {"PSUseLayerSet", &D::PSUseLayerSet}, {"PSLayerClass", &D::PSLayerClass},
+  };
+  D d;
+  int32_t value = 10;
+  for (const auto& k : leading) d.*k.field = value++;
+  for (const auto& k : layered) d.*k.field = value++;
+  d.ToneBlackValue = -12.5;
+  d.ToneWhiteValue = 3.125;
+  auto details = [&](KxPreferenceFile& f, const std::string& prefix, bool withLayered) {
+    for (const auto& k : leading) f.SetPreferenceFile((prefix + k.stem).c_str(), int(d.*k.field));
+    f.SetPreferenceFile((prefix + "ToneBlackValue").c_str(), d.ToneBlackValue, "%.4lf");
+    f.SetPreferenceFile((prefix + "ToneWhiteValue").c_str(), d.ToneWhiteValue, "%.4lf");
+    if (withLayered)
+      for (const auto& k : layered) f.SetPreferenceFile((prefix + k.stem).c_str(), int(d.*k.field));
+  };
+
+  PKExportDefaults out;
+  out.Settings.Details = d;
+  out.Settings.DstResolution = 350.0;
+  out.Settings.Zoom = 33.25;
+  out.Target.BaseFileName = "story";
+  out.Target.Folder = "/tmp/out";
+  out.Target.FileType = "png";
+  out.Preview = 1;
+  Write([&](KxPreferenceFile& f) { StoreExportDefaults(f, out); });
+  const std::string stored = Bytes();
+  Write([&](KxPreferenceFile& f) {
+    f.SetPreferenceFile("WriteSettingsDstResolution", 350.0, "%.4lf");
+    f.SetPreferenceFile("WriteSettingsZoom", 33.25, "%.4lf");
+    f.SetPreferenceFile("WriteSettingsColor", int(d.Color));
+    f.SetPreferenceFile("WriteSettingsBaseFileName", "story");
+    f.SetPreferenceFile("WriteSettingsSelectFolder", "/tmp/out");
+    f.SetPreferenceFile("WriteSettingsPreview", 1);
+    f.SetPreferenceFile("WriteSettingsFileType", "png");
+    details(f, "PrefWriteDetails", true);
+  });
+  EXPECT_EQ(stored, Bytes());
+
+  PKPrintDefaults print;
+  print.Settings.Details = d;
+  Write([&](KxPreferenceFile& f) { StorePrintDefaults(f, print); });
+  const std::string printed = Bytes();
+  Write([&](KxPreferenceFile& f) {
+    const PKPrintSettings& s = print.Settings;
+    f.SetPreferenceFile("PrintSettingsDocWidth", 0);
+    f.SetPreferenceFile("PrintSettingsDocHeight", 0);
+    f.SetPreferenceFile("PrintSettingsDocResolution", 0.0, "%.4lf");
+    f.SetPreferenceFile("PrintSettingsOutputSize", int(s.OutputSize));
+    f.SetPreferenceFile("PrintSettingsRotate90", int(s.Rotate90));
+    f.SetPreferenceFile("PrintSettingsSeparate", int(s.Separate));
+    f.SetPreferenceFile("PrintSettingsSeparateCount", int(s.SeparateCount));
+    f.SetPreferenceFile("PrintPrinterWidth", int(s.PrinterWidth));
+    f.SetPreferenceFile("PrintPrinterHeight", int(s.PrinterHeight));
+    f.SetPreferenceFile("PrintPrinterResolution", s.PrinterResolution, "%.4lf");
+    auto placement = [&](const std::string& prefix, const PKPrintPlacement& p) {
+      f.SetPreferenceFile((prefix + "Enable").c_str(), int(p.Enable));
+      f.SetPreferenceFile((prefix + "CenterX").c_str(), p.CenterX, "%.4lf");
+      f.SetPreferenceFile((prefix + "CenterY").c_str(), p.CenterY, "%.4lf");
+      f.SetPreferenceFile((prefix + "Width").c_str(), p.Width, "%.4lf");
+      f.SetPreferenceFile((prefix + "Height").c_str(), p.Height, "%.4lf");
+    };
+    placement("PrintLeftPage", s.LeftPage);
+    placement("PrintRightPage", s.RightPage);
+    for (int i = 0; i < 4; ++i) placement("PrintLeftPaper" + std::to_string(i), s.LeftPaper[i]);
+    for (int i = 0; i < 4; ++i) placement("PrintRightPaper" + std::to_string(i), s.RightPaper[i]);
+    f.SetPreferenceFile("PrintSettingsPreview", 0);
+    details(f, "PrefPrintDetails", false);
+  });
+  EXPECT_EQ(printed, Bytes());
 }
 
 }  // namespace

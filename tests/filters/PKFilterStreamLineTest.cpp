@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -216,6 +219,72 @@ TEST_F(StreamLinePrefs, KeysRoundTripExactlyAndMissingKeysKeepTheDefaults) {
   expected.LineCount = 3;
   expected.Angle = 45.0;
   EXPECT_EQ(std::memcmp(&r, &expected, sizeof r), 0);
+}
+
+namespace {
+template <class T>
+struct StreamLineKey {
+  const char* key;
+  T _STREAMLINE_DATA::*field;
+};
+}  // namespace
+
+// The settings file holds every key in the order and the form it always had:
+// whole numbers, exact doubles, the seed unsigned, the name as text and the
+// lag table as big-endian doubles after its count.
+TEST_F(StreamLinePrefs, KeysKeepTheirOrderAndForm) {
+  using D = _STREAMLINE_DATA;
+  const StreamLineKey<int32_t> ints[] = {
+      {"SLFilterLengthCheck", &D::LengthCheck}, {"SLFilterWidthCheck", &D::WidthCheck},
+      {"SLFilterAngleCheck", &D::AngleCheck},   {"SLFilterLagCheck", &D::LagCheck},
+      {"SLFilterCurveCheck", &D::CurveCheck},   {"SLFilterCenterLengthCheck", &D::CenterLengthCheck},
+      {"SLFilterInLineCheck", &D::InLineCheck}, {"SLFilterOutLineCheck", &D::OutLineCheck},
+      {"SLFilterColor", &D::Color},             {"SLFilterInLineRate", &D::InLineRate},
+      {"SLFilterOutLineRate", &D::OutLineRate}, {"SLFilterLineCount", &D::LineCount}};
+  const StreamLineKey<int32_t> trailing[] = {{"SLFilterOverSampling", &D::OverSampling},
+                                             {"SLFilterArrangeType", &D::ArrangeType}};
+  const StreamLineKey<double> doubles[] = {
+      {"SLFilterLineLength", &D::LineLength},     {"SLFilterDisturbLength", &D::DisturbLength},
+      {"SLFilterLineWidth", &D::LineWidth},       {"SLFilterDisturbLineWidth", &D::DisturbLineWidth},
+      {"SLFilterAngle", &D::Angle},               {"SLFilterDisturbAngle", &D::DisturbAngle},
+      {"SLFilterCurve", &D::Curve},               {"SLFilterDisturbCurve", &D::DisturbCurve},
+      {"SLFilterCenterLength", &D::CenterLength}, {"SLFilterDisturbCenterLength", &D::DisturbCenterLength},
+      {"SLFilterLineLag", &D::LineLag}};
+  D r;
+  SetStreamLineDefaults(r);
+  int32_t whole = 1;
+  for (const auto& k : ints) r.*k.field = whole++;
+  for (const auto& k : trailing) r.*k.field = whole++;
+  double fraction = 0.1;
+  for (const auto& k : doubles) r.*k.field = fraction += 0.37;
+  r.CenterX = -300, r.CenterY = 4096, r.RandomBase = 0xFFFFFFF0u;
+  std::strcpy(r.Name, "rain");
+  for (int i = 0; i < D::kLagCount; ++i) r.LagTable[i] = i * 0.5 - 7;
+
+  const KxFilePath made = File("made.wpf"), byHand = File("byhand.wpf");
+  WritePrefs(made, [&](KxPreferenceFile& f) { WriteStreamLineKeys(f, r); });
+  WritePrefs(byHand, [&](KxPreferenceFile& f) {
+    for (const auto& k : ints) f.SetPreferenceFile(k.key, int(r.*k.field));
+    for (const auto& k : doubles) f.SetPreferenceFile(k.key, r.*k.field, "%.17g");
+    f.SetPreferenceFile("SLFilterCenterX", -300);
+    f.SetPreferenceFile("SLFilterCenterY", 4096);
+    f.SetPreferenceFile("SLFilterRandomBase", 0xFFFFFFF0u);
+    f.SetPreferenceFile("SLFilterName", "rain");
+    for (const auto& k : trailing) f.SetPreferenceFile(k.key, int(r.*k.field));
+    f.SetPreferenceFile("SLFilterLagTableCount", int(D::kLagCount));
+    std::string table;
+    for (double v : r.LagTable) {
+      uint64_t bits;
+      std::memcpy(&bits, &v, sizeof bits);
+      for (int b = 7; b >= 0; --b) table += char(bits >> (8 * b));
+    }
+    f.SetPreferenceFile("SLFilterLagTable", int(table.size()), table.data());
+  });
+  auto bytes = [](const KxFilePath& path) {
+    std::ifstream in(path.GetPathString().GetStr(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(made), bytes(byHand));
 }
 
 TEST_F(StreamLinePrefs, LagTablesOfOtherLengthsAreCutOrFilledWithZero) {

@@ -89,6 +89,13 @@ protected:
     }
     EXPECT_EQ(Bytes(made), Bytes(byHand)) << typeid(T).name();
   }
+  // What the record writes to a fresh file.
+  template <typename T>
+  std::string WrittenBytes(T& record) {
+    const KxFilePath path = PathOf(scratch.File("w" + std::to_string(n++) + ".tpf"));
+    EXPECT_TRUE(record.WriteToFile(&path));
+    return Bytes(path);
+  }
   static std::string Bytes(const KxFilePath& path) {
     std::ifstream in(path.GetPathString(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -272,6 +279,45 @@ TEST_F(Records, PanelCutRecordNeverFails) {
   EXPECT_EQ(in.proportionLock, 1);
   EXPECT_EQ(in.polygonCorners, 5u);
   EXPECT_STREQ(in.layerName, "\xB8\xF1\xCD\xBC\xB2\xE3");
+}
+
+// Every own value of the panel-cut and selection records changed: the copy
+// writes the same file as its source, and Reset writes the file of a record
+// that was never changed.
+TEST_F(Records, PanelCutAndSelectionCopyAndResetEveryOwnField) {
+  PKFrameCutParam cut, cutCopy, cutFresh;
+  cut.Reset();
+  cutFresh.Reset();
+  const std::string cutDefaults = WrittenBytes(cutFresh);
+  cut.layerName = "Panels", cut.previewResolution = 300, cut.previewBitCount = 32, cut.createType = 2;
+  cut.polygonCorners = 7, cut.proportionLock = 1, cut.startAtCentre = 1, cut.horizontalRate = 2.5;
+  cut.verticalRate = 0.5, cut.insideFill = 1, cut.enableRotate = 1, cut.angleLock = 1, cut.lineAngleLock = 1;
+  cut.polylineSpline = 1, cut.maskingDraw = 1;
+  cut.general.brushSize = KxLength(1.2, KxLength::kUnitMillimeter);
+  cutCopy.Copy(cut);
+  const std::string cutChanged = WrittenBytes(cut);
+  EXPECT_NE(cutChanged, cutDefaults);
+  EXPECT_EQ(WrittenBytes(cutCopy), cutChanged);
+  EXPECT_EQ(cutCopy.GetToolKind(), cut.GetToolKind());
+  cutCopy.Reset();
+  EXPECT_STREQ(cutCopy.layerName, "\xB8\xF1\xCD\xBC\xB2\xE3");
+  EXPECT_EQ(cutCopy.previewResolution, 150);  // no document window
+  EXPECT_EQ(WrittenBytes(cutCopy), cutDefaults);
+
+  PKSelectParam select(4), selectCopy(4), selectFresh(4);
+  select.Reset();
+  selectFresh.Reset();
+  const std::string selectDefaults = WrittenBytes(selectFresh);
+  select.selectionLock = 1, select.proportionLock = 1, select.startAtCentre = 1, select.horizontalRate = 3.0;
+  select.verticalRate = 0.25, select.enableRotate = 1, select.angleLock = 1, select.selectionMode = 2;
+  select.effectPowerOn = 1, select.effectPower = 0.75, select.flood.colorMargin = 33;
+  selectCopy.Copy(select);
+  const std::string selectChanged = WrittenBytes(select);
+  EXPECT_NE(selectChanged, selectDefaults);
+  EXPECT_EQ(WrittenBytes(selectCopy), selectChanged);
+  selectCopy.Reset();
+  EXPECT_EQ(selectCopy.effectPower, 0.2);
+  EXPECT_EQ(WrittenBytes(selectCopy), selectDefaults);
 }
 
 TEST_F(Records, SelectionFillAndColourPick) {

@@ -5,6 +5,7 @@
 #include "KxAlert.h"
 #include "KxFilePath.h"
 #include "KxPreferenceFile.h"
+#include "KxPreferenceKeys.h"
 #include "PKPageWindowHost.h"
 #include "PKTool.h"
 #include "PKToolCategory.h"
@@ -23,11 +24,7 @@ namespace PKTOOL {
 
 namespace {
 
-struct IntKey {
-  const char* key;
-  int32_t PKToolOptionPalette::*member;
-};
-const IntKey kKeys[] = {
+const KxPreferenceKey<PKToolOptionPalette, int32_t> kKeys[] = {
     {"ToolPaletteDetailViewMode", &PKToolOptionPalette::detailMode},
     {"ToolListViewMode1", &PKToolOptionPalette::toolListViewMode1},
     {"ToolListViewMode2", &PKToolOptionPalette::toolListViewMode2},
@@ -48,10 +45,7 @@ PKToolOptionPalette::~PKToolOptionPalette() = default;
 
 void PKToolOptionPalette::ReadPreferences(KxPreferenceFile& file) {
   try {
-    for (const IntKey& k : kKeys) {
-      int value = 0;
-      if (file.GetPreferenceFile(k.key, value)) this->*k.member = value;
-    }
+    KxReadPreferenceKeys(file, *this, kKeys);
   } catch (...) {
     // What was read stays.
   }
@@ -59,7 +53,7 @@ void PKToolOptionPalette::ReadPreferences(KxPreferenceFile& file) {
 
 void PKToolOptionPalette::WritePreferences(KxPreferenceFile& file) const {
   try {
-    for (const IntKey& k : kKeys) file.SetPreferenceFile(k.key, static_cast<int>(this->*k.member));
+    KxWritePreferenceKeys(file, *this, kKeys);
   } catch (...) {
   }
 }

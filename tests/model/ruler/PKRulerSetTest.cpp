@@ -221,6 +221,58 @@ TEST(PKRulerObject, ClonesCarryEverythingButOwnerAndId) {
   EXPECT_EQ(back->IsActive(), 1);
 }
 
+TEST(PKRulerObject, CopyFromReplacesThePlainFieldsAndKeepsKindOwnerIdAndFrozenBounds) {
+  PKRulerDataBase set;
+  PKRulerObject* target = CreateRulerObject(kRulerCurve);
+  for (double x : {100.0, 200.0, 300.0, 400.0}) target->AddVertex(KxPointD(x, x * x));
+  target->SetEllipseMode(1);
+  ASSERT_NE(target->GetAxisIndex(), -1);
+  target->SetBoundsFrozen(1);
+  set.AddObject(Straight({}));
+  set.AddObject(target);
+  const int32_t id = target->GetId();
+
+  PKRulerObject source(kRulerStraight);
+  RULERVERTEX v;
+  v.x = 7, v.y = 8, v.attribute = 9, v.segmentStamp = 4, v.selected = 2;
+  source.AddVertexRecord(v);
+  source.AddVertex(KxPointD(-3, 5));
+  source.SetClosed(1);
+  source.SetSelection(6);
+  source.SetMark(1);
+  source.SetVisible(0);
+  source.SetWidth(KxLength(0.3, KxLength::kUnitMillimeter, 9600));
+  source.SetWidthMode(2);
+  source.SetSecondWidth(KxLength(1, KxLength::kUnitPoint, 9600));
+  source.SetKind0Flag(0);
+
+  target->CopyFrom(source);
+  EXPECT_EQ(target->GetKind(), kRulerCurve);
+  EXPECT_EQ(target->GetOwner(), &set);
+  EXPECT_EQ(target->GetId(), id);
+  EXPECT_EQ(target->AreBoundsFrozen(), 1);
+  ASSERT_EQ(target->GetVertexRecordCount(), 2);  // the target's four are gone
+  const RULERVERTEX& first = target->GetVertexRecord(0);
+  EXPECT_EQ(KxPointD(first.x, first.y), KxPointD(7, 8));
+  EXPECT_EQ(first.attribute, 9);
+  EXPECT_EQ(first.segmentStamp, 4);
+  EXPECT_EQ(first.selected, 2);
+  EXPECT_EQ(target->GetVertex(1), KxPointD(-3, 5));
+  EXPECT_EQ(target->GetBounds(), source.GetBounds());
+  EXPECT_EQ(target->IsClosed(), 1);
+  EXPECT_EQ(target->GetSelection(), 6);
+  EXPECT_EQ(target->GetMark(), 1);
+  EXPECT_EQ(target->IsVisible(), 0);
+  EXPECT_EQ(target->GetWidth(), source.GetWidth());
+  EXPECT_EQ(target->GetWidthMode(), 2);
+  EXPECT_EQ(target->GetSecondWidth(), source.GetSecondWidth());
+  EXPECT_EQ(target->GetKind0Flag(), 0);
+  EXPECT_EQ(target->GetAxisIndex(), -1);
+  // The copy is its own.
+  target->SetVertex(1, 50, 50);
+  EXPECT_EQ(source.GetVertex(1), KxPointD(-3, 5));
+}
+
 TEST(PKRulerDataBase, CopiesAndRestoresAreIndependentAndRenumbered) {
   PKRulerDataBase source;
   source.AddObject(Straight({{0, 0}, {10, 0}}));

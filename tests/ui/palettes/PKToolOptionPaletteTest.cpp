@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +197,40 @@ TEST(ToolOptionPalette, InitialSettingIsRegisteredAndRestoredFromItsCopy) {
   ASSERT_NE(soft->GetParam(), nullptr);
   EXPECT_STREQ(static_cast<const char*>(soft->GetParam()->GetSettingsPath()), folder.File("Soft.tpf").c_str());
   EXPECT_EQ(manager.GetSelectedTool(), soft);
+}
+
+// The palette's view keys, each a whole number, in the order the files have
+// always held them.
+TEST(ToolOptionPalette, PreferenceKeysKeepTheirOrderAndForm) {
+  pktest::ScratchFolder folder;
+  Opt a;
+  a.detailMode = 1, a.toolListViewMode1 = 2, a.toolListViewMode2 = 3, a.toolListViewMode2Ex = 4;
+  a.toolListSortMode = 5, a.toolListWidth = 600, a.toolListHeight = 700, a.patternListViewMode = 8;
+  a.patternListSortMode = 9, a.patternListWidth = 1000, a.patternListHeight = -11;
+  auto bytes = [&](const char* name, auto fill) {
+    {
+      KxPreferenceFile f;
+      f.OpenPreferenceFile(1, folder.File(name).c_str());
+      fill(f);
+      f.ClosePreferenceFile();
+    }
+    std::ifstream in(folder.File(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes("made.pff", [&](KxPreferenceFile& f) { a.WritePreferences(f); }),
+            bytes("byhand.pff", [](KxPreferenceFile& f) {
+              f.SetPreferenceFile("ToolPaletteDetailViewMode", 1);
+              f.SetPreferenceFile("ToolListViewMode1", 2);
+              f.SetPreferenceFile("ToolListViewMode2", 3);
+              f.SetPreferenceFile("ToolListViewMode2Ex", 4);
+              f.SetPreferenceFile("ToolListSortMode", 5);
+              f.SetPreferenceFile("ToolListWidth", 600);
+              f.SetPreferenceFile("ToolListHeight", 700);
+              f.SetPreferenceFile("PatternListViewMode", 8);
+              f.SetPreferenceFile("PatternListSortMode", 9);
+              f.SetPreferenceFile("PatternListWidth", 1000);
+              f.SetPreferenceFile("PatternListHeight", -11);
+            }));
 }
 
 TEST(ToolOptionPalette, PreferencesAndPositionNeedEveryKey) {
