@@ -220,6 +220,14 @@ PK_AVX2 void BlurLineAvx2(const uint8_t* __restrict base, size_t step, const int
 
 #define PK_AVX512 __attribute__((target("avx512f,avx512bw")))
 
+// GCC 12's AVX-512 headers make the "undefined" halves of their casts and
+// narrowings from a variable initialised with itself, and its optimiser then
+// warns that they may be used uninitialised (mended in GCC 13).
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 PK_AVX512 inline __m512i Load32(const uint8_t* p) {
   return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
 }
@@ -260,6 +268,9 @@ PK_AVX512 void BlurLineAvx512(const uint8_t* __restrict base, size_t step, const
   }
   if (x < count) BlurLineAvx2(base + x, step, kernel, r, multiplier, out + x, count - x, total);
 }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 }  // namespace
