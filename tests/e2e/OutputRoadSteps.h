@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessPageView.h"
 #include "KxException.h"
 #include "KxFilePath.h"
 #include "KxVOffscreen.h"
@@ -72,10 +73,20 @@ struct Picture {
 // the print's default colour mode (monochrome) has it.
 inline Picture RenderSavedPage(const std::string& pageFile, double zoom, std::string* why, bool whole = false) {
   PkRoadTest::EnsureMemoryPool();
+  // Texts laid out in the program's fonts (a face the machine lacks is the
+  // program's default face): the layer model's own fonts would ask the system
+  // for the face by name, which answers a missing one with another face of
+  // other measures, and the columns would come out of another length.
+  struct ProgramTexts {
+    HMODULE previous = kxwSetInstanceHandle(pkAppModule());
+    ~ProgramTexts() { kxwSetInstanceHandle(previous); }
+  } texts;
+  HeadlessApp fonts;
   // The layers draw through the renderer the program wires at start-up.
   PKRasterDrawEntry renderer;
   PKServicesScope scope{pkServicesChanged([&](PKServices& s) {
     s.layerRenderer = &renderer;
+    s.app = &fonts;
     PKTOOL::pkWireToneEngine(s);
   })};
   Picture picture;
@@ -103,16 +114,16 @@ inline Picture RenderSavedPage(const std::string& pageFile, double zoom, std::st
   PKPageOutputContext context;
   doc.GetPageInfo()->GetPixelRects(zoom, 0, whole ? 0 : 1, whole ? 0 : 1, &context.leftUsed, &context.leftSource,
                                    &context.rightUsed, &context.rightSource);
+  // The page's size first, as the export has it: the sides are cut to the
+  // page (a finish area with bleed may reach past it).
+  context.pageWidth = g.pageWidth;
+  context.pageHeight = g.pageHeight;
   PlaceExportSides(context, g.width, g.height);
   context.settings = &settings;
   context.target = &target;
   context.layers = &doc.GetLayers();
   context.page = &doc;
   context.outputPage = 0;
-  context.width = g.width;
-  context.height = g.height;
-  context.pageWidth = g.pageWidth;
-  context.pageHeight = g.pageHeight;
   if (RenderPageImage(context) != 0) {
     *why = "the render was cancelled";
   } else {
@@ -287,15 +298,22 @@ class WithOutputSteps : public Base {
     driver->Keys("p");
     return WaitDialog(10000, "导出图像");
   }
-  // The page in view exported through the export dialog (RGB colour, Alt+C)
-  // and the save dialog: the type chosen in its type list by the keyboard
-  // (Alt+T, Home, then Down `type` times), the new file's full path typed
-  // into its name box (Alt+N) and Return; the "done" alert answered.
-  void ExportPage(int step, int type, const std::string& file) {
+  // The page in view exported through the export dialog (RGB colour, Alt+C;
+  // with a scale, that percent typed into its scale box, Alt+Z) and the save
+  // dialog: the type chosen in its type list by the keyboard (Alt+T, Home,
+  // then Down `type` times), the new file's full path typed into its name box
+  // (Alt+N) and Return; the "done" alert answered.
+  void ExportPage(int step, int type, const std::string& file, const std::string& scale = "") {
     const Window dialog = OpenExportDialog();
     ASSERT_NE(dialog, 0u) << "File > Export > by pixel count opened no export dialog";
     PointAtCaption(dialog);
     driver->Keys("alt+c");
+    if (!scale.empty()) {
+      driver->Keys("alt+z ctrl+a");
+      driver->Xdotool("type --delay 50 '" + scale + "'");
+      driver->Keys("Tab");
+      driver->WaitIdle();
+    }
     Shot(dialog, step, "export-dialog");
     driver->Keys("Return");
     const Window save = WaitDialog(10000, "另存为");

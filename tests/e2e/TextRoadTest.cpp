@@ -8,7 +8,9 @@
 // page; the frame's handle dragged on the page resizes the balloon; the
 // balloon shows in the PNG export and on the printed PDF. An oval ruler
 // registered the same way makes a balloon that takes a tail, dragged out of
-// the frame on the page and shown in the export and the print.
+// the frame on the page and shown in the export and the print. Three lines
+// of text in a balloon exported at 50 % lie at half their size and place of
+// the 100 % export, and the roads' own render of the saved page agrees.
 // Pictures go to build/e2e/<test>/NN-step.png.
 #include <gtest/gtest.h>
 
@@ -66,6 +68,28 @@ protected:
     std::istringstream in(said);
     for (int v; in >> v;) out.push_back(v);
     return out.size() == 6 ? out : std::vector<int>{};
+  }
+  // The box of a balloon's letters in a picture file holding the balloon
+  // alone, in the picture's pixels: the ink (any pixel darker than light grey:
+  // the letters' edges at a reduced scale are grey) that neither the frame's
+  // line, the first ink along the middle row, nor anything outside it
+  // reaches; left top right bottom, empty when there is none.
+  static std::vector<int> LettersBox(const std::string& file) {
+    std::string said;
+    const std::string script =
+        "from PIL import Image, ImageDraw\n"
+        "im = Image.open('" + file + "').convert('L').point(lambda v: 0 if v < 224 else 255)\n"
+        "ImageDraw.floodfill(im, (0, 0), 128)\n"
+        "w, h = im.size\n"
+        "x = next((x for x in range(w) if im.getpixel((x, h // 2)) == 0), None)\n"
+        "if x is not None: ImageDraw.floodfill(im, (x, h // 2), 64)\n"
+        "b = im.point(lambda v: 255 if v == 0 else 0).getbbox()\n"
+        "print(*b if b and x is not None else '')\n";
+    if (pktest::RunTool("/usr/bin/python3 -c \"" + script + "\"", &said) != 0) return {};
+    std::vector<int> out;
+    std::istringstream in(said);
+    for (int v; in >> v;) out.push_back(v);
+    return out.size() == 4 ? out : std::vector<int>{};
   }
 };
 
@@ -267,6 +291,91 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   ASSERT_EQ(printed.size(), 6u) << "the printed page cannot be drawn";
   EXPECT_NEAR(printed[2] - printed[0], inkRight - 100, 3) << "the balloon is not on the printed page (19-printed.pgm)";
   EXPECT_NEAR(printed[3] - printed[1], inkBottom - 100, 3) << "the balloon is not on the printed page (19-printed.pgm)";
+}
+
+// Three lines of vertical text in a balloon of the first factory material,
+// the page exported through the export dialog at 100 % and again at 50 %: in
+// the half-scale picture the letters are half as wide and half as high as in
+// the full one and lie at half their place. The saved page rendered in this
+// process at 50 %, as the roads judge the program's exports, holds the letters
+// where the program's own 50 % export has them.
+TEST_F(TextRoad, ABalloonsTextExportedAtHalfScaleIsHalfItsFullSize) {
+  BaseUnits();
+  const std::string page = docs + "/page/half.qpg";
+  ASSERT_TRUE(SavePage(page, kPageWidth, kPageHeight));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkShot blank = Shot(1, "page");
+
+  // ---- The text typed line by line (Return between), OK; then on its
+  // balloon page the first material frames it, and the palette's OK makes
+  // the balloon.
+  ASSERT_NO_FATAL_FAILURE(PickTextTool());
+  Window property = NewTextAt(500, 600, 2);
+  ASSERT_NE(property, 0u);
+  TypeText(property, "你好吗");
+  driver->Keys("Return");
+  TypeText(property, "漫画");
+  driver->Keys("Return");
+  TypeText(property, "再见了");
+  ClickOk(property);
+  const PkShot typed = ShotWhen(3, "text", blank, false, 5000);
+  ASSERT_TRUE(SavedBecomes(page, 1)) << "OK made no text layer: " << texts.size() << " saved";
+  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  ASSERT_NE(property, 0u);
+  property = BalloonTab(property, 4);
+  ASSERT_NE(property, 0u);
+  const PkShot preview = Shot(5, "balloon-preview");
+  ASSERT_GT(preview.Differing(typed, shown.left, shown.top, shown.right, shown.bottom), 200)
+      << "the balloon page shows no frame on the page (05-balloon-preview.png)";
+  PaletteOk(property);
+  driver->WaitIdle();
+  Shot(6, "balloon");
+  std::vector<SavedBalloon> balloons;
+  PointAtMain();
+  driver->Keys("ctrl+s");
+  ASSERT_TRUE(PkProgramDriver::WaitFor([&] { return (balloons = SavedBalloons(page)).size() == 1; }, 15000))
+      << "the balloon page's OK made no balloon (06-balloon.png)";
+  EXPECT_EQ(balloons[0].text, "你好吗\r\n漫画\r\n再见了");
+
+  // ---- Exported at 100 % and at 50 %.
+  const std::string full = shots + "/07-export-100.png", half = shots + "/08-export-50.png";
+  std::filesystem::remove(full);
+  std::filesystem::remove(half);
+  ASSERT_NO_FATAL_FAILURE(ExportPage(7, kPngType, full));
+  ASSERT_NO_FATAL_FAILURE(ExportPage(8, kPngType, half, "50"));
+  KillProgram();
+  const std::vector<int> fullBox = InkBox(full), halfBox = InkBox(half);
+  ASSERT_EQ(fullBox.size(), 6u) << "the 100 % PNG cannot be read";
+  ASSERT_EQ(halfBox.size(), 6u) << "the 50 % PNG cannot be read";
+  EXPECT_EQ(halfBox[4], fullBox[4] / 2) << "the 50 % export is not half the 100 % one's width";
+  EXPECT_EQ(halfBox[5], fullBox[5] / 2) << "the 50 % export is not half the 100 % one's height";
+  const std::vector<int> a = LettersBox(full), b = LettersBox(half);
+  ASSERT_EQ(a.size(), 4u) << "no letters inside a frame in the 100 % export (07-export-100.png)";
+  ASSERT_EQ(b.size(), 4u) << "no letters inside a frame in the 50 % export (08-export-50.png)";
+  // Three columns of three characters.
+  EXPECT_GT(a[2] - a[0], 150) << "the letters are not three columns (07-export-100.png)";
+  EXPECT_GT(a[3] - a[1], 150) << "the letters are not three characters high (07-export-100.png)";
+  EXPECT_NEAR(b[2] - b[0], (a[2] - a[0]) / 2.0, 2)
+      << "the letters' width at 50 % is not half their width at 100 % (07-export-100.png, 08-export-50.png)";
+  EXPECT_NEAR(b[3] - b[1], (a[3] - a[1]) / 2.0, 2)
+      << "the letters' height at 50 % is not half their height at 100 % (07-export-100.png, 08-export-50.png)";
+  EXPECT_NEAR(b[0], a[0] / 2.0, 2) << "the letters moved in the 50 % export (08-export-50.png)";
+  EXPECT_NEAR(b[1], a[1] / 2.0, 2) << "the letters moved in the 50 % export (08-export-50.png)";
+
+  // ---- The saved page rendered here at 50 %, as the roads' judges render it.
+  std::string why;
+  const pkroad::Picture rendered = pkroad::RenderSavedPage(page, 50, &why);
+  ASSERT_GT(rendered.width, 0) << why;
+  const std::string judged = shots + "/09-rendered-50.ppm";
+  ASSERT_TRUE(rendered.SavePpm(judged));
+  EXPECT_EQ(rendered.width, halfBox[4]);
+  EXPECT_EQ(rendered.height, halfBox[5]);
+  const std::vector<int> c = LettersBox(judged);
+  ASSERT_EQ(c.size(), 4u) << "no letters inside a frame in the page rendered here (09-rendered-50.ppm)";
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NEAR(c[size_t(i)], b[size_t(i)], 1)
+        << "the page rendered here lays the letters out otherwise than the program's 50 % export (side " << i
+        << "; 08-export-50.png, 09-rendered-50.ppm)";
 }
 
 // An oval drawn with the ellipse tool on a ruler layer, picked with the

@@ -29,10 +29,14 @@
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
 #include "PKTextFolderLayer.h"
+#include "PKTextGroupLayer.h"
+#include "PKTextLayer.h"
 #include "PKVectorLayer.h"
+#include "PKRasterDrawEntry.h"
 #include "PKServices.h"
 #include "PKWOutputPictureDlg.h"
 #include "PkScratchFolder.h"
+#include "win32/codepage.h"
 #include "win32/windows.h"
 
 using namespace pkoutput;
@@ -785,5 +789,89 @@ TEST_F(PageExport, AFinishAreaLargerThanThePageExportsThePage) {
     EXPECT_EQ(v.pixels[1], 0xFF000000u) << std::hex << v.pixels[1];
     EXPECT_EQ(v.pixels[2], 0xFFFFFFFFu) << std::hex << v.pixels[2];
     EXPECT_EQ(v.pixels[3], 0xFFFFFFFFu) << std::hex << v.pixels[3];
+  }
+}
+
+// Letters at a reduced export: a balloon (a frame ring and three lines of vertical
+// text) and a plain text layer of the same lines, exported at 100 % and at 50 %. At
+// half scale each one's letters are half as wide and half as high as at full scale and
+// lie at half their place.
+TEST_F(PageExport, LettersOfABalloonAndOfAPlainTextAtHalfScaleAreHalfTheirFullSize) {
+  PKRasterDrawEntry renderer;
+  PKServicesScope wiring{pkServicesChanged([&](PKServices& s) {
+    s.exportHost = &host;
+    s.layerRenderer = &renderer;
+    pkWireTextLayers(s);
+  })};
+  MakePage(doc, 600.0, 1600, 1000);
+  PKPageInfo* info = doc.GetPageInfo();
+  const std::string lines = pkUtf8ToAnsi("你好吗\r\n漫画\r\n再见了");
+  auto letters = [&](int x, int y) {
+    auto* text = dynamic_cast<PKTextLayer*>(CreateLayer(kLayerText, -1, info));
+    const KxPoint at(2 * x, 2 * y);  // high-resolution pixels
+    text->SetResolutionAndPosition(600.0, &at);
+    text->SetTextWithFont(lines.c_str(), pkUtf8ToAnsi("宋体").c_str(), 12.0);
+    text->Relayout();
+    text->SetVisible(1);
+    return text;
+  };
+  PKTextLayer* plain = letters(1000, 300);
+  doc.GetLayers().InsertLayer(plain, 0, -1);
+  auto* balloon = dynamic_cast<PKTextGroupLayer*>(CreateLayer(kLayerTextGroup, -1, info));
+  ASSERT_NE(balloon, nullptr);
+  balloon->SetResolution(600.0);
+  balloon->SetBitDepth(2);
+  // The frame: a ring 40 pixels wide round the text's place, well clear of it.
+  auto* frame = static_cast<PKBitmapLayer*>(CreateLayer(kLayerRasterV3, 1, info));
+  frame->CreateImage(1600, 1000, 8, 600.0, "frame");
+  {
+    KxVOffscreenAutoLock lock(frame->GetImage(), 1);
+    frame->GetImage()->RectFill(KxRect(60, 60, 900, 940), 0, 0xFF000000u);
+    frame->GetImage()->RectFill(KxRect(100, 100, 860, 900), 0, 0xFFFFFFFFu);
+  }
+  frame->SetVisible(1);
+  balloon->AddChildOnTop(frame);
+  PKTextLayer* inBalloon = letters(300, 300);
+  balloon->AddChildOnTop(inBalloon);
+  doc.GetLayers().InsertLayer(balloon, 0, -1);
+  KxRect plainRect, balloonRect;
+  plain->GetPageFrameRect(plainRect);
+  inBalloon->GetPageFrameRect(balloonRect);
+  ASSERT_GT(balloonRect.Width(), 100) << "the lines are not three columns";
+  ASSERT_GT(balloonRect.Height(), 150);
+  ASSERT_LT(balloonRect.right + 10, 860) << "the text reaches the frame";
+  ASSERT_LT(balloonRect.bottom + 10, 900) << "the text reaches the frame";
+
+  settings.Details.Color = 2;
+  const char* probe =
+      "import sys;from PIL import Image;im=Image.open(sys.argv[1]).convert('L');"
+      "a=[int(v) for v in sys.argv[2:]];"
+      "b=im.crop(a).point(lambda v:255 if v<224 else 0).getbbox();"
+      "print(*(b[i]+a[i%2] for i in range(4)) if b else 'none')";
+  auto box = [&](const std::string& file, const KxRect& r, int k) {
+    const KxRect around((r.left - 8) / k, (r.top - 8) / k, (r.right + 8) / k, (r.bottom + 8) / k);
+    std::istringstream said(Python(probe, "'" + file + "' " + std::to_string(around.left) + " " +
+                                              std::to_string(around.top) + " " + std::to_string(around.right) +
+                                              " " + std::to_string(around.bottom)));
+    std::vector<int> v;
+    for (int n; said >> n;) v.push_back(n);
+    return v;
+  };
+  host.chosen = Target("full.png");
+  settings.Zoom = 100.0;
+  ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+  host.chosen = Target("half.png");
+  settings.Zoom = 50.0;
+  ASSERT_EQ(ExportPageImage(&doc, settings, nullptr), 1);
+  for (const auto& [what, rect] : {std::pair<const char*, KxRect>{"plain text", plainRect}, {"balloon", balloonRect}}) {
+    SCOPED_TRACE(what);
+    const std::vector<int> full = box(Target("full.png"), rect, 1), half = box(Target("half.png"), rect, 2);
+    ASSERT_EQ(full.size(), 4u);
+    ASSERT_EQ(half.size(), 4u);
+    EXPECT_GT(full[2] - full[0], 100);
+    EXPECT_NEAR(half[2] - half[0], (full[2] - full[0]) / 2.0, 1.0);
+    EXPECT_NEAR(half[3] - half[1], (full[3] - full[1]) / 2.0, 1.0);
+    EXPECT_NEAR(half[0], full[0] / 2.0, 1.0);
+    EXPECT_NEAR(half[1], full[1] / 2.0, 1.0);
   }
 }
