@@ -1173,7 +1173,8 @@ class ComicRoad : public ComicRoadBase {
 
       // The sheet's picture against the page rendered whole at 300 dpi, as a
       // print at actual size carries it; the text layers' places (at 300 dpi)
-      // are judged apart.
+      // are judged apart, and must match too (the render lays texts out in
+      // the program's fonts).
       std::string why;
       const pkroad::Picture page = pkroad::RenderSavedPage(road.pages[size_t(p - 1)], 50, &why, true);
       ASSERT_GT(page.width, 0) << why;
@@ -1200,6 +1201,8 @@ class ComicRoad : public ComicRoadBase {
           << "sheet " << p << " does not carry the ink of page " << p << " (72-sheet-" << p << ".png)";
       EXPECT_EQ(said["differing"], "0") << "sheet " << p << " is not the render of page " << p
                                         << " outside its texts (72-sheet-" << p << ".png): " << said["output"];
+      EXPECT_EQ(said["differing.texts"], "0") << "sheet " << p << "'s texts are not those of the render of page " << p
+                                              << " (72-sheet-" << p << ".png): " << said["output"];
     }
   }
 
