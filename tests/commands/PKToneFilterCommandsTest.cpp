@@ -362,11 +362,13 @@ TEST_F(ToneFilterActionTest, RecordedStepsReplayWithoutTheirDialogsToTheSamePixe
   ASSERT_EQ(Run(kNumFilterContrast), 1);
   dialogs.edit = [](PKToneFilterDialogValues& v) { v.levelCount = 3; };
   ASSERT_EQ(Run(kNumFilterPosterize), 1);
+  dialogs.edit = [](PKToneFilterDialogValues& v) { v.threshold = 90; };
+  ASSERT_EQ(Run(kNumFilterThreshold), 1);
   recording.Record(0);
   const auto recorded = Row(grey, 0);
   EXPECT_NE(recorded, Row(grey, 1));
   PKAction* action = recording.Action();
-  ASSERT_EQ(action->GetCount(), 2);
+  ASSERT_EQ(action->GetCount(), 3);
   auto* posterize = dynamic_cast<PKCommandSettingsDataFilterPosterize*>(action->GetItem(1)->command->GetSettings());
   ASSERT_NE(posterize, nullptr);
   EXPECT_EQ(posterize->levelCount, 3);
@@ -380,15 +382,16 @@ TEST_F(ToneFilterActionTest, RecordedStepsReplayWithoutTheirDialogsToTheSamePixe
     PKLayer* other = AddGreyLayer(fresh);
     const size_t asked = dialogs.opened.size();
     PKToneFilterLastRun::posterize.levelCount = 8;
+    PKToneFilterLastRun::threshold.threshold = 200;  // the step's 90 must win
     player->Select(0, -1);
     player->PlayActions();
     EXPECT_EQ(dialogs.opened.size(), asked);  // no dialog
     EXPECT_EQ(Row(other, 0), recorded);
-    EXPECT_EQ(fresh.doc->GetUndoManager()->GetUndoCount(), 2);
+    EXPECT_EQ(fresh.doc->GetUndoManager()->GetUndoCount(), 3);
     std::set<std::string> names;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
       if (PKDoItem* item = fresh.doc->GetUndoManager()->GetUndoItem(i)) names.insert(Utf8(item->GetName()));
-    EXPECT_EQ(names, (std::set<std::string>{"滤镜[亮度/对比度]", "滤镜[阶调化]"}));
+    EXPECT_EQ(names, (std::set<std::string>{"滤镜[亮度/对比度]", "滤镜[阶调化]", "滤镜[2值化]"}));
     // The replay leaves the remembered values alone.
     EXPECT_EQ(PKToneFilterLastRun::posterize.levelCount, 8);
   }
