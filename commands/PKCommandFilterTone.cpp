@@ -64,162 +64,161 @@ int PKCommandFilterToneBase::EditSettings() {
   return answer;
 }
 
-// ---- Brightness and contrast ------------------------------------------------
+// ---- The filters' own parts -------------------------------------------------
 
-PKCommandFilterContrast::PKCommandFilterContrast() : PKCommandFilterToneBase(kNumber, Values::kContrast) {}
+namespace {
 
-void PKCommandFilterContrast::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataFilterContrast()); }
+// Each filter's part, keyed by its record: number and dialog kind, start
+// values, the values' fields read from and written to the record, the run
+// without the dialog and what a run outside playback remembers.
+template <class Record>
+struct ToneFilterPart;
 
-void PKCommandFilterContrast::StartValues(Values& v) {
-  v.block = _ADJUSTPARAM();
-  PKPixelFilter::MakeIdentityTable(v.block.curve);
-}
-
-void PKCommandFilterContrast::FromRecord(PKCommandSettingsDataBase& record, Values& v) {
-  StartValues(v);
-  if (auto* r = dynamic_cast<PKCommandSettingsDataFilterContrast*>(&record)) {
-    v.block.brightness = r->brightness;
-    v.block.contrast = r->contrast;
+// Contrast, curve and levels open afresh on an identity curve with every other
+// field zero (the levels dialog's sliders keep their own start) and remember
+// nothing.
+struct FreshToneStart {
+  static void Start(Values& v) {
+    v.block = _ADJUSTPARAM();
+    PKPixelFilter::MakeIdentityTable(v.block.curve);
   }
-}
+  static void Remember(const Values&) {}
+};
 
-void PKCommandFilterContrast::ToRecord(const Values& v, PKCommandSettingsDataBase& record) {
-  if (auto* r = dynamic_cast<PKCommandSettingsDataFilterContrast*>(&record)) {
-    r->brightness = v.block.brightness;
-    r->contrast = v.block.contrast;
+template <>
+struct ToneFilterPart<PKCommandSettingsDataFilterContrast> : FreshToneStart {
+  static constexpr int32_t kNumber = kNumFilterContrast;
+  static constexpr int32_t kKind = Values::kContrast;
+  static void Read(const PKCommandSettingsDataFilterContrast& r, Values& v) {
+    v.block.brightness = r.brightness;
+    v.block.contrast = r.contrast;
   }
-}
-
-void PKCommandFilterContrast::ApplyWithoutDialog(PKPageDocument* page, const Values& v) {
-  ApplyToneTableWithUndo(page, v.block, 0, kToneNameContrast);
-}
-
-// ---- Tone curve -------------------------------------------------------------
-
-PKCommandFilterToneCurve::PKCommandFilterToneCurve() : PKCommandFilterToneBase(kNumber, Values::kToneCurve) {}
-
-void PKCommandFilterToneCurve::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataFilterToneCurve()); }
-
-void PKCommandFilterToneCurve::StartValues(Values& v) {
-  v.block = _ADJUSTPARAM();
-  PKPixelFilter::MakeIdentityTable(v.block.curve);
-}
-
-void PKCommandFilterToneCurve::FromRecord(PKCommandSettingsDataBase& record, Values& v) {
-  StartValues(v);
-  if (auto* r = dynamic_cast<PKCommandSettingsDataFilterToneCurve*>(&record)) {
-    v.block.pointCount = std::clamp<int32_t>(r->pointCount, 0, PKCommandSettingsDataFilterToneCurve::kMaxPoints);
-    std::copy(std::begin(r->points), std::end(r->points), std::begin(v.block.points));
-    std::copy(std::begin(r->table), std::end(r->table), std::begin(v.block.curve));
+  static void Write(const Values& v, PKCommandSettingsDataFilterContrast& r) {
+    r.brightness = v.block.brightness;
+    r.contrast = v.block.contrast;
   }
-}
-
-void PKCommandFilterToneCurve::ToRecord(const Values& v, PKCommandSettingsDataBase& record) {
-  if (auto* r = dynamic_cast<PKCommandSettingsDataFilterToneCurve*>(&record)) {
-    r->pointCount = std::clamp<int32_t>(v.block.pointCount, 0, PKCommandSettingsDataFilterToneCurve::kMaxPoints);
-    std::copy(std::begin(v.block.points), std::end(v.block.points), std::begin(r->points));
-    std::copy(std::begin(v.block.curve), std::end(v.block.curve), std::begin(r->table));
+  static void Apply(PKPageDocument* page, const Values& v) {
+    ApplyToneTableWithUndo(page, v.block, 0, kToneNameContrast);
   }
-}
+};
 
-void PKCommandFilterToneCurve::ApplyWithoutDialog(PKPageDocument* page, const Values& v) {
-  // Contrast and brightness stay 0: the table is the curve itself.
-  ApplyToneTableWithUndo(page, v.block, 0, kToneNameCurve);
-}
-
-// ---- Levels -----------------------------------------------------------------
-
-PKCommandFilterLevel::PKCommandFilterLevel() : PKCommandFilterToneBase(kNumber, Values::kLevels) {}
-
-void PKCommandFilterLevel::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataFilterLevel()); }
-
-void PKCommandFilterLevel::StartValues(Values& v) {
-  // All levels fields zero: the dialog's sliders keep their own start.
-  v.block = _ADJUSTPARAM();
-  PKPixelFilter::MakeIdentityTable(v.block.curve);
-}
-
-void PKCommandFilterLevel::FromRecord(PKCommandSettingsDataBase& record, Values& v) {
-  StartValues(v);
-  if (auto* r = dynamic_cast<PKCommandSettingsDataFilterLevel*>(&record)) r->ToBlock(v.block);
-}
-
-void PKCommandFilterLevel::ToRecord(const Values& v, PKCommandSettingsDataBase& record) {
-  if (auto* r = dynamic_cast<PKCommandSettingsDataFilterLevel*>(&record)) r->FromBlock(v.block);
-}
-
-void PKCommandFilterLevel::ApplyWithoutDialog(PKPageDocument* page, const Values& v) {
-  ApplyLevelsWithUndo(page, v.block, 0);
-}
-
-// ---- Threshold --------------------------------------------------------------
-
-PKCommandFilterThreshold::PKCommandFilterThreshold() : PKCommandFilterToneBase(kNumber, Values::kThreshold) {}
-
-void PKCommandFilterThreshold::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataFilterThreshold()); }
-
-void PKCommandFilterThreshold::StartValues(Values& v) {
-  v.thresholdType = s_lastKind;
-  v.threshold = s_lastThreshold;
-  v.whiteTransparent = s_lastWhiteTransparent;
-  v.preview = s_lastPreview;
-}
-
-void PKCommandFilterThreshold::FromRecord(PKCommandSettingsDataBase& record, Values& v) {
-  StartValues(v);
-  if (auto* r = dynamic_cast<PKCommandSettingsDataFilterThreshold*>(&record)) {
-    v.thresholdType = r->kind;
-    v.threshold = r->threshold;
-    v.whiteTransparent = r->whiteTransparent;
+template <>
+struct ToneFilterPart<PKCommandSettingsDataFilterToneCurve> : FreshToneStart {
+  using Record = PKCommandSettingsDataFilterToneCurve;
+  static constexpr int32_t kNumber = kNumFilterToneCurve;
+  static constexpr int32_t kKind = Values::kToneCurve;
+  static void Read(const Record& r, Values& v) {
+    v.block.pointCount = std::clamp<int32_t>(r.pointCount, 0, Record::kMaxPoints);
+    std::copy(std::begin(r.points), std::end(r.points), std::begin(v.block.points));
+    std::copy(std::begin(r.table), std::end(r.table), std::begin(v.block.curve));
   }
-}
-
-void PKCommandFilterThreshold::ToRecord(const Values& v, PKCommandSettingsDataBase& record) {
-  if (auto* r = dynamic_cast<PKCommandSettingsDataFilterThreshold*>(&record)) {
-    r->kind = v.thresholdType;
-    r->threshold = v.threshold;
-    r->whiteTransparent = v.whiteTransparent;
+  static void Write(const Values& v, Record& r) {
+    r.pointCount = std::clamp<int32_t>(v.block.pointCount, 0, Record::kMaxPoints);
+    std::copy(std::begin(v.block.points), std::end(v.block.points), std::begin(r.points));
+    std::copy(std::begin(v.block.curve), std::end(v.block.curve), std::begin(r.table));
   }
+  static void Apply(PKPageDocument* page, const Values& v) {
+    // Contrast and brightness stay 0: the table is the curve itself.
+    ApplyToneTableWithUndo(page, v.block, 0, kToneNameCurve);
+  }
+};
+
+template <>
+struct ToneFilterPart<PKCommandSettingsDataFilterLevel> : FreshToneStart {
+  static constexpr int32_t kNumber = kNumFilterLevel;
+  static constexpr int32_t kKind = Values::kLevels;
+  static void Read(const PKCommandSettingsDataFilterLevel& r, Values& v) { r.ToBlock(v.block); }
+  static void Write(const Values& v, PKCommandSettingsDataFilterLevel& r) { r.FromBlock(v.block); }
+  static void Apply(PKPageDocument* page, const Values& v) { ApplyLevelsWithUndo(page, v.block, 0); }
+};
+
+template <>
+struct ToneFilterPart<PKCommandSettingsDataFilterThreshold> {
+  static constexpr int32_t kNumber = kNumFilterThreshold;
+  static constexpr int32_t kKind = Values::kThreshold;
+  static void Start(Values& v) {
+    const Values& last = PKToneFilterLastRun::threshold;
+    v.thresholdType = last.thresholdType;
+    v.threshold = last.threshold;
+    v.whiteTransparent = last.whiteTransparent;
+    v.preview = last.preview;
+  }
+  static void Read(const PKCommandSettingsDataFilterThreshold& r, Values& v) {
+    v.thresholdType = r.kind;
+    v.threshold = r.threshold;
+    v.whiteTransparent = r.whiteTransparent;
+  }
+  static void Write(const Values& v, PKCommandSettingsDataFilterThreshold& r) {
+    r.kind = v.thresholdType;
+    r.threshold = v.threshold;
+    r.whiteTransparent = v.whiteTransparent;
+  }
+  static void Apply(PKPageDocument* page, const Values& v) {
+    ApplyThresholdWithUndo(page, v.thresholdType, v.threshold, 0);
+  }
+  static void Remember(const Values& v) {
+    PKToneFilterLastRun::threshold = v;
+  }
+};
+
+template <>
+struct ToneFilterPart<PKCommandSettingsDataFilterPosterize> {
+  static constexpr int32_t kNumber = kNumFilterPosterize;
+  static constexpr int32_t kKind = Values::kPosterize;
+  static void Start(Values& v) {
+    v.levelCount = PKToneFilterLastRun::posterize.levelCount;
+    v.preview = PKToneFilterLastRun::posterize.preview;
+  }
+  static void Read(const PKCommandSettingsDataFilterPosterize& r, Values& v) { v.levelCount = r.levelCount; }
+  static void Write(const Values& v, PKCommandSettingsDataFilterPosterize& r) { r.levelCount = v.levelCount; }
+  static void Apply(PKPageDocument* page, const Values& v) { ApplyPosterizeWithUndo(page, v.levelCount, 0); }
+  static void Remember(const Values& v) { PKToneFilterLastRun::posterize = v; }
+};
+
+}  // namespace
+
+// ---- One filter -------------------------------------------------------------
+
+template <class Record>
+PKCommandFilterToneOf<Record>::PKCommandFilterToneOf()
+    : PKCommandFilterToneBase(ToneFilterPart<Record>::kNumber, ToneFilterPart<Record>::kKind) {}
+
+template <class Record>
+void PKCommandFilterToneOf<Record>::CreateSettingsRecord() {
+  SetSettings(new Record());
 }
 
-void PKCommandFilterThreshold::ApplyWithoutDialog(PKPageDocument* page, const Values& v) {
-  ApplyThresholdWithUndo(page, v.thresholdType, v.threshold, 0);
+template <class Record>
+void PKCommandFilterToneOf<Record>::StartValues(Values& v) {
+  ToneFilterPart<Record>::Start(v);
 }
 
-void PKCommandFilterThreshold::Remember(const Values& v) {
-  s_lastKind = v.thresholdType;
-  s_lastThreshold = v.threshold;
-  s_lastWhiteTransparent = v.whiteTransparent;
-  s_lastPreview = v.preview;
+// A record of another type (a damaged action file) leaves the start values.
+template <class Record>
+void PKCommandFilterToneOf<Record>::FromRecord(PKCommandSettingsDataBase& record, Values& v) {
+  ToneFilterPart<Record>::Start(v);
+  if (auto* r = dynamic_cast<Record*>(&record)) ToneFilterPart<Record>::Read(*r, v);
 }
 
-// ---- Posterize --------------------------------------------------------------
-
-PKCommandFilterPosterize::PKCommandFilterPosterize() : PKCommandFilterToneBase(kNumber, Values::kPosterize) {}
-
-void PKCommandFilterPosterize::CreateSettingsRecord() { SetSettings(new PKCommandSettingsDataFilterPosterize()); }
-
-void PKCommandFilterPosterize::StartValues(Values& v) {
-  v.levelCount = s_lastLevelCount;
-  v.preview = s_lastPreview;
+template <class Record>
+void PKCommandFilterToneOf<Record>::ToRecord(const Values& v, PKCommandSettingsDataBase& record) {
+  if (auto* r = dynamic_cast<Record*>(&record)) ToneFilterPart<Record>::Write(v, *r);
 }
 
-void PKCommandFilterPosterize::FromRecord(PKCommandSettingsDataBase& record, Values& v) {
-  StartValues(v);
-  if (auto* r = dynamic_cast<PKCommandSettingsDataFilterPosterize*>(&record)) v.levelCount = r->levelCount;
+template <class Record>
+void PKCommandFilterToneOf<Record>::ApplyWithoutDialog(PKPageDocument* page, const Values& v) {
+  ToneFilterPart<Record>::Apply(page, v);
 }
 
-void PKCommandFilterPosterize::ToRecord(const Values& v, PKCommandSettingsDataBase& record) {
-  if (auto* r = dynamic_cast<PKCommandSettingsDataFilterPosterize*>(&record)) r->levelCount = v.levelCount;
+template <class Record>
+void PKCommandFilterToneOf<Record>::Remember(const Values& v) {
+  ToneFilterPart<Record>::Remember(v);
 }
 
-void PKCommandFilterPosterize::ApplyWithoutDialog(PKPageDocument* page, const Values& v) {
-  ApplyPosterizeWithUndo(page, v.levelCount, 0);
-}
-
-void PKCommandFilterPosterize::Remember(const Values& v) {
-  s_lastLevelCount = v.levelCount;
-  s_lastPreview = v.preview;
-}
+template class PKCommandFilterToneOf<PKCommandSettingsDataFilterContrast>;
+template class PKCommandFilterToneOf<PKCommandSettingsDataFilterToneCurve>;
+template class PKCommandFilterToneOf<PKCommandSettingsDataFilterLevel>;
+template class PKCommandFilterToneOf<PKCommandSettingsDataFilterThreshold>;
+template class PKCommandFilterToneOf<PKCommandSettingsDataFilterPosterize>;
 
 }  // namespace PKTOOL

@@ -38,56 +38,21 @@ private:
   int32_t m_kind;
 };
 
-class PKCommandFilterContrast : public PKCommandFilterToneBase {
+class PKCommandSettingsDataFilterContrast;
+class PKCommandSettingsDataFilterToneCurve;
+class PKCommandSettingsDataFilterLevel;
+class PKCommandSettingsDataFilterThreshold;
+class PKCommandSettingsDataFilterPosterize;
+
+// One filter of the five, named by the record its steps keep. What differs
+// between them (number and dialog kind, start values, the values' fields in
+// the record, the run without the dialog, what a run remembers) is the
+// filter's own part of the .cpp; the record's type is checked here once.
+template <class Record>
+class PKCommandFilterToneOf final : public PKCommandFilterToneBase {
 public:
-  static constexpr int32_t kNumber = kNumFilterContrast;
-  PKCommandFilterContrast();
+  PKCommandFilterToneOf();
   void CreateSettingsRecord() override;
-
-protected:
-  void StartValues(PKToneFilterDialogValues& values) override;
-  void FromRecord(PKCommandSettingsDataBase& record, PKToneFilterDialogValues& values) override;
-  void ToRecord(const PKToneFilterDialogValues& values, PKCommandSettingsDataBase& record) override;
-  void ApplyWithoutDialog(PKPageDocument* page, const PKToneFilterDialogValues& values) override;
-};
-
-class PKCommandFilterToneCurve : public PKCommandFilterToneBase {
-public:
-  static constexpr int32_t kNumber = kNumFilterToneCurve;
-  PKCommandFilterToneCurve();
-  void CreateSettingsRecord() override;
-
-protected:
-  void StartValues(PKToneFilterDialogValues& values) override;
-  void FromRecord(PKCommandSettingsDataBase& record, PKToneFilterDialogValues& values) override;
-  void ToRecord(const PKToneFilterDialogValues& values, PKCommandSettingsDataBase& record) override;
-  void ApplyWithoutDialog(PKPageDocument* page, const PKToneFilterDialogValues& values) override;
-};
-
-class PKCommandFilterLevel : public PKCommandFilterToneBase {
-public:
-  static constexpr int32_t kNumber = kNumFilterLevel;
-  PKCommandFilterLevel();
-  void CreateSettingsRecord() override;
-
-protected:
-  void StartValues(PKToneFilterDialogValues& values) override;
-  void FromRecord(PKCommandSettingsDataBase& record, PKToneFilterDialogValues& values) override;
-  void ToRecord(const PKToneFilterDialogValues& values, PKCommandSettingsDataBase& record) override;
-  void ApplyWithoutDialog(PKPageDocument* page, const PKToneFilterDialogValues& values) override;
-};
-
-class PKCommandFilterThreshold : public PKCommandFilterToneBase {
-public:
-  static constexpr int32_t kNumber = kNumFilterThreshold;
-  PKCommandFilterThreshold();
-  void CreateSettingsRecord() override;
-
-  // The last run's values outside playback (for the whole run of the program).
-  static inline int32_t s_lastKind = 0;
-  static inline int32_t s_lastThreshold = 127;
-  static inline int32_t s_lastWhiteTransparent = 0;
-  static inline int32_t s_lastPreview = 0;
 
 protected:
   void StartValues(PKToneFilterDialogValues& values) override;
@@ -97,21 +62,23 @@ protected:
   void Remember(const PKToneFilterDialogValues& values) override;
 };
 
-class PKCommandFilterPosterize : public PKCommandFilterToneBase {
-public:
-  static constexpr int32_t kNumber = kNumFilterPosterize;
-  PKCommandFilterPosterize();
-  void CreateSettingsRecord() override;
+extern template class PKCommandFilterToneOf<PKCommandSettingsDataFilterContrast>;
+extern template class PKCommandFilterToneOf<PKCommandSettingsDataFilterToneCurve>;
+extern template class PKCommandFilterToneOf<PKCommandSettingsDataFilterLevel>;
+extern template class PKCommandFilterToneOf<PKCommandSettingsDataFilterThreshold>;
+extern template class PKCommandFilterToneOf<PKCommandSettingsDataFilterPosterize>;
 
-  static inline int32_t s_lastLevelCount = 2;
-  static inline int32_t s_lastPreview = 0;
+using PKCommandFilterContrast = PKCommandFilterToneOf<PKCommandSettingsDataFilterContrast>;
+using PKCommandFilterToneCurve = PKCommandFilterToneOf<PKCommandSettingsDataFilterToneCurve>;
+using PKCommandFilterLevel = PKCommandFilterToneOf<PKCommandSettingsDataFilterLevel>;
+using PKCommandFilterThreshold = PKCommandFilterToneOf<PKCommandSettingsDataFilterThreshold>;
+using PKCommandFilterPosterize = PKCommandFilterToneOf<PKCommandSettingsDataFilterPosterize>;
 
-protected:
-  void StartValues(PKToneFilterDialogValues& values) override;
-  void FromRecord(PKCommandSettingsDataBase& record, PKToneFilterDialogValues& values) override;
-  void ToRecord(const PKToneFilterDialogValues& values, PKCommandSettingsDataBase& record) override;
-  void ApplyWithoutDialog(PKPageDocument* page, const PKToneFilterDialogValues& values) override;
-  void Remember(const PKToneFilterDialogValues& values) override;
+// What threshold and posterize open with: the values of their last run
+// outside playback, kept for the whole run of the program.
+struct PKToneFilterLastRun {
+  static inline PKToneFilterDialogValues threshold;
+  static inline PKToneFilterDialogValues posterize;
 };
 
 }  // namespace PKTOOL

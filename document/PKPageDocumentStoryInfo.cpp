@@ -104,7 +104,7 @@ void PKPageDocument::UpdateStoryInfoTexts(const PKStoryDocument* story, int refr
     }
   }
   if (!story) return;
-  if (!story->GetNombreOn()) {
+  if (!story->GetNumbering().nombreOn) {
     for (int side = 0; side < 2; ++side) {
       if (PKTextLayer*& t = texts.At(side, kNumber)) {
         RemoveLayer(t, 1);
@@ -141,14 +141,14 @@ void PKPageDocument::UpdateStoryInfoTexts(const PKStoryDocument* story, int refr
       if (!sequence) sequence = make(side, kSequence);
       if (sequence) Fill(sequence, Format(kStringSequence, n));
     }
-    if (story->GetNombreOn()) {
+    if (story->GetNumbering().nombreOn) {
       PKTextLayer* number = texts.At(side, kNumber);
       if (!number || refreshNumber) {
         if (!number) number = make(side, kNumber);
         if (number) {
-          const std::string text = std::string(story->GetNombrePrefix().GetStr()) +
-                                   std::to_string(n + story->GetStartNumber() - 1) +
-                                   story->GetNombreSuffix().GetStr();
+          const std::string text = std::string(story->GetNumbering().nombrePrefix.GetStr()) +
+                                   std::to_string(n + story->GetNumbering().startNumber - 1) +
+                                   story->GetNumbering().nombreSuffix.GetStr();
           Fill(number, text);
         }
       }
@@ -201,10 +201,10 @@ void PKPageDocument::PlaceStoryInfoTexts(const PKStoryDocument* story, int side,
   const int wN = number ? LayerToHigh(number->GetWidth(), number, info) : 0;
   const int hN = number ? LayerToHigh(number->GetHeight(), number, info) : 0;
 
-  const uint32_t T = story->GetTitlePosition();
-  const uint32_t A = story->GetAuthorPosition();
-  const uint32_t S = story->GetSequencePosition();
-  const uint32_t N = story->GetNombrePosition();
+  const uint32_t T = story->GetNumbering().titlePosition;
+  const uint32_t A = story->GetNumbering().authorPosition;
+  const uint32_t S = story->GetNumbering().sequencePosition;
+  const uint32_t N = story->GetNumbering().nombrePosition;
 
   auto move = [&](PKTextLayer* t, int x, int y) {
     t->SetPosition(x, y);

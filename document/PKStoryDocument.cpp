@@ -70,7 +70,11 @@ void CombinePageFilesInto(const KxFilePath& left, const KxFilePath& right, const
 
 }  // namespace
 
-PKStoryDocument::PKStoryDocument() : PKDocument(kCreator, kKind, kVersion), m_nombreFont("Quillpage-GA") {}
+PKStoryDocument::PKStoryDocument() : PKDocument(kCreator, kKind, kVersion) {
+  // A story file of the earlier layout has no numbering and reads the record's
+  // own start (page numbers off); a new story shows them.
+  m_numbering.nombreOn = 1;
+}
 
 PKStoryDocument::~PKStoryDocument() {
   DeleteAllEntries();
@@ -163,11 +167,11 @@ void PKStoryDocument::WriteStoryFile(KxArchive& ar) {
   ar.BeginSection();
   ar << m_title << int(m_storyNumber) << m_author << m_subtitle << int(m_pageCount) << int(GetEntryCount())
      << int(m_readingDirection) << int(m_firstPageSide) << int(m_submissionView);
-  ar << static_cast<unsigned int>(m_titlePosition) << static_cast<unsigned int>(m_authorPosition)
-     << static_cast<unsigned int>(m_sequencePosition) << int(m_nombreOn)
-     << static_cast<unsigned int>(m_nombrePosition) << m_nombreFontSize << m_nombreFont << m_nombrePrefix
-     << m_nombreSuffix << int(m_startNumber) << int(m_renumberOnChange) << int(m_applyToAllPages)
-     << static_cast<unsigned int>(m_applyScope);
+  const PKStoryNumbering& n = m_numbering;
+  ar << static_cast<unsigned int>(n.titlePosition) << static_cast<unsigned int>(n.authorPosition)
+     << static_cast<unsigned int>(n.sequencePosition) << int(n.nombreOn) << static_cast<unsigned int>(n.nombrePosition)
+     << n.nombreFontSize << n.nombreFont << n.nombrePrefix << n.nombreSuffix << int(n.startNumber)
+     << int(n.renumberOnChange) << int(n.applyToAllPages) << static_cast<unsigned int>(n.applyScope);
   ar.EndSection();
   m_pageInfo.Write(ar);
   ar.BeginSection();
@@ -179,23 +183,24 @@ void PKStoryDocument::ReadStoryFile(KxArchive& ar) {
   ReadVersionInfo(ar);
 
   // Everything is read into locals first, so a damaged file changes nothing.
-  KxString title, author, subtitle, font("Quillpage-GA"), prefix, suffix;
+  KxString title, author, subtitle;
   int storyNumber = 0, pageCount = 0, entryCount = 0, direction = 1, side = 0, submission = 0;
-  unsigned int titlePos = 0, authorPos = 0, sequencePos = 2, nombrePos = 1, scope = 0;
-  int nombreOn = 0, start = 1, renumber = 1, applyAll = 1;
-  double fontSize = 9.0;
+  PKStoryNumbering numbering;
 
   uint32_t end = BeginCheckedSection(ar);
   ar >> title >> storyNumber >> author >> subtitle >> pageCount >> entryCount >> direction >> side >> submission;
   CheckInside(ar, end);
   // Files of the earlier layout end here and keep the values above.
   if (ar.GetRemainingSectionSize() > 0) {
-    ar >> titlePos >> authorPos >> sequencePos >> nombreOn >> nombrePos >> fontSize >> font >> prefix >> suffix >>
-        start >> renumber >> applyAll >> scope;
+    PKStoryNumbering& n = numbering;
+    ar >> n.titlePosition >> n.authorPosition >> n.sequencePosition >> n.nombreOn >> n.nombrePosition >>
+        n.nombreFontSize >> n.nombreFont >> n.nombrePrefix >> n.nombreSuffix >> n.startNumber >> n.renumberOnChange >>
+        n.applyToAllPages >> n.applyScope;
     CheckInside(ar, end);
   }
   ar.EndSection();
   if (pageCount < 0 || pageCount > 2 * kMaxEntries) BadFile();
+  const double fontSize = numbering.nombreFontSize;
   if (!std::isfinite(fontSize) || !(fontSize > 0.0) || fontSize > kMaxFontSize) BadFile();
 
   PKPageInfo pageInfo(m_pageInfo);
@@ -240,19 +245,7 @@ void PKStoryDocument::ReadStoryFile(KxArchive& ar) {
   m_readingDirection = direction;
   m_firstPageSide = side;
   m_submissionView = submission ? 1 : 0;
-  m_titlePosition = titlePos;
-  m_authorPosition = authorPos;
-  m_sequencePosition = sequencePos;
-  m_nombreOn = nombreOn;
-  m_nombrePosition = nombrePos;
-  m_nombreFontSize = fontSize;
-  m_nombreFont = font;
-  m_nombrePrefix = prefix;
-  m_nombreSuffix = suffix;
-  m_startNumber = start;
-  m_renumberOnChange = renumber;
-  m_applyToAllPages = applyAll;
-  m_applyScope = scope;
+  m_numbering = numbering;
   m_pageInfo = pageInfo;
   if (!m_skipThumbnails) LoadThumbnails();
 }

@@ -13,6 +13,7 @@
 #include "KxString.h"
 #include "PKDocument.h"
 #include "PKPageInfo.h"
+#include "PKStoryNumbering.h"
 
 class KxArchive;
 class KxFilePath;
@@ -182,32 +183,10 @@ class PKStoryDocument : public PKDocument {
   int IsSubmissionView() const { return m_submissionView; }
   int GetPageCount() const { return m_pageCount; }
   void SetPageCount(int v) { m_pageCount = v; }
-  uint32_t GetTitlePosition() const { return m_titlePosition; }
-  void SetTitlePosition(uint32_t v) { m_titlePosition = v; }
-  uint32_t GetAuthorPosition() const { return m_authorPosition; }
-  void SetAuthorPosition(uint32_t v) { m_authorPosition = v; }
-  uint32_t GetSequencePosition() const { return m_sequencePosition; }
-  void SetSequencePosition(uint32_t v) { m_sequencePosition = v; }
-  int GetNombreOn() const { return m_nombreOn; }
-  void SetNombreOn(int v) { m_nombreOn = v; }
-  uint32_t GetNombrePosition() const { return m_nombrePosition; }
-  void SetNombrePosition(uint32_t v) { m_nombrePosition = v; }
-  double GetNombreFontSize() const { return m_nombreFontSize; }
-  void SetNombreFontSize(double v) { m_nombreFontSize = v; }
-  const KxString& GetNombreFont() const { return m_nombreFont; }
-  void SetNombreFont(const KxString& v) { m_nombreFont = v; }
-  const KxString& GetNombrePrefix() const { return m_nombrePrefix; }
-  void SetNombrePrefix(const KxString& v) { m_nombrePrefix = v; }
-  const KxString& GetNombreSuffix() const { return m_nombreSuffix; }
-  void SetNombreSuffix(const KxString& v) { m_nombreSuffix = v; }
-  int GetStartNumber() const { return m_startNumber; }
-  void SetStartNumber(int v) { m_startNumber = v; }
-  int GetRenumberOnChange() const { return m_renumberOnChange; }
-  void SetRenumberOnChange(int v) { m_renumberOnChange = v; }
-  int GetApplyToAllPages() const { return m_applyToAllPages; }
-  void SetApplyToAllPages(int v) { m_applyToAllPages = v; }
-  uint32_t GetApplyScope() const { return m_applyScope; }
-  void SetApplyScope(uint32_t v) { m_applyScope = v; }
+  // Where the pages show the title, author and sequence texts, and the page
+  // numbers ("nombre").
+  const PKStoryNumbering& GetNumbering() const { return m_numbering; }
+  void SetNumbering(const PKStoryNumbering& v) { m_numbering = v; }
   const PKPageInfo& GetPageInfo() const { return m_pageInfo; }
   void SetPageInfo(const PKPageInfo& v) { m_pageInfo = v; }
   int GetSkipThumbnails() const { return m_skipThumbnails; }
@@ -248,19 +227,7 @@ class PKStoryDocument : public PKDocument {
   int32_t m_firstPageSide = 0;
   int32_t m_submissionView = 0;
   int32_t m_pageCount = 1;
-  uint32_t m_titlePosition = 0;
-  uint32_t m_authorPosition = 0;
-  uint32_t m_sequencePosition = 2;
-  int32_t m_nombreOn = 1;
-  uint32_t m_nombrePosition = 1;
-  double m_nombreFontSize = 9.0;
-  KxString m_nombreFont;
-  KxString m_nombrePrefix;
-  KxString m_nombreSuffix;
-  int32_t m_startNumber = 1;
-  int32_t m_renumberOnChange = 1;
-  int32_t m_applyToAllPages = 1;
-  uint32_t m_applyScope = 0;
+  PKStoryNumbering m_numbering;  // nombreOn 1 in a new story
   std::vector<PKStoryLayer*> m_entries;
   struct Retired {
     PKStoryLayer* entry;

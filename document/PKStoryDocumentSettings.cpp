@@ -35,19 +35,7 @@ void PKStoryDocument::FillInfoRecord(PKNewStoryInfo& info) const {
   info.storyNumber = m_storyNumber;
   info.author = m_author;
   info.subtitle = m_subtitle;
-  info.titlePosition = m_titlePosition;
-  info.authorPosition = m_authorPosition;
-  info.sequencePosition = m_sequencePosition;
-  info.nombreOn = m_nombreOn;
-  info.nombrePosition = m_nombrePosition;
-  info.nombreFontSize = m_nombreFontSize;
-  info.nombreFont = m_nombreFont;
-  info.nombrePrefix = m_nombrePrefix;
-  info.nombreSuffix = m_nombreSuffix;
-  info.startNumber = m_startNumber;
-  info.renumberOnChange = m_renumberOnChange;
-  info.applyToAllPages = m_applyToAllPages;
-  info.applyScope = m_applyScope;
+  static_cast<PKStoryNumbering&>(info) = m_numbering;
 }
 
 void PKStoryDocument::TakeInfoRecord(const PKNewStoryInfo& info) {
@@ -55,19 +43,7 @@ void PKStoryDocument::TakeInfoRecord(const PKNewStoryInfo& info) {
   m_storyNumber = info.storyNumber;
   m_author = info.author;
   m_subtitle = info.subtitle;
-  m_titlePosition = info.titlePosition;
-  m_authorPosition = info.authorPosition;
-  m_sequencePosition = info.sequencePosition;
-  m_nombreOn = info.nombreOn;
-  m_nombrePosition = info.nombrePosition;
-  m_nombreFontSize = info.nombreFontSize;
-  m_nombreFont = info.nombreFont;
-  m_nombrePrefix = info.nombrePrefix;
-  m_nombreSuffix = info.nombreSuffix;
-  m_startNumber = info.startNumber;
-  m_renumberOnChange = info.renumberOnChange;
-  m_applyToAllPages = info.applyToAllPages;
-  m_applyScope = info.applyScope;
+  m_numbering = info;
 }
 
 int PKStoryDocument::EditStoryInfo() {
@@ -76,9 +52,10 @@ int PKStoryDocument::EditStoryInfo() {
   FillInfoRecord(info);
   if (pkGetStoryHost()->RunStoryInfoDialog(info) != PKStoryHost::kIdOk) return Cancelled();
   TakeInfoRecord(info);
-  if (m_applyToAllPages == 1 && m_applyScope <= 2) {
-    const bool contents = m_applyScope == 0 || m_applyScope == 1;
-    const int positions = (m_applyScope == 0 || m_applyScope == 2) ? 1 : 0;
+  const uint32_t scope = m_numbering.applyScope;
+  if (m_numbering.applyToAllPages == 1 && scope <= 2) {
+    const bool contents = scope == 0 || scope == 1;
+    const int positions = (scope == 0 || scope == 2) ? 1 : 0;
     KxWaitCursor wait(1);
     for (PKStoryLayer* e : m_entries) {
       if (e->IsExtra() || !e->HasPageFile()) continue;

@@ -449,7 +449,8 @@ void PKLayerMoveTool::MoveLayers(PKLayerArray* list, const KxPoint& from, const 
     layer->MarkModified();
     Unite(changed, MovedArea(layer));
     const uint32_t type = layer->GetTypeCode();
-    if ((v->showTextArea || v->showGridArea) && (type == kLayerPanel || type == kLayerTextGroup || type == kLayerText))
+    const bool areasShown = v->display.textArea || v->display.gridArea;
+    if (areasShown && (type == kLayerPanel || type == kLayerTextGroup || type == kLayerText))
       m_relayout = 1;
   }
   m_invalidateAll = 1;

@@ -211,7 +211,7 @@ void PKTextTool::MoveTextStep(KxPoint from, KxPoint to) {
     changed = after;
   else if (!after.IsRectEmpty())
     changed.UnionRect(changed, after);
-  if (v->showTextArea && IsTextOrBalloon(layer)) m_relayout = 1;
+  if (v->display.textArea && IsTextOrBalloon(layer)) m_relayout = 1;
   m_invalidateAll = 1;
 
   // Five window pixels around the change, as page pixels.

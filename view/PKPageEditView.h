@@ -87,9 +87,9 @@ public:
   // An undo or redo changed the page's pixels in the rectangle: its blocks are
   // composited again and the view painted.
   void InvalidatePageRect(const KxRect& rect) override;
-  int IsRulerManipulatorShown() const override { return showRulerManipulator; }
-  int IsTextAreaShown() const override { return showTextArea; }
-  int IsFrameAreaShown() const override { return showGridArea; }
+  int IsRulerManipulatorShown() const override { return display.rulerManipulator; }
+  int IsTextAreaShown() const override { return display.textArea; }
+  int IsFrameAreaShown() const override { return display.gridArea; }
   int IsRulerObjectSelection() const override { return snapToRuler; }
   int HasActiveSpecialRuler() const override {
     return vanishRulerActive || concentrateRulerActive || parallelRulerActive;

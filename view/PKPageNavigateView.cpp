@@ -30,7 +30,7 @@ PKPageNavigateView::PKPageNavigateView() {
   minZoom = 0.015625;
   maxZoom = 4.0;
   progressive = 0;  // every redraw runs to its end
-  showRulers = 0;
+  display.rulers = 0;
   navigate = 1;
 }
 

@@ -249,9 +249,9 @@ void PKPageView::SetShowPageImage(int flag) {
 // ---- Display modes ----
 
 void PKPageView::SetShowRulers(int flag) {
-  showRulers = flag ? 1 : 0;
-  rulerRedraw = showRulers ? 0x1000 : 0;
-  pkGetViewHost()->GetRememberedViewSettings().showRulers = showRulers;
+  display.rulers = flag ? 1 : 0;
+  rulerRedraw = display.rulers ? 0x1000 : 0;
+  pkGetViewHost()->GetRememberedViewSettings().rulers = display.rulers;
   UpdateTransform();
   UpdateScrollBars(1);
   ResizeRenderer();
@@ -262,11 +262,11 @@ void PKPageView::SetShowRulers(int flag) {
 
 void PKPageView::SetShowTransparent(int flag) {
   flag = flag ? 1 : 0;
-  if (flag != showTransparent) {
-    showTransparent = flag;
+  if (flag != display.transparent) {
+    display.transparent = flag;
     Invalidate(nullptr, 7);
   }
-  pkGetViewHost()->GetRememberedViewSettings().showTransparent = flag;
+  pkGetViewHost()->GetRememberedViewSettings().transparent = flag;
 }
 
 // Showing the manipulator brings it into view: when its position lies
@@ -293,8 +293,8 @@ void PKPageView::SetShowRulerManipulator(int flag) {
       UpdatePageViewsExcept(doc, 0, 1, 0, 0, this);
     }
   }
-  showRulerManipulator = flag == 1 ? 1 : 0;
-  pkGetViewHost()->GetRememberedViewSettings().showRulerManipulator = showRulerManipulator;
+  display.rulerManipulator = flag == 1 ? 1 : 0;
+  pkGetViewHost()->GetRememberedViewSettings().rulerManipulator = display.rulerManipulator;
   ShowOverlayChange();
 }
 

@@ -34,6 +34,7 @@
 #include "KxWindow.h"
 #include "PKLayerArray.h"
 #include "PKPageViewBase.h"
+#include "PKViewDisplayFlags.h"
 
 class KxGdi;
 class KxLength;
@@ -312,7 +313,6 @@ public:
   int32_t renderWord1 = 1;
   int32_t progressive = 1;    // redraw in timed passes of at most 99 ms
   int32_t incremental = 0;    // a tool updates a small area
-  int32_t showTransparent = 0;
   PKBitmap* outlineBitmap = nullptr;  // owned, 1 bit
   int32_t outlineReady = 0;
   int32_t antsPhase = 0;
@@ -331,16 +331,10 @@ public:
   int32_t vanishRulerActive = 0;
   int32_t concentrateRulerActive = 0;
   int32_t parallelRulerActive = 0;
-  int32_t showRulers = 0;
   uint16_t rulerRedraw = 0x1000;  // 1 top band, 2 left band, 0x1000 re-create both
   KxBitmap topBandBitmap;
   KxBitmap leftBandBitmap;
-  int32_t showGridArea = 1;
-  int32_t showTextArea = 1;
-  int32_t showWorkInfo = 1;
-  int32_t showPageSerial = 1;
-  int32_t showPageNumber = 1;
-  int32_t showRulerManipulator = 0;
+  PKViewDisplayFlags display;
   int32_t effectLineMode = 0;
   int32_t printAreaMode = 0;
   int32_t overlaySuppressed = 0;

@@ -65,7 +65,7 @@ public:
   Paper(const PKPageView& view, int cacheDepth) {
     const uint8_t white[4] = {0xFF, 0xFF, 0xFF, 0x00};
     m_plain = DisplayWord(white, cacheDepth == 16 ? 16 : 32);
-    if (!view.showTransparent || view.outputPreviewMode != 0 || !view.renderer) return;
+    if (!view.display.transparent || view.outputPreviewMode != 0 || !view.renderer) return;
     const PKViewHost* host = pkGetViewHost();
     const uint32_t c1 = host->GetTransparenceColor() & 0xFFFFFFu;
     const uint32_t c2 = host->GetTransparenceArea() == 1 ? ((c1 >> 1) & 0x7F7F7Fu) + 0x7F7F7Fu : c1;

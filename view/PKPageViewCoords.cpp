@@ -78,7 +78,7 @@ KxRect PKPageView::GetViewRect(int flag) const {
     if (!navigate || (hBar && ::IsWindowVisible(hBar))) r.bottom -= ScrollBarSize(hBar, true);
     if (!navigate || (vBar && ::IsWindowVisible(vBar))) r.right -= ScrollBarSize(vBar, false);
   }
-  if (showRulers) {
+  if (display.rulers) {
     r.left += kRulerBand;
     r.top += kRulerBand;
   }
@@ -92,7 +92,7 @@ KxRect PKPageView::GetViewRect(int flag) const {
 KxPoint PKPageView::GetViewCenter(int flag) const { return GetViewRect(flag).CenterPoint(); }
 
 int PKPageView::IsPointInRulerBand(int x, int y, int side) const {
-  if (!showRulers) return 0;
+  if (!display.rulers) return 0;
   const KxRect v = GetViewRect(1);
   auto inside = [x, y](const KxRect& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
   if (inside(v)) return 0;

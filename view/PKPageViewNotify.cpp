@@ -63,28 +63,28 @@ int PKPageView::MakeUniqueLayerName(KxString& name) { return pkMakeUniqueLayerNa
 // ---- Display flags and binding ----
 
 void PKPageView::SetShowGridArea(int flag) {
-  showGridArea = flag;
-  pkGetViewHost()->GetRememberedViewSettings().showGridArea = flag;
+  display.gridArea = flag;
+  pkGetViewHost()->GetRememberedViewSettings().gridArea = flag;
 }
 
 void PKPageView::SetShowTextArea(int flag) {
-  showTextArea = flag;
-  pkGetViewHost()->GetRememberedViewSettings().showTextArea = flag;
+  display.textArea = flag;
+  pkGetViewHost()->GetRememberedViewSettings().textArea = flag;
 }
 
 void PKPageView::SetShowWorkInfo(int flag) {
-  showWorkInfo = flag;
-  pkGetViewHost()->GetRememberedViewSettings().showWorkInfo = flag;
+  display.workInfo = flag;
+  pkGetViewHost()->GetRememberedViewSettings().workInfo = flag;
 }
 
 void PKPageView::SetShowPageSerial(int flag) {
-  showPageSerial = flag;
-  pkGetViewHost()->GetRememberedViewSettings().showPageSerial = flag;
+  display.pageSerial = flag;
+  pkGetViewHost()->GetRememberedViewSettings().pageSerial = flag;
 }
 
 void PKPageView::SetShowPageNumber(int flag) {
-  showPageNumber = flag;
-  pkGetViewHost()->GetRememberedViewSettings().showPageNumber = flag;
+  display.pageNumber = flag;
+  pkGetViewHost()->GetRememberedViewSettings().pageNumber = flag;
 }
 
 void PKPageView::AttachParent(PKPageViewParent* host) {
@@ -101,15 +101,7 @@ void PKPageView::AttachParent(PKPageViewParent* host) {
   delete outlineBitmap;
   outlineBitmap = new PKBitmap;
   if (navigate) return;
-  const PKRememberedViewSettings& kept = pkGetViewHost()->GetRememberedViewSettings();
-  showRulers = kept.showRulers;
-  showGridArea = kept.showGridArea;
-  showTextArea = kept.showTextArea;
-  showWorkInfo = kept.showWorkInfo;
-  showPageSerial = kept.showPageSerial;
-  showPageNumber = kept.showPageNumber;
-  showRulerManipulator = kept.showRulerManipulator;
-  showTransparent = kept.showTransparent;
+  display = pkGetViewHost()->GetRememberedViewSettings();
 }
 
 void PKPageView::OnActivate(int active) {
@@ -125,20 +117,12 @@ void PKPageView::OnActivate(int active) {
   }
   if (!doc) return;
   doc->BackupLayer(GetCurrentLayer());
-  if (showRulerManipulator == 1)
+  if (display.rulerManipulator == 1)
     if (PKRulerManipulator* manipulator = doc->GetRulerManipulator()) manipulator->AttachView(this);
   RefreshNavigatorView();
   pkGetViewHost()->RefreshLayerPalette();
   if (navigate) return;
-  PKRememberedViewSettings& kept = pkGetViewHost()->GetRememberedViewSettings();
-  kept.showRulers = showRulers;
-  kept.showGridArea = showGridArea;
-  kept.showTextArea = showTextArea;
-  kept.showWorkInfo = showWorkInfo;
-  kept.showPageSerial = showPageSerial;
-  kept.showPageNumber = showPageNumber;
-  kept.showRulerManipulator = showRulerManipulator;
-  kept.showTransparent = showTransparent;
+  pkGetViewHost()->GetRememberedViewSettings() = display;
 }
 
 }  // namespace PKTOOL

@@ -356,12 +356,12 @@ void PKPageView::UpdateRulerBitmaps() {
 }
 
 int PKPageView::DrawRulers(KxGdi* gdi) {
-  if (!showRulers) return 0;
+  if (!display.rulers) return 0;
   PKWindowDrawing dc(*this, gdi);
-  if (!dc) return showRulers;
+  if (!dc) return display.rulers;
   UpdateRulerBitmaps();
   const KxRect v = GetViewRect(0);
-  if (v.IsRectEmpty() || !leftBandBitmap.IsValid() || !topBandBitmap.IsValid()) return showRulers;
+  if (v.IsRectEmpty() || !leftBandBitmap.IsValid() || !topBandBitmap.IsValid()) return display.rulers;
   const Bands bands(v);
   auto copy = [&](KxBitmap& bitmap, const KxRect& band) {
     KxGdi* source = bitmap.GetGDI(m_hWnd);

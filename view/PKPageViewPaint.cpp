@@ -310,7 +310,7 @@ void PreparePass(PKPageView& view, PassSetup& s) {
   s.params.contextC = uint32_t(view.selectionTransform);
   s.params.zoom = view.zoom;
   s.params.renderZoom = view.renderZoom;
-  s.flags = view.showTransparent && view.outputPreviewMode == 0 ? 31 : 15;
+  s.flags = view.display.transparent && view.outputPreviewMode == 0 ? 31 : 15;
   s.drawList.SetOwnsLayers(0);
   PKLayerArray* source = view.outputPreviewMode != 0 ? &view.viewLayers : (doc ? &doc->GetLayers() : nullptr);
   if (source) s.drawList.Build(&view, source, 0);

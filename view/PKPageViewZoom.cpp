@@ -272,7 +272,7 @@ void PKPageView::ScrollBy(int dx, int dy, int immediate, int finish) {
       SetScrollX(wanted);
     else
       SetScrollY(wanted);
-    if (showRulers) rulerRedraw |= axis.rulerFlag;
+    if (display.rulers) rulerRedraw |= axis.rulerFlag;
     moved = true;
   }
   SaveCenter();

@@ -392,9 +392,9 @@ void PKPageWindow::UpdateBar() {
   SetItemText(h, kAngleBox, text);
   CheckItem(h, kMirrorH, view.mirrorH);
   CheckItem(h, kMirrorV, view.mirrorV);
-  CheckItem(h, kRulersButton, view.showRulers);
-  CheckItem(h, kTransparentButton, view.showTransparent);
-  CheckItem(h, kManipulatorButton, view.showRulerManipulator);
+  CheckItem(h, kRulersButton, view.display.rulers);
+  CheckItem(h, kTransparentButton, view.display.transparent);
+  CheckItem(h, kManipulatorButton, view.display.rulerManipulator);
   EnableItem(h, kManipulatorButton, IsRulerManipulatorUsable());
   const int transforming = view.selectionTransform != 0;
   if (view.openedFrame) {
@@ -472,7 +472,7 @@ void PKPageWindow::OnRButtonUp(int x, int y) {
 
 void PKPageWindow::OnMouseMove(int x, int y) {
   if (!IsTopWindow()) return;
-  if (view.showRulers) {
+  if (view.display.rulers) {
     uint16_t bits = 0;
     if (view.IsPointInRulerBand(x, y, 1)) bits |= 2;
     if (view.IsPointInRulerBand(x, y, 0)) bits |= 1;

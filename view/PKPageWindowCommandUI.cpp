@@ -223,13 +223,13 @@ void PKPageWindow::UpdateViewMenuState(PKCmdUI* ui, int group) {
   Enable(ui, kCmdViewStoryName, doc && doc->HasInfoTextAorD());
   Enable(ui, kCmdViewNombre, doc && doc->HasPageNumberText());
   Enable(ui, kCmdViewPageNumber, doc && doc->HasPageSequenceText());
-  Check(ui, kCmdViewRuler, view.showRulers);
-  Check(ui, kCmdViewFrameArea, view.showGridArea);
-  Check(ui, kCmdViewTextArea, view.showTextArea);
-  Check(ui, kCmdViewStoryName, view.showWorkInfo);
-  Check(ui, kCmdViewPageNumber, view.showPageSerial);
-  Check(ui, kCmdViewNombre, view.showPageNumber);
-  Check(ui, kCmdViewTransmitArea, view.showTransparent);
+  Check(ui, kCmdViewRuler, view.display.rulers);
+  Check(ui, kCmdViewFrameArea, view.display.gridArea);
+  Check(ui, kCmdViewTextArea, view.display.textArea);
+  Check(ui, kCmdViewStoryName, view.display.workInfo);
+  Check(ui, kCmdViewPageNumber, view.display.pageSerial);
+  Check(ui, kCmdViewNombre, view.display.pageNumber);
+  Check(ui, kCmdViewTransmitArea, view.display.transparent);
   Check(ui, kCmdViewOtherLayer, view.pageDisplayFlag2);
   Check(ui, kCmdViewOutside, view.pageDisplayFlag1);
   Check(ui, kCmdViewTombow, IsLayerKindShown(doc, kLayerTombow));
@@ -242,7 +242,7 @@ void PKPageWindow::UpdateViewMenuState(PKCmdUI* ui, int group) {
   Check(ui, kCmdViewSnapRulerParallel, view.GetParallelRuler());
   Check(ui, kCmdViewSnapGuide, view.snapToGuides);
   Check(ui, kCmdViewSnapGrid, view.snapToGrid);
-  Check(ui, kCmdViewRulerManipulator, view.showRulerManipulator);
+  Check(ui, kCmdViewRulerManipulator, view.display.rulerManipulator);
   const int angle = view.GetRotationAngle();
   Check(ui, kCmdViewNormal, angle == 0 && !view.mirrorH && !view.mirrorV);
   Check(ui, kCmdViewRotate90, angle == 90);
@@ -487,7 +487,7 @@ void PKPageWindow::UpdateRulerMenuState(PKCmdUI* ui, int) {
       Enable(ui, id, false);
   }
   Enable(ui, kCmdViewRulerManipulator, IsRulerManipulatorUsable());
-  Check(ui, kCmdViewRulerManipulator, view.showRulerManipulator);
+  Check(ui, kCmdViewRulerManipulator, view.display.rulerManipulator);
 }
 
 void PKPageWindow::UpdateFilterMenuState(PKCmdUI* ui) {

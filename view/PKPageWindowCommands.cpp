@@ -172,30 +172,30 @@ int PKPageWindow::HandleViewCommand(int32_t menuId) {
     case kCmdViewFinishPrint:
       return 1;
     case kCmdViewRuler:
-      view.SetShowRulers(!view.showRulers);
+      view.SetShowRulers(!view.display.rulers);
       return 1;
     case kCmdViewFrameArea:
-      view.SetShowGridArea(!view.showGridArea);
+      view.SetShowGridArea(!view.display.gridArea);
       view.Update(0, 1);
       return 1;
     case kCmdViewTextArea:
-      view.SetShowTextArea(!view.showTextArea);
+      view.SetShowTextArea(!view.display.textArea);
       view.Update(0, 1);
       return 1;
     case kCmdViewStoryName:
-      view.SetShowWorkInfo(!view.showWorkInfo);
+      view.SetShowWorkInfo(!view.display.workInfo);
       view.Update(1, 1);
       return 1;
     case kCmdViewPageNumber:
-      view.SetShowPageSerial(!view.showPageSerial);
+      view.SetShowPageSerial(!view.display.pageSerial);
       view.Update(1, 1);
       return 1;
     case kCmdViewNombre:
-      view.SetShowPageNumber(!view.showPageNumber);
+      view.SetShowPageNumber(!view.display.pageNumber);
       view.Update(1, 1);
       return 1;
     case kCmdViewTransmitArea:
-      view.SetShowTransparent(!view.showTransparent);
+      view.SetShowTransparent(!view.display.transparent);
       return 1;
     case kCmdViewOtherLayer:
       if (view.openedFrame) view.SetShowPageImage(!view.pageDisplayFlag2);
@@ -207,7 +207,7 @@ int PKPageWindow::HandleViewCommand(int32_t menuId) {
       view.snap = !view.snap;
       return 1;
     case kCmdViewRulerManipulator:
-      view.SetShowRulerManipulator(!view.showRulerManipulator);
+      view.SetShowRulerManipulator(!view.display.rulerManipulator);
       return 1;
     case kCmdViewNormal:
       view.SetRotation(-1, 0, 0, 0);

@@ -18,7 +18,7 @@ PKViewHost& BaseHost() {
 
 PKViewHost::~PKViewHost() = default;
 
-PKRememberedViewSettings& PKViewHost::GetRememberedViewSettings() { return m_remembered; }
+PKViewDisplayFlags& PKViewHost::GetRememberedViewSettings() { return m_remembered; }
 
 PKPageView* PKViewHost::GetFirstPageView() const {
   PKPageWindow* w = PKPageWindow::GetFirstPageWindow();

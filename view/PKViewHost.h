@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "KxRect.h"
+#include "PKViewDisplayFlags.h"
 #include "win32/base.h"
 
 class KxWFBResource;
@@ -17,18 +18,6 @@ class KxWFBResource;
 namespace PKTOOL {
 
 class PKPageView;
-
-// The display flags the application keeps for the next view that opens.
-struct PKRememberedViewSettings {
-  int32_t showRulers = 0;
-  int32_t showGridArea = 1;
-  int32_t showTextArea = 1;
-  int32_t showWorkInfo = 1;
-  int32_t showPageSerial = 1;
-  int32_t showPageNumber = 1;
-  int32_t showRulerManipulator = 0;
-  int32_t showTransparent = 0;
-};
 
 class PKViewHost {
 public:
@@ -54,7 +43,7 @@ public:
   virtual int GetTransparenceArea() const { return 0; }
   virtual int GetPageQualityType() const { return 1; }
   virtual int GetUndoTime() const { return 0; }
-  virtual PKRememberedViewSettings& GetRememberedViewSettings();
+  virtual PKViewDisplayFlags& GetRememberedViewSettings();
 
   // ---- Windows ----
   // The view of the top page window, then of the next page window in the window
@@ -93,7 +82,7 @@ public:
   virtual void OnToolAreaRedrawn(PKPageView* view, const KxRect& rect) {}
 
 private:
-  PKRememberedViewSettings m_remembered;
+  PKViewDisplayFlags m_remembered;
 };
 
 // The registry's host; never null (the base answers when none is wired).

@@ -244,18 +244,18 @@ int PKWPageWindow::OnBarCommand(int id, int code) {
       view.SetRotation(4, 0, 0, !view.GetFlipVertical());
       break;
     case kRulersId:
-      view.SetShowRulers(!view.showRulers);
-      pkGetViewHost()->GetRememberedViewSettings().showRulers = view.showRulers;
+      view.SetShowRulers(!view.display.rulers);
+      pkGetViewHost()->GetRememberedViewSettings().rulers = view.display.rulers;
       UpdateBar();
       break;
     case kTransparentId:
-      view.SetShowTransparent(!view.showTransparent);
-      pkGetViewHost()->GetRememberedViewSettings().showTransparent = view.showTransparent;
+      view.SetShowTransparent(!view.display.transparent);
+      pkGetViewHost()->GetRememberedViewSettings().transparent = view.display.transparent;
       UpdateBar();
       break;
     case kManipulatorId:
-      view.SetShowRulerManipulator(!view.showRulerManipulator);
-      pkGetViewHost()->GetRememberedViewSettings().showRulerManipulator = view.showRulerManipulator;
+      view.SetShowRulerManipulator(!view.display.rulerManipulator);
+      pkGetViewHost()->GetRememberedViewSettings().rulerManipulator = view.display.rulerManipulator;
       UpdateBar();
       break;
     case kPageImageId:

@@ -76,8 +76,7 @@ PKTone::~PKTone() {
   X(scale, 100.0) X(patternName, KxString()) X(patternDataSize, 0u) X(thumbnailDataSize, 0u)        \
   X(patternWidth, 0) X(patternHeight, 0) X(patternDataOffset, 0u) X(thumbnailDataOffset, 0u)        \
   X(iconOffset, 0u) X(iconSize, 0u) X(tileRect, KxRect()) X(imageRect, KxRect())                    \
-  X(imageDataSize, 0) X(maskDataSize, 0) X(imageDepth, 0) X(maskDepth, 0)                           \
-  X(imageCompressedSize, 0) X(maskCompressedSize, 0) X(imageOffset, 0u) X(maskOffset, 0u)           \
+  X(storedImage, PKToneStoredImage()) X(storedMask, PKToneStoredImage())                            \
   X(isEmbedded, 0) X(oldFormatVersion, 0u) X(resolutionMode, 1) X(screenResolution, 600.0)
 
 void PKTone::SetDefaults() {

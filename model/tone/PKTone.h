@@ -45,6 +45,19 @@ struct PKToneGradationPoint {
   int32_t value = 0;
 };
 
+// Where an image of a tone is kept in the tone's file: its position, and in the
+// chunked form the size of its raw rows, their size compressed (0: stored raw)
+// and its bits per pixel.
+struct PKToneStoredImage {
+  uint32_t offset = 0;
+  int32_t dataSize = 0;
+  int32_t compressedSize = 0;
+  int32_t depth = 0;
+
+  // The bytes the image takes in the file (its sizes not negative).
+  uint32_t StoredBytes() const { return static_cast<uint32_t>(compressedSize >= 1 ? compressedSize : dataSize); }
+};
+
 class PKTone : public KxDocument {
 public:
   // Document identity.
@@ -211,14 +224,8 @@ public:
   KxRect tileRect;
   KxVOffscreen* maskImage = nullptr;  // owned
   KxRect imageRect;
-  int32_t imageDataSize = 0;
-  int32_t maskDataSize = 0;
-  int32_t imageDepth = 0;
-  int32_t maskDepth = 0;
-  int32_t imageCompressedSize = 0;
-  int32_t maskCompressedSize = 0;
-  uint32_t imageOffset = 0;
-  uint32_t maskOffset = 0;
+  PKToneStoredImage storedImage;
+  PKToneStoredImage storedMask;
   int32_t isEmbedded = 0;
   uint32_t oldFormatVersion = 0;
   int32_t resolutionMode = 1;
@@ -237,12 +244,12 @@ private:
   // file, a position or a size).
   bool ReadFileBlock(KxHandle& out, uint32_t offset, uint32_t size);
   // Builds an image of the chunked form's raw rows read from the tone's file.
-  KxVOffscreen* ReadChunkedImage(uint32_t offset, int32_t dataSize, int32_t compressedSize, int32_t depth);
+  KxVOffscreen* ReadChunkedImage(const PKToneStoredImage& stored);
   // The tiled image stream at offset of the tone's file.
   KxVOffscreen* ReadStoredImage(uint32_t offset);
-  // The image at offset of the tone's file in the file's form (null without
-  // the file).
-  KxVOffscreen* ReadImage(uint32_t offset, int32_t dataSize, int32_t compressedSize, int32_t depth);
+  // The image stored in the tone's file, in the file's form (null without the
+  // file).
+  KxVOffscreen* ReadImage(const PKToneStoredImage& stored);
 
   // Bound gradation table of LockGradationTable.
   double m_gradationAspectSquared = 1.0;

@@ -178,11 +178,11 @@ void PKTone::ReadDocumentForm(KxArchive& ar) {
     scale = in.Read<double>();
     uint32_t start = 0, length = 0;
     in.SkipSection(start, length);
-    imageOffset = length ? start - 4 : 0;
-    maskOffset = 0;
+    storedImage.offset = length ? start - 4 : 0;
+    storedMask.offset = 0;
     if (in.Remaining() >= 4) {
       in.SkipSection(start, length);
-      maskOffset = length ? start - 4 : 0;
+      storedMask.offset = length ? start - 4 : 0;
     }
     in.End();
     return;
@@ -347,20 +347,21 @@ void PKTone::ReadChunked(KxArchive& ar) {
         const int right = chunk.Read<int>();
         const int bottom = chunk.Read<int>();
         imageRect = KxRect(left, top, right, bottom);
-        imageDataSize = chunk.Read<int>();
-        maskDataSize = chunk.Read<int>();
-        imageDepth = chunk.Read<int>();
-        maskDepth = chunk.Read<int>();
+        storedImage.dataSize = chunk.Read<int>();
+        storedMask.dataSize = chunk.Read<int>();
+        storedImage.depth = chunk.Read<int>();
+        storedMask.depth = chunk.Read<int>();
         if (major >= 7) {
-          imageCompressedSize = chunk.Read<int>();
-          maskCompressedSize = chunk.Read<int>();
+          storedImage.compressedSize = chunk.Read<int>();
+          storedMask.compressedSize = chunk.Read<int>();
         }
-        if (imageDataSize < 0 || maskDataSize < 0 || imageCompressedSize < 0 || maskCompressedSize < 0) BadFile();
-        const uint64_t imageBytes = imageCompressedSize >= 1 ? imageCompressedSize : imageDataSize;
-        const uint64_t maskBytes = maskCompressedSize >= 1 ? maskCompressedSize : maskDataSize;
+        for (const PKToneStoredImage* stored : {&storedImage, &storedMask})
+          if (stored->dataSize < 0 || stored->compressedSize < 0) BadFile();
+        const uint64_t imageBytes = storedImage.StoredBytes();
+        const uint64_t maskBytes = storedMask.StoredBytes();
         chunk.Need(imageBytes + maskBytes);
-        imageOffset = ar.GetPosition();
-        maskOffset = static_cast<uint32_t>(imageOffset + imageBytes);
+        storedImage.offset = ar.GetPosition();
+        storedMask.offset = static_cast<uint32_t>(storedImage.offset + imageBytes);
         break;
       }
       default:
@@ -406,19 +407,19 @@ void PKTone::Write(KxArchive& ar) {
     ar.BeginSection();
     ar << static_cast<int>(rotation) << scale;
     // A missing image is stored as an empty section.
-    imageOffset = ar.GetPosition();
+    storedImage.offset = ar.GetPosition();
     if (toneImage) {
       KxVOffscreen::Write(ar, toneImage, 1);
     } else {
       ar << uint32_t(0);
-      imageOffset = 0;
+      storedImage.offset = 0;
     }
-    maskOffset = ar.GetPosition();
+    storedMask.offset = ar.GetPosition();
     if (maskImage) {
       KxVOffscreen::Write(ar, maskImage, 1);
     } else {
       ar << uint32_t(0);
-      maskOffset = 0;
+      storedMask.offset = 0;
     }
     ar.EndSection();
     oldFormatVersion = 0;
@@ -463,7 +464,7 @@ int PKTone::OnSaveDocument(KxFilePath* newPath) {
     LoadThumbnailData();
   }
   const uint32_t kept[] = {iconOffset, iconSize, thumbnailDataOffset, thumbnailDataSize, patternDataOffset,
-                           patternDataSize, imageOffset, maskOffset, oldFormatVersion};
+                           patternDataSize, storedImage.offset, storedMask.offset, oldFormatVersion};
   try {
     return KxDocument::OnSaveDocument(newPath);
   } catch (...) {
@@ -473,8 +474,8 @@ int PKTone::OnSaveDocument(KxFilePath* newPath) {
     thumbnailDataSize = kept[3];
     patternDataOffset = kept[4];
     patternDataSize = kept[5];
-    imageOffset = kept[6];
-    maskOffset = kept[7];
+    storedImage.offset = kept[6];
+    storedMask.offset = kept[7];
     oldFormatVersion = kept[8];
     throw;
   }
@@ -540,7 +541,9 @@ KxVOffscreen* PKTone::ReadStoredImage(uint32_t offset) {
   return image;
 }
 
-KxVOffscreen* PKTone::ReadChunkedImage(uint32_t offset, int32_t dataSize, int32_t compressedSize, int32_t depth) {
+KxVOffscreen* PKTone::ReadChunkedImage(const PKToneStoredImage& stored) {
+  const uint32_t offset = stored.offset;
+  const int32_t dataSize = stored.dataSize, compressedSize = stored.compressedSize, depth = stored.depth;
   KxFilePath path;
   if (!GetDocumentFilePath(path) || !path.IsExistence()) return nullptr;
   if (offset == 0 || depth == 0 || imageRect.right == 0 || imageRect.bottom == 0) return nullptr;
@@ -553,20 +556,20 @@ KxVOffscreen* PKTone::ReadChunkedImage(uint32_t offset, int32_t dataSize, int32_
 
   KxArchiveFile ar(KxArchive::kLoading | KxArchive::kLittleEndian, kFileCache);
   ar.FileOpen(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, 0);
-  const uint32_t stored = compressedSize >= 1 ? static_cast<uint32_t>(compressedSize) : static_cast<uint32_t>(dataSize);
-  if (uint64_t{offset} + stored > ar.GetLength()) BadFile();
-  std::vector<uint8_t> bytes(stored);
+  const uint32_t storedBytes = stored.StoredBytes();
+  if (uint64_t{offset} + storedBytes > ar.GetLength()) BadFile();
+  std::vector<uint8_t> bytes(storedBytes);
   ar.Seek(static_cast<int>(offset), 0);
-  ar.Read(bytes.data(), stored);
+  ar.Read(bytes.data(), storedBytes);
   ar.FileClose();
 
   std::vector<uint8_t> rows;
   if (compressedSize > 0) {
     // A compressed block: u32 length N and N bytes of zlib stream.
-    if (stored < 4) BadFile();
+    if (storedBytes < 4) BadFile();
     uint32_t n = 0;
     std::memcpy(&n, bytes.data(), 4);
-    if (uint64_t{n} + 4 > stored) BadFile();
+    if (uint64_t{n} + 4 > storedBytes) BadFile();
     rows.assign(static_cast<size_t>(dataSize), 0);
     KxZLib zlib;
     zlib.Decompress(bytes.data(), rows.data(), static_cast<uint32_t>(dataSize), 0);
@@ -598,22 +601,22 @@ KxVOffscreen* PKTone::ReadChunkedImage(uint32_t offset, int32_t dataSize, int32_
   return image.release();
 }
 
-KxVOffscreen* PKTone::ReadImage(uint32_t offset, int32_t dataSize, int32_t compressedSize, int32_t depth) {
+KxVOffscreen* PKTone::ReadImage(const PKToneStoredImage& stored) {
   KxFilePath path;
   if (!GetDocumentFilePath(path) || !path.IsExistence()) return nullptr;
-  return IsChunkedForm() ? ReadChunkedImage(offset, dataSize, compressedSize, depth) : ReadStoredImage(offset);
+  return IsChunkedForm() ? ReadChunkedImage(stored) : ReadStoredImage(stored.offset);
 }
 
 bool PKTone::LoadToneImage() {
   if (toneImage) return true;
-  toneImage = ReadImage(imageOffset, imageDataSize, imageCompressedSize, imageDepth);
+  toneImage = ReadImage(storedImage);
   if (toneImage && (kind == kImageTemplate || kind == kVectorTemplate)) tileRect = toneImage->GetRect();
   return toneImage != nullptr;
 }
 
 bool PKTone::LoadMaskImage() {
   if (maskImage) return true;
-  maskImage = ReadImage(maskOffset, maskDataSize, maskCompressedSize, maskDepth);
+  maskImage = ReadImage(storedMask);
   return maskImage != nullptr;
 }
 

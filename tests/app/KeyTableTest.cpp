@@ -252,11 +252,11 @@ protected:
     put("zoom", v.zoom);
     put("angle", v.angle);
     put("mirror", v.mirrorH * 2 + v.mirrorV);
-    put("rulers", v.showRulers);
-    put("areas", v.showGridArea * 4 + v.showTextArea * 2 + v.showTransparent);
+    put("rulers", v.display.rulers);
+    put("areas", v.display.gridArea * 4 + v.display.textArea * 2 + v.display.transparent);
     put("snaps", v.snap * 8 + v.snapToGuides * 4 + v.snapToGrid * 2 + v.snapToRuler);
     put("snap rulers", v.vanishRulerActive * 4 + v.concentrateRulerActive * 2 + v.parallelRulerActive);
-    put("ruler manipulator", v.showRulerManipulator);
+    put("ruler manipulator", v.display.rulerManipulator);
     put("page image", v.pageDisplayFlag1 * 2 + v.pageDisplayFlag2);
     put("selection transform", v.selectionTransform);
     return s;

@@ -214,10 +214,10 @@ class ToneFilterTest : public CommandRunTest<ToneDialogs> {
 protected:
   void SetUp() override {
     CommandRunTest::SetUp();
-    PKCommandFilterThreshold::s_lastKind = 0;
-    PKCommandFilterThreshold::s_lastThreshold = 127;
-    PKCommandFilterThreshold::s_lastWhiteTransparent = 0;
-    PKCommandFilterPosterize::s_lastLevelCount = 2;
+    PKToneFilterLastRun::threshold.thresholdType = 0;
+    PKToneFilterLastRun::threshold.threshold = 127;
+    PKToneFilterLastRun::threshold.whiteTransparent = 0;
+    PKToneFilterLastRun::posterize.levelCount = 2;
     grey = AddGreyLayer(page);
     dialogs.page = page.doc.get();
   }
@@ -329,7 +329,7 @@ TEST_F(ToneFilterTest, MenuRunsOpenTheDialogAndRememberOnlyWhatWasConfirmed) {
   ASSERT_EQ(dialogs.opened.size(), 1u);
   EXPECT_EQ(dialogs.opened[0].threshold, 127);
   EXPECT_EQ(dialogs.settingsOnlyRuns[0], 0);
-  EXPECT_EQ(PKCommandFilterThreshold::s_lastThreshold, 90);
+  EXPECT_EQ(PKToneFilterLastRun::threshold.threshold, 90);
   EXPECT_EQ(PixelValue(grey, 91, 0), 255);
   EXPECT_EQ(Steps(), 1);
 
@@ -338,7 +338,7 @@ TEST_F(ToneFilterTest, MenuRunsOpenTheDialogAndRememberOnlyWhatWasConfirmed) {
   dialogs.edit = [](PKToneFilterDialogValues& v) { v.threshold = 10; };
   EXPECT_EQ(Run(kNumFilterThreshold), 0);
   EXPECT_EQ(dialogs.opened[1].threshold, 90);
-  EXPECT_EQ(PKCommandFilterThreshold::s_lastThreshold, 90);
+  EXPECT_EQ(PKToneFilterLastRun::threshold.threshold, 90);
   EXPECT_EQ(Steps(), 1);
 
   // Brightness and contrast always open at 0 with an identity curve.
@@ -362,11 +362,13 @@ TEST_F(ToneFilterActionTest, RecordedStepsReplayWithoutTheirDialogsToTheSamePixe
   ASSERT_EQ(Run(kNumFilterContrast), 1);
   dialogs.edit = [](PKToneFilterDialogValues& v) { v.levelCount = 3; };
   ASSERT_EQ(Run(kNumFilterPosterize), 1);
+  dialogs.edit = [](PKToneFilterDialogValues& v) { v.threshold = 90; };
+  ASSERT_EQ(Run(kNumFilterThreshold), 1);
   recording.Record(0);
   const auto recorded = Row(grey, 0);
   EXPECT_NE(recorded, Row(grey, 1));
   PKAction* action = recording.Action();
-  ASSERT_EQ(action->GetCount(), 2);
+  ASSERT_EQ(action->GetCount(), 3);
   auto* posterize = dynamic_cast<PKCommandSettingsDataFilterPosterize*>(action->GetItem(1)->command->GetSettings());
   ASSERT_NE(posterize, nullptr);
   EXPECT_EQ(posterize->levelCount, 3);
@@ -379,18 +381,19 @@ TEST_F(ToneFilterActionTest, RecordedStepsReplayWithoutTheirDialogsToTheSamePixe
     fresh.Show();
     PKLayer* other = AddGreyLayer(fresh);
     const size_t asked = dialogs.opened.size();
-    PKCommandFilterPosterize::s_lastLevelCount = 8;
+    PKToneFilterLastRun::posterize.levelCount = 8;
+    PKToneFilterLastRun::threshold.threshold = 200;  // the step's 90 must win
     player->Select(0, -1);
     player->PlayActions();
     EXPECT_EQ(dialogs.opened.size(), asked);  // no dialog
     EXPECT_EQ(Row(other, 0), recorded);
-    EXPECT_EQ(fresh.doc->GetUndoManager()->GetUndoCount(), 2);
+    EXPECT_EQ(fresh.doc->GetUndoManager()->GetUndoCount(), 3);
     std::set<std::string> names;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 3; ++i)
       if (PKDoItem* item = fresh.doc->GetUndoManager()->GetUndoItem(i)) names.insert(Utf8(item->GetName()));
-    EXPECT_EQ(names, (std::set<std::string>{"滤镜[亮度/对比度]", "滤镜[阶调化]"}));
+    EXPECT_EQ(names, (std::set<std::string>{"滤镜[亮度/对比度]", "滤镜[阶调化]", "滤镜[2值化]"}));
     // The replay leaves the remembered values alone.
-    EXPECT_EQ(PKCommandFilterPosterize::s_lastLevelCount, 8);
+    EXPECT_EQ(PKToneFilterLastRun::posterize.levelCount, 8);
   }
   recording.Restore();
 }
@@ -406,7 +409,7 @@ TEST_F(ToneFilterActionTest, StepWithItsDialogFlagOpensWithTheRecordAndItsCancel
   action->GetItem(0)->command->SetDialogFlag(1);
   const int steps = Steps();
   dialogs.answer = IDCANCEL;
-  PKCommandFilterPosterize::s_lastLevelCount = 9;
+  PKToneFilterLastRun::posterize.levelCount = 9;
   recording.palette->Select(0, -1);
   recording.palette->PlayActions();
   EXPECT_EQ(dialogs.opened.back().levelCount, 5);  // the record's, not the remembered 9

@@ -59,19 +59,21 @@ void FillStory(PKStoryDocument& doc, const KxFilePath& folder) {
   doc.SetSubtitle(KxString("sub"));
   doc.SetReadingDirection(0);
   doc.SetFirstPageSide(1);
-  doc.SetTitlePosition(1);
-  doc.SetAuthorPosition(1);
-  doc.SetSequencePosition(0);
-  doc.SetNombreOn(0);
-  doc.SetNombrePosition(3);
-  doc.SetNombreFontSize(10.5);
-  doc.SetNombreFont(KxString("font"));
-  doc.SetNombrePrefix(KxString("p-"));
-  doc.SetNombreSuffix(KxString("-s"));
-  doc.SetStartNumber(5);
-  doc.SetRenumberOnChange(0);
-  doc.SetApplyToAllPages(0);
-  doc.SetApplyScope(2);
+  PKStoryNumbering numbering;
+  numbering.titlePosition = 1;
+  numbering.authorPosition = 1;
+  numbering.sequencePosition = 0;
+  numbering.nombreOn = 0;
+  numbering.nombrePosition = 3;
+  numbering.nombreFontSize = 10.5;
+  numbering.nombreFont = KxString("font");
+  numbering.nombrePrefix = KxString("p-");
+  numbering.nombreSuffix = KxString("-s");
+  numbering.startNumber = 5;
+  numbering.renumberOnChange = 0;
+  numbering.applyToAllPages = 0;
+  numbering.applyScope = 2;
+  doc.SetNumbering(numbering);
   PKPageInfo info(1200.0);
   doc.SetPageInfo(info);
   const char* names[] = {"page0001", "page0002-0003", "page0004"};
@@ -94,19 +96,19 @@ void ExpectSameStory(const PKStoryDocument& a, const PKStoryDocument& b) {
   EXPECT_EQ(a.GetFirstPageSide(), b.GetFirstPageSide());
   EXPECT_EQ(a.IsSubmissionView(), b.IsSubmissionView());
   EXPECT_EQ(a.GetPageCount(), b.GetPageCount());
-  EXPECT_EQ(a.GetTitlePosition(), b.GetTitlePosition());
-  EXPECT_EQ(a.GetAuthorPosition(), b.GetAuthorPosition());
-  EXPECT_EQ(a.GetSequencePosition(), b.GetSequencePosition());
-  EXPECT_EQ(a.GetNombreOn(), b.GetNombreOn());
-  EXPECT_EQ(a.GetNombrePosition(), b.GetNombrePosition());
-  EXPECT_EQ(a.GetNombreFontSize(), b.GetNombreFontSize());
-  EXPECT_STREQ(a.GetNombreFont().GetStr(), b.GetNombreFont().GetStr());
-  EXPECT_STREQ(a.GetNombrePrefix().GetStr(), b.GetNombrePrefix().GetStr());
-  EXPECT_STREQ(a.GetNombreSuffix().GetStr(), b.GetNombreSuffix().GetStr());
-  EXPECT_EQ(a.GetStartNumber(), b.GetStartNumber());
-  EXPECT_EQ(a.GetRenumberOnChange(), b.GetRenumberOnChange());
-  EXPECT_EQ(a.GetApplyToAllPages(), b.GetApplyToAllPages());
-  EXPECT_EQ(a.GetApplyScope(), b.GetApplyScope());
+  EXPECT_EQ(a.GetNumbering().titlePosition, b.GetNumbering().titlePosition);
+  EXPECT_EQ(a.GetNumbering().authorPosition, b.GetNumbering().authorPosition);
+  EXPECT_EQ(a.GetNumbering().sequencePosition, b.GetNumbering().sequencePosition);
+  EXPECT_EQ(a.GetNumbering().nombreOn, b.GetNumbering().nombreOn);
+  EXPECT_EQ(a.GetNumbering().nombrePosition, b.GetNumbering().nombrePosition);
+  EXPECT_EQ(a.GetNumbering().nombreFontSize, b.GetNumbering().nombreFontSize);
+  EXPECT_STREQ(a.GetNumbering().nombreFont.GetStr(), b.GetNumbering().nombreFont.GetStr());
+  EXPECT_STREQ(a.GetNumbering().nombrePrefix.GetStr(), b.GetNumbering().nombrePrefix.GetStr());
+  EXPECT_STREQ(a.GetNumbering().nombreSuffix.GetStr(), b.GetNumbering().nombreSuffix.GetStr());
+  EXPECT_EQ(a.GetNumbering().startNumber, b.GetNumbering().startNumber);
+  EXPECT_EQ(a.GetNumbering().renumberOnChange, b.GetNumbering().renumberOnChange);
+  EXPECT_EQ(a.GetNumbering().applyToAllPages, b.GetNumbering().applyToAllPages);
+  EXPECT_EQ(a.GetNumbering().applyScope, b.GetNumbering().applyScope);
   EXPECT_EQ(a.GetPageInfo().GetBaseResolution(), b.GetPageInfo().GetBaseResolution());
   ASSERT_EQ(a.GetEntryCount(), b.GetEntryCount());
   for (int i = 0; i < a.GetEntryCount(); ++i) {
@@ -133,12 +135,12 @@ TEST_F(StoryDocumentTest, ConstructorDefaults) {
   EXPECT_EQ(doc.GetReadingDirection(), 1);
   EXPECT_EQ(doc.GetFirstPageSide(), 0);
   EXPECT_EQ(doc.GetPageCount(), 1);
-  EXPECT_EQ(doc.GetSequencePosition(), 2u);
-  EXPECT_EQ(doc.GetNombreOn(), 1);
-  EXPECT_EQ(doc.GetNombrePosition(), 1u);
-  EXPECT_EQ(doc.GetNombreFontSize(), 9.0);
-  EXPECT_STREQ(doc.GetNombreFont().GetStr(), "Quillpage-GA");
-  EXPECT_EQ(doc.GetStartNumber(), 1);
+  EXPECT_EQ(doc.GetNumbering().sequencePosition, 2u);
+  EXPECT_EQ(doc.GetNumbering().nombreOn, 1);
+  EXPECT_EQ(doc.GetNumbering().nombrePosition, 1u);
+  EXPECT_EQ(doc.GetNumbering().nombreFontSize, 9.0);
+  EXPECT_STREQ(doc.GetNumbering().nombreFont.GetStr(), "Quillpage-GA");
+  EXPECT_EQ(doc.GetNumbering().startNumber, 1);
   EXPECT_EQ(doc.GetEntryCount(), 0);
 }
 
@@ -154,6 +156,15 @@ TEST_F(StoryDocumentTest, FileLayoutAndRoundTrip) {
   EXPECT_EQ(std::memcmp(bytes.data(), head, sizeof head), 0);
   const uint8_t title[] = {0x04, 0x00, 'w', 'o', 'r', 'k', 12, 0, 0, 0};
   EXPECT_EQ(std::memcmp(bytes.data() + 14, title, sizeof title), 0);
+  // After the author, the subtitle and five counts and flags: the page-number
+  // settings, the positions first and the font size a double.
+  const std::vector<uint8_t> numbering = {
+      1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,   0,   0,   3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x25, 0x40,
+      4, 0, 'f', 'o', 'n', 't', 2, 0, 'p', '-', 2, 0, '-', 's', 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0};
+  constexpr size_t kNumberingAt = 14 + 10 + 8 + 5 + 5 * 4;
+  ASSERT_GT(bytes.size(), kNumberingAt + numbering.size());
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + kNumberingAt, bytes.begin() + kNumberingAt + numbering.size()),
+            numbering);
 
   PKStoryDocument back;
   back.SetSkipThumbnails(1);
@@ -184,13 +195,13 @@ TEST_F(StoryDocumentTest, EarlierLayoutTakesItsDefaults) {
   EXPECT_EQ(doc.GetPageCount(), 7);
   EXPECT_EQ(doc.GetEntryCount(), 2);
   EXPECT_EQ(doc.GetReadingDirection(), 0);
-  EXPECT_EQ(doc.GetNombreOn(), 0);
-  EXPECT_EQ(doc.GetSequencePosition(), 2u);
-  EXPECT_EQ(doc.GetNombrePosition(), 1u);
-  EXPECT_EQ(doc.GetNombreFontSize(), 9.0);
-  EXPECT_STREQ(doc.GetNombreFont().GetStr(), "Quillpage-GA");
-  EXPECT_EQ(doc.GetRenumberOnChange(), 1);
-  EXPECT_EQ(doc.GetApplyToAllPages(), 1);
+  EXPECT_EQ(doc.GetNumbering().nombreOn, 0);
+  EXPECT_EQ(doc.GetNumbering().sequencePosition, 2u);
+  EXPECT_EQ(doc.GetNumbering().nombrePosition, 1u);
+  EXPECT_EQ(doc.GetNumbering().nombreFontSize, 9.0);
+  EXPECT_STREQ(doc.GetNumbering().nombreFont.GetStr(), "Quillpage-GA");
+  EXPECT_EQ(doc.GetNumbering().renumberOnChange, 1);
+  EXPECT_EQ(doc.GetNumbering().applyToAllPages, 1);
 }
 
 // Writes a story file from the values given, for the refusal cases.

@@ -27,6 +27,14 @@ using storytest::TempFolder;
 
 namespace {
 
+// One page-number setting of the story changed, the others kept.
+template <class Field, class Value>
+void SetNumbering(PKStoryDocument& story, Field PKStoryNumbering::*field, const Value& value) {
+  PKStoryNumbering numbering = story.GetNumbering();
+  numbering.*field = value;
+  story.SetNumbering(numbering);
+}
+
 // ---- story defaults ----------------------------------------------------------------
 
 struct Key {
@@ -229,10 +237,10 @@ class StoryTextsTest : public ::testing::Test {
     story.SetTitle(KxString("T"));
     story.SetSubtitle(KxString("S"));
     story.SetAuthor(KxString("W"));
-    story.SetNombreOn(1);
-    story.SetNombrePrefix(KxString("p"));
-    story.SetNombreSuffix(KxString("s"));
-    story.SetStartNumber(10);
+    SetNumbering(story, &PKStoryNumbering::nombreOn, 1);
+    SetNumbering(story, &PKStoryNumbering::nombrePrefix, KxString("p"));
+    SetNumbering(story, &PKStoryNumbering::nombreSuffix, KxString("s"));
+    SetNumbering(story, &PKStoryNumbering::startNumber, 10);
   }
   void NewPage(PKPageDocument& page, int spread) {
     PKPageInfo info(story.GetPageInfo());
@@ -273,12 +281,12 @@ TEST_F(StoryTextsTest, TextsAreMadeFilledAndRemovedBySide) {
   EXPECT_GT(work.size(), 6u);
 
   // Nombre off removes both page numbers; on again makes them anew.
-  story.SetNombreOn(0);
+  SetNumbering(story, &PKStoryNumbering::nombreOn, 0);
   page.UpdateStoryInfoTexts(&story, 0, 0, 1, 0);
   t = InfoTexts(page);
   EXPECT_EQ(t[1], nullptr);
   EXPECT_EQ(t[5], nullptr);
-  story.SetNombreOn(1);
+  SetNumbering(story, &PKStoryNumbering::nombreOn, 1);
   story.SetReadingDirection(0);
   page.UpdateStoryInfoTexts(&story, 0, 1, 0, 0);
   t = InfoTexts(page);
@@ -349,7 +357,7 @@ TEST_F(StoryTextsTest, PlacementBelowTheFrame) {
   EXPECT_EQ(t[2]->GetPosition().y, f.B + f.g);
 
   // Sequence at the title's corner: the row moves down by its height only.
-  story.SetSequencePosition(0);
+  SetNumbering(story, &PKStoryNumbering::sequencePosition, 0);
   page.PlaceStoryInfoTexts(&story, 0, 1, 1, 0, 0);
   EXPECT_EQ(t[0]->GetPosition().y, f.B + f.g + hS);
   EXPECT_EQ(t[2]->GetPosition().x, f.F.left);
@@ -357,7 +365,7 @@ TEST_F(StoryTextsTest, PlacementBelowTheFrame) {
 
   // The hidden nombre against the finish frame's spine-side edge, its bottom
   // on the margin frame's bottom.
-  story.SetNombrePosition(3);
+  SetNumbering(story, &PKStoryNumbering::nombrePosition, 3);
   const int wN = int(t[1]->GetWidth() * scale), hN = int(t[1]->GetHeight() * scale);
   for (int firstSide : {1, 0}) {
     story.SetFirstPageSide(firstSide);  // page 1 is a right-hand page when the first side is right
@@ -365,7 +373,7 @@ TEST_F(StoryTextsTest, PlacementBelowTheFrame) {
     EXPECT_EQ(t[1]->GetPosition().x, firstSide ? f.F.left : f.F.right - wN) << firstSide;
     EXPECT_EQ(t[1]->GetPosition().y, f.M.bottom - hN);
   }
-  story.SetNombrePosition(2);
+  SetNumbering(story, &PKStoryNumbering::nombrePosition, 2);
   story.SetFirstPageSide(1);
   page.PlaceStoryInfoTexts(&story, 0, 0, 0, 1, 0);
   EXPECT_EQ(t[1]->GetPosition().x, f.M.right - wN);

@@ -158,7 +158,7 @@ TEST(PKPageViewBlit, NeverRenderedBlocksShowPaper) {
   ASSERT_EQ(view.CopySame(&bitmap, cache.get(), KxRect(300, 300, 364, 364), KxRect(0, 0, 8, 8), dest), 1);
   EXPECT_EQ(Word(bitmap, 3, 3), 0x00FFFFFFu);
   // Transparent parts shown: the renderer's background block, read at the position mod 256.
-  view.showTransparent = 1;
+  view.display.transparent = 1;
   view.renderer = new PKRender;
   view.renderer->Create(0, 600.0);
   KxVOffscreen* background = view.renderer->GetBackground(host.GetTransparenceColor() & 0xFFFFFF,

@@ -202,7 +202,7 @@ TEST_F(CoordsTest, ScrollBarsCountForPageViewsEvenWhenHidden) {
 
 TEST_F(CoordsTest, RulerBandsLieOutsideTheViewRect) {
   EXPECT_EQ(view.IsPointInRulerBand(10, 30, 1), 0);  // rulers hidden
-  view.showRulers = 1;
+  view.display.rulers = 1;
   const KxRect v = view.GetViewRect(1);
   EXPECT_EQ(v.left, 23);
   EXPECT_EQ(v.top, 23);

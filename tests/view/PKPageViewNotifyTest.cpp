@@ -153,39 +153,40 @@ TEST_F(NotifyTest, SmartDrawingAndPendingFrameRedraws) {
 }
 
 TEST_F(NotifyTest, DisplayFlagsAreRememberedForTheNextView) {
-  PKRememberedViewSettings& kept = host.GetRememberedViewSettings();
+  PKViewDisplayFlags& kept = host.GetRememberedViewSettings();
   view.SetShowGridArea(0);
   view.SetShowTextArea(0);
   view.SetShowWorkInfo(0);
   view.SetShowPageSerial(0);
   view.SetShowPageNumber(0);
-  EXPECT_EQ(view.showGridArea + view.showTextArea + view.showWorkInfo + view.showPageSerial + view.showPageNumber, 0);
-  EXPECT_EQ(kept.showGridArea + kept.showTextArea + kept.showWorkInfo + kept.showPageSerial + kept.showPageNumber, 0);
+  const PKViewDisplayFlags& shown = view.display;
+  EXPECT_EQ(shown.gridArea + shown.textArea + shown.workInfo + shown.pageSerial + shown.pageNumber, 0);
+  EXPECT_EQ(kept.gridArea + kept.textArea + kept.workInfo + kept.pageSerial + kept.pageNumber, 0);
 
-  kept.showRulers = 1;
-  kept.showTransparent = 1;
+  kept.rulers = 1;
+  kept.transparent = 1;
   PKPageView next;
   next.AttachParent(&parent);
   EXPECT_EQ(next.GetHandle(), window.hwnd);
   ASSERT_NE(next.renderer, nullptr);
   ASSERT_NE(next.outlineBitmap, nullptr);
-  EXPECT_EQ(next.showRulers, 1);
-  EXPECT_EQ(next.showTransparent, 1);
-  EXPECT_EQ(next.showGridArea, 0);
+  EXPECT_EQ(next.display.rulers, 1);
+  EXPECT_EQ(next.display.transparent, 1);
+  EXPECT_EQ(next.display.gridArea, 0);
 
   PKPageView navigator;
   navigator.navigate = 1;
   navigator.AttachParent(&parent);
-  EXPECT_EQ(navigator.showRulers, 0);
-  EXPECT_EQ(navigator.showGridArea, 1);
+  EXPECT_EQ(navigator.display.rulers, 0);
+  EXPECT_EQ(navigator.display.gridArea, 1);
 
   // Activation writes the view's flags back and attaches the ruler manipulator.
   doc.SetControls(nullptr, nullptr, nullptr, std::make_unique<PKRulerManipulator>(&doc));
-  view.showRulers = 0;
-  view.showRulerManipulator = 1;
+  view.display.rulers = 0;
+  view.display.rulerManipulator = 1;
   view.OnActivate(1);
-  EXPECT_EQ(kept.showRulers, 0);
-  EXPECT_EQ(kept.showRulerManipulator, 1);
+  EXPECT_EQ(kept.rulers, 0);
+  EXPECT_EQ(kept.rulerManipulator, 1);
   EXPECT_EQ(doc.GetRulerManipulator()->GetView(), static_cast<PKPageViewBase*>(&view));
 }
 

@@ -104,10 +104,10 @@ TEST_F(OverlayTest, AMinimisedClientKeepsItsOverlayUntouched) {
     EXPECT_EQ(view.overlayWidth, width) << size;
     EXPECT_EQ(mark->calls, calls) << size;
     EXPECT_EQ(view.DrawRulers(nullptr), 0);
-    view.showRulers = 1;
+    view.display.rulers = 1;
     view.DrawRulers(nullptr);
     view.UpdateRulerBitmaps();
-    view.showRulers = 0;
+    view.display.rulers = 0;
     EXPECT_EQ(view.FlushOverlay(nullptr), 0);
   }
 }

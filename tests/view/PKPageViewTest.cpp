@@ -21,9 +21,10 @@ TEST(PKPageView, NewViewHasItsInitialValues) {
   EXPECT_EQ(view.zoom, 4096);
   EXPECT_EQ(view.renderZoom, 4096);
   EXPECT_EQ(view.progressive, 1);
-  EXPECT_EQ(view.showRulers, 0);
+  EXPECT_EQ(view.display.rulers, 0);
   EXPECT_EQ(view.rulerRedraw, 0x1000);
-  for (int flag : {view.showGridArea, view.showTextArea, view.showWorkInfo, view.showPageSerial, view.showPageNumber})
+  const PKViewDisplayFlags& shown = view.display;
+  for (int flag : {shown.gridArea, shown.textArea, shown.workInfo, shown.pageSerial, shown.pageNumber})
     EXPECT_EQ(flag, 1);
   EXPECT_EQ(view.scrollMargin, KxPoint(100, 100));
   EXPECT_EQ(view.minZoom, 0.0078125);
@@ -140,22 +141,22 @@ TEST_F(PageViewTest, LayerArrayKeepsItsCurrentLayerOrTakesTheDocumentsOne) {
 TEST_F(PageViewTest, DisplayModesStoreTheirFlagsAndRedrawWhatTheyChange) {
   view.OnSize();
   view.SetShowRulers(1);
-  EXPECT_EQ(view.showRulers, 1);
+  EXPECT_EQ(view.display.rulers, 1);
   EXPECT_EQ(view.rulerRedraw, 0x1000);
-  EXPECT_EQ(host.GetRememberedViewSettings().showRulers, 1);
+  EXPECT_EQ(host.GetRememberedViewSettings().rulers, 1);
   EXPECT_EQ(view.GetViewRect(1).left, 23);
   EXPECT_EQ(view.scrollMargin.x, 884);  // 0.75 x 1178, recomputed for the narrower view rect
   EXPECT_EQ(view.displayWidth, 0);
   view.SetShowRulers(0);
   EXPECT_EQ(view.rulerRedraw, 0);
-  EXPECT_EQ(host.GetRememberedViewSettings().showRulers, 0);
+  EXPECT_EQ(host.GetRememberedViewSettings().rulers, 0);
 
   CacheAll();
   view.SetShowTransparent(0);  // unchanged: the cache stays
   EXPECT_EQ(Cache()->IsCached(0, 0), 1);
   view.SetShowTransparent(1);
-  EXPECT_EQ(view.showTransparent, 1);
-  EXPECT_EQ(host.GetRememberedViewSettings().showTransparent, 1);
+  EXPECT_EQ(view.display.transparent, 1);
+  EXPECT_EQ(host.GetRememberedViewSettings().transparent, 1);
   EXPECT_EQ(Cache()->IsCached(0, 0), 0);
 
   view.SetOutputPreviewMode(2);
@@ -173,11 +174,11 @@ TEST_F(PageViewTest, ShownManipulatorComesIntoView) {
   ASSERT_TRUE(manipulator);
   manipulator->SetPosition(400, 600);  // page (200, 300): in view
   view.SetShowRulerManipulator(1);
-  EXPECT_EQ(view.showRulerManipulator, 1);
-  EXPECT_EQ(host.GetRememberedViewSettings().showRulerManipulator, 1);
+  EXPECT_EQ(view.display.rulerManipulator, 1);
+  EXPECT_EQ(host.GetRememberedViewSettings().rulerManipulator, 1);
   EXPECT_EQ(manipulator->GetPosition(), KxPoint(400, 600));
   view.SetShowRulerManipulator(0);
-  EXPECT_EQ(view.showRulerManipulator, 0);
+  EXPECT_EQ(view.display.rulerManipulator, 0);
   manipulator->SetPosition(-90000, 600);  // far left of the view
   view.SetShowRulerManipulator(1);
   const KxPoint centre = view.GetViewCenter(1);

@@ -41,7 +41,7 @@ protected:
     w->view.viewLayers.SetCurrentLayerByPointer(layer, 0, 0);
     w->view.SyncLayerArray();
     m->PlaceAt(KxLength(300, KxLength::kUnitPixel, 600), KxLength(300, KxLength::kUnitPixel, 600));
-    w->view.showRulerManipulator = 1;
+    w->view.display.rulerManipulator = 1;
   }
   // The handle's place in the window.
   KxPoint HandleInWindow(int handle) {
@@ -303,7 +303,7 @@ TEST_F(RulerManipulatorTest, TheOriginKeyMovesTheCentreToTheMouse) {
 TEST_F(RulerManipulatorTest, HiddenManipulatorLeavesPressesToTheTool) {
   OpenWithRuler();
   const KxPoint at = HandleInWindow(kRight);
-  w->view.showRulerManipulator = 0;
+  w->view.display.rulerManipulator = 0;
   Drag(at, KxPoint(at.x + 40, at.y));
   EXPECT_EQ(tool.Count("down"), 1);
   EXPECT_DOUBLE_EQ(V(0).x, 9600);

@@ -1,6 +1,5 @@
 #include "KxHsvColor.h"
 
-#include "KxColorChannels.h"
 #include "KxRgbColor.h"
 
 namespace {
@@ -41,14 +40,6 @@ KxHsvColor& KxHsvColor::operator=(const tagQZRGBCOLOR16& rgb) {
 }
 
 KxHsvColor& KxHsvColor::operator=(uint32_t word) { return *this = KxRgbColor(word); }
-
-namespace {
-constexpr KxColorChannels<tagQZHSVCOLOR16> kHsvChannels{
-    {&tagQZHSVCOLOR16::H, &tagQZHSVCOLOR16::S, &tagQZHSVCOLOR16::V, &tagQZHSVCOLOR16::A}};
-}  // namespace
-
-uint16_t KxHsvColor::GetChannel(int index) const { return kHsvChannels.Get(*this, index); }
-void KxHsvColor::SetChannel(int index, uint16_t value) { kHsvChannels.Set(*this, index, value); }
 
 KxHsvColor::operator tagQZRGBCOLOR16() const { return KxRgbColor(static_cast<const tagQZHSVCOLOR16&>(*this)); }
 

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 
+#include "KxColorChannels.h"
 #include "KxRecords.h"
 
-class KxHsvColor : public tagQZHSVCOLOR16 {
+// Index 0 hue, 1 saturation, 2 value, 3 alpha for GetChannel and SetChannel.
+class KxHsvColor : public KxColorChannels<tagQZHSVCOLOR16, &tagQZHSVCOLOR16::H, &tagQZHSVCOLOR16::S,
+                                          &tagQZHSVCOLOR16::V> {
  public:
-  KxHsvColor() : tagQZHSVCOLOR16{0, 0, 0, 0} {}
+  KxHsvColor() = default;
   KxHsvColor(const tagQZRGBCOLOR16& rgb) { *this = rgb; }
   KxHsvColor(uint32_t word) { *this = word; }
   // The four values are alpha, red, green and blue of an RGB colour to convert.
@@ -17,24 +20,12 @@ class KxHsvColor : public tagQZHSVCOLOR16 {
   KxHsvColor& operator=(const tagQZRGBCOLOR16& rgb);
   KxHsvColor& operator=(uint32_t word);
 
-  void SetColor(uint16_t a, uint16_t h, uint16_t s, uint16_t v) {
-    A = a;
-    H = h;
-    S = s;
-    V = v;
-  }
-
-  uint16_t GetChannelA() const { return A; }
   uint16_t GetChannelH() const { return H; }
   uint16_t GetChannelS() const { return S; }
   uint16_t GetChannelV() const { return V; }
-  void SetChannelA(uint16_t value) { A = value; }
   void SetChannelH(uint16_t value) { H = value; }
   void SetChannelS(uint16_t value) { S = value; }
   void SetChannelV(uint16_t value) { V = value; }
-  // Index 0 hue, 1 saturation, 2 value, 3 alpha; other indices read 0 and write nothing.
-  uint16_t GetChannel(int index) const;
-  void SetChannel(int index, uint16_t value);
 
   operator tagQZRGBCOLOR16() const;
   operator uint32_t() const;

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "KxColor.h"
-#include "KxColorChannels.h"
 
 namespace {
 
@@ -55,11 +54,3 @@ KxRgbColor& KxRgbColor::operator=(const KxColor& color) {
            Widen(color.GetChannelB()));
   return *this;
 }
-
-namespace {
-constexpr KxColorChannels<tagQZRGBCOLOR16> kRgbChannels{
-    {&tagQZRGBCOLOR16::R, &tagQZRGBCOLOR16::G, &tagQZRGBCOLOR16::B, &tagQZRGBCOLOR16::A}};
-}  // namespace
-
-uint16_t KxRgbColor::GetChannel(int index) const { return kRgbChannels.Get(*this, index); }
-void KxRgbColor::SetChannel(int index, uint16_t value) { kRgbChannels.Set(*this, index, value); }

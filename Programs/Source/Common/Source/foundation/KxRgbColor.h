@@ -6,15 +6,18 @@
 
 #include <cstdint>
 
+#include "KxColorChannels.h"
 #include "KxRecords.h"
 
 class KxColor;
 
-class KxRgbColor : public tagQZRGBCOLOR16 {
+// Index 0 red, 1 green, 2 blue, 3 alpha for GetChannel and SetChannel.
+class KxRgbColor : public KxColorChannels<tagQZRGBCOLOR16, &tagQZRGBCOLOR16::R, &tagQZRGBCOLOR16::G,
+                                          &tagQZRGBCOLOR16::B> {
  public:
-  KxRgbColor() : tagQZRGBCOLOR16{0, 0, 0, 0} {}
-  KxRgbColor(uint16_t a, uint16_t r, uint16_t g, uint16_t b) : tagQZRGBCOLOR16{a, r, g, b} {}
-  KxRgbColor(const tagQZRGBCOLOR16& color) : tagQZRGBCOLOR16(color) {}
+  KxRgbColor() = default;
+  KxRgbColor(uint16_t a, uint16_t r, uint16_t g, uint16_t b) : KxColorChannels(tagQZRGBCOLOR16{a, r, g, b}) {}
+  KxRgbColor(const tagQZRGBCOLOR16& color) : KxColorChannels(color) {}
   KxRgbColor(const tagQZHSVCOLOR16& hsv) { *this = hsv; }
   KxRgbColor(uint32_t word) { *this = word; }
 
@@ -29,24 +32,12 @@ class KxRgbColor : public tagQZRGBCOLOR16 {
   }
   KxRgbColor& operator=(const KxColor& color);
 
-  void SetColor(uint16_t a, uint16_t r, uint16_t g, uint16_t b) {
-    A = a;
-    R = r;
-    G = g;
-    B = b;
-  }
-
-  uint16_t GetChannelA() const { return A; }
   uint16_t GetChannelR() const { return R; }
   uint16_t GetChannelG() const { return G; }
   uint16_t GetChannelB() const { return B; }
-  void SetChannelA(uint16_t value) { A = value; }
   void SetChannelR(uint16_t value) { R = value; }
   void SetChannelG(uint16_t value) { G = value; }
   void SetChannelB(uint16_t value) { B = value; }
-  // Index 0 red, 1 green, 2 blue, 3 alpha; other indices read 0 and write nothing.
-  uint16_t GetChannel(int index) const;
-  void SetChannel(int index, uint16_t value);
 
   operator uint32_t() const {
     return (uint32_t(A >> 8) << 24) | (uint32_t(B >> 8) << 16) | (uint32_t(G >> 8) << 8) | uint32_t(R >> 8);
