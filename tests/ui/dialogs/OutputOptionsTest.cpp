@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "KxWPopupSlider.h"
 #include "OutputDialogsTest.h"
 #include "PKWOutputCommonDlg.h"
 #include "PKWOutputPictureDlg.h"
@@ -281,6 +282,41 @@ TEST_F(OutputOptions, ToneDetailsFollowTheirSwitchesAndTheColourMode) {
     EXPECT_EQ(details.ToneLineType, 1);
     EXPECT_EQ(details.ToneViewType, color == 2 ? 2 : 1) << "monochrome keeps the stored view type";
   }
+}
+
+// A popup slider's move reaches the details at once: its change notice reads
+// the controls again, its other notices do not.
+TEST_F(OutputOptions, SliderChangesOfTheDetailDialogsAreReadAtOnce) {
+  PKOutputDetails details;
+  details.MonoTraceType = 1;
+  details.MonoTraceThreshold = 90;
+  details.ToneRevisionBlack = 1;
+  details.ToneBlackValue = -5.0;
+  auto notify = [](HWND d, WPARAM what) { SendMessageA(d, KxWPopupSlider::kNotify, what, 0); };
+  Raster raster(&details, nullptr, Block::kExportKind);
+  int32_t afterOther = 0, afterChange = 0;
+  RunDetails(raster, [&](HWND d) {
+    details.MonoTraceThreshold = 7;  // differs from what the threshold field shows
+    notify(d, KxWPopupSlider::kDestroyed);
+    afterOther = details.MonoTraceThreshold;
+    notify(d, KxWPopupSlider::kChanged);
+    afterChange = details.MonoTraceThreshold;
+    return IDOK;
+  });
+  EXPECT_EQ(afterOther, 7);
+  EXPECT_EQ(afterChange, 90);
+  Tone tone(&details, nullptr, Block::kPrintKind);
+  double toneOther = 0.0, toneChange = 0.0;
+  RunDetails(tone, [&](HWND d) {
+    details.ToneBlackValue = 3.0;
+    notify(d, KxWPopupSlider::kFinished);
+    toneOther = details.ToneBlackValue;
+    notify(d, KxWPopupSlider::kChanged);
+    toneChange = details.ToneBlackValue;
+    return IDOK;
+  });
+  EXPECT_DOUBLE_EQ(toneOther, 3.0);
+  EXPECT_DOUBLE_EQ(toneChange, -5.0);
 }
 
 TEST_F(OutputOptions, DetailButtonsOfTheBlockEditItsDetails) {
