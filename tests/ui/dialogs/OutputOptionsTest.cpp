@@ -285,38 +285,34 @@ TEST_F(OutputOptions, ToneDetailsFollowTheirSwitchesAndTheColourMode) {
 }
 
 // A popup slider's move reaches the details at once: its change notice reads
-// the controls again, its other notices do not.
+// the controls again (the field's shown value over a poked one), its other
+// notices do not.
+template <class Dlg, class Value>
+void ExpectSliderChangesRead(PKOutputDetails details, Value PKOutputDetails::*field, Value poked,
+                             WPARAM otherNotice) {
+  const Value shown = details.*field;
+  Dlg dlg(&details, nullptr, PKWOutputCommonDlg::kExportKind);
+  Value afterOther{}, afterChange{};
+  RunDetails(dlg, [&](HWND d) {
+    details.*field = poked;
+    SendMessageA(d, KxWPopupSlider::kNotify, otherNotice, 0);
+    afterOther = details.*field;
+    SendMessageA(d, KxWPopupSlider::kNotify, KxWPopupSlider::kChanged, 0);
+    afterChange = details.*field;
+    return IDOK;
+  });
+  EXPECT_EQ(afterOther, poked);
+  EXPECT_EQ(afterChange, shown);
+}
+
 TEST_F(OutputOptions, SliderChangesOfTheDetailDialogsAreReadAtOnce) {
   PKOutputDetails details;
   details.MonoTraceType = 1;
   details.MonoTraceThreshold = 90;
   details.ToneRevisionBlack = 1;
   details.ToneBlackValue = -5.0;
-  auto notify = [](HWND d, WPARAM what) { SendMessageA(d, KxWPopupSlider::kNotify, what, 0); };
-  Raster raster(&details, nullptr, Block::kExportKind);
-  int32_t afterOther = 0, afterChange = 0;
-  RunDetails(raster, [&](HWND d) {
-    details.MonoTraceThreshold = 7;  // differs from what the threshold field shows
-    notify(d, KxWPopupSlider::kDestroyed);
-    afterOther = details.MonoTraceThreshold;
-    notify(d, KxWPopupSlider::kChanged);
-    afterChange = details.MonoTraceThreshold;
-    return IDOK;
-  });
-  EXPECT_EQ(afterOther, 7);
-  EXPECT_EQ(afterChange, 90);
-  Tone tone(&details, nullptr, Block::kPrintKind);
-  double toneOther = 0.0, toneChange = 0.0;
-  RunDetails(tone, [&](HWND d) {
-    details.ToneBlackValue = 3.0;
-    notify(d, KxWPopupSlider::kFinished);
-    toneOther = details.ToneBlackValue;
-    notify(d, KxWPopupSlider::kChanged);
-    toneChange = details.ToneBlackValue;
-    return IDOK;
-  });
-  EXPECT_DOUBLE_EQ(toneOther, 3.0);
-  EXPECT_DOUBLE_EQ(toneChange, -5.0);
+  ExpectSliderChangesRead<Raster>(details, &PKOutputDetails::MonoTraceThreshold, 7, KxWPopupSlider::kDestroyed);
+  ExpectSliderChangesRead<Tone>(details, &PKOutputDetails::ToneBlackValue, 3.0, KxWPopupSlider::kFinished);
 }
 
 TEST_F(OutputOptions, DetailButtonsOfTheBlockEditItsDetails) {
