@@ -156,13 +156,9 @@ void PKWExtranetDlg::EndUpload(int result) {
   EndDialog(result);
 }
 
-void PKWExtranetDlg::OnSessionFinished() { EndUpload(1); }
-
-void PKWExtranetDlg::OnSessionCancelled() { EndUpload(2); }
-
-void PKWExtranetDlg::OnSessionError() {
-  m_state = kStateFailed;
-  EndUpload(2);
+void PKWExtranetDlg::OnSessionEnded(SessionEnd end) {
+  if (end == SessionEnd::kFailed) m_state = kStateFailed;
+  EndUpload(end == SessionEnd::kFinished ? 1 : 2);
 }
 
 void PKWExtranetDlg::OnDestroy() {

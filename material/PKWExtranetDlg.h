@@ -49,9 +49,8 @@ class PKWExtranetDlg : public PKWSessionTransferDlgT<KxWDialogImplT<KxWindow>, 5
 
  protected:
   void OnSessionStarted() override;
-  void OnSessionFinished() override;
-  void OnSessionCancelled() override;
-  void OnSessionError() override;
+  // Finished: 1; cancelled or failed: 2 (and failed, the failed state).
+  void OnSessionEnded(SessionEnd end) override;
   bool QuerySessionProgress(uint32_t* done, uint32_t* total) override;
 
  private:

@@ -294,34 +294,20 @@ void PKWRelaydeskDlg::StopDataSession() {
   m_bDataSession = false;
 }
 
-void PKWRelaydeskDlg::OnSessionFinished() {
+void PKWRelaydeskDlg::OnSessionEnded(SessionEnd end) {
+  if (end == SessionEnd::kFailed && m_pSession) m_pSession->FetchLastError();
   StopDataSession();
-  if (m_pSession && m_pSession->HasError()) {
-    // The transfer's own result was a failure.
-    if (!m_bCancel) m_pSession->ReportError(m_hWnd);
-    else m_pSession->ClearError();
-    CloseWindow();
-    return;
-  }
-  if (m_bSend) {
+  // A finished session may still carry the transfer's own failure.
+  const bool failed =
+      end == SessionEnd::kFailed || (end == SessionEnd::kFinished && m_pSession && m_pSession->HasError());
+  if (end == SessionEnd::kFinished && !failed) {
+    if (!m_bSend) {
+      StartWorker(&RelaydeskReceiveWorker);
+      return;
+    }
     m_bCompleted = true;
-    CloseWindow();
-    return;
-  }
-  StartWorker(&RelaydeskReceiveWorker);
-}
-
-void PKWRelaydeskDlg::OnSessionCancelled() {
-  StopDataSession();
-  if (m_pSession) m_pSession->ClearError();
-  CloseWindow();
-}
-
-void PKWRelaydeskDlg::OnSessionError() {
-  if (m_pSession) m_pSession->FetchLastError();
-  StopDataSession();
-  if (m_pSession) {
-    if (!m_bCancel) m_pSession->ReportError(m_hWnd);
+  } else if (m_pSession) {
+    if (failed && !m_bCancel) m_pSession->ReportError(m_hWnd);
     else m_pSession->ClearError();
   }
   CloseWindow();

@@ -70,9 +70,9 @@ class PKWRelaydeskDlg : public PKWSessionTransferDlgT<PKWModelessDlgBase, 999, 1
 
  protected:
   void OnSessionStarted() override;
-  void OnSessionFinished() override;
-  void OnSessionCancelled() override;
-  void OnSessionError() override;
+  // A send that finished is complete and a receive goes on to unpack; a
+  // failure is shown unless the user cancelled; the window then closes.
+  void OnSessionEnded(SessionEnd end) override;
   bool QuerySessionProgress(uint32_t* done, uint32_t* total) override;
 
  private:

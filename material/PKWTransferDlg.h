@@ -161,7 +161,7 @@ struct PKTransferSessionMessages {
 // A transfer window whose bytes move through a network session (the extranet
 // upload and the manuscript exchange): the session's messages are answered
 // here, its progress goes onto the bar, and the window acts on the session's
-// start and ends.
+// start and on its end.
 template <class Base, int DoneId, int TimerId>
 class PKWSessionTransferDlgT : public PKWTransferDlgT<Base, DoneId, TimerId> {
  public:
@@ -174,18 +174,17 @@ class PKWSessionTransferDlgT : public PKWTransferDlgT<Base, DoneId, TimerId> {
     *result = 0;
     if (message == m_messages.started) OnSessionStarted();
     else if (message == m_messages.progress) this->SetDone(static_cast<uint32_t>(wParam));
-    else if (message == m_messages.finished) OnSessionFinished();
-    else if (message == m_messages.cancelled) OnSessionCancelled();
-    else if (message == m_messages.error) OnSessionError();
+    else if (message == m_messages.finished) OnSessionEnded(SessionEnd::kFinished);
+    else if (message == m_messages.cancelled) OnSessionEnded(SessionEnd::kCancelled);
+    else if (message == m_messages.error) OnSessionEnded(SessionEnd::kFailed);
     return 1;
   }
 
  protected:
-  // The session's reports.
+  enum class SessionEnd { kFinished, kCancelled, kFailed };
+  // The session's reports: the bytes began to move; the session ended.
   virtual void OnSessionStarted() = 0;
-  virtual void OnSessionFinished() = 0;
-  virtual void OnSessionCancelled() = 0;
-  virtual void OnSessionError() = 0;
+  virtual void OnSessionEnded(SessionEnd end) = 0;
   // The session's bytes done and total (0xFFFFFFFF while the total is not
   // known); false without a session to ask.
   virtual bool QuerySessionProgress(uint32_t* done, uint32_t* total) = 0;
