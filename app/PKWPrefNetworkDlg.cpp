@@ -2,6 +2,7 @@
 
 #include "KxString.h"
 #include "PKAppPreferences.h"
+#include "PKCheckFields.h"
 #include "PKDialogReflect.h"
 #include "PKPrefPageSlider.h"
 #include "PKWMaterialPalette.h"
@@ -16,11 +17,7 @@ namespace {
 using P = PKAppPreferences;
 
 // The check boxes and the flag each one shows.
-struct Flag {
-  int id;
-  int32_t P::*value;
-};
-constexpr Flag kFlags[] = {
+constexpr PKCheckField<P> kFlags[] = {
     {PKWPrefNetworkDlg::kSavePasswordId, &P::NetworkSavePassword},
     {PKWPrefNetworkDlg::kPassiveId, &P::NetworkUseFtpPasv},
     {PKWPrefNetworkDlg::kFetchwayId, &P::NetworkRegisteredFetchway},
@@ -65,13 +62,13 @@ void PKWPrefNetworkDlg::LoadControls() {
   ::EnableWindow(::GetDlgItem(m_hWnd, kPasswordId), p.NetworkSavePassword ? TRUE : FALSE);
   ::SetDlgItemTextA(m_hWnd, kPasswordId, p.NetworkPassword.GetStr());
   m_checkTime.SetInt(p.NetworkCheckTime);
-  for (const Flag& f : kFlags) ::CheckDlgButton(m_hWnd, f.id, p.*f.value ? BST_CHECKED : BST_UNCHECKED);
+  pkShowCheckFields(m_hWnd, p, kFlags);
   EnableCheckTime(p.NetworkCheck);
 }
 
 int PKWPrefNetworkDlg::SaveControls() {
   P& p = *m_pPreferences;
-  for (const Flag& f : kFlags) p.*f.value = ::IsDlgButtonChecked(m_hWnd, f.id) == BST_CHECKED ? 1 : 0;
+  pkReadCheckFields(m_hWnd, p, kFlags);
   p.NetworkAccount = ItemText(m_hWnd, kAccountId);
   if (p.NetworkSavePassword)
     p.NetworkPassword = ItemText(m_hWnd, kPasswordId);

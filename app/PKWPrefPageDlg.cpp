@@ -3,6 +3,7 @@
 #include "KxString.h"
 #include "PKApp.h"
 #include "PKAppPreferences.h"
+#include "PKCheckFields.h"
 #include "PKDialogReflect.h"
 #include "PKPrefNumberField.h"
 #include "PKPrefPageSlider.h"
@@ -17,11 +18,7 @@ using P = PKAppPreferences;
 const PKPrefNumberField kVertMove{PKWPrefPageDlg::kVertMoveId, 0.1, 10.0, 5.0, "mm", 0, &P::PageVertLayerMove, nullptr};
 const PKPrefNumberField kHorzMove{PKWPrefPageDlg::kHorzMoveId, 0.1, 10.0, 5.0, "mm", 0, &P::PageHorzLayerMove, nullptr};
 
-struct Check {
-  int id;
-  int32_t P::*value;
-};
-const Check kChecks[] = {
+const PKCheckField<P> kChecks[] = {
     {1391, &P::PageTransparenceArea},    {1392, &P::PageAutoScroll},       {1394, &P::PageHandToolWholeSize},
     {1393, &P::PageUseTransformPreview}, {1396, &P::PageChangeVectorWidth}, {1395, &P::PagePageViewLink},
 };
@@ -59,7 +56,7 @@ int PKWPrefPageDlg::SaveControls() {
   P& p = *m_pPreferences;
   const int quality = (int)::SendDlgItemMessageA(m_hWnd, kQualityId, CB_GETCURSEL, 0, 0);
   if (quality >= 0) p.PageQualityType = quality;
-  for (const Check& c : kChecks) p.*c.value = ::IsDlgButtonChecked(m_hWnd, c.id) == BST_CHECKED ? 1 : 0;
+  pkReadCheckFields(m_hWnd, p, kChecks);
   p.PageTransparenceColor = m_transparentColor.GetColor();
   p.PageCurrentRulerColor = m_rulerColor.GetColor();
   p.PageQuickMaskColor = m_quickMaskColor.GetColor();
@@ -71,7 +68,7 @@ int PKWPrefPageDlg::SaveControls() {
 void PKWPrefPageDlg::LoadControls() {
   const P& p = *m_pPreferences;
   ::SendDlgItemMessageA(m_hWnd, kQualityId, CB_SETCURSEL, (WPARAM)p.PageQualityType, 0);
-  for (const Check& c : kChecks) ::CheckDlgButton(m_hWnd, c.id, p.*c.value ? BST_CHECKED : BST_UNCHECKED);
+  pkShowCheckFields(m_hWnd, p, kChecks);
   // The two default colours are shown opaque, and kept so once the page is saved.
   m_transparentColor.SetColor(p.PageTransparenceColor, 0);
   m_rulerColor.SetColor(p.PageCurrentRulerColor | kOpaque, 0);

@@ -1,6 +1,7 @@
 #include "PKWPrefRulerDlg.h"
 
 #include "PKAppPreferences.h"
+#include "PKCheckFields.h"
 #include "PKDialogReflect.h"
 #include "PKPrefNumberField.h"
 #include "PKPrefPageSlider.h"
@@ -24,11 +25,7 @@ const PKPrefNumberField kFields[PKWPrefRulerDlg::kFieldCount] = {
     {1273, 0.0, 5.0, 1.0, "mm", 0, &P::RulerFrameLineWidth, nullptr},
 };
 
-struct Check {
-  int id;
-  int32_t P::*value;
-};
-const Check kChecks[] = {
+const PKCheckField<P> kChecks[] = {
     {PKWPrefRulerDlg::kDivisionId, &P::RulerShowDivision},
     {PKWPrefRulerDlg::kGuideId, &P::RulerShowGuide},
     {PKWPrefRulerDlg::kOffsetParallelId, &P::RulerOffsetParallel},
@@ -56,16 +53,14 @@ void PKWPrefRulerDlg::CopySection(const PKAppPreferences& source) { m_pPreferenc
 int PKWPrefRulerDlg::SaveControls() {
   for (int i = 0; i < kFieldCount; ++i) kFields[i].Store(m_edits[i], *m_pPreferences);
   m_pPreferences->RulerFrameLineColor = m_frameColor.GetColor();
-  for (const Check& c : kChecks)
-    m_pPreferences->*c.value = ::IsDlgButtonChecked(m_hWnd, c.id) == BST_CHECKED ? 1 : 0;
+  pkReadCheckFields(m_hWnd, *m_pPreferences, kChecks);
   return 1;
 }
 
 void PKWPrefRulerDlg::LoadControls() {
   for (int i = 0; i < kFieldCount; ++i) kFields[i].Show(m_edits[i], *m_pPreferences);
   m_frameColor.SetColor(m_pPreferences->RulerFrameLineColor, 0);
-  for (const Check& c : kChecks)
-    ::CheckDlgButton(m_hWnd, c.id, m_pPreferences->*c.value ? BST_CHECKED : BST_UNCHECKED);
+  pkShowCheckFields(m_hWnd, *m_pPreferences, kChecks);
 }
 
 int PKWPrefRulerDlg::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,

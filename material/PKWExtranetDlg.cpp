@@ -15,6 +15,12 @@
 
 namespace PKTOOL {
 
+// The plain upload never posts the block and step messages of its range;
+// they stay inert.
+PKWExtranetDlg::PKWExtranetDlg()
+    : PKWSessionTransferDlgT({kMsgFtpStarted, kMsgFtpError, kMsgFtpStarted, kMsgFtpProgress, kMsgFtpFinished,
+                              kMsgFtpCancelled, kMsgFtpError}) {}
+
 PKWExtranetDlg::~PKWExtranetDlg() {
   m_bCancel = true;
   m_worker.Join();
@@ -54,24 +60,6 @@ int PKWExtranetDlg::OnInitDialog() {
   m_workerAlert.InitializeAlertID();
   m_worker.Start([this] { ExtranetUploadWorker(this); });
   return 1;
-}
-
-int PKWExtranetDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result, DWORD mapId) {
-  if (mapId) return 0;
-  if (ProcessTransferMessage(message, wParam, result)) return 1;
-  *result = 0;
-  switch (message) {
-    case kMsgFtpStarted: OnFtpStarted(); return 1;
-    // The plain upload never posts these; they stay inert.
-    case kMsgFtpBlock:
-    case kMsgFtpStep:
-    case kMsgFtpStep2: return 1;
-    case kMsgFtpProgress: OnFtpProgress(static_cast<uint32_t>(wParam)); return 1;
-    case kMsgFtpCancelled: OnFtpCancelled(); return 1;
-    case kMsgFtpFinished: OnFtpFinished(); return 1;
-    case kMsgFtpError: OnFtpError(); return 1;
-    default: return 0;
-  }
 }
 
 void ExtranetUploadWorker(PKWExtranetDlg* dialog) {
@@ -138,27 +126,21 @@ void PKWExtranetDlg::OnWorkerDone(int success) {
   SetCaptionString(9070);
 }
 
-void PKWExtranetDlg::QueryProgress() {
-  if (!m_pUpload) return;
-  uint32_t done = 0, total = 0;
-  PKNQueryFTPProgress(m_pUpload, &done, &total);
-  if (total == 0xFFFFFFFFu) return;
-  m_total = total;
-  m_done = done;
-  ApplyRange();
+bool PKWExtranetDlg::QuerySessionProgress(uint32_t* done, uint32_t* total) {
+  if (!m_pUpload) return false;
+  PKNQueryFTPProgress(m_pUpload, done, total);
+  return true;
 }
 
-void PKWExtranetDlg::OnFtpStarted() {
+void PKWExtranetDlg::OnSessionStarted() {
   SetCaptionString(9070);
-  QueryProgress();
+  TakeSessionProgress();
   StartTiming();
 }
 
-void PKWExtranetDlg::OnFtpProgress(uint32_t done) { SetDone(done); }
-
 void PKWExtranetDlg::OnTimer(unsigned id) {
   if (id != kTimerId) return;
-  QueryProgress();
+  TakeSessionProgress();
   if (m_total < 0) return;
   ShowTimes();
 }
@@ -167,20 +149,16 @@ void PKWExtranetDlg::EndUpload(int result) {
   ::KillTimer(m_hWnd, kTimerId);
   ShowLabels(false);
   if (m_pUpload) {
-    QueryProgress();
+    TakeSessionProgress();
     PKNJoinFTPUploadSession(m_pUpload);
     m_pUpload = nullptr;
   }
   EndDialog(result);
 }
 
-void PKWExtranetDlg::OnFtpFinished() { EndUpload(1); }
-
-void PKWExtranetDlg::OnFtpCancelled() { EndUpload(2); }
-
-void PKWExtranetDlg::OnFtpError() {
-  m_state = kStateFailed;
-  EndUpload(2);
+void PKWExtranetDlg::OnSessionEnded(SessionEnd end) {
+  if (end == SessionEnd::kFailed) m_state = kStateFailed;
+  EndUpload(end == SessionEnd::kFinished ? 1 : 2);
 }
 
 void PKWExtranetDlg::OnDestroy() {

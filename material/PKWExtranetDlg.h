@@ -19,7 +19,7 @@ struct _PKNFTPUpload;
 
 namespace PKTOOL {
 
-class PKWExtranetDlg : public PKWTransferDlgT<KxWDialogImplT<KxWindow>, 500, 501> {
+class PKWExtranetDlg : public PKWSessionTransferDlgT<KxWDialogImplT<KxWindow>, 500, 501> {
  public:
   enum : UINT {
     kMsgFtpStarted = 5200, kMsgFtpBlock = 5201, kMsgFtpStep = 5202, kMsgFtpProgress = 5203, kMsgFtpStep2 = 5204,
@@ -27,7 +27,7 @@ class PKWExtranetDlg : public PKWTransferDlgT<KxWDialogImplT<KxWindow>, 500, 501
   };
   enum : int { kStateFailed = 0, kStateRunning = 1, kStateCancelled = 2 };
 
-  PKWExtranetDlg() = default;
+  PKWExtranetDlg();
   ~PKWExtranetDlg() override;
 
   void Setup(const KxString& host, const KxString& account, const KxString& password, const KxString& folder,
@@ -40,26 +40,22 @@ class PKWExtranetDlg : public PKWTransferDlgT<KxWDialogImplT<KxWindow>, 500, 501
   void CancelUpload() { Cancel(); }
 
   int OnInitDialog() override;
-  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                           DWORD mapId) override;
-
   void OnWorkerDone(int success) override;
-  void OnFtpStarted();
-  void OnFtpProgress(uint32_t done);
-  void OnFtpCancelled();
-  void OnFtpFinished();
-  void OnFtpError();
   void OnTimer(unsigned id) override;
   void OnDestroy() override;
 
   int State() const { return m_state; }
   const KxFilePath& UploadFile() const { return m_uploadFile; }
 
+ protected:
+  void OnSessionStarted() override;
+  // Finished: 1; cancelled or failed: 2 (and failed, the failed state).
+  void OnSessionEnded(SessionEnd end) override;
+  bool QuerySessionProgress(uint32_t* done, uint32_t* total) override;
+
  private:
   friend void ExtranetUploadWorker(PKWExtranetDlg* dialog);
 
-  // Reads the upload's progress into the bar when its size is known.
-  void QueryProgress();
   void EndUpload(int result);
   void Clear();
 

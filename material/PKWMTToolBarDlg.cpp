@@ -14,13 +14,7 @@ const PKWMTToolBarDlg::Button PKWMTToolBarDlg::kButtons[kButtonCount] = {
 
 // Template 911, picture strip 630, command group 2048.
 PKWMTToolBarDlg::PKWMTToolBarDlg(PKWMaterialPalette* palette)
-    : PKWPaletteToolBarDlg(kButtons, kButtonCount, 2048, {&pkMaterialModule, 911, 630}), m_palette(palette) {}
-
-HWND PKWMTToolBarDlg::PaletteWindow() const { return m_palette->GetHandle(); }
-
-bool PKWMTToolBarDlg::PaletteShaded() const { return m_palette->IsShaded(); }
-
-void PKWMTToolBarDlg::UpdatePaletteCommandUI(PKCmdUI* ui, int group) { m_palette->UpdateCommandUI(ui, group); }
+    : PKWPaletteToolBarT(palette, kButtons, kButtonCount, 2048, {&pkMaterialModule, 911, 630}) {}
 
 // The tree is the one pane the bar shows and hides.
 bool PKWMTToolBarDlg::PaneShown(int) const { return m_palette->GetSettings().showTree; }

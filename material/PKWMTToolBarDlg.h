@@ -9,22 +9,15 @@ namespace PKTOOL {
 
 class PKWMaterialPalette;
 
-class PKWMTToolBarDlg : public PKWPaletteToolBarDlg {
+class PKWMTToolBarDlg : public PKWPaletteToolBarT<PKWMaterialPalette> {
 public:
   static constexpr int kButtonCount = 14;
   static const Button kButtons[kButtonCount];
 
-  // palette: not null, outlives the bar.
   explicit PKWMTToolBarDlg(PKWMaterialPalette* palette);
 
 protected:
-  HWND PaletteWindow() const override;
-  bool PaletteShaded() const override;
-  void UpdatePaletteCommandUI(PKCmdUI* ui, int group) override;
   bool PaneShown(int id) const override;
-
-private:
-  PKWMaterialPalette* m_palette;  // not owned
 };
 
 }  // namespace PKTOOL

@@ -32,7 +32,12 @@ std::string PlainElement(const char* text) {
 
 }  // namespace
 
-PKWRelaydeskDlg::PKWRelaydeskDlg() { ResetTransfer(); }
+// The cancel request's acknowledgement needs no answer of the window.
+PKWRelaydeskDlg::PKWRelaydeskDlg()
+    : PKWSessionTransferDlgT({kMsgSessionStarted, kMsgSessionError, kMsgSessionStarted, kMsgSessionProgress,
+                              kMsgSessionFinished, kMsgSessionCancelled, kMsgSessionError}) {
+  ResetTransfer();
+}
 
 PKWRelaydeskDlg::~PKWRelaydeskDlg() {
   m_bCancel = true;
@@ -102,21 +107,6 @@ int PKWRelaydeskDlg::OnInitDialog() {
   }
   if (!StartDownload()) CloseWindow();
   return 1;
-}
-
-int PKWRelaydeskDlg::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result, DWORD mapId) {
-  if (mapId) return 0;
-  if (ProcessTransferMessage(message, wParam, result)) return 1;
-  *result = 0;
-  switch (message) {
-    case kMsgSessionStarted: OnSessionStarted(); return 1;
-    case kMsgSessionProgress: OnSessionProgress(static_cast<uint32_t>(wParam)); return 1;
-    case kMsgSessionFinished: OnSessionFinished(); return 1;
-    case kMsgSessionCancelAck: return 1;
-    case kMsgSessionCancelled: OnSessionCancelled(); return 1;
-    case kMsgSessionError: OnSessionError(); return 1;
-    default: return 0;
-  }
 }
 
 // ---- worker threads
@@ -277,31 +267,20 @@ bool PKWRelaydeskDlg::StartDownload() {
 
 // ---- data session
 
+bool PKWRelaydeskDlg::QuerySessionProgress(uint32_t* done, uint32_t* total) {
+  return m_pSession && m_pSession->QueryProgress(done, total);
+}
+
 void PKWRelaydeskDlg::OnSessionStarted() {
   SetCaptionString(m_bSend ? 9070 : 9071);
-  uint32_t done = 0, total = 0;
-  if (m_pSession && m_pSession->QueryProgress(&done, &total) && total != 0xFFFFFFFFu) {
-    m_total = total;
-    m_done = done;
-    ApplyRange();
-  } else {
-    m_total = -1;
-  }
+  if (!TakeSessionProgress()) m_total = -1;
   m_bDataSession = true;
   StartTiming();
 }
 
-void PKWRelaydeskDlg::OnSessionProgress(uint32_t done) { SetDone(done); }
-
 void PKWRelaydeskDlg::OnTimer(unsigned id) {
   if (id != kTimerId) return;
-  if (m_total < 0) {
-    uint32_t done = 0, total = 0;
-    if (!m_pSession || !m_pSession->QueryProgress(&done, &total) || total == 0xFFFFFFFFu) return;
-    m_total = total;
-    m_done = done;
-    ApplyRange();
-  }
+  if (m_total < 0 && !TakeSessionProgress()) return;
   ShowTimes();
 }
 
@@ -315,34 +294,20 @@ void PKWRelaydeskDlg::StopDataSession() {
   m_bDataSession = false;
 }
 
-void PKWRelaydeskDlg::OnSessionFinished() {
+void PKWRelaydeskDlg::OnSessionEnded(SessionEnd end) {
+  if (end == SessionEnd::kFailed && m_pSession) m_pSession->FetchLastError();
   StopDataSession();
-  if (m_pSession && m_pSession->HasError()) {
-    // The transfer's own result was a failure.
-    if (!m_bCancel) m_pSession->ReportError(m_hWnd);
-    else m_pSession->ClearError();
-    CloseWindow();
-    return;
-  }
-  if (m_bSend) {
+  // A finished session may still carry the transfer's own failure.
+  const bool failed =
+      end == SessionEnd::kFailed || (end == SessionEnd::kFinished && m_pSession && m_pSession->HasError());
+  if (end == SessionEnd::kFinished && !failed) {
+    if (!m_bSend) {
+      StartWorker(&RelaydeskReceiveWorker);
+      return;
+    }
     m_bCompleted = true;
-    CloseWindow();
-    return;
-  }
-  StartWorker(&RelaydeskReceiveWorker);
-}
-
-void PKWRelaydeskDlg::OnSessionCancelled() {
-  StopDataSession();
-  if (m_pSession) m_pSession->ClearError();
-  CloseWindow();
-}
-
-void PKWRelaydeskDlg::OnSessionError() {
-  if (m_pSession) m_pSession->FetchLastError();
-  StopDataSession();
-  if (m_pSession) {
-    if (!m_bCancel) m_pSession->ReportError(m_hWnd);
+  } else if (m_pSession) {
+    if (failed && !m_bCancel) m_pSession->ReportError(m_hWnd);
     else m_pSession->ClearError();
   }
   CloseWindow();

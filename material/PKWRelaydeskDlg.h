@@ -31,7 +31,7 @@ namespace PKTOOL {
 
 class PKRelaydeskSession;
 
-class PKWRelaydeskDlg : public PKWTransferDlgT<PKWModelessDlgBase, 999, 1000> {
+class PKWRelaydeskDlg : public PKWSessionTransferDlgT<PKWModelessDlgBase, 999, 1000> {
  public:
   enum : UINT {
     kMsgSessionStarted = 5121, kMsgSessionProgress = 5122, kMsgSessionFinished = 5123,
@@ -55,15 +55,7 @@ class PKWRelaydeskDlg : public PKWTransferDlgT<PKWModelessDlgBase, 999, 1000> {
   void CancelTransfer() { Cancel(); }
 
   int OnInitDialog() override;
-  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                           DWORD mapId) override;
-
   void OnWorkerDone(int success) override;
-  void OnSessionStarted();
-  void OnSessionProgress(uint32_t done);
-  void OnSessionFinished();
-  void OnSessionCancelled();
-  void OnSessionError();
   void OnTimer(unsigned id) override;
   void OnDestroy() override;
   bool StartDownload();
@@ -75,6 +67,13 @@ class PKWRelaydeskDlg : public PKWTransferDlgT<PKWModelessDlgBase, 999, 1000> {
   const KxString& PassPhrase() const { return m_strPhrase; }
   const KxFilePath& UploadFile() const { return m_uploadFile; }
   const KxFilePath& DownloadedFile() const { return m_downloadFile; }
+
+ protected:
+  void OnSessionStarted() override;
+  // A send that finished is complete and a receive goes on to unpack; a
+  // failure is shown unless the user cancelled; the window then closes.
+  void OnSessionEnded(SessionEnd end) override;
+  bool QuerySessionProgress(uint32_t* done, uint32_t* total) override;
 
  private:
   friend void RelaydeskSendWorker(PKWRelaydeskDlg* dialog);

@@ -149,4 +149,59 @@ class PKWTransferDlgT : public Base, public IKxAbort {
   KxAlert m_workerAlert;  // written by the worker, shown after it ended
 };
 
+// The messages a network session posts to its transfer window: its range
+// (those of the range the window does not act on are answered and ignored),
+// the start of the bytes' move, the progress (the bytes done in wParam), the
+// end, the end by cancelling and the failure.
+struct PKTransferSessionMessages {
+  UINT first, last;
+  UINT started, progress, finished, cancelled, error;
+};
+
+// A transfer window whose bytes move through a network session (the extranet
+// upload and the manuscript exchange): the session's messages are answered
+// here, its progress goes onto the bar, and the window acts on the session's
+// start and on its end.
+template <class Base, int DoneId, int TimerId>
+class PKWSessionTransferDlgT : public PKWTransferDlgT<Base, DoneId, TimerId> {
+ public:
+  explicit PKWSessionTransferDlgT(const PKTransferSessionMessages& messages) : m_messages(messages) {}
+
+  int ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM, LRESULT* result, DWORD mapId) override {
+    if (mapId) return 0;
+    if (this->ProcessTransferMessage(message, wParam, result)) return 1;
+    if (message < m_messages.first || message > m_messages.last) return 0;
+    *result = 0;
+    if (message == m_messages.started) OnSessionStarted();
+    else if (message == m_messages.progress) this->SetDone(static_cast<uint32_t>(wParam));
+    else if (message == m_messages.finished) OnSessionEnded(SessionEnd::kFinished);
+    else if (message == m_messages.cancelled) OnSessionEnded(SessionEnd::kCancelled);
+    else if (message == m_messages.error) OnSessionEnded(SessionEnd::kFailed);
+    return 1;
+  }
+
+ protected:
+  enum class SessionEnd { kFinished, kCancelled, kFailed };
+  // The session's reports: the bytes began to move; the session ended.
+  virtual void OnSessionStarted() = 0;
+  virtual void OnSessionEnded(SessionEnd end) = 0;
+  // The session's bytes done and total (0xFFFFFFFF while the total is not
+  // known); false without a session to ask.
+  virtual bool QuerySessionProgress(uint32_t* done, uint32_t* total) = 0;
+
+  // The bar over the session's total and at its bytes done, when the session
+  // knows its total; answers whether it does.
+  bool TakeSessionProgress() {
+    uint32_t done = 0, total = 0;
+    if (!QuerySessionProgress(&done, &total) || total == 0xFFFFFFFFu) return false;
+    this->m_total = total;
+    this->m_done = done;
+    this->ApplyRange();
+    return true;
+  }
+
+ private:
+  PKTransferSessionMessages m_messages;
+};
+
 }  // namespace PKTOOL

@@ -623,6 +623,22 @@ TEST_F(RelaydeskTransferTest, CancelDuringTheUploadClosesWithoutAnAlert) {
   EXPECT_EQ(TransferTemporaries(), temporaries);
 }
 
+TEST_F(RelaydeskTransferTest, ARefusedUploadIsShownOnceAndClosesIncomplete) {
+  StartService();
+  // A folder where the upload is stored: the place refuses the store.
+  fs::create_directories(dir / "root" / "box" / "new.bin");
+  const int temporaries = TransferTemporaries();
+  PKWRelaydeskDlg send;
+  send.SetupSend(&session, {KxFilePath((dir / "manuscript").string().c_str())}, KxString("artist"), KxString());
+  Run(send);
+  EXPECT_TRUE(endedSend);
+  EXPECT_FALSE(endedCompleted);
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_NE(Alerts()[0].text.find("FTP"), std::string::npos) << Alerts()[0].text;
+  EXPECT_EQ(readFile(dir / "posts.log").find("actionTransactionSend"), std::string::npos);
+  EXPECT_EQ(TransferTemporaries(), temporaries);
+}
+
 // ---- the extranet upload
 
 

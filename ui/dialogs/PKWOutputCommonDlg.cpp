@@ -1,6 +1,7 @@
 #include "PKWOutputCommonDlg.h"
 
 #include "KxString.h"
+#include "PKCheckFields.h"
 #include "PKDialogsModule.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -12,11 +13,7 @@ namespace PKTOOL {
 namespace {
 
 // The eleven output switches in the order of their check boxes.
-struct Switch {
-  int id;
-  int32_t PKOutputDetails::*field;
-};
-constexpr Switch kSwitches[] = {
+constexpr PKCheckField<PKOutputDetails> kSwitches[] = {
     {PKWOutputCommonDlg::kDraftId, &PKOutputDetails::OutputDraft},
     {PKWOutputCommonDlg::kTemplateId, &PKOutputDetails::OutputTemplate},
     {PKWOutputCommonDlg::kFinishId, &PKOutputDetails::OutputFinish},
@@ -81,7 +78,7 @@ int PKWOutputCommonDlg::OnInitDialog() {
   if (!d.HasTombow && (d.OutputArea == 0 || d.OutputArea == 1)) d.OutputArea = 2;
   // 5.
   for (int i = 0; i < 4; ++i) SetCheck(kAreaIds[i], d.OutputArea == i);
-  for (const Switch& s : kSwitches) SetCheck(s.id, d.*s.field);
+  pkShowCheckFields(m_hWnd, d, kSwitches);
   // 6.
   return PKWModelessDlg::OnInitDialog();
 }
@@ -94,7 +91,7 @@ void PKWOutputCommonDlg::ReadControls() {
       d.OutputArea = i;
       break;
     }
-  for (const Switch& s : kSwitches) d.*s.field = IsChecked(s.id);
+  pkReadCheckFields(m_hWnd, d, kSwitches);
 }
 
 void PKWOutputCommonDlg::RefreshPreview() {
@@ -151,7 +148,7 @@ int PKWOutputCommonDlg::OnBlockCommand(int id, int code) {
     default:
       break;
   }
-  for (const Switch& s : kSwitches)
+  for (const PKCheckField<PKOutputDetails>& s : kSwitches)
     if (s.id == id) {
       EnableItem(kToneDetailsId, IsChecked(kToneId));
       ReadControls();

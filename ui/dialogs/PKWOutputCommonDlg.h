@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
+#include "KxWComboBox.h"
 #include "PKOutputDetails.h"
 #include "PKWModelessDlg.h"
+#include "PKWSliderEdit.h"
 
 namespace PKTOOL {
 
@@ -110,53 +112,68 @@ class PKWOutputPictureDetailsDlg : public PKWOutputDetailsDlgBase {
   void ReadControls() override;
 };
 
+// The raster and tone detail dialogs, whose values come with popup sliders:
+// from the moment the details are shown, each change of a control (a
+// slider's move among them) is read into the details at once.
+class PKWOutputLiveDetailsDlg : public PKWOutputDetailsDlgBase {
+ public:
+  using PKWOutputDetailsDlgBase::PKWOutputDetailsDlgBase;
+  int OnInitDialog() final;
+  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
+                           DWORD mapId) final;
+
+ protected:
+  // The details into the controls.
+  virtual void ShowDetails() = 0;
+  // A control's notification, the controls that depend on it enabled or
+  // disabled; true when it may have changed a value.
+  virtual bool OnControlCommand(int id, int code) = 0;
+
+ private:
+  bool m_ready = false;
+};
+
 // Raster reduction of the output: per layer, or one method (none, threshold,
 // virtual gradation, tone) with the threshold.
-class PKWOutputRasterDetailsDlg : public PKWOutputDetailsDlgBase {
+class PKWOutputRasterDetailsDlg : public PKWOutputLiveDetailsDlg {
  public:
   enum : int {
     kDialogId = 978, kThresholdId = 1197, kSliderButtonId = 1198, kMethodId = 1433,
     kPerLayerId = 1491, kOwnMethodId = 1492,
   };
-  PKWOutputRasterDetailsDlg(PKOutputDetails* details, PKPageDocument* page, int kind);
-  ~PKWOutputRasterDetailsDlg() override;
+  using PKWOutputLiveDetailsDlg::PKWOutputLiveDetailsDlg;
   UINT GetTemplateId() override { return kDialogId; }
   void BindControls() override;
-  int OnInitDialog() override;
-  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                           DWORD mapId) override;
   void ReadControls() override;
 
-  int m_bReady = 0;
-
  private:
-  struct Parts;
-  Parts* m_parts;
+  void ShowDetails() override;
+  bool OnControlCommand(int id, int code) override;
+  void EnableThreshold(int enable);
+
+  PKWSliderEdit m_threshold;
+  KxWComboBox m_method;
 };
 
 // Tone corrections of the output: black and white density shifts, grey or
 // dot output, line count by the output resolution.
-class PKWOutputToneDetailsDlg : public PKWOutputDetailsDlgBase {
+class PKWOutputToneDetailsDlg : public PKWOutputLiveDetailsDlg {
  public:
   enum : int {
     kDialogId = 918, kBlackValueId = 1472, kWhiteValueId = 1473, kBlackButtonId = 1210, kWhiteButtonId = 1211,
     kBlackId = 1353, kWhiteId = 1369, kViewLayerId = 1491, kViewGreyId = 1492, kViewDotsId = 1493,
     kLineLayerId = 1494, kLineResolutionId = 1495,
   };
-  PKWOutputToneDetailsDlg(PKOutputDetails* details, PKPageDocument* page, int kind);
-  ~PKWOutputToneDetailsDlg() override;
+  using PKWOutputLiveDetailsDlg::PKWOutputLiveDetailsDlg;
   UINT GetTemplateId() override { return kDialogId; }
   void BindControls() override;
-  int OnInitDialog() override;
-  int ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result,
-                           DWORD mapId) override;
   void ReadControls() override;
 
-  int m_bReady = 0;
-
  private:
-  struct Parts;
-  Parts* m_parts;
+  void ShowDetails() override;
+  bool OnControlCommand(int id, int code) override;
+
+  PKWSliderEdit m_black, m_white;
 };
 
 }  // namespace PKTOOL

@@ -89,4 +89,22 @@ private:
   bool m_idleRegistered = false;
 };
 
+// The bar of a palette window class that answers for itself: its window
+// (GetHandle), whether it is rolled up (IsShaded) and its command state
+// (UpdateCommandUI). A palette's bar says its buttons and its panes.
+template <class Palette>
+class PKWPaletteToolBarT : public PKWPaletteToolBarDlg {
+protected:
+  // palette: not null, outlives the bar.
+  PKWPaletteToolBarT(Palette* palette, const Button* buttons, int count, int commandGroup,
+                     const Resources& resources)
+      : PKWPaletteToolBarDlg(buttons, count, commandGroup, resources), m_palette(palette) {}
+
+  HWND PaletteWindow() const override { return m_palette->GetHandle(); }
+  bool PaletteShaded() const override { return m_palette->IsShaded(); }
+  void UpdatePaletteCommandUI(PKCmdUI* ui, int group) override { m_palette->UpdateCommandUI(ui, group); }
+
+  Palette* m_palette;  // not owned
+};
+
 }  // namespace PKTOOL

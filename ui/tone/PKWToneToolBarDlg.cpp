@@ -14,13 +14,7 @@ const PKWToneToolBarDlg::Button PKWToneToolBarDlg::kButtons[kButtonCount] = {
 
 // Template 910, picture strip 545, command group 256.
 PKWToneToolBarDlg::PKWToneToolBarDlg(PKWTonePalette* palette)
-    : PKWPaletteToolBarDlg(kButtons, kButtonCount, 256, {&pkToneUIModule, 910, 545}), m_palette(palette) {}
-
-HWND PKWToneToolBarDlg::PaletteWindow() const { return m_palette->GetHandle(); }
-
-bool PKWToneToolBarDlg::PaletteShaded() const { return m_palette->IsShaded(); }
-
-void PKWToneToolBarDlg::UpdatePaletteCommandUI(PKCmdUI* ui, int group) { m_palette->UpdateCommandUI(ui, group); }
+    : PKWPaletteToolBarT(palette, kButtons, kButtonCount, 256, {&pkToneUIModule, 910, 545}) {}
 
 bool PKWToneToolBarDlg::PaneShown(int id) const {
   const PKToneViewSettings& s = m_palette->GetSettings();

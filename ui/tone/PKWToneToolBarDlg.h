@@ -9,22 +9,15 @@ namespace PKTOOL {
 
 class PKWTonePalette;
 
-class PKWToneToolBarDlg : public PKWPaletteToolBarDlg {
+class PKWToneToolBarDlg : public PKWPaletteToolBarT<PKWTonePalette> {
 public:
   static constexpr int kButtonCount = 15;
   static const Button kButtons[kButtonCount];
 
-  // palette: not null, outlives the bar.
   explicit PKWToneToolBarDlg(PKWTonePalette* palette);
 
 protected:
-  HWND PaletteWindow() const override;
-  bool PaletteShaded() const override;
-  void UpdatePaletteCommandUI(PKCmdUI* ui, int group) override;
   bool PaneShown(int id) const override;
-
-private:
-  PKWTonePalette* m_palette;  // not owned
 };
 
 }  // namespace PKTOOL

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "KxWPopupSlider.h"
 #include "OutputDialogsTest.h"
 #include "PKWOutputCommonDlg.h"
 #include "PKWOutputPictureDlg.h"
@@ -281,6 +282,37 @@ TEST_F(OutputOptions, ToneDetailsFollowTheirSwitchesAndTheColourMode) {
     EXPECT_EQ(details.ToneLineType, 1);
     EXPECT_EQ(details.ToneViewType, color == 2 ? 2 : 1) << "monochrome keeps the stored view type";
   }
+}
+
+// A popup slider's move reaches the details at once: its change notice reads
+// the controls again (the field's shown value over a poked one), its other
+// notices do not.
+template <class Dlg, class Value>
+void ExpectSliderChangesRead(PKOutputDetails details, Value PKOutputDetails::*field, Value poked,
+                             WPARAM otherNotice) {
+  const Value shown = details.*field;
+  Dlg dlg(&details, nullptr, PKWOutputCommonDlg::kExportKind);
+  Value afterOther{}, afterChange{};
+  RunDetails(dlg, [&](HWND d) {
+    details.*field = poked;
+    SendMessageA(d, KxWPopupSlider::kNotify, otherNotice, 0);
+    afterOther = details.*field;
+    SendMessageA(d, KxWPopupSlider::kNotify, KxWPopupSlider::kChanged, 0);
+    afterChange = details.*field;
+    return IDOK;
+  });
+  EXPECT_EQ(afterOther, poked);
+  EXPECT_EQ(afterChange, shown);
+}
+
+TEST_F(OutputOptions, SliderChangesOfTheDetailDialogsAreReadAtOnce) {
+  PKOutputDetails details;
+  details.MonoTraceType = 1;
+  details.MonoTraceThreshold = 90;
+  details.ToneRevisionBlack = 1;
+  details.ToneBlackValue = -5.0;
+  ExpectSliderChangesRead<Raster>(details, &PKOutputDetails::MonoTraceThreshold, 7, KxWPopupSlider::kDestroyed);
+  ExpectSliderChangesRead<Tone>(details, &PKOutputDetails::ToneBlackValue, 3.0, KxWPopupSlider::kFinished);
 }
 
 TEST_F(OutputOptions, DetailButtonsOfTheBlockEditItsDetails) {

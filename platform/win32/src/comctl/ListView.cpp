@@ -7,9 +7,6 @@
 #include "ImageList.h"
 
 namespace pkcomctl {
-namespace {
-constexpr int kDragDistance = 4;
-}
 
 void ListView::Metrics() {
   TEXTMETRICA tm{};
@@ -35,7 +32,7 @@ int ListView::PerRow() const {
   return std::max(1, (int)(rc.right / std::max(1, m_cellW)));
 }
 
-int ListView::PerPage() const {
+int ListView::PageRows() const {
   RECT rc = Client();
   int h = Report() ? m_rowHeight : m_cellH;
   return std::max(1, (int)((rc.bottom - HeaderHeight()) / std::max(1, h)));
@@ -134,7 +131,7 @@ void ListView::GiveCheckBoxes() {
 
 void ListView::SetTop(int top) {
   int rows = (Count() + PerRow() - 1) / PerRow();
-  top = std::clamp(top, 0, std::max(0, rows - PerPage()));
+  top = std::clamp(top, 0, std::max(0, rows - PageRows()));
   if (top == m_top) return;
   m_top = top;
   m_editor.End(true);
@@ -145,7 +142,7 @@ void ListView::SetTop(int top) {
 void ListView::UpdateScroll() {
   if (Style() & LVS_NOSCROLL) return;
   int rows = (Count() + PerRow() - 1) / PerRow();
-  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, rows - 1), (UINT)PerPage(), m_top, 0};
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, rows - 1), (UINT)PageRows(), m_top, 0};
   SetScrollInfo(m_hwnd, SB_VERT, &si, FALSE);
 }
 
@@ -153,7 +150,7 @@ void ListView::EnsureVisible(int i) {
   if (!Valid(i)) return;
   int row = i / PerRow();
   if (row < m_top) SetTop(row);
-  else if (row >= m_top + PerPage()) SetTop(row - PerPage() + 1);
+  else if (row >= m_top + PageRows()) SetTop(row - PageRows() + 1);
 }
 
 std::string ListView::Text(int i, int sub) const {
@@ -448,8 +445,8 @@ void ListView::KeyDown(WPARAM vk) {
     case VK_RIGHT: if (!Report()) MoveFocus(from + 1); break;
     case VK_HOME: MoveFocus(0); break;
     case VK_END: MoveFocus(Count() - 1); break;
-    case VK_PRIOR: MoveFocus(from - per * std::max(1, PerPage() - 1)); break;
-    case VK_NEXT: MoveFocus(from + per * std::max(1, PerPage() - 1)); break;
+    case VK_PRIOR: MoveFocus(from - per * std::max(1, PageRows() - 1)); break;
+    case VK_NEXT: MoveFocus(from + per * std::max(1, PageRows() - 1)); break;
     case VK_SPACE:
       if (HasCheckBoxes() && Valid(m_focus)) ToggleCheck(m_focus);
       else if (GetKeyState(VK_CONTROL) < 0 && !(Style() & LVS_SINGLESEL))
@@ -605,7 +602,7 @@ LRESULT ListView::ControlMessage(UINT m, WPARAM w, LPARAM l) {
     case LVM_ENSUREVISIBLE: return ShowItem((int)w);
     case LVM_SCROLL: return ScrollBy((int)l);
     case LVM_GETTOPINDEX: return m_top * PerRow();
-    case LVM_GETCOUNTPERPAGE: return PerPage() * PerRow();
+    case LVM_GETCOUNTPERPAGE: return PageRows() * PerRow();
     case LVM_REDRAWITEMS:
     case LVM_UPDATE:
     case LVM_ARRANGE: Redraw(); return TRUE;
@@ -823,13 +820,6 @@ LRESULT ListView::OnStyleChanged() {
   return 0;
 }
 
-LRESULT ListView::OnDialogCode() { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
-
-LRESULT ListView::OnButtonDown(POINT at, bool right, bool doubleClick) {
-  MouseDown(at, right, doubleClick);
-  return 0;
-}
-
 LRESULT ListView::OnButtonUp(POINT at, bool right) {
   MouseUp(at, right);
   return 0;
@@ -837,7 +827,7 @@ LRESULT ListView::OnButtonUp(POINT at, bool right) {
 
 LRESULT ListView::OnMouseMove(POINT at) {
   if (m_pressed && !m_dragStarted && Valid(m_pressItem)) {
-    if (std::abs(at.x - m_pressAt.x) > kDragDistance || std::abs(at.y - m_pressAt.y) > kDragDistance) {
+    if (PastDragDistance(at)) {
       // The parent takes the drag over from here (and usually sets its own capture).
       m_dragStarted = true;
       m_pressed = false;
@@ -848,32 +838,6 @@ LRESULT ListView::OnMouseMove(POINT at) {
   return 0;
 }
 
-LRESULT ListView::OnCaptureChanged() {
-  m_pressed = false;
-  return 0;
-}
-
-bool ListView::OnKeyDown(UINT vk) {
-  KeyDown(vk);
-  return true;
-}
-
-LRESULT ListView::OnVScroll(WPARAM request) {
-  SetTop(ScrolledTop(request, m_top, PerPage(), Count()));
-  return 0;
-}
-
-LRESULT ListView::OnWheel(int delta) {
-  SetTop(m_top - 3 * delta / 120);
-  return 0;
-}
-
-LRESULT ListView::OnFocusChanged(bool gained) {
-  Notify(gained ? NM_SETFOCUS : NM_KILLFOCUS);
-  Redraw();
-  return Default();
-}
-
 LRESULT ListView::OnNcDestroy() {
   m_editor.Cancel();
   if (!(Style() & LVS_SHAREIMAGELISTS))
@@ -881,11 +845,6 @@ LRESULT ListView::OnNcDestroy() {
       if (list) ImageList_Destroy(list), list = nullptr;
   DeleteAll();
   return Default();
-}
-
-LRESULT ListView::OnPaint() {
-  Paint();
-  return 0;
 }
 
 void ListView::PaintItem(HDC dc, int i, const RECT& clip) {
@@ -981,7 +940,7 @@ void ListView::Paint() {
   if (!(want & CDRF_SKIPDEFAULT)) {
     int per = PerRow();
     int first = m_top * per;
-    int last = std::min(Count(), first + (PerPage() + 1) * per);
+    int last = std::min(Count(), first + (PageRows() + 1) * per);
     for (int i = first; i < last; ++i) PaintItem(dc, i, clip);
     int hh = HeaderHeight();
     if (hh) {

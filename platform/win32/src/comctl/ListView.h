@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "CommonControl.h"
+#include "ItemControl.h"
 #include "LabelEditor.h"
 
 namespace pkcomctl {
 
-class ListView : public CommonControl {
+class ListView : public ItemControl {
  public:
-  using CommonControl::CommonControl;
+  using ItemControl::ItemControl;
 
  private:
   LRESULT ControlMessage(UINT m, WPARAM w, LPARAM l) override;
@@ -23,17 +23,9 @@ class ListView : public CommonControl {
   void OnFontChanged() override;
   LRESULT OnSize() override;
   LRESULT OnStyleChanged() override;
-  LRESULT OnDialogCode() override;
-  LRESULT OnButtonDown(POINT at, bool right, bool doubleClick) override;
   LRESULT OnButtonUp(POINT at, bool right) override;
   LRESULT OnMouseMove(POINT at) override;
-  LRESULT OnCaptureChanged() override;
-  bool OnKeyDown(UINT vk) override;
-  LRESULT OnVScroll(WPARAM request) override;
-  LRESULT OnWheel(int delta) override;
-  LRESULT OnFocusChanged(bool gained) override;
   LRESULT OnNcDestroy() override;
-  LRESULT OnPaint() override;
 
   struct Item {
     std::vector<std::string> texts;  // [0] the label, then sub-items
@@ -58,11 +50,12 @@ class ListView : public CommonControl {
   void Metrics();  // row height, header height and cell sizes from the font and images
   int HeaderHeight() const { return Report() && !(Style() & LVS_NOCOLUMNHEADER) ? m_header : 0; }
   int PerRow() const;   // items on one grid row (1 in report view)
-  int PerPage() const;  // whole rows that fit
+  int PageRows() const override;
+  int ScrollRows() override { return Count(); }
   RECT ItemBounds(int i) const;
   RECT ItemPart(int i, int code) const;
   int HitTest(POINT pt, UINT* flags, int* subItem) const;
-  void SetTop(int top);
+  void SetTop(int top) override;
   void UpdateScroll();
   void EnsureVisible(int i);
 
@@ -121,29 +114,26 @@ class ListView : public CommonControl {
   LRESULT SetIconSpacing(int cx, int cy);  // answers the old spacing; 0 or less keeps a side
 
   // Interaction.
-  void MouseDown(POINT pt, bool right, bool dbl);
+  void MouseDown(POINT pt, bool right, bool dbl) override;
   void MouseUp(POINT pt, bool right);
-  void KeyDown(WPARAM vk);
+  void KeyDown(WPARAM vk) override;
   HWND EditLabel(int i);
   HIMAGELIST DragImage(int i, POINT* origin);
   LRESULT NotifyItem(UINT code, int i, int sub, UINT newState, UINT oldState, UINT changed, POINT pt = {});
 
-  void Paint();
+  void Paint() override;
   void PaintItem(HDC dc, int i, const RECT& clip);
 
   std::vector<Item> m_items;
   std::vector<Column> m_columns;
   HIMAGELIST m_images[3] = {};
-  int m_top = 0;  // first visible row
   int m_focus = -1, m_mark = -1;
   int m_rowHeight = 16, m_header = 20, m_cellW = 75, m_cellH = 60, m_textHeight = 13;
   DWORD m_exStyle = 0;
   COLORREF m_bk = CLR_DEFAULT, m_text = CLR_DEFAULT, m_textBk = CLR_DEFAULT;
   LabelEditor m_editor;
   int m_editing = -1;
-  // A press that may become a click, a label edit or a drag.
-  bool m_pressed = false, m_pressRight = false, m_dragStarted = false, m_editOnUp = false;
-  POINT m_pressAt{};
+  bool m_editOnUp = false;  // the press may become a label edit
   int m_pressItem = -1;
   bool m_customItems = false;  // the parent asked for per-item custom draw
 };

@@ -6,9 +6,6 @@
 #include <strings.h>
 
 namespace pkcomctl {
-namespace {
-constexpr int kDragDistance = 4;
-}
 
 TreeView::Node* TreeView::N(HTREEITEM h) const {
   auto it = m_nodes.find((uintptr_t)h);
@@ -47,11 +44,11 @@ int TreeView::RowOf(HTREEITEM h) {
   return -1;
 }
 
-int TreeView::VisibleCount() const { return std::max(1, (int)(Client().bottom / std::max(1, m_itemHeight))); }
+int TreeView::PageRows() const { return std::max(1, (int)(Client().bottom / std::max(1, m_itemHeight))); }
 
 void TreeView::SetTop(int top) {
   int rows = (int)Rows().size();
-  top = std::clamp(top, 0, std::max(0, rows - VisibleCount()));
+  top = std::clamp(top, 0, std::max(0, rows - PageRows()));
   if (top != m_top) {
     m_top = top;
     m_editor.End(true);
@@ -62,7 +59,7 @@ void TreeView::SetTop(int top) {
 
 void TreeView::UpdateScroll() {
   SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max(0, (int)Rows().size() - 1),
-                (UINT)VisibleCount(), m_top, 0};
+                (UINT)PageRows(), m_top, 0};
   SetScrollInfo(m_hwnd, SB_VERT, &si, FALSE);
 }
 
@@ -72,7 +69,7 @@ void TreeView::EnsureVisible(HTREEITEM h) {
     if (!(N(p)->state & TVIS_EXPANDED)) Expand(p, TVE_EXPAND, true);
   int row = RowOf(h);
   if (row < m_top) SetTop(row);
-  else if (row >= m_top + VisibleCount()) SetTop(row - VisibleCount() + 1);
+  else if (row >= m_top + PageRows()) SetTop(row - PageRows() + 1);
 }
 
 RECT TreeView::RowRect(int row) const {
@@ -430,8 +427,8 @@ void TreeView::KeyDown(WPARAM vk) {
     case VK_DOWN: go(row + 1); break;
     case VK_HOME: go(0); break;
     case VK_END: go((int)rows.size() - 1); break;
-    case VK_PRIOR: go(row - std::max(1, VisibleCount() - 1)); break;
-    case VK_NEXT: go(row + std::max(1, VisibleCount() - 1)); break;
+    case VK_PRIOR: go(row - std::max(1, PageRows() - 1)); break;
+    case VK_NEXT: go(row + std::max(1, PageRows() - 1)); break;
     case VK_LEFT:
       if (n && (n->state & TVIS_EXPANDED)) Expand(m_sel, TVE_COLLAPSE, true);
       else if (n && n->parent) Select(n->parent, TVC_BYKEYBOARD);
@@ -537,7 +534,7 @@ LRESULT TreeView::ControlMessage(UINT m, WPARAM w, LPARAM l) {
     case TVM_GETITEMRECT: return GetItemRect(w != 0, (RECT*)l);
     case TVM_HITTEST: return (LRESULT)HitTestInfo((TVHITTESTINFO*)l);
     case TVM_ENSUREVISIBLE: return ShowItem((HTREEITEM)l);
-    case TVM_GETVISIBLECOUNT: return VisibleCount();
+    case TVM_GETVISIBLECOUNT: return PageRows();
     case TVM_GETINDENT: return m_indent;
     case TVM_SETINDENT: m_indent = std::max(8, (int)w); Dirty(); return 0;
     case TVM_GETITEMHEIGHT: return m_itemHeight;
@@ -650,13 +647,6 @@ LRESULT TreeView::OnSize() {
   return 0;
 }
 
-LRESULT TreeView::OnDialogCode() { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
-
-LRESULT TreeView::OnButtonDown(POINT at, bool right, bool doubleClick) {
-  MouseDown(at, right, doubleClick);
-  return 0;
-}
-
 LRESULT TreeView::OnButtonUp(POINT at, bool right) {
   if (!m_pressed || right != m_pressRight) return 0;
   m_pressed = false;
@@ -670,7 +660,7 @@ LRESULT TreeView::OnButtonUp(POINT at, bool right) {
 
 LRESULT TreeView::OnMouseMove(POINT at) {
   if (m_pressed && !m_dragStarted && N(m_pressItem) && !(Style() & TVS_DISABLEDRAGDROP)) {
-    if (std::abs(at.x - m_pressAt.x) > kDragDistance || std::abs(at.y - m_pressAt.y) > kDragDistance) {
+    if (PastDragDistance(at)) {
       m_dragStarted = true;
       m_pressed = false;
       if (GetCapture() == m_hwnd) ReleaseCapture();
@@ -680,41 +670,10 @@ LRESULT TreeView::OnMouseMove(POINT at) {
   return 0;
 }
 
-LRESULT TreeView::OnCaptureChanged() {
-  m_pressed = false;
-  return 0;
-}
-
-bool TreeView::OnKeyDown(UINT vk) {
-  KeyDown(vk);
-  return true;
-}
-
-LRESULT TreeView::OnVScroll(WPARAM request) {
-  SetTop(ScrolledTop(request, m_top, VisibleCount(), (int)Rows().size()));
-  return 0;
-}
-
-LRESULT TreeView::OnWheel(int delta) {
-  SetTop(m_top - 3 * delta / 120);
-  return 0;
-}
-
-LRESULT TreeView::OnFocusChanged(bool gained) {
-  Notify(gained ? NM_SETFOCUS : NM_KILLFOCUS);
-  Redraw();
-  return Default();
-}
-
 LRESULT TreeView::OnNcDestroy() {
   m_editor.Cancel();
   Delete(TVI_ROOT);
   return Default();
-}
-
-LRESULT TreeView::OnPaint() {
-  Paint();
-  return 0;
 }
 
 void TreeView::Paint() {
@@ -736,7 +695,7 @@ void TreeView::Paint() {
   int iw = 0, ih = 0;
   if (m_images) ImageList_GetIconSize(m_images, &iw, &ih);
   const auto rows = Rows();
-  for (int row = m_top; !(want & CDRF_SKIPDEFAULT) && row < (int)rows.size() && row < m_top + VisibleCount() + 1;
+  for (int row = m_top; !(want & CDRF_SKIPDEFAULT) && row < (int)rows.size() && row < m_top + PageRows() + 1;
        ++row) {
     HTREEITEM h = rows[(size_t)row].item;
     Node* n = N(h);

@@ -13,31 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "CommonControl.h"
+#include "ItemControl.h"
 #include "LabelEditor.h"
 
 namespace pkcomctl {
 
-class TreeView : public CommonControl {
+class TreeView : public ItemControl {
  public:
-  using CommonControl::CommonControl;
+  using ItemControl::ItemControl;
 
  private:
   LRESULT ControlMessage(UINT m, WPARAM w, LPARAM l) override;
   LRESULT OnCreate() override;
   void OnFontChanged() override;
   LRESULT OnSize() override;
-  LRESULT OnDialogCode() override;
-  LRESULT OnButtonDown(POINT at, bool right, bool doubleClick) override;
   LRESULT OnButtonUp(POINT at, bool right) override;
   LRESULT OnMouseMove(POINT at) override;
-  LRESULT OnCaptureChanged() override;
-  bool OnKeyDown(UINT vk) override;
-  LRESULT OnVScroll(WPARAM request) override;
-  LRESULT OnWheel(int delta) override;
-  LRESULT OnFocusChanged(bool gained) override;
   LRESULT OnNcDestroy() override;
-  LRESULT OnPaint() override;
 
   // The tree view's own messages, decoded.
   BOOL SelectAs(UINT how, HTREEITEM h);            // TVGN_CARET, _DROPHILITE or _FIRSTVISIBLE
@@ -84,20 +76,21 @@ class TreeView : public CommonControl {
   const std::vector<Row>& Rows();  // the visible rows, in order
   void Dirty();
   int RowOf(HTREEITEM h);
-  int VisibleCount() const;
-  void SetTop(int top);
+  int PageRows() const override;
+  int ScrollRows() override { return (int)Rows().size(); }
+  void SetTop(int top) override;
   void UpdateScroll();
   void EnsureVisible(HTREEITEM h);
   RECT RowRect(int row) const;
   RECT TextRect(int row);
   HTREEITEM HitTest(POINT pt, UINT* flags);
 
-  void MouseDown(POINT pt, bool right, bool dbl);
-  void KeyDown(WPARAM vk);
+  void MouseDown(POINT pt, bool right, bool dbl) override;
+  void KeyDown(WPARAM vk) override;
   HWND EditLabel(HTREEITEM h);
   HIMAGELIST DragImage(HTREEITEM h);
   LRESULT NotifyTree(UINT code, UINT action, HTREEITEM oldItem, HTREEITEM newItem, POINT pt = {});
-  void Paint();
+  void Paint() override;
 
   std::map<uintptr_t, std::unique_ptr<Node>> m_nodes;
   std::vector<HTREEITEM> m_roots;
@@ -105,15 +98,12 @@ class TreeView : public CommonControl {
   std::vector<Row> m_rows;
   bool m_rowsValid = false;
   HTREEITEM m_sel = nullptr, m_drop = nullptr;
-  int m_top = 0;
   int m_indent = 19, m_itemHeight = 16;
   bool m_heightSet = false;
   HIMAGELIST m_images = nullptr, m_state = nullptr;
   COLORREF m_bk = CLR_DEFAULT, m_text = CLR_DEFAULT;
   LabelEditor m_editor;
   HTREEITEM m_editing = nullptr;
-  bool m_pressed = false, m_pressRight = false, m_dragStarted = false;
-  POINT m_pressAt{};
   HTREEITEM m_pressItem = nullptr;
 };
 
