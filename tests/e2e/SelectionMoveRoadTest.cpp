@@ -20,8 +20,8 @@ using namespace PKTOOL;
 
 namespace {
 
-constexpr int kPageWidth = 1200, kPageHeight = 1600;
-const KxRect kBlock(300, 400, 700, 600);
+constexpr int kMovePageWidth = 1200, kMovePageHeight = 1600;
+const KxRect kMoveBlock(300, 400, 700, 600);
 
 // The white run inside the block along its middle row of the saved page's
 // drawing layer, in page pixels [first, end); empty when there is none.
@@ -35,9 +35,9 @@ bool GapInBlock(const std::string& path, int* first, int* end, std::string* why)
     KxVOffscreen* image = l->GetImage();
     KxVOffscreenAutoLock lock(image, 0);
     const KxPoint at = l->GetPosition();
-    const int y = (kBlock.top + kBlock.bottom) / 2 - at.y;
+    const int y = (kMoveBlock.top + kMoveBlock.bottom) / 2 - at.y;
     *first = *end = -1;
-    for (int px = kBlock.left; px < kBlock.right; ++px) {
+    for (int px = kMoveBlock.left; px < kMoveBlock.right; ++px) {
       const int x = px - at.x;
       if (x < 0 || x >= image->GetWidth() || y < 0 || y >= image->GetHeight()) continue;
       image->MoveCursor(x, y);
@@ -71,7 +71,7 @@ class SelectionMoveRoad : public PkRoadTest {
 
 TEST_F(SelectionMoveRoad, TheSelectionEndsWhereTheButtonWentUp) {
   const std::string pageFile = docs + "/block/block.qpg";
-  ASSERT_TRUE(SavePage(pageFile, kPageWidth, kPageHeight, &kBlock));
+  ASSERT_TRUE(SavePage(pageFile, kMovePageWidth, kMovePageHeight, &kMoveBlock));
   KxRect paper;
   StartOnPage(pageFile, &paper);
   if (HasFatalFailure()) return;
@@ -81,7 +81,7 @@ TEST_F(SelectionMoveRoad, TheSelectionEndsWhereTheButtonWentUp) {
   // (500, 700), the block's left part and the paper above and below it.
   int mx = 0, my = 0, mw = 0, mh = 0;
   driver->Geometry(main, &mx, &my, &mw, &mh);
-  const double toScreen = double(paper.Width()) / kPageWidth;
+  const double toScreen = double(paper.Width()) / kMovePageWidth;
   ASSERT_GT(toScreen, 0.05);
   auto screenX = [&](int pageX) { return paper.left + int(pageX * toScreen + 0.5); };
   auto screenY = [&](int pageY) { return paper.top + int(pageY * toScreen + 0.5); };
@@ -120,12 +120,13 @@ TEST_F(SelectionMoveRoad, TheSelectionEndsWhereTheButtonWentUp) {
   // The move in page pixels, to a screen pixel's page pixels: the selection's
   // left edge from 200 to 200 + move, its right edge from 500 to 500 + move.
   const double move = kDx / toScreen, slack = 1.0 / toScreen + 2.0;
-  ASSERT_GT(move, kBlock.left - 200 + 2 * slack) << "the move must take the gap's left edge into the block";
+  ASSERT_GT(move, kMoveBlock.left - 200 + 2 * slack) << "the move must take the gap's left edge into the block";
   int first = 0, end = 0;
   std::string why;
   ASSERT_TRUE(GapInBlock(pageFile, &first, &end, &why)) << why;
   EXPECT_NEAR(first, 200 + move, slack) << "the selection is not where the button went up";
-  EXPECT_NEAR(end, std::min(500 + move, double(kBlock.right)), slack) << "the selection is not where the button went up";
+  EXPECT_NEAR(end, std::min(500 + move, double(kMoveBlock.right)), slack)
+      << "the selection is not where the button went up";
 }
 
 }  // namespace
