@@ -580,7 +580,16 @@ int PKPageRulerManipulator::OnDrag(const KxPoint& pointer, PKPageEditViewBase* v
 }
 
 int PKPageRulerManipulator::OnButtonUp(const KxPoint& pointer, PKPageEditViewBase* view) {
-  (void)CorrectForFrame(pointer, view);
+  // A mouse drag's steps come with the stroke's ticks and a waiting release
+  // is taken before a tick that is due: the pointer's last move may have had
+  // no step yet, and a handle in hand is dragged to where the button went up
+  // (near the press it stays a click).
+  if (view && CorrectForFrame(pointer, view) != m_last)
+    for (const Handle& h : m_handles)
+      if (h.state != 0) {
+        OnDrag(pointer, view);
+        break;
+      }
   int result = 0;
   for (int i = 0; i < kHandleCount; ++i) {
     Handle& h = m_handles[i];

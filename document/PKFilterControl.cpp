@@ -165,6 +165,10 @@ int PKFilterControl::OnPointerUp(const KxPoint& point, uint32_t) {
   if (m_filter && m_filter->OnButtonUp(point.x, point.y, view)) return 1;
   int dragged = 0, moved = 0;
   if (view) {
+    // A mouse drag's steps come with the stroke's ticks and a waiting release
+    // is taken before a tick that is due: a handle in hand goes where the
+    // button went up, as a last step would take it.
+    OnPointerDrag(point, nullptr);
     for (Handle& h : m_handles) {
       if (h.drag != 1 && h.drag != 2) continue;
       h.drag = 0;

@@ -599,8 +599,12 @@ int PKPrintControl::OnPointerDrag(const KxPoint& point, HWND) {
   return 1;
 }
 
-int PKPrintControl::OnPointerUp(const KxPoint&, uint32_t) {
+int PKPrintControl::OnPointerUp(const KxPoint& point, uint32_t) {
   if (!m_settings || !m_page) return 0;
+  // A mouse drag's steps come with the stroke's ticks and a waiting release
+  // is taken before a tick that is due: a sheet or corner in hand goes where
+  // the button went up, as a last step would take it.
+  OnPointerDrag(point, nullptr);
   int any = 0;
   auto release = [&any](_CTRLINFOS& item) {
     if (item.bodyDrag) any = 1;

@@ -534,8 +534,12 @@ void PKTextFrameControl::MoveFrame(PKPageEditViewBase* view, int dx, int dy) {
   if (view) view->Update(0, 1);
 }
 
-int PKTextFrameControl::OnButtonUp(int, int, PKPageEditViewBase* view) {
+int PKTextFrameControl::OnButtonUp(int x, int y, PKPageEditViewBase* view) {
   if (!view || view->textFrameMode != 1) return 0;
+  // A mouse drag's steps come with the stroke's ticks and a waiting release
+  // is taken before a tick that is due: what is dragged goes where the
+  // button went up, as a last step would take it.
+  OnDrag(x, y, view);
   int pressed = 0, moved = 0, rebuild = 0;
   auto release = [&](_CTRLPOINT& q) {
     if (q.drag == 0) return;

@@ -15,6 +15,10 @@ void PKHandTool::OnDrag(PKToolEvent* event) {
 }
 
 void PKHandTool::OnButtonUp(PKToolEvent* event) {
+  // A mouse drag's steps come with the stroke's ticks and a waiting release
+  // is taken before a tick that is due: the pointer's last move may have had
+  // no step yet, and the release is where the pointer ended.
+  if (event) OnDrag(event);
   if (PKPageEditView* v = GetView()) v->ScrollBy(0, 0, 0, 0);
   PKViewTool::OnButtonUp(event);
 }

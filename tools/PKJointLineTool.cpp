@@ -43,6 +43,11 @@ int PKJointLineTool::JointWidthInLayer(PKLayer* layer) {
 }
 
 void PKJointLineTool::OnButtonUp(PKToolEvent* event) {
+  // A mouse drag's steps come with the stroke's ticks and a waiting release
+  // is taken before a tick that is due: the pointer's last move may have had
+  // no step yet, and the release is where the pointer ended: a drag whose
+  // steps stayed near the press is a frame all the same when let go far off.
+  if (event) OnDrag(event);
   const int dragged = dragging;
   const KxPoint start = startPoint;
   PKPageEditView* v = GetView();

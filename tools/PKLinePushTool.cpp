@@ -138,6 +138,16 @@ void PKLinePushTool::OnButtonUp(PKToolEvent* event) {
   if (pushing) {
     pushing = 0;
     if (previewDrawn) DrawPreview();
+    // A mouse drag's steps come with the stroke's ticks and a waiting release
+    // is taken before a tick that is due: the lines are pushed to where the
+    // button went up, as a last step would push them.
+    const PKVectorPushParam* p = Params();
+    const KxPoint window = event ? KxPoint(event->windowX, event->windowY) : lastWindow;
+    if (p && window != lastWindow) {
+      const KxPoint to = WindowToVector(window);
+      PushLines(p->pushPower, pressVector, to.x - pressVector.x, to.y - pressVector.y, p->pushMode, MagnetStrength());
+      lastWindow = window;
+    }
     try {
       CommitPush();
     } catch (...) {

@@ -39,6 +39,14 @@ void PKRotateTool::OnDrag(PKToolEvent* event) {
   PKViewTool::OnDrag(event);
 }
 
+void PKRotateTool::OnButtonUp(PKToolEvent* event) {
+  // A mouse drag's steps come with the stroke's ticks and a waiting release
+  // is taken before a tick that is due: the pointer's last move may have had
+  // no step yet, and the release is where the pointer ended.
+  if (event) OnDrag(event);
+  PKViewTool::OnButtonUp(event);
+}
+
 int PKRotateTool::OnDoubleClick(PKToolEvent*) {
   if (PKPageEditView* v = GetView()) v->SetRotation(1, 0, 0, 0);
   return 1;

@@ -12,6 +12,7 @@ public:
   PKRotateTool();
   void OnButtonDown(PKToolEvent* event) override;
   void OnDrag(PKToolEvent* event) override;
+  void OnButtonUp(PKToolEvent* event) override;
   int OnDoubleClick(PKToolEvent* event) override;
   void SetCursor(KxCursor& cursor, int x, int y) override;
   // Turns the top page window's view back to 0.

@@ -336,6 +336,10 @@ void PKSelectObjectTool::OnDrag(PKToolEvent* event) {
 void PKSelectObjectTool::OnButtonUp(PKToolEvent* event) {
   PKPageEditView* v = GetView();
   const KxPoint window(event->windowX, event->windowY);
+  // A mouse drag's steps come with the stroke's ticks and a waiting release
+  // is taken before a tick that is due: the objects and guides being moved or
+  // turned go where the button went up, as a last step would take them.
+  if (m_dragging && !m_remove) OnDrag(event);
   // The rubber band goes before the views repaint: erased after them, its
   // inverted frame would be drawn again over the new picture.
   if (IsRubberBandDrawn()) DrawDragFeedback(0, 0, 1);

@@ -113,6 +113,10 @@ void PKSelectTool::OnDrag(PKToolEvent* event) {
 
 void PKSelectTool::OnButtonUp(PKToolEvent* event) {
   if (moving) {
+    // A mouse drag's steps come with the stroke's ticks and a waiting release
+    // is taken before a tick that is due: the pointer's last move may have had
+    // no step yet, and the selection goes where the button went up.
+    if (event) PKSelectTool::OnDrag(event);
     std::unique_ptr<PKDoItemMoveSelectArea> item = std::move(moveItem);
     PKPageDocument* page = GetPage();
     if (item) {

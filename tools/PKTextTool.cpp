@@ -229,6 +229,10 @@ void PKTextTool::OnButtonUp(PKToolEvent* event) {
   PKPageDocument* page = GetPage();
   PKLayerArray* list = v ? v->GetLayerArray() : nullptr;
   if (m_picked && v && page && list) {
+    // A mouse drag's steps come with the stroke's ticks and a waiting release
+    // is taken before a tick that is due: the picked layer goes where the
+    // button went up, as a last step would take it.
+    if (event) OnDrag(event);
     int foldersLeft = 0;
     if (m_picked->GetTypeCode() == kLayerTextGroup) foldersLeft = SetHoldingFoldersEditing(list, m_picked, 0);
     if (m_invalidateAll || m_relayout || foldersLeft)

@@ -29,6 +29,11 @@ void PKZoomTool::OnButtonDown(PKToolEvent* event) {
 }
 
 void PKZoomTool::OnButtonUp(PKToolEvent* event) {
+  // A mouse drag's steps come with the stroke's ticks and a waiting release
+  // is taken before a tick that is due: the pointer's last move may have had
+  // no step yet, and the release is where the pointer ended: a drag whose
+  // steps stayed near the press is a frame all the same when let go far off.
+  if (event) OnDrag(event);
   const KxPoint start = startPoint;
   const int dragged = dragging;
   const int zoomIn = IsZoomIn();

@@ -182,7 +182,7 @@ TEST_F(PrintControlTest, FreeSizeCornersKeepTheirLimits) {
   ASSERT_EQ(control->OnPointerDown(KxPoint(sheet.right, sheet.bottom), 0), 1);
   ASSERT_EQ(control->OnPointerDrag(KxPoint(sheet.left + 40, sheet.top + 40), nullptr), 1);
   EXPECT_EQ(control->GetSide(0).sheets[0].Rect(), KxRect(sheet.left, sheet.top, sheet.left + 100, sheet.top + 141));
-  EXPECT_EQ(control->OnPointerUp(KxPoint(0, 0), 0), 1);
+  EXPECT_EQ(control->OnPointerUp(KxPoint(sheet.left + 40, sheet.top + 40), 0), 1);
 
   // A page-area corner dragged past the opposite one stops 100 pixels from it.
   // In free size the page area is the stored one.
@@ -222,11 +222,27 @@ TEST_F(PrintControlTest, PointerOnlyWithTheLayoutShownAndSpaceUp) {
   ASSERT_EQ(control->OnPointerDown(onEdge, 0), 1);
   ASSERT_EQ(control->OnPointerDrag(KxPoint(onEdge.x + 30, onEdge.y - 20), nullptr), 1);
   EXPECT_EQ(control->GetSide(0).sheets[0].Rect(), KxRect(sheet.left + 30, sheet.top - 20, sheet.right + 30, sheet.bottom - 20));
-  EXPECT_EQ(control->OnPointerUp(onEdge, 0), 1);
+  EXPECT_EQ(control->OnPointerUp(KxPoint(onEdge.x + 30, onEdge.y - 20), 0), 1);
   EXPECT_NEAR(s.LeftPaper[0].CenterX, ((sheet.left + sheet.right) / 2.0 + 30) * 25.4 / 600, 1e-9);
   // Fit to paper takes no pointer.
   s.OutputSize = 1;
   EXPECT_EQ(control->OnPointerDown(onEdge, 0), 0);
+}
+
+// A waiting release is taken before the stroke's next tick, so the pointer's
+// last move may come with the release alone: the sheet moved by its edge ends
+// where the button went up, and the settings keep that place.
+TEST_F(PrintControlTest, TheReleasePointIsTheDragsLastStep) {
+  control->Attach(&s, doc.get());
+  const KxRect sheet = control->GetSide(0).sheets[0].Rect();
+  const KxPoint onEdge(sheet.left, (sheet.top + sheet.bottom) / 2);
+  Window& w = Show();
+  w.view.printLayoutShown = 1;
+  ASSERT_EQ(control->OnPointerDown(onEdge, 0), 1);
+  ASSERT_EQ(control->OnPointerDrag(KxPoint(onEdge.x + 10, onEdge.y - 5), nullptr), 1);
+  EXPECT_EQ(control->OnPointerUp(KxPoint(onEdge.x + 30, onEdge.y - 20), 0), 1);
+  EXPECT_EQ(control->GetSide(0).sheets[0].Rect(), KxRect(sheet.left + 30, sheet.top - 20, sheet.right + 30, sheet.bottom - 20));
+  EXPECT_NEAR(s.LeftPaper[0].CenterX, ((sheet.left + sheet.right) / 2.0 + 30) * 25.4 / 600, 1e-9);
 }
 
 // A page edit view with a 32-bit display buffer of the page's size.

@@ -74,9 +74,16 @@ class TextFrameControlTest : public PageTest {
     for (int k = 0; k < 3; ++k) t.point[k] = KxPointD((p[k].x - f.left) * 16.0, (p[k].y - f.top) * 16.0);
     c->AddTail(t);
   }
-  int Press(int x, int y) { return c->OnButtonDown(x, y, &view); }
-  int Drag(int x, int y) { return c->OnDrag(x, y, &view); }
-  int Release() { return c->OnButtonUp(0, 0, &view); }
+  int Press(int x, int y) {
+    pointer = KxPoint(x, y);
+    return c->OnButtonDown(x, y, &view);
+  }
+  int Drag(int x, int y) {
+    pointer = KxPoint(x, y);
+    return c->OnDrag(x, y, &view);
+  }
+  // Released where the pointer last was.
+  int Release() { return c->OnButtonUp(pointer.x, pointer.y, &view); }
   int Hover(int x, int y) {
     int cursor = 0;
     return c->OnHover(x, y, &cursor, &view) == 1 ? cursor : 0;
@@ -85,6 +92,7 @@ class TextFrameControlTest : public PageTest {
   ZoomView view;
   std::unique_ptr<PKPageWindowBase> window;
   PKTextFrameControl* c = nullptr;
+  KxPoint pointer;
 };
 
 TEST_F(TextFrameControlTest, HitBoxIsFiveWindowPixelsEachWayAndNeverEmptyOrUnbounded) {
@@ -204,6 +212,32 @@ TEST_F(TextFrameControlTest, PressAndReleaseWithoutMovingChangesNothingButAnswer
   EXPECT_EQ(services.calls.back().flag, 0) << "not moved: views not invalidated";
   EXPECT_EQ(c->GetChanged(), 1);
   EXPECT_EQ(Release(), 0) << "nothing pressed any more";
+}
+
+// A waiting release is taken before the stroke's next tick, so the pointer's
+// last move may come with the release alone: a handle, the frame and a tail
+// point each end where the button went up.
+TEST_F(TextFrameControlTest, TheReleasePointIsTheDragsLastStep) {
+  AddTail(KxPoint(500, 300), KxPoint(600, 400), KxPoint(700, 500));
+  // The tail's tip: a step to (720, 540), let go at (760, 560).
+  ASSERT_EQ(Press(700, 500), 1);
+  Drag(720, 540);
+  EXPECT_EQ(c->OnButtonUp(760, 560, &view), 1);
+  EXPECT_EQ(TailPoint(0, 2).x, 760);
+  EXPECT_EQ(TailPoint(0, 2).y, 560);
+  // The bottom-right handle: a step to (600, 320), let go at (900, 500).
+  ASSERT_EQ(Press(500, 300), 1);
+  Drag(600, 320);
+  EXPECT_EQ(c->OnButtonUp(900, 500, &view), 1);
+  EXPECT_EQ(c->GetFrameRect(), KxRect(100, 100, 900, 500));
+  EXPECT_EQ(c->GetHandle(4).x, 900);
+  // The frame: a step of (10, 5), let go (30, 10) from the press.
+  ASSERT_EQ(Press(150, 120), 1);
+  ASSERT_EQ(c->GetFrame().drag, 1);
+  Drag(160, 125);
+  EXPECT_EQ(c->OnButtonUp(180, 130, &view), 1);
+  EXPECT_EQ(c->GetFrameRect(), KxRect(130, 110, 930, 510));
+  EXPECT_EQ(c->GetChanged(), 1);
 }
 
 TEST_F(TextFrameControlTest, FrameDragMovesTheTextUnlessShiftIsHeld) {

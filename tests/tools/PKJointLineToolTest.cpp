@@ -145,6 +145,29 @@ TEST_F(JointLineToolTest, NoDragOrAnEmptyRectangleJoinsNothing) {
   EXPECT_FALSE(tool.IsItemOpen());
 }
 
+// A waiting release is taken before the stroke's next tick: steps that stayed
+// within the drag threshold and a release far from the press are the frame
+// from the press to the release, and it joins.
+TEST_F(JointLineToolTest, TheReleasePointIsTheDragsLastStep) {
+  param.jointWidth = KxLength(0.2, KxLength::kUnitMillimeter);
+  pwtest::TestPageWindow& w = OpenBars(1);
+  const KxPoint a = w.view.PageToWindowPoint(90, 190), up = w.view.PageToWindowPoint(170, 230);
+  host.cursor = POINT{a.x, a.y};
+  w.view.OnLButtonDown(a.x, a.y, 0);
+  host.cursor = POINT{a.x + 1, a.y + 1};
+  PKPenPacket packet{};
+  packet.x = a.x + 1;
+  packet.y = a.y + 1;
+  packet.pressure = 1.0;
+  packet.device = 2;
+  w.view.OnPenPackets(&packet, 1);
+  host.cursor = POINT{up.x, up.y};
+  w.view.OnLButtonUp(up.x, up.y);
+  EXPECT_GT(InkedInGap(w), 0);
+  EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
+  EXPECT_FALSE(tool.IsItemOpen());
+}
+
 // On a vector layer the join is a new stroke; undo takes it away again.
 TEST_F(JointLineToolTest, VectorLayersGetAJoinStrokeThatUndoes) {
   PKServicesScope engine(pkServicesChanged(pkWireVectorEngine));

@@ -100,6 +100,37 @@ TEST_F(LinePushToolTest, ThePushBendsOrMovesTheGrabbedLineAsOneStep) {
   }
 }
 
+// A waiting release is taken before the stroke's next tick, so the pointer's
+// last move may come with the release alone: the line is pushed as far as a
+// drag whose last step came at the release pushes it.
+TEST_F(LinePushToolTest, TheReleasePointIsTheDragsLastStep) {
+  for (int mode : {0, 3}) {
+    SCOPED_TRACE(mode);
+    pwtest::TestPageWindow& reference = OpenLine();
+    record.pushMode = mode;
+    record.pushPower = 20;
+    Push(reference, KxPoint(300, 300), KxPoint(300, 340));
+    const std::vector<KxPoint> pushed = Points(reference);
+    windows.clear();
+
+    pwtest::TestPageWindow& w = OpenLine();
+    record.pushMode = mode;
+    record.pushPower = 20;
+    const KxPoint a = w.view.PageToWindowPoint(300, 300), step = w.view.PageToWindowPoint(300, 310),
+                  up = w.view.PageToWindowPoint(300, 340);
+    w.view.OnLButtonDown(a.x, a.y, 0);
+    host.cursor = POINT{step.x, step.y};
+    PKPenPacket packet{};
+    packet.x = step.x, packet.y = step.y, packet.pressure = 1.0, packet.device = 2;
+    w.view.OnPenPackets(&packet, 1);
+    host.cursor = POINT{up.x, up.y};
+    w.view.OnLButtonUp(up.x, up.y);
+    EXPECT_EQ(Points(w), pushed);
+    EXPECT_EQ(Undo(w)->GetUndoCount(), 1);
+    windows.clear();
+  }
+}
+
 // The view's stroke flag is set while grabbed lines follow the pointer and
 // cleared by the release; a press that grabs nothing leaves it clear.
 TEST_F(LinePushToolTest, TheStrokeFlagLastsWhileLinesArePushed) {

@@ -124,6 +124,48 @@ TEST_F(SelectObjectToolTest, PressOnARulerPicksItAndTheDragMovesItAsOneUndoStep)
   EXPECT_DOUBLE_EQ(rulers->GetObjectAt(0)->GetVertex(1).y, 9600);
 }
 
+// A waiting release is taken before the stroke's next tick, so the pointer's
+// last move may come with the release alone: the picked ruler and a dragged
+// guide end where the button went up, each as one undo step.
+TEST_F(SelectObjectToolTest, TheReleasePointIsTheDragsLastStep) {
+  auto dragReleasing = [&](KxPoint press, KxPoint step, KxPoint release) {
+    Press(press);
+    const KxPoint q = w->view.PageToWindowPoint(step.x, step.y);
+    host.cursor = POINT{q.x, q.y};
+    PKPenPacket packet{};
+    packet.x = q.x;
+    packet.y = q.y;
+    w->view.OnPenPackets(&packet, 1);
+    const KxPoint up = w->view.PageToWindowPoint(release.x, release.y);
+    host.cursor = POINT{up.x, up.y};
+    w->view.OnLButtonUp(up.x, up.y);
+  };
+  OpenRulers();
+  int before = UndoCount();
+  dragReleasing(KxPoint(800, 600), KxPoint(820, 610), KxPoint(850, 640));
+  EXPECT_DOUBLE_EQ(Ruler(0)->GetVertex(0).x, 9600 + 800);
+  EXPECT_DOUBLE_EQ(Ruler(0)->GetVertex(1).y, 9600 + 640);
+  ASSERT_EQ(UndoCount(), before + 1);
+  Undo();
+  EXPECT_DOUBLE_EQ(Ruler(0)->GetVertex(0).x, 9600);
+  // Dragged back to the press with no step there: nothing moved, nothing recorded.
+  before = UndoCount();
+  dragReleasing(KxPoint(800, 600), KxPoint(850, 640), KxPoint(800, 600));
+  EXPECT_DOUBLE_EQ(Ruler(0)->GetVertex(0).x, 9600);
+  EXPECT_DOUBLE_EQ(Ruler(0)->GetVertex(1).y, 9600);
+  EXPECT_EQ(UndoCount(), before);
+  windows.clear();
+
+  // The guide at 10 mm (page pixel 236) snapped to whole millimetres: the
+  // step alone moves it less than one.
+  OpenRulers();
+  param.guideSnapRuler = 1;
+  before = UndoCount();
+  dragReleasing(KxPoint(236, 300), KxPoint(246, 300), KxPoint(266, 300));
+  EXPECT_NEAR(GuideMm(), 11.0, 0.01);
+  EXPECT_EQ(UndoCount(), before + 1);
+}
+
 TEST_F(SelectObjectToolTest, TheDragHandsTheRulerLayerItsMoveWithThePointer) {
   PKServicesScope spy(pkServicesChanged([](PKServices& s) {
     s.makeRulerLayer = [](uint32_t type) -> PKLayer* {

@@ -181,6 +181,37 @@ TEST_F(SelectToolTest, PressOnTheSelectionMovesItAsOneUndoStep) {
   EXPECT_FALSE(area->IsPointSelected(before.right + 190, before.bottom + 190));
 }
 
+// A waiting release is taken before the stroke's next tick, so the pointer's
+// last move may come with the release alone: a moved selection goes where the
+// button went up, whichever selection tool holds it.
+TEST_F(SelectToolTest, TheReleasePointIsTheDragsLastStep) {
+  struct Case {
+    const char* name;
+    PKSelectTool* tool;
+  } cases[] = {{"rectangle", &rect}, {"ellipse", &ellipse}, {"lasso", &lasso}, {"wand", &wand}};
+  for (const Case& c : cases) {
+    pwtest::TestPageWindow& w = OpenPage();
+    Use(&rect);
+    Drag(w, Win(w, 100, 100), Win(w, 300, 200));
+    Use(c.tool);
+    const KxRect before = PageBounds(w);
+    ASSERT_TRUE(area->IsPointSelected(200, 150)) << c.name;
+    const KxPoint a = Win(w, 200, 150), step = Win(w, 240, 190), up = Win(w, 400, 350);
+    w.view.OnLButtonDown(a.x, a.y, 0);
+    ASSERT_EQ(c.tool->IsMovingSelection(), 1) << c.name;
+    DragTo(w, step);
+    host.cursor = POINT{up.x, up.y};
+    w.view.OnLButtonUp(up.x, up.y);
+    const KxRect after = PageBounds(w);
+    EXPECT_NEAR(after.left - before.left, 200, 2) << c.name;
+    EXPECT_NEAR(after.top - before.top, 200, 2) << c.name;
+    EXPECT_EQ(after.Width(), before.Width()) << c.name;
+    ASSERT_EQ(doc->Undo(), 1) << c.name;
+    EXPECT_EQ(PageBounds(w), before) << c.name;
+    windows.clear();
+  }
+}
+
 TEST_F(SelectToolTest, OutsideThePageRectangleClearsEllipseLeavesAlone) {
   pwtest::TestPageWindow& w = OpenPage();
   Drag(w, Win(w, 100, 100), Win(w, 300, 200));

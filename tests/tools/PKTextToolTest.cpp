@@ -209,6 +209,38 @@ TEST_F(TextToolTest, DraggingMovesTheTextAsOneHistoryEntryAndALockedTextStays) {
   EXPECT_TRUE(palettes.opened.empty());  // a locked text is not opened
 }
 
+// A waiting release is taken before the stroke's next tick, so the pointer's
+// last move may come with the release alone: the picked text ends where the
+// button went up.
+TEST_F(TextToolTest, TheReleasePointIsTheDragsLastStep) {
+  PKPageDocument* doc = NewPage();
+  PKTextLayer* text = MakeText(doc, KxPoint(200, 200));
+  doc->GetLayers().InsertLayer(text, 1, -1);
+  pwtest::TestPageWindow& w = Show(doc);
+  PKLayer* shown = InView(w, text->GetId());
+  const KxPoint before = shown->GetPosition();
+  const KxPoint in = Inside(text);
+  const KxPoint p = Window(w, in), step = Window(w, KxPoint(in.x + 30, in.y + 10)),
+                up = Window(w, KxPoint(in.x + 100, in.y + 50));
+  w.view.OnLButtonDown(p.x, p.y, 0);
+  host.cursor = POINT{step.x, step.y};
+  PKPenPacket packet{};
+  packet.x = step.x;
+  packet.y = step.y;
+  packet.pressure = 1.0;
+  w.view.OnPenPackets(&packet, 1);
+  host.cursor = POINT{up.x, up.y};
+  w.view.OnLButtonUp(up.x, up.y);
+  const PKPageInfo* info = doc->GetPageInfo();
+  const double scale = info->GetHighResolution() / info->GetBaseResolution();
+  EXPECT_NEAR(shown->GetPosition().x - before.x, 100 * scale, 2 * scale + 1);
+  EXPECT_NEAR(shown->GetPosition().y - before.y, 50 * scale, 2 * scale + 1);
+  EXPECT_EQ(CountTexts(w), 1);
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
+  doc->Undo();
+  EXPECT_EQ(shown->GetPosition(), before);
+}
+
 TEST_F(TextToolTest, ADoubleClickOpensTheTextAndClearsItsNewMark) {
   PKPageDocument* doc = NewPage();
   PKTextLayer* text = MakeText(doc, KxPoint(200, 200));

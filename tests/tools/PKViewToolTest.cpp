@@ -32,6 +32,14 @@ protected:
     DragTo(w, b);
     w.view.OnLButtonUp(b.x, b.y);
   }
+  // A press, one drag step and a release further on with no step there: the
+  // pointer's last move came with the release alone.
+  void DragReleasing(pwtest::TestPageWindow& w, KxPoint press, KxPoint step, KxPoint release) {
+    w.view.OnLButtonDown(press.x, press.y, 0);
+    DragTo(w, step);
+    host.cursor = POINT{release.x, release.y};
+    w.view.OnLButtonUp(release.x, release.y);
+  }
 
   PKViewParam param{2};
   PKHandTool hand;
@@ -162,6 +170,39 @@ TEST_F(ViewToolTest, RotateFollowsThePointerAndSnapsWithShift) {
   host.keysDown[VK_SHIFT] = host.keysDown[VK_SPACE] = 0;
   w.view.OnLButtonDown(c.x, c.y, 1);
   EXPECT_EQ(w.view.GetRotationAngle(), 0);
+}
+
+// A waiting release is taken before the stroke's next tick: each view tool
+// ends as if the release point had been dragged to.
+TEST_F(ViewToolTest, TheReleasePointIsTheDragsLastStep) {
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  const KxPoint middle = w.view.GetViewCenter(1);
+  w.view.SetZoom(1.0, &middle, 1);
+  // The hand scrolls the page by the whole move (the window scrolls vertically only).
+  Use(&hand);
+  const KxPoint before = w.view.PageToWindowPoint(600, 800);
+  DragReleasing(w, KxPoint(200, 200), KxPoint(200, 190), KxPoint(200, 150));
+  EXPECT_EQ(w.view.PageToWindowPoint(600, 800).y - before.y, -50);
+
+  // The rotate tool turns by the whole sweep: right of the centre to below it.
+  Use(&rotate);
+  const KxPoint c = w.view.GetViewCenter(1);
+  DragReleasing(w, KxPoint(c.x + 100, c.y), KxPoint(c.x + 71, c.y + 71), KxPoint(c.x, c.y + 100));
+  EXPECT_EQ(w.view.GetRotationAngle(), 90);
+  w.view.SetRotation(1, 0, 0, 0);
+
+  // Steps that stayed near the press and a release far from it: the zoom
+  // frame, as the same drag with a step at the release makes, not a step.
+  zoom.SetParam(&param);
+  Use(&zoom);
+  zoom.OnToolButtonDoubleClick();
+  Drag(w, KxPoint(200, 200), KxPoint(260, 250));
+  const double framed = w.view.GetZoomScale();
+  zoom.OnToolButtonDoubleClick();
+  const double fit = w.view.GetZoomScale();
+  ASSERT_GT(framed, fit * 3);
+  DragReleasing(w, KxPoint(200, 200), KxPoint(202, 202), KxPoint(260, 250));
+  EXPECT_DOUBLE_EQ(w.view.GetZoomScale(), framed);
 }
 
 }  // namespace

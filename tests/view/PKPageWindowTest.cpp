@@ -1086,6 +1086,26 @@ TEST_F(PageWindowTest, TheFilterControlGrabsPlacesAndDragsItsHandles) {
   EXPECT_EQ(control->IsPlaced(5), 0);
 }
 
+// A waiting release is taken before the stroke's next tick, so the pointer's
+// last move may come with the release alone: the handle in hand ends where
+// the button went up; let go where the press was, it stays.
+TEST_F(PageWindowTest, TheFilterControlsReleasePointIsTheDragsLastStep) {
+  TestPageWindow& w = Open();
+  PKFilterControl* control = w.GetPageDocument()->GetFilterControl();
+  ASSERT_NE(control, nullptr);
+  control->SetPointCount(1);
+  control->SetHandlePoint(0, 400, 500);
+  const int far = int(50.0 / w.view.GetZoomScale()) + 2;
+  ASSERT_EQ(control->OnPointerDown(KxPoint(400, 500), 0), 1);
+  ASSERT_EQ(control->OnPointerDrag(KxPoint(400 + far, 500), nullptr), 1);
+  EXPECT_EQ(control->OnPointerUp(KxPoint(400 + 2 * far, 500 + far), 0), 1);
+  EXPECT_EQ(control->GetHandlePoint(0), KxPoint(400 + 2 * far, 500 + far));
+  EXPECT_EQ(control->GetDragState(0), 0);
+  ASSERT_EQ(control->OnPointerDown(KxPoint(400 + 2 * far, 500 + far), 0), 1);
+  EXPECT_EQ(control->OnPointerUp(KxPoint(400 + 2 * far, 500 + far), 0), 1);
+  EXPECT_EQ(control->GetHandlePoint(0), KxPoint(400 + 2 * far, 500 + far));
+}
+
 // On the screen: a grabbed handle is drawn blue at once and follows the
 // drag; the old place is cleared.
 TEST_F(PageWindowTest, ADraggedHandleIsDrawnWhereItIsAtEveryStep) {

@@ -108,6 +108,43 @@ TEST_F(RulerManipulatorTest, DraggingAnArrowMovesTheRulersAndTheHubAsOneUndoStep
   EXPECT_EQ(m->GetHub(), hub);
 }
 
+// A waiting release is taken before the stroke's next tick, so the pointer's
+// last move may come with the release alone: the rulers are moved or turned
+// as far as a drag with its last step at the release takes them.
+TEST_F(RulerManipulatorTest, TheReleasePointIsTheDragsLastStep) {
+  auto dragReleasing = [&](KxPoint from, KxPoint step, KxPoint to) {
+    w->OnLButtonDown(from.x, from.y, 0);
+    host.cursor = POINT{step.x, step.y};
+    PKPenPacket packet{};
+    packet.x = step.x;
+    packet.y = step.y;
+    packet.device = 2;
+    w->OnPenPackets(&packet, 1);
+    host.cursor = POINT{to.x, to.y};
+    w->OnLButtonUp(to.x, to.y);
+  };
+  for (int handle : {int(kRight), int(kRotate)}) {
+    SCOPED_TRACE(handle);
+    OpenWithRuler();
+    const KxPoint from = HandleInWindow(handle);
+    const KxPoint to(from.x + 40, from.y + 60);
+    Drag(from, to);
+    const KxPointD v0 = V(0), v1 = V(1);
+    ASSERT_FALSE(v1.x == 16000 && v1.y == 9600) << "the reference drag moved nothing";
+    windows.clear();
+
+    OpenWithRuler();
+    const int before = UndoCount();
+    dragReleasing(from, KxPoint(from.x + 10, from.y + 10), to);
+    EXPECT_NEAR(V(0).x, v0.x, 1.0);
+    EXPECT_NEAR(V(0).y, v0.y, 1.0);
+    EXPECT_NEAR(V(1).x, v1.x, 1.0);
+    EXPECT_NEAR(V(1).y, v1.y, 1.0);
+    EXPECT_EQ(UndoCount(), before + 1);
+    windows.clear();
+  }
+}
+
 TEST_F(RulerManipulatorTest, ClickingAnArrowMovesOneStepAndJitterIsNoDrag) {
   // 5 mm at 1200 dpi is 236 pixels (truncated), 1888 ruler units; Shift makes it 50 mm: 2362 pixels.
   struct Case {
