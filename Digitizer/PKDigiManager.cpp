@@ -271,11 +271,23 @@ void PKDigiManager::StrokeTick() {
   if (device == 2) return;
   if (device != 1) startSampling(m_hWnd);
   SetStrokeDevice(1);
+  SendWaitingSamples();
+}
+
+void PKDigiManager::SendWaitingSamples(const POINT* until) {
   Shared& s = shared();
+  if (!s.mutex) return;
+  PKPenPacket batch[kPenBatchSize];
+  memset(batch, 0, sizeof batch);
   int n;
   {
     std::lock_guard<std::mutex> g(*s.mutex);
     n = std::min(s.waiting, kPenBatchSize);
+    if (until) {
+      int last = n;
+      while (last > 0 && (s.samples[last - 1].x != until->x || s.samples[last - 1].y != until->y)) --last;
+      n = last;
+    }
     for (int i = 0; i < n; ++i) {
       PKPenPacket& p = batch[i];
       p.x = s.samples[i].x;
@@ -293,8 +305,16 @@ void PKDigiManager::StrokeTick() {
   if (n > 0) SendPackets(batch, n);
 }
 
-void PKDigiManager::StrokeEnd() {
+void PKDigiManager::StrokeEnd(int releaseX, int releaseY) {
   killStrokeTimer();
+  // What the thread sampled since the last tick up to the pointer's place at
+  // the release is the stroke's last stretch: it goes to the window before
+  // the release does (a release handled before the tick would otherwise cut
+  // it off). Samples after that place may come after the release itself.
+  if (m_nStrokeDevice == 1) {
+    const POINT release{releaseX, releaseY};
+    SendWaitingSamples(&release);
+  }
   stopSampling();
   PKDigitizer* w = GetDigitizer(kDigitizerWintab);
   if (m_nDigitizingMode && w) {
@@ -329,7 +349,7 @@ LRESULT CALLBACK PKDigiManager::WindowProc(HWND hwnd, UINT message, WPARAM wPara
         if (wParam == kStrokeTimer) m->StrokeTick();
         break;
       case WM_LBUTTONDOWN: m->StrokeStart(); break;
-      case WM_LBUTTONUP: m->StrokeEnd(); break;
+      case WM_LBUTTONUP: m->StrokeEnd(short(LOWORD(lParam)), short(HIWORD(lParam))); break;
       case PKWM_INKPACKET:
         m->SetStrokeDevice(3);
         SendMessageA(hwnd, PKWM_PENPACKETS, wParam, 1);

@@ -45,7 +45,11 @@ class PKDigiManager {
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void StrokeStart();
   void StrokeTick();
-  void StrokeEnd();
+  void StrokeEnd(int releaseX, int releaseY);
+  // The cursor samples waiting since the last tick, as packets of device 1:
+  // all of them, or with `until` up to the last one at that point (none when
+  // no sample is there).
+  void SendWaitingSamples(const POINT* until = nullptr);
   void SendPackets(PKPenPacket* packets, int count);
 
   HWND m_hWnd;

@@ -11,6 +11,7 @@
 #include "PKDigiManager.h"
 #include "PKTabletPCDigitizer.h"
 #include "PKWintabDigitizer.h"
+#include "PkWait.h"
 #include "wintab/PkPenStream.h"
 #include "wintab/PkWintabDriver.h"
 
@@ -214,6 +215,50 @@ TEST_F(Digitizer, WithoutTabletTheCursorIsSampled) {
   EXPECT_EQ(waiting, 0);
   EXPECT_EQ(PKDigiManager::WaitingSamples(), 0);
   EXPECT_EQ(manager.GetAttachWindow(), nullptr);
+}
+
+// A release handled before the next tick: what the thread sampled up to the
+// pointer's place at the release still reaches the window, before the
+// release; what it sampled after that place (the pointer moved on after the
+// release) does not, and neither does anything when that place has no sample.
+TEST_F(Digitizer, ASampledStrokeEndsWithItsSamplesUpToTheReleasePoint) {
+  manager.Open(1, 1);
+  ASSERT_EQ(manager.Attach(page), 1);
+  auto press = [&](int x, int y) {
+    g_packets.clear();
+    SetCursorPos(origin.x + x, origin.y + y);
+    SendMessageA(page, WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(x, y));
+    Tick();  // the first tick starts the sampling thread
+  };
+  auto sampled = [](int count) {
+    return pktest::WaitFor([count] { return PKDigiManager::WaitingSamples() >= count; }, 10000);
+  };
+
+  press(70, 80);
+  ASSERT_TRUE(sampled(2));
+  SendMessageA(page, WM_LBUTTONUP, 0, MAKELONG(70, 80));
+  ASSERT_GE(g_packets.size(), 2u) << "the samples waiting at the release were dropped";
+  for (const PKPenPacket& p : g_packets) {
+    EXPECT_EQ(p.x, 70);
+    EXPECT_EQ(p.y, 80);
+    EXPECT_EQ(p.device, 1);
+  }
+  EXPECT_EQ(manager.GetStrokeDevice(), 0);
+
+  press(30, 40);
+  ASSERT_TRUE(sampled(2));
+  const int atRelease = PKDigiManager::WaitingSamples();
+  SetCursorPos(origin.x + 10, origin.y + 10);
+  ASSERT_TRUE(sampled(atRelease + 2));
+  SendMessageA(page, WM_LBUTTONUP, 0, MAKELONG(30, 40));
+  ASSERT_GE(g_packets.size(), size_t(atRelease));
+  for (const PKPenPacket& p : g_packets) EXPECT_EQ(p.x, 30) << "a sample after the release's place was sent";
+
+  press(50, 60);
+  ASSERT_TRUE(sampled(2));
+  SendMessageA(page, WM_LBUTTONUP, 0, MAKELONG(90, 95));
+  EXPECT_TRUE(g_packets.empty()) << "samples away from the release point were sent at the release";
+  EXPECT_EQ(PKDigiManager::WaitingSamples(), 0);
 }
 
 TEST_F(Digitizer, DetachedWintabDigitizerIsNotReady) {
