@@ -209,14 +209,26 @@ TEST_F(FourPlaneRoad, CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNo
   const Window hint = driver->WaitShown("TOOLTIP", nullptr, 5000);
   ASSERT_NE(hint, 0u) << "no hint for the undo button";
   driver->WaitIdle();
-  const PkShot hinted = ShotAsSeen(view, 16, "hint");
-  int hx, hy, hw, hh, vx, vy, vw, vh;
-  driver->Geometry(hint, &hx, &hy, &hw, &hh);
-  driver->Geometry(view, &vx, &vy, &vw, &vh);
-  const KxRect tipInShot(hx - vx, hy - vy, hx - vx + hw, hy - vy + hh);
+  // The hint's window is mapped before it paints, and may be placed again
+  // once it knows its size: its place and picture are read until it shows.
   const COLORREF info = GetSysColor(COLOR_INFOBK);
   const uint32_t infoRgb = uint32_t(GetRValue(info)) << 16 | uint32_t(GetGValue(info)) << 8 | GetBValue(info);
-  EXPECT_GT(Find(hinted, tipInShot, infoRgb).n, hw * hh / 2) << "the hint is not painted (16-hint.png)";
+  PkShot hinted;
+  KxRect tipInShot;
+  int hintPainted = 0, hintArea = 0;
+  const bool painted = driver->WaitFor(
+      [&] {
+        int hx, hy, hw, hh, vx, vy, vw, vh;
+        driver->Geometry(hint, &hx, &hy, &hw, &hh);
+        driver->Geometry(view, &vx, &vy, &vw, &vh);
+        tipInShot = KxRect(hx - vx, hy - vy, hx - vx + hw, hy - vy + hh);
+        hinted = ShotAsSeen(view, 16, "hint");
+        hintPainted = Find(hinted, tipInShot, infoRgb).n;
+        hintArea = hw * hh;
+        return hintPainted > hintArea / 2;
+      },
+      pktest::kWaitMs);
+  EXPECT_TRUE(painted) << "the hint is not painted (16-hint.png): " << hintPainted << " of " << hintArea << " pixels";
   EXPECT_GT(hinted.Dark(tipInShot.left + 3, tipInShot.top + 3, tipInShot.right - 3, tipInShot.bottom - 3), 10)
       << "the hint shows no text (16-hint.png)";
   ClickViewUnits(view, 6 + 24, 293 + 6);  // OK
