@@ -11,10 +11,6 @@ namespace {
 
 class ConcentrationLinesRoad : public PkFilterRoadTest {
  protected:
-  std::string OptionTitle() {
-    const Window w = Palette("工具选项");
-    return w ? driver->Title(w) : std::string();
-  }
   // A rectangle of the main window selected with the rectangle selection
   // tool (M goes round the selection tools until it is chosen).
   void SelectRectangle(const KxRect& r) {

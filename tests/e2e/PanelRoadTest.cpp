@@ -111,10 +111,6 @@ protected:
   }
   Saved last;
 
-  std::string OptionTitle() {
-    const Window w = Palette("工具选项");
-    return w ? driver->Title(w) : std::string();
-  }
   // Picks the tool on the tool palette; true when the option palette names it.
   bool PickTool(int skip, const char* name) {
     // hand zoom rotate | selection | drawing | framecut rulercut ...

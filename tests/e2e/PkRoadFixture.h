@@ -117,6 +117,20 @@ protected:
       if (driver->Title(w).find(title) != std::string::npos) return w;
     return 0;
   }
+  // The tool option palette's title, which names the current tool.
+  std::string OptionTitle() {
+    const Window w = Palette("工具选项");
+    return w ? driver->Title(w) : std::string();
+  }
+  // A key pressed until the tool option palette's title names the tool (a
+  // key goes round its group of tools).
+  bool ChooseTool(const char* key, const char* title) {
+    for (int i = 0; i < 7; ++i) {
+      driver->Keys(key);
+      if (driver->WaitFor([&] { return OptionTitle().find(title) != std::string::npos; }, 1000)) return true;
+    }
+    return false;
+  }
 
   // The main window 1280 x 900 at the top left; the palettes packed top to
   // bottom in columns from x 1290 to the screen's right edge, then left to

@@ -52,22 +52,7 @@ bool GapInBlock(const std::string& path, int* first, int* end, std::string* why)
   return false;
 }
 
-class SelectionMoveRoad : public PkRoadTest {
- protected:
-  std::string OptionTitle() {
-    const Window w = Palette("工具选项");
-    return w ? driver->Title(w) : std::string();
-  }
-  // A key pressed until the tool option palette's title names the tool (a
-  // key goes round its group of tools).
-  bool ChooseTool(const char* key, const char* title) {
-    for (int i = 0; i < 7; ++i) {
-      driver->Keys(key);
-      if (driver->WaitFor([&] { return OptionTitle().find(title) != std::string::npos; }, 1000)) return true;
-    }
-    return false;
-  }
-};
+class SelectionMoveRoad : public PkRoadTest {};
 
 TEST_F(SelectionMoveRoad, TheSelectionEndsWhereTheButtonWentUp) {
   const std::string pageFile = docs + "/block/block.qpg";

@@ -12,19 +12,6 @@ namespace {
 
 class StrokeOverSelectionRoad : public PkRoadTest {
  protected:
-  std::string OptionTitle() {
-    const Window w = Palette("工具选项");
-    return w ? driver->Title(w) : std::string();
-  }
-  // A key pressed until the tool option palette's title names the tool (a
-  // key goes round its group of tools).
-  bool ChooseTool(const char* key, const char* title) {
-    for (int i = 0; i < 7; ++i) {
-      driver->Keys(key);
-      if (driver->WaitFor([&] { return OptionTitle().find(title) != std::string::npos; }, 1000)) return true;
-    }
-    return false;
-  }
   // The changed pixels of the selection's left edge (3 pixels wide, over the
   // part of it that stays in view when the page scrolls by a wheel step)
   // between two pictures.
