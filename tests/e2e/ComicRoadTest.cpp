@@ -403,7 +403,7 @@ class ComicRoad : public ComicRoadBase {
           whole = driver->Settled(main);
           return whole.At(corner.x, corner.y) == viewBackground && FindPage(whole, &inner, 20);
         },
-        10000))
+        pktest::kWaitMs))
         << "Ctrl+0 did not show the whole page";
     whole.SavePng(shots + "/" + (step < 10 ? "0" : "") + N(step) + "-" + name + ".png");
     shown = PageOutline(whole, inner);
@@ -417,7 +417,7 @@ class ComicRoad : public ComicRoadBase {
     const KxPoint corner(view.left + 4, view.top + 4);
     PointAtMain();
     driver->Keys("ctrl+alt+0");
-    EXPECT_TRUE(driver->WaitFor([&] { return driver->Settled(main).At(corner.x, corner.y) != background; }, 10000))
+    EXPECT_TRUE(driver->WaitFor([&] { return driver->Settled(main).At(corner.x, corner.y) != background; }, pktest::kWaitMs))
         << "Ctrl+Alt+0 did not show the page at 100 %";
     Shot(step, name);
     return view.CenterPoint();
@@ -455,7 +455,7 @@ class ComicRoad : public ComicRoadBase {
               differing += now.At(shown.left + x, shown.top + y) != was.At(at.left + x, at.top + y);
           return differing == 0;
         },
-        15000);
+        pktest::kWaitMs);
     now.SavePng(shots + "/" + N(step) + "-" + name + ".png");
     return differing;
   }
@@ -481,12 +481,12 @@ class ComicRoad : public ComicRoadBase {
   // first of the kind list (Alt+T; the arrows pass over its separators),
   // kept with OK; the layer palette shows one row more.
   void NewLayer(int down, int step, const char* name) {
-    const Window layers = driver->WaitShown("UTILITY", pkroad::kLayerTitle, 10000);
+    const Window layers = driver->WaitShown("UTILITY", pkroad::kLayerTitle, pktest::kWaitMs);
     ASSERT_NE(layers, 0u) << "no layer palette";
     const PkShot before = driver->Settled(layers);
     PointAtMain();
     driver->Keys("ctrl+shift+n");
-    const Window dialog = WaitDialog(10000);
+    const Window dialog = WaitDialog(pktest::kWaitMs);
     ASSERT_NE(dialog, 0u) << "Layer > New Layer (Ctrl+Shift+N) opened no dialog";
     PointAtCaption(dialog);
     std::string keys = "alt+t";
@@ -494,8 +494,8 @@ class ComicRoad : public ComicRoadBase {
     driver->Keys(keys);
     Shot(dialog, step, name);
     driver->Keys("Return");
-    ASSERT_TRUE(DialogsGone(10000)) << "the new layer dialog did not close on OK";
-    EXPECT_TRUE(driver->WaitFor([&] { return driver->Settled(layers).pixels != before.pixels; }, 10000))
+    ASSERT_TRUE(DialogsGone(pktest::kWaitMs)) << "the new layer dialog did not close on OK";
+    EXPECT_TRUE(driver->WaitFor([&] { return driver->Settled(layers).pixels != before.pixels; }, pktest::kWaitMs))
         << "the layer palette shows no new layer after the dialog's OK";
   }
   // Ctrl+S, then the saved page read until `fits` it; false after a while.
@@ -507,12 +507,12 @@ class ComicRoad : public ComicRoadBase {
           held = HeldPage::Of(page);
           return held.readable && fits(held);
         },
-        30000);
+        pktest::kWaitMs);
   }
   // The page closed (File > Close) and the story window back.
   void ClosePageToStory(int step) {
     ClosePage();
-    ASSERT_TRUE(driver->WaitFor([&] { return Thumbnails(driver->Settled(main)).size() >= 2; }, 20000))
+    ASSERT_TRUE(driver->WaitFor([&] { return Thumbnails(driver->Settled(main)).size() >= 2; }, pktest::kWaitMs))
         << "closing the page did not bring the story window back";
     Shot(step, "story-window");
   }
@@ -520,7 +520,7 @@ class ComicRoad : public ComicRoadBase {
   // double click on the story file starts it; the story window shown.
   void StartOnTheStory() {
     ASSERT_TRUE(StartProgram({TheRoad().story})) << "the program did not start on the story";
-    ASSERT_TRUE(driver->WaitFor([&] { return Thumbnails(driver->Settled(main)).size() == 2; }, 30000))
+    ASSERT_TRUE(driver->WaitFor([&] { return Thumbnails(driver->Settled(main)).size() == 2; }, pktest::kWaitMs))
         << "the story window does not show its two pages";
   }
   // Dark pixels new in `after` against `before` inside r.
@@ -626,13 +626,13 @@ class ComicRoad : public ComicRoadBase {
     const PkShot sketched = Shot(3, "sketch");
     const KxRect sketch(middle.x + 200, middle.y + 80, middle.x + 260, middle.y + 190);
     EXPECT_GT(NewInk(sketched, inked, sketch), 100) << "the sketch shows no ink (03-sketch.png)";
-    const Window layers = driver->WaitShown("UTILITY", pkroad::kLayerTitle, 10000);
+    const Window layers = driver->WaitShown("UTILITY", pkroad::kLayerTitle, pktest::kWaitMs);
     ASSERT_NE(layers, 0u);
     const int sketchRow = CurrentLayerRow(layers);
     ASSERT_GE(sketchRow, 0) << "the layer palette shows no current layer";
     ClickClient(layers, kSizable, pkroad::kLayerEyeX, sketchRow);
     Shot(layers, 3, "sketch-hidden-palette");
-    EXPECT_TRUE(driver->WaitFor([&] { return NewInk(driver->Settled(main), inked, sketch) == 0; }, 10000))
+    EXPECT_TRUE(driver->WaitFor([&] { return NewInk(driver->Settled(main), inked, sketch) == 0; }, pktest::kWaitMs))
         << "the sketch's eye in the layer palette did not hide it";
     Shot(3, "sketch-hidden");
 
@@ -702,7 +702,7 @@ class ComicRoad : public ComicRoadBase {
     std::vector<SavedBalloon> balloons;
     PointAtMain();
     driver->Keys("ctrl+s");
-    EXPECT_TRUE(driver->WaitFor([&] { return (balloons = SavedBalloons(road.pages[0])).size() == 1u; }, 20000))
+    EXPECT_TRUE(driver->WaitFor([&] { return (balloons = SavedBalloons(road.pages[0])).size() == 1u; }, pktest::kWaitMs))
         << "the saved page 1 holds " << balloons.size() << " balloons";
     if (balloons.size() == 1u) {
       EXPECT_EQ(balloons[0].text, "你好吗");
@@ -789,10 +789,10 @@ class ComicRoad : public ComicRoadBase {
     // the filter, whose centre handle (at the page's middle) is dragged into
     // the selection's middle.
     {
-      const Window layers = driver->WaitShown("UTILITY", pkroad::kLayerTitle, 10000);
+      const Window layers = driver->WaitShown("UTILITY", pkroad::kLayerTitle, pktest::kWaitMs);
       ASSERT_NE(layers, 0u);
       ClickClient(layers, kSizable, pkroad::kLayerNameX, pkroad::LayerRowMiddle(0));
-      EXPECT_TRUE(driver->WaitFor([&] { return CurrentLayerRow(layers) == pkroad::LayerRowMiddle(0); }, 5000))
+      EXPECT_TRUE(driver->WaitFor([&] { return CurrentLayerRow(layers) == pkroad::LayerRowMiddle(0); }, pktest::kWaitMs))
           << "a click on the layer palette's top row did not make it the current layer";
     }
     ASSERT_NO_FATAL_FAILURE(NewLayer(0, 30, "new-raster-layer"));
@@ -800,7 +800,7 @@ class ComicRoad : public ComicRoadBase {
     const PkShot selected = Shot(31, "selection");
     ChooseFilter("d", "c");
     const PkShot preview = ShotWhen(31, "concentration-preview", selected, false, 20000, 300);
-    const Window property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
+    const Window property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
     ASSERT_NE(property, 0u) << "the concentration lines show no page on the property palette";
     {
       const PkBox m = Box(main);
@@ -820,7 +820,7 @@ class ComicRoad : public ComicRoadBase {
     }
     PointAtMain();
     driver->Keys("Return");
-    EXPECT_TRUE(driver->WaitFor([&] { return Box(property).Height() < withPage; }, 20000))
+    EXPECT_TRUE(driver->WaitFor([&] { return Box(property).Height() < withPage; }, pktest::kWaitMs))
         << "the concentration lines' page did not close on OK";
     PointAtMain();
     driver->Keys("ctrl+d");
@@ -869,10 +869,10 @@ class ComicRoad : public ComicRoadBase {
     // and 用户 below it), then 默认 (its folder 对话框素材 below it), and
     // that folder chosen.
     driver->Xdotool("mousemove " + at(40, rowY) + " click --repeat 2 --delay 80 1");
-    driver->WaitFor([&] { return driver->Settled(palette).pixels != tree.pixels; }, 5000);
+    driver->WaitFor([&] { return driver->Settled(palette).pixels != tree.pixels; }, pktest::kWaitMs);
     const PkShot localOpen = Shot(palette, 43, "local-group");
     driver->Xdotool("mousemove " + at(60, rowY + kRow) + " click --repeat 2 --delay 80 1");
-    driver->WaitFor([&] { return driver->Settled(palette).pixels != localOpen.pixels; }, 5000);
+    driver->WaitFor([&] { return driver->Settled(palette).pixels != localOpen.pixels; }, pktest::kWaitMs);
     const PkShot factoryOpen = Shot(palette, 43, "factory-folder");
     driver->Xdotool("mousemove " + at(95, rowY + 2 * kRow) + " click 1");
     PkShot balloonsListed;
@@ -881,7 +881,7 @@ class ComicRoad : public ComicRoadBase {
           balloonsListed = driver->Settled(palette);
           return balloonsListed.pixels != factoryOpen.pixels;
         },
-        5000);
+        pktest::kWaitMs);
     Shot(palette, 43, "factory-balloons");
     // The list's first icon: the centre of what changed in its first cell.
     const int listLeft = o.x + pkroad::material::kTreeWidth + 12, listTop = o.y + pkroad::material::kToolBarHeight + 4;
@@ -902,7 +902,7 @@ class ComicRoad : public ComicRoadBase {
     Screen(44, "screen-page-2");
     PointAtMain();
     driver->Keys("F10");
-    driver->WaitFor([&] { return Palette(pkroad::material::kTitle) == 0; }, 5000);
+    driver->WaitFor([&] { return Palette(pkroad::material::kTitle) == 0; }, pktest::kWaitMs);
     EXPECT_TRUE(SavedFits(page2, [](const HeldPage& h) { return h.groups3d == 1 && h.balloons == 1; }))
         << "the saved page 2 holds " << held.balloons << " balloons:\n" << held.Describe();
     std::fprintf(stderr, "page 2:\n%s", held.Describe().c_str());
@@ -942,13 +942,13 @@ class ComicRoad : public ComicRoadBase {
     ASSERT_TRUE(StartProgram()) << "the program did not start again";
     driver->AltToMenuBar(main);
     driver->Keys("Down");
-    ASSERT_NE(driver->WaitShown("POPUP_MENU", nullptr, 5000), 0u) << "the File menu did not open";
+    ASSERT_NE(driver->WaitShown("POPUP_MENU", nullptr, pktest::kWaitMs), 0u) << "the File menu did not open";
     driver->Keys("f");
-    bool submenu = driver->WaitFor([&] { return driver->Shown("POPUP_MENU").size() >= 2; }, 5000);
+    bool submenu = driver->WaitFor([&] { return driver->Shown("POPUP_MENU").size() >= 2; }, pktest::kWaitMs);
     Screen(50, "recent-files");
     ASSERT_TRUE(submenu) << "File > 最近使用的文件 opened no list (50-recent-files.png)";
     driver->Keys("Return");
-    const bool storyShown = driver->WaitFor([&] { return Thumbnails(driver->Settled(main)).size() == 2; }, 30000);
+    const bool storyShown = driver->WaitFor([&] { return Thumbnails(driver->Settled(main)).size() == 2; }, pktest::kWaitMs);
     Shot(50, "opened-from-recent-files");
     EXPECT_TRUE(storyShown) << "the first recent file did not open the story's window (50-*.png)";
     if (!storyShown) {
@@ -1137,7 +1137,7 @@ class ComicRoad : public ComicRoadBase {
     ASSERT_NO_FATAL_FAILURE(StartOnTheStory());
     PointAtMain();
     driver->Keys("ctrl+p");
-    const Window dialog = WaitDialog(10000);
+    const Window dialog = WaitDialog(pktest::kWaitMs);
     ASSERT_NE(dialog, 0u) << "Ctrl+P opened no print dialog in the story window";
     Shot(dialog, 70, "print-dialog");
     PointAtCaption(dialog);
