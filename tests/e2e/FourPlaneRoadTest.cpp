@@ -203,31 +203,43 @@ TEST_F(FourPlaneRoad, CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNo
   const PkShot viewRedone = ShotAsSeen(view, 15, "view-redo");
   EXPECT_LT(viewRedone.Differing(turned, side.left, side.top, side.right, side.bottom), turnSide / 5)
       << "the view's redo did not turn the model again (15-view-redo.png)";
-  // The pointer resting on the undo button shows its hint, painted over the top pane.
+  // The pointer resting on the undo button shows its hint, painted over the
+  // top pane. The hint's window maps before it paints and goes again after a
+  // while: its place and picture are read until it shows painted, and should
+  // it go first (a slow machine), the pointer leaves the button and comes back.
   const POINT undoButton = ViewPoint(view, X(177 + 6), Y(1 + 6));
-  driver->Xdotool("mousemove " + N(undoButton.x + 2) + " " + N(undoButton.y + 1));
-  const Window hint = driver->WaitShown("TOOLTIP", nullptr, 5000);
-  ASSERT_NE(hint, 0u) << "no hint for the undo button";
-  driver->WaitIdle();
-  // The hint's window is mapped before it paints, and may be placed again
-  // once it knows its size: its place and picture are read until it shows.
   const COLORREF info = GetSysColor(COLOR_INFOBK);
   const uint32_t infoRgb = uint32_t(GetRValue(info)) << 16 | uint32_t(GetGValue(info)) << 8 | GetBValue(info);
   PkShot hinted;
   KxRect tipInShot;
   int hintPainted = 0, hintArea = 0;
-  const bool painted = driver->WaitFor(
-      [&] {
-        int hx, hy, hw, hh, vx, vy, vw, vh;
-        driver->Geometry(hint, &hx, &hy, &hw, &hh);
-        driver->Geometry(view, &vx, &vy, &vw, &vh);
-        tipInShot = KxRect(hx - vx, hy - vy, hx - vx + hw, hy - vy + hh);
-        hinted = ShotAsSeen(view, 16, "hint");
-        hintPainted = Find(hinted, tipInShot, infoRgb).n;
-        hintArea = hw * hh;
-        return hintPainted > hintArea / 2;
-      },
-      pktest::kWaitMs);
+  bool painted = false, hinting = false;
+  for (int attempt = 0; attempt < 5 && !painted; ++attempt) {
+    if (attempt > 0) {
+      PointAtMain();
+      driver->WaitIdle();
+    }
+    driver->Xdotool("mousemove " + N(undoButton.x + 2) + " " + N(undoButton.y + 1));
+    const Window hint = driver->WaitShown("TOOLTIP", nullptr, pktest::kWaitMs);
+    if (!hint) break;
+    hinting = true;
+    driver->WaitIdle();
+    driver->WaitFor(
+        [&] {
+          const std::vector<Window> tips = driver->Shown("TOOLTIP");
+          if (std::find(tips.begin(), tips.end(), hint) == tips.end()) return true;  // gone
+          int hx, hy, hw, hh, vx, vy, vw, vh;
+          driver->Geometry(hint, &hx, &hy, &hw, &hh);
+          driver->Geometry(view, &vx, &vy, &vw, &vh);
+          tipInShot = KxRect(hx - vx, hy - vy, hx - vx + hw, hy - vy + hh);
+          hinted = ShotAsSeen(view, 16, "hint");
+          hintPainted = Find(hinted, tipInShot, infoRgb).n;
+          hintArea = hw * hh;
+          return painted = hintPainted > hintArea / 2;
+        },
+        pktest::kWaitMs);
+  }
+  ASSERT_TRUE(hinting) << "no hint for the undo button";
   EXPECT_TRUE(painted) << "the hint is not painted (16-hint.png): " << hintPainted << " of " << hintArea << " pixels";
   EXPECT_GT(hinted.Dark(tipInShot.left + 3, tipInShot.top + 3, tipInShot.right - 3, tipInShot.bottom - 3), 10)
       << "the hint shows no text (16-hint.png)";

@@ -696,8 +696,7 @@ TEST_F(PanelRoad, AnExportShowsTheFrameBorders) {
   Shot(1, "two-frames");
   // ---- Export: the PNG file shows the frames' borders (dark columns down
   // the middle band of the picture).
-  const std::string png = shots + "/exported-frames.png";
-  std::filesystem::remove(png);
+  const std::string png = root + "/exported-frames.png";
   driver->AltToMenuBar(main);
   driver->Keys("Down");
   driver->Keys("e");
@@ -715,14 +714,16 @@ TEST_F(PanelRoad, AnExportShowsTheFrameBorders) {
   driver->Xdotool("type --delay 20 '" + png + "'");
   Shot(save, 2, "save-dialog");
   driver->Keys("Return");
-  ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(png); }, 60000)) << "no file written at " << png;
+  ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(png); }, pktest::kWaitMs))
+      << "no file written at " << png;
   {
-    const Window done = WaitDialog(60000, PkProgramDriver::kMainTitle);
+    const Window done = WaitDialog(pktest::kWaitMs, PkProgramDriver::kMainTitle);
     ASSERT_NE(done, 0u) << "no \"done\" alert after the export";
     PointAtCaption(done);
     driver->Keys("Return");
     ASSERT_TRUE(DialogsGone(10000));
   }
+  KeepBesidePictures(png);
   {
     // Columns dark through most of the band from 35 % to 65 % of the height:
     // the frames' vertical borders (left at the page's edge, right, and the

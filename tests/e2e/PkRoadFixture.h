@@ -117,6 +117,14 @@ protected:
       if (driver->Title(w).find(title) != std::string::npos) return w;
     return 0;
   }
+  // A file the program wrote (an export) copied beside the road's pictures
+  // for a person to look at. The test writes and reads its own in its private
+  // folder: runs side by side share the pictures' folder.
+  void KeepBesidePictures(const std::string& file) {
+    std::error_code ignored;
+    std::filesystem::copy_file(file, shots + "/" + std::filesystem::path(file).filename().string(),
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+  }
   // The tool option palette's title, which names the current tool.
   std::string OptionTitle() {
     const Window w = Palette("工具选项");

@@ -273,9 +273,9 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   // top left corner to the balloon's bottom right one (page pixels at 600
   // dpi; the PDF drawn by pdftoppm at 600 dpi).
   const int inkRight = std::max(400, int(larger.right)), inkBottom = std::max(300, int(larger.bottom));
-  const std::string png = shots + "/18-export.png";
-  std::filesystem::remove(png);
+  const std::string png = root + "/18-export.png";
   ASSERT_NO_FATAL_FAILURE(ExportPage(18, kPngType, png));
+  KeepBesidePictures(png);
   const std::vector<int> exported = InkBox(png);
   ASSERT_EQ(exported.size(), 6u) << "the exported PNG cannot be read";
   EXPECT_EQ(exported[4], kPageWidth);
@@ -338,11 +338,11 @@ TEST_F(TextRoad, ABalloonsTextExportedAtHalfScaleIsHalfItsFullSize) {
   EXPECT_EQ(balloons[0].text, "你好吗\r\n漫画\r\n再见了");
 
   // ---- Exported at 100 % and at 50 %.
-  const std::string full = shots + "/07-export-100.png", half = shots + "/08-export-50.png";
-  std::filesystem::remove(full);
-  std::filesystem::remove(half);
+  const std::string full = root + "/07-export-100.png", half = root + "/08-export-50.png";
   ASSERT_NO_FATAL_FAILURE(ExportPage(7, kPngType, full));
   ASSERT_NO_FATAL_FAILURE(ExportPage(8, kPngType, half, "50"));
+  KeepBesidePictures(full);
+  KeepBesidePictures(half);
   KillProgram();
   const std::vector<int> fullBox = InkBox(full), halfBox = InkBox(half);
   ASSERT_EQ(fullBox.size(), 6u) << "the 100 % PNG cannot be read";
@@ -507,9 +507,9 @@ TEST_F(TextRoad, AnOvalRulerBalloonTakesATailDraggedOutOfItsFrame) {
                           larger.corners.top + int(larger.tailPoints[5] * 600 / 25.4));
   EXPECT_LT(tipOnPage.x, larger.corners.left) << "the tail's point is not left of the frame";
   EXPECT_GT(tipOnPage.y, larger.corners.bottom) << "the tail's point is not below the frame";
-  const std::string png = shots + "/23-export.png";
-  std::filesystem::remove(png);
+  const std::string png = root + "/23-export.png";
   ASSERT_NO_FATAL_FAILURE(ExportPage(23, kPngType, png));
+  KeepBesidePictures(png);
   const std::vector<int> exported = InkBox(png);
   ASSERT_EQ(exported.size(), 6u) << "the exported PNG cannot be read";
   EXPECT_LT(exported[0], larger.corners.left - 20) << "no tail left of the frame in the export (23-export.png)";
