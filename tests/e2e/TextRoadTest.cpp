@@ -286,8 +286,9 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   EXPECT_NEAR(exported[3], inkBottom, 3) << "the balloon is not in the exported picture (18-export.png)";
   ASSERT_NO_FATAL_FAILURE(Print(19, pdf));
   KillProgram();
-  ASSERT_EQ(pktest::RunTool("pdftoppm -r 600 -gray -singlefile '" + pdf + "' '" + shots + "/19-printed'"), 0);
-  const std::vector<int> printed = InkBox(shots + "/19-printed.pgm");
+  ASSERT_EQ(pktest::RunTool("pdftoppm -r 600 -gray -singlefile '" + pdf + "' '" + root + "/19-printed'"), 0);
+  KeepBesidePictures(root + "/19-printed.pgm");
+  const std::vector<int> printed = InkBox(root + "/19-printed.pgm");
   ASSERT_EQ(printed.size(), 6u) << "the printed page cannot be drawn";
   EXPECT_NEAR(printed[2] - printed[0], inkRight - 100, 3) << "the balloon is not on the printed page (19-printed.pgm)";
   EXPECT_NEAR(printed[3] - printed[1], inkBottom - 100, 3) << "the balloon is not on the printed page (19-printed.pgm)";
@@ -366,8 +367,9 @@ TEST_F(TextRoad, ABalloonsTextExportedAtHalfScaleIsHalfItsFullSize) {
   std::string why;
   const pkroad::Picture rendered = pkroad::RenderSavedPage(page, 50, &why);
   ASSERT_GT(rendered.width, 0) << why;
-  const std::string judged = shots + "/09-rendered-50.ppm";
+  const std::string judged = root + "/09-rendered-50.ppm";
   ASSERT_TRUE(rendered.SavePpm(judged));
+  KeepBesidePictures(judged);
   EXPECT_EQ(rendered.width, halfBox[4]);
   EXPECT_EQ(rendered.height, halfBox[5]);
   const std::vector<int> c = LettersBox(judged);
@@ -520,8 +522,9 @@ TEST_F(TextRoad, AnOvalRulerBalloonTakesATailDraggedOutOfItsFrame) {
   EXPECT_NEAR(exported[1], larger.corners.top, 6) << "the frame is not in the export (23-export.png)";
   ASSERT_NO_FATAL_FAILURE(Print(24, pdf));
   KillProgram();
-  ASSERT_EQ(pktest::RunTool("pdftoppm -r 600 -gray -singlefile '" + pdf + "' '" + shots + "/24-printed'"), 0);
-  const std::vector<int> printed = InkBox(shots + "/24-printed.pgm");
+  ASSERT_EQ(pktest::RunTool("pdftoppm -r 600 -gray -singlefile '" + pdf + "' '" + root + "/24-printed'"), 0);
+  KeepBesidePictures(root + "/24-printed.pgm");
+  const std::vector<int> printed = InkBox(root + "/24-printed.pgm");
   ASSERT_EQ(printed.size(), 6u) << "the printed page cannot be drawn";
   EXPECT_NEAR(printed[2] - printed[0], exported[2] - exported[0], 3) << "the print differs (24-printed.pgm)";
   EXPECT_NEAR(printed[3] - printed[1], exported[3] - exported[1], 3) << "the print differs (24-printed.pgm)";
