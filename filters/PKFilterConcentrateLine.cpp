@@ -10,6 +10,7 @@
 #include "KxException.h"
 #include "KxLength.h"
 #include "KxPreferenceFile.h"
+#include "KxPreferenceKeys.h"
 #include "KxString.h"
 #include "KxVOffscreen.h"
 #include "PKBitmap.h"
@@ -131,16 +132,8 @@ std::vector<_CONCENTRATELINE_DATA>& ConcentrateLineSets() {
 
 namespace {
 
-struct IntKey {
-  const char* label;
-  int32_t _CONCENTRATELINE_DATA::*field;
-};
-struct DoubleKey {
-  const char* label;
-  double _CONCENTRATELINE_DATA::*field;
-};
 using D = _CONCENTRATELINE_DATA;
-const IntKey kIntKeys[] = {
+const KxPreferenceKey<D, int32_t> kIntKeys[] = {
     {"CLFilterLengthCheck", &D::LengthCheck}, {"CLFilterWidthCheck", &D::WidthCheck},
     {"CLFilterAngleCheck", &D::AngleCheck},   {"CLFilterLagCheck", &D::LagCheck},
     {"CLFilterCurveCheck", &D::CurveCheck},   {"CLFilterCenterLengthCheck", &D::CenterLengthCheck},
@@ -148,7 +141,7 @@ const IntKey kIntKeys[] = {
     {"CLFilterColor", &D::Color},             {"CLFilterInLineRate", &D::InLineRate},
     {"CLFilterOutLineRate", &D::OutLineRate},
 };
-const DoubleKey kDoubleKeys[] = {
+const KxPreferenceKey<D, double> kDoubleKeys[] = {
     {"CLFilterLineLength", &D::LineLength},   {"CLFilterDisturbLength", &D::DisturbLength},
     {"CLFilterLineWidth", &D::LineWidth},     {"CLFilterDisturbLineWidth", &D::DisturbLineWidth},
     {"CLFilterAngle", &D::Angle},             {"CLFilterDisturbAngle", &D::DisturbAngle},
@@ -163,14 +156,8 @@ int ReadConcentrateLinePreferences(KxPreferenceFile& file, _CONCENTRATELINE_DATA
   _CONCENTRATELINE_DATA r;
   SetConcentrateLineDefaults(r);
   try {
-    for (const IntKey& k : kIntKeys) {
-      int v = 0;
-      if (file.GetPreferenceFile(k.label, v)) r.*k.field = v;
-    }
-    for (const DoubleKey& k : kDoubleKeys) {
-      double v = 0;
-      if (file.GetPreferenceFile(k.label, v)) r.*k.field = v;
-    }
+    KxReadPreferenceKeys(file, r, kIntKeys);
+    KxReadPreferenceKeys(file, r, kDoubleKeys);
     long cx = 0, cy = 0;
     if (file.GetPreferenceFile("CLFilterCenterX", cx)) r.CenterX = int32_t(cx);
     if (file.GetPreferenceFile("CLFilterCenterY", cy)) r.CenterY = int32_t(cy);
@@ -206,8 +193,8 @@ int ReadConcentrateLinePreferences(KxPreferenceFile& file, _CONCENTRATELINE_DATA
 }
 
 void WriteConcentrateLinePreferences(KxPreferenceFile& file, const _CONCENTRATELINE_DATA& r) {
-  for (const IntKey& k : kIntKeys) file.SetPreferenceFile(k.label, int(r.*k.field));
-  for (const DoubleKey& k : kDoubleKeys) file.SetPreferenceFile(k.label, r.*k.field);
+  KxWritePreferenceKeys(file, r, kIntKeys);
+  KxWritePreferenceKeys(file, r, kDoubleKeys);
   file.SetPreferenceFile("CLFilterCenterX", long(r.CenterX));
   file.SetPreferenceFile("CLFilterCenterY", long(r.CenterY));
   file.SetPreferenceFile("CLFilterRandomBase", static_cast<unsigned int>(r.RandomBase));

@@ -7,6 +7,7 @@
 
 #include "KxAlert.h"
 #include "KxPreferenceFile.h"
+#include "KxPreferenceKeys.h"
 #include "KxString.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
@@ -56,11 +57,9 @@ KxString Text(uint32_t id) {
   return text;
 }
 
-struct Key {
-  const char* name;
-  int PKToneViewSettings::*field;
-};
-constexpr Key kKeys[] = {{"ToneViewShowTree", &PKToneViewSettings::showTree},
+// Every key must be there for the settings to be read (any missing one
+// gives the defaults), so the reading loop is this record's own.
+constexpr KxPreferenceKey<PKToneViewSettings, int> kKeys[] = {{"ToneViewShowTree", &PKToneViewSettings::showTree},
                          {"ToneViewShowPreview", &PKToneViewSettings::showPreview},
                          {"ToneViewShowFavorite", &PKToneViewSettings::showFavourites},
                          {"ToneViewShowRecord", &PKToneViewSettings::showHistory},
@@ -110,7 +109,7 @@ std::vector<KxFilePath> RowPaths(const PKWToneLinkedListCtrl& list) {
 int PKToneViewSettings::Read(KxPreferenceFile& file) {
   PKToneViewSettings read;
   bool whole = true;
-  for (const Key& key : kKeys) whole = whole && file.GetPreferenceFile(key.name, read.*key.field);
+  for (const auto& key : kKeys) whole = whole && file.GetPreferenceFile(key.key, read.*key.field);
   whole = whole && ReadPaths(file, "ToneViewLinkedFileCount", "ToneViewLinkedFile%d", read.favourites);
   whole = whole && ReadPaths(file, "ToneViewRecordFileCount", "ToneViewRecordFile%d", read.history);
   *this = whole ? read : PKToneViewSettings();
@@ -118,7 +117,7 @@ int PKToneViewSettings::Read(KxPreferenceFile& file) {
 }
 
 void PKToneViewSettings::Write(KxPreferenceFile& file) const {
-  for (const Key& key : kKeys) file.SetPreferenceFile(key.name, this->*key.field);
+  KxWritePreferenceKeys(file, *this, kKeys);
   WritePaths(file, "ToneViewLinkedFileCount", "ToneViewLinkedFile%d", favourites);
   WritePaths(file, "ToneViewRecordFileCount", "ToneViewRecordFile%d", history);
 }
