@@ -359,4 +359,40 @@ TEST_F(StaleTemporaries, LiveTemporariesOfRunningSavesAreKept) {
   for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }
 
+// Opening a file cleans its folder: a reader opening the file again and again
+// while it is saved (another copy of the program, a viewer) never takes a
+// live temporary for a crashed save's, not even in the moment it is made.
+TEST_F(StaleTemporaries, SavesBesideAReaderThatCleansTheFolderAllSucceed) {
+  const std::string path = Path("doc");
+  Doc first;
+  ASSERT_EQ(SaveError(first, path).GetErrorCode(), 0);
+  std::atomic<bool> done{false};
+  std::atomic<int> reads{0};
+  std::thread reader([&] {
+    while (!done) {
+      Doc d;
+      KxFilePath p(path.c_str());
+      try {
+        d.OnOpenDocument(p);
+      } catch (...) {
+      }
+      ++reads;
+    }
+  });
+  int failed = 0, saves = 0;
+  std::string firstFailure;
+  for (; saves < 3000 && failed < 5; ++saves) {
+    Doc doc;
+    doc.payload = saves;
+    const KxException e = SaveError(doc, path);
+    if (e.GetErrorCode() == 0) continue;
+    if (!failed++) firstFailure = "code " + std::to_string(e.GetErrorCode());
+  }
+  done = true;
+  reader.join();
+  EXPECT_EQ(failed, 0) << failed << " of " << saves << " saves failed beside " << reads.load()
+                       << " reads, the first with " << firstFailure;
+  EXPECT_GT(reads.load(), 0);
+}
+
 }  // namespace

@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +178,41 @@ TEST_F(Registry, SavesRemoveTheTemporariesOfSavesCutShort) {
   close(live);
   ASSERT_EQ(RegSetValueExA(key, "Two", 0, REG_DWORD, (const BYTE*)&one, 4), ERROR_SUCCESS);
   EXPECT_EQ(FolderNames(folder), (std::set<std::string>{"registry", "registry.bak", "registry.other", "registry.LnK123"}));
+  RegCloseKey(key);
+}
+
+// Another copy of the program cleans the folder while this one saves its
+// settings: it removes each temporary it can lock, as its own saves do, and
+// never gets one of this copy's saves, not even in the moment it is made.
+TEST_F(Registry, SavesBesideAnotherCopysCleaningAllSucceed) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Both", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const std::string folder = config.Path() + "/pkmax";
+  std::atomic<bool> done{false};
+  std::atomic<int> removed{0};
+  std::thread cleaner([&] {
+    while (!done) {
+      DIR* dir = opendir(folder.c_str());
+      if (!dir) continue;
+      while (dirent* e = readdir(dir)) {
+        if (std::strncmp(e->d_name, "registry.", 9) != 0) continue;
+        const std::string path = folder + "/" + e->d_name;
+        const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && unlink(path.c_str()) == 0) ++removed;
+        close(fd);
+      }
+      closedir(dir);
+    }
+  });
+  int failed = 0;
+  for (DWORD i = 0; i < 2000; ++i)
+    failed += RegSetValueExA(key, "Count", 0, REG_DWORD, (const BYTE*)&i, 4) != ERROR_SUCCESS;
+  done = true;
+  cleaner.join();
+  EXPECT_EQ(failed, 0) << failed << " of 2000 saves failed beside the cleaning (" << removed.load()
+                       << " temporaries removed)";
   RegCloseKey(key);
 }
 

@@ -146,13 +146,34 @@ LONG Save(const Store& store) {
   if (slash != std::string::npos && slash > 0) mkdir(folder.substr(0, slash).c_str(), 0700);
   mkdir(folder.c_str(), 0700);
   RemoveStaleTemporaries(folder);
-  std::string temp = folder + "/registry.XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return ERROR_ACCESS_DENIED;
+  const std::string temp = folder + "/registry.XXXXXX";
+  std::vector<char> name;
+  int fd = -1;
   // Held until the temporary is renamed or removed: see RemoveStaleTemporaries.
-  bool ok = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  // Another process's cleaning may take the new file before it is locked and
+  // remove it; once locked, the name still naming it means it stays ours.
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    name.assign(temp.begin(), temp.end());
+    name.push_back('\0');
+    fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return ERROR_ACCESS_DENIED;
+    int locked;
+    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    struct stat mine, named;
+    if (locked != 0) {
+      unlink(name.data());
+      close(fd);
+      return ERROR_WRITE_FAULT;
+    }
+    if (fstat(fd, &mine) != 0 || lstat(name.data(), &named) != 0 || mine.st_ino != named.st_ino ||
+        mine.st_dev != named.st_dev) {
+      close(fd);
+      fd = -1;
+    }
+  }
+  if (fd < 0) return ERROR_WRITE_FAULT;
+  bool ok = true;
   for (size_t done = 0; ok && done < text.size();) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n <= 0) ok = false;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,13 +109,8 @@ bool isTempName(const char* name) {
 // save left: the kernel drops the lock when its holder dies.
 class LiveTemps {
  public:
-  void Hold(const std::string& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      close(fd);
-      return;
-    }
+  // Takes over fd, the open and locked temporary at path.
+  void Keep(const std::string& path, int fd) {
     std::lock_guard<std::mutex> g(m_lock);
     auto [it, fresh] = m_held.emplace(path, fd);
     if (!fresh) {
@@ -223,15 +219,54 @@ KxFilePath kxResolveSaveTarget(const KxFilePath& path) {
 }
 
 void kxMakeTempFile(KxFilePath& temp, const KxFilePath& target, const char* prefix) {
-  temp = target;
-  SetLastError(0);
-  if (!target.IsEmpty() && temp.MakeTempPath(prefix, 1)) {
-    liveTemps().Hold(nativePath(temp));
+  temp.Empty();
+  const std::string to = nativePath(target);
+  if (to.empty()) throwFor(kErrorCannotMake, to);
+  const std::string folder = folderOf(to);
+  if (qzFileFault(kQzOpCreate, folder.c_str())) throwErrno(errno, to);
+  // The savers' prefixes are plain letters; the name is the prefix, four
+  // hexadecimal digits and ".TMP".
+  std::string pre = prefix ? std::string(prefix).substr(0, 3) : std::string();
+  uint16_t start = 0;
+  if (getrandom(&start, sizeof start, 0) != sizeof start) start = static_cast<uint16_t>(getpid());
+  for (unsigned i = 0; i < 0x10000; ++i) {
+    const unsigned n = (start + i) & 0xFFFFu;
+    if (n == 0) continue;
+    char name[16];
+    std::snprintf(name, sizeof name, "%s%04X.TMP", pre.c_str(), n);
+    const std::string path = folder + "/" + name;
+    const std::string shown = pkPathFromKernel(path.c_str());
+    if (shown.size() >= MAX_PATH) throwFor(ERROR_FILENAME_EXCED_RANGE, to);
+    int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      throwErrno(errno, to);
+    }
+    // Until it is locked, a cleaner (this process's or another's, opening a
+    // file of this folder) takes the new file for a crashed save's and may
+    // remove it. Once the lock is held no cleaner removes it, so the name
+    // still naming this file means it is ours for good; otherwise the next
+    // name is tried.
+    int locked;
+    while ((locked = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    struct stat mine, named;
+    if (fstat(fd, &mine) != 0 || lstat(path.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
+        mine.st_dev != named.st_dev) {
+      close(fd);
+      continue;
+    }
+    // A file system without locks keeps the temporary unguarded, as before
+    // locks were used: the save goes on.
+    if (locked != 0) {
+      close(fd);
+    } else {
+      liveTemps().Keep(path, fd);
+    }
+    temp = KxFilePath(shown.c_str());
     return;
   }
-  temp.Empty();
-  int code = static_cast<int>(GetLastError());
-  throwFor(code ? code : kErrorCannotMake, nativePath(target));
+  throwFor(ERROR_FILE_EXISTS, to);
 }
 
 void kxCheckReplaceable(const KxFilePath& target) {
