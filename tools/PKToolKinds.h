@@ -13,7 +13,7 @@ class KxString;
 
 namespace PKTOOL {
 
-// Tool kinds the tool code names directly, a family a line.
+// Tool kinds, a family a line.
 enum : int32_t {
   kToolKindNone = 0, kToolKindHand = 1, kToolKindZoom = 2, kToolKindRotate = 3,
   kToolKindSelectRect = 4, kToolKindSelectEllipse = 5, kToolKindSelectPolyline = 6, kToolKindSelectLasso = 7,
@@ -25,6 +25,9 @@ enum : int32_t {
   kToolKindLineVolume = 21, kToolKindLinePush = 22, kToolKindLineSmooth = 23, kToolKindJointLine = 30,
   kToolKindLayerMove = 24, kToolKindFill = 25, kToolKindGradation = 26, kToolKindFrameCut = 27, kToolKindRulerCut = 28,
   kToolKindText = 29, kToolKindColorPick = 36, kToolKindImageSmooth = 40, kToolKindDust = 44, kToolKindSpeed = 45,
+  kToolKindCrop = 32, kToolKindImageSwap = 33, kToolKindToneDivide = 34, kToolKindGrayDivide = 35,
+  kToolKindTextGroupDivide = 38, kToolKindDistribution = 39, kToolKindCloseAreaFill = 41,
+  kToolKindReferenceDraw = 42, kToolKindBuriedFill = 43,
   kToolKindTransform = 46, kToolKind3DRX = 56,
   kToolKindColorMain = 47, kToolKindColorSub = 48, kToolKindColorTrans = 49, kToolKindColorTone = 50,
 };
@@ -36,6 +39,13 @@ enum : int32_t {
   kOptionKindFrameCut = 9, kOptionKindRulerCut = 10, kOptionKindJointLine = 11, kOptionKindSelectObject = 12,
   kOptionKindLayerMove = 13, kOptionKindGradation = 14, kOptionKindImageSmooth = 21, kOptionKindDust = 25,
   kOptionKindFill = 26, kOptionKindColorPick = 27, kOptionKindText = 28, kOptionKindSpeed = 29,
+};
+
+// The option panels of the tool option palette, named from the panel list.
+enum OptionPanel : int32_t {
+#define PK_OPTION_PANEL(id, name, text) kOptionPanel##name = id,
+#include "PKOptionPanelList.def"
+#undef PK_OPTION_PANEL
 };
 
 // Flags of the icon and display-name look-ups.

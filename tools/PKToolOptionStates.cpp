@@ -14,7 +14,10 @@ namespace PKTOOL {
 namespace {
 
 // The kinds that keep a list, in the order of their slots.
-constexpr int kStoredKinds[] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 26, 27};
+constexpr int kStoredKinds[] = {kToolKindShapeLine, kToolKindShapePolyline, kToolKindShapeCurve, kToolKindShapeRect,
+                                kToolKindShapeEllipse, kToolKindShapePolygon, kToolKindPen, kToolKindPencil,
+                                kToolKindMagic, kToolKindEraser, kToolKindAirbrush, kToolKindCustombrush,
+                                kToolKindGradation, kToolKindFrameCut};
 constexpr int kStoredKindCount = int(sizeof kStoredKinds / sizeof kStoredKinds[0]);
 
 int StoredSlot(int kind) {
@@ -25,54 +28,71 @@ int StoredSlot(int kind) {
 
 std::vector<int> DefaultPanels(int kind) {
   switch (kind) {
-    case 9: case 10: case 11: return {35, 36, 33, 26, 37};
-    case 12: case 13: case 14: return {35, 36, 33, 26, 38};
-    case 15: case 16: case 17: return {24, 25, 33, 26, 28};
-    case 18: return {24, 25, 26, 28};
-    case 19: return {24, 27, 33, 28};
-    case 20: return {24, 32, 34, 29, 30, 31};
-    case 26: return {1, 9, 46};
-    case 27: return {39, 40, 26, 41, 42};
+    case kToolKindShapeLine: case kToolKindShapePolyline: case kToolKindShapeCurve:
+      return {kOptionPanelShapeSetting, kOptionPanelShapeGeneral, kOptionPanelBrushColor, kOptionPanelBrushShape,
+              kOptionPanelShapeLine};
+    case kToolKindShapeRect: case kToolKindShapeEllipse: case kToolKindShapePolygon:
+      return {kOptionPanelShapeSetting, kOptionPanelShapeGeneral, kOptionPanelBrushColor, kOptionPanelBrushShape,
+              kOptionPanelShapeFace};
+    case kToolKindPen: case kToolKindPencil: case kToolKindMagic:
+      return {kOptionPanelBrushSetting, kOptionPanelBrushGeneral, kOptionPanelBrushColor, kOptionPanelBrushShape,
+              kOptionPanelBrushStylus};
+    case kToolKindEraser:
+      return {kOptionPanelBrushSetting, kOptionPanelBrushGeneral, kOptionPanelBrushShape, kOptionPanelBrushStylus};
+    case kToolKindAirbrush:
+      return {kOptionPanelBrushSetting, kOptionPanelBrushAirbrush, kOptionPanelBrushColor, kOptionPanelBrushStylus};
+    case kToolKindCustombrush:
+      return {kOptionPanelBrushSetting, kOptionPanelCustombrushGeneral, kOptionPanelCustombrushColor,
+              kOptionPanelCustombrushShape, kOptionPanelCustombrushStroke, kOptionPanelCustombrushAirbrush};
+    case kToolKindGradation: return {kOptionPanelVariantSetting, kOptionPanelGradation, kOptionPanelTone};
+    case kToolKindFrameCut:
+      return {kOptionPanelFrameCutSetting, kOptionPanelFrameCutGeneral, kOptionPanelBrushShape,
+              kOptionPanelFrameCutShape, kOptionPanelFrameCut};
     default: return {};
   }
 }
 
 std::vector<int> FixedPanels(int kind) {
   switch (kind) {
-    case 1: case 2: case 3: return {2};
-    case 4: case 5: return {3, 4};
-    case 6: case 7: return {3};
-    case 8: return {3, 21};
-    case 9: case 10: case 11: case 12: case 13: case 14: return {35, 36, 33};
-    case 15: case 16: case 17: return {24, 25, 33};
-    case 18: return {24, 25};
-    case 19: return {24, 27, 33};
-    case 20: return {24, 32, 34};
-    case 21: return {1, 43};
-    case 22: return {1, 45};
-    case 23: return {1, 44};
-    case 24: return {8};
-    case 25: return {21, 33};
-    case 26: return {1, 9};
-    case 27: return {39, 40};
-    case 28: return {5};
-    case 29: return {23};
-    case 30: return {6};
-    case 31: return {7};
-    case 32: return {10};
-    case 33: return {11};
-    case 34: return {12};
-    case 35: return {13};
-    case 36: return {22};
-    case 38: return {14};
-    case 39: return {15};
-    case 40: return {1, 16};
-    case 41: return {17};
-    case 42: return {18};
-    case 43: return {19};
-    case 44: return {1, 20};
-    case 45: return {1, 47};
-    default: return {0};
+    case kToolKindHand: case kToolKindZoom: case kToolKindRotate: return {kOptionPanelViewGeneral};
+    case kToolKindSelectRect: case kToolKindSelectEllipse:
+      return {kOptionPanelSelectSetting, kOptionPanelSelectGeneral};
+    case kToolKindSelectPolyline: case kToolKindSelectLasso: return {kOptionPanelSelectSetting};
+    case kToolKindSelectMagicwand: return {kOptionPanelSelectSetting, kOptionPanelFill};
+    case kToolKindShapeLine: case kToolKindShapePolyline: case kToolKindShapeCurve: case kToolKindShapeRect:
+    case kToolKindShapeEllipse: case kToolKindShapePolygon:
+      return {kOptionPanelShapeSetting, kOptionPanelShapeGeneral, kOptionPanelBrushColor};
+    case kToolKindPen: case kToolKindPencil: case kToolKindMagic:
+      return {kOptionPanelBrushSetting, kOptionPanelBrushGeneral, kOptionPanelBrushColor};
+    case kToolKindEraser: return {kOptionPanelBrushSetting, kOptionPanelBrushGeneral};
+    case kToolKindAirbrush: return {kOptionPanelBrushSetting, kOptionPanelBrushAirbrush, kOptionPanelBrushColor};
+    case kToolKindCustombrush:
+      return {kOptionPanelBrushSetting, kOptionPanelCustombrushGeneral, kOptionPanelCustombrushColor};
+    case kToolKindLineVolume: return {kOptionPanelVariantSetting, kOptionPanelVectorLineVolume};
+    case kToolKindLinePush: return {kOptionPanelVariantSetting, kOptionPanelVectorPush};
+    case kToolKindLineSmooth: return {kOptionPanelVariantSetting, kOptionPanelVectorSmooth};
+    case kToolKindLayerMove: return {kOptionPanelLayerMove};
+    case kToolKindFill: return {kOptionPanelFill, kOptionPanelBrushColor};
+    case kToolKindGradation: return {kOptionPanelVariantSetting, kOptionPanelGradation};
+    case kToolKindFrameCut: return {kOptionPanelFrameCutSetting, kOptionPanelFrameCutGeneral};
+    case kToolKindRulerCut: return {kOptionPanelRulerCut};
+    case kToolKindText: return {kOptionPanelText};
+    case kToolKindJointLine: return {kOptionPanelJointLine};
+    case kToolKindSelectObject: return {kOptionPanelSelectObject};
+    case kToolKindCrop: return {kOptionPanelCrop};
+    case kToolKindImageSwap: return {kOptionPanelImageSwap};
+    case kToolKindToneDivide: return {kOptionPanelToneDivide};
+    case kToolKindGrayDivide: return {kOptionPanelGrayDivide};
+    case kToolKindColorPick: return {kOptionPanelColorPick};
+    case kToolKindTextGroupDivide: return {kOptionPanelTextGroupDivide};
+    case kToolKindDistribution: return {kOptionPanelDistribution};
+    case kToolKindImageSmooth: return {kOptionPanelVariantSetting, kOptionPanelImageSmooth};
+    case kToolKindCloseAreaFill: return {kOptionPanelCloseAreaFill};
+    case kToolKindReferenceDraw: return {kOptionPanelReferenceDraw};
+    case kToolKindBuriedFill: return {kOptionPanelBuriedFill};
+    case kToolKindDust: return {kOptionPanelVariantSetting, kOptionPanelDust};
+    case kToolKindSpeed: return {kOptionPanelVariantSetting, kOptionPanelSpeed};
+    default: return {kOptionPanelNothing};
   }
 }
 
@@ -139,8 +159,10 @@ void BuildOptionPanelList(ToolOptionStateList& out, int kind, int useStored, int
       return;
     }
   for (int panel : FixedPanels(kind)) AddToolOptionState(out, panel, 0);
-  if (kind == kToolKindCustombrush && custombrushStyle == 2) AddToolOptionState(out, 30, 0);
-  if (kind == kToolKindCustombrush && custombrushStyle == 3) AddToolOptionState(out, 31, 0);
+  if (kind == kToolKindCustombrush && custombrushStyle == 2)
+    AddToolOptionState(out, kOptionPanelCustombrushStroke, 0);
+  if (kind == kToolKindCustombrush && custombrushStyle == 3)
+    AddToolOptionState(out, kOptionPanelCustombrushAirbrush, 0);
 }
 
 int ReadToolOptionStates(const KxFilePath& path, int kind, KxString* currentSetting) {

@@ -45,12 +45,18 @@ namespace PKTOOL {
 
 namespace {
 
-// A view kind's caption and the maker of its view (null: no view class), by
-// kind. Captions: general 5201, brush shape 5202, airbrush 5203, tone 5205,
-// stroke 5206, opacity 5207, figure 5208, panel preview 5209 and the
-// gradation tool 5046. Kinds 35 and 39 are the setting rows of the shapes
-// (with their shape buttons and the create-ruler toggle) and of the panel cuts.
+// The palette's strings that caption the views.
+enum : uint32_t {
+  kNoCaption = 0, kCaptionGradation = 5046, kCaptionGeneral = 5201, kCaptionBrushShape = 5202,
+  kCaptionAirbrush = 5203, kCaptionTone = 5205, kCaptionStroke = 5206, kCaptionOpacity = 5207,
+  kCaptionFigure = 5208, kCaptionPanelPreview = 5209,
+};
+
+// An option panel with a view class: its caption and the maker of its view.
+// The setting rows of the shapes and of the panel cuts hold their shape
+// buttons (and the shapes' create-ruler toggle).
 struct ViewKindRow {
+  int32_t panel;
   uint32_t caption;
   std::unique_ptr<PKWToolOptionView> (*make)(int kind);
 };
@@ -64,66 +70,66 @@ std::unique_ptr<PKWToolOptionView> MakeOfKind(int kind) {
   return std::make_unique<View>(kind);
 }
 
-constexpr ViewKindRow kViewKinds[PKOptionViewFactory::kKindCount] = {
-    {0, Make<PKWNothingOptionView>},  // 0
-    {0, MakeOfKind<PKWVariantSettingOptionView>},
-    {0, Make<PKWViewGeneralOptionView>},
-    {0, Make<PKWSelectSettingOptionView>},
-    {0, Make<PKWSelectGeneralOptionView>},
-    {0, Make<PKWRulerCutOptionView>},  // 5
-    {0, Make<PKWJointLineOptionView>},
-    {0, Make<PKWSelectObjectOptionView>},
-    {0, Make<PKWLayerMoveOptionView>},
-    {5046, Make<PKWGradationOptionView>},
-    {0, nullptr},  // 10
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},  // 15
-    {0, Make<PKWImageSmoothOptionView>},
-    {0, nullptr},
-    {0, nullptr},
-    {0, nullptr},
-    {0, Make<PKWDustToolOptionView>},  // 20
-    {0, Make<PKWFillOptionView>},
-    {0, Make<PKWColorPickOptionView>},
-    {0, Make<PKWTextOptionView>},
-    {0, Make<PKWBrushSettingOptionView>},
-    {5201, Make<PKWBrushGeneralOptionView>},  // 25
-    {5202, Make<PKWBrushShapeOptionView>},
-    {5203, Make<PKWBrushAirbrushOptionView>},
-    {0, Make<PKWBrushStylusOptionView>},
-    {5202, Make<PKWCustombrushShapeOptionView>},
-    {5206, Make<PKWCustombrushStrokeOptionView>},  // 30
-    {5203, Make<PKWCustombrushAirbrushOptionView>},
-    {5201, Make<PKWCustombrushGeneralOptionView>},
-    {5207, Make<PKWBrushColorOptionView>},
-    {5207, Make<PKWCustombrushColorOptionView>},
-    {0, Make<PKWShapeSettingOptionView>},  // 35
-    {5201, Make<PKWShapeGeneralOptionView>},
-    {5208, Make<PKWShapeLineOptionView>},
-    {5208, Make<PKWShapeFaceOptionView>},
-    {0, Make<PKWFrameCutSettingOptionView>},
-    {5201, Make<PKWFrameCutGeneralOptionView>},  // 40
-    {5208, Make<PKWFrameCutShapeOptionView>},
-    {5209, Make<PKWFrameCutOptionView>},
-    {0, Make<PKWVectorLineVolumeOptionView>},
-    {0, Make<PKWVectorSmoothOptionView>},
-    {0, Make<PKWVectorPushOptionView>},  // 45
-    {5205, Make<PKWToneOptionView>},
-    {0, Make<PKWSpeedToolOptionView>},
+// Panels not listed have no view.
+constexpr ViewKindRow kViewKinds[] = {
+    {kOptionPanelNothing, kNoCaption, Make<PKWNothingOptionView>},
+    {kOptionPanelVariantSetting, kNoCaption, MakeOfKind<PKWVariantSettingOptionView>},
+    {kOptionPanelViewGeneral, kNoCaption, Make<PKWViewGeneralOptionView>},
+    {kOptionPanelSelectSetting, kNoCaption, Make<PKWSelectSettingOptionView>},
+    {kOptionPanelSelectGeneral, kNoCaption, Make<PKWSelectGeneralOptionView>},
+    {kOptionPanelRulerCut, kNoCaption, Make<PKWRulerCutOptionView>},
+    {kOptionPanelJointLine, kNoCaption, Make<PKWJointLineOptionView>},
+    {kOptionPanelSelectObject, kNoCaption, Make<PKWSelectObjectOptionView>},
+    {kOptionPanelLayerMove, kNoCaption, Make<PKWLayerMoveOptionView>},
+    {kOptionPanelGradation, kCaptionGradation, Make<PKWGradationOptionView>},
+    {kOptionPanelImageSmooth, kNoCaption, Make<PKWImageSmoothOptionView>},
+    {kOptionPanelDust, kNoCaption, Make<PKWDustToolOptionView>},
+    {kOptionPanelFill, kNoCaption, Make<PKWFillOptionView>},
+    {kOptionPanelColorPick, kNoCaption, Make<PKWColorPickOptionView>},
+    {kOptionPanelText, kNoCaption, Make<PKWTextOptionView>},
+    {kOptionPanelBrushSetting, kNoCaption, Make<PKWBrushSettingOptionView>},
+    {kOptionPanelBrushGeneral, kCaptionGeneral, Make<PKWBrushGeneralOptionView>},
+    {kOptionPanelBrushShape, kCaptionBrushShape, Make<PKWBrushShapeOptionView>},
+    {kOptionPanelBrushAirbrush, kCaptionAirbrush, Make<PKWBrushAirbrushOptionView>},
+    {kOptionPanelBrushStylus, kNoCaption, Make<PKWBrushStylusOptionView>},
+    {kOptionPanelCustombrushShape, kCaptionBrushShape, Make<PKWCustombrushShapeOptionView>},
+    {kOptionPanelCustombrushStroke, kCaptionStroke, Make<PKWCustombrushStrokeOptionView>},
+    {kOptionPanelCustombrushAirbrush, kCaptionAirbrush, Make<PKWCustombrushAirbrushOptionView>},
+    {kOptionPanelCustombrushGeneral, kCaptionGeneral, Make<PKWCustombrushGeneralOptionView>},
+    {kOptionPanelBrushColor, kCaptionOpacity, Make<PKWBrushColorOptionView>},
+    {kOptionPanelCustombrushColor, kCaptionOpacity, Make<PKWCustombrushColorOptionView>},
+    {kOptionPanelShapeSetting, kNoCaption, Make<PKWShapeSettingOptionView>},
+    {kOptionPanelShapeGeneral, kCaptionGeneral, Make<PKWShapeGeneralOptionView>},
+    {kOptionPanelShapeLine, kCaptionFigure, Make<PKWShapeLineOptionView>},
+    {kOptionPanelShapeFace, kCaptionFigure, Make<PKWShapeFaceOptionView>},
+    {kOptionPanelFrameCutSetting, kNoCaption, Make<PKWFrameCutSettingOptionView>},
+    {kOptionPanelFrameCutGeneral, kCaptionGeneral, Make<PKWFrameCutGeneralOptionView>},
+    {kOptionPanelFrameCutShape, kCaptionFigure, Make<PKWFrameCutShapeOptionView>},
+    {kOptionPanelFrameCut, kCaptionPanelPreview, Make<PKWFrameCutOptionView>},
+    {kOptionPanelVectorLineVolume, kNoCaption, Make<PKWVectorLineVolumeOptionView>},
+    {kOptionPanelVectorSmooth, kNoCaption, Make<PKWVectorSmoothOptionView>},
+    {kOptionPanelVectorPush, kNoCaption, Make<PKWVectorPushOptionView>},
+    {kOptionPanelTone, kCaptionTone, Make<PKWToneOptionView>},
+    {kOptionPanelSpeed, kNoCaption, Make<PKWSpeedToolOptionView>},
 };
+
+const ViewKindRow* FindView(int kind) {
+  for (const ViewKindRow& row : kViewKinds)
+    if (row.panel == kind) return &row;
+  return nullptr;
+}
 
 }  // namespace
 
 uint32_t PKOptionViewFactory::CaptionStringId(int kind) {
-  return kind >= 0 && kind < kKindCount ? kViewKinds[kind].caption : 0;
+  const ViewKindRow* row = FindView(kind);
+  return row ? row->caption : kNoCaption;
 }
 
 PKWToolOptionView* PKOptionViewFactory::CreateOptionView(int kind, HWND palette) {
-  if (kind < 0 || kind >= kKindCount || !kViewKinds[kind].make) return nullptr;
-  std::unique_ptr<PKWToolOptionView> view = kViewKinds[kind].make(kind);
+  const ViewKindRow* row = FindView(kind);
+  if (!row) return nullptr;
+  std::unique_ptr<PKWToolOptionView> view = row->make(kind);
   if (!view->CreateView(palette)) return nullptr;
   KxString caption;
   if (const uint32_t id = CaptionStringId(kind)) LoadPalettesString(caption, id);

@@ -14,7 +14,6 @@ class PKWToolOptionView;
 
 class PKOptionViewFactory {
 public:
-  enum { kKindCount = 48 };
   // The string resource of the kind's caption, 0 for none.
   static uint32_t CaptionStringId(int kind);
   // A new view of the kind with its window made as a child of the palette and

@@ -21,7 +21,7 @@ void SetNumber(KxLength& length, double value) { length.Set(value, KxLength::kUn
 }  // namespace
 
 PKWBrushAirbrushOptionView::PKWBrushAirbrushOptionView()
-    : PKWToolOptionView(27, kTemplate) {}
+    : PKWToolOptionView(kOptionPanelBrushAirbrush, kTemplate) {}
 
 PKWBrushAirbrushOptionView::~PKWBrushAirbrushOptionView() {
   DestroyOwnWindows({m_preview.get()});

@@ -22,7 +22,7 @@ constexpr uint32_t kFinishedTwoTone = 0x10000, kGreyDensity = 0x20000;
 }  // namespace
 
 PKWBrushColorOptionView::PKWBrushColorOptionView()
-    : PKWToolOptionView(33, kTemplate) {}
+    : PKWToolOptionView(kOptionPanelBrushColor, kTemplate) {}
 
 void PKWBrushColorOptionView::BindControls() {
   RegisterControl(&m_opacity.edit, kOpacityEdit);

@@ -42,7 +42,7 @@ RECT ClientRectOf(HWND dialog, int id) {
 }  // namespace
 
 PKWBrushGeneralOptionView::PKWBrushGeneralOptionView()
-    : PKWToolOptionView(25, kTemplate),
+    : PKWToolOptionView(kOptionPanelBrushGeneral, kTemplate),
       m_erase{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
               KxWFlatButton(KxWFlatButton::kCheck)} {}
 

@@ -17,7 +17,8 @@
 
 namespace PKTOOL {
 
-PKWBrushSettingOptionView::PKWBrushSettingOptionView() : PKWVariantSettingOptionView(24, kBrushTemplate) {}
+PKWBrushSettingOptionView::PKWBrushSettingOptionView()
+    : PKWVariantSettingOptionView(kOptionPanelBrushSetting, kBrushTemplate) {}
 
 void PKWBrushSettingOptionView::BindControls() {
   RegisterControl(&m_kindButton, kKindButton);

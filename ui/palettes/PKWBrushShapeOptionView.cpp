@@ -35,7 +35,7 @@ constexpr int kPreviewSide = 50, kHeadButtonHeight = 17;
 }  // namespace
 
 PKWBrushShapeOptionView::PKWBrushShapeOptionView()
-    : PKWToolOptionView(26, kTemplate),
+    : PKWToolOptionView(kOptionPanelBrushShape, kTemplate),
       m_controlButton(KxWFlatButton::kFramed | KxWFlatButton::kCaptionRight),
       m_headType(KxWFlatButton::kFramed) {}
 

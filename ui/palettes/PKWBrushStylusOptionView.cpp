@@ -15,7 +15,7 @@
 
 namespace PKTOOL {
 
-PKWBrushStylusOptionView::PKWBrushStylusOptionView() : PKWToolOptionView(28, kTemplate) {}
+PKWBrushStylusOptionView::PKWBrushStylusOptionView() : PKWToolOptionView(kOptionPanelBrushStylus, kTemplate) {}
 
 PKWBrushStylusOptionView::~PKWBrushStylusOptionView() {
   DestroyOwnWindows({m_graph.get()});

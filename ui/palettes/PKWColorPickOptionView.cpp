@@ -14,7 +14,7 @@ constexpr double kMaxRound = 5.0, kMinRound = 0.0, kFallbackRound = 0.0;
 
 }  // namespace
 
-PKWColorPickOptionView::PKWColorPickOptionView() : PKWToolOptionView(22, kTemplate) {}
+PKWColorPickOptionView::PKWColorPickOptionView() : PKWToolOptionView(kOptionPanelColorPick, kTemplate) {}
 
 PKColorPickParam* PKWColorPickOptionView::Param() const { return ToolParam<PKColorPickParam>(); }
 

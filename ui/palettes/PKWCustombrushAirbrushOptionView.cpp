@@ -17,7 +17,8 @@ constexpr PKCustombrushRow kDensityRow{1, 16, 4, 0, nullptr};
 
 }  // namespace
 
-PKWCustombrushAirbrushOptionView::PKWCustombrushAirbrushOptionView() : PKWToolOptionView(31, kTemplate) {}
+PKWCustombrushAirbrushOptionView::PKWCustombrushAirbrushOptionView()
+    : PKWToolOptionView(kOptionPanelCustombrushAirbrush, kTemplate) {}
 
 KxWEdit& PKWCustombrushAirbrushOptionView::Edit(int id) {
   switch (id) {

@@ -22,7 +22,8 @@ constexpr PKCustombrushRow kOpacityRow{1, 100, 100, 0, "%"};
 
 }  // namespace
 
-PKWCustombrushColorOptionView::PKWCustombrushColorOptionView() : PKWToolOptionView(34, kTemplate) {}
+PKWCustombrushColorOptionView::PKWCustombrushColorOptionView()
+    : PKWToolOptionView(kOptionPanelCustombrushColor, kTemplate) {}
 
 void PKWCustombrushColorOptionView::BindControls() {
   RegisterControls({{&m_opacity.edit, kOpacity}, {&m_opacity.popup, kOpacityPopup}, {&m_patternButton, kPatternButton},

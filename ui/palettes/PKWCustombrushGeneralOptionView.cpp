@@ -17,7 +17,8 @@ constexpr PKCustombrushRow kSizeRow{0.1, 100.0, 3.0, 1, "mm"};
 
 }  // namespace
 
-PKWCustombrushGeneralOptionView::PKWCustombrushGeneralOptionView() : PKWToolOptionView(32, kTemplate) {}
+PKWCustombrushGeneralOptionView::PKWCustombrushGeneralOptionView()
+    : PKWToolOptionView(kOptionPanelCustombrushGeneral, kTemplate) {}
 
 PKWCustombrushGeneralOptionView::~PKWCustombrushGeneralOptionView() {
   DestroyOwnWindows({m_preview.get()});

@@ -34,7 +34,8 @@ void EnableIds(HWND view, std::initializer_list<int> ids, bool enable) {
 
 }  // namespace
 
-PKWCustombrushShapeOptionView::PKWCustombrushShapeOptionView() : PKWToolOptionView(29, kTemplate) {}
+PKWCustombrushShapeOptionView::PKWCustombrushShapeOptionView()
+    : PKWToolOptionView(kOptionPanelCustombrushShape, kTemplate) {}
 
 PKWCustombrushShapeOptionView::~PKWCustombrushShapeOptionView() {
   DestroyOwnWindows({m_patternButton.get(), m_preview.get()});

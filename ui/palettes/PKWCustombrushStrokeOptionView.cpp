@@ -16,7 +16,8 @@ constexpr PKCustombrushRow kMinimumRow{1, 100, 100, 0, "%"};
 
 }  // namespace
 
-PKWCustombrushStrokeOptionView::PKWCustombrushStrokeOptionView() : PKWToolOptionView(30, kTemplate) {}
+PKWCustombrushStrokeOptionView::PKWCustombrushStrokeOptionView()
+    : PKWToolOptionView(kOptionPanelCustombrushStroke, kTemplate) {}
 
 void PKWCustombrushStrokeOptionView::BindControls() {
   RegisterControls({{&m_interval.edit, kInterval}, {&m_interval.popup, kIntervalPopup}, {&m_minimum.edit, kMinimum},

@@ -16,7 +16,7 @@ constexpr int kMaxMargin = 99, kMinMargin = 0, kFallbackMargin = 20;
 }  // namespace
 
 PKWFillOptionView::PKWFillOptionView()
-    : PKWToolOptionView(21, kTemplate) {}
+    : PKWToolOptionView(kOptionPanelFill, kTemplate) {}
 
 PKFloodParam* PKWFillOptionView::Param() const { return GetToolFloodParam(tool); }
 

@@ -106,7 +106,7 @@ int PKWFilterToolOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM, 
 // ---- Image smoothing ----
 
 PKWImageSmoothOptionView::PKWImageSmoothOptionView()
-    : PKWFilterToolOptionView(16, kTemplate) {}
+    : PKWFilterToolOptionView(kOptionPanelImageSmooth, kTemplate) {}
 
 PKFilterToolParam* PKWImageSmoothOptionView::GetToolParam(PKTool* t) const {
   return t ? dynamic_cast<PKImageSmoothParam*>(t->GetParam()) : nullptr;
@@ -142,7 +142,7 @@ int PKWImageSmoothOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM 
 
 // ---- Dust ----
 
-PKWDustToolOptionView::PKWDustToolOptionView() : PKWFilterToolOptionView(20, kTemplate) {}
+PKWDustToolOptionView::PKWDustToolOptionView() : PKWFilterToolOptionView(kOptionPanelDust, kTemplate) {}
 
 PKFilterToolParam* PKWDustToolOptionView::GetToolParam(PKTool* t) const {
   return t ? dynamic_cast<PKDustParam*>(t->GetParam()) : nullptr;
@@ -211,7 +211,7 @@ constexpr SpeedValue kSpeedValues[PKWSpeedToolOptionView::kValueCount] = {
 
 }  // namespace
 
-PKWSpeedToolOptionView::PKWSpeedToolOptionView() : PKWFilterToolOptionView(47, kTemplate) {
+PKWSpeedToolOptionView::PKWSpeedToolOptionView() : PKWFilterToolOptionView(kOptionPanelSpeed, kTemplate) {
   for (int i = 0; i < kValueCount; ++i)
     m_values[i] = std::make_unique<PKWFPValueControl>(kSpeedValues[i].label, kSpeedValues[i].edit,
                                                       kSpeedValues[i].button, 0);

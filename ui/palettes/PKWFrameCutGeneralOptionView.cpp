@@ -18,7 +18,7 @@ constexpr int kPreviewSide = 50, kPreviewGap = 3;
 }  // namespace
 
 PKWFrameCutGeneralOptionView::PKWFrameCutGeneralOptionView()
-    : PKWToolOptionView(40, kTemplate) {}
+    : PKWToolOptionView(kOptionPanelFrameCutGeneral, kTemplate) {}
 
 PKWFrameCutGeneralOptionView::~PKWFrameCutGeneralOptionView() {
   DestroyOwnWindows({m_preview.get()});

@@ -18,7 +18,7 @@ int PKWFrameCutNameEdit::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
   return KxWEdit::ProcessWindowMessage(hwnd, message, wParam, lParam, result, mapId);
 }
 
-PKWFrameCutOptionView::PKWFrameCutOptionView() : PKWToolOptionView(42, kTemplate) {}
+PKWFrameCutOptionView::PKWFrameCutOptionView() : PKWToolOptionView(kOptionPanelFrameCut, kTemplate) {}
 
 PKWFrameCutOptionView::~PKWFrameCutOptionView() {
   if (m_hWnd && ::IsWindow(m_hWnd)) ClearCombos();

@@ -24,7 +24,7 @@ constexpr struct {
 }  // namespace
 
 PKWFrameCutSettingOptionView::PKWFrameCutSettingOptionView()
-    : PKWSettingOptionView(39, kFrameCutTemplate),
+    : PKWSettingOptionView(kOptionPanelFrameCutSetting, kFrameCutTemplate),
       m_types{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
               KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
               KxWFlatButton(KxWFlatButton::kCheck)} {}

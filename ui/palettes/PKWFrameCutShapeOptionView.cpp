@@ -38,7 +38,7 @@ constexpr int kChecks[] = {PKWFrameCutShapeOptionView::kRatioLock,  PKWFrameCutS
 
 }  // namespace
 
-PKWFrameCutShapeOptionView::PKWFrameCutShapeOptionView() : PKWToolOptionView(41, kTemplate) {}
+PKWFrameCutShapeOptionView::PKWFrameCutShapeOptionView() : PKWToolOptionView(kOptionPanelFrameCutShape, kTemplate) {}
 
 PKFrameCutParam* PKWFrameCutShapeOptionView::Param() const { return ToolParam<PKFrameCutParam>(); }
 

@@ -23,7 +23,9 @@
 namespace PKTOOL {
 
 PKWGradationOptionView::PKWGradationOptionView()
-    : PKWToolOptionView(9, kTemplate), m_linear(KxWFlatButton::kCheck), m_ellipse(KxWFlatButton::kCheck) {}
+    : PKWToolOptionView(kOptionPanelGradation, kTemplate),
+      m_linear(KxWFlatButton::kCheck),
+      m_ellipse(KxWFlatButton::kCheck) {}
 
 PKWGradationOptionView::~PKWGradationOptionView() {
   DestroyOwnWindows({m_graph.get()});

@@ -26,7 +26,7 @@ constexpr uint32_t kColorBits[3] = {1, 2, 4};
 }  // namespace
 
 PKWJointLineOptionView::PKWJointLineOptionView()
-    : PKWToolOptionView(6, kTemplate),
+    : PKWToolOptionView(kOptionPanelJointLine, kTemplate),
       m_colors{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
                KxWFlatButton(KxWFlatButton::kCheck)} {}
 

@@ -14,7 +14,7 @@ public:
   enum : UINT { kTemplate = 622 };
   enum : int { kToneMoveMode = 1311, kActionAddMode = 1312 };
 
-  PKWLayerMoveOptionView() : PKWToolOptionView(8, kTemplate) {}
+  PKWLayerMoveOptionView() : PKWToolOptionView(kOptionPanelLayerMove, kTemplate) {}
 
   int OnInitDialog() override;
   void Refresh() override;

@@ -8,7 +8,7 @@ namespace PKTOOL {
 
 class PKWNothingOptionView : public PKWToolOptionView {
 public:
-  PKWNothingOptionView() : PKWToolOptionView(0) {}
+  PKWNothingOptionView() : PKWToolOptionView(kOptionPanelNothing) {}
 };
 
 }  // namespace PKTOOL

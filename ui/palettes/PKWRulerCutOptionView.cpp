@@ -18,7 +18,7 @@ constexpr double kMinGap = 0.1, kMaxGap = 20.0;
 
 }  // namespace
 
-PKWRulerCutOptionView::PKWRulerCutOptionView() : PKWToolOptionView(5, kTemplate) {}
+PKWRulerCutOptionView::PKWRulerCutOptionView() : PKWToolOptionView(kOptionPanelRulerCut, kTemplate) {}
 
 PKRulerCutParam* PKWRulerCutOptionView::Param() const { return ToolParam<PKRulerCutParam>(); }
 

@@ -15,7 +15,7 @@ constexpr double kMaxRate = 20.0, kMinRate = 0.1, kFallbackRate = 1.0;
 }  // namespace
 
 PKWSelectGeneralOptionView::PKWSelectGeneralOptionView()
-    : PKWToolOptionView(4, kTemplate) {}
+    : PKWToolOptionView(kOptionPanelSelectGeneral, kTemplate) {}
 
 PKSelectParam* PKWSelectGeneralOptionView::Param() const { return ToolParam<PKSelectParam>(); }
 

@@ -17,7 +17,7 @@ constexpr double kMinInterval = 0.1, kMaxInterval = 10.0, kFallbackInterval = 1.
 
 }  // namespace
 
-PKWSelectObjectOptionView::PKWSelectObjectOptionView() : PKWToolOptionView(7, kTemplate) {}
+PKWSelectObjectOptionView::PKWSelectObjectOptionView() : PKWToolOptionView(kOptionPanelSelectObject, kTemplate) {}
 
 PKSelectObjectParam* PKWSelectObjectOptionView::Param() const { return ToolParam<PKSelectObjectParam>(); }
 

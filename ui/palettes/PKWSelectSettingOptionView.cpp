@@ -38,7 +38,7 @@ void CentreAt(HWND view, HWND child, int y) {
 }  // namespace
 
 PKWSelectSettingOptionView::PKWSelectSettingOptionView()
-    : PKWToolOptionView(3, kTemplate),
+    : PKWToolOptionView(kOptionPanelSelectSetting, kTemplate),
       m_tools{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck)},
       m_modes{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
               KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck)},

@@ -20,7 +20,7 @@ bool IsFaceKind(int kind) { return kind >= kToolKindShapeRect && kind <= kToolKi
 }  // namespace
 
 PKWShapeFaceOptionView::PKWShapeFaceOptionView()
-    : PKWToolOptionView(38, kTemplate) {}
+    : PKWToolOptionView(kOptionPanelShapeFace, kTemplate) {}
 
 PKShapeParam* PKWShapeFaceOptionView::Param() const { return ToolParam<PKShapeParam>(); }
 

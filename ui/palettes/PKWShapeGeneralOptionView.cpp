@@ -34,7 +34,7 @@ void SetLength(KxLength& length, double value) { length.Set(value, KxLength::kUn
 }  // namespace
 
 PKWShapeGeneralOptionView::PKWShapeGeneralOptionView()
-    : PKWToolOptionView(36, kTemplate) {}
+    : PKWToolOptionView(kOptionPanelShapeGeneral, kTemplate) {}
 
 PKWShapeGeneralOptionView::~PKWShapeGeneralOptionView() {
   if (m_preview && m_preview->GetHandle() && ::IsWindow(m_preview->GetHandle())) ::DestroyWindow(m_preview->GetHandle());

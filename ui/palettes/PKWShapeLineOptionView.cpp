@@ -21,7 +21,7 @@ PKLayer* ActivePageCurrentLayer() {
   return view ? view->GetCurrentLayer() : nullptr;
 }
 
-PKWShapeLineOptionView::PKWShapeLineOptionView() : PKWToolOptionView(37, kTemplate) {}
+PKWShapeLineOptionView::PKWShapeLineOptionView() : PKWToolOptionView(kOptionPanelShapeLine, kTemplate) {}
 
 PKShapeParam* PKWShapeLineOptionView::Param() const { return ToolParam<PKShapeParam>(); }
 

@@ -30,7 +30,7 @@ void SetPicture(KxWFlatButton& button, int bitmapId) {
 }  // namespace
 
 PKWShapeSettingOptionView::PKWShapeSettingOptionView()
-    : PKWSettingOptionView(35, kShapeTemplate),
+    : PKWSettingOptionView(kOptionPanelShapeSetting, kShapeTemplate),
       m_shapes{KxWFlatButton(KxWFlatButton::kCheck), KxWFlatButton(KxWFlatButton::kCheck),
                KxWFlatButton(KxWFlatButton::kCheck)},
       m_ruler(KxWFlatButton::kCheck) {}

@@ -11,7 +11,7 @@ public:
   enum : UINT { kTemplate = 919 };
   enum : int { kFolderCheck = 1492 };
 
-  PKWTextOptionView() : PKWToolOptionView(23, kTemplate) {}
+  PKWTextOptionView() : PKWToolOptionView(kOptionPanelText, kTemplate) {}
 
   void BindControls() override { RegisterControl(&m_folder, kFolderCheck); }
   void Refresh() override;

@@ -24,7 +24,7 @@ constexpr int kMaxAngle = 359, kMinAngle = 0, kFallbackAngle = 45;
 const double PKWToneOptionView::kPresetLines[kPresetCount] = {27.5, 30.0, 32.5, 42.5, 50.0,
                                                                55.0, 60.0, 65.0, 70.0, 85.0};
 
-PKWToneOptionView::PKWToneOptionView() : PKWToolOptionView(46, kTemplate) {}
+PKWToneOptionView::PKWToneOptionView() : PKWToolOptionView(kOptionPanelTone, kTemplate) {}
 
 PKToneParam* PKWToneOptionView::Param() const { return GetGradationToneParam(tool); }
 

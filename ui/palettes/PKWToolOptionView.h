@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "KxString.h"
+#include "PKToolKinds.h"
 #include "PKWChildView.h"
 
 namespace PKTOOL {
@@ -32,7 +33,7 @@ public:
 
   // The view's dialog is made from its kind's template; the base's own is the
   // one line of a tool without options.
-  explicit PKWToolOptionView(int viewKind = 0, UINT templateId = kNothingTemplate);
+  explicit PKWToolOptionView(int viewKind = kOptionPanelNothing, UINT templateId = kNothingTemplate);
   ~PKWToolOptionView() override;
 
   UINT GetTemplateId() final { return m_templateId; }

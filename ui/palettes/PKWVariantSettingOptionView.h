@@ -13,7 +13,7 @@ public:
   enum : int { kNameButton = 1479 };
   enum : UINT { kStringHint = 5801 };
 
-  explicit PKWVariantSettingOptionView(int viewKind = 1, UINT templateId = kTemplate);
+  explicit PKWVariantSettingOptionView(int viewKind = kOptionPanelVariantSetting, UINT templateId = kTemplate);
 
   void BindControls() override;
   int OnInitDialog() override;

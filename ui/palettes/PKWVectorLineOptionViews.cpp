@@ -50,7 +50,8 @@ const int PKWVectorLineVolumeOptionView::kModeRadios[kModeCount] = {1500, 1506, 
 const int PKWVectorLineVolumeOptionView::kModeEdits[kModeCount] = {1503, 1508, 1504, 1564, 1505};
 const int PKWVectorLineVolumeOptionView::kModePopups[kModeCount] = {101, 102, 103, 104, 105};
 
-PKWVectorLineVolumeOptionView::PKWVectorLineVolumeOptionView() : PKWFilterToolOptionView(43, kTemplate) {}
+PKWVectorLineVolumeOptionView::PKWVectorLineVolumeOptionView()
+    : PKWFilterToolOptionView(kOptionPanelVectorLineVolume, kTemplate) {}
 
 PKFilterToolParam* PKWVectorLineVolumeOptionView::GetToolParam(PKTool* t) const {
   return t ? dynamic_cast<PKLineVolumeParam*>(t->GetParam()) : nullptr;
@@ -129,7 +130,7 @@ const int PKWVectorSmoothOptionView::kChecks[kRowCount] = {kUseConnect, kUseSmoo
 const int PKWVectorSmoothOptionView::kEdits[kRowCount] = {kConnectPower, kSmoothPower, kDustSize};
 const int PKWVectorSmoothOptionView::kPopups[kRowCount] = {101, 102, 103};
 
-PKWVectorSmoothOptionView::PKWVectorSmoothOptionView() : PKWFilterToolOptionView(44, kTemplate) {}
+PKWVectorSmoothOptionView::PKWVectorSmoothOptionView() : PKWFilterToolOptionView(kOptionPanelVectorSmooth, kTemplate) {}
 
 PKFilterToolParam* PKWVectorSmoothOptionView::GetToolParam(PKTool* t) const {
   return t ? dynamic_cast<PKVectorSmoothParam*>(t->GetParam()) : nullptr;
@@ -197,7 +198,7 @@ int PKWVectorSmoothOptionView::OnViewMessage(UINT message, WPARAM wParam, LPARAM
 
 const int PKWVectorPushOptionView::kModeRadios[kModeCount] = {1506, 1507, 1508, 1509};
 
-PKWVectorPushOptionView::PKWVectorPushOptionView() : PKWToolOptionView(45, kTemplate) {}
+PKWVectorPushOptionView::PKWVectorPushOptionView() : PKWToolOptionView(kOptionPanelVectorPush, kTemplate) {}
 
 PKVectorPushParam* PKWVectorPushOptionView::GetToolParam(PKTool* t) const {
   return t ? dynamic_cast<PKVectorPushParam*>(t->GetParam()) : nullptr;

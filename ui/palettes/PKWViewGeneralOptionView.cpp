@@ -50,7 +50,7 @@ KxString ViewString(uint32_t id) {
 }  // namespace
 
 PKWViewGeneralOptionView::PKWViewGeneralOptionView()
-    : PKWToolOptionView(2, kTemplate),
+    : PKWToolOptionView(kOptionPanelViewGeneral, kTemplate),
       m_buttons{KxWFlatButton(), KxWFlatButton(), KxWFlatButton(), KxWFlatButton(KxWFlatButton::kImageLeft | KxWFlatButton::kCheck),
                 KxWFlatButton(KxWFlatButton::kImageLeft | KxWFlatButton::kCheck)},
       m_zoomButton(KxWFlatButton::kImageLeft | KxWFlatButton::kPopup),
