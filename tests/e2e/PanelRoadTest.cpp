@@ -534,29 +534,19 @@ bool SaveAttachedFramesPage(const std::string& path) {
 // Inked pixels of the saved page's layer "layer 1" in the page rectangle.
 int SavedInk(const std::string& path, const KxRect& r) {
   PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  KxFilePath file(path.c_str());
-  try {
-    if (doc.OnOpenDocument(file) != 1) return -1;
-  } catch (...) {
-    return -1;
-  }
-  const PKLayerArray& layers = doc.GetLayers();
-  for (int i = layers.First(); i < layers.GetCount(); ++i) {
-    PKLayer* l = layers.GetLayer(i);
-    if (l->GetName() != "layer 1" || !l->GetImage()) continue;
-    KxVOffscreen* image = l->GetImage();
-    KxVOffscreenAutoLock lock(image, 0);
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) {
-        if (!image->GetBlockExist(x, y)) continue;
-        image->MoveCursor(x, y);
-        n += image->Get8BitColor() != 0;
-      }
-    return n;
-  }
-  return -1;
+  std::string why;
+  PKLayer* l = pkroad::SavedDrawingLayer(doc, path, &why);
+  if (!l) return -1;
+  KxVOffscreen* image = l->GetImage();
+  KxVOffscreenAutoLock lock(image, 0);
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      if (!image->GetBlockExist(x, y)) continue;
+      image->MoveCursor(x, y);
+      n += image->Get8BitColor() != 0;
+    }
+  return n;
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "KxVirtualMemory.h"
 #include "PKBitmapLayer.h"
 #include "PKLayer.h"
+#include "PKLayerArray.h"
 #include "PKLayerFactory.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
@@ -194,6 +195,18 @@ protected:
     }
     driver->Xdotool("mouseup 1");
     driver->WaitIdle();
+  }
+  // A drag as a quick hand makes it: pressed at a screen point and moved by
+  // (dx, dy) in four steps, the program idle after each but the last, which
+  // comes together with the release.
+  void QuickDrag(int x0, int y0, int dx, int dy) {
+    driver->Xdotool("mousemove " + N(x0) + " " + N(y0) + " mousedown 1");
+    driver->WaitIdle();
+    for (int i = 1; i <= 3; ++i) {
+      driver->Xdotool("mousemove " + N(x0 + dx * i / 4) + " " + N(y0 + dy * i / 4));
+      driver->WaitIdle();
+    }
+    driver->Xdotool("mousemove " + N(x0 + dx) + " " + N(y0 + dy) + " mouseup 1");
   }
 
   // The window's picture once settled, kept as NN-name.png.
@@ -643,6 +656,20 @@ inline bool OpenSavedPage(PKTOOL::PKPageDocument& doc, const std::string& path, 
     *why = "the page is unreadable";
   }
   return false;
+}
+
+// The drawing layer a new page holds ("layer 1") of a page the program saved,
+// opened into doc; null with the reason in *why when the page does not open or
+// holds no such layer with an image.
+inline PKTOOL::PKLayer* SavedDrawingLayer(PKTOOL::PKPageDocument& doc, const std::string& path, std::string* why) {
+  if (!OpenSavedPage(doc, path, why)) return nullptr;
+  const PKTOOL::PKLayerArray& layers = doc.GetLayers();
+  for (int i = layers.First(); i < layers.GetCount(); ++i) {
+    PKTOOL::PKLayer* l = layers.GetLayer(i);
+    if (l->GetName() == "layer 1" && l->GetImage()) return l;
+  }
+  *why = "no layer \"layer 1\" with an image";
+  return nullptr;
 }
 
 }  // namespace pkroad

@@ -12,7 +12,6 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKLayer.h"
-#include "PKLayerArray.h"
 #include "PKPageDocument.h"
 #include "PkRoadFixture.h"
 
@@ -27,29 +26,23 @@ const KxRect kMoveBlock(300, 400, 700, 600);
 // drawing layer, in page pixels [first, end); empty when there is none.
 bool GapInBlock(const std::string& path, int* first, int* end, std::string* why) {
   PKPageDocument doc;
-  if (!pkroad::OpenSavedPage(doc, path, why)) return false;
-  const PKLayerArray& layers = doc.GetLayers();
-  for (int i = layers.First(); i < layers.GetCount(); ++i) {
-    PKLayer* l = layers.GetLayer(i);
-    if (l->GetName() != "layer 1" || !l->GetImage()) continue;
-    KxVOffscreen* image = l->GetImage();
-    KxVOffscreenAutoLock lock(image, 0);
-    const KxPoint at = l->GetPosition();
-    const int y = (kMoveBlock.top + kMoveBlock.bottom) / 2 - at.y;
-    *first = *end = -1;
-    for (int px = kMoveBlock.left; px < kMoveBlock.right; ++px) {
-      const int x = px - at.x;
-      if (x < 0 || x >= image->GetWidth() || y < 0 || y >= image->GetHeight()) continue;
-      image->MoveCursor(x, y);
-      const bool black = image->Get8BitColor() >= 128;
-      if (!black && *first < 0) *first = px;
-      if (!black) *end = px + 1;
-    }
-    if (*first < 0) *why = "the block has no white gap on its middle row";
-    return *first >= 0;
+  PKLayer* l = pkroad::SavedDrawingLayer(doc, path, why);
+  if (!l) return false;
+  KxVOffscreen* image = l->GetImage();
+  KxVOffscreenAutoLock lock(image, 0);
+  const KxPoint at = l->GetPosition();
+  const int y = (kMoveBlock.top + kMoveBlock.bottom) / 2 - at.y;
+  *first = *end = -1;
+  for (int px = kMoveBlock.left; px < kMoveBlock.right; ++px) {
+    const int x = px - at.x;
+    if (x < 0 || x >= image->GetWidth() || y < 0 || y >= image->GetHeight()) continue;
+    image->MoveCursor(x, y);
+    const bool black = image->Get8BitColor() >= 128;
+    if (!black && *first < 0) *first = px;
+    if (!black) *end = px + 1;
   }
-  *why = "no layer \"layer 1\"";
-  return false;
+  if (*first < 0) *why = "the block has no white gap on its middle row";
+  return *first >= 0;
 }
 
 class SelectionMoveRoad : public PkRoadTest {};
@@ -75,7 +68,7 @@ TEST_F(SelectionMoveRoad, TheSelectionEndsWhereTheButtonWentUp) {
   driver->Xdotool("mousemove --window " + W() + " " + N(screenX(200)) + " " + N(screenY(300)) +
                   " mousedown 1 mousemove --window " + W() + " " + N(screenX(300)) + " " + N(screenY(400)) +
                   " mousemove --window " + W() + " " + N(screenX(500)) + " " + N(screenY(700)) + " mouseup 1");
-  ASSERT_TRUE(driver->WaitPointerFree(10000));
+  ASSERT_TRUE(driver->WaitPointerFree(pktest::kWaitMs));
   driver->WaitIdle();
   Screen(2, "selected");
 
@@ -83,14 +76,8 @@ TEST_F(SelectionMoveRoad, TheSelectionEndsWhereTheButtonWentUp) {
   // of the way moved and let go in one go.
   const int x0 = mx + screenX(350), y0 = my + screenY(500);
   constexpr int kDx = 80;
-  driver->Xdotool("mousemove " + N(x0) + " " + N(y0) + " mousedown 1");
-  driver->WaitIdle();
-  for (int i = 1; i <= 3; ++i) {
-    driver->Xdotool("mousemove " + N(x0 + kDx * i / 4) + " " + N(y0));
-    driver->WaitIdle();
-  }
-  driver->Xdotool("mousemove " + N(x0 + kDx) + " " + N(y0) + " mouseup 1");
-  ASSERT_TRUE(driver->WaitPointerFree(10000));
+  QuickDrag(x0, y0, kDx, 0);
+  ASSERT_TRUE(driver->WaitPointerFree(pktest::kWaitMs));
   driver->WaitIdle();
   Screen(3, "moved");
 

@@ -12,7 +12,6 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKLayer.h"
-#include "PKLayerArray.h"
 #include "PKPageDocument.h"
 #include "PkRoadFixture.h"
 
@@ -27,26 +26,23 @@ const KxRect kBlock(300, 400, 700, 600);
 // page pixels; empty when the page does not open or holds none.
 KxRect BlackBox(const std::string& path, std::string* why) {
   PKPageDocument doc;
-  if (!pkroad::OpenSavedPage(doc, path, why)) return KxRect();
-  const PKLayerArray& layers = doc.GetLayers();
-  for (int i = layers.First(); i < layers.GetCount(); ++i) {
-    PKLayer* l = layers.GetLayer(i);
-    if (l->GetName() != "layer 1" || !l->GetImage()) continue;
-    KxVOffscreen* image = l->GetImage();
-    KxVOffscreenAutoLock lock(image, 0);
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-    for (int y = 0; y < image->GetHeight(); ++y)
-      for (int x = 0; x < image->GetWidth(); ++x) {
-        image->MoveCursor(x, y);
-        if (image->Get8BitColor() < 128) continue;
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
-      }
-    if (x1 < 0) break;
-    const KxPoint at = l->GetPosition();
-    return KxRect(at.x + x0, at.y + y0, at.x + x1, at.y + y1);
+  PKLayer* l = pkroad::SavedDrawingLayer(doc, path, why);
+  if (!l) return KxRect();
+  KxVOffscreen* image = l->GetImage();
+  KxVOffscreenAutoLock lock(image, 0);
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  for (int y = 0; y < image->GetHeight(); ++y)
+    for (int x = 0; x < image->GetWidth(); ++x) {
+      image->MoveCursor(x, y);
+      if (image->Get8BitColor() < 128) continue;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+    }
+  if (x1 < 0) {
+    *why = "no black on the layer \"layer 1\"";
+    return KxRect();
   }
-  *why = "no black on the layer \"layer 1\"";
-  return KxRect();
+  const KxPoint at = l->GetPosition();
+  return KxRect(at.x + x0, at.y + y0, at.x + x1, at.y + y1);
 }
 
 class TransformDragRoad : public PkRoadTest {};
@@ -63,7 +59,7 @@ TEST_F(TransformDragRoad, TheCornerEndsWhereTheButtonWentUp) {
   PointAtMain();
   driver->Keys("ctrl+t");
   Window palette = 0;
-  ASSERT_TRUE(driver->WaitFor([&] { return (palette = Palette("移动与变形")) != 0; }, 15000))
+  ASSERT_TRUE(driver->WaitFor([&] { return (palette = Palette("移动与变形")) != 0; }, pktest::kWaitMs))
       << "no transform palette came";
   driver->Xdotool("windowmove " + N((long)palette) + " " + N(kColumnsLeft) + " 300");
   driver->WaitIdle();
@@ -78,20 +74,15 @@ TEST_F(TransformDragRoad, TheCornerEndsWhereTheButtonWentUp) {
   const int x0 = mx + paper.left + int(kBlock.right * toScreen + 0.5);
   const int y0 = my + paper.top + int(kBlock.bottom * toScreen + 0.5);
   constexpr int kDx = 60, kDy = 40;
-  driver->Xdotool("mousemove " + N(x0) + " " + N(y0) + " mousedown 1");
-  driver->WaitIdle();
-  for (int i = 1; i <= 3; ++i) {
-    driver->Xdotool("mousemove " + N(x0 + kDx * i / 4) + " " + N(y0 + kDy * i / 4));
-    driver->WaitIdle();
-  }
-  driver->Xdotool("mousemove " + N(x0 + kDx) + " " + N(y0 + kDy) + " mouseup 1");
+  QuickDrag(x0, y0, kDx, kDy);
   driver->WaitIdle();
   Screen(3, "dragged");
 
   // ---- 3. Return keeps it (the palette goes), Ctrl+S saves the page.
   PointAtMain();
   driver->Keys("Return");
-  ASSERT_TRUE(driver->WaitFor([&] { return Palette("移动与变形") == 0; }, 15000)) << "Return did not end the transform";
+  ASSERT_TRUE(driver->WaitFor([&] { return Palette("移动与变形") == 0; }, pktest::kWaitMs))
+      << "Return did not end the transform";
   Screen(4, "kept");
   ASSERT_NO_FATAL_FAILURE(Save(pageFile));
   KillProgram();

@@ -45,38 +45,28 @@ struct Ink {
 };
 
 Ink ReadInk(const std::string& path, int row = -1, int from = 0, int to = 0) {
-  PkRoadTest::EnsureMemoryPool();
   Ink ink;
   PKPageDocument doc;
-  doc.SetNoThumbnail(1);
-  KxFilePath file(path.c_str());
-  try {
-    if (doc.OnOpenDocument(file) != 1) return ink;
-  } catch (const KxException&) {
-    return ink;
-  }
-  const PKLayerArray& layers = doc.GetLayers();
-  for (int i = layers.First(); i < layers.GetCount(); ++i) {
-    PKLayer* l = layers.GetLayer(i);
-    if (l->GetName() != "layer 1" || !l->GetImage()) continue;
-    KxVOffscreen* image = l->GetImage();
-    KxVOffscreenAutoLock lock(image, 0);
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-    for (int y = 0; y < image->GetHeight(); ++y)
-      for (int x = 0; x < image->GetWidth(); ++x) {
-        image->MoveCursor(x, y);
-        const int v = image->Get8BitColor();
-        if (y == row && x >= from && x < to && v) {
-          ink.rowMax = std::max(ink.rowMax, v);
-          ++ink.rowInked;
-        }
-        if (v < 128) continue;
-        ++ink.pixels;
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+  std::string why;
+  PKLayer* l = pkroad::SavedDrawingLayer(doc, path, &why);
+  if (!l) return ink;
+  KxVOffscreen* image = l->GetImage();
+  KxVOffscreenAutoLock lock(image, 0);
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+  for (int y = 0; y < image->GetHeight(); ++y)
+    for (int x = 0; x < image->GetWidth(); ++x) {
+      image->MoveCursor(x, y);
+      const int v = image->Get8BitColor();
+      if (y == row && x >= from && x < to && v) {
+        ink.rowMax = std::max(ink.rowMax, v);
+        ++ink.rowInked;
       }
-    const KxPoint at = l->GetPosition();
-    if (ink.pixels) ink.box = KxRect(at.x + x0, at.y + y0, at.x + x1, at.y + y1);
-  }
+      if (v < 128) continue;
+      ++ink.pixels;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+    }
+  const KxPoint at = l->GetPosition();
+  if (ink.pixels) ink.box = KxRect(at.x + x0, at.y + y0, at.x + x1, at.y + y1);
   return ink;
 }
 
