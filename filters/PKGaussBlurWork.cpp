@@ -169,107 +169,73 @@ void BlurLinePlain(const uint8_t* __restrict base, size_t step, const int32_t* _
 }
 
 #if defined(__x86_64__)
-#define PK_AVX2 __attribute__((target("avx2")))
+// The vector lines: PKGaussBlurLineBody.inc once per width, each inside the region compiled
+// for its instruction set, over that width's operations `O`; a line's last pixels that do
+// not fill a step go to the next narrower line.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#elif defined(__GNUC__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace avx2 {
 
-// Term t of a line at x, for 16 pixels as 16-bit values: the centre sample (t = 0), else the
-// sum of the pair of samples at t - 1 and 2r - (t - 1).
-PK_AVX2 inline __m256i Load16(const uint8_t* p) {
-  return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-}
-PK_AVX2 inline __m256i Term(const uint8_t* base, size_t step, int r, int t, size_t x) {
-  if (t == 0) return Load16(base + size_t(r) * step + x);
-  const int j = t - 1;
-  return _mm256_add_epi16(Load16(base + size_t(j) * step + x), Load16(base + size_t(2 * r - j) * step + x));
-}
-
-// floor((sum + 1/2) / total) of 8 sums in double precision (exact for sums below 2^24: the
-// half keeps every quotient at least 1 / (2 total) from an integer), 254 and more made 255.
-PK_AVX2 inline __m256i Quotients(__m256i sums, __m256d inverse) {
-  const __m256d half = _mm256_set1_pd(0.5);
-  const __m256d lo = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(_mm256_castsi256_si128(sums)), half), inverse);
-  const __m256d hi = _mm256_mul_pd(_mm256_add_pd(_mm256_cvtepi32_pd(_mm256_extracti128_si256(sums, 1)), half), inverse);
-  const __m256i q = _mm256_set_m128i(_mm256_cvttpd_epi32(hi), _mm256_cvttpd_epi32(lo));
-  return _mm256_blendv_epi8(q, _mm256_set1_epi32(255), _mm256_cmpgt_epi32(q, _mm256_set1_epi32(253)));
-}
-
-// The same line with AVX2: the centre and the pair sums (each at most 510) are 16-bit values,
-// taken two terms at a time against their two weights with one multiply-add to 32 bits.
-PK_AVX2 void BlurLineAvx2(const uint8_t* __restrict base, size_t step, const int32_t* __restrict kernel, int r,
-                          uint64_t multiplier, uint8_t* __restrict out, size_t count, int total) {
-  const int terms = r + 1;
-  const __m256d inverse = _mm256_set1_pd(1.0 / total);
-  size_t x = 0;
-  for (; x + 16 <= count; x += 16) {
-    // Pixels 0-3 and 8-11 (low), 4-7 and 12-15 (high), as the unpacking pairs them.
-    __m256i low = _mm256_setzero_si256(), high = _mm256_setzero_si256();
-    for (int t = 0; t < terms; t += 2) {
-      const __m256i u = Term(base, step, r, t, x);
-      const __m256i v = t + 1 < terms ? Term(base, step, r, t + 1, x) : _mm256_setzero_si256();
-      const int32_t w0 = t == 0 ? kernel[r] : kernel[t - 1], w1 = t + 1 < terms ? kernel[t] : 0;
-      const __m256i w = _mm256_set1_epi32(int32_t(uint32_t(uint16_t(w0)) | uint32_t(uint16_t(w1)) << 16));
-      low = _mm256_add_epi32(low, _mm256_madd_epi16(_mm256_unpacklo_epi16(u, v), w));
-      high = _mm256_add_epi32(high, _mm256_madd_epi16(_mm256_unpackhi_epi16(u, v), w));
-    }
-    // Packing works within each half, which puts the pixels back in order: 0-7 | 8-15.
-    const __m256i words = _mm256_packus_epi32(Quotients(low, inverse), Quotients(high, inverse));
-    const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm256_castsi256_si128(bytes));
+// Sixteen pixels a step.
+using V = __m256i;
+struct O {
+  static V load16(const uint8_t* p) {
+    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
   }
-  if (x < count) BlurLinePlain(base + x, step, kernel, r, multiplier, out + x, count - x);
-}
+  static V madd16(V a, V b) { return _mm256_madd_epi16(a, b); }
+  static V unpacklo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
+  static V unpackhi16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
+  static V pack32(V a, V b) { return _mm256_packus_epi32(a, b); }
+  static void narrower(const uint8_t* base, size_t step, const int32_t* kernel, int r, uint64_t multiplier,
+                       uint8_t* out, size_t count, int /*total*/) {
+    BlurLinePlain(base, step, kernel, r, multiplier, out, count);
+  }
+};
 
-#define PK_AVX512 __attribute__((target("avx512f,avx512bw")))
+#include "PKGaussBlurLineBody.inc"
 
-// GCC 12's AVX-512 headers make the "undefined" halves of their casts and
-// narrowings from a variable initialised with itself, and its optimiser then
-// warns that they may be used uninitialised (mended in GCC 13).
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+}  // namespace avx2
+#if defined(__clang__)
+#pragma clang attribute pop
+#elif defined(__GNUC__)
+#pragma GCC pop_options
 #endif
 
-PK_AVX512 inline __m512i Load32(const uint8_t* p) {
-  return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
-}
-PK_AVX512 inline __m512i Term32(const uint8_t* base, size_t step, int r, int t, size_t x) {
-  if (t == 0) return Load32(base + size_t(r) * step + x);
-  const int j = t - 1;
-  return _mm512_add_epi16(Load32(base + size_t(j) * step + x), Load32(base + size_t(2 * r - j) * step + x));
-}
-PK_AVX512 inline __m512i Quotients16(__m512i sums, __m512d inverse) {
-  const __m512d half = _mm512_set1_pd(0.5);
-  const __m512d lo = _mm512_mul_pd(_mm512_add_pd(_mm512_cvtepi32_pd(_mm512_castsi512_si256(sums)), half), inverse);
-  const __m512d hi =
-      _mm512_mul_pd(_mm512_add_pd(_mm512_cvtepi32_pd(_mm512_extracti64x4_epi64(sums, 1)), half), inverse);
-  const __m512i q = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(lo)), _mm512_cvttpd_epi32(hi), 1);
-  return _mm512_mask_mov_epi32(q, _mm512_cmpgt_epi32_mask(q, _mm512_set1_epi32(253)), _mm512_set1_epi32(255));
-}
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw"))), apply_to = function)
+#elif defined(__GNUC__)
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw")
+#endif
+namespace avx512 {
 
-// The same line 32 pixels at a time where the processor has AVX-512 (byte and word lanes).
-PK_AVX512 void BlurLineAvx512(const uint8_t* __restrict base, size_t step, const int32_t* __restrict kernel, int r,
-                              uint64_t multiplier, uint8_t* __restrict out, size_t count, int total) {
-  const int terms = r + 1;
-  const __m512d inverse = _mm512_set1_pd(1.0 / total);
-  size_t x = 0;
-  for (; x + 32 <= count; x += 32) {
-    // Each 128-bit lane holds 8 pixels: the low unpacking takes its first 4, the high its last 4.
-    __m512i low = _mm512_setzero_si512(), high = _mm512_setzero_si512();
-    for (int t = 0; t < terms; t += 2) {
-      const __m512i u = Term32(base, step, r, t, x);
-      const __m512i v = t + 1 < terms ? Term32(base, step, r, t + 1, x) : _mm512_setzero_si512();
-      const int32_t w0 = t == 0 ? kernel[r] : kernel[t - 1], w1 = t + 1 < terms ? kernel[t] : 0;
-      const __m512i w = _mm512_set1_epi32(int32_t(uint32_t(uint16_t(w0)) | uint32_t(uint16_t(w1)) << 16));
-      low = _mm512_add_epi32(low, _mm512_madd_epi16(_mm512_unpacklo_epi16(u, v), w));
-      high = _mm512_add_epi32(high, _mm512_madd_epi16(_mm512_unpackhi_epi16(u, v), w));
-    }
-    // Packing within each lane puts the words back in pixel order; one narrowing gives the bytes.
-    const __m512i words = _mm512_packus_epi32(Quotients16(low, inverse), Quotients16(high, inverse));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm512_cvtepi16_epi8(words));
+// Thirty-two pixels a step where the processor has AVX-512 (byte and word lanes).
+using V = __m512i;
+struct O {
+  static V load16(const uint8_t* p) {
+    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
   }
-  if (x < count) BlurLineAvx2(base + x, step, kernel, r, multiplier, out + x, count - x, total);
-}
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
-#pragma GCC diagnostic pop
+  static V madd16(V a, V b) { return _mm512_madd_epi16(a, b); }
+  static V unpacklo16(V a, V b) { return _mm512_unpacklo_epi16(a, b); }
+  static V unpackhi16(V a, V b) { return _mm512_unpackhi_epi16(a, b); }
+  static V pack32(V a, V b) { return _mm512_packus_epi32(a, b); }
+  static void narrower(const uint8_t* base, size_t step, const int32_t* kernel, int r, uint64_t multiplier,
+                       uint8_t* out, size_t count, int total) {
+    avx2::BlurLine(base, step, kernel, r, multiplier, out, count, total);
+  }
+};
+
+#include "PKGaussBlurLineBody.inc"
+
+}  // namespace avx512
+#if defined(__clang__)
+#pragma clang attribute pop
+#elif defined(__GNUC__)
+#pragma GCC pop_options
 #endif
 #endif
 
@@ -279,10 +245,10 @@ void pkGaussBlurLine(const uint8_t* base, size_t step, const int32_t* kernel, in
                      size_t count, int widest) {
   const uint64_t multiplier = (uint64_t(1) << 40) / uint64_t(total) + 1;
 #if defined(__x86_64__)
-  static const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx512 && widest >= 2) return BlurLineAvx512(base, step, kernel, r, multiplier, out, count, total);
-  if (avx2 && widest >= 1) return BlurLineAvx2(base, step, kernel, r, multiplier, out, count, total);
+  static const bool hasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
+  if (hasAvx512 && widest >= 2) return avx512::BlurLine(base, step, kernel, r, multiplier, out, count, total);
+  if (hasAvx2 && widest >= 1) return avx2::BlurLine(base, step, kernel, r, multiplier, out, count, total);
 #endif
   (void)widest;
   BlurLinePlain(base, step, kernel, r, multiplier, out, count);

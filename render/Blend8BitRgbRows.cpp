@@ -1,6 +1,7 @@
 // Vector rows of the 8-bit density kernels into the colour buffer: the block loop of
 // Blend8BitRgbRowBody.inc in SSE2 (8 pixels a step) and in AVX2 (16 pixels a step), the AVX2
-// one chosen when the processor has it.
+// one chosen when the processor has it. The lane operations common to both widths are
+// Blend8BitRgbLanes.inc; each width's `O` adds the instructions that differ.
 #include "Blend8BitRgbRows.h"
 
 #include "PKKernelSwitch.h"
@@ -24,39 +25,16 @@ namespace kernel {
 #if defined(__SSE2__)
 namespace sse2 {
 
+using V = __m128i;
+#include "Blend8BitRgbLanes.inc"
+
 // Eight pixels: 16-bit lanes in pixel order.
-struct O {
-  using V = __m128i;
-  static constexpr int kPixels = 8;
-  static V zero() { return _mm_setzero_si128(); }
-  static V set16(short v) { return _mm_set1_epi16(v); }
-  static bool allZero(const uint8_t* s) {
-    uint64_t v;
-    std::memcpy(&v, s, 8);
-    return v == 0;
-  }
+struct O : Lanes {
   static V bytesToWords(const uint8_t* s) {
     return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), _mm_setzero_si128());
   }
-  static void loadPixels(const uint8_t* d, V& lo, V& hi) {
-    lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
-    hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16));
-  }
-  static void storePixels(uint8_t* d, V lo, V hi) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), lo);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), hi);
-  }
   static V pack32(V a, V b) { return _mm_packs_epi32(a, b); }
-  static V srli32(V a, int n) { return _mm_srli_epi32(a, n); }
-  static V slli16(V a, int n) { return _mm_slli_epi16(a, n); }
-  static V add16(V a, V b) { return _mm_add_epi16(a, b); }
-  static V sub16(V a, V b) { return _mm_sub_epi16(a, b); }
   static V mulhi(V a, V b) { return _mm_mulhi_epu16(a, b); }
-  static V cmpeq16(V a, V b) { return _mm_cmpeq_epi16(a, b); }
-  static V and_(V a, V b) { return _mm_and_si128(a, b); }
-  static V andnot(V a, V b) { return _mm_andnot_si128(a, b); }
-  static V or_(V a, V b) { return _mm_or_si128(a, b); }
-  static V xor_(V a, V b) { return _mm_xor_si128(a, b); }
   static V unpacklo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
   static V unpackhi16(V a, V b) { return _mm_unpackhi_epi16(a, b); }
   static V subs8(V a, V b) { return _mm_subs_epu8(a, b); }
@@ -74,43 +52,19 @@ struct O {
 #endif
 namespace avx2 {
 
+using V = __m256i;
+#include "Blend8BitRgbLanes.inc"
+
 // Sixteen pixels. Packing and unpacking work within each 128-bit half, so the lanes hold the
 // pixels 0-3, 8-11 | 4-7, 12-15; densities and mask bytes are put in that order on loading,
 // and the unpacked words come out as pixels 0-7 and 8-15 again.
-struct O {
-  using V = __m256i;
-  static constexpr int kPixels = 16;
-  static V zero() { return _mm256_setzero_si256(); }
-  static V set16(short v) { return _mm256_set1_epi16(v); }
-  static bool allZero(const uint8_t* s) {
-    uint64_t a, b;
-    std::memcpy(&a, s, 8);
-    std::memcpy(&b, s + 8, 8);
-    return (a | b) == 0;
-  }
+struct O : Lanes {
   static V bytesToWords(const uint8_t* s) {
     const V w = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
     return _mm256_permute4x64_epi64(w, 0xD8);
   }
-  static void loadPixels(const uint8_t* d, V& lo, V& hi) {
-    lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-    hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32));
-  }
-  static void storePixels(uint8_t* d, V lo, V hi) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), lo);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32), hi);
-  }
   static V pack32(V a, V b) { return _mm256_packs_epi32(a, b); }
-  static V srli32(V a, int n) { return _mm256_srli_epi32(a, n); }
-  static V slli16(V a, int n) { return _mm256_slli_epi16(a, n); }
-  static V add16(V a, V b) { return _mm256_add_epi16(a, b); }
-  static V sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
   static V mulhi(V a, V b) { return _mm256_mulhi_epu16(a, b); }
-  static V cmpeq16(V a, V b) { return _mm256_cmpeq_epi16(a, b); }
-  static V and_(V a, V b) { return _mm256_and_si256(a, b); }
-  static V andnot(V a, V b) { return _mm256_andnot_si256(a, b); }
-  static V or_(V a, V b) { return _mm256_or_si256(a, b); }
-  static V xor_(V a, V b) { return _mm256_xor_si256(a, b); }
   static V unpacklo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
   static V unpackhi16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
   static V subs8(V a, V b) { return _mm256_subs_epu8(a, b); }
