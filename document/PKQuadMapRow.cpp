@@ -6,6 +6,8 @@
 #include <immintrin.h>
 #endif
 
+#include "kxTargetRegion.h"
+
 // A fused multiply-add rounds once where the scalar form rounds twice; the
 // forms agree only when no product is fused into a sum.
 #if defined(__clang__)
@@ -67,12 +69,7 @@ struct O {
 
 }  // namespace sse2
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#elif defined(__GNUC__)
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+KX_TARGET_BEGIN("avx2")
 namespace avx2 {
 
 struct O {
@@ -100,11 +97,7 @@ struct O {
 #include "PKQuadMapRowBody.inc"
 
 }  // namespace avx2
-#if defined(__clang__)
-#pragma clang attribute pop
-#elif defined(__GNUC__)
-#pragma GCC pop_options
-#endif
+KX_TARGET_END()
 
 namespace {
 bool cpuHasAvx2() {

@@ -17,6 +17,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKFiltersModule.h"
+#include "kxTargetRegion.h"
 
 namespace PKTOOL {
 
@@ -172,12 +173,7 @@ void BlurLinePlain(const uint8_t* __restrict base, size_t step, const int32_t* _
 // The vector lines: PKGaussBlurLineBody.inc once per width, each inside the region compiled
 // for its instruction set, over that width's operations `O`; a line's last pixels that do
 // not fill a step go to the next narrower line.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#elif defined(__GNUC__)
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+KX_TARGET_BEGIN("avx2")
 namespace avx2 {
 
 // Sixteen pixels a step.
@@ -199,18 +195,9 @@ struct O {
 #include "PKGaussBlurLineBody.inc"
 
 }  // namespace avx2
-#if defined(__clang__)
-#pragma clang attribute pop
-#elif defined(__GNUC__)
-#pragma GCC pop_options
-#endif
+KX_TARGET_END()
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw"))), apply_to = function)
-#elif defined(__GNUC__)
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw")
-#endif
+KX_TARGET_BEGIN("avx512f,avx512bw")
 namespace avx512 {
 
 // Thirty-two pixels a step where the processor has AVX-512 (byte and word lanes).
@@ -232,11 +219,7 @@ struct O {
 #include "PKGaussBlurLineBody.inc"
 
 }  // namespace avx512
-#if defined(__clang__)
-#pragma clang attribute pop
-#elif defined(__GNUC__)
-#pragma GCC pop_options
-#endif
+KX_TARGET_END()
 #endif
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Blend8BitRgbRows.h"
 
 #include "PKKernelSwitch.h"
+#include "kxTargetRegion.h"
 
 #include <algorithm>
 #include <atomic>
@@ -44,12 +45,7 @@ struct O : Lanes {
 
 }  // namespace sse2
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#elif defined(__GNUC__)
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+KX_TARGET_BEGIN("avx2")
 namespace avx2 {
 
 using V = __m256i;
@@ -73,11 +69,7 @@ struct O : Lanes {
 #include "Blend8BitRgbRowBody.inc"
 
 }  // namespace avx2
-#if defined(__clang__)
-#pragma clang attribute pop
-#elif defined(__GNUC__)
-#pragma GCC pop_options
-#endif
+KX_TARGET_END()
 
 namespace {
 
