@@ -152,7 +152,7 @@ TEST_F(PkMaxProgram, MenusOpenByMouseAndByAltAndFileExitEndsWithStatusZero) {
   Xdotool("key Down");
   ASSERT_TRUE(MenuShown(true)) << "Alt and Down opened no menu";
   Xdotool("key Up Return");
-  EXPECT_EQ(WaitExit(pid, 10000), 0);
+  EXPECT_EQ(WaitExit(pid, pktest::kWaitMs), 0);
 }
 
 // A fresh home is a reset start: the information notice shows over the main
@@ -160,9 +160,9 @@ TEST_F(PkMaxProgram, MenusOpenByMouseAndByAltAndFileExitEndsWithStatusZero) {
 // runs on. The next start, days before the notice is due again, shows none.
 TEST_F(PkMaxProgram, AFreshStartShowsTheInformationNoticeAndRunsOnOnceItIsAnswered) {
   pid_t pid = Start({});
-  Window main = driver->WaitShown("NORMAL", "Quillpage Max", 20000);
+  Window main = driver->WaitShown("NORMAL", "Quillpage Max", pktest::kWaitMs);
   ASSERT_NE(main, 0u);
-  const Window notice = driver->WaitShown("DIALOG", PkProgramDriver::kInformationTitle, 20000);
+  const Window notice = driver->WaitShown("DIALOG", PkProgramDriver::kInformationTitle, pktest::kWaitMs);
   ASSERT_NE(notice, 0u) << "no information notice on a fresh start";
   Window owner = 0;
   EXPECT_TRUE(XGetTransientForHint(dpy, notice, &owner));
@@ -174,7 +174,7 @@ TEST_F(PkMaxProgram, AFreshStartShowsTheInformationNoticeAndRunsOnOnceItIsAnswer
   ASSERT_TRUE(driver->AnswerStartNotices(10000)) << "the notice did not go";
   EXPECT_EQ(WaitExit(pid, 300), -1) << "the program ended with the notice";
   FileExit(main);
-  ASSERT_EQ(WaitExit(pid, 10000), 0);
+  ASSERT_EQ(WaitExit(pid, pktest::kWaitMs), 0);
 
   pid = Start({});
   main = WaitMainWindow();
@@ -182,7 +182,7 @@ TEST_F(PkMaxProgram, AFreshStartShowsTheInformationNoticeAndRunsOnOnceItIsAnswer
   driver->WaitIdle();
   EXPECT_TRUE(Shown("DIALOG").empty()) << "a notice at the second start";
   FileExit(main);
-  EXPECT_EQ(WaitExit(pid, 10000), 0);
+  EXPECT_EQ(WaitExit(pid, pktest::kWaitMs), 0);
 }
 
 TEST_F(PkMaxProgram, SecondStartHandsItsDocumentToTheFirstAndEnds) {
@@ -192,7 +192,7 @@ TEST_F(PkMaxProgram, SecondStartHandsItsDocumentToTheFirstAndEnds) {
   Window main = WaitMainWindow();
   ASSERT_NE(main, 0u);
   pid_t second = Start({page});
-  EXPECT_EQ(WaitExit(second, 10000), 0) << "the second start did not end";
+  EXPECT_EQ(WaitExit(second, pktest::kWaitMs), 0) << "the second start did not end";
   EXPECT_EQ(Shown("NORMAL", "Quillpage Max").size(), 1u);
   // The running copy took the document's atom and deleted it once it had read it.
   std::string atoms = root + "/run/pkwin32-atoms";
@@ -209,7 +209,7 @@ TEST_F(PkMaxProgram, SecondStartHandsItsDocumentToTheFirstAndEnds) {
   EXPECT_TRUE(WaitFor([&] { return atomFiles() == 0; }, 5000)) << atomFiles() << " atoms left";
   EXPECT_EQ(WaitExit(first, 100), -1) << "the first copy ended";
   Xdotool("mousemove --window " + std::to_string(main) + " 400 300 key alt+F4");
-  EXPECT_EQ(WaitExit(first, 10000), 0);
+  EXPECT_EQ(WaitExit(first, pktest::kWaitMs), 0);
 }
 
 // A lock folder that is not the user's private one (here: open to others, as
@@ -238,7 +238,7 @@ TEST_F(PkMaxProgram, ALockFolderOpenToOthersStartsTheProgramWithoutTheHandOff) {
   std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(said.find("single-instance lock cannot be made"), std::string::npos) << said;
   FileExit(main);
-  EXPECT_EQ(WaitExit(pid, 10000), 0);
+  EXPECT_EQ(WaitExit(pid, pktest::kWaitMs), 0);
 }
 
 // A page named on the command line opens in a page window showing its black
@@ -257,7 +257,7 @@ TEST_F(PkMaxProgram, APageAndAStoryOpenInWindowsAndCloseWithTheProgram) {
   driver->WaitIdle();
   const int bare = Dark(Pixels(main));
   FileExit(main);
-  ASSERT_EQ(WaitExit(pid, 10000), 0);
+  ASSERT_EQ(WaitExit(pid, pktest::kWaitMs), 0);
 
   pid = Start({page});
   main = WaitMainWindow();
@@ -267,19 +267,19 @@ TEST_F(PkMaxProgram, APageAndAStoryOpenInWindowsAndCloseWithTheProgram) {
     const int black = Dark(now);
     return black > bare + 5000 && black < (int)now.size() / 2;
   };
-  EXPECT_TRUE(WaitFor(pageShown, 10000)) << Dark(Pixels(main)) << " black pixels, " << bare
+  EXPECT_TRUE(WaitFor(pageShown, pktest::kWaitMs)) << Dark(Pixels(main)) << " black pixels, " << bare
                                           << " without the page";
   const std::vector<uint32_t> withPage = Pixels(main);
 
   pid_t second = Start({story});
-  EXPECT_EQ(WaitExit(second, 10000), 0);
+  EXPECT_EQ(WaitExit(second, pktest::kWaitMs), 0);
   EXPECT_TRUE(WaitFor([&] { return Differing(withPage, Pixels(main)) > 5000; }, 10000))
       << Differing(withPage, Pixels(main)) << " pixels changed by the story window";
 
   const std::string viewState = root + "/docs/shown/view.pff";
   EXPECT_FALSE(std::filesystem::exists(viewState));
   FileExit(main);
-  EXPECT_EQ(WaitExit(pid, 10000), 0);
+  EXPECT_EQ(WaitExit(pid, pktest::kWaitMs), 0);
   EXPECT_TRUE(std::filesystem::exists(viewState));
 }
 
@@ -294,7 +294,7 @@ TEST_F(PkMaxProgram, MainWindowShowsTheToolBarBelowTheMenuBar) {
       << CountColour(main, top, top + 32, 0x202020) << " pixels of the pictures' outline";
   EXPECT_EQ(CountColour(main, top + 60, top + 200, 0x202020), 0) << "the document area shows no tool bar";
   FileExit(main);
-  EXPECT_EQ(WaitExit(pid, 10000), 0);
+  EXPECT_EQ(WaitExit(pid, pktest::kWaitMs), 0);
 }
 
 // The scanner library is loaded by the first scan, not by every start: a
@@ -308,7 +308,7 @@ TEST_F(PkMaxProgram, AStartThatDoesNotScanLoadsNoScannerLibrary) {
   ASSERT_NE(mapped.find("/PK_MAX"), std::string::npos);
   EXPECT_EQ(mapped.find("libsane"), std::string::npos);
   FileExit(main);
-  EXPECT_EQ(WaitExit(pid, 10000), 0);
+  EXPECT_EQ(WaitExit(pid, pktest::kWaitMs), 0);
 }
 
 TEST_F(PkMaxProgram, FramePlacementIsWrittenAtExitAndRestoredAtTheNextStart) {
@@ -337,7 +337,7 @@ TEST_F(PkMaxProgram, FramePlacementIsWrittenAtExitAndRestoredAtTheNextStart) {
   const RECT wanted{30, 40, 670, 520};
   ASSERT_TRUE(settled(wanted));
   FileExit(main);
-  ASSERT_EQ(WaitExit(first, 10000), 0);
+  ASSERT_EQ(WaitExit(first, pktest::kWaitMs), 0);
   EXPECT_TRUE(std::filesystem::exists(PreferenceFolder() + "/Quillpage.pff"));
 
   pid_t second = Start({});
@@ -347,7 +347,7 @@ TEST_F(PkMaxProgram, FramePlacementIsWrittenAtExitAndRestoredAtTheNextStart) {
       << Geometry(again).left << "," << Geometry(again).top << " " << Geometry(again).right << ","
       << Geometry(again).bottom;
   FileExit(again);
-  EXPECT_EQ(WaitExit(second, 10000), 0);
+  EXPECT_EQ(WaitExit(second, pktest::kWaitMs), 0);
 }
 
 TEST_F(PkMaxProgram, DamagedPreferenceFileShowsItsAlertIsKeptAndTheProgramRuns) {
@@ -382,7 +382,7 @@ TEST_F(PkMaxProgram, DamagedPreferenceFileShowsItsAlertIsKeptAndTheProgramRuns) 
   }
   EXPECT_EQ(kept, 1);
   FileExit(main);
-  EXPECT_EQ(WaitExit(pid, 10000), 0);
+  EXPECT_EQ(WaitExit(pid, pktest::kWaitMs), 0);
 }
 
 }  // namespace
@@ -418,7 +418,7 @@ TEST_F(PkMaxProgram, ToolPalettesAreToolWindowsOfTheFrameAndTheOptionPaletteFoll
     }
     return tool && option;
   };
-  ASSERT_TRUE(WaitFor(find, 10000)) << "the tool palette or the tool option palette is not shown";
+  ASSERT_TRUE(WaitFor(find, pktest::kWaitMs)) << "the tool palette or the tool option palette is not shown";
   for (Window w : {tool, option}) {
     Window owner = 0;
     EXPECT_TRUE(XGetTransientForHint(dpy, w, &owner));
@@ -466,7 +466,7 @@ TEST_F(PkMaxProgram, ToolPalettesAreToolWindowsOfTheFrameAndTheOptionPaletteFoll
   // The frame takes the activation back for its menu.
   Xdotool("mousemove --window " + std::to_string(main) + " 400 300 click 1");
   FileExit(main);
-  EXPECT_EQ(WaitExit(pid, 10000), 0);
+  EXPECT_EQ(WaitExit(pid, pktest::kWaitMs), 0);
 }
 
 // The magic wand, the rectangle selection, the fill, the colour pick and the
@@ -509,5 +509,5 @@ TEST_F(PkMaxProgram, TheSelectionFillColourPickAndShapeToolsShowTheirOptionViews
     driver->Settled(option).SavePng(shots + t.key + "-options.png");
   }
   FileExit(main);
-  EXPECT_EQ(WaitExit(pid, 10000), 0);
+  EXPECT_EQ(WaitExit(pid, pktest::kWaitMs), 0);
 }

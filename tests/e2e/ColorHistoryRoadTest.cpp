@@ -18,8 +18,8 @@ TEST_F(ColorHistoryRoad, APickedGreyDrawsAndAHistoryClickTakesLaterStrokesAway) 
   const std::string page = docs + "/page/page.qpg";
   ASSERT_TRUE(SavePage(page, 2400, 2400));
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &pageRect));
-  const Window color = driver->WaitShown("UTILITY", kColorTitle, 10000);
-  const Window history = driver->WaitShown("UTILITY", kHistoryTitle, 10000);
+  const Window color = driver->WaitShown("UTILITY", kColorTitle, pktest::kWaitMs);
+  const Window history = driver->WaitShown("UTILITY", kHistoryTitle, pktest::kWaitMs);
   ASSERT_NE(color, 0u) << "the colour palette is not shown";
   ASSERT_NE(history, 0u) << "the history palette is not shown";
   // Placed at the start, the palettes that came with the page window too.

@@ -24,7 +24,7 @@ class ConcentrationLinesRoad : public PkFilterRoadTest {
     driver->Xdotool("mousemove --window " + W() + " " + N(r.left) + " " + N(r.top) + " mousedown 1 mousemove --window " +
                     W() + " " + N(r.left + 30) + " " + N(r.top + 30) + " mousemove --window " + W() + " " +
                     N(r.right) + " " + N(r.bottom) + " mouseup 1");
-    ASSERT_TRUE(driver->WaitPointerFree(10000));
+    ASSERT_TRUE(driver->WaitPointerFree(pktest::kWaitMs));
   }
   // Pixels darker than mid grey in the shown page outside the rectangle
   // (grown by `margin`) and inside it.
@@ -54,7 +54,7 @@ TEST_F(ConcentrationLinesRoad, LinesRadiateFromTheViewsMiddleAndStayInsideTheSel
 
   ChooseFilter("d", "c");
   const PkShot preview = ShotWhen(3, "preview", selected, false, 20000, 50);
-  ASSERT_NE(driver->WaitShown("UTILITY", "图层属性", 10000), 0u) << "the property palette is not shown";
+  ASSERT_NE(driver->WaitShown("UTILITY", "图层属性", pktest::kWaitMs), 0u) << "the property palette is not shown";
   // The selection's own marching outline lies on its edge: a margin of 3 pixels.
   EXPECT_EQ(InkOutside(preview, selection, 3), 0) << "the preview draws outside the selection (03-preview.png)";
   EXPECT_GT(preview.Differing(selected, selection.left, selection.top, selection.right, selection.bottom), 50)

@@ -290,7 +290,7 @@ TEST_F(ControlsRoad, TheSaveQuestionAnswersToTheKeyOfItsNoButton) {
   Shot(question, 2, "save-question");
   PointAtCaption(question);
   driver->Keys("n");
-  const int status = PkProgramDriver::WaitExit(program, 30000);
+  const int status = PkProgramDriver::WaitExit(program, pktest::kWaitMs);
   if (status < 0) Screen(3, "still-running");
   EXPECT_EQ(status, 0) << "N did not answer the save question (see 03-still-running.png)";
   if (status >= 0) program = -1;

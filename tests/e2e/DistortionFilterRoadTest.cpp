@@ -75,9 +75,9 @@ TEST_F(DistortionFilterRoad, ConcentrationAndStreamLinesShowTheirPagesAndOkKeeps
   const PkShot preview = ShotWhen(2, "concentration-preview", original, false);
   EXPECT_GT(preview.Differing(original, shown.left, shown.top, shown.right, shown.bottom), 1000)
       << "the page shows no lines";
-  ASSERT_NE(driver->WaitShown("UTILITY", "图层属性", 10000), 0u) << "the property palette is not shown";
+  ASSERT_NE(driver->WaitShown("UTILITY", "图层属性", pktest::kWaitMs), 0u) << "the property palette is not shown";
   PlaceWindows();
-  const Window property = driver->WaitShown("UTILITY", "图层属性", 5000);
+  const Window property = driver->WaitShown("UTILITY", "图层属性", pktest::kWaitMs);
   ASSERT_NE(property, 0u);
   Shot(property, 3, "concentration-page");
   const int withPage = Box(property).Height();

@@ -66,7 +66,7 @@ TEST_F(FilterPlugInRoad, RunTheSampleFilterFromTheFilterMenuAndUndoIt) {
   // ---- File > Exit, saving the page when asked.
   ChooseExit();
   if (driver->WaitShown("DIALOG", nullptr, 5000)) driver->Keys("Return");
-  EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the program did not end";
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0) << "the program did not end";
 }
 
 }  // namespace

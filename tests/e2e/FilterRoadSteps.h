@@ -200,7 +200,7 @@ class PkFilterRoadTest : public PkRoadTest {
     const PkShot recorded = Shot(2, "recorded");
     Screen(3, "recorded-screen");
     const pid_t handOff = driver->Start({second});
-    EXPECT_EQ(PkProgramDriver::WaitExit(handOff, 30000), 0) << "the second start did not hand the page over";
+    EXPECT_EQ(PkProgramDriver::WaitExit(handOff, pktest::kWaitMs), 0) << "the second start did not hand the page over";
     ASSERT_TRUE(driver->WaitFor([&] { return driver->Title(main).find("second") != std::string::npos ||
                                              !SamePage(driver->Settled(main), shown, recorded, shown); },
                                 30000));

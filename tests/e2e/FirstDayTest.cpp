@@ -67,7 +67,7 @@ class FirstDay : public PkRoadTest {
     driver->WaitIdle();
     driver->Xdotool("mousemove --window " + W() + " 600 400");
     driver->Keys("ctrl+n");
-    const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
+    const Window dialog = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
     ASSERT_NE(dialog, 0u) << "File > New opened no dialog";
     Shot(dialog, 1, "new-page-dialog");
     driver->Keys("Return");
@@ -333,7 +333,7 @@ TEST_F(FirstDay, OptionPaletteKeptOffScreenComesBackOnScreen) {
   driver->Geometry(palette, &moved.x, &moved.y, &moved.width, &moved.height);
   ASSERT_FALSE(moved.OnScreen()) << "the palette could not be moved away: " << moved.Text();
   ChooseExit();
-  ASSERT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the program did not end";
+  ASSERT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0) << "the program did not end";
   Start();
   palette = OptionPalette();
   ASSERT_NE(palette, 0u) << "no tool option palette after the start again";
@@ -358,7 +358,7 @@ TEST_F(FirstDay, NewPageSavesIntoTheDocumentsFolder) {
   Stroke("pressure.txt", page.left + 100 - 150, page.top + 100 - 200);
   driver->Xdotool("mousemove --window " + W() + " 600 500");
   driver->Keys("ctrl+s");
-  const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
+  const Window dialog = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
   ASSERT_NE(dialog, 0u) << "Ctrl+S on a new page opened no save dialog";
   Shot(dialog, 3, "save-dialog");
   PointAtCaption(dialog);
@@ -370,7 +370,7 @@ TEST_F(FirstDay, NewPageSavesIntoTheDocumentsFolder) {
   EXPECT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(saved); }, 10000)) << "no page at " << saved;
   if (!closed) driver->Keys("Return Escape Escape");
   ChooseExit();
-  EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the saved page did not let the program end";
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0) << "the saved page did not let the program end";
 }
 
 // ---- The new page dialog --------------------------------------------------
@@ -382,7 +382,7 @@ TEST_F(FirstDay, NewPageDialogListsDropDown) {
   Start();
   driver->Xdotool("mousemove --window " + W() + " 600 400");
   driver->Keys("ctrl+n");
-  const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
+  const Window dialog = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
   ASSERT_NE(dialog, 0u) << "File > New opened no dialog";
   const PkShot before = Shot(dialog, 10, "new-page-dialog");
   // Places in the dialog's picture (frame included), as its template lays
@@ -427,7 +427,7 @@ TEST_F(FirstDay, FillKeyOnAVectorLayerSaysWhy) {
   // A vector layer: Layer > New layer, its kind list (Alt+T) one down.
   driver->Xdotool("mousemove --window " + W() + " 600 500");
   driver->Keys("ctrl+shift+n");
-  const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
+  const Window layerDialog = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
   ASSERT_NE(layerDialog, 0u) << "Ctrl+Shift+N opened no dialog";
   PointAtCaption(layerDialog);
   driver->Keys("alt+t Down");
@@ -472,7 +472,7 @@ TEST_F(FirstDay, ShortcutAndCustomiseDialogsShowTheirPages) {
   Start();
   driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0");
   FileItemFromEnd(*driver, main, kShortcutsFromEnd);
-  const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 10000);
+  const Window shortcuts = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
   ASSERT_NE(shortcuts, 0u) << "File > shortcut settings opened no dialog";
   EXPECT_EQ(driver->Title(shortcuts), "自定义设置");
   int dx, dy, dw, dh;
@@ -493,7 +493,7 @@ TEST_F(FirstDay, ShortcutAndCustomiseDialogsShowTheirPages) {
   driver->Keys("Escape");
   ASSERT_TRUE(driver->WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 5000));
   FileItemFromEnd(*driver, main, kCustomiseFromEnd);
-  const Window customise = driver->WaitShown("DIALOG", nullptr, 10000);
+  const Window customise = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
   ASSERT_NE(customise, 0u) << "File > customise opened no dialog";
   Shot(customise, 5, "customise");
   EXPECT_EQ(driver->Title(customise), "自定义工具调板设置");
@@ -562,7 +562,7 @@ TEST_F(FirstDay, ShortcutDialogScrollsAndAsksInTheInterfaceLanguage) {
   Start();
   driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0");
   FileItemFromEnd(*driver, main, kShortcutsFromEnd);
-  const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 10000);
+  const Window shortcuts = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
   ASSERT_NE(shortcuts, 0u) << "File > shortcut settings opened no dialog";
   PointAtCaption(shortcuts);
   // The command list: its first command, then its last.
@@ -654,7 +654,7 @@ TEST_F(FirstDay, PreferencesConfirmedSurviveAKill) {
   driver->Xdotool("windowsize " + W() + " 1280 900 windowmove " + W() + " 0 0");
   ASSERT_FALSE(std::filesystem::exists(driver->MainPreferenceFile()));
   FileItemFromEnd(*driver, main, kPreferencesFromEnd);
-  const Window prefs = driver->WaitShown("DIALOG", "环境设置", 10000);
+  const Window prefs = driver->WaitShown("DIALOG", "环境设置", pktest::kWaitMs);
   ASSERT_NE(prefs, 0u) << "File > preferences opened no dialog";
   Shot(prefs, 6, "preferences");
   // The network page's receive-comment button opens its own dialog; the
@@ -674,7 +674,7 @@ TEST_F(FirstDay, PreferencesConfirmedSurviveAKill) {
   // The button's middle: the page area starts at (101, 3), the button at
   // (12, 190) on the page, 90 x 14.
   clickUnits(prefs, 375, 256, 158, 200);
-  const Window comment = driver->WaitShown("DIALOG", "收信说明", 5000);
+  const Window comment = driver->WaitShown("DIALOG", "收信说明", pktest::kWaitMs);
   ASSERT_NE(comment, 0u) << "the receive-comment button opened no dialog";
   driver->Xdotool("type --delay 40 got-it");
   Shot(comment, 7, "receive-comment");
@@ -694,7 +694,7 @@ TEST_F(FirstDay, PreferencesConfirmedSurviveAKill) {
       5000))
       << "the receive comment is not kept (see 07-receive-comment.png)";
   kill(program, SIGKILL);
-  PkProgramDriver::WaitExit(program, 10000);
+  PkProgramDriver::WaitExit(program, pktest::kWaitMs);
   EXPECT_TRUE(std::filesystem::exists(driver->MainPreferenceFile())) << "a killed program lost its preferences";
 }
 
@@ -709,7 +709,7 @@ TEST_F(FirstDay, MenusAnswerPointerAndKeys) {
   driver->WaitIdle();
   // File on the menu bar by the pointer, then the pointer on New, its first item.
   driver->Xdotool("mousemove --window " + W() + " 30 37 click 1");
-  const Window file = driver->WaitShown("POPUP_MENU", nullptr, 5000);
+  const Window file = driver->WaitShown("POPUP_MENU", nullptr, pktest::kWaitMs);
   ASSERT_NE(file, 0u) << "a click on File opened no menu";
   int fx, fy, fw, fh;
   driver->Geometry(file, &fx, &fy, &fw, &fh);
@@ -727,7 +727,7 @@ TEST_F(FirstDay, MenusAnswerPointerAndKeys) {
   driver->WaitIdle();
   Screen(7, "right");
   driver->Keys("Return");
-  const Window newPage = driver->WaitShown("DIALOG", nullptr, 5000);
+  const Window newPage = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
   EXPECT_NE(newPage, 0u) << "Right and Return in File did not run New > Page";
   if (newPage) {
     driver->Keys("Escape");
@@ -737,7 +737,7 @@ TEST_F(FirstDay, MenusAnswerPointerAndKeys) {
   driver->AltToMenuBar(main);
   driver->Keys("Down");
   driver->Keys("h");
-  const Window shortcuts = driver->WaitShown("DIALOG", nullptr, 5000);
+  const Window shortcuts = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
   EXPECT_NE(shortcuts, 0u) << "H in the File menu did not run its item";
   if (shortcuts) { EXPECT_EQ(driver->Title(shortcuts), "自定义设置"); }
 }
@@ -780,7 +780,7 @@ TEST_F(FirstDay, ZoomItemsMatchTheirKeys) {
   auto viewItem = [&](const char* letter, int step, const char* name) {
     driver->AltToMenuBar(main);
     driver->Keys("w");
-    const Window shown = driver->WaitShown("POPUP_MENU", nullptr, 3000);
+    const Window shown = driver->WaitShown("POPUP_MENU", nullptr, pktest::kWaitMs);
     EXPECT_NE(shown, 0u) << "the Window menu did not open";
     driver->WaitIdle();
     Screen(step, name);
@@ -874,7 +874,7 @@ TEST_F(FirstDay, GridShowsOverThePageAndSavesWithIt) {
 
   // Saved while shown, the page keeps the grid shown and its settings.
   driver->Keys("ctrl+s");
-  const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
+  const Window dialog = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
   ASSERT_NE(dialog, 0u) << "Ctrl+S on a new page opened no save dialog";
   int dx, dy, dw, dh;
   driver->Geometry(dialog, &dx, &dy, &dw, &dh);
@@ -893,12 +893,12 @@ TEST_F(FirstDay, GridShowsOverThePageAndSavesWithIt) {
   // Hiding the grid changed the page (the grid keeps it in its file): the
   // end asks whether to save, and No leaves the page as saved, grid shown.
   ChooseExit();
-  const Window question = driver->WaitShown("DIALOG", nullptr, 10000);
+  const Window question = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
   ASSERT_NE(question, 0u) << "the end did not ask to save the changed page";
   Shot(question, 3, "save-question");
   PointAtCaption(question);
   driver->Keys("alt+n");
-  EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0);
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0);
 
   static bool pool = [] {
     pktest::EnsurePool();

@@ -94,7 +94,7 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   ASSERT_NE(main, 0u);
   const std::string w = std::to_string(main);
   driver->Xdotool("windowsize " + w + " 1024 768 windowmove " + w + " 0 0");
-  palette = driver->WaitShown("UTILITY", "图层", 20000);
+  palette = driver->WaitShown("UTILITY", "图层", pktest::kWaitMs);
   ASSERT_NE(palette, 0u) << "no layer palette shows with the page";
   driver->Xdotool("windowsize " + std::to_string(palette) + " 240 420 windowmove " + std::to_string(palette) + " 1100 0");
   driver->WaitIdle();
@@ -165,7 +165,7 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
     (void)dialog;
     driver->Keys("Return");
   }
-  if (PkProgramDriver::WaitExit(program, 20000) < 0) PkProgramDriver::Kill(program);
+  if (PkProgramDriver::WaitExit(program, pktest::kWaitMs) < 0) PkProgramDriver::Kill(program);
 
   std::string why;
   const std::vector<LayerSeen> layers = ReadLayers(page, &why);

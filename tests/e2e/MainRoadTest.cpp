@@ -161,7 +161,7 @@ class MainRoad : public PkRoadTest {
   // kept as `dialogShot`, and OK.
   void NewLayerOfKind(int down, const char* dialogShot) {
     driver->Keys("ctrl+shift+n");
-    const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
+    const Window layerDialog = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
     ASSERT_NE(layerDialog, 0u) << "the new layer dialog did not open";
     int dx, dy, dw, dh;
     driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
@@ -182,7 +182,7 @@ class MainRoad : public PkRoadTest {
     ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::last_write_time(pageFile) != savedAt; }, 10000))
         << "Ctrl+S did not save the page";
     ChooseExit();
-    EXPECT_EQ(PkProgramDriver::WaitExit(program, 60000), 0) << "the program did not end";
+    EXPECT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0) << "the program did not end";
   }
   // The program started again on the story, with page 1 opened from its
   // window; the page's place in the window goes to `page`.
@@ -239,7 +239,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
         << "the story window shows no two thumbnails";
     const KxPoint c = thumbnails[1].CenterPoint();
     driver->Xdotool("mousemove --window " + w + " " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 3");
-    const Window menu = driver->WaitShown("POPUP_MENU", nullptr, 5000);
+    const Window menu = driver->WaitShown("POPUP_MENU", nullptr, pktest::kWaitMs);
     EXPECT_NE(menu, 0u) << "a right click in the story window opened no menu";
     if (menu) {
       driver->WaitIdle();
@@ -422,7 +422,7 @@ TEST_F(MainRoad, DrawUndoSaveAndReopenAPage) {
   Shot(8, "checked");
 
   ChooseExit();
-  EXPECT_EQ(PkProgramDriver::WaitExit(program, 20000), 0);
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0);
 
   // The saved files drawn headless, in a view of the size the program's view
   // had and with the view state the program kept beside the page, show what
@@ -486,7 +486,7 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
       pktest::WaitForMoment(answered + std::chrono::milliseconds(delayMs));
       kill(program, SIGKILL);
     }
-    PkProgramDriver::WaitExit(program, 20000);
+    PkProgramDriver::WaitExit(program, pktest::kWaitMs);
     if (endMs)
       *endMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(PkProgramDriver::Clock::now() - answered).count());
     if (writes && !writes->Span(answered, &writesFromMs, &writesToMs)) writesFromMs = writesToMs = -1;
@@ -637,7 +637,7 @@ TEST_F(MainRoad, ToneLayerOverASelectionAtEveryZoom) {
       << "the reopened page shows other pixels: see the before-save and reopened pictures";
   EXPECT_GT(overlap.cx * overlap.cy, was.Width() * was.Height() * 9 / 10) << "the reopened view shows less of the page";
   ChooseExit();
-  EXPECT_EQ(PkProgramDriver::WaitExit(program, 20000), 0);
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0);
 }
 
 // The road of the rulers: a ruler layer made through the new layer dialog, a
@@ -672,7 +672,7 @@ TEST_F(MainRoad, PrintAPageToThePdfFilePrinter) {
   ASSERT_GT(Changed(opened, stroked, page), 50) << "the pen stroke left no ink";
 
   driver->Keys("ctrl+p");
-  const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
+  const Window dialog = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
   ASSERT_NE(dialog, 0u) << "File > Print (Ctrl+P) opened no print dialog";
   EXPECT_TRUE(driver->Settled(dialog).SavePng(shots + "/02-print-dialog.png"));
   int dx, dy, dw, dh;
@@ -681,7 +681,7 @@ TEST_F(MainRoad, PrintAPageToThePdfFilePrinter) {
   driver->Keys("Return");
   // The page renders and prints; the program says so when it is done.
   ASSERT_TRUE(driver->WaitFor([&] { return std::filesystem::exists(pdf); }, 180000)) << "no PDF at " << pdf;
-  const Window done = driver->WaitShown("DIALOG", nullptr, 30000);
+  const Window done = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
   ASSERT_NE(done, 0u) << "no message that printing is done";
   EXPECT_TRUE(driver->Settled(done).SavePng(shots + "/03-printed.png"));
   driver->Geometry(done, &dx, &dy, &dw, &dh);
@@ -743,7 +743,7 @@ TEST_F(MainRoad, PrintAPageToThePdfFilePrinter) {
   EXPECT_LT(inked.Height(), h / 4);
 
   ChooseExit();
-  PkProgramDriver::WaitExit(program, 60000);
+  PkProgramDriver::WaitExit(program, pktest::kWaitMs);
 }
 
 TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
@@ -847,7 +847,7 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   auto rulerMenuItem = [&](const char* letter, const char* shot) {
     driver->AltToMenuBar(main);
     driver->Keys("r");
-    const Window shown = driver->WaitShown("POPUP_MENU", nullptr, 3000);
+    const Window shown = driver->WaitShown("POPUP_MENU", nullptr, pktest::kWaitMs);
     EXPECT_NE(shown, 0u) << "the Ruler menu did not open";
     driver->WaitIdle();
     if (shown) { EXPECT_TRUE(driver->Settled(shown).SavePng(shots + "/" + shot)); }
@@ -1143,7 +1143,7 @@ TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {
   EXPECT_EQ(differing, 0)
       << "the page started from the command line shows other pixels: see 09-before-save.png and 10-reopened.png";
   ChooseExit();
-  EXPECT_EQ(PkProgramDriver::WaitExit(program, 20000), 0);
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0);
 }
 
 }  // namespace

@@ -286,7 +286,7 @@ TEST_F(ManuscriptRoad, StoryPanelsAndPenStrokes) {
   {
     const PkBox box = Box(layers);
     driver->Xdotool("mousemove " + N(box.left + 45) + " " + N(box.top + 52) + " click 3");
-    const Window menu = driver->WaitShown("POPUP_MENU", nullptr, 5000);
+    const Window menu = driver->WaitShown("POPUP_MENU", nullptr, pktest::kWaitMs);
     Screen(2, "image-header-menu");
     ASSERT_NE(menu, 0u) << "a right click on the layer palette's image header opened no menu";
     driver->Keys("Down Down Down Return");
@@ -759,7 +759,7 @@ TEST_F(ManuscriptRoad, ConcentrationAndStreamLinesInTheirSelections) {
     Drag(m.left + shown.CenterPoint().x, m.top + shown.CenterPoint().y, m.left + centre.x, m.top + centre.y, 10);
     driver->WaitIdle();
     Shot(6, (std::string(name) + "-centred").c_str());
-    const Window property = driver->WaitShown("UTILITY", "图层属性", 10000);
+    const Window property = driver->WaitShown("UTILITY", "图层属性", pktest::kWaitMs);
     EXPECT_NE(property, 0u) << "the property palette is not shown";
     if (property) Screen(6, (std::string(name) + "-page").c_str());
     PointAtMain();
@@ -1437,7 +1437,7 @@ TEST_F(ManuscriptRoad, KilledWhileSavingTheStoryLeavesEachPageOldOrNew) {
     if (delayMs >= 0) {
       pktest::WaitForMoment(commanded + std::chrono::milliseconds(delayMs));
       kill(program, SIGKILL);
-      PkProgramDriver::WaitExit(program, 20000);
+      PkProgramDriver::WaitExit(program, pktest::kWaitMs);
       return;
     }
     const bool saved = PkProgramDriver::WaitFor(

@@ -48,7 +48,7 @@ class MenuRoad : public PkFilterRoadTest {
     const PkShot preview = ShotWhen(step, "concentration-preview", before, false);
     ASSERT_GT(preview.Differing(before, shown.left, shown.top, shown.right, shown.bottom), 1000)
         << "the page shows no concentration lines";
-    const Window property = driver->WaitShown("UTILITY", "图层属性", 10000);
+    const Window property = driver->WaitShown("UTILITY", "图层属性", pktest::kWaitMs);
     ASSERT_NE(property, 0u) << "the property palette is not shown";
     const int withPage = Box(property).Height();
     driver->Keys("Return");
@@ -89,7 +89,7 @@ TEST_F(MenuRoad, TheFileMenuStaysWholeAfterEffectLinesABlurAndASaveAndExitEndsTh
   // Filter menu once more, then File: still whole.
   driver->AltToMenuBar(main);
   driver->Keys("Right Right Right Right Right Right Right Down");
-  ASSERT_NE(driver->WaitShown("POPUP_MENU", nullptr, 5000), 0u) << "the Filter menu did not open";
+  ASSERT_NE(driver->WaitShown("POPUP_MENU", nullptr, pktest::kWaitMs), 0u) << "the Filter menu did not open";
   driver->Keys("Escape Escape");
   ASSERT_TRUE(MenusGone());
   EXPECT_EQ(FileMenu(7, "file-menu-after-filter-menu").height, whole.height);
@@ -113,7 +113,7 @@ TEST_F(MenuRoad, EachLetterOfAMenuRunsOneItem) {
   // File, N: the New sub-menu opens at once (its letter is the only N).
   driver->AltToMenuBar(main);
   driver->Keys("Down");
-  ASSERT_NE(driver->WaitShown("POPUP_MENU", nullptr, 5000), 0u) << "the File menu did not open";
+  ASSERT_NE(driver->WaitShown("POPUP_MENU", nullptr, pktest::kWaitMs), 0u) << "the File menu did not open";
   driver->Keys("n");
   EXPECT_TRUE(driver->WaitFor([&] { return driver->Shown("POPUP_MENU").size() == 2; }, 5000))
       << "N in the File menu did not open File > New";
@@ -136,7 +136,7 @@ TEST_F(MenuRoad, EachLetterOfAMenuRunsOneItem) {
   ASSERT_GT(marks, 50) << "the page shows no crop marks to switch (01-new-page.png)";
   driver->AltToMenuBar(main);
   driver->Keys("v");
-  ASSERT_NE(driver->WaitShown("POPUP_MENU", nullptr, 5000), 0u) << "V opened no View menu";
+  ASSERT_NE(driver->WaitShown("POPUP_MENU", nullptr, pktest::kWaitMs), 0u) << "V opened no View menu";
   driver->Keys("c");
   EXPECT_TRUE(MenusGone()) << "C in the View menu ran no item";
   PkShot noMarks = driver->Settled(main);
@@ -153,7 +153,7 @@ TEST_F(MenuRoad, EachLetterOfAMenuRunsOneItem) {
   const PkShot before = ViewMenu(4, "view-menu");
   driver->AltToMenuBar(main);
   driver->Keys("v");
-  ASSERT_NE(driver->WaitShown("POPUP_MENU", nullptr, 5000), 0u);
+  ASSERT_NE(driver->WaitShown("POPUP_MENU", nullptr, pktest::kWaitMs), 0u);
   driver->Keys("t");
   EXPECT_TRUE(MenusGone()) << "T in the View menu ran no item";
   const PkShot switched = ViewMenu(5, "view-menu-transparency");

@@ -70,7 +70,7 @@ TEST_F(NavigatorRoad, OverviewShowsThePageAndTheFrameFollowsADragWithoutTrails) 
   ASSERT_TRUE(SavePage(file, kPageSide, kPageSide, &kBar));
   KxRect pageRect;
   ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &pageRect));
-  const Window nav = driver->WaitShown("UTILITY", kNavigatorTitle, 10000);
+  const Window nav = driver->WaitShown("UTILITY", kNavigatorTitle, pktest::kWaitMs);
   ASSERT_NE(nav, 0u) << "the navigator palette is not shown";
   Shot(1, "page");
   const PkShot first = Shot(nav, 2, "navigator");

@@ -354,7 +354,7 @@ TEST_F(OutputRoad, ExportAndPrintAPageAndAStory) {
   JudgePdf(out + "/story.pdf", pagesAt300, 300);
 
   ChooseExit();
-  EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the program did not end";
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0) << "the program did not end";
   unsetenv("PK_PRINT_FILE");
 }
 

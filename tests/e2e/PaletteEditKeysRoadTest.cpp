@@ -30,7 +30,7 @@ TEST_F(PaletteEditKeysRoad, ZoomsTypedIntoTheBoxesTakeEffect) {
   ASSERT_TRUE(SavePage(file, 2400, 2400));
   KxRect pageRect;
   ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &pageRect));
-  const Window nav = driver->WaitShown("UTILITY", kNavigatorTitle, 10000);
+  const Window nav = driver->WaitShown("UTILITY", kNavigatorTitle, pktest::kWaitMs);
   ASSERT_NE(nav, 0u) << "the navigator palette is not shown";
   const int fitted = PageWidth();
   Shot(1, "page");

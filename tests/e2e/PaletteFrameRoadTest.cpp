@@ -48,8 +48,8 @@ TEST_F(PaletteFrameRoad, PalettesSnapShadeAndComeBackWhereTheyWere) {
   PlaceWindows();
   Screen(1, "placed");
   ExpectNothingCovered();
-  const Window tool = driver->WaitShown("UTILITY", "工具", 10000);
-  const Window action = driver->WaitShown("UTILITY", "动作", 10000);
+  const Window tool = driver->WaitShown("UTILITY", "工具", pktest::kWaitMs);
+  const Window action = driver->WaitShown("UTILITY", "动作", pktest::kWaitMs);
   ASSERT_NE(tool, 0u) << "no tool palette";
   ASSERT_NE(action, 0u) << "no action palette";
   const PkBox toolFull = Box(tool);
@@ -93,8 +93,8 @@ TEST_F(PaletteFrameRoad, PalettesSnapShadeAndComeBackWhereTheyWere) {
   Exit();
   Start();
   Screen(6, "started-again");
-  const Window tool2 = driver->WaitShown("UTILITY", "工具", 10000);
-  const Window action2 = driver->WaitShown("UTILITY", "动作", 10000);
+  const Window tool2 = driver->WaitShown("UTILITY", "工具", pktest::kWaitMs);
+  const Window action2 = driver->WaitShown("UTILITY", "动作", pktest::kWaitMs);
   ASSERT_NE(tool2, 0u);
   ASSERT_NE(action2, 0u);
   b = Box(tool2);

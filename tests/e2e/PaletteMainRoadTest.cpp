@@ -221,7 +221,7 @@ TEST_F(PaletteMainRoad, EveryPaletteWorksOnOnePageAndComesBackWhereItWas) {
     Screen(22, "asked-at-the-end");
     driver->Keys("Return");
   }
-  ASSERT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the program did not end";
+  ASSERT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0) << "the program did not end";
   std::string why;
   const std::vector<LayerSeen> saved = ReadLayers(page, &why);
   ASSERT_FALSE(saved.empty()) << why;

@@ -95,7 +95,7 @@ protected:
   // Ends the program through File > Exit, as a person does, and waits for it.
   void Exit() {
     ChooseExit();
-    EXPECT_EQ(PkProgramDriver::WaitExit(program, 30000), 0) << "the program did not end";
+    EXPECT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0) << "the program did not end";
     main = 0;
   }
   std::string W() const { return std::to_string(main); }

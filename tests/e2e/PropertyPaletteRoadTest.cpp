@@ -42,7 +42,7 @@ protected:
   void NewToneLayer(const char* picture = nullptr) {
     PointAtMain();
     driver->Keys("ctrl+shift+n");
-    const Window layerDialog = driver->WaitShown("DIALOG", nullptr, 5000);
+    const Window layerDialog = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
     ASSERT_NE(layerDialog, 0u) << "the new layer dialog did not open";
     int dx, dy, dw, dh;
     driver->Geometry(layerDialog, &dx, &dy, &dw, &dh);
@@ -73,7 +73,7 @@ bool TextBox(const PkShot& shot, int top, KxRect* box) {
 
 TEST_F(PropertyPaletteRoad, ShowsItsPanelAtItsSizeAndComesBackWhereItWas) {
   ASSERT_TRUE(StartProgram());
-  const Window property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
+  const Window property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
   ASSERT_NE(property, 0u) << "the property palette is not shown";
   Screen(1, "palettes");
   const PkShot shot = Shot(property, 2, "property-palette");
@@ -97,7 +97,7 @@ TEST_F(PropertyPaletteRoad, ShowsItsPanelAtItsSizeAndComesBackWhereItWas) {
   Screen(3, "moved");
   Exit();
   Start();
-  const Window again = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
+  const Window again = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
   ASSERT_NE(again, 0u) << "the property palette is not shown after a restart";
   const PkBox back = Box(again);
   EXPECT_EQ(back.left, moved.left);
@@ -212,7 +212,7 @@ TEST_F(PropertyPaletteRoad, ADoubleClickOnAToneLayersRowOpensItsToneTab) {
 
   ASSERT_NO_FATAL_FAILURE(NewToneLayer());
 
-  const Window layers = driver->WaitShown("UTILITY", kLayerTitle, 10000);
+  const Window layers = driver->WaitShown("UTILITY", kLayerTitle, pktest::kWaitMs);
   ASSERT_NE(layers, 0u) << "the layer palette is not shown";
   const PkShot layerPalette = driver->Settled(layers);
   int clientTop = 0, clientLeft = 0;
@@ -221,7 +221,7 @@ TEST_F(PropertyPaletteRoad, ADoubleClickOnAToneLayersRowOpensItsToneTab) {
   for (int x = 0; x < layerPalette.width / 2 && !clientLeft; ++x)
     if ((layerPalette.At(x, clientTop + 1) & 0xFFFFFF) == 0xF0F0F0) clientLeft = x;
   ASSERT_GT(clientTop, 0) << "the layer palette's client area was not found";
-  Window property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
+  Window property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
   ASSERT_NE(property, 0u) << "the property palette is not shown";
   // The tone layer's row (the top one) chosen: its attribute page.
   const std::string row = "mousemove --window " + N((long)layers) + " " + N(clientLeft + 120) + " " +

@@ -100,7 +100,7 @@ TEST_F(PropertyTabsRoad, WithoutBalloonMaterialsTheBalloonTabSaysWhyAndLeavesThe
     message = Box(property).Height() != attributeHeight;
   }
   PlaceWindows();
-  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
   ASSERT_NE(property, 0u);
   const PkShot page2 = Shot(property, 4, "balloon-tab");
   Screen(5, "screen");

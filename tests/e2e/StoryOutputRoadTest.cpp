@@ -317,7 +317,7 @@ TEST_F(StoryOutputRoad, ALayeredPageOpensElsewhereWithThePagesMergedImageNamesGr
   {
     const PkBox box = Box(layers);
     driver->Xdotool("mousemove " + N(box.left + 45) + " " + N(box.top + 52) + " click 3");
-    ASSERT_NE(driver->WaitShown("POPUP_MENU", nullptr, 5000), 0u) << "no menu on the image header";
+    ASSERT_NE(driver->WaitShown("POPUP_MENU", nullptr, pktest::kWaitMs), 0u) << "no menu on the image header";
     driver->Keys("Down Down Down Return");
   }
   // Strokes on two new drawing layers.

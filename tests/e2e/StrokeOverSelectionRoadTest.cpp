@@ -48,7 +48,7 @@ TEST_F(StrokeOverSelectionRoad, TheOutlineWaitsWhileAStrokeIsHeldAndMarchesAfter
                   " mousedown 1 mousemove --window " + W() + " " + N(selection.left + 30) + " " +
                   N(selection.top + 30) + " mousemove --window " + W() + " " + N(selection.right) + " " +
                   N(selection.bottom) + " mouseup 1");
-  ASSERT_TRUE(driver->WaitPointerFree(10000));
+  ASSERT_TRUE(driver->WaitPointerFree(pktest::kWaitMs));
   Shot(1, "selection");
   ASSERT_TRUE(Marches(5000)) << "the selection's outline does not march";
 
@@ -71,7 +71,7 @@ TEST_F(StrokeOverSelectionRoad, TheOutlineWaitsWhileAStrokeIsHeldAndMarchesAfter
     // steps (the wait is for a change that must not come).
     EXPECT_FALSE(Marches(3500)) << "the outline marched while the stroke was held";
     driver->Xdotool("mouseup 1");
-    ASSERT_TRUE(driver->WaitPointerFree(10000));
+    ASSERT_TRUE(driver->WaitPointerFree(pktest::kWaitMs));
     EXPECT_TRUE(Marches(5000)) << "the outline did not march again after the stroke";
     Shot(step++, "released");
   }

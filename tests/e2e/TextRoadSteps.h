@@ -326,7 +326,7 @@ protected:
     ClickOk(palette);
     *typed = ShotWhen(step + 1, "text", before, false, 5000);
     ASSERT_TRUE(SavedBecomes(page, count)) << "OK made no text layer: " << texts.size() << " saved";
-    palette = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+    palette = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
     ASSERT_NE(palette, 0u);
     palette = BalloonTab(palette, step + 2);
     ASSERT_NE(palette, 0u);

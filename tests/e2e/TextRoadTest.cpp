@@ -203,7 +203,7 @@ TEST_F(TextRoad, ARegisteredRingFramesANewTextAndItsHandlesResizeTheBalloon) {
   ASSERT_FALSE(onScreen.IsRectEmpty()) << "the balloon shows nothing on the page (10-balloon.png)";
 
   // ---- The balloon page again: the frame's lower right handle dragged out.
-  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
   ASSERT_NE(property, 0u);
   property = BalloonTab(property, 11);
   ASSERT_NE(property, 0u);
@@ -321,7 +321,7 @@ TEST_F(TextRoad, ABalloonsTextExportedAtHalfScaleIsHalfItsFullSize) {
   ClickOk(property);
   const PkShot typed = ShotWhen(3, "text", blank, false, 5000);
   ASSERT_TRUE(SavedBecomes(page, 1)) << "OK made no text layer: " << texts.size() << " saved";
-  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
   ASSERT_NE(property, 0u);
   property = BalloonTab(property, 4);
   ASSERT_NE(property, 0u);
@@ -436,7 +436,7 @@ TEST_F(TextRoad, AnOvalRulerBalloonTakesATailDraggedOutOfItsFrame) {
   EXPECT_GT(tailInk(framed), 20) << "the tail shows no ink outside the frame (15-balloon.png)";
 
   // ---- The balloon page again: the lower right handle dragged out.
-  property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+  property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
   ASSERT_NE(property, 0u);
   property = BalloonTab(property, 16);
   ASSERT_NE(property, 0u);

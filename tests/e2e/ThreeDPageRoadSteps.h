@@ -142,7 +142,7 @@ protected:
   // The 3D page of the top layer: its row chosen in the layer palette, then
   // the property palette's 3D tab. Pictures from `step` on.
   void ShowThreeDPage(int step, Window* property) {
-    const Window layers = driver->WaitShown("UTILITY", kLayerTitle, 10000);
+    const Window layers = driver->WaitShown("UTILITY", kLayerTitle, pktest::kWaitMs);
     ASSERT_NE(layers, 0u) << "the layer palette is not shown";
     const PkShot layerPalette = driver->Settled(layers);
     char file[64];

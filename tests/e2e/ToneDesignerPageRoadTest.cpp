@@ -42,7 +42,7 @@ TEST_F(ToneDesignerPageRoad, TheDesignerFollowsThePageWindowThatClosesAndOpensAg
   if (!designer) {
     // A double click that came apart on a loaded machine: once more.
     driver->Xdotool("mousemove " + N(first.x) + " " + N(first.y) + " click --repeat 2 --delay 80 1");
-    designer = driver->WaitShown("UTILITY", "网纸的属性", 15000);
+    designer = driver->WaitShown("UTILITY", "网纸的属性", pktest::kWaitMs);
   }
   ASSERT_NE(designer, 0u) << "the designer did not open on the property palette";
   // Below the tone palette and wholly on the screen (the designer is tall).

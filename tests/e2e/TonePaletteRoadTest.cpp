@@ -126,7 +126,7 @@ TEST_F(TonePaletteRoad, ADoubleClickedToneOpensInTheDesignerWithItsPreview) {
   Shot(tone, 1, "factory-folder-opened");
   driver->Xdotool("mousemove " + N(first.x) + " " + N(first.y) + " click --repeat 2 --delay 80 1");
   driver->WaitIdle();
-  const Window designer = driver->WaitShown("UTILITY", "网纸的属性", 10000);
+  const Window designer = driver->WaitShown("UTILITY", "网纸的属性", pktest::kWaitMs);
   Screen(2, "designer-opened");
   ASSERT_NE(designer, 0u) << "the property palette does not show the tone page (see 02-designer-opened.png)";
   driver->Xdotool("windowmove " + N((long)designer) + " 1300 250");

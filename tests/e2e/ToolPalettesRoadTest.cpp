@@ -52,7 +52,7 @@ protected:
     driver->AltToMenuBar(main);
     driver->Keys("Down");
     driver->Keys("Up Return");
-    EXPECT_GE(PkProgramDriver::WaitExit(program, 20000), 0) << "the program did not end";
+    EXPECT_GE(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0) << "the program did not end";
   }
   std::string W() const { return std::to_string(main); }
 
@@ -194,7 +194,7 @@ TEST_F(ToolPalettesRoad, DoubleClicksOnTheViewToolsResetTheView) {
   // ---- 1. A new page with the dialog's defaults, at 100 %.
   driver->Xdotool("mousemove --window " + W() + " 600 400");
   driver->Keys("ctrl+n");
-  const Window dialog = driver->WaitShown("DIALOG", nullptr, 10000);
+  const Window dialog = driver->WaitShown("DIALOG", nullptr, pktest::kWaitMs);
   ASSERT_NE(dialog, 0u) << "File > New opened no dialog";
   driver->Keys("Return");
   ASSERT_TRUE(PkProgramDriver::WaitFor([&] { return driver->Shown("DIALOG").empty(); }, 10000));

@@ -101,7 +101,7 @@ TEST_F(TransformPaletteRoad, ThePaletteHalvesAndTurnsTheBlockByNumbers) {
   if (HasFatalFailure()) return;
   BaseUnits();
   Screen(1, "page");
-  const Window nav = driver->WaitShown("UTILITY", pkroad::kNavigatorTitle, 10000);
+  const Window nav = driver->WaitShown("UTILITY", pkroad::kNavigatorTitle, pktest::kWaitMs);
   ASSERT_NE(nav, 0u) << "the navigator palette is not shown";
   const int blackBefore = OverviewBlack(Shot(nav, 1, "navigator"));
   ASSERT_GT(blackBefore, 20) << "the overview shows the block";

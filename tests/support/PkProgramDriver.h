@@ -391,7 +391,7 @@ class PkProgramDriver {
     WaitIdle();
     // The page holds the pointer for the stroke until it has taken the
     // button-up: until then a click meant for a palette still reaches the page.
-    if (!WaitPointerFree(15000)) return *why = "the program kept the pointer after the stroke", false;
+    if (!WaitPointerFree(pktest::kWaitMs)) return *why = "the program kept the pointer after the stroke", false;
     if (!sent) return *why = "the program is not listening on its pen replay pipe", false;
     if (!done) return *why = "the program did not replay the stream", false;
     if (answer != serial + " ok") return *why = answer, false;
