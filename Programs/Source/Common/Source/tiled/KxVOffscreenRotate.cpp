@@ -149,7 +149,7 @@ void RotateInTiles(KxVOffscreen& dst, KxVOffscreen& src, const Turn& t, Cell out
 // (grey words have three equal channels, an absent or outside pixel reads as
 // transparent white). A turned grey level g is stored as the density of the word g g g.
 void RotateBilinear8(KxVOffscreen& dst, KxVOffscreen& src, const Turn& t) {
-  constexpr uint16_t kOutside = 256;  // reads as the word 0x00FFFFFF
+  static constexpr uint16_t kOutside = 256;  // reads as the word 0x00FFFFFF
   auto densityOf = [](int g) { return static_cast<uint8_t>(255 - kxLuminance(g, g, g)); };
   auto read = [](const uint8_t* p, uint16_t* to, int n) {
     for (int i = 0; i < n; ++i) to[i] = p[i];
