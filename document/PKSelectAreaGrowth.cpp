@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "KxAbort.h"
@@ -25,10 +26,12 @@ KxRect Intersect(const KxRect& a, const KxRect& b) {
   return r;
 }
 
-// Calls visit(x, y, sides) for every set pixel of `plane` inside `area` that has
-// an unset 4-neighbour (rows and columns outside the plane read `outside`).
+// Calls visit(first, last, y, sides) for every run of set pixels first..last of
+// `plane` inside `area` that have an unset 4-neighbour on the same sides (rows
+// and columns outside the plane read `outside`). Stamping a run at once draws
+// the union of its pixels' stamps.
 template <typename Visit>
-void ForEachEdgePixel(const PKSelectPlane& plane, const KxRect& area, int outside, KxAbort* abort, Visit visit) {
+void ForEachEdgeRun(const PKSelectPlane& plane, const KxRect& area, int outside, KxAbort* abort, Visit visit) {
   const int x0 = plane.X0();
   const int stride = plane.Stride();
   const uint8_t fill = outside ? 0xFF : 0x00;
@@ -40,6 +43,7 @@ void ForEachEdgePixel(const PKSelectPlane& plane, const KxRect& area, int outsid
     const uint8_t* row = plane.Row(y);
     const uint8_t* up = y - 1 >= plane.Top() ? plane.Row(y - 1) : blank.data();
     const uint8_t* down = y + 1 < plane.Bottom() ? plane.Row(y + 1) : blank.data();
+    int runFirst = 0, runLast = -2, runSides = 0;
     for (int i = firstByte; i <= lastByte; ++i) {
       const uint8_t cur = row[i];
       if (cur == 0) continue;
@@ -59,14 +63,21 @@ void ForEachEdgePixel(const PKSelectPlane& plane, const KxRect& area, int outsid
         if (!(r & bit)) sides |= kRight;
         if (!(up[i] & bit)) sides |= kTop;
         if (!(down[i] & bit)) sides |= kBottom;
-        visit(x, y, sides);
+        if (x == runLast + 1 && sides == runSides) {
+          runLast = x;
+          continue;
+        }
+        if (runLast >= runFirst) visit(runFirst, runLast, y, runSides);
+        runFirst = runLast = x;
+        runSides = sides;
       }
     }
+    if (runLast >= runFirst) visit(runFirst, runLast, y, runSides);
   }
 }
 
-// The pen of radius r around (x, y): which parts are drawn is decided by the
-// caller through the arm and corner flags.
+// The pen of radius r around each pixel of the run a..b of row y: which parts
+// are drawn is decided by the caller through the arm and corner flags.
 struct Pen {
   int r;
   int shape;
@@ -79,15 +90,16 @@ struct Pen {
   }
 
   // arms: sides whose arm is drawn; corners: 1 top-left, 2 top-right, 4 bottom-left, 8 bottom-right.
-  void Stamp(PKSelectPlane& dst, const KxRect& clip, int x, int y, int arms, int corners, int value) const {
-    auto span = [&](int row, int a, int b) {
+  // Each part of one pixel's stamp is a span; over the run it becomes the span
+  // from its place at a to its place at b.
+  void Stamp(PKSelectPlane& dst, const KxRect& clip, int a, int b, int y, int arms, int corners, int value) const {
+    auto span = [&](int row, int first, int last) {
       if (row < clip.top || row >= clip.bottom) return;
-      a = std::max(a, clip.left);
-      b = std::min(b, clip.right - 1);
-      if (a <= b) dst.Span(row, a, b, value);
+      first = std::max(first, clip.left);
+      last = std::min(last, clip.right - 1);
+      if (first <= last) dst.Span(row, first, last, value);
     };
-    span(y, (arms & kLeft) ? x - r : x, (arms & kRight) ? x + r : x);
-    if (!(arms & (kLeft | kRight)) && !(arms & (kTop | kBottom))) span(y, x, x);
+    span(y, (arms & kLeft) ? a - r : a, (arms & kRight) ? b + r : b);
     for (int dy = 1; dy <= r; ++dy) {
       const int w = widths[size_t(dy)];
       for (int half = 0; half < 2; ++half) {
@@ -95,9 +107,9 @@ struct Pen {
         const bool arm = (arms & (half ? kBottom : kTop)) != 0;
         const bool leftCorner = (corners & (half ? 4 : 1)) != 0;
         const bool rightCorner = (corners & (half ? 8 : 2)) != 0;
-        if (leftCorner && w > 0) span(row, x - w, x - 1);
-        if (arm) span(row, x, x);
-        if (rightCorner && w > 0) span(row, x + 1, x + w);
+        if (leftCorner && w > 0) span(row, a - w, b - 1);
+        if (arm) span(row, a, b);
+        if (rightCorner && w > 0) span(row, a + 1, b + w);
       }
     }
   }
@@ -165,56 +177,59 @@ void PKSelectArea::ExpandByPen(int radius, int pen, uint8_t value, int abortable
   KxRect written = m_bounds;
   written.InflateRect(radius, radius);
   written = Intersect(written, imageRect);
+  std::optional<KxRect> stored;
   try {
     KxAbort abort;
     if (abortable) abort.CheckAbort();
     PKSelectPlane source(area);
     source.Load(image, m_bounds);
     const Pen stamp(radius, pen);
-    KxRect edges = m_bounds;
+    KxAbort* stop = abortable ? &abort : nullptr;
+    // One pass over the edges of `from` into a copy of it; an abort keeps what
+    // the pass stamped so far.
+    auto pass = [&](const PKSelectPlane& from, const KxRect& edges, int outside, auto visit) {
+      PKSelectPlane work = from;
+      try {
+        ForEachEdgeRun(from, edges, outside, stop, [&](int a, int b, int y, int sides) { visit(work, a, b, y, sides); });
+      } catch (const KxException& e) {
+        if (uint32_t(e.GetErrorCode()) != kUserAbort) throw;
+      }
+      return work;
+    };
+    PKSelectPlane result(KxRect{});
     if (grow) {
-      PKSelectPlane work = source;
-      try {
-        ForEachEdgePixel(source, edges, 0, abortable ? &abort : nullptr, [&](int x, int y, int sides) {
-          stamp.Stamp(work, imageRect, x, y, sides, GrowCorners(sides), 1);
-        });
-      } catch (const KxException& e) {
-        if (uint32_t(e.GetErrorCode()) != kUserAbort) throw;
-      }
-      work.Store(image, written);
+      result = pass(source, m_bounds, 0, [&](PKSelectPlane& work, int a, int b, int y, int sides) {
+        stamp.Stamp(work, imageRect, a, b, y, sides, GrowCorners(sides), 1);
+      });
     } else if (pen == kPenSquare) {
-      PKSelectPlane work = source;
-      try {
-        ForEachEdgePixel(source, edges, 0, abortable ? &abort : nullptr, [&](int x, int y, int sides) {
-          // The pen eats inward: the arms of the closed sides and the corners
-          // whose two sides are not both open.
-          const int closed = ~sides & (kLeft | kTop | kRight | kBottom);
-          const int corners = ~GrowCorners(sides) & 15;
-          if (closed || corners) stamp.Stamp(work, imageRect, x, y, closed, corners, 0);
-        });
-      } catch (const KxException& e) {
-        if (uint32_t(e.GetErrorCode()) != kUserAbort) throw;
-      }
-      work.Store(image, written);
+      result = pass(source, m_bounds, 0, [&](PKSelectPlane& work, int a, int b, int y, int sides) {
+        // The pen eats inward: the arms of the closed sides and the corners
+        // whose two sides are not both open.
+        const int closed = ~sides & (kLeft | kTop | kRight | kBottom);
+        const int corners = ~GrowCorners(sides) & 15;
+        if (closed || corners) stamp.Stamp(work, imageRect, a, b, y, closed, corners, 0);
+      });
     } else {
       // The unselected area (outside the image included) grows into the selection.
       source.Invert();
-      PKSelectPlane work = source;
+      KxRect edges = m_bounds;
       edges.InflateRect(1, 1);
-      try {
-        ForEachEdgePixel(source, edges, 1, abortable ? &abort : nullptr, [&](int x, int y, int sides) {
-          stamp.Stamp(work, imageRect, x, y, sides, GrowCorners(sides), 1);
-        });
-      } catch (const KxException& e) {
-        if (uint32_t(e.GetErrorCode()) != kUserAbort) throw;
-      }
-      work.Invert();
-      work.Store(image, written);
+      result = pass(source, edges, 1, [&](PKSelectPlane& work, int a, int b, int y, int sides) {
+        stamp.Stamp(work, imageRect, a, b, y, sides, GrowCorners(sides), 1);
+      });
+      result.Invert();
     }
+    result.Store(image, written);
+    // Nothing outside `written` was selected before the growth, nor is after it:
+    // the bounds are those of the stored plane.
+    stored = result.Bounds(written);
   } catch (...) {
     // Growth reports nothing: what was written stays and the bounds follow it.
   }
-  ComputeBounds(nullptr);
+  if (stored && transformState != 1)
+    m_bounds = *stored;
+  else
+    ComputeBounds(nullptr);
   selectAll = 0;
 }
 

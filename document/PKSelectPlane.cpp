@@ -38,16 +38,44 @@ void CopyBits(uint8_t* dst, int to, const uint8_t* src, int from, int count) {
   }
 }
 
-bool AnySet(const uint8_t* row, int from, int count) {
-  while (count > 0 && (from & 7)) {
-    if (pkbits::Get(row, from)) return true;
-    ++from, --count;
+bool EightClearBytes(const uint8_t* p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word == 0;
+}
+
+// The first and the last set pixel among columns first..last (inclusive) of a
+// row, or -1; clear stretches are passed over eight bytes at a time.
+int FirstSet(const uint8_t* row, int first, int last) {
+  for (int i = first; i <= last;) {
+    if ((i & 7) == 0 && last - i >= 63 && EightClearBytes(row + (i >> 3))) {
+      i += 64;
+    } else if ((i & 7) == 0 && last - i >= 7) {
+      if (const uint8_t b = row[i >> 3]) return i + __builtin_clz(uint32_t(b)) - 24;
+      i += 8;
+    } else if (pkbits::Get(row, i)) {
+      return i;
+    } else {
+      ++i;
+    }
   }
-  for (; count >= 8; count -= 8, from += 8)
-    if (row[from >> 3]) return true;
-  for (; count > 0; --count, ++from)
-    if (pkbits::Get(row, from)) return true;
-  return false;
+  return -1;
+}
+
+int LastSet(const uint8_t* row, int first, int last) {
+  for (int i = last; i >= first;) {
+    if ((i & 7) == 7 && i - first >= 63 && EightClearBytes(row + ((i - 63) >> 3))) {
+      i -= 64;
+    } else if ((i & 7) == 7 && i - first >= 7) {
+      if (const uint8_t b = row[i >> 3]) return i - __builtin_ctz(uint32_t(b));
+      i -= 8;
+    } else if (pkbits::Get(row, i)) {
+      return i;
+    } else {
+      --i;
+    }
+  }
+  return -1;
 }
 
 }  // namespace
@@ -91,7 +119,8 @@ void PKSelectPlane::Store(KxVOffscreen* image, const KxRect& area) const {
     if (piece.IsRectEmpty()) continue;
     if (!image->GetBlockExist(piece.left, piece.top)) {
       bool any = false;
-      for (int y = piece.top; y < piece.bottom && !any; ++y) any = AnySet(Row(y), piece.left - m_x0, piece.Width());
+      const int first = piece.left - m_x0, last = piece.right - 1 - m_x0;
+      for (int y = piece.top; y < piece.bottom && !any; ++y) any = FirstSet(Row(y), first, last) >= 0;
       if (!any) continue;
     }
     image->MoveCursor(piece.left, piece.top);
@@ -101,6 +130,30 @@ void PKSelectPlane::Store(KxVOffscreen* image, const KxRect& area) const {
     for (int y = piece.top; y < piece.bottom; ++y)
       CopyBits(base + (y - block.top) * stride, piece.left - block.left, Row(y), piece.left - m_x0, piece.Width());
   }
+}
+
+KxRect PKSelectPlane::Bounds(const KxRect& area) const {
+  const KxRect r = Intersect(area, KxRect(m_left, m_top, m_right, m_bottom));
+  if (r.IsRectEmpty()) return KxRect();
+  const int c0 = r.left - m_x0, c1 = r.right - 1 - m_x0;
+  int top = r.top;
+  while (top < r.bottom && FirstSet(Row(top), c0, c1) < 0) ++top;
+  if (top == r.bottom) return KxRect();
+  int bottom = r.bottom - 1;
+  while (LastSet(Row(bottom), c0, c1) < 0) --bottom;
+  int left = FirstSet(Row(top), c0, c1), right = LastSet(Row(top), c0, c1);
+  // Below the first row only the columns outside the extent found so far can widen it.
+  for (int y = top + 1; y <= bottom; ++y) {
+    if (left > c0) {
+      const int f = FirstSet(Row(y), c0, left - 1);
+      if (f >= 0) left = f;
+    }
+    if (right < c1) {
+      const int l = LastSet(Row(y), right + 1, c1);
+      if (l >= 0) right = l;
+    }
+  }
+  return KxRect(left + m_x0, top, right + 1 + m_x0, bottom + 1);
 }
 
 void PKSelectPlane::Span(int y, int first, int last, int value) {

@@ -31,6 +31,9 @@ public:
     const int c = x - m_x0;
     return (row[c >> 3] >> (7 - (c & 7))) & 1;
   }
+  // The smallest rectangle holding every set pixel of the plane inside area;
+  // empty when there is none.
+  KxRect Bounds(const KxRect& area) const;
   // Sets (value 1) or clears columns first..last of row y, cut to the plane.
   void Span(int y, int first, int last, int value);
   // Complements every pixel of the plane.

@@ -1,6 +1,7 @@
 // Rotation of whole tiled images and the tone conversions.
 #include <gtest/gtest.h>
 
+#include "KxVOffscreen32Bit.h"
 #include "KxVOffscreen8Bit.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -25,15 +26,19 @@ TEST(RotateTest, QuarterTurnOfTheExample) {
   EXPECT_EQ(turned->GetLockCount(), 0);
 }
 
-// A plain 8-bit image turns through block memory in tiles; an image of a
-// derived class takes the per-pixel colour-word path. Both must give the same
-// levels and create the same blocks, over a source with absent blocks and
-// white pixels, at angles on both sides and past a half turn.
+// A plain 8-bit or 32-bit image turns through block memory in tiles; an image
+// of a derived class takes the per-pixel colour-word path. Both must give the
+// same pixels and create the same blocks, over a source with an absent block,
+// uniform patches (white ones included) and, at 32 bits, every opacity, at
+// angles on both sides, past a half turn and none.
 struct Other8Bit : KxVOffscreen8Bit {};
+struct Other32Bit : KxVOffscreen32Bit {};
 
-TEST(RotateTest, EightBitTilesMatchTheColourWordPath) {
+template <typename Plain, typename Derived>
+void ExpectTilesMatchTheColourWordPath(int depth) {
+  SCOPED_TRACE(depth);
   EnsurePool();
-  KxVOffscreen8Bit src;
+  Plain src;
   src.Create(kxGetVirtualMemory(), 700, 520, 600.0);
   unsigned seed = 4242;
   {
@@ -43,12 +48,19 @@ TEST(RotateTest, EightBitTilesMatchTheColourWordPath) {
         if (x >= 256 && x < 512 && y < 256) continue;  // this block stays absent
         seed = seed * 1103515245u + 12345u;
         src.MoveCursor(x, y);
-        src.Set8BitColor(static_cast<uint8_t>((x / 40 + y / 30) % 3 == 0 ? 0 : (seed >> 16) & 0xFF));
+        if (depth == 8) {
+          src.Set8BitColor(static_cast<uint8_t>((x / 40 + y / 30) % 3 == 0 ? 0 : (seed >> 16) & 0xFF));
+        } else {
+          // Opaque white, opaque black, one half-covered colour, or anything.
+          const uint32_t uniform[3] = {0xFFFFFFFFu, 0xFF000000u, 0x80336699u};
+          const int patch = (x / 40 + y / 30) % 4;
+          src.Set32BitColor(patch < 3 ? uniform[patch] : (seed >> 8) * 2654435761u);
+        }
       }
   }
-  for (int angle : {17, -33, 90, 200}) {
-    KxVOffscreen8Bit fast;
-    Other8Bit slow;
+  for (int angle : {17, -33, 90, 200, 0}) {
+    Plain fast;
+    Derived slow;
     fast.CreateRotationImage(src, angle, 1);
     slow.CreateRotationImage(src, angle, 1);
     ASSERT_EQ(fast.GetWidth(), slow.GetWidth()) << angle;
@@ -59,6 +71,14 @@ TEST(RotateTest, EightBitTilesMatchTheColourWordPath) {
     for (size_t k = 0; k < a.size(); ++k) wrong += a[k] != b[k];
     EXPECT_EQ(wrong, 0u) << angle;
   }
+}
+
+TEST(RotateTest, EightBitTilesMatchTheColourWordPath) {
+  ExpectTilesMatchTheColourWordPath<KxVOffscreen8Bit, Other8Bit>(8);
+}
+
+TEST(RotateTest, ThirtyTwoBitTilesMatchTheColourWordPath) {
+  ExpectTilesMatchTheColourWordPath<KxVOffscreen32Bit, Other32Bit>(32);
 }
 
 TEST(RotateTest, QuarterTurnIsExactForEveryDepthAndSkipsAbsentBlocks) {

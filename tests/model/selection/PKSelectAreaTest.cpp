@@ -3,7 +3,9 @@
 // selection's undo item.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "PKDoItemSelectArea.h"
 #include "PKEditContext.h"
@@ -257,6 +259,66 @@ TEST_F(SelectionTest, GrowthAtThePageBorderIsClipped) {
   area->SelectRect(KxRect(0, 0, 10, 10), PKSelectArea::kModeNew);
   area->ExpandArea(-2, PKSelectArea::kPenSquare, 0);
   EXPECT_EQ(Selected(), RectPixels(KxRect(2, 2, 8, 8)));
+}
+
+// Growth is the dilation by the pen and shrinking the erosion (outside the page
+// unselected), over shapes that cross blocks, touch the right and bottom page
+// edges and have curved and slanted outlines; the bounds are those of the
+// pixels left. (The square pen's shrink keeps more than the erosion where an
+// outline is curved or slanted, its corners eating only beside a closed side:
+// it is compared over the rectangles alone.)
+TEST_F(SelectionTest, GrowthIsTheDilationByThePenWithExactBounds) {
+  struct Case {
+    int shape, n;
+    bool curves;
+  } cases[] = {{0, 6, true},  {1, 6, true},  {2, 6, true},   {0, -3, false}, {1, -3, true},
+               {2, -3, true}, {2, 12, true}, {0, -60, false}, {2, -60, true}};
+  const KxPoint wedge[3] = {{40, 420}, {200, 300}, {150, 480}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shape " << c.shape << " by " << c.n);
+    area->SelectRect(KxRect(240, 230, 275, 300), PKSelectArea::kModeNew);
+    area->SelectRect(KxRect(560, 470, 600, 500), PKSelectArea::kModeAdd);
+    const KxRect disc(400, 60, 470, 110);
+    if (c.curves) area->SelectEllipse(&disc, PKSelectArea::kModeAdd, nullptr);
+    if (c.curves) area->SelectPolygon(wedge, 3, nullptr, PKSelectArea::kModeAdd);
+    const Pixels before = Selected();
+    ASSERT_FALSE(before.empty());
+    // The pen's offsets, farthest first, so that the erosion's test fails early.
+    const Pixels penSet = Pen(c.shape, std::abs(c.n), 0, 0);
+    std::vector<std::pair<int, int>> pen(penSet.begin(), penSet.end());
+    std::sort(pen.begin(), pen.end(), [](const auto& a, const auto& b) {
+      return std::abs(a.first) + std::abs(a.second) > std::abs(b.first) + std::abs(b.second);
+    });
+    std::vector<uint8_t> was(size_t(kWidth) * kHeight, 0);
+    for (const auto& p : before) was[size_t(p.second) * kWidth + p.first] = 1;
+    auto selected = [&](int x, int y) { return x >= 0 && y >= 0 && x < kWidth && y < kHeight && was[size_t(y) * kWidth + x]; };
+    std::vector<uint8_t> want(was.size(), 0);
+    for (const auto& p : before) {
+      if (c.n > 0) {
+        for (const auto& o : pen) {
+          const int x = p.first + o.first, y = p.second + o.second;
+          if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) want[size_t(y) * kWidth + x] = 1;
+        }
+        continue;
+      }
+      bool kept = true;
+      for (size_t k = 0; k < pen.size() && kept; ++k) kept = selected(p.first + pen[k].first, p.second + pen[k].second);
+      want[size_t(p.second) * kWidth + p.first] = kept;
+    }
+    // By 60 every shape is gone.
+    EXPECT_EQ(std::count(want.begin(), want.end(), 1) == 0, c.n == -60);
+    Pixels expected;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        if (want[size_t(y) * kWidth + x]) expected.insert({x, y});
+    area->ExpandArea(c.n, c.shape, 0);
+    EXPECT_EQ(Selected(), expected);
+    KxRect box(kWidth, kHeight, 0, 0);
+    for (const auto& p : expected)
+      box = KxRect(std::min<int>(box.left, p.first), std::min<int>(box.top, p.second),
+                   std::max<int>(box.right, p.first + 1), std::max<int>(box.bottom, p.second + 1));
+    EXPECT_EQ(Bounds(), expected.empty() ? KxRect() : box);
+  }
 }
 
 TEST_F(SelectionTest, GrowthByZeroTellsTheHookNothing) {

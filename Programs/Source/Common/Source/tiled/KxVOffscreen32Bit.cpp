@@ -57,8 +57,7 @@ uint32_t KxVOffscreen32Bit::Get16BitColor() { return m_cursor.m_address ? Get16B
 uint32_t KxVOffscreen32Bit::Get24BitColorFast() {
   // The colour premultiplied by its alpha (over black), as an opaque word.
   const uint8_t* p = m_cursor.m_address;
-  const int a1 = p[3] + 1;
-  return kxMakeWord((p[2] * a1) >> 8, (p[1] * a1) >> 8, (p[0] * a1) >> 8, 255);
+  return kxOpaqueOverBlack(p[2], p[1], p[0], p[3]);
 }
 
 uint32_t KxVOffscreen32Bit::Get24BitColor() { return m_cursor.m_address ? Get24BitColorFast() : 0x00FFFFFFu; }

@@ -11,6 +11,7 @@
 
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
+#include "KxVOffscreen32Bit.h"
 #include "KxVOffscreen8Bit.h"
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
@@ -62,23 +63,22 @@ Turn MakeTurn(KxVOffscreen& dst, KxVOffscreen& src, int angle) {
   return t;
 }
 
-// The bilinear turn of one plain 8-bit image into another, with the same
-// arithmetic as the colour-word path below (grey words have three equal
-// channels, an absent or outside pixel reads as transparent white): the
-// destination is made in tiles, each reading the source pixels its samples
-// can reach into a plain grid first and writing its rows' runs of written
-// pixels straight into block memory.
-void RotateBilinear8(KxVOffscreen& dst, KxVOffscreen& src, const Turn& t) {
+// The bilinear turn through block memory, for plain images of one depth: the
+// destination is made in tiles, each reading the source pixels its samples can
+// reach into a plain grid first (Cell values; `outside` for absent blocks and
+// beyond the right and bottom edges) and writing its rows' runs of written
+// pixels straight into block memory. read(p, to, n) turns n source pixels of a
+// block row into cells; sample(b, o, c, p, fx, fy, N, M, out) gives the pixel
+// (kBytes bytes at out) of the four cells around (fx, fy), or false to leave it.
+template <typename Cell, int kBytes, typename Read, typename Sample>
+void RotateInTiles(KxVOffscreen& dst, KxVOffscreen& src, const Turn& t, Cell outside, Read read, Sample sample) {
   constexpr int kTile = 64;
-  constexpr uint16_t kOutside = 256;  // reads as the word 0x00FFFFFF
   const int DW = dst.GetWidth(), DH = dst.GetHeight();
   KxVOffscreenAutoLock dstLock(&dst, 1);
   KxVOffscreenAutoLock srcLock(&src, 0);
-  std::vector<uint16_t> grid;
-  uint8_t rowValues[kTile];
+  std::vector<Cell> grid;
+  uint8_t rowValues[kTile * kBytes];
   bool rowWritten[kTile];
-  // A turned grey level g is stored as the density of the word g g g.
-  auto densityOf = [](int g) { return static_cast<uint8_t>(255 - kxLuminance(g, g, g)); };
   for (int ty = 0; ty < DH; ty += kTile) {
     for (int tx = 0; tx < DW; tx += kTile) {
       const int tw = std::min(kTile, DW - tx), th = std::min(kTile, DH - ty);
@@ -94,25 +94,23 @@ void RotateBilinear8(KxVOffscreen& dst, KxVOffscreen& src, const Turn& t) {
       if (hi[0] < -1 || hi[1] < -1 || lo[0] > t.W || lo[1] > t.H) continue;
       const int x0 = static_cast<int>(std::max(0.0, std::floor(lo[0]) - 1));
       const int y0 = static_cast<int>(std::max(0.0, std::floor(lo[1]) - 1));
-      const int x1 = static_cast<int>(std::min<double>(t.W - 1, std::floor(hi[0]) + 2));
-      const int y1 = static_cast<int>(std::min<double>(t.H - 1, std::floor(hi[1]) + 2));
+      // One column and row past the source's last are kept in the grid as outside
+      // cells, so that a sample's right and bottom neighbours need no test.
+      const int x1 = static_cast<int>(std::min<double>(t.W, std::floor(hi[0]) + 2));
+      const int y1 = static_cast<int>(std::min<double>(t.H, std::floor(hi[1]) + 2));
       if (x0 > x1 || y0 > y1) continue;
       const int gw = x1 - x0 + 1;
-      grid.assign(static_cast<size_t>(gw) * (y1 - y0 + 1), kOutside);
-      for (int y = y0; y <= y1; ++y) {
-        uint16_t* to = grid.data() + static_cast<size_t>(y - y0) * gw;
-        for (int x = x0; x <= x1;) {
+      grid.assign(static_cast<size_t>(gw) * (y1 - y0 + 1), outside);
+      const int xLast = std::min(x1, t.W - 1), yLast = std::min(y1, t.H - 1);
+      for (int y = y0; y <= yLast; ++y) {
+        Cell* to = grid.data() + static_cast<size_t>(y - y0) * gw;
+        for (int x = x0; x <= xLast;) {
           src.MoveCursor(x, y);
-          const int end = std::min(x1 + 1, (x & ~(KxVOffscreen::kBlockEdge - 1)) + KxVOffscreen::kBlockEdge);
-          if (const uint8_t* p = src.GetCurrentAddress())
-            for (int i = 0; i < end - x; ++i) to[x - x0 + i] = p[i];
+          const int end = std::min(xLast + 1, (x & ~(KxVOffscreen::kBlockEdge - 1)) + KxVOffscreen::kBlockEdge);
+          if (const uint8_t* p = src.GetCurrentAddress()) read(p, to + (x - x0), end - x);
           x = end;
         }
       }
-      auto at = [&](int x, int y) -> uint16_t {
-        if (x >= t.W || y >= t.H) return kOutside;
-        return grid[static_cast<size_t>(y - y0) * gw + (x - x0)];
-      };
       for (int y = ty; y < ty + th; ++y) {
         bool any = false;
         for (int x = tx; x < tx + tw; ++x) {
@@ -122,18 +120,8 @@ void RotateBilinear8(KxVOffscreen& dst, KxVOffscreen& src, const Turn& t) {
           const double fy = v * t.c + u * t.s + t.cy;
           const int N = static_cast<int>(fx), M = static_cast<int>(fy);
           if (!(N >= 0 && N < t.W && M >= 0 && M < t.H)) continue;
-          const uint16_t b = at(N, M), o = at(N + 1, M), cc = at(N, M + 1), p = at(N + 1, M + 1);
-          uint8_t out;
-          if (b == o && b == cc && b == p) {
-            if (b == kOutside) continue;
-            out = densityOf(255 - b);
-          } else {
-            const double ax = fx - N, ay = fy - M;
-            auto level = [](uint16_t d) { return d == kOutside ? 255.0 : 255.0 - d; };
-            const double vb = level(b), vo = level(o), vc = level(cc), vp = level(p);
-            out = densityOf(Channel(ay * (ax * vp + (1 - ax) * vc) + (1 - ay) * (ax * vo + (1 - ax) * vb)));
-          }
-          rowValues[x - tx] = out;
+          const Cell* at = grid.data() + static_cast<size_t>(M - y0) * gw + (N - x0);
+          if (!sample(at[0], at[1], at[gw], at[gw + 1], fx, fy, N, M, rowValues + (x - tx) * kBytes)) continue;
           rowWritten[x - tx] = true;
           any = true;
         }
@@ -148,7 +136,8 @@ void RotateBilinear8(KxVOffscreen& dst, KxVOffscreen& src, const Turn& t) {
           const int blockEnd = ((tx + i) & ~(KxVOffscreen::kBlockEdge - 1)) + KxVOffscreen::kBlockEdge - tx;
           while (j < tw && j < blockEnd && rowWritten[j]) ++j;
           dst.MoveCursor(tx + i, y);
-          if (uint8_t* d = dst.GetCurrentAddress()) std::memcpy(d, rowValues + i, static_cast<size_t>(j - i));
+          if (uint8_t* d = dst.GetCurrentAddress())
+            std::memcpy(d, rowValues + i * kBytes, static_cast<size_t>(j - i) * kBytes);
           i = j;
         }
       }
@@ -156,10 +145,74 @@ void RotateBilinear8(KxVOffscreen& dst, KxVOffscreen& src, const Turn& t) {
   }
 }
 
+// Plain 8-bit images, with the same arithmetic as the colour-word path below
+// (grey words have three equal channels, an absent or outside pixel reads as
+// transparent white). A turned grey level g is stored as the density of the word g g g.
+void RotateBilinear8(KxVOffscreen& dst, KxVOffscreen& src, const Turn& t) {
+  static constexpr uint16_t kOutside = 256;  // reads as the word 0x00FFFFFF
+  auto densityOf = [](int g) { return static_cast<uint8_t>(255 - kxLuminance(g, g, g)); };
+  auto read = [](const uint8_t* p, uint16_t* to, int n) {
+    for (int i = 0; i < n; ++i) to[i] = p[i];
+  };
+  auto sample = [&](uint16_t b, uint16_t o, uint16_t cc, uint16_t p, double fx, double fy, int N, int M,
+                    uint8_t* out) {
+    if (b == o && b == cc && b == p) {
+      if (b == kOutside) return false;
+      *out = densityOf(255 - b);
+      return true;
+    }
+    const double ax = fx - N, ay = fy - M;
+    auto level = [](uint16_t d) { return d == kOutside ? 255.0 : 255.0 - d; };
+    const double vb = level(b), vo = level(o), vc = level(cc), vp = level(p);
+    *out = densityOf(Channel(ay * (ax * vp + (1 - ax) * vc) + (1 - ay) * (ax * vo + (1 - ax) * vb)));
+    return true;
+  };
+  RotateInTiles<uint16_t, 1>(dst, src, t, kOutside, read, sample);
+}
+
+// The three channels of the colour-word form: each ay (ax p + (1 - ax) c) + (1 - ay) (ax o + (1 - ax) b), truncated.
+uint32_t MixWords(uint32_t b, uint32_t o, uint32_t cc, uint32_t p, double ax, double ay) {
+  int ch[3];
+  for (int k = 0; k < 3; ++k) {
+    const int shift = 8 * k;
+    const double vb = (b >> shift) & 0xFF, vo = (o >> shift) & 0xFF;
+    const double vc = (cc >> shift) & 0xFF, vp = (p >> shift) & 0xFF;
+    ch[k] = Channel(ay * (ax * vp + (1 - ax) * vc) + (1 - ay) * (ax * vo + (1 - ax) * vb));
+  }
+  return (static_cast<uint32_t>(ch[2]) << 16) + (static_cast<uint32_t>(ch[1]) << 8) + ch[0];
+}
+
+// Plain 32-bit images: a source pixel reads as its 24-bit word (over black, opaque),
+// an absent one as transparent white; a written pixel is the word made opaque.
+void RotateBilinear32(KxVOffscreen& dst, KxVOffscreen& src, const Turn& t) {
+  auto read = [](const uint8_t* p, uint32_t* to, int n) {
+    for (int i = 0; i < n; ++i, p += 4) to[i] = kxOpaqueOverBlack(p[2], p[1], p[0], p[3]);
+  };
+  auto sample = [](uint32_t b, uint32_t o, uint32_t cc, uint32_t p, double fx, double fy, int N, int M,
+                   uint8_t* out) {
+    uint32_t w = b;
+    if (!(b == o && b == cc && b == p)) {
+      w = MixWords(b, o, cc, p, fx - N, fy - M);
+    } else if (b == kWhite) {
+      return false;
+    }
+    out[0] = static_cast<uint8_t>(kxBlue(w));
+    out[1] = static_cast<uint8_t>(kxGreen(w));
+    out[2] = static_cast<uint8_t>(kxRed(w));
+    out[3] = 255;
+    return true;
+  };
+  RotateInTiles<uint32_t, 4>(dst, src, t, kWhite, read, sample);
+}
+
 void RotateBilinear(KxVOffscreen& dst, KxVOffscreen& src, int angle) {
   const Turn t = MakeTurn(dst, src, angle);
   if (typeid(src) == typeid(KxVOffscreen8Bit) && typeid(dst) == typeid(KxVOffscreen8Bit)) {
     RotateBilinear8(dst, src, t);
+    return;
+  }
+  if (typeid(src) == typeid(KxVOffscreen32Bit) && typeid(dst) == typeid(KxVOffscreen32Bit)) {
+    RotateBilinear32(dst, src, t);
     return;
   }
   const int W = t.W, H = t.H;
@@ -180,7 +233,6 @@ void RotateBilinear(KxVOffscreen& dst, KxVOffscreen& src, int angle) {
       const double fy = v * c + u * s + cy;
       const int N = static_cast<int>(fx), M = static_cast<int>(fy);
       if (!(N >= 0 && N < W && M >= 0 && M < H)) continue;
-      const double ax = fx - N, ay = fy - M;
       const uint32_t b = read(N, M), o = read(N + 1, M), cc = read(N, M + 1), p = read(N + 1, M + 1);
       if (b == o && b == cc && b == p) {
         if (b != kWhite) {
@@ -189,15 +241,8 @@ void RotateBilinear(KxVOffscreen& dst, KxVOffscreen& src, int angle) {
         }
         continue;
       }
-      int ch[3];
-      for (int k = 0; k < 3; ++k) {
-        const int shift = 8 * k;
-        const double vb = (b >> shift) & 0xFF, vo = (o >> shift) & 0xFF;
-        const double vc = (cc >> shift) & 0xFF, vp = (p >> shift) & 0xFF;
-        ch[k] = Channel(ay * (ax * vp + (1 - ax) * vc) + (1 - ay) * (ax * vo + (1 - ax) * vb));
-      }
       dst.MoveCursor(x, y);
-      dst.Set24BitColor((static_cast<uint32_t>(ch[2]) << 16) + (static_cast<uint32_t>(ch[1]) << 8) + ch[0]);
+      dst.Set24BitColor(MixWords(b, o, cc, p, fx - N, fy - M));
     }
   }
 }

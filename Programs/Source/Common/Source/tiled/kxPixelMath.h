@@ -20,6 +20,10 @@ inline uint32_t kxMakeWord(int r, int g, int b, int a) {
   return static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) | (static_cast<uint32_t>(b) << 16) |
          (static_cast<uint32_t>(a) << 24);
 }
+// An opaque word of the colour (r, g, b) at alpha a laid over black.
+inline uint32_t kxOpaqueOverBlack(int r, int g, int b, int a) {
+  return kxMakeWord((r * (a + 1)) >> 8, (g * (a + 1)) >> 8, (b * (a + 1)) >> 8, 255);
+}
 inline uint32_t kxGreyWord(int grey, int alpha) {
   return (static_cast<uint32_t>(alpha) << 24) + static_cast<uint32_t>(grey) * 0x010101u;
 }
