@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "PkScratchFolder.h"
+#include "PkWait.h"
 
 namespace pktest {
 
@@ -58,9 +59,18 @@ public:
   // Scans "test:0" with scanimage and the given arguments into a PNM image.
   bool ScanWithTool(const std::string& args, PnmImage& out) const {
     const std::string file = Shared().File("tool.pnm");
-    const std::string cmd = "SANE_CONFIG_DIR='" + Shared().Path() + "' scanimage -d test:0 --format=pnm " + args +
-                            " > '" + file + "' 2>/dev/null";
-    int rc = system(cmd.c_str());
+    // The reference tool itself has been seen to hang at its end (its reader
+    // thread stuck in the C library's exit), so it runs under a time-out and a
+    // hung run is tried again.
+    const long seconds = long(pktest::WaitTime(pktest::kWaitMs).count() / 1000);
+    const std::string cmd = "SANE_CONFIG_DIR='" + Shared().Path() + "' timeout -k 5 " + std::to_string(seconds) +
+                            " scanimage -d test:0 --format=pnm " + args + " > '" + file + "' 2>/dev/null";
+    int rc = -1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      rc = system(cmd.c_str());
+      const bool hung = rc != -1 && WIFEXITED(rc) && (WEXITSTATUS(rc) == 124 || WEXITSTATUS(rc) == 137);
+      if (!hung) break;
+    }
     if (rc == -1 || !WIFEXITED(rc) || WEXITSTATUS(rc) != 0) return false;
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
