@@ -28,6 +28,7 @@
 #include "KxFilePath.h"
 #include "KxRect.h"
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKBitmapLayer.h"
 #include "PKLayer.h"
@@ -670,6 +671,25 @@ inline PKTOOL::PKLayer* SavedDrawingLayer(PKTOOL::PKPageDocument& doc, const std
   }
   *why = "no layer \"layer 1\" with an image";
   return nullptr;
+}
+
+// The box in page pixels of a layer's black (128 and above), empty when it has
+// none; *pixels, when asked, how many black pixels it holds.
+inline KxRect BlackBox(PKTOOL::PKLayer* l, int* pixels = nullptr) {
+  KxVOffscreen* image = l->GetImage();
+  KxVOffscreenAutoLock lock(image, 0);
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1, n = 0;
+  for (int y = 0; y < image->GetHeight(); ++y)
+    for (int x = 0; x < image->GetWidth(); ++x) {
+      image->MoveCursor(x, y);
+      if (image->Get8BitColor() < 128) continue;
+      ++n;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+    }
+  if (pixels) *pixels = n;
+  if (x1 < 0) return KxRect();
+  const KxPoint at = l->GetPosition();
+  return KxRect(at.x + x0, at.y + y0, at.x + x1, at.y + y1);
 }
 
 }  // namespace pkroad

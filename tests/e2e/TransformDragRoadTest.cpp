@@ -28,21 +28,9 @@ KxRect BlackBox(const std::string& path, std::string* why) {
   PKPageDocument doc;
   PKLayer* l = pkroad::SavedDrawingLayer(doc, path, why);
   if (!l) return KxRect();
-  KxVOffscreen* image = l->GetImage();
-  KxVOffscreenAutoLock lock(image, 0);
-  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-  for (int y = 0; y < image->GetHeight(); ++y)
-    for (int x = 0; x < image->GetWidth(); ++x) {
-      image->MoveCursor(x, y);
-      if (image->Get8BitColor() < 128) continue;
-      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
-    }
-  if (x1 < 0) {
-    *why = "no black on the layer \"layer 1\"";
-    return KxRect();
-  }
-  const KxPoint at = l->GetPosition();
-  return KxRect(at.x + x0, at.y + y0, at.x + x1, at.y + y1);
+  const KxRect box = pkroad::BlackBox(l);
+  if (box.IsRectEmpty()) *why = "no black on the layer \"layer 1\"";
+  return box;
 }
 
 class TransformDragRoad : public PkRoadTest {};

@@ -50,23 +50,17 @@ Ink ReadInk(const std::string& path, int row = -1, int from = 0, int to = 0) {
   std::string why;
   PKLayer* l = pkroad::SavedDrawingLayer(doc, path, &why);
   if (!l) return ink;
+  ink.box = pkroad::BlackBox(l, &ink.pixels);
   KxVOffscreen* image = l->GetImage();
   KxVOffscreenAutoLock lock(image, 0);
-  int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-  for (int y = 0; y < image->GetHeight(); ++y)
-    for (int x = 0; x < image->GetWidth(); ++x) {
-      image->MoveCursor(x, y);
+  if (row >= 0 && row < image->GetHeight())
+    for (int x = std::max(from, 0); x < std::min(to, image->GetWidth()); ++x) {
+      image->MoveCursor(x, row);
       const int v = image->Get8BitColor();
-      if (y == row && x >= from && x < to && v) {
-        ink.rowMax = std::max(ink.rowMax, v);
-        ++ink.rowInked;
-      }
-      if (v < 128) continue;
-      ++ink.pixels;
-      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
+      if (!v) continue;
+      ink.rowMax = std::max(ink.rowMax, v);
+      ++ink.rowInked;
     }
-  const KxPoint at = l->GetPosition();
-  if (ink.pixels) ink.box = KxRect(at.x + x0, at.y + y0, at.x + x1, at.y + y1);
   return ink;
 }
 
