@@ -1,7 +1,6 @@
-// A 3D layer in the running program: File > Import 3DRX makes a new 3D layer,
-// chosen in the layer palette its 3D tab shows the 3D page in the property
-// palette; the page's import button brings in an OBJ model of the road's own,
-// which shows on the page; a drag on the page with the 3D layer tool turns the
+// A 3D layer in the running program: File > Import 3DRX makes a new 3D layer
+// and shows its 3D page in the property palette; the page's import button
+// brings in an OBJ model of the road's own, which shows on the page; a drag on the page with the 3D layer tool turns the
 // camera; the page's Undo button turns it back and Redo turns it again. The
 // manipulator shows over the selected model; the object page's X slider
 // (switched off and on by its check box) moves the model; the save buttons
@@ -29,13 +28,10 @@ TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFoll
   ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
   Shot(1, "page");
 
-  // File > Import 3DRX: a new 3D layer above the current one.
-  NewThreeDLayer();
-  Shot(2, "new-3d-layer");
-
-  // Its row (the top one) chosen in the layer palette: its page with the 3D tab.
+  // File > Import 3DRX: a new 3D layer above the current one, its 3D page in
+  // the property palette.
   Window property = 0;
-  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(3, &property));
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(3, &property));
   const PkShot empty = Shot(6, "empty-scene");
 
   // The import button (the first tool button): the 3D file dialog takes the model.
@@ -138,9 +134,8 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   ASSERT_TRUE(SavePage(file, 1000, 1414));
   KxRect page;
   ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
-  NewThreeDLayer();
   Window property = 0;
-  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(1, &property));
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(1, &property));
   // In docs: page/, box.obj, pyramid.dxf.
   ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "Home Down", 4));
   int wx, wy, ww, wh;
@@ -199,8 +194,7 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   // The scene settings file loaded into a new 3D layer (through the import
   // button): the box as the camera saw it; OK renders the same lines and
   // tones as the first group's.
-  NewThreeDLayer();
-  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(30, &property));
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(30, &property));
   const PkShot emptyScene = Shot(33, "empty-scene");
   // In docs: page/, box.obj, pyramid.dxf, scene.qsd.
   ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "End", 34, false));
@@ -221,8 +215,7 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   EXPECT_EQ(withScene[1].pictures, withScene[0].pictures) << "the loaded scene renders other layers";
 
   // A third 3D layer from the DXF model.
-  NewThreeDLayer();
-  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(18, &property));
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(18, &property));
   ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "Home Down Down", 21));
   const PkShot pyramid = Shot(24, "pyramid");
   EXPECT_GT(pyramid.Differing(rerendered, page.left, page.top, page.right, page.bottom), 500)
