@@ -1230,6 +1230,10 @@ void PKApp::RefreshPropertyPalette() {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPropertyPalette();
 }
 
+void PKApp::ShowLayerSettings(PKLayer* layer, int32_t page) {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->ShowLayerSettings(layer, page);
+}
+
 int PKApp::GetStoredWindowPoint(int index, POINT* out) const {
   const POINT p = GetPropertyPalettePosition(index);
   const bool set = p.x != INT32_MAX && p.y != INT32_MAX;

@@ -357,6 +357,7 @@ public:
   int IsEnabled() const override { return m_bEnabled; }
   // The property palette follows an edit of the page (through the palettes).
   void RefreshPropertyPalette() override;
+  void ShowLayerSettings(PKLayer* layer, int32_t page) override;
   KxMenuBar& GetMenuBar() { return m_menuBar; }
   // The resource (one of kMenuBarResources) the bar's pop-up was built from;
   // 0 for a pop-up of no menu-bar resource (a maximised window's system menu).

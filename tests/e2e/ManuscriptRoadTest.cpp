@@ -829,9 +829,8 @@ TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
   ASSERT_TRUE(PkProgramDriver::WaitFor(
       [&] { return FindPage(driver->Settled(main), &shown) && shown.Width() < view.Width() / 2; }, 10000));
   ASSERT_TRUE(FindPage(Shot(70, "page"), &shown));
-  NewThreeDLayer();
   Window property = 0;
-  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(71, &property));
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(71, &property));
   const PkShot empty = Shot(73, "empty-scene");
   ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "End", 74));
   const PkShot model = Shot(76, "model");
