@@ -4,6 +4,8 @@
 // (another name, expired, an authority nobody trusts).
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "NetServers.h"
 #include "PKNInterface.h"
 #include "PKNRelaydesk.h"
@@ -112,6 +114,54 @@ TEST_F(NetTLSTest, HttpsIsReadWhenTheCertificateHoldsAndRefusedWhenNot) {
   settings.server = u"https=127.0.0.1:1";
   PKiSetProxySettings(settings);
   EXPECT_EQ(Get("https://localhost:" + std::to_string(server.Port()) + "/page.bin"), "<error 0x81010001>");
+}
+
+// Rounds of requests against a TLS peer that resets the connection, in a
+// process of their own with SIGPIPE at its default disposition, as the
+// program runs: the whole GET and POST as the program makes them, then step
+// by step a write and the close notice after a read has seen the reset. The
+// process ends with 0 when every GET gave what it should (the answer the
+// peer sent before the reset, or a failure) and no round ended it by a
+// signal; 3 when a GET gave something else.
+[[noreturn]] void RoundsAgainstAResettingPeer(int port, bool answered) {
+  std::signal(SIGPIPE, SIG_DFL);
+  const PKiString url = PKiString::FromUtf8("https://localhost:" + std::to_string(port) + "/");
+  const std::string form(1 << 20, 'f');  // more than the socket buffers take
+  bool expected = true;
+  for (int round = 0; round < 8; ++round) {
+    PKiRef<Sink> sink = PKiRef<Sink>::Adopt(new Sink);
+    const bool got = PKiHTTPGet(url, sink.Get(), 0) == 0;
+    expected = expected && got == answered && (!answered || sink->bytes == "ok");
+    PKiHTTPPostForm(url, form.data(), static_cast<uint32_t>(form.size()), sink.Get(), 0);
+    PKiRef<PKiSocket> socket = PKiRef<PKiSocket>::Adopt(new PKiSocket);
+    if (socket->Connect(u"localhost", port) != 0 || socket->StartTLS(u"localhost") != 0) _exit(2);
+    static const char request[] = "GET / HTTP/1.1\r\nHost: localhost\r\n\r\n";
+    uint32_t count = 0;
+    socket->Send(request, sizeof request - 1, &count, 0);
+    char buffer[256];
+    for (int i = 0; i < 64 && socket->Receive(buffer, sizeof buffer, &count, 0) == 0; ++i) {
+    }
+    socket->Send(request, sizeof request - 1, &count, 0);
+    socket->Shutdown(1);
+    socket->Close();
+    PKiTakeLastError();
+    PKiDrainAutoreleasePool();
+  }
+  _exit(expected ? 0 : 3);
+}
+
+// A peer that resets the connection in the middle of a request or while the
+// client sends its close notice fails that request (an answer it sent before
+// the reset is taken); it never ends the program, as the signal of a write to
+// a reset connection would.
+TEST_F(NetTLSTest, APeerThatResetsFailsTheRequestAndNeverEndsTheProgram) {
+  for (const char* kind : {"reset-after-handshake", "reset-after-answer"}) {
+    SCOPED_TRACE(kind);
+    NetServer server({"tls-hostile", kind, Cert("good", ".pem"), Cert("good", ".key")}, dir);
+    ASSERT_NE(server.Port(), 0);
+    EXPECT_EXIT(RoundsAgainstAResettingPeer(server.Port(), std::string(kind) == "reset-after-answer"),
+                ::testing::ExitedWithCode(0), "");
+  }
 }
 
 // The exchange service configured with "https://": the login's password goes

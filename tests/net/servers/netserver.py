@@ -41,6 +41,20 @@ Binds 127.0.0.1 (or ::1 for the modes ending in -v6) on a free port, prints
   exchange-tls LOG FTPPORT CERT KEY   "exchange" over TLS
   ftp-tls DIR CERT KEY     "ftp" with explicit TLS required on the control
                      and the data channel (pyftpdlib's TLS_FTPHandler)
+  tls-hostile KIND CERT KEY   a TLS peer (the certificate and key, PEM) that
+                     misbehaves; KIND is one of:
+      reset-after-handshake   the handshake, then a reset (RST)
+      reset-after-answer      the handshake, the request read, an answer
+                              ("ok") the client has received, then a reset
+      trickle-handshake       the handshake's bytes one every 0.1 s
+      paced:HS:HEAD           the handshake spread over HS seconds, then
+                              an answer whose head is spread over HEAD seconds
+      tunnel-trickle          an HTTP proxy that takes CONNECT, answers 200
+                              and trickles the tunnel's handshake
+      ftp-auth-trickle        an FTP server that takes AUTH TLS (234) and
+                              trickles the handshake
+  ftp-cleartext LOG  an FTP server that refuses AUTH TLS (500) and takes any
+                     login; each command line it gets is appended to LOG
   make-certs DIR     writes a test authority (ca.pem) and certificates it
                      signed, each with its key: good (localhost and 127.0.0.1),
                      wrong-name (elsewhere.invalid) and expired (localhost,
@@ -457,6 +471,168 @@ def hostile(fixed_kind):
         threading.Thread(target=handle, args=(conn,), daemon=True).start()
 
 
+class PacedTLS:
+    """The server side of TLS over a plain socket, its bytes sent in the pace
+    the caller asks for: all at once, one byte every per_byte seconds, or in
+    ten pieces spread over seconds."""
+
+    def __init__(self, conn, context):
+        import ssl
+        self.ssl = ssl
+        self.conn = conn
+        self.incoming = ssl.MemoryBIO()
+        self.outgoing = ssl.MemoryBIO()
+        self.tls = context.wrap_bio(self.incoming, self.outgoing, server_side=True)
+
+    def flush(self, per_byte=0.0, seconds=0.0):
+        data = self.outgoing.read()
+        if per_byte:
+            for byte in data:
+                self.conn.sendall(bytes([byte]))
+                time.sleep(per_byte)
+        elif seconds and data:
+            step = max(1, (len(data) + 9) // 10)
+            for at in range(0, len(data), step):
+                self.conn.sendall(data[at:at + step])
+                time.sleep(seconds / 10)
+        else:
+            self.conn.sendall(data)
+
+    def fill(self):
+        chunk = self.conn.recv(65536)
+        if not chunk:
+            raise EOFError
+        self.incoming.write(chunk)
+
+    def handshake(self, **pace):
+        while True:
+            try:
+                self.tls.do_handshake()
+                break
+            except self.ssl.SSLWantReadError:
+                self.flush(**pace)
+                self.fill()
+        self.flush()
+
+    def read_head(self):
+        data = b""
+        while b"\r\n\r\n" not in data:
+            try:
+                data += self.tls.read(65536)
+            except self.ssl.SSLWantReadError:
+                self.flush()
+                self.fill()
+        return data
+
+    def send(self, data, **pace):
+        self.tls.write(data)
+        self.flush(**pace)
+
+
+def reset(conn):
+    """Ends the connection with a reset (RST) rather than the orderly end."""
+    import struct
+    conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    conn.close()
+
+
+def wait_received(conn):
+    """Waits until the peer has acknowledged every byte sent (a reset would
+    otherwise drop the last ones)."""
+    import fcntl
+    import struct
+    import termios
+    for _ in range(500):
+        if struct.unpack("i", fcntl.ioctl(conn.fileno(), termios.TIOCOUTQ, b"\0\0\0\0"))[0] == 0:
+            return
+        time.sleep(0.01)
+
+
+def tls_hostile(kind, cert, key):
+    context = tls_context(cert, key)
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    announce(listener.getsockname()[1])
+
+    def handle(conn):
+        import ssl
+        try:
+            pace = {}
+            if kind == "tunnel-trickle":
+                read_request(conn)
+                conn.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
+            elif kind == "ftp-auth-trickle":
+                conn.sendall(b"220 ready\r\n")
+                f = conn.makefile("rb")
+                for raw in f:
+                    if raw.upper().startswith(b"AUTH"):
+                        break
+                    conn.sendall(b"500 no\r\n")
+                conn.sendall(b"234 go ahead\r\n")
+            if kind in ("trickle-handshake", "tunnel-trickle", "ftp-auth-trickle"):
+                pace = {"per_byte": 0.1}
+            elif kind.startswith("paced:"):
+                pace = {"seconds": float(kind.split(":")[1])}
+            tls = PacedTLS(conn, context)
+            tls.handshake(**pace)
+            if kind == "reset-after-handshake":
+                reset(conn)
+                return
+            tls.read_head()
+            if kind == "reset-after-answer":
+                tls.send(b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
+                wait_received(conn)
+                reset(conn)
+                return
+            if kind.startswith("paced:"):
+                tls.send(b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n", seconds=float(kind.split(":")[2]))
+                tls.send(b"ok")
+                wait_received(conn)
+        except (OSError, EOFError, ssl.SSLError):
+            pass
+        finally:
+            try:
+                conn.close()
+            except OSError:
+                pass
+
+    while True:
+        conn, _ = listener.accept()
+        threading.Thread(target=handle, args=(conn,), daemon=True).start()
+
+
+def ftp_cleartext(log_path):
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    announce(listener.getsockname()[1])
+
+    def handle(conn):
+        try:
+            conn.sendall(b"220 ready\r\n")
+            for raw in conn.makefile("rb"):
+                line = raw.decode("latin-1").strip()
+                with open(log_path, "a") as log:
+                    log.write(line + "\n")
+                cmd = line.split(" ")[0].upper()
+                answers = {"AUTH": "500 AUTH not understood", "USER": "331 password", "PASS": "230 in",
+                           "TYPE": "200 binary", "QUIT": "221 bye"}
+                conn.sendall((answers.get(cmd, "500 no") + "\r\n").encode())
+                if cmd == "QUIT":
+                    break
+        except OSError:
+            pass
+        finally:
+            conn.close()
+
+    while True:
+        conn, _ = listener.accept()
+        threading.Thread(target=handle, args=(conn,), daemon=True).start()
+
+
 class ExchangeHandler(BaseHTTPRequestHandler):
     """A small exchange service: the account "artist" and its partner "ed01",
     fixed partners and transfers, the FTP place of the loopback FTP server;
@@ -617,6 +793,10 @@ def main():
         serve_exchange(sys.argv[2], sys.argv[3], tls_context(sys.argv[4], sys.argv[5]))
     elif mode == "ftp-tls":
         serve_ftp(sys.argv[2], tls=(sys.argv[3], sys.argv[4]))
+    elif mode == "tls-hostile":
+        tls_hostile(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif mode == "ftp-cleartext":
+        ftp_cleartext(sys.argv[2])
     elif mode == "make-certs":
         make_certs(sys.argv[2])
     elif mode == "hostile":
