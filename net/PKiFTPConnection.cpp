@@ -95,6 +95,9 @@ int PKiFTPConnection::Connect(const PKiString& host, uint32_t port, int) {
     PKiSetLastError(kPKiErrNoMemory);
     return -1;
   }
+  // The connect, the greeting, the answer to AUTH TLS and the handshake share
+  // one deadline, however slowly the server takes each.
+  PKiDeadlineScope setup(socket->Timeouts().headMs);
   if (socket->Connect(host, static_cast<int>(port ? port : 21)) != 0) return -1;
   PKiStream* stream = socket->OpenStream();
   PKiTextWriter* writer = stream ? PKiCreateTextWriter(stream, kPKiEncodingCP932) : nullptr;

@@ -149,6 +149,11 @@ PKiDeadlineScope::PKiDeadlineScope(int ms) : m_bHadDeadline(t_hasDeadline), m_pr
   t_hasDeadline = true;
 }
 
+PKiDeadlineScope::PKiDeadlineScope(Clock::time_point until) : m_bHadDeadline(t_hasDeadline), m_previous(t_deadline) {
+  if (!t_hasDeadline || until < t_deadline) t_deadline = until;
+  t_hasDeadline = true;
+}
+
 PKiDeadlineScope::~PKiDeadlineScope() {
   t_hasDeadline = m_bHadDeadline;
   t_deadline = m_previous;

@@ -30,9 +30,11 @@ class PKiSocketAddress : public PKiObject {
 
 // Time-outs in milliseconds of the sockets made from now on; 0 waits without
 // limit. ioMs bounds every single wait: it is the idle limit of a transfer.
-// headMs is the deadline of a whole HTTP response head (request sent, status
-// line and headers read) and of a whole FTP reply, however the server trickles
-// it. The first values come from PK_NET_TIMEOUTS_MS ("connect,io,head") when
+// headMs is the deadline of a whole HTTP response head and of a whole FTP
+// reply, however the server trickles it; the connect and the TLS handshake
+// before a response head share its deadline (an FTP connection's connect,
+// greeting, AUTH TLS and handshake share one), and no handshake lasts longer
+// than headMs anywhere. The first values come from PK_NET_TIMEOUTS_MS ("connect,io,head") when
 // the environment sets it, else from the defaults below.
 struct PKiTimeouts {
   int connectMs = 30000;
@@ -81,6 +83,9 @@ bool PKiAbortRequested();
 class PKiDeadlineScope {
  public:
   explicit PKiDeadlineScope(int ms);
+  // Ends the waits at until, also when that has passed already (they then
+  // fail at once).
+  explicit PKiDeadlineScope(std::chrono::steady_clock::time_point until);
   ~PKiDeadlineScope();
   PKiDeadlineScope(const PKiDeadlineScope&) = delete;
   PKiDeadlineScope& operator=(const PKiDeadlineScope&) = delete;

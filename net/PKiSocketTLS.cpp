@@ -143,6 +143,9 @@ int PKiSocketWinImpl::StartTLS(const PKiString& host, const PKiSocketImpl* reuse
       SSL_SESSION_free(session);
     }
   }
+  // However slowly the server trickles its part, the handshake ends by the
+  // head deadline (a caller's deadline that comes sooner stays).
+  PKiDeadlineScope handshake(m_timeouts.headMs);
   for (;;) {
     ERR_clear_error();
     int r = SSL_connect(ssl);

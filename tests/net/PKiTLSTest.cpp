@@ -4,7 +4,12 @@
 // (another name, expired, an authority nobody trusts).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "NetServers.h"
 #include "PKNInterface.h"
@@ -161,6 +166,105 @@ TEST_F(NetTLSTest, APeerThatResetsFailsTheRequestAndNeverEndsTheProgram) {
     ASSERT_NE(server.Port(), 0);
     EXPECT_EXIT(RoundsAgainstAResettingPeer(server.Port(), std::string(kind) == "reset-after-answer"),
                 ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// Runs call under an abort signal that a watchdog fires when the call has not
+// ended after most seconds (a client that waits without a deadline then
+// fails with 0x81010008 rather than holding the test for minutes). The
+// seconds the call took.
+double WithWatchdog(const std::function<void()>& call, int most) {
+  PKiRef<PKiAbortSignal> abort = PKiRef<PKiAbortSignal>::Adopt(new PKiAbortSignal);
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> hold(lock);
+    if (!ended.wait_for(hold, std::chrono::seconds(most), [&] { return done; })) abort->Fire();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  {
+    PKiAbortScope scope(abort.Get());
+    call();
+  }
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    done = true;
+  }
+  ended.notify_all();
+  watchdog.join();
+  return took;
+}
+
+// A TLS handshake trickled one byte at a time, each byte well within the idle
+// limit, ends at the head deadline: straight to an https server, inside a
+// proxy's tunnel, after an FTP server took AUTH TLS, and on an FTP data
+// connection.
+TEST_F(NetTLSTest, ATrickledHandshakeEndsAtTheHeadDeadline) {
+  PKiTimeouts t;
+  t.connectMs = 2000;
+  t.ioMs = 1000;
+  t.headMs = 1500;
+  PKiSetDefaultTimeouts(t);
+  struct Case {
+    const char* kind;
+    std::function<bool(int port)> call;  // true when it succeeded
+  } cases[] = {
+      {"trickle-handshake",
+       [](int port) { return PKiHTTPGet(PKiString::FromUtf8("https://localhost:" + std::to_string(port) + "/"), nullptr, 0) == 0; }},
+      {"tunnel-trickle",
+       [](int port) {
+         PKiProxySettings settings;
+         settings.enabled = true;
+         settings.server = PKiString::FromUtf8("https=127.0.0.1:" + std::to_string(port));
+         PKiSetProxySettings(settings);
+         const bool got = PKiHTTPGet(u"https://localhost/", nullptr, 0) == 0;
+         PKiSetProxySettings(PKiProxySettings());
+         return got;
+       }},
+      {"ftp-auth-trickle",
+       [](int port) { return PKiRef<PKiFTPConnection>::Adopt(PKiCreateFTPConnection(u"localhost", port)).Get() != nullptr; }},
+      // The protected data connection of a store: its own handshake.
+      {"ftp-data-trickle",
+       [this](int port) {
+         PKiRef<PKiFTPConnection> c = PKiRef<PKiFTPConnection>::Adopt(PKiCreateFTPConnection(u"localhost", port));
+         if (!c || c->Login(u"artist", u"pa55word") != 0) return true;  // not the step under test: seen as a success
+         writeFile(dir / "up.bin", "bytes");
+         return PKiFTPStoreFile(c.Get(), PKiString::FromUtf8((dir / "up.bin").string()), u"up.bin", 1) == 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    NetServer server({"tls-hostile", c.kind, Cert("good", ".pem"), Cert("good", ".key")}, dir);
+    ASSERT_NE(server.Port(), 0);
+    PKiTakeLastError();
+    bool got = true;
+    const double took = WithWatchdog([&] { got = c.call(server.Port()); }, 12);
+    EXPECT_FALSE(got);
+    EXPECT_EQ(PKiTakeLastError(), kPKiErrDeadline);
+    EXPECT_LT(took, 5.0);
+    PKiDrainAutoreleasePool();
+  }
+}
+
+// The connect, the handshake and the response head share one deadline: a
+// server whose handshake and head each take less than it, but both together
+// more, is out of time; with a longer deadline the same server answers.
+TEST_F(NetTLSTest, TheHandshakeAndTheResponseHeadShareOneDeadline) {
+  NetServer server({"tls-hostile", "paced:1.2:1.2", Cert("good", ".pem"), Cert("good", ".key")}, dir);
+  ASSERT_NE(server.Port(), 0);
+  const std::string url = "https://localhost:" + std::to_string(server.Port()) + "/";
+  for (int headMs : {2000, 6000}) {
+    SCOPED_TRACE(headMs);
+    PKiTimeouts t;
+    t.connectMs = 2000;
+    t.ioMs = 1000;
+    t.headMs = headMs;
+    PKiSetDefaultTimeouts(t);
+    std::string got;
+    WithWatchdog([&] { got = Get(url); }, 12);
+    EXPECT_EQ(got, headMs == 2000 ? "<error 0x81010009>" : "ok");
   }
 }
 

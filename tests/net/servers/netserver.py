@@ -53,6 +53,8 @@ Binds 127.0.0.1 (or ::1 for the modes ending in -v6) on a free port, prints
                               and trickles the tunnel's handshake
       ftp-auth-trickle        an FTP server that takes AUTH TLS (234) and
                               trickles the handshake
+      ftp-data-trickle        an FTP server over TLS that takes any login and
+                              trickles the handshake of the data connection
   ftp-cleartext LOG  an FTP server that refuses AUTH TLS (500) and takes any
                      login; each command line it gets is appended to LOG
   make-certs DIR     writes a test authority (ca.pem) and certificates it
@@ -483,6 +485,7 @@ class PacedTLS:
         self.incoming = ssl.MemoryBIO()
         self.outgoing = ssl.MemoryBIO()
         self.tls = context.wrap_bio(self.incoming, self.outgoing, server_side=True)
+        self.pending = b""
 
     def flush(self, per_byte=0.0, seconds=0.0):
         data = self.outgoing.read()
@@ -513,6 +516,16 @@ class PacedTLS:
                 self.flush(**pace)
                 self.fill()
         self.flush()
+
+    def read_line(self):
+        while b"\r\n" not in self.pending:
+            try:
+                self.pending += self.tls.read(65536)
+            except self.ssl.SSLWantReadError:
+                self.flush()
+                self.fill()
+        line, _, self.pending = self.pending.partition(b"\r\n")
+        return line.decode("latin-1")
 
     def read_head(self):
         data = b""
@@ -548,6 +561,43 @@ def wait_received(conn):
         time.sleep(0.01)
 
 
+def read_plain_line(conn):
+    line = b""
+    while not line.endswith(b"\r\n"):
+        byte = conn.recv(1)
+        if not byte:
+            raise EOFError
+        line += byte
+    return line.decode("latin-1").strip()
+
+
+def ftp_data_trickle(conn, context):
+    """An FTP server over TLS whose data connections trickle their handshake."""
+    conn.sendall(b"220 ready\r\n")
+    while not read_plain_line(conn).upper().startswith("AUTH"):
+        conn.sendall(b"500 no\r\n")
+    conn.sendall(b"234 go ahead\r\n")
+    control = PacedTLS(conn, context)
+    control.handshake()
+    data = None
+    answers = {"USER": "331 password", "PASS": "230 in", "PBSZ": "200 ok", "PROT": "200 ok", "TYPE": "200 binary",
+               "CWD": "250 here", "SIZE": "550 no such file"}
+    while True:
+        cmd = control.read_line().split(" ")[0].upper()
+        if cmd == "PASV":
+            data = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            data.bind(("127.0.0.1", 0))
+            data.listen(1)
+            p = data.getsockname()[1]
+            control.send(b"227 Entering Passive Mode (127,0,0,1,%d,%d).\r\n" % (p >> 8, p & 255))
+        elif cmd in ("STOR", "RETR") and data:
+            control.send(b"150 Opening data connection\r\n")
+            d, _ = data.accept()
+            PacedTLS(d, context).handshake(per_byte=0.1)
+        else:
+            control.send((answers.get(cmd, "500 no") + "\r\n").encode())
+
+
 def tls_hostile(kind, cert, key):
     context = tls_context(cert, key)
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -560,6 +610,9 @@ def tls_hostile(kind, cert, key):
         import ssl
         try:
             pace = {}
+            if kind == "ftp-data-trickle":
+                ftp_data_trickle(conn, context)
+                return
             if kind == "tunnel-trickle":
                 read_request(conn)
                 conn.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
