@@ -40,6 +40,7 @@ PKiTimeouts environmentTimeouts() {
 std::atomic<int> g_connectMs{environmentTimeouts().connectMs};
 std::atomic<int> g_ioMs{environmentTimeouts().ioMs};
 std::atomic<int> g_headMs{environmentTimeouts().headMs};
+std::atomic<int> g_minBodyRate{PKiTimeouts().minBodyRate};
 std::atomic<PKiSocketImplFactory> g_factory{nullptr};
 
 // The calling thread's limits on every wait.
@@ -91,6 +92,7 @@ void PKiSetDefaultTimeouts(const PKiTimeouts& timeouts) {
   g_connectMs = timeouts.connectMs;
   g_ioMs = timeouts.ioMs;
   g_headMs = timeouts.headMs;
+  g_minBodyRate = timeouts.minBodyRate;
 }
 
 PKiTimeouts PKiDefaultTimeouts() {
@@ -98,6 +100,7 @@ PKiTimeouts PKiDefaultTimeouts() {
   t.connectMs = g_connectMs;
   t.ioMs = g_ioMs;
   t.headMs = g_headMs;
+  t.minBodyRate = g_minBodyRate;
   return t;
 }
 

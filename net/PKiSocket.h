@@ -40,6 +40,11 @@ struct PKiTimeouts {
   int connectMs = 30000;
   int ioMs = 60000;
   int headMs = 60000;
+  // A response body ends by headMs after its head plus a second for every
+  // minBodyRate bytes that came so far: a body that comes slower on average
+  // than this many bytes a second is out of time (0x81010009), however the
+  // server paces it; one that comes faster runs as long as it lasts.
+  int minBodyRate = 1024;
 };
 void PKiSetDefaultTimeouts(const PKiTimeouts& timeouts);
 PKiTimeouts PKiDefaultTimeouts();

@@ -4,14 +4,11 @@
 // (another name, expired, an authority nobody trusts).
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 #include "NetServers.h"
+#include "NetWatchdog.h"
 #include "PKNInterface.h"
 #include "PKNRelaydesk.h"
 #include "PKiError.h"
@@ -169,34 +166,6 @@ TEST_F(NetTLSTest, APeerThatResetsFailsTheRequestAndNeverEndsTheProgram) {
   }
 }
 
-// Runs call under an abort signal that a watchdog fires when the call has not
-// ended after most seconds (a client that waits without a deadline then
-// fails with 0x81010008 rather than holding the test for minutes). The
-// seconds the call took.
-double WithWatchdog(const std::function<void()>& call, int most) {
-  PKiRef<PKiAbortSignal> abort = PKiRef<PKiAbortSignal>::Adopt(new PKiAbortSignal);
-  std::mutex lock;
-  std::condition_variable ended;
-  bool done = false;
-  std::thread watchdog([&] {
-    std::unique_lock<std::mutex> hold(lock);
-    if (!ended.wait_for(hold, std::chrono::seconds(most), [&] { return done; })) abort->Fire();
-  });
-  const auto start = std::chrono::steady_clock::now();
-  {
-    PKiAbortScope scope(abort.Get());
-    call();
-  }
-  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  {
-    std::lock_guard<std::mutex> hold(lock);
-    done = true;
-  }
-  ended.notify_all();
-  watchdog.join();
-  return took;
-}
-
 // A TLS handshake trickled one byte at a time, each byte well within the idle
 // limit, ends at the head deadline: straight to an https server, inside a
 // proxy's tunnel, after an FTP server took AUTH TLS, and on an FTP data
@@ -240,7 +209,7 @@ TEST_F(NetTLSTest, ATrickledHandshakeEndsAtTheHeadDeadline) {
     ASSERT_NE(server.Port(), 0);
     PKiTakeLastError();
     bool got = true;
-    const double took = WithWatchdog([&] { got = c.call(server.Port()); }, 12);
+    const double took = WithWatchdog([&](PKiAbortSignal*) { got = c.call(server.Port()); }, 12);
     EXPECT_FALSE(got);
     EXPECT_EQ(PKiTakeLastError(), kPKiErrDeadline);
     EXPECT_LT(took, 5.0);
@@ -263,7 +232,7 @@ TEST_F(NetTLSTest, TheHandshakeAndTheResponseHeadShareOneDeadline) {
     t.headMs = headMs;
     PKiSetDefaultTimeouts(t);
     std::string got;
-    WithWatchdog([&] { got = Get(url); }, 12);
+    WithWatchdog([&](PKiAbortSignal*) { got = Get(url); }, 12);
     EXPECT_EQ(got, headMs == 2000 ? "<error 0x81010009>" : "ok");
   }
 }

@@ -34,7 +34,10 @@ Binds 127.0.0.1 (or ::1 for the modes ending in -v6) on a free port, prints
       endless-body   200 without a length, then bytes for ever
       huge-length    announces 2^32 + 100 bytes (100 when cut to 32 bits) and sends bytes for ever
       stall-body     announces 10,000,000 bytes, sends 65,536 and stalls
-                     (these four also from the files server, as /hostile/KIND...)
+      trickle-body   announces 100,000 bytes and sends one every 0.1 s
+      trickle-body-unsized  the same without a length (the body ends at the close)
+      steady-body    announces 2 MiB and sends 64 KiB every 0.1 s
+                     (these seven also from the files server, as /hostile/KIND...)
       ftp-trickle    an FTP greeting sent one byte every 2 s
       ftp-stall-store an FTP server that takes a STOR's data connection and never reads
   tls-files DIR CERT KEY   "files" over TLS with the certificate and key (PEM)
@@ -337,6 +340,19 @@ def misbehave(conn, kind):
         block = b"e" * 65536
         while True:
             conn.sendall(block)
+    elif kind in ("trickle-body", "trickle-body-unsized"):
+        head = b"HTTP/1.1 200 OK\r\nConnection: close\r\n"
+        if kind == "trickle-body":
+            head += b"Content-Length: 100000\r\n"
+        conn.sendall(head + b"\r\n")
+        for _ in range(100000):
+            conn.sendall(b"t")
+            time.sleep(0.1)
+    elif kind == "steady-body":
+        conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % (2 << 20))
+        for _ in range(32):
+            conn.sendall(b"d" * 65536)
+            time.sleep(0.1)
     elif kind == "stall-body":
         conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 10000000\r\n\r\n" + b"s" * 65536)
         time.sleep(3600)
