@@ -207,8 +207,11 @@ std::map<std::string, uintmax_t> Downloads() {
 // A material whose server stalls in the middle of the package: the user's
 // Cancel in the progress window ends the download at once (not at the
 // server's next byte, which never comes), the cancel is announced and the
-// part downloaded is gone.
-TEST_F(MaterialPaletteRoad, CancellingADownloadThatStallsEndsItAtOnceAndLeavesNoFile) {
+// part downloaded is gone. A second material whose server trickles it a byte
+// at a time, each within the idle limit, ends by the body's deadline without
+// the user: the server's lateness and the broken-off download are announced
+// and the part downloaded is gone.
+TEST_F(MaterialPaletteRoad, ADownloadThatStallsOrTricklesEndsAtTheCancelOrItsDeadlineAndLeavesNoFile) {
   NetFileLock netFileLock;
   namespace fs = std::filesystem;
   const std::string www = root + "/www";
@@ -220,6 +223,16 @@ TEST_F(MaterialPaletteRoad, CancellingADownloadThatStallsEndsItAtOnceAndLeavesNo
   std::ofstream(www + "/relaydesk/extranet/app/new1.html") << html;
   snprintf(html, sizeof html, link, "/hostile/stall-body.dat", "下载素材");
   std::ofstream(www + "/materialview.html") << html;
+  // The trickled material's link below the first (the page's line is 37 pixels high).
+  snprintf(html, sizeof html, "<p style=\"margin:0\"><a href=\"%s\" style=\"font-size:32px\">%s</a></p>",
+           "/hostile/trickle-body.dat", "慢速素材");
+  std::ofstream(www + "/materialview.html", std::ios::app) << html;
+  // A short head deadline (3 s): the body's deadline starts from it. The idle
+  // limit stays longer than the stall lasts before the cancel.
+  setenv("PK_NET_TIMEOUTS_MS", "10000,10000,3000", 1);
+  struct Unset {
+    ~Unset() { unsetenv("PK_NET_TIMEOUTS_MS"); }
+  } unset;
   pknet_test::NetServer server({"files", www, root + "/requests.log"}, root);
   ASSERT_NE(server.Port(), 0);
   const std::string netFile = std::string(PK_BINARY_DIR) + "/bin/Net.txt";
@@ -277,6 +290,46 @@ TEST_F(MaterialPaletteRoad, CancellingADownloadThatStallsEndsItAtOnceAndLeavesNo
   }
   EXPECT_TRUE(DialogsGone(5000));
   EXPECT_EQ(Downloads(), before) << "the part downloaded was left in the temporary folder";
+  EXPECT_EQ(InstalledMaterials(), 0);
+
+  // The trickled material: its download ends on its own, announced.
+  ClickClient(palette, kSizable, linkX, linkY + 37);
+  const Window trickling = WaitDialog(10000);
+  ASSERT_NE(trickling, 0u) << "no progress window of the trickled download";
+  Screen(4, "download-trickling");
+  Window failed = 0;
+  EXPECT_TRUE(driver->WaitFor(
+      [&] {
+        const auto shown = driver->Shown("DIALOG");
+        failed = shown.empty() || shown.back() == trickling ? 0 : shown.back();
+        return failed != 0;
+      },
+      20000))
+      << "the trickled download did not end by its deadline (see 04-download-trickling.png)";
+  driver->WaitIdle();
+  Screen(5, "download-out-of-time");
+  // The reason first, then the palette's notice that the download was broken off.
+  if (failed) {
+    PointAtCaption(failed);
+    driver->Keys("Return");
+    Window broken = 0;
+    EXPECT_TRUE(driver->WaitFor(
+        [&] {
+          const auto shown = driver->Shown("DIALOG");
+          broken = shown.size() == 1 && shown[0] != failed && shown[0] != trickling ? shown[0] : 0;
+          return broken != 0;
+        },
+        5000))
+        << "no notice that the download was broken off";
+    Screen(6, "download-broken-off");
+    if (broken) {
+      PointAtCaption(broken);
+      driver->Keys("Return");
+    }
+  }
+  EXPECT_TRUE(DialogsGone(5000));
+  EXPECT_NE(pknet_test::readFile(root + "/requests.log").find("GET /hostile/trickle-body.dat "), std::string::npos);
+  EXPECT_EQ(Downloads(), before) << "the part of the trickled download was left in the temporary folder";
   EXPECT_EQ(InstalledMaterials(), 0);
 }
 
