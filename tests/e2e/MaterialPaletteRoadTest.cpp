@@ -333,6 +333,9 @@ TEST_F(MaterialPaletteRoad, ADownloadThatStallsOrTricklesEndsAtTheCancelOrItsDea
   EXPECT_EQ(InstalledMaterials(), 0);
 }
 
+// The loopback FTP place offers no TLS: before each FTP login the program
+// asks whether it may go in the clear. No sends nothing; Yes sends the page,
+// and Yes again brings it back.
 TEST_F(MaterialPaletteRoad, APageInTheSendBoxGoesThroughTheLoopbackExchangeAndComesBackTheSame) {
   NetFileLock netFileLock;
   using namespace pknet_test;
@@ -360,22 +363,38 @@ TEST_F(MaterialPaletteRoad, APageInTheSendBoxGoesThroughTheLoopbackExchangeAndCo
   ASSERT_NE(palette, 0u) << "the material palette is not shown";
   ASSERT_TRUE(PlaceMaterialPalette(palette));
   driver->Xdotool("windowraise " + N((long)palette));
-  ASSERT_TRUE(SendTheSendBox(palette, 1, work / "ftp" / "box" / "new.bin")) << "nothing was uploaded";
+  // No to the login in the clear: nothing reaches the place or the service.
+  ShowExchangeItem(palette, 2);
+  ClickMaterialButton(palette, material::kUploadButtonX);
+  const Window settings = WaitDialog(15000, "传输设置");
+  ASSERT_NE(settings, 0u) << "no receiver dialog";
+  driver->Keys("Home space Return");
+  ASSERT_TRUE(AnswerClearLoginQuestion(1, "n"));
+  EXPECT_TRUE(DialogsGone(30000)) << "the transfer window stayed after No";
+  Screen(2, "no-to-the-clear-login");
+  EXPECT_FALSE(std::filesystem::exists(work / "ftp" / "box" / "new.bin")) << "the page was sent after No";
+  EXPECT_EQ(readFile(work / "posts.log").find("actionTransactionSend"), std::string::npos);
+  // Yes: the page goes.
+  ASSERT_TRUE(SendTheSendBox(palette, 3, work / "ftp" / "box" / "new.bin", "Home space", "y")) << "nothing was uploaded";
 
   // The received list: the send comes back (the loopback account sends to
   // itself) in the third row, after the service's two records.
   std::filesystem::path got;
-  ASSERT_TRUE(DownloadReceivedRow(palette, 3, 360, 124, root + "/home", "artist T-", "manuscript/page1.pkp", &got))
-      << "nothing was received (see 03-received-list.png)";
+  ASSERT_TRUE(DownloadReceivedRow(palette, 4, 360, 124, root + "/home", "artist T-", "manuscript/page1.pkp", &got,
+                                  false, "y"))
+      << "nothing was received (see 04-received-list.png)";
   EXPECT_TRUE(FilesUnder(got / "manuscript") == FilesUnder(manuscript)) << "the received page differs";
-  Screen(4, "received");
+  Screen(5, "received");
   Exit();
+  // A place without TLS is not remembered as one that offers it.
+  EXPECT_EQ(PreferenceText(driver->MainPreferenceFile(), "PrefNetworkFTPTLSServices"), "");
 }
 
 // The same round with the service on https and its FTP place asking for
 // explicit TLS on every channel (the server takes nothing in the clear): the
 // program trusts the test's authority through PK_NET_CA_FILE, the system's
-// store staying on.
+// store staying on. No question comes, and the place is remembered as one
+// that offers TLS.
 TEST_F(MaterialPaletteRoad, APageMakesTheRoundOverHttpsAndFtpWithTls) {
   NetFileLock netFileLock;
   using namespace pknet_test;
@@ -414,6 +433,10 @@ TEST_F(MaterialPaletteRoad, APageMakesTheRoundOverHttpsAndFtpWithTls) {
   EXPECT_NE(readFile(work / "posts.log").find("actionAccountLogin"), std::string::npos);
   Screen(4, "received");
   Exit();
+  // The place offered TLS: the program's settings remember it, so that a
+  // server there that refuses TLS later gets no login.
+  EXPECT_EQ(PreferenceText(driver->MainPreferenceFile(), "PrefNetworkFTPTLSServices"),
+            "127.0.0.1:" + std::to_string(ftp.Port()));
 }
 
 TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {

@@ -236,6 +236,7 @@ TEST_F(NetDeadlineTest, CancellingAStalledUploadEndsItPromptly) {
   PKiRef<PKNUploadContext> up = PKiRef<PKNUploadContext>::Adopt(
       PKNCreateUploadContext(PKiString::FromUtf8(local), place, nullptr, u"", u"", 1, session.Get()));
   ASSERT_TRUE(up);
+  up->SetClearLogin(PKiClearLogin::kAllow);  // the hostile place has no TLS: the user agreed
   _PKNDataSession* record = PKNCreateDataSessionRecord(up.Get(), 0, nullptr);
   ASSERT_EQ(PKNStartDataSession(record), 1);
   // The upload runs until the server's buffers are full, then stalls.
