@@ -946,6 +946,50 @@ TEST_F(PageWindowTest, ConcentrationLinesAppliedAtOnceAreOneUndoStep) {
   ConcentrateLineLastUsed() = kept;
 }
 
+// Concentration lines that change no pixel of the current layer (transparent
+// lines on an empty layer) record no step, leave no settings attached to the
+// layer and say why; the same lines in black record their step.
+int g_effectAlerts = 0;
+int CountEffectAlert(HWND, LPCSTR, LPCSTR, UINT) {
+  ++g_effectAlerts;
+  return IDOK;
+}
+
+TEST_F(PageWindowTest, ConcentrationLinesThatChangeNoPixelRecordNoStepAndSayWhy) {
+  PKServicesScope wiring{pkServicesChanged([](PKServices& s) {
+    s.makeFilter = &pkMakeEffectFilter;
+    s.makeFilterStep = &pkMakeFilterStep;
+  })};
+  const KxAlertSink previous = KxAlert::SetAlertSink(&CountEffectAlert);
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  const _CONCENTRATELINE_DATA kept = ConcentrateLineLastUsed();
+  _CONCENTRATELINE_DATA& used = ConcentrateLineLastUsed();
+  used.CenterX = used.CenterY = int(doc->GetPageInfo()->GetBaseResolution());
+  used.LagCheck = 1;
+  used.LineLag = 5.0;
+  used.LineLength = 10.0;
+  used.LineWidth = 0.5;
+  struct Case {
+    const char* what;
+    int32_t colour;
+    int steps, alerts;
+  } cases[] = {{"transparent lines on an empty layer", 2, 0, 1}, {"black lines", 0, 1, 0}};
+  for (const Case& c : cases) {
+    used.Color = c.colour;
+    g_effectAlerts = 0;
+    const int steps = doc->GetUndoManager()->GetUndoCount();
+    w.BeginEffectLines(1, 1, 0);
+    EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + c.steps) << c.what;
+    EXPECT_EQ(g_effectAlerts, c.alerts) << c.what;
+    const auto* layer = static_cast<PKBitmapLayer*>(w.view.GetCurrentLayer());
+    EXPECT_EQ(layer->GetEffectLine() != nullptr, c.steps == 1) << c.what;
+    EXPECT_EQ(w.view.GetLayerArray()->GetCount(), doc->GetLayers().GetCount()) << "the temporary layer stayed";
+  }
+  KxAlert::SetAlertSink(previous);
+  ConcentrateLineLastUsed() = kept;
+}
+
 // Stream lines from the page window: applied at once they are drawn into the
 // current layer as one undo step. In edit mode 2 the row's lag curve is drawn
 // over the view, and a press and release through the page's control push the
