@@ -846,6 +846,41 @@ bool Applies(const CodeIndex& index, const Loader& l, size_t file, bool member, 
   return false;
 }
 
+// The resolved values assigned to `name` ("name = kX;", "name(kX)" among a
+// constructor's initialisers) in the file and its header or source.
+void AssignedValues(const CodeIndex& index, size_t file, const std::string& name, std::vector<Leaf>& out) {
+  const SourceFile& from = index.Files()[file];
+  for (size_t f = 0; f < index.Files().size(); ++f) {
+    const SourceFile& other = index.Files()[f];
+    if (other.folder != from.folder || other.stem != from.stem) continue;
+    const std::vector<Token>& t = other.tokens;
+    for (size_t i = 0; i + 2 < t.size(); ++i) {
+      if (t[i].kind != TokenKind::Ident || t[i].text != name) continue;
+      if (i > 0 && (t[i - 1].text == "." || t[i - 1].text == "->" || t[i - 1].kind == TokenKind::Ident)) continue;
+      size_t b = 0, e = 0;
+      if (t[i + 1].text == "=") {
+        b = i + 2;
+        e = b;
+        int depth = 0;
+        while (e < t.size() && !(depth == 0 && (t[e].text == ";" || t[e].text == "," || t[e].text == ")"))) {
+          if (t[e].text == "(" || t[e].text == "[" || t[e].text == "{") ++depth;
+          if (t[e].text == ")" || t[e].text == "]" || t[e].text == "}") --depth;
+          ++e;
+        }
+      } else if (t[i + 1].text == "(" && i > 0 && (t[i - 1].text == ":" || t[i - 1].text == ",")) {
+        b = i + 2;
+        e = Matching(t, i + 1, t.size());
+      } else {
+        continue;
+      }
+      std::vector<Leaf> values;
+      Leaves(index, f, t, {b, e}, values);
+      for (const Leaf& v : values)
+        if (v.resolved) out.push_back(v);
+    }
+  }
+}
+
 }  // namespace
 
 bool CodeIndex::Sees(size_t from, size_t defined) const {
@@ -1091,6 +1126,13 @@ std::vector<HandedId> FindHandedIds(const CodeIndex& index, const std::vector<Lo
         if (LooksLikeParameter(t, r)) continue;
         std::vector<Leaf> leaves;
         Leaves(index, f, t, r, leaves);
+        // A name the call hands on that is no constant (a member, a local): the
+        // values assigned to it in the file and its header or source.
+        std::vector<Leaf> assigned;
+        for (const Leaf& leaf : leaves)
+          if (!leaf.resolved && !leaf.constant.empty() && BareName(t, r) == leaf.constant)
+            AssignedValues(index, f, leaf.constant, assigned);
+        leaves.insert(leaves.end(), assigned.begin(), assigned.end());
         for (const Leaf& leaf : leaves) {
           HandedId h;
           h.loader = &l;

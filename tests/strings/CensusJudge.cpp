@@ -20,8 +20,9 @@ const std::set<std::string, std::less<>>& AllowedWords() {
       "2DRX", "3DRX", "DIB", "DLL", "RGB", "CMYK", "FTP", "Ver",
       // Units.
       "mm", "cm", "dpi", "DPI", "pt", "pixel", "bit", "KB", "MB", "GB", "MHz", "GHz", "lpi", "inch",
-      // Technical names: the processor, a user's login name, the key that stops a process.
-      "CPU", "ID", "ESC"};
+      // Technical names: the processor, a user's login name, the key that stops a process,
+      // the part the common library reports as not connected.
+      "CPU", "ID", "ESC", "DDR"};
   return words;
 }
 

@@ -111,6 +111,14 @@ void Use(bool b, uint32_t count) {
   std::fprintf(stderr, "%s\n", "ログ");
   const char* shown = "\xa4\xce";  /* "の" in the program's code page */
 }
+struct Holder {
+  uint32_t captionId = 0;
+  void Choose() { captionId = kAlias; }
+  void Show() {
+    KxString s;
+    LoadViewString(s, captionId);
+  }
+};
 )");
     loaders = DeriveLoaders(index, SeedLoaders(), [](const std::string&) { return std::string("pkView"); });
     handed = FindHandedIds(index, loaders);
@@ -167,11 +175,12 @@ TEST_F(CensusCodeFixture, EveryWayOfHandingAnIdOverIsRead) {
       {"Tell", 0xD400044F},            // an alert id through a function that hands it on
       {"LoadStringA", 31},             // the window system's LoadStringA(module, id, ...)
       {"LoadStringA", 32},             // KxString::LoadStringA(id)
+      {"LoadViewString", 12},          // what the member handed over is given
   };
   EXPECT_EQ(Resolved(), expected);
   const auto unresolved = std::count_if(handed.begin(), handed.end(),
                                         [&](const HandedId& h) { return h.file == use && !h.resolved; });
-  EXPECT_EQ(unresolved, 1) << "the count is a value the census cannot name";
+  EXPECT_EQ(unresolved, 2) << "the count and the member are values the census cannot name as such";
   // The module a call names: the program's for the window system's pkAppModule().
   for (const HandedId& h : handed)
     if (h.file == use && h.resolved && h.value == 31) EXPECT_EQ(ReadModuleArgument(index, h).module, "pkApp");
