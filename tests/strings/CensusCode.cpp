@@ -1240,15 +1240,46 @@ std::map<std::string, std::pair<std::string, int>> FunctionsTakingStringIds(cons
   return out;
 }
 
+namespace {
+// A literal's text: "\x" escapes give the program's code page; otherwise the source's UTF-8.
+std::string LiteralText(const Token& literal) {
+  const std::string bytes = LiteralBytes(literal);
+  return literal.text.find("\\x") != std::string_view::npos ? pkAnsiToUtf8(bytes) : bytes;
+}
+}  // namespace
+
+std::vector<KanaLiteral> LiteralsHandedTo(const CodeIndex& index, const std::vector<Loader>& sinks) {
+  std::vector<KanaLiteral> out;
+  std::multimap<std::string_view, const Loader*> byName;
+  for (const Loader& l : sinks) byName.emplace(l.name, &l);
+  for (size_t f = 0; f < index.Files().size(); ++f) {
+    const std::vector<Token>& t = index.Files()[f].tokens;
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+      if (t[i].kind != TokenKind::Ident) continue;
+      auto [b, e] = byName.equal_range(t[i].text);
+      if (b == e) continue;
+      bool member = false;
+      const size_t open = CallOpen(t, i, member);
+      if (!open) continue;
+      const std::vector<Range> args = SplitArgs(t, open, nullptr);
+      for (auto it = b; it != e; ++it) {
+        if (!Applies(index, *it->second, f, member, args.size())) continue;
+        const Range r = args[static_cast<size_t>(it->second->idArg)];
+        for (size_t k = r.first; k < r.second; ++k)
+          if (t[k].kind == TokenKind::String) out.push_back({f, t[k].line, LiteralText(t[k])});
+      }
+    }
+  }
+  return out;
+}
+
 std::vector<KanaLiteral> KanaLiterals(const CodeIndex& index) {
   std::vector<KanaLiteral> out;
   for (size_t f = 0; f < index.Files().size(); ++f) {
     const std::vector<Token>& t = index.Files()[f].tokens;
     for (size_t i = 0; i < t.size(); ++i) {
       if (t[i].kind != TokenKind::String) continue;
-      const std::string bytes = LiteralBytes(t[i]);
-      // "\x" escapes give the program's code page; otherwise the source's UTF-8.
-      const std::string text = t[i].text.find("\\x") != std::string_view::npos ? pkAnsiToUtf8(bytes) : bytes;
+      const std::string text = LiteralText(t[i]);
       if (KanaIn(text).empty()) continue;
       size_t b = i, e = i;
       while (b > 0 && t[b - 1].text != ";" && t[b - 1].text != "{" && t[b - 1].text != "}") --b;

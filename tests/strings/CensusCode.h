@@ -214,4 +214,9 @@ struct KanaLiteral {
 };
 std::vector<KanaLiteral> KanaLiterals(const CodeIndex& index);
 
+// The string literals handed to the text argument (idArg) of the sinks: every
+// literal of the argument (either side of a choice, one converted with
+// pkUtf8ToAnsi), decoded as KanaLiterals decodes them.
+std::vector<KanaLiteral> LiteralsHandedTo(const CodeIndex& index, const std::vector<Loader>& sinks);
+
 }  // namespace census

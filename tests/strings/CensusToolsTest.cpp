@@ -109,6 +109,7 @@ void Use(bool b, uint32_t count) {
   ::LoadStringA(pkAppModule(), 31, buffer, sizeof buffer);
   s.LoadStringA(32);
   std::fprintf(stderr, "%s\n", "ログ");
+  ::MessageBoxA(nullptr, b ? "Done" : pkUtf8ToAnsi("完成").c_str(), "", 0);
   const char* shown = "\xa4\xce";  /* "の" in the program's code page */
 }
 struct Holder {
@@ -188,7 +189,7 @@ TEST_F(CensusCodeFixture, EveryWayOfHandingAnIdOverIsRead) {
     if (h.file == use && h.resolved && h.value == 32) EXPECT_TRUE(ReadModuleArgument(index, h).instance);
 }
 
-TEST_F(CensusCodeFixture, FunctionsNamingAStringIdAndLiteralsInKanaAreFound) {
+TEST_F(CensusCodeFixture, FunctionsNamingAStringIdAndTheLiteralsShownAreFound) {
   const auto named = FunctionsTakingStringIds(index);
   EXPECT_TRUE(named.count("Tell"));
   EXPECT_FALSE(named.count("LoadViewString")) << "its parameter is only \"id\"";
@@ -196,6 +197,12 @@ TEST_F(CensusCodeFixture, FunctionsNamingAStringIdAndLiteralsInKanaAreFound) {
   ASSERT_EQ(kana.size(), 1u) << "the debug output on stderr is no text for the user";
   EXPECT_EQ(kana[0].text, "の");
   EXPECT_EQ(kana[0].file, use);
+  Loader messageBox;
+  messageBox.name = "MessageBoxA";
+  messageBox.idArg = 1;
+  std::vector<std::string> shown;
+  for (const KanaLiteral& l : LiteralsHandedTo(index, {messageBox})) shown.push_back(l.text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Done", "完成"}));
 }
 
 }  // namespace

@@ -307,4 +307,41 @@ TEST(StringCensus, NoLiteralOfTheCodeIsJapanese) {
   }
 }
 
+// The code's own texts that the program shows: the literals handed to a message
+// box, a window's or control's text, a button's text or tip, the status bar, the
+// alerts' caption, or drawn as text.
+TEST(StringCensus, NoLiteralTheCodeShowsIsJapaneseOrEnglish) {
+  std::vector<Loader> sinks;
+  auto sink = [&](const char* name, int textArg, Access access) {
+    Loader l;
+    l.name = name;
+    l.idArg = textArg;
+    l.access = access;
+    sinks.push_back(l);
+  };
+  sink("MessageBoxA", 1, Access::Plain);  // text
+  sink("MessageBoxA", 2, Access::Plain);  // caption
+  sink("SetWindowTextA", 1, Access::Plain);
+  sink("SetDlgItemTextA", 2, Access::Plain);
+  sink("SetItemText", 0, Access::Member);
+  sink("SetItemHint", 0, Access::Member);
+  sink("SetStatusText", 0, Access::Any);
+  sink("SetTitleText", 0, Access::Any);
+  sink("DrawTextA", 1, Access::Plain);
+  sink("TextOutA", 3, Access::Plain);
+  sink("ExtTextOutA", 5, Access::Plain);
+  const CodeIndex& code = ProgramCode();
+  int shown = 0;
+  for (const KanaLiteral& l : LiteralsHandedTo(code, sinks)) {
+    ++shown;
+    const std::string where = code.Files()[l.file].path + ":" + std::to_string(l.line);
+    if (std::getenv("PK_CENSUS_VERBOSE")) std::printf("  shown: %s \"%s\"\n", where.c_str(), l.text.c_str());
+    EXPECT_TRUE(KanaIn(l.text).empty() && OutsideSimplifiedSet(l.text).empty())
+        << where << " shows Japanese: \"" << l.text << "\"";
+    const std::vector<std::string> english = EnglishIn(l.text);
+    EXPECT_TRUE(english.empty()) << where << " shows English (" << List(english) << "): \"" << l.text << "\"";
+  }
+  EXPECT_GT(shown, 10) << "the literals handed to the sinks were not found";
+}
+
 }  // namespace
