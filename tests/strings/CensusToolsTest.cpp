@@ -34,7 +34,9 @@ TEST(CensusJudge, KanaAndJapaneseFormsAreForeignChineseIsNot) {
   for (const Case& c : cases) {
     EXPECT_EQ(KanaIn(c.text), c.kana) << c.text;
     EXPECT_EQ(OutsideSimplifiedSet(c.text).substr(0, std::string(c.forms).size()), c.forms) << c.text;
-    if (!*c.forms && !*c.kana) EXPECT_EQ(OutsideSimplifiedSet(c.text), "") << c.text;
+    if (!*c.forms && !*c.kana) {
+      EXPECT_EQ(OutsideSimplifiedSet(c.text), "") << c.text;
+    }
   }
 }
 
@@ -183,10 +185,15 @@ TEST_F(CensusCodeFixture, EveryWayOfHandingAnIdOverIsRead) {
                                         [&](const HandedId& h) { return h.file == use && !h.resolved; });
   EXPECT_EQ(unresolved, 2) << "the count and the member are values the census cannot name as such";
   // The module a call names: the program's for the window system's pkAppModule().
-  for (const HandedId& h : handed)
-    if (h.file == use && h.resolved && h.value == 31) EXPECT_EQ(ReadModuleArgument(index, h).module, "pkApp");
-  for (const HandedId& h : handed)
-    if (h.file == use && h.resolved && h.value == 32) EXPECT_TRUE(ReadModuleArgument(index, h).instance);
+  for (const HandedId& h : handed) {
+    if (h.file != use || !h.resolved) continue;
+    if (h.value == 31) {
+      EXPECT_EQ(ReadModuleArgument(index, h).module, "pkApp");
+    }
+    if (h.value == 32) {
+      EXPECT_TRUE(ReadModuleArgument(index, h).instance);
+    }
+  }
 }
 
 TEST_F(CensusCodeFixture, FunctionsNamingAStringIdAndTheLiteralsShownAreFound) {
