@@ -264,6 +264,28 @@ TEST(StringCensus, EveryIdTheCodeHandsOverIsAStringOfTheInterfaceLanguage) {
       check.String({"pkApp"}, static_cast<uint32_t>(std::atoi(row[1].c_str())), {list + " " + row[0], "its tool-bar tip"});
   }
   EXPECT_GT(rows, 300) << "the command list's rows were not read";
+  // The menu bar's menus (the command list's categories with a menu group): while an item that runs a
+  // command is highlighted, the status bar describes it with the program's string of
+  // its id, the text before the line break.
+  std::set<uint32_t> commands, menus;
+  for (const std::vector<std::string>& row : MacroRows(code, list, "PK_COMMAND"))
+    if (std::atoi(row[1].c_str()) > 0) commands.insert(static_cast<uint32_t>(std::atoi(row[1].c_str())));
+  for (const std::vector<std::string>& row : MacroRows(code, list, "PK_CATEGORY"))
+    if (row.size() == 3 && row[2] != "None") menus.insert(static_cast<uint32_t>(std::atoi(row[1].c_str())));
+  const StringTables strings(kInterfaceLanguage);
+  int items = 0;
+  for (const CompiledModule& m : CompiledModules()) {
+    if (std::string(m.name) != "pkApp") continue;
+    for (const ResourceText& t : TextsOf(m)) {
+      if (t.type != PK_RT_MENU || t.lang != kInterfaceLanguage || !menus.count(t.id) || !commands.count(t.part))
+        continue;
+      ++items;
+      const std::string* text = strings.Find("pkApp", t.part);
+      EXPECT_TRUE(text && !text->empty() && text->front() != '\n')
+          << t.Where() << " \"" << t.text << "\" has no status-bar description (pkApp string " << t.part << ")";
+    }
+  }
+  EXPECT_GT(items, 100) << "the menu bar's items were not read";
   std::printf("[ census ] %d ids checked, %d handed over as values the census cannot name\n", check.Checked(),
               unresolved);
   if (std::getenv("PK_CENSUS_VERBOSE"))
