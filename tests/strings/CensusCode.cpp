@@ -1017,7 +1017,8 @@ std::vector<Loader> DeriveLoaders(const CodeIndex& index, std::vector<Loader> se
   std::set<std::tuple<size_t, size_t, int, std::string, int>> derived;
   for (bool changed = true; changed;) {
     changed = false;
-    std::multimap<std::string_view, size_t> byName;
+    // Names copied: the loaders grow (and move) below.
+    std::multimap<std::string, size_t, std::less<>> byName;
     for (size_t l = 0; l < loaders.size(); ++l) byName.emplace(loaders[l].name, l);
     for (size_t di = 0; di < definitions.size(); ++di) {
       const FunctionDefinition& d = definitions[di];
