@@ -6,6 +6,7 @@
 // responsive and the loops end when the button goes up, when the window loses
 // the mouse capture (another window or the system took it) or on Escape.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "KxWExceptionBoundary.h"
@@ -41,10 +42,11 @@ enum class LoopState { kHeld, kReleased, kCancelled };
 // Takes the waiting events: mouse input is consumed here (the loop reads the
 // button and the cursor from the state it leaves) up to the button's release,
 // which ends the loop and leaves what came after it (the second press of a
-// double-click read late) to the window; Escape cancels, the rest is
+// double-click read late) to the window; the release's place (client points)
+// goes to *releasedAt when one is asked for. Escape cancels, the rest is
 // dispatched. Sleeps a little when nothing was waiting, so a held button does
 // not spin the processor.
-LoopState PumpLoopEvents(HWND window) {
+LoopState PumpLoopEvents(HWND window, POINT* releasedAt = nullptr) {
   MSG msg;
   int any = 0;
   const UINT release = PrimaryButton() == VK_RBUTTON ? WM_RBUTTONUP : WM_LBUTTONUP;
@@ -56,7 +58,10 @@ LoopState PumpLoopEvents(HWND window) {
     }
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) return LoopState::kCancelled;
     if (msg.message == WM_CANCELMODE) return LoopState::kCancelled;
-    if (msg.message == release) return LoopState::kReleased;
+    if (msg.message == release) {
+      if (releasedAt) *releasedAt = POINT{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+      return LoopState::kReleased;
+    }
     if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) continue;
     if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR) continue;
     ::DispatchMessageA(&msg);
@@ -130,12 +135,13 @@ void PKStoryWindow::OnLButtonDown(int x, int y, int dbl) {
     {
       LoopCapture capture(m_hWnd);
       LoopState state;
-      const auto leftTheBox = [&] {
-        GetCursorPos(&now, 1);
-        return now.x < x - 5 || now.x >= x + 5 || now.y < y - 5 || now.y >= y + 5;
+      const auto outsideTheBox = [&](const POINT& p) {
+        return p.x < x - 5 || p.x >= x + 5 || p.y < y - 5 || p.y >= y + 5;
       };
-      while ((state = PumpLoopEvents(m_hWnd)) == LoopState::kHeld) {
-        if (leftTheBox()) {
+      POINT releasedAt{x, y};
+      while ((state = PumpLoopEvents(m_hWnd, &releasedAt)) == LoopState::kHeld) {
+        GetCursorPos(&now, 1);
+        if (outsideTheBox(now)) {
           drag = 1;
           break;
         }
@@ -143,7 +149,7 @@ void PKStoryWindow::OnLButtonDown(int x, int y, int dbl) {
       // A quick hand's moves and release may come in together: released away
       // from the press, the pointer left the box first, and the drag drops
       // where the button went up.
-      if (!drag && state == LoopState::kReleased && leftTheBox()) drag = 1;
+      if (!drag && state == LoopState::kReleased && outsideTheBox(releasedAt)) drag = 1;
       if (!drag && state == LoopState::kReleased && wasSelected) {
         // A press on a selected page keeps a multiple selection for dragging;
         // released without a drag it is an ordinary click.
@@ -235,7 +241,8 @@ int PKStoryWindow::DragPages(int x, int y, PKStoryWindow* source) {
   POINT last{x - 1, y - 1};
   try {
     for (;;) {
-      const LoopState state = PumpLoopEvents(m_hWnd);
+      POINT releasedAt{INT_MIN, INT_MIN};
+      const LoopState state = PumpLoopEvents(m_hWnd, &releasedAt);
       if (state == LoopState::kCancelled) {
         eraseMarker();
         ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
@@ -247,6 +254,7 @@ int PKStoryWindow::DragPages(int x, int y, PKStoryWindow* source) {
       const int held = state == LoopState::kHeld;
       POINT now;
       GetCursorPos(&now, 1);
+      if (!held && releasedAt.x != INT_MIN) now = releasedAt;
       // Over another story window's list: the drag goes on there.
       PKStoryWindow* other = nullptr;
       for (PKDocWindow* d = GetFirstDocWindow(kStoryWindow); d; d = GetNextDocWindow(d, kStoryWindow)) {
