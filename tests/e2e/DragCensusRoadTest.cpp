@@ -20,6 +20,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +28,12 @@
 #include "KxFilePath.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
+#include "ExchangeRoadSteps.h"
 #include "PkRoadFixture.h"
+#include "ManuscriptRoadSteps.h"
+#include "PaletteRoadSteps.h"
+#include "TextRoadSteps.h"
+#include "TonePaletteSteps.h"
 
 namespace {
 
@@ -280,6 +286,337 @@ TEST_F(DragCensusRoad, StoryThumbnailsReorderWhereTheyAreDropped) {
     ASSERT_TRUE(driver->WaitFor([&] { return Thumbnails(driver->Settled(main)).empty(); }, pktest::kWaitMs))
         << "File > Close left the story window of " << story;
   }
+  KillProgram();
+}
+
+
+// The page's drops (a start on an A4 page at 600 dpi): a tone dragged from
+// the tone palette onto a selection (a tone layer over it); that layer's row
+// dragged from the layer palette onto the material palette's list of the
+// user's folder (a tone material) and a picture registered there through its
+// tool bar (an image material); each material, and the factory balloon,
+// dragged onto the page without Shift (it keeps its place) and with Shift
+// (it lands under the pointer; a picture comes in as a placement either way,
+// kept with Return); a text typed into each balloon's text tab, which the
+// balloon holds, in its frame, and shows. What the saved page holds is read
+// back after each.
+class DragCensusPageRoad : public pkroad::WithMaterialPalette<PkManuscriptRoadTest> {
+protected:
+  static constexpr int kPageWidth = 4961, kPageHeight = 7016;
+  void PageToScreen(int x, int y, int* sx, int* sy) override {
+    const PkBox m = Box(main);
+    *sx = m.left + shown.left + int(int64_t(x) * shown.Width() / kPageWidth);
+    *sy = m.top + shown.top + int(int64_t(y) * shown.Height() / kPageHeight);
+  }
+  // A main window point (a picture's) in page pixels.
+  KxPoint ToPage(const KxPoint& p) const {
+    return KxPoint(int(int64_t(p.x - shown.left) * kPageWidth / shown.Width()),
+                   int(int64_t(p.y - shown.top) * kPageHeight / shown.Height()));
+  }
+  // Page pixels per pixel of the view, the slack of a place read back.
+  int Slack() const { return 2 * kPageWidth / shown.Width() + 2; }
+
+  // What the saved page holds: its tone layers' boxes, its drawing layers'
+  // black boxes (but "layer 1", empty), and its balloons.
+  struct Balloon {
+    std::string text;
+    KxRect frame;      // the corners' box, page pixels
+    KxRect textFrame;  // the text layer's frame, page pixels; empty without one
+  };
+  struct Held {
+    std::vector<KxRect> tones, pictures;
+    std::vector<Balloon> balloons;
+    std::string why;
+  };
+  Held Saved(const std::string& path) {
+    Held held;
+    PKTOOL::PKPageDocument doc;
+    if (!pkroad::OpenSavedPage(doc, path, &held.why)) return held;
+    const PKTOOL::PKLayerArray& layers = doc.GetLayers();
+    for (int i = layers.First(); i < layers.GetCount(); ++i) {
+      PKTOOL::PKLayer* l = layers.GetLayer(i);
+      if (auto* g = dynamic_cast<PKTOOL::PKTextGroupLayer*>(l)) {
+        Balloon b;
+        KxPointD c[4];
+        g->GetCornerPoints(c);
+        const auto px = [](double mm) { return int(mm * 600 / 25.4 + 0.5); };
+        b.frame = KxRect(px(c[0].x), px(c[0].y), px(c[2].x), px(c[2].y));
+        if (PKTOOL::PKTextLayer* t = g->FindLastTextLayer()) {
+          b.text = pkAnsiToUtf8(t->GetText().GetStr());
+          t->GetPageFrameRect(b.textFrame);
+        }
+        held.balloons.push_back(b);
+      } else if (l->GetTypeCode() == PKTOOL::kLayerTone) {
+        held.tones.push_back(l->GetContentRect());
+      } else if (l->GetImage() && l->GetName() != "layer 1") {
+        const KxRect black = pkroad::BlackBox(l);
+        if (!black.IsRectEmpty()) held.pictures.push_back(black);
+      }
+    }
+    return held;
+  }
+  // Ctrl+S, then the saved page once it holds what `done` asks for.
+  Held SaveAndRead(const std::string& page, const std::function<bool(const Held&)>& done) {
+    PointAtMain();
+    driver->Keys("ctrl+s");
+    Held held;
+    driver->WaitFor([&] { return done(held = Saved(page)); }, 15000);
+    return held;
+  }
+  // The material folders under the test's home.
+  int Materials() const {
+    int n = 0;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root + "/home", error);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+      n += it->path().filename() == "info.mfd" ? 1 : 0;
+    return n;
+  }
+  // The palette at its place over the main window's lower left, clear of the
+  // page and of the other palettes, on top.
+  Window materials = 0;
+  void MaterialsOnTop() {
+    ASSERT_TRUE(PlaceMaterialPalette(materials, 20, 560)) << "the material palette cannot be placed";
+    driver->Xdotool("windowraise " + N((long)materials));
+    driver->WaitIdle();
+  }
+  // The palette's client point on the screen.
+  KxPoint MaterialsAt(int x, int y) {
+    const PkBox b = Box(materials);
+    const POINT o = ClientOffset(kSizable);
+    return KxPoint(b.left + o.x + x, b.top + o.y + y);
+  }
+  void ClickMaterials(int x, int y, bool twice = false) {
+    const KxPoint at = MaterialsAt(x, y);
+    driver->Xdotool("mousemove " + N(at.x) + " " + N(at.y) + (twice ? " click --repeat 2 --delay 80 1" : " click 1"));
+    driver->WaitIdle();
+  }
+  // The centre of what changed in the palette's list between two pictures
+  // (palette client points); false when little did.
+  static bool ListChange(const PkShot& after, const PkShot& before, KxPoint* centre) {
+    const POINT o = ClientOffset(kSizable);
+    long n = 0, sx = 0, sy = 0;
+    for (int y = o.y + pkroad::material::kToolBarHeight + 4; y < after.height - 8; ++y)
+      for (int x = o.x + pkroad::material::kTreeWidth + 12; x < after.width - 8; ++x)
+        if (after.At(x, y) != before.At(x, y)) ++n, sx += x - o.x, sy += y - o.y;
+    if (n < 200) return false;
+    *centre = KxPoint(int(sx / n), int(sy / n));
+    return true;
+  }
+  // A click on the list's empty lower right: no row stays selected (a
+  // selected row's icon is drawn blended).
+  void NothingSelectedInTheList() { ClickMaterials(420, 220); }
+  int drops = 0;
+  // The material whose icon is at the palette's client point dragged onto
+  // the page's main window point, Shift held when asked.
+  void DropMaterial(const KxPoint& icon, const KxPoint& onPage, bool shift) {
+    ASSERT_NO_FATAL_FAILURE(MaterialsOnTop());
+    // Pressed a few pixels away from the last press: two presses at one
+    // place in a short time are a double click.
+    const KxPoint from = MaterialsAt(icon.x + (++drops % 2 ? 6 : -6), icon.y);
+    const PkBox m = Box(main);
+    if (shift) driver->Xdotool("keydown shift");
+    Drag(from.x, from.y, m.left + onPage.x, m.top + onPage.y, 12);
+    if (shift) driver->Xdotool("keyup shift");
+    driver->WaitIdle();
+  }
+};
+
+TEST_F(DragCensusPageRoad, MaterialsLandWhereTheyAreDropped) {
+  const std::string page = docs + "/page/page.qpg";
+  ASSERT_TRUE(SavePage(page, kPageWidth, kPageHeight));
+  // The picture of the image material: a black block on white.
+  const std::string picture = docs + "/block.png";
+  {
+    PkShot block;
+    block.width = 300, block.height = 200;
+    block.pixels.assign(size_t(block.width) * block.height, 0xFFFFFF);
+    for (int y = 50; y < 150; ++y)
+      for (int x = 50; x < 250; ++x) block.pixels[size_t(y) * block.width + x] = 0;
+    ASSERT_TRUE(block.SavePng(picture));
+  }
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  BaseUnits();
+  int step = 0;
+
+  // ---- A tone dragged from the tone palette onto a selection.
+  const KxRect selection(shown.left + shown.Width() / 8, shown.top + shown.Height() / 8,
+                         shown.left + shown.Width() * 3 / 8, shown.top + shown.Height() / 4);
+  {
+    const Window tone = TonePaletteOnDots(++step);
+    ASSERT_NE(tone, 0u);
+    ASSERT_NO_FATAL_FAILURE(ToneOnto(tone, selection, 0, 0, "tone", ++step));
+    PointAtMain();
+    driver->Keys("F6");
+    driver->WaitFor([&] { return Palette(kToneTitle) == 0; }, pktest::kWaitMs);
+  }
+  Held held = SaveAndRead(page, [](const Held& h) { return h.tones.size() == 1; });
+  ASSERT_EQ(held.tones.size(), 1u) << "the tone dropped on the selection made no tone layer " << held.why;
+  const KxRect toned = held.tones[0];
+  {
+    const KxRect want(ToPage(selection.TopLeft()), ToPage(selection.BottomRight()));
+    EXPECT_NEAR(toned.left, want.left, Slack());
+    EXPECT_NEAR(toned.top, want.top, Slack());
+    EXPECT_NEAR(toned.right, want.right, Slack());
+    EXPECT_NEAR(toned.bottom, want.bottom, Slack());
+  }
+
+  // ---- Its row dragged onto the user folder's list, and a picture registered there.
+  materials = OpenMaterialPalette();
+  ASSERT_NE(materials, 0u) << "the material palette is not shown (F10)";
+  ASSERT_NO_FATAL_FAILURE(MaterialsOnTop());
+  // The local group opened (its folders 默认 and the user's below it), the user's chosen.
+  constexpr int kTreeRow = 18;
+  const int firstRow = pkroad::material::kTreeTop + 2 + kTreeRow / 2;
+  ClickMaterials(40, firstRow, true);
+  ClickMaterials(75, firstRow + 2 * kTreeRow);
+  const PkShot userFolder = Shot(materials, ++step, "user-folder");
+  const int before = Materials();
+  {
+    const Window layers = Palette(pkroad::kLayerTitle);
+    ASSERT_NE(layers, 0u) << "no layer palette shows with the page";
+    const PkBox from = Box(layers);
+    const POINT lo = ClientOffset(kSizable);
+    const KxPoint list = MaterialsAt(pkroad::material::kTreeWidth + 60, pkroad::material::kTreeTop + 120);
+    Drag(from.left + lo.x + pkroad::kLayerNameX, from.top + lo.y + pkroad::LayerRowMiddle(0), list.x, list.y);
+  }
+  ASSERT_TRUE(driver->WaitFor([&] { return Materials() == before + 1; }, pktest::kWaitMs))
+      << "the tone layer's row dropped on the list made no material";
+  ASSERT_NO_FATAL_FAILURE(MaterialsOnTop());
+  NothingSelectedInTheList();
+  const PkShot withTone = Shot(materials, ++step, "tone-material");
+  KxPoint toneIcon, imageIcon;
+  ASSERT_TRUE(ListChange(withTone, userFolder, &toneIcon)) << "the list shows no new material (" << N(step) << "-tone-material.png)";
+  ClickMaterials((96 + 6) * 3 / 2, pkroad::material::kTreeButtonY);  // the register button
+  const Window open = WaitDialog(pktest::kWaitMs);
+  ASSERT_NE(open, 0u) << "the register button opened no file dialog";
+  PointAtCaption(open);
+  driver->Keys("alt+n");
+  driver->Xdotool("type --delay 20 '" + picture + "'");
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(pktest::kWaitMs)) << "the register dialog stays open";
+  ASSERT_TRUE(driver->WaitFor([&] { return Materials() == before + 2; }, pktest::kWaitMs)) << "the picture made no material";
+  ASSERT_NO_FATAL_FAILURE(MaterialsOnTop());
+  NothingSelectedInTheList();
+  const PkShot withImage = Shot(materials, ++step, "image-material");
+  ASSERT_TRUE(ListChange(withImage, withTone, &imageIcon)) << "the list shows no new material (" << N(step) << "-image-material.png)";
+
+  // ---- The tone and the picture dropped, without and with Shift.
+  const KxPoint lowerMiddle(shown.left + shown.Width() / 2, shown.top + shown.Height() * 3 / 4);
+  {
+    SCOPED_TRACE("the tone material without Shift keeps the place of the layer it was made from");
+    DropMaterial(toneIcon, lowerMiddle, false);
+    Shot(++step, "tone-material-dropped");
+    held = SaveAndRead(page, [](const Held& h) { return h.tones.size() == 2; });
+    ASSERT_EQ(held.tones.size(), 2u) << held.why;
+    EXPECT_EQ(held.tones[1], toned);
+  }
+  {
+    SCOPED_TRACE("the tone material with Shift lands under the pointer");
+    DropMaterial(toneIcon, lowerMiddle, true);
+    Shot(++step, "tone-material-shift-dropped");
+    held = SaveAndRead(page, [](const Held& h) { return h.tones.size() == 3; });
+    ASSERT_EQ(held.tones.size(), 3u) << held.why;
+    const KxPoint want = ToPage(lowerMiddle), got = held.tones[2].CenterPoint();
+    EXPECT_NEAR(got.x, want.x, Slack());
+    EXPECT_NEAR(got.y, want.y, Slack());
+    EXPECT_EQ(held.tones[2].Width(), toned.Width());
+  }
+  KxRect placed;
+  for (const bool shift : {false, true}) {
+    SCOPED_TRACE(shift ? "the image material with Shift comes in as the same placement"
+                       : "the image material comes in as a placement kept with Return");
+    DropMaterial(imageIcon, lowerMiddle, shift);
+    const Window choice = WaitDialog(pktest::kWaitMs);
+    ASSERT_NE(choice, 0u) << "the picture dropped asked nothing";
+    Shot(choice, ++step, "image-choice");
+    PointAtCaption(choice);
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(pktest::kWaitMs));
+    driver->WaitIdle();
+    Shot(++step, "image-placement");
+    PointAtMain();
+    driver->Keys("Return");
+    driver->WaitIdle();
+    const size_t count = shift ? 2 : 1;
+    held = SaveAndRead(page, [&](const Held& h) { return h.pictures.size() == count; });
+    ASSERT_EQ(held.pictures.size(), count) << held.why;
+    if (!shift) placed = held.pictures.back();
+    else EXPECT_EQ(held.pictures.back(), placed);
+  }
+
+  // ---- The factory balloon, without and with Shift, each given a text.
+  ClickMaterials(60, firstRow + kTreeRow, true);  // 默认 opened: 对话框素材 below it
+  const PkShot factory = Shot(materials, ++step, "factory-folder");
+  ClickMaterials(95, firstRow + 2 * kTreeRow);
+  NothingSelectedInTheList();
+  const PkShot balloons = Shot(materials, ++step, "factory-balloons");
+  KxPoint balloonIcon;
+  ASSERT_TRUE(ListChange(balloons, factory, &balloonIcon)) << "the folder 对话框素材 lists no balloon";
+  // The list's first icon: the change's first cell.
+  balloonIcon = KxPoint(pkroad::material::kTreeWidth + 12 + 30, pkroad::material::kToolBarHeight + 4 + 30);
+  const KxPoint upperMiddle(shown.left + shown.Width() * 2 / 3, shown.top + shown.Height() * 2 / 5);
+  const struct {
+    const char* what;
+    bool shift;
+    const char* text;
+  } drops[] = {{"the balloon without Shift keeps its place and takes its text", false, "hello"},
+               {"the balloon with Shift lands under the pointer and takes its text", true, "world"}};
+  KxRect kept;
+  for (const auto& d : drops) {
+    SCOPED_TRACE(d.what);
+    const size_t count = held.balloons.size() + 1;
+    DropMaterial(balloonIcon, upperMiddle, d.shift);
+    const PkShot dropped = Shot(++step, "balloon-dropped");
+    held = SaveAndRead(page, [&](const Held& h) { return h.balloons.size() == count; });
+    ASSERT_EQ(held.balloons.size(), count) << held.why;
+    const Balloon landed = held.balloons.back();
+    if (d.shift) {
+      const KxPoint want = ToPage(upperMiddle), got = landed.frame.CenterPoint();
+      EXPECT_NEAR(got.x, want.x, Slack()) << "the balloon is not under the pointer";
+      EXPECT_NEAR(got.y, want.y, Slack()) << "the balloon is not under the pointer";
+    } else {
+      kept = landed.frame;
+    }
+    // Its text tab (right of the attribute tab), the text typed, OK.
+    Window property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
+    ASSERT_NE(property, 0u) << "no property palette for the balloon";
+    // Right of the page over the main window, clear of the other palettes.
+    driver->WaitFor(
+        [&] {
+          driver->Xdotool("windowmove " + N((long)property) + " 900 280 windowraise " + N((long)property));
+          driver->WaitIdle();
+          return Box(property).left == 900 && Box(property).top == 280;
+        },
+        pktest::kWaitMs);
+    const int attributeHeight = Box(property).Height();
+    for (int x : {56, 48, 66}) {
+      ClickClient(property, kFixed, 2 + x, (by + 6) / 2);
+
+      if (driver->WaitFor([&] { return Box(property).Height() > attributeHeight + 100; }, 3000)) break;
+    }
+    Shot(property, ++step, "text-tab");
+    TypeText(property, d.text);
+    ClickOk(property);
+    const PkShot typed = ShotWhen(++step, "balloon-text", dropped, false, 10000, 10);
+    held = SaveAndRead(page, [&](const Held& h) { return h.balloons.size() == count && h.balloons.back().text == d.text; });
+    ASSERT_EQ(held.balloons.size(), count) << held.why;
+    const Balloon b = held.balloons.back();
+    EXPECT_EQ(b.text, d.text) << "the balloon does not hold the text typed";
+    EXPECT_TRUE(b.frame.left <= b.textFrame.left && b.textFrame.right <= b.frame.right && b.frame.top <= b.textFrame.top &&
+                b.textFrame.bottom <= b.frame.bottom)
+        << "the text lies at (" << b.textFrame.left << ", " << b.textFrame.top << ") to (" << b.textFrame.right << ", "
+        << b.textFrame.bottom << "), outside its balloon's frame (" << b.frame.left << ", " << b.frame.top << ") to ("
+        << b.frame.right << ", " << b.frame.bottom << ")";
+    // Drawn: the text's pixels inside the balloon's frame on the page.
+    int sx0, sy0, sx1, sy1;
+    PageToScreen(b.frame.left, b.frame.top, &sx0, &sy0);
+    PageToScreen(b.frame.right, b.frame.bottom, &sx1, &sy1);
+    const PkBox m = Box(main);
+    EXPECT_GT(typed.Differing(dropped, sx0 - m.left + 3, sy0 - m.top + 3, sx1 - m.left - 3, sy1 - m.top - 3), 6)
+        << "no text drawn in the balloon (" << N(step) << "-balloon-text.png)";
+  }
+  (void)kept;
   KillProgram();
 }
 
