@@ -1,19 +1,21 @@
 // The drag census: every drag the README tells a user about, each walked by
 // the pointer in the running program with its result read back from a file
-// the program wrote or from the pixels it shows. Drags another road already
-// walks and reads back are named in the table with that road; the rest are
-// walked here, several to a program start. A test without the program holds
-// the table to the README: every sentence of it that speaks of dragging or
-// dropping is one of the table's rows, and every road the table names exists.
+// the program wrote or from the pixels it shows. The table below lists them:
+// drags another road already walks and reads back name that road; the rest
+// are walked here, several to a program start. A test without the program
+// holds the table to the README: every sentence of it that speaks of dragging
+// or dropping holds one of the table's phrases, and every road named exists.
 //
-// The story window's thumbnails (one start, a story read right to left and one
-// read left to right): a page dropped on a later page goes after it and one
-// dropped on an earlier page before it, across the spreads, the drop marker
-// showing while the button is held on the side the pages will go; a drag made
-// at once, as a quick hand makes it, lands where the button went up; a press
-// on a selected page drags the whole selection; a page dropped on itself
-// changes nothing. The order is read back from the story file the program
-// saved. Pictures in build/e2e/<test>/.
+// Walked here (each road's own comment says how):
+// - the story window's thumbnails, before and after, across spreads, in both
+//   reading directions, at once, with a selection (DragCensusRoad);
+// - a tone onto a selection, a layer's row onto the material list, and the
+//   tone, picture and balloon materials onto the page without and with
+//   Shift, a text typed into each balloon (MaterialsLandWhereTheyAreDropped);
+// - files from a file manager onto a page window and onto the frame, and a
+//   text dragged with the text tool (FilesDropped...);
+// - tones onto the material palette's upload box (AToneOfTheUsers...).
+// Pictures in build/e2e/<test>/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,8 +28,10 @@
 #include <vector>
 
 #include "KxFilePath.h"
+#include "KxPreferenceFile.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
+#include "PKToneFolder.h"
 #include "ExchangeRoadSteps.h"
 #include "PkRoadFixture.h"
 #include "ManuscriptRoadSteps.h"
@@ -50,7 +54,10 @@ constexpr CensusRow kCensus[] = {
     {"The layer move tool drags the selected layers", "EditToolsRoad.TheLayerMoveToolMovesTheBoxesByTheDrag"},
     {"inside a dragged rectangle", "EditToolsRoad.TheJointLineToolJoinsTwoStrokeEndsAndUndoPartsThem"},
     {"lays a gradation tone along a drag", "EditToolsRoad.TheGradationToolShadesThePageAlongTheDrag"},
+    {"by dropping them on the window", "DragCensusPageRoad.FilesDroppedFromAFileManagerAndATextDraggedWithItsTool"},
     {"dragging thumbnails reorders them", "DragCensusRoad.StoryThumbnailsReorderWhereTheyAreDropped"},
+    {"the object selection tool moves, turns and scales", "MainRoad.RulersGuideThePenAndComeBackWithThePage"},
+    {"a press adds a guide", "MainRoad.RulersGuideThePenAndComeBackWithThePage"},
     {"drag layers\nto reorder them or into a folder", "LayerPaletteRoad.EyeLockFolderAndOrderByPointer"},
     {"the view's frame, which you drag to scroll",
      "NavigatorRoad.OverviewShowsThePageAndTheFrameFollowsADragWithoutTrails"},
@@ -60,10 +67,17 @@ constexpr CensusRow kCensus[] = {
      "PaletteFrameRoad.PalettesSnapShadeAndComeBackWhereTheyWere"},
     {"dragging a\nframe's points moves it", "FrameLineRoad.APageWithAFrameLineLayerShowsItsFrames"},
     {"cuts a frame in two along a dragged line", "PanelRoad.AFrameIsCutAndAPanelDrawnEachUndoneAndRedone"},
+    {"dragging a text with the tool moves it",
+     "DragCensusPageRoad.FilesDroppedFromAFileManagerAndATextDraggedWithItsTool"},
     {"a balloon's frame, text and tails can be dragged",
      "TextRoad.AnOvalRulerBalloonTakesATailDraggedOutOfItsFrame"},
+    {"An image file dropped on\n  a page window asks",
+     "DragCensusPageRoad.FilesDroppedFromAFileManagerAndATextDraggedWithItsTool"},
     {"The centre is\ndragged on the page", "ComicRoad.Step3EffectLinesABlurA3DLayerAndAMaterial"},
-    {"Drag a layer from the layer palette onto the\nlist", "MaterialPaletteRoad.ALayerRegisteredAsAMaterialIsDraggedOntoThePage"},
+    {"Drag a layer from the layer palette onto the\nlist",
+     "MaterialPaletteRoad.ALayerRegisteredAsAMaterialIsDraggedOntoThePage"},
+    {"a material from the list onto a page to use it", "DragCensusPageRoad.MaterialsLandWhereTheyAreDropped"},
+    {"dragged onto the box", "DragCensusPageRoad.AToneOfTheUsersGoesIntoTheUploadBoxAndAFactoryToneSaysWhyNot"},
     {"moves the objects and the camera by dragging on the page",
      "ThreeDLayerRoad.ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFollow"},
     {"turned by drag", "FourPlaneRoad.CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNothing"},
@@ -117,6 +131,91 @@ TEST(DragCensus, EveryDragTheReadmeDescribesIsARowWhoseRoadExists) {
 }
 
 // ---- The roads ----
+
+// The test plays a file manager: files dragged from it over the program's
+// window and dropped (the XDND protocol, as a source), the pointer moved
+// along as a person's drag moves it.
+class FileManagerDrag {
+public:
+  FileManagerDrag(PkProgramDriver& driver) : m_driver(driver), m_dpy(driver.GetDisplay()) {
+    m_window = XCreateSimpleWindow(m_dpy, DefaultRootWindow(m_dpy), -10, -10, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(m_dpy, Atom("XdndSelection"), m_window, CurrentTime);
+    XSync(m_dpy, False);
+  }
+  ~FileManagerDrag() {
+    XDestroyWindow(m_dpy, m_window);
+    XSync(m_dpy, False);
+  }
+  // The files dragged over the top-level window from one screen point to
+  // another and dropped there; the target's "accepted" answer, -1 for none.
+  int Drop(Window target, const KxPoint& from, const KxPoint& to, const std::vector<std::string>& files) {
+    std::string uris;
+    for (const std::string& f : files) uris += "file://" + f + "\r\n";
+    Send(target, "XdndEnter", 5L << 24, long(Atom("text/uri-list")), 0, 0);
+    for (int i = 0; i <= 4; ++i) {
+      const KxPoint at(from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4);
+      m_driver.Xdotool("mousemove " + std::to_string(at.x) + " " + std::to_string(at.y));
+      Send(target, "XdndPosition", 0, (long(at.x) << 16) | at.y, CurrentTime, long(Atom("XdndActionCopy")));
+      if (!Next([&](const XEvent& e) { return Message(e, "XdndStatus"); })) return -1;
+    }
+    Send(target, "XdndDrop", 0, CurrentTime, 0, 0);
+    XEvent e{};
+    if (!Next([&](const XEvent& x) { return x.type == SelectionRequest || Message(x, "XdndFinished"); }, &e)) return -1;
+    if (e.type == SelectionRequest) {
+      const XSelectionRequestEvent r = e.xselectionrequest;
+      XSelectionEvent n{SelectionNotify, 0, True, m_dpy, r.requestor, r.selection, r.target, r.property, r.time};
+      if (r.target == Atom("text/uri-list"))
+        XChangeProperty(m_dpy, r.requestor, r.property, r.target, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(uris.data()), int(uris.size()));
+      else
+        n.property = None;
+      XSendEvent(m_dpy, r.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&n));
+      XFlush(m_dpy);
+      if (!Next([&](const XEvent& x) { return Message(x, "XdndFinished"); }, &e)) return -1;
+    }
+    return int(e.xclient.data.l[1] & 1);
+  }
+
+private:
+  ::Atom Atom(const char* name) { return XInternAtom(m_dpy, name, False); }
+  bool Message(const XEvent& e, const char* type) {
+    return e.type == ClientMessage && e.xclient.message_type == Atom(type);
+  }
+  void Send(Window target, const char* type, long l1, long l2, long l3, long l4) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = target;
+    ev.xclient.message_type = Atom(type);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(m_window);
+    ev.xclient.data.l[1] = l1;
+    ev.xclient.data.l[2] = l2;
+    ev.xclient.data.l[3] = l3;
+    ev.xclient.data.l[4] = l4;
+    XSendEvent(m_dpy, target, False, NoEventMask, &ev);
+    XFlush(m_dpy);
+  }
+  // The next event of the source's window that passes the test.
+  template <class Test>
+  bool Next(Test&& test, XEvent* out = nullptr) {
+    return PkProgramDriver::WaitFor(
+        [&] {
+          XEvent e;
+          while (XCheckWindowEvent(m_dpy, m_window, ~0L, &e) || XCheckTypedWindowEvent(m_dpy, m_window, ClientMessage, &e) ||
+                 XCheckTypedWindowEvent(m_dpy, m_window, SelectionRequest, &e))
+            if (test(e)) {
+              if (out) *out = e;
+              return true;
+            }
+          return false;
+        },
+        pktest::kWaitMs);
+  }
+
+  PkProgramDriver& m_driver;
+  Display* m_dpy;
+  Window m_window = 0;
+};
 
 class DragCensusRoad : public PkRoadTest {
 protected:
@@ -181,6 +280,15 @@ protected:
   }
 };
 
+// The story window's thumbnails (one start, a story read right to left and one
+// read left to right): a page dropped on a later page goes after it and one
+// dropped on an earlier page before it, across the spreads, the drop marker
+// showing while the button is held on the side the pages will go; a drag made
+// at once, as a quick hand makes it, lands where the button went up; a press
+// on a selected page drags the whole selection; a page dropped on itself
+// changes nothing. The order is read back from the story file the program
+// saved.
+//
 // A drag of the story window's thumbnails: from the page at place `from` to
 // the one at `to` (places in reading order, from 1), the selection extended
 // to the page at `alsoSelected` first (Shift and a click) when not 0; held at
@@ -324,7 +432,7 @@ protected:
     KxRect textFrame;  // the text layer's frame, page pixels; empty without one
   };
   struct Held {
-    std::vector<KxRect> tones, pictures;
+    std::vector<KxRect> tones, pictures, texts;  // texts: plain text layers' frames
     std::vector<Balloon> balloons;
     std::string why;
   };
@@ -346,6 +454,10 @@ protected:
           t->GetPageFrameRect(b.textFrame);
         }
         held.balloons.push_back(b);
+      } else if (auto* t = dynamic_cast<PKTOOL::PKTextLayer*>(l)) {
+        KxRect frame;
+        t->GetPageFrameRect(frame);
+        held.texts.push_back(frame);
       } else if (l->GetTypeCode() == PKTOOL::kLayerTone) {
         held.tones.push_back(l->GetContentRect());
       } else if (l->GetImage() && l->GetName() != "layer 1") {
@@ -406,6 +518,15 @@ protected:
   // A click on the list's empty lower right: no row stays selected (a
   // selected row's icon is drawn blended).
   void NothingSelectedInTheList() { ClickMaterials(420, 220); }
+  // A picture of 300 x 200 pixels, white with a black block of 200 x 100 in its middle.
+  static bool BlockPicture(const std::string& path) {
+    PkShot block;
+    block.width = 300, block.height = 200;
+    block.pixels.assign(size_t(block.width) * block.height, 0xFFFFFF);
+    for (int y = 50; y < 150; ++y)
+      for (int x = 50; x < 250; ++x) block.pixels[size_t(y) * block.width + x] = 0;
+    return block.SavePng(path);
+  }
   int drops = 0;
   // The material whose icon is at the palette's client point dragged onto
   // the page's main window point, Shift held when asked.
@@ -425,16 +546,9 @@ protected:
 TEST_F(DragCensusPageRoad, MaterialsLandWhereTheyAreDropped) {
   const std::string page = docs + "/page/page.qpg";
   ASSERT_TRUE(SavePage(page, kPageWidth, kPageHeight));
-  // The picture of the image material: a black block on white.
+  // The picture of the image material.
   const std::string picture = docs + "/block.png";
-  {
-    PkShot block;
-    block.width = 300, block.height = 200;
-    block.pixels.assign(size_t(block.width) * block.height, 0xFFFFFF);
-    for (int y = 50; y < 150; ++y)
-      for (int x = 50; x < 250; ++x) block.pixels[size_t(y) * block.width + x] = 0;
-    ASSERT_TRUE(block.SavePng(picture));
-  }
+  ASSERT_TRUE(BlockPicture(picture));
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
   BaseUnits();
   int step = 0;
@@ -551,10 +665,10 @@ TEST_F(DragCensusPageRoad, MaterialsLandWhereTheyAreDropped) {
   ClickMaterials(95, firstRow + 2 * kTreeRow);
   NothingSelectedInTheList();
   const PkShot balloons = Shot(materials, ++step, "factory-balloons");
-  KxPoint balloonIcon;
-  ASSERT_TRUE(ListChange(balloons, factory, &balloonIcon)) << "the folder 对话框素材 lists no balloon";
-  // The list's first icon: the change's first cell.
-  balloonIcon = KxPoint(pkroad::material::kTreeWidth + 12 + 30, pkroad::material::kToolBarHeight + 4 + 30);
+  KxPoint listed;
+  ASSERT_TRUE(ListChange(balloons, factory, &listed)) << "the folder 对话框素材 lists no balloon";
+  // Its first balloon, in the list's first cell.
+  const KxPoint balloonIcon(pkroad::material::kTreeWidth + 12 + 30, pkroad::material::kToolBarHeight + 4 + 30);
   const KxPoint upperMiddle(shown.left + shown.Width() * 2 / 3, shown.top + shown.Height() * 2 / 5);
   const struct {
     const char* what;
@@ -562,7 +676,6 @@ TEST_F(DragCensusPageRoad, MaterialsLandWhereTheyAreDropped) {
     const char* text;
   } drops[] = {{"the balloon without Shift keeps its place and takes its text", false, "hello"},
                {"the balloon with Shift lands under the pointer and takes its text", true, "world"}};
-  KxRect kept;
   for (const auto& d : drops) {
     SCOPED_TRACE(d.what);
     const size_t count = held.balloons.size() + 1;
@@ -576,7 +689,9 @@ TEST_F(DragCensusPageRoad, MaterialsLandWhereTheyAreDropped) {
       EXPECT_NEAR(got.x, want.x, Slack()) << "the balloon is not under the pointer";
       EXPECT_NEAR(got.y, want.y, Slack()) << "the balloon is not under the pointer";
     } else {
-      kept = landed.frame;
+      // The factory balloons are made in the middle of an A4 page, as this one is.
+      EXPECT_NEAR(landed.frame.CenterPoint().x, kPageWidth / 2, Slack()) << "the balloon left its own place";
+      EXPECT_NEAR(landed.frame.CenterPoint().y, kPageHeight / 2, Slack()) << "the balloon left its own place";
     }
     // Its text tab (right of the attribute tab), the text typed, OK.
     Window property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
@@ -616,8 +731,180 @@ TEST_F(DragCensusPageRoad, MaterialsLandWhereTheyAreDropped) {
     EXPECT_GT(typed.Differing(dropped, sx0 - m.left + 3, sy0 - m.top + 3, sx1 - m.left - 3, sy1 - m.top - 3), 6)
         << "no text drawn in the balloon (" << N(step) << "-balloon-text.png)";
   }
-  (void)kept;
   KillProgram();
+}
+
+// Files dropped from a file manager and a text dragged (a start on a blank
+// A4 page): a picture dropped on the page window asks how it comes in and
+// comes in as a placement, kept with Return, and the saved page holds it; a
+// text made with the text tool and dragged with it lies where the drag took
+// it; a page file dropped on the frame's tool bar opens in a page window of
+// its own.
+TEST_F(DragCensusPageRoad, FilesDroppedFromAFileManagerAndATextDraggedWithItsTool) {
+  const std::string page = docs + "/page/page.qpg", other = docs + "/other/other.qpg";
+  ASSERT_TRUE(SavePage(page, kPageWidth, kPageHeight));
+  const KxRect block(1000, 1500, 4000, 5500);
+  ASSERT_TRUE(SavePage(other, kPageWidth, kPageHeight, &block));
+  const std::string picture = docs + "/block.png";
+  ASSERT_TRUE(BlockPicture(picture));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+  const PkBox m = Box(main);
+  FileManagerDrag files(*driver);
+
+  // The picture onto the page window.
+  const PkShot blank = Shot(1, "page");
+  const KxPoint onPage(m.left + shown.CenterPoint().x, m.top + shown.CenterPoint().y);
+  EXPECT_EQ(files.Drop(main, KxPoint(onPage.x + 300, onPage.y + 200), onPage, {picture}), 1)
+      << "the page window did not take the picture";
+  const Window choice = WaitDialog(pktest::kWaitMs);
+  ASSERT_NE(choice, 0u) << "the picture dropped on the page window asked nothing";
+  Shot(choice, 2, "image-choice");
+  PointAtCaption(choice);
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(pktest::kWaitMs));
+  const PkShot placement = ShotWhen(3, "image-placement", blank, false, pktest::kWaitMs, 100);
+  EXPECT_GT(placement.Dark(shown.left, shown.top, shown.right, shown.bottom), 100) << "no picture shows (03-image-placement.png)";
+  PointAtMain();
+  driver->Keys("Return");
+  driver->WaitIdle();
+  const Held held = SaveAndRead(page, [](const Held& h) { return h.pictures.size() == 1; });
+  ASSERT_EQ(held.pictures.size(), 1u) << "the saved page holds no picture " << held.why;
+
+  // A text made with the text tool, then dragged with it.
+  BaseUnits();
+  ASSERT_NO_FATAL_FAILURE(PickTextTool());
+  Window property = NewTextAt(kPageWidth / 4, kPageHeight / 4, 5);
+  ASSERT_NE(property, 0u);
+  TypeText(property, "move");
+  ClickOk(property);
+  Held texted = SaveAndRead(page, [](const Held& h) { return h.texts.size() == 1; });
+  ASSERT_EQ(texted.texts.size(), 1u) << "OK made no text " << texted.why;
+  const KxRect made = texted.texts[0];
+  int tx = 0, ty = 0;
+  PageToScreen(made.CenterPoint().x, made.CenterPoint().y, &tx, &ty);
+  Shot(6, "text-made");
+  constexpr int kDx = 60, kDy = 40;
+  Drag(tx, ty, tx + kDx, ty + kDy, 8);
+  Shot(7, "text-dragged");
+  texted = SaveAndRead(page, [&](const Held& h) { return h.texts.size() == 1 && h.texts[0] != made; });
+  ASSERT_EQ(texted.texts.size(), 1u) << texted.why;
+  EXPECT_EQ(texted.texts[0].Width(), made.Width());
+  EXPECT_NEAR(texted.texts[0].left - made.left, kDx * kPageWidth / shown.Width(), Slack()) << "(07-text-dragged.png)";
+  EXPECT_NEAR(texted.texts[0].top - made.top, kDy * kPageHeight / shown.Height(), Slack()) << "(07-text-dragged.png)";
+
+  // The other page onto the frame's tool bar, right of its buttons.
+  const KxPoint onBar(m.left + 1100, m.top + 64);
+  EXPECT_EQ(files.Drop(main, KxPoint(onBar.x, onBar.y + 300), onBar, {other}), 1) << "the frame did not take the page";
+  KxRect opened;
+  EXPECT_TRUE(driver->WaitFor(
+      [&] {
+        const PkShot now = driver->Settled(main);
+        return FindPage(now, &opened) &&
+               now.Dark(opened.left, opened.top, opened.right, opened.bottom) > opened.Width() * opened.Height() / 4;
+      },
+      pktest::kWaitMs))
+      << "the page dropped on the frame did not open (08-page-opened.png)";
+  Shot(8, "page-opened");
+  KillProgram();
+}
+
+// The upload box (a start on a page): a tone of the user's folder dragged
+// from the tone palette onto the material palette's upload box goes into it
+// (the box holds it when the program has ended); a tone of the factory folder
+// dragged there says why it does not.
+TEST_F(DragCensusPageRoad, AToneOfTheUsersGoesIntoTheUploadBoxAndAFactoryToneSaysWhyNot) {
+  // The user's tone folder, with one tone, before the start that would make it empty.
+  const std::string userTones = root + "/home/.local/share/HARBROOK/Quillpage/Max/3.0/Settings/Tone/" +
+                                std::string("我的网纸");
+  std::filesystem::create_directories(std::filesystem::path(userTones).parent_path());
+  ASSERT_TRUE(PKTOOL::PKToneFolder().CreateFolder(KxFilePath(pkUtf8ToAnsi(userTones).c_str()), 0));
+  const std::string userTone = userTones + "/42.5L_20.tne";
+  std::filesystem::copy_file(std::string(PK_BINARY_DIR) + "/Settings/Tone/网点/42.5L_20.tne", userTone);
+  const std::string page = docs + "/page/page.qpg";
+  ASSERT_TRUE(SavePage(page, 2400, 3400));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
+
+  // The material palette on its upload box (the extranet group's second item).
+  materials = OpenMaterialPalette();
+  ASSERT_NE(materials, 0u) << "the material palette is not shown (F10)";
+  ASSERT_NO_FATAL_FAILURE(MaterialsOnTop());
+  ClickMaterials(40, pkroad::material::kTreeTop + 8);
+  driver->Keys("End Right Down Down");
+  driver->WaitIdle();
+  const PkShot empty = Shot(materials, 1, "upload-box");
+  // The tone palette beside it, on the user's folder 我的网纸 (the second root).
+  const Window tone = OpenTonePalette();
+  ASSERT_NE(tone, 0u) << "the tone palette is not shown (F6)";
+  ASSERT_TRUE(Place(tone));
+  Raise(tone);
+  const auto toneAt = [&](int x, int y) { return At(tone, x, y); };
+  constexpr int kToneTreeRow = 18, kToneTreeTop = kToolBarHeight + 20 + 2;
+  // The first click on a palette after one on another palette is lost: a
+  // click on the list's empty lower right comes first.
+  const auto wake = [&] {
+    Raise(tone);
+    const POINT empty = toneAt(440, 300);
+    driver->Xdotool("mousemove " + N(empty.x) + " " + N(empty.y) + " click 1");
+    driver->WaitIdle();
+  };
+  wake();
+  {
+    const POINT users = toneAt(40, kToneTreeTop + kToneTreeRow + kToneTreeRow / 2);
+    driver->Xdotool("mousemove " + N(users.x) + " " + N(users.y) + " click 1");
+    driver->WaitIdle();
+    const POINT folder = toneAt(kFirstIconX, kFirstIconY);
+    driver->Xdotool("mousemove " + N(folder.x) + " " + N(folder.y) + " click --repeat 2 --delay 80 1");
+    driver->WaitIdle();
+  }
+  Shot(tone, 2, "users-tones");
+  const auto dragOntoTheBox = [&](int step, const char* name) {
+    const POINT first = toneAt(kFirstIconX, kFirstIconY);
+    // Picked a few pixels off the drag's press, so that the two make no double click.
+    driver->Xdotool("mousemove " + N(first.x + 6) + " " + N(first.y + 6) + " click 1");
+    driver->WaitIdle();
+    ASSERT_NO_FATAL_FAILURE(MaterialsOnTop());
+    const KxPoint box = MaterialsAt(pkroad::material::kTreeWidth + 120, pkroad::material::kTreeTop + 100);
+    Drag(first.x, first.y, box.x, box.y, 12);
+    const Window said = WaitDialog(pktest::kWaitMs);
+    EXPECT_NE(said, 0u) << "the tone dropped on the upload box said nothing (" << N(step) << "-" << name << ".png)";
+    Screen(step, name);
+    if (said) {
+      PointAtCaption(said);
+      driver->Keys("Return");
+      EXPECT_TRUE(DialogsGone(pktest::kWaitMs));
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(dragOntoTheBox(3, "users-tone-dropped"));
+  ASSERT_NO_FATAL_FAILURE(MaterialsOnTop());
+  const PkShot holding = Shot(materials, 4, "upload-box-holds-the-tone");
+  KxPoint row;
+  EXPECT_TRUE(ListChange(holding, empty, &row)) << "the upload box shows no tone (04-upload-box-holds-the-tone.png)";
+
+  // A factory tone (默认 > 网点, its first) refused with a message.
+  wake();
+  {
+    const POINT factory = toneAt(40, kToneTreeTop + kToneTreeRow / 2);
+    driver->Xdotool("mousemove " + N(factory.x) + " " + N(factory.y) + " click 1");
+    driver->WaitIdle();
+    const POINT dots = toneAt(kFirstIconX + 75, kFirstIconY);
+    driver->Xdotool("mousemove " + N(dots.x) + " " + N(dots.y) + " click --repeat 2 --delay 80 1");
+    driver->WaitIdle();
+  }
+  Shot(tone, 5, "factory-tones");
+  ASSERT_NO_FATAL_FAILURE(dragOntoTheBox(6, "factory-tone-dropped"));
+
+  // What the box holds when the program has ended.
+  Exit();
+  const std::filesystem::path prefs = pkroad::FindUnder(root + "/home", "Material.pff", false);
+  ASSERT_FALSE(prefs.empty()) << "the material palette kept no preferences";
+  KxPreferenceFile file;
+  ASSERT_EQ(file.OpenPreferenceFile(0, KxFilePath(prefs.string().c_str())), 1);
+  int count = 0;
+  ASSERT_TRUE(file.GetPreferenceFile("MaterialUploadPathCount", count));
+  EXPECT_EQ(count, 1);
+  KxString held;
+  ASSERT_TRUE(file.GetPreferenceFile("MaterialUploadPath0", held));
+  EXPECT_EQ(pkAnsiToUtf8(held.GetStr()), userTone);
 }
 
 }  // namespace
