@@ -47,6 +47,8 @@ enum class LoopState { kHeld, kReleased, kCancelled };
 // dispatched. Sleeps a little when nothing was waiting, so a held button does
 // not spin the processor.
 LoopState PumpLoopEvents(HWND window, POINT* releasedAt = nullptr) {
+  // A loop whose capture was taken is over, whatever input waits for it.
+  if (::GetCapture() != window) return LoopState::kCancelled;
   MSG msg;
   int any = 0;
   const UINT release = PrimaryButton() == VK_RBUTTON ? WM_RBUTTONUP : WM_LBUTTONUP;
@@ -309,10 +311,11 @@ int PKStoryWindow::DragPages(int x, int y, PKStoryWindow* source) {
         }
         aim(now, 0);
       }
-      // Released: drop.
+      // Released: drop, unless the capture went meanwhile.
       eraseMarker();
       ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
       InvalidateAll();
+      if (::GetCapture() != m_hWnd) break;
       if (overPalette) {
         host->RegisterPagesAsMaterial(story);
       } else if (!source) {
