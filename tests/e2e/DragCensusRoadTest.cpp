@@ -398,16 +398,8 @@ TEST_F(DragCensusRoad, StoryThumbnailsReorderWhereTheyAreDropped) {
 }
 
 
-// The page's drops (a start on an A4 page at 600 dpi): a tone dragged from
-// the tone palette onto a selection (a tone layer over it); that layer's row
-// dragged from the layer palette onto the material palette's list of the
-// user's folder (a tone material) and a picture registered there through its
-// tool bar (an image material); each material, and the factory balloon,
-// dragged onto the page without Shift (it keeps its place) and with Shift
-// (it lands under the pointer; a picture comes in as a placement either way,
-// kept with Return); a text typed into each balloon's text tab, which the
-// balloon holds, in its frame, and shows. What the saved page holds is read
-// back after each.
+// The page roads: an A4 page at 600 dpi in view, what the saved page holds
+// read back, the material palette's places and a picture to bring in.
 class DragCensusPageRoad : public pkroad::WithMaterialPalette<PkManuscriptRoadTest> {
 protected:
   static constexpr int kPageWidth = 4961, kPageHeight = 7016;
@@ -543,6 +535,16 @@ protected:
   }
 };
 
+// The page's drops (a start on an A4 page at 600 dpi): a tone dragged from
+// the tone palette onto a selection (a tone layer over it); that layer's row
+// dragged from the layer palette onto the material palette's list of the
+// user's folder (a tone material) and a picture registered there through its
+// tool bar (an image material); each material, and the factory balloon,
+// dragged onto the page without Shift (it keeps its place) and with Shift
+// (it lands under the pointer; a picture comes in as a placement either way,
+// kept with Return); a text typed into each balloon's text tab, which the
+// balloon holds, in its frame, and shows. What the saved page holds is read
+// back after each.
 TEST_F(DragCensusPageRoad, MaterialsLandWhereTheyAreDropped) {
   const std::string page = docs + "/page/page.qpg";
   ASSERT_TRUE(SavePage(page, kPageWidth, kPageHeight));
