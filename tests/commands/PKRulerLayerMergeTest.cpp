@@ -331,7 +331,9 @@ TEST_F(RulerMergeTest, AFrameLineResultTakesTheClosedRulersOfTheRun) {
 
     EXPECT_EQ(Run(kNumLayerMerge), c.merged);
     ASSERT_EQ(alerts.shown.size(), shown + (*c.alert ? 1 : 0));
-    if (*c.alert) EXPECT_EQ(LastAlert().rfind(c.alert, 0), 0u) << "[" << LastAlert() << "]";
+    if (*c.alert) {
+      EXPECT_EQ(LastAlert().rfind(c.alert, 0), 0u) << "[" << LastAlert() << "]";
+    }
     if (c.merged) {
       const std::vector<std::string> after = {std::to_string(kLayerFrameLine) + " panels 0: 1200c 6000c"};
       EXPECT_EQ(Layers(), after);

@@ -464,7 +464,9 @@ TEST(TextCharacterClasses, UserDefinedCharactersTakeTheExternalSlot) {
                                     << (unsigned)(unsigned char)c.bytes[1]);
     ASSERT_TRUE(pkSetACP(c.codePage));
     EXPECT_EQ(GetCharClass(c.bytes), c.cls);
-    if (c.cls == 8) EXPECT_EQ(StyleSlotOfClass(GetCharClass(c.bytes)), PKTextStyle::kSlotExternal);
+    if (c.cls == 8) {
+      EXPECT_EQ(StyleSlotOfClass(GetCharClass(c.bytes)), PKTextStyle::kSlotExternal);
+    }
   }
   pkSetACP(936);
 }
