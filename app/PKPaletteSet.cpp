@@ -117,7 +117,8 @@ void PKPaletteSet::RegisterPalette(PKPaletteWindow* palette, int32_t showAll) {
 }
 
 void PKPaletteSet::SavePlacesThatChanged() {
-  if (!m_host.IsInitialized()) return;
+  // Palettes a modal step hid are not the user's to keep hidden.
+  if (!m_host.IsInitialized() || !m_modalHidden.empty()) return;
   for (_PALETTEINFO& entry : m_list) {
     if (!entry.palette->GetHandle()) continue;
     const PKPalettePlacement now = entry.palette->CurrentPlacement();

@@ -57,8 +57,9 @@ public:
   // was written and has stayed as it is since the last call (a palette being
   // dragged is written once it stops): called every half second, so that an
   // end of the program that saves nothing keeps the places the user gave
-  // the palettes. Only while the application is initialised; a file that
-  // cannot be written is tried again at the next change and at the end.
+  // the palettes. Only while the application is initialised and no modal
+  // step has hidden palettes; a file that cannot be written is tried again
+  // at the next change and at the end.
   void SavePlacesThatChanged();
   void DeleteToolPalettes();
 

@@ -181,11 +181,19 @@ TEST_F(AppLifecycle, TheRecentFilesAndTheWindowsPlacesAreWrittenWhenTheyChange) 
     app->SavePlacesThatChanged();
     EXPECT_TRUE(stored(*step.file, step.label, &value) && value == step.x) << "holds " << value;
   }
-  // Written again only after another change.
+  // Written again only after another change, and not for palettes a modal
+  // step hides.
   std::filesystem::remove(paletteFile);
   app->SavePlacesThatChanged();
   app->SavePlacesThatChanged();
   EXPECT_FALSE(Exists(paletteFile));
+  ASSERT_EQ(palette->IsShownFlag(), 1);
+  app->SetModal(0, 0, 1, nullptr);
+  ASSERT_EQ(palette->IsShownFlag(), 0);
+  app->SavePlacesThatChanged();
+  app->SavePlacesThatChanged();
+  EXPECT_FALSE(Exists(paletteFile)) << "a palette hidden for a modal step was written hidden";
+  app->SetModal(1, 0, 1, nullptr);
 }
 
 // The effect lines' last-used settings (concentration, vanishing point,
