@@ -261,7 +261,8 @@ TEST_F(RulerMergeTest, TheRulersAndFrameLinesOfMergedDrawingLayersGoToNewLayersB
     PKLayer* merged = page.doc->GetCurrentLayer();
     ASSERT_NE(merged, nullptr);
     EXPECT_EQ(merged->GetName(), c.result);
-    const std::string d = std::to_string(merged->GetFolderDepth()), member = std::to_string(merged->GetFolderDepth() + 1);
+    const std::string d = std::to_string(merged->GetFolderDepth());
+    const std::string member = std::to_string(merged->GetFolderDepth() + 1);
     const std::string named = c.named;
     const std::vector<std::string> after = {
         std::to_string(kLayerRuler) + " " + named + " rulers " + member + ": 960 2400 4800",

@@ -83,8 +83,8 @@ TEST_F(KilledProgramRoad, KeepsTheRecentFilesAndPlacesAndLeavesNoLayerFileBehind
   ASSERT_NE(moved.left, before.left) << "the drag did not move the tool palette (01-tool-palette-moved.png)";
   ASSERT_NE(moved.top, before.top);
   int left = 0, top = 0;
-  EXPECT_TRUE(driver->WaitFor([&] { return StoredPlace(toolFile, &left, &top) && left == moved.left && top == moved.top; },
-                              10000))
+  EXPECT_TRUE(driver->WaitFor(
+      [&] { return StoredPlace(toolFile, &left, &top) && left == moved.left && top == moved.top; }, pktest::kWaitMs))
       << "the tool palette's new place (" << moved.left << ", " << moved.top << ") was not written: " << toolFile
       << " holds (" << left << ", " << top << ")";
   EXPECT_TRUE(driver->WaitFor(
@@ -92,7 +92,7 @@ TEST_F(KilledProgramRoad, KeepsTheRecentFilesAndPlacesAndLeavesNoLayerFileBehind
         const std::vector<std::string> recent = RecentFiles();
         return !recent.empty() && recent[0] == page;
       },
-      10000))
+      pktest::kWaitMs))
       << "the opened page was not written to the recent files";
 
   // ---- A stroke, Ctrl+S, and the program killed when the save makes the
@@ -132,7 +132,7 @@ TEST_F(KilledProgramRoad, KeepsTheRecentFilesAndPlacesAndLeavesNoLayerFileBehind
         const Window w = ToolPalette();
         return w && Box(w).left == moved.left && Box(w).top == moved.top;
       },
-      10000);
+      pktest::kWaitMs);
   Screen(3, "started-again");
   EXPECT_TRUE(placed) << "the tool palette did not come back at (" << moved.left << ", " << moved.top
                       << ") (03-started-again.png)";

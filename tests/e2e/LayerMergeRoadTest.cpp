@@ -113,7 +113,8 @@ TEST_F(LayerMergeRoad, TwoRulerLayersMergeIntoAFrameLineLayer) {
                   N(current[0] + kLayerRow) + " keydown shift click 1 keyup shift");
   driver->WaitIdle();
   const PkShot selected = Shot(layers, 2, "both-selected");
-  ASSERT_EQ(SelectedRows(selected).size(), 2u) << "Shift and a click did not select both ruler layers (02-both-selected.png)";
+  ASSERT_EQ(SelectedRows(selected).size(), 2u)
+      << "Shift and a click did not select both ruler layers (02-both-selected.png)";
 
   // Layer > Merge: the merge dialog, its kind list (Alt+T) moved from the
   // ruler layer to the frame-line layer. (A click on the main window's status

@@ -71,7 +71,8 @@ TEST(CodePage, UserDefinedCharactersHaveTheirPrivateUseCodePoints) {
     ASSERT_EQ(chars.size(), 3u);
     EXPECT_EQ(chars[1].cp, c.code);
     // UTF-8 of the code point, each way.
-    const std::string utf8 = {char(0xE0 | c.code >> 12), char(0x80 | (c.code >> 6 & 0x3F)), char(0x80 | (c.code & 0x3F))};
+    const std::string utf8 = {char(0xE0 | c.code >> 12), char(0x80 | (c.code >> 6 & 0x3F)),
+                              char(0x80 | (c.code & 0x3F))};
     EXPECT_EQ(pkAnsiToUtf8(text), "a" + utf8 + "b");
     EXPECT_EQ(pkUtf8ToAnsi("a" + utf8 + "b"), text);
   }
