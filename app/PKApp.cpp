@@ -394,12 +394,25 @@ void PKApp::WriteStoryDefaults() {
 }
 
 void PKApp::WritePreferences() {
+  WriteMainPreferenceFile();
+  if (m_scanning) m_scanning->WriteSettings();
+  WriteStoryDefaults();
+}
+
+void PKApp::WriteMainPreferenceFile() {
   m_settings.RecentFiles.clear();
   for (int i = 0; i < m_recentFiles.GetCount(); ++i) m_settings.RecentFiles.push_back(*m_recentFiles[i]);
   if (PKMainFrameSettings* frame = GetMainFrameSettings()) frame->PreviewFPIDlg = PKWFPIDialog::IsPreviewOn();
   m_generalPrefs.WritePreferences(m_settings, *m_pPreferences, GetMainFrameSettings(), &pkPageTemplateState());
-  if (m_scanning) m_scanning->WriteSettings();
-  WriteStoryDefaults();
+}
+
+void PKApp::RecentFilesChanged() {
+  if (!m_bInitialized) return;
+  try {
+    WriteMainPreferenceFile();
+  } catch (const KxException&) {
+    // Written again at the next change and at the end.
+  }
 }
 
 void PKApp::SetDefaultPreferences() {
@@ -1153,18 +1166,23 @@ void PKApp::AddRecentFile(const KxFilePath& file) {
   KxFilePath story;
   if (FindStoryOfPage(file, story)) path = story;
   // Pages of the story that a list of an earlier version holds give way to it.
+  bool pagesGone = false;
   if (path.IsExtensionFile("qst"))
     for (int i = m_recentFiles.GetCount() - 1; i >= 0; --i) {
       KxFilePath of;
       if (m_recentFiles[i]->IsExtensionFile("qpg") && PKPageWindow::FindStoryFileOfPage(*m_recentFiles[i], of) &&
-          of == path)
-        RemoveRecentFile(i);
+          of == path) {
+        delete m_recentFiles[i];
+        m_recentFiles.RemoveAt(i);
+        pagesGone = true;
+      }
     }
   for (int i = 0; i < m_recentFiles.GetCount(); ++i) {
     if (*m_recentFiles[i] == path) {
       KxFilePath* found = m_recentFiles[i];
       m_recentFiles.RemoveAt(i);
       InsertFront(m_recentFiles, found);
+      if (i > 0 || pagesGone) RecentFilesChanged();
       return;
     }
   }
@@ -1174,12 +1192,14 @@ void PKApp::AddRecentFile(const KxFilePath& file) {
     m_recentFiles.RemoveAt(m_recentFiles.GetCount() - 1);
   }
   InsertFront(m_recentFiles, copy);
+  RecentFilesChanged();
 }
 
 void PKApp::RemoveRecentFile(int index) {
   if (index < 0 || index >= m_recentFiles.GetCount()) return;
   delete m_recentFiles[index];
   m_recentFiles.RemoveAt(index);
+  RecentFilesChanged();
 }
 
 void PKApp::GetRecentFile(KxFilePath* out, int index) const {

@@ -93,6 +93,11 @@ public:
   // page and the preference record (the window side's frame keys with them).
   virtual void ReadPreferences();
   virtual void WritePreferences();
+  // The main preference file alone, as WritePreferences writes it (the
+  // window side takes the frame's placement first). Also written whenever
+  // the recent files change, so that an end of the program that saves
+  // nothing keeps them.
+  virtual void WriteMainPreferenceFile();
   virtual void SetDefaultPreferences();
   // The settings new stories start from, in the stories' document preference
   // file; a missing or incomplete file gives the built-in ones.
@@ -440,6 +445,9 @@ private:
   // by this window alone, with no frame opened).
   int IsRevertable(PKDocWindow* window) const;
   void ClearRecentFiles();
+  // The main preference file written after the recent files changed (once
+  // the program has started; a failure is left to the end's writing).
+  void RecentFilesChanged();
 
   PKAppFolders m_folders;
   PKAppPreferenceFiles m_prefFiles{m_folders};

@@ -371,8 +371,11 @@ void PKWMainFrm::OnCommand(UINT id, UINT code, HWND control) {
 }
 
 void PKWMainFrm::OnTimer(unsigned id) {
-  // Timer 1000 keeps the tool palettes' buttons current while the frame shows.
-  if (id != kPaletteTimer || ::IsIconic(m_hWnd)) return;
+  // Timer 1000 writes the windows' places that changed and keeps the tool
+  // palettes' buttons current while the frame shows.
+  if (id != kPaletteTimer) return;
+  m_pApp->SavePlacesThatChanged();
+  if (::IsIconic(m_hWnd)) return;
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPalettes();
 }
 
