@@ -21,6 +21,8 @@
 #include "win32/codepage.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
+#include "win32/kernel.h"
+#include "win32/user_sys.h"
 
 namespace pkuser {
 namespace {
