@@ -88,7 +88,7 @@ class FileDialog {
   DWORD m_error = 0;
   bool m_filling = false;
   bool m_settingName = false;  // the name box is being set from the list
-  std::string m_typedNoted;     // the typed file the hook last heard of
+  std::string m_typedNoted;     // the file the hook last heard of, typed or picked
 };
 
 // ---- Set-up -----------------------------------------------------------------------
@@ -457,7 +457,8 @@ void FileDialog::OnSelection() {
     SetDlgItemTextA(m_dlg, edt1, text.c_str());
   }
   m_settingName = false;
-  m_typedNoted.clear();
+  // The hook hears of the selected file now: the same name typed again is no news.
+  m_typedNoted = files.size() == 1 ? Normalize(m_entries[(size_t)files[0]].name, m_folder) : std::string();
   Notify(CDN_SELCHANGE);
 }
 
