@@ -928,6 +928,48 @@ TEST_F(WindowSystem, MessageBoxSpeaksTheInterfaceLanguageAndHoldsItsText) {
   pkSetUILanguage(PK_LANG_EN_US);
 }
 
+// A message box with a short text and one button is still as wide as its
+// caption needs: the title (the program's name on every alert) is drawn
+// whole, not cut to an ellipsis. Read from the painted caption: its text
+// reaches as far right as the whole title does in the caption's font.
+TEST_F(WindowSystem, MessageBoxCaptionShowsTheWholeTitle) {
+  const char* title = "Quillpage Max";
+  HDC measure = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(measure, GetStockObject(DEFAULT_GUI_FONT));
+  SIZE whole{};
+  GetTextExtentPoint32A(measure, title, (int)std::strlen(title), &whole);
+  SelectObject(measure, old);
+  DeleteDC(measure);
+  for (const char* text : {"OK", "", "\xCE\xC4\xBC\xFE"}) {
+    SCOPED_TRACE(text);
+    int inkRight = -1, captionLeft = 0;
+    PkModalDriver driver;
+    driver.Then([&](HWND box) {
+      if (!box || !GetDlgItem(box, IDOK)) return false;
+      RECT wr;
+      GetWindowRect(box, &wr);
+      UpdateWindow(box);
+      RECT m{0, 0, 0, 0};
+      AdjustWindowRectEx(&m, (DWORD)GetWindowLongA(box, GWL_STYLE), FALSE, (DWORD)GetWindowLongA(box, GWL_EXSTYLE));
+      const int frame = -m.left, cap = -m.top - frame;
+      captionLeft = frame;
+      HDC dc = GetWindowDC(box);
+      const COLORREF back = GetPixel(dc, frame + 1, frame + 1);
+      // Left of the close button, the caption's pixels that are not its background.
+      const int right = (wr.right - wr.left) - frame - GetSystemMetrics(SM_CXSIZE) - 1;
+      for (int y = frame + 1; y < frame + cap - 1; ++y)
+        for (int x = frame; x < right; ++x)
+          if (GetPixel(dc, x, y) != back) inkRight = std::max(inkRight, x);
+      ReleaseDC(box, dc);
+      return true;
+    });
+    driver.Press(IDOK);
+    EXPECT_EQ(MessageBoxA(nullptr, text, title, MB_OK | MB_ICONWARNING), IDOK);
+    // The title starts 4 pixels into the caption; cut to "Quillpa..." it would end well short.
+    EXPECT_GE(inkRight, captionLeft + 4 + whole.cx - 2) << "the caption's title is cut";
+  }
+}
+
 LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefFrameProcA(h, GetWindow(h, GW_CHILD), m, w, l);
 }
