@@ -13,6 +13,7 @@
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
 #include "PKFPIResult.h"
+#include "kxCommitTempFile.h"
 #include "kxThrowError.h"
 #include "win32/codepage.h"
 
@@ -235,7 +236,8 @@ int PKFPIModule::Export(KxVOffscreen* image, const KxFilePath& path, double reso
   } catch (const KxException& e) {
     if (!wasLoaded) Unload();
     if (IsCancel(e.GetErrorCode())) return 0;
-    throw;
+    // Only the code comes back from the module: the message names the file.
+    kxRethrowNamingFile(e, path);
   } catch (...) {
     if (!wasLoaded) Unload();
     throw;

@@ -96,10 +96,7 @@ struct HandleLock {
 // target's place only when it is complete.
 void WriteJpegFile(const KxFilePath& path, uint32_t creator, KxHandle& data, int byteCount) {
   if (byteCount <= 0 || static_cast<uint32_t>(byteCount) > data.GetSize()) kxThrowError(kErrJpegEncode);
-  const KxFilePath target = kxResolveSaveTarget(path);
-  KxFilePath temp;
-  kxMakeTempFile(temp, target, "kxj");
-  try {
+  kxSaveFile(path, "kxj", [&](const KxFilePath& temp) {
     KxFile file;
     file.Create(temp, creator, kFileTypeJpeg, KxFile::kWrite, 2, 2, 0x80);
     {
@@ -107,11 +104,7 @@ void WriteJpegFile(const KxFilePath& path, uint32_t creator, KxHandle& data, int
       file.Write(lock.bytes, static_cast<uint32_t>(byteCount));
     }
     file.Close();
-    kxCommitTempFile(temp, target);
-  } catch (...) {
-    kxRemoveTempFile(temp);
-    throw;
-  }
+  });
 }
 
 // Encodes the work buffer (header + blue-green-red rows, top-down) into out.
