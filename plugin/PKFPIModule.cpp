@@ -14,6 +14,7 @@
 #include "KxVirtualMemory.h"
 #include "PKFPIResult.h"
 #include "kxCommitTempFile.h"
+#include "kxPictureLimit.h"
 #include "kxThrowError.h"
 #include "win32/codepage.h"
 
@@ -167,6 +168,8 @@ KxVOffscreen* PKFPIModule::Import(const KxFilePath& path, int depth, uint64_t ma
     int imageDepth = depth;
     if (depth == 0) imageDepth = p.depth == 1 ? 1 : 24;
     else if (depth == -1) imageDepth = p.depth;
+    // The size the file announces decides before the image is made or a pixel read.
+    kxCheckPictureSize(p.width, p.height, imageDepth > 0 && imageDepth <= 32 ? unsigned(imageDepth) : 32u);
     image = KxVOffscreen::CreateOffscreen(imageDepth);
     // A depth the image store has no class for (a 4-bit palette file) comes in as colour.
     if (!image && depth == -1) image = KxVOffscreen::CreateOffscreen(24);
@@ -188,7 +191,7 @@ KxVOffscreen* PKFPIModule::Import(const KxFilePath& path, int depth, uint64_t ma
     KxVOffscreen::DeleteOffscreen(image);
     if (!wasLoaded) Unload();
     if (IsCancel(e.GetErrorCode())) return nullptr;
-    throw;
+    kxRethrowNamingFile(e, path);
   } catch (...) {
     KxVOffscreen::DeleteOffscreen(image);
     if (!wasLoaded) Unload();

@@ -9,6 +9,7 @@
 #include "KxFile.h"
 #include "PKFPIPixelAccess.h"
 #include "PKFPIPlugIn.h"
+#include "kxPictureLimit.h"
 #include "pkjpeg/pkJpeg.h"
 #include "win32/shell.h"
 
@@ -75,6 +76,7 @@ int32_t PKJPEG::ImportGetInfo(PKFPIParam* p) {
     if (pkJpegRead(&codec.props, PKJPEG_READ_PARAMS) != PKJPEG_OK) Unsupported();
     const int channels = codec.props.jpegChannels;
     if (channels != 1 && channels != 3 && channels != 4) Unsupported();
+    kxCheckPictureSize(codec.props.jpegWidth, codec.props.jpegHeight, channels == 4 ? 32 : 24);
     p->width = codec.props.jpegWidth;
     p->height = codec.props.jpegHeight;
     p->depth = channels == 4 ? 32 : 24;
@@ -95,6 +97,8 @@ int32_t PKJPEG::ImportRead(PKFPIParam* p) {
     if (pkJpegRead(&props, PKJPEG_READ_PARAMS) != PKJPEG_OK) Unsupported();
     const bool four = props.jpegChannels == 4;
     const int channels = four ? 4 : 3;
+    // The whole picture is decoded into memory: its announced size decides first.
+    kxCheckPictureSize(props.jpegWidth, props.jpegHeight, unsigned(channels) * 8);
     const size_t width = static_cast<size_t>(props.jpegWidth), height = static_cast<size_t>(props.jpegHeight);
     std::vector<uint8_t> pixels(width * height * channels);
     props.dibBytes = pixels.data();

@@ -13,6 +13,7 @@
 #include "KxFile.h"
 #include "PKFPIPixelAccess.h"
 #include "PKFPIPlugIn.h"
+#include "kxPictureLimit.h"
 #include "win32/shell.h"
 
 PKFPI_DEFINE_CREATE_INSTANCE(PKPNG)
@@ -180,6 +181,7 @@ int32_t PKPNG::ImportGetInfo(PKFPIParam* p) {
     Info info;
     if (!stream.file || !r.info || !ReadInfo(r, stream.file, info)) Unsupported();
     if (info.width == 0 || info.height == 0 || info.width > 0x7FFFFFFF || info.height > 0x7FFFFFFF) Unsupported();
+    kxCheckPictureSize(info.width, info.height, 32);
     p->width = static_cast<int32_t>(info.width);
     p->height = static_cast<int32_t>(info.height);
     p->layerCount = 1;
@@ -201,6 +203,7 @@ int32_t PKPNG::ImportRead(PKFPIParam* p) {
     Reader r;
     Info info;
     if (!stream.file || !r.info || !ReadInfo(r, stream.file, info)) Unsupported();
+    kxCheckPictureSize(info.width, info.height, 32);
     PKFPIPixelAccess image(p, 1);
     const int depth = image->GetDepth();
     const int width = std::min<int64_t>(image->GetWidth(), info.width);
