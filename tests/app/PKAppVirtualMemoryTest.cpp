@@ -116,7 +116,9 @@ void PKAppVirtualMemoryTest::Scenario() {
     made.push_back(entry.path().filename().string());
   ASSERT_EQ(made.size(), 1u) << "no private folder was made in the runtime folder";
   EXPECT_EQ(made[0].rfind("pkmax-", 0), 0u) << made[0];
-  if (geteuid() == 0) EXPECT_TRUE(std::filesystem::is_empty(usual)) << "the other user's folder was written";
+  if (geteuid() == 0) {
+    EXPECT_TRUE(std::filesystem::is_empty(usual)) << "the other user's folder was written";
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "PkProgramDriver.h"
 #include "win32/codepage.h"
+#include "win32/font.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
 

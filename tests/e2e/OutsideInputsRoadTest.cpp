@@ -113,7 +113,9 @@ TEST_F(OutsideInputsRoad, ANeighboursTemporaryFolderADownloadedPictureAndModelLe
       ++fresh;
   }
   EXPECT_EQ(fresh, 1) << "no private temporary folder in the runtime folder";
-  if (otherUser) EXPECT_TRUE(std::filesystem::is_empty(usual)) << "the other user's folder was written";
+  if (otherUser) {
+    EXPECT_TRUE(std::filesystem::is_empty(usual)) << "the other user's folder was written";
+  }
 
   // ---- A downloaded JPEG announcing 18189 x 29440 pixels.
   const std::string downloads = root + "/downloads", picture = downloads + "/announces-gigabytes.jpg";

@@ -38,7 +38,7 @@ TEST(PlugInSaves, AnExportCutShortLeavesNothingOnceTheNextIsDoneAndAFailureNames
       {"JPEG", "page.jpg", exportAs("jpg", 1)},
       {"PSD of a layer", "page.psd", exportAs("psd", 0)},
       {"JPEG image file", "thumb.jpg",
-       [&](const std::string& path) { WriteOffscreenAsJpegFile(KxFilePath(path.c_str()), 0, image.get(), 90); }},
+       [&](const std::string& path) { PKTOOL::WriteOffscreenAsJpegFile(KxFilePath(path.c_str()), 0, image.get(), 90); }},
   };
   for (const Saver& saver : savers) {
     SCOPED_TRACE(saver.what);
