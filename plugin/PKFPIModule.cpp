@@ -161,6 +161,9 @@ bool PKFPIModule::Reads(const KxFilePath& path) {
   if (!wasLoaded && !Load()) return false;
   const int32_t answer = Call(&IPKFPIObject::ImportGetInfo, &p);
   if (!wasLoaded) Unload();
+  // A header this module reads whose announced size is beyond the limit is still its
+  // file: the import then refuses it as too large instead of as of no known format.
+  if (answer == int32_t(KXERR_PICTURE_TOO_LARGE)) return true;
   return answer == 0 && p.width > 0 && p.height > 0;
 }
 
