@@ -715,11 +715,7 @@ void PKPageDocument::ReplacePageInfoInFile(const PKPageInfo& info, const KxFileP
     if (!rest.empty()) ar.Read(rest.data(), static_cast<uint32_t>(rest.size()));
     ar.FileClose();
   }
-  const KxFilePath target = kxResolveSaveTarget(path);
-  kxRemoveStaleTempFiles(target);
-  KxFilePath temp;
-  kxMakeTempFile(temp, target, "pkp");
-  try {
+  kxSaveFile(path, "pkp", [&](const KxFilePath& temp) {
     KxArchiveFile ar(KxArchive::kSaving | KxArchive::kLittleEndian, kCacheSize);
     ar.FileCreate(temp, kCreator, kKind, kGenericWrite, 0, kCreateAlways, 0);
     ar << kind << version << flags;
@@ -727,11 +723,7 @@ void PKPageDocument::ReplacePageInfoInFile(const PKPageInfo& info, const KxFileP
     if (!rest.empty()) ar.Write(rest.data(), static_cast<uint32_t>(rest.size()));
     ar.DoFlush();
     ar.FileClose();
-    kxCommitTempFile(temp, target);
-  } catch (...) {
-    kxRemoveTempFile(temp);
-    throw;
-  }
+  });
 }
 
 }  // namespace PKTOOL

@@ -148,9 +148,7 @@ void PKMaterial::ReadInfo() {
 void PKMaterial::WriteInfo() {
   KxString mainName;
   m_mainFile.GetFileName(mainName);
-  KxFilePath temp;
-  kxMakeTempFile(temp, m_infoPath, "mfd");
-  try {
+  kxSaveFile(m_infoPath, "mfd", [&](const KxFilePath& temp) {
     KxArchiveFile ar(KxArchive::kSaving | KxArchive::kLittleEndian, kCache);
     ar.FileCreate(temp, kCreator, 0, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
     ar.BeginSection();
@@ -158,11 +156,7 @@ void PKMaterial::WriteInfo() {
     ar.EndSection();
     ar.DoFlush();
     ar.FileClose();
-    kxCommitTempFile(temp, m_infoPath);
-  } catch (...) {
-    kxRemoveTempFile(temp);
-    throw;
-  }
+  });
 }
 
 void PKMaterial::DeleteFolder() {

@@ -118,15 +118,7 @@ int PKCustombrushParam::SetPatternFile(const KxFilePath& path, int loadImages) {
     target.ChangeExtension("brp");
     if (target != path) {
       // The setting's own pattern file is replaced in one step.
-      KxFilePath temp;
-      kxMakeTempFile(temp, target, "BRP");
-      try {
-        KxFilePath::CopyFileA(temp, path, 0);
-        kxCommitTempFile(temp, target);
-      } catch (...) {
-        kxRemoveTempFile(temp);
-        throw;
-      }
+      kxSaveCopy(path, target, "BRP");
     }
   }
   int opened = 0;
