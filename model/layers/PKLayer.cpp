@@ -51,6 +51,8 @@ uint32_t PKLayer::GetBaseKind() const {
   return row ? row->base : kLayerRaster;
 }
 
+bool PKLayer::KeepsImage() const { return LayerTypeHas(m_typeCode, kColKeepsImage); }
+
 bool PKLayer::IsRulerLayer() const { return LayerTypeHas(m_typeCode, kColRuler); }
 
 bool PKLayer::IsGroupLayer() const { return LayerTypeHas(m_typeCode, kColGroup); }

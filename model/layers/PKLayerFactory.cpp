@@ -31,23 +31,23 @@ int32_t g_nextId = 0;
 // Each type's maker as the kind list gives it: the layer model's own classes,
 // or the maker a library above enters in the registry (the ruler family, text
 // layers and balloons), or none.
-PKLayer* Construct(uint32_t type) {
-#define PK_CLASS(Class) return new Class();
-#define PK_MAKER(Entry) \
-  if (auto make = pkServices().Entry) return make(type); \
-  return nullptr;
-#define PK_NOCLASS return nullptr;
-#define PK_LAYER_KIND(Name, Code, Kind, Extension, Base, Icon, Rank, Columns, Maker, ...) \
-  case kLayer##Name: Maker
-#define PK_LAYER_TYPE(Name, Code, Extension, Base, Icon, Rank, Columns, Maker) \
-  case kLayer##Name: Maker
+#define PK_CLASS(Class) [](uint32_t) -> PKLayer* { return new Class(); }
+#define PK_MAKER(Entry, Class) \
+  [](uint32_t type) -> PKLayer* { auto make = pkServices().Entry; return make ? make(type) : nullptr; }
+PKLayerMaker MakerOf(uint32_t type) {
   switch (type) {
+#define PK_LAYER_KIND(Name, Code, Kind, ...) \
+  case kLayer##Name: return PKLayerKindFields{__VA_ARGS__}.maker;
+#define PK_LAYER_TYPE(Name, Code, ...) \
+  case kLayer##Name: return PKLayerKindFields{__VA_ARGS__}.maker;
 #include "PKLayerKindList.def"
     default: return nullptr;
   }
-#undef PK_CLASS
-#undef PK_MAKER
-#undef PK_NOCLASS
+}
+
+PKLayer* Construct(uint32_t type) {
+  const PKLayerMaker make = MakerOf(type);
+  return make ? make(type) : nullptr;
 }
 
 }  // namespace
