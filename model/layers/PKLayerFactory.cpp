@@ -74,7 +74,7 @@ PKLayer* CreateLayer(uint32_t typeCode, int rasterKind, PKPageInfo* pageInfo) {
     layer->SetPaletteColor(p.paletteColor);
     layer->SetLocked(p.lock);
     layer->SetOutputAttribute(p.outputAttribute);
-    if (typeCode == kLayerTone || typeCode == kLayerRasterV3) layer->SetToneType(p.toneType);
+    if (LayerTypeHas(typeCode, kColToneSettings)) layer->SetToneType(p.toneType);
     if (layer->CanHoldRulers()) {
       layer->SetRulerAsLayer(p.rulerAsLayer);
       layer->SetRulerHidden(p.rulerHidden);
@@ -89,7 +89,7 @@ PKLayer* CreateLayer(uint32_t typeCode, int rasterKind, PKPageInfo* pageInfo) {
         layer->SetResolution(r);
       }
     }
-    if ((typeCode == kLayerRaster || typeCode == kLayerRasterV3) && (rasterKind == 1 || rasterKind == 2))
+    if (LayerTypeHas(typeCode, kColPlainRaster) && (rasterKind == 1 || rasterKind == 2))
       layer->SetOutputAttribute(static_cast<uint32_t>(rasterKind));
   } catch (...) {
     delete layer;
@@ -128,7 +128,7 @@ void CanMergeLayers(const PKLayer* s, const PKLayer* t, int& canMerge, int& need
   };
   const uint32_t st = s->GetTypeCode();
   const uint32_t tt = t->GetTypeCode();
-  if (st == kLayerRaster || st == kLayerRasterV3) {
+  if (LayerTypeHas(st, kColPlainRaster)) {
     if (tt == st) {
       bool same = s->GetResolution() == t->GetResolution() && s->GetBitDepth() == t->GetBitDepth() &&
                   s->GetOutputAttribute() == t->GetOutputAttribute();
@@ -138,7 +138,7 @@ void CanMergeLayers(const PKLayer* s, const PKLayer* t, int& canMerge, int& need
     }
     return;
   }
-  if (st == kLayerVector || st == kLayerReverse) {
+  if (LayerTypeHas(st, kColMergesAlike)) {
     if (tt == st)
       set(1, 0);
     else
@@ -150,7 +150,7 @@ void CanMergeLayers(const PKLayer* s, const PKLayer* t, int& canMerge, int& need
     return;
   }
   if (st == tt) {
-    if (st == kLayerTombow || st == kLayerGrid || st == kLayer3DRuler)
+    if (LayerTypeHas(st, kColNoMergeAlike))
       set(0, 0);
     else
       set(1, 0);
@@ -160,8 +160,7 @@ void CanMergeLayers(const PKLayer* s, const PKLayer* t, int& canMerge, int& need
     set(0, 0);
     return;
   }
-  auto newer = [](uint32_t c) { return c == kLayerRulerVanish || c == kLayerRulerRadial || c == kLayerRulerParallel || c == kLayer3DRuler; };
-  if (newer(st) || newer(tt))
+  if (LayerTypeHas(st, kColNoRulerMerge) || LayerTypeHas(tt, kColNoRulerMerge))
     set(0, 0);
   else
     set(1, 1);
