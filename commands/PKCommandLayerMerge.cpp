@@ -246,7 +246,7 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
   // Reverse and selection results are 1-bit; a vector result traces the
   // lines of the merged layers.
   const uint32_t resultType = v.typeCode == kLayerRaster ? kLayerRasterV3 : v.typeCode;
-  const bool oneBit = resultType == kLayerReverse || resultType == kLayerSelectArea;
+  const bool oneBit = LayerTypeHas(resultType, kColMergesToOneBit);
   const bool vectorResult = resultType == kLayerVector;
   if (resultType != kLayerRasterV3 && !oneBit && !vectorResult) return Refuse(kDifferentKinds);
   if (oneBit) v.bitDepth = 1;
@@ -425,7 +425,7 @@ int PKCommandLayerMerge::MergeRulers(PKPageDocument* page, PKLayerArray* list, i
   }
   // A frame-line layer takes closed rulers only and draws its panels from
   // them; that is not built yet, so such a result is refused as it stands.
-  if (v.typeCode == kLayerFrameLine || v.typeCode == kLayer3DRuler) return Refuse(kDifferentKinds);
+  if (LayerTypeHas(v.typeCode, kColNoRulerMergeResult)) return Refuse(kDifferentKinds);
 
   KxWaitCursor wait;
   std::unique_ptr<PKLayer> made(CreateLayer(v.typeCode, -1, page->GetPageInfo()));
