@@ -15,7 +15,8 @@
 namespace PKTOOL {
 
 int HasToolKindFolder(int kind) {
-  return (kind >= 9 && kind <= 23) || kind == 26 || kind == 27 || kind == 40 || kind == 44 || kind == 45;
+  const pktool::Row* row = pktool::Find(kind);
+  return row && row->fields.folder ? 1 : 0;
 }
 
 int GetToolKindFolderName(KxString& out, int kind) {

@@ -18,7 +18,7 @@ class KxString;
 
 namespace PKTOOL {
 
-// 1 for the kinds with a folder of their own: 9 to 23, 26, 27, 40, 44, 45.
+// 1 for the kinds with a folder of their own (the folder column of the tool-kind list).
 int HasToolKindFolder(int kind);
 // out := the kind's name for those kinds; else 0 with out untouched.
 int GetToolKindFolderName(KxString& out, int kind);
