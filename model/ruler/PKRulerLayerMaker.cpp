@@ -12,21 +12,10 @@
 namespace PKTOOL {
 
 // The kinds the kind list gives this library to make, each of its class.
-#define PK_MAKER(Entry, Class) PK_MAKER_##Entry(Class)
-#define PK_MAKER_makeRulerLayer(Class) [](uint32_t) -> PKLayer* { return new Class(); }
-#define PK_MAKER_makeTextLayer(Class) nullptr
 PKLayer* pkMakeRulerLayer(uint32_t typeCode) {
-  PKLayerMaker make = nullptr;
-  switch (typeCode) {
-#define PK_LAYER_KIND(Name, Code, Kind, ...) \
-  case kLayer##Name: make = PKLayerKindFields{__VA_ARGS__}.maker; break;
-#include "PKLayerKindList.def"
-    default: break;
-  }
-  return make ? make(typeCode) : nullptr;
+#define PK_MAKER_makeRulerLayer(Class) PK_MAKE_CLASS(Class)
+#include "PKLayerKindMaker.inc"
 }
-#undef PK_MAKER_makeRulerLayer
-#undef PK_MAKER_makeTextLayer
 
 void pkWireRulerLayers(PKServices& services) { services.makeRulerLayer = &pkMakeRulerLayer; }
 
