@@ -119,7 +119,9 @@ enum PKLayerTypeColumn : uint8_t {
   kColNoMergeAlike,        // two layers of its kind never merge (crop marks, grid, 3D ruler)
   kColNoRulerMerge,        // never merged with a ruler of another kind (the retired rulers, 3D ruler)
   kColMergesToOneBit,      // a merge into it gives a 1-bit result (reverse, selection)
-  kColNoRulerMergeResult,  // a merge of rulers into it is refused (frame line, 3D ruler)
+  kColRulerMergeResult,    // a merge of rulers can make a layer of it (ruler, frame line)
+  kColClosedRulersOnly,    // it takes closed rulers only: a ruler merge into it leaves the open ones
+                           // out, when the user agrees (frame line)
   kColHasSettingsPage,     // Layer > Settings shows a page of its own settings (a template only with
                            // an image; other groups by their contents)
   kColPropertiesReachWorkLayer,  // of a base: the property command's values reach the work layer too
