@@ -22,13 +22,7 @@ constexpr PKParamField<AirbrushPart> kAirbrushFields[] = {
 
 PKBrushAirbrushParam::PKBrushAirbrushParam(uint32_t flags) : PKCommonParamBase(flags) { Reset(); }
 
-int PKBrushAirbrushParam::Read(KxPreferenceFile& file) {
-  return PKReadParamFields(file, *this, kAirbrushFields, flags) ? 1 : 0;
-}
-
-void PKBrushAirbrushParam::Write(KxPreferenceFile& file) {
-  PKWriteParamFields(file, *this, kAirbrushFields, flags);
-}
+PK_PARAM_PART_FIELD_LOOPS(PKBrushAirbrushParam, kAirbrushFields)
 
 void PKBrushAirbrushParam::Reset() { PKResetParamFields(*this, kAirbrushFields); }
 

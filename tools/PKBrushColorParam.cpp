@@ -21,13 +21,7 @@ constexpr PKParamField<PKBrushColorParam> kOpacityFields[] = {
 
 PKBrushColorParam::PKBrushColorParam(uint32_t flags) : PKCommonParamBase(flags) { Reset(); }
 
-int PKBrushColorParam::Read(KxPreferenceFile& file) {
-  return PKReadParamFields(file, *this, kOpacityFields, flags) ? 1 : 0;
-}
-
-void PKBrushColorParam::Write(KxPreferenceFile& file) {
-  PKWriteParamFields(file, *this, kOpacityFields, flags);
-}
+PK_PARAM_PART_FIELD_LOOPS(PKBrushColorParam, kOpacityFields)
 
 void PKBrushColorParam::Reset() {
   PKResetParamFields(*this, kOpacityFields);

@@ -28,13 +28,7 @@ constexpr PKParamField<GeneralPart> kGeneralFields[] = {
 
 PKBrushGeneralParam::PKBrushGeneralParam(uint32_t flags) : PKCommonParamBase(flags) { Reset(); }
 
-int PKBrushGeneralParam::Read(KxPreferenceFile& file) {
-  return PKReadParamFields(file, *this, kGeneralFields, flags) ? 1 : 0;
-}
-
-void PKBrushGeneralParam::Write(KxPreferenceFile& file) {
-  PKWriteParamFields(file, *this, kGeneralFields, flags);
-}
+PK_PARAM_PART_FIELD_LOOPS(PKBrushGeneralParam, kGeneralFields)
 
 void PKBrushGeneralParam::Reset() {
   // Lengths keep their resolution (KxLength's assignment rule).

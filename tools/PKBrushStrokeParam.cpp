@@ -20,13 +20,7 @@ constexpr PKParamField<PKBrushStrokeParam> kStrokeFields[] = {
 
 PKBrushStrokeParam::PKBrushStrokeParam(uint32_t flags) : PKCommonParamBase(flags) { Reset(); }
 
-int PKBrushStrokeParam::Read(KxPreferenceFile& file) {
-  return PKReadParamFields(file, *this, kStrokeFields, flags) ? 1 : 0;
-}
-
-void PKBrushStrokeParam::Write(KxPreferenceFile& file) {
-  PKWriteParamFields(file, *this, kStrokeFields, flags);
-}
+PK_PARAM_PART_FIELD_LOOPS(PKBrushStrokeParam, kStrokeFields)
 
 void PKBrushStrokeParam::Reset() { PKResetParamFields(*this, kStrokeFields); }
 

@@ -32,14 +32,6 @@ void PKColorPickParam::Copy(const PKColorPickParam& source) {
   CopyFrom(source);
 }
 
-void PKColorPickParam::Reset() { PKResetParamFields(*this, kColorPickFields); }
-
-int PKColorPickParam::ReadValues(KxPreferenceFile& file) {
-  return PKReadParamFields(file, *this, kColorPickFields) ? 1 : 0;
-}
-
-void PKColorPickParam::WriteValues(KxPreferenceFile& file) {
-  PKWriteParamFields(file, *this, kColorPickFields);
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKColorPickParam, kColorPickFields)
 
 }  // namespace PKTOOL

@@ -30,14 +30,6 @@ void PKFilterToolParam::Copy(const PKFilterToolParam& source) {
   effectPressure = source.effectPressure;
 }
 
-void PKFilterToolParam::Reset() { PKResetParamFields(*this, kEffectBrushFields); }
-
-int PKFilterToolParam::ReadValues(KxPreferenceFile& file) {
-  return PKReadParamFields(file, *this, kEffectBrushFields) ? 1 : 0;
-}
-
-void PKFilterToolParam::WriteValues(KxPreferenceFile& file) {
-  PKWriteParamFields(file, *this, kEffectBrushFields);
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKFilterToolParam, kEffectBrushFields)
 
 }  // namespace PKTOOL

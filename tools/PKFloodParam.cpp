@@ -16,13 +16,7 @@ constexpr PKParamField<PKFloodParam> kFloodFields[] = {
 
 }  // namespace
 
-int PKFloodParam::Read(KxPreferenceFile& file) {
-  return PKReadParamFields(file, *this, kFloodFields, flags) ? 1 : 0;
-}
-
-void PKFloodParam::Write(KxPreferenceFile& file) {
-  PKWriteParamFields(file, *this, kFloodFields, flags);
-}
+PK_PARAM_PART_FIELD_LOOPS(PKFloodParam, kFloodFields)
 
 void PKFloodParam::Reset() { PKResetParamFields(*this, kFloodFields); }
 

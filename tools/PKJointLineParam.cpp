@@ -24,14 +24,6 @@ void PKJointLineParam::Copy(const PKJointLineParam& source) {
   CopyFrom(source);
 }
 
-void PKJointLineParam::Reset() { PKResetParamFields(*this, kJointLineFields); }
-
-int PKJointLineParam::ReadValues(KxPreferenceFile& file) {
-  return PKReadParamFields(file, *this, kJointLineFields) ? 1 : 0;
-}
-
-void PKJointLineParam::WriteValues(KxPreferenceFile& file) {
-  PKWriteParamFields(file, *this, kJointLineFields);
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKJointLineParam, kJointLineFields)
 
 }  // namespace PKTOOL

@@ -24,14 +24,6 @@ void PKLayerMoveParam::Copy(const PKLayerMoveParam& source) {
   CopyFrom(source);
 }
 
-void PKLayerMoveParam::Reset() { PKResetParamFields(*this, kLayerMoveFields); }
-
-int PKLayerMoveParam::ReadValues(KxPreferenceFile& file) {
-  return PKReadParamFields(file, *this, kLayerMoveFields) ? 1 : 0;
-}
-
-void PKLayerMoveParam::WriteValues(KxPreferenceFile& file) {
-  PKWriteParamFields(file, *this, kLayerMoveFields);
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKLayerMoveParam, kLayerMoveFields)
 
 }  // namespace PKTOOL

@@ -271,3 +271,16 @@ void PKResetParamFields(Owner& owner, std::span<const PKParamField<std::type_ide
 }
 
 }  // namespace PKTOOL
+
+// A record's Reset, ReadValues and WriteValues that are no more than the three loops
+// over its field table (written where the record's other members are defined).
+#define PK_PARAM_RECORD_FIELD_LOOPS(Class, fields)                                                         \
+  void Class::Reset() { PKResetParamFields(*this, fields); }                                               \
+  int Class::ReadValues(KxPreferenceFile& file) { return PKReadParamFields(file, *this, fields) ? 1 : 0; } \
+  void Class::WriteValues(KxPreferenceFile& file) { PKWriteParamFields(file, *this, fields); }
+
+// A part's Read and Write that are no more than the loops over its field table, under
+// the part's flags.
+#define PK_PARAM_PART_FIELD_LOOPS(Class, fields)                                                            \
+  int Class::Read(KxPreferenceFile& file) { return PKReadParamFields(file, *this, fields, flags) ? 1 : 0; } \
+  void Class::Write(KxPreferenceFile& file) { PKWriteParamFields(file, *this, fields, flags); }

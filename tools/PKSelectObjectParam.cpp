@@ -28,14 +28,6 @@ void PKSelectObjectParam::Copy(const PKSelectObjectParam& source) {
   CopyFrom(source);
 }
 
-void PKSelectObjectParam::Reset() { PKResetParamFields(*this, kSelectObjectFields); }
-
-int PKSelectObjectParam::ReadValues(KxPreferenceFile& file) {
-  return PKReadParamFields(file, *this, kSelectObjectFields) ? 1 : 0;
-}
-
-void PKSelectObjectParam::WriteValues(KxPreferenceFile& file) {
-  PKWriteParamFields(file, *this, kSelectObjectFields);
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKSelectObjectParam, kSelectObjectFields)
 
 }  // namespace PKTOOL

@@ -20,14 +20,6 @@ void PKTextParam::Copy(const PKTextParam& source) {
   CopyFrom(source);
 }
 
-void PKTextParam::Reset() { PKResetParamFields(*this, kTextFields); }
-
-int PKTextParam::ReadValues(KxPreferenceFile& file) {
-  return PKReadParamFields(file, *this, kTextFields) ? 1 : 0;
-}
-
-void PKTextParam::WriteValues(KxPreferenceFile& file) {
-  PKWriteParamFields(file, *this, kTextFields);
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKTextParam, kTextFields)
 
 }  // namespace PKTOOL

@@ -33,15 +33,7 @@ void PKVectorPushParam::Copy(const PKVectorPushParam& source) {
   CopyFrom(source);
 }
 
-void PKVectorPushParam::Reset() { PKResetParamFields(*this, kVectorPushFields); }
-
-int PKVectorPushParam::ReadValues(KxPreferenceFile& file) {
-  return PKReadParamFields(file, *this, kVectorPushFields) ? 1 : 0;
-}
-
-void PKVectorPushParam::WriteValues(KxPreferenceFile& file) {
-  PKWriteParamFields(file, *this, kVectorPushFields);
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKVectorPushParam, kVectorPushFields)
 
 int PKVectorPushParam::GetMagnetRadius() const {
   if (!magnetOn) return 0;
