@@ -30,6 +30,7 @@
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKMissingLayerFile.h"
 #include "PKOutputDefaults.h"
@@ -252,7 +253,7 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
         entry.belowLayerId = loaded.back().layer->GetId();
       }
       // Three ruler kinds are no longer drawn: dropped for good.
-      if (type == kLayerRulerVanish || type == kLayerRulerRadial || type == kLayerRulerParallel) continue;
+      if (LayerTypeHas(type, kColRetiredRuler)) continue;
       KxFilePath file = folder;
       file += name;
       // Without a path of its own the page has no layer folder: layer files are

@@ -12,6 +12,7 @@
 #include "KxArchiveFile.h"
 #include "KxException.h"
 #include "KxFindFile.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKMaterialInternal.h"
 #include "kxCommitTempFile.h"
@@ -55,8 +56,7 @@ uint16_t GetMaterialKindOfFile(const KxFilePath& file) {
 }
 
 bool IsLayerTypeRegistrable(uint32_t typeCode) {
-  return typeCode != kLayerTombow && typeCode != kLayerGuide && typeCode != kLayerGrid &&
-         typeCode != kLayerTemplate;
+  return !LayerTypeHas(typeCode, kColNoMaterial);
 }
 
 void GetShellTypeName(const KxFilePath& file, KxString& out) {
