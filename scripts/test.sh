@@ -69,13 +69,15 @@ run_whole() {
       report="test-results/$name.job$1.json"
       [[ "$filter" == "*" ]] || name="$name (a group of about $seconds s)"
       log=$(mktemp)
+      # A temporary folder of its own: jobs side by side never see each other'"'"'s files.
+      tmp=$(mktemp -d)
       start=$SECONDS
-      if "$exe" --gtest_shuffle --gtest_brief=1 --gtest_filter="$filter" --gtest_output="json:$report" "${@:3}" >"$log" 2>&1; then
+      if TMPDIR="$tmp" "$exe" --gtest_shuffle --gtest_brief=1 --gtest_filter="$filter" --gtest_output="json:$report" "${@:3}" >"$log" 2>&1; then
         echo "passed: $name ($((SECONDS - start)) s)"
       else
-        cat "$log"; echo "FAILED: $name ($((SECONDS - start)) s)"; rm -f "$log"; exit 1
+        cat "$log"; echo "FAILED: $name ($((SECONDS - start)) s)"; rm -rf "$log" "$tmp"; exit 1
       fi
-      rm -f "$log"' _ {} "$plan" "$@") || status=$?
+      rm -rf "$log" "$tmp"' _ {} "$plan" "$@") || status=$?
   python3 "$root/scripts/test-plan.py" times "$dir/test-results" >"$dir/test-seconds.txt" || true
   summary=$(cd "$dir" && python3 "$root/scripts/test-plan.py" summary "$plan" "$dir/test-results") || summary="the summary could not be read"
   return $status

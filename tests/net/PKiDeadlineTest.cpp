@@ -239,12 +239,19 @@ TEST_F(NetDeadlineTest, CancellingAStalledUploadEndsItPromptly) {
   up->SetClearLogin(PKiClearLogin::kAllow);  // the hostile place has no TLS: the user agreed
   _PKNDataSession* record = PKNCreateDataSessionRecord(up.Get(), 0, nullptr);
   ASSERT_EQ(PKNStartDataSession(record), 1);
-  // The upload runs until the server's buffers are full, then stalls.
-  uint32_t done = 0, last = 1, total = 0;
-  for (int i = 0; i < 400 && done != last; ++i) {
-    last = done;
+  // The upload runs until the server's buffers are full, then stalls: its
+  // first bytes (after the login and the connection, slow on a loaded
+  // machine), then a count that stands still.
+  uint32_t done = 0, total = 0;
+  for (int i = 0; i < 800 && done == 0; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
     PKNQueryDataProgress(record, &done, &total);
+  }
+  for (uint32_t last = 0; done != last;) {
+    last = done;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    PKNQueryDataProgress(record, &done, &total);
+    if (done >= total) break;
   }
   ASSERT_GT(done, 0u);
   ASSERT_LT(done, total);
