@@ -17,6 +17,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKFiltersModule.h"
+#include "kxKernelPath.h"
 #include "kxTargetRegion.h"
 
 namespace PKTOOL {
@@ -85,16 +86,33 @@ void ReadWords(KxVOffscreen* image, const KxRect& window, uint32_t* out, size_t 
   }
 }
 
-// The kernels of the passes, also built for AVX2 (chosen when the processor has it).
-#define PK_BLUR_KERNEL __attribute__((target_clones("avx2", "default")))
+// The record of the blur's paths (kxKernelPath.h).
+KxKernelPathNote gBlurNote("Gaussian blur");
 
 // A row of results over the destination's row, its 0s leaving the pixel as it was: every
-// pixel is written (a mask, not a branch, so that the loop runs in vector registers).
-PK_BLUR_KERNEL void MergeRow(uint8_t* __restrict address, const uint8_t* __restrict row, size_t count) {
+// pixel is written (a mask, not a branch, so that the loop runs in vector registers). The
+// loop is inlined into a baseline function and one built for AVX2, vectorised there for each.
+__attribute__((always_inline)) inline void MergeRowLoop(uint8_t* __restrict address, const uint8_t* __restrict row,
+                                                        size_t count) {
   for (size_t x = 0; x < count; ++x) {
     const uint8_t v = row[x], keep = uint8_t(-uint8_t(v == 0));
     address[x] = uint8_t(v | (address[x] & keep));
   }
+}
+
+void MergeRowBase(uint8_t* address, const uint8_t* row, size_t count) { MergeRowLoop(address, row, count); }
+
+#if defined(__x86_64__)
+KX_TARGET_BEGIN("avx2")
+void MergeRowAvx2(uint8_t* address, const uint8_t* row, size_t count) { MergeRowLoop(address, row, count); }
+KX_TARGET_END()
+#endif
+
+void MergeRow(uint8_t* address, const uint8_t* row, size_t count) {
+#if defined(__x86_64__)
+  if (kxKernelPathAllowed(KxKernelPath::kAvx2)) return MergeRowAvx2(address, row, count);
+#endif
+  MergeRowBase(address, row, count);
 }
 
 // Writes the band's results (rows of band width) into destination, leaving 0s
@@ -228,12 +246,17 @@ void pkGaussBlurLine(const uint8_t* base, size_t step, const int32_t* kernel, in
                      size_t count, int widest) {
   const uint64_t multiplier = (uint64_t(1) << 40) / uint64_t(total) + 1;
 #if defined(__x86_64__)
-  static const bool hasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-  if (hasAvx512 && widest >= 2) return avx512::BlurLine(base, step, kernel, r, multiplier, out, count, total);
-  if (hasAvx2 && widest >= 1) return avx2::BlurLine(base, step, kernel, r, multiplier, out, count, total);
+  if (widest >= 2 && kxKernelPathAllowed(KxKernelPath::kAvx512)) {
+    gBlurNote.Ran(KxKernelPath::kAvx512);
+    return avx512::BlurLine(base, step, kernel, r, multiplier, out, count, total);
+  }
+  if (widest >= 1 && kxKernelPathAllowed(KxKernelPath::kAvx2)) {
+    gBlurNote.Ran(KxKernelPath::kAvx2);
+    return avx2::BlurLine(base, step, kernel, r, multiplier, out, count, total);
+  }
 #endif
   (void)widest;
+  gBlurNote.Ran(KxKernelPath::kPlain);
   BlurLinePlain(base, step, kernel, r, multiplier, out, count);
 }
 
