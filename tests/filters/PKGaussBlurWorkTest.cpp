@@ -199,7 +199,7 @@ TEST(GaussBlurRun, EightBitPassesAreTheKernelsIntegerSums) {
 TEST(GaussBlurLine, EveryVectorWidthGivesTheIntegerQuotients) {
   uint32_t seed = 777;
   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 24; };
-  for (int r : {0, 1, 2, 5, 10, 40}) {
+  for (int r : {0, 1, 2, 3, 5, 10, 40, 127}) {
     std::vector<int32_t> kernel(size_t(2 * r + 1));
     int total = 0;
     for (int i = 0; i <= r; ++i) {
