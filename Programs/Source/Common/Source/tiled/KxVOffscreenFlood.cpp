@@ -20,6 +20,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "kxErrorCodes.h"
+#include "kxKernelPath.h"
 #include "kxPixelMath.h"
 #include "kxThrowError.h"
 
@@ -395,6 +396,9 @@ private:
   int m_tLo = 0, m_tHi = -1, m_rLo = 0, m_rHi = -1;
 };
 
+// The record of the 1-bit fill's span tests (kxKernelPath.h): SSE2 where the build has it.
+KxKernelPathNote gWandFillNote("1-bit seed fill");
+
 // The bits of a byte in the other order: pixel order within a byte of a 1-bit row (the
 // first pixel in the high bit) against the order of a vector compare's movemask (the first
 // pixel in the low bit).
@@ -427,7 +431,13 @@ public:
   }
   Fast1BitFrom8Bit(KxVOffscreen& target, KxVOffscreen& reference, const KxPoint& offset, const Rule8Bit& rule)
       : m_t(target), m_r(reference), m_ox(offset.x), m_oy(offset.y), m_bit(rule.d ? 1 : 0),
-        m_lo(std::max(rule.s - rule.margin, 0)), m_hi(std::min(rule.s + rule.margin, 255)) {}
+        m_lo(std::max(rule.s - rule.margin, 0)), m_hi(std::min(rule.s + rule.margin, 255)) {
+#if defined(__SSE2__)
+    gWandFillNote.Ran(KxKernelPath::kSse2);
+#else
+    gWandFillNote.Ran(KxKernelPath::kPlain);
+#endif
+  }
 
   bool Enter(int x, int y) {
     m_x = x;
