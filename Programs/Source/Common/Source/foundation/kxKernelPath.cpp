@@ -40,6 +40,15 @@ std::atomic<KxKernelPathNote*>& Notes() {
 
 }  // namespace
 
+std::atomic<uint8_t> gKxKernelPathNow{0};
+
+namespace {
+// Sets the kernels' path when the library loads.
+struct SetWhenLoaded {
+  SetWhenLoaded() { gKxKernelPathNow.store(static_cast<uint8_t>(kxWidestKernelPath()), std::memory_order_relaxed); }
+} gSetWhenLoaded;
+}  // namespace
+
 KxKernelPath kxProcessorKernelPath() {
   static const KxKernelPath path = AskProcessor();
   return path;
@@ -52,7 +61,9 @@ KxKernelPath kxWidestKernelPath() {
 }
 
 KxKernelPath kxLimitKernelPath(KxKernelPath limit) {
-  return static_cast<KxKernelPath>(Limit().exchange(static_cast<uint8_t>(limit), std::memory_order_relaxed));
+  const auto previous = static_cast<KxKernelPath>(Limit().exchange(static_cast<uint8_t>(limit), std::memory_order_relaxed));
+  gKxKernelPathNow.store(static_cast<uint8_t>(kxWidestKernelPath()), std::memory_order_relaxed);
+  return previous;
 }
 
 const char* kxKernelPathName(KxKernelPath path) {

@@ -29,6 +29,10 @@ KxKernelPath kxProcessorKernelPath();
 // The path the kernels take now: the processor's widest within the limit.
 KxKernelPath kxWidestKernelPath();
 
+// kxWidestKernelPath() kept for the kernels' calls (set when the library loads and by each
+// limit; until then it reads as the plain path, which gives the same pixels).
+extern std::atomic<uint8_t> gKxKernelPathNow;
+
 // Caps the paths at `limit` (kAvx512: no cap) and answers the previous limit.
 KxKernelPath kxLimitKernelPath(KxKernelPath limit);
 
@@ -46,7 +50,7 @@ class KxKernelPathLimit {
 
 // Whether the kernels may take `path` now.
 inline bool kxKernelPathAllowed(KxKernelPath path) {
-  return static_cast<uint8_t>(kxWidestKernelPath()) >= static_cast<uint8_t>(path);
+  return gKxKernelPathNow.load(std::memory_order_relaxed) >= static_cast<uint8_t>(path);
 }
 
 // "plain", "sse2", "avx2", "avx512".
