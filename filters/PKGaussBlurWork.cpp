@@ -221,6 +221,98 @@ void BlurLinePlain(const uint8_t* __restrict base, size_t step, const int32_t* _
 }
 
 #if defined(__x86_64__)
+namespace sse2 {
+
+// The line of avx2::BlurLine in the x86-64 baseline's 16-byte vectors, 16 pixels a step (8
+// for a last part that does not fill one): the same 16-bit terms, pairs of weights and exact
+// quotients (sum x M) >> shift. Every quotient is below 256, so the even lanes' products
+// leave their high words 0; the odd lanes' products, shifted 32 bits less, hold theirs in
+// their high words.
+
+inline __m128i Words(const uint8_t* p) {
+  return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+}
+
+inline __m128i Quotients(__m128i sums, __m128i m, __m128i shift, __m128i shiftOdd) {
+  const __m128i even = _mm_srl_epi64(_mm_mul_epu32(sums, m), shift);
+  const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(sums, 32), m), shiftOdd);
+  return _mm_or_si128(even, _mm_and_si128(odd, _mm_set1_epi64x(int64_t(0xFFFFFFFF00000000u))));
+}
+
+template <int Halves>
+inline void Step(const uint8_t* base, size_t step, int r, const int32_t* packed, __m128i m, __m128i shift,
+                 __m128i shiftOdd, uint8_t* out) {
+  __m128i low[Halves], high[Halves];
+  for (int h = 0; h < Halves; ++h) low[h] = high[h] = _mm_setzero_si128();
+  auto add = [&](const __m128i* u, const __m128i* v, int32_t weights) {
+    const __m128i w = _mm_set1_epi32(weights);
+    for (int h = 0; h < Halves; ++h) {
+      low[h] = _mm_add_epi32(low[h], _mm_madd_epi16(_mm_unpacklo_epi16(u[h], v[h]), w));
+      high[h] = _mm_add_epi32(high[h], _mm_madd_epi16(_mm_unpackhi_epi16(u[h], v[h]), w));
+    }
+  };
+  const uint8_t* near = base;
+  const uint8_t* far = base + size_t(2 * r) * step;
+  int t = 0;
+  __m128i u[Halves], v[Halves];
+  for (; t + 1 < r; t += 2, near += 2 * step, far -= 2 * step) {
+    for (int h = 0; h < Halves; ++h) {
+      u[h] = _mm_add_epi16(Words(near + 8 * h), Words(far + 8 * h));
+      v[h] = _mm_add_epi16(Words(near + step + 8 * h), Words(far - step + 8 * h));
+    }
+    add(u, v, packed[t / 2]);
+  }
+  for (int h = 0; h < Halves; ++h) {
+    if (t == r - 1) {  // the last pair sum and the centre
+      u[h] = _mm_add_epi16(Words(near + 8 * h), Words(far + 8 * h));
+      v[h] = Words(near + step + 8 * h);
+    } else {  // the centre alone
+      u[h] = Words(near + 8 * h);
+      v[h] = _mm_setzero_si128();
+    }
+  }
+  add(u, v, packed[t / 2]);
+  // The quotients fit 16 bits with the sign clear: the signed packing keeps them.
+  __m128i words[2];
+  for (int h = 0; h < Halves; ++h)
+    words[h] = _mm_packs_epi32(Quotients(low[h], m, shift, shiftOdd), Quotients(high[h], m, shift, shiftOdd));
+  if (Halves == 1) words[1] = words[0];
+  __m128i bytes = _mm_packus_epi16(words[0], words[1]);
+  bytes = _mm_sub_epi8(bytes, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(char(254))));
+  if (Halves == 2)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+  else
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
+}
+
+void BlurLine(const uint8_t* __restrict base, size_t step, const int32_t* __restrict kernel, int r,
+              uint64_t multiplier, uint8_t* __restrict out, size_t count, int total) {
+  if (r > 127 || count < 8) return BlurLinePlain(base, step, kernel, r, multiplier, out, count);
+  int32_t packed[65];
+  auto weight = [&](int t) { return t <= r ? kernel[t] : 0; };
+  for (int p = 0; 2 * p <= r; ++p)
+    packed[p] = int32_t(uint32_t(uint16_t(weight(2 * p))) | uint32_t(uint16_t(weight(2 * p + 1))) << 16);
+  int k = 40;
+  uint64_t m = (uint64_t(1) << 40) / uint64_t(total) + 1;
+  if (m >> 32) {
+    k = 32;
+    m = (uint64_t(1) << 32) / uint64_t(total) + 1;
+  }
+  const __m128i mv = _mm_set1_epi64x(int64_t(m));
+  const __m128i shift = _mm_cvtsi32_si128(k), shiftOdd = _mm_cvtsi32_si128(k - 32);
+  size_t x = 0;
+  for (; x + 16 <= count; x += 16) Step<2>(base + x, step, r, packed, mv, shift, shiftOdd, out + x);
+  if (x + 8 <= count) {
+    Step<1>(base + x, step, r, packed, mv, shift, shiftOdd, out + x);
+    x += 8;
+  }
+  if (x < count) BlurLinePlain(base + x, step, kernel, r, multiplier, out + x, count - x);
+}
+
+}  // namespace sse2
+#endif
+
+#if defined(__x86_64__)
 // The vector lines: PKGaussBlurLineBody.inc once per width, each inside the region compiled
 // for its instruction set, over that width's operations `O`; a line's last pixels that do
 // not fill a step go to the next narrower line.
@@ -362,6 +454,10 @@ void pkGaussBlurLine(const uint8_t* base, size_t step, const int32_t* kernel, in
   if (widest >= 1 && kxKernelPathAllowed(KxKernelPath::kAvx2)) {
     gBlurNote.Ran(KxKernelPath::kAvx2);
     return avx2::BlurLine(base, step, kernel, r, multiplier, out, count, total);
+  }
+  if (kxKernelPathAllowed(KxKernelPath::kSse2)) {
+    gBlurNote.Ran(KxKernelPath::kSse2);
+    return sse2::BlurLine(base, step, kernel, r, multiplier, out, count, total);
   }
 #endif
   (void)widest;
