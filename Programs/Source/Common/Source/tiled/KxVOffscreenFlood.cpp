@@ -282,16 +282,18 @@ public:
       Load();
       return;
     }
-    --m_tp;
+    if (m_tp) --m_tp;
     if (m_rp) --m_rp;
   }
+  // In a target block without memory there is no address to move (a skip reads only the
+  // reference there).
   void Right() {
     ++m_x;
     if (m_x > m_tHi || m_x - m_ox > m_rHi) {
       Load();
       return;
     }
-    ++m_tp;
+    if (m_tp) ++m_tp;
     if (m_rp) ++m_rp;
   }
   bool Done(int, int) const { return *m_tp == m_d; }
