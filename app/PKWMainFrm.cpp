@@ -1,4 +1,5 @@
 #include "PKWMaterialPalette.h"
+#include "PKLayerKindTable.h"
 #include "PKWMainFrm.h"
 
 #include <strings.h>
@@ -342,22 +343,10 @@ bool PKWMainFrm::RefuseKeyCommand(UINT id) {
   if (top && top->kind == PKWindow::kPageWindow) {
     PKPageDocument* page = static_cast<PKPageWindow*>(top)->GetPageDocument();
     const PKLayer* layer = page ? page->GetCurrentLayer() : nullptr;
-    if (layer) {
-      switch (layer->GetTypeCode()) {
-        case kLayerRaster:
-        case kLayerRasterV3:
-        case kLayerTone:
-        case kLayerMask:
-        case kLayerReverse:
-        case kLayerSelectArea:
-          break;
-        default: {
-          char text[512];
-          DescriptionOf(kNoRasterLayerText, text, sizeof text);
-          SetStatusText(text);
-          break;
-        }
-      }
+    if (layer && !LayerTypeHas(layer->GetTypeCode(), kColFillTarget)) {
+      char text[512];
+      DescriptionOf(kNoRasterLayerText, text, sizeof text);
+      SetStatusText(text);
     }
   }
   return true;
