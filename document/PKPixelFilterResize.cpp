@@ -11,6 +11,8 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKPixelFilter.h"
+#include "kxKernelPath.h"
+#include "kxTargetRegion.h"
 
 namespace PKTOOL {
 
@@ -69,11 +71,14 @@ void WriteRow(KxVOffscreen* image, int x, int y, int count, const uint8_t* in) {
   }
 }
 
-// The kernels of the passes, also built for AVX2 (chosen when the processor has it).
-#define PK_RESIZE_KERNEL __attribute__((target_clones("avx2", "default")))
+// The kernels of the passes: each loop is inlined into a function of the baseline (SSE2) and
+// one built for AVX2, and vectorised there for that set; the AVX2 one is taken when the
+// processor has it (kxKernelPath.h). Both give the same pixels.
+KxKernelPathNote gResizeNote("cubic resize");
 
 // Eight interleaved rows (one sample of margin on the left) to tw interleaved outputs.
-PK_RESIZE_KERNEL void InterleavedRows(const Tap* taps, int tw, const uint8_t* mixed, uint8_t* out) {
+__attribute__((always_inline)) inline void InterleavedRowsLoop(const Tap* taps, int tw, const uint8_t* mixed,
+                                                               uint8_t* out) {
   constexpr int kLanes = 8;
   for (int k = 0; k < tw; ++k) {
     const Tap& tap = taps[k];
@@ -83,6 +88,62 @@ PK_RESIZE_KERNEL void InterleavedRows(const Tap* taps, int tw, const uint8_t* mi
     for (int l = 0; l < kLanes; ++l)
       o[l] = Sum(w0 * q[l] + w1 * q[kLanes + l] + w2 * q[2 * kLanes + l] + w3 * q[3 * kLanes + l]);
   }
+}
+
+// The column pass's weights for one target row applied to four rows.
+__attribute__((always_inline)) inline void ColumnSumLoop(const Tap& tap, const uint8_t* __restrict r0,
+                                                         const uint8_t* __restrict r1, const uint8_t* __restrict r2,
+                                                         const uint8_t* __restrict r3, int count,
+                                                         uint8_t* __restrict out) {
+  const int32_t w0 = tap.w[0], w1 = tap.w[1], w2 = tap.w[2], w3 = tap.w[3];
+  for (int c = 0; c < count; ++c) out[c] = Sum(w0 * r0[c] + w1 * r1[c] + w2 * r2[c] + w3 * r3[c]);
+}
+
+void InterleavedRowsBase(const Tap* taps, int tw, const uint8_t* mixed, uint8_t* out) {
+  InterleavedRowsLoop(taps, tw, mixed, out);
+}
+void ColumnSumBase(const Tap& tap, const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, const uint8_t* r3,
+                   int count, uint8_t* out) {
+  ColumnSumLoop(tap, r0, r1, r2, r3, count, out);
+}
+
+#if defined(__x86_64__)
+KX_TARGET_BEGIN("avx2")
+void InterleavedRowsAvx2(const Tap* taps, int tw, const uint8_t* mixed, uint8_t* out) {
+  InterleavedRowsLoop(taps, tw, mixed, out);
+}
+void ColumnSumAvx2(const Tap& tap, const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, const uint8_t* r3,
+                   int count, uint8_t* out) {
+  ColumnSumLoop(tap, r0, r1, r2, r3, count, out);
+}
+KX_TARGET_END()
+#endif
+
+// The path of this call (kxKernelPath.h), recorded.
+bool UseAvx2() {
+#if defined(__x86_64__)
+  if (kxKernelPathAllowed(KxKernelPath::kAvx2)) {
+    gResizeNote.Ran(KxKernelPath::kAvx2);
+    return true;
+  }
+#endif
+  gResizeNote.Ran(KxKernelPath::kSse2);
+  return false;
+}
+
+void InterleavedRows(const Tap* taps, int tw, const uint8_t* mixed, uint8_t* out) {
+#if defined(__x86_64__)
+  if (UseAvx2()) return InterleavedRowsAvx2(taps, tw, mixed, out);
+#endif
+  InterleavedRowsBase(taps, tw, mixed, out);
+}
+
+void ColumnSum(const Tap& tap, const uint8_t* r0, const uint8_t* r1, const uint8_t* r2, const uint8_t* r3, int count,
+               uint8_t* out) {
+#if defined(__x86_64__)
+  if (UseAvx2()) return ColumnSumAvx2(tap, r0, r1, r2, r3, count, out);
+#endif
+  ColumnSumBase(tap, r0, r1, r2, r3, count, out);
 }
 
 // The row pass over up to eight source rows at a time, interleaved column by
@@ -117,13 +178,6 @@ private:
   std::vector<uint8_t> m_row, m_mixed, m_out;
 };
 
-// The column pass's weights for one target row applied to four rows.
-PK_RESIZE_KERNEL void ColumnSum(const Tap& tap, const uint8_t* __restrict r0, const uint8_t* __restrict r1,
-                                const uint8_t* __restrict r2, const uint8_t* __restrict r3, int count,
-                                uint8_t* __restrict out) {
-  const int32_t w0 = tap.w[0], w1 = tap.w[1], w2 = tap.w[2], w3 = tap.w[3];
-  for (int c = 0; c < count; ++c) out[c] = Sum(w0 * r0[c] + w1 * r1[c] + w2 * r2[c] + w3 * r3[c]);
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #if defined(__x86_64__)
@@ -17,6 +18,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKFiltersModule.h"
+#include "kxKernelPath.h"
 #include "kxTargetRegion.h"
 
 namespace PKTOOL {
@@ -52,22 +54,54 @@ std::vector<KxRect> Pieces(const KxVOffscreen* image, const KxRect& rect) {
   return out;
 }
 
-// The 8-bit pixels of window (inside image) into rows of stride bytes; absent
-// blocks stay 0. False when no block of the window exists.
+// The 8-bit pixels of window into rows of stride bytes (the rows need not be cleared): what
+// no block memory holds (absent blocks, beyond the image) becomes 0. False when no block of
+// the window has memory (the rows are then left as they were).
 bool ReadBytes(KxVOffscreen* image, const KxRect& window, uint8_t* out, size_t stride) {
   const int rowBytes = image->GetBlockRowBytes();
+  const std::vector<KxRect> pieces = Pieces(image, window);
+  int64_t covered = 0;
   bool any = false;
-  for (const KxRect& piece : Pieces(image, window)) {
+  for (const KxRect& piece : pieces) {
+    covered += int64_t(piece.Width()) * piece.Height();
+    image->MoveCursor(piece.left, piece.top);
+    any = any || image->GetCurrentAddress() != nullptr;
+  }
+  if (!any) return false;
+  const size_t width = size_t(window.Width());
+  // Pieces that do not tile the window: everything cleared first, the pieces then copied.
+  const bool tiled = covered == int64_t(window.Width()) * window.Height();
+  if (!tiled)
+    for (int y = window.top; y < window.bottom; ++y) std::memset(out + size_t(y - window.top) * stride, 0, width);
+  for (const KxRect& piece : pieces) {
     image->MoveCursor(piece.left, piece.top);
     const uint8_t* address = image->GetCurrentAddress();
-    if (!address) continue;
-    any = true;
-    for (int y = piece.top; y < piece.bottom; ++y, address += rowBytes)
-      std::memcpy(out + size_t(y - window.top) * stride + size_t(piece.left - window.left), address,
-                  size_t(piece.Width()));
+    uint8_t* to = out + size_t(piece.top - window.top) * stride + size_t(piece.left - window.left);
+    if (address) {
+      for (int y = piece.top; y < piece.bottom; ++y, address += rowBytes, to += stride)
+        std::memcpy(to, address, size_t(piece.Width()));
+    } else if (tiled) {
+      for (int y = piece.top; y < piece.bottom; ++y, to += stride) std::memset(to, 0, size_t(piece.Width()));
+    }
   }
-  return any;
+  return true;
 }
+
+// Bytes kept for the bands of a pass, not cleared between them.
+class Scratch {
+ public:
+  uint8_t* Get(size_t bytes) {
+    if (bytes > m_size) {
+      m_bytes.reset(new uint8_t[bytes]);
+      m_size = bytes;
+    }
+    return m_bytes.get();
+  }
+
+ private:
+  std::unique_ptr<uint8_t[]> m_bytes;
+  size_t m_size = 0;
+};
 
 // The colour words of window into rows of stride words.
 void ReadWords(KxVOffscreen* image, const KxRect& window, uint32_t* out, size_t stride) {
@@ -85,16 +119,33 @@ void ReadWords(KxVOffscreen* image, const KxRect& window, uint32_t* out, size_t 
   }
 }
 
-// The kernels of the passes, also built for AVX2 (chosen when the processor has it).
-#define PK_BLUR_KERNEL __attribute__((target_clones("avx2", "default")))
+// The record of the blur's paths (kxKernelPath.h).
+KxKernelPathNote gBlurNote("Gaussian blur");
 
 // A row of results over the destination's row, its 0s leaving the pixel as it was: every
-// pixel is written (a mask, not a branch, so that the loop runs in vector registers).
-PK_BLUR_KERNEL void MergeRow(uint8_t* __restrict address, const uint8_t* __restrict row, size_t count) {
+// pixel is written (a mask, not a branch, so that the loop runs in vector registers). The
+// loop is inlined into a baseline function and one built for AVX2, vectorised there for each.
+__attribute__((always_inline)) inline void MergeRowLoop(uint8_t* __restrict address, const uint8_t* __restrict row,
+                                                        size_t count) {
   for (size_t x = 0; x < count; ++x) {
     const uint8_t v = row[x], keep = uint8_t(-uint8_t(v == 0));
     address[x] = uint8_t(v | (address[x] & keep));
   }
+}
+
+void MergeRowBase(uint8_t* address, const uint8_t* row, size_t count) { MergeRowLoop(address, row, count); }
+
+#if defined(__x86_64__)
+KX_TARGET_BEGIN("avx2")
+void MergeRowAvx2(uint8_t* address, const uint8_t* row, size_t count) { MergeRowLoop(address, row, count); }
+KX_TARGET_END()
+#endif
+
+void MergeRow(uint8_t* address, const uint8_t* row, size_t count) {
+#if defined(__x86_64__)
+  if (kxKernelPathAllowed(KxKernelPath::kAvx2)) return MergeRowAvx2(address, row, count);
+#endif
+  MergeRowBase(address, row, count);
 }
 
 // Writes the band's results (rows of band width) into destination, leaving 0s
@@ -170,29 +221,197 @@ void BlurLinePlain(const uint8_t* __restrict base, size_t step, const int32_t* _
 }
 
 #if defined(__x86_64__)
+namespace sse2 {
+
+// The line of avx2::BlurLine in the x86-64 baseline's 16-byte vectors, 16 pixels a step (8
+// for a last part that does not fill one): the same 16-bit terms, pairs of weights and exact
+// quotients (sum x M) >> shift. Every quotient is below 256, so the even lanes' products
+// leave their high words 0; the odd lanes' products, shifted 32 bits less, hold theirs in
+// their high words.
+
+inline __m128i Words(const uint8_t* p) {
+  return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+}
+
+inline __m128i Quotients(__m128i sums, __m128i m, __m128i shift, __m128i shiftOdd) {
+  const __m128i even = _mm_srl_epi64(_mm_mul_epu32(sums, m), shift);
+  const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(sums, 32), m), shiftOdd);
+  return _mm_or_si128(even, _mm_and_si128(odd, _mm_set1_epi64x(int64_t(0xFFFFFFFF00000000u))));
+}
+
+template <int Halves>
+inline void Step(const uint8_t* base, size_t step, int r, const int32_t* packed, __m128i m, __m128i shift,
+                 __m128i shiftOdd, uint8_t* out) {
+  __m128i low[Halves], high[Halves];
+  for (int h = 0; h < Halves; ++h) low[h] = high[h] = _mm_setzero_si128();
+  auto add = [&](const __m128i* u, const __m128i* v, int32_t weights) {
+    const __m128i w = _mm_set1_epi32(weights);
+    for (int h = 0; h < Halves; ++h) {
+      low[h] = _mm_add_epi32(low[h], _mm_madd_epi16(_mm_unpacklo_epi16(u[h], v[h]), w));
+      high[h] = _mm_add_epi32(high[h], _mm_madd_epi16(_mm_unpackhi_epi16(u[h], v[h]), w));
+    }
+  };
+  const uint8_t* near = base;
+  const uint8_t* far = base + size_t(2 * r) * step;
+  int t = 0;
+  __m128i u[Halves], v[Halves];
+  for (; t + 1 < r; t += 2, near += 2 * step, far -= 2 * step) {
+    for (int h = 0; h < Halves; ++h) {
+      u[h] = _mm_add_epi16(Words(near + 8 * h), Words(far + 8 * h));
+      v[h] = _mm_add_epi16(Words(near + step + 8 * h), Words(far - step + 8 * h));
+    }
+    add(u, v, packed[t / 2]);
+  }
+  for (int h = 0; h < Halves; ++h) {
+    if (t == r - 1) {  // the last pair sum and the centre
+      u[h] = _mm_add_epi16(Words(near + 8 * h), Words(far + 8 * h));
+      v[h] = Words(near + step + 8 * h);
+    } else {  // the centre alone
+      u[h] = Words(near + 8 * h);
+      v[h] = _mm_setzero_si128();
+    }
+  }
+  add(u, v, packed[t / 2]);
+  // The quotients fit 16 bits with the sign clear: the signed packing keeps them.
+  __m128i words[2];
+  for (int h = 0; h < Halves; ++h)
+    words[h] = _mm_packs_epi32(Quotients(low[h], m, shift, shiftOdd), Quotients(high[h], m, shift, shiftOdd));
+  if (Halves == 1) words[1] = words[0];
+  __m128i bytes = _mm_packus_epi16(words[0], words[1]);
+  bytes = _mm_sub_epi8(bytes, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(char(254))));
+  if (Halves == 2)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+  else
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
+}
+
+void BlurLine(const uint8_t* __restrict base, size_t step, const int32_t* __restrict kernel, int r,
+              uint64_t multiplier, uint8_t* __restrict out, size_t count, int total) {
+  if (r > 127 || count < 8) return BlurLinePlain(base, step, kernel, r, multiplier, out, count);
+  int32_t packed[65];
+  auto weight = [&](int t) { return t <= r ? kernel[t] : 0; };
+  for (int p = 0; 2 * p <= r; ++p)
+    packed[p] = int32_t(uint32_t(uint16_t(weight(2 * p))) | uint32_t(uint16_t(weight(2 * p + 1))) << 16);
+  int k = 40;
+  uint64_t m = (uint64_t(1) << 40) / uint64_t(total) + 1;
+  if (m >> 32) {
+    k = 32;
+    m = (uint64_t(1) << 32) / uint64_t(total) + 1;
+  }
+  const __m128i mv = _mm_set1_epi64x(int64_t(m));
+  const __m128i shift = _mm_cvtsi32_si128(k), shiftOdd = _mm_cvtsi32_si128(k - 32);
+  size_t x = 0;
+  for (; x + 16 <= count; x += 16) Step<2>(base + x, step, r, packed, mv, shift, shiftOdd, out + x);
+  if (x + 8 <= count) {
+    Step<1>(base + x, step, r, packed, mv, shift, shiftOdd, out + x);
+    x += 8;
+  }
+  if (x < count) BlurLinePlain(base + x, step, kernel, r, multiplier, out + x, count - x);
+}
+
+}  // namespace sse2
+#endif
+
+#if defined(__x86_64__)
 // The vector lines: PKGaussBlurLineBody.inc once per width, each inside the region compiled
 // for its instruction set, over that width's operations `O`; a line's last pixels that do
 // not fill a step go to the next narrower line.
 KX_TARGET_BEGIN("avx2")
 namespace avx2 {
 
-// Sixteen pixels a step.
-using V = __m256i;
-struct O {
-  static V load16(const uint8_t* p) {
-    return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-  }
-  static V madd16(V a, V b) { return _mm256_madd_epi16(a, b); }
-  static V unpacklo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }
-  static V unpackhi16(V a, V b) { return _mm256_unpackhi_epi16(a, b); }
-  static V pack32(V a, V b) { return _mm256_packus_epi32(a, b); }
-  static void narrower(const uint8_t* base, size_t step, const int32_t* kernel, int r, uint64_t multiplier,
-                       uint8_t* out, size_t count, int /*total*/) {
-    BlurLinePlain(base, step, kernel, r, multiplier, out, count);
-  }
-};
+// The line of BlurLinePlain, 32 pixels a step (16 for a last part that does not fill one).
+// The pair sums of a term (each at most 510) and the centre are 16-bit words, taken two
+// terms at a time against their two weights with one multiply-add to 32 bits; the weights
+// of every two terms are packed once for the line. The quotient of each sum is the plain
+// path's exact (sum x M) >> shift, in 64-bit products of the even and the odd lanes.
 
-#include "PKGaussBlurLineBody.inc"
+inline __m256i Words(const uint8_t* p) {
+  return _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+// (sum x M) >> shift of each of the eight 32-bit sums (shiftOdd: shift - 32).
+inline __m256i Quotients(__m256i sums, __m256i m, __m128i shift, __m128i shiftOdd) {
+  const __m256i even = _mm256_srl_epi64(_mm256_mul_epu32(sums, m), shift);
+  const __m256i odd = _mm256_srl_epi64(_mm256_mul_epu32(_mm256_srli_epi64(sums, 32), m), shiftOdd);
+  return _mm256_blend_epi32(even, odd, 0xAA);
+}
+
+// Halves x 16 pixels from x: the sums of the terms, their quotients, stored.
+template <int Halves>
+inline void Step(const uint8_t* base, size_t step, int r, const int32_t* packed, __m256i m, __m128i shift,
+                 __m128i shiftOdd, uint8_t* out) {
+  __m256i low[Halves], high[Halves];
+  for (int h = 0; h < Halves; ++h) low[h] = high[h] = _mm256_setzero_si256();
+  auto add = [&](const __m256i* u, const __m256i* v, int32_t weights) {
+    const __m256i w = _mm256_set1_epi32(weights);
+    for (int h = 0; h < Halves; ++h) {
+      low[h] = _mm256_add_epi32(low[h], _mm256_madd_epi16(_mm256_unpacklo_epi16(u[h], v[h]), w));
+      high[h] = _mm256_add_epi32(high[h], _mm256_madd_epi16(_mm256_unpackhi_epi16(u[h], v[h]), w));
+    }
+  };
+  // Term t < r: the samples t and 2r - t; term r: the centre.
+  const uint8_t* near = base;
+  const uint8_t* far = base + size_t(2 * r) * step;
+  int t = 0;
+  __m256i u[Halves], v[Halves];
+  for (; t + 1 < r; t += 2, near += 2 * step, far -= 2 * step) {
+    for (int h = 0; h < Halves; ++h) {
+      u[h] = _mm256_add_epi16(Words(near + 16 * h), Words(far + 16 * h));
+      v[h] = _mm256_add_epi16(Words(near + step + 16 * h), Words(far - step + 16 * h));
+    }
+    add(u, v, packed[t / 2]);
+  }
+  for (int h = 0; h < Halves; ++h) {
+    if (t == r - 1) {  // the last pair sum and the centre
+      u[h] = _mm256_add_epi16(Words(near + 16 * h), Words(far + 16 * h));
+      v[h] = Words(near + step + 16 * h);
+    } else {  // the centre alone
+      u[h] = Words(near + 16 * h);
+      v[h] = _mm256_setzero_si256();
+    }
+  }
+  add(u, v, packed[t / 2]);
+  // Each 128-bit lane of the terms holds 8 pixels: the low unpacking took its first 4, the
+  // high its last 4, so packing within the lanes puts the words back in pixel order.
+  __m256i words[2];
+  for (int h = 0; h < Halves; ++h)
+    words[h] = _mm256_packus_epi32(Quotients(low[h], m, shift, shiftOdd), Quotients(high[h], m, shift, shiftOdd));
+  if (Halves == 1) words[1] = words[0];
+  __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(words[0], words[1]), 0xD8);
+  // Quotients of 254 become 255 (255 stays).
+  bytes = _mm256_sub_epi8(bytes, _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(char(254))));
+  if (Halves == 2)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+  else
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(bytes));
+}
+
+void BlurLine(const uint8_t* __restrict base, size_t step, const int32_t* __restrict kernel, int r,
+              uint64_t multiplier, uint8_t* __restrict out, size_t count, int total) {
+  if (r > 127 || count < 16) return BlurLinePlain(base, step, kernel, r, multiplier, out, count);
+  // The weights of terms 2p and 2p + 1 in the low and the high word of packed[p].
+  int32_t packed[65];
+  auto weight = [&](int t) { return t <= r ? kernel[t] : 0; };
+  for (int p = 0; 2 * p <= r; ++p)
+    packed[p] = int32_t(uint32_t(uint16_t(weight(2 * p))) | uint32_t(uint16_t(weight(2 * p + 1))) << 16);
+  // The multiplier must fit 32 bits: for the smallest totals a shift of 32 is exact as well
+  // (every sum is below 2^32 / total).
+  int k = 40;
+  uint64_t m = (uint64_t(1) << 40) / uint64_t(total) + 1;
+  if (m >> 32) {
+    k = 32;
+    m = (uint64_t(1) << 32) / uint64_t(total) + 1;
+  }
+  const __m256i mv = _mm256_set1_epi64x(int64_t(m));
+  const __m128i shift = _mm_cvtsi32_si128(k), shiftOdd = _mm_cvtsi32_si128(k - 32);
+  size_t x = 0;
+  for (; x + 32 <= count; x += 32) Step<2>(base + x, step, r, packed, mv, shift, shiftOdd, out + x);
+  if (x + 16 <= count) {
+    Step<1>(base + x, step, r, packed, mv, shift, shiftOdd, out + x);
+    x += 16;
+  }
+  if (x < count) BlurLinePlain(base + x, step, kernel, r, multiplier, out + x, count - x);
+}
 
 }  // namespace avx2
 KX_TARGET_END()
@@ -228,12 +447,21 @@ void pkGaussBlurLine(const uint8_t* base, size_t step, const int32_t* kernel, in
                      size_t count, int widest) {
   const uint64_t multiplier = (uint64_t(1) << 40) / uint64_t(total) + 1;
 #if defined(__x86_64__)
-  static const bool hasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-  static const bool hasAvx2 = __builtin_cpu_supports("avx2");
-  if (hasAvx512 && widest >= 2) return avx512::BlurLine(base, step, kernel, r, multiplier, out, count, total);
-  if (hasAvx2 && widest >= 1) return avx2::BlurLine(base, step, kernel, r, multiplier, out, count, total);
+  if (widest >= 2 && kxKernelPathAllowed(KxKernelPath::kAvx512)) {
+    gBlurNote.Ran(KxKernelPath::kAvx512);
+    return avx512::BlurLine(base, step, kernel, r, multiplier, out, count, total);
+  }
+  if (widest >= 1 && kxKernelPathAllowed(KxKernelPath::kAvx2)) {
+    gBlurNote.Ran(KxKernelPath::kAvx2);
+    return avx2::BlurLine(base, step, kernel, r, multiplier, out, count, total);
+  }
+  if (kxKernelPathAllowed(KxKernelPath::kSse2)) {
+    gBlurNote.Ran(KxKernelPath::kSse2);
+    return sse2::BlurLine(base, step, kernel, r, multiplier, out, count, total);
+  }
 #endif
   (void)widest;
+  gBlurNote.Ran(KxKernelPath::kPlain);
   BlurLinePlain(base, step, kernel, r, multiplier, out, count);
 }
 
@@ -337,19 +565,19 @@ void PKGaussBlurWork::BlurColumns(KxVOffscreen* source, KxVOffscreen* destinatio
   const bool bytes = source->GetBitCount() == 8;
   KxVOffscreenAutoLock read(source, 0), write(destination, 1);
   PassProgress progress(showProgress, kVerticalPassCaption, bands.size());
+  Scratch input, output;
   for (const KxRect& band : bands) {
     progress.Step();
     const size_t width = size_t(band.Width()), rows = size_t(band.Height() + 2 * r);
     const KxRect window(band.left, band.top - r, band.right, band.bottom + r);
     if (bytes) {
-      std::vector<uint8_t> buffer(width * rows, 0);
+      uint8_t* buffer = input.Get(width * rows);
       // Nothing to blur: every sum is 0 and nothing would be written.
-      if (!ReadBytes(source, window, buffer.data(), width)) continue;
-      std::vector<uint8_t> out(width * size_t(band.Height()));
+      if (!ReadBytes(source, window, buffer, width)) continue;
+      uint8_t* out = output.Get(width * size_t(band.Height()));
       for (int y = 0; y < band.Height(); ++y)
-        pkGaussBlurLine(buffer.data() + size_t(y) * width, width, m_kernel, r, m_total, out.data() + size_t(y) * width,
-                        width);
-      WriteBand(destination, band, out.data());
+        pkGaussBlurLine(buffer + size_t(y) * width, width, m_kernel, r, m_total, out + size_t(y) * width, width);
+      WriteBand(destination, band, out);
     } else {
       std::vector<uint32_t> buffer(width * rows, 0);
       ReadWords(source, window, buffer.data(), width);
@@ -375,18 +603,18 @@ void PKGaussBlurWork::BlurRows(KxVOffscreen* source, KxVOffscreen* destination, 
   const bool bytes = source->GetBitCount() == 8;
   KxVOffscreenAutoLock read(source, 0), write(destination, 1);
   PassProgress progress(showProgress, kHorizontalPassCaption, bands.size());
+  Scratch input, output;
   for (const KxRect& band : bands) {
     progress.Step();
     const size_t width = size_t(band.Width()), stride = width + size_t(2 * r);
     const KxRect window(band.left - r, band.top, band.right + r, band.bottom);
     if (bytes) {
-      std::vector<uint8_t> buffer(stride * size_t(band.Height()), 0);
-      if (!ReadBytes(source, window, buffer.data(), stride)) continue;
-      std::vector<uint8_t> out(width * size_t(band.Height()));
+      uint8_t* buffer = input.Get(stride * size_t(band.Height()));
+      if (!ReadBytes(source, window, buffer, stride)) continue;
+      uint8_t* out = output.Get(width * size_t(band.Height()));
       for (int y = 0; y < band.Height(); ++y)
-        pkGaussBlurLine(buffer.data() + size_t(y) * stride, 1, m_kernel, r, m_total, out.data() + size_t(y) * width,
-                        width);
-      WriteBand(destination, band, out.data());
+        pkGaussBlurLine(buffer + size_t(y) * stride, 1, m_kernel, r, m_total, out + size_t(y) * width, width);
+      WriteBand(destination, band, out);
     } else {
       std::vector<uint32_t> buffer(stride * size_t(band.Height()), 0);
       ReadWords(source, window, buffer.data(), stride);

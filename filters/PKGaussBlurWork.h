@@ -81,8 +81,9 @@ private:
 
 // One line of a pass of the 8-bit blur: out[x] is the kernel's weighted sum of the 2r + 1
 // samples base[x + i step] (i = 0 .. 2r) divided by the total, quotients of 254 and more made
-// 255. `widest` bounds the vector code used (0 none, 1 AVX2, 2 AVX-512 words and bytes); the
-// processor's own bound applies too. The passes use the widest; the tests compare them.
+// 255. `widest` bounds the vector code used (0 the baseline's SSE2, 1 AVX2, 2 AVX-512 words and
+// bytes); the processor's own bound and the kernels' path limit (kxKernelPath.h, which also
+// takes the plain line) apply too. The passes use the widest; the tests compare them.
 void pkGaussBlurLine(const uint8_t* base, size_t step, const int32_t* kernel, int r, int total, uint8_t* out,
                      size_t count, int widest = 2);
 

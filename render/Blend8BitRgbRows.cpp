@@ -5,6 +5,7 @@
 #include "Blend8BitRgbRows.h"
 
 #include "PKKernelSwitch.h"
+#include "kxKernelPath.h"
 #include "kxTargetRegion.h"
 
 #include <algorithm>
@@ -73,10 +74,10 @@ KX_TARGET_END()
 
 namespace {
 
-bool cpuHasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
+// The processor has AVX2 and the kernels' limit allows it (kxKernelPath.h).
+bool cpuHasAvx2() { return kxKernelPathAllowed(KxKernelPath::kAvx2); }
+
+KxKernelPathNote gRowsNote("8-bit layer rows");
 
 // Bytes each repeated `r` times (1, 2 or 4) become two vectors with each repeated 2 r times.
 void doubleRepeat(__m128i v, int r, __m128i& a, __m128i& b) {
@@ -100,9 +101,12 @@ void expand16(uint8_t* out, const uint8_t* src, int f) {
 
 Row8RgbFn row8RgbFn(bool masked, bool fullOpacity) {
 #if defined(__SSE2__)
-  if (gAvx2Allowed.load(std::memory_order_relaxed) && cpuHasAvx2())
+  if (gAvx2Allowed.load(std::memory_order_relaxed) && cpuHasAvx2()) {
+    gRowsNote.Ran(KxKernelPath::kAvx2);
     return masked ? (fullOpacity ? avx2::rowMaskedFull : avx2::rowMasked)
                   : (fullOpacity ? avx2::rowPlainFull : avx2::rowPlain);
+  }
+  gRowsNote.Ran(KxKernelPath::kSse2);
   return masked ? (fullOpacity ? sse2::rowMaskedFull : sse2::rowMasked)
                 : (fullOpacity ? sse2::rowPlainFull : sse2::rowPlain);
 #else

@@ -17,6 +17,8 @@
 #include "PKResampleDraw.h"
 #include "PKSmoothMagnifier.h"
 #include "kxGrey.h"
+#include "kxKernelPath.h"
+#include "kxTargetRegion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -277,6 +279,41 @@ inline void store8(uint8_t* p, uint64_t v) {
   std::memcpy(p, &v, 8);
 }
 
+// Whole bytes of plain values (2 and 3 drawn, 0 and 1 not) under the destination's bytes
+// where source and destination pixels share their place in the byte: each pair's high bit
+// keeps the pair, a destination pair that is not 0 keeps its pixel. The shifts stay inside
+// each pair, so the bytes are independent and the loop runs in vector registers; it is
+// inlined into a baseline function and one built for AVX2 (kxKernelPath.h).
+__attribute__((always_inline)) inline void UnderBytesLoop(uint8_t* __restrict d, const uint8_t* __restrict s,
+                                                          int count) {
+  for (int j = 0; j < count; ++j) {
+    const uint8_t v = s[j], high = uint8_t(v & 0xAA), drawn = uint8_t(v & (high | (high >> 1)));
+    const uint8_t w = d[j], used = uint8_t((w | (w >> 1)) & 0x55);
+    d[j] = uint8_t(w | (drawn & ~(used | (used << 1))));
+  }
+}
+
+KxKernelPathNote gUnderNote("2-bit compose under");
+
+void UnderBytesBase(uint8_t* d, const uint8_t* s, int count) { UnderBytesLoop(d, s, count); }
+
+#if defined(__x86_64__)
+KX_TARGET_BEGIN("avx2")
+void UnderBytesAvx2(uint8_t* d, const uint8_t* s, int count) { UnderBytesLoop(d, s, count); }
+KX_TARGET_END()
+#endif
+
+void UnderBytes(uint8_t* d, const uint8_t* s, int count) {
+#if defined(__x86_64__)
+  if (kxKernelPathAllowed(KxKernelPath::kAvx2)) {
+    gUnderNote.Ran(KxKernelPath::kAvx2);
+    return UnderBytesAvx2(d, s, count);
+  }
+#endif
+  gUnderNote.Ran(KxKernelPath::kSse2);
+  UnderBytesBase(d, s, count);
+}
+
 void underRow(uint8_t* d, int dx, const uint8_t* s, int sx, int n, const uint8_t* table, const uint8_t* value,
               bool plain) {
   auto one = [&](int i) {
@@ -291,6 +328,11 @@ void underRow(uint8_t* d, int dx, const uint8_t* s, int sx, int n, const uint8_t
   for (; i < n && ((dx + i) & 3) != 0; ++i) one(i);
   // Whole destination bytes: four source pixels, from one byte or across two.
   const int shift = 2 * ((sx + i) & 3);
+  if (plain && !shift && n - i >= 32) {
+    const int bytes = (n - i) / 4;
+    UnderBytes(d + ((dx + i) >> 2), s + ((sx + i) >> 2), bytes);
+    i += 4 * bytes;
+  }
   if (plain) {
     // Values drawn as they are (2 and 3; 0 and 1 not drawn), 32 pixels at a time.
     constexpr uint64_t kHigh = 0xAAAAAAAAAAAAAAAAull, kLow = 0x5555555555555555ull;

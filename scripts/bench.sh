@@ -14,6 +14,11 @@
 # A pair whose spread is larger than its distance from the goal is run once more with
 # twice the repetitions and the second figure kept ("again").
 #
+# Under each pair the script names the vector paths its kernels took (pk_bench's last line,
+# bench/KernelPathsReport.cpp: the processor's widest path, the one allowed, and each kernel
+# that ran with its paths; kxKernelPath.h); PK_KERNEL_PATH=sse2 (plain, avx2) runs the
+# narrower paths on a wider processor.
+#
 # The commit, the compiler, the core count and the pinned core head the table; the table
 # also goes to build-bench/bench-results.md.
 #
@@ -92,11 +97,14 @@ def run(case, ref, repetitions):
            "--benchmark_format=json"] + extra
     proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     load = max(load, os.getloadavg()[0])
+    # pk_bench's last line names the vector paths its kernels took (bench/KernelPathsReport.cpp).
+    named = re.findall(r"^kernel paths: (.*)$", proc.stderr, re.M)
+    paths = named[-1] if named else "-"
     times, errors, unit = {case: [], ref: []}, [], {}
     try:
         data = json.load(open(out))
     except (OSError, ValueError):
-        return None, "no output (exit %d) %s" % (proc.returncode, proc.stderr.strip()[-200:]), load
+        return None, "no output (exit %d) %s" % (proc.returncode, proc.stderr.strip()[-200:]), load, paths
     for b in data["benchmarks"]:
         name = b.get("run_name", b["name"])
         if b.get("error_occurred"):
@@ -112,34 +120,36 @@ def run(case, ref, repetitions):
         times[key].append(b["real_time"] if wall else b["cpu_time"])
         unit[key] = b["time_unit"]
     if errors:
-        return None, "; ".join(sorted(set(errors))), load
+        return None, "; ".join(sorted(set(errors))), load, paths
     if not times[case] or not times[ref]:
-        return None, "not built or not found (%s)" % proc.stderr.strip()[-200:], load
+        return None, "not built or not found (%s)" % proc.stderr.strip()[-200:], load, paths
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
     a = [t * scale[unit[case]] for t in times[case]]
     b = [t * scale[unit[ref]] for t in times[ref]]
     ratios = sorted(x / y for x in a for y in b)
     q = statistics.quantiles(ratios, n=4) if len(ratios) > 1 else [ratios[0]] * 3
     ratio = statistics.median(a) / statistics.median(b)
-    return (statistics.median(a), statistics.median(b), ratio, (q[2] - q[0]) / 2, len(a), len(b)), None, load
+    return (statistics.median(a), statistics.median(b), ratio, (q[2] - q[0]) / 2, len(a), len(b)), None, load, paths
 
 rows = []
 cores = os.cpu_count()
-print("commit %s; compiler %s; %d cores, pinned to core %s; %d repetitions, %s s each"
-      % (commit, compiler, cores, cpu, reps, min_time))
+print("commit %s; compiler %s; %d cores, pinned to core %s; %d repetitions, %s s each%s"
+      % (commit, compiler, cores, cpu, reps, min_time,
+         "; PK_KERNEL_PATH=" + os.environ["PK_KERNEL_PATH"] if os.environ.get("PK_KERNEL_PATH") else ""))
 print("%-28s %-30s %10s %10s %7s %7s %5s %4s %5s" % ("case", "reference", "case ms", "ref ms", "ratio",
                                                      "spread", "goal", "met", "load"))
 for case, ref, goal, what in pairs:
-    result, error, load = run(case, ref, reps)
+    result, error, load, paths = run(case, ref, reps)
     again = ""
     if result and goal is not None and result[3] > abs(goal - result[2]):
-        result2, error2, load2 = run(case, ref, 2 * reps)
+        result2, error2, load2, paths2 = run(case, ref, 2 * reps)
         if result2:
-            result, load, again = result2, max(load, load2), " again"
+            result, load, again, paths = result2, max(load, load2), " again", paths2
     goal_text = "-" if goal is None else "%.2f" % goal
     if error:
         print("%-28s %-30s %s" % (case, ref, error))
-        rows.append("| `%s` | `%s` | error: %s | | %s | - | %.1f | %s |" % (case, ref, error, goal_text, load, what))
+        rows.append("| `%s` | `%s` | error: %s | | %s | - | %.1f | %s | %s |" % (case, ref, error, goal_text, load,
+                                                                        paths, what))
         continue
     ta, tb, ratio, spread, na, nb = result
     met = "-" if goal is None else ("yes" if ratio <= goal else "no")
@@ -147,15 +157,17 @@ for case, ref, goal, what in pairs:
         met += " (within spread)"
     print("%-28s %-30s %10.3f %10.3f %7.2f %7.2f %5s %4s %5.1f%s" % (case, ref, ta, tb, ratio, spread, goal_text,
                                                                     met, load, again))
-    rows.append("| `%s` | `%s` | %.2f | %.2f | %s | %s | %.3g / %.3g ms | %.1f%s | %s |"
-                % (case, ref, ratio, spread, goal_text, met, ta, tb, load, again, what))
+    # The vector paths the pair's kernels took (kxKernelPath.h), after the processor's own.
+    print("%-28s paths: %s" % ("", paths))
+    rows.append("| `%s` | `%s` | %.2f | %.2f | %s | %s | %.3g / %.3g ms | %.1f%s | %s | %s |"
+                % (case, ref, ratio, spread, goal_text, met, ta, tb, load, again, paths, what))
     sys.stdout.flush()
 
 with open(os.path.join(build, "bench-results.md"), "w") as f:
     f.write("%s UTC, commit %s, %s, %d cores, pinned to core %s, %d repetitions of %s s each\n\n"
             % (time.strftime("%Y-%m-%d %H:%M", time.gmtime()), commit, compiler, cores, cpu, reps, min_time))
-    f.write("| case | reference | ratio (median) | spread | goal | met | case / reference | load | what |\n")
-    f.write("|---|---|---|---|---|---|---|---|---|\n")
+    f.write("| case | reference | ratio (median) | spread | goal | met | case / reference | load | paths | what |\n")
+    f.write("|---|---|---|---|---|---|---|---|---|---|\n")
     f.write("\n".join(rows) + "\n")
 print("\ntable: %s" % os.path.join(build, "bench-results.md"))
 PY

@@ -8,7 +8,9 @@
 # built ($PK_FUZZ_JOBS compile jobs, 3); each target writes its own seeds
 # (PK_FUZZ_SEEDS, fuzz/FuzzSeeds.h). $PK_FUZZ_PARALLEL targets run at once
 # (1). Leaks are findings; each target runs in fork mode, so a crash, leak or
-# time-out is kept and the run goes on. Corpora grow in
+# time-out is kept and the run goes on. A target that cannot start (libFuzzer
+# never reached its first line) stops the script before any run, and a run that
+# did not get going counts as a finding. Corpora grow in
 # build-fuzz/corpus/<target>; crash inputs land in build-fuzz/artifacts/<target>/.
 # Keep each found crash as a regression case under tests/data/readers/ with a
 # test that opens it.
@@ -31,6 +33,30 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # The targets' scratch files go to memory: saves flush their files and folders,
 # which on a disk would make most of a target's time.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+# Every target must start: libFuzzer's first line ("INFO: Seed:") shows that it
+# reached main and its own set-up. A target that ends before it (a crash while
+# the libraries are loaded, a missing library) runs nothing, so the run stops
+# here, naming every such target and the end of its output.
+cannot=()
+for t in "${targets[@]}"; do
+  mkdir -p "$build/start"
+  if ! ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" "$build/bin/$t" -runs=0 >"$build/start/$t.log" 2>&1 \
+    || ! grep -q "^INFO: Seed:" "$build/start/$t.log"; then
+    cannot+=("$t")
+  fi
+done
+if [ ${#cannot[@]} -gt 0 ]; then
+  for t in "${cannot[@]}"; do
+    echo "$t cannot start (see $build/start/$t.log):" >&2
+    if [ -s "$build/start/$t.log" ]; then
+      tail -n 5 "$build/start/$t.log" | sed 's/^/   /' >&2
+    else
+      echo "   no output: it ended before main" >&2
+    fi
+  done
+  echo "${#cannot[@]} of ${#targets[@]} targets cannot start" >&2
+  exit 1
+fi
 # Each target's seed corpus, written anew by the target with the program's
 # writers (what the writers leave allocated is no finding of the readers).
 for t in "${targets[@]}"; do
@@ -71,6 +97,11 @@ for t in "${targets[@]}"; do
   echo "-- $t: $found finding(s)"
   if [ "$found" -gt 0 ]; then
     echo "   in $build/artifacts/$t/ (see $build/$t.log)"
+    status=1
+  fi
+  # A run that never got going (libFuzzer's first line missing) or did not end by itself.
+  if ! grep -q "^INFO: Seed:" "$build/$t.log" || ! grep -q "^INFO: exiting\|^Done [0-9]* runs" "$build/$t.log"; then
+    echo "   did not run (see $build/$t.log)"
     status=1
   fi
   grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb|^#[0-9]+: cov: .* exec/s" "$build/$t.log" | tail -2 | sed 's/^/   /' || true

@@ -111,6 +111,32 @@ inline void StorePixel(int depth, uint8_t* row, int x, uint32_t bgr) {
   }
 }
 
+// A page pixel's channel over white: (c a + 255 (255 - a) + 127) / 255, the quotient of a sum
+// at most 65,152 taken as (x + 1 + (x >> 8)) >> 8, exact below 65,535.
+inline uint8_t OverWhite(int c, int a) {
+  const unsigned x = unsigned(c * a + 255 * (255 - a) + 127);
+  return uint8_t((x + 1 + (x >> 8)) >> 8);
+}
+
+}  // namespace
+
+void PKPageRowOverWhite(const uint8_t* page, uint8_t* sheet, int count) {
+  for (int i = 0; i < count; ++i, page += 4, sheet += 3) {
+    const int a = page[3];
+    if (a == 255) {  // opaque: the channels as they are
+      sheet[0] = page[0];
+      sheet[1] = page[1];
+      sheet[2] = page[2];
+    } else {
+      sheet[0] = OverWhite(page[0], a);
+      sheet[1] = OverWhite(page[1], a);
+      sheet[2] = OverWhite(page[2], a);
+    }
+  }
+}
+
+namespace {
+
 // Copies the part of src's rectangle r that lands inside dst at r + (ox, oy),
 // converting each pixel. A source block that does not exist reads as white,
 // written only where asked (writeBlank) and only into destination blocks that
@@ -158,8 +184,11 @@ void CopyPixels(KxVOffscreen* src, KxRect r, KxVOffscreen* dst, int ox, int oy, 
           if (dst->GetCurrentBlock(dstBlock, dstBase) && dstBase) {
             uint8_t* dstRow = dstBase + size_t(dy - dstBlock.top) * dstStride;
             const int sx0 = x - srcBlock.left, dx0 = dx - dstBlock.left;
-            for (int i = 0; i < run; ++i)
-              StorePixel(dd, dstRow, dx0 + i, srcRow ? PagePixel(sd, srcRow, sx0 + i) : 0x00FFFFFFu);
+            if (srcRow && sd == 32 && dd == 24)  // the colour page onto a colour sheet, a row at once
+              PKPageRowOverWhite(srcRow + sx0 * 4, dstRow + dx0 * 3, run);
+            else
+              for (int i = 0; i < run; ++i)
+                StorePixel(dd, dstRow, dx0 + i, srcRow ? PagePixel(sd, srcRow, sx0 + i) : 0x00FFFFFFu);
           }
         } else {
           for (int i = 0; i < run; ++i) {

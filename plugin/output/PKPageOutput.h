@@ -101,4 +101,8 @@ int CopyRegionToSheet(KxVOffscreen*& pageImage, KxVOffscreen* sheet, PKPageDocum
 // confirmed it (alert 0xD00007DE printing, 0xD00007DF exports).
 int AskOutputAbort(int printing);
 
+// Pixels of a 32-bit page image (bytes blue, green, red, coverage) laid over white paper as
+// 24-bit sheet pixels (blue, green, red): each channel (c x a + 255 x (255 - a) + 127) / 255.
+void PKPageRowOverWhite(const uint8_t* page, uint8_t* sheet, int count);
+
 }  // namespace PKTOOL

@@ -21,6 +21,7 @@
 #include "PKGaussBlurWork.h"
 #include "PkPdfTools.h"
 #include "PkScratchFolder.h"
+#include "kxKernelPath.h"
 #include "win32/codepage.h"
 
 using namespace PKTOOL;
@@ -193,13 +194,13 @@ TEST(GaussBlurRun, EightBitPassesAreTheKernelsIntegerSums) {
   }
 }
 
-// Every width of the line code (plain, AVX2, AVX-512, as far as the processor has them) gives
+// Every width of the line code (plain, SSE2, AVX2, AVX-512, as far as the processor has them) gives
 // the plain integer arithmetic on lines of every length around the vector widths, down rows
 // (a step) and along a row, with weights and samples at the top of their ranges.
 TEST(GaussBlurLine, EveryVectorWidthGivesTheIntegerQuotients) {
   uint32_t seed = 777;
   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, seed >> 24; };
-  for (int r : {0, 1, 2, 5, 10, 40}) {
+  for (int r : {0, 1, 2, 3, 5, 10, 40, 127}) {
     std::vector<int32_t> kernel(size_t(2 * r + 1));
     int total = 0;
     for (int i = 0; i <= r; ++i) {
@@ -217,10 +218,16 @@ TEST(GaussBlurLine, EveryVectorWidthGivesTheIntegerQuotients) {
           const int v = int(sum / total);
           want[x] = uint8_t(v >= 254 ? 255 : v);
         }
-        for (int widest : {0, 1, 2}) {
-          std::vector<uint8_t> got(count, 7);
-          pkGaussBlurLine(line.data(), step, kernel.data(), r, total, got.data(), count, widest);
-          EXPECT_EQ(got, want) << "r " << r << ", " << count << " pixels, step " << step << ", widest " << widest;
+        for (KxKernelPath path : {KxKernelPath::kPlain, KxKernelPath::kSse2, KxKernelPath::kAvx512}) {
+          if (path != KxKernelPath::kPlain && kxProcessorKernelPath() < KxKernelPath::kSse2) continue;
+          KxKernelPathLimit limit(path);
+          for (int widest : {0, 1, 2}) {
+            if (path != KxKernelPath::kAvx512 && widest > 0) continue;
+            std::vector<uint8_t> got(count, 7);
+            pkGaussBlurLine(line.data(), step, kernel.data(), r, total, got.data(), count, widest);
+            EXPECT_EQ(got, want) << "r " << r << ", " << count << " pixels, step " << step << ", path "
+                                 << kxKernelPathName(path) << ", widest " << widest;
+          }
         }
       }
   }

@@ -19,6 +19,7 @@
 #include "PkPdfTools.h"
 #include "FilterTestImages.h"
 #include "PkScratchFolder.h"
+#include "kxKernelPath.h"
 
 using namespace PKTOOL;
 
@@ -77,6 +78,40 @@ TEST(CubicResize, EqualsTheTwoPassesThroughAnIntermediateImage) {
       for (int x = 0; x < size.w; ++x)
         ASSERT_EQ(Get(direct.get(), x, y), Get(passes.get(), x, y)) << size.w << "x" << size.h << " " << x << "," << y;
   }
+}
+
+// The passes' loops run in a baseline function and in one built for AVX2 (taken where the
+// processor has it): both give the same pixels, over widths and heights that are not
+// multiples of the vectors, enlarged and reduced, into an offset place.
+TEST(CubicResize, EveryKernelPathGivesTheSamePixels) {
+  Image source = Make(301, 293);
+  for (int y = 0; y < 293; ++y)
+    for (int x = 0; x < 301; ++x) Put(source.get(), x, y, (x * x + 3 * y * y + 7 * x * y) % 256);
+  struct Size {
+    int w, h;
+  };
+  kxForgetKernelPaths();
+  for (const Size& size : {Size{517, 611}, Size{33, 31}, Size{1000, 9}, Size{2, 2}}) {
+    Image baseline = Make(size.w + 5, size.h + 3);
+    {
+      KxKernelPathLimit limit(KxKernelPath::kSse2);
+      PKPixelFilter::ResizeCubic(baseline.get(), 5, 3, size.w, size.h, source.get(), 0, 0, 301, 293);
+    }
+    for (KxKernelPath path : {KxKernelPath::kAvx2, KxKernelPath::kAvx512}) {
+      if (path > kxProcessorKernelPath()) continue;
+      KxKernelPathLimit limit(path);
+      Image wide = Make(size.w + 5, size.h + 3);
+      PKPixelFilter::ResizeCubic(wide.get(), 5, 3, size.w, size.h, source.get(), 0, 0, 301, 293);
+      for (int y = 0; y < size.h + 3; ++y)
+        for (int x = 0; x < size.w + 5; ++x)
+          ASSERT_EQ(Get(wide.get(), x, y), Get(baseline.get(), x, y))
+              << kxKernelPathName(path) << ", " << size.w << "x" << size.h << " " << x << "," << y;
+    }
+  }
+  const std::string ran = kxKernelPathsThatRan();
+  EXPECT_NE(ran.find(kxProcessorKernelPath() >= KxKernelPath::kAvx2 ? "cubic resize sse2, avx2" : "cubic resize sse2"),
+            std::string::npos)
+      << ran;
 }
 
 // A smooth picture, where the Lagrange cubic and OpenCV's cubic agree, enlarged

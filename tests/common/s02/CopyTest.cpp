@@ -8,6 +8,7 @@
 #include "KxRect.h"
 #include "KxVirtualMemoryTestPool.h"
 #include "PixelsTestSupport.h"
+#include "kxKernelPath.h"
 
 using namespace pixels_test;
 
@@ -432,7 +433,8 @@ namespace {
 // a source block lands in two destination block rows and every column run in
 // two destination blocks, so each row piece must find its own block. The
 // table holds moves by one pixel, by a block less one, by more than a block
-// and backwards, and narrow copies whose pieces are one to three pixels wide.
+// and backwards, and narrow copies whose pieces are one to three pixels wide;
+// each runs on every path of the row moves the processor has.
 TEST(CopyTest, ShiftedWholeByteCopiesMatchThePixelModel) {
   const Request requests[] = {
       {5, 3, 600, 560, 0, 0, 0},      {-7, 130, 600, 560, 0, 0, 0},  {256, -255, 600, 560, 0, 0, 0},
@@ -440,22 +442,26 @@ TEST(CopyTest, ShiftedWholeByteCopiesMatchThePixelModel) {
       {513, 300, 600, 560, 0, 0, 0},  {-300, 7, 600, 560, 0, 0, 0},  {260, 10, 1, 300, 255, 0, 0},
       {250, 3, 7, 200, 253, 0, 0},    {0, 0, 257, 2, 255, 300, 0},   {511, 255, 3, 3, 254, 254, 1},
   };
-  for (int depth : {8, 16, 24, 32}) {
-    for (const Request& r : requests) {
-      SCOPED_TRACE(::testing::Message() << "depth " << depth << " to " << r.dx << "," << r.dy << " " << r.w << "x"
-                                        << r.h << " from " << r.sx << "," << r.sy);
-      Rng rng(99);
-      ImagePtr src = MakeImage(depth, 600, 560);
-      ImagePtr dst = MakeImage(depth, 600, 560);
-      if (depth > 8) dst->SetClearColor(uint32_t{depth == 24 ? 0x00FFFFFFu : 0u});  // new blocks read as absent ones
-      Scribble(*src, rng);
-      Scribble(*dst, rng);
-      const std::vector<uint32_t> before = Pixels(*dst), source = Pixels(*src);
-      std::vector<char> exist;
-      for (int i = 0; i < src->GetBlockCount(nullptr, nullptr); ++i) exist.push_back(src->GetBlockExist(i) != 0);
-      dst->Copy(r.dx, r.dy, r.w, r.h, src.get(), r.sx, r.sy, r.fill);
-      const uint32_t absent = depth == 24 ? 0x00FFFFFF : 0;
-      EXPECT_TRUE(Pixels(*dst) == Expected(before, 600, 560, source, exist, 600, 560, r, depth <= 8, absent, absent));
+  for (KxKernelPath path : {KxKernelPath::kSse2, KxKernelPath::kAvx2}) {
+    if (path > kxProcessorKernelPath()) continue;
+    KxKernelPathLimit limit(path);
+    for (int depth : {8, 16, 24, 32}) {
+      for (const Request& r : requests) {
+        SCOPED_TRACE(::testing::Message() << kxKernelPathName(path) << ", depth " << depth << " to " << r.dx << ","
+                                          << r.dy << " " << r.w << "x" << r.h << " from " << r.sx << "," << r.sy);
+        Rng rng(99);
+        ImagePtr src = MakeImage(depth, 600, 560);
+        ImagePtr dst = MakeImage(depth, 600, 560);
+        if (depth > 8) dst->SetClearColor(uint32_t{depth == 24 ? 0x00FFFFFFu : 0u});  // new blocks read as absent ones
+        Scribble(*src, rng);
+        Scribble(*dst, rng);
+        const std::vector<uint32_t> before = Pixels(*dst), source = Pixels(*src);
+        std::vector<char> exist;
+        for (int i = 0; i < src->GetBlockCount(nullptr, nullptr); ++i) exist.push_back(src->GetBlockExist(i) != 0);
+        dst->Copy(r.dx, r.dy, r.w, r.h, src.get(), r.sx, r.sy, r.fill);
+        const uint32_t absent = depth == 24 ? 0x00FFFFFF : 0;
+        EXPECT_TRUE(Pixels(*dst) == Expected(before, 600, 560, source, exist, 600, 560, r, depth <= 8, absent, absent));
+      }
     }
   }
 }

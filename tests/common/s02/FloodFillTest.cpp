@@ -202,6 +202,143 @@ TEST(FloodFillTest, AbortStopsWithTheCountSoFar) {
 
 namespace {
 
+// The region a seed fill must write, found pixel by pixel: 4-connected from the seed, inside
+// the area, not holding `done` in the target's bits, the reference value (0 outside the
+// reference) within the margin of the seed's.
+std::vector<bool> Region(const std::vector<uint32_t>& target, int w, int h, bool done, const std::vector<uint32_t>& ref,
+                         int rw, int rh, KxPoint offset, KxRect area, KxPoint seed, int margin) {
+  auto value = [&](int x, int y) {
+    const int rx = x - offset.x, ry = y - offset.y;
+    return rx < 0 || ry < 0 || rx >= rw || ry >= rh ? 0 : int(ref[size_t(ry) * rw + rx]);
+  };
+  const int s = value(seed.x, seed.y);
+  std::vector<bool> in(size_t(w) * h, false);
+  std::vector<KxPoint> stack{seed};
+  while (!stack.empty()) {
+    const KxPoint p = stack.back();
+    stack.pop_back();
+    if (p.x < area.left || p.y < area.top || p.x >= area.right || p.y >= area.bottom) continue;
+    const size_t i = size_t(p.y) * w + p.x;
+    if (in[i] || (target[i] != 0) == done || std::abs(value(p.x, p.y) - s) > margin) continue;
+    in[i] = true;
+    for (KxPoint q : {KxPoint(p.x - 1, p.y), KxPoint(p.x + 1, p.y), KxPoint(p.x, p.y - 1), KxPoint(p.x, p.y + 1)})
+      stack.push_back(q);
+  }
+  return in;
+}
+
+// The magic wand's fill (a 1-bit target from an 8-bit reference) walks spans of block memory,
+// 32 pixels a test. It must write what the 8-bit fill writes into bytes (its own span walk),
+// with the same count and bounds, and clearing ink from a target full of it must clear the
+// same pixels, where the reference is offset by odd amounts (its block edges cut the target's
+// rows anywhere), is smaller than the target or has blocks without memory, where the target
+// holds ink already (a done pixel stops a run inside a word), where regions reach far to the
+// left and right of their seed rows and along the area's odd edges. Where the target starts
+// empty, the region is also the one found pixel by pixel, and a grey fill value (which a bit
+// does not read back: the cursor path, one pixel a step) writes the same.
+TEST(FloodFillTest, WandSpanWalkMatchesThePixelWalk) {
+  struct Case {
+    const char* what;
+    KxPoint offset;
+    int refW, refH;
+    KxRect area;
+    int margin;
+    bool inkInTarget;
+    bool emptyBlocks;  // reference blocks of one block column never written
+  };
+  const Case cases[] = {
+      {"aligned", KxPoint(0, 0), 900, 700, KxRect(0, 0, 900, 700), 0, false, false},
+      {"odd offset, odd area", KxPoint(37, -19), 900, 700, KxRect(3, 1, 897, 699), 5, false, false},
+      {"smaller reference, negative offset", KxPoint(-101, 45), 600, 500, KxRect(0, 0, 900, 700), 5, false, false},
+      {"ink in the target", KxPoint(5, 3), 900, 700, KxRect(0, 0, 900, 700), 0, true, false},
+      {"reference blocks without memory", KxPoint(13, 0), 900, 700, KxRect(1, 0, 899, 700), 5, true, true},
+  };
+  constexpr int kW = 900, kH = 700;
+  int largest = 0;
+  for (const Case& c : cases)
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      Rng rng(seed * 31 + static_cast<uint32_t>(c.offset.x & 0xFF));
+      ImagePtr ref = MakeImage(8, c.refW, c.refH);
+      {
+        KxVOffscreenAutoLock lock(ref.get(), 1);
+        auto put = [&](int x, int y, uint8_t v) {
+          if (x < 0 || y < 0 || x >= c.refW || y >= c.refH || (c.emptyBlocks && x / 256 == 1)) return;
+          ref->MoveCursor(x, y);
+          ref->Set8BitColor(v);
+        };
+        // Bars of three values, and a diagonal wall that regions run beside row by row.
+        for (int i = 0; i < 250; ++i) {
+          const int x0 = rng.Below(c.refW), y0 = rng.Below(c.refH), w = 1 + rng.Below(300), h = 1 + rng.Below(6);
+          const uint8_t v = static_cast<uint8_t>(rng.Below(3) * 5 + (i % 7 == 0 ? 40 : 0));
+          for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) put(x, y, v);
+        }
+        for (int y = 0; y < c.refH; ++y)
+          for (int k = 0; k < 3; ++k) put(c.refW - 1 - y + k, y, 200);
+      }
+      ImagePtr fast = MakeImage(1, kW, kH), slow = MakeImage(1, kW, kH), bytes = MakeImage(8, kW, kH);
+      ImagePtr clearing = MakeImage(1, kW, kH);
+      clearing->RectFill(clearing->GetRect(), 0, kBlack);
+      if (c.inkInTarget) {
+        for (int i = 0; i < 300; ++i) {
+          const int x0 = rng.Below(kW), y0 = rng.Below(kH), w = 1 + rng.Below(40);
+          Paint(*fast, x0, y0, std::min(kW, x0 + w), y0 + 1, 1);
+          Paint(*bytes, x0, y0, std::min(kW, x0 + w), y0 + 1, 255);
+          Paint(*clearing, x0, y0, std::min(kW, x0 + w), y0 + 1, 0);
+        }
+      }
+      const std::vector<uint32_t> before = Pixels(*fast), refPixels = Pixels(*ref);
+      // A seed on the empty ground (reference 0, target without ink), whose region is large.
+      auto ground = [&](KxPoint p) {
+        const int rx = p.x - c.offset.x, ry = p.y - c.offset.y;
+        const bool empty = rx < 0 || ry < 0 || rx >= c.refW || ry >= c.refH || refPixels[size_t(ry) * c.refW + rx] == 0;
+        return empty && !before[size_t(p.y) * kW + p.x];
+      };
+      KxPoint start(c.area.left + rng.Below(c.area.Width()), c.area.top + rng.Below(c.area.Height()));
+      for (int tries = 0; !ground(start) && tries < 1000; ++tries)
+        start = KxPoint(c.area.left + rng.Below(c.area.Width()), c.area.top + rng.Below(c.area.Height()));
+      const std::string where = std::string(c.what) + ", seed " + std::to_string(seed);
+      KxRect c1, c2, c3;
+      int n1 = -1, n2 = -2, n3 = -3;
+      const int r1 = fast->FloodFill(c1, start, kBlack, ref.get(), nullptr, c.offset, c.area, c.margin, &n1, 0);
+      const int r2 = bytes->FloodFill(c2, start, kBlack, ref.get(), nullptr, c.offset, c.area, c.margin, &n2, 0);
+      const int r3 = clearing->FloodFill(c3, start, 0xFFFFFFFF, ref.get(), nullptr, c.offset, c.area, c.margin, &n3, 0);
+      ASSERT_EQ(r1, 1) << where;
+      ASSERT_EQ(r2, 1) << where;
+      ASSERT_EQ(r3, 1) << where;
+      EXPECT_EQ(n1, n2) << where;
+      EXPECT_EQ(n1, n3) << where;
+      EXPECT_EQ(c1, c2) << where;
+      EXPECT_EQ(c1, c3) << where;
+      EXPECT_GT(n1, 2000) << where;
+      largest = std::max(largest, n1);
+      const std::vector<uint32_t> a = Pixels(*fast), b = Pixels(*bytes), cl = Pixels(*clearing);
+      int wrong = 0;
+      for (size_t i = 0; i < a.size(); ++i)
+        if ((a[i] != 0) != (b[i] != 0) || (cl[i] == 0) != (a[i] != 0)) ++wrong;
+      EXPECT_EQ(wrong, 0) << where;
+      if (c.inkInTarget) continue;
+      KxRect c4;
+      int n4 = -4;
+      ASSERT_EQ(slow->FloodFill(c4, start, 0xFF373737, ref.get(), nullptr, c.offset, c.area, c.margin, &n4, 0), 1)
+          << where;
+      EXPECT_EQ(n1, n4) << where;
+      EXPECT_EQ(c1, c4) << where;
+      const std::vector<bool> region =
+          Region(before, kW, kH, true, refPixels, c.refW, c.refH, c.offset, c.area, start, c.margin);
+      const std::vector<uint32_t> d = Pixels(*slow);
+      int inRegion = 0;
+      wrong = 0;
+      for (size_t i = 0; i < a.size(); ++i) {
+        inRegion += region[i];
+        if ((a[i] != 0) != region[i] || (d[i] != 0) != region[i]) ++wrong;
+      }
+      EXPECT_EQ(wrong, 0) << where;
+      EXPECT_EQ(n1, inRegion) << where;
+    }
+  EXPECT_GT(largest, 300000);  // regions that reach across many blocks
+}
+
 // The 8-bit fill and the 1-bit fill from an 8-bit reference read block memory directly; a
 // 1-bit target with a grey fill value takes the cursor path with the same rule. All must fill
 // the same pixels over random references that cross blocks.

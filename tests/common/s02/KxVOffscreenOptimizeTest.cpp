@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "PkImage.h"
 #include "KxVOffscreen.h"
@@ -87,6 +88,53 @@ TEST_F(Optimise, ExtentOfScatteredPixelsMatchesTheirBoundingBox) {
       ASSERT_EQ(image->GetExtentRect(out), 1);
       EXPECT_TRUE(SameRect(out, box)) << "depth " << depth << " round " << round << ": " << out.left << ","
                                        << out.top << "," << out.right << "," << out.bottom;
+    }
+  }
+}
+
+// The packed depths' extent reads rows eight bytes at a time and reads the rows between a
+// block's top and bottom content only before and after the extent found so far: content at
+// every place where a word or a byte begins or ends, in a block cut by the image's edge, in
+// rows between others, and 2-bit pixels of value 1 (not content) beside it.
+TEST_F(Optimise, PackedExtentsAtWordAndByteEdges) {
+  const int columns[] = {0, 1, 3, 4, 7, 8, 15, 31, 32, 33, 63, 64, 127, 128, 129, 255, 256, 257, 287, 300, 511, 512, 699};
+  struct Mark {
+    int x, y;
+  };
+  for (int depth : {1, 2, 8}) {
+    for (int x : columns) {
+      // In one block row: a pixel alone; in a middle row between pixels left and right of it
+      // (it widens nothing); and in middle rows, beside what the block's top and bottom rows
+      // found, reaching one pixel further right or left.
+      const int r = std::min(x, 200), l = std::max(x, 300);
+      const std::vector<std::vector<Mark>> sets = {
+          {{x, 300}},
+          {{x, 300}, {0, 260}, {699, 500}},
+          {{r, 260}, {r, 500}, {x, 300}, {std::min(699, x + 1), 400}},
+          {{l, 260}, {l, 500}, {x, 300}, {std::max(0, x - 1), 400}},
+      };
+      for (const std::vector<Mark>& marks : sets) {
+        Image image = Make(depth, 700, 600);
+        for (int c = 0; c < 700; c += 256)
+          for (int r = 0; r < 600; r += 256) Touch(image.get(), c, r);  // every block made
+        if (depth == 2) {
+          KxVOffscreenAutoLock lock(image.get(), 1);
+          image->MoveCursor(std::min(699, x + 1), 299);
+          image->Set2BitColor(1);  // undefined: no content
+          image->MoveCursor(std::max(0, x - 1), 301);
+          image->Set2BitColor(1);
+        }
+        RECT box{700, 600, -1, -1};
+        for (const Mark& m : marks) {
+          Write(image.get(), m.x, m.y, 0xFF000000);
+          box = RECT{std::min<int>(box.left, m.x), std::min<int>(box.top, m.y), std::max<int>(box.right, m.x + 1),
+                     std::max<int>(box.bottom, m.y + 1)};
+        }
+        RECT out;
+        ASSERT_EQ(image->GetExtentRect(out), 1);
+        EXPECT_TRUE(SameRect(out, box)) << "depth " << depth << ", x " << x << ", " << marks.size() << " marks: "
+                                        << out.left << "," << out.top << "," << out.right << "," << out.bottom;
+      }
     }
   }
 }

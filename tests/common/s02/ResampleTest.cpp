@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "kxKernelPath.h"
 #include "KxPixelBlend.h"
 #include "KxVOffscreen8Bit.h"
 #include "kxThrowError.h"
@@ -320,8 +321,9 @@ TEST(FixedRatioTest, AbsentSourceBlocksLeaveTheDestination) {
 
 // The reductions against a plain reference over sources that cross blocks,
 // with destination rectangles cut by the image on every side, both factors
-// and both blend modes: every destination pixel must match, the untouched ones
-// keeping their values.
+// and both blend modes, rows whose lengths are not multiples of the vectors:
+// every destination pixel must match, the untouched ones keeping their values,
+// on every path of the halving's rows the processor can run.
 TEST(FixedRatioTest, ReductionsMatchAPlainAverageAcrossBlocks) {
   unsigned seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0xFF; };
@@ -330,38 +332,50 @@ TEST(FixedRatioTest, ReductionsMatchAPlainAverageAcrossBlocks) {
     int factor, dx, dy, dw, dh, sx, sy, blend;
   } cases[] = {{2, 0, 0, 350, 300, 0, 0, 0},      {2, 3, -5, 200, 280, 8, 12, 0},
                {2, -7, 9, 340, 260, 20, 16, 1},   {4, 10, 4, 175, 150, 0, 0, 0},
-               {4, -3, -2, 160, 140, 28, 40, 1},  {2, 250, 250, 200, 200, 254, 254, 0}};
-  for (const auto& c : cases) {
-    ImagePtr dst = Pattern8(300, 290, [](int x, int y) { return (x + 2 * y) % 7 * 30; });
-    std::vector<uint32_t> expect = Pixels(*dst);
-    for (int i = 0; i < c.dh; ++i) {
-      for (int j = 0; j < c.dw; ++j) {
-        const int x = c.dx + j, y = c.dy + i;
-        const int gx = c.sx + c.factor * j, gy = c.sy + c.factor * i;
-        if (x < 0 || y < 0 || x >= 300 || y >= 290) continue;
-        if (gx + c.factor > 700 || gy + c.factor > 600) continue;
-        unsigned sum = 0;
-        for (int v = 0; v < c.factor; ++v)
-          for (int u = 0; u < c.factor; ++u) sum += Pixel(*src, gx + u, gy + v);
-        const unsigned value = sum / (c.factor * c.factor);
-        uint32_t& d = expect[static_cast<size_t>(y) * 300 + x];
-        if (!c.blend)
-          d = value;
-        else if (value)
-          d = kxDensityUnion(d, value);
+               {4, -3, -2, 160, 140, 28, 40, 1},  {2, 250, 250, 200, 200, 254, 254, 0},
+               {2, 1, 0, 47, 33, 2, 0, 0},        {2, 0, 3, 31, 20, 510, 2, 0},
+               {2, 5, 1, 129, 9, 250, 0, 0}};
+  kxForgetKernelPaths();
+  std::string paths;
+  for (KxKernelPath path : {KxKernelPath::kPlain, KxKernelPath::kSse2, KxKernelPath::kAvx2, KxKernelPath::kAvx512}) {
+    if (path > kxProcessorKernelPath()) continue;
+    paths += std::string(paths.empty() ? "halving " : ", ") + kxKernelPathName(path);
+    KxKernelPathLimit limit(path);
+    for (const auto& c : cases) {
+      ImagePtr dst = Pattern8(300, 290, [](int x, int y) { return (x + 2 * y) % 7 * 30; });
+      std::vector<uint32_t> expect = Pixels(*dst);
+      for (int i = 0; i < c.dh; ++i) {
+        for (int j = 0; j < c.dw; ++j) {
+          const int x = c.dx + j, y = c.dy + i;
+          const int gx = c.sx + c.factor * j, gy = c.sy + c.factor * i;
+          if (x < 0 || y < 0 || x >= 300 || y >= 290) continue;
+          if (gx + c.factor > 700 || gy + c.factor > 600) continue;
+          unsigned sum = 0;
+          for (int v = 0; v < c.factor; ++v)
+            for (int u = 0; u < c.factor; ++u) sum += Pixel(*src, gx + u, gy + v);
+          const unsigned value = sum / (c.factor * c.factor);
+          uint32_t& d = expect[static_cast<size_t>(y) * 300 + x];
+          if (!c.blend)
+            d = value;
+          else if (value)
+            d = kxDensityUnion(d, value);
+        }
       }
+      if (c.factor == 2)
+        dst->ChangeResolutionHalf(c.dx, c.dy, c.dw, c.dh, src.get(), c.sx, c.sy, c.blend);
+      else
+        dst->ChangeResolutionQuarter(c.dx, c.dy, c.dw, c.dh, src.get(), c.sx, c.sy, c.blend);
+      const std::vector<uint32_t> got = Pixels(*dst);
+      size_t wrong = 0, first = 0;
+      for (size_t k = 0; k < got.size(); ++k)
+        if (got[k] != expect[k] && !wrong++) first = k;
+      EXPECT_EQ(wrong, 0u) << kxKernelPathName(path) << ", factor " << c.factor << " dx " << c.dx << " sx " << c.sx
+                           << ": first at (" << first % 300 << ", " << first / 300 << ")";
     }
-    if (c.factor == 2)
-      dst->ChangeResolutionHalf(c.dx, c.dy, c.dw, c.dh, src.get(), c.sx, c.sy, c.blend);
-    else
-      dst->ChangeResolutionQuarter(c.dx, c.dy, c.dw, c.dh, src.get(), c.sx, c.sy, c.blend);
-    const std::vector<uint32_t> got = Pixels(*dst);
-    size_t wrong = 0, first = 0;
-    for (size_t k = 0; k < got.size(); ++k)
-      if (got[k] != expect[k] && !wrong++) first = k;
-    EXPECT_EQ(wrong, 0u) << "factor " << c.factor << " dx " << c.dx << " sx " << c.sx << ": first at ("
-                         << first % 300 << ", " << first / 300 << ")";
   }
+  // Each path ran (the widest the halving has is AVX2).
+  const std::string ran = kxKernelPathsThatRan();
+  EXPECT_NE(ran.find(paths.substr(0, paths.find(", avx512"))), std::string::npos) << ran;
 }
 
 TEST(FixedRatioTest, EnlargementsStayInsideTheDestinationRectangle) {

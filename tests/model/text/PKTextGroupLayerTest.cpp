@@ -39,6 +39,7 @@
 #include "PkMemArchive.h"
 #include "PkScratchFolder.h"
 #include "win32/codepage.h"
+#include "kxKernelPath.h"
 
 using namespace PKTOOL;
 using pktest::MemIn;
@@ -796,39 +797,50 @@ TEST_F(TwoToneCompositionTest, StraightDrawingGivesTheWorkImagesPixelsWhereItIsT
       {"letters at twice the resolution", false, 256, 256, 2 * kDpi, 0, false, false, false, false, false},
       {"frame clipped", false, 256, 256, kDpi, 0, false, false, false, true, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::unique_ptr<PKBitmapLayer> frame(Frame(301, 117, 700, 500, 0));
-    std::unique_ptr<PKBitmapLayer> lower(c.secondFrame ? Frame(250, 290, 500, 400, 9) : nullptr);
-    std::unique_ptr<PKTextLayer> text(Letters(420, 150, c.textResolution, c.flags));
-    frame->SetOpacity(c.frameOpacity, 0);
-    text->SetOpacity(c.textOpacity, 0);
-    if (c.frameHidden) frame->SetVisible(0);
-    if (c.subOff) frame->SetDrawSubColor(0);
-    if (c.clip) frame->SetSettingsRect(KxRect(400, 200, 700, 400));
-    std::vector<PKLayer*> layers;
-    if (lower) layers.push_back(lower.get());
-    layers.push_back(frame.get());
-    layers.push_back(text.get());
-    // An 8-bit raster layer with no ink draws nothing but sends the composition through
-    // the work image.
-    std::unique_ptr<PKBitmapLayer> blocker(Raster(KxRect(0, 0, 0, 0)));
-    std::vector<PKLayer*> throughWork = layers;
-    throughWork.push_back(blocker.get());
+  // Each case with the frames at odd offsets (their bytes straddle the result's) and on whole
+  // bytes of the result (the straight route then takes whole bytes at once).
+  for (const Case& c : cases)
+    for (bool wholeBytes : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (wholeBytes ? ", on whole bytes" : ""));
+      std::unique_ptr<PKBitmapLayer> frame(wholeBytes ? Frame(300, 116, 700, 500, 0) : Frame(301, 117, 700, 500, 0));
+      std::unique_ptr<PKBitmapLayer> lower(!c.secondFrame ? nullptr
+                                           : wholeBytes  ? Frame(248, 288, 500, 400, 9)
+                                                         : Frame(250, 290, 500, 400, 9));
+      std::unique_ptr<PKTextLayer> text(Letters(420, 150, c.textResolution, c.flags));
+      frame->SetOpacity(c.frameOpacity, 0);
+      text->SetOpacity(c.textOpacity, 0);
+      if (c.frameHidden) frame->SetVisible(0);
+      if (c.subOff) frame->SetDrawSubColor(0);
+      if (c.clip) frame->SetSettingsRect(KxRect(400, 200, 700, 400));
+      std::vector<PKLayer*> layers;
+      if (lower) layers.push_back(lower.get());
+      layers.push_back(frame.get());
+      layers.push_back(text.get());
+      // An 8-bit raster layer with no ink draws nothing but sends the composition through
+      // the work image.
+      std::unique_ptr<PKBitmapLayer> blocker(Raster(KxRect(0, 0, 0, 0)));
+      std::vector<PKLayer*> throughWork = layers;
+      throughWork.push_back(blocker.get());
 
-    bool all = true;
-    for (PKLayer* layer : layers) all = all && static_cast<PKBitmapLayer*>(layer)->CanComposeTwoTone(kDpi);
-    EXPECT_EQ(all, c.direct || c.frameHidden);
-    const uint64_t viaWork = Composed(throughWork, c.forceVisible ? 1 : 0);
-    EXPECT_EQ(Composed(layers, c.forceVisible ? 1 : 0), viaWork);
-    // The letters left ink of their own in the result.
-    std::unique_ptr<PKTextLayer> none(Text(10, 10, 50, 50));
-    std::vector<PKLayer*> withoutText(layers.begin(), layers.end() - 1);
-    withoutText.push_back(none.get());
-    EXPECT_NE(Composed(withoutText, c.forceVisible ? 1 : 0), viaWork);
-    // Where the straight route is refused it would have given other pixels.
-    if (!c.direct) { EXPECT_NE(DrawnStraight(layers), viaWork); }
-  }
+      bool all = true;
+      for (PKLayer* layer : layers) all = all && static_cast<PKBitmapLayer*>(layer)->CanComposeTwoTone(kDpi);
+      EXPECT_EQ(all, c.direct || c.frameHidden);
+      const uint64_t viaWork = Composed(throughWork, c.forceVisible ? 1 : 0);
+      EXPECT_EQ(Composed(layers, c.forceVisible ? 1 : 0), viaWork);
+      // The straight route's whole bytes on every vector path.
+      for (KxKernelPath path : {KxKernelPath::kSse2, KxKernelPath::kAvx2}) {
+        if (path > kxProcessorKernelPath()) continue;
+        KxKernelPathLimit limit(path);
+        EXPECT_EQ(Composed(layers, c.forceVisible ? 1 : 0), viaWork) << kxKernelPathName(path);
+      }
+      // The letters left ink of their own in the result.
+      std::unique_ptr<PKTextLayer> none(Text(10, 10, 50, 50));
+      std::vector<PKLayer*> withoutText(layers.begin(), layers.end() - 1);
+      withoutText.push_back(none.get());
+      EXPECT_NE(Composed(withoutText, c.forceVisible ? 1 : 0), viaWork);
+      // Where the straight route is refused it would have given other pixels.
+      if (!c.direct) { EXPECT_NE(DrawnStraight(layers), viaWork); }
+    }
 }
 
 // ---- Settings and edits ----

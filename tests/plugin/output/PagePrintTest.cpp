@@ -482,3 +482,31 @@ TEST_F(PagePrint, AnUnplacedSideFallsBackToThePageGeometry) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour page onto a colour sheet goes a row at a time: every channel value under every
+// coverage (opaque pixels copied, the others laid over white with a division by 255 taken as
+// a multiplication) gives (c a + 255 (255 - a) + 127) / 255, in rows of every length.
+TEST(PageRowOverWhite, EveryChannelAndCoverageGivesTheQuotient) {
+  std::vector<uint8_t> page, want;
+  for (int a = 0; a < 256; ++a)
+    for (int c = 0; c < 256; ++c) {
+      const uint8_t pixel[4] = {uint8_t(c), uint8_t(255 - c), uint8_t(c ^ 0x5A), uint8_t(a)};
+      page.insert(page.end(), pixel, pixel + 4);
+      for (int k = 0; k < 3; ++k) want.push_back(uint8_t((pixel[k] * a + 255 * (255 - a) + 127) / 255));
+    }
+  const int count = int(page.size() / 4);
+  std::vector<uint8_t> sheet(want.size() + 3, 0x77);
+  PKPageRowOverWhite(page.data(), sheet.data(), count);
+  EXPECT_TRUE(std::equal(want.begin(), want.end(), sheet.begin()));
+  EXPECT_EQ(sheet[want.size()], 0x77);  // nothing written after the row
+  for (int n : {1, 7, 31}) {
+    std::vector<uint8_t> part(size_t(3 * n + 3), 0x77);
+    PKPageRowOverWhite(page.data() + 4 * 1000, part.data(), n);
+    EXPECT_TRUE(std::equal(part.begin(), part.begin() + 3 * n, want.begin() + 3 * 1000)) << n;
+    EXPECT_EQ(part[size_t(3 * n)], 0x77) << n;
+  }
+}
+
+}  // namespace

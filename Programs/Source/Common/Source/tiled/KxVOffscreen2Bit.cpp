@@ -120,8 +120,16 @@ bool KxVOffscreen2Bit::IsPieceEmpty(const uint8_t* base, const RECT& piece, cons
   const bool full = piece.right - piece.left == kBlockEdge && piece.bottom - piece.top == kBlockEdge;
   if (full) {
     // A whole block is empty when no pixel is opaque: undefined pixels (1) count as empty.
-    for (int i = 0; i < GetBlockBytes(); ++i) {
-      if (base[i] & 0xAA) return false;
+    // Eight words at a time (the block's bytes are a multiple of 64).
+    const int bytes = GetBlockBytes();
+    for (int i = 0; i < bytes; i += 64) {
+      uint64_t any = 0;
+      for (int k = 0; k < 8; ++k) {
+        uint64_t v;
+        std::memcpy(&v, base + i + 8 * k, sizeof v);
+        any |= v;
+      }
+      if (any & 0xAAAAAAAAAAAAAAAAull) return false;
     }
     return true;
   }

@@ -27,6 +27,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "kxBitSpan.h"
+#include "kxKernelPath.h"
 #include "kxReleaseBlock.h"
 #include "kxRowMemory.h"
 
@@ -154,7 +155,14 @@ inline void ConvertPixel(Convert how, KxVOffscreen& dst, KxVOffscreen& src) {
 // itself. The source cursor stands in the area's
 // block, which has memory; both images have the same depth and are locked
 // (the destination for writing).
+KxKernelPathNote gCopyNote("tiled copy");
+
 void CopyRowsBytewise(KxVOffscreen& dst, KxVOffscreen& src, const RECT& a, int ox, int oy) {
+#if defined(KX_ROW_AVX2)
+  gCopyNote.Ran(kxHasAvx2() ? KxKernelPath::kAvx2 : KxKernelPath::kSse2);
+#else
+  gCopyNote.Ran(KxKernelPath::kSse2);
+#endif
   const int pixelBytes = src.GetBitCount() / 8;
   const int rowBytes = src.GetBlockRowBytes();
   KxRect srcBlock;

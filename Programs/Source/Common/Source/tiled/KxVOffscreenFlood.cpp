@@ -20,6 +20,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "kxErrorCodes.h"
+#include "kxKernelPath.h"
 #include "kxPixelMath.h"
 #include "kxThrowError.h"
 
@@ -229,6 +230,21 @@ struct GenericAccess {
     }
     return n;
   }
+  // The run leftwards from x (to `left` at most), written; where the cursor ends is left open.
+  int RunLeft(int x, int y, int left) {
+    int n = 0;
+    for (; x >= left && !Done(x, y) && Match(); --x, ++n) {
+      Write(x, y);
+      Left();
+    }
+    return n;
+  }
+  // The pixels from the cursor's (x) rightwards to `last` that do not match, passed over.
+  int SkipRight(int x, int last) {
+    int n = 0;
+    for (; x <= last && !Match(); ++x, ++n) Right();
+    return n;
+  }
   void Write(int x, int y) {
     rule.Write(target);
     if (!checked) {
@@ -266,16 +282,18 @@ public:
       Load();
       return;
     }
-    --m_tp;
+    if (m_tp) --m_tp;
     if (m_rp) --m_rp;
   }
+  // In a target block without memory there is no address to move (a skip reads only the
+  // reference there).
   void Right() {
     ++m_x;
     if (m_x > m_tHi || m_x - m_ox > m_rHi) {
       Load();
       return;
     }
-    ++m_tp;
+    if (m_tp) ++m_tp;
     if (m_rp) ++m_rp;
   }
   bool Done(int, int) const { return *m_tp == m_d; }
@@ -284,6 +302,20 @@ public:
     return m_margin ? (m_s - m_margin <= v && v <= m_s + m_margin) : v == m_s;
   }
   void Write(int, int) { *m_tp = m_d; }
+
+  int RunLeft(int x, int y, int left) {
+    int n = 0;
+    for (; x >= left && !Done(x, y) && Match(); --x, ++n) {
+      Write(x, y);
+      Left();
+    }
+    return n;
+  }
+  int SkipRight(int x, int last) {
+    int n = 0;
+    for (; x <= last && !Match(); ++x, ++n) Right();
+    return n;
+  }
 
   // The run from the current pixel rightwards (to `right` at most): tested and written a
   // block piece at a time on plain memory, the position ending on the pixel after it.
@@ -366,10 +398,32 @@ private:
   int m_tLo = 0, m_tHi = -1, m_rLo = 0, m_rHi = -1;
 };
 
+// The record of the 1-bit fill's span tests (kxKernelPath.h): SSE2 where the build has it.
+KxKernelPathNote gWandFillNote("1-bit seed fill");
+
+// The bits of a byte in the other order: pixel order within a byte of a 1-bit row (the
+// first pixel in the high bit) against the order of a vector compare's movemask (the first
+// pixel in the low bit).
+constexpr uint8_t Reversed(unsigned b) {
+  return static_cast<uint8_t>(((b & 1) << 7) | ((b & 2) << 5) | ((b & 4) << 3) | ((b & 8) << 1) | ((b & 16) >> 1) |
+                              ((b & 32) >> 3) | ((b & 64) >> 5) | ((b & 128) >> 7));
+}
+struct ReversedBytes {
+  uint8_t v[256];
+  constexpr ReversedBytes() : v() {
+    for (unsigned b = 0; b < 256; ++b) v[b] = Reversed(b);
+  }
+};
+constexpr ReversedBytes kReversed;
+
 // 1-bit target (the magic wand's selection) and 8-bit reference: the target's bits and the
 // reference's bytes are read and written in block memory, the cursors moved only where a run
 // crosses into another block. Taken only when the fill value is full ink or none, which a bit
 // reads back as written, so no marks are needed.
+//
+// Runs and skips go a span at a time: within the pieces of a block row that both images
+// share, 32 pixels are tested at once (the reference's range test in vector registers, the
+// target's bits taken as one word), and a run's bits are written a byte at a time.
 class Fast1BitFrom8Bit {
 public:
   static bool Fits(KxVOffscreen& target, KxVOffscreen& reference, KxVOffscreen* reference2, const Rule& rule) {
@@ -378,8 +432,14 @@ public:
     return r && (r->d == 0 || r->d == 255);
   }
   Fast1BitFrom8Bit(KxVOffscreen& target, KxVOffscreen& reference, const KxPoint& offset, const Rule8Bit& rule)
-      : m_t(target), m_r(reference), m_ox(offset.x), m_oy(offset.y), m_bit(rule.d ? 1 : 0), m_s(rule.s),
-        m_margin(rule.margin) {}
+      : m_t(target), m_r(reference), m_ox(offset.x), m_oy(offset.y), m_bit(rule.d ? 1 : 0),
+        m_lo(std::max(rule.s - rule.margin, 0)), m_hi(std::min(rule.s + rule.margin, 255)) {
+#if defined(__SSE2__)
+    gWandFillNote.Ran(KxKernelPath::kSse2);
+#else
+    gWandFillNote.Ran(KxKernelPath::kPlain);
+#endif
+  }
 
   bool Enter(int x, int y) {
     m_x = x;
@@ -388,76 +448,200 @@ public:
     return m_t.GetCursorBlockIndex() >= 0;
   }
   void Left() {
-    --m_x;
-    if (m_x < m_tLo || m_x - m_ox < m_rLo) {
+    if (m_x - 1 < m_tLo || m_x - 1 - m_ox < m_rLo) {
+      --m_x;
       Load();
-      return;
+    } else {
+      Step(-1);
     }
-    m_mask = static_cast<uint8_t>(m_mask << 1);
-    if (!m_mask) {
-      m_mask = 0x01;
-      --m_tp;
-    }
-    if (m_rp) --m_rp;
   }
   void Right() {
-    ++m_x;
-    if (m_x > m_tHi || m_x - m_ox > m_rHi) {
+    if (m_x + 1 > m_tHi || m_x + 1 - m_ox > m_rHi) {
+      ++m_x;
       Load();
-      return;
-    }
-    m_mask = static_cast<uint8_t>(m_mask >> 1);
-    if (!m_mask) {
-      m_mask = 0x80;
-      ++m_tp;
-    }
-    if (m_rp) ++m_rp;
-  }
-  bool Done(int, int) const { return ((*m_tp & m_mask) != 0) == (m_bit != 0); }
-  bool Match() const {
-    const int v = m_rp ? *m_rp : 0;
-    return m_margin ? (m_s - m_margin <= v && v <= m_s + m_margin) : v == m_s;
-  }
-  void Write(int, int) {
-    if (m_bit) {
-      *m_tp = static_cast<uint8_t>(*m_tp | m_mask);
     } else {
-      *m_tp = static_cast<uint8_t>(*m_tp & ~m_mask);
+      Step(1);
     }
   }
-  // The run from the current pixel rightwards (to `right` at most) on block memory, the
-  // position ending on the pixel after it.
+  bool Done(int, int) const {
+    const int i = m_x - m_tLo;
+    return ((m_tRow[i >> 3] >> (7 - (i & 7))) & 1) == m_bit;
+  }
+  bool Match() const { return InRange(Ref(m_x)); }
+  void Write(int, int) { WriteBits(m_x - m_tLo, m_x - m_tLo + 1); }
+
+  // The run from the current pixel rightwards (to `right` at most): the pixels not yet done
+  // that match, written; the position ends on the pixel after them.
   int RunRight(int, int, int right) {
     int n = 0;
     while (m_x <= right) {
       const int end = std::min({right, m_tHi, m_rHi + m_ox});
-      while (m_x < end) {
-        if (Done(0, 0) || !Match()) return n;
-        Write(0, 0);
-        ++n;
-        ++m_x;
-        m_mask = static_cast<uint8_t>(m_mask >> 1);
-        if (!m_mask) {
-          m_mask = 0x80;
-          ++m_tp;
-        }
-        if (m_rp) ++m_rp;
+      const int len = end - m_x + 1;
+      const int at = m_x - m_tLo;
+      const int run = Span(at, m_rp ? m_rp : kZeros, len, true);
+      WriteBits(at, at + run);
+      n += run;
+      if (run < len) {
+        Step(run);
+        return n;
       }
-      if (Done(0, 0) || !Match()) return n;  // the piece's last pixel
-      Write(0, 0);
-      ++n;
+      Step(len - 1);
       Right();  // the pixel after the piece, in the next block or beyond `right`
     }
     return n;
   }
 
+  // The run from the current pixel leftwards (to `left` at most), written as RunRight writes;
+  // where the position ends is left open.
+  int RunLeft(int, int, int left) {
+    int n = 0;
+    while (m_x >= left) {
+      const int start = std::max({left, m_tLo, m_rLo + m_ox});
+      const int len = m_x - start + 1;
+      const int at = start - m_tLo;
+      const int run = SpanBack(at, m_rp ? m_rp - (len - 1) : kZeros, len);
+      WriteBits(at + len - run, at + len);
+      n += run;
+      if (run < len) return n;
+      Step(-(len - 1));
+      Left();
+    }
+    return n;
+  }
+
+  // The pixels from the current one rightwards (to `last` at most) that do not match, passed
+  // over; the position ends on the first that matches (or after `last`).
+  int SkipRight(int, int last) {
+    int n = 0;
+    while (m_x <= last) {
+      const int end = std::min({last, m_tHi, m_rHi + m_ox});
+      const int len = end - m_x + 1;
+      const int run = Span(m_x - m_tLo, m_rp ? m_rp : kZeros, len, false);
+      n += run;
+      if (run < len) {
+        Step(run);
+        return n;
+      }
+      Step(len - 1);
+      Right();
+    }
+    return n;
+  }
+
 private:
+  // A reference block without memory, and a pixel outside the reference, read as 0.
+  static constexpr uint8_t kZeros[KxVOffscreen::kBlockEdge] = {};
+
+  bool InRange(int v) const { return m_lo <= v && v <= m_hi; }
+  int Ref(int x) const { return m_rp ? m_rp[x - m_x] : 0; }
+
+  // Moves the position by d pixels inside the current pieces.
+  void Step(int d) {
+    m_x += d;
+    if (m_rp) m_rp += d;
+  }
+
+  // 32 target pixels from pixel `at` of the row copy, the first in the high bit.
+  uint32_t TargetWord(int at) const {
+    uint64_t v;
+    std::memcpy(&v, m_row + (at >> 3), sizeof v);
+    v = __builtin_bswap64(v) << (at & 7);
+    return static_cast<uint32_t>(v >> 32);
+  }
+
+  // Whether each of the 16 reference values lies in the range, the first in the high bit.
+  uint32_t InRange16(const uint8_t* r) const {
+    uint32_t m = 0;
+#if defined(__SSE2__)
+    const __m128i off = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(r)),
+                                     _mm_set1_epi8(static_cast<char>(m_lo)));
+    const __m128i span = _mm_set1_epi8(static_cast<char>(m_hi - m_lo));
+    m = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(off, span), off)));
+#else
+    for (int i = 0; i < 16; ++i) m |= static_cast<uint32_t>(InRange(r[i])) << i;
+#endif
+    return static_cast<uint32_t>(kReversed.v[m & 0xFF]) << 8 | kReversed.v[m >> 8];
+  }
+
+  // Copies the target row's bytes into the padded row copy.
+  void CopyRow() { std::memcpy(m_row, m_tRow, kRowBytes); }
+
+  // How many of the len pixels from pixel `at` of the target row (r: their reference values)
+  // are, counted from the first: not done and matching (run), or not matching (skip).
+  int Span(int at, const uint8_t* r, int len, bool run) {
+    if (m_lo > m_hi) return run ? 0 : len;
+    int i = 0;
+    if (len >= 32) {
+      if (run) CopyRow();
+      const uint32_t flip = m_bit ? ~0u : 0u;
+      for (; i + 32 <= len; i += 32) {
+        uint32_t ok = InRange16(r + i) << 16 | InRange16(r + i + 16);
+        if (run) {
+          ok &= TargetWord(at + i) ^ flip;
+        } else {
+          ok = ~ok;
+        }
+        if (ok != ~0u) return i + __builtin_clz(~ok);
+      }
+    }
+    for (; i < len; ++i) {
+      const int p = at + i;
+      const bool match = InRange(r[i]);
+      if (!run) {
+        if (match) break;
+        continue;
+      }
+      if (!match || ((m_tRow[p >> 3] >> (7 - (p & 7))) & 1) == m_bit) break;
+    }
+    return i;
+  }
+
+  // SpanBack: the run of Span counted from the last of the len pixels from pixel `at`
+  // backwards (r: the reference values of those len pixels).
+  int SpanBack(int at, const uint8_t* r, int len) {
+    if (m_lo > m_hi) return 0;
+    int i = 0;
+    if (len >= 32) {
+      CopyRow();
+      const uint32_t flip = m_bit ? ~0u : 0u;
+      for (; i + 32 <= len; i += 32) {
+        const int from = len - i - 32;  // the 32 pixels ending i pixels before the last
+        const uint32_t ok = (InRange16(r + from) << 16 | InRange16(r + from + 16)) & (TargetWord(at + from) ^ flip);
+        if (ok != ~0u) return i + __builtin_ctz(~ok);
+      }
+    }
+    for (; i < len; ++i) {
+      const int k = len - 1 - i, p = at + k;
+      if (!InRange(r[k]) || ((m_tRow[p >> 3] >> (7 - (p & 7))) & 1) == m_bit) break;
+    }
+    return i;
+  }
+
+  // Sets the target row's pixels [from, to) to the fill bit.
+  void WriteBits(int from, int to) {
+    if (from >= to) return;
+    const uint8_t fill = m_bit ? 0xFF : 0x00;
+    int a = from >> 3;
+    const int b = (to - 1) >> 3;
+    const uint8_t head = static_cast<uint8_t>(0xFF >> (from & 7));
+    const uint8_t tail = static_cast<uint8_t>(0xFF << (7 - ((to - 1) & 7)));
+    if (a == b) {
+      const uint8_t mask = head & tail;
+      m_tRow[a] = static_cast<uint8_t>((m_tRow[a] & ~mask) | (fill & mask));
+      return;
+    }
+    m_tRow[a] = static_cast<uint8_t>((m_tRow[a] & ~head) | (fill & head));
+    for (++a; a < b; ++a) m_tRow[a] = fill;
+    m_tRow[b] = static_cast<uint8_t>((m_tRow[b] & ~tail) | (fill & tail));
+  }
+
   void Load() {
     m_t.MoveCursor(m_x, m_y);
-    m_tp = m_t.GetCurrentAddress();
     m_tLo = m_x & ~(KxVOffscreen::kBlockEdge - 1);
     m_tHi = m_tLo + KxVOffscreen::kBlockEdge - 1;
-    m_mask = static_cast<uint8_t>(0x80 >> ((m_x - m_tLo) & 7));
+    // The block row's first byte: the cursor's byte less the bytes before it in the row.
+    uint8_t* address = m_t.GetCurrentAddress();
+    m_tRow = address ? address - ((m_x - m_tLo) >> 3) : nullptr;
     const int rx = m_x - m_ox, ry = m_y - m_oy;
     m_r.MoveCursor(rx, ry);
     m_rp = m_r.GetCurrentAddress();
@@ -469,16 +653,18 @@ private:
     }
   }
 
+  static constexpr int kRowBytes = KxVOffscreen::kBlockEdge / 8;
+
   KxVOffscreen& m_t;
   KxVOffscreen& m_r;
   int m_ox, m_oy;
   uint8_t m_bit;
-  int m_s, m_margin;
+  int m_lo, m_hi;  // the matching reference values
   int m_x = 0, m_y = 0;
-  uint8_t* m_tp = nullptr;
-  uint8_t m_mask = 0x80;
+  uint8_t* m_tRow = nullptr;  // the target's block row
   const uint8_t* m_rp = nullptr;
   int m_tLo = 0, m_tHi = -1, m_rLo = 0, m_rHi = -1;
+  uint8_t m_row[kRowBytes + 8] = {};  // a copy of the target row, read a word at a time
 };
 
 // The segment scan over an access; answers 1 (or throws the user abort).
@@ -525,13 +711,9 @@ int Scan(Access& a, const Bounds& b, const KxPoint& seed, KxRect& changed, int* 
     if (s.last > changed.right) changed.right = s.last;
 
     if (!a.Enter(s.first, y)) continue;
-    int x = s.first;
-    while (x >= b.left && !a.Done(x, y) && a.Match()) {
-      a.Write(x, y);
-      ++n;
-      --x;
-      a.Left();
-    }
+    const int leftRun = a.RunLeft(s.first, y, b.left);
+    n += leftRun;
+    int x = s.first - leftRun;
     int l;
     bool run;
     if (x >= s.first) {
@@ -557,10 +739,7 @@ int Scan(Access& a, const Bounds& b, const KxPoint& seed, KxRect& changed, int* 
       }
       ++x;
       a.Right();
-      while (x <= s.last && !a.Match()) {
-        ++x;
-        a.Right();
-      }
+      x += a.SkipRight(x, s.last);
       l = x;
       if (l > s.last) break;
       run = true;

@@ -1,5 +1,8 @@
 // Dropping empty blocks and finding where an image's content lies.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "KxSwapBlock.h"
@@ -89,7 +92,7 @@ int KxVOffscreen::GetExtentRect(RECT& out) {
         if (!m_cursor.m_base) continue;
         if (m_depth == 1 || m_depth == 2 || m_depth == 8) {
           // Packed pixels whose content is a set bit (1 bit; 2 and 3 at 2 bits, the
-          // pair's high bit; any value at 8 bits): every row read byte by byte.
+          // pair's high bit; any value at 8 bits), read in block memory.
           const int perByte = 8 / m_depth;
           const uint8_t content = m_depth == 2 ? 0xAA : 0xFF;
           const int w = x1 - block.left;
@@ -106,22 +109,65 @@ int KxVOffscreen::GetExtentRect(RECT& out) {
               if (v & (content & static_cast<uint8_t>(0xFF << (8 - m_depth)) >> (k * m_depth))) return k;
             return 0;
           };
-          for (int y = block.top; y < y1; ++y) {
-            const uint8_t* row = m_cursor.m_base + static_cast<ptrdiff_t>(y - block.top) * m_rowBytes;
-            auto at = [&](int i) {
-              return static_cast<uint8_t>(row[i] & content & (i == bytes - 1 ? lastMask : static_cast<uint8_t>(0xFF)));
-            };
-            int first = 0;
-            while (first < bytes && !at(first)) ++first;
-            if (first == bytes) continue;
-            int last = bytes - 1;
-            while (!at(last)) --last;
-            const int xa = block.left + first * perByte + firstPixel(at(first));
-            const int xb = block.left + last * perByte + lastPixel(at(last));
-            if (xa < left) left = xa;
-            if (xb > right) right = xb;
+          // Rows are read eight bytes at a time up to their last byte, which has its own
+          // mask. The rows with content nearest the block's top and bottom give its top and
+          // bottom; the rows between are read only where they could widen the extent
+          // found so far: before its left and after its right.
+          const uint64_t contentWord = content * 0x0101010101010101ull;
+          auto rowOf = [&](int y) { return m_cursor.m_base + static_cast<ptrdiff_t>(y - block.top) * m_rowBytes; };
+          auto at = [&](const uint8_t* row, int i) {
+            return static_cast<uint8_t>(row[i] & content & (i == bytes - 1 ? lastMask : static_cast<uint8_t>(0xFF)));
+          };
+          auto word = [&](const uint8_t* row, int i) {
+            uint64_t v;
+            std::memcpy(&v, row + i, sizeof v);
+            return v & contentWord;
+          };
+          // The first pixel with content in bytes [0, end] of the row, or -1.
+          auto firstIn = [&](const uint8_t* row, int end) {
+            int i = 0;
+            while (i + 8 <= end && !word(row, i)) i += 8;
+            for (; i <= end; ++i)
+              if (const uint8_t v = at(row, i)) return i * perByte + firstPixel(v);
+            return -1;
+          };
+          // The last pixel with content in bytes [start, bytes - 1] of the row, or -1.
+          auto lastIn = [&](const uint8_t* row, int start) {
+            int i = bytes - 1;
+            if (i >= start)
+              if (const uint8_t v = at(row, i)) return i * perByte + lastPixel(v);
+            --i;
+            while (i - 7 >= start && !word(row, i - 7)) i -= 8;
+            for (; i >= start; --i)
+              if (const uint8_t v = at(row, i)) return i * perByte + lastPixel(v);
+            return -1;
+          };
+          auto take = [&](int y, int first) {
+            const int last = lastIn(rowOf(y), 0);
+            if (block.left + first < left) left = block.left + first;
+            if (block.left + last > right) right = block.left + last;
             if (y < top) top = y;
             if (y > bottom) bottom = y;
+          };
+          int yTop = block.top, first = -1;
+          for (; yTop < y1 && (first = firstIn(rowOf(yTop), bytes - 1)) < 0; ++yTop) {
+          }
+          if (yTop == y1) continue;  // nothing in this block
+          take(yTop, first);
+          int yBottom = y1 - 1;
+          for (; yBottom > yTop && (first = firstIn(rowOf(yBottom), bytes - 1)) < 0; --yBottom) {
+          }
+          if (yBottom > yTop) take(yBottom, first);
+          for (int y = yTop + 1; y < yBottom && (left > block.left || right < x1 - 1); ++y) {
+            const uint8_t* row = rowOf(y);
+            if (left > block.left) {
+              const int p = firstIn(row, std::min(bytes - 1, (left - 1 - block.left) / perByte));
+              if (p >= 0 && block.left + p < left) left = block.left + p;
+            }
+            if (right < x1 - 1) {
+              const int p = lastIn(row, std::max(0, (right + 1 - block.left) / perByte));
+              if (p >= 0 && block.left + p > right) right = block.left + p;
+            }
           }
           continue;
         }

@@ -16,7 +16,6 @@
 #include "KxVOffscreen2Bit.h"
 #include "KxVOffscreen8Bit.h"
 #include "KxVOffscreenAutoLock.h"
-#include "kxBitSpan.h"
 #include "kxImageClip.h"
 #include "kxPixelMath.h"
 #include "kxThrowError.h"
@@ -83,11 +82,19 @@ void Scan(const std::vector<Edge>& edges, const RECT& bounds, Span span) {
     kxThrowError(8);
   }
   size_t next = 0;
+  int64_t leave = INT64_MAX;  // the first row at which an active edge has left
   for (int64_t r = top; r < bottom; ++r) {
     // Edges enter when the scan reaches their first row and leave after their last.
-    while (next < edges.size() && edges[next].upperY <= r) active.push_back(&edges[next++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [r](const Edge* e) { return e->lowerY <= r; }),
-                 active.end());
+    while (next < edges.size() && edges[next].upperY <= r) {
+      active.push_back(&edges[next]);
+      leave = std::min<int64_t>(leave, edges[next++].lowerY);
+    }
+    if (r >= leave) {
+      active.erase(std::remove_if(active.begin(), active.end(), [r](const Edge* e) { return e->lowerY <= r; }),
+                   active.end());
+      leave = INT64_MAX;
+      for (const Edge* e : active) leave = std::min<int64_t>(leave, e->lowerY);
+    }
     if (active.empty()) {
       if (next >= edges.size()) return;
       r = std::max<int64_t>(r, edges[next].upperY - 1);  // straight on to the next edge's first row
@@ -132,6 +139,29 @@ void ScanHorizontal(const KxPoint* v, int n, const RECT& bounds, Span span) {
     if (first > last) continue;
     if (!span(a.y, first, last)) return;
   }
+}
+
+// Sets the 2-bit pixels [from, to) of a block row to value: the partial bytes at the ends
+// through masks, the whole bytes between as one fill.
+inline void Fill2BitSpan(uint8_t* row, int from, int to, unsigned value) {
+  if (from >= to) return;
+  const uint8_t pattern = static_cast<uint8_t>(value * 0x55);
+  int a = from >> 2;
+  const int b = (to - 1) >> 2;
+  const uint8_t head = static_cast<uint8_t>(0xFF >> (2 * (from & 3)));
+  const uint8_t tail = static_cast<uint8_t>(0xFF << (2 * (3 - ((to - 1) & 3))));
+  if (a == b) {
+    const uint8_t mask = head & tail;
+    row[a] = static_cast<uint8_t>((row[a] & ~mask) | (pattern & mask));
+    return;
+  }
+  row[a] = static_cast<uint8_t>((row[a] & ~head) | (pattern & head));
+  // Short runs (a pen's width) inline, long ones through the library.
+  if (b - a > 32)
+    std::memset(row + a + 1, pattern, static_cast<size_t>(b - a - 1));
+  else
+    for (int k = a + 1; k < b; ++k) row[k] = pattern;
+  row[b] = static_cast<uint8_t>((row[b] & ~tail) | (pattern & tail));
 }
 
 }  // namespace
@@ -206,7 +236,7 @@ void KxVOffscreen::FillPolygon(const KxPoint* vertices, int count, const RECT* c
         if (plain8)
           std::memset(base + offset + (x - column * kBlockEdge), alpha, static_cast<size_t>(end - x + 1));
         else
-          kxFillBitSpan(base + offset, x - column * kBlockEdge, end + 1 - column * kBlockEdge, 2, packed);
+          Fill2BitSpan(base + offset, x - column * kBlockEdge, end + 1 - column * kBlockEdge, packed);
         x = end + 1;
       }
       return true;

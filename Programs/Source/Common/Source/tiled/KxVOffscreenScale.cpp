@@ -9,14 +9,16 @@
 #include <algorithm>
 #include <memory>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "KxPixelBlend.h"
 #include "KxTArray.h"
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
+#include "kxKernelPath.h"
 #include "kxPixelMath.h"
+#include "kxTargetRegion.h"
 
 namespace {
 
@@ -74,38 +76,78 @@ ImagePtr CopyIfSelf(KxVOffscreen* self, KxVOffscreen*& src) {
   return copy;
 }
 
-// Truncated averages of 2 x 2 pixels of two source rows into `count` bytes:
-// sixteen at a time with SSE2 where the processor has it, the rest one by one.
-void HalveRow(const uint8_t* top, const uint8_t* bottom, uint8_t* out, int64_t count) {
-  int64_t k = 0;
+// Truncated averages of 2 x 2 pixels of two source rows into `count` bytes, by the widest
+// path the processor has (kxKernelPath.h): 32 a step with AVX2, 16 with SSE2, the rest one
+// by one. Every path gives the same bytes.
+KxKernelPathNote gHalvingNote("halving");
+
+void HalveRowPlain(const uint8_t* top, const uint8_t* bottom, uint8_t* out, int64_t count) {
+  for (int64_t k = 0; k < count; ++k) {
+    const unsigned sum = top[2 * k] + top[2 * k + 1] + bottom[2 * k] + bottom[2 * k + 1];
+    out[k] = static_cast<uint8_t>(sum / 4);
+  }
+}
+
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i low16 = _mm_set1_epi32(0xFFFF);
-  // Sums of vertical pairs in 16-bit lanes, then of horizontal pairs in
-  // 32-bit lanes: four output bytes per register.
-  auto fourOf = [&](__m128i a, __m128i b) {
-    const __m128i v = _mm_add_epi16(a, b);
-    const __m128i sum = _mm_add_epi32(_mm_and_si128(v, low16), _mm_srli_epi32(v, 16));
-    return _mm_srli_epi32(sum, 2);
+// Sixteen a step: the sums of horizontal pairs are the low and the high byte of each 16-bit
+// lane added, those of the two rows added, divided by 4 and packed to bytes.
+void HalveRowSse2(const uint8_t* top, const uint8_t* bottom, uint8_t* out, int64_t count) {
+  int64_t k = 0;
+  const __m128i low = _mm_set1_epi16(0x00FF);
+  auto eight = [low](__m128i t, __m128i b) {
+    const __m128i pairs = _mm_add_epi16(_mm_add_epi16(_mm_and_si128(t, low), _mm_srli_epi16(t, 8)),
+                                        _mm_add_epi16(_mm_and_si128(b, low), _mm_srli_epi16(b, 8)));
+    return _mm_srli_epi16(pairs, 2);
   };
   for (; k + 16 <= count; k += 16) {
     const __m128i t0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * k));
     const __m128i t1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 2 * k + 16));
     const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * k));
     const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 2 * k + 16));
-    const __m128i q0 = fourOf(_mm_unpacklo_epi8(t0, zero), _mm_unpacklo_epi8(b0, zero));
-    const __m128i q1 = fourOf(_mm_unpackhi_epi8(t0, zero), _mm_unpackhi_epi8(b0, zero));
-    const __m128i q2 = fourOf(_mm_unpacklo_epi8(t1, zero), _mm_unpacklo_epi8(b1, zero));
-    const __m128i q3 = fourOf(_mm_unpackhi_epi8(t1, zero), _mm_unpackhi_epi8(b1, zero));
-    const __m128i words = _mm_packs_epi32(q0, q1);
-    const __m128i words2 = _mm_packs_epi32(q2, q3);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(words, words2));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(eight(t0, b0), eight(t1, b1)));
+  }
+  HalveRowPlain(top + 2 * k, bottom + 2 * k, out + k, count - k);
+}
+#endif
+
+#if defined(__x86_64__)
+KX_TARGET_BEGIN("avx2")
+// Thirty-two a step: each row's horizontal pairs summed by one multiply-add of bytes by 1,
+// the rows added, divided by 4 and packed to bytes (packing works within each 128-bit half,
+// so the quarters are put back in order).
+void HalveRowAvx2(const uint8_t* top, const uint8_t* bottom, uint8_t* out, int64_t count) {
+  int64_t k = 0;
+  const __m256i ones = _mm256_set1_epi8(1);
+  auto sixteen = [ones](const uint8_t* t, const uint8_t* b) {
+    const __m256i pt = _mm256_maddubs_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(t)), ones);
+    const __m256i pb = _mm256_maddubs_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b)), ones);
+    return _mm256_srli_epi16(_mm256_add_epi16(pt, pb), 2);
+  };
+  for (; k + 32 <= count; k += 32) {
+    const __m256i a = sixteen(top + 2 * k, bottom + 2 * k), b = sixteen(top + 2 * k + 32, bottom + 2 * k + 32);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k),
+                        _mm256_permute4x64_epi64(_mm256_packus_epi16(a, b), 0xD8));
+  }
+  HalveRowSse2(top + 2 * k, bottom + 2 * k, out + k, count - k);
+}
+KX_TARGET_END()
+#endif
+
+void HalveRow(const uint8_t* top, const uint8_t* bottom, uint8_t* out, int64_t count) {
+#if defined(__x86_64__)
+  if (kxKernelPathAllowed(KxKernelPath::kAvx2)) {
+    gHalvingNote.Ran(KxKernelPath::kAvx2);
+    return HalveRowAvx2(top, bottom, out, count);
   }
 #endif
-  for (; k < count; ++k) {
-    const unsigned sum = top[2 * k] + top[2 * k + 1] + bottom[2 * k] + bottom[2 * k + 1];
-    out[k] = static_cast<uint8_t>(sum / 4);
+#if defined(__SSE2__)
+  if (kxKernelPathAllowed(KxKernelPath::kSse2)) {
+    gHalvingNote.Ran(KxKernelPath::kSse2);
+    return HalveRowSse2(top, bottom, out, count);
   }
+#endif
+  gHalvingNote.Ran(KxKernelPath::kPlain);
+  HalveRowPlain(top, bottom, out, count);
 }
 
 // The reduction of one 8-bit image into another where every group of

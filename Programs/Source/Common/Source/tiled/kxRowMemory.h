@@ -19,6 +19,8 @@
 #define KX_ROW_AVX2 1
 #endif
 
+#include "kxKernelPath.h"
+
 // The 4-byte pattern as it continues `bytes` bytes further on: rotated so that
 // its lowest byte is the one that lands there.
 inline uint32_t kxPatternAt(uint32_t word, size_t bytes) {
@@ -141,11 +143,9 @@ inline void kxCopyRows(uint8_t* to, const uint8_t* from, size_t bytes, int rows,
 }
 
 #if defined(KX_ROW_AVX2)
-// Whether the processor has 32-byte moves, asked once.
-inline bool kxHasAvx2() {
-  static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
-  return has;
-}
+// Whether the 32-byte moves may be taken: the processor has them and the kernels' limit allows
+// them (kxKernelPath.h).
+inline bool kxHasAvx2() { return kxKernelPathAllowed(KxKernelPath::kAvx2); }
 
 // One row's `bytes` bytes (32 or more) with 32-byte moves: unaligned moves from the start and an
 // overlapping last move.
