@@ -41,7 +41,8 @@ bool IsWhole(double v) { return v == std::trunc(v); }
 
 // "60L" or "62.5L".
 int FormatLines(char* out, size_t size, double lines) {
-  if (IsWhole(lines)) return std::snprintf(out, size, "%dL", static_cast<int>(std::trunc(lines)));
+  // A whole number printed as one, whatever its size (a file may hold any double).
+  if (IsWhole(lines)) return std::snprintf(out, size, "%.0fL", std::trunc(lines) + 0.0);
   return std::snprintf(out, size, "%3.1fL", lines);
 }
 
@@ -164,7 +165,7 @@ void PKTone::BuildDescription() {
     case kGradation:
       FormatLines(lines, sizeof lines, linesPerInch);
       if (IsWhole(gradationLength)) {
-        std::snprintf(text, sizeof text, "%s %dcm", lines, static_cast<int>(std::trunc(gradationLength)));
+        std::snprintf(text, sizeof text, "%s %.0fcm", lines, std::trunc(gradationLength) + 0.0);
       } else {
         std::snprintf(text, sizeof text, "%s %3.2fcm", lines, gradationLength);
       }

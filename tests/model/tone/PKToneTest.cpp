@@ -44,6 +44,9 @@ TEST(ToneDocument, LabelsFollowKindLinesAndLength) {
       {2, 1, 62.5, 30, 2.5, 100, 0, "62.5L 2.50cm"},
       {7, 1, 42.5, 30, 5.0, 100, 0, "42.5L"},
       {7, 7, 60.0, 30, 5.0, 150, 3, "150% 3"},
+      // Whole numbers beyond an int, as a damaged tone file may hold them.
+      {2, 1, 1e10, 30, -1e12, 100, 0, "10000000000L -1000000000000cm"},
+      {2, 1, 60.0, 30, -0.0, 100, 0, "60L 0cm"},
   };
   for (const LabelCase& c : cases) {
     PKTone tone;
