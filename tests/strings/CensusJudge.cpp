@@ -112,6 +112,19 @@ size_t Address(std::string_view s, size_t i) {
   return 0;
 }
 
+// The name of an environment variable the user is told to check: capitals, digits
+// and underscores holding an underscore ("XDG_RUNTIME_DIR"), or "TMPDIR", as a word.
+size_t EnvironmentName(std::string_view s, size_t i) {
+  if (i > 0 && (IsAsciiAlnum(s[i - 1]) || s[i - 1] == '_')) return 0;
+  size_t j = i;
+  bool underscore = false;
+  while (j < s.size() && ((s[j] >= 'A' && s[j] <= 'Z') || IsAsciiDigit(s[j]) || s[j] == '_'))
+    underscore |= s[j++] == '_';
+  if (j < s.size() && (IsAsciiAlnum(s[j]))) return 0;
+  const std::string_view word = s.substr(i, j - i);
+  return (underscore && word.size() > 2) || word == "TMPDIR" ? j - i : 0;
+}
+
 // A file pattern: "*" then a dot (or the full-width one) and the extension.
 size_t Pattern(std::string_view s, size_t i) {
   if (s[i] != '*') return 0;
@@ -197,6 +210,7 @@ std::vector<std::string> EnglishIn(std::string_view utf8) {
   s = Remove(s, Ampersand, "");
   s = Remove(s, Conversion);
   s = Remove(s, Address);
+  s = Remove(s, EnvironmentName);
   std::vector<std::string> out;
   const bool typeList = s.find('|') != std::string::npos && s.find("*.") != std::string::npos;
   if (!typeList) {

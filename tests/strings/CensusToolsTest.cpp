@@ -50,6 +50,8 @@ TEST(CensusJudge, EnglishWordsOutsideTheAllowListAreForeign) {
       {"错误发生了\ntab不能显示", {"tab"}},
       {"AutoCAD DXF (*.dxf)|*.dxf|All files|*.*|", {"files"}},
       {"打印范围", {}},
+      {"请检查环境变量 TMPDIR、XDG_RUNTIME_DIR 和 XDG_CACHE_HOME", {}},
+      {"Set TMP_DIR here", {"Set", "here"}},
       {"文件名(&N):", {}},
       {"关闭(&C)\tAlt+F4", {}},
       {"E&xtranet", {}},
