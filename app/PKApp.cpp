@@ -1141,22 +1141,48 @@ void PKApp::SetModal(int enable, int perWindow, int hidePalettes, const KxTArray
   m_bEnabled = enable ? 1 : 0;
 }
 
+namespace {
+
+// The window's system-menu Close and (with minimise) its minimise box, given
+// or taken; the frame is drawn again at once, so that the caption shows the
+// buttons there are.
+void SetCloseAndMinimise(HWND window, int enable, bool minimise) {
+  if (minimise) {
+    LONG style = ::GetWindowLongA(window, GWL_STYLE);
+    style = enable ? (style | WS_MINIMIZEBOX) : (style & ~WS_MINIMIZEBOX);
+    ::SetWindowLongA(window, GWL_STYLE, style);
+  }
+  if (HMENU system = ::GetSystemMenu(window, FALSE))
+    ::EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+  ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+}  // namespace
+
 void PKApp::SetDocWindowsModal(int enable, int perWindow) {
   PKDocWindow* top = FindTopDocWindow(0);
+  if (enable) {
+    // Every window is usable again, and the one the modal state ran in gets
+    // back its minimise box and Close, whichever window is on top now.
+    for (PKDocWindow* w = top; w; w = FindNextDocWindow(w, 0))
+      if (HWND h = w->GetHandle()) ::EnableWindow(h, TRUE);
+    if (m_modalFrame && ::IsWindow(m_modalFrame)) SetCloseAndMinimise(m_modalFrame, 1, m_modalFrameMinimise);
+    m_modalFrame = nullptr;
+    return;
+  }
   for (PKDocWindow* w = top; w; w = FindNextDocWindow(w, 0)) {
     HWND h = w->GetHandle();
     if (!h) continue;
     if (!perWindow || w != top) {
-      ::EnableWindow(h, enable ? TRUE : FALSE);
+      ::EnableWindow(h, FALSE);
       continue;
     }
     // The window the modal work runs in stays usable but cannot be minimised
     // or closed under it.
-    LONG style = ::GetWindowLongA(h, GWL_STYLE);
-    style = enable ? (style | WS_MINIMIZEBOX) : (style & ~WS_MINIMIZEBOX);
-    ::SetWindowLongA(h, GWL_STYLE, style);
-    if (HMENU system = ::GetSystemMenu(h, FALSE))
-      ::EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+    m_modalFrameMinimise = (::GetWindowLongA(h, GWL_STYLE) & WS_MINIMIZEBOX) != 0;
+    SetCloseAndMinimise(h, 0, m_modalFrameMinimise);
+    m_modalFrame = h;
   }
 }
 

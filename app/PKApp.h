@@ -434,7 +434,8 @@ private:
   // The palette a palette command of the Window menu toggles; null for other ids.
   PKPaletteWindow* PaletteOfCommand(int id) const;
   // Enables or disables the document windows for the modal state; with
-  // perWindow the top one keeps working without its minimise box and Close.
+  // perWindow the top one keeps working without its minimise box and Close,
+  // which it gets back when the state ends, its frame drawn anew each time.
   void SetDocWindowsModal(int enable, int perWindow);
   // Undo (redo 0) or redo on the page of the top document window when it is
   // a page window, which is then redrawn.
@@ -485,6 +486,8 @@ private:
   int32_t m_bResetStart = 0;  // CheckStartPreferences
   int32_t m_bEnabled = 1;
   int32_t m_bStoryOpening = 0;
+  HWND m_modalFrame = nullptr;  // the document window the modal state took its minimise box from
+  bool m_modalFrameMinimise = false;  // whether it had one
 };
 
 // The resources of the application core (menus, strings, icon).
