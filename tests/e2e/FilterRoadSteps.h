@@ -82,14 +82,12 @@ class PkFilterRoadTest : public PkRoadTest {
     *original = Shot(1, "grey-page");
     ASSERT_GT(original->Dark(shown.left, shown.top, shown.right, shown.bottom), 1000) << "no grey band shown";
   }
-  // Two pages of the same pixels (painted by paint), each in a page folder of
-  // its own as the program lays pages out (a page's layer folder holds its
-  // files alone: opening or saving one sweeps out the files it does not
-  // name); recording starts on the first.
+  // Two pages of the same pixels (painted by paint) side by side in one folder
+  // (each keeps the other's layer files); recording starts on the first.
   void StartRecordingOnTwoPages(std::string* second, Window* palette,
                                 const std::function<void(KxVOffscreen*)>& paint = PaintBand) {
-    const std::string first = docs + "/first/first.qpg";
-    *second = docs + "/second/second.qpg";
+    const std::string first = docs + "/page/first.qpg";
+    *second = docs + "/page/second.qpg";
     ASSERT_TRUE(SavePage(first, 1000, 1414, nullptr, paint));
     ASSERT_TRUE(SavePage(*second, 1000, 1414, nullptr, paint));
     ASSERT_NO_FATAL_FAILURE(StartRecordingOn(first, palette));
