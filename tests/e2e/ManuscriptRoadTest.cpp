@@ -645,7 +645,7 @@ TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCap
         balloons = SavedBalloons(page1);
         return texts == caption && balloons.size() == 1u;
       },
-      15000))
+      pktest::kWaitMs))
       << texts.size() << " text layers (the first: " << (texts.empty() ? "" : texts[0].text) << ") and "
       << balloons.size() << " balloons saved";
   ASSERT_EQ(balloons.size(), 1u);
