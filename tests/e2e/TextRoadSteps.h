@@ -139,8 +139,7 @@ protected:
   }
   // A click of the text tool on the page point: the property palette on the
   // new text's page, placed with the others. Both must come: they are waited
-  // for the usual time (a sanitized program on two busy cores can take more
-  // than 10 s to lay out its first text page).
+  // for the usual time (a sanitized program on two busy cores can be slow).
   Window NewTextAt(int x, int y, int step) {
     Window property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
     if (!property) return 0;
