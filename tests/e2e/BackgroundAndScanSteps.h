@@ -205,7 +205,9 @@ protected:
     driver->Keys("Down");
     driver->WaitIdle();
     Shot(palette, step, "grey-chosen");
-    const PkShot grey = ShotWhen(step, "scan-grey", floating, false, 20000, 100);
+    // A sheet of black and white looks the same in grey: the page's picture
+    // as it stands (the saved layer tells its depth).
+    const PkShot grey = Shot(step, "scan-grey");
     Screen(step, "scan-grey-screen");
     return ConvertInPalette(step, "scanned", grey, "图像的导入");
   }

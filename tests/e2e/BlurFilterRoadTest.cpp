@@ -142,11 +142,9 @@ TEST_F(BlurFilterRoad, BlurSharpenAndInvertChangeThePageAndUndo) {
 // The Gaussian blur, the blur and the inversion recorded in a new action on
 // one page and played on another page of the same pixels: both end the same.
 TEST_F(BlurFilterRoad, RecordedBlursReplayOnAnotherPageWithTheSamePixels) {
-  const std::string first = docs + "/page/first.qpg", second = docs + "/page/second.qpg";
-  ASSERT_TRUE(SavePage(first, 1000, 1414, nullptr, PaintBand));
-  ASSERT_TRUE(SavePage(second, 1000, 1414, nullptr, PaintBand));
+  std::string second;
   Window palette = 0;
-  ASSERT_NO_FATAL_FAILURE(StartRecordingOn(first, &palette));
+  ASSERT_NO_FATAL_FAILURE(StartRecordingOnTwoPages(&second, &palette));
   ASSERT_NO_FATAL_FAILURE(RunAndConfirm("e", "g", [] {}));
   ChooseFilter("e", "b");
   driver->WaitIdle();

@@ -78,7 +78,7 @@ constexpr CensusRow kCensus[] = {
      "MaterialPaletteRoad.ALayerRegisteredAsAMaterialIsDraggedOntoThePage"},
     {"a material from the list onto a page to use it", "DragCensusPageRoad.MaterialsLandWhereTheyAreDropped"},
     {"dragged onto the box", "DragCensusPageRoad.AToneOfTheUsersGoesIntoTheUploadBoxAndAFactoryToneSaysWhyNot"},
-    {"moves the objects and the camera by dragging on the page",
+    {"moves the objects and the camera by\ndragging on the page",
      "ThreeDLayerRoad.ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFollow"},
     {"turned by drag", "FourPlaneRoad.CameraAndHandleTurnComeBackAsOneUndoStepAndCancelChangesNothing"},
 };

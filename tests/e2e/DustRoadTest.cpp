@@ -240,13 +240,15 @@ TEST_F(DustRoad, TheDustToolTakesTheSpecksUnderItsStrokeAway) {
   // The pointer off the page, so that the brush outline does not show on it.
   driver->Xdotool("mousemove --window " + W() + " 200 700");
   driver->WaitIdle();
-  const PkShot swept = ShotWhen(2, "dust-tool-stroke", original, false);
   auto band = [&](int top, int bottom) {
     return KxRect(shown.left + 110 * shown.Width() / 1000, shown.top + top * shown.Height() / 1414,
                   shown.left + 900 * shown.Width() / 1000, shown.top + bottom * shown.Height() / 1414);
   };
   const KxRect row = band(236, 247), beside = band(212, 223), ink = band(600, 800);
-  ASSERT_GT(original.Dark(row.left, row.top, row.right, row.bottom), 20);
+  const int specks = original.Dark(row.left, row.top, row.right, row.bottom);
+  ASSERT_GT(specks, 20);
+  // The page once most of the specks' pixels have changed.
+  const PkShot swept = ShotWhen(2, "dust-tool-stroke", original, false, pktest::kWaitMs, specks / 2);
   EXPECT_LT(swept.Dark(row.left, row.top, row.right, row.bottom),
             original.Dark(row.left, row.top, row.right, row.bottom) / 4)
       << "the stroke took the specks under it away";

@@ -82,7 +82,8 @@ class PkFilterRoadTest : public PkRoadTest {
     *original = Shot(1, "grey-page");
     ASSERT_GT(original->Dark(shown.left, shown.top, shown.right, shown.bottom), 1000) << "no grey band shown";
   }
-  // Two pages of the same pixels (painted by paint); recording starts on the first.
+  // Two pages of the same pixels (painted by paint) side by side in one folder
+  // (each keeps the other's layer files); recording starts on the first.
   void StartRecordingOnTwoPages(std::string* second, Window* palette,
                                 const std::function<void(KxVOffscreen*)>& paint = PaintBand) {
     const std::string first = docs + "/page/first.qpg";

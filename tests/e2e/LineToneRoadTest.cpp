@@ -216,10 +216,13 @@ TEST_F(LineToneRoad, ProgressBarAdvancesWhileAB4PageConverts) {
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
   const PkShot original = Shot(1, "b4-drawing");
   ChooseFilter("s", "2");
-  const PkShot floating = ShotWhen(2, "floating", original, false);
-  // The frame's handle on the drawing's top left corner, there until the run ends.
+  // The frame's handle on the drawing's top left corner, there until the run
+  // ends (the frame changes too few pixels of the page to wait for a change).
   const KxPoint corner(shown.left, shown.top);
-  ASSERT_TRUE(HasHandle(floating, corner)) << "no frame round the floating drawing";
+  PkShot floating;
+  ASSERT_TRUE(driver->Await([&] { return HasHandle(floating = driver->Settled(main), corner); },
+                            "a frame round the floating drawing"));
+  EXPECT_TRUE(floating.SavePng(shots + "/02-floating.png"));
   Window palette = 0;
   ASSERT_TRUE(driver->WaitFor([&] { return (palette = Palette("图像的2DRX导入")) != 0; }, 15000))
       << "no transform palette with the conversion's settings came";

@@ -742,8 +742,8 @@ TEST_F(MainRoad, PrintAPageToThePdfFilePrinter) {
   EXPECT_GT(inked.Width(), w / 4);
   EXPECT_LT(inked.Height(), h / 4);
 
-  ChooseExit();
-  PkProgramDriver::WaitExit(program, pktest::kWaitMs);
+  // Printing leaves the page as it was: the stroke is still unsaved.
+  ExitWithoutSaving();
 }
 
 TEST_F(MainRoad, RulersGuideThePenAndComeBackWithThePage) {

@@ -645,7 +645,7 @@ TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCap
         balloons = SavedBalloons(page1);
         return texts == caption && balloons.size() == 1u;
       },
-      15000))
+      pktest::kWaitMs))
       << texts.size() << " text layers (the first: " << (texts.empty() ? "" : texts[0].text) << ") and "
       << balloons.size() << " balloons saved";
   ASSERT_EQ(balloons.size(), 1u);
@@ -767,9 +767,11 @@ TEST_F(ManuscriptRoad, ConcentrationAndStreamLinesInTheirSelections) {
     driver->WaitIdle();
     PointAtMain();
     driver->Keys("ctrl+d");
-    // Kept: the full wait, so that the OK's render and the dropped selection
-    // are on the screen (the preview alone already passes `enough`).
-    return ShotWhen(6, (std::string(name) + "-kept").c_str(), before, false);
+    // Kept: the page once the program has taken the OK and the dropped
+    // selection and its picture holds still (the selection's moving outline
+    // is gone; one left over would fail the checks outside the selection).
+    driver->WaitIdle();
+    return Shot(6, (std::string(name) + "-kept").c_str());
   };
   auto changed = [](const PkShot& a, const PkShot& b, const KxRect& r) {
     return a.Differing(b, r.left, r.top, r.right, r.bottom);

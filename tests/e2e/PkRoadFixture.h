@@ -99,6 +99,17 @@ protected:
     EXPECT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0) << "the program did not end";
     main = 0;
   }
+  // File > Exit with a changed page: the save question answered 否(N), and
+  // the program waited for until it ended.
+  void ExitWithoutSaving() {
+    ChooseExit();
+    const Window question = WaitDialog(pktest::kWaitMs, PkProgramDriver::kMainTitle);
+    ASSERT_NE(question, 0u) << "File > Exit asked nothing about the changed page";
+    PointAtCaption(question);
+    driver->Keys("n");
+    EXPECT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0) << "the program did not end after 否(N)";
+    main = 0;
+  }
   std::string W() const { return std::to_string(main); }
   static std::string N(long v) { return std::to_string(v); }
 

@@ -138,21 +138,22 @@ protected:
     driver->WaitIdle();
   }
   // A click of the text tool on the page point: the property palette on the
-  // new text's page, placed with the others.
+  // new text's page, placed with the others. Both must come: they are waited
+  // for the usual time (a sanitized program on two busy cores can be slow).
   Window NewTextAt(int x, int y, int step) {
-    Window property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
+    Window property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
     if (!property) return 0;
     const int before = Box(property).Height();
     int sx = 0, sy = 0;
     PageToScreen(x, y, &sx, &sy);
     driver->Xdotool("mousemove " + N(sx) + " " + N(sy) + " click 1");
-    if (!driver->WaitFor([&] { return Box(property).Height() > std::max(before, 300); }, 10000)) {
+    if (!driver->WaitFor([&] { return Box(property).Height() > std::max(before, 300); }, pktest::kWaitMs)) {
       ADD_FAILURE() << "the click brought no text page (palette " << Box(property).Height() << " high)";
       return 0;
     }
     textPaletteHeight = Box(property).Height();
     PlaceWindows();
-    property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+    property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
     if (property) Shot(property, step, "text-page");
     return property;
   }
@@ -186,14 +187,14 @@ protected:
   void RubyOverTheLastTwo(Window property, const std::string& reading, int step) {
     driver->Keys("shift+Left shift+Left");
     ClickClient(property, kFixed, PageX(27), PageY(130));
-    const Window ruby = WaitDialog(10000);
+    const Window ruby = WaitDialog(pktest::kWaitMs);
     ASSERT_NE(ruby, 0u) << "the ruby button opened no dialog";
     // The first row's reading edit: (111, 22) 100 x 13 of the 400 x 210 template.
     ASSERT_TRUE(TypeIntoDialogEdit(ruby, 400, 210, KxRect(111, 22, 211, 35), reading))
         << "the reading does not show in the ruby dialog (" << N(step) << "-ruby.png)";
     Shot(ruby, step, "ruby");
     driver->Keys("Return");
-    ASSERT_TRUE(DialogsGone(10000)) << "the ruby dialog did not close on OK";
+    ASSERT_TRUE(DialogsGone(pktest::kWaitMs)) << "the ruby dialog did not close on OK";
     Shot(property, step + 1, "text-page-ruby");
   }
   // Characters typed into a dialog's edit (its rectangle in units of the
@@ -249,7 +250,7 @@ protected:
     }
     const bool found = isBalloonPage();
     PlaceWindows();
-    property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+    property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
     if (property) Shot(property, step, "balloon-page");
     if (!found) {
       ADD_FAILURE() << "no tab of the property palette shows the balloon page (palette " << Box(property).Height()

@@ -196,8 +196,12 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   EXPECT_EQ(lines, 1);
   EXPECT_GE(tones, 1);
 
-  // Opened again: the same pixels.
+  // Opened again: the same pixels. The program keeps the windows' places as
+  // they change, even when it is killed; without its main preference file it
+  // starts as it did the first time, its windows laid out as they were, so
+  // that the page lies where it lay.
   KillProgram();
+  std::filesystem::remove(driver->MainPreferenceFile());
   KxRect again;
   ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &again));
   const PkShot reopened = Shot(12, "reopened");
