@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "KxArchive.h"
@@ -134,6 +136,29 @@ bool IsNumberedLayerFileName(const char* name) {
   for (const char* e = p + 1; *e; ++e)
     if (!((*e >= '0' && *e <= '9') || (*e >= 'a' && *e <= 'z') || (*e >= 'A' && *e <= 'Z'))) return false;
   return GetLayerTypeFromExtension(name) != 0;
+}
+
+// Whether the page folder holds a page file besides `own`: the layer folder
+// is then shared, and a file the page does not name may be another page's.
+bool SharesPageFolder(const KxFilePath& pageFolder, const KxFilePath& own) {
+  DIR* dir = opendir(pkAnsiToUtf8(static_cast<const char*>(pageFolder)).c_str());
+  if (!dir) return true;  // unknown: tidy nothing
+  const std::string ownPath = pkAnsiToUtf8(static_cast<const char*>(own));
+  const std::string ownName = ownPath.substr(ownPath.rfind('/') + 1);
+  bool shared = false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name == ownName) continue;
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "qpg" || extension == "vpf") {
+      shared = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return shared;
 }
 
 // Whether a group (the layer or one inside it) keeps a child entry of that
@@ -338,7 +363,8 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
   BackupLayer(m_layers.GetCurrentLayer());
   // Layer files of a save that was cut short (the page file on disk never
   // names those of the save that was writing it).
-  if (!docPath.IsEmpty()) RemoveOrphanLayerFiles(pageFolderOf(docPath), folder, named);
+  if (!docPath.IsEmpty() && !SharesPageFolder(pageFolderOf(docPath), kxResolveSaveTarget(docPath)))
+    RemoveOrphanLayerFiles(pageFolderOf(docPath), folder, named);
 }
 
 bool PKPageDocument::NamesLayerFile(const KxFilePath& file, const KxString& name) const {
@@ -602,7 +628,7 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
 
   // Only when no other save holds the folder: its new files are named by
   // no page file yet.
-  if (!path && hold.ToCleaning()) {
+  if (!path && !SharesPageFolder(pageFolderOf(ownPath), kxResolveSaveTarget(ownPath)) && hold.ToCleaning()) {
     KxFindFile find;
     std::vector<KxFilePath> stray;
     if (find.First(layerFolder)) {

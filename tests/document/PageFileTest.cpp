@@ -462,6 +462,32 @@ TEST_F(PageFileTest, LayerFilesOfASaveCutShortGoWhenThePageOpens) {
   EXPECT_TRUE(Exists(dir_ + "/outside"));
 }
 
+// Two page files in one folder share its layer folder: opening or saving one
+// leaves the other's layer files alone (to either page they are files it does
+// not name), and both still open whole.
+TEST_F(PageFileTest, PagesSharingAFolderKeepEachOthersLayerFiles) {
+  const std::string first = PagePath("shared");
+  const std::string second = first.substr(0, first.rfind('/')) + "/second.qpg";
+  PKPageDocument a;
+  BuildPage(a);
+  Save(a, first);
+  PKPageDocument b;
+  BuildPage(b);
+  Save(b, second);
+  const std::vector<std::string> both = ListFolder(LayerFolder(first));
+  ASSERT_GT(both.size(), size_t(a.GetLayers().GetCount() - 1));
+  PKPageDocument opened;
+  Open(opened, first);
+  EXPECT_EQ(ListFolder(LayerFolder(first)), both) << "opening one page took the other's layer files";
+  opened.SetNoThumbnail(1);
+  ASSERT_EQ(opened.OnSaveDocument(nullptr), 1);
+  EXPECT_EQ(ListFolder(LayerFolder(first)).size(), both.size()) << "saving one page took the other's layer files";
+  PKPageDocument other;
+  Open(other, second);
+  EXPECT_EQ(other.GetLayers().GetCount(), b.GetLayers().GetCount());
+  EXPECT_EQ(other.GetMissingLayerCount(), 0);
+}
+
 TEST_F(PageFileTest, DeferredImagesAreNeverWrittenEmpty) {
   std::string path = PagePath("p5");
   PKPageDocument doc;

@@ -91,6 +91,18 @@ std::string Readme() {
   return text.str();
 }
 
+// A text with every run of white space (a line's end and the next line's
+// indent among them) as one space: the README may be wrapped anew.
+std::string Flat(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool space = c == ' ' || c == '\n' || c == '\t';
+    if (!space) out += c;
+    else if (!out.empty() && out.back() != ' ') out += ' ';
+  }
+  return out;
+}
+
 // Its sentences (up to a full stop and a space or a line's end) that speak
 // of dragging or dropping.
 std::vector<std::string> DragSentences(const std::string& readme) {
@@ -114,12 +126,12 @@ TEST(DragCensus, EveryDragTheReadmeDescribesIsARowWhoseRoadExists) {
   ASSERT_FALSE(readme.empty()) << "no README.md in " << PK_SOURCE_DIR;
   for (const std::string& sentence : DragSentences(readme)) {
     bool listed = false;
-    for (const CensusRow& row : kCensus) listed = listed || sentence.find(row.phrase) != std::string::npos;
+    for (const CensusRow& row : kCensus) listed = listed || Flat(sentence).find(Flat(row.phrase)) != std::string::npos;
     EXPECT_TRUE(listed) << "the README describes a drag the census does not walk:\n" << sentence;
   }
   const ::testing::UnitTest& tests = *::testing::UnitTest::GetInstance();
   for (const CensusRow& row : kCensus) {
-    EXPECT_NE(readme.find(row.phrase), std::string::npos) << "the README no longer says \"" << row.phrase << "\"";
+    EXPECT_NE(Flat(readme).find(Flat(row.phrase)), std::string::npos) << "the README no longer says \"" << row.phrase << "\"";
     bool found = false;
     for (int s = 0; s < tests.total_test_suite_count() && !found; ++s) {
       const ::testing::TestSuite& suite = *tests.GetTestSuite(s);

@@ -59,6 +59,37 @@ struct WindowSystem : ::testing::Test {
   }
 };
 
+// A frame change (a style bit such as the minimise box given or taken) sends
+// WM_SIZE only when the client area's size changed: a view that lays itself
+// out on WM_SIZE must not move under a change of its caption's buttons.
+TEST_F(WindowSystem, AFrameChangeSendsWmSizeOnlyWhenTheClientSizeChanges) {
+  HWND w = CreateWindowExA(0, "TestLogWnd", "F", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, 0, 0, 0, 0);
+  ASSERT_TRUE(w);
+  const auto sizes = [&] { return std::count(log.begin(), log.end(), (UINT)WM_SIZE); };
+  struct Case {
+    LONG remove, add;
+    bool clientSizeChanges;
+  } const cases[] = {
+      {WS_MINIMIZEBOX, 0, false},  // a caption button: the client keeps its size
+      {0, WS_MINIMIZEBOX, false},
+      {0, WS_VSCROLL, true},  // a scroll bar takes client width
+      {WS_VSCROLL, 0, true},
+  };
+  for (const Case& c : cases) {
+    SetWindowLongA(w, GWL_STYLE, (GetWindowLongA(w, GWL_STYLE) & ~c.remove) | c.add);
+    RECT before;
+    GetClientRect(w, &before);
+    log.clear();
+    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    RECT after;
+    GetClientRect(w, &after);
+    EXPECT_EQ(before.right != after.right, c.clientSizeChanges) << c.remove << " " << c.add;
+    EXPECT_NE(std::find(log.begin(), log.end(), (UINT)WM_NCCALCSIZE), log.end());
+    EXPECT_EQ(sizes(), c.clientSizeChanges ? 1 : 0) << c.remove << " " << c.add;
+  }
+  DestroyWindow(w);
+}
+
 TEST_F(WindowSystem, CreationAndDestructionMessagesComeInOrder) {
   HWND parent = CreateWindowExA(0, "TestLogWnd", "P", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0, 0, 0);
   ASSERT_TRUE(parent);
