@@ -172,8 +172,13 @@ void PKPageWindow::InitialUpdate() {
   LoadViewState();
   UpdateTitle();
   // The window became active before its view held the page's layers: the
-  // layer palette takes them (and the current layer's state) now.
-  if (GetFirstPageWindow() == this) Host()->RefreshLayerPalette();
+  // layer palette takes them (and the current layer's state) now, and the
+  // property palette the current layer's page.
+  if (GetFirstPageWindow() == this) {
+    PKPageWindowHost* h = Host();
+    h->RefreshLayerPalette();
+    if (h->HasPropertyPalette() && pkGetAppHost()->IsEnabled()) h->RefreshPropertyPaletteCurrentPage();
+  }
 }
 
 void PKPageWindow::Destroy() {

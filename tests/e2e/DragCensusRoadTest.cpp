@@ -853,15 +853,6 @@ TEST_F(DragCensusPageRoad, AToneOfTheUsersGoesIntoTheUploadBoxAndAFactoryToneSay
   Raise(tone);
   const auto toneAt = [&](int x, int y) { return At(tone, x, y); };
   constexpr int kToneTreeRow = 18, kToneTreeTop = kToolBarHeight + 20 + 2;
-  // The first click on a palette after one on another palette is lost: a
-  // click on the list's empty lower right comes first.
-  const auto wake = [&] {
-    Raise(tone);
-    const POINT empty = toneAt(440, 300);
-    driver->Xdotool("mousemove " + N(empty.x) + " " + N(empty.y) + " click 1");
-    driver->WaitIdle();
-  };
-  wake();
   {
     const POINT users = toneAt(40, kToneTreeTop + kToneTreeRow + kToneTreeRow / 2);
     driver->Xdotool("mousemove " + N(users.x) + " " + N(users.y) + " click 1");
@@ -895,7 +886,7 @@ TEST_F(DragCensusPageRoad, AToneOfTheUsersGoesIntoTheUploadBoxAndAFactoryToneSay
   EXPECT_TRUE(ListChange(holding, empty, &row)) << "the upload box shows no tone (04-upload-box-holds-the-tone.png)";
 
   // A factory tone (默认 > 网点, its first) refused with a message.
-  wake();
+  Raise(tone);
   {
     const POINT factory = toneAt(40, kToneTreeTop + kToneTreeRow / 2);
     driver->Xdotool("mousemove " + N(factory.x) + " " + N(factory.y) + " click 1");

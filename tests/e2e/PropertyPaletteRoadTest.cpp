@@ -253,4 +253,59 @@ TEST_F(PropertyPaletteRoad, ADoubleClickOnAToneLayersRowOpensItsToneTab) {
   KillProgram();
 }
 
+// A page opened from its story window: the property palette shows its
+// current layer at once, as the layer palette does. The page window lies
+// over the story window but for a strip at its left; a click there brings the
+// story window up and makes it the active one (with a story on top the
+// property palette has no layer to show), and a click on the strip of the
+// page window right of the story window brings the page back.
+TEST_F(PropertyPaletteRoad, APageFromItsStoryShowsItsLayerAndAClickBringsEitherWindowUp) {
+  ASSERT_TRUE(StartProgram());
+  const std::string story = root + "/home/story/story.qst";
+  ASSERT_NO_FATAL_FAILURE(NewStory("10.00", "14.00", 2, story, nullptr));
+  const Window property = driver->WaitShown("UTILITY", kPropertyTitle, pktest::kWaitMs);
+  ASSERT_NE(property, 0u) << "the property palette is not shown";
+  std::vector<KxRect> thumbnails;
+  ASSERT_TRUE(driver->WaitFor([&] { return (thumbnails = Thumbnails(driver->Settled(main))).size() == 2; }, 30000))
+      << "the story window does not show its two pages";
+  // The story window's frame on the row through the thumbnails: its outer
+  // line is the darkest grey of the frames, left of them and right of them.
+  const PkShot alone = Shot(1, "story");
+  const int row = thumbnails[0].CenterPoint().y;
+  constexpr uint32_t kFrameLine = 0x646464;
+  int storyLeft = -1, storyRight = -1;
+  for (int x = 1; x < thumbnails[1].left && storyLeft < 0; ++x)
+    if (alone.At(x, row) == kFrameLine) storyLeft = x;
+  for (int x = thumbnails[0].right; x < alone.width - 1 && storyRight < 0; ++x)
+    if (alone.At(x, row) == kFrameLine) storyRight = x;
+  ASSERT_TRUE(storyLeft > 0 && storyRight > 0) << "no story window frame on row " << row << " (01-story.png)";
+
+  KxRect page;
+  ASSERT_TRUE(OpenPageFromStory(1, &page)) << "the first page did not open from the story window";
+  EXPECT_TRUE(driver->WaitFor([&] { return Box(property).Height() > 160; }, 10000))
+      << "the property palette does not show the opened page's current layer";
+  Screen(2, "page-opened");
+  // A new window lies 26 pixels right of and below the one before it, at
+  // its size: the story window shows a strip at its left, the page window
+  // one right of the story window.
+  const PkShot covered = Shot(3, "page-over-story");
+  EXPECT_TRUE(Thumbnails(covered).empty()) << "the page window leaves the story's pages shown (03-page-over-story.png)";
+  ASSERT_EQ(covered.At(storyLeft + 26, row), kFrameLine) << "no page window frame 26 pixels right of the story's";
+  const PkBox m = Box(main);
+  driver->Xdotool("mousemove " + N(m.left + storyLeft + 16) + " " + N(m.top + row) + " click 1");
+  // (The open page's thumbnail is drawn greyed: the other one shows.)
+  EXPECT_TRUE(driver->WaitFor([&] { return !Thumbnails(driver->Settled(main)).empty(); }, 10000))
+      << "a click on the story window did not bring it up (04-story-clicked.png)";
+  EXPECT_TRUE(driver->WaitFor([&] { return Box(property).Height() < 160; }, 10000))
+      << "the story window clicked did not become the active one: the property palette still shows a layer";
+  Shot(4, "story-clicked");
+  driver->Xdotool("mousemove " + N(m.left + storyRight + 12) + " " + N(m.top + row) + " click 1");
+  EXPECT_TRUE(driver->WaitFor([&] { return Thumbnails(driver->Settled(main)).empty(); }, 10000))
+      << "a click on the page window did not bring it back up (05-page-clicked.png)";
+  EXPECT_TRUE(driver->WaitFor([&] { return Box(property).Height() > 160; }, 10000))
+      << "the page window clicked did not become the active one again";
+  Shot(5, "page-clicked");
+  KillProgram();
+}
+
 }  // namespace

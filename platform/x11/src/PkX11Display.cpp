@@ -87,7 +87,7 @@ struct PkX11Display::Impl : PkX11Link {
   std::unique_ptr<PkX11Clipboard> clipboard;
   std::unique_ptr<PkX11DragDrop> dnd;
   int randrEvent = -1;
-  Atom workArea = 0, currentDesktop = 0, resourceManager = 0, serialIds = 0;
+  Atom workArea = 0, currentDesktop = 0, resourceManager = 0, serialIds = 0, clientStacking = 0;
 
   std::thread thread;
   int wake[2] = {-1, -1};
@@ -339,6 +339,7 @@ struct PkX11Display::Impl : PkX11Link {
     if (ev.type == PropertyNotify && ev.xproperty.window == root) {
       Atom a = ev.xproperty.atom;
       if (a == workArea || a == currentDesktop || a == resourceManager) PkX11Screens::Apply(dpy);
+      if (a == clientStacking) followManagersStacking();
       return;
     }
     HWND hwnd = hwndOf(ev.xany.window);
@@ -358,6 +359,9 @@ struct PkX11Display::Impl : PkX11Link {
       }
       case ConfigureNotify: {
         XConfigureEvent& c = ev.xconfigure;
+        // A window restacked: by the program (the server then stacks as the
+        // window system does, and nothing changes there) or from outside.
+        if (!c.send_event && restacked(hwnd, c.above)) followServersStacking();
         int x = c.x, y = c.y;
         if (!c.send_event) {
           Window child;
@@ -418,6 +422,54 @@ struct PkX11Display::Impl : PkX11Link {
       case ButtonRelease: input.Button(ev.xbutton, ev.type == ButtonPress); break;
       case MotionNotify: input.Motion(ev.xmotion); break;
     }
+  }
+
+  // Whether the notice puts the window on another sibling than the last one did.
+  bool restacked(HWND hwnd, Window above) {
+    std::lock_guard<std::mutex> g(mapLock);
+    auto it = wins.find(hwnd);
+    if (it == wins.end() || it->second.stackedOn == above) return false;
+    it->second.stackedOn = above;
+    return true;
+  }
+  // The window system takes the stacking of the server's top-level windows,
+  // read with its lock held, so that no order of the program's is sent in
+  // between and undone: a window raised by another client is the one a click
+  // at its place goes to.
+  void followServersStacking() {
+    pkLockWindows(TRUE);
+    Window rootReturn, parent, *kids = nullptr;
+    unsigned n = 0;
+    std::vector<HWND> topFirst;
+    if (XQueryTree(dpy, root, &rootReturn, &parent, &kids, &n)) {
+      std::lock_guard<std::mutex> g(mapLock);
+      for (unsigned i = n; i-- > 0;)
+        if (auto it = byX.find(kids[i]); it != byX.end()) topFirst.push_back(it->second);
+    }
+    if (kids) XFree(kids);
+    pkFollowDisplayStacking(topFirst.data(), (int)topFirst.size());
+    pkLockWindows(FALSE);
+  }
+  // A window manager frames the windows, and its frames are what the server
+  // stacks: the order it publishes (its clients from the bottom) is taken.
+  void followManagersStacking() {
+    pkLockWindows(TRUE);
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<HWND> topFirst;
+    if (XGetWindowProperty(dpy, root, clientStacking, 0, 4096, False, XA_WINDOW, &type, &format, &n, &after, &data) ==
+            Success &&
+        data && type == XA_WINDOW && format == 32) {
+      const auto* clients = reinterpret_cast<const unsigned long*>(data);
+      std::lock_guard<std::mutex> g(mapLock);
+      for (unsigned long i = n; i-- > 0;)
+        if (auto it = byX.find((Window)clients[i]); it != byX.end()) topFirst.push_back(it->second);
+    }
+    if (data) XFree(data);
+    pkFollowDisplayStacking(topFirst.data(), (int)topFirst.size());
+    pkLockWindows(FALSE);
   }
 
   // Another program asks whether this one is idle (a client message of type
@@ -513,7 +565,7 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
                          "CLIPBOARD", "TARGETS", "INCR", "MULTIPLE", "TIMESTAMP", "PK_CLIPBOARD", "XdndAware",
                          "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop", "XdndFinished",
                          "XdndSelection", "XdndTypeList", "XdndActionCopy", "text/uri-list", "PK_XDND",
-                         "_PK_IDLE_QUESTION", "_PK_IDLE_ANSWER"};
+                         "_PK_IDLE_QUESTION", "_PK_IDLE_ANSWER", "_NET_CLIENT_LIST_STACKING"};
   constexpr int kNames = (int)(sizeof names / sizeof names[0]);
   Atom interned[kNames] = {};
   if (XInternAtoms(dpy, (char**)names, kNames, False, interned))
@@ -528,6 +580,7 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   m.workArea = m.atom("_NET_WORKAREA");
   m.currentDesktop = m.atom("_NET_CURRENT_DESKTOP");
   m.resourceManager = m.atom("RESOURCE_MANAGER");
+  m.clientStacking = m.atom("_NET_CLIENT_LIST_STACKING");
   m.serialIds = m.atom(PkXiPens::kSerialProperty);
   m.idleQuestion = m.atom("_PK_IDLE_QUESTION");
   m.idleAnswer = m.atom("_PK_IDLE_ANSWER");

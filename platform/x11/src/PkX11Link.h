@@ -37,6 +37,9 @@ struct XWin {
   bool takingOutside = false;
   RECT outside{};
   bool overrideRedirect = false;
+  // The sibling the server last said the window lies on (its configure
+  // notice's `above`); ~0 before the first notice.
+  Window stackedOn = ~0ul;
 };
 
 struct PkX11Link {

@@ -1061,6 +1061,45 @@ TEST_F(WindowSystem, MdiNextVisitsEveryChildInTurnAndBackwardsBringsTheBottomOne
   DestroyWindow(frame);
 }
 
+LRESULT LoggingMdiChildProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (g_log) g_log->push_back(m);
+  return DefMDIChildProcA(h, m, w, l);
+}
+
+// A click on an MDI child that another one covers but for a strip, in a
+// frame that already is the active window, brings that child up and makes it
+// the active child; the click itself reaches it.
+TEST_F(WindowSystem, AClickOnAnInactiveMdiChildOfTheActiveFrameActivatesAndRaisesIt) {
+  RegisterOnce("TestFrame", FrameProc);
+  RegisterOnce("TestLogMdiChild", LoggingMdiChildProc);
+  HWND frame = CreateWindowExA(0, "TestFrame", "F", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, 0, 0, 0, 0);
+  CLIENTCREATESTRUCT ccs{nullptr, 1000};
+  HWND client = CreateWindowExA(0, "MDICLIENT", "", WS_CHILD | WS_VISIBLE, 0, 0, 500, 300, frame, (HMENU)1, 0, &ccs);
+  ASSERT_TRUE(client);
+  HWND a = CreateMDIWindowA("TestLogMdiChild", "A", 0, 0, 0, 200, 150, client, nullptr, 0);
+  HWND b = CreateMDIWindowA("TestLogMdiChild", "B", 0, 60, 60, 200, 150, client, nullptr, 0);
+  ASSERT_TRUE(a && b);
+  SetActiveWindow(frame);
+  Pump();
+  ASSERT_EQ(GetActiveWindow(), frame);
+  ASSERT_EQ((HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0), b);
+  ASSERT_EQ(GetWindow(client, GW_CHILD), b);
+  // A's client part left of B.
+  POINT strip{30, 100};
+  ClientToScreen(client, &strip);
+  ASSERT_EQ(WindowFromPoint(strip), a);
+  log.clear();
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, (DWORD)strip.x, (DWORD)strip.y, 0, 0);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, (DWORD)strip.x, (DWORD)strip.y, 0, 0);
+  Pump();
+  EXPECT_EQ((HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0), a);
+  EXPECT_EQ(GetWindow(client, GW_CHILD), a) << "the child clicked stayed below the other";
+  EXPECT_EQ(GetActiveWindow(), frame);
+  EXPECT_NE(std::find(log.begin(), log.end(), (UINT)WM_MDIACTIVATE), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), (UINT)WM_LBUTTONDOWN), log.end()) << "the click was eaten";
+  DestroyWindow(frame);
+}
+
 TEST(Monitors, NearestMonitorAndWorkArea) {
   PkMonitorSpec two[] = {{{0, 0, 1000, 800}, {0, 0, 1000, 760}}, {{1000, 0, 2000, 800}, {1000, 0, 2000, 800}}};
   pkSetMonitors(two, 2);

@@ -365,6 +365,82 @@ TEST_F(X11Display, ServerStackingFollowsTheWindowOrder) {
   DestroyWindow(first);
 }
 
+// The window system stacks the windows as the server shows them when another
+// client (a window manager, a test tool) restacks them: a click lands in the
+// window seen at its place, not in the one the program had put there last.
+// Owned windows stay above their owner, on the server too; and where a window
+// manager frames the windows, the order it publishes is taken.
+TEST_F(X11Display, WindowOrderFollowsARestackFromOutside) {
+  HWND first = CreateWindowExA(WS_EX_TOOLWINDOW, "X11Test", "First", WS_POPUPWINDOW | WS_CAPTION, 500, 120, 220, 160,
+                               hwnd, nullptr, nullptr, nullptr);
+  HWND later = CreateWindowExA(WS_EX_TOOLWINDOW, "X11Test", "Later", WS_POPUPWINDOW | WS_CAPTION, 580, 180, 220, 160,
+                               hwnd, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(first && later);
+  ShowWindow(first, SW_SHOWNOACTIVATE);
+  ShowWindow(later, SW_SHOWNOACTIVATE);
+  Pump(100);
+  Display* dpy = XOpenDisplay(xvfb.Display().c_str());
+  ASSERT_TRUE(dpy);
+  const POINT both{650, 220}, mainAndLater{590, 300};
+  auto topAt = [&](POINT p) { return GetAncestor(WindowFromPoint(p), GA_ROOT); };
+  auto comesToTop = [&](HWND w, POINT p) {
+    return pktest::WaitFor(
+        [&] {
+          Pump(0);
+          return topAt(p) == w;
+        },
+        10000);
+  };
+  ASSERT_EQ(topAt(both), later);
+  // Raised by another client: the click at the overlap is the raised window's.
+  XRaiseWindow(dpy, display->XWindowOf(first));
+  XSync(dpy, False);
+  EXPECT_TRUE(comesToTop(first, both)) << "the window system kept its own order";
+  g_seen.clear();
+  Xdotool("mousemove " + std::to_string(both.x) + " " + std::to_string(both.y) + " click 1");
+  const MSG* down = Find(WM_LBUTTONDOWN);
+  ASSERT_TRUE(down);
+  EXPECT_EQ(down->hwnd, first);
+  // The owner raised from outside: its owned windows come back above it.
+  XRaiseWindow(dpy, display->XWindowOf(hwnd));
+  XSync(dpy, False);
+  auto serverAbove = [&](HWND upper, HWND lower) {
+    ::Window root, parent, *kids = nullptr;
+    unsigned n = 0;
+    XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &kids, &n);
+    int u = -1, l = -1;
+    for (unsigned i = 0; i < n; ++i) {
+      if (kids[i] == display->XWindowOf(upper)) u = (int)i;
+      if (kids[i] == display->XWindowOf(lower)) l = (int)i;
+    }
+    if (kids) XFree(kids);
+    return u > l && l >= 0;
+  };
+  EXPECT_TRUE(pktest::WaitFor(
+      [&] {
+        Pump(0);
+        return serverAbove(later, hwnd) && serverAbove(first, hwnd);
+      },
+      10000))
+      << "the owner stayed above its owned windows on the server";
+  EXPECT_EQ(topAt(mainAndLater), later);
+  // A window manager's stacking, bottom first: `later` over `first`, then back.
+  const Atom stacking = XInternAtom(dpy, "_NET_CLIENT_LIST_STACKING", False);
+  auto publish = [&](HWND bottom, HWND top) {
+    const unsigned long order[] = {display->XWindowOf(hwnd), display->XWindowOf(bottom), display->XWindowOf(top)};
+    XChangeProperty(dpy, DefaultRootWindow(dpy), stacking, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(order), 3);
+    XSync(dpy, False);
+  };
+  publish(first, later);
+  EXPECT_TRUE(comesToTop(later, both)) << "the window manager's order was not taken";
+  publish(later, first);
+  EXPECT_TRUE(comesToTop(first, both)) << "the window manager's second order was not taken";
+  XCloseDisplay(dpy);
+  DestroyWindow(later);
+  DestroyWindow(first);
+}
+
 TEST_F(X11Display, MouseButtonsDoubleClicksAndWheels) {
   POINT o{30, 40};
   ClientToScreen(hwnd, &o);

@@ -480,6 +480,15 @@ class PkDisplay {
   // as the last pointer to it.
   virtual std::shared_ptr<void> SurfaceMemory(HWND top, int width, int height) { return nullptr; }
 };
+// The display's stacking of its top-level windows changed from outside the
+// program (another client or a window manager raised or lowered one):
+// topFirst lists the windows as the display stacks them now, from the top.
+// The window system's z-order takes that order, so that what is found under
+// the pointer (the window a click goes to) is the window seen there. Owned
+// windows stay above their owners and topmost windows above the others: when
+// that keeps a window elsewhere, the display is told the order
+// (TopLevelOrderChanged). Windows the list leaves out keep their places.
+void pkFollowDisplayStacking(const HWND* topFirst, int count);
 // Text typed through the display's input method, in the ANSI code page: each
 // byte becomes a WM_CHAR for the focus window, in order with the key input.
 // Text a key press gave carries that key's scan code in the messages, as typed

@@ -289,9 +289,12 @@ bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
     }
     *out = m;
     if (remove && down) {
-      // A click activates the top-level window it lands in.
+      // A click in any window but the active one asks that window whether
+      // to activate (a child passes the question up to its parents): the
+      // top-level window it lands in becomes the active one, and an MDI
+      // child of an active frame the frame's active child.
       HWND topw = TopLevelOf(target);
-      if (topw && topw != s.active) {
+      if (topw && target != s.active) {
         S().lock.unlock();
         LRESULT ma = SendMessageA(target, WM_MOUSEACTIVATE, (WPARAM)topw, MAKELONG((WORD)ht, (WORD)msgId));
         if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) ActivateWindowInternal(topw, true);

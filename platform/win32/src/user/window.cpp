@@ -259,6 +259,39 @@ void ResetDestroyedState(HWND hwnd) {
 
 using namespace pkuser;
 
+// The display's stacking changed from outside: the listed windows take its
+// order in the places they hold among the top-level windows, the others keep
+// theirs; then topmost windows go above the others and owned windows above
+// their owners again. The display is told the order when those rules keep
+// one of its windows in another place than it showed.
+void pkFollowDisplayStacking(const HWND* topFirst, int count) {
+  Lock lk(S().lock);
+  Window* desk = W(S().desktop);
+  if (!desk || !topFirst || count < 2) return;
+  std::vector<HWND>& c = desk->children;
+  std::vector<HWND> shown;
+  for (int i = 0; i < count; ++i)
+    if (std::find(c.begin(), c.end(), topFirst[i]) != c.end() &&
+        std::find(shown.begin(), shown.end(), topFirst[i]) == shown.end())
+      shown.push_back(topFirst[i]);
+  if (shown.size() < 2) return;
+  const auto isShown = [&](HWND h) { return std::find(shown.begin(), shown.end(), h) != shown.end(); };
+  std::vector<HWND> next = c;
+  size_t taken = 0;
+  for (HWND& h : next)
+    if (isShown(h)) h = shown[taken++];
+  std::stable_partition(next.begin(), next.end(), [](HWND h) {
+    Window* w = W(h);
+    return w && (w->exStyle & WS_EX_TOPMOST);
+  });
+  for (HWND owner : std::vector<HWND>(next)) KeepOwnedAbove(next, owner);
+  c = std::move(next);
+  std::vector<HWND> kept;
+  for (HWND h : c)
+    if (isShown(h)) kept.push_back(h);
+  if (kept != shown) TellDisplayTopLevelOrder();
+}
+
 // --- Classes ---------------------------------------------------------------------
 
 ATOM RegisterClassExA(const WNDCLASSEXA* wc) {
