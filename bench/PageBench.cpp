@@ -88,6 +88,22 @@ void PageRender(benchmark::State& state) {
 }
 BENCHMARK(PageRender)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// The same page rendered at a reduced zoom: the page image at 1/N of the layers' resolution
+// (N = 2, 4, 8, 16), every block of it composited from the layers (warm, as PageRender).
+// Beside PageRender: what a reduced view of the page costs against the full one.
+void PageRenderReduced(benchmark::State& state) {
+  const int n = int(state.range(0));
+  ThePage();
+  PKRender render;
+  render.Create(0, 600.0);
+  render.Resize((kW + n - 1) / n, (kH + n - 1) / n, 600.0 / n);
+  KxTArray<RECT> blocks;
+  const int count = render.GetPageImage()->GetBlockArea(render.GetPageImage()->GetRect(), blocks, 1);
+  RenderAll(render, blocks, count);
+  for (auto _ : state) benchmark::DoNotOptimize(RenderAll(render, blocks, count));
+}
+BENCHMARK(PageRenderReduced)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 // A new renderer's first pass; "faults" counts the pages it touched first.
 void FirstPass(benchmark::State& state) {
   ThePage();

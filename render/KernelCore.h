@@ -64,6 +64,10 @@ struct Args {
   // cols, rows (when set) marks the destination rows the same way.
   const uint8_t* cols;
   const uint8_t* rows;
+  // Reduced steps: src and srcStride address the cells of a reduced level of the source
+  // (KxVOffscreenLevels: one cell a destination pixel, already counted) instead of its
+  // pixels. Only the 1-bit, 2-bit and 8-bit density kernels take cells.
+  bool levelCells;
 };
 
 // Column and row marks the next kernels of this thread hand to their reduced walks (makeArgs
@@ -78,6 +82,16 @@ struct CellMarksScope {
   ~CellMarksScope() { cellMarks() = {}; }
   CellMarksScope(const CellMarksScope&) = delete;
   CellMarksScope& operator=(const CellMarksScope&) = delete;
+};
+
+// Whether the next kernels of this thread read level cells (makeArgs reads it); a scope sets
+// it around kernel calls.
+bool& levelCellsFlag();
+struct LevelCellsScope {
+  LevelCellsScope() { levelCellsFlag() = true; }
+  ~LevelCellsScope() { levelCellsFlag() = false; }
+  LevelCellsScope(const LevelCellsScope&) = delete;
+  LevelCellsScope& operator=(const LevelCellsScope&) = delete;
 };
 
 Args makeArgs(const RECT& rc, uint8_t* dst, const uint8_t* mask, const uint8_t* src,
@@ -723,6 +737,89 @@ void walkFast(const Args& k, const S& s, const R& rule) {
       if constexpr (M) mrow += k.maskStride;
       srow += N * k.srcStride;
     }
+  }
+}
+
+// ---- reduced levels ------------------------------------------------------------------------
+// One cell of a reduced level (KxVOffscreenLevels) as the source's cell sum of an N x N cell.
+template <class S, int N>
+struct LevelCell;
+template <int N>
+struct LevelCell<Src1, N> {
+  static constexpr int bytes = N == 8 ? 1 : 2;
+  static Src1::Acc at(const uint8_t* p) {
+    Src1::Acc a;
+    if constexpr (bytes == 1) {
+      a.k = *p;
+    } else {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      a.k = v;
+    }
+    return a;
+  }
+};
+template <int N>
+struct LevelCell<Src2, N> {
+  static constexpr int bytes = N == 8 ? 2 : 4;
+  static Src2::Acc at(const uint8_t* p) {
+    Src2::Acc a;
+    if constexpr (bytes == 2) {
+      a.d = p[0];
+      a.m = p[1];
+    } else {
+      uint16_t v[2];
+      std::memcpy(v, p, 4);
+      a.d = v[0];
+      a.m = v[1];
+    }
+    return a;
+  }
+};
+// 8-bit cells hold the mean; the sum handed on has the same mean (the rules take sum >> shift).
+template <int N>
+struct LevelCell<Src8, N> {
+  static constexpr int bytes = 1;
+  static Src8::Acc at(const uint8_t* p) {
+    Src8::Acc a;
+    a.sum = int(*p) << (2 * std::countr_zero(unsigned(N)));
+    return a;
+  }
+};
+
+template <class S, int N>
+concept HasLevelCells = requires(const uint8_t* p) { LevelCell<S, N>::at(p); };
+
+// The reduced walk of walkFast over level cells: the same cells, marks and order, each cell's
+// sum read instead of counted, and the same rule; cells whose sum is 0 draw nothing and are
+// passed over eight at a time.
+template <class D, class S, int N, bool M, class R>
+void walkLevel(const Args& k, const R& rule) {
+  using L = LevelCell<S, N>;
+  if (k.x1 <= k.x0 || k.y1 <= k.y0) return;
+  const int rows = (k.y1 - k.y0) / N;
+  const int cols = reducedColumns(k, N);
+  uint8_t* drow = k.dst;
+  const uint8_t* mrow = k.mask;
+  const uint8_t* srow = k.src;
+  for (int r = rows; r >= 1; --r) {
+    const bool marked = !k.cols || !k.rows || k.rows[rows - r];
+    for (int c = 0; marked && c < cols;) {
+      const uint8_t* cell = srow + c * L::bytes;
+      if (cols - c >= 8 && zeroBytes<8 * L::bytes>(cell)) {
+        c += 8;
+        continue;
+      }
+      uint8_t* d = drow + c * D::bpp;
+      if ((!k.cols || k.cols[c]) && !covered<D>(d)) {
+        const typename S::Acc acc = L::at(cell);
+        rule.cell(d, M && (mrow[c] & 1), acc, N, k.x0 + c * N, r);
+      }
+      ++c;
+    }
+    drow += k.dstStride;
+    if constexpr (M) mrow += k.maskStride;
+    srow += k.srcStride;
   }
 }
 
