@@ -16,6 +16,7 @@
 #include "PKSelectArea.h"
 #include "PKToolButtonPictures.h"
 #include "PKViewHost.h"
+#include "win32/kernel.h"
 #include "win32/user.h"
 
 namespace PKTOOL {

@@ -55,13 +55,14 @@ public:
   // The changed page rectangle is gathered and the overview redrawn within it on the redraw
   // timer (kTimerPageRedraw), not inside the tick that changed the pixels: a stroke changes a
   // little of the page every few milliseconds, and each redraw composes whole overview blocks.
-  // While a tool's stroke runs on the target view the redraw waits, at most kPageRedrawMaxWait.
+  // While a tool's stroke runs on the target view the redraw waits for the stroke's end (at
+  // most kPageRedrawMaxWait, should a tool leave its stroke flag set).
   void RedrawPageRect(const KxRect& r) override;
   static constexpr unsigned kTimerPageRedraw = 16100;
-  static constexpr unsigned kPageRedrawDelay = 100;     // ms after the first change gathered
-  static constexpr unsigned kPageRedrawMaxWait = 1000;  // ms a running stroke may hold it
-  // The redraw timer's tick: the gathered rectangle drawn, unless a stroke still runs and
-  // has held it less than kPageRedrawMaxWait (the timer then stays).
+  static constexpr unsigned kPageRedrawDelay = 100;      // ms after the first change gathered
+  static constexpr unsigned kPageRedrawMaxWait = 10000;  // ms a running stroke may hold it
+  // The redraw timer's tick: the gathered rectangle drawn, unless a stroke still runs (the
+  // timer then stays).
   void OnPageRedrawTimer();
   // Draws the gathered rectangle now (nothing when none is gathered).
   void FlushPageRedraw();
