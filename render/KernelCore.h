@@ -451,6 +451,51 @@ inline void blendFlat4RgbBits(uint8_t* p, unsigned nibble, int m, bool opaque, c
 }
 #endif
 
+// The set pixels of the cells of one byte of line art, by byte: at 1/2 four cells of two
+// pixels, at 1/4 two of four, the leftmost cell in the lowest byte lane.
+template <int N>
+struct CellCounts {
+  uint32_t of[256];
+  CellCounts() {
+    for (int v = 0; v < 256; ++v) {
+      uint32_t w = 0;
+      for (int e = 0; e < 8 / N; ++e) {
+        const unsigned bits = (unsigned(v) >> (8 - N * (e + 1))) & ((1u << N) - 1);
+        w |= uint32_t(std::popcount(bits)) << (8 * e);
+      }
+      of[v] = w;
+    }
+  }
+};
+template <int N>
+const CellCounts<N>& cellCounts() {
+  static const CellCounts<N> table;
+  return table;
+}
+
+// Cells a flat row of strengths takes at most (a destination block's row).
+constexpr int kMaxFlatCells = 256;
+
+// A row of colour+coverage pixels, each blended as blendFlat(d, m != 0, m == 255, m, ink) with
+// its own strength m (0..255; 0 leaves the pixel as it is): four at a time where any of them
+// draws.
+inline void blendStrengthRowRgb(uint8_t* d, const uint8_t* m, int n, const Ink<DstRgb32>& ink) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  for (; i + 4 <= n; i += 4) {
+    uint32_t four;
+    std::memcpy(&four, m + i, 4);
+    if (!four) continue;
+    const __m128i mv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero);
+    const __m128i drawv = _mm_xor_si128(_mm_cmpeq_epi16(mv, zero), _mm_set1_epi16(-1));
+    blendFlat4Rgb(d + 4 * i, mv, drawv, _mm_cmpeq_epi16(mv, full), ink.k);
+  }
+#endif
+  for (; i < n; ++i)
+    if (m[i]) blendFlat(d + 4 * i, true, m[i] == 255, m[i], ink);
+}
+
 // Bits set in each byte of a word, in that byte.
 inline uint64_t bytePopcounts(uint64_t x) {
   x -= (x >> 1) & 0x5555555555555555ull;
@@ -635,6 +680,43 @@ void walkFast(const Args& k, const S& s, const R& rule) {
     const int rows = (k.y1 - k.y0) / N;
     const int cols = reducedColumns(k, N);
     const int ph = S::phase(k.x0);
+    if constexpr (std::is_same_v<D, DstRgb32> && !M && (N == 2 || N == 4) && std::is_same_v<S, Src1> &&
+                  requires(const typename S::Acc& a) { rule.strength(a, N); }) {
+      // Plain colour cells of 1/2 and 1/4 from byte-aligned line art: the cells of a source
+      // byte counted at once through a table (four cells of two pixels, two of four), their
+      // strengths looked up by count, and the row blended four pixels at a time (the same
+      // blends as the cells one by one below).
+      if (!k.cols && cols <= kMaxFlatCells && ph == 0 && rule.flatCells()) {
+        constexpr int per = 8 / N;  // cells a source byte holds
+        const CellCounts<N>& counts = cellCounts<N>();
+        uint8_t strength[N * N + 1];
+        for (int c = 0; c <= N * N; ++c) {
+          typename S::Acc acc;
+          acc.k = c;
+          strength[c] = uint8_t(rule.strength(acc, N));
+        }
+        uint8_t m[kMaxFlatCells + 8];
+        const int bytes = (cols + per - 1) / per;
+        for (int r = rows; r >= 1; --r) {
+          for (int b = 0; b < bytes; ++b) {
+            uint32_t any = 0;
+            for (int j = 0; j < N; ++j) any |= srow[j * k.srcStride + b];
+            uint8_t* out = m + b * per;
+            if (!any) {
+              for (int e = 0; e < per; ++e) out[e] = 0;
+              continue;
+            }
+            uint32_t sum = 0;  // per cells in byte lanes
+            for (int j = 0; j < N; ++j) sum += counts.of[srow[j * k.srcStride + b]];
+            for (int e = 0; e < per; ++e) out[e] = strength[(sum >> (8 * e)) & 0xFF];
+          }
+          blendStrengthRowRgb(drow, m, cols, rule.ink);
+          drow += k.dstStride;
+          srow += N * k.srcStride;
+        }
+        return;
+      }
+    }
     if (k.cols) {
       // Marked columns only: listed once, then every (marked) row draws the listed cells (no
       // test of the marks, whose pattern a branch would mispredict, inside the rows).
@@ -802,6 +884,28 @@ void walkLevel(const Args& k, const R& rule) {
   uint8_t* drow = k.dst;
   const uint8_t* mrow = k.mask;
   const uint8_t* srow = k.src;
+  if constexpr (std::is_same_v<D, DstRgb32> && !M && requires(const typename S::Acc& a) { rule.strength(a, N); }) {
+    // Plain colour cells: a row of strengths, then the row blended four pixels at a time.
+    if (!k.cols && cols <= kMaxFlatCells && rule.flatCells()) {
+      uint8_t m[kMaxFlatCells];
+      for (int r = rows; r >= 1; --r) {
+        int c = 0;
+        for (; c + 8 <= cols; c += 8) {
+          // Eight empty cells (the most of sparse line art) at once.
+          if (zeroBytes<8 * L::bytes>(srow + c * L::bytes)) {
+            std::memset(m + c, 0, 8);
+            continue;
+          }
+          for (int e = c; e < c + 8; ++e) m[e] = uint8_t(rule.strength(L::at(srow + e * L::bytes), N));
+        }
+        for (; c < cols; ++c) m[c] = uint8_t(rule.strength(L::at(srow + c * L::bytes), N));
+        blendStrengthRowRgb(drow, m, cols, rule.ink);
+        drow += k.dstStride;
+        srow += k.srcStride;
+      }
+      return;
+    }
+  }
   for (int r = rows; r >= 1; --r) {
     const bool marked = !k.cols || !k.rows || k.rows[rows - r];
     for (int c = 0; marked && c < cols;) {
