@@ -124,7 +124,9 @@ TEST(NetErrorTest, TheMaskTakesWhatTheParserTakesAsThePassword) {
     for (const char16_t* format : {u"url = [%s]", u"uri = [%s] and more", u"line = [%s]\r\nnext ftp://x"}) {
       const PKiString line = PKiString::Formatted(format, url.Chars());
       const PKiString masked = PKiMaskSecrets(line);
-      if (!password.IsEmpty()) EXPECT_LT(masked.IndexOf(password), 0) << masked.ToUtf8();
+      if (!password.IsEmpty()) {
+        EXPECT_LT(masked.IndexOf(password), 0) << masked.ToUtf8();
+      }
       EXPECT_GE(masked.IndexOf(expected), 0) << masked.ToUtf8();
     }
   }

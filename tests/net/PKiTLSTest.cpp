@@ -349,7 +349,9 @@ TEST_F(NetTLSTest, DataSessionsSendTheirFtpLoginInTheClearOnlyAsAgreed) {
     PKNCloseDataSession(data);
     PKNCloseSession(session);
     const std::string commands = readFile(log);
-    if (c.result) EXPECT_EQ(static_cast<uint32_t>(result), c.result);
+    if (c.result) {
+      EXPECT_EQ(static_cast<uint32_t>(result), c.result);
+    }
     EXPECT_EQ(commands.find("PASS pa55word") != std::string::npos, c.result == 0) << commands;
     EXPECT_EQ(commands.find("USER") != std::string::npos, c.result == 0) << commands;
     while (PKNGetLastErrorEx() != 0) {

@@ -42,7 +42,9 @@
 #include "PKRulerObject.h"
 #include "PageWindowFixture.h"
 #include "PkScratchFolder.h"
+#include "kxwWindowState.h"
 #include "win32/codepage.h"
+#include "win32/resources.h"
 #include "win32/user_menu.h"
 
 namespace pwtest {
@@ -344,6 +346,52 @@ TEST_F(PageWindowFileTest, ClosingAStoryPageRedrawsTheStoryWithThePageClosed) {
   ASSERT_FALSE(story.openWhenDrawn.empty()) << "the story window was not drawn again";
   EXPECT_EQ(story.openWhenDrawn.back(), 0) << "the story window was drawn with the page still open";
   EXPECT_EQ(pkGetStoryHost()->IsDocumentOpen(story.page), 0);
+}
+
+// The close question names a page as the page's window title does: a page of
+// an open story by the story's name and its page number (its file name is
+// the same "page.qpg" in every page folder), a lone page by its file name.
+TEST_F(PageWindowFileTest, TheCloseQuestionNamesAStoryPageByItsStoryAndNumber) {
+  // The question's text (string 100), reduced to its insert.
+  static const char kSave[] = "save %s?";
+  static PkResourceEntry entries[1] = {{PK_RT_STRING, PK_LANG_ZH_CN, 100, kSave, sizeof kSave}};
+  static PkResourceModule module{"close-question-test", entries, 1};
+  HMODULE texts = reinterpret_cast<HMODULE>(&module);
+  pkRegisterResources(texts, &module);
+  const HMODULE previous = kxwSetInstanceHandle(texts);
+  std::filesystem::create_directories(scratch.File("page0001"));
+  std::filesystem::create_directories(scratch.File("page0002"));
+  std::ofstream(scratch.File("story5.qst")) << "story";
+  PKStoryDocument storyDoc;
+  storyDoc.SetDocumentFilePath(KxFilePath(scratch.File("story5.qst").c_str()));
+  for (int i = 0; i < 2; ++i) {
+    auto* entry = new PKStoryLayer(KxFilePath(scratch.Path().c_str()), 0);
+    entry->SetFolderName(KxString(i == 0 ? "page0001" : "page0002"));
+    storyDoc.InsertEntry(i, entry);
+  }
+  pktest::TestDocWindow story(app, PKWindow::kStoryWindow);
+  story.document = &storyDoc;
+  story.Attach(story.CreateWindowHandle());
+  PKPageDocument* doc = PageInFolder();
+  doc->SetDocumentFilePath(KxFilePath(scratch.File("page0002/page.qpg").c_str()));
+  TestPageWindow& page = Open(doc);
+  ASSERT_EQ(page.FindStoryWindow(), &story);
+  doc->PushModify();
+  pktest::AlertScript alerts({IDNO, IDNO});
+  EXPECT_EQ(page.QuerySave(), IDNO);
+  ASSERT_EQ(alerts.Asked(), 1);
+  EXPECT_EQ(pkAnsiToUtf8(alerts.texts[0]), "save story5 - 2页?");
+  char title[256] = "";
+  GetWindowTextA(page.GetHandle(), title, sizeof title);
+  EXPECT_NE(std::string(title).find(pkUtf8ToAnsi("[story5 - 2页]")), std::string::npos) << pkAnsiToUtf8(title);
+  // Without the story window the page goes by its file name again.
+  story.document = nullptr;
+  EXPECT_EQ(page.QuerySave(), IDNO);
+  ASSERT_EQ(alerts.Asked(), 2);
+  EXPECT_EQ(alerts.texts[1], "save page.qpg?");
+  windows.clear();
+  kxwSetInstanceHandle(previous);
+  pkUnregisterResources(texts);
 }
 
 TEST_F(PageWindowTest, WheelRotatesZoomsAndScrolls) {
