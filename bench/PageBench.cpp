@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "PKLayerArray.h"
 #include "PKPageInfo.h"
 #include "PKServicesWiring.h"
+#include "PKBlockWalker.h"
 #include "PKRender.h"
 #include "BenchCold.h"
 #include "BenchPage.h"
@@ -87,6 +89,64 @@ void PageRender(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(kW) * kH);
 }
 BENCHMARK(PageRender)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The same page rendered at a reduced zoom: the page image at 1/N of the layers' resolution
+// (N = 2, 4, 8, 16), every block of it composited from the layers (warm, as PageRender: the
+// layers' reduced levels made in the untimed pass). Beside PageRender: what a reduced view of
+// the page costs against the full one. Before the timing the page is compared with the one
+// composited from the layers' pixels (levels off), pixel for pixel.
+struct ReducedPage {
+  PKRender render;
+  KxTArray<RECT> blocks;
+  int count = 0;
+  explicit ReducedPage(int n) {
+    ThePage();
+    render.Create(0, 600.0);
+    render.Resize((kW + n - 1) / n, (kH + n - 1) / n, 600.0 / n);
+    count = render.GetPageImage()->GetBlockArea(render.GetPageImage()->GetRect(), blocks, 1);
+  }
+  int Pass() { return RenderAll(render, blocks, count); }
+  std::vector<uint32_t> Pixels() {
+    KxVOffscreen* cache = render.GetPageImage();
+    std::vector<uint32_t> out;
+    KxVOffscreenAutoLock lock(cache, 0);
+    for (int y = 0; y < cache->GetHeight(); ++y) {
+      cache->MoveCursor(0, y);
+      for (int x = 0; x < cache->GetWidth(); ++x, cache->NextCursorX()) out.push_back(cache->Get32BitColor());
+    }
+    return out;
+  }
+};
+
+// Once per zoom and process: the page through the layers' reduced levels is, pixel for pixel,
+// the page composited from their pixels.
+bool ReducedCheck(int n);
+bool ReducedMatches(int n) {
+  static std::map<int, bool> checked;
+  const auto it = checked.find(n);
+  return it != checked.end() ? it->second : (checked[n] = ReducedCheck(n));
+}
+bool ReducedCheck(int n) {
+  ReducedPage counted(n);
+  PKSetReducedLevels(false);
+  counted.Pass();
+  PKSetReducedLevels(true);
+  ReducedPage levels(n);
+  levels.Pass();
+  const bool same = counted.Pixels() == levels.Pixels();
+  std::fprintf(stderr, "PageRenderReduced/%d: %s the page composited from the layers' pixels\n", n,
+               same ? "the same pixels as" : "differs from");
+  return same;
+}
+
+void PageRenderReduced(benchmark::State& state) {
+  const int n = int(state.range(0));
+  if (!ReducedMatches(n)) return state.SkipWithError("the reduced page differs from the one counted from pixels");
+  ReducedPage page(n);
+  page.Pass();
+  for (auto _ : state) benchmark::DoNotOptimize(page.Pass());
+}
+BENCHMARK(PageRenderReduced)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // A new renderer's first pass; "faults" counts the pages it touched first.
 void FirstPass(benchmark::State& state) {

@@ -382,14 +382,21 @@ bool Rotated30Matches() {
   return same;
 }
 
-// pixman's 100 % view: the layers composited straight into the view, shifted to the page's
-// centre.
-pixman_transform_t Centre100Transform() {
-  const KxPoint c = Centre100();
-  pixman_transform_t t;
-  pixman_transform_init_translate(&t, pixman_int_to_fixed(c.x - kViewW / 2), pixman_int_to_fixed(c.y - kViewH / 2));
-  return t;
-}
+void PixmanStrip(pixman_image_t* dst, uint32_t* bits, int stride, const KxRect& r, int sx, int sy);
+
+// pixman's 100 % view: the view filled white, then each layer composited straight into it
+// from the page rectangle under the view (untransformed source offsets, the path pixman takes
+// for a copy at equal scale; a translation set as a transform sends every layer through its
+// general transformed path instead, eight times slower for the same pixels).
+struct Centre100Ref {
+  std::vector<uint32_t> view = std::vector<uint32_t>(size_t(kViewW) * kViewH);
+  pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kViewW, kViewH, view.data(), kViewW * 4);
+  ~Centre100Ref() { pixman_image_unref(dst); }
+  void Pass() {
+    const KxPoint c = Centre100();
+    PixmanStrip(dst, view.data(), kViewW, KxRect(0, 0, kViewW, kViewH), c.x - kViewW / 2, c.y - kViewH / 2);
+  }
+};
 
 // Once per process: at 100 % both sides show the page's own pixels, so every view pixel's
 // three colour bytes are compared; the blends round differently by up to 2 levels.
@@ -397,7 +404,7 @@ bool Centre100Matches() {
   static const bool same = [] {
     ViewCase ours(4096, 0, Centre100());
     ours.Pass(true);
-    PixmanView ref(Centre100Transform(), PIXMAN_FILTER_NEAREST);
+    Centre100Ref ref;
     ref.Pass();
     int worst = 0;
     int64_t over = 0;
@@ -420,7 +427,7 @@ bool Centre100Matches() {
 
 void View100_Ref(benchmark::State& state) {
   if (!Centre100Matches()) return state.SkipWithError("the 100 % view differs from pixman's");
-  PixmanView ref(Centre100Transform(), PIXMAN_FILTER_NEAREST);
+  Centre100Ref ref;
   for (auto _ : state) {
     ref.Pass();
     benchmark::DoNotOptimize(ref.view.data());

@@ -18,6 +18,8 @@
 #include "PKPageDocument.h"
 #include "PKStoryHost.h"
 #include "PKStoryLayer.h"
+#include "PKThumbnailLoader.h"
+#include "win32/codepage.h"
 #include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -77,6 +79,7 @@ PKStoryDocument::PKStoryDocument() : PKDocument(kCreator, kKind, kVersion) {
 }
 
 PKStoryDocument::~PKStoryDocument() {
+  m_thumbnailLoader.reset();
   DeleteAllEntries();
   // Folders still named by the story file on disk stay.
   for (Retired& r : m_retired) delete r.entry;
@@ -109,6 +112,9 @@ void PKStoryDocument::RemoveRetiredFolders() {
 }
 
 void PKStoryDocument::DeleteAllEntries() {
+  // Nothing decoded for these entries is handed over any more.
+  m_thumbnailLoader.reset();
+  m_thumbnailTimes.clear();
   for (PKStoryLayer* e : m_entries) delete e;
   m_entries.clear();
 }
@@ -247,7 +253,7 @@ void PKStoryDocument::ReadStoryFile(KxArchive& ar) {
   m_submissionView = submission ? 1 : 0;
   m_numbering = numbering;
   m_pageInfo = pageInfo;
-  if (!m_skipThumbnails) LoadThumbnails();
+  if (!m_skipThumbnails) StartThumbnails();
 }
 
 void PKStoryDocument::LoadThumbnails() {
@@ -262,6 +268,71 @@ void PKStoryDocument::LoadThumbnails() {
       // A damaged thumbnail only leaves its page without a picture.
     }
   }
+}
+
+namespace {
+
+std::string ThumbnailKey(PKStoryLayer* e) {
+  KxFilePath path;
+  if (e && !e->IsExtra()) e->GetThumbnailPath(path);
+  return path.IsEmpty() ? std::string() : std::string(static_cast<const char*>(path));
+}
+
+}  // namespace
+
+void PKStoryDocument::StartThumbnails() {
+  m_thumbnailLoader.reset();
+  m_thumbnailTimes.clear();
+  std::vector<std::pair<std::string, std::string>> jobs;
+  for (PKStoryLayer* e : m_entries) {
+    const std::string key = ThumbnailKey(e);
+    if (key.empty() || e->IsThumbnailLoaded() || m_thumbnailTimes.count(key)) continue;
+    KxFilePath path(key.c_str());
+    if (!path.IsExistence()) continue;
+    KxTime time;
+    path.GetTime(time);
+    m_thumbnailTimes[key] = time;
+    jobs.emplace_back(key, pkAnsiToUtf8(key));
+  }
+  if (jobs.empty()) return;
+  m_thumbnailLoader = std::make_unique<PKThumbnailLoader>(std::move(jobs));
+  m_thumbnailLoader->Start();
+}
+
+int PKStoryDocument::TakeDecodedThumbnails() {
+  if (!m_thumbnailLoader) return 0;
+  int taken = 0;
+  for (PKThumbnailLoader::Result& r : m_thumbnailLoader->Take()) {
+    const auto time = m_thumbnailTimes.find(r.key);
+    if (!r.ok || time == m_thumbnailTimes.end()) continue;
+    for (PKStoryLayer* e : m_entries) {
+      if (ThumbnailKey(e) != r.key) continue;
+      KxVOffscreen* image = nullptr;
+      try {
+        image = JpegPixelsToOffscreen(r.pixels, 8);
+      } catch (const KxException&) {
+        // No memory for the image: the entry reads its thumbnail when it is shown.
+        break;
+      }
+      taken += e->TakeThumbnail(image, time->second);
+      break;
+    }
+  }
+  if (!m_thumbnailLoader->Busy()) m_thumbnailLoader.reset();
+  m_thumbnailsTaken += taken;
+  return taken;
+}
+
+int PKStoryDocument::IsLoadingThumbnails() const { return m_thumbnailLoader && m_thumbnailLoader->Busy() ? 1 : 0; }
+
+int PKStoryDocument::IsThumbnailPending(PKStoryLayer* entry) const {
+  if (!m_thumbnailLoader || !entry || entry->IsThumbnailLoaded()) return 0;
+  const std::string key = ThumbnailKey(entry);
+  return !key.empty() && m_thumbnailLoader->IsPending(key) ? 1 : 0;
+}
+
+void PKStoryDocument::PreferThumbnail(PKStoryLayer* entry) {
+  if (m_thumbnailLoader && entry) m_thumbnailLoader->Prefer(ThumbnailKey(entry));
 }
 
 // ---- open and save -------------------------------------------------------------
@@ -492,7 +563,7 @@ int PKStoryDocument::OnNewDocument() {
     throw;
   }
   RenumberPageFolders();
-  LoadThumbnails();
+  StartThumbnails();
   host->AddRecentFile(path);
   return 1;
 }

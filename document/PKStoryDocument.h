@@ -8,7 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "KxTime.h"
 
 #include "KxString.h"
 #include "PKDocument.h"
@@ -26,6 +31,8 @@ class PKConvertProgress;
 class PKPageDocument;
 struct PKNewStoryInfo;
 class PKStoryLayer;
+
+class PKThumbnailLoader;
 
 class PKStoryDocument : public PKDocument {
  public:
@@ -59,6 +66,18 @@ class PKStoryDocument : public PKDocument {
   void ReadStoryFile(KxArchive& ar);
   void WriteStoryFile(KxArchive& ar);
   void LoadThumbnails();
+  // The thumbnails decoded beside the user's work instead (PKThumbnailLoader): every entry's
+  // whose file exists and is not held, in page order. Opening a story starts it.
+  void StartThumbnails();
+  // Hands the thumbnails decoded meanwhile to their entries (user-interface thread); the
+  // number handed over. GetThumbnailCount changes with each one.
+  int TakeDecodedThumbnails();
+  int GetThumbnailCount() const { return m_thumbnailsTaken; }
+  // Whether thumbnails are still being decoded or wait to be handed over.
+  int IsLoadingThumbnails() const;
+  // Whether the entry's thumbnail is still being decoded; PreferThumbnail decodes it next.
+  int IsThumbnailPending(PKStoryLayer* entry) const;
+  void PreferThumbnail(PKStoryLayer* entry);
   void DeleteAllEntries();
   // Names the page folders after their page numbers (see PKStoryLayer::RenumberFolders).
   void RenumberPageFolders();
@@ -237,6 +256,10 @@ class PKStoryDocument : public PKDocument {
   PKPageInfo m_pageInfo;
   int32_t m_skipThumbnails = 0;
   int32_t m_versionChosen = 0;
+  // The thumbnails being decoded, and each file's time when it was asked for (by path).
+  std::unique_ptr<PKThumbnailLoader> m_thumbnailLoader;
+  std::map<std::string, KxTime> m_thumbnailTimes;
+  int32_t m_thumbnailsTaken = 0;
 };
 
 }  // namespace PKTOOL

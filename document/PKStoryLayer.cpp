@@ -191,6 +191,21 @@ KxVOffscreen* PKStoryLayer::GetThumbnail() {
   return m_thumbnail;
 }
 
+int PKStoryLayer::TakeThumbnail(KxVOffscreen* image, const KxTime& time) {
+  KxFilePath path;
+  if (!m_extra) GetThumbnailPath(path);
+  KxTime now;
+  const bool current = image && !path.IsEmpty() && path.IsExistence() && (path.GetTime(now), now == time);
+  if (!current || (m_thumbnail && m_thumbnailTime == time)) {
+    if (image) KxVOffscreen::DeleteOffscreen(image);
+    return 0;
+  }
+  DeleteThumbnail();
+  m_thumbnail = image;
+  m_thumbnailTime = time;
+  return 1;
+}
+
 void PKStoryLayer::CreateFolder() {
   if (m_extra) return;
   KxFilePath folder;

@@ -61,6 +61,12 @@ class PKStoryLayer {
   int HasPageFile();
   // The 8-bit thumbnail, re-read only when the file's time changed; the entry owns it.
   KxVOffscreen* GetThumbnail();
+  // Whether a thumbnail image is held (read or handed over), without reading one.
+  int IsThumbnailLoaded() const { return m_thumbnail ? 1 : 0; }
+  // Takes over `image`, decoded elsewhere from the thumbnail file of modification time
+  // `time`, when the file still has that time and the entry holds no thumbnail of it; else
+  // deletes it. 1 when taken.
+  int TakeThumbnail(KxVOffscreen* image, const KxTime& time);
   void CreateFolder();
   // Whether a document window shows the page file (never for an extra entry).
   int IsOpen();

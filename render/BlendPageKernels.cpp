@@ -25,6 +25,19 @@ struct KernelValues {
 template <class D>
 constexpr bool kGrey = std::is_same_v<D, DstGray16>;
 
+// The rules whose cells depend on the cell's sums alone (not on its place), which level cells
+// serve.
+template <class R>
+constexpr bool LevelRule = false;
+template <class D>
+constexpr bool LevelRule<Bit1Rule<D>> = true;
+template <class D>
+constexpr bool LevelRule<Byte8Rule<D>> = true;
+template <>
+constexpr bool LevelRule<Bit2Gray16Rule> = true;
+template <>
+constexpr bool LevelRule<Bit2Rgb32Rule> = true;
+
 // The grey buffer draws a column for every started cell of a reduction, except for the
 // solid 1-bit ink and the reduced 32-bit images, which draw whole cells only.
 template <class D, class S, int N, bool M, class R>
@@ -32,6 +45,12 @@ void blendWith(Args k, const KernelValues& v, bool ceilColumns, const S& source,
   k.f = v.f;
   k.firstX = v.firstX;
   k.ceilColumns = kGrey<D> && ceilColumns;
+  if (k.levelCells) {
+    // The walker hands cells only to the 1-bit, 2-bit and 8-bit density kernels of the
+    // steps their levels have (KxVOffscreenLevels).
+    if constexpr (N >= 2 && HasLevelCells<S, N> && LevelRule<R>) walkLevel<D, S, N, M>(k, rule);
+    return;
+  }
   run<D, S, N, M>(k, source, rule);
 }
 

@@ -20,6 +20,11 @@ CellMarks& cellMarks() {
   return marks;
 }
 
+bool& levelCellsFlag() {
+  thread_local bool flag = false;
+  return flag;
+}
+
 bool specialised() { return gSpecialised.load(std::memory_order_relaxed); }
 
 Args makeArgs(const RECT& rc, uint8_t* dst, const uint8_t* mask, const uint8_t* src,
@@ -32,6 +37,7 @@ Args makeArgs(const RECT& rc, uint8_t* dst, const uint8_t* mask, const uint8_t* 
   k.firstX = rc.left;
   k.cols = cellMarks().cols;
   k.rows = k.cols ? cellMarks().rows : nullptr;
+  k.levelCells = levelCellsFlag();
   return k;
 }
 

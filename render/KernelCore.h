@@ -64,6 +64,10 @@ struct Args {
   // cols, rows (when set) marks the destination rows the same way.
   const uint8_t* cols;
   const uint8_t* rows;
+  // Reduced steps: src and srcStride address the cells of a reduced level of the source
+  // (KxVOffscreenLevels: one cell a destination pixel, already counted) instead of its
+  // pixels. Only the 1-bit, 2-bit and 8-bit density kernels take cells.
+  bool levelCells;
 };
 
 // Column and row marks the next kernels of this thread hand to their reduced walks (makeArgs
@@ -78,6 +82,16 @@ struct CellMarksScope {
   ~CellMarksScope() { cellMarks() = {}; }
   CellMarksScope(const CellMarksScope&) = delete;
   CellMarksScope& operator=(const CellMarksScope&) = delete;
+};
+
+// Whether the next kernels of this thread read level cells (makeArgs reads it); a scope sets
+// it around kernel calls.
+bool& levelCellsFlag();
+struct LevelCellsScope {
+  LevelCellsScope() { levelCellsFlag() = true; }
+  ~LevelCellsScope() { levelCellsFlag() = false; }
+  LevelCellsScope(const LevelCellsScope&) = delete;
+  LevelCellsScope& operator=(const LevelCellsScope&) = delete;
 };
 
 Args makeArgs(const RECT& rc, uint8_t* dst, const uint8_t* mask, const uint8_t* src,
@@ -437,6 +451,51 @@ inline void blendFlat4RgbBits(uint8_t* p, unsigned nibble, int m, bool opaque, c
 }
 #endif
 
+// The set pixels of the cells of one byte of line art, by byte: at 1/2 four cells of two
+// pixels, at 1/4 two of four, the leftmost cell in the lowest byte lane.
+template <int N>
+struct CellCounts {
+  uint32_t of[256];
+  CellCounts() {
+    for (int v = 0; v < 256; ++v) {
+      uint32_t w = 0;
+      for (int e = 0; e < 8 / N; ++e) {
+        const unsigned bits = (unsigned(v) >> (8 - N * (e + 1))) & ((1u << N) - 1);
+        w |= uint32_t(std::popcount(bits)) << (8 * e);
+      }
+      of[v] = w;
+    }
+  }
+};
+template <int N>
+const CellCounts<N>& cellCounts() {
+  static const CellCounts<N> table;
+  return table;
+}
+
+// Cells a flat row of strengths takes at most (a destination block's row).
+constexpr int kMaxFlatCells = 256;
+
+// A row of colour+coverage pixels, each blended as blendFlat(d, m != 0, m == 255, m, ink) with
+// its own strength m (0..255; 0 leaves the pixel as it is): four at a time where any of them
+// draws.
+inline void blendStrengthRowRgb(uint8_t* d, const uint8_t* m, int n, const Ink<DstRgb32>& ink) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  for (; i + 4 <= n; i += 4) {
+    uint32_t four;
+    std::memcpy(&four, m + i, 4);
+    if (!four) continue;
+    const __m128i mv = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(four)), zero);
+    const __m128i drawv = _mm_xor_si128(_mm_cmpeq_epi16(mv, zero), _mm_set1_epi16(-1));
+    blendFlat4Rgb(d + 4 * i, mv, drawv, _mm_cmpeq_epi16(mv, full), ink.k);
+  }
+#endif
+  for (; i < n; ++i)
+    if (m[i]) blendFlat(d + 4 * i, true, m[i] == 255, m[i], ink);
+}
+
 // Bits set in each byte of a word, in that byte.
 inline uint64_t bytePopcounts(uint64_t x) {
   x -= (x >> 1) & 0x5555555555555555ull;
@@ -621,6 +680,43 @@ void walkFast(const Args& k, const S& s, const R& rule) {
     const int rows = (k.y1 - k.y0) / N;
     const int cols = reducedColumns(k, N);
     const int ph = S::phase(k.x0);
+    if constexpr (std::is_same_v<D, DstRgb32> && !M && (N == 2 || N == 4) && std::is_same_v<S, Src1> &&
+                  requires(const typename S::Acc& a) { rule.strength(a, N); }) {
+      // Plain colour cells of 1/2 and 1/4 from byte-aligned line art: the cells of a source
+      // byte counted at once through a table (four cells of two pixels, two of four), their
+      // strengths looked up by count, and the row blended four pixels at a time (the same
+      // blends as the cells one by one below).
+      if (!k.cols && cols <= kMaxFlatCells && ph == 0 && rule.flatCells()) {
+        constexpr int per = 8 / N;  // cells a source byte holds
+        const CellCounts<N>& counts = cellCounts<N>();
+        uint8_t strength[N * N + 1];
+        for (int c = 0; c <= N * N; ++c) {
+          typename S::Acc acc;
+          acc.k = c;
+          strength[c] = uint8_t(rule.strength(acc, N));
+        }
+        uint8_t m[kMaxFlatCells + 8];
+        const int bytes = (cols + per - 1) / per;
+        for (int r = rows; r >= 1; --r) {
+          for (int b = 0; b < bytes; ++b) {
+            uint32_t any = 0;
+            for (int j = 0; j < N; ++j) any |= srow[j * k.srcStride + b];
+            uint8_t* out = m + b * per;
+            if (!any) {
+              for (int e = 0; e < per; ++e) out[e] = 0;
+              continue;
+            }
+            uint32_t sum = 0;  // per cells in byte lanes
+            for (int j = 0; j < N; ++j) sum += counts.of[srow[j * k.srcStride + b]];
+            for (int e = 0; e < per; ++e) out[e] = strength[(sum >> (8 * e)) & 0xFF];
+          }
+          blendStrengthRowRgb(drow, m, cols, rule.ink);
+          drow += k.dstStride;
+          srow += N * k.srcStride;
+        }
+        return;
+      }
+    }
     if (k.cols) {
       // Marked columns only: listed once, then every (marked) row draws the listed cells (no
       // test of the marks, whose pattern a branch would mispredict, inside the rows).
@@ -723,6 +819,111 @@ void walkFast(const Args& k, const S& s, const R& rule) {
       if constexpr (M) mrow += k.maskStride;
       srow += N * k.srcStride;
     }
+  }
+}
+
+// ---- reduced levels ------------------------------------------------------------------------
+// One cell of a reduced level (KxVOffscreenLevels) as the source's cell sum of an N x N cell.
+template <class S, int N>
+struct LevelCell;
+template <int N>
+struct LevelCell<Src1, N> {
+  static constexpr int bytes = N == 8 ? 1 : 2;
+  static Src1::Acc at(const uint8_t* p) {
+    Src1::Acc a;
+    if constexpr (bytes == 1) {
+      a.k = *p;
+    } else {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      a.k = v;
+    }
+    return a;
+  }
+};
+template <int N>
+struct LevelCell<Src2, N> {
+  static constexpr int bytes = N == 8 ? 2 : 4;
+  static Src2::Acc at(const uint8_t* p) {
+    Src2::Acc a;
+    if constexpr (bytes == 2) {
+      a.d = p[0];
+      a.m = p[1];
+    } else {
+      uint16_t v[2];
+      std::memcpy(v, p, 4);
+      a.d = v[0];
+      a.m = v[1];
+    }
+    return a;
+  }
+};
+// 8-bit cells hold the mean; the sum handed on has the same mean (the rules take sum >> shift).
+template <int N>
+struct LevelCell<Src8, N> {
+  static constexpr int bytes = 1;
+  static Src8::Acc at(const uint8_t* p) {
+    Src8::Acc a;
+    a.sum = int(*p) << (2 * std::countr_zero(unsigned(N)));
+    return a;
+  }
+};
+
+template <class S, int N>
+concept HasLevelCells = requires(const uint8_t* p) { LevelCell<S, N>::at(p); };
+
+// The reduced walk of walkFast over level cells: the same cells, marks and order, each cell's
+// sum read instead of counted, and the same rule; cells whose sum is 0 draw nothing and are
+// passed over eight at a time.
+template <class D, class S, int N, bool M, class R>
+void walkLevel(const Args& k, const R& rule) {
+  using L = LevelCell<S, N>;
+  if (k.x1 <= k.x0 || k.y1 <= k.y0) return;
+  const int rows = (k.y1 - k.y0) / N;
+  const int cols = reducedColumns(k, N);
+  uint8_t* drow = k.dst;
+  const uint8_t* mrow = k.mask;
+  const uint8_t* srow = k.src;
+  if constexpr (std::is_same_v<D, DstRgb32> && !M && requires(const typename S::Acc& a) { rule.strength(a, N); }) {
+    // Plain colour cells: a row of strengths, then the row blended four pixels at a time.
+    if (!k.cols && cols <= kMaxFlatCells && rule.flatCells()) {
+      uint8_t m[kMaxFlatCells];
+      for (int r = rows; r >= 1; --r) {
+        int c = 0;
+        for (; c + 8 <= cols; c += 8) {
+          // Eight empty cells (the most of sparse line art) at once.
+          if (zeroBytes<8 * L::bytes>(srow + c * L::bytes)) {
+            std::memset(m + c, 0, 8);
+            continue;
+          }
+          for (int e = c; e < c + 8; ++e) m[e] = uint8_t(rule.strength(L::at(srow + e * L::bytes), N));
+        }
+        for (; c < cols; ++c) m[c] = uint8_t(rule.strength(L::at(srow + c * L::bytes), N));
+        blendStrengthRowRgb(drow, m, cols, rule.ink);
+        drow += k.dstStride;
+        srow += k.srcStride;
+      }
+      return;
+    }
+  }
+  for (int r = rows; r >= 1; --r) {
+    const bool marked = !k.cols || !k.rows || k.rows[rows - r];
+    for (int c = 0; marked && c < cols;) {
+      const uint8_t* cell = srow + c * L::bytes;
+      if (cols - c >= 8 && zeroBytes<8 * L::bytes>(cell)) {
+        c += 8;
+        continue;
+      }
+      uint8_t* d = drow + c * D::bpp;
+      if ((!k.cols || k.cols[c]) && !covered<D>(d)) {
+        const typename S::Acc acc = L::at(cell);
+        rule.cell(d, M && (mrow[c] & 1), acc, N, k.x0 + c * N, r);
+      }
+      ++c;
+    }
+    drow += k.dstStride;
+    if constexpr (M) mrow += k.maskStride;
+    srow += k.srcStride;
   }
 }
 

@@ -8,6 +8,8 @@
 // zero strengths they skip; those choices are the flags of each rule.
 #pragma once
 
+#include <type_traits>
+
 #include "Blend8BitRgbRows.h"
 #include "KernelCore.h"
 #include "KernelTables.h"
@@ -16,6 +18,21 @@ namespace PKTOOL::kernel {
 
 // Shift of a cell mean: log2(n x n).
 inline int cellShift(int n) { return 2 * log2of(n); }
+
+// 255 x m / d, truncating, for cell counts 0 <= m <= d <= 1024: the product with a rounded-up
+// reciprocal, exact for these operands (255 m < 2^18, and the reciprocal's excess moves the
+// quotient by less than 2^-14, less than the distance of m / d from the next whole number).
+struct ShareTable {
+  uint64_t inv[1025];
+  ShareTable() {
+    inv[0] = 0;
+    for (uint64_t d = 1; d <= 1024; ++d) inv[d] = ((uint64_t(1) << 32) / d) + 1;
+  }
+};
+inline int shareOf(int m, int d) {
+  static const ShareTable table;
+  return int((uint64_t(255 * m) * table.inv[d]) >> 32);
+}
 
 template <class D>
 inline void blendInk(uint8_t* d, int m, bool opaque, const Ink<D>& ink) {
@@ -62,6 +79,14 @@ struct Bit1Rule : WordInk<D> {
     if (!m) return;
     blendInk(d, m, cellOpaque && m == 255, this->pick(odd));
   }
+  // A plain colour cell's strength: the cell is blendFlat(d, m != 0, m == 255, m, ink), which
+  // is the cell above where a full strength takes the opaque blend.
+  bool flatCells() const { return cellOpaque; }
+  int strength(const Src1::Acc& c, int n) const
+    requires(std::is_same_v<D, DstRgb32>)
+  {
+    return ((this->a + 1) * ((255 * c.k) >> cellShift(n))) >> 8;
+  }
 };
 
 // Solid 1-bit ink of the reverse layer: any set pixel of a cell inks it opaquely, whatever
@@ -102,6 +127,14 @@ struct Byte8Rule : WordInk<D> {
   }
   void cell(uint8_t* d, bool odd, const Src8::Acc& c, int n, int, int) const {
     draw(d, odd, c.sum >> cellShift(n));
+  }
+  // A plain colour cell's strength, as Bit1Rule's (the colour buffer skips a zero strength and
+  // takes the opaque blend at full strength).
+  bool flatCells() const { return skipZero && opaqueAtFull; }
+  int strength(const Src8::Acc& c, int n) const
+    requires(std::is_same_v<D, DstRgb32>)
+  {
+    return ((this->a + 1) * (c.sum >> cellShift(n))) >> 8;
   }
   // A row of w colour+coverage pixels from w density bytes (mask: one byte a pixel, or null):
   // whole vector blocks first, then the rest through flat.
@@ -298,7 +331,7 @@ struct Bit2Gray16Rule : Bit2PixelRule<DstGray16> {
       blendOpaque(d, ink(k));
       return;
     }
-    const int s = 255 * c.m / c.d;
+    const int s = shareOf(c.m, c.d);
     const int w = !overMask && n == 2 ? 255 : 256;
     int a, k;
     if (s == 0 || s == 255) {
@@ -343,7 +376,7 @@ struct Bit2Rgb32Rule : Bit2PixelRule<DstRgb32> {
     if (!c.d) return;
     const int aM = main.a, aS = sub.a;
     const int cv = (255 * c.d) >> cellShift(n);
-    const int r = 255 * c.m / c.d;
+    const int r = shareOf(c.m, c.d);
     if (n >= 8 && c.d == n * n && (aM == 255 || aS == 255)) {
       if (r == 255) { if (aM) blendOpaque(d, main.pick(odd)); return; }
       if (r == 0) { if (aS) blendOpaque(d, sub.pick(odd)); return; }

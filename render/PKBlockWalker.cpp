@@ -10,8 +10,10 @@
 #include "PKLayerBlendOps.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace PKTOOL {
@@ -86,7 +88,12 @@ uint8_t* pixelAt(KxVOffscreen* image, int x, int y) {
          ((ptrdiff_t(x - block.left) * image->GetBitCount()) >> 3);
 }
 
+std::atomic<bool> gReducedLevels{true};
+
 }  // namespace
+
+void PKSetReducedLevels(bool on) { gReducedLevels.store(on, std::memory_order_relaxed); }
+bool PKReducedLevels() { return gReducedLevels.load(std::memory_order_relaxed); }
 
 void PKMakeColourWords(int colourMode, uint32_t mainColour, uint32_t subColour, int drawMain,
                        int drawSub, int opacity, uint32_t& mainWord, uint32_t& subWord) {
@@ -126,6 +133,14 @@ void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mas
   // Reduced dither cells depend on the rows left in a call, so such a walk draws every row.
   const bool dithers = viaOps ? !layer.ops->RowsIndependent() : kind == int(PKKernelSource::k8BitDither);
   const bool someRows = rows.marks && rows.count > 0 && step <= 0 && !(dithers && step < 0);
+  // Reduced steps of line art, tones and ink density read the image's level cells, where it
+  // keeps them for the step (the cells of a block are made for a piece of at least a quarter
+  // of it, else the piece reads the pixels and the cells wait for a bigger one).
+  const bool densityKind = kind == int(PKKernelSource::k1Bit) || kind == int(PKKernelSource::k2Bit) ||
+                           (kind == int(PKKernelSource::k8Bit) && (!viaOps || layer.ops->ReducesByDensity()));
+  const bool levels = step < 0 && densityKind && PKReducedLevels() && kernel::specialised() &&
+                      KxVOffscreenLevels::CellBytes(src->GetBitCount(), -step) > 0;
+  const int cellBytes = levels ? KxVOffscreenLevels::CellBytes(src->GetBitCount(), -step) : 0;
 
   // Layer offset in layer pixels; the 1/2 walk forms the same product the other way round.
   const double ox = double(layer.x) - originX, oy = double(layer.y) - originY;
@@ -209,6 +224,20 @@ void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mas
     p.src = s;
     p.ds = dst->GetBlockRowBytes();
     p.ss = src->GetBlockRowBytes();
+    // Source rows a destination row steps over: 2^k pixel rows, or one row of cells.
+    int srcRowsPerRow = 1 << k;
+    std::optional<kernel::LevelCellsScope> cellScope;
+    if (levels) {
+      constexpr int kEdge = KxVOffscreen::kBlockEdge;
+      const bool big = int64_t(pc.right - pc.left) * (pc.bottom - pc.top) * 4 >= int64_t(kEdge) * kEdge;
+      if (const uint8_t* cells = src->GetLevelCells(k, big ? 1 : 0)) {
+        p.src = cells + ptrdiff_t((pc.top & (kEdge - 1)) >> k) * KxVOffscreenLevels::CellRowBytes(src->GetBitCount(), k) +
+                ((pc.left & (kEdge - 1)) >> k) * cellBytes;
+        p.ss = KxVOffscreenLevels::CellRowBytes(src->GetBitCount(), k);
+        srcRowsPerRow = 1;
+        cellScope.emplace();
+      }
+    }
     if (!someRows) {
       if (fn) fn->call(p);
       else viaOpsFn(*layer.ops, p);
@@ -238,7 +267,7 @@ void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* dst, KxVOffscreen* mas
       PKKernelRun run = p;
       run.rc.top = pc.top + (j << k);
       run.rc.bottom = std::min<int32_t>(pc.bottom, pc.top + (end << k));
-      run.src = p.src + ptrdiff_t(j << k) * p.ss;
+      run.src = p.src + ptrdiff_t(j) * srcRowsPerRow * p.ss;
       run.dst = p.dst + ptrdiff_t(j) * p.ds;
       if (mask) run.mask = p.mask + ptrdiff_t(j) * p.ms;
       if (fn) fn->call(run);

@@ -60,6 +60,12 @@ int PKResolutionStep(double layerResolution, double destinationResolution);
 // out the same drawn alone, which ordered dither at reduced steps does not (it then draws
 // every row); magnified walks draw every row. Reduced walks through the compositing kernels
 // (not through a layer's blend operations) also leave the cells of unmarked columns undrawn.
+// Reduced walks of 1-bit, 2-bit and 8-bit ink-density layers read the layer image's reduced
+// levels (KxVOffscreenLevels) where it keeps cells for the step, the same pixels from a
+// fraction of the reading. On by default; a test or benchmark switches them off to compare.
+void PKSetReducedLevels(bool on);
+bool PKReducedLevels();
+
 void PKWalkBlocks(const PKWalkLayer& layer, KxVOffscreen* destination, KxVOffscreen* mask,
                   const RECT& rect, int32_t originX, int32_t originY, int step, const PKWalkRows& rows = {});
 

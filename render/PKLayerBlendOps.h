@@ -30,6 +30,9 @@ public:
   // Whether a destination row comes out the same whether drawn alone or with its neighbours
   // in one call (false where a reduced cell depends on the rows left, as ordered dither's do).
   virtual bool RowsIndependent() const { return true; }
+  // Whether every operation is the ink-density kernel of its name (a reduced cell is its
+  // mean), so that reduced levels of the image serve it.
+  virtual bool ReducesByDensity() const { return true; }
 
   // The operations a layer of `typeCode` draws through: those registered for the code, else
   // the shared plain set. Registered objects are not owned and must outlive their use; null

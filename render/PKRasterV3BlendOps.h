@@ -18,6 +18,7 @@ public:
 #include "KernelList.def"
 
   bool RowsIndependent() const override { return m_method != 2; }
+  bool ReducesByDensity() const override { return m_method != 1 && m_method != 2; }
 
 private:
   int m_method;

@@ -73,6 +73,14 @@ void ReversePass(KxVOffscreen* page, KxVOffscreen* mask, const KxRect& r) {
   }
 }
 
+// Clears the mask where a rectangle (within one block) is drawn again. A mask block that does
+// not exist holds zeros for every reader (the over-mask walks read a block of zeros for it,
+// the reverse pass skips it) and is made only when a reverse layer draws into it, so a page
+// without reverse layers never makes one.
+void ClearMask(KxVOffscreen* mask, const KxRect& r) {
+  if (mask->GetBlockExist(r.left, r.top)) mask->RectFill(r, 1, 0);
+}
+
 }  // namespace
 
 PKRender::PKRender() = default;
@@ -239,10 +247,10 @@ int PKRender::RenderBlock(const KxRect& area, KxPoint origin, PKLayerArray& draw
       keep = false;
     } else {
       page->RectFill(drawRect, 1, 0);
-      m_mask->RectFill(drawRect, 1, 0);
+      ClearMask(m_mask, drawRect);
     }
   } else {
-    m_mask->RectFill(drawRect, 1, 0);
+    ClearMask(m_mask, drawRect);
   }
   if (page->CheckAreaType(block) == KxVOffscreen::AREA_EMPTY)
     m_pageCache->SetFlag(block, KxVOffscreenCache::kKeepBlock | KxVOffscreenCache::kCached, 0);
@@ -294,7 +302,7 @@ int PKRender::RenderPart(int block, const KxRect& blockRect, const KxRect& part,
     if (b.IsRectEmpty()) continue;
     // Whatever the block held there before is out of date.
     if (page->CheckAreaType(block) == KxVOffscreen::AREA_EXIST) page->RectFill(b, 1, 0);
-    m_mask->RectFill(b, 1, 0);
+    ClearMask(m_mask, b);
     Compose(block, b, origin, drawList, params, view, parts, false);
     if ((parts & kPaper) && page->CheckAreaType(block) == KxVOffscreen::AREA_EXIST)
       m_pageCache->RenderBackground(b, params.paperColour1, params.paperColour2, 0);

@@ -98,8 +98,16 @@ class PKStoryWindow : public PKDocWindow {
 
   // ---- Drawing ----
   KxBitmap& GetListBitmap() { return m_listBitmap; }
+  // Draws the spreads in view; a page whose thumbnail is still being decoded is drawn blank
+  // and its thumbnail asked for next, and the thumbnail timer runs until every one is in.
   void RenderList();
   void PaintList(KxGdi* gdi, const RECT* update);
+  // The thumbnail timer's tick: the decoded thumbnails handed to their pages, the list drawn
+  // again when any came in (here or through another window of the story); the timer ends
+  // once the story decodes no more.
+  static constexpr unsigned kTimerThumbnails = 7710;
+  static constexpr unsigned kThumbnailTimerMs = 15;
+  void OnThumbnailTimer();
 
   // ---- Input ----
   void OnLButtonDown(int x, int y, int dbl);
@@ -131,6 +139,7 @@ class PKStoryWindow : public PKDocWindow {
   int32_t m_mode = 1;  // 1 select, 0 scroll
   int32_t m_dragging = 0;
   int32_t m_dragSource = kNone;
+  int32_t m_thumbnailsShown = -1;  // the story's thumbnail count the list was drawn with
 };
 
 }  // namespace PKTOOL

@@ -86,7 +86,12 @@ void DrawLabel(HDC dc, const char* text, int left, int right, int top) {
 
 void PKStoryWindow::DrawPageThumbnail(KxGdi& gdi, PKStoryLayer* entry, const RECT& r) {
   HDC dc = gdi;
-  KxVOffscreen* thumbnail = entry ? entry->GetThumbnail() : nullptr;
+  // A thumbnail still being decoded beside the user's work is taken next; the page is blank
+  // until it comes.
+  PKStoryDocument* story = GetStory();
+  const bool pending = story && entry && story->IsThumbnailPending(entry);
+  if (pending) story->PreferThumbnail(entry);
+  KxVOffscreen* thumbnail = entry && !pending ? entry->GetThumbnail() : nullptr;
   if (thumbnail) {
     DrawGreyImage(dc, thumbnail, r);
   } else if (entry && entry->IsExtra()) {
@@ -115,9 +120,24 @@ void PKStoryWindow::DrawPageThumbnail(KxGdi& gdi, PKStoryLayer* entry, const REC
   ::FrameRect(dc, &r, shadow);
 }
 
+void PKStoryWindow::OnThumbnailTimer() {
+  PKStoryDocument* story = GetStory();
+  if (!story || !m_hWnd) return;
+  story->TakeDecodedThumbnails();
+  // Set again while thumbnails are left: work to come, not a clock.
+  if (story->IsLoadingThumbnails()) ::SetTimer(m_hWnd, kTimerThumbnails, kThumbnailTimerMs, nullptr);
+  else ::KillTimer(m_hWnd, kTimerThumbnails);
+  if (story->GetThumbnailCount() != m_thumbnailsShown) {
+    RenderList();
+    InvalidateAll();
+  }
+}
+
 void PKStoryWindow::RenderList() {
   PKStoryDocument* story = GetStory();
   if (!story || !m_listBitmap.IsValid()) return;
+  m_thumbnailsShown = story->GetThumbnailCount();
+  if (m_hWnd && story->IsLoadingThumbnails()) ::SetTimer(m_hWnd, kTimerThumbnails, kThumbnailTimerMs, nullptr);
   RECT list;
   GetListRect(&list);
   const int lw = std::min<int>(list.right - list.left, m_listBitmap.GetWidth());

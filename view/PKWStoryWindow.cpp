@@ -239,6 +239,10 @@ int PKWStoryWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam,
     case WM_MOUSEWHEEL:
       OnMouseWheel(short(HIWORD(wParam)));
       return 1;
+    case WM_TIMER:
+      if (wParam != kTimerThumbnails) break;
+      OnThumbnailTimer();
+      return 1;
     case WM_SIZING: {
       SIZE limit{m_listBitmap.IsValid() ? m_listBitmap.GetWidth() : 0x7FFF,
                  m_listBitmap.IsValid() ? m_listBitmap.GetHeight() : 0x7FFF};

@@ -6,7 +6,7 @@ layers from make_pages.py), the same input and the same cores. Run by `scripts/b
 Measured, each program in turn in an order shuffled every round:
 - pen: pen to screen with pk_pen_probe (one stroke of 400 px at 100 samples a second, XTest
   motion with the button held; for the program also its pen replay channel with pressure), at
-  100 % and 25 %, after one untimed stroke; median, p90 and max latency, and the medians of the
+  100 %, 50 % and 25 %, after one untimed stroke; median, p90 and max latency, and the medians of the
   first and the last quarter of each stroke (does the lag grow?);
 - start: exec until the main window is mapped and answers a key (after one click on the empty
   end of its menu bar, which gives it the keyboard: Ctrl+N opens the program's new page dialog,
@@ -47,6 +47,10 @@ PARTS = os.environ.get("PEERS_PARTS", "start,pen,memory,export,filters,libraries
 PAGES = os.path.join(BUILD, "peers", "pages")
 PROBE = os.path.join(BUILD, "bin", "pk_pen_probe")
 PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
+# The zooms of the pen strokes, and the zoom-out key presses from 100 % that reach each: every
+# program steps 100, 66.7, 50, 33.3, 25 %.
+ZOOMS = (100, 50, 25)
+ZOOM_STEPS = {100: 0, 50: 2, 25: 4}
 
 
 def log(*a):
@@ -147,8 +151,8 @@ class Program:
     echo = "ctrl+n"  # the key of the start's echo, which opens a dialog
     focus_at = (700, 36)  # an empty place of the main window's menu bar
     dialog = ""  # that dialog's title (a regular expression)
-    stroke_x = {100: 0, 25: 0}
-    stroke_y = {100: [], 25: []}
+    stroke_x = {100: 0, 50: 0, 25: 0}
+    stroke_y = {100: [], 50: [], 25: []}
     replay = False
 
     def __init__(self, display):
@@ -219,8 +223,8 @@ class Ours(Program):
     name = "ours"
     title = "^Quillpage Max$"
     dialog = "^新建页面$"
-    stroke_x = {100: 300, 25: 300}
-    stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
+    stroke_x = {100: 300, 50: 300, 25: 300}
+    stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 50: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
     replay = True
 
     def command(self, with_page):
@@ -254,8 +258,7 @@ class Ours(Program):
         time.sleep(0.5)
         self.d.xdotool("mousemove", "700", "450")
         self.key("p", "ctrl+alt+0")
-        if zoom == 25:
-            self.key("ctrl+KP_Subtract", "ctrl+KP_Subtract", "ctrl+KP_Subtract", "ctrl+KP_Subtract")
+        self.key(*["ctrl+KP_Subtract"] * ZOOM_STEPS[zoom])
         self.settle()
 
 
@@ -264,8 +267,8 @@ class Krita(Program):
     title = r"^page\.ora"
     dialog = "count:class:krita"  # its dialog's title does not reach WM_NAME
     focus_at = (900, 10)
-    stroke_x = {100: 450, 25: 450}
-    stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
+    stroke_x = {100: 450, 50: 450, 25: 450}
+    stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 50: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
 
     def command(self, with_page):
         return ["krita", "--nosplash"] + ([os.path.join(PAGES, "page.ora")] if with_page else [])
@@ -280,8 +283,7 @@ class Krita(Program):
         time.sleep(20)
         self.d.xdotool("mousemove", "850", "560")
         self.key("1")
-        if zoom == 25:
-            self.key("minus", "minus", "minus", "minus")
+        self.key(*["minus"] * ZOOM_STEPS[zoom])
         self.settle()
 
 
@@ -291,8 +293,8 @@ class MyPaint(Program):
     echo = "ctrl+o"  # Ctrl+N makes a new canvas without a dialog
     dialog = "^Open"
     focus_at = (800, 12)
-    stroke_x = {100: 450, 25: 450}
-    stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
+    stroke_x = {100: 450, 50: 450, 25: 450}
+    stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 50: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
 
     def command(self, with_page):
         return ["mypaint"] + ([os.path.join(PAGES, "page.ora")] if with_page else [])
@@ -301,8 +303,7 @@ class MyPaint(Program):
         self.zoom = zoom
         time.sleep(10)
         self.d.xdotool("mousemove", "900", "560")
-        if zoom == 25:
-            self.key("minus", "minus", "minus", "minus")
+        self.key(*["minus"] * ZOOM_STEPS[zoom])
         self.settle()
 
 
@@ -311,8 +312,8 @@ class Gimp(Program):
     title = r"page\.xcf.*GIMP$"
     dialog = "^Create a New Image$"
     focus_at = (700, 12)
-    stroke_x = {100: 480, 25: 480}
-    stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
+    stroke_x = {100: 480, 50: 480, 25: 480}
+    stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 50: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
 
     def command(self, with_page):
         return ["gimp", "-n", "-s"] + ([os.path.join(PAGES, "page.xcf")] if with_page else [])
@@ -326,8 +327,7 @@ class Gimp(Program):
         for _ in range(6):
             self.key("Page_Down")
         self.key("1")
-        if zoom == 25:
-            self.key("minus", "minus", "minus", "minus")
+        self.key(*["minus"] * ZOOM_STEPS[zoom])
         self.settle()
 
 
@@ -352,7 +352,7 @@ def pen_round(d, cls, results):
         if not p.main_window():
             log("  %s: no main window" % p.name)
             return
-        for zoom in (100, 25):
+        for zoom in ZOOMS:
             p.ready(zoom)
             modes = ["mouse", "replay"] if p.replay else ["mouse"]
             ys = p.stroke_y[zoom]
@@ -371,7 +371,7 @@ def pen_round(d, cls, results):
                                os.getloadavg()[0]))
             if SHOTS:
                 d.shot(os.path.join(SHOTS, "%s-%d-after.png" % (p.name, zoom)))
-            if zoom == 100:
+            if zoom != ZOOMS[-1]:
                 # The next zoom starts from a fresh program, so that no stroke is under it.
                 p.stop()
                 p.start()
@@ -571,7 +571,8 @@ def table(r):
             return "-"
         return "%.0f" % min(v) if round(min(v)) == round(max(v)) else "%.0f to %.0f" % (min(v), max(v))
 
-    pen = sorted(k for k in r if k.count("/") == 2 and k.split("/")[1] in ("mouse", "replay"))
+    pen = sorted((k for k in r if k.count("/") == 2 and k.split("/")[1] in ("mouse", "replay")),
+                 key=lambda k: (k.split("/")[0], k.split("/")[1], -int(k.split("/")[2])))
     if pen:
         out += ["Pen to screen (ms from each sample's event to its ink on the screen; all samples of all strokes):",
                 "", "| program | input | zoom | median | p90 | max | first quarter | last quarter | strokes | load |",

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -21,7 +22,13 @@
 #include "PKNewStoryInfo.h"
 #include "PKPageDocument.h"
 #include "PKStoryLayer.h"
+#include "PKThumbnailLoader.h"
+#include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
+#include "KxVirtualMemory.h"
+#include "PKJpegImage.h"
 #include "PkThrownCode.h"
+#include "PkWait.h"
 #include "StoryTestSupport.h"
 
 using namespace PKTOOL;
@@ -170,6 +177,124 @@ TEST_F(StoryDocumentTest, FileLayoutAndRoundTrip) {
   back.SetSkipThumbnails(1);
   ASSERT_EQ(ReadFromBytes(back, bytes), 0);
   ExpectSameStory(doc, back);
+}
+
+// A story opens without decoding its thumbnails: a worker decodes them beside the user's work
+// and they are handed to their pages as they come, each the image its file reads to; a page
+// asked for first is decoded next, and a page whose file changed meanwhile keeps none.
+TEST_F(StoryDocumentTest, ThumbnailsAreDecodedBesideTheWorkOnceOpened) {
+  constexpr int kPages = 24;
+  PKStoryDocument doc;
+  doc.SetSkipThumbnails(1);
+  const KxFilePath folder(dir.str().c_str());
+  for (int i = 0; i < kPages; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "page%04d", i + 1);
+    auto* e = new PKStoryLayer(folder, 0);
+    e->SetFolderName(KxString(name));
+    e->CreateFolder();
+    // A grey picture of its own per page.
+    KxVOffscreen* image = KxVOffscreen::CreateOffscreen(24);
+    image->Create(kxGetVirtualMemory(), 200, 280, 75);
+    {
+      KxVOffscreenAutoLock lock(image, 1);
+      for (int y = 0; y < 280; ++y)
+        for (int x = 0; x < 200; ++x) {
+          image->MoveCursor(x, y);
+          const int v = (x * (i + 3) + y * 7) & 0xFF;
+          image->Set24BitColor(uint32_t(v) * 0x010101u);
+        }
+    }
+    WriteOffscreenAsJpegFile(KxFilePath((dir.str() + "/" + name + "/page.jpg").c_str()), 0, image, 90);
+    KxVOffscreen::DeleteOffscreen(image);
+    doc.InsertEntry(i, e);
+  }
+  doc.SetPageCount(kPages);
+  const std::vector<uint8_t> bytes = WriteToBytes(doc);
+
+  PKStoryDocument opened;
+  opened.SetDocumentFilePath(KxFilePath((dir.str() + "/story.qst").c_str()));
+  ASSERT_EQ(ReadFromBytes(opened, bytes), 0);
+  ASSERT_EQ(opened.GetEntryCount(), kPages);
+  int held = 0;
+  for (int i = 0; i < kPages; ++i) held += opened.GetEntry(i)->IsThumbnailLoaded();
+  EXPECT_EQ(held, 0) << "thumbnails were decoded while the story opened";
+  ASSERT_TRUE(opened.IsLoadingThumbnails());
+  PKStoryLayer* last = opened.GetEntry(kPages - 1);
+  EXPECT_TRUE(opened.IsThumbnailPending(last));
+  opened.PreferThumbnail(last);
+  pktest::Await([&] { return opened.TakeDecodedThumbnails() > 0; }, "a first thumbnail");
+  // A page's file changed before its thumbnail came in: the decoded one is not taken.
+  PKStoryLayer* changed = nullptr;
+  for (int i = 0; i < kPages && !changed; ++i)
+    if (opened.IsThumbnailPending(opened.GetEntry(i))) changed = opened.GetEntry(i);
+  KxFilePath changedFile;
+  if (changed) {
+    changed->GetThumbnailPath(changedFile);
+    std::system(("touch -d '2001-01-01' '" + std::string(static_cast<const char*>(changedFile)) + "'").c_str());
+  }
+  pktest::Await([&] {
+    opened.TakeDecodedThumbnails();
+    return !opened.IsLoadingThumbnails();
+  }, "every thumbnail to be decoded");
+  for (int i = 0; i < kPages; ++i) {
+    SCOPED_TRACE("page " + std::to_string(i + 1));
+    PKStoryLayer* e = opened.GetEntry(i);
+    EXPECT_EQ(e->IsThumbnailLoaded(), e == changed ? 0 : 1);
+    KxFilePath path;
+    e->GetThumbnailPath(path);
+    KxVOffscreen* direct = ReadJpegFileToOffscreen(path, 8);
+    KxVOffscreen* shown = e->GetThumbnail();  // the one handed over (or, changed, read now)
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->GetWidth(), direct->GetWidth());
+    ASSERT_EQ(shown->GetHeight(), direct->GetHeight());
+    int differing = 0;
+    for (int y = 0; y < direct->GetHeight(); ++y)
+      for (int x = 0; x < direct->GetWidth(); ++x) {
+        direct->Lock(x, y, 0);
+        const int a = direct->Get8BitColor();
+        direct->Unlock();
+        shown->Lock(x, y, 0);
+        differing += shown->Get8BitColor() != a;
+        shown->Unlock();
+      }
+    EXPECT_EQ(differing, 0);
+    KxVOffscreen::DeleteOffscreen(direct);
+  }
+  EXPECT_EQ(opened.GetThumbnailCount(), changed ? kPages - 1 : kPages);
+}
+
+// The loader decodes its jobs in order, a job preferred before it started first; a file that
+// cannot be decoded comes back as failed; nothing is pending once every result was taken.
+TEST_F(StoryDocumentTest, ThumbnailLoaderTakesAPreferredJobFirst) {
+  std::vector<std::pair<std::string, std::string>> jobs;
+  for (int i = 0; i < 5; ++i) {
+    const std::string file = dir.P("t" + std::to_string(i) + ".jpg");
+    KxVOffscreen* image = KxVOffscreen::CreateOffscreen(24);
+    image->Create(kxGetVirtualMemory(), 16 + i, 12, 75);
+    WriteOffscreenAsJpegFile(KxFilePath(file.c_str()), 0, image, 90);
+    KxVOffscreen::DeleteOffscreen(image);
+    jobs.emplace_back("k" + std::to_string(i), file);
+  }
+  dir.Write("bad.jpg", "not a picture");
+  jobs.emplace_back("bad", dir.P("bad.jpg"));
+  PKThumbnailLoader loader(jobs);
+  EXPECT_TRUE(loader.Busy());
+  loader.Prefer("k3");
+  loader.Start();
+  std::vector<PKThumbnailLoader::Result> results;
+  pktest::Await([&] {
+    for (auto& r : loader.Take()) results.push_back(std::move(r));
+    return !loader.Busy();
+  }, "the loader to finish");
+  std::vector<std::string> order;
+  for (const auto& r : results) order.push_back(r.key);
+  EXPECT_EQ(order, (std::vector<std::string>{"k3", "k0", "k1", "k2", "k4", "bad"}));
+  for (const auto& r : results) {
+    EXPECT_EQ(r.ok, r.key != "bad") << r.key;
+    if (r.ok) EXPECT_EQ(r.pixels.width, 16 + (r.key[1] - '0')) << r.key;
+  }
+  EXPECT_FALSE(loader.IsPending("k3"));
 }
 
 TEST_F(StoryDocumentTest, EarlierLayoutTakesItsDefaults) {

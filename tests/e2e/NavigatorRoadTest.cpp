@@ -1,5 +1,6 @@
 // The navigator palette's road: a page with a black bar opened, the overview
-// showing the whole page reduced with the bar in its place, a pen stroke
+// showing the whole page reduced with the bar in its place, a held stroke
+// that reaches the overview once it ends (not while it runs), a pen stroke
 // reaching the overview, the page zoomed to 700 % through the navigator's
 // zoom box with the part in view outlined in red, and a drag of that outline
 // scrolling the page window and leaving no trail of red behind. Pictures in
@@ -76,23 +77,48 @@ TEST_F(NavigatorRoad, OverviewShowsThePageAndTheFrameFollowsADragWithoutTrails) 
   const PkShot first = Shot(nav, 2, "navigator");
   ASSERT_NO_FATAL_FAILURE(ExpectPageWithBar(first, "at the start"));
 
+  // The overview's pixels that differ from the first picture (the red frame left out).
+  const auto changedSince = [&](const PkShot& now) {
+    int n = 0;
+    for (int y = OverviewTop(); y < now.height; ++y)
+      for (int x = 0; x < now.width; ++x) n += now.At(x, y) != first.At(x, y) && now.At(x, y) != kNavigatorRed;
+    return n;
+  };
+
+  // A stroke held down with the mouse, low on the page: the page window shows its ink as it
+  // goes, the overview only once the button is up (it is not redrawn in the stroke's ticks).
+  const int hx = pageRect.left + pageRect.Width() / 4, hy = pageRect.top + pageRect.Height() * 3 / 4;
+  driver->Xdotool("mousemove --window " + W() + " " + N(hx) + " " + N(hy));
+  driver->Keys("p");
+  const PkShot pageBefore = Shot(3, "before-held-stroke");
+  driver->Xdotool("mousedown 1");
+  for (int i = 1; i <= 6; ++i) {
+    driver->Xdotool("mousemove --window " + W() + " " + N(hx + pageRect.Width() * i / 12) + " " + N(hy));
+    driver->WaitIdle();
+  }
+  const PkShot pageHeld = Shot(4, "held-stroke");
+  const PkShot navHeld = Shot(nav, 5, "navigator-held-stroke");
+  driver->Xdotool("mouseup 1");
+  int inked = 0;
+  for (size_t i = 0; i < pageHeld.pixels.size() && i < pageBefore.pixels.size(); ++i)
+    inked += pageHeld.pixels[i] != pageBefore.pixels[i];
+  EXPECT_GT(inked, 50) << "the held stroke drew nothing on the page window";
+  EXPECT_EQ(changedSince(navHeld), 0) << "the overview was redrawn while the stroke ran";
+  const PkShot navAfter = Shot(nav, 6, "navigator-after-held-stroke");
+  EXPECT_GT(changedSince(navAfter), 3) << "the held stroke did not reach the overview once it ended";
+
   // A pen stroke below the bar reaches the overview (the stream runs 150 to
   // 390 pixels right of its origin and about 200 below it).
   const int cx = pageRect.left, cy = pageRect.top + pageRect.Height() * 2 / 5;
   driver->Xdotool("mousemove --window " + W() + " " + N(cx) + " " + N(cy));
-  driver->Keys("p");
   Stroke("pressure.txt", cx, cy);
-  Shot(3, "stroke");
-  const PkShot stroked = Shot(nav, 4, "navigator-stroke");
-  int changed = 0;
-  for (int y = OverviewTop(); y < stroked.height; ++y)
-    for (int x = 0; x < stroked.width; ++x)
-      changed += stroked.At(x, y) != first.At(x, y) && stroked.At(x, y) != kNavigatorRed;
-  EXPECT_GT(changed, 3) << "the stroke did not reach the overview";
+  Shot(7, "stroke");
+  const PkShot stroked = Shot(nav, 8, "navigator-stroke");
+  EXPECT_GT(changedSince(stroked), changedSince(navAfter) + 3) << "the stroke did not reach the overview";
 
   TypeInto(nav, kSizable, kNavigatorZoomX, kNavigatorZoomY, "700");
-  Shot(5, "zoomed-700");
-  const PkShot overview = Shot(nav, 6, "navigator-700");
+  Shot(9, "zoomed-700");
+  const PkShot overview = Shot(nav, 10, "navigator-700");
   const RedSeen frame = NavigatorRed(overview, OverviewTop());
   ASSERT_GT(frame.count, 4) << "no red outline in the navigator";
   // The frame is small at 700 %: the page with its bar still shows around it.
@@ -101,8 +127,8 @@ TEST_F(NavigatorRoad, OverviewShowsThePageAndTheFrameFollowsADragWithoutTrails) 
   // A drag of the outline by 20 pixels to the left scrolls the page window.
   RedSeen before;
   DragNavigatorOutline(nav, overview, -20, &before);
-  Shot(7, "dragged");
-  const PkShot after = Shot(nav, 8, "navigator-dragged");
+  Shot(11, "dragged");
+  const PkShot after = Shot(nav, 12, "navigator-dragged");
   const RedSeen moved = NavigatorRed(after, OverviewTop());
   // The outline follows the page view's scroll position: it moved left.
   EXPECT_LT(moved.box.left, frame.box.left - 5) << "the page view did not scroll with the drag";

@@ -16,6 +16,7 @@
 #include "PKSelectArea.h"
 #include "PKToolButtonPictures.h"
 #include "PKViewHost.h"
+#include "win32/kernel.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -57,6 +58,9 @@ void PKNavigatorPalette::RefreshOverview() {
   // Another page: the overview takes its resolution and is fitted to it.
   if (PKPageDocument* doc = GetDocument(); doc != m_shownDocument) {
     m_shownDocument = doc;
+    // The whole overview is drawn again for the new page.
+    m_pendingPage = KxRect();
+    if (m_hWnd) ::KillTimer(m_hWnd, kTimerPageRedraw);
     m_view.AttachParent(this);
     PrepareShow();
   }
@@ -89,6 +93,29 @@ void PKNavigatorPalette::RepaintOverview() {
 
 void PKNavigatorPalette::RedrawPageRect(const KxRect& r) {
   if (!IsOverviewShown() || !GetDocument() || !m_hWnd) return;
+  if (r.IsRectEmpty()) return;
+  if (m_pendingPage.IsRectEmpty()) {
+    m_pendingPage = r;
+    m_pendingSince = ::timeGetTime();
+    ::SetTimer(m_hWnd, kTimerPageRedraw, kPageRedrawDelay, nullptr);
+  } else {
+    m_pendingPage |= r;
+  }
+}
+
+void PKNavigatorPalette::OnPageRedrawTimer() {
+  const PKPageEditView* target = GetTargetView();
+  if (target && target->toolStroke && !m_pendingPage.IsRectEmpty() &&
+      ::timeGetTime() - m_pendingSince < kPageRedrawMaxWait)
+    return;
+  FlushPageRedraw();
+}
+
+void PKNavigatorPalette::FlushPageRedraw() {
+  if (m_hWnd) ::KillTimer(m_hWnd, kTimerPageRedraw);
+  const KxRect r = m_pendingPage;
+  m_pendingPage = KxRect();
+  if (r.IsRectEmpty() || !IsOverviewShown() || !GetDocument() || !m_hWnd) return;
   const KxRect w = m_view.PageToWindowRect(r);
   if (w.IsRectEmpty()) return;
   // Drawn at once: the changed blocks are composed again and the picture of

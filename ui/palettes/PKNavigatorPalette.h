@@ -52,7 +52,21 @@ public:
   // and the rectangle dragged between two of its window points (both null:
   // the selection's bounds). Nothing changes without a page window.
   void UpdateView(const KxPoint* dragStart, const KxPoint* dragEnd) override;
+  // The changed page rectangle is gathered and the overview redrawn within it on the redraw
+  // timer (kTimerPageRedraw), not inside the tick that changed the pixels: a stroke changes a
+  // little of the page every few milliseconds, and each redraw composes whole overview blocks.
+  // While a tool's stroke runs on the target view the redraw waits for the stroke's end (at
+  // most kPageRedrawMaxWait, should a tool leave its stroke flag set).
   void RedrawPageRect(const KxRect& r) override;
+  static constexpr unsigned kTimerPageRedraw = 16100;
+  static constexpr unsigned kPageRedrawDelay = 100;      // ms after the first change gathered
+  static constexpr unsigned kPageRedrawMaxWait = 10000;  // ms a running stroke may hold it
+  // The redraw timer's tick: the gathered rectangle drawn, unless a stroke still runs (the
+  // timer then stays).
+  void OnPageRedrawTimer();
+  // Draws the gathered rectangle now (nothing when none is gathered).
+  void FlushPageRedraw();
+  const KxRect& GetPendingPageRect() const { return m_pendingPage; }
 
   // The top page window's edit view, or null.
   virtual PKPageEditView* GetTargetView() const;
@@ -120,6 +134,8 @@ protected:
   PKPageNavigateView m_view;
   PKPageDocument* m_shownDocument = nullptr;  // the page the overview was last fitted to; not owned
   int32_t m_unit = 2;                         // the band's length unit: 0 pixels, else a KxLength unit
+  KxRect m_pendingPage;                        // the page rectangle changed and not yet redrawn
+  uint32_t m_pendingSince = 0;                 // when the first of it came (timeGetTime)
 };
 
 }  // namespace PKTOOL

@@ -334,7 +334,11 @@ int PKWNavigatorPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wP
         }
         ::EndPaint(m_hWnd, &ps);
       });
-    case WM_TIMER: return RunMapEntry(result, [&] { m_view.OnViewTimer((unsigned)wParam); });
+    case WM_TIMER:
+      return RunMapEntry(result, [&] {
+        if (wParam == kTimerPageRedraw) OnPageRedrawTimer();
+        else m_view.OnViewTimer((unsigned)wParam);
+      });
     case WM_LBUTTONDOWN:
       return RunMapEntry(result, [&] { OnButtonDown((short)LOWORD(lParam), (short)HIWORD(lParam)); });
     case WM_MOUSEMOVE:

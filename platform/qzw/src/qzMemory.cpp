@@ -51,7 +51,8 @@ BlockHeader* headerOf(const void* block, uint32_t magic) {
 // size. The image memory pool frees a 1 MB chunk the moment its last slot
 // empties and allocates a new one for the next block; handing such blocks
 // back to the system and taking them again costs a page fault per page each
-// time. A reused block is cleared like a new one. The limit is raised by the
+// time. A reused block is cleared like a new one, unless it was asked for
+// uncleared (QZ_ALLOC_UNCLEARED). The limit is raised by the
 // image memory pool to its budget (qzSetSpareLimit). A block whose size came
 // from qzReAlloc (a growing image, say) goes back to the C heap instead: its
 // size is seldom asked for again, and kept it would only push the next
@@ -99,21 +100,23 @@ bool keepSpare(BlockHeader* h) {
   return true;
 }
 
-void* allocate(uint32_t size, uint32_t magic, int* err) {
+void* allocate(uint32_t size, uint32_t magic, int* err, bool cleared = true) {
   if (injectedFailure()) {
     fail(kOutOfMemory, err);
     return nullptr;
   }
   if (magic == kMovableMagic && size >= kSpareSmallest) {
     if (BlockHeader* h = takeSpare(size)) {
-      std::memset(h, 0, sizeof(BlockHeader) + size);
+      std::memset(h, 0, cleared ? sizeof(BlockHeader) + size : sizeof(BlockHeader));
       h->size = size;
       h->magic = magic;
       if (err) *err = 0;
       return h + 1;
     }
   }
-  auto* h = static_cast<BlockHeader*>(std::calloc(1, sizeof(BlockHeader) + size));
+  auto* h = static_cast<BlockHeader*>(cleared ? std::calloc(1, sizeof(BlockHeader) + size)
+                                              : std::malloc(sizeof(BlockHeader) + size));
+  if (h && !cleared) std::memset(h, 0, sizeof(BlockHeader));
   if (!h) {
     fail(kOutOfMemory, err);
     return nullptr;
@@ -161,7 +164,7 @@ void release(void* block, uint32_t magic) {
 }  // namespace
 
 QZHANDLE qzAlloc(uint32_t size, uint32_t flags, int* err) {
-  return static_cast<QZHANDLE>(allocate(size, kMovableMagic, err));
+  return static_cast<QZHANDLE>(allocate(size, kMovableMagic, err, !(flags & QZ_ALLOC_UNCLEARED)));
 }
 
 QZHANDLE qzReAlloc(QZHANDLE handle, uint32_t size, uint32_t flags, int* err) {

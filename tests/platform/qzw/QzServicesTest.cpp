@@ -77,6 +77,31 @@ TEST(QzMemoryTest, ReusedLargeBlocksStartZeroed) {
   qzFree(again);
 }
 
+// A block asked for uncleared is reused as it was left: no pass over its bytes, unlocked and
+// of its size all the same; the next block asked for plainly starts zeroed again.
+TEST(QzMemoryTest, UnclearedBlocksAreReusedAsTheyWereLeft) {
+  const uint32_t size = 0x100000;
+  QZHANDLE first = qzAlloc(size, QZ_ALLOC_UNCLEARED, nullptr);
+  ASSERT_NE(first, nullptr);
+  std::memset(qzLock(first), 0xAB, size);
+  qzFree(first);
+  QZHANDLE again = qzAlloc(size, QZ_ALLOC_UNCLEARED, nullptr);
+  ASSERT_EQ(again, first);
+  EXPECT_FALSE(qzIsLocked(again));
+  EXPECT_EQ(qzGetHandleSize(again), size);
+  const auto* bytes = static_cast<const uint8_t*>(qzLock(again));
+  EXPECT_EQ(bytes[0], 0xAB);
+  EXPECT_EQ(bytes[size - 1], 0xAB);
+  qzFree(again);
+  QZHANDLE plain = qzAlloc(size, 0, nullptr);
+  ASSERT_NE(plain, nullptr);
+  const auto* zeroed = static_cast<const uint8_t*>(qzLock(plain));
+  size_t nonZero = 0;
+  for (uint32_t i = 0; i < size; ++i) nonZero += zeroed[i] != 0;
+  EXPECT_EQ(nonZero, 0u);
+  qzFree(plain);
+}
+
 // Freed large blocks are kept up to the limit in all; lowering the limit frees
 // the surplus.
 TEST(QzMemoryTest, FreedLargeBlocksAreKeptUpToTheLimit) {

@@ -570,6 +570,63 @@ TEST_F(WindowSystem, ClicksGoToTheCaptureAndLeavingIsReported) {
   DestroyWindow(h);
 }
 
+// The windows that wait for a paint are handed out in the tree's order (a parent before its
+// children, siblings in Z order), whatever order they were invalidated in; a filter takes its
+// own subtree; a window under a hidden parent waits until it is shown; a window validated or
+// destroyed before its turn is not asked.
+TEST_F(WindowSystem, PaintsComeInTheTreesOrderParentsFirst) {
+  const DWORD child = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  HWND top = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 200, 200, 0, 0, 0, 0);
+  HWND a = CreateWindowExA(0, "TestLogWnd", "", child, 0, 0, 90, 90, top, 0, 0, 0);
+  HWND b = CreateWindowExA(0, "TestLogWnd", "", child, 100, 0, 90, 90, top, 0, 0, 0);
+  HWND inA = CreateWindowExA(0, "TestLogWnd", "", child, 10, 10, 40, 40, a, 0, 0, 0);
+  HWND hidden = CreateWindowExA(0, "TestLogWnd", "", WS_CHILD | WS_CLIPCHILDREN, 0, 100, 90, 90, top, 0, 0, 0);
+  HWND inHidden = CreateWindowExA(0, "TestLogWnd", "", child, 10, 10, 40, 40, hidden, 0, 0, 0);
+  Pump();
+  // The siblings' Z order as the window system keeps it.
+  std::vector<HWND> siblings;
+  for (HWND k = GetWindow(top, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT)) siblings.push_back(k);
+  const auto before = [&](HWND x, HWND y) {
+    return std::find(siblings.begin(), siblings.end(), x) < std::find(siblings.begin(), siblings.end(), y);
+  };
+  auto paints = [](HWND filter) {
+    std::vector<HWND> order;
+    MSG m;
+    while (order.size() < 20 && PeekMessageA(&m, filter, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+      order.push_back(m.hwnd);
+      DispatchMessageA(&m);
+    }
+    return order;
+  };
+  for (HWND h : {inHidden, b, inA, top, a}) InvalidateRect(h, nullptr, FALSE);
+  std::vector<HWND> want = {top};
+  for (HWND h : before(a, b) ? std::vector<HWND>{a, inA, b} : std::vector<HWND>{b, a, inA}) want.push_back(h);
+  EXPECT_EQ(paints(nullptr), want);
+  // A filter takes the first of its own subtree, though another window comes before it.
+  InvalidateRect(inA, nullptr, FALSE);
+  InvalidateRect(b, nullptr, FALSE);
+  InvalidateRect(top, nullptr, FALSE);
+  EXPECT_EQ(paints(b), std::vector<HWND>{b});
+  EXPECT_EQ(paints(a), std::vector<HWND>{inA});
+  EXPECT_EQ(paints(nullptr), std::vector<HWND>{top});
+  // Validated, or destroyed with its parent, before its turn: not asked (the parent paints
+  // what the destroyed child uncovered).
+  InvalidateRect(b, nullptr, FALSE);
+  InvalidateRect(inA, nullptr, FALSE);
+  ValidateRect(b, nullptr);
+  DestroyWindow(a);
+  EXPECT_EQ(paints(nullptr), std::vector<HWND>{top});
+  // Shown, the hidden parent is painted, then the child that waited under it.
+  ShowWindow(hidden, SW_SHOWNA);
+  const std::vector<HWND> shown = paints(nullptr);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), hidden);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), inHidden), shown.end());
+  MSG m;
+  EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
+  DestroyWindow(top);
+}
+
 TEST(Rects, UpdateRegionSubtractsValidatedParts) {
   RegisterLoggingClass();
   HWND h = CreateWindowExA(0, "TestLogWnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, 0);

@@ -16,8 +16,12 @@
 typedef struct QZHANDLE__* QZHANDLE;
 
 // Allocation flags: 0, or QZ_ALLOC_COPY for block copies and preference loads
-// (both behave the same here).
+// (both behave the same here). A block is cleared to zeros unless
+// QZ_ALLOC_UNCLEARED is given: the caller writes every byte before it reads
+// it (the image memory pool's chunks), so a block reused from the spares is
+// handed out as it is, with no pass over its bytes.
 #define QZ_ALLOC_COPY 1u
+#define QZ_ALLOC_UNCLEARED 2u
 
 QZHANDLE qzAlloc(uint32_t size, uint32_t flags, int* err);
 QZHANDLE qzReAlloc(QZHANDLE handle, uint32_t size, uint32_t flags, int* err);

@@ -67,6 +67,8 @@ struct Window {
   bool erasePending = false;
   bool framePending = false;
   bool internalPaint = false;
+  // On State::paintPending (set by NotePaintPending, taken off when found clean).
+  bool paintListed = false;
   WINDOWPLACEMENT placement{};  // normal position while minimised or maximised
   bool placementValid = false;
   // Scroll bars of the window (WS_HSCROLL / WS_VSCROLL) or of a scroll-bar control.
@@ -197,6 +199,10 @@ struct State {
   std::vector<PkMonitorSpec> monitors;
   PkDisplay* display = nullptr;
   HWND trackedMenu = nullptr;
+  // Windows that may need painting: every window given an update region, a frame to draw
+  // or an internal paint since it was last found clean. Message retrieval looks here
+  // instead of walking the window tree, and drops the ones validated meanwhile.
+  std::vector<HWND> paintPending;
 };
 
 State& S();
@@ -232,6 +238,14 @@ void WakeThread(std::thread::id thread);
 // The calling thread polled a mouse button it found held (GetAsyncKeyState).
 void NoteButtonPoll(Lock& lk);
 void AddUpdate(Window* w, const RECT& rc);
+// The window now has something to paint (an update region, its frame, an internal paint):
+// it goes on the list message retrieval searches (lock held).
+void NotePaintPending(Window* w);
+// Sets the frame's pending paint and lists the window (lock held).
+inline void SetFramePending(Window* w) {
+  w->framePending = true;
+  NotePaintPending(w);
+}
 // Moves the windows that hwnd owns above it in its siblings' z-order c.
 void KeepOwnedAbove(std::vector<HWND>& c, HWND hwnd);
 // Tells the display the top-level windows' order (lock held).

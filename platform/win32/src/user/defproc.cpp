@@ -257,7 +257,7 @@ LRESULT OnSetText(HWND hwnd, const char* text) {
   Window* w = W(hwnd);
   if (!w) return FALSE;
   w->text = text ? text : "";
-  if ((w->style & WS_CAPTION) == WS_CAPTION) w->framePending = true;
+  if ((w->style & WS_CAPTION) == WS_CAPTION) SetFramePending(w);
   if (S().display && !IsChildStyle(w)) S().display->TextChanged(hwnd, w->text.c_str());
   return TRUE;
 }
@@ -303,7 +303,7 @@ LRESULT OnActivate(HWND hwnd, UINT state, bool minimized) {
 
 LRESULT OnNcActivate(HWND hwnd) {
   Lock lk(S().lock);
-  if (Window* w = W(hwnd)) w->framePending = true;
+  if (Window* w = W(hwnd)) SetFramePending(w);
   return TRUE;
 }
 

@@ -85,7 +85,7 @@ MenuItem MakeItem(UINT flags, UINT_PTR idOrPopup, LPCSTR text) {
 void Redraw(Menu* m) {
   if (m && m->window) {
     Window* w = W(m->window);
-    if (w) w->framePending = true;
+    if (w) SetFramePending(w);
   }
 }
 
@@ -350,7 +350,7 @@ BOOL DrawMenuBar(HWND hwnd) {
   Lock lk(S().lock);
   Window* w = W(hwnd);
   if (!w) return FALSE;
-  w->framePending = true;
+  SetFramePending(w);
   return TRUE;
 }
 

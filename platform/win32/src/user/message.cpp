@@ -58,25 +58,53 @@ bool MatchesFilter(HWND msgWnd, HWND filter, UINT message, UINT lo, UINT hi) {
 }
 
 
-// A window of this thread that needs painting, parents before children.
+// Where a window stands in the window tree's order (parents before children, siblings in
+// Z order): its index among its siblings at each level from the top; empty when it or one
+// of its ancestors is hidden or the chain does not reach the desktop.
+bool TreePlace(HWND h, std::vector<size_t>& place) {
+  auto& s = S();
+  place.clear();
+  for (;;) {
+    Window* w = W(h);
+    if (!w || !(w->style & WS_VISIBLE)) return false;
+    Window* p = W(w->parent);
+    if (!p) return false;
+    const auto at = std::find(p->children.begin(), p->children.end(), h);
+    if (at == p->children.end()) return false;
+    place.push_back(size_t(at - p->children.begin()));
+    if (w->parent == s.desktop) break;
+    h = w->parent;
+  }
+  std::reverse(place.begin(), place.end());
+  return true;
+}
+
+// A window of this thread that needs painting, parents before children: the first in the
+// tree's order of the windows listed as pending (a shown window whose ancestors are all
+// shown). Windows found clean or gone leave the list.
 HWND FindPaintWindow(HWND filter) {
   auto& s = S();
-  std::function<HWND(HWND)> walk = [&](HWND h) -> HWND {
+  const std::thread::id self = std::this_thread::get_id();
+  HWND best = nullptr;
+  std::vector<size_t> bestPlace, place;
+  auto& list = s.paintPending;
+  for (size_t i = 0; i < list.size();) {
+    const HWND h = list[i];
     Window* w = W(h);
-    if (!w || !(w->style & WS_VISIBLE)) return nullptr;
-    if (w->thread == std::this_thread::get_id() && h != s.desktop &&
-        (HasUpdate(w) || w->internalPaint || w->framePending) &&
-        (!filter || filter == h || IsChild(filter, h)))
-      return h;
-    for (HWND c : w->children)
-      if (HWND r = walk(c)) return r;
-    return nullptr;
-  };
-  Window* d = W(s.desktop);
-  if (!d) return nullptr;
-  for (HWND t : d->children)
-    if (HWND r = walk(t)) return r;
-  return nullptr;
+    if (!w || !(HasUpdate(w) || w->internalPaint || w->framePending)) {
+      if (w) w->paintListed = false;
+      list[i] = list.back();
+      list.pop_back();
+      continue;
+    }
+    ++i;
+    if (w->thread != self || h == s.desktop) continue;
+    if (filter && filter != h && !IsChild(filter, h)) continue;
+    if (!TreePlace(h, place)) continue;
+    // Lexicographic: an ancestor's place is a prefix of its descendants' and comes first.
+    if (!best || place < bestPlace) best = h, bestPlace.swap(place);
+  }
+  return best;
 }
 
 // The due timer that has waited longest: a timer whose handler outlasts its

@@ -35,6 +35,13 @@ void AddUpdate(Window* w, const RECT& rc) {
   // Keep the rectangles disjoint, so the region's area is what is really invalid.
   Subtract(w->update, r);
   w->update.push_back(r);
+  NotePaintPending(w);
+}
+
+void NotePaintPending(Window* w) {
+  if (w->paintListed) return;
+  w->paintListed = true;
+  S().paintPending.push_back(w->handle);
 }
 
 bool HasUpdate(const Window* w) { return !w->update.empty(); }
@@ -142,8 +149,8 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags) {
     RECT r = rect ? *rect : ClientBox(w);
     AddUpdate(w, r);
     if (flags & RDW_ERASE) w->erasePending = true;
-    if (flags & RDW_FRAME) w->framePending = true;
-    if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
+    if (flags & RDW_FRAME) SetFramePending(w);
+    if (flags & RDW_INTERNALPAINT) w->internalPaint = true, NotePaintPending(w);
     if (flags & RDW_ALLCHILDREN) {
       std::vector<HWND> kids = w->children;
       lk.unlock();

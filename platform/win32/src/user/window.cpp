@@ -89,7 +89,7 @@ void ExposeScreenRect(Window* w, const RECT& screen) {
     AddUpdate(w, shown);
     w->erasePending = true;
   }
-  if (!EqualRect(&shown, &client)) w->framePending = true;
+  if (!EqualRect(&shown, &client)) SetFramePending(w);
   for (HWND c : w->children)
     if (Window* cw = W(c); cw && !cw->destroying && (cw->style & WS_VISIBLE) && IsChildStyle(cw)) ExposeScreenRect(cw, over);
 }
@@ -1099,13 +1099,14 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       if (!(flags & SWP_NOREDRAW)) {
         AddUpdate(w, {0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top});
         w->erasePending = true;
-        w->framePending = true;
+        SetFramePending(w);
         // Children are exposed with the parent.
         std::function<void(Window*)> exposeKids = [&](Window* pw) {
           for (HWND c : pw->children)
             if (Window* cw = W(c); cw && (cw->style & WS_VISIBLE)) {
               AddUpdate(cw, {0, 0, cw->client.right - cw->client.left, cw->client.bottom - cw->client.top});
-              cw->erasePending = cw->framePending = true;
+              cw->erasePending = true;
+              SetFramePending(cw);
               exposeKids(cw);
             }
         };

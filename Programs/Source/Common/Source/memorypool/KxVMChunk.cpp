@@ -6,7 +6,8 @@
 KxVMChunk::KxVMChunk(uint32_t slotSize)
     : m_slotSize(slotSize), m_slotCount(static_cast<int>(kChunkBytes / slotSize)) {
   int err = 0;
-  QZHANDLE handle = qzAlloc(kChunkBytes, 0, &err);
+  // Block memory is undefined until written (the images clear a new block themselves).
+  QZHANDLE handle = qzAlloc(kChunkBytes, QZ_ALLOC_UNCLEARED, &err);
   if (!handle) kxThrowError(err ? err : 8);
   m_handle = handle;
   // The highest index ends on top, so a new chunk hands out its last slot first.

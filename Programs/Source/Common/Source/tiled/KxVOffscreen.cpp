@@ -99,6 +99,7 @@ void KxVOffscreen::Create(KxVirtualMemory* pool, int width, int height, double r
 }
 
 void KxVOffscreen::InitBlock() {
+  m_levels.Clear();
   m_blocks.clear();
   m_blocks.reserve(static_cast<size_t>(m_across) * static_cast<size_t>(m_down));
   for (int r = 0; r < m_down; ++r) {
@@ -112,6 +113,7 @@ void KxVOffscreen::Destroy() {
   if (!m_pool) return;
   DestroyAllBlock();
   m_blocks.clear();
+  m_levels.Clear();
   m_cursor = KxVOffscreenCursor();
   Initialize();
 }
@@ -192,13 +194,47 @@ uint8_t* KxVOffscreen::LockBlock(int index) {
     const int error = m_pool->GetLastLockError();
     kxThrowError(error ? error : 8);
   }
-  if (!wasResident && !loaded && m_clearEnabled) ClearBlock(static_cast<uint8_t*>(address));
+  if (!wasResident && !loaded && m_clearEnabled) {
+    ClearBlock(static_cast<uint8_t*>(address));
+    TouchBlock(index);
+  }
+  // Whatever a writer does with the block from here on makes its levels out of date; so does
+  // the unlock (below), for writes between a reader's look at the levels and the unlock.
+  if (m_write) TouchBlock(index);
   return static_cast<uint8_t*>(address);
+}
+
+void KxVOffscreen::TouchBlock(int index) {
+  if (index < 0 || index >= static_cast<int>(m_blocks.size())) return;
+  if (++m_stampClock == 0) ++m_stampClock;
+  m_blocks[static_cast<size_t>(index)].SetStamp(m_stampClock);
+}
+
+uint32_t KxVOffscreen::GetBlockStamp(int index) const {
+  const KxVOffscreenBlock* cell = GetBlock(index);
+  return cell ? cell->GetStamp() : 0;
+}
+
+void KxVOffscreen::SetWriteFlag(int write) {
+  if (write != m_write && m_cursor.m_index >= 0 && m_cursor.m_base) TouchBlock(m_cursor.m_index);
+  m_write = write;
+}
+
+const uint8_t* KxVOffscreen::GetLevelCells(int level, int make) {
+  const int index = m_cursor.m_index;
+  if (index < 0 || !m_cursor.m_base || !KxVOffscreenLevels::CellBytes(m_depth, level)) return nullptr;
+  const uint32_t stamp = GetBlockStamp(index);
+  if (const uint8_t* kept = m_levels.Find(index, level, stamp)) return kept;
+  if (!make) return nullptr;
+  return m_levels.Make(index, level, stamp, m_depth, m_cursor.m_base, GetBlockRowBytes());
 }
 
 void KxVOffscreen::UnlockBlock(int index) {
   if (index < 0 || index >= static_cast<int>(m_blocks.size())) return;
-  if (KxSwapBlock* record = m_blocks[static_cast<size_t>(index)].GetSwapBlock()) m_pool->Unlock(record);
+  if (KxSwapBlock* record = m_blocks[static_cast<size_t>(index)].GetSwapBlock()) {
+    if (m_write) TouchBlock(index);
+    m_pool->Unlock(record);
+  }
 }
 
 void KxVOffscreen::ReleaseCursorBlock() {
@@ -225,6 +261,8 @@ void KxVOffscreen::EnterBlock(int index) {
 // ---- Image lock and cursor ----
 
 void KxVOffscreen::Lock(int x, int y, int write) {
+  // A write lock over a read lock: the block the cursor holds may be written from now on.
+  if (write && !m_write && m_lockCount > 0 && m_cursor.m_index >= 0 && m_cursor.m_base) TouchBlock(m_cursor.m_index);
   if (write) m_write = 1;
   if (m_lockCount++ == 0) {
     m_cursor.m_x = x;
@@ -471,6 +509,8 @@ int KxVOffscreen::DestroyBlock(int index) {
   }
   m_pool->Free(record);
   m_blocks[static_cast<size_t>(index)].SetSwapBlock(nullptr);
+  TouchBlock(index);
+  m_levels.Drop(index);
   return 1;
 }
 
@@ -493,6 +533,10 @@ int KxVOffscreen::SwapBlock(KxVOffscreen& other, int index) {
     }
   m_blocks[static_cast<size_t>(index)].SetSwapBlock(theirs);
   other.m_blocks[static_cast<size_t>(index)].SetSwapBlock(mine);
+  for (KxVOffscreen* image : {this, &other}) {
+    image->TouchBlock(index);
+    image->m_levels.Drop(index);
+  }
   return 1;
 }
 

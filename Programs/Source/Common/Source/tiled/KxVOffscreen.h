@@ -16,6 +16,7 @@
 #include "KxTArray.h"
 #include "KxVOffscreenBlock.h"
 #include "KxVOffscreenCursor.h"
+#include "KxVOffscreenLevels.h"
 
 class KxVirtualMemory;
 class KxSwapBlock;
@@ -137,7 +138,8 @@ public:
   void Unlock();
   int GetLockCount() const { return m_lockCount; }
   int GetWriteFlag() const { return m_write; }
-  void SetWriteFlag(int write) { m_write = write; }
+  // Changing the flag while the cursor holds a block counts as a write of that block.
+  void SetWriteFlag(int write);
 
   // Cursor moves at three speeds: the plain forms go anywhere (outside the image the cursor
   // stands on no block); the Fast forms take targets inside the image only; the Fastest
@@ -208,6 +210,17 @@ public:
   void UnloadAllBlock();
   uint64_t GetUsedMemory(int residentOnly) const;
   const KxVOffscreenBlock* GetBlock(int index) const;
+  // The stamp of block `index` (KxVOffscreenBlock::GetStamp); 0 outside the grid.
+  uint32_t GetBlockStamp(int index) const;
+
+  // ---- Reduced levels (KxVOffscreenLevels) ----
+  // The cells at `level` of the block under the cursor, which must hold the block's memory
+  // (the image locked): as kept when the block has not been written since they were made;
+  // else made from the block now when `make` is set, null when it is not. Null as well for a
+  // depth or level without cells.
+  const uint8_t* GetLevelCells(int level, int make);
+  // Bytes the reduced levels hold.
+  uint64_t GetLevelBytes() const { return m_levels.GetBytes(); }
 
   // ---- Protection from paging ----
   void AllowBreak(int allow) { m_breakAllowed = allow; }
@@ -465,6 +478,10 @@ protected:
   int m_breakAllowed = 0;
   KxRect m_protect;
   KxVOffscreenCursor m_cursor;
+  // The blocks' stamps come from this clock; the levels are kept per block.
+  uint32_t m_stampClock = 0;
+  KxVOffscreenLevels m_levels;
+  void TouchBlock(int index);
   uint8_t m_clearByte = 0;
   uint32_t m_clearColor = 0x00FFFFFF;
   int m_clearEnabled = 1;

@@ -2,6 +2,8 @@
 // One cell of a tiled image's block grid: the block's full 256 x 256 rectangle (also for
 // cells that stick out past the image's right or bottom edge) and its record in the pool,
 // null while the block does not exist. The record belongs to the pool, not to the cell.
+#include <cstdint>
+
 #include "KxRect.h"
 
 class KxSwapBlock;
@@ -18,6 +20,9 @@ public:
   void SetRect(const KxRect& rect) { m_rect = rect; }
   KxSwapBlock* GetSwapBlock() const { return m_block; }
   void SetSwapBlock(KxSwapBlock* block) { m_block = block; }
+  // A number that changes whenever the block may have been written (its image's clock).
+  uint32_t GetStamp() const { return m_stamp; }
+  void SetStamp(uint32_t stamp) { m_stamp = stamp; }
 
   int IsInside(int x, int y) const { return IsInsideX(x) && IsInsideY(y); }
   int IsInsideX(int x) const { return x >= m_rect.left && x < m_rect.right; }
@@ -26,4 +31,5 @@ public:
 private:
   KxRect m_rect;
   KxSwapBlock* m_block = nullptr;
+  uint32_t m_stamp = 0;
 };

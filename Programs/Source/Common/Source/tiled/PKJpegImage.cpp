@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <vector>
@@ -501,6 +502,64 @@ KxVOffscreen* ReadJpegFileToOffscreen(const KxFilePath& path, int depth) {
   KxVOffscreen* image = DecodeJpegBuffer(data, depth);
   if (!image) kxThrowError(KXERR_OUT_OF_MEMORY);
   return image;
+}
+
+bool DecodeJpegFilePixels(const char* path, PKJpegPixels& out) {
+  out = PKJpegPixels();
+  std::vector<uint8_t> bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    if (length <= 0 || length > 0x7FFFFFFF) return false;
+    bytes.resize(size_t(length));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), length)) return false;
+  }
+  Codec codec;
+  if (pkJpegInit(&codec.props) != PKJPEG_OK) return false;
+  codec.ready = true;
+  PKJpegProperties& p = codec.props;
+  p.jpegBytes = bytes.data();
+  p.jpegSize = uint32_t(bytes.size());
+  if (pkJpegRead(&p, PKJPEG_READ_PARAMS) != PKJPEG_OK) return false;
+  if (p.jpegWidth <= 0 || p.jpegHeight <= 0 || p.jpegWidth > kMaxEdge || p.jpegHeight > kMaxEdge) return false;
+  // The same output as DecodeJpegBuffer asks for.
+  const bool four = p.jpegChannels == 4;
+  p.dibChannels = four ? 4 : 3;
+  p.dibColor = four ? PKJPEG_COLOR_RGBA : PKJPEG_COLOR_BGR;
+  p.dibWidth = p.jpegWidth;
+  p.dibHeight = p.jpegHeight;
+  const uint32_t row = PaddedRow(uint32_t(p.dibWidth) * uint32_t(p.dibChannels));
+  p.dibPadBytes = static_cast<int32_t>(row - uint32_t(p.dibWidth) * uint32_t(p.dibChannels));
+  out.rows.resize(size_t(row) * size_t(p.dibHeight));
+  p.dibBytes = out.rows.data();
+  if (pkJpegRead(&p, PKJPEG_READ_IMAGE) != PKJPEG_OK) {
+    out = PKJpegPixels();
+    return false;
+  }
+  if (four) {
+    // The codec fills rows top-down; four-channel pixel rows are kept bottom-up.
+    std::vector<uint8_t> tmp(row);
+    for (int a = 0, b = p.dibHeight - 1; a < b; ++a, --b) {
+      uint8_t* ra = out.rows.data() + size_t(a) * row;
+      uint8_t* rb = out.rows.data() + size_t(b) * row;
+      std::memcpy(tmp.data(), ra, row);
+      std::memcpy(ra, rb, row);
+      std::memcpy(rb, tmp.data(), row);
+    }
+  }
+  out.width = p.dibWidth;
+  out.height = p.dibHeight;
+  out.channels = p.dibChannels;
+  out.color = p.dibColor;
+  return true;
+}
+
+KxVOffscreen* JpegPixelsToOffscreen(const PKJpegPixels& pixels, int depth) {
+  if (pixels.width <= 0 || pixels.height <= 0 || pixels.rows.empty()) return nullptr;
+  return JpegPixelsToOffscreen(depth, pixels.rows.data(), pixels.width, pixels.height, pixels.channels, pixels.color);
 }
 
 void WriteOffscreenAsJpegFile(const KxFilePath& path, uint32_t creator, KxVOffscreen* image, int quality) {

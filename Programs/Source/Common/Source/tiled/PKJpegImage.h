@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "win32/base.h"
 
@@ -41,6 +42,19 @@ KxVOffscreen* DecodeJpegBuffer(KxHandle& jpeg, int depth);
 void EncodeOffscreenAsJpeg(KxHandle& out, int& byteCount, KxVOffscreen* image, int quality);
 void EncodeHBitmapAsJpeg(KxHandle& out, int& byteCount, HBITMAP bitmap, int quality);
 KxVOffscreen* ReadJpegFileToOffscreen(const KxFilePath& path, int depth);
+
+// A JPEG file decoded into plain memory: the rows JpegPixelsToOffscreen takes (padded to four
+// bytes; blue, green, red top-down, or red, green, blue, alpha bottom-up).
+struct PKJpegPixels {
+  int width = 0, height = 0, channels = 0, color = 0;
+  std::vector<uint8_t> rows;
+};
+// Decodes the file at `path` (a file-system path) as ReadJpegFileToOffscreen does, into plain
+// memory: it touches no image, pool, window or error state of the program, so a worker thread
+// may call it. False when the file cannot be read or is not a JPEG image the codec reads.
+bool DecodeJpegFilePixels(const char* path, PKJpegPixels& out);
+// The image ReadJpegFileToOffscreen gives for the file those pixels came from (UI thread).
+KxVOffscreen* JpegPixelsToOffscreen(const PKJpegPixels& pixels, int depth);
 // The target is replaced only by a complete file; a failed encoding leaves it as it was.
 void WriteOffscreenAsJpegFile(const KxFilePath& path, uint32_t creator, KxVOffscreen* image, int quality);
 void WriteHBitmapAsJpegFile(const KxFilePath& path, uint32_t creator, HBITMAP bitmap, int quality);
