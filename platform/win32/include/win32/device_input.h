@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "win32/base.h"
 
@@ -27,3 +28,19 @@ void pkMouseEventAt(DWORD flags, DWORD dx, DWORD dy, DWORD data, DWORD deviceTim
 // program's question this way. A null window asks about the calling thread;
 // FALSE for a window that does not exist.
 BOOL pkAskWhenIdle(HWND hwnd, std::function<void()> answer);
+
+// What a window shows a person, as lines of text in the program's code page,
+// for a program outside to read (a display answers a text question with it;
+// the roads read dialogs, messages, menus and lists by it). Each line is a
+// kind, then fields separated by tabs, the text last (its tabs and line ends
+// made spaces):
+//   W depth class id flags text   the window and each of its descendants, depth
+//                                 0 for the window itself; flags: v shown or h
+//                                 hidden, then e enabled or d disabled
+//   I depth index text            an item of a list box or combo box
+//   R depth text                  a row a window paints itself (WM_PKDESCRIBE)
+//   M index id flags top height text   an item of an open menu window: flags
+//                                 - separator, g greyed, c checked, s sub-menu
+//                                 (e none of these); top and height in pixels
+//                                 of the window
+std::string pkDescribeWindow(HWND hwnd);

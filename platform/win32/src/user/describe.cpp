@@ -1,0 +1,75 @@
+// A window's texts as lines (pkDescribeWindow): its own and its descendants'
+// window texts, the items of list and combo boxes, the rows windows paint
+// themselves and the items of an open menu window.
+#include <cstdio>
+#include <string>
+
+#include "UserState.h"
+#include "win32/device_input.h"
+#include "win32/user.h"
+
+namespace {
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return text;
+}
+
+std::string TextOf(HWND hwnd) {
+  const int length = GetWindowTextLengthA(hwnd);
+  std::string text(size_t(length > 0 ? length : 0) + 1, '\0');
+  const int got = GetWindowTextA(hwnd, text.data(), int(text.size()));
+  text.resize(size_t(got > 0 ? got : 0));
+  return text;
+}
+
+// The items of a list box or combo box by its messages.
+void Items(HWND hwnd, const std::string& cls, int depth, std::string* out) {
+  const bool list = cls == "ListBox" || cls == "LISTBOX";
+  const bool combo = cls == "ComboBox" || cls == "COMBOBOX";
+  if (!list && !combo) return;
+  const LRESULT count = SendMessageA(hwnd, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count && i < 200; ++i) {
+    const LRESULT length = SendMessageA(hwnd, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, WPARAM(i), 0);
+    if (length < 0) continue;
+    std::string text(size_t(length) + 1, '\0');
+    SendMessageA(hwnd, list ? LB_GETTEXT : CB_GETLBTEXT, WPARAM(i), LPARAM(text.data()));
+    text.resize(strnlen(text.c_str(), text.size()));
+    char head[48];
+    snprintf(head, sizeof head, "I\t%d\t%d\t", depth, int(i));
+    *out += head + OneLine(text) + "\n";
+  }
+}
+
+void Describe(HWND hwnd, int depth, std::string* out) {
+  char cls[128] = "";
+  GetClassNameA(hwnd, cls, sizeof cls);
+  char head[192];
+  snprintf(head, sizeof head, "W\t%d\t%s\t%d\t%c%c\t", depth, cls, GetDlgCtrlID(hwnd), IsWindowVisible(hwnd) ? 'v' : 'h',
+           IsWindowEnabled(hwnd) ? 'e' : 'd');
+  *out += head + OneLine(TextOf(hwnd)) + "\n";
+  if (pkuser::DescribeMenuWindow(hwnd, out)) return;
+  Items(hwnd, cls, depth, out);
+  std::string rows;
+  SendMessageA(hwnd, WM_PKDESCRIBE, WPARAM(&rows), 0);
+  size_t at = 0;
+  while (at < rows.size()) {
+    size_t end = rows.find('\n', at);
+    if (end == std::string::npos) end = rows.size();
+    char rowHead[32];
+    snprintf(rowHead, sizeof rowHead, "R\t%d\t", depth);
+    *out += rowHead + OneLine(rows.substr(at, end - at)) + "\n";
+    at = end + 1;
+  }
+  for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    Describe(child, depth + 1, out);
+}
+
+}  // namespace
+
+std::string pkDescribeWindow(HWND hwnd) {
+  std::string out;
+  if (IsWindow(hwnd)) Describe(hwnd, 0, &out);
+  return out;
+}
