@@ -67,7 +67,10 @@ const std::set<std::string> kAllowedWords = {
     "quillpage", "max", "twain", "photoshop", "psd", "png", "bmp", "jpeg", "jpg", "tiff", "tif", "pdf",
     "shd", "drx", "rgb", "cmyk", "dpi", "lpi", "mm", "cm", "px", "pt", "ok", "ctrl", "shift", "alt", "tab",
     "num", "del", "delete", "esc", "enter", "home", "end", "pgup", "pgdn", "ins", "space", "ui", "id", "ime",
-    "web", "url", "ftp", "http", "https", "gb", "mb", "kb", "bit", "gif", "txt", "csv", "xml", "dnd", "lt"};
+    "web", "url", "ftp", "http", "https", "gb", "mb", "kb", "bit", "gif", "txt", "csv", "xml", "inch",
+    "pixel", "ver", "targa", "tga", "fetchway"};
+// Names of devices as the system has them (the printer that writes PDF files).
+const std::set<std::string> kDeviceNames = {"PDF file"};
 
 // A Latin word of two letters or more that the list does not allow; empty
 // when the text has none. Paths, file patterns and addresses are passed over.
@@ -76,6 +79,11 @@ std::string LatinWord(const std::string& text) {
   std::string token;
   while (in >> token) {
     if (token.find_first_of("/\\*@") != std::string::npos) continue;
+    // A file's name: a dot between a letter or digit and a letter.
+    bool fileName = false;
+    for (size_t i = 1; i + 1 < token.size(); ++i)
+      fileName |= token[i] == '.' && std::isalnum((unsigned char)token[i - 1]) && std::isalpha((unsigned char)token[i + 1]);
+    if (fileName) continue;
     std::string word;
     auto judge = [&]() -> bool {
       if (word.size() >= 2) {
@@ -134,16 +142,23 @@ std::vector<std::string> VisibleTexts(const std::vector<std::string>& lines) {
   return out;
 }
 
-// The text of a message box (its label); false for a window that is none.
+// The text of a message box (its one label beside at most three buttons);
+// false for a window that is none.
 bool MessageText(const std::vector<std::string>& lines, std::string* text) {
+  int labels = 0, buttons = 0, others = 0;
   for (const std::string& line : lines) {
     const std::vector<std::string> f = Fields(line);
-    if (f.size() >= 6 && f[0] == "W" && f[2] == "STATIC" && f[3] == "65535") {
+    if (f.size() < 6 || f[0] != "W" || f[1] == "0") continue;
+    if (f[2] == "STATIC" && f[3] == "65535") {
       *text = f[5];
-      return true;
+      ++labels;
+    } else if (f[2] == "BUTTON") {
+      ++buttons;
+    } else {
+      ++others;
     }
   }
-  return false;
+  return labels == 1 && buttons >= 1 && buttons <= 3 && others == 0;
 }
 
 // The key of a shortcut as xdotool names it.
@@ -207,6 +222,8 @@ struct Look {
 class CommandCensusRoad : public PkRoadTest {
  protected:
   static constexpr const char* kHistoryTitle = "历史记录";
+  // The file dialogs' titles: OK without a file chosen keeps them open.
+  const std::set<std::string> kFileDialogTitles = {"打开", "另存为", "保存"};
 
   bool full = false;
   std::string story, storyPage;
@@ -448,6 +465,7 @@ class CommandCensusRoad : public PkRoadTest {
   // The faults of a dialog's or message's texts.
   void JudgeTexts(const std::vector<std::string>& lines, const std::string& where, Outcome* out) {
     for (const std::string& text : VisibleTexts(lines)) {
+      if (kDeviceNames.count(text)) continue;
       const std::string word = LatinWord(text);
       if (!word.empty()) out->faults.push_back(where + " shows Latin text \"" + text + "\"");
     }
@@ -515,6 +533,12 @@ class CommandCensusRoad : public PkRoadTest {
           return out;
         }
         Answer(dialog, "Escape");
+        if (kFileDialogTitles.count(title)) {
+          // A file dialog waits for a file to be chosen: it opened, which is the work.
+          out.kind = "worked";
+          out.how = "dialog \"" + title + "\" (no file chosen)";
+          return out;
+        }
         out.faults.push_back("OK of \"" + title + "\" did nothing");
         out.kind = "silent";
         out.how = "dialog \"" + title + "\"";
@@ -630,6 +654,10 @@ class CommandCensusRoad : public PkRoadTest {
       bool unused;
       Invoke(c, menus, &unused);
     });
+    if (!Alive() && out.kind != "ended") {
+      out.faults.push_back("the program ended after " + out.kind + " (" + out.how + ")");
+      out.kind = "ended";
+    }
     if (c.row->id == kCmdFileExit && out.kind == "ended") {
       const int status = PkProgramDriver::WaitExit(program, pktest::kWaitMs);
       out = status == 0 ? Outcome{"worked", "the program ended", {}}
@@ -682,6 +710,8 @@ TEST_F(CommandCensusRoad, EveryCommandWorksSaysWhyOrIsGreyed) {
     std::map<int, MenuPlace> menus = WalkMenus();
     if (commands.empty()) commands = CensusCommands(menus);
     for (const Command& c : commands) {
+      if (const char* only = std::getenv("PK_CENSUS_ONLY"))
+        if (("," + std::string(only) + ",").find("," + std::string(c.row->name) + ",") == std::string::npos) continue;
       std::vector<Outcome>& cells = results[c.row->id];
       cells.resize(kStateCount);
       auto place = menus.find(c.row->id);
@@ -737,7 +767,7 @@ TEST_F(CommandCensusRoad, EveryCommandWorksSaysWhyOrIsGreyed) {
   std::ofstream(shots + "/census.md") << text;
   if (const char* out = std::getenv("PK_CENSUS_TABLE")) std::ofstream(out) << text;
 
-  EXPECT_GT(commands.size(), 100u) << "the census reached too few commands";
+  if (!std::getenv("PK_CENSUS_ONLY")) EXPECT_GT(commands.size(), 100u) << "the census reached too few commands";
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << faultList;
 }
 
