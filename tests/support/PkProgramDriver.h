@@ -203,6 +203,24 @@ class PkProgramDriver {
     if (kids) XFree(kids);
     return out;
   }
+  // Every viewable top-level window with its type ("NORMAL", "DIALOG" ...),
+  // bottom to top, in one pass.
+  std::vector<std::pair<Window, std::string>> ShownWithTypes() {
+    std::vector<std::pair<Window, std::string>> out;
+    XSync(m_dpy, False);
+    Window rootWin, parent, *kids = nullptr;
+    unsigned n = 0;
+    XQueryTree(m_dpy, DefaultRootWindow(m_dpy), &rootWin, &parent, &kids, &n);
+    const std::string prefix = "_NET_WM_WINDOW_TYPE_";
+    for (unsigned i = 0; i < n; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(m_dpy, kids[i], &a) || a.map_state != IsViewable) continue;
+      const std::string type = WindowType(kids[i]);
+      if (type.rfind(prefix, 0) == 0) out.emplace_back(kids[i], type.substr(prefix.size()));
+    }
+    if (kids) XFree(kids);
+    return out;
+  }
   Window WaitShown(const std::string& type, const char* title, int ms) {
     Window found = 0;
     WaitFor(

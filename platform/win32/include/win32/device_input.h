@@ -43,4 +43,8 @@ BOOL pkAskWhenIdle(HWND hwnd, std::function<void()> answer);
 //                                 - separator, g greyed, c checked, s sub-menu
 //                                 (e none of these); top and height in pixels
 //                                 of the window
+//   B path id flags text          an item of the window's menu bar or of its
+//                                 sub-menus, as it stands (states are set when
+//                                 a menu opens): path the positions from the
+//                                 bar down ("2.0.3"), flags as for M
 std::string pkDescribeWindow(HWND hwnd);

@@ -42,6 +42,29 @@ void Items(HWND hwnd, const std::string& cls, int depth, std::string* out) {
   }
 }
 
+// The items of a menu and its sub-menus as they stand (a menu's states are
+// set when it opens), path the positions from the menu bar down.
+void MenuBarItems(HMENU menu, const std::string& path, int level, std::string* out) {
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count && level < 8; ++i) {
+    const std::string at = path.empty() ? std::to_string(i) : path + "." + std::to_string(i);
+    const UINT state = GetMenuState(menu, UINT(i), MF_BYPOSITION);
+    HMENU sub = GetSubMenu(menu, i);
+    char text[256] = "";
+    GetMenuStringA(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+    std::string flags;
+    if (state & MF_SEPARATOR) flags += '-';
+    if (state & (MF_GRAYED | MF_DISABLED)) flags += 'g';
+    if (state & MF_CHECKED) flags += 'c';
+    if (sub) flags += 's';
+    if (flags.empty()) flags = "e";
+    char head[64];
+    snprintf(head, sizeof head, "\t%u\t%s\t", sub ? 0u : GetMenuItemID(menu, i), flags.c_str());
+    *out += "B\t" + at + head + OneLine(text) + "\n";
+    if (sub) MenuBarItems(sub, at, level + 1, out);
+  }
+}
+
 void Describe(HWND hwnd, int depth, std::string* out) {
   char cls[128] = "";
   GetClassNameA(hwnd, cls, sizeof cls);
@@ -49,6 +72,8 @@ void Describe(HWND hwnd, int depth, std::string* out) {
   snprintf(head, sizeof head, "W\t%d\t%s\t%d\t%c%c\t", depth, cls, GetDlgCtrlID(hwnd), IsWindowVisible(hwnd) ? 'v' : 'h',
            IsWindowEnabled(hwnd) ? 'e' : 'd');
   *out += head + OneLine(TextOf(hwnd)) + "\n";
+  if (depth == 0 && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+    if (HMENU bar = GetMenu(hwnd)) MenuBarItems(bar, "", 0, out);
   if (pkuser::DescribeMenuWindow(hwnd, out)) return;
   Items(hwnd, cls, depth, out);
   std::string rows;
