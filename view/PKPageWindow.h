@@ -53,6 +53,8 @@ public:
   void GetViewRect(KxRect& out) override;
   void OnViewChanged(int navigatorToo) override;
   void NotifyNavigator() override;
+  // The ruler manipulator's button follows the layers (it needs a shown ruler).
+  void OnLayersLoaded() override { UpdateManipulatorButton(); }
   HWND GetParentHandle() override;
 
   // ---- Window and document window ----
