@@ -1,15 +1,17 @@
-// The page the command census works on: over the paper a drawing layer with
-// a black block (so that filters and clipboard commands have pixels to work
-// on), a vector layer with one stroke, a layer group holding a drawing
-// layer, and a locked drawing layer, named in the interface language; the
-// layer given is current. Written over a story's page file, it keeps the
-// story's paper.
+// The page the command census works on: the page the program made for a
+// story (its paper, crop marks and drawing layer) with, added over it, a
+// drawing layer with a black block (so that filters and clipboard commands
+// have pixels to work on), a vector layer with one stroke, a layer group
+// holding a drawing layer, and a locked drawing layer, named in the interface
+// language; the layer given is current. Written over the page file it read.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "KxException.h"
+#include "KxFilePath.h"
 #include "PKServices.h"
 #include "PKVector.h"
 #include "PkRoadFixture.h"
@@ -19,15 +21,21 @@ namespace pkroad {
 
 enum class CensusLayer { kRaster, kVector, kGroup, kLocked };
 
-inline bool SaveCensusPage(const std::string& path, int width, int height, CensusLayer current) {
+inline bool SaveCensusPage(const std::string& path, CensusLayer current) {
   using namespace PKTOOL;
   PkRoadTest::EnsureMemoryPool();
   PKServicesScope engine(pkServicesChanged(pkWireVectorEngine));
   PKPageDocument doc;
   doc.SetNoThumbnail(1);
-  *doc.GetPageInfo() = PKPageInfo(600, width, height);
-  doc.GetLayers().InsertLayer(
-      doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer", kLayerRaster, -1), 1, 0);
+  try {
+    KxFilePath made(path.c_str());
+    if (doc.OnOpenDocument(made) != 1) return false;
+  } catch (const KxException& e) {
+    ADD_FAILURE() << path << " did not open: code " << std::hex << e.GetErrorCode();
+    return false;
+  }
+  int width = 0, height = 0;
+  doc.GetPageInfo()->GetPixelSizeTo(&width, &height);
   auto raster = [&](const char* utf8Name, bool block) {
     PKLayer* layer = CreateLayer(kLayerRasterV3, 1, doc.GetPageInfo());
     const std::string name = pkUtf8ToAnsi(utf8Name);

@@ -34,9 +34,11 @@ BOOL pkAskWhenIdle(HWND hwnd, std::function<void()> answer);
 // the roads read dialogs, messages, menus and lists by it). Each line is a
 // kind, then fields separated by tabs, the text last (its tabs and line ends
 // made spaces):
-//   W depth class id flags text   the window and each of its descendants, depth
+//   W depth class id flags left top width height text
+//                                 the window and each of its descendants, depth
 //                                 0 for the window itself; flags: v shown or h
-//                                 hidden, then e enabled or d disabled
+//                                 hidden, then e enabled or d disabled; the
+//                                 place in pixels from the window's top left
 //   I depth index text            an item of a list box or combo box
 //   R depth text                  a row a window paints itself (WM_PKDESCRIBE)
 //   M index id flags top height text   an item of an open menu window: flags

@@ -65,12 +65,15 @@ void MenuBarItems(HMENU menu, const std::string& path, int level, std::string* o
   }
 }
 
-void Describe(HWND hwnd, int depth, std::string* out) {
+void Describe(HWND hwnd, int depth, const POINT& origin, std::string* out) {
   char cls[128] = "";
   GetClassNameA(hwnd, cls, sizeof cls);
-  char head[192];
-  snprintf(head, sizeof head, "W\t%d\t%s\t%d\t%c%c\t", depth, cls, GetDlgCtrlID(hwnd), IsWindowVisible(hwnd) ? 'v' : 'h',
-           IsWindowEnabled(hwnd) ? 'e' : 'd');
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  char head[256];
+  snprintf(head, sizeof head, "W\t%d\t%s\t%d\t%c%c\t%ld\t%ld\t%ld\t%ld\t", depth, cls, GetDlgCtrlID(hwnd),
+           IsWindowVisible(hwnd) ? 'v' : 'h', IsWindowEnabled(hwnd) ? 'e' : 'd', long(r.left - origin.x),
+           long(r.top - origin.y), long(r.right - r.left), long(r.bottom - r.top));
   *out += head + OneLine(TextOf(hwnd)) + "\n";
   if (depth == 0 && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
     if (HMENU bar = GetMenu(hwnd)) MenuBarItems(bar, "", 0, out);
@@ -88,13 +91,14 @@ void Describe(HWND hwnd, int depth, std::string* out) {
     at = end + 1;
   }
   for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    Describe(child, depth + 1, out);
+    Describe(child, depth + 1, origin, out);
 }
 
 }  // namespace
 
 std::string pkDescribeWindow(HWND hwnd) {
   std::string out;
-  if (IsWindow(hwnd)) Describe(hwnd, 0, &out);
+  RECT r{};
+  if (IsWindow(hwnd) && GetWindowRect(hwnd, &r)) Describe(hwnd, 0, POINT{r.left, r.top}, &out);
   return out;
 }
