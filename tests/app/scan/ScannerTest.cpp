@@ -101,7 +101,7 @@ TEST_F(ScannerTest, ScansTheTestPicturesAt1_8And24BitsIntoTiledImages) {
   }
 }
 
-TEST_F(ScannerTest, WithoutAnyScannerTheAcquisitionIsRefusedWithTheAlert) {
+TEST_F(ScannerTest, WithoutAnyScannerTheAcquisitionAndTheSourceChoiceAreRefusedWithTheAlert) {
   pktest::InFreshScannerProcess([&] {
     pktest::SaneTestDevice none({}, 0);
     PKWTwain twain(&host);
@@ -109,6 +109,10 @@ TEST_F(ScannerTest, WithoutAnyScannerTheAcquisitionIsRefusedWithTheAlert) {
     EXPECT_EQ(twain.Acquire(notify.hwnd, 1, 1), 0);
     EXPECT_EQ(g_alerts, 1);
     EXPECT_TRUE(notify.messages.empty());
+    EXPECT_EQ(twain.IsManagerOpen(), 0);
+    // Choosing a source among none says so too.
+    EXPECT_EQ(twain.SelectSource(1), 0);
+    EXPECT_EQ(g_alerts, 2);
     EXPECT_EQ(twain.IsManagerOpen(), 0);
   });
 }
