@@ -315,6 +315,10 @@ int PKWApp::CloseAll() {
 }
 
 namespace {
+// "%s\n不能打开主页，没有能打开网页的程序。": the home page command found no
+// program for web pages (an information alert of the program's string 268).
+constexpr uint32_t kAlertNoBrowser = 0x8200010Cu;
+
 // The document window of the kind at h or below it in z-order. Only MDI
 // children carry a window object in their user data.
 PKDocWindow* DocWindowFrom(HWND h, uint32_t kind) {
@@ -367,7 +371,12 @@ int PKWApp::OnCommand(int id) {
       ShowPreferencesDialog(0);
       return 1;
     case kCmdHelpHomePage:  // the maker's home page in the user's browser
-      ::ShellExecuteA(client, "open", kHomePage, nullptr, nullptr, SW_SHOWNORMAL);
+      if ((INT_PTR)::ShellExecuteA(client, "open", kHomePage, nullptr, nullptr, SW_SHOWNORMAL) <= 32) {
+        // No program opens web pages here: said, not left to look as if nothing was asked.
+        KxAlert alert;
+        alert.SetAlertID(kAlertNoBrowser, 0, kHomePage);
+        alert.doAlert(GetMainWindow());
+      }
       return 1;
     case kCmdHelpVersion: {  // HelpVersion
       PKWVersionDlg dialog;
