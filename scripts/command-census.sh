@@ -53,6 +53,8 @@ for state in states:
         if known:
             faults.append("- %s (%s), mended elsewhere: %s" % (name, state, known))
         rows[name]["cells"][state] = (kind, cell, bool(fault), bool(known))
+# A row no item and no key reaches in any state is no command of the census.
+order = [n for n in order if any(c[0] != "-" for c in rows[n]["cells"].values())]
 counts = {k: 0 for k in ("worked", "said why", "greyed", "silent", "ended", "-")}
 faulty = known_cells = silent_known = 0
 for name in order:

@@ -93,8 +93,9 @@ const std::set<std::string> kAllowedWords = {
     "num", "del", "delete", "esc", "enter", "home", "end", "pgup", "pgdn", "ins", "space", "ui", "id", "ime",
     "web", "url", "ftp", "http", "https", "gb", "mb", "kb", "bit", "gif", "txt", "csv", "xml", "inch",
     "pixel", "ver", "targa", "tga", "fetchway", "jis", "iso", "sane", "usb"};
-// Names of devices as the system has them (the printer that writes PDF files).
-const std::set<std::string> kDeviceNames = {"PDF file"};
+// Names as the system has them: the printer that writes PDF files, and the
+// system and its service pack as the platform layer reports them.
+const std::set<std::string> kDeviceNames = {"PDF file", "Windows XP Professional", "Service Pack 2"};
 
 // A Latin word of two letters or more that the list does not allow; empty
 // when the text has none. Paths, file patterns and addresses are passed over.
@@ -333,6 +334,7 @@ struct Look {
   std::string mainTitle;
   std::vector<std::string> documents;  // the document windows in the main window: class and title
   std::vector<std::string> bars;       // the main window's own children (its bars): class and whether shown
+  std::string status;                  // the texts of the status bar's parts
   bool history = false;                // the history palette is shown
   int current = -1;                    // its current row
   std::vector<std::string> rows;
@@ -441,20 +443,30 @@ class CommandCensusRoad : public PkRoadTest {
   // picture only when `picture`.
   Look Take(bool picture) {
     Look look;
-    if (picture) PointAway();
-    look.alive = Idle();
-    if (!look.alive) return look;
+    if (picture) {
+      // Painted, too: the picture follows.
+      PointAway();
+      if (!(look.alive = Idle())) return look;
+    }
+    // The description is answered once the program is idle; what the windows
+    // show is read after it.
+    const std::vector<std::string> described = driver->Describe(main);
+    if (!(look.alive = Alive())) return look;
     for (const auto& shown : driver->ShownWithTypes())
       if (shown.second == "NORMAL" || shown.second == "UTILITY" || shown.second == "DIALOG") look.windows.push_back(shown);
     look.mainTitle = driver->Title(main);
     int clientDepth = -1;
-    for (const std::string& line : driver->Describe(main)) {
+    bool inStatusBar = false;
+    for (const std::string& line : described) {
       const std::vector<std::string> f = Fields(line);
       if (f[0] == "B") {
         look.menuLines.push_back(line);
         continue;
       }
+      if (f[0] == "I" && inStatusBar && f.size() >= 4 && !f[3].empty())
+        look.status += (look.status.empty() ? "" : " | ") + f[3];
       if (f[0] != "W" || f.size() < 10) continue;
+      inStatusBar = f[2] == "msctls_statusbar32" && f[4][0] == 'v';
       look.controls.push_back(f[2] + " " + f[3] + " " + f[4]);
       const int depth = std::atoi(f[1].c_str());
       if (depth == 1) look.bars.push_back(f[2] + " " + f[4]);
@@ -661,7 +673,18 @@ class CommandCensusRoad : public PkRoadTest {
       // Back to the hand tool, whose right button opens the context menu.
       ChooseTool("h", "抓手");
     }
-    return ShowHistory();
+    if (!ShowHistory()) return false;
+    // The page window made active as a person does, by a click on its caption
+    // (the drag over the page left it drawn as inactive).
+    for (const std::string& line : driver->Describe(main)) {
+      const std::vector<std::string> f = Fields(line);
+      if (f.size() < 10 || f[0] != "W" || f[2] != "PKPage" || f[4][0] != 'v') continue;
+      driver->Xdotool("mousemove --window " + W() + " " + N(std::atoi(f[5].c_str()) + 150) + " " +
+                      N(std::atoi(f[6].c_str()) + 8) + " click 1");
+      driver->WaitIdle();
+      break;
+    }
+    return true;
   }
   // The history palette shown (F8 shows it where a start hid it).
   bool ShowHistory() {
@@ -802,7 +825,7 @@ class CommandCensusRoad : public PkRoadTest {
   // answered (the first dialog cancelled, the command chosen `again` and the
   // dialog given OK), then the history, windows, files and the page window
   // compared with `before`.
-  Outcome Observe(const Look& before, const std::function<void()>& again) {
+  Outcome Observe(const Look& before, const std::function<void()>& again, bool byKey = false) {
     Outcome out;
     std::vector<std::string> dialogs, messages;
     struct Seen {
@@ -929,13 +952,31 @@ class CommandCensusRoad : public PkRoadTest {
       add("wrote " + files);
       worked = true;
     }
-    if (!worked && messages.empty() && ViewChanged(before.view)) {
-      add("the view changed");
-      worked = true;
+    if (!worked && messages.empty()) {
+      // A control of the main window came on or off (Paste once something
+      // was copied), or the page window shows another picture.
+      std::string controls;
+      for (const std::string& c : after.controls)
+        if (std::find(before.controls.begin(), before.controls.end(), c) == before.controls.end())
+          controls += (controls.empty() ? "" : ", ") + c;
+      if (!controls.empty()) {
+        add("its controls now " + controls);
+        worked = true;
+      } else if (ViewChanged(before.view)) {
+        add("the view changed");
+        worked = true;
+      }
+    }
+    // A key that changes nothing says why in the status bar (a menu's item
+    // shows its hint there, so this holds for keys only).
+    bool status = false;
+    if (!worked && messages.empty() && byKey && !after.status.empty() && after.status != before.status) {
+      add("the status bar says \"" + after.status + "\"");
+      status = true;
     }
     out.how = how;
-    out.kind = worked ? "worked" : !messages.empty() ? "said why" : "silent";
-    if (out.kind == "silent") out.faults.push_back("nothing happened");
+    out.kind = worked ? "worked" : !messages.empty() || status ? "said why" : "silent";
+    if (out.kind == "silent") out.faults.push_back("nothing happened (" + Picture() + ")");
     return out;
   }
 
@@ -944,14 +985,14 @@ class CommandCensusRoad : public PkRoadTest {
   std::string Differs(const Look& before, const Look& now) {
     if (!now.alive) return "the program ended";
     if (now.documents != before.documents || now.mainTitle != before.mainTitle) return "its documents";
+    // Windows gone (a palette hidden, the history palette among them) or a
+    // main window come; a palette the command showed may stay.
+    for (const auto& [w, type] : before.windows)
+      if (type != "DIALOG" && !Had(now, w)) return "its windows";
+    for (const auto& [w, type] : now.windows)
+      if (type == "NORMAL" && !Had(before, w)) return "its windows";
     if (now.current != before.current || now.history != before.history) return "its history";
     if (now.bars != before.bars) return "its bars";
-    std::set<Window> a, b;
-    for (const auto& [w, type] : before.windows)
-      if (type != "DIALOG") a.insert(w);
-    for (const auto& [w, type] : now.windows)
-      if (type != "DIALOG") b.insert(w);
-    if (a != b) return "its windows";
     // The story's files (pages added, removed or saved from the story window).
     const std::string storyFolder = "/home/story/";
     for (const auto& [path, stamp] : now.files)
@@ -988,13 +1029,15 @@ class CommandCensusRoad : public PkRoadTest {
     bool undone = false;
     if (differs.empty()) {
       Look now = Take(false);
-      if (now.current > before.current && now.history) {
+      if (now.current != before.current && now.history && now.current >= 0) {
+        // Undone, or (after an undo) redone.
         PointAtMain();
         std::string keys;
-        for (int i = before.current; i < now.current && i < before.current + 20; ++i) keys += " ctrl+z";
+        for (int i = std::min(before.current, now.current); i < std::max(before.current, now.current) && i < 20; ++i)
+          keys += now.current > before.current ? " ctrl+z" : " ctrl+y";
         driver->Xdotool("key --delay 30" + keys);
+        undone = now.current > before.current;
         now = Take(false);
-        undone = true;
       }
       differs = Differs(before, now);
       if (undone && differs == "its view") {
@@ -1007,6 +1050,17 @@ class CommandCensusRoad : public PkRoadTest {
                 Difference(before.view) + controls + ")";
         differs = "its undone view";
       }
+    }
+    // A document window the command opened is closed (File > Close, Ctrl+W,
+    // its changes not kept).
+    for (int i = 0; i < 3 && differs == "its documents"; ++i) {
+      const Look now = Take(false);
+      if (now.documents.size() <= before.documents.size()) break;
+      PointAtMain();
+      driver->Xdotool("key ctrl+w");
+      if (!Idle()) break;
+      if (const Window question = NewDialog(before)) Answer(question, "n");
+      differs = CloseLeftovers(before) ? Differs(before, Take(false)) : "a dialog stayed";
     }
     const auto normal = menus.find(PKTOOL::kCmdViewNormal);
     const std::vector<std::function<void()>> steps = {
@@ -1050,8 +1104,6 @@ class CommandCensusRoad : public PkRoadTest {
   Outcome Run(const Command& c, const std::map<int, MenuPlace>& menus) {
     running = c.row->name;
     Mark("between");
-    const Look before = Take(true);
-    Mark("look");
     bool greyed = false;
     Outcome out;
     const bool onMenu = menus.count(c.row->id) != 0;
@@ -1060,6 +1112,8 @@ class CommandCensusRoad : public PkRoadTest {
       // A command only a key reaches: greyed where its context menu item is.
       inContext = ContextItem(c.row->id, &greyed, &checked);
     }
+    const Look before = Take(true);
+    Mark("look");
     const bool chosen = !greyed && Invoke(c, menus, &greyed, &checked);
     Mark("invoke");
     if (!chosen && !greyed) return {"silent", "the item could not be chosen", {"the item could not be chosen"}, {}};
@@ -1069,8 +1123,8 @@ class CommandCensusRoad : public PkRoadTest {
         // Its key does nothing either.
         PointAtMain();
         driver->Keys(c.key);
-        const Outcome keyed = Observe(before, nullptr);
-        if (keyed.kind != "silent") {
+        const Outcome keyed = Observe(before, nullptr, true);
+        if (keyed.kind != "silent" && keyed.kind != "said why") {
           out.faults.push_back("greyed, but its key " + c.key + " " + keyed.kind + " (" + keyed.how + ")");
           out.faults.insert(out.faults.end(), keyed.faults.begin(), keyed.faults.end());
         }
@@ -1083,13 +1137,17 @@ class CommandCensusRoad : public PkRoadTest {
       bool unused;
       Invoke(c, menus, &unused);
     };
-    out = Observe(before, again);
+    out = Observe(before, again, !onMenu);
     if (out.kind == "silent" && (onMenu || inContext)) {
       // A switch whose effect the page does not show: its item's check mark
       // shows that it changed.
       bool greyedNow = false, checkedNow = false;
       const int now = onMenu ? CheckMark(c, menus) : ContextItem(c.row->id, &greyedNow, &checkedNow) ? checkedNow : -1;
-      if (now >= 0 && bool(now) != checked) {
+      if (now == 1 && checked) {
+        // A choice already made (its item checked before and after): the
+        // check mark says why nothing changes.
+        out = {"said why", "its item is checked: already so", {}, {}};
+      } else if (now >= 0 && bool(now) != checked) {
         out = {"worked", now ? "its item is checked now" : "its item's check mark went", {}, {}};
         // Switched back for the next command.
         bool unused;

@@ -39,7 +39,8 @@ BOOL pkAskWhenIdle(HWND hwnd, std::function<void()> answer);
 //                                 0 for the window itself; flags: v shown or h
 //                                 hidden, then e enabled or d disabled; the
 //                                 place in pixels from the window's top left
-//   I depth index text            an item of a list box or combo box
+//   I depth index text            an item of a list box or combo box, a part
+//                                 of a status bar
 //   R depth text                  a row a window paints itself (WM_PKDESCRIBE)
 //   M index id flags top height text   an item of an open menu window: flags
 //                                 - separator, g greyed, c checked, s sub-menu

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "UserState.h"
+#include "win32/commctrl.h"
 #include "win32/device_input.h"
 #include "win32/user.h"
 
@@ -24,8 +25,25 @@ std::string TextOf(HWND hwnd) {
   return text;
 }
 
-// The items of a list box or combo box by its messages.
+// The texts of a status bar's parts (those it draws as text).
+void StatusParts(HWND hwnd, int depth, std::string* out) {
+  const LRESULT parts = SendMessageA(hwnd, SB_GETPARTS, 0, 0);
+  for (LRESULT i = 0; i < parts && i < 16; ++i) {
+    const LRESULT length = SendMessageA(hwnd, SB_GETTEXTLENGTHA, WPARAM(i), 0);
+    if (HIWORD(length) & SBT_OWNERDRAW) continue;
+    std::string text(size_t(LOWORD(length)) + 1, '\0');
+    SendMessageA(hwnd, SB_GETTEXTA, WPARAM(i), LPARAM(text.data()));
+    text.resize(strnlen(text.c_str(), text.size()));
+    char head[48];
+    snprintf(head, sizeof head, "I\t%d\t%d\t", depth, int(i));
+    *out += head + OneLine(text) + "\n";
+  }
+}
+
+// The items of a list box or combo box by its messages, the parts of a
+// status bar.
 void Items(HWND hwnd, const std::string& cls, int depth, std::string* out) {
+  if (cls == STATUSCLASSNAMEA) return StatusParts(hwnd, depth, out);
   const bool list = cls == "ListBox" || cls == "LISTBOX";
   const bool combo = cls == "ComboBox" || cls == "COMBOBOX";
   if (!list && !combo) return;
