@@ -37,7 +37,8 @@ constexpr unsigned kRecentFileText = 50000;
 // "位图系图层没选择，不能设置。": the current layer is not one a fill paints.
 constexpr unsigned kNoRasterLayerText = 258;
 constexpr unsigned kNoPageWindowText = 262, kNoSelectionText = 263, kNoSelectionLayerText = 264,
-                   kNoGroupChosenText = 265, kNoFrameOpenedText = 266, kCannotUseNowText = 267;
+                   kNoGroupChosenText = 265, kNoFrameOpenedText = 266, kCannotUseNowText = 267,
+                   kNoSuchRulerText = 269;
 
 struct SystemCommandText {
   UINT command;
@@ -365,6 +366,8 @@ bool PKWMainFrm::RefuseKeyCommand(UINT id) {
     reason = kNoPageWindowText;
   } else if (id == kCmdSelectToSelect || id == kCmdSelectAddSelect || id == kCmdSelectDelSelect) {
     reason = kNoSelectionLayerText;
+  } else if (id == kCmdViewSnapRulerVanish || id == kCmdViewSnapRulerConcentrate || id == kCmdViewSnapRulerParallel) {
+    reason = kNoSuchRulerText;
   } else if (id == kCmdLayerGroupCancel) {
     reason = kNoGroupChosenText;
   } else if ((id == kCmdViewOtherLayer || id == kCmdViewOutside) && window && !window->GetView().openedFrame) {

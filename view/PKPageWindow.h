@@ -152,6 +152,8 @@ public:
 
   // One layer of the type (crop marks, grid, guides) is visible.
   static int IsLayerKindShown(const PKPageDocument* doc, uint32_t type);
+  // Whether the page holds a layer of the type, shown or not.
+  static int HasLayerKind(const PKPageDocument* doc, uint32_t type);
 
   PKPageEditView& GetView() { return view; }
   PKPageDocument* GetPageDocument() const;

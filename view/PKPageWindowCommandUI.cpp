@@ -232,6 +232,14 @@ void PKPageWindow::UpdateViewMenuState(PKCmdUI* ui, int group) {
   Check(ui, kCmdViewTransmitArea, view.display.transparent);
   Check(ui, kCmdViewOtherLayer, view.pageDisplayFlag2);
   Check(ui, kCmdViewOutside, view.pageDisplayFlag1);
+  // The switches of a kind of layer, and the special rulers' snapping, need
+  // a layer of their kind on the page: without one they would change nothing.
+  Enable(ui, kCmdViewTombow, HasLayerKind(doc, kLayerTombow));
+  Enable(ui, kCmdViewGuide, HasLayerKind(doc, kLayerGuide));
+  Enable(ui, kCmdViewGrid, HasLayerKind(doc, kLayerGrid));
+  Enable(ui, kCmdViewSnapRulerVanish, HasLayerKind(doc, kLayerRulerVanish));
+  Enable(ui, kCmdViewSnapRulerConcentrate, HasLayerKind(doc, kLayerRulerRadial));
+  Enable(ui, kCmdViewSnapRulerParallel, HasLayerKind(doc, kLayerRulerParallel));
   Check(ui, kCmdViewTombow, IsLayerKindShown(doc, kLayerTombow));
   Check(ui, kCmdViewGuide, IsLayerKindShown(doc, kLayerGuide));
   Check(ui, kCmdViewGrid, IsLayerKindShown(doc, kLayerGrid));

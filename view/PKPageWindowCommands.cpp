@@ -90,6 +90,14 @@ private:
 
 }  // namespace
 
+int PKPageWindow::HasLayerKind(const PKPageDocument* doc, uint32_t type) {
+  if (!doc) return 0;
+  const PKLayerArray& layers = doc->GetLayers();
+  for (int i = layers.First(); i < layers.GetCount(); ++i)
+    if (layers.GetLayer(i)->GetTypeCode() == type) return 1;
+  return 0;
+}
+
 // The crop marks, grid or guides of the page are shown when one of their
 // layers is visible; the toggle shows or hides all of them.
 int PKPageWindow::IsLayerKindShown(const PKPageDocument* doc, uint32_t type) {
