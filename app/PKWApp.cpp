@@ -342,11 +342,15 @@ PKDocWindow* PKWApp::FindNextDocWindow(const PKDocWindow* window, uint32_t kind)
 }
 
 void PKWApp::UpdateCommandUI(PKCmdUI* ui, int group) {
+  PKApp::UpdateCommandUI(ui, group);
   if (group == kMenuGroupWindow) {
     ui->Check(kCmdWindowToolBar, 1, m_mainFrm.IsBarVisible(PKWMainFrm::kToolBarId));
     ui->Check(kCmdWindowStatusBar, 1, m_mainFrm.IsBarVisible(PKWMainFrm::kStatusBarId));
+    // Cascading wants two document windows at least: one window has nothing
+    // to be cascaded over.
+    const PKDocWindow* first = FindTopDocWindow(0);
+    if (!first || !FindNextDocWindow(first, 0)) ui->Enable(kCmdWindowCascade, 1, 0);
   }
-  PKApp::UpdateCommandUI(ui, group);
 }
 
 int PKWApp::OnCommand(int id) {
