@@ -212,6 +212,8 @@ void PKPageWindow::UpdateWindowMenuState(PKCmdUI* ui) {
   Enable(ui, kCmdWindowNewWindow, pkGetAppHost()->IsEnabled() != 0);
   Enable(ui, kCmdWindowZoomIn, zoom < view.maxZoom);
   Enable(ui, kCmdWindowZoomOut, zoom > view.minZoom);
+  // The whole page at the size that fits, in the middle, has nothing to change.
+  Enable(ui, kCmdWindowWholeSize, !view.IsWholePageShown(1));
 }
 
 void PKPageWindow::UpdateViewMenuState(PKCmdUI* ui, int group) {
