@@ -71,7 +71,8 @@ void MenuBarItems(HMENU menu, const std::string& path, int level, std::string* o
     char text[256] = "";
     GetMenuStringA(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
     std::string flags;
-    if (state & MF_SEPARATOR) flags += '-';
+    // A pop-up's state holds its item count from bit 8 on, not the separator bit.
+    if (!sub && (state & MF_SEPARATOR)) flags += '-';
     if (state & (MF_GRAYED | MF_DISABLED)) flags += 'g';
     if (state & MF_CHECKED) flags += 'c';
     if (sub) flags += 's';
