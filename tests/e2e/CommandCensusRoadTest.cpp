@@ -45,6 +45,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -142,6 +143,27 @@ bool HasKana(const std::string& text) {
     if (code >= 0x3041 && code <= 0x30FA) return true;
   }
   return false;
+}
+
+// The families of the fonts this system has (fontconfig's names): a font
+// list shows them as the system names them.
+const std::set<std::string>& FontFamilies() {
+  static const std::set<std::string> families = [] {
+    std::set<std::string> out;
+    if (FILE* list = popen("fc-list : family 2>/dev/null", "r")) {
+      char line[512];
+      while (fgets(line, sizeof line, list)) {
+        std::string all(line);
+        all.erase(all.find_last_not_of("\r\n") + 1);
+        std::istringstream names(all);
+        std::string name;
+        while (std::getline(names, name, ',')) out.insert(name);
+      }
+      pclose(list);
+    }
+    return out;
+  }();
+  return families;
 }
 
 // Every text of the program's resources (UTF-8), to tell a resource's text
@@ -347,6 +369,9 @@ struct Look {
 class CommandCensusRoad : public PkRoadTest {
  protected:
   static constexpr const char* kHistoryTitle = "历史记录";
+  // The story's folder in the home, named (as its file) in digits: a name
+  // of Latin letters would show on screen as Latin text.
+  static constexpr const char* kStoryFolder = "/home/1234";
   // The file dialogs' titles: OK without a file chosen keeps them open.
   const std::set<std::string> kFileDialogTitles = {"打开", "另存为", "保存", "导入", "选择文件夹"};
 
@@ -619,8 +644,8 @@ class CommandCensusRoad : public PkRoadTest {
   // The story (two pages of small paper) made once through the new story
   // dialog, and kept as it was made to put back before each start.
   void MakeStory() {
-    // The new story dialog puts stories in the home's story folder.
-    story = root + "/home/story/story.qst";
+    // The new story dialog makes the story's folder, named as the story, in the home.
+    story = root + kStoryFolder + "/1234.qst";
     ASSERT_TRUE(StartProgram());
     ASSERT_NO_FATAL_FAILURE(NewStory("6.00", "8.00", 2, story, nullptr));
     // Its first page opened once, which makes the page's file.
@@ -632,7 +657,7 @@ class CommandCensusRoad : public PkRoadTest {
     storyPage = seen.pageFiles.front();
     ASSERT_TRUE(std::filesystem::exists(storyPage)) << "opening the page made no file " << storyPage;
     pristine = root + "/pristine";
-    std::filesystem::copy(root + "/home/story", pristine, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(root + kStoryFolder, pristine, std::filesystem::copy_options::recursive);
   }
   // A fresh home (but for the story, as it was made) and the program in the
   // state; false when it did not come.
@@ -644,7 +669,7 @@ class CommandCensusRoad : public PkRoadTest {
       std::filesystem::remove_all(e.path(), ignored);
     for (const auto& e : std::filesystem::directory_iterator(docs, ignored)) std::filesystem::remove_all(e.path(), ignored);
     if (s == State::kNoDocument) return StartProgram();
-    std::filesystem::copy(pristine, root + "/home/story", std::filesystem::copy_options::recursive, ignored);
+    std::filesystem::copy(pristine, root + kStoryFolder, std::filesystem::copy_options::recursive, ignored);
     const CensusLayer layer = s == State::kVector  ? CensusLayer::kVector
                               : s == State::kGroup  ? CensusLayer::kGroup
                               : s == State::kLocked ? CensusLayer::kLocked
@@ -800,7 +825,7 @@ class CommandCensusRoad : public PkRoadTest {
   // Faults of a window's texts: Latin words or kana on screen.
   void JudgeTexts(const std::vector<std::string>& lines, const std::string& where, Outcome* out) {
     for (const std::string& text : VisibleTexts(lines)) {
-      if (kDeviceNames.count(text)) continue;
+      if (kDeviceNames.count(text) || FontFamilies().count(text)) continue;
       const std::string word = LatinWord(text);
       const bool kana = HasKana(text);
       if (word.empty() && !kana) continue;
@@ -994,7 +1019,7 @@ class CommandCensusRoad : public PkRoadTest {
     if (now.current != before.current || now.history != before.history) return "its history";
     if (now.bars != before.bars) return "its bars";
     // The story's files (pages added, removed or saved from the story window).
-    const std::string storyFolder = "/home/story/";
+    const std::string storyFolder = std::string(kStoryFolder) + "/";
     for (const auto& [path, stamp] : now.files)
       if (path.rfind(storyFolder, 0) == 0 && !PageState(state))
         if (auto f = before.files.find(path); f == before.files.end() || f->second != stamp) return "its story";
@@ -1258,9 +1283,12 @@ class CommandCensusRoad : public PkRoadTest {
       }
       commands.push_back(c);
     }
+    // A copy shows only in Paste coming on: the copies run before the commands
+    // that fill the clipboard.
     auto rank = [](const Command& c) {
-      if (c.row->id == kCmdFileExit || c.row->id == kCmdFileClose) return 2;
-      return c.row->category == pkcmd::kCategoryView || c.row->category == pkcmd::kCategoryWindow ? 1 : 0;
+      if (c.row->id == kCmdFileExit || c.row->id == kCmdFileClose) return 3;
+      if (c.row->category == pkcmd::kCategoryView || c.row->category == pkcmd::kCategoryWindow) return 2;
+      return c.row->id == PKTOOL::kCmdEditCopy || c.row->id == PKTOOL::kCmdRulerCopy ? 0 : 1;
     };
     std::stable_sort(commands.begin(), commands.end(),
                      [&](const Command& a, const Command& b) { return rank(a) < rank(b); });
