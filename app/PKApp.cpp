@@ -400,12 +400,25 @@ void PKApp::WriteStoryDefaults() {
 }
 
 void PKApp::WritePreferences() {
+  WriteMainPreferenceFile();
+  if (m_scanning) m_scanning->WriteSettings();
+  WriteStoryDefaults();
+}
+
+void PKApp::WriteMainPreferenceFile() {
   m_settings.RecentFiles.clear();
   for (int i = 0; i < m_recentFiles.GetCount(); ++i) m_settings.RecentFiles.push_back(*m_recentFiles[i]);
   if (PKMainFrameSettings* frame = GetMainFrameSettings()) frame->PreviewFPIDlg = PKWFPIDialog::IsPreviewOn();
   m_generalPrefs.WritePreferences(m_settings, *m_pPreferences, GetMainFrameSettings(), &pkPageTemplateState());
-  if (m_scanning) m_scanning->WriteSettings();
-  WriteStoryDefaults();
+}
+
+void PKApp::RecentFilesChanged() {
+  if (!m_bInitialized) return;
+  try {
+    WriteMainPreferenceFile();
+  } catch (const KxException&) {
+    // Written again at the next change and at the end.
+  }
 }
 
 void PKApp::SetDefaultPreferences() {
@@ -1163,22 +1176,48 @@ void PKApp::SetModal(int enable, int perWindow, int hidePalettes, const KxTArray
   m_bEnabled = enable ? 1 : 0;
 }
 
+namespace {
+
+// The window's system-menu Close and (with minimise) its minimise box, given
+// or taken; the frame is drawn again at once, so that the caption shows the
+// buttons there are.
+void SetCloseAndMinimise(HWND window, int enable, bool minimise) {
+  if (minimise) {
+    LONG style = ::GetWindowLongA(window, GWL_STYLE);
+    style = enable ? (style | WS_MINIMIZEBOX) : (style & ~WS_MINIMIZEBOX);
+    ::SetWindowLongA(window, GWL_STYLE, style);
+  }
+  if (HMENU system = ::GetSystemMenu(window, FALSE))
+    ::EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+  ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+}  // namespace
+
 void PKApp::SetDocWindowsModal(int enable, int perWindow) {
   PKDocWindow* top = FindTopDocWindow(0);
+  if (enable) {
+    // Every window is usable again, and the one the modal state ran in gets
+    // back its minimise box and Close, whichever window is on top now.
+    for (PKDocWindow* w = top; w; w = FindNextDocWindow(w, 0))
+      if (HWND h = w->GetHandle()) ::EnableWindow(h, TRUE);
+    if (m_modalFrame && ::IsWindow(m_modalFrame)) SetCloseAndMinimise(m_modalFrame, 1, m_modalFrameMinimise);
+    m_modalFrame = nullptr;
+    return;
+  }
   for (PKDocWindow* w = top; w; w = FindNextDocWindow(w, 0)) {
     HWND h = w->GetHandle();
     if (!h) continue;
     if (!perWindow || w != top) {
-      ::EnableWindow(h, enable ? TRUE : FALSE);
+      ::EnableWindow(h, FALSE);
       continue;
     }
     // The window the modal work runs in stays usable but cannot be minimised
     // or closed under it.
-    LONG style = ::GetWindowLongA(h, GWL_STYLE);
-    style = enable ? (style | WS_MINIMIZEBOX) : (style & ~WS_MINIMIZEBOX);
-    ::SetWindowLongA(h, GWL_STYLE, style);
-    if (HMENU system = ::GetSystemMenu(h, FALSE))
-      ::EnableMenuItem(system, SC_CLOSE, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
+    m_modalFrameMinimise = (::GetWindowLongA(h, GWL_STYLE) & WS_MINIMIZEBOX) != 0;
+    SetCloseAndMinimise(h, 0, m_modalFrameMinimise);
+    m_modalFrame = h;
   }
 }
 
@@ -1188,18 +1227,23 @@ void PKApp::AddRecentFile(const KxFilePath& file) {
   KxFilePath story;
   if (FindStoryOfPage(file, story)) path = story;
   // Pages of the story that a list of an earlier version holds give way to it.
+  bool pagesGone = false;
   if (path.IsExtensionFile("qst"))
     for (int i = m_recentFiles.GetCount() - 1; i >= 0; --i) {
       KxFilePath of;
       if (m_recentFiles[i]->IsExtensionFile("qpg") && PKPageWindow::FindStoryFileOfPage(*m_recentFiles[i], of) &&
-          of == path)
-        RemoveRecentFile(i);
+          of == path) {
+        delete m_recentFiles[i];
+        m_recentFiles.RemoveAt(i);
+        pagesGone = true;
+      }
     }
   for (int i = 0; i < m_recentFiles.GetCount(); ++i) {
     if (*m_recentFiles[i] == path) {
       KxFilePath* found = m_recentFiles[i];
       m_recentFiles.RemoveAt(i);
       InsertFront(m_recentFiles, found);
+      if (i > 0 || pagesGone) RecentFilesChanged();
       return;
     }
   }
@@ -1209,12 +1253,14 @@ void PKApp::AddRecentFile(const KxFilePath& file) {
     m_recentFiles.RemoveAt(m_recentFiles.GetCount() - 1);
   }
   InsertFront(m_recentFiles, copy);
+  RecentFilesChanged();
 }
 
 void PKApp::RemoveRecentFile(int index) {
   if (index < 0 || index >= m_recentFiles.GetCount()) return;
   delete m_recentFiles[index];
   m_recentFiles.RemoveAt(index);
+  RecentFilesChanged();
 }
 
 void PKApp::GetRecentFile(KxFilePath* out, int index) const {
@@ -1263,6 +1309,10 @@ int PKApp::ActivateDocWindow(int index) {
 
 void PKApp::RefreshPropertyPalette() {
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPropertyPalette();
+}
+
+void PKApp::ShowLayerSettings(PKLayer* layer, int32_t page) {
+  if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->ShowLayerSettings(layer, page);
 }
 
 int PKApp::GetStoredWindowPoint(int index, POINT* out) const {

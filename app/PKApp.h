@@ -93,6 +93,11 @@ public:
   // page and the preference record (the window side's frame keys with them).
   virtual void ReadPreferences();
   virtual void WritePreferences();
+  // The main preference file alone, as WritePreferences writes it (the
+  // window side takes the frame's placement first). Also written whenever
+  // the recent files change, so that an end of the program that saves
+  // nothing keeps them.
+  virtual void WriteMainPreferenceFile();
   virtual void SetDefaultPreferences();
   // The settings new stories start from, in the stories' document preference
   // file; a missing or incomplete file gives the built-in ones.
@@ -357,6 +362,7 @@ public:
   int IsEnabled() const override { return m_bEnabled; }
   // The property palette follows an edit of the page (through the palettes).
   void RefreshPropertyPalette() override;
+  void ShowLayerSettings(PKLayer* layer, int32_t page) override;
   KxMenuBar& GetMenuBar() { return m_menuBar; }
   // The resource (one of kMenuBarResources) the bar's pop-up was built from;
   // 0 for a pop-up of no menu-bar resource (a maximised window's system menu).
@@ -431,7 +437,8 @@ private:
   // The palette a palette command of the Window menu toggles; null for other ids.
   PKPaletteWindow* PaletteOfCommand(int id) const;
   // Enables or disables the document windows for the modal state; with
-  // perWindow the top one keeps working without its minimise box and Close.
+  // perWindow the top one keeps working without its minimise box and Close,
+  // which it gets back when the state ends, its frame drawn anew each time.
   void SetDocWindowsModal(int enable, int perWindow);
   // Undo (redo 0) or redo on the page of the top document window when it is
   // a page window, which is then redrawn.
@@ -442,6 +449,9 @@ private:
   // by this window alone, with no frame opened).
   int IsRevertable(PKDocWindow* window) const;
   void ClearRecentFiles();
+  // The main preference file written after the recent files changed (once
+  // the program has started; a failure is left to the end's writing).
+  void RecentFilesChanged();
 
   PKAppFolders m_folders;
   PKAppPreferenceFiles m_prefFiles{m_folders};
@@ -479,6 +489,8 @@ private:
   int32_t m_bResetStart = 0;  // CheckStartPreferences
   int32_t m_bEnabled = 1;
   int32_t m_bStoryOpening = 0;
+  HWND m_modalFrame = nullptr;  // the document window the modal state took its minimise box from
+  bool m_modalFrameMinimise = false;  // whether it had one
 };
 
 // The resources of the application core (menus, strings, icon).

@@ -1,6 +1,7 @@
 #include "PKAppCommandHost.h"
 
 #include "KxFilePath.h"
+#include "KxFont.h"
 #include "PKActionPalette.h"
 #include "PKApp.h"
 #include "PKBitmapLayer.h"
@@ -35,6 +36,11 @@ namespace {
 // The user's action sets (the folder kind of the data folders).
 constexpr int kUserActionFolder = 23;
 }  // namespace
+
+HFONT PKAppCommandHost::GetPaletteFont(int bold) {
+  if (const KxFont* font = m_app.GetUIFont(bold ? PKApp::kUIFontBold : PKApp::kUIFontPlain)) return HFONT(*font);
+  return PKCommandHost::GetPaletteFont(bold);
+}
 
 int PKAppCommandHost::GetTopDocWindow(PKCommandContext& context) {
   PKDocWindow* top = m_app.FindTopDocWindow(0);

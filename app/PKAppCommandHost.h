@@ -41,6 +41,8 @@ public:
   KxWFBResource* GetButtonResource(int index) override;
   // The process's clipboard of layers.
   PKLayerClipboard* GetLayerClipboard() override;
+  // The application's palette fonts, which the palettes draw with.
+  HFONT GetPaletteFont(int bold) override;
 
   // The file commands' document windows are the application's, in z-order;
   // a window handle may also be the page or story window a command context

@@ -54,6 +54,7 @@ const Key kKeys[] = {
     {Group::Network, "PrefNetworkAlwaysInputRecvComment", &P::NetworkAlwaysInputRecvComment, 0},
     {Group::Network, "PrefNetworkRegistedFetchway", &P::NetworkRegisteredFetchway, 0},
     {Group::Network, "PrefNetworkRegistedExtranet", &P::NetworkRegisteredExtranet, 0},
+    {Group::Network, "PrefNetworkFTPTLSServices", &P::NetworkFtpTlsServices, 0},
     {Group::Memory, "PrefMemoryFolderSetting", &P::MemoryFolderSetting, 0},
     {Group::Memory, "PrefMemoryAllocateProcess", &P::MemoryAllocateProcess, 0},
     {Group::Memory, "PrefMemoryAllocatePercent", &P::MemoryAllocatePercent, 50},

@@ -111,6 +111,7 @@ public:
   int32_t NetworkAlwaysInputRecvComment = 0;
   int32_t NetworkRegisteredFetchway = 0;
   int32_t NetworkRegisteredExtranet = 0;
+  KxString NetworkFtpTlsServices;  // the FTP services that offered TLS ("host:port,...")
   // Memory
   KxFilePath MemoryFolderPath;
   int32_t MemoryFolderSetting = 0;

@@ -18,6 +18,7 @@ void PKAppRelaydeskAccount::ReadAccount(PKRelaydeskAccount& out) {
   out.autoDownload = p.NetworkAutoDownload;
   out.askReceiveComment = p.NetworkAlwaysInputRecvComment;
   out.receiveComment = p.NetworkRecvComment;
+  out.tlsServices = p.NetworkFtpTlsServices;
 }
 
 void PKAppRelaydeskAccount::StoreLogin(const KxString& account, int32_t savePassword, const KxString& password) {
@@ -36,5 +37,7 @@ void PKAppRelaydeskAccount::StoreFromPage(const KxString& account, const KxStrin
   if (p.NetworkSavePassword) p.NetworkPassword = password;
   p.NetworkRegisteredExtranet = 1;
 }
+
+void PKAppRelaydeskAccount::StoreTLSServices(const KxString& services) { m_preferences.NetworkFtpTlsServices = services; }
 
 }  // namespace PKTOOL

@@ -16,6 +16,7 @@ class PKAppRelaydeskAccount : public PKRelaydeskPreferences {
   void ReadAccount(PKRelaydeskAccount& out) override;
   void StoreLogin(const KxString& account, int32_t savePassword, const KxString& password) override;
   void StoreFromPage(const KxString& account, const KxString& password) override;
+  void StoreTLSServices(const KxString& services) override;
 
  private:
   PKAppPreferences& m_preferences;

@@ -112,7 +112,29 @@ void PKPaletteSet::RegisterPalette(PKPaletteWindow* palette, int32_t showAll) {
   // A placement saved on another screen, or beyond this one's edge, comes
   // back inside the work area.
   FitWindowToMonitor(palette->GetHandle(), nullptr);
-  m_list.push_back({palette, showAll});
+  const PKPalettePlacement now = palette->CurrentPlacement();
+  m_list.push_back({palette, showAll, now, now});
+}
+
+void PKPaletteSet::SavePlacesThatChanged() {
+  // Palettes a modal step hid are not the user's to keep hidden.
+  if (!m_host.IsInitialized() || !m_modalHidden.empty()) return;
+  for (_PALETTEINFO& entry : m_list) {
+    if (!entry.palette->GetHandle()) continue;
+    const PKPalettePlacement now = entry.palette->CurrentPlacement();
+    const bool settled = now == entry.seen;
+    entry.seen = now;
+    if (!settled || now == entry.written) continue;
+    entry.written = now;
+    try {
+      KxPreferenceFile file;
+      file.OpenPreferenceFile(1, PlacementPath(*entry.palette));
+      entry.palette->WriteSettings(&file);
+      file.ClosePreferenceFile();
+    } catch (const KxException&) {
+      // Tried again at the next change, and at the end.
+    }
+  }
 }
 
 void PKPaletteSet::DestroyPalettes() {

@@ -25,6 +25,10 @@ public:
   struct _PALETTEINFO {
     PKPaletteWindow* palette;
     int32_t showAll;  // 0: takes no part in hiding and showing all palettes
+    // The placement its file holds (or held when the palette was made), and
+    // the one seen at the last look (SavePlacesThatChanged).
+    PKPalettePlacement written{};
+    PKPalettePlacement seen{};
   };
   enum : int32_t {
     kCmdToggleAll = kCmdWindowTogglePalette,
@@ -49,6 +53,14 @@ public:
   // Hides every palette, saves each placement while the application is
   // initialised (the first failure ends the saving), then deletes them all.
   void DestroyPalettes();
+  // Writes the file of each palette whose placement changed since its file
+  // was written and has stayed as it is since the last call (a palette being
+  // dragged is written once it stops): called every half second, so that an
+  // end of the program that saves nothing keeps the places the user gave
+  // the palettes. Only while the application is initialised and no modal
+  // step has hidden palettes; a file that cannot be written is tried again
+  // at the next change and at the end.
+  void SavePlacesThatChanged();
   void DeleteToolPalettes();
 
   int32_t GetPaletteCount() const override { return (int32_t)m_list.size(); }

@@ -23,6 +23,7 @@
 #include "PKCommandTable.h"
 #include "PKPageInfo.h"
 #include "PKPageWindow.h"
+#include "PKPaletteSet.h"
 #include "PKWImportImageSelectDlg.h"
 #include "PKWPrefDlg.h"
 #include "PKWVersionDlg.h"
@@ -189,6 +190,9 @@ void PKWApp::InitInstance() {
   PKApp::Initialize();
   if (!m_pWKeyRouter && GetKeyRouter()) m_pWKeyRouter = new PKWKeyRouter(*GetKeyRouter());
   ApplyFramePlacement();
+  // The place the preferences gave the frame is the one they hold.
+  CaptureFramePlacement(m_placeWritten);
+  m_placeSeen = m_placeWritten;
   // A reset start, or one without the tool palette's file, sets up the
   // setting files (the palettes around the frame's document area).
   if (IsSetUpDue()) SetUpSettings();
@@ -267,22 +271,46 @@ void PKWApp::ApplyFramePlacement() {
   m_mainFrm.ShowBar(PKWMainFrm::kStatusBarId, m_frameSettings.StatusBarVisible);
 }
 
-void PKWApp::CaptureFramePlacement() {
+void PKWApp::CaptureFramePlacement(PKMainFrameSettings& into) {
   HWND main = m_mainFrm.GetHandle();
   if (!main || !::IsWindow(main)) return;
   WINDOWPLACEMENT placement{};
   placement.length = sizeof placement;
   if (::GetWindowPlacement(main, &placement)) {
-    m_frameSettings.Normal = placement.rcNormalPosition;
-    m_frameSettings.ShowCmd = placement.showCmd;
+    into.Normal = placement.rcNormalPosition;
+    into.ShowCmd = placement.showCmd;
   }
-  m_mainFrm.GetToolBarPlacement(m_frameSettings.ToolBar);
-  m_frameSettings.StatusBarVisible = m_mainFrm.IsBarVisible(PKWMainFrm::kStatusBarId);
+  m_mainFrm.GetToolBarPlacement(into.ToolBar);
+  into.StatusBarVisible = m_mainFrm.IsBarVisible(PKWMainFrm::kStatusBarId);
 }
 
-void PKWApp::WritePreferences() {
+namespace {
+bool SamePlace(const PKMainFrameSettings& a, const PKMainFrameSettings& b) {
+  return EqualRect(&a.Normal, &b.Normal) && a.ShowCmd == b.ShowCmd &&
+         std::memcmp(&a.ToolBar, &b.ToolBar, sizeof a.ToolBar) == 0 && a.StatusBarVisible == b.StatusBarVisible;
+}
+}  // namespace
+
+void PKWApp::WriteMainPreferenceFile() {
   CaptureFramePlacement();
-  PKApp::WritePreferences();
+  PKApp::WriteMainPreferenceFile();
+  m_placeWritten = m_frameSettings;
+}
+
+void PKWApp::SavePlacesThatChanged() {
+  if (!IsInitialized()) return;
+  PKMainFrameSettings now = m_frameSettings;
+  CaptureFramePlacement(now);
+  const bool settled = SamePlace(now, m_placeSeen);
+  m_placeSeen = now;
+  if (settled && !SamePlace(now, m_placeWritten)) {
+    m_placeWritten = now;  // a failure is tried again at the next change, and at the end
+    try {
+      WriteMainPreferenceFile();
+    } catch (const KxException&) {
+    }
+  }
+  GetPaletteSet().SavePlacesThatChanged();
 }
 
 int PKWApp::OnKey(HWND window, uint32_t key, int down) {

@@ -78,7 +78,12 @@ public:
   int RebuildAccelerators();
   // The main frame's keys with the general ones: the frame's placement is taken
   // from the window before writing.
-  void WritePreferences() override;
+  void WriteMainPreferenceFile() override;
+  // Every half second (the main frame's palette timer): the main preference
+  // file when the frame's place changed and has stayed since the last call,
+  // and the files of the palettes whose places did; an end of the program
+  // that saves nothing then keeps the places the user gave the windows.
+  void SavePlacesThatChanged();
   // The frame's placement as read (or the defaults), and as it is put on screen.
   const PKMainFrameSettings& GetFrameSettings() const { return m_frameSettings; }
   void UpdateCommandUI(PKCmdUI* ui, int group) override;
@@ -198,11 +203,16 @@ protected:
 private:
   // Puts the frame, its tool bar and its status bar where the preferences say.
   void ApplyFramePlacement();
-  // Takes the frame's present placement into the settings to be written.
-  void CaptureFramePlacement();
+  // The frame's present placement (its rectangle and show state, the tool
+  // bar's and the status bar's) into the settings.
+  void CaptureFramePlacement(PKMainFrameSettings& into);
+  void CaptureFramePlacement() { CaptureFramePlacement(m_frameSettings); }
 
   PKWMainFrm m_mainFrm;
   PKMainFrameSettings m_frameSettings;
+  // The frame's placement the main preference file holds, and the one seen
+  // at the last SavePlacesThatChanged.
+  PKMainFrameSettings m_placeWritten, m_placeSeen;
   PKWAppKeyRoutingHost m_keyHost{*this};
   PKWKeyRouter* m_pWKeyRouter = nullptr;  // with the shortcut table
   PKWFontList* m_pFontList = nullptr;     // first use / ExitInstance

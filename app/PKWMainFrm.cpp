@@ -430,8 +430,11 @@ void PKWMainFrm::OnCommand(UINT id, UINT code, HWND control) {
 }
 
 void PKWMainFrm::OnTimer(unsigned id) {
-  // Timer 1000 keeps the tool palettes' buttons current while the frame shows.
-  if (id != kPaletteTimer || ::IsIconic(m_hWnd)) return;
+  // Timer 1000 writes the windows' places that changed and keeps the tool
+  // palettes' buttons current while the frame shows.
+  if (id != kPaletteTimer) return;
+  m_pApp->SavePlacesThatChanged();
+  if (::IsIconic(m_hWnd)) return;
   if (PKToolPaletteProvider* palettes = pkServices().toolPalettes) palettes->RefreshPalettes();
 }
 
@@ -504,7 +507,10 @@ int PKWMainFrm::PreTranslateMessage(MSG* msg) {
   if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && msg->hwnd && IsClass(msg->hwnd, "Edit")) {
     // The in-place name edit takes every key; an ordinary edit takes keys
     // without modifiers but Escape, which leaves it for the main frame as the
-    // key routing has it, and shortcuts with modifiers go on.
+    // key routing has it, and the keys it edits with under Shift or Ctrl
+    // (capitals, Ctrl+A, the clipboard's keys, selecting by the caret keys),
+    // which it says it wants when asked about the key. Other shortcuts with
+    // modifiers go on.
     if (msg->hwnd == m_pApp->GetInPlaceEdit()) return 0;
     BYTE keys[256];
     ::GetKeyboardState(keys);
@@ -513,6 +519,8 @@ int PKWMainFrm::PreTranslateMessage(MSG* msg) {
         return m_pApp->OnKey(msg->hwnd, VK_ESCAPE, 1) == 0 ? 1 : 0;
       return 0;
     }
+    if (::SendMessageA(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) & DLGC_WANTMESSAGE)
+      return 0;
   }
   // Keys go through the program's key routing (document window, tools, tool
   // keys); 0 from it consumes the key.

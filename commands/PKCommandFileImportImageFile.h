@@ -1,6 +1,7 @@
 // Brings an image file into the page (File > Import > Image file): the user
-// picks the file in the plug-in image dialog, the file-format plug-in of the
-// chosen type reads it, and the page places it as a new layer under the free
+// picks the file in the plug-in image dialog, the file-format plug-in that
+// reads its content (the chosen type's first) reads it, or an alert names the
+// file no plug-in reads, and the page places it as a new layer under the free
 // transform, named after the file. The free transform records the step when
 // the user commits the placement, with the placement and conversion; a
 // played step hands its record to the placement.
@@ -8,7 +9,9 @@
 
 #include "PKCommandBase.h"
 
+class KxFilePath;
 class KxVOffscreen;
+class PKFPIModule;
 
 namespace PKTOOL {
 
@@ -21,6 +24,8 @@ public:
   // (explorer style, read-only box hidden).
   static constexpr int kImportMask = 1;
   static constexpr uint32_t kDialogFlags = 0x80004;
+  // "「%s」 is no picture that can be imported": the file no plug-in reads.
+  static constexpr uint32_t kAlertNoReader = 0x8200087Au;
   PKCommandFileImportImageFile();
 
   void CreateSettingsRecord() override;
@@ -31,6 +36,11 @@ public:
   // offers its dialog switch.
   int CanEditSettings() override { return 0; }
   int HasDialog() override { return 1; }
+
+  // The plug-in that reads the file by its content: the chosen type's when it
+  // does (chosen may be null), else the first of the program's plug-ins that
+  // does; null when none reads it.
+  static PKFPIModule* FindReader(const KxFilePath& path, PKFPIModule* chosen);
 
 protected:
   // importMode: how the page takes the picture (0 placed as it is, 1

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "KxAlert.h"
+#include "KxString.h"
 #include "PKActionPalette.h"
 #include "PKCommandHost.h"
 #include "PKCommandSettingsDataFileOpen.h"
@@ -33,6 +35,16 @@ int PKCommandFileOpen::Execute(PKCommandContext*) {
   // A file of the older version is converted first; a conversion that was
   // cancelled or failed ends the command (and a playback) here.
   const bool older = path.IsExtensionFile("vpf") || path.IsExtensionFile("vsf");
+  // Only pages and stories open in a window: anything else (a picture, which
+  // comes in by File > Import) is refused with the reason.
+  if (!older && !path.IsExtensionFile("qpg") && !path.IsExtensionFile("qst")) {
+    KxString name;
+    path.GetFileName(name);
+    KxAlert alert;
+    alert.SetAlertID(kAlertNotADocument, 0, name.GetStr());
+    alert.doAlert(host->GetMainWindow());
+    return 0;
+  }
   if (!host->OpenDocument(path) && older) return Cancelled();
   return 1;
 }

@@ -1,6 +1,7 @@
-// Opens a page or story file in a new window (File > Open). Its step records
-// the path opened; played back with its dialog off, it opens that path
-// without asking. The application records the step when it opens a file
+// Opens a page or story file in a new window (File > Open); any other file
+// is refused with an alert that names it and says that pictures come in by
+// File > Import. Its step records the path opened; played back with its
+// dialog off, it opens that path without asking. The application records the step when it opens a file
 // while recording (Record), so files opened by any way are recorded.
 #pragma once
 
@@ -13,6 +14,8 @@ namespace PKTOOL {
 class PKCommandFileOpen : public PKCommandBase {
 public:
   static constexpr int32_t kNumber = kNumFileOpen;
+  // "「%s」 cannot be opened: only pages and stories; pictures are imported".
+  static constexpr uint32_t kAlertNotADocument = 0x8200087Bu;
   PKCommandFileOpen();
 
   void CreateSettingsRecord() override;

@@ -33,6 +33,7 @@
 #include "PKPageServices.h"
 #include "PKVectorLayer.h"
 #include "PKRulerLayer.h"
+#include "PKRulerObject.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -43,13 +44,10 @@ constexpr uint32_t kDifferentKinds = 0x800007f0u;
 constexpr uint32_t kNotContiguous = 0x800007f1u;
 constexpr uint32_t kNotSeveral = 0x800007f2u;
 constexpr uint32_t kLockedSelected = 0x80000829u;
+constexpr uint32_t kNoClosedRulers = 0x80000805u;
+constexpr uint32_t kAskLeaveOpenRulers = 0xd0000806u;
 
 constexpr uint32_t kMergeName = 17067;
-
-bool HoldsRulers(PKLayer* layer) {
-  auto* ruler = dynamic_cast<PKRulerLayer*>(layer);
-  return ruler && ruler->CountRulerObjects() > 0;
-}
 
 // An undo item of the merge's step; one that could not be made fails the merge.
 void AddStep(PKDoItemMulti& group, PKDoItem* item) {
@@ -59,9 +57,9 @@ void AddStep(PKDoItemMulti& group, PKDoItem* item) {
 
 // The run (entries low..high of the list, given top down) gives way to the
 // merged result as one undo step: the result goes in above entry high,
-// followed by the layers made to go with it (an attached ruler, placed at the
-// result's index, so below it), and the run's layers go unless they are
-// kept. A failure before any layer went puts the page back as it was, the
+// followed by the layers made to go with it (its ruler and frame-line layers,
+// each placed at the result's index, so directly below it), and the run's
+// layers go unless they are kept. A failure before any layer went puts the page back as it was, the
 // run's selection too, and passes on. The result is then shown as current.
 void ReplaceRun(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* list, std::unique_ptr<PKLayer> made,
                 std::vector<std::unique_ptr<PKLayer>> companions, const std::vector<PKLayer*>& run, int high,
@@ -81,7 +79,8 @@ void ReplaceRun(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* li
     made.release();
     added.push_back(result);
     for (std::unique_ptr<PKLayer>& companion : companions) {
-      page->InsertLayer(companion.get(), at, 0);
+      const int below = list->IndexOf(result);
+      page->InsertLayer(companion.get(), below >= 0 ? below : at, 0);
       added.push_back(companion.release());
     }
     for (auto it = added.rbegin(); it != added.rend(); ++it) AddStep(*group, CreateLayerAddedItem(page, *it, nullptr));
@@ -112,6 +111,35 @@ void ReplaceRun(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* li
     throw;
   }
   PKLayerCommandScope::ShowNewLayer(page, view, list, result);
+}
+
+// A new ruler or frame-line layer (type) holding the rulers of the run's
+// layers of that type (lowest first), to go below the merged result as its
+// member: named after and as opaque as the topmost of them when the merge
+// asked for its parameters, else the lowest; in the page's ruler colour. A
+// result that cannot hold rulers gets a ruler layer of its own beside it.
+std::unique_ptr<PKLayer> CollectRulers(PKLayer* result, const std::vector<PKLayer*>& sources, uint32_t type,
+                                       bool asked, PKPageInfo* info) {
+  PKLayer* named = asked ? sources.back() : sources.front();
+  const bool attached = result->CanHoldRulers();
+  std::unique_ptr<PKLayer> made(attached ? result->CreateAttachedRuler(type)
+                                         : CreateLayer(type, -1, info));
+  auto* rulers = dynamic_cast<PKRulerLayer*>(made.get());
+  if (!rulers) throw std::bad_alloc();
+  rulers->MergeFromLayers(sources, named->GetName().GetStr());
+  rulers->SetMainColor(pkGetAppHost()->GetDefaultRulerColor() | 0xff000000u);
+  rulers->SetOpacity(named->GetOpacity());
+  rulers->SetRoleKind(attached ? result->GetRoleKind() : kLayerRuler);
+  rulers->SetFolderDepth(result->GetFolderDepth() + (attached ? 1 : 0));
+  return made;
+}
+
+// The rulers of the layers that are closed and that are not.
+void CountClosedRulers(const std::vector<PKLayer*>& layers, int* closed, int* open) {
+  *closed = *open = 0;
+  for (PKLayer* layer : layers)
+    if (auto* rulers = dynamic_cast<PKRulerLayer*>(layer))
+      for (int i = 0; i < rulers->GetObjectCount(); ++i) ++(rulers->GetObjectAt(i)->IsClosed() ? *closed : *open);
 }
 
 }  // namespace
@@ -181,21 +209,18 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
   using Record = PKCommandSettingsDataLayerMerge;
   const int32_t fittingMode = selectionResult ? Record::kModeSelection : Record::kModeDrawing;
 
-  std::vector<PKLayer*> mergeList;  // lowest first
-  int rulerCount = 0;
+  // The run's rulers and frame lines go to new layers of their own kinds;
+  // the others make the result. Each list is lowest first.
+  std::vector<PKLayer*> mergeList, rulerList, frameList;
   for (int i = low; i <= high; ++i) {
     PKLayer* layer = list->GetLayer(i);
     const uint32_t type = layer->GetTypeCode();
-    if (type == kLayerRuler) {
-      // Moving ruler objects into a new ruler layer is the rulers' own work:
-      // a run whose rulers hold anything is not merged, so no ruler is lost.
-      if (HoldsRulers(layer)) return Refuse(kDifferentKinds);
-      ++rulerCount;
-    } else if (type == kLayerFrameLine) {
-      return Refuse(kDifferentKinds);
-    } else {
+    if (type == kLayerRuler)
+      rulerList.push_back(layer);
+    else if (type == kLayerFrameLine)
+      frameList.push_back(layer);
+    else
       mergeList.push_back(layer);
-    }
   }
   if (mergeList.empty()) return Refuse(kDifferentKinds);
 
@@ -319,16 +344,16 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
     }
   }
 
-  // The run, top down, before the list changes; its empty rulers go to one
-  // new ruler attached to the result.
+  // The run, top down, before the list changes; its rulers and its frame
+  // lines go to one new layer each below the result.
   std::vector<PKLayer*> run;
   for (int i = high; i >= low; --i) run.push_back(list->GetLayer(i));
   std::vector<std::unique_ptr<PKLayer>> companions;
-  if (rulerCount > 0)
-    if (std::unique_ptr<PKLayer> ruler(result->CreateAttachedRuler(kLayerRuler)); ruler) {
-      ruler->SetFolderDepth(result->GetFolderDepth() + 1);
-      companions.push_back(std::move(ruler));
-    }
+  const bool asked = merge || needsConversion;
+  if (!rulerList.empty())
+    companions.push_back(CollectRulers(result, rulerList, kLayerRuler, asked, page->GetPageInfo()));
+  if (!frameList.empty())
+    companions.push_back(CollectRulers(result, frameList, kLayerFrameLine, asked, page->GetPageInfo()));
   for (std::unique_ptr<PKLayer>& more : spilled) {
     more->SetMainColor(result->GetMainColor());
     more->SetSubColor(result->GetSubColor());
@@ -423,16 +448,26 @@ int PKCommandLayerMerge::MergeRulers(PKPageDocument* page, PKLayerArray* list, i
     v.name = current->GetName();
     v.keepSource = 0;
   }
-  // A frame-line layer takes closed rulers only and draws its panels from
-  // them; that is not built yet, so such a result is refused as it stands.
-  if (v.typeCode == kLayerFrameLine || v.typeCode == kLayer3DRuler) return Refuse(kDifferentKinds);
+  // The dialog offers plain and frame-line rulers only.
+  if (v.typeCode != kLayerRuler && v.typeCode != kLayerFrameLine) return Refuse(kDifferentKinds);
+  std::vector<PKLayer*> sources;  // lowest first
+  for (int i = low; i <= high; ++i) sources.push_back(list->GetLayer(i));
+  // A frame-line layer takes closed rulers only: without any there is nothing
+  // to make, and the open ones are left out only when the user agrees.
+  if (v.typeCode == kLayerFrameLine) {
+    int closed = 0, open = 0;
+    CountClosedRulers(sources, &closed, &open);
+    if (closed == 0) return Refuse(kNoClosedRulers);
+    if (open > 0 && pkCommandAlert(kAskLeaveOpenRulers) != IDYES) {
+      if (PKActionPalette::IsPlaying()) pkGetCommandHost()->SetStopRequested(1);
+      return 0;
+    }
+  }
 
   KxWaitCursor wait;
   std::unique_ptr<PKLayer> made(CreateLayer(v.typeCode, -1, page->GetPageInfo()));
   auto* result = dynamic_cast<PKRulerLayer*>(made.get());
   if (!result) throw std::bad_alloc();
-  std::vector<PKLayer*> sources;  // lowest first
-  for (int i = low; i <= high; ++i) sources.push_back(list->GetLayer(i));
   result->MergeFromLayers(sources, v.name.GetStr());
   result->SetMainColor(current->GetMainColor());
   result->SetSubColor(current->GetSubColor());

@@ -1,14 +1,15 @@
 // Layer merge (layer menu): a contiguous run of selected layers becomes one
 // new layer, with its parameters from the new-layer dialog's merge form (or a
 // recorded step); the merged layers go unless they are kept. One undo step.
-// Merge lower derives from it. Drawing layers merge into a drawing layer,
-// reverse layers merged down into a reverse layer, selection layers into a
-// selection layer, and a run of guide layers becomes one guide layer holding
-// all their guides; a run of ruler layers becomes one ruler layer holding
-// clones of all their rulers. Results this program cannot build yet (vector
-// and frame-line results, rulers that would have to move into a new ruler
-// layer, and the runs whose result is not settled) are refused with the
-// different-kinds alert, so that no layer is lost.
+// Merge lower derives from it. Drawing layers merge into a drawing or vector
+// layer, reverse layers merged down into a reverse layer, selection layers
+// into a selection layer; the rulers and frame lines attached to the run's
+// layers go to one new ruler layer and one new frame-line layer below the
+// result. A run of guide layers becomes one guide layer holding all their
+// guides; a run of ruler layers becomes one ruler layer holding clones of all
+// their rulers, or a frame-line layer holding the closed ones. Runs whose
+// result is not settled are refused with the different-kinds alert, so that
+// no layer is lost.
 #pragma once
 
 #include "PKCommandBase.h"
@@ -37,8 +38,9 @@ protected:
   // like the current layer; the run never stays. 1 when merged.
   int MergeGuides(PKPageDocument* page, PKLayerArray* list, int low, int high);
   // The ruler-family layers low..high become one new ruler layer that takes
-  // all their rulers; its kind, name and whether the run stays come from the
-  // dialog or the recorded step when merging or converting. 1 when merged.
+  // all their rulers, or a frame-line layer that takes the closed ones; its
+  // kind, name and whether the run stays come from the dialog or the
+  // recorded step when merging or converting. 1 when merged.
   int MergeRulers(PKPageDocument* page, PKLayerArray* list, int merge, int needsConversion, int low, int high);
   // Shows an alert owned by the main window and answers 0.
   static int Refuse(uint32_t alertId);

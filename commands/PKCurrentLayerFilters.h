@@ -86,7 +86,7 @@ enum : uint32_t { kDustFilterName = 15409 };
 void RunDustFilterOnCurrentLayer(PKPageDocument* page, double sizeMm, uint8_t dustColour, uint8_t drawColour);
 // The same as one undo step named "滤镜[去除杂点]", or with alreadyApplied (a
 // preview shows the result) only the step. On a vector layer its strokes
-// shorter than the size go instead, as one step "画像補正:去除杂点" (the
+// shorter than the size go instead, as one step "图像补正:去除杂点" (the
 // colours are not used). 1 when a step was stored.
 int ApplyDustFilterWithUndo(PKPageDocument* page, double sizeMm, uint8_t dustColour, uint8_t drawColour,
                             int alreadyApplied);

@@ -37,7 +37,7 @@ namespace {
 
 constexpr uint32_t kNameModifyLine = 17605;   // "图像补正:线编辑"
 constexpr uint32_t kNameLineVolume = 17606;   // "图像补正:线宽修正"
-constexpr uint32_t kNameVectorDust = 17613;   // "画像補正:去除杂点"
+constexpr uint32_t kNameVectorDust = 17613;   // "图像补正:去除杂点"
 constexpr double kVectorUnitsPerMm = 188.9763779527559;  // 4800 / 25.4
 
 struct ImageDeleter {

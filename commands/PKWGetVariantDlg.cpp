@@ -1,6 +1,7 @@
 #include "PKWGetVariantDlg.h"
 
 #include "KxControl.h"
+#include "PKCommandHost.h"
 #include "PKCommandsModule.h"
 #include "win32/user.h"
 
@@ -11,6 +12,10 @@ const PkDialogTemplate* PKWGetVariantDlg::GetTemplate() {
 }
 
 int PKWGetVariantDlg::OnInitDialog() {
+  // The name is typed in the palettes' font, as the palettes show names.
+  if (PKCommandHost* host = pkGetCommandHost())
+    if (HFONT font = host->GetPaletteFont(0))
+      ::SendDlgItemMessageA(m_hWnd, kNameId, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
   ::SetDlgItemTextA(m_hWnd, kNameId, name.GetStr());
   ::SetWindowTextA(m_hWnd, title.GetStr());
   CenterWindow(nullptr);

@@ -13,6 +13,7 @@
 #include "KxWaitCursor.h"
 #include "PKLayerUndoItems.h"
 #include "kxErrorCodes.h"
+#include "kxPixelMath.h"
 #include "kxThrowError.h"
 #include "PKAppHost.h"
 #include "PKBitmapLayer.h"
@@ -23,6 +24,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageInfo.h"
+#include "PKPageServices.h"
 #include "PKQuadMap.h"
 #include "PKRasterV3Layer.h"
 #include "PKTemplateLayer.h"
@@ -117,7 +119,8 @@ bool IsUpright(const KxPoint* q) {
 }
 
 // Calls visit() with the cursor on each pixel of the blocks of rect that
-// exist, under one write lock; missing blocks stay missing.
+// exist, under one write lock, with the pixel's place; missing blocks stay
+// missing.
 template <typename Visit>
 void ForEachExistingPixel(KxVOffscreen* image, const KxRect& rect, Visit visit) {
   KxTArray<RECT> pieces;
@@ -129,7 +132,7 @@ void ForEachExistingPixel(KxVOffscreen* image, const KxRect& rect, Visit visit) 
     for (int y = piece.top; y < piece.bottom; ++y)
       for (int x = piece.left; x < piece.right; ++x) {
         image->MoveCursor(x, y);
-        visit();
+        visit(x, y);
       }
   }
 }
@@ -299,32 +302,61 @@ void PKImageTransformer::Render(int restore) {
   }
   if (mode == 2) return;  // the line-and-tone conversion shows its own result
 
-  // Each existing pixel as the output settings will give it.
-  ForEachExistingPixel(image, KxRect(0, 0, image->GetWidth(), image->GetHeight()), [&] {
+  // Each existing pixel as the commit will give it. A colour picture that
+  // becomes a 1- or 2-bit layer by a threshold shows the ink of the commit's
+  // own conversion (the pixel filter engine's; a job without one, which
+  // cannot commit such a layer, shows the rule below); a deeper result keeps
+  // the picture's colours; otherwise a pixel's grey is the one the result's
+  // conversions take, its luminance.
+  const KxRect all(0, 0, image->GetWidth(), image->GetHeight());
+  const int depth = CommittedDepth();
+  ImagePtr ink;
+  if (m_filters && mode == 0 && binarisation == kThresholdTable && image->GetBitCount() == 32 &&
+      (depth == 1 || depth == 2)) {
+    ink = NewImage(image, depth, image->GetWidth(), image->GetHeight(), image->GetResolution());
+    ConvertToDepth(ink.get(), image, all);
+    if (depth == 2) ClearWhite(ink.get(), all);
+  }
+  KxVOffscreenAutoLock inkLock(ink.get(), 0);
+  const bool keepsColour = mode == 0 && depth > 16;
+  ForEachExistingPixel(image, all, [&](int x, int y) {
     const uint32_t colour = image->Get32BitColor();
-    const uint32_t a = colour >> 24, b = colour & 0xFF;
+    const uint32_t a = colour >> 24, grey = uint32_t(kxWordLuminance(colour));
     uint32_t out = colour;
-    if (mode == 0 && binarisation == kThresholdTable) {
+    if (ink) {
+      ink->MoveCursor(x, y);
+      const int v = depth == 2 ? ink->Get2BitColor() : ink->Get1BitColor() ? 3 : 0;
+      out = v == 3 ? kOpaqueBlack : v == 2 ? kOpaqueWhite : kTransparentWhite;
+    } else if (keepsColour) {
+      out = colour;
+    } else if (mode == 0 && binarisation == kThresholdTable) {
       if (uint32_t(threshold) >= a)
         out = kTransparentWhite;
-      else if (threshold <= int(255 - b))
+      else if (threshold <= int(255 - grey))
         out = kOpaqueBlack;
       else
         out = whiteTransparent == 1 ? kTransparentWhite : kOpaqueWhite;
     } else if (whiteTransparent == 1) {
-      out = a == 0 || b == 255 ? kTransparentWhite : ((255 - b) << 24) | (b << 16) | (b << 8) | b;
+      out = a == 0 || grey == 255 ? kTransparentWhite : ((255 - grey) << 24) | (grey * 0x010101u);
     }
     if (out != colour) image->Set32BitColor(out);
   });
 }
 
 void PKImageTransformer::RemovePreviewLayers(int refresh) {
+  bool removed = false;
   for (PKLayer** field : {&previewLayer, &lineTonePreviewLayer}) {
     PKLayer* layer = *field;
     *field = nullptr;
     // A preview not yet on the page is the job's own.
-    if (layer && (!page || !page->RemoveLayer(layer, 1))) delete layer;
+    if (layer && (!page || !page->RemoveLayer(layer, 1)))
+      delete layer;
+    else if (layer)
+      removed = true;
   }
+  // The navigator's overview, drawn at the frame's end with the floating
+  // picture still on the page, is drawn again without it.
+  if (removed) pkGetPageServices()->RedrawNavigator(page, KxRect());
   if (refresh == 1 && page)
     if (PKLayerArray* layers = page->GetActiveLayerArray())
       layers->RestoreAndRefresh(PKPageDocument::FindPageEditView(page));
@@ -527,6 +559,20 @@ void PKImageTransformer::FitFrameToView(PKTransform& transform, KxPoint centre, 
   if (dx != 0 || dy != 0) transform.Translate(KxPoint(dx, dy), 0);
 }
 
+void PKImageTransformer::ClearWhite(KxVOffscreen* image, const KxRect& rect) const {
+  ForEachExistingPixel(image, rect, [&](int, int) {
+    const uint8_t v = image->Get2BitColor();
+    image->Set2BitColor(whiteTransparent == 1 ? uint8_t(v & ((v << 1) | 1)) : uint8_t(v | 2));
+  });
+}
+
+int PKImageTransformer::CommittedDepth() const {
+  if (resultType != kLayerTemplate) return resultDepth;
+  // A template keeps the preview's kind of colour.
+  const int shown = previewLayer && previewLayer->GetImage() ? previewLayer->GetImage()->GetBitCount() : 32;
+  return shown <= 2 ? 2 : shown <= 16 ? 16 : 32;
+}
+
 void PKImageTransformer::FillResult(KxVOffscreen* target, KxVOffscreen* work) {
   const double wr = work->GetResolution(), tr = target->GetResolution();
   ImagePtr scaled;
@@ -557,7 +603,11 @@ void PKImageTransformer::FillResult(KxVOffscreen* target, KxVOffscreen* work) {
                        std::min(target->GetHeight(), work->GetHeight()), work, 0, 0, 0, 0);
     return;
   }
-  const KxRect rect(0, 0, std::min(target->GetWidth(), from->GetWidth()), std::min(target->GetHeight(), from->GetHeight()));
+  ConvertToDepth(target, from,
+                 KxRect(0, 0, std::min(target->GetWidth(), from->GetWidth()), std::min(target->GetHeight(), from->GetHeight())));
+}
+
+void PKImageTransformer::ConvertToDepth(KxVOffscreen* target, KxVOffscreen* from, const KxRect& rect) {
   const int depth = target->GetBitCount();
   if (depth <= 2 && depth < from->GetBitCount()) {
     _ADJUSTPARAM params;
@@ -611,13 +661,8 @@ int PKImageTransformer::Commit() {
     // A template keeps the preview's kind of colour, at the lowest of the
     // page's resolutions that shows the image without losing its pixels.
     const bool isTemplate = resultType == kLayerTemplate;
-    int depth = resultDepth;
-    double resolution = resultResolution;
-    if (isTemplate) {
-      const int shown = previewLayer && previewLayer->GetImage() ? previewLayer->GetImage()->GetBitCount() : 32;
-      depth = shown <= 2 ? 2 : shown <= 16 ? 16 : 32;
-      resolution = TemplateResolution(*info, quad, w, h);
-    }
+    const int depth = CommittedDepth();
+    const double resolution = isTemplate ? TemplateResolution(*info, quad, w, h) : resultResolution;
     if ((resultType != kLayerRasterV3 && !isTemplate) || depth <= 0 || resolution <= 0)
       kxThrowError(KXERR_INVALID_PARAMETER);
 
@@ -655,14 +700,8 @@ int PKImageTransformer::Commit() {
     KxVOffscreen* image = layer->GetImage();
     FillResult(image, work.get());
     const KxRect box = FrameBox(quad);
-    if (image->GetBitCount() == 2) {
-      // White is transparent (or every pixel opaque) inside the frame's box.
-      const KxRect inLayer = Clip(page->PageRectToLayer(box, layer), image->GetRect());
-      ForEachExistingPixel(image, inLayer, [&] {
-        const uint8_t v = image->Get2BitColor();
-        image->Set2BitColor(whiteTransparent == 1 ? uint8_t(v & ((v << 1) | 1)) : uint8_t(v | 2));
-      });
-    }
+    // White is transparent (or every pixel opaque) inside the frame's box.
+    if (image->GetBitCount() == 2) ClearWhite(image, Clip(page->PageRectToLayer(box, layer), image->GetRect()));
     if (view) layer->MoveBy(view->GetFrameOriginPx(0));
     // An 8-bit result shows itself by the output settings of the placement.
     if (auto* raster = dynamic_cast<PKRasterV3Layer*>(layer); raster && image->GetBitCount() == 8) {
@@ -749,6 +788,8 @@ int PKImageTransformer::Commit() {
       if (PKLayerArray* layers = page->GetActiveLayerArray()) layers->SetCurrentLayerByPointer(layer, 0, 0);
     }
     if (group->HasChildren()) page->AddUndoItem(group.release(), view);
+    // The navigator's overview shows the new layer as the page does.
+    pkGetPageServices()->RedrawNavigator(page, KxRect());
     return 1;
   } catch (...) {
     recordable = 0;

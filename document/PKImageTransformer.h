@@ -169,6 +169,13 @@ public:
 private:
   // The result layer's image from the rendered work image: resolution, then depth.
   void FillResult(KxVOffscreen* target, KxVOffscreen* work);
+  // Pixels of rect brought to the target's depth as the result is: to 1 or 2
+  // bits by the binarisation, to 8 or 16 bits as grey, else copied.
+  void ConvertToDepth(KxVOffscreen* target, KxVOffscreen* from, const KxRect& rect);
+  // A 2-bit result's white inside rect: transparent, or every pixel opaque.
+  void ClearWhite(KxVOffscreen* image, const KxRect& rect) const;
+  // The depth of the layer the commit makes (a template's follows its preview).
+  int CommittedDepth() const;
   std::unique_ptr<PKPixelFilter> Filter(const _ADJUSTPARAM& params) const;
   PKLayer* WorkLayer() const;
 

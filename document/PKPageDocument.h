@@ -368,6 +368,16 @@ public:
   // Refuses (access denied) a read-only file of the layer folder that a plain
   // save would replace or sweep away.
   void CheckLayerFilesReplaceable(const KxFilePath& layerFolder) const;
+  // Removes the layer files a save cut short left in the layer folder: files
+  // of a layer kind's extension with a numbered name (as the page names its
+  // files) that neither the page file's entries (named) nor a layer or a
+  // group's child list names; regular files of this user only, and only
+  // while no save holds the page folder. Never throws.
+  void RemoveOrphanLayerFiles(const KxFilePath& pageFolder, const KxFilePath& layerFolder,
+                              const std::vector<KxString>& named) const noexcept;
+  // Whether a layer of the page, a member of one or a group's kept child
+  // entry names the file (name: its name in the layer folder).
+  bool NamesLayerFile(const KxFilePath& file, const KxString& name) const;
   // Saves through the base (temporary file, rename), then, for a plain save
   // (path null), deletes the files of the layer folder that no layer or kept
   // entry claims, then writes the thumbnail. Returns 1; a failure of the base

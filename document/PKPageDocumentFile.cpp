@@ -3,9 +3,16 @@
 // operations on the page information record of a page file.
 #include "PKPageDocument.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "KxArchive.h"
@@ -18,6 +25,7 @@
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
 #include "PKDocumentStrings.h"
+#include "PKGroupLayer.h"
 #include "PKJpegImage.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
@@ -32,6 +40,7 @@
 #include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
+#include "win32/codepage.h"
 #include "win32/shell.h"
 
 namespace PKTOOL {
@@ -118,6 +127,52 @@ void removeReplaced(KxFilePath& file, LaterFailure& failure) {
   if (file.IsExistence()) failure.Note(static_cast<int>(pkErrnoToWin32(error ? error : EACCES)), file);
 }
 
+// A name of the form the page gives its layer files: digits, a dot and the
+// extension of a layer kind.
+bool IsNumberedLayerFileName(const char* name) {
+  const char* p = name;
+  while (*p >= '0' && *p <= '9') ++p;
+  if (p == name || *p != '.' || !p[1]) return false;
+  for (const char* e = p + 1; *e; ++e)
+    if (!((*e >= '0' && *e <= '9') || (*e >= 'a' && *e <= 'z') || (*e >= 'A' && *e <= 'Z'))) return false;
+  return GetLayerTypeFromExtension(name) != 0;
+}
+
+// Whether the page folder holds a page file besides `own`: the layer folder
+// is then shared, and a file the page does not name may be another page's.
+bool SharesPageFolder(const KxFilePath& pageFolder, const KxFilePath& own) {
+  DIR* dir = opendir(pkAnsiToUtf8(static_cast<const char*>(pageFolder)).c_str());
+  if (!dir) return true;  // unknown: tidy nothing
+  const std::string ownPath = pkAnsiToUtf8(static_cast<const char*>(own));
+  const std::string ownName = ownPath.substr(ownPath.rfind('/') + 1);
+  bool shared = false;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name == ownName) continue;
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (extension == "qpg" || extension == "vpf") {
+      shared = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return shared;
+}
+
+// Whether a group (the layer or one inside it) keeps a child entry of that
+// name: a child whose file was missing or could not be read.
+bool KeptByGroup(const PKLayer* layer, const KxString& name) {
+  if (const auto* group = dynamic_cast<const PKGroupLayer*>(layer))
+    for (const PKGroupLayer::KeptEntry& e : group->GetKeptEntries())
+      if (KxFilePath(e.fileName) == KxFilePath(name)) return true;
+  if (const PKLayerArray* children = layer->GetChildArray())
+    for (int i = 0; i < children->GetCount(); ++i)
+      if (KeptByGroup(children->GetLayer(i), name)) return true;
+  return false;
+}
+
 struct LoadedLayer {
   PKLayer* layer;
   PKLayer* ruler;  // attached ruler of a converted layer, or null
@@ -162,6 +217,7 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
   int unread = 0;  // kept entries whose file is there but was not read
   int32_t storedCurrent = -1;
   int32_t balloonFlag = 0;
+  std::vector<KxString> named;  // every layer file the page file names
   PKPagePrintSettings printSettings;
   int32_t hasOwn = 0;
   KxFilePath folder;
@@ -187,6 +243,7 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
       KxString name;
       readEntry(ar, type, name);
 
+      named.push_back(name);
       PKKeptLayerEntry entry;
       entry.type = type;
       entry.fileName = name;
@@ -304,6 +361,51 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
   m_layers.SetCurrentLayer(current, 0, 0);
   pkGetPageServices()->NotifyLayerListChanged(this, 0);
   BackupLayer(m_layers.GetCurrentLayer());
+  // Layer files of a save that was cut short (the page file on disk never
+  // names those of the save that was writing it).
+  if (!docPath.IsEmpty() && !SharesPageFolder(pageFolderOf(docPath), kxResolveSaveTarget(docPath)))
+    RemoveOrphanLayerFiles(pageFolderOf(docPath), folder, named);
+}
+
+bool PKPageDocument::NamesLayerFile(const KxFilePath& file, const KxString& name) const {
+  for (const PKKeptLayerEntry& e : m_keptEntries)
+    if (KxFilePath(e.fileName) == KxFilePath(name)) return true;
+  for (int i = 1; i < m_layers.GetCount(); ++i) {
+    const PKLayer* layer = m_layers.GetLayer(i);
+    if (layer->IsSameFile(file) || KeptByGroup(layer, name)) return true;
+  }
+  return false;
+}
+
+void PKPageDocument::RemoveOrphanLayerFiles(const KxFilePath& pageFolder, const KxFilePath& layerFolder,
+                                            const std::vector<KxString>& named) const noexcept {
+  try {
+    KxFolderHold hold(pageFolder, KxFolderHold::kCleaning);
+    if (!hold.Held()) return;
+    DIR* dir = opendir(pkAnsiToUtf8(static_cast<const char*>(layerFolder)).c_str());
+    if (!dir) return;
+    const int dfd = dirfd(dir);
+    const uid_t me = geteuid();
+    std::vector<std::string> orphans;
+    while (const dirent* entry = readdir(dir)) {
+      const char* n = entry->d_name;
+      if (!IsNumberedLayerFileName(n)) continue;  // ASCII only: the same bytes in the code page
+      const KxString name(n);
+      bool claimed = false;
+      for (const KxString& m : named) claimed = claimed || KxFilePath(m) == KxFilePath(name);
+      KxFilePath file = layerFolder;
+      file += n;
+      if (claimed || NamesLayerFile(file, name)) continue;
+      struct stat st;
+      // The entry itself: a link of that name is never followed.
+      if (fstatat(dfd, n, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me) continue;
+      orphans.push_back(n);
+    }
+    for (const std::string& n : orphans) unlinkat(dfd, n.c_str(), 0);
+    closedir(dir);
+  } catch (...) {
+    // Left for the next open or save.
+  }
 }
 
 int PKPageDocument::GetMissingLayerCount() const {
@@ -473,6 +575,10 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
   // Nothing is written when the page file or its layer folder cannot be
   // replaced; the temporaries of an earlier crashed save go first.
   const KxFilePath realTarget = kxResolveSaveTarget(target);
+  // Held from the first layer file to the sweep: a cleaner (an open of this
+  // page here or in another copy of the program) then leaves alone the new
+  // layer files that no page file names yet.
+  KxFolderHold hold(folderOf(realTarget), KxFolderHold::kSaving);
   if (!target.IsEmpty()) {
     kxCheckReplaceable(realTarget);
     KxFilePath layerFolder = layerFolderOf(target);
@@ -514,14 +620,15 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
     if (p.replaces) removeReplaced(p.previous, later);
   m_pendingLayerFiles.clear();
 
-  const int n = m_layers.GetCount();
   KxFilePath ownPath;
   GetDocumentFilePath(ownPath);
   const KxFilePath layerFolder = layerFolderOf(ownPath);
   // After a save as, the kept entries' files were copied into the new folder.
   if (!copySave) m_keptEntryFolder = layerFolder;
 
-  if (!path) {
+  // Only when no other save holds the folder: its new files are named by
+  // no page file yet.
+  if (!path && !SharesPageFolder(pageFolderOf(ownPath), kxResolveSaveTarget(ownPath)) && hold.ToCleaning()) {
     KxFindFile find;
     std::vector<KxFilePath> stray;
     if (find.First(layerFolder)) {
@@ -530,16 +637,13 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
         KxFilePath file = find.GetFilePath();
         KxString name;
         find.GetName(name);
-        bool claimed = false;
-        for (int i = 1; i < n && !claimed; ++i) claimed = m_layers.GetLayer(i)->IsSameFile(file) != 0;
-        for (const PKKeptLayerEntry& e : m_keptEntries)
-          if (!claimed && KxFilePath(e.fileName) == KxFilePath(name)) claimed = true;
-        if (!claimed) stray.push_back(file);
+        if (!NamesLayerFile(file, name)) stray.push_back(file);
       } while (find.Next());
       find.Close();
     }
     for (KxFilePath& file : stray) removeReplaced(file, later);
   }
+  hold.Release();
 
   if (!m_deferLayerImages && !m_noThumbnail) {
     // The page itself is saved whatever becomes of its thumbnail; a thumbnail

@@ -143,6 +143,10 @@ int PKPageDocument::Add3DRXLayer(const char* modelPath) {
   group->SetSelected(1);
   InsertLayer(group, PlaceLayerAboveCurrent(group), 1);
   made.release();
+  // The property palette comes up with the new layer's 3D page, where its
+  // model is chosen.
+  constexpr int32_t kThreeDPage = 5;
+  pkGetAppHost()->ShowLayerSettings(group, kThreeDPage);
   // A played-back step waits for the user to set the new layer up.
   if (pkGetAppHost()->IsPlayingActions()) pkGetPageServices()->SetActionWait();
   pkGetPageServices()->UpdatePageViews(this, 1, 0, 1, 0);

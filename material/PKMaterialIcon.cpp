@@ -39,6 +39,11 @@ namespace {
 using ImagePtr = std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)>;
 
 constexpr int kEdge = kMaterialIconEdge;
+// The lists draw a raised edge two pixels wide over the icon's border: a
+// layer's picture keeps a pixel more clear of it on every side, so that an
+// outline reaching the picture's sides (a box balloon's) is not covered.
+constexpr int kPictureInset = 3;
+constexpr uint32_t kOpaqueWhite32 = 0xFFFFFFFFu;
 constexpr double kIconResolution = 600.0;
 constexpr int kQuality = 100;
 constexpr uint32_t kWhite24 = 0x00FFFFFFu;
@@ -191,25 +196,26 @@ KxVOffscreen* PKMaterial::RenderLayerIcon(PKLayer* first, const std::vector<PKLa
     }
   }
   const double resolution = first->GetResolution() > 0 ? first->GetResolution() : kIconResolution;
-  ImagePtr image = NewImage(32, kEdge, kEdge, resolution);
-  if (layers.size() <= 1) {
-    first->DrawThumbnailInto(image.get());
-    return image.release();
-  }
-  PKPageInfo* page = first->GetPageInfo();
-  std::unique_ptr<PKLayer> made(CreateLayer(kLayerGroup, -1, page));
-  auto* group = dynamic_cast<PKGroupLayer*>(made.get());
-  if (!group || !page) {
-    first->DrawThumbnailInto(image.get());
-    return image.release();
-  }
+  ImagePtr picture = NewImage(32, kEdge - 2 * kPictureInset, kEdge - 2 * kPictureInset, resolution);
+  PKLayer* drawn = first;
+  std::unique_ptr<PKLayer> made;
   PKLayerArray members;
   members.SetOwnsLayers(0);
-  for (PKLayer* layer : layers) members.InsertLayer(layer, 0, members.GetCount());
-  group->CreateGroupImage(page->GetPagePixelWidth(), page->GetPagePixelHeight(), 32, page->GetBaseResolution(), "",
-                          0);
-  group->ComposeImageFromRange(&members, 0, members.GetCount(), 0);
-  group->DrawThumbnailInto(image.get());
+  if (layers.size() > 1)
+    if (PKPageInfo* page = first->GetPageInfo()) {
+      made.reset(CreateLayer(kLayerGroup, -1, page));
+      if (auto* group = dynamic_cast<PKGroupLayer*>(made.get())) {
+        for (PKLayer* layer : layers) members.InsertLayer(layer, 0, members.GetCount());
+        group->CreateGroupImage(page->GetPagePixelWidth(), page->GetPagePixelHeight(), 32,
+                                page->GetBaseResolution(), "", 0);
+        group->ComposeImageFromRange(&members, 0, members.GetCount(), 0);
+        drawn = group;
+      }
+    }
+  drawn->DrawThumbnailInto(picture.get());
+  ImagePtr image = NewImage(32, kEdge, kEdge, resolution);
+  image->RectFill(KxRect(0, 0, kEdge, kEdge), 0, kOpaqueWhite32);
+  image->Copy(kPictureInset, kPictureInset, picture->GetWidth(), picture->GetHeight(), picture.get(), 0, 0, 0);
   return image.release();
 }
 

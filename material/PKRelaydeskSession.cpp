@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "PKNDataSession.h"
 #include "PKNInterface.h"
@@ -48,8 +49,39 @@ uint32_t pkNetworkFailureAlert(uint32_t code) {
     case 0x81020001u: return 0x800001B1u;  // 433: no TLS connection could be made
     case 0x81010009u: return 0x800001B2u;  // 434: the server did not answer in time
     case 0x9002000Fu: return 0x800001B3u;  // 435: the body passed its limit
+    case 0x81020005u:                      // TLS required, or
+    case 0x81020006u: return 0x800001B6u;  // 438: not agreed: the FTP server got no login
     default: return 0;
   }
+}
+
+bool pkAskClearLogin(HWND owner) {
+  KxAlert question;
+  question.SetAlertID(0xD00001B5u, 0);  // 437, Yes and No
+  return question.doAlert(owner) == IDYES;
+}
+
+void pkKeepTLSServices(PKRelaydeskPreferences* preferences) {
+  if (!preferences) return;
+  static bool handed = false;
+  PKRelaydeskAccount settings;
+  preferences->ReadAccount(settings);
+  auto known = [] {
+    const uint32_t length = PKNGetTLSServices(nullptr, 0);
+    std::string text(length + 1, '\0');
+    PKNGetTLSServices(text.data(), length + 1);
+    text.resize(length);
+    return text;
+  };
+  if (!handed) {
+    handed = true;
+    std::string both = settings.tlsServices.GetStr();
+    const std::string library = known();
+    if (!library.empty()) both += (both.empty() ? "" : ",") + library;
+    PKNSetTLSServices(both.c_str());
+  }
+  const std::string now = known();
+  if (now != settings.tlsServices.GetStr()) preferences->StoreTLSServices(KxString(now.c_str()));
 }
 
 PKRelaydeskPreferences* pkGetNetworkPreferences() { return pkServices().networkPreferences; }
@@ -201,23 +233,26 @@ void PKRelaydeskSession::ReportError(HWND owner) {
 }
 
 bool PKRelaydeskSession::SetupUpload(const KxFilePath& file, const KxString& receivers, HWND observer,
-                                     const KxString& phrase, const KxString& comment) {
+                                     const KxString& phrase, const KxString& comment, bool clearAgreed) {
   PKRelaydeskAccount settings;
   if (m_pPreferences) m_pPreferences->ReadAccount(settings);
+  pkKeepTLSServices(m_pPreferences);
   m_data = PKNSetupUploadSession(m_session, file.GetPathString().GetStr(), receivers.GetStr(), "hWndObserver",
                                  static_cast<void*>(observer), "encphrase", phrase.GetStr(), "comment",
                                  comment.GetStr(), "ftppasv", reinterpret_cast<void*>(intptr_t{settings.passive}),
-                                 nullptr);
+                                 "ftpclear", reinterpret_cast<void*>(intptr_t{clearAgreed ? 1 : 0}), nullptr);
   return m_data ? true : Failed();
 }
 
 bool PKRelaydeskSession::SetupDownload(const _PKNReceivedListEntry* record, const KxFilePath& file, HWND observer,
-                                       const KxString& comment) {
+                                       const KxString& comment, bool clearAgreed) {
   PKRelaydeskAccount settings;
   if (m_pPreferences) m_pPreferences->ReadAccount(settings);
+  pkKeepTLSServices(m_pPreferences);
   m_data = PKNSetupDownloadSession(m_session, record, file.GetPathString().GetStr(), "hWndObserver",
                                    static_cast<void*>(observer), "comment", comment.GetStr(), "ftppasv",
-                                   reinterpret_cast<void*>(intptr_t{settings.passive}), nullptr);
+                                   reinterpret_cast<void*>(intptr_t{settings.passive}), "ftpclear",
+                                   reinterpret_cast<void*>(intptr_t{clearAgreed ? 1 : 0}), nullptr);
   return m_data ? true : Failed();
 }
 
@@ -238,6 +273,7 @@ bool PKRelaydeskSession::CloseDataSession() {
 bool PKRelaydeskSession::JoinDataSession() {
   int32_t result = 0;
   if (!PKNJoinDataSession(m_data, &result, kJoinWaitMs)) return Failed();
+  pkKeepTLSServices(m_pPreferences);  // what the transfer's FTP service offered
   if (result != 0) {
     std::memset(m_message, 0, sizeof m_message);
     m_lastError = static_cast<uint32_t>(result);

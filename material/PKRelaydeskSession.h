@@ -39,6 +39,9 @@ struct PKRelaydeskAccount {
   int32_t autoDownload = 0;        // new transfers are downloaded at once
   int32_t askReceiveComment = 0;   // ask for the receive comment every time
   KxString receiveComment;         // the stored receive comment
+  // The FTP services ("host:port" joined by ',') that offered TLS: their
+  // logins are never made without it.
+  KxString tlsServices;
 };
 
 // The string that begins the network preference record: its account.
@@ -55,7 +58,15 @@ class PKRelaydeskPreferences {
   // password when saving is on, and mark the account as registered with the
   // extranet.
   virtual void StoreFromPage(const KxString& account, const KxString& password) = 0;
+  // The FTP services that offered TLS, as the network library knows them now.
+  virtual void StoreTLSServices(const KxString& services) { (void)services; }
 };
+
+// The FTP services that offered TLS, kept between the preferences and the
+// network library: the first call hands the library what the preferences
+// remember, every call stores what the library knows now (it only learns
+// more). Before and after every FTP transfer; on the interface's thread.
+void pkKeepTLSServices(PKRelaydeskPreferences* preferences);
 
 // The program's network preferences as the service's web pages and the tree's
 // web page item read them: the registry's (networkPreferences, not owned;
@@ -66,8 +77,12 @@ PKRelaydeskPreferences* pkGetNetworkPreferences();
 // The alert of a network failure the user can act on, by the network
 // library's code: the server's certificate untrusted, of another name or
 // expired, no secure connection, no answer in time, a download over its
-// limit; 0 for any other code.
+// limit, an FTP server without TLS that got no login; 0 for any other code.
 uint32_t pkNetworkFailureAlert(uint32_t code);
+
+// The FTP server offers no TLS: the library sent no login (0x81020006). The
+// question whether it may go in the clear, on the owner; true for Yes.
+bool pkAskClearLogin(HWND owner);
 
 class PKRelaydeskSession {
  public:
@@ -75,6 +90,7 @@ class PKRelaydeskSession {
   static constexpr uint32_t kErrLogin = 0xC0010001u;
   static constexpr uint32_t kErrRefused = 0xC0010002u;
   static constexpr uint32_t kErrNoSpace = 0xC0010003u;
+  static constexpr uint32_t kErrClearLogin = 0x81020006u;  // the question of pkAskClearLogin is due
   static constexpr uint32_t kJoinWaitMs = 10000;
 
   // Asks for the account: fills the three values from the dialog and answers
@@ -103,10 +119,13 @@ class PKRelaydeskSession {
   static void MakeErrorAlert(uint32_t code, KxAlert& alert);
   void ReportError(HWND owner);
 
+  // clearAgreed: the user agreed that the FTP login may go in the clear
+  // (the library never sends it so otherwise, nor ever for an https service
+  // or an FTP service that offered TLS before).
   bool SetupUpload(const KxFilePath& file, const KxString& receivers, HWND observer, const KxString& phrase,
-                   const KxString& comment);
+                   const KxString& comment, bool clearAgreed = false);
   bool SetupDownload(const _PKNReceivedListEntry* record, const KxFilePath& file, HWND observer,
-                     const KxString& comment);
+                     const KxString& comment, bool clearAgreed = false);
   bool StartDataSession();
   bool CancelDataSession();
   bool QueryProgress(uint32_t* done, uint32_t* total);

@@ -7,6 +7,7 @@
 #include "PKFileCompression.h"
 #include "PKMaterialModule.h"
 #include "PKNInterface.h"
+#include "PKRelaydeskSession.h"
 #include "kxThrowError.h"
 #include "qzw/qzLastError.h"
 #include "win32/commctrl.h"
@@ -53,6 +54,7 @@ void PKWExtranetDlg::Cancel() {
 int PKWExtranetDlg::OnInitDialog() {
   m_state = kStateRunning;
   m_bCancel = false;
+  m_bClearAgreed = false;
   m_progress.Attach(::GetDlgItem(m_hWnd, kProgressId));
   ShowLabels(false);
   ResetProgress();
@@ -106,7 +108,17 @@ void PKWExtranetDlg::OnWorkerDone(int success) {
     EndDialog(2);
     return;
   }
+  if (!StartUpload()) {
+    m_state = kStateFailed;
+    EndDialog(2);
+    return;
+  }
+  SetCaptionString(9070);
+}
+
+bool PKWExtranetDlg::StartUpload() {
   PKNSetFTPNotifyTarget(m_hWnd);
+  pkKeepTLSServices(pkGetNetworkPreferences());
   std::vector<std::string> local = {m_uploadFile.GetPathString().GetStr()};
   for (size_t i = 1; i < m_localFiles.size() && i < 3; ++i) local.push_back(m_localFiles[i].GetPathString().GetStr());
   std::vector<const char*> localList, remoteList;
@@ -116,14 +128,13 @@ void PKWExtranetDlg::OnWorkerDone(int success) {
                                         m_strFolder.GetStr(), localList.data(), static_cast<int>(localList.size()),
                                         remoteList.data(), static_cast<int>(remoteList.size()),
                                         m_bPassive ? 1 : 0, static_cast<uint16_t>(m_nPort));
+  PKNSetFTPUploadClearLogin(m_pUpload, m_bClearAgreed ? 1 : 0);
   if (!m_pUpload || !PKNStartFTPUploadSession(m_pUpload)) {
     if (m_pUpload) PKNJoinFTPUploadSession(m_pUpload);
     m_pUpload = nullptr;
-    m_state = kStateFailed;
-    EndDialog(2);
-    return;
+    return false;
   }
-  SetCaptionString(9070);
+  return true;
 }
 
 bool PKWExtranetDlg::QuerySessionProgress(uint32_t* done, uint32_t* total) {
@@ -157,6 +168,29 @@ void PKWExtranetDlg::EndUpload(int result) {
 }
 
 void PKWExtranetDlg::OnSessionEnded(SessionEnd end) {
+  if (end == SessionEnd::kFailed && !m_bCancel && m_pUpload) {
+    const uint32_t code = PKNGetFTPUploadResult(m_pUpload);
+    pkKeepTLSServices(pkGetNetworkPreferences());
+    // The FTP server offers no TLS and got no login: the user decides whether
+    // it may go in the clear; Yes runs the upload again.
+    if (code == PKRelaydeskSession::kErrClearLogin && !m_bClearAgreed) {
+      PKNJoinFTPUploadSession(m_pUpload);
+      m_pUpload = nullptr;
+      if (pkAskClearLogin(m_hWnd)) {
+        m_bClearAgreed = true;
+        if (StartUpload()) return;
+      }
+      m_state = kStateFailed;
+      EndUpload(2);
+      return;
+    }
+    if (const uint32_t id = pkNetworkFailureAlert(code)) {
+      KxAlert alert;
+      alert.SetAlertID(id, 0);
+      alert.doAlert(m_hWnd);
+    }
+  }
+  if (end == SessionEnd::kFinished) pkKeepTLSServices(pkGetNetworkPreferences());
   if (end == SessionEnd::kFailed) m_state = kStateFailed;
   EndUpload(end == SessionEnd::kFinished ? 1 : 2);
 }

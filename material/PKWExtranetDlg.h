@@ -57,6 +57,8 @@ class PKWExtranetDlg : public PKWSessionTransferDlgT<KxWDialogImplT<KxWindow>, 5
   friend void ExtranetUploadWorker(PKWExtranetDlg* dialog);
 
   void EndUpload(int result);
+  // The upload session made and started; false when not.
+  bool StartUpload();
   void Clear();
 
   KxFilePath m_uploadFile;
@@ -69,6 +71,7 @@ class PKWExtranetDlg : public PKWSessionTransferDlgT<KxWDialogImplT<KxWindow>, 5
   int m_bPassive = 1;
   int m_nPort = 21;
   int m_state = kStateFailed;
+  bool m_bClearAgreed = false;  // the user agreed to the FTP login in the clear
   _PKNFTPUpload* m_pUpload = nullptr;
 };
 

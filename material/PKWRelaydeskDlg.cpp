@@ -47,7 +47,7 @@ PKWRelaydeskDlg::~PKWRelaydeskDlg() {
 void PKWRelaydeskDlg::ResetTransfer() {
   m_pSession = nullptr;
   m_bCancel = false;
-  m_bSend = m_bReceive = m_bCompleted = m_bDataSession = false;
+  m_bSend = m_bReceive = m_bCompleted = m_bDataSession = m_bClearAgreed = false;
   m_startTick = 0;
   m_total = -1;
   m_done = 0;
@@ -230,15 +230,7 @@ void PKWRelaydeskDlg::OnWorkerDone(int success) {
     return;
   }
   if (m_bSend) {
-    if (!m_pSession || (!m_pSession->SessionHandle() && !m_pSession->Open(1)) ||
-        !m_pSession->SetupUpload(m_uploadFile, m_strReceivers, m_hWnd, m_strPhrase, m_strComment) ||
-        !m_pSession->StartDataSession()) {
-      if (m_pSession) {
-        if (m_pSession->HasDataSession()) m_pSession->CloseDataSession();
-        m_pSession->ReportError(m_hWnd);
-      }
-      CloseWindow();
-    }
+    if (!StartUpload()) CloseWindow();
     return;
   }
   if (m_nextRecord >= m_records.size()) {
@@ -249,14 +241,29 @@ void PKWRelaydeskDlg::OnWorkerDone(int success) {
   if (!StartDownload()) CloseWindow();
 }
 
-bool PKWRelaydeskDlg::StartDownload() {
+bool PKWRelaydeskDlg::StartUpload() {
+  if (m_pSession && (m_pSession->SessionHandle() || m_pSession->Open(1)) &&
+      m_pSession->SetupUpload(m_uploadFile, m_strReceivers, m_hWnd, m_strPhrase, m_strComment, m_bClearAgreed) &&
+      m_pSession->StartDataSession())
+    return true;
+  if (m_pSession) {
+    if (m_pSession->HasDataSession()) m_pSession->CloseDataSession();
+    m_pSession->ReportError(m_hWnd);
+  }
+  return false;
+}
+
+bool PKWRelaydeskDlg::StartDownload(bool retry) {
+  if (retry && m_nextRecord > 0) --m_nextRecord;
+  // An agreement to a login in the clear is for the one record's transfer.
+  if (!retry) m_bClearAgreed = false;
   if (m_nextRecord >= m_records.size()) return false;
   m_downloadFile.Delete();
   if (!m_downloadFile.MakeTempPath("dwn", 0)) return false;
   m_pRecord = m_records[m_nextRecord++];
   m_total = -1;
   m_done = 0;
-  if (!m_pSession->SetupDownload(m_pRecord, m_downloadFile, m_hWnd, m_strComment) ||
+  if (!m_pSession->SetupDownload(m_pRecord, m_downloadFile, m_hWnd, m_strComment, m_bClearAgreed) ||
       !m_pSession->StartDataSession()) {
     if (m_pSession->HasDataSession()) m_pSession->CloseDataSession();
     m_pSession->ReportError(nullptr);
@@ -300,6 +307,18 @@ void PKWRelaydeskDlg::OnSessionEnded(SessionEnd end) {
   // A finished session may still carry the transfer's own failure.
   const bool failed =
       end == SessionEnd::kFailed || (end == SessionEnd::kFinished && m_pSession && m_pSession->HasError());
+  // The FTP server offers no TLS and got no login: the user decides whether
+  // it may go in the clear; Yes runs the same transfer again, No ends it.
+  if (failed && !m_bCancel && !m_bClearAgreed && m_pSession &&
+      m_pSession->GetLastError() == PKRelaydeskSession::kErrClearLogin) {
+    m_pSession->ClearError();
+    if (pkAskClearLogin(m_hWnd)) {
+      m_bClearAgreed = true;
+      if (m_bSend ? StartUpload() : StartDownload(true)) return;
+    }
+    CloseWindow();
+    return;
+  }
   if (end == SessionEnd::kFinished && !failed) {
     if (!m_bSend) {
       StartWorker(&RelaydeskReceiveWorker);

@@ -58,7 +58,9 @@ class PKWRelaydeskDlg : public PKWSessionTransferDlgT<PKWModelessDlgBase, 999, 1
   void OnWorkerDone(int success) override;
   void OnTimer(unsigned id) override;
   void OnDestroy() override;
-  bool StartDownload();
+  // The next record's download; again the current one's when retry (after
+  // the user agreed to its FTP login in the clear).
+  bool StartDownload(bool retry = false);
   void ResetTransfer();
 
   bool IsSendMode() const { return m_bSend; }
@@ -83,6 +85,8 @@ class PKWRelaydeskDlg : public PKWSessionTransferDlgT<PKWModelessDlgBase, 999, 1
   // Waits for the worker while answering the messages it sends.
   void JoinWorker();
   void StopDataSession();
+  // The upload's data session set up and started; false (reported) when not.
+  bool StartUpload();
   void CloseWindow();
   void KeepWorkerError(const KxAlert& alert);
 
@@ -91,6 +95,7 @@ class PKWRelaydeskDlg : public PKWSessionTransferDlgT<PKWModelessDlgBase, 999, 1
   bool m_bReceive = false;
   bool m_bCompleted = false;
   bool m_bDataSession = false;
+  bool m_bClearAgreed = false;  // the user agreed to the current transfer's FTP login in the clear
   std::vector<KxFilePath> m_files;
   KxString m_strReceivers;
   KxString m_strComment;

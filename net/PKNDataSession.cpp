@@ -28,6 +28,13 @@ constexpr uint32_t kErrLocalWrite = 0x80020004u;
 constexpr uint32_t kErrNoArgument = 0x80000002u;
 constexpr uint32_t kErrFail = 0xFFFFFFFFu;
 
+// The code of a login the clear-login rule stopped, when that is what is
+// pending; else fallback: the user is asked, or told, why no login was made.
+uint32_t loginFailure(uint32_t fallback) {
+  const uint32_t pending = PKiPeekLastError();
+  return pending == kPKiErrTLSRequired || pending == kPKiErrClearLogin ? pending : fallback;
+}
+
 std::mutex g_logDirLock;
 PKiString g_logDirectory;
 
@@ -91,6 +98,7 @@ int PKNUploadContext::Open() {
     return -1;
   }
   if (m_pLog) connection->SetLogStream(m_pLog);
+  connection->SetClearLogin(m_clearLogin);
   if (!m_pLocation->Path() || m_pLocation->Path()->Name().IsEmpty()) {
     connection->Release();
     SetError(kErrFail);
@@ -107,7 +115,7 @@ int PKNUploadContext::Open() {
 
 int PKNUploadContext::BeginUpload(PKiFTPConnection* connection, int passive) {
   if (connection->Login(m_user, m_password) != 0) {
-    SetError(kErrLogin);
+    SetError(loginFailure(kErrLogin));
     return -1;
   }
   PKiPathString* path = m_pLocation->Path();
@@ -278,9 +286,10 @@ int PKNDownloadContext::Open() {
   }
   m_pHandler->SetUseProxy(0);
   m_pHandler->SetPassive(m_bPassive);
+  m_pHandler->SetClearLogin(m_clearLogin);
   PKiStream* source = m_pHandler->OpenStream();
   if (!source) {
-    SetError(kErrNoSource);
+    SetError(loginFailure(kErrNoSource));
     return -1;
   }
   {

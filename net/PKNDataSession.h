@@ -39,6 +39,8 @@ class PKNSessionContext : public PKiObject {
   virtual uint32_t ResultCode() const = 0;
   // Keeps the transfer's first code; later ones are ignored.
   virtual void SetError(uint32_t code) = 0;
+  // The rule of the FTP login when the server offers no TLS (PKiClearLogin).
+  void SetClearLogin(PKiClearLogin rule) { m_clearLogin = rule; }
 
  protected:
   // Moves one chunk from `from` to `to`, counting what was written; at the
@@ -48,6 +50,7 @@ class PKNSessionContext : public PKiObject {
 
   std::atomic<uint32_t> m_nDone{0};
   std::atomic<uint32_t> m_nTotal{0};
+  PKiClearLogin m_clearLogin = PKiClearLogin::kAsk;
 };
 
 class PKNUploadContext : public PKNSessionContext {

@@ -300,7 +300,16 @@ struct Options {
   PKiString comment;
   PKiString phrase;
   int passive = 1;
+  int clear = 0;  // the user agreed to an FTP login in the clear
 };
+
+// The rule of a data session's FTP login without TLS: none for an exchange
+// reached over https, else as the user agreed or not.
+PKiClearLogin ClearLoginRule(PKNRelaydeskSession* session, const Options& o) {
+  PKiRef<PKiURIString> service = PKiRef<PKiURIString>::Adopt(new PKiURIString(session->Address()));
+  if (service->Scheme().CompareNoCaseText(u"https") == 0) return PKiClearLogin::kRefuse;
+  return o.clear ? PKiClearLogin::kAllow : PKiClearLogin::kAsk;
+}
 
 Options ReadOptions(va_list args) {
   Options o;
@@ -310,6 +319,7 @@ Options ReadOptions(va_list args) {
     else if (std::strcmp(key, "comment") == 0) o.comment = In(static_cast<const char*>(value));
     else if (std::strcmp(key, "encphrase") == 0) o.phrase = In(static_cast<const char*>(value));
     else if (std::strcmp(key, "ftppasv") == 0) o.passive = static_cast<int>(reinterpret_cast<intptr_t>(value));
+    else if (std::strcmp(key, "ftpclear") == 0) o.clear = static_cast<int>(reinterpret_cast<intptr_t>(value));
   }
   return o;
 }
@@ -343,6 +353,7 @@ _PKNDataSession* PKNSetupUploadSession(_PKNSession* handle, const char* localPat
   PKiRef<PKNUploadContext> context = PKiRef<PKNUploadContext>::Adopt(PKNCreateUploadContext(
       In(localPath), entry, list.Get(), o.phrase, o.comment, o.passive, session));
   if (!context) return nullptr;
+  context->SetClearLogin(ClearLoginRule(session, o));
   return PKNCreateDataSessionRecord(context.Get(), 0, o.observer);
 }
 
@@ -358,5 +369,20 @@ _PKNDataSession* PKNSetupDownloadSession(_PKNSession* handle, const _PKNReceived
       In(record->location), In(localPath), In(record->user), In(record->password),
       In(record->code), o.comment, o.passive, session));
   if (!context) return nullptr;
+  context->SetClearLogin(ClearLoginRule(session, o));
   return PKNCreateDataSessionRecord(context.Get(), 1, o.observer);
+}
+
+void PKNSetTLSServices(const char* list) { PKiSetTLSServices(In(list)); }
+
+uint32_t PKNGetTLSServices(char* buffer, uint32_t size) {
+  char* text = Out(PKiTLSServices());
+  const uint32_t length = text ? static_cast<uint32_t>(std::strlen(text)) : 0;
+  if (buffer && size > 0) {
+    const uint32_t copied = length < size ? length : size - 1;
+    if (copied) std::memcpy(buffer, text, copied);
+    buffer[copied] = 0;
+  }
+  std::free(text);
+  return length;
 }

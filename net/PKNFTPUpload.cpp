@@ -39,6 +39,7 @@ PKNFTPUploadSession::~PKNFTPUploadSession() {
 int PKNFTPUploadSession::Connect() {
   PKiFTPConnection* connection = PKiCreateFTPConnection(m_host, m_nPort);
   if (!connection) return -1;
+  connection->SetClearLogin(m_clearLogin);
   int r = connection->Login(m_user, m_password);
   if (r == 0) r = connection->ChangeDirectory(m_folder);
   if (r != 0) {
@@ -219,6 +220,17 @@ int PKNStartFTPUploadSession(_PKNFTPUpload* upload) {
   // pointer for progress and cancel while it holds the thread.
   upload->runnable->Release();
   return upload->thread->Start() == 0 ? 1 : 0;
+}
+
+void PKNSetFTPUploadClearLogin(_PKNFTPUpload* upload, int agreed) {
+  if (upload && upload->runnable && !upload->started)
+    upload->runnable->Session()->SetClearLogin(agreed ? PKiClearLogin::kAllow : PKiClearLogin::kAsk);
+}
+
+uint32_t PKNGetFTPUploadResult(_PKNFTPUpload* upload) {
+  if (!upload || !upload->thread || !upload->started) return 0;
+  if (upload->thread->Join(-1) != 0) return 0;
+  return upload->thread->Result();
 }
 
 void PKNQueryFTPProgress(_PKNFTPUpload* upload, uint32_t* sent, uint32_t* total) {

@@ -54,6 +54,7 @@ class PKNFTPUploadSession : public PKNInetSession {
   virtual int Close();
 
   int FileCount() const { return m_nCount; }
+  void SetClearLogin(PKiClearLogin rule) { m_clearLogin = rule; }
   uint32_t Total() const { return m_nTotal; }
   uint32_t SentOverall() const { return m_nSentOverall.load(std::memory_order_relaxed); }
 
@@ -73,6 +74,7 @@ class PKNFTPUploadSession : public PKNInetSession {
   uint16_t m_nPort;
   uint32_t m_nTotal = 0;
   std::atomic<uint32_t> m_nSentOverall{0};
+  PKiClearLogin m_clearLogin = PKiClearLogin::kAsk;
 };
 
 class PKNUploadSessionRunnable : public PKiRunnable {
@@ -83,6 +85,7 @@ class PKNUploadSessionRunnable : public PKiRunnable {
   // Looked at between files: the file in transfer is completed first.
   void Cancel() { m_bCancel.store(true); }
   void Progress(uint32_t* sent, uint32_t* total) const;
+  PKNFTPUploadSession* Session() const { return m_pSession; }
 
  private:
   void Post(uint32_t message, intptr_t wParam);

@@ -75,7 +75,13 @@ PKN_EXPORT _PKNFTPUpload* PKNCreateFTPUploadSession(const char* host, const char
                                                     const char* folder, const char* const* localPaths, int count,
                                                     const char* const* remoteNames, int count2, int passive,
                                                     uint16_t port);
+// The plain upload's login follows the data sessions' rule: without TLS at the
+// server, none unless agreed (before the start) here; one that offered TLS
+// before, none at all.
+PKN_EXPORT void PKNSetFTPUploadClearLogin(_PKNFTPUpload* upload, int agreed);
 PKN_EXPORT int PKNStartFTPUploadSession(_PKNFTPUpload* upload);
+// The code the upload's worker ended with (0 when none): waits for it to end.
+PKN_EXPORT uint32_t PKNGetFTPUploadResult(_PKNFTPUpload* upload);
 PKN_EXPORT void PKNQueryFTPProgress(_PKNFTPUpload* upload, uint32_t* sent, uint32_t* total);
 PKN_EXPORT void PKNCancelFTPUploadSession(_PKNFTPUpload* upload);
 PKN_EXPORT void PKNJoinFTPUploadSession(_PKNFTPUpload* upload);
@@ -180,8 +186,20 @@ struct PKNFetchOptions {
 // 0x81020003 another name, 0x81020004 expired, 0x81020001 other TLS failures).
 PKN_EXPORT int PKNFetchURL(const char* url, const void* form, uint32_t formSize, PKNURLSink sink, void* context,
                            const PKNFetchOptions* options);
-// Option pairs (key, value) end with a NULL key: "hWndObserver", "comment", "encphrase", "ftppasv", "ftplog".
+// Option pairs (key, value) end with a NULL key: "hWndObserver", "comment", "encphrase", "ftppasv", "ftplog",
+// "ftpclear". The FTP login of a data session never goes in the clear
+// silently: when the FTP server offers no TLS the session fails with
+// 0x81020006 and sends nothing, unless "ftpclear" is 1 (the user agreed); it
+// fails with 0x81020005, sending nothing, whatever "ftpclear" says, when the
+// exchange is reached over https or the FTP service offered TLS before.
 PKN_EXPORT _PKNDataSession* PKNSetupUploadSession(_PKNSession* session, const char* localPath, const char* receivers,
                                                   ...);
 PKN_EXPORT _PKNDataSession* PKNSetupDownloadSession(_PKNSession* session, const _PKNReceivedListEntry* record,
                                                     const char* localPath, ...);
+// The FTP services that offered TLS ("host:port" joined by ','): a login to
+// one of them is never made without TLS. The program keeps them in its
+// settings: it sets them at its start and reads them back after transfers
+// (the length of the text; as much of it as fits, zero-terminated, into
+// buffer).
+PKN_EXPORT void PKNSetTLSServices(const char* list);
+PKN_EXPORT uint32_t PKNGetTLSServices(char* buffer, uint32_t size);

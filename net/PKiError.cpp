@@ -3,6 +3,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "PKiURIString.h"
+
 namespace {
 
 thread_local uint32_t t_lastError = 0;
@@ -54,17 +56,15 @@ PKiString PKiMaskSecrets(const PKiString& input) {
     if (end == std::u16string::npos) end = text.size();
     if (wordStart && end > begin) text = masked(text, begin, end);
   }
-  // "scheme://user:password@host": the password between the first ':' after
-  // "//" and the last '@' of the authority.
+  // "scheme://user:password@host": the password as the URL parser takes it,
+  // from after the first ':' of the user information to its end.
   for (size_t at = text.find(u"://"); at != std::u16string::npos; at = text.find(u"://", at + 3)) {
-    size_t authority = at + 3;
-    size_t authorityEnd = text.find_first_of(u"/?# \t\r\n]", authority);
-    if (authorityEnd == std::u16string::npos) authorityEnd = text.size();
-    size_t atSign = text.rfind(u'@', authorityEnd);
-    if (atSign == std::u16string::npos || atSign < authority) continue;
-    size_t colon = text.find(u':', authority);
-    if (colon == std::u16string::npos || colon > atSign) continue;
-    if (atSign > colon + 1) text = masked(text, colon + 1, atSign);
+    const size_t authority = at + 3;
+    const int userEnd = PKiURIString::UserInfoEnd(text.data(), static_cast<int>(text.size()), static_cast<int>(authority));
+    if (userEnd < 0) continue;
+    const size_t colon = text.find(u':', authority);
+    if (colon == std::u16string::npos || colon >= static_cast<size_t>(userEnd)) continue;
+    if (static_cast<size_t>(userEnd) > colon + 1) text = masked(text, colon + 1, static_cast<size_t>(userEnd));
   }
   return PKiString::FromBytes(text.data(), static_cast<uint32_t>(text.size() * 2), 1);
 }

@@ -38,6 +38,8 @@ enum : uint32_t {
   kPKiErrCertUntrusted = 0x81020002u,  // the server's certificate is not from a trusted authority
   kPKiErrCertName = 0x81020003u,       // the certificate names another server
   kPKiErrCertExpired = 0x81020004u,    // the certificate has expired (or is not valid yet)
+  kPKiErrTLSRequired = 0x81020005u,    // an FTP server without TLS where TLS is required: no login was sent
+  kPKiErrClearLogin = 0x81020006u,     // an FTP server without TLS: the password would go in the clear, unagreed
   kPKiErrFTPLogin = 0x90010001u,
   kPKiErrFTPCwd = 0x90010002u,
   kPKiErrFTPRetr = 0x90010003u,

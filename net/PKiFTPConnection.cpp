@@ -2,7 +2,10 @@
 
 #include <sys/socket.h>
 
+#include <mutex>
 #include <new>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "PKiByteBuffer.h"
@@ -25,7 +28,53 @@ void replace(T*& field, T* value) {
   pkiRelease(old);
 }
 
+std::mutex g_tlsServicesLock;
+std::set<std::u16string> g_tlsServices;  // "host:port", the host in lower case
+
+std::u16string serviceKey(const PKiString& host, uint32_t port) {
+  std::u16string key(host.Chars(), static_cast<size_t>(host.Length()));
+  for (char16_t& c : key)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  const PKiString number = PKiString::Formatted(u":%u", port ? port : 21u);
+  return key.append(number.Chars(), static_cast<size_t>(number.Length()));
+}
+
 }  // namespace
+
+void PKiRememberTLSService(const PKiString& host, uint32_t port) {
+  if (host.IsEmpty()) return;
+  std::lock_guard<std::mutex> hold(g_tlsServicesLock);
+  g_tlsServices.insert(serviceKey(host, port));
+}
+
+bool PKiServiceOfferedTLS(const PKiString& host, uint32_t port) {
+  std::lock_guard<std::mutex> hold(g_tlsServicesLock);
+  return g_tlsServices.count(serviceKey(host, port)) > 0;
+}
+
+PKiString PKiTLSServices() {
+  std::lock_guard<std::mutex> hold(g_tlsServicesLock);
+  std::u16string text;
+  for (const std::u16string& key : g_tlsServices) {
+    if (!text.empty()) text += u',';
+    text += key;
+  }
+  return PKiString::FromBytes(text.data(), static_cast<uint32_t>(text.size() * 2), 1);
+}
+
+void PKiSetTLSServices(const PKiString& list) {
+  std::lock_guard<std::mutex> hold(g_tlsServicesLock);
+  g_tlsServices.clear();
+  int start = 0;
+  while (start <= list.Length()) {
+    int comma = list.IndexOfCharFrom(u',', start);
+    const PKiString item = list.Substring(start, (comma < 0 ? list.Length() : comma) - start).Trim();
+    const int colon = item.LastIndexOfChar(u':');
+    if (colon > 0) g_tlsServices.insert(serviceKey(item.Substring(0, colon), item.Substring(colon + 1, -1).ToInteger(10)));
+    if (comma < 0) break;
+    start = comma + 1;
+  }
+}
 
 // ---- replies
 
@@ -95,6 +144,9 @@ int PKiFTPConnection::Connect(const PKiString& host, uint32_t port, int) {
     PKiSetLastError(kPKiErrNoMemory);
     return -1;
   }
+  // The connect, the greeting, the answer to AUTH TLS and the handshake share
+  // one deadline, however slowly the server takes each.
+  PKiDeadlineScope setup(socket->Timeouts().headMs);
   if (socket->Connect(host, static_cast<int>(port ? port : 21)) != 0) return -1;
   PKiStream* stream = socket->OpenStream();
   PKiTextWriter* writer = stream ? PKiCreateTextWriter(stream, kPKiEncodingCP932) : nullptr;
@@ -109,11 +161,17 @@ int PKiFTPConnection::Connect(const PKiString& host, uint32_t port, int) {
   replace(m_pLocal, socket->LocalAddress());
   replace(m_pPeer, socket->PeerAddress());
   m_host = host;
+  m_nPort = port ? port : 21;
   m_bProtectData = false;
   // Explicit TLS when the server offers it, before the user's name and
-  // password cross the network; a server that does not know AUTH stays plain.
+  // password cross the network; a server that does not know AUTH stays plain
+  // (and gets a login only as the clear-login rule allows).
   PKiFTPResponse* auth = ReadResponse() ? Command(u"AUTH", u"TLS") : nullptr;
-  if (auth && (auth->Code() != 234 || m_pControl->StartTLS(host) == 0)) return 0;
+  if (auth && auth->Code() != 234) return 0;
+  if (auth && m_pControl->StartTLS(host) == 0) {
+    PKiRememberTLSService(host, m_nPort);
+    return 0;
+  }
   // A server that did not answer or failed TLS is not asked to QUIT.
   pkiRelease(m_pWriter);
   m_pWriter = nullptr;
@@ -162,11 +220,25 @@ PKiFTPResponse* PKiFTPConnection::Command(const PKiString& command, const PKiStr
   return ReadResponse();
 }
 
+bool PKiFTPConnection::ClearLoginAllowed(const PKiString& host, uint32_t port, const PKiString& password) const {
+  if (m_clearLogin == PKiClearLogin::kRefuse || PKiServiceOfferedTLS(host, port)) {
+    PKiSetLastError(kPKiErrTLSRequired);
+    return false;
+  }
+  if (m_clearLogin == PKiClearLogin::kAsk && !password.IsEmpty()) {
+    PKiSetLastError(kPKiErrClearLogin);
+    return false;
+  }
+  return true;
+}
+
 int PKiFTPConnection::Login(const PKiString& user, const PKiString& password) {
   if (user.IsEmpty() && !password.IsEmpty()) {
     PKiSetLastError(kPKiErrBadArgument);
     return -1;
   }
+  // Nothing of the login goes in the clear unless the rule allows it.
+  if (!IsTLS() && !ClearLoginAllowed(m_host, m_nPort, password)) return -1;
   PKiString name = user.IsEmpty() ? PKiString(u"anonymous") : user;
   PKiString pass = password.IsEmpty() ? PKiString(u"wqxo@") : password;
   PKiFTPResponse* reply = Command(u"USER", name);
@@ -445,6 +517,8 @@ int PKiFTPProxyConnection::Setup(const PKiString& ftpHost, uint32_t ftpPort, con
 }
 
 int PKiFTPProxyConnection::Login(const PKiString& user, const PKiString& password) {
+  // The proxy gets the login in the clear, inside the URL it fetches.
+  if (!ClearLoginAllowed(m_ftpHost, m_nFtpPort, password)) return -1;
   m_user = user;
   m_password = password;
   return 0;

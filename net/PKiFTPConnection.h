@@ -5,9 +5,13 @@
 // A server that offers explicit TLS (AUTH TLS answered 234) gets it before
 // anything else is sent: the control channel becomes a TLS client of the
 // host, and after the login (PBSZ 0, PROT P) every data connection too,
-// offering the control channel's TLS session again. A server that refuses
-// AUTH is talked to in the clear. Every reply must come whole within the head
-// deadline (PKiTimeouts::headMs), however slowly the server trickles it.
+// offering the control channel's TLS session again; the service (host and
+// port) is remembered as one that offers TLS. A server that refuses AUTH gets
+// a login in the clear only as the connection's PKiClearLogin allows, and
+// never when it is a service remembered for TLS: whoever stands between
+// the client and the server cannot strip TLS to read the password. Every
+// reply must come whole within the head deadline (PKiTimeouts::headMs),
+// however slowly the server trickles it.
 //
 // Where the server's word is not to be trusted, the client does not trust it:
 // the address in a PASV reply is ignored (the data connection goes to the
@@ -45,6 +49,24 @@ class PKiFTPResponse : public PKiObject {
 
 PKiFTPResponse* PKiReadFTPResponse(PKiStream* stream);
 
+// What a login does on a control channel without TLS (the server refused
+// AUTH TLS, or a proxy carries it):
+// kAsk    a user's password is not sent (0x81020006): the caller asks the
+//         user and tries again with kAllow; an anonymous login goes ahead;
+// kAllow  the user agreed: the login goes in the clear;
+// kRefuse TLS is required (the exchange is reached over https): no login is
+//         sent (0x81020005).
+// A service that offered TLS before is always kRefuse.
+enum class PKiClearLogin { kAsk, kAllow, kRefuse };
+
+// The FTP services (host and port, 21 for 0) that have offered TLS, for the
+// life of the process; the program keeps them in its settings between runs
+// (as "host:port" texts joined by ',', set and read through these).
+void PKiRememberTLSService(const PKiString& host, uint32_t port);
+bool PKiServiceOfferedTLS(const PKiString& host, uint32_t port);
+PKiString PKiTLSServices();
+void PKiSetTLSServices(const PKiString& list);
+
 class PKiFTPConnection : public PKiConnection {
  public:
   ~PKiFTPConnection() override;
@@ -52,10 +74,13 @@ class PKiFTPConnection : public PKiConnection {
   // mode is not used.
   int Connect(const PKiString& host, uint32_t port, int socketMode) override;
   // An empty user is "anonymous" with the password "wqxo@"; a password without
-  // user records 0x80000002. Success (230) protects the data channel when the
-  // control channel has TLS (PBSZ 0, PROT P: a refusal fails the login,
-  // 0x81020001) and switches to binary type.
+  // user records 0x80000002. Without TLS the clear-login rule decides first
+  // (PKiClearLogin: 0x81020005 or 0x81020006, nothing sent). Success (230)
+  // protects the data channel when the control channel has TLS (PBSZ 0, PROT
+  // P: a refusal fails the login, 0x81020001) and switches to binary type.
   virtual int Login(const PKiString& user, const PKiString& password);
+  void SetClearLogin(PKiClearLogin rule) { m_clearLogin = rule; }
+  PKiClearLogin ClearLogin() const { return m_clearLogin; }
   virtual int Quit();
   virtual int ChangeDirectory(const PKiString& folder);
   virtual int List();
@@ -92,6 +117,9 @@ class PKiFTPConnection : public PKiConnection {
   // Sends a command and reads its reply; NULL when either failed.
   PKiFTPResponse* Command(const PKiString& command, const PKiString& argument);
   void Log(const PKiString& line);
+  // False (its code recorded) when a login to host and port on a channel
+  // without TLS may not go ahead with this password.
+  bool ClearLoginAllowed(const PKiString& host, uint32_t port, const PKiString& password) const;
 
   PKiSocket* m_pControl = nullptr;          // retained
   PKiStream* m_pStream = nullptr;           // retained
@@ -103,7 +131,9 @@ class PKiFTPConnection : public PKiConnection {
   int m_nTag = 0;
   PKiStream* m_pLog = nullptr;              // retained
   PKiString m_host;                         // the name the certificates must carry
+  uint32_t m_nPort = 21;
   bool m_bProtectData = false;
+  PKiClearLogin m_clearLogin = PKiClearLogin::kAsk;
 };
 
 // A connection on which Connect succeeded, or NULL.

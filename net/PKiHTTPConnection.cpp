@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 #include <mutex>
 #include <new>
+#include <optional>
+#include <string>
 
 #include "PKiByteBuffer.h"
 #include "PKiConvert.h"
@@ -28,8 +29,18 @@ int PKiHTTPConnection::Connect(const PKiString& host, uint32_t port, int socketM
   }
   pkiRelease(m_pSocket);
   m_pSocket = socket;
-  if (socket->Connect(host, static_cast<int>(port ? port : m_bTLS ? 443 : 80)) != 0) return -1;
-  if (m_bTLS && socket->StartTLS(host) != 0) return -1;
+  // One deadline from here to the end of the first response head: however
+  // slowly the server accepts, shakes hands and answers, it is not its pace
+  // that decides how long the request waits.
+  m_bHeadDeadline = false;
+  const int headMs = socket->Timeouts().headMs;
+  if (headMs > 0) SetHeadDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(headMs));
+  {
+    std::optional<PKiDeadlineScope> setup;
+    if (m_bHeadDeadline) setup.emplace(m_headDeadline);
+    if (socket->Connect(host, static_cast<int>(port ? port : m_bTLS ? 443 : 80)) != 0) return -1;
+    if (m_bTLS && socket->StartTLS(host) != 0) return -1;
+  }
   PKiStream* stream = socket->OpenStream();
   PKiTextWriter* writer = stream ? PKiCreateTextWriter(stream, kPKiEncodingCP932) : nullptr;
   if (!writer) {
@@ -67,22 +78,36 @@ int PKiHTTPConnection::WriteHeader(const PKiString& name, const PKiString& value
 }
 
 int PKiHTTPConnection::StartTLS(const PKiString& host) {
-  if (!m_pSocket || m_pSocket->StartTLS(host) != 0) return -1;
+  if (!m_pSocket) return -1;
+  {
+    // The handshake counts against the next head's deadline, as a connect's does.
+    std::optional<PKiDeadlineScope> setup;
+    if (m_bHeadDeadline) setup.emplace(m_headDeadline);
+    if (m_pSocket->StartTLS(host) != 0) return -1;
+  }
   m_bTLS = true;
   return 0;
 }
 
 PKiHTTPResponse* PKiHTTPConnection::Send(const PKiHTTPRequest* request) {
-  // Sending is bounded by the idle limit of each wait (a body may be large);
-  // the response head by its deadline.
+  // Sending is bounded by the idle limit of each wait (a body may be large),
+  // and its time is not taken from the response head's deadline.
+  const std::chrono::steady_clock::time_point before = std::chrono::steady_clock::now();
   if (!request || request->SendOn(this) < 0) return nullptr;
+  if (m_bHeadDeadline) m_headDeadline += std::chrono::steady_clock::now() - before;
   return ReadResponse();
 }
 
 PKiHTTPResponse* PKiHTTPConnection::ReadResponse() {
   if (!m_pStream) return nullptr;
-  // However slowly the server trickles it, the head comes within the deadline.
-  PKiDeadlineScope head(m_pSocket ? m_pSocket->Timeouts().headMs : PKiDefaultTimeouts().headMs);
+  // However slowly the server trickles it, the head comes within the
+  // deadline: the one it shares with the set-up, else its own.
+  std::optional<PKiDeadlineScope> head;
+  if (m_bHeadDeadline)
+    head.emplace(m_headDeadline);
+  else
+    head.emplace(m_pSocket ? m_pSocket->Timeouts().headMs : PKiDefaultTimeouts().headMs);
+  m_bHeadDeadline = false;
   PKiHTTPResponse* response = nullptr;
   // A 1xx status other than 101 is an interim response (100 Continue, 102,
   // 103 Early Hints ...): it has no body, and the final response follows it on
@@ -141,8 +166,13 @@ PKiHTTPConnection* PKiCreateHTTPTunnelConnection(const PKiString& host, uint32_t
   target->SetHost(host);
   target->SetPort(port ? port : 443);
   const PKiString authority = target->HostPort();
+  // The connect to the proxy, its answer to CONNECT, the handshake inside the
+  // tunnel and the server's response head share one deadline.
+  const bool shared = connection->HasHeadDeadline();
+  const std::chrono::steady_clock::time_point deadline = connection->HeadDeadline();
   {
-    PKiDeadlineScope head(PKiDefaultTimeouts().headMs);
+    std::optional<PKiDeadlineScope> head;
+    if (shared) head.emplace(deadline);
     if (connection->WriteRequestLine(u"CONNECT", authority) != 0 || connection->WriteHeader(u"Host", authority) != 0 ||
         connection->WriteHeader(PKiString(), PKiString()) != 0)
       return nullptr;
@@ -150,6 +180,7 @@ PKiHTTPConnection* PKiCreateHTTPTunnelConnection(const PKiString& host, uint32_t
     PKiHTTPResponse* answer = connection->ReadResponse();
     if (!answer) return nullptr;
   }
+  if (shared) connection->SetHeadDeadline(deadline);
   if (connection->StartTLS(host) != 0) return nullptr;
   return pkiRetain(connection.Get());
 }

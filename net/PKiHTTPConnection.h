@@ -2,8 +2,12 @@
 // headers and reads responses (plain, or TLS for https), its variants through
 // a proxy, and the user's proxy settings. No redirection is followed by the
 // connection: a 3xx status is not a success. A response head must come within
-// the socket's head deadline (PKiTimeouts::headMs) however slowly it trickles.
+// the socket's head deadline (PKiTimeouts::headMs) however slowly it trickles;
+// the first one on a connection shares that deadline with the connect and the
+// TLS handshake (through a proxy: with the tunnel's as well).
 #pragma once
+
+#include <chrono>
 
 #include "PKiHTTPMessage.h"
 #include "PKiSocket.h"
@@ -40,6 +44,16 @@ class PKiHTTPConnection : public PKiConnection {
   PKiString Host() const { return m_host; }
   PKiSocket* Socket() const { return m_pSocket; }
   void SetLimits(const PKiHTTPLimits& limits) { m_limits = limits; }
+  // The deadline the next response head shares with the set-up before it:
+  // Connect sets it headMs ahead (the connect and the TLS handshake count
+  // against it, writing a request does not), the next ReadResponse takes it.
+  // Without one pending, a head gets headMs from when its reading starts.
+  bool HasHeadDeadline() const { return m_bHeadDeadline; }
+  std::chrono::steady_clock::time_point HeadDeadline() const { return m_headDeadline; }
+  void SetHeadDeadline(std::chrono::steady_clock::time_point until) {
+    m_headDeadline = until;
+    m_bHeadDeadline = true;
+  }
 
  protected:
   PKiSocket* m_pSocket = nullptr;   // retained
@@ -51,6 +65,8 @@ class PKiHTTPConnection : public PKiConnection {
   PKiHTTPResponse* m_pRedirect = nullptr;  // retained
   PKiHTTPLimits m_limits;
   bool m_bTLS = false;
+  bool m_bHeadDeadline = false;
+  std::chrono::steady_clock::time_point m_headDeadline;
 };
 
 // A connection to host and port (TLS when tls), or NULL.

@@ -1,5 +1,6 @@
 #include "PKiHTTPMessage.h"
 
+#include <chrono>
 #include <new>
 #include <vector>
 
@@ -43,6 +44,34 @@ PKiSocket* socketUnder(PKiStream* stream) {
   auto* socketStream = dynamic_cast<PKiSocketStream*>(stream);
   return socketStream ? socketStream->Socket() : nullptr;
 }
+
+// A response body read within its deadline: every read ends by baseMs from
+// the start plus a second for every rate bytes read before it, so a body
+// that comes slower than rate bytes a second on average is out of time
+// (0x81010009) however the server paces it. baseMs <= 0 or rate <= 0: no
+// deadline of its own.
+class PacedBodyStream : public PKiDecoratorStream {
+ public:
+  PacedBodyStream(PKiStream* inner, int baseMs, int rate)
+      : PKiDecoratorStream(inner), m_start(std::chrono::steady_clock::now()), m_baseMs(baseMs), m_rate(rate) {}
+  int Read(void* dst, uint32_t n, uint32_t* count, int flags) override {
+    if (count) *count = 0;
+    if (m_baseMs <= 0 || m_rate <= 0) return PKiDecoratorStream::Read(dst, n, count, flags);
+    const auto credit = std::chrono::milliseconds(m_baseMs + static_cast<int64_t>(m_nRead * 1000 / static_cast<uint64_t>(m_rate)));
+    PKiDeadlineScope deadline(m_start + credit);
+    uint32_t got = 0;
+    const int r = PKiDecoratorStream::Read(dst, n, &got, flags);
+    m_nRead += got;
+    if (count) *count = got;
+    return r;
+  }
+
+ private:
+  const std::chrono::steady_clock::time_point m_start;
+  const int m_baseMs;
+  const int m_rate;
+  uint64_t m_nRead = 0;
+};
 
 }  // namespace
 
@@ -262,6 +291,7 @@ PKiHTTPResponse::PKiHTTPResponse() : m_pHeaders(PKiCreateList()) {}
 PKiHTTPResponse::~PKiHTTPResponse() {
   pkiRelease(m_pHeaders);
   pkiRelease(m_pBody);
+  pkiRelease(m_pChunked);
   pkiRelease(m_pStream);
 }
 
@@ -312,13 +342,18 @@ int PKiHTTPResponse::Parse(PKiStream* stream) {
       }
       m_nContentLength = length;
       m_bHasLength = true;
-    } else if (!m_pBody && entry->Name().CompareNoCase(u"transfer-encoding") == 0 &&
+    } else if (!m_pChunked && entry->Name().CompareNoCase(u"transfer-encoding") == 0 &&
                entry->Value().CompareNoCase(u"chunked") == 0) {
-      m_pBody = new (std::nothrow) PKiHTTPChunkedStream(stream);
-      m_bChunked = m_pBody != nullptr;
+      m_pChunked = new (std::nothrow) PKiHTTPChunkedStream(stream);
+      m_bChunked = m_pChunked != nullptr;
     }
   }
-  if (!m_pBody) m_pBody = pkiRetain(stream);
+  // The body's deadline starts now, with the head read.
+  PKiSocket* socket = socketUnder(stream);
+  const PKiTimeouts timeouts = socket ? socket->Timeouts() : PKiDefaultTimeouts();
+  m_pBody = new (std::nothrow)
+      PacedBodyStream(m_pChunked ? static_cast<PKiStream*>(m_pChunked) : stream, timeouts.headMs, timeouts.minBodyRate);
+  if (!m_pBody) return -1;
   m_pStream = pkiRetain(stream);
   return 0;
 }
@@ -353,8 +388,7 @@ int PKiHTTPResponse::ReadBody(PKiStream* sink, uint64_t limit) {
     int status = m_pBody->Read(block.data(), want, &got, 0);
     if (got == 0) {
       if (m_bChunked) {
-        auto* chunked = static_cast<PKiHTTPChunkedStream*>(m_pBody);
-        if (!chunked->Finished()) {
+        if (!m_pChunked->Finished()) {
           PKiSetLastError(kPKiErrHTTPMalformed);
           return -1;
         }

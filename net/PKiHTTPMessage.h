@@ -8,6 +8,7 @@
 #include "PKiString.h"
 
 class PKiByteBuffer;
+class PKiHTTPChunkedStream;
 class PKiHTTPConnection;
 
 class PKiHTTPHeaderEntry : public PKiObject {
@@ -102,7 +103,10 @@ class PKiHTTPResponse : public PKiObject {
   // a line or the header block passed its limit, 0x9002000E for a
   // Content-Length that is not one decimal number or two that differ).
   virtual int Parse(PKiStream* stream);
-  // The body: the connection stream itself, or a chunk decoder over it.
+  // The body: the connection stream itself, or a chunk decoder over it,
+  // read within the body's deadline (PKiTimeouts::minBodyRate): it runs from
+  // the end of the head, by the head deadline plus a second for every
+  // minBodyRate bytes read so far.
   virtual PKiStream* Body() const { return m_pBody; }
   // The announced body length, 64 bits wide: a length past 4 GiB is not cut to a small one.
   virtual uint64_t ContentLength() const { return m_nContentLength; }
@@ -131,7 +135,8 @@ class PKiHTTPResponse : public PKiObject {
   PKiString m_version;
   int m_nStatus = 0;
   PKiList* m_pHeaders;
-  PKiStream* m_pBody = nullptr;  // retained
+  PKiStream* m_pBody = nullptr;  // retained: the paced stream over the chunk decoder or m_pStream
+  PKiHTTPChunkedStream* m_pChunked = nullptr;  // retained; NULL unless chunked
   PKiStream* m_pStream = nullptr;  // retained: the stream the response came on
   uint64_t m_nContentLength = 0;
   bool m_bHasLength = false;

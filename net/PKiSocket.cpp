@@ -40,6 +40,7 @@ PKiTimeouts environmentTimeouts() {
 std::atomic<int> g_connectMs{environmentTimeouts().connectMs};
 std::atomic<int> g_ioMs{environmentTimeouts().ioMs};
 std::atomic<int> g_headMs{environmentTimeouts().headMs};
+std::atomic<int> g_minBodyRate{PKiTimeouts().minBodyRate};
 std::atomic<PKiSocketImplFactory> g_factory{nullptr};
 
 // The calling thread's limits on every wait.
@@ -91,6 +92,7 @@ void PKiSetDefaultTimeouts(const PKiTimeouts& timeouts) {
   g_connectMs = timeouts.connectMs;
   g_ioMs = timeouts.ioMs;
   g_headMs = timeouts.headMs;
+  g_minBodyRate = timeouts.minBodyRate;
 }
 
 PKiTimeouts PKiDefaultTimeouts() {
@@ -98,6 +100,7 @@ PKiTimeouts PKiDefaultTimeouts() {
   t.connectMs = g_connectMs;
   t.ioMs = g_ioMs;
   t.headMs = g_headMs;
+  t.minBodyRate = g_minBodyRate;
   return t;
 }
 
@@ -145,6 +148,11 @@ bool PKiAbortRequested() {
 PKiDeadlineScope::PKiDeadlineScope(int ms) : m_bHadDeadline(t_hasDeadline), m_previous(t_deadline) {
   if (ms <= 0) return;
   Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
+  if (!t_hasDeadline || until < t_deadline) t_deadline = until;
+  t_hasDeadline = true;
+}
+
+PKiDeadlineScope::PKiDeadlineScope(Clock::time_point until) : m_bHadDeadline(t_hasDeadline), m_previous(t_deadline) {
   if (!t_hasDeadline || until < t_deadline) t_deadline = until;
   t_hasDeadline = true;
 }

@@ -30,14 +30,21 @@ class PKiSocketAddress : public PKiObject {
 
 // Time-outs in milliseconds of the sockets made from now on; 0 waits without
 // limit. ioMs bounds every single wait: it is the idle limit of a transfer.
-// headMs is the deadline of a whole HTTP response head (request sent, status
-// line and headers read) and of a whole FTP reply, however the server trickles
-// it. The first values come from PK_NET_TIMEOUTS_MS ("connect,io,head") when
+// headMs is the deadline of a whole HTTP response head and of a whole FTP
+// reply, however the server trickles it; the connect and the TLS handshake
+// before a response head share its deadline (an FTP connection's connect,
+// greeting, AUTH TLS and handshake share one), and no handshake lasts longer
+// than headMs anywhere. The first values come from PK_NET_TIMEOUTS_MS ("connect,io,head") when
 // the environment sets it, else from the defaults below.
 struct PKiTimeouts {
   int connectMs = 30000;
   int ioMs = 60000;
   int headMs = 60000;
+  // A response body ends by headMs after its head plus a second for every
+  // minBodyRate bytes that came so far: a body that comes slower on average
+  // than this many bytes a second is out of time (0x81010009), however the
+  // server paces it; one that comes faster runs as long as it lasts.
+  int minBodyRate = 1024;
 };
 void PKiSetDefaultTimeouts(const PKiTimeouts& timeouts);
 PKiTimeouts PKiDefaultTimeouts();
@@ -81,6 +88,9 @@ bool PKiAbortRequested();
 class PKiDeadlineScope {
  public:
   explicit PKiDeadlineScope(int ms);
+  // Ends the waits at until, also when that has passed already (they then
+  // fail at once).
+  explicit PKiDeadlineScope(std::chrono::steady_clock::time_point until);
   ~PKiDeadlineScope();
   PKiDeadlineScope(const PKiDeadlineScope&) = delete;
   PKiDeadlineScope& operator=(const PKiDeadlineScope&) = delete;

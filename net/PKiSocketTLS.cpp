@@ -54,6 +54,43 @@ SSL_CTX* clientContext() {
   return g_context;
 }
 
+// The records go out through send() with MSG_NOSIGNAL: OpenSSL's own socket
+// BIO writes with write(), and a write to a connection the peer has reset
+// raises SIGPIPE, whose default ends the whole program with the user's
+// unsaved pages. Reading, the descriptor and the end of data stay the socket
+// BIO's.
+int sendRecord(BIO* bio, const char* data, int length) {
+  int fd = -1;
+  BIO_get_fd(bio, &fd);
+  BIO_clear_retry_flags(bio);
+  errno = 0;
+  ssize_t put = ::send(fd, data, static_cast<size_t>(length < 0 ? 0 : length), MSG_NOSIGNAL);
+  int r = put < 0 ? -1 : static_cast<int>(put);
+  if (r <= 0 && BIO_sock_should_retry(r)) BIO_set_retry_write(bio);
+  return r;
+}
+
+BIO_METHOD* makeRecordMethod() {
+  const BIO_METHOD* socket = BIO_s_socket();
+  BIO_METHOD* method = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK | BIO_TYPE_DESCRIPTOR, "pk socket");
+  if (!method) return nullptr;
+  BIO_meth_set_write(method, sendRecord);
+  BIO_meth_set_read(method, BIO_meth_get_read(socket));
+  BIO_meth_set_puts(method, BIO_meth_get_puts(socket));
+  BIO_meth_set_ctrl(method, BIO_meth_get_ctrl(socket));
+  BIO_meth_set_create(method, BIO_meth_get_create(socket));
+  BIO_meth_set_destroy(method, BIO_meth_get_destroy(socket));
+  return method;
+}
+
+// The BIO of a connection over fd (not closed with it), or NULL.
+BIO* recordBIO(int fd) {
+  static BIO_METHOD* const method = makeRecordMethod();  // for the process's life
+  BIO* bio = method ? BIO_new(method) : nullptr;
+  if (bio) BIO_set_fd(bio, fd, BIO_NOCLOSE);
+  return bio;
+}
+
 // The code of a failed handshake: what the certificate check found, else a TLS failure.
 uint32_t handshakeFailure(SSL* ssl) {
   long verify = SSL_get_verify_result(ssl);
@@ -83,11 +120,13 @@ int PKiSocketWinImpl::StartTLS(const PKiString& host, const PKiSocketImpl* reuse
   SSL_CTX* ctx = clientContext();
   SSL* ssl = ctx ? SSL_new(ctx) : nullptr;
   if (ctx) SSL_CTX_free(ctx);
-  if (!ssl) {
+  BIO* bio = ssl ? recordBIO(m_fd) : nullptr;
+  if (!bio) {
+    if (ssl) SSL_free(ssl);
     PKiSetLastError(kPKiErrTLS);
     return -1;
   }
-  SSL_set_fd(ssl, m_fd);
+  SSL_set_bio(ssl, bio, bio);  // the connection owns it from here
   std::string name = host.ToUtf8();
   if (name.size() > 2 && name.front() == '[' && name.back() == ']') name = name.substr(1, name.size() - 2);
   unsigned char address[16];
@@ -104,6 +143,9 @@ int PKiSocketWinImpl::StartTLS(const PKiString& host, const PKiSocketImpl* reuse
       SSL_SESSION_free(session);
     }
   }
+  // However slowly the server trickles its part, the handshake ends by the
+  // head deadline (a caller's deadline that comes sooner stays).
+  PKiDeadlineScope handshake(m_timeouts.headMs);
   for (;;) {
     ERR_clear_error();
     int r = SSL_connect(ssl);

@@ -24,7 +24,7 @@ int PKiURIString::Parse(const PKiString& text) {
   // belongs to the path.
   int slash = rest.IndexOfCharFrom(u'/', p);
   int end = slash >= 0 ? slash : rest.Length();
-  int at = rest.LastIndexOfCharFrom(u'@', end - 1);
+  int at = UserInfoEnd(rest.Chars(), rest.Length(), p);
   if (at >= p) {
     m_userInfo = rest.Substring(p, at - p);
     p = at + 1;
@@ -48,6 +48,15 @@ int PKiURIString::Parse(const PKiString& text) {
   }
   if (portColon >= 0) m_nPort = rest.Substring(portColon + 1, end - portColon - 1).ToInteger(10);
   return 0;
+}
+
+int PKiURIString::UserInfoEnd(const PKiChar* text, int length, int from) {
+  if (!text || from < 0) return -1;
+  int end = from;
+  while (end < length && text[end] != u'/' && text[end] != u'?') ++end;
+  for (int at = end - 1; at >= from; --at)
+    if (text[at] == u'@') return at;
+  return -1;
 }
 
 PKiString PKiURIString::EscapedUserInfo() const {

@@ -37,6 +37,12 @@ class PKiURIString : public PKiObject {
   virtual PKiString ToString() const;
   // The path's text with its leading '/', "/" without a path: the request target.
   PKiString PathText() const;
+  // Where the user information of an address ends whose authority starts at
+  // `from` (just past "//"): the last '@' before the authority's end, the
+  // first '/' or '?' from `from` (else the text's end); -1 when there is no
+  // user information. Parse splits by it, and the masking of secrets in
+  // traces and logs too, so both take the same text as the password.
+  static int UserInfoEnd(const PKiChar* text, int length, int from);
 
  private:
   PKiString Build(bool withUserInfo) const;

@@ -56,6 +56,7 @@ PKiConnection* PKiURLHandler::Connection() {
   if (IsScheme(u"ftp")) {
     m_pConnection = m_bUseProxy ? PKiCreateFTPProxyConnection(host, port, m_proxyHost, m_nProxyPort)
                                 : PKiCreateFTPConnection(host, port);
+    if (m_pConnection) static_cast<PKiFTPConnection*>(m_pConnection)->SetClearLogin(m_clearLogin);
   } else if (IsScheme(u"http")) {
     m_pConnection = m_bUseProxy ? PKiCreateHTTPProxyConnection(host, port, m_proxyHost, m_nProxyPort)
                                 : PKiCreateHTTPConnection(host, port);

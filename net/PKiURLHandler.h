@@ -26,6 +26,8 @@ class PKiURLHandler : public PKiObject {
   virtual int UseProxy() const { return m_bUseProxy; }
   virtual void SetPassive(int flag) { m_bPassive = flag; }
   virtual int Passive() const { return m_bPassive; }
+  // The rule of an FTP login without TLS (PKiClearLogin), for the connection made next.
+  void SetClearLogin(PKiClearLogin rule) { m_clearLogin = rule; }
   // FTP only, once connected: every command and reply line is appended to the file.
   virtual void SetLogFile(const PKiString& path);
 
@@ -43,6 +45,7 @@ class PKiURLHandler : public PKiObject {
   int64_t m_nCachedSize = -1;
   int m_bUseProxy = 1;
   int m_bPassive = 0;
+  PKiClearLogin m_clearLogin = PKiClearLogin::kAsk;
 };
 
 // The body of a response as a stream that ends after its announced length

@@ -1,9 +1,12 @@
 #include "PKFPIManager.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "KxFilePath.h"
 #include "KxString.h"
+#include "PKFPIResult.h"
 #include "PKPlugInScan.h"
 
 namespace {
@@ -68,6 +71,26 @@ PKFPIModule* PKFPIManager::FindModuleForFile(const KxFilePath& path, int mask) c
     for (int e = 0; e < m->GetExtensionCount(); ++e)
       if (m->GetExtension(e).CompareNoCase(extension) == 0) return m.get();
   }
+  return nullptr;
+}
+
+PKFPIModule* PKFPIManager::FindReaderForFile(const KxFilePath& path, PKFPIModule* first) const {
+  if (first && first->Reads(path)) return first;
+  std::vector<PKFPIModule*> order;
+  for (const auto& m : m_modules)
+    if (m.get() != first && m->Can(kPKFPICanImport)) order.push_back(m.get());
+  // Those of the file's extension first: a file named for its format is read by its own
+  // plug-in, whatever another's header reader would make of it.
+  KxString name, extension;
+  path.GetNameAndExtension(name, extension);
+  auto listsExtension = [&](const PKFPIModule* m) {
+    for (int e = 0; e < m->GetExtensionCount(); ++e)
+      if (!extension.IsEmpty() && m->GetExtension(e).CompareNoCase(extension) == 0) return true;
+    return false;
+  };
+  std::stable_partition(order.begin(), order.end(), listsExtension);
+  for (PKFPIModule* m : order)
+    if (m->Reads(path)) return m;
   return nullptr;
 }
 

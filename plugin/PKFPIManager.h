@@ -36,6 +36,10 @@ class PKFPIManager {
   PKFPIModule* GetModule(int index, int mask) const;
   // The first selected module that lists the file's extension (without regard to case).
   PKFPIModule* FindModuleForFile(const KxFilePath& path, int mask) const;
+  // The importing module that reads the file by its content (PKFPIModule::Reads):
+  // `first` when it does, then those that list the file's extension, then the others
+  // in the list's order; null when none reads it. The file's name does not decide.
+  PKFPIModule* FindReaderForFile(const KxFilePath& path, PKFPIModule* first) const;
   // The first module whose format name equals the name exactly.
   int FindModuleByName(const char* name) const;
   void RemoveModule(int index, int mask);

@@ -144,6 +144,24 @@ void PKFPIModule::CallOrThrow(int32_t (IPKFPIObject::*slot)(PKFPIParam*), PKFPIP
   ThrowResult(Call(slot, p));
 }
 
+bool PKFPIModule::Reads(const KxFilePath& path) {
+  if (!Can(kPKFPICanImport)) return false;
+  IPKAppImpl app;
+  IKxProgressBarImplT<IKxProgressBar> progress;
+  IKxAbortImplT<IKxAbort> abort;
+  PKFPIParam p{};
+  p.size = sizeof(PKFPIParam);
+  p.app = &app;
+  p.progress = &progress;
+  p.abort = &abort;
+  p.path = path.GetPathString().GetStr();
+  const bool wasLoaded = m_object != nullptr;
+  if (!wasLoaded && !Load()) return false;
+  const int32_t answer = Call(&IPKFPIObject::ImportGetInfo, &p);
+  if (!wasLoaded) Unload();
+  return answer == 0 && p.width > 0 && p.height > 0;
+}
+
 KxVOffscreen* PKFPIModule::Import(const KxFilePath& path, int depth, uint64_t maxPixels) {
   IPKAppImpl app;
   IKxProgressBarImplT<IKxProgressBar> progress;

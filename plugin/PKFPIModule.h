@@ -39,6 +39,10 @@ class PKFPIModule : public PKPlugInModuleT<IPKFPIObject> {
   // Writes the image; resolution 0 or less records the image's own. 1 when written, 0
   // when the plug-in reported a cancel; failures throw as Import.
   int Export(KxVOffscreen* image, const KxFilePath& path, double resolution, int composite);
+  // Whether the plug-in reads the file by its content: it imports and its header reader
+  // takes the file as a picture of some size. Nothing is read beyond the header and
+  // nothing throws; the module is loaded for the call when it is not loaded.
+  bool Reads(const KxFilePath& path);
 
   int32_t GetCapabilities() const { return m_capabilities; }
   bool Can(int32_t mask) const { return (m_capabilities & mask) == mask; }

@@ -14,6 +14,10 @@ test_app it does not know as the average of its others.
 
 times RESULTS: the lines of a new SECONDS file from the gtest JSON reports in RESULTS (a
 test pass writes them), for scripts/test-seconds.txt when the roads have changed.
+
+summary PLAN RESULTS: the pass's count of test cases, "N passed, N failed", from the report
+of each job of PLAN (RESULTS/<executable>.job<line>.json). A job that left no readable report
+(it crashed or was killed) counts every case of its filter as failed.
 """
 import glob
 import json
@@ -123,10 +127,47 @@ def times(results):
         print(f"{t:.0f} {name}")
 
 
+def job_cases(exe, flt):
+    """The cases a job's filter names, from the executable's own listing."""
+    out = subprocess.run([exe, "--gtest_list_tests", "--gtest_filter=" + flt],
+                         capture_output=True, text=True).stdout
+    return [l for l in out.splitlines() if l.startswith(" ") and l.strip()]
+
+
+def summary(plan_file, results):
+    passed = failed = skipped = 0
+    lost = []
+    for number, line in enumerate(open(plan_file), start=1):
+        exe, flt, _ = line.rstrip("\n").split("\t")
+        report = os.path.join(results, f"{os.path.basename(exe)}.job{number}.json")
+        try:
+            data = json.load(open(report))
+        except (OSError, ValueError):
+            count = len(job_cases(exe, flt)) or 1
+            failed += count
+            lost.append(f"{os.path.basename(exe)} (job {number}: {count} cases without a report)")
+            continue
+        for suite in data.get("testsuites", []):
+            for test in suite.get("testsuite", []):
+                if test.get("failures"):
+                    failed += 1
+                elif test.get("result") == "SKIPPED":
+                    skipped += 1
+                elif test.get("status", "RUN") == "RUN":
+                    passed += 1
+    for job in lost:
+        print("no report: " + job)
+    if skipped:
+        print(f"{skipped} skipped")
+    print(f"{passed} passed, {failed} failed")
+
+
 if __name__ == "__main__":
     if sys.argv[1:2] == ["plan"] and len(sys.argv) == 5:
         plan(sys.argv[2], int(sys.argv[3]), sys.argv[4])
     elif sys.argv[1:2] == ["times"] and len(sys.argv) == 3:
         times(sys.argv[2])
+    elif sys.argv[1:2] == ["summary"] and len(sys.argv) == 4:
+        summary(sys.argv[2], sys.argv[3])
     else:
         sys.exit(__doc__)

@@ -16,8 +16,15 @@ bash scripts/install-deps.sh
 # Each page operation (a free function taking a page or story first) has one definition.
 python3 scripts/page-operations.py --check
 
-# PK_TEST_JOBS: the test jobs at a time (all cores when unset; a shared machine takes fewer).
-jobs=${PK_TEST_JOBS:-$(nproc)}
+# PK_TEST_JOBS: the test jobs at a time. The roads spend about half their time waiting for the
+# program and the X server (a road alone keeps about half a core busy), so when unset the pass
+# runs two jobs a core: on two cores the same roads took 78 s four at a time against 127 s two at
+# a time. Each sanitized job may hold a gigabyte and a half, which bounds the count by memory.
+cores=$(nproc)
+memory_jobs=$(awk '/^MemAvailable:/ { print int($2 / 1572864) }' /proc/meminfo 2>/dev/null || echo 0)
+jobs=$((2 * cores))
+if ((memory_jobs < jobs)); then jobs=$((memory_jobs > cores ? memory_jobs : cores)); fi
+jobs=${PK_TEST_JOBS:-$jobs}
 
 # clang with precompiled GoogleTest headers: on this code clang takes about a third less
 # time than GCC, and its precompiled headers load cheaply, which saves most of what every
@@ -59,17 +66,18 @@ run_whole() {
   (cd "$dir" && seq "$(wc -l <"$plan")" | xargs -P "$jobs" -I{} bash -c '
       IFS=$'"'"'\t'"'"' read -r exe filter seconds < <(sed -n "$1p" "$2")
       name=$(basename "$exe")
-      report=$(mktemp -p test-results "$name.XXXXXX.json")
+      report="test-results/$name.job$1.json"
       [[ "$filter" == "*" ]] || name="$name (a group of about $seconds s)"
       log=$(mktemp)
       start=$SECONDS
       if "$exe" --gtest_shuffle --gtest_brief=1 --gtest_filter="$filter" --gtest_output="json:$report" "${@:3}" >"$log" 2>&1; then
         echo "passed: $name ($((SECONDS - start)) s)"
       else
-        cat "$log"; echo "FAILED: $name ($((SECONDS - start)) s)"; rm -f "$log"; exit 255
+        cat "$log"; echo "FAILED: $name ($((SECONDS - start)) s)"; rm -f "$log"; exit 1
       fi
       rm -f "$log"' _ {} "$plan" "$@") || status=$?
   python3 "$root/scripts/test-plan.py" times "$dir/test-results" >"$dir/test-seconds.txt" || true
+  summary=$(cd "$dir" && python3 "$root/scripts/test-plan.py" summary "$plan" "$dir/test-results") || summary="the summary could not be read"
   return $status
 }
 
@@ -108,7 +116,7 @@ gcc_pid=""
 gcc_log="$dir/gcc-check.log"
 if (($(nproc) >= 6)); then
   echo "== GCC check (scripts/gcc-check.sh) beside the tests, its messages in $gcc_log"
-  PK_JOBS=$((jobs / 3 > 2 ? jobs / 3 : 2)) BUILD_DIR="$root/build-gcc" bash scripts/gcc-check.sh >"$gcc_log" 2>&1 &
+  PK_JOBS=$((cores / 3 > 2 ? cores / 3 : 2)) BUILD_DIR="$root/build-gcc" bash scripts/gcc-check.sh >"$gcc_log" 2>&1 &
   gcc_pid=$!
 else
   echo "== GCC check skipped ($(nproc) cores, fewer than 6): run scripts/gcc-check.sh before landing"
@@ -125,4 +133,6 @@ if [[ -n "$gcc_pid" ]]; then
     status=1
   fi
 fi
+# One last line for CI tools: every test case of the pass, passed and failed.
+echo "${summary:-0 passed, 0 failed}"
 exit $status

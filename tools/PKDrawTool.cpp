@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "KxAlert.h"
 #include "KxLength.h"
 #include "KxString.h"
 #include "PKBrushAirbrushParam.h"
@@ -15,6 +16,7 @@
 #include "PKDoItemBitmapLayer.h"
 #include "PKDoItemVectorLayer.h"
 #include "PKLayer.h"
+#include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
@@ -93,6 +95,26 @@ int PKDrawTool::CanStart() {
   const uint32_t type = layer->GetTypeCode();
   if (type == 1) return 1;
   return ((type & ~1u) & kDrawableTypeMask) ? 1 : 0;
+}
+
+uint32_t PKDrawTool::RefusalAlert(const PKLayer* layer) {
+  if (!layer) return 0;
+  const uint32_t type = layer->GetTypeCode();
+  if (layer->IsGroupLayer() || type == kLayerFolder || type == kLayerBitmapFolder) return kAlertGroupLayer;
+  if (!layer->IsVisible()) return kAlertHiddenLayer;
+  if (layer->IsLockedEffective()) return kAlertLockedLayer;
+  if (!layer->IsActive()) return 0;
+  if (type == 1 || ((type & ~1u) & kDrawableTypeMask)) return 0;
+  return kAlertNoDrawingLayer;
+}
+
+void PKDrawTool::ExplainRefusal() {
+  if (PKDrawTool::CanStart() != 0) return;
+  if (const uint32_t id = RefusalAlert(GetCurrentLayer())) {
+    KxAlert alert;
+    alert.SetAlertID(id, 0);
+    alert.doAlert(nullptr);
+  }
 }
 
 void PKDrawTool::OnButtonUp(PKToolEvent* event) {

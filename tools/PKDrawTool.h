@@ -38,6 +38,15 @@ public:
 
   // ---- PKTool ----
   int CanStart() override;
+  // Says why the current layer takes no drawing when that is why the press
+  // was refused (RefusalAlert); nothing for a refusal of a tool's own.
+  void ExplainRefusal() override;
+  // The alert that says why a drawing tool cannot draw on the layer: a group
+  // or folder, hidden, locked, or a kind that takes no drawing; 0 when it
+  // can, or when there is nothing to tell (no layer, an inactive one).
+  static uint32_t RefusalAlert(const PKLayer* layer);
+  static constexpr uint32_t kAlertGroupLayer = 0x8000087Du, kAlertHiddenLayer = 0x8000087Eu,
+                            kAlertLockedLayer = 0x8000087Fu, kAlertNoDrawingLayer = 0x80000880u;
   void OnButtonUp(PKToolEvent* event) override;
   int OnToolCommand(int command) override;
   // Takes the stroke settings from the parameter record before a stroke.

@@ -191,9 +191,15 @@ int PKDocWindow::Revert(int ask) {
 int PKDocWindow::QuerySave() {
   if ((!IsNewDocument() && !IsModified()) || CountSiblings() > 0) return kAnswerNo;
   KxString name;
-  if (IsNewDocument()) document->GetNewDocumentName(name);
-  else GetDocumentFileName(name);
+  GetDocumentTitle(name);
   return Ask(kAlertSaveAsk, name.GetStr());
+}
+
+void PKDocWindow::GetDocumentTitle(KxString& out) {
+  out.Empty();
+  if (!document) return;
+  if (IsNewDocument()) document->GetNewDocumentName(out);
+  else GetDocumentFileName(out);
 }
 
 int PKDocWindow::Close() {
@@ -209,7 +215,7 @@ int PKDocWindow::Close() {
     } catch (const KxException& e) {
       if (e.GetErrorCode() != kErrReadOnlyFile) throw;
       KxString name;
-      GetDocumentFileName(name);
+      GetDocumentTitle(name);
       if (Ask(kAlertCloseReadOnlyAsk, name.GetStr()) != IDYES) return 0;
     }
   }

@@ -66,8 +66,12 @@ public:
   virtual void UpdateCommandUI(PKCmdUI* ui, int menuGroup);
   // The top document window is asked first with every menu command; 1 handled.
   virtual int OnCommand(int id);
-  // 6 Yes, 7 No or 2 Cancel.
+  // 6 Yes, 7 No or 2 Cancel; the question names the document as the
+  // window's title does.
   virtual int QuerySave();
+  // The document's name as the window's title gives it: a new document's
+  // name, else the file name of its path.
+  virtual void GetDocumentTitle(KxString& out);
   virtual void RedrawSiblings();
   virtual void UpdateSiblings(int what);
   virtual void OnActivate(int activated);

@@ -265,7 +265,10 @@ void PKPageEditView::OnLButtonDown(int x, int y, int doubleClick) {
       if (HWND w = PageWindowHandle()) SetCapture(w);
       return;
     }
-    if (tool->CanStart() == 0) return;
+    if (tool->CanStart() == 0) {
+      tool->ExplainRefusal();
+      return;
+    }
     const int hadSelection = HasPageSelection();
     if (hadSelection) StopOutlineTimer();
     if (doubleClick && tool->WantsDoubleClick() == 1) {

@@ -779,8 +779,19 @@ void PKPageWindow::UpdateTitle() {
 // entry's own name when it has one.
 void PKPageWindow::StoryPageTitle(PKStoryDocument* story, PKPageDocument* doc, const char* size, const char* dpi,
                                   std::string& title) {
+  std::string pages, memo;
+  if (!StoryPageName(story, doc, pages, memo)) return;
+  char buffer[1024];
+  if (memo.empty())
+    std::snprintf(buffer, sizeof buffer, "[%s] (%s %s)", pages.c_str(), size, dpi);
+  else
+    std::snprintf(buffer, sizeof buffer, "[%s] (%s %s) - [%s]", pages.c_str(), size, dpi, memo.c_str());
+  title = buffer;
+}
+
+bool PKPageWindow::StoryPageName(PKStoryDocument* story, PKPageDocument* doc, std::string& name, std::string& memo) {
   KxFilePath pagePath;
-  if (!story || !doc->GetDocumentFilePath(pagePath)) return;
+  if (!story || !doc || !doc->GetDocumentFilePath(pagePath)) return false;
   KxString storyName = story->GetTitle();
   if (storyName.IsEmpty()) {
     KxFilePath storyPath;
@@ -796,7 +807,7 @@ void PKPageWindow::StoryPageTitle(PKStoryDocument* story, PKPageDocument* doc, c
     entry->FindPageFile(file);
     if (file == pagePath) {
       KxString format;
-      char pages[512], buffer[1024];
+      char pages[512];
       if (entry->IsSingle()) {
         LoadViewString(format, kStorySinglePageId);
         std::snprintf(pages, sizeof pages, format.GetStr(), storyName.GetStr(), page + 1);
@@ -804,15 +815,25 @@ void PKPageWindow::StoryPageTitle(PKStoryDocument* story, PKPageDocument* doc, c
         LoadViewString(format, kStorySpreadId);
         std::snprintf(pages, sizeof pages, format.GetStr(), storyName.GetStr(), page + 1, page + 2);
       }
-      if (entry->GetMemo().IsEmpty())
-        std::snprintf(buffer, sizeof buffer, "[%s] (%s %s)", pages, size, dpi);
-      else
-        std::snprintf(buffer, sizeof buffer, "[%s] (%s %s) - [%s]", pages, size, dpi, entry->GetMemo().GetStr());
-      title = buffer;
-      return;
+      name = pages;
+      memo = entry->GetMemo().GetStr();
+      return true;
     }
     page += entry->IsSingle() ? 1 : 2;
   }
+  return false;
+}
+
+void PKPageWindow::GetDocumentTitle(KxString& out) {
+  PKPageDocument* doc = GetPageDocument();
+  std::string name, memo;
+  if (doc && !doc->IsNewDocument())
+    if (PKDocWindow* story = FindStoryWindow())
+      if (StoryPageName(static_cast<PKStoryDocument*>(story->document), doc, name, memo)) {
+        out = name.c_str();
+        return;
+      }
+  PKDocWindow::GetDocumentTitle(out);
 }
 
 // ---- Active page ----

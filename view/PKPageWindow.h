@@ -140,6 +140,9 @@ public:
   void LoadViewState();
   void SaveViewState();
   void UpdateTitle();
+  // A page of an open story window goes by its story's name and page
+  // numbers, as the title shows it; other pages as any document does.
+  void GetDocumentTitle(KxString& out) override;
   // 1 and the story file (".qst") in the folder above the page folder.
   int GetStoryFilePath(KxFilePath& out);
   // The same for a page file's path (story/pageNNNN/page.qpg): 1 and the story
@@ -171,6 +174,9 @@ private:
   void SyncDocumentBase();
   void StoryPageTitle(PKStoryDocument* story, PKPageDocument* doc, const char* size, const char* dpi,
                       std::string& title);
+  // The name a page of the story goes by (the story's name and its page
+  // numbers) and the entry's memo; false when the story does not list it.
+  static bool StoryPageName(PKStoryDocument* story, PKPageDocument* doc, std::string& name, std::string& memo);
 };
 
 // The top page window's document and view; null without a page window.

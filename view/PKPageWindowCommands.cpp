@@ -421,11 +421,12 @@ void PKPageWindow::BeginEffectLines(int kind, int reset, int interactive) {
       return;
     }
     // Applied for good: the lines are drawn into the current layer as one
-    // undo step, and the current layer keeps the object.
+    // undo step, and the current layer keeps the object. Lines that change
+    // no pixel of it leave it as it was, with no step, and say why.
     view.SetEffectLineMode(0);
     lines->End();
     current->SetVisible(1);
-    layer->SetEffectLine(work->DetachEffectLine());
+    std::unique_ptr<PKFilter> taken(work->DetachEffectLine());
     array->RemoveLayer(work, 1);
     inserted = false;
     view.PKPageView::SyncLayerArray();
@@ -437,8 +438,18 @@ void PKPageWindow::BeginEffectLines(int kind, int reset, int interactive) {
       lines->End();
       throw;
     }
+    const bool drew = lines->DrewIntoTarget();
+    if (drew) layer->SetEffectLine(taken.release());
     lines->CommitUndo();
     lines->End();
+    if (!drew) {
+      KxString name;
+      lines->GetName(name);
+      taken.reset();
+      pkGetPageServices()->UpdatePageViews(doc, 1, 1, 0, 0);
+      PKFilter::SayNothingDrawn(name.GetStr(), view.HasSelection());
+      return;
+    }
     current->MarkModified();
     pkGetPageServices()->UpdatePageViews(doc, 1, 1, 0, 0);
     Host()->RefreshPropertyPalette();

@@ -6,6 +6,7 @@
 // responsive and the loops end when the button goes up, when the window loses
 // the mouse capture (another window or the system took it) or on Escape.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "KxWExceptionBoundary.h"
@@ -41,10 +42,13 @@ enum class LoopState { kHeld, kReleased, kCancelled };
 // Takes the waiting events: mouse input is consumed here (the loop reads the
 // button and the cursor from the state it leaves) up to the button's release,
 // which ends the loop and leaves what came after it (the second press of a
-// double-click read late) to the window; Escape cancels, the rest is
+// double-click read late) to the window; the release's place (client points)
+// goes to *releasedAt when one is asked for. Escape cancels, the rest is
 // dispatched. Sleeps a little when nothing was waiting, so a held button does
 // not spin the processor.
-LoopState PumpLoopEvents(HWND window) {
+LoopState PumpLoopEvents(HWND window, POINT* releasedAt = nullptr) {
+  // A loop whose capture was taken is over, whatever input waits for it.
+  if (::GetCapture() != window) return LoopState::kCancelled;
   MSG msg;
   int any = 0;
   const UINT release = PrimaryButton() == VK_RBUTTON ? WM_RBUTTONUP : WM_LBUTTONUP;
@@ -56,7 +60,10 @@ LoopState PumpLoopEvents(HWND window) {
     }
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) return LoopState::kCancelled;
     if (msg.message == WM_CANCELMODE) return LoopState::kCancelled;
-    if (msg.message == release) return LoopState::kReleased;
+    if (msg.message == release) {
+      if (releasedAt) *releasedAt = POINT{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+      return LoopState::kReleased;
+    }
     if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) continue;
     if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP || msg.message == WM_CHAR) continue;
     ::DispatchMessageA(&msg);
@@ -130,13 +137,21 @@ void PKStoryWindow::OnLButtonDown(int x, int y, int dbl) {
     {
       LoopCapture capture(m_hWnd);
       LoopState state;
-      while ((state = PumpLoopEvents(m_hWnd)) == LoopState::kHeld) {
+      const auto outsideTheBox = [&](const POINT& p) {
+        return p.x < x - 5 || p.x >= x + 5 || p.y < y - 5 || p.y >= y + 5;
+      };
+      POINT releasedAt{x, y};
+      while ((state = PumpLoopEvents(m_hWnd, &releasedAt)) == LoopState::kHeld) {
         GetCursorPos(&now, 1);
-        if (now.x < x - 5 || now.x >= x + 5 || now.y < y - 5 || now.y >= y + 5) {
+        if (outsideTheBox(now)) {
           drag = 1;
           break;
         }
       }
+      // A quick hand's moves and release may come in together: released away
+      // from the press, the pointer left the box first, and the drag drops
+      // where the button went up.
+      if (!drag && state == LoopState::kReleased && outsideTheBox(releasedAt)) drag = 1;
       if (!drag && state == LoopState::kReleased && wasSelected) {
         // A press on a selected page keeps a multiple selection for dragging;
         // released without a drag it is an ordinary click.
@@ -146,7 +161,8 @@ void PKStoryWindow::OnLButtonDown(int x, int y, int dbl) {
         InvalidateAll();
       }
     }
-    if (drag) DragPages(now.x, now.y, nullptr);
+    // The page pressed is the one dragged, however far the pointer is by now.
+    if (drag) DragPages(x, y, nullptr);
   } catch (...) {
     KxWAlertCurrentException(kxwGetMainWnd());
   }
@@ -167,126 +183,139 @@ int PKStoryWindow::DragPages(int x, int y, PKStoryWindow* source) {
   }
   int result = 0;
   LoopCapture capture(m_hWnd);
-  HDC dc = ::GetDC(m_hWnd);
   RECT list;
   GetListRect(&list);
-  ::SetROP2(dc, R2_XORPEN);
-  ::IntersectClipRect(dc, list.left, list.top, list.right, list.bottom);
-  HPEN pen = ::CreatePen(PS_SOLID, 2, ::GetSysColor(COLOR_HIGHLIGHT));
-  HGDIOBJ oldPen = ::SelectObject(dc, pen);
   const HCURSOR dropCursor = ProgramCursor(kCursorDrop, IDC_ARROW);
   const HCURSOR noCursor = ::LoadCursorA(nullptr, IDC_NO);
+  // The insertion marker is drawn with the XOR pen straight onto the window,
+  // so that drawing it again takes it away. Each change takes the window's
+  // device and gives it back at once: what a window's device drew shows when
+  // it is given back.
   int markerShown = 0;
   POINT markerTop{0, 0}, markerBottom{0, 0};
-  auto toggleMarker = [&]() { ::MoveToEx(dc, markerTop.x, markerTop.y, nullptr), ::LineTo(dc, markerBottom.x, markerBottom.y); };
+  auto toggleMarker = [&]() {
+    HDC dc = ::GetDC(m_hWnd);
+    if (!dc) return;
+    ::SetROP2(dc, R2_XORPEN);
+    ::IntersectClipRect(dc, list.left, list.top, list.right, list.bottom);
+    HPEN pen = ::CreatePen(PS_SOLID, 2, ::GetSysColor(COLOR_HIGHLIGHT));
+    HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    ::MoveToEx(dc, markerTop.x, markerTop.y, nullptr);
+    ::LineTo(dc, markerBottom.x, markerBottom.y);
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(pen);
+    ::ReleaseDC(m_hWnd, dc);
+  };
   auto eraseMarker = [&]() {
     if (markerShown) toggleMarker();
     markerShown = 0;
   };
-  auto releaseDc = [&]() {
-    if (!dc) return;
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-    ::ReleaseDC(m_hWnd, dc);
-    dc = nullptr;
+  // The page the pointer aims at and the marker and cursor that show it.
+  int target = kNone;
+  auto aim = [&](const POINT& now, int show) {
+    target = PageInSpread(HitSpread(now.x, now.y, 1), now.x, now.y);
+    if (!show) return;
+    if (target == kNone) {
+      eraseMarker();
+      ::SetCursor(noCursor);
+      return;
+    }
+    if (target == ownSource && !source) {
+      eraseMarker();
+      ::SetCursor(dropCursor);
+      return;
+    }
+    RECT t;
+    GetPageViewRect(target, &t);
+    const int before = GetBinding() == 0 ? (ownSource == kNone || ownSource >= target)
+                                         : (ownSource != kNone && ownSource < target);
+    const POINT top{before ? t.left : t.right, t.top}, bottom{before ? t.left : t.right, t.bottom};
+    if (!markerShown || top.x != markerTop.x || top.y != markerTop.y || bottom.y != markerBottom.y) {
+      eraseMarker();
+      markerTop = top;
+      markerBottom = bottom;
+      toggleMarker();
+      markerShown = 1;
+    }
+    ::SetCursor(dropCursor);
   };
   int overPalette = 0;
-  int target = kNone;
   POINT last{x - 1, y - 1};
   try {
     for (;;) {
-      const LoopState state = PumpLoopEvents(m_hWnd);
+      POINT releasedAt{INT_MIN, INT_MIN};
+      const LoopState state = PumpLoopEvents(m_hWnd, &releasedAt);
       if (state == LoopState::kCancelled) {
         eraseMarker();
-        releaseDc();
         ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
         InvalidateAll();
         break;
       }
+      // Held or just released, the pointer's place decides: moves and the
+      // release that came in together drop where the button went up.
+      const int held = state == LoopState::kHeld;
       POINT now;
       GetCursorPos(&now, 1);
-      if (state == LoopState::kHeld) {
-        // Over another story window's list: the drag goes on there.
-        PKStoryWindow* other = nullptr;
-        for (PKDocWindow* d = GetFirstDocWindow(kStoryWindow); d; d = GetNextDocWindow(d, kStoryWindow)) {
-          auto* w = dynamic_cast<PKStoryWindow*>(d);
-          if (!w || w == this || !w->GetHandle()) continue;
-          POINT screen = now;
-          ClientToScreen(&screen);
-          POINT there = screen;
-          w->ScreenToClient(&there);
-          RECT otherList;
-          w->GetListRect(&otherList);
-          if (::PtInRect(&otherList, there) && !::PtInRect(&list, now)) {
-            other = w;
-            break;
-          }
-        }
-        if (other) {
-          eraseMarker();
-          releaseDc();
-          other->Activate();
-          other->UpdateWindow();
-          POINT there = now;
-          ClientToScreen(&there);
-          other->ScreenToClient(&there);
-          result = other->DragPages(there.x, there.y, this);
-          break;
-        }
+      if (!held && releasedAt.x != INT_MIN) now = releasedAt;
+      // Over another story window's list: the drag goes on there.
+      PKStoryWindow* other = nullptr;
+      for (PKDocWindow* d = GetFirstDocWindow(kStoryWindow); d; d = GetNextDocWindow(d, kStoryWindow)) {
+        auto* w = dynamic_cast<PKStoryWindow*>(d);
+        if (!w || w == this || !w->GetHandle()) continue;
         POINT screen = now;
         ClientToScreen(&screen);
-        if (host->MaterialDropHitTest(screen) == 0) {
-          eraseMarker();
-          ::SetCursor(dropCursor);
-          overPalette = 1;
-          last = now;
-          continue;
+        POINT there = screen;
+        w->ScreenToClient(&there);
+        RECT otherList;
+        w->GetListRect(&otherList);
+        if (::PtInRect(&otherList, there) && !::PtInRect(&list, now)) {
+          other = w;
+          break;
         }
-        overPalette = 0;
-        const int dx = now.x < list.left ? now.x - list.left : (now.x >= list.right ? now.x - list.right + 1 : 0);
-        const int dy = now.y < list.top ? now.y - list.top : (now.y >= list.bottom ? now.y - list.bottom + 1 : 0);
-        if ((dx || dy) && ScrollList(dx, dy, 1)) {
-          UpdateWindow();
-          markerShown = 0;  // the repaint removed it
-          target = kNone;
-          ::SetCursor(noCursor);
-          ::Sleep(100);
-          continue;
-        }
-        if (now.x == last.x && now.y == last.y) continue;
-        last = now;
-        const int spread = HitSpread(now.x, now.y, 1);
-        target = PageInSpread(spread, now.x, now.y);
-        if (target == kNone) {
-          eraseMarker();
-          ::SetCursor(noCursor);
-          continue;
-        }
-        if (target == ownSource && !source) {
-          eraseMarker();
-          ::SetCursor(dropCursor);
-          continue;
-        }
-        RECT t;
-        GetPageViewRect(target, &t);
-        const int before = GetBinding() == 0 ? (ownSource == kNone || ownSource >= target)
-                                             : (ownSource != kNone && ownSource < target);
-        const POINT top{before ? t.left : t.right, t.top}, bottom{before ? t.left : t.right, t.bottom};
-        if (!markerShown || top.x != markerTop.x || top.y != markerTop.y || bottom.y != markerBottom.y) {
-          eraseMarker();
-          markerTop = top;
-          markerBottom = bottom;
-          toggleMarker();
-          markerShown = 1;
-        }
-        ::SetCursor(dropCursor);
-        continue;
       }
-      // Released: drop.
+      if (other) {
+        eraseMarker();
+        other->Activate();
+        other->UpdateWindow();
+        POINT there = now;
+        ClientToScreen(&there);
+        other->ScreenToClient(&there);
+        result = other->DragPages(there.x, there.y, this);
+        break;
+      }
+      POINT screen = now;
+      ClientToScreen(&screen);
+      if (host->MaterialDropHitTest(screen) == 0) {
+        eraseMarker();
+        ::SetCursor(dropCursor);
+        overPalette = 1;
+        last = now;
+        if (held) continue;
+      } else {
+        overPalette = 0;
+        if (held) {
+          const int dx = now.x < list.left ? now.x - list.left : (now.x >= list.right ? now.x - list.right + 1 : 0);
+          const int dy = now.y < list.top ? now.y - list.top : (now.y >= list.bottom ? now.y - list.bottom + 1 : 0);
+          if ((dx || dy) && ScrollList(dx, dy, 1)) {
+            UpdateWindow();
+            markerShown = 0;  // the repaint removed it
+            target = kNone;
+            ::SetCursor(noCursor);
+            ::Sleep(100);
+            continue;
+          }
+          if (now.x == last.x && now.y == last.y) continue;
+          last = now;
+          aim(now, 1);
+          continue;
+        }
+        aim(now, 0);
+      }
+      // Released: drop, unless the capture went meanwhile.
       eraseMarker();
-      releaseDc();
       ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
       InvalidateAll();
+      if (::GetCapture() != m_hWnd) break;
       if (overPalette) {
         host->RegisterPagesAsMaterial(story);
       } else if (!source) {
@@ -299,12 +328,10 @@ int PKStoryWindow::DragPages(int x, int y, PKStoryWindow* source) {
     }
   } catch (...) {
     eraseMarker();
-    releaseDc();
     m_dragging = 0;
     m_dragSource = kNone;
     throw;
   }
-  releaseDc();
   m_dragging = 0;
   m_dragSource = kNone;
   return result;

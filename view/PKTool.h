@@ -69,6 +69,9 @@ public:
   virtual int GetIconId(int flags);
   // The tool can work on the current layer; asked before every left press.
   virtual int CanStart() { return 1; }
+  // A left press that CanStart refused: the tool says why when it knows (an
+  // alert); the base says nothing.
+  virtual void ExplainRefusal() {}
   // flags bit 0: name, " [setting]" and "(key)"; else out is left untouched.
   virtual int GetDisplayName(KxString& out, int flags);
   virtual int ShowsBrushCursor();

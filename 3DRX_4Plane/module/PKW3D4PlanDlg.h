@@ -1,4 +1,4 @@
-// The four-plane view dialog (template 154, "4面図"): the camera and the scene's objects
+// The four-plane view dialog (template 154, "4面图"): the camera and the scene's objects
 // edited in four panes (PKW4PlaneViewSplit), with value rows for position, distance,
 // rotation, size and view angle on the left, display options, the light sphere, the
 // magnification and outline trackbars, and tool buttons for camera mode, drag mode, undo,

@@ -22,6 +22,7 @@ namespace PKTOOL {
 class PK2DRXInfo;
 class PKDocWindow;
 class PKGroupLayer;
+class PKLayer;
 class PKLPIModule;
 class PKTemplateLayer;
 class PKPageDocument;
@@ -234,6 +235,9 @@ public:
   virtual void RefreshPaletteForDocument(int index);
   // The property palette, when there is one, refreshes itself.
   virtual void RefreshPropertyPalette() {}
+  // The property palette, when there is one, comes up with the layer's page
+  // of the kind (5: a 3D layer's 3D page; 0: its attribute page).
+  virtual void ShowLayerSettings(PKLayer* /*layer*/, int32_t /*page*/) {}
   // Recorded actions: being played back, one being recorded; during playback
   // the save answer (6 Yes, 7 No) the current step recorded for closing a
   // window, or 0 when the step shows its dialog (the user is asked); a file

@@ -1,7 +1,13 @@
 #include "PKFilter.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "KxAlert.h"
 #include "KxString.h"
+#include "KxTArray.h"
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "PKBitmapLayer.h"
 #include "PKPixelConvert.h"
 #include "PKRasterEditRecorder.h"
@@ -142,11 +148,20 @@ void PKFilter::BeginUndo(PKPageDocument* page) {
   }
 }
 
-void PKFilter::CommitUndo() {
+bool PKFilter::DrewIntoTarget() const {
+  KxVOffscreen* image = m_target ? m_target->GetImage() : nullptr;
+  if (!image || !m_backup) return true;
+  return pkImagesDiffer(*m_backup, *image);
+}
+
+int PKFilter::CommitUndo() {
   std::unique_ptr<PKRasterEditRecorder> undo = std::move(m_undo);
   PKBitmapLayer* layer = m_undoLayer;
   m_undoLayer = nullptr;
-  if (!undo || !layer) return;
+  // Lines that landed nowhere (outside the selection, transparent on an
+  // empty layer) changed nothing: no step.
+  if (!DrewIntoTarget()) return 0;
+  if (!undo || !layer) return 1;
   KxRect whole;
   if (KxVOffscreen* image = layer->GetImage()) whole = image->GetRect();
   try {
@@ -154,6 +169,43 @@ void PKFilter::CommitUndo() {
   } catch (...) {
     // A step that cannot be recorded is dropped; the drawing stays.
   }
+  return 1;
+}
+
+void PKFilter::SayNothingDrawn(const char* name, int withSelection) {
+  KxAlert alert;
+  alert.SetAlertID(withSelection ? kAlertLinesOutsideSelection : kAlertLinesChangedNothing, 0, name);
+  alert.doAlert(nullptr);
+}
+
+bool pkImagesDiffer(KxVOffscreen& a, KxVOffscreen& b) {
+  if (a.GetBitCount() != b.GetBitCount() || a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+    return true;
+  KxTArray<RECT> blocks;
+  const int count = a.GetBlockArea(KxRect(0, 0, a.GetWidth(), a.GetHeight()), blocks, 0);
+  const size_t bytes = static_cast<size_t>(a.GetBlockBytes());
+  KxVOffscreenAutoLock lockA(&a, 0), lockB(&b, 0);
+  // A block's bytes, or null for a block the image does not hold.
+  auto block = [](KxVOffscreen& image, const RECT& r) -> const uint8_t* {
+    if (!image.GetBlockExist(r.left, r.top)) return nullptr;
+    image.MoveCursor(r.left, r.top);
+    KxRect rect;
+    uint8_t* address = nullptr;
+    return image.GetCurrentBlock(rect, address) ? address : nullptr;
+  };
+  auto blank = [bytes](const uint8_t* p) { return std::all_of(p, p + bytes, [](uint8_t v) { return v == 0; }); };
+  for (int i = 0; i < count; ++i) {
+    const uint8_t* pa = block(a, blocks[i]);
+    const uint8_t* pb = block(b, blocks[i]);
+    if (!pa && !pb) continue;
+    // A block one image lacks reads as zero bytes in it.
+    if (!pa || !pb) {
+      if (!blank(pa ? pa : pb)) return true;
+      continue;
+    }
+    if (std::memcmp(pa, pb, bytes) != 0) return true;
+  }
+  return false;
 }
 
 }  // namespace PKTOOL

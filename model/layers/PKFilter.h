@@ -103,8 +103,20 @@ public:
   // step is closed first. Without a wired recorder nothing is recorded.
   void BeginUndo(PKPageDocument* page);
   // Records the target's change as one step of the page's history; a step
-  // that cannot be recorded is dropped and the drawing stays.
-  void CommitUndo();
+  // that cannot be recorded is dropped and the drawing stays. Answers 0, and
+  // records nothing, when the draw left every pixel of the target as Begin
+  // found it (DrewIntoTarget); else 1.
+  int CommitUndo();
+  // Whether the target's pixels now differ from those Begin kept (true when
+  // nothing was kept).
+  bool DrewIntoTarget() const;
+  // The alerts of lines that changed no pixel of their layer, naming the
+  // lines' kind: all of them outside the selection, or none changing anything.
+  static constexpr uint32_t kAlertLinesOutsideSelection = 0x82000881u;
+  static constexpr uint32_t kAlertLinesChangedNothing = 0x82000882u;
+  // Tells the user so: the first alert when the page has a selection, else
+  // the second.
+  static void SayNothingDrawn(const char* name, int withSelection);
 
   PKBitmapLayer* GetTargetLayer() const { return m_target; }
   // The oversampling work layer takes the target's place while lines are drawn.
@@ -155,5 +167,9 @@ private:
   std::unique_ptr<PKRasterEditRecorder> m_undo;
   PKBitmapLayer* m_undoLayer = nullptr;
 };
+
+// Whether two images hold different pixels (a block one of them lacks reads
+// as zero bytes); images of other depths or sizes always differ.
+bool pkImagesDiffer(KxVOffscreen& a, KxVOffscreen& b);
 
 }  // namespace PKTOOL

@@ -247,7 +247,11 @@ private:
   void CopyGroupInto(PKGroupLayer* copy) const;
   // 0 when nothing is to be drawn; limits a panel's block to its panel.
   int PrepareDraw(KxVOffscreen* destination, PKPageViewBase* view, PKDrawRequest& block) const;
-  bool DrawsOwnImage(PKPageViewBase* view) const;
+  // Whether the group draws its composite image into the destination rather
+  // than its children.
+  bool DrawsOwnImage(const KxVOffscreen* destination, PKPageViewBase* view) const;
+  // A child (or a child of a child group) screens a tone.
+  bool HoldsScreenedTone() const;
   void DrawChildren(PKLayer* workLayer, KxVOffscreen* destination, KxVOffscreen* mask, PKPageViewBase* view,
                     const PKDrawRequest& block, bool withWork);
   void ApplyMinimumPanelSize();

@@ -1,7 +1,7 @@
 // Drawing a group layer: from its composite image outside editing, or child
-// by child (mask and reverse layers included) while a view edits it or when
-// it does not use its own image; the panel frame on the page view; the
-// content rectangle.
+// by child (mask and reverse layers included) while a view edits it, when it
+// does not use its own image or, drawn reduced, when it holds tones; the
+// panel frame on the page view; the content rectangle.
 //
 // Resolutions: R the group's (its image and panel rectangle), G its base
 // resolution (positions), P the page's base resolution (page pixels), H the
@@ -26,6 +26,16 @@ namespace PKTOOL {
 namespace {
 
 int Trunc(double v) { return pkTruncToInt(v); }
+
+// A layer that screens a tone over its area: a tone layer, or an 8-bit raster
+// layer shown through its tone.
+bool ScreensTone(const PKLayer* layer) {
+  constexpr int kToneScreen = 3;  // the raster layer's reduction by its tone
+  if (layer->GetTypeCode() == kLayerTone) return true;
+  const KxVOffscreen* image = layer->GetImage();
+  return layer->GetTypeCode() == kLayerRasterV3 && image && image->GetBitCount() == 8 &&
+         layer->GetSubtractiveMethod() == kToneScreen;
+}
 
 // Deletes the masked drawing's two temporary images on every path.
 struct MaskImages {
@@ -63,8 +73,23 @@ int PKGroupLayer::PrepareDraw(KxVOffscreen* destination, PKPageViewBase* view, P
   return block.left < block.right && block.top < block.bottom ? 1 : 0;
 }
 
-bool PKGroupLayer::DrawsOwnImage(PKPageViewBase* view) const {
-  return view && view->GetOpenedFrame() != this && view->outputPreviewMode == 0 && m_useOwnImage == 1;
+bool PKGroupLayer::HoldsScreenedTone() const {
+  for (int i = 0; i < m_children->GetCount(); ++i) {
+    const PKLayer* child = m_children->GetLayer(i);
+    const auto* group = dynamic_cast<const PKGroupLayer*>(child);
+    if (group ? group->HoldsScreenedTone() : ScreensTone(child)) return true;
+  }
+  return false;
+}
+
+bool PKGroupLayer::DrawsOwnImage(const KxVOffscreen* destination, PKPageViewBase* view) const {
+  if (!view || view->GetOpenedFrame() == this || view->outputPreviewMode != 0 || m_useOwnImage != 1) return false;
+  // The composite holds its tones as dots, which drawn reduced beat against
+  // the view's pixels in a checker; a tone drawn itself at that size shows as
+  // its grey where its dots are too small to show. Reduced, a group holding
+  // tones draws its children.
+  const bool reduced = destination && m_image && destination->GetResolution() < m_image->GetResolution();
+  return !reduced || !HoldsScreenedTone();
 }
 
 void PKGroupLayer::DrawInto(KxVOffscreen* destination, PKPageViewBase* view, const PKDrawRequest& request) {
@@ -75,7 +100,7 @@ void PKGroupLayer::DrawIntoOverMask(KxVOffscreen* destination, KxVOffscreen* mas
                                     const PKDrawRequest& request) {
   PKDrawRequest block = request;
   if (!PrepareDraw(destination, view, block)) return;
-  if (DrawsOwnImage(view)) {
+  if (DrawsOwnImage(destination, view)) {
     PKBitmapLayer::DrawIntoOverMask(destination, mask, view, block);
     return;
   }
@@ -86,7 +111,7 @@ void PKGroupLayer::DrawWithWorkLayer(PKLayer* workLayer, KxVOffscreen* destinati
                                      PKPageViewBase* view, const PKDrawRequest& request) {
   PKDrawRequest block = request;
   if (!PrepareDraw(destination, view, block)) return;
-  if (DrawsOwnImage(view)) {
+  if (DrawsOwnImage(destination, view)) {
     PKBitmapLayer::DrawIntoOverMask(destination, mask, view, block);
     return;
   }

@@ -267,7 +267,12 @@ void PKTextGroupLayer::MoveBy(KxPoint offset) {
       }
     }
   }
-  MoveImageCoveringPage(offset, 0);
+  // The balloon's own image moves with it as it is (a plain group's grows to
+  // keep covering the page, which would move its origin), and its rectangle
+  // becomes the whole image: the text area, kept relative to that rectangle,
+  // follows, so that a text typed after the move still lands in the frame.
+  PKLayer::MoveBy(offset);
+  m_textArea.OffsetRect(m_storedRect.left, m_storedRect.top);
   m_storedRect = KxRect(0, 0, m_width, m_height);
   const double high = HighRes();
   if (high <= 0.0) return;

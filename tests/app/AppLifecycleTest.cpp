@@ -1,6 +1,7 @@
 // The application object with its components over a whole life: what the user
 // changed is written at exit and read at the next start (frame placement, bars,
-// recent files, layer defaults, shortcuts); a damaged preference file is
+// recent files, layer defaults, shortcuts), the recent files and the windows'
+// places also when they change; a damaged preference file is
 // reported, kept aside and the program still starts; the progress procedures
 // show in the status bar; and the main tool bar sends its commands and follows
 // the command states.
@@ -16,6 +17,8 @@
 
 #include "AppTestSupport.h"
 #include "KxAlert.h"
+#include "KxFilePath.h"
+#include "KxPreferenceFile.h"
 #include "KxString.h"
 #include "kxwWindowState.h"
 #include "KxProgressBar.h"
@@ -24,6 +27,7 @@
 #include "KxWListViewCtrl.h"
 #include "PKAppFolders.h"
 #include "PKAppPreferences.h"
+#include "PKPaletteSet.h"
 #include "PKFilterConcentrateLine.h"
 #include "PKFilterStreamLine.h"
 #include "PKFilterVanishingPoint.h"
@@ -130,6 +134,66 @@ TEST_F(AppLifecycle, WhatTheUserChangedIsWrittenAtExitAndReadAtTheNextStart) {
   ASSERT_NE(app->GetAccelerator(), nullptr);
   EXPECT_EQ(app->GetAccelerator()->GetItemCount(), 1);
   EXPECT_NE(app->GetAccelerator()->FindByKey('J', 1), nullptr);
+}
+
+// Before any exit: the recent files are written as they change; a place the
+// frame or a palette was given is written once it has stayed so for one look
+// (the timer's), not while it still moves; a place as it was writes nothing.
+TEST_F(AppLifecycle, TheRecentFilesAndTheWindowsPlacesAreWrittenWhenTheyChange) {
+  auto stored = [](const std::string& file, const char* label, int* value) {
+    KxPreferenceFile prefs;
+    if (!Exists(file) || prefs.OpenPreferenceFile(0, KxFilePath(file.c_str())) != 1) return false;
+    return prefs.GetPreferenceFile(label, *value) != 0;
+  };
+  const std::string recent = m_scratch.File("home/Documents/page.qpg");
+  WriteBytes(recent, "x");
+  app->AddRecentFile(KxFilePath(recent.c_str()));
+  {
+    KxPreferenceFile prefs;
+    ASSERT_TRUE(Exists(MainFile())) << "the recent files were not written when they changed";
+    ASSERT_EQ(prefs.OpenPreferenceFile(0, KxFilePath(MainFile().c_str())), 1);
+    KxString first;
+    ASSERT_TRUE(prefs.GetPreferenceFile("RecentPath0", first));
+    EXPECT_EQ(std::string(first.GetStr()), recent);
+  }
+
+  PKTOOL::PKPaletteWindow* palette = app->GetPaletteSet().GetPalette(0);
+  ASSERT_NE(palette, nullptr);
+  const std::string paletteFile = PreferenceFolder() + "/Palette/" +
+                                  PKTOOL::PKPaletteWindow::GetKindName(palette->GetKindBit()) + ".pff";
+  const std::string mainFile = MainFile();
+  app->SavePlacesThatChanged();
+  int value = 0;
+  struct Step {
+    HWND window;
+    int x;
+    const std::string* file;
+    const char* label;
+  };
+  const Step steps[] = {{frame, 40, &mainFile, "MainFrameWndLeft"}, {palette->GetHandle(), 300, &paletteFile, "Left"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.label);
+    SetWindowPos(step.window, nullptr, step.x - 10, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    app->SavePlacesThatChanged();
+    SetWindowPos(step.window, nullptr, step.x, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    app->SavePlacesThatChanged();  // still moving: not yet
+    EXPECT_FALSE(stored(*step.file, step.label, &value) && value == step.x);
+    app->SavePlacesThatChanged();
+    EXPECT_TRUE(stored(*step.file, step.label, &value) && value == step.x) << "holds " << value;
+  }
+  // Written again only after another change, and not for palettes a modal
+  // step hides.
+  std::filesystem::remove(paletteFile);
+  app->SavePlacesThatChanged();
+  app->SavePlacesThatChanged();
+  EXPECT_FALSE(Exists(paletteFile));
+  ASSERT_EQ(palette->IsShownFlag(), 1);
+  app->SetModal(0, 0, 1, nullptr);
+  ASSERT_EQ(palette->IsShownFlag(), 0);
+  app->SavePlacesThatChanged();
+  app->SavePlacesThatChanged();
+  EXPECT_FALSE(Exists(paletteFile)) << "a palette hidden for a modal step was written hidden";
+  app->SetModal(1, 0, 1, nullptr);
 }
 
 // The effect lines' last-used settings (concentration, vanishing point,

@@ -385,6 +385,19 @@ TEST_F(WiredApp, ModalStateDisablesOrHidesPalettesAndDocumentWindows) {
   EXPECT_TRUE(window->IsShownFlag());
   EXPECT_TRUE(GetWindowLongA(top, GWL_STYLE) & WS_MINIMIZEBOX);
   EXPECT_TRUE(IsWindowEnabled(other));
+  // Whatever the leaving call's flags, the window the modal state took the
+  // minimise box and Close from gets them back.
+  auto closeGreyed = [](HWND w) {
+    return (GetMenuState(GetSystemMenu(w, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED) != 0;
+  };
+  app->SetModal(0, 1, 0, nullptr);
+  EXPECT_FALSE(GetWindowLongA(top, GWL_STYLE) & WS_MINIMIZEBOX);
+  EXPECT_TRUE(closeGreyed(top));
+  app->SetModal(1, 0, 0, nullptr);
+  EXPECT_TRUE(GetWindowLongA(top, GWL_STYLE) & WS_MINIMIZEBOX) << "the minimise box did not come back";
+  EXPECT_FALSE(closeGreyed(top));
+  EXPECT_TRUE(IsWindowEnabled(top));
+  EXPECT_TRUE(IsWindowEnabled(other));
 
   // A palette in the keep list stays usable.
   KxTArray<HWND> keep;

@@ -28,6 +28,8 @@
 #include "PKDoItem.h"
 #include "PKUndoManager.h"
 #include "PKWNewLayerDlg.h"
+#include "PKWRulerChangeDlg.h"
+#include "PKLayerKindTable.h"
 #include "PkModalDriver.h"
 #include "SavedDocuments.h"
 
@@ -282,6 +284,51 @@ TEST_F(CommandDialogs, TheGroupDialogTakesItsPresetsAndGivesBackTheChoice) {
     EXPECT_EQ(host.RunGroupLayerDialog(values), IDCANCEL);
   }
   EXPECT_EQ(values.margin, 9);
+}
+
+// Drawing along the rulers: the resolution chosen in the dialog comes back
+// for a new raster layer (300 dpi on a 600 dpi page), the page's for a new
+// vector layer, which has none of its own.
+TEST_F(CommandDialogs, TheRulerLineDialogGivesBackTheResolutionChosenInIt) {
+  using Dlg = PKTOOL::PKWRulerChangeDlg;
+  ASSERT_NE(OpenPage("rulers"), nullptr);
+  PKTOOL::PKAppCommandDialogs host;
+  struct Row {
+    int32_t target;
+    int32_t expected;
+  };
+  for (const Row& row : {Row{Dlg::kTargetRaster, 300}, Row{Dlg::kTargetVector, 600}}) {
+    PKTOOL::PKRulerChangeDialogValues values;
+    bool chosen = false;
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND a) {
+          if (!a || !GetDlgItem(a, Dlg::kResolutionId)) return false;
+          auto select = [&](int id, auto matches) {
+            HWND list = GetDlgItem(a, id);
+            for (int i = 0; i < (int)SendMessageA(list, CB_GETCOUNT, 0, 0); ++i)
+              if (matches(SendMessageA(list, CB_GETITEMDATA, (WPARAM)i, 0))) {
+                SendMessageA(list, CB_SETCURSEL, (WPARAM)i, 0);
+                SendMessageA(a, WM_COMMAND, (WPARAM)MAKELONG(id, CBN_SELCHANGE), (LPARAM)list);
+                return true;
+              }
+            return false;
+          };
+          chosen = select(Dlg::kResolutionId,
+                          [](LRESULT d) {
+                            return d && d != CB_ERR &&
+                                   reinterpret_cast<const PKTOOL::PKLayerKindChoice*>(d)->resolution == 300;
+                          }) &&
+                   select(Dlg::kTargetId, [&](LRESULT d) { return d == row.target; });
+          return true;
+        })
+        .Press(IDOK);
+    ASSERT_EQ(host.RunRulerDrawLineDialog(600, 1, values), IDOK);
+    EXPECT_EQ(driver.Pending(), 0u);
+    ASSERT_TRUE(chosen) << "no 300 dpi choice or no target " << row.target;
+    EXPECT_EQ(values.target, row.target);
+    EXPECT_EQ(values.resolution, row.expected) << row.target;
+  }
 }
 
 TEST_F(CommandDialogs, ThePanelDialogTakesItsPresetsAndGivesBackTheChoice) {

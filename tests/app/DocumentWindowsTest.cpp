@@ -194,6 +194,45 @@ TEST_F(DocumentWindows, TheStorysOpenPageCommandOpensTheFirstSelectedPage) {
   EXPECT_EQ(app->opened, std::vector<std::string>{page});
 }
 
+// Story > Combine Pages and Split Page cannot be undone: each asks first, in the
+// program's own words, which pages Yes combines or splits and that it cannot be
+// undone; any other answer leaves the story as it was.
+TEST_F(DocumentWindows, CombineAndSplitAskNamingThePagesAndOnlyYesChangesTheStory) {
+  ASSERT_EQ(Open(story), 1);
+  auto* window = static_cast<PKTOOL::PKStoryWindow*>(app->FindTopDocWindow(PKWindow::kStoryWindow));
+  ASSERT_NE(window, nullptr);
+  PKTOOL::PKStoryDocument* doc = window->GetStory();
+  ASSERT_NE(doc, nullptr);
+  doc->SetReadingDirection(0);  // page 1 and page 2 make a spread
+  doc->SetFirstPageSide(0);
+  auto selectFirst = [&] {
+    for (int i = 0; i < doc->GetEntryCount(); ++i) doc->GetEntry(i)->SetSelected(i == 0);
+  };
+  struct Step {
+    UINT command;
+    std::vector<const char*> words;  // in the question
+    int answer;
+    int entriesAfter;
+  } const steps[] = {
+      {PKTOOL::kCmdStoryCombine, {"1页", "2页", "合并", "不能撤消"}, IDNO, 2},
+      {PKTOOL::kCmdStoryCombine, {"1页", "2页", "合并", "不能撤消"}, IDYES, 1},
+      {PKTOOL::kCmdStorySplit, {"1 页", "2 页", "分离", "不能撤消"}, IDNO, 1},
+      {PKTOOL::kCmdStorySplit, {"1 页", "2 页", "分离", "不能撤消"}, IDYES, 2},
+  };
+  for (const Step& s : steps) {
+    selectFirst();
+    g_questions.clear();
+    g_answer = s.answer;
+    window->OnCommand(s.command);
+    ASSERT_EQ(g_questions.size(), 1u) << "command " << s.command << " did not ask";
+    const std::string asked = pkAnsiToUtf8(g_questions[0]);
+    for (const char* word : s.words)
+      EXPECT_NE(asked.find(word), std::string::npos) << "command " << s.command << " asked \"" << asked << "\"";
+    EXPECT_EQ(doc->GetEntryCount(), s.entriesAfter) << "command " << s.command << " answered " << s.answer;
+  }
+  EXPECT_TRUE(doc->GetEntry(0)->IsSingle() && doc->GetEntry(1)->IsSingle());
+}
+
 TEST_F(DocumentWindows, TheWindowMenuListsTheWindowsAndActivatesTheChosenOne) {
   HMENU bar = LoadMenuA(PKTOOL::pkAppModule(), MAKEINTRESOURCEA(470));
   ASSERT_TRUE(bar);

@@ -8,6 +8,8 @@
 #include "PaletteInkPageApp.h"
 #include "PKBitmapLayer.h"
 #include "PKFilter.h"
+#include "PKFilterConcentrateLine.h"
+#include "PKFilterVanishingPoint.h"
 #include "PKPageDocument.h"
 #include "PKToolPaletteWindows.h"
 #include "PKUndoManager.h"
@@ -49,6 +51,19 @@ TEST_F(EffectLineTab, TheTabOfLinesALayerCarriesEditsThemAgainInAWorkLayer) {
       {PKFilter::kVanishingPoint, PKWPropertyLayerDlg::kPageVanishing, 0},
       {PKFilter::kStreamLine, PKWPropertyLayerDlg::kPageStream, 0},
   };
+  // Settings whose lines land on this small page (lines that would change no
+  // pixel of the layer are not applied): concentration lines from near the
+  // middle, and one vanishing point in it.
+  const _CONCENTRATELINE_DATA keptLines = ConcentrateLineLastUsed();
+  const _VANISHINGPOINT_DATA keptPoints = GetLastUsedVanishingPoint();
+  ConcentrateLineLastUsed().LagCheck = 1;
+  ConcentrateLineLastUsed().LineLag = 1.0;
+  ConcentrateLineLastUsed().LineLength = 5.0;
+  _VANISHINGPOINT_DATA& points = GetLastUsedVanishingPoint();
+  points.PointCount = 1;
+  points.Points[0][0] = 200;
+  points.Points[0][1] = 150;
+  points.PointAngles[0] = points.LineAngle;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines);
     // Lines applied for good: the layer carries them, no page is open.
@@ -82,6 +97,9 @@ TEST_F(EffectLineTab, TheTabOfLinesALayerCarriesEditsThemAgainInAWorkLayer) {
     EXPECT_FALSE(linesPage->IsErrorPage()) << "the chosen tab shows the error page";
     EXPECT_TRUE(::IsWindowVisible(linesPage->GetHandle()));
 
+    // An edit that changes the lines (wider ones) before OK: OK draws them anew.
+    if (c.ok && c.lines == PKFilter::kConcentrateLine)
+      static_cast<PKFilterConcentrateLine*>(static_cast<PKBitmapLayer*>(work)->GetEffectLine())->settings.LineWidth *= 4;
     ::SendMessageA(page->GetHandle(), WM_COMMAND,
                    c.ok ? PKWPropertyChildDlg::kDecideButton : PKWPropertyChildDlg::kCancelButton, 0);
     Pump();
@@ -92,6 +110,8 @@ TEST_F(EffectLineTab, TheTabOfLinesALayerCarriesEditsThemAgainInAWorkLayer) {
     EXPECT_EQ(CarriedLines()->GetKind(), c.lines);
     EXPECT_EQ(page->GetCurrentTab(), 0);
   }
+  ConcentrateLineLastUsed() = keptLines;
+  GetLastUsedVanishingPoint() = keptPoints;
 }
 
 }  // namespace

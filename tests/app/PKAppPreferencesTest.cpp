@@ -181,7 +181,7 @@ TEST_F(PKAppPreferencesTest, PlainKeysKeepTheirOrderAndForm) {
   p.NetworkAccount = "user", p.NetworkPassword = "pw", p.NetworkSavePassword = 1, p.NetworkListGetting = 2;
   p.NetworkBeepSound = 3, p.NetworkCheck = 4, p.NetworkAutoDownload = 5, p.NetworkCheckTime = 16;
   p.NetworkUseFtpPasv = 6, p.NetworkRecvComment = "thanks", p.NetworkAlwaysInputRecvComment = 7;
-  p.NetworkRegisteredFetchway = 8, p.NetworkRegisteredExtranet = 9;
+  p.NetworkRegisteredFetchway = 8, p.NetworkRegisteredExtranet = 9, p.NetworkFtpTlsServices = "ftp.example:21";
   p.MemoryFolderPath = "/swap/here", p.MemoryFolderSetting = 10, p.MemoryAllocateProcess = 11;
   p.MemoryAllocatePercent = 0xfffffff0u, p.LayerPaletteThumbnailMode = 12, p.UndoTime = 1.5, p.UndoCount = 13;
   p.RulerHorzGap = 2.5, p.RulerVertGap = 7.5, p.RulerFrameMargin = 14, p.RulerTransparency = 15;
@@ -210,6 +210,7 @@ TEST_F(PKAppPreferencesTest, PlainKeysKeepTheirOrderAndForm) {
     i32("PrefNetworkAutoDownload", 5), i32("PrefNetworkRelaydeskCheckTime", 16), i32("PrefNetworkUseFTPPasv", 6);
     txt("PrefNetworkRecvComment", "thanks"), i32("PrefNetworkAlwaysInputRecvComment", 7);
     i32("PrefNetworkRegistedFetchway", 8), i32("PrefNetworkRegistedExtranet", 9);
+    txt("PrefNetworkFTPTLSServices", "ftp.example:21");
     txt("PrefMemoryFolderPath", "/swap/here"), i32("PrefMemoryFolderSetting", 10);
     i32("PrefMemoryAllocateProcess", 11), u32("PrefMemoryAllocatePercent", 0xfffffff0u);
     i32("PrefLayerPaletteThumbnailMode", 12), dbl("PrefUndoTime", 1.5), i32("PrefUndoCount", 13);

@@ -1,6 +1,7 @@
 // Recording commands into actions and playing them back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -298,6 +299,31 @@ TEST_F(ActionTest, TheOpenStepShowsItsDialogOnlyWhenAskedOrIncomplete) {
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(alerts.shown.empty());
   EXPECT_FALSE(PKActionPalette::IsPlaying());
+}
+
+// Only pages and stories open: any other file (a picture) is refused with an
+// alert that names it and says how pictures come in; the window never opens.
+TEST_F(ActionTest, TheOpenCommandRefusesAnythingButPagesAndStoriesAndSaysWhy) {
+  struct Case {
+    const char* path;
+    bool opens;
+  } cases[] = {{"/docs/photo.png", false}, {"/docs/scan.JPG", false}, {"/docs/notes", false},
+               {"/docs/page/page.qpg", true}, {"/docs/book/book.QST", true}};
+  for (const Case& c : cases) {
+    host.opened.clear();
+    alerts.shown.clear();
+    host.openAnswer = c.path;
+    PKCommandFileOpen open;
+    PKCommandContext context;
+    EXPECT_EQ(open.Execute(&context), c.opens ? 1 : 0) << c.path;
+    EXPECT_EQ(host.opened.size(), c.opens ? 1u : 0u) << c.path;
+    ASSERT_EQ(alerts.shown.size(), c.opens ? 0u : 1u) << c.path;
+    if (c.opens) continue;
+    const std::string name = std::filesystem::path(c.path).filename().string();
+    EXPECT_EQ(pkAnsiToUtf8(alerts.shown[0].text.c_str()),
+              "不能打开「" + name + "」。\n[打开]只能打开页面文件(*.qpg)和作品文件(*.qst)。图像请用[文件]菜单的[导入]-[图像文件]导入到页面中。")
+        << c.path;
+  }
 }
 
 TEST_F(ActionTest, FailuresStopsAndMissingPlugIns) {

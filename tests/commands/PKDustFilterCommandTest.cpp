@@ -230,7 +230,7 @@ TEST_F(DustFilterTest, OnAVectorLayerShortStrokesGoAsOneStep) {
   ASSERT_EQ(ApplyDustFilterWithUndo(page.doc.get(), 0.1, kBlack, kClear, 0), 1);
   EXPECT_EQ(StrokeCount(layer), 1);
   EXPECT_EQ(Steps(), 1);
-  EXPECT_EQ(LastStepName(), "画像補正:去除杂点");
+  EXPECT_EQ(LastStepName(), "图像补正:去除杂点");
   ASSERT_EQ(page.doc->Undo(), 1);
   EXPECT_EQ(StrokeCount(layer), 2);
 }

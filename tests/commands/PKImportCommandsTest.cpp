@@ -5,6 +5,7 @@
 // dialog through the file-format plug-in into a placement on the page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "PKActionPalette.h"
 #include "PKActionSet.h"
 #include "PKActionSetManager.h"
+#include "PKAppHost.h"
 #include "PKCommandAdministration.h"
 #include "PKCommandContext.h"
 #include "PKCommandDialogHost.h"
@@ -198,6 +200,12 @@ PKFPIManager& Modules() {
   return *manager;
 }
 
+// The application's list of file-format plug-ins: the build's.
+struct FormatsApp : PKAppHost {
+  PKFPIManager* GetFileFormatPlugIns() override { return &Modules(); }
+  PKServicesScope scope{pkServicesChanged([this](PKServices& s) { s.app = this; })};
+};
+
 // The image dialog answers with a file and a module, or cancels.
 struct ImageDialogs : PKCommandDialogHost {
   int RunImageFileDialog(int mask, uint32_t flags, const char* defaultName, KxFilePath& path,
@@ -337,18 +345,62 @@ TEST_F(ImportImageTest, CommittedPictureBecomesALayerOfItsPixelsInOneStep) {
   EXPECT_EQ(clear, (ink.Width() + 6) * (ink.Height() + 6) - ink.Width() * ink.Height());
 }
 
-TEST_F(ImportImageTest, CancelOrNoPlugInImportsNothing) {
+// A file no plug-in reads imports nothing and says so, naming the file, in
+// the program's language: whatever type the dialog was left on, and whatever
+// the file is called.
+TEST_F(ImportImageTest, CancelOrAFileNoPlugInReadsImportsNothingAndSaysWhy) {
   EXPECT_EQ(Run(PKCommandFileImportImageFile::kNumber), 0);  // cancelled
-  dialogs.answer = files.File("unknown.xyz");
-  dialogs.moduleAnswer = nullptr;  // the all-images entry and no plug-in for the file
-  EXPECT_EQ(Run(PKCommandFileImportImageFile::kNumber), 0);
-  // A file the plug-in cannot read fails with the plug-in's error.
-  dialogs.answer = files.File("broken.png");
-  { std::ofstream(dialogs.answer) << "not a png"; }
-  dialogs.moduleAnswer = Modules().FindModuleForFile(KxFilePath(dialogs.answer.c_str()), 0);
-  EXPECT_THROW(Run(PKCommandFileImportImageFile::kNumber), KxException);
+  EXPECT_TRUE(alerts.shown.empty());
+  FormatsApp app;
+  { std::ofstream(files.File("unknown.xyz")) << "no picture"; }
+  { std::ofstream(files.File("broken.png")) << "not a png"; }
+  struct Case {
+    const char* file;
+    const char* type;  // the type the dialog was left on (null: the all-images entry)
+  } cases[] = {{"unknown.xyz", nullptr}, {"broken.png", "png"}, {"broken.png", "bmp"}};
+  for (const Case& c : cases) {
+    alerts.shown.clear();
+    dialogs.answer = files.File(c.file);
+    dialogs.moduleAnswer = c.type ? Modules().FindModuleForFile(KxFilePath((std::string("a.") + c.type).c_str()), 0)
+                                  : nullptr;
+    EXPECT_EQ(Run(PKCommandFileImportImageFile::kNumber), 0) << c.file;
+    ASSERT_EQ(alerts.shown.size(), 1u) << c.file;
+    EXPECT_EQ(pkAnsiToUtf8(alerts.shown[0].text.c_str()),
+              std::string("不能导入「") + c.file + "」。\n这个文件不是图像插件能读取的图像格式。");
+  }
   EXPECT_EQ(page.doc->GetTransformer(), nullptr);
-  EXPECT_EQ(dialogs.masks.size(), 3u);
+  EXPECT_EQ(dialogs.masks.size(), 4u);
+}
+
+// The file's content decides its reader: a PNG picture comes in with the
+// dialog's type list left on BMP, and a BMP picture named .png with the list
+// on PNG.
+TEST_F(ImportImageTest, TheFilesContentPicksItsReaderWhateverTypeIsChosen) {
+  EngineServices services;
+  FormatsApp app;
+  struct Case {
+    const char* written;  // the extension the picture is written with
+    const char* named;    // the name it is imported by
+    const char* type;     // the type the dialog was left on
+  } cases[] = {{"png", "picture.png", "bmp"}, {"bmp", "scan.png", "png"}, {"png", "plain.tga", "tga"}};
+  for (const Case& c : cases) {
+    const std::string written = Picture(std::string("made.") + c.written, 24, 12);
+    const std::string named = files.File(c.named);
+    std::filesystem::rename(written, named);
+    dialogs.answer = named;
+    dialogs.moduleAnswer = Modules().FindModuleForFile(KxFilePath((std::string("a.") + c.type).c_str()), 0);
+    ASSERT_NE(dialogs.moduleAnswer, nullptr) << c.type;
+    ASSERT_EQ(Run(PKCommandFileImportImageFile::kNumber), 1) << c.named << " with the type " << c.type;
+    EXPECT_TRUE(alerts.shown.empty()) << pkAnsiToUtf8(alerts.shown[0].text.c_str());
+    PKImageTransformer* job = page.doc->GetTransformer();
+    ASSERT_NE(job, nullptr);
+    ASSERT_NE(job->sourceImage, nullptr);
+    EXPECT_EQ(job->sourceImage->GetWidth(), 24) << c.named;
+    EXPECT_EQ(job->sourceImage->GetHeight(), 12) << c.named;
+    // The placement ends before the next import.
+    ASSERT_EQ(job->Commit(), 1);
+    page.doc->SetTransformer(nullptr);
+  }
 }
 
 TEST_F(ImportImageTest, CancelledDialogStopsThePlayback) {

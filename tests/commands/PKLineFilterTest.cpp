@@ -369,7 +369,7 @@ TEST_F(LineFilterTest, VectorLineEditJoinsStrokesAndDustRemovalDeletesShortOnes)
   EXPECT_EQ(filter.RemoveVectorDust(layer, 0.1), 0);  // 19 units
   EXPECT_EQ(StrokeCount(layer), 2);
   EXPECT_EQ(Steps(), steps + 1);
-  EXPECT_EQ(LastStepName(), "画像補正:去除杂点");
+  EXPECT_EQ(LastStepName(), "图像补正:去除杂点");
 }
 
 // Line width on a vector layer changes the strokes' width, draws them anew

@@ -151,6 +151,34 @@ TEST_F(RulerDrawLineTest, TheSelectedRulerBecomesLinesOfANewRasterOrVectorLayerA
   }
 }
 
+// The new raster layer takes the resolution the dialog answered, not the
+// page's: on this 600 dpi page a 300 dpi layer holds the ruler half an inch
+// down at row 150 (at 600 dpi row 300), and a 150 dpi layer at row 75.
+TEST_F(RulerDrawLineTest, TheNewRasterLayerTakesTheDialogsResolution) {
+  ASSERT_EQ(page.doc->GetPageInfo()->GetBaseResolution(), 600);
+  struct Case {
+    int32_t resolution;
+    int row;  // the ruler's row in the new layer's pixels
+  } cases[] = {{300, 150}, {150, 75}, {600, 300}};
+  for (const Case& c : cases) {
+    dialogs.result.resolution = c.resolution;
+    dialogs.result.name = ("lines " + std::to_string(c.resolution)).c_str();
+    MakeCurrent(drawing);
+    ASSERT_EQ(Run(kNumRulerDrawLine), 1) << c.resolution;
+    PKLayer* lines = Find(dialogs.result.name.GetStr());
+    ASSERT_NE(lines, nullptr) << c.resolution;
+    EXPECT_EQ(lines->GetResolution(), c.resolution);
+    ASSERT_NE(lines->GetImage(), nullptr);
+    EXPECT_EQ(lines->GetImage()->GetResolution(), c.resolution);
+    // The page's 1200 x 1600 pixels in the layer's.
+    EXPECT_EQ(lines->GetImage()->GetHeight(), page.doc->GetPageInfo()->GetPagePixelHeight() * c.resolution / 600);
+    // From x 1/4 inch to 1 inch across: inked at 1/2 inch, clear past 1 1/8.
+    EXPECT_EQ(Pixel(lines, c.resolution / 2, c.row), 3) << c.resolution;
+    EXPECT_EQ(Pixel(lines, c.resolution * 9 / 8, c.row), 0) << c.resolution;
+    EXPECT_EQ(Pixel(lines, c.resolution / 2, c.row * 3), 0) << "the unselected ruler " << c.resolution;
+  }
+}
+
 TEST_F(RulerDrawLineTest, TheCurrentLayerTakesTheLinesOnlyWhenARulerIsSelected) {
   dialogs.result.target = Record::kTargetCurrent;
   rulers->ClearRulerSelection();

@@ -209,7 +209,7 @@ TEST(SelectColorRecord, AModeOutsideTheFourIsReadAsNew) {
   EXPECT_EQ(record.GetLineCount(), 3);
   KxString line;
   record.Describe(line, 2);
-  EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "許容値 : 7 %");
+  EXPECT_EQ(pkAnsiToUtf8(line.GetStr()), "容许值 : 7 %");
 }
 
 }  // namespace

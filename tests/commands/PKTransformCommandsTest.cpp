@@ -266,7 +266,7 @@ TEST_F(TransformCommandTest, MenuCommandsStartTheTransformWithTheirHandles) {
   }
   KxString name;
   std::unique_ptr<PKCommandBase>(CreateCommand(304))->GetName(name);
-  EXPECT_EQ(pkAnsiToUtf8(name.GetStr()), "変形 : 自由変形");
+  EXPECT_EQ(pkAnsiToUtf8(name.GetStr()), "变形 : 自由变形");
   EXPECT_EQ(InkRect(), KxRect(100, 100, 200, 150));
 }
 

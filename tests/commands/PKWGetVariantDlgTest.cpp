@@ -8,7 +8,10 @@
 #include "PKWGetVariantAndAccelDlg.h"
 #include "PKWGetVariantDlg.h"
 #include "PkModalDriver.h"
+#include "PKServices.h"
 #include "win32/codepage.h"
+#include "win32/font.h"
+#include "win32/gdi.h"
 
 using namespace PKTOOL;
 
@@ -94,6 +97,36 @@ TEST(SettingNameDialogs, TheCommandHostAsksThroughTheKeyDialog) {
   cancel.Press(IDCANCEL);
   EXPECT_EQ(host.AskSettingName(2970, name, key), IDCANCEL);
   EXPECT_STREQ(name.GetStr(), "new");
+}
+
+// The name is typed in the palettes' font, whichever dialog asks: the edit
+// takes the font the command host gives the palettes, not the dialog's.
+TEST(SettingNameDialogs, TheNameIsTypedInThePalettesFont) {
+  struct FontHost : PKCommandHost {
+    HFONT font = CreateFontA(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Sans");
+    ~FontHost() override { DeleteObject(font); }
+    HFONT GetPaletteFont(int bold) override { return bold ? nullptr : font; }
+  } host;
+  PKServicesScope scope{pkServicesChanged([&](PKServices& s) { s.commandHost = &host; })};
+  for (int withKey : {0, 1}) {
+    SCOPED_TRACE(withKey);
+    PKWGetVariantDlg plain;
+    PKWGetVariantAndAccelDlg keyed;
+    PKWGetVariantDlg& dialog = withKey ? keyed : plain;
+    HFONT used = nullptr, label = nullptr;
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND active) {
+          if (!active || !GetDlgItem(active, PKWGetVariantDlg::kNameId)) return false;
+          used = (HFONT)SendDlgItemMessageA(active, PKWGetVariantDlg::kNameId, WM_GETFONT, 0, 0);
+          label = (HFONT)SendMessageA(active, WM_GETFONT, 0, 0);
+          return true;
+        })
+        .Press(IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(nullptr), IDCANCEL);
+    EXPECT_EQ(used, host.font) << "the name edit does not use the palette font";
+    EXPECT_NE(label, host.font) << "the dialog's own font changed";
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "KxException.h"
 #include "KxFilePath.h"
+#include "KxRect.h"
+#include "KxVOffscreen.h"
 #include "PKLayer.h"
 #include "PKLayerTypes.h"
 #include "PKNewStoryInfo.h"
@@ -355,6 +357,58 @@ TEST_F(StoryPagesTest, SplitPutsTheHalvesInReadingOrder) {
       }
     }
     EXPECT_EQ(holder, direction ? 1 : 0);  // right to left: the right half first
+  }
+}
+
+// Each page of a combined spread lands on its own half in reading order:
+// right to left, the first page on the right half and the second on the
+// left; left to right the other way round. Each page's ink layer keeps its
+// place inside its half.
+TEST_F(StoryPagesTest, CombinePutsEachPageOnItsOwnHalfInReadingOrder) {
+  struct Case {
+    int direction;
+    int firstOnRight;
+  } cases[] = {{1, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.direction);
+    PKStoryDocument doc;
+    const std::string name = c.direction ? "rtl" : "ltr";
+    MakeStory(doc, 2, name.c_str(), c.direction, c.direction);
+    // Page n (by page number) gets a layer "page n" with a dot at (40 + 10n, 50).
+    for (int n = 1; n <= 2; ++n) {
+      KxFilePath file;
+      doc.GetEntry(doc.GetPageIndexBySide(n - 1))->FindPageFile(file);
+      PKPageDocument page;
+      ASSERT_EQ(page.OnOpenDocument(file), 1);
+      const double base = page.GetPageInfo()->GetBaseResolution();
+      const std::string layerName = "page " + std::to_string(n);
+      PKLayer* ink = page.AddLayer(0, 0, 2, base, layerName.c_str(), kLayerRasterV3, 1);
+      ASSERT_NE(ink, nullptr);
+      ink->GetImage()->RectFill(KxRect(40 + 10 * n, 50, 44 + 10 * n, 54), 0, 0xFF000000u);
+      page.InsertLayer(ink, -1, 1);
+      page.SetNoThumbnail(1);
+      ASSERT_EQ(page.OnSaveDocument(nullptr), 1);
+    }
+    Select(doc, {0});
+    ASSERT_EQ(doc.CombineSelectedPage(0), 1);
+    KxFilePath spreadFile;
+    doc.GetEntry(0)->FindPageFile(spreadFile);
+    PKPageDocument spread;
+    ASSERT_EQ(spread.OnOpenDocument(spreadFile), 1);
+    ASSERT_TRUE(spread.GetPageInfo()->IsSpread());
+    const int half = spread.GetPageInfo()->GetPagePixelWidth() / 2;
+    ASSERT_GE(half, doc.GetPageInfo().GetPagePixelWidth() - 1);
+    for (int n = 1; n <= 2; ++n) {
+      const std::string layerName = "page " + std::to_string(n);
+      const PKLayer* ink = nullptr;
+      for (int i = 0; i < spread.GetLayers().GetCount(); ++i)
+        if (layerName == spread.GetLayers().GetLayer(i)->GetName().GetStr()) ink = spread.GetLayers().GetLayer(i);
+      ASSERT_NE(ink, nullptr) << layerName << " is not on the spread";
+      const bool right = (n == 1) == (c.firstOnRight == 1);
+      const KxRect box = ink->GetContentRect();
+      EXPECT_EQ(box, KxRect(40 + 10 * n + (right ? half : 0), 50, 44 + 10 * n + (right ? half : 0), 54))
+          << layerName << " should be on the " << (right ? "right" : "left") << " half";
+    }
   }
 }
 

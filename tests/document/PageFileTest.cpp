@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,7 @@
 #include "PKOutputDefaults.h"
 #include "PKPageDocument.h"
 #include "PKTextFolderLayer.h"
+#include "kxCommitTempFile.h"
 
 using namespace PKTOOL;
 
@@ -398,6 +400,92 @@ TEST_F(PageFileTest, StrayFilesGoOnlyOnPlainSave) {
   ASSERT_EQ(doc.OnSaveDocument(nullptr), 1);
   EXPECT_FALSE(Exists(stray));
   EXPECT_EQ(ListFolder(LayerFolder(path)).size(), size_t(doc.GetLayers().GetCount() - 1));
+}
+
+// What a save cut short leaves in the layer folder (the empty file that
+// reserved a new layer file's number, a new layer file the page file never
+// came to name) goes when the page opens; a file of another form, a link, a
+// folder, and a group's child file it could not read stay. While a save
+// holds the page folder (here or in another copy of the program), neither
+// the open nor a save of the page takes a file no page file names yet.
+TEST_F(PageFileTest, LayerFilesOfASaveCutShortGoWhenThePageOpens) {
+  const std::string path = PagePath("p9");
+  const std::string folder = path.substr(0, path.rfind('/')), layers = LayerFolder(path);
+  PKPageDocument doc;
+  BuildPage(doc);
+  auto* group = static_cast<PKGroupLayer*>(CreateLayer(kLayerPanel, -1, doc.GetPageInfo()));
+  group->SetName("panel");
+  group->AddChildOnTop(Raster(doc, kLayerRasterV3, 2, "child", 6));
+  doc.GetLayers().InsertLayer(group, 1, -1);
+  Save(doc, path);
+  KxFilePath childPath;
+  ASSERT_TRUE(group->GetChildArray()->GetLayer(0)->GetDocumentFilePath(childPath));
+  const std::string child = static_cast<const char*>(childPath);
+  WriteAll(child, {'j', 'u', 'n', 'k'});  // unreadable: the group keeps its entry
+  const std::vector<std::string> own = ListFolder(layers);
+
+  WriteAll(layers + "/0042.qra", {});
+  WriteAll(layers + "/0043.qvt", {1, 2, 3});
+  const std::vector<std::string> others = {"0044.stray", "notes.qra", "0045.qra", "0046.qra"};
+  WriteAll(layers + "/0044.stray", {1});
+  WriteAll(layers + "/notes.qra", {1});
+  WriteAll(dir_ + "/outside", {1});
+  ASSERT_EQ(symlink((dir_ + "/outside").c_str(), (layers + "/0045.qra").c_str()), 0);
+  ASSERT_EQ(mkdir((layers + "/0046.qra").c_str(), 0700), 0);
+  auto expect = [&](std::vector<std::string> names) {
+    std::vector<std::string> listed = ListFolder(layers);
+    std::sort(names.begin(), names.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, names);
+  };
+  std::vector<std::string> all = own;
+  all.insert(all.end(), {"0042.qra", "0043.qvt"});
+  all.insert(all.end(), others.begin(), others.end());
+  std::vector<std::string> kept = own;
+  kept.insert(kept.end(), others.begin(), others.end());
+  {
+    // A save of this page running beside.
+    KxFolderHold running(KxFilePath(folder.c_str()), KxFolderHold::kSaving);
+    ASSERT_TRUE(running.Held());
+    PKPageDocument during;
+    Open(during, path);
+    expect(all);
+    during.SetNoThumbnail(1);
+    ASSERT_EQ(during.OnSaveDocument(nullptr), 1);
+    expect(all);
+  }
+  PKPageDocument after;
+  Open(after, path);
+  ASSERT_EQ(after.GetLayers().GetCount(), doc.GetLayers().GetCount());
+  expect(kept);
+  EXPECT_TRUE(Exists(child)) << "the group's unread child file went";
+  EXPECT_TRUE(Exists(dir_ + "/outside"));
+}
+
+// Two page files in one folder share its layer folder: opening or saving one
+// leaves the other's layer files alone (to either page they are files it does
+// not name), and both still open whole.
+TEST_F(PageFileTest, PagesSharingAFolderKeepEachOthersLayerFiles) {
+  const std::string first = PagePath("shared");
+  const std::string second = first.substr(0, first.rfind('/')) + "/second.qpg";
+  PKPageDocument a;
+  BuildPage(a);
+  Save(a, first);
+  PKPageDocument b;
+  BuildPage(b);
+  Save(b, second);
+  const std::vector<std::string> both = ListFolder(LayerFolder(first));
+  ASSERT_GT(both.size(), size_t(a.GetLayers().GetCount() - 1));
+  PKPageDocument opened;
+  Open(opened, first);
+  EXPECT_EQ(ListFolder(LayerFolder(first)), both) << "opening one page took the other's layer files";
+  opened.SetNoThumbnail(1);
+  ASSERT_EQ(opened.OnSaveDocument(nullptr), 1);
+  EXPECT_EQ(ListFolder(LayerFolder(first)).size(), both.size()) << "saving one page took the other's layer files";
+  PKPageDocument other;
+  Open(other, second);
+  EXPECT_EQ(other.GetLayers().GetCount(), b.GetLayers().GetCount());
+  EXPECT_EQ(other.GetMissingLayerCount(), 0);
 }
 
 TEST_F(PageFileTest, DeferredImagesAreNeverWrittenEmpty) {

@@ -9,6 +9,7 @@
 #include "KxException.h"
 #include "KxFile.h"
 #include "PKLayerTypes.h"
+#include "PKPageWindowBase.h"
 #include "PKPrintSettings.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
@@ -246,6 +247,66 @@ TEST(StoryTextExportTest, HeadingsPerPageNumberAndSpreadsTwice) {
   EXPECT_NE(text.substr(three + 11).find("B\r\n"), std::string::npos);
   EXPECT_EQ(text.find("<<4Page>>"), std::string::npos);
   EXPECT_EQ(host.alerts.back(), kExported);
+}
+
+// A page open in a window gives its texts as the window shows them, unsaved
+// changes included; a page that is not open gives those of its file.
+TEST(StoryTextExportTest, AnOpenPageGivesItsUnsavedTextsNotItsFiles) {
+  pktest::EnsurePool();
+  TextHost host;
+  storytest::TempFolder dir;
+  host.newStory = [&](PKNewStoryInfo& info) {
+    info.location = dir.str().c_str();
+    info.saveName = "book";
+    info.pageCount = 2;
+  };
+  PKStoryDocument story;
+  story.SetSkipThumbnails(1);
+  ASSERT_EQ(story.OnNewDocument(), 1);
+  KxFilePath files[2];
+  for (int i = 0; i < 2; ++i) {
+    PKStoryLayer* e = story.GetEntry(story.GetPageIndexBySide(i));
+    ASSERT_EQ(e->CreatePageFile(story.GetPageInfo()), 1);
+    e->FindPageFile(files[i]);
+    PKPageDocument page;
+    ASSERT_EQ(page.OnOpenDocument(files[i]), 1);
+    AddText(page, i == 0 ? "saved one" : "saved two");
+    page.SetNoThumbnail(1);
+    ASSERT_EQ(page.OnSaveDocument(nullptr), 1);
+  }
+  // Page 1 open in a window, its text changed and a text added, not saved.
+  PKPageDocument open;
+  ASSERT_EQ(open.OnOpenDocument(files[0]), 1);
+  PKTextLayer* text = nullptr;
+  for (int i = 0; i < open.GetLayers().GetCount() && !text; ++i)
+    text = dynamic_cast<PKTextLayer*>(open.GetLayers().GetLayer(i));
+  ASSERT_NE(text, nullptr);
+  text->SetText("typed one");
+  AddText(open, "added one");
+  PKPageWindowBase window(&open, nullptr);
+  host.chosen = dir.P("book.txt");
+  ASSERT_EQ(story.ExportText(), 1);
+  const std::string exported = ReadFile(host.chosen);
+  const size_t one = exported.find("<<1Page>>\r\n"), two = exported.find("<<2Page>>\r\n");
+  ASSERT_NE(one, std::string::npos) << exported;
+  ASSERT_NE(two, std::string::npos) << exported;
+  const std::string first = exported.substr(one, two - one), second = exported.substr(two);
+  EXPECT_NE(first.find("typed one\r\n"), std::string::npos) << exported;
+  EXPECT_NE(first.find("added one\r\n"), std::string::npos) << exported;
+  EXPECT_EQ(exported.find("saved one"), std::string::npos) << "the file's text, not the window's: " << exported;
+  EXPECT_NE(second.find("saved two\r\n"), std::string::npos) << exported;
+  // The page on disk is as it was saved.
+  PKPageDocument disk;
+  ASSERT_EQ(disk.OnOpenDocument(files[0]), 1);
+  const std::string kept = [&] {
+    const std::string path = dir.P("disk.txt");
+    KxFile file;
+    file.Create(path.c_str(), 0, 0, KxFile::kWrite, 0, 2, 0);
+    disk.WriteTextLayers(file);
+    file.Close();
+    return ReadFile(path);
+  }();
+  EXPECT_EQ(kept, "saved one\r\n");
 }
 
 }  // namespace

@@ -841,9 +841,8 @@ class ComicRoad : public ComicRoadBase {
 
     // The 3D layer over the lower half.
     WriteModel();  // docs/box.obj, the only file there
-    NewThreeDLayer();
     Window property3d = 0;
-    ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(34, &property3d));
+    ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(34, &property3d));
     const PkShot empty = Shot(36, "empty-scene");
     ASSERT_NO_FATAL_FAILURE(ImportByKeys(property3d, "End", 37));
     const PkShot model = Shot(39, "model");

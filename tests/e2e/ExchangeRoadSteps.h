@@ -92,6 +92,16 @@ inline std::filesystem::path FindUnder(const std::filesystem::path& root, const 
   return {};
 }
 
+// A text value of a home's main preference file; empty when it has none.
+inline std::string PreferenceText(const std::string& mainPreferenceFile, const char* key) {
+  KxPreferenceFile file;
+  if (file.OpenPreferenceFile(0, KxFilePath(mainPreferenceFile.c_str())) != 1) return {};
+  KxString text;
+  const bool found = file.GetPreferenceFile(key, text);
+  file.ClosePreferenceFile();
+  return found ? std::string(text.GetStr()) : std::string();
+}
+
 // The exchange account of a home's main preference file, saved with its
 // password, as the network page of the preferences keeps it.
 inline bool SetExchangeAccount(const std::string& mainPreferenceFile, const char* account, const char* password) {
@@ -178,13 +188,30 @@ protected:
     driver->Keys(keys);
     driver->WaitIdle();
   }
+  // The question the program asks before an FTP login in the clear (the
+  // place's server offers no TLS), shown while a transfer runs: its picture
+  // taken at the step, answered with the key of a button ("y", "n"). False
+  // (a failure added) when no question came.
+  bool AnswerClearLoginQuestion(int step, const char* key) {
+    const Window question = WaitDialog(30000, PkProgramDriver::kMainTitle);
+    if (!question) {
+      ADD_FAILURE() << "no question before the FTP login in the clear";
+      return false;
+    }
+    driver->WaitIdle();
+    Shot(question, step, "clear-login-question");
+    Base::PointAtCaption(question);
+    driver->Keys(key);
+    return true;
+  }
   // The send box sent through the exchange: its upload button, a partner of
   // the receiver dialog checked by `receiver` (the keys that reach and check
-  // its row: the list shows the service's last partner first), OK; true once
-  // the service's FTP place holds the upload `uploaded` and the transfer
-  // window has gone.
+  // its row: the list shows the service's last partner first), OK; with
+  // clearLogin, the question before the FTP login in the clear answered
+  // with it. True once the service's FTP place holds the upload `uploaded`
+  // and the transfer window has gone.
   bool SendTheSendBox(Window palette, int step, const std::filesystem::path& uploaded,
-                      const char* receiver = "Home space") {
+                      const char* receiver = "Home space", const char* clearLogin = nullptr) {
     ShowExchangeItem(palette, 2);
     Shot(palette, step, "send-box");
     ClickMaterialButton(palette, material::kUploadButtonX);
@@ -197,6 +224,7 @@ protected:
     driver->WaitIdle();
     Shot(settings, step, "receivers");
     driver->Keys("Return");
+    if (clearLogin && !AnswerClearLoginQuestion(step, clearLogin)) return false;
     const bool sent = driver->WaitFor([&] { return std::filesystem::exists(uploaded) && DialogsGone(10); }, 60000);
     driver->WaitIdle();
     return sent;
@@ -208,7 +236,8 @@ protected:
   // A program that has not yet asked the service since its start asks first
   // (`fetch`: the tool bar's latest-information button).
   bool DownloadReceivedRow(Window palette, int step, int x, int y, const std::string& home, const std::string& prefix,
-                           const std::string& expected, std::filesystem::path* got, bool fetch = false) {
+                           const std::string& expected, std::filesystem::path* got, bool fetch = false,
+                           const char* clearLogin = nullptr) {
     ShowExchangeItem(palette, 3);
     if (fetch) {
       // The transfer window asks the service on a thread of its own while the
@@ -221,6 +250,7 @@ protected:
     driver->WaitIdle();
     Shot(palette, step, "received-list");
     ClickMaterialButton(palette, material::kDownloadButtonX);
+    if (clearLogin && !AnswerClearLoginQuestion(step, clearLogin)) return false;
     return driver->WaitFor(
         [&] {
           *got = FindUnder(home, prefix, true);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char kViewTitle[] = "4面図";
+const char kViewTitle[] = "4面图";
 
 class FourPlaneRoad : public ThreeDPageRoad {
 protected:

@@ -37,6 +37,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
+#include "PaletteRoadSteps.h"
 #include "PkPdfTools.h"
 #include "RoadFrameChecks.h"
 #include "PkRoadFixture.h"
@@ -53,21 +54,21 @@ void EnsurePool() {
   (void)done;
 }
 
-// The page: 1200 x 1600 pixels at 600 dpi, its paper and one empty drawing
-// layer "base", the current one.
+// The page: 1200 x 1600 pixels at 600 dpi (or of the size given), its paper
+// and one empty drawing layer "base", the current one.
 constexpr int kPageWidth = 1200, kPageHeight = 1600;
 // The pictures: 480 x 360 pixels at 600 dpi.
 constexpr int kPictureWidth = 480, kPictureHeight = 360;
 
-bool SaveBlankPage(const std::string& path) {
+bool SaveBlankPage(const std::string& path, int width = kPageWidth, int height = kPageHeight) {
   EnsurePool();
   PKPageDocument doc;
   doc.SetNoThumbnail(1);
-  *doc.GetPageInfo() = PKPageInfo(600, kPageWidth, kPageHeight);
+  *doc.GetPageInfo() = PKPageInfo(600, width, height);
   doc.GetLayers().InsertLayer(
       doc.AddLayer(0, 0, 2, doc.GetPageInfo()->GetReducedResolution(1), "DummyLayer", kLayerRaster, -1), 1, 0);
   PKLayer* base = CreateLayer(kLayerRasterV3, 1, doc.GetPageInfo());
-  dynamic_cast<PKBitmapLayer*>(base)->CreateImage(kPageWidth, kPageHeight, 8, 600, "base");
+  dynamic_cast<PKBitmapLayer*>(base)->CreateImage(width, height, 8, 600, "base");
   base->SetName("base");
   doc.GetLayers().InsertLayer(base, 1, -1);
   doc.GetLayers().SetCurrentLayerByPointer(base, 0, 1);
@@ -315,6 +316,105 @@ TEST_F(ImportRoad, PictureAndLayeredFileComeInAndAreSaved) {
   const std::vector<LayerInk> again = ReadPage(page, &why);
   EXPECT_EQ(Names(again), Names(layers));
   Exit();
+}
+
+// The stripes of colours.png (red, green, blue, cyan, magenta, yellow) in a
+// picture of it whose black bar (16 to 464 of the picture's 480 pixels
+// across, from its 16th row) has the box `bar`: the middle of each stripe.
+std::vector<KxRect> StripeMiddles(const KxRect& bar) {
+  std::vector<KxRect> out;
+  const double k = bar.Width() / 448.0;
+  const auto at = [&](double v, LONG origin) { return LONG(origin + (v - 16) * k + 0.5); };
+  for (int i = 0; i < 6; ++i)
+    out.push_back(KxRect(at(16 + 76 * i + 16, bar.left), at(140, bar.top), at(16 + 76 * i + 40, bar.left),
+                         at(260, bar.top)));
+  return out;
+}
+
+// Whether most of a rectangle is dark.
+bool MostlyDark(const PkShot& shot, const KxRect& r) {
+  return shot.Dark(r.left, r.top, r.right, r.bottom) * 2 > r.Width() * r.Height();
+}
+
+// Pixels of a rectangle whose red, green and blue are not alike, leaving out
+// the navigator's red outline.
+int Coloured(const PkShot& shot, const KxRect& r) {
+  int n = 0;
+  for (int y = std::max(0, int(r.top)); y < std::min(shot.height, int(r.bottom)); ++y)
+    for (int x = std::max(0, int(r.left)); x < std::min(shot.width, int(r.right)); ++x) {
+      const uint32_t p = shot.At(x, y);
+      const int red = p >> 16 & 255, green = p >> 8 & 255, blue = p & 255;
+      n += p != pkroad::kNavigatorRed && (std::abs(red - green) > 40 || std::abs(green - blue) > 40);
+    }
+  return n;
+}
+
+// An RGB picture through File > Import > Image File with the import's
+// defaults (a 2-bit drawing layer, white transparent): abandoned with Escape,
+// it leaves nothing in the navigator's overview; brought in again, while it
+// floats its preview shows each colour as the layer it becomes draws it, the
+// dark ones (red, blue, magenta) black and the light ones (green, cyan,
+// yellow) not at all; committed, the navigator's overview shows the layer's
+// ink where the page shows it, in black, with no colour. The page is hardly
+// wider than the picture, so that the navigator's small overview shows its
+// stripes apart.
+TEST_F(ImportRoad, AColourPicturesPreviewShowsWhatItsLayerDrawsAndTheNavigatorItsInk) {
+  const std::string folder = docs + "/page";
+  std::filesystem::create_directories(folder);
+  const std::string page = folder + "/page.qpg";
+  ASSERT_TRUE(SaveBlankPage(page, 480, 640));
+  ASSERT_TRUE(StartProgram({page}));
+  KxRect paper;
+  ASSERT_TRUE(FindPage(Page(0, "page"), &paper)) << "the page does not show";
+  const Window nav = driver->WaitShown("UTILITY", pkroad::kNavigatorTitle, pktest::kWaitMs);
+  ASSERT_NE(nav, 0u) << "the navigator palette is not shown";
+  const PkShot blankOverview = Shot(nav, 1, "navigator-blank");
+  const int top = ClientOffset(kSizable).y + pkroad::kNavigatorToolBar;
+  const KxRect overviewArea(0, top, blankOverview.width, blankOverview.height);
+
+  ASSERT_NO_FATAL_FAILURE(ImportThroughMenu("f", pictures + "/colours.png", 2, true));
+  ASSERT_TRUE(DialogsGone(10000)) << "the file dialog did not close";
+  driver->WaitIdle();
+  PointAtMain();
+  driver->Keys("Escape");
+  driver->WaitIdle();
+  Page(3, "colours-abandoned");
+  const PkShot abandoned = Shot(nav, 3, "navigator-abandoned");
+  EXPECT_EQ(abandoned.Differing(blankOverview, 0, top, abandoned.width, abandoned.height), 0)
+      << "the abandoned picture stays in the navigator (03-navigator-abandoned.png)";
+
+  ASSERT_NO_FATAL_FAILURE(ImportThroughMenu("f", pictures + "/colours.png", 4, true));
+  ASSERT_TRUE(DialogsGone(10000)) << "the file dialog did not close";
+  driver->WaitIdle();
+  const PkShot floating = Page(5, "colours-floating");
+  PointAtMain();
+  driver->Keys("Return");
+  driver->WaitIdle();
+  const PkShot placed = Page(6, "colours-placed");
+  const PkShot overview = Shot(nav, 7, "navigator-placed");
+
+  // The black bar gives the picture's place: the box of the solid dark
+  // (the stripes lie inside the bar's width and below it).
+  const KxRect floatingBar = SolidBox(floating, paper), placedBar = SolidBox(placed, paper);
+  const KxRect overviewBar = SolidBox(overview, overviewArea);
+  ASSERT_GT(floatingBar.Width(), 40) << "no picture floats (05-colours-floating.png)";
+  ASSERT_GT(placedBar.Width(), 40) << "no picture placed (06-colours-placed.png)";
+  ASSERT_GT(overviewBar.Width(), 10) << "no picture in the navigator (07-navigator-placed.png)";
+  const char* names[] = {"red", "green", "blue", "cyan", "magenta", "yellow"};
+  const bool dark[] = {true, false, true, false, true, false};
+  const std::vector<KxRect> inPreview = StripeMiddles(floatingBar), onPage = StripeMiddles(placedBar),
+                            inOverview = StripeMiddles(overviewBar);
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(MostlyDark(placed, onPage[i]), dark[i]) << "06-colours-placed.png";
+    EXPECT_EQ(MostlyDark(floating, inPreview[i]), MostlyDark(placed, onPage[i]))
+        << "the preview differs from the placed layer (05-colours-floating.png, 06-colours-placed.png)";
+    EXPECT_EQ(MostlyDark(overview, inOverview[i]), MostlyDark(placed, onPage[i]))
+        << "the navigator differs from the page (07-navigator-placed.png, 06-colours-placed.png)";
+  }
+  EXPECT_EQ(Coloured(overview, overviewArea), 0) << "the navigator shows colour (07-navigator-placed.png)";
+  EXPECT_EQ(Coloured(placed, paper), 0) << "the page shows colour (06-colours-placed.png)";
+  KillProgram();
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 // the spread from run to run), each in its own share of that span, and the
 // other half over the scales from 1 ms to the whole time, each in its own
 // share of them: few runs then reach every phase of the save and every scale.
+// Or the program killed when the save makes a file of a chosen name.
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -96,6 +99,67 @@ class FolderWrites {
   std::thread m_reader;
   mutable std::mutex m_mutex;
   std::vector<Clock::time_point> m_seen;
+};
+
+// Kills a process (SIGKILL) the moment a file whose name `wanted` accepts is
+// made in a folder, watched from construction to destruction: a save killed
+// at a chosen step of its own.
+class KillWhenMade {
+ public:
+  KillWhenMade(const std::string& folder, pid_t pid, std::function<bool(const std::string&)> wanted)
+      : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_pid(pid), m_wanted(std::move(wanted)) {
+    if (m_fd < 0 || pipe2(m_stop, O_CLOEXEC) != 0) return;
+    if (inotify_add_watch(m_fd, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) return;
+    m_reader = std::thread([this] { Watch(); });
+  }
+  ~KillWhenMade() {
+    if (m_reader.joinable()) {
+      const char stop = 0;
+      (void)!write(m_stop[1], &stop, 1);
+      m_reader.join();
+    }
+    for (int fd : {m_fd, m_stop[0], m_stop[1]})
+      if (fd >= 0) close(fd);
+  }
+  KillWhenMade(const KillWhenMade&) = delete;
+  KillWhenMade& operator=(const KillWhenMade&) = delete;
+
+  bool Watching() const { return m_reader.joinable(); }
+  // The name of the file whose making killed the process; empty until then.
+  std::string Killed() const {
+    std::lock_guard<std::mutex> hold(m_mutex);
+    return m_killed;
+  }
+
+ private:
+  void Watch() {
+    alignas(inotify_event) char buffer[16384];
+    for (;;) {
+      pollfd fds[2] = {{m_fd, POLLIN, 0}, {m_stop[0], POLLIN, 0}};
+      if (poll(fds, 2, -1) < 0) continue;
+      if (fds[1].revents) return;
+      ssize_t n;
+      while ((n = read(m_fd, buffer, sizeof buffer)) > 0) {
+        for (char* p = buffer; p < buffer + n;) {
+          const auto* e = reinterpret_cast<const inotify_event*>(p);
+          p += sizeof(inotify_event) + e->len;
+          if (!e->len || !m_wanted(e->name)) continue;
+          kill(m_pid, SIGKILL);
+          std::lock_guard<std::mutex> hold(m_mutex);
+          m_killed = e->name;
+          return;
+        }
+      }
+    }
+  }
+
+  int m_fd;
+  int m_stop[2] = {-1, -1};
+  pid_t m_pid;
+  std::function<bool(const std::string&)> m_wanted;
+  std::thread m_reader;
+  mutable std::mutex m_mutex;
+  std::string m_killed;
 };
 
 // The delays in milliseconds of `runs` kills, in random order: half of them

@@ -159,13 +159,12 @@ TEST_F(LayerPaletteRoad, EyeLockFolderAndOrderByPointer) {
   driver->Xdotool("mousemove --window " + w + " 500 400");
   driver->Keys("ctrl+s");
   driver->WaitIdle();
-  driver->Keys("alt+F4");
-  driver->WaitIdle();
-  for (Window dialog : driver->Shown("DIALOG")) {
-    (void)dialog;
-    driver->Keys("Return");
-  }
-  if (PkProgramDriver::WaitExit(program, pktest::kWaitMs) < 0) PkProgramDriver::Kill(program);
+  // File > Exit by its key: the keyboard focus may still be in the palette the drags
+  // ended in, where Alt+F4 closes the palette, not the program.
+  driver->Keys("ctrl+q");
+  const bool ended = PkProgramDriver::WaitExit(program, pktest::kWaitMs) >= 0;
+  if (!ended) PkProgramDriver::Kill(program);
+  EXPECT_TRUE(ended) << "File > Exit did not end the program";
 
   std::string why;
   const std::vector<LayerSeen> layers = ReadLayers(page, &why);

@@ -829,9 +829,8 @@ TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
   ASSERT_TRUE(PkProgramDriver::WaitFor(
       [&] { return FindPage(driver->Settled(main), &shown) && shown.Width() < view.Width() / 2; }, 10000));
   ASSERT_TRUE(FindPage(Shot(70, "page"), &shown));
-  NewThreeDLayer();
   Window property = 0;
-  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(71, &property));
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(71, &property));
   const PkShot empty = Shot(73, "empty-scene");
   ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "End", 74));
   const PkShot model = Shot(76, "model");
@@ -1308,8 +1307,9 @@ TEST_F(ManuscriptRoad, TheStorySentToAPartnerArrivesByteForByteOnASecondInstance
   ASSERT_NE(palette, 0u) << "the material palette is not shown";
   ASSERT_TRUE(PlaceMaterialPalette(palette));
   driver->Xdotool("windowraise " + N((long)palette));
-  // The partner 編集 一郎 (ed01), the dialog's last row.
-  ASSERT_TRUE(SendTheSendBox(palette, 11, work / "ftp" / "box" / "new.bin", "End space")) << "nothing was uploaded";
+  // The partner 編集 一郎 (ed01), the dialog's last row; the loopback FTP
+  // place offers no TLS: Yes to the login in the clear.
+  ASSERT_TRUE(SendTheSendBox(palette, 11, work / "ftp" / "box" / "new.bin", "End space", "y")) << "nothing was uploaded";
   const std::map<std::string, std::string> sent = pkroad::FilesUnder(folder);
   Exit();
   {
@@ -1336,7 +1336,8 @@ TEST_F(ManuscriptRoad, TheStorySentToAPartnerArrivesByteForByteOnASecondInstance
   std::filesystem::path got;
   const std::string storyName = std::filesystem::path(folder).filename().string();
   ASSERT_TRUE(DownloadReceivedRow(palette, 12, 360, 124, root + "/partner/home", "artist T-",
-                                  storyName + "/" + std::filesystem::path(story).filename().string(), &got, true))
+                                  storyName + "/" + std::filesystem::path(story).filename().string(), &got, true,
+                                  "y"))
       << "nothing was received (see 12-received-list.png)";
   Screen(12, "received");
   const std::map<std::string, std::string> received = pkroad::FilesUnder(got / storyName);

@@ -207,8 +207,11 @@ std::map<std::string, uintmax_t> Downloads() {
 // A material whose server stalls in the middle of the package: the user's
 // Cancel in the progress window ends the download at once (not at the
 // server's next byte, which never comes), the cancel is announced and the
-// part downloaded is gone.
-TEST_F(MaterialPaletteRoad, CancellingADownloadThatStallsEndsItAtOnceAndLeavesNoFile) {
+// part downloaded is gone. A second material whose server trickles it a byte
+// at a time, each within the idle limit, ends by the body's deadline without
+// the user: the server's lateness and the broken-off download are announced
+// and the part downloaded is gone.
+TEST_F(MaterialPaletteRoad, ADownloadThatStallsOrTricklesEndsAtTheCancelOrItsDeadlineAndLeavesNoFile) {
   NetFileLock netFileLock;
   namespace fs = std::filesystem;
   const std::string www = root + "/www";
@@ -220,6 +223,16 @@ TEST_F(MaterialPaletteRoad, CancellingADownloadThatStallsEndsItAtOnceAndLeavesNo
   std::ofstream(www + "/relaydesk/extranet/app/new1.html") << html;
   snprintf(html, sizeof html, link, "/hostile/stall-body.dat", "下载素材");
   std::ofstream(www + "/materialview.html") << html;
+  // The trickled material's link below the first (the page's line is 37 pixels high).
+  snprintf(html, sizeof html, "<p style=\"margin:0\"><a href=\"%s\" style=\"font-size:32px\">%s</a></p>",
+           "/hostile/trickle-body.dat", "慢速素材");
+  std::ofstream(www + "/materialview.html", std::ios::app) << html;
+  // A short head deadline (3 s): the body's deadline starts from it. The idle
+  // limit stays longer than the stall lasts before the cancel.
+  setenv("PK_NET_TIMEOUTS_MS", "10000,10000,3000", 1);
+  struct Unset {
+    ~Unset() { unsetenv("PK_NET_TIMEOUTS_MS"); }
+  } unset;
   pknet_test::NetServer server({"files", www, root + "/requests.log"}, root);
   ASSERT_NE(server.Port(), 0);
   const std::string netFile = std::string(PK_BINARY_DIR) + "/bin/Net.txt";
@@ -278,8 +291,51 @@ TEST_F(MaterialPaletteRoad, CancellingADownloadThatStallsEndsItAtOnceAndLeavesNo
   EXPECT_TRUE(DialogsGone(5000));
   EXPECT_EQ(Downloads(), before) << "the part downloaded was left in the temporary folder";
   EXPECT_EQ(InstalledMaterials(), 0);
+
+  // The trickled material: its download ends on its own, announced.
+  ClickClient(palette, kSizable, linkX, linkY + 37);
+  const Window trickling = WaitDialog(10000);
+  ASSERT_NE(trickling, 0u) << "no progress window of the trickled download";
+  Screen(4, "download-trickling");
+  Window failed = 0;
+  EXPECT_TRUE(driver->WaitFor(
+      [&] {
+        const auto shown = driver->Shown("DIALOG");
+        failed = shown.empty() || shown.back() == trickling ? 0 : shown.back();
+        return failed != 0;
+      },
+      20000))
+      << "the trickled download did not end by its deadline (see 04-download-trickling.png)";
+  driver->WaitIdle();
+  Screen(5, "download-out-of-time");
+  // The reason first, then the palette's notice that the download was broken off.
+  if (failed) {
+    PointAtCaption(failed);
+    driver->Keys("Return");
+    Window broken = 0;
+    EXPECT_TRUE(driver->WaitFor(
+        [&] {
+          const auto shown = driver->Shown("DIALOG");
+          broken = shown.size() == 1 && shown[0] != failed && shown[0] != trickling ? shown[0] : 0;
+          return broken != 0;
+        },
+        5000))
+        << "no notice that the download was broken off";
+    Screen(6, "download-broken-off");
+    if (broken) {
+      PointAtCaption(broken);
+      driver->Keys("Return");
+    }
+  }
+  EXPECT_TRUE(DialogsGone(5000));
+  EXPECT_NE(pknet_test::readFile(root + "/requests.log").find("GET /hostile/trickle-body.dat "), std::string::npos);
+  EXPECT_EQ(Downloads(), before) << "the part of the trickled download was left in the temporary folder";
+  EXPECT_EQ(InstalledMaterials(), 0);
 }
 
+// The loopback FTP place offers no TLS: before each FTP login the program
+// asks whether it may go in the clear. No sends nothing; Yes sends the page,
+// and Yes again brings it back.
 TEST_F(MaterialPaletteRoad, APageInTheSendBoxGoesThroughTheLoopbackExchangeAndComesBackTheSame) {
   NetFileLock netFileLock;
   using namespace pknet_test;
@@ -307,22 +363,38 @@ TEST_F(MaterialPaletteRoad, APageInTheSendBoxGoesThroughTheLoopbackExchangeAndCo
   ASSERT_NE(palette, 0u) << "the material palette is not shown";
   ASSERT_TRUE(PlaceMaterialPalette(palette));
   driver->Xdotool("windowraise " + N((long)palette));
-  ASSERT_TRUE(SendTheSendBox(palette, 1, work / "ftp" / "box" / "new.bin")) << "nothing was uploaded";
+  // No to the login in the clear: nothing reaches the place or the service.
+  ShowExchangeItem(palette, 2);
+  ClickMaterialButton(palette, material::kUploadButtonX);
+  const Window settings = WaitDialog(15000, "传输设置");
+  ASSERT_NE(settings, 0u) << "no receiver dialog";
+  driver->Keys("Home space Return");
+  ASSERT_TRUE(AnswerClearLoginQuestion(1, "n"));
+  EXPECT_TRUE(DialogsGone(30000)) << "the transfer window stayed after No";
+  Screen(2, "no-to-the-clear-login");
+  EXPECT_FALSE(std::filesystem::exists(work / "ftp" / "box" / "new.bin")) << "the page was sent after No";
+  EXPECT_EQ(readFile(work / "posts.log").find("actionTransactionSend"), std::string::npos);
+  // Yes: the page goes.
+  ASSERT_TRUE(SendTheSendBox(palette, 3, work / "ftp" / "box" / "new.bin", "Home space", "y")) << "nothing was uploaded";
 
   // The received list: the send comes back (the loopback account sends to
   // itself) in the third row, after the service's two records.
   std::filesystem::path got;
-  ASSERT_TRUE(DownloadReceivedRow(palette, 3, 360, 124, root + "/home", "artist T-", "manuscript/page1.pkp", &got))
-      << "nothing was received (see 03-received-list.png)";
+  ASSERT_TRUE(DownloadReceivedRow(palette, 4, 360, 124, root + "/home", "artist T-", "manuscript/page1.pkp", &got,
+                                  false, "y"))
+      << "nothing was received (see 04-received-list.png)";
   EXPECT_TRUE(FilesUnder(got / "manuscript") == FilesUnder(manuscript)) << "the received page differs";
-  Screen(4, "received");
+  Screen(5, "received");
   Exit();
+  // A place without TLS is not remembered as one that offers it.
+  EXPECT_EQ(PreferenceText(driver->MainPreferenceFile(), "PrefNetworkFTPTLSServices"), "");
 }
 
 // The same round with the service on https and its FTP place asking for
 // explicit TLS on every channel (the server takes nothing in the clear): the
 // program trusts the test's authority through PK_NET_CA_FILE, the system's
-// store staying on.
+// store staying on. No question comes, and the place is remembered as one
+// that offers TLS.
 TEST_F(MaterialPaletteRoad, APageMakesTheRoundOverHttpsAndFtpWithTls) {
   NetFileLock netFileLock;
   using namespace pknet_test;
@@ -361,6 +433,10 @@ TEST_F(MaterialPaletteRoad, APageMakesTheRoundOverHttpsAndFtpWithTls) {
   EXPECT_NE(readFile(work / "posts.log").find("actionAccountLogin"), std::string::npos);
   Screen(4, "received");
   Exit();
+  // The place offered TLS: the program's settings remember it, so that a
+  // server there that refuses TLS later gets no login.
+  EXPECT_EQ(PreferenceText(driver->MainPreferenceFile(), "PrefNetworkFTPTLSServices"),
+            "127.0.0.1:" + std::to_string(ftp.Port()));
 }
 
 TEST_F(MaterialPaletteRoad, ALayerRegisteredAsAMaterialIsDraggedOntoThePage) {

@@ -157,9 +157,8 @@ TEST_F(ThreeDTabRoad, TheToolButtonsOfThe3DTabShowTheirPictures) {
   ASSERT_TRUE(SavePage(file, 1000, 1414));
   KxRect page;
   ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
-  NewThreeDLayer();
   Window property = 0;
-  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(1, &property));
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(1, &property));
   const PkShot shot = Shot(property, 5, "tool-buttons");
   const POINT o = ClientOffset(kFixed);
   auto count = [&](int button, auto&& wanted) {
@@ -188,9 +187,8 @@ TEST_F(ThreeDTabRoad, AFirstImportOfALargeBoxShowsItWholeAndRendersIt) {
   ASSERT_TRUE(SavePage(file, 1000, 1414));
   KxRect page;
   ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
-  NewThreeDLayer();
   Window property = 0;
-  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(1, &property));
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(1, &property));
   const PkShot empty = Shot(5, "empty-scene");
   // In docs: page/, big.obj (the last entry).
   ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "End", 6));

@@ -1,7 +1,6 @@
-// A 3D layer in the running program: File > Import 3DRX makes a new 3D layer,
-// chosen in the layer palette its 3D tab shows the 3D page in the property
-// palette; the page's import button brings in an OBJ model of the road's own,
-// which shows on the page; a drag on the page with the 3D layer tool turns the
+// A 3D layer in the running program: File > Import 3DRX makes a new 3D layer
+// and shows its 3D page in the property palette; the page's import button
+// brings in an OBJ model of the road's own, which shows on the page; a drag on the page with the 3D layer tool turns the
 // camera; the page's Undo button turns it back and Redo turns it again. The
 // manipulator shows over the selected model; the object page's X slider
 // (switched off and on by its check box) moves the model; the save buttons
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "PKLayerTypes.h"
+#include "PaletteRoadSteps.h"
 #include "ThreeDPageRoadSteps.h"
 
 namespace {
@@ -18,7 +18,35 @@ namespace {
 using pkroad::SavedThreeDGroups;
 using pkroad::ThreeDGroup;
 
-class ThreeDLayerRoad : public ThreeDPageRoad {};
+class ThreeDLayerRoad : public ThreeDPageRoad {
+protected:
+  // The grey (green channel) of a pixel.
+  static int Grey(const PkShot& shot, int x, int y) { return (shot.At(x, y) >> 8) & 0xFF; }
+  // The middle third of the box of what is not white on the page in view.
+  static KxRect MiddleOfDrawing(const PkShot& shot, const KxRect& page) {
+    KxRect box(page.right, page.bottom, page.left, page.top);
+    for (int y = page.top; y < page.bottom; ++y)
+      for (int x = page.left; x < page.right; ++x)
+        if (shot.At(x, y) != 0xFFFFFF)
+          box = KxRect(std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
+                       std::max<int>(box.bottom, y + 1));
+    if (box.left >= box.right) return KxRect();
+    return KxRect(box.left + box.Width() / 3, box.top + box.Height() / 3, box.right - box.Width() / 3,
+                  box.bottom - box.Height() / 3);
+  }
+  // Per thousand pixels of the rectangle, those whose grey differs from their right or lower neighbour's by more
+  // than 6: a flat grey has none, a screen's dots or their beat many.
+  static int Uneven(const PkShot& shot, const KxRect& r) {
+    int uneven = 0, count = 0;
+    for (int y = r.top; y + 1 < r.bottom; ++y)
+      for (int x = r.left; x + 1 < r.right; ++x) {
+        const int g = Grey(shot, x, y);
+        uneven += std::abs(g - Grey(shot, x + 1, y)) > 6 || std::abs(g - Grey(shot, x, y + 1)) > 6;
+        ++count;
+      }
+    return count ? uneven * 1000 / count : -1;
+  }
+};
 
 TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFollow) {
   BaseUnits();
@@ -29,13 +57,10 @@ TEST_F(ThreeDLayerRoad, ANewLayerTakesAModelTheToolTurnsTheCameraAndUndoRedoFoll
   ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
   Shot(1, "page");
 
-  // File > Import 3DRX: a new 3D layer above the current one.
-  NewThreeDLayer();
-  Shot(2, "new-3d-layer");
-
-  // Its row (the top one) chosen in the layer palette: its page with the 3D tab.
+  // File > Import 3DRX: a new 3D layer above the current one, its 3D page in
+  // the property palette.
   Window property = 0;
-  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(3, &property));
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(3, &property));
   const PkShot empty = Shot(6, "empty-scene");
 
   // The import button (the first tool button): the 3D file dialog takes the model.
@@ -138,9 +163,8 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   ASSERT_TRUE(SavePage(file, 1000, 1414));
   KxRect page;
   ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
-  NewThreeDLayer();
   Window property = 0;
-  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(1, &property));
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(1, &property));
   // In docs: page/, box.obj, pyramid.dxf.
   ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "Home Down", 4));
   int wx, wy, ww, wh;
@@ -199,8 +223,7 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   // The scene settings file loaded into a new 3D layer (through the import
   // button): the box as the camera saw it; OK renders the same lines and
   // tones as the first group's.
-  NewThreeDLayer();
-  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(30, &property));
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(30, &property));
   const PkShot emptyScene = Shot(33, "empty-scene");
   // In docs: page/, box.obj, pyramid.dxf, scene.qsd.
   ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "End", 34, false));
@@ -221,8 +244,7 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   EXPECT_EQ(withScene[1].pictures, withScene[0].pictures) << "the loaded scene renders other layers";
 
   // A third 3D layer from the DXF model.
-  NewThreeDLayer();
-  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(18, &property));
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(18, &property));
   ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "Home Down Down", 21));
   const PkShot pyramid = Shot(24, "pyramid");
   EXPECT_GT(pyramid.Differing(rerendered, page.left, page.top, page.right, page.bottom), 500)
@@ -239,6 +261,54 @@ TEST_F(ThreeDLayerRoad, OkRendersLinesAndTonesThatSaveReopenAndRenderAgainAlike)
   ASSERT_NO_FATAL_FAILURE(Save(file));
   EXPECT_EQ(SavedThreeDGroups(file, &why).size(), 3u) << why;
   Screen(26, "screen");
+  KillProgram();
+}
+
+// On an A4 page at 600 dpi whose drawing layer the property palette shows,
+// File > Import 3DRX turns the palette to the new 3D layer's 3D page at once.
+// The box rendered there with the page's default outlines and tones: with
+// the whole page in the window (6.2 %), at 12.9 % and at 25 % its tone is
+// a flat grey, as every tone is drawn where its dots are too small to show,
+// not a checker of the dots' beat; at 100 % the dots show.
+TEST_F(ThreeDLayerRoad, TheNewLayersPageComesAtOnceAndItsToneIsGreyWhenZoomedOut) {
+  BaseUnits();
+  WriteModel();
+  const std::string file = docs + "/page/a4.qpg";
+  ASSERT_TRUE(SavePage(file, 4961, 7016));
+  KxRect page;
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(file, &page));
+  Window property = TopLayerChosen(1);
+  ASSERT_NE(property, 0u);
+  EXPECT_LT(Box(property).Height(), kThreeDPageHeight) << "the drawing layer's page is as tall as a 3D page";
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(2, &property));
+
+  // In docs: page/, box.obj.
+  ASSERT_NO_FATAL_FAILURE(ImportByKeys(property, "End", 5));
+  const PkShot model = Shot(8, "model");
+  PressPaletteOk(property);
+  EXPECT_TRUE(driver->WaitFor(
+      [&] { return driver->Grab(main).Differing(model, page.left, page.top, page.right, page.bottom) > 200; }, 60000))
+      << "OK left the 3D view on the page (09-rendered-fit.png)";
+  driver->WaitIdle();
+
+  const Window nav = driver->WaitShown("UTILITY", pkroad::kNavigatorTitle, pktest::kWaitMs);
+  ASSERT_NE(nav, 0u) << "the navigator palette is not shown";
+  int step = 9;
+  for (const char* zoom : {"fit", "12.9", "25", "100"}) {
+    if (std::string(zoom) != "fit") TypeInto(nav, kSizable, pkroad::kNavigatorZoomX, pkroad::kNavigatorZoomY, zoom);
+    const std::string name = std::string("rendered-") + zoom;
+    const PkShot shot = Shot(step, name.c_str());
+    KxRect shown;
+    ASSERT_TRUE(FindPage(shot, &shown, 60)) << "no page in view at " << zoom << " (" << step << "-" << name << ".png)";
+    const KxRect middle = MiddleOfDrawing(shot, shown);
+    ASSERT_GE(middle.Width(), 6) << "no model on the page at " << zoom << " (" << step << "-" << name << ".png)";
+    const int uneven = Uneven(shot, middle);
+    if (std::string(zoom) == "100")
+      EXPECT_GT(uneven, 200) << "no dots of the tone at 100 % (" << step << "-" << name << ".png)";
+    else
+      EXPECT_LT(uneven, 20) << "the tone is not a flat grey at " << zoom << " (" << step << "-" << name << ".png)";
+    ++step;
+  }
   KillProgram();
 }
 

@@ -1,6 +1,6 @@
 // Steps of the roads that work on a 3D layer: a new 3D layer (File > Import
-// 3DRX), the layer chosen in the layer palette and its 3D page shown in the
-// property palette, a small model of the road's own imported through the
+// 3DRX) with its 3D page in the property palette, a layer chosen in the layer
+// palette and its 3D page shown through the property palette's tab, a small model of the road's own imported through the
 // page's import button, the page's tabs, save buttons and OK; points of the
 // 3D page's object page in dialog units of its font. What a saved page holds
 // of its rendered 3D groups is read back in the test's process.
@@ -138,6 +138,22 @@ protected:
     driver->Keys("Down");
     driver->Keys("3");
     driver->WaitIdle();
+  }
+  // The 3D page is far taller than any attribute page.
+  static constexpr int kThreeDPageHeight = 600;
+  // File > Import 3DRX: a new 3D layer, whose 3D page the property palette
+  // turns to by itself. Pictures `step` (the screen) and step + 2 (the palette).
+  void NewThreeDLayerOnItsPage(int step, Window* property) {
+    NewThreeDLayer();
+    *property = driver->WaitShown("UTILITY", kPropertyTitle, 10000);
+    const bool shown =
+        *property && driver->WaitFor([&] { return Box(*property).Height() > kThreeDPageHeight; }, 10000);
+    PlaceWindows();
+    Screen(step, "new-3d-layer");
+    *property = driver->WaitShown("UTILITY", kPropertyTitle, 5000);
+    if (*property) Shot(*property, step + 2, "3d-page");
+    ASSERT_TRUE(shown) << "File > Import 3DRX left the property palette off the new layer's 3D page ("
+                       << (step < 10 ? "0" : "") << step << "-new-3d-layer.png)";
   }
   // The 3D page of the top layer: its row chosen in the layer palette, then
   // the property palette's 3D tab. Pictures from `step` on.
@@ -294,8 +310,7 @@ protected:
     ASSERT_TRUE(SavePage(file, 1000, 1414));
     ASSERT_NO_FATAL_FAILURE(StartOnPage(file, page));
     Shot(1, "page");
-    NewThreeDLayer();
-    ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(1, property));
+    ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(1, property));
     const PkShot empty = Shot(3, "empty-scene");
     // In docs: page/, box.obj (the last entry).
     ASSERT_NO_FATAL_FAILURE(ImportByKeys(*property, "End", 3));

@@ -3,6 +3,9 @@
 picture.png: white paper with a black block (the left part) and a grey block
 (the lower right part), no transparency.
 
+colours.png: white paper with a black bar across the top and below it six
+stripes, left to right red, green, blue, cyan, magenta and yellow.
+
 layers.psd (psd-tools' own writer): two RGB layers over nothing, bottom
 first: "frame", a black border 8 pixels wide round the whole picture, and
 "block", a black square in the middle; everything else transparent. The
@@ -27,6 +30,13 @@ d = ImageDraw.Draw(png)
 d.rectangle([W // 10, H // 8, W // 2, H * 5 // 8], fill=(0, 0, 0))
 d.rectangle([W * 5 // 8, H * 5 // 8, W * 9 // 10, H * 7 // 8], fill=(128, 128, 128))
 png.save(folder + '/picture.png', dpi=(600, 600))
+
+colours = Image.new('RGB', (W, H), (255, 255, 255))
+d = ImageDraw.Draw(colours)
+d.rectangle([16, 16, W - 17, 47], fill=(0, 0, 0))
+for i, c in enumerate([(255, 0, 0), (0, 255, 0), (0, 0, 255), (0, 255, 255), (255, 0, 255), (255, 255, 0)]):
+    d.rectangle([16 + 76 * i, 80, 16 + 76 * i + 55, H - 41], fill=c)
+colours.save(folder + '/colours.png', dpi=(600, 600))
 
 def mask(draw):
     im = Image.new('L', (W, H), 0)

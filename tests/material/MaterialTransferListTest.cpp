@@ -62,6 +62,12 @@ int& Answer() {
   static int answer = IDYES;
   return answer;
 }
+// The question before an FTP login in the clear (the loopback place has no
+// TLS), answered Yes apart from the other alerts: how often it came.
+int& ClearLoginQuestions() {
+  static int asked = 0;
+  return asked;
+}
 
 struct FolderHost : PKAppHost {
   PKFPIManager formats;
@@ -147,8 +153,14 @@ protected:
     scope = std::make_unique<PKServicesScope>(pkServicesChanged([this](PKServices& s) { s.app = &host; }));
     Alerts().clear();
     Answer() = IDYES;
+    ClearLoginQuestions() = 0;
     m_sink = KxAlert::SetAlertSink([](HWND, LPCSTR text, LPCSTR, UINT style) {
-      Alerts().push_back({pkAnsiToUtf8(text ? text : ""), style});
+      const std::string shown = pkAnsiToUtf8(text ? text : "");
+      if ((style & MB_YESNO) && shown == "FTP 服务器不能建立安全连接。\n继续的话，FTP 的用户名和密码将不加密地发送。继续吗？") {
+        ++ClearLoginQuestions();
+        return IDYES;
+      }
+      Alerts().push_back({shown, style});
       return Answer();
     });
     if (const char* old = getenv("TMPDIR")) m_tmpdir = old;
@@ -285,6 +297,7 @@ TEST_F(MaterialTransferTest, AFolderInTheSendBoxIsSentAndReceivedBackByteIdentic
       },
       60000));
   EXPECT_TRUE(Alerts().empty()) << Alerts()[0].text;
+  EXPECT_EQ(ClearLoginQuestions(), 1);
   ASSERT_TRUE(fs::exists(dir / "root" / "box" / "new.bin"));
   // The bar counted the enciphered package (never the plain files) to its end.
   const int64_t uploaded = static_cast<int64_t>(fs::file_size(dir / "root" / "box" / "new.bin"));
@@ -343,6 +356,7 @@ TEST_F(MaterialTransferTest, AFolderInTheSendBoxIsSentAndReceivedBackByteIdentic
   ASSERT_EQ(palette->IsTransferWindowOpen(), 1);
   ASSERT_TRUE(PumpUntil([&] { return !palette->IsTransferWindowOpen(); }, 60000));
   EXPECT_TRUE(Alerts().empty()) << Alerts()[0].text;
+  EXPECT_EQ(ClearLoginQuestions(), 2);
   const fs::path got = dir / "received" / ("artist " + code) / "manuscript";
   ASSERT_TRUE(fs::is_directory(got));
   EXPECT_TRUE(Files(got) == Files(dir / "manuscript"));

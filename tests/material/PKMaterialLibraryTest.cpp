@@ -451,6 +451,54 @@ TEST_F(MaterialLibraryTest, RegisteringPageLayersRestoresTheLayerAndRefusesGuide
   EXPECT_FALSE(scratch.Exists("lib/_tmp0001"));
 }
 
+// A layer's icon keeps its picture clear of the raised edge the lists draw
+// over the icon's outer two pixels: a box outline that fills the layer's
+// extent (a box balloon's) shows all four sides inside the icon, and the
+// border under the edge stays white.
+TEST_F(MaterialLibraryTest, ALayerIconKeepsItsPictureClearOfTheListsEdge) {
+  page = PKPageInfo(600.0, 400, 300);
+  std::unique_ptr<PKLayer> box(CreateLayer(kLayerRasterV3, 1, &page));
+  dynamic_cast<PKBitmapLayer*>(box.get())->CreateImage(400, 300, 8, 600.0, "box");
+  // An outline 12 pixels thick round (40, 30)-(340, 230).
+  for (const KxRect& side : {KxRect(40, 30, 340, 42), KxRect(40, 218, 340, 230), KxRect(40, 30, 52, 230),
+                             KxRect(328, 30, 340, 230)})
+    box->GetImage()->RectFill(side, 0, 0xFF000000u);
+  box->UpdateExtent();
+  std::unique_ptr<KxVOffscreen, void (*)(KxVOffscreen*)> icon(PKMaterial::RenderLayerIcon(box.get(), {box.get()}),
+                                                                &KxVOffscreen::DeleteOffscreen);
+  ASSERT_TRUE(icon);
+  ASSERT_EQ(icon->GetWidth(), kMaterialIconEdge);
+  ASSERT_EQ(icon->GetHeight(), kMaterialIconEdge);
+  auto grey = [&](int x, int y) {
+    icon->MoveCursor(x, y);
+    const uint32_t c = icon->Get32BitColor();
+    return int(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) / 3;
+  };
+  KxVOffscreenAutoLock lock(icon.get(), 0);
+  const int edge = kMaterialIconEdge;
+  for (int i = 0; i < edge; ++i)
+    for (int d = 0; d < 2; ++d) {
+      SCOPED_TRACE(std::to_string(i) + " " + std::to_string(d));
+      EXPECT_EQ(grey(d, i), 255);
+      EXPECT_EQ(grey(edge - 1 - d, i), 255);
+      EXPECT_EQ(grey(i, d), 255);
+      EXPECT_EQ(grey(i, edge - 1 - d), 255);
+    }
+  // Each side is a dark line inside the border: the darkest pixel of the
+  // middle column or row near each side.
+  auto darkest = [&](int x0, int x1, int y0, int y1) {
+    int least = 255;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) least = std::min(least, grey(x, y));
+    return least;
+  };
+  const int mid = edge / 2;
+  EXPECT_LT(darkest(2, 8, mid, mid + 1), 128) << "the left side does not show";
+  EXPECT_LT(darkest(edge - 8, edge - 2, mid, mid + 1), 128) << "the right side does not show";
+  EXPECT_LT(darkest(mid, mid + 1, 2, mid - 4), 128) << "the top does not show";
+  EXPECT_LT(darkest(mid, mid + 1, mid + 4, edge - 2), 128) << "the bottom does not show";
+}
+
 // ---- Pasting and exporting ----
 
 TEST_F(MaterialLibraryTest, PastingCopiesOrMovesAndAMissingSourceIsReported) {

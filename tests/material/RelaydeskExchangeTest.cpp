@@ -50,6 +50,16 @@ std::vector<UINT>& Beeps() {
   static std::vector<UINT> beeps;
   return beeps;
 }
+// The question before an FTP login in the clear (the loopback FTP place has
+// no TLS): how often it was asked, and the answer the test gives.
+int& ClearLoginQuestions() {
+  static int asked = 0;
+  return asked;
+}
+int& ClearLoginAnswer() {
+  static int answer = IDYES;
+  return answer;
+}
 
 // The account settings as the application keeps them.
 class FakePreferences : public PKRelaydeskPreferences {
@@ -94,7 +104,14 @@ class RelaydeskTest : public ::testing::Test {
   void SetUp() override {
     Alerts().clear();
     Beeps().clear();
+    ClearLoginQuestions() = 0;
+    ClearLoginAnswer() = IDYES;
     m_sink = KxAlert::SetAlertSink([](HWND, LPCSTR text, LPCSTR, UINT style) {
+      if ((style & MB_YESNO) && text &&
+          std::string(text) == Ansi("FTP 服务器不能建立安全连接。\n继续的话，FTP 的用户名和密码将不加密地发送。继续吗？")) {
+        ++ClearLoginQuestions();
+        return ClearLoginAnswer();
+      }
       Alerts().push_back({text ? text : "", style});
       return IDOK;
     });
@@ -497,6 +514,7 @@ TEST_F(RelaydeskTransferTest, ManuscriptSentAndReceivedByteIdentical) {
     EXPECT_TRUE(endedSend);
     EXPECT_TRUE(endedCompleted);
     EXPECT_TRUE(Alerts().empty()) << Alerts()[0].text;
+    EXPECT_EQ(ClearLoginQuestions(), 1);  // the user agreed once, for the send
   }
   // The upload was the enciphered archive, whole: the bar ran to its top.
   ASSERT_TRUE(fs::exists(dir / "root" / "box" / "new.bin"));
@@ -521,6 +539,7 @@ TEST_F(RelaydeskTransferTest, ManuscriptSentAndReceivedByteIdentical) {
     EXPECT_FALSE(endedSend);
     EXPECT_TRUE(endedCompleted);
     EXPECT_TRUE(Alerts().empty()) << Alerts()[0].text;
+    EXPECT_EQ(ClearLoginQuestions(), 3);  // and once for each record received
   }
   const std::string folder = std::string("artist ") + mine->code;
   for (const std::string& name : {folder, folder + " (1)"}) {
@@ -623,6 +642,43 @@ TEST_F(RelaydeskTransferTest, CancelDuringTheUploadClosesWithoutAnAlert) {
   EXPECT_EQ(TransferTemporaries(), temporaries);
 }
 
+// The user says No to a login in the clear: the send ends incomplete,
+// nothing reaches the place or the service, and nothing else is shown; a
+// receive the same way leaves no folder.
+TEST_F(RelaydeskTransferTest, NoToALoginInTheClearEndsTheTransferWithNothingSent) {
+  StartService();
+  ClearLoginAnswer() = IDNO;
+  const int temporaries = TransferTemporaries();
+  PKWRelaydeskDlg send;
+  send.SetupSend(&session, {KxFilePath((dir / "manuscript").string().c_str())}, KxString("artist"), KxString());
+  Run(send);
+  EXPECT_TRUE(endedSend);
+  EXPECT_FALSE(endedCompleted);
+  EXPECT_EQ(ClearLoginQuestions(), 1);
+  EXPECT_TRUE(Alerts().empty()) << Alerts()[0].text;
+  EXPECT_FALSE(fs::exists(dir / "root" / "box" / "new.bin"));
+  EXPECT_EQ(readFile(dir / "posts.log").find("actionTransactionSend"), std::string::npos);
+  EXPECT_EQ(TransferTemporaries(), temporaries);
+
+  writeFile(dir / "root" / "box" / "in.bin", "incoming");
+  const std::string location = "ftp://127.0.0.1:" + std::to_string(ftp->Port()) + "/box/in.bin";
+  _PKNReceivedListEntry record{};
+  record.location = const_cast<char*>(location.c_str());
+  record.user = const_cast<char*>("artist");
+  record.password = const_cast<char*>("pa55word");
+  record.code = const_cast<char*>("T-1");
+  record.sender = const_cast<char*>("ed01");
+  PKWRelaydeskDlg receive;
+  receive.SetupReceive(&session, {&record}, KxFilePath((dir / "received").string().c_str()), KxString());
+  Run(receive);
+  EXPECT_FALSE(endedCompleted);
+  EXPECT_EQ(ClearLoginQuestions(), 2);
+  EXPECT_TRUE(Alerts().empty()) << Alerts()[0].text;
+  EXPECT_TRUE(fs::is_empty(dir / "received"));
+  EXPECT_EQ(readFile(dir / "posts.log").find("actionTransactionCatch"), std::string::npos);
+  EXPECT_EQ(TransferTemporaries(), temporaries);
+}
+
 TEST_F(RelaydeskTransferTest, ARefusedUploadIsShownOnceAndClosesIncomplete) {
   StartService();
   // A folder where the upload is stored: the place refuses the store.
@@ -674,6 +730,7 @@ TEST_F(ExtranetUploadTest, MaterialUploadsEncipheredWithItsKeyTextBesideTheReady
   SetUpDialog(dialog, {"m.dat", "m.txt", "m.png"});
   EXPECT_EQ(dialog.DoModal(nullptr), 1);
   EXPECT_TRUE(Alerts().empty());
+  EXPECT_EQ(ClearLoginQuestions(), 1);
   // The ready files went as they were and were removed; the material stays.
   EXPECT_EQ(readFile(dir / "root" / "box" / "m.txt"), "title\n");
   EXPECT_EQ(readFile(dir / "root" / "box" / "m.png"), ready2);
@@ -695,6 +752,19 @@ TEST_F(ExtranetUploadTest, MaterialUploadsEncipheredWithItsKeyTextBesideTheReady
   }
   EXPECT_TRUE(Files(dir / "back" / "manuscript") == Files(dir / "manuscript"));
   EXPECT_EQ(TransferTemporaries(), temporaries);
+}
+
+// The extranet's FTP server has no TLS either: No to the login in the clear
+// uploads nothing and ends the window with 2.
+TEST_F(ExtranetUploadTest, NoToALoginInTheClearUploadsNothing) {
+  ClearLoginAnswer() = IDNO;
+  PKWExtranetDlg dialog;
+  SetUpDialog(dialog, {"m.dat", "m.txt", "m.png"});
+  EXPECT_EQ(dialog.DoModal(nullptr), 2);
+  EXPECT_EQ(dialog.State(), PKWExtranetDlg::kStateFailed);
+  EXPECT_EQ(ClearLoginQuestions(), 1);
+  EXPECT_TRUE(Alerts().empty()) << Alerts()[0].text;
+  EXPECT_TRUE(fs::is_empty(dir / "root" / "box"));
 }
 
 TEST_F(ExtranetUploadTest, FailureOnTheSecondFileEndsWithTwoAndKeepsOnlyTheMaterial) {

@@ -88,6 +88,7 @@ TEST_F(NetDataSessionTest, UploadToAFreeNameAnnouncedThenDownloadedBack) {
   PKiRef<PKNUploadContext> up = PKiRef<PKNUploadContext>::Adopt(PKNCreateUploadContext(
       PKiString::FromUtf8(Local("m.bin")), place, receivers.Get(), u"phrase", u"note", 1, session.Get()));
   ASSERT_TRUE(up);
+  up->SetClearLogin(PKiClearLogin::kAllow);  // the loopback place has no TLS: the user agreed
   _PKNDataSession* r = PKNCreateDataSessionRecord(up.Get(), 0, this);
   int32_t result = -7;
   auto messages = Run(r, &result);
@@ -116,6 +117,7 @@ TEST_F(NetDataSessionTest, UploadToAFreeNameAnnouncedThenDownloadedBack) {
       PKNFtpLocation(PKiString::FromUtf8("127.0.0.1:" + std::to_string(ftp->Port())), u"/box", u"new.bin.1"),
       PKiString::FromUtf8(Local("back.bin")), u"artist", u"pa55word", u"T-9", u"got it", 0, session.Get()));
   ASSERT_TRUE(down);
+  down->SetClearLogin(PKiClearLogin::kAllow);
   r = PKNCreateDataSessionRecord(down.Get(), 1, this);
   uint32_t done = 1, total = 0;
   EXPECT_EQ(PKNQueryDataProgress(r, &done, &total), 1);
@@ -143,6 +145,7 @@ TEST_F(NetDataSessionTest, NoReceiverAcceptsSoTheFileIsRemoved) {
   PKiRef<PKNUploadContext> up = PKiRef<PKNUploadContext>::Adopt(PKNCreateUploadContext(
       PKiString::FromUtf8(Local("m.bin")), place, receivers.Get(), u"", u"", 1, session.Get()));
   ASSERT_TRUE(up);
+  up->SetClearLogin(PKiClearLogin::kAllow);
   _PKNDataSession* r = PKNCreateDataSessionRecord(up.Get(), 0, this);
   int32_t result = 0;
   auto messages = Run(r, &result);
@@ -161,6 +164,7 @@ TEST_F(NetDataSessionTest, CancelMidwayAbortsAndRemovesThePartSent) {
   PKiRef<PKNUploadContext> up = PKiRef<PKNUploadContext>::Adopt(PKNCreateUploadContext(
       PKiString::FromUtf8(Local("big.bin")), place, receivers.Get(), u"", u"", 1, session.Get()));
   ASSERT_TRUE(up);
+  up->SetClearLogin(PKiClearLogin::kAllow);
   _PKNDataSession* r = PKNCreateDataSessionRecord(up.Get(), 0, this);
   ASSERT_EQ(PKNStartDataSession(r), 1);
   int32_t result = 5;
@@ -215,6 +219,7 @@ TEST_F(NetDataSessionTest, SetUpAndOpenFailures) {
       PKNFtpLocation(PKiString::FromUtf8("127.0.0.1:" + std::to_string(ftp->Port())), u"/box", u"in.bin"),
       PKiString::FromUtf8((dir / "no-such-folder" / "in.bin").string()), u"artist", u"pa55word", u"T-1", u"", 1,
       nullptr));
+  down->SetClearLogin(PKiClearLogin::kAllow);
   _PKNDataSession* r = PKNCreateDataSessionRecord(down.Get(), 1, this);
   int32_t result = -7;
   auto messages = Run(r, &result);

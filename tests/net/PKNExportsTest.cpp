@@ -10,6 +10,7 @@
 #include "PKNInterface.h"
 #include "PKiError.h"
 #include "PKiHTTPConnection.h"
+#include "PKiSocket.h"
 
 namespace {
 
@@ -133,9 +134,11 @@ TEST_F(NetExportsTest, UploadThroughTheSetUpThenSizeAndDeleteByURL) {
   const std::string local = (dir / "local").string() + "/\xd4\xad\xb8\xe5.bin";
   _PKNSession* s = PKNOpenSessionEx("artist", "pa55word", address.c_str());
   ASSERT_TRUE(s);
+  // The loopback place has no TLS: the user agreed to a login in the clear.
   _PKNDataSession* up = PKNSetupUploadSession(s, local.c_str(), "ed01,as02", "hWndObserver", this, "ftppasv",
                                               reinterpret_cast<void*>(intptr_t{0}), "comment", "p. 1-4 \xd4\xad\xb8\xe5",
-                                              "unknown", "skipped", nullptr);
+                                              "unknown", "skipped", "ftpclear", reinterpret_cast<void*>(intptr_t{1}),
+                                              nullptr);
   ASSERT_TRUE(up);
   ASSERT_EQ(PKNStartDataSession(up), 1);
   int32_t result = -7;
@@ -159,7 +162,8 @@ TEST_F(NetExportsTest, UploadThroughTheSetUpThenSizeAndDeleteByURL) {
   back.password = const_cast<char*>("pa55word");
   back.code = const_cast<char*>("T-5");
   const std::string copy = (dir / "local" / "copy.bin").string();
-  _PKNDataSession* down = PKNSetupDownloadSession(s, &back, copy.c_str(), nullptr);
+  _PKNDataSession* down =
+      PKNSetupDownloadSession(s, &back, copy.c_str(), "ftpclear", reinterpret_cast<void*>(intptr_t{1}), nullptr);
   ASSERT_TRUE(down);
   ASSERT_EQ(PKNStartDataSession(down), 1);
   ASSERT_EQ(PKNJoinDataSession(down, &result, 20000), 1);
@@ -167,10 +171,27 @@ TEST_F(NetExportsTest, UploadThroughTheSetUpThenSizeAndDeleteByURL) {
   PKNCloseDataSession(down);
   EXPECT_TRUE(readFile(copy) == manuscript);
 
-  EXPECT_EQ(PKNGetFileSizeOfURL("artist", "pa55word", url.c_str()), static_cast<int64_t>(manuscript.size()));
+  // Sizing and deleting by URL ask nobody: on a server without TLS no login
+  // is made (the file stays); over TLS both are done.
+  EXPECT_EQ(PKNGetFileSizeOfURL("artist", "pa55word", url.c_str()), -1);
+  EXPECT_EQ(PKNGetLastErrorEx(), kPKiErrClearLogin);
+  while (PKNGetLastErrorEx() != 0) {
+  }
+  EXPECT_EQ(PKNDeleteWithURL("artist", "pa55word", url.c_str()), 1);  // the outcome is in the error slot
+  EXPECT_EQ(PKNGetLastErrorEx(), kPKiErrClearLogin);
+  EXPECT_TRUE(std::filesystem::exists(dir / "root" / "box" / "new.bin"));
   EXPECT_EQ(PKNGetFileSizeOfURL("artist", "pa55word", address.c_str()), -1);  // not ftp
-  EXPECT_EQ(PKNDeleteWithURL("artist", "pa55word", url.c_str()), 1);
+  ASSERT_TRUE(makeTestCertificates(dir / "certs"));
+  PKiSetExtraCAFile(PKiString::FromUtf8((dir / "certs" / "ca.pem").string()));
+  NetServer tls({"ftp-tls", (dir / "root").string(), (dir / "certs" / "good.pem").string(),
+                 (dir / "certs" / "good.key").string()},
+                dir);
+  ASSERT_NE(tls.Port(), 0);
+  const std::string secured = "ftp://localhost:" + std::to_string(tls.Port()) + "/box/new.bin";
+  EXPECT_EQ(PKNGetFileSizeOfURL("artist", "pa55word", secured.c_str()), static_cast<int64_t>(manuscript.size()));
+  EXPECT_EQ(PKNDeleteWithURL("artist", "pa55word", secured.c_str()), 1);
   EXPECT_FALSE(std::filesystem::exists(dir / "root" / "box" / "new.bin"));
+  PKiSetExtraCAFile(PKiString());
   EXPECT_EQ(PKNCloseSession(s), 1);
 }
 

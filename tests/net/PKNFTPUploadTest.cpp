@@ -81,9 +81,11 @@ class NetFTPUploadTest : public ::testing::Test {
       locals.push_back(paths[i].c_str());
       remotes.push_back(names[i].c_str());
     }
-    return PKNCreateFTPUploadSession("127.0.0.1", "artist", password, "box", locals.data(),
-                                     static_cast<int>(paths.size()), remotes.data(), 0, passive,
-                                     static_cast<uint16_t>(server->Port()));
+    _PKNFTPUpload* upload = PKNCreateFTPUploadSession("127.0.0.1", "artist", password, "box", locals.data(),
+                                                      static_cast<int>(paths.size()), remotes.data(), 0, passive,
+                                                      static_cast<uint16_t>(server->Port()));
+    PKNSetFTPUploadClearLogin(upload, 1);  // the loopback server has no TLS: the user agreed
+    return upload;
   }
   std::filesystem::path Remote(size_t i) { return dir / "root" / "box" / ("up" + std::to_string(i) + ".bin"); }
 

@@ -111,7 +111,7 @@ class NetManuscriptExchangeTest : public ::testing::Test {
     }
     _PKNDataSession* up = PKNSetupUploadSession(s, sealed.c_str(), "artist", "hWndObserver", this, "encphrase",
                                                 phrase.GetStr(), "ftppasv", reinterpret_cast<void*>(intptr_t{passive}),
-                                                nullptr);
+                                                "ftpclear", reinterpret_cast<void*>(intptr_t{1}), nullptr);
     ASSERT_TRUE(up) << std::hex << PKNGetLastError();
     ASSERT_EQ(PKNStartDataSession(up), 1);
     int32_t result = -7;
@@ -141,7 +141,8 @@ class NetManuscriptExchangeTest : public ::testing::Test {
 
     const std::string fetched = (dir / "local" / (tag + "-back.enc")).string();
     _PKNDataSession* down = PKNSetupDownloadSession(s, mine, fetched.c_str(), "ftppasv",
-                                                    reinterpret_cast<void*>(intptr_t{passive}), nullptr);
+                                                    reinterpret_cast<void*>(intptr_t{passive}), "ftpclear",
+                                                    reinterpret_cast<void*>(intptr_t{1}), nullptr);
     ASSERT_TRUE(down);
     ASSERT_EQ(PKNStartDataSession(down), 1);
     ASSERT_EQ(PKNJoinDataSession(down, &result, 30000), 1);

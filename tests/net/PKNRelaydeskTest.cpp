@@ -141,6 +141,7 @@ TEST_F(NetExchangeTest, PagesGivePartnersTransfersAndTheUploadPlace) {
     PKiRef<PKiURIString> where = PKiRef<PKiURIString>::Adopt(new PKiURIString(place->Location()));
     PKiRef<PKiFTPConnection> c = PKiRef<PKiFTPConnection>::Adopt(PKiCreateFTPConnection(where->Host(), where->Port()));
     ASSERT_TRUE(c);
+    c->SetClearLogin(PKiClearLogin::kAllow);  // the loopback place has no TLS: the user agreed
     ASSERT_EQ(c->Login(place->User(), place->Password()), 0);
     ASSERT_EQ(c->ChangeDirectory(place->Folder()), 0);
     ASSERT_EQ(PKiFTPStoreFile(c.Get(), PKiString::FromUtf8((dir / "local" / "m.bin").string()), place->FileName(), passive), 0);
@@ -148,6 +149,7 @@ TEST_F(NetExchangeTest, PagesGivePartnersTransfersAndTheUploadPlace) {
     where->SetUserPassword(place->User(), place->Password());
     PKiRef<PKiURLHandler> h = PKiRef<PKiURLHandler>::Adopt(PKiCreateURLHandler(where->ToString()));
     h->SetPassive(passive);
+    h->SetClearLogin(PKiClearLogin::kAllow);
     PKiStream* back = h->OpenStream();
     ASSERT_TRUE(back);
     std::string bytes;

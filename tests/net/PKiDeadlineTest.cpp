@@ -8,12 +8,14 @@
 #include <thread>
 
 #include "NetServers.h"
+#include "NetWatchdog.h"
 #include "PKNDataSession.h"
 #include "PKNInterface.h"
 #include "PKiError.h"
 #include "PKiFTPConnection.h"
 #include "PKiHTTPConnection.h"
 #include "PKiSocket.h"
+#include "PKiURLHandler.h"
 
 namespace {
 
@@ -137,6 +139,62 @@ TEST_F(NetDeadlineTest, AFetchEndsByItsTotalDeadline) {
   EXPECT_EQ(got.bytes.size(), 65536u);
 }
 
+// A body trickled within the idle limit ends at its deadline, which grows
+// with what came (a minimum average rate), as the download window fetches it
+// (no total deadline) and as the exchange's pages are read; a body that comes
+// steadily runs far past the head deadline and is whole.
+TEST_F(NetDeadlineTest, ABodyEndsWhenItComesSlowerThanTheLeastRate) {
+  PKiTimeouts t;
+  t.connectMs = 2000;
+  t.ioMs = 2000;
+  t.headMs = 1500;
+  t.minBodyRate = 64 * 1024;  // the steady body comes ten times faster
+  PKiSetDefaultTimeouts(t);
+  NetServer server({"hostile"}, dir);
+  ASSERT_NE(server.Port(), 0);
+  struct Case {
+    const char* path;
+    bool whole;
+  } cases[] = {{"/trickle-body", false}, {"/trickle-body-unsized", false}, {"/steady-body", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    // The download window's fetch.
+    Collected got;
+    int result = 0;
+    const double took = WithWatchdog(
+        [&](PKiAbortSignal* abort) {
+          PKNFetchOptions options{0, 0, reinterpret_cast<_PKNAbort*>(abort)};
+          result = PKNFetchURL(Url(server.Port(), c.path).c_str(), nullptr, 0, &Collected::Sink, &got, &options);
+        },
+        15);
+    if (c.whole) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(got.bytes.size(), 2u << 20);
+      EXPECT_GT(took, 2.0);  // the steady body took longer than the head deadline
+      continue;
+    }
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(PKNGetLastErrorEx(), kPKiErrDeadline);
+    EXPECT_LT(took, 5.0);
+    // A page of the exchange: the body stream a handler hands out.
+    PKiTakeLastError();
+    const double read = WithWatchdog(
+        [&](PKiAbortSignal*) {
+          PKiRef<PKiURLHandler> handler =
+              PKiRef<PKiURLHandler>::Adopt(PKiCreateURLHandler(PKiString::FromUtf8(Url(server.Port(), c.path))));
+          PKiStream* body = handler ? handler->OpenStream() : nullptr;
+          char buffer[4096];
+          uint32_t count = 0;
+          while (body && body->Read(buffer, sizeof buffer, &count, 0) == 0 && count > 0) {
+          }
+        },
+        15);
+    EXPECT_EQ(PKiTakeLastError(), kPKiErrDeadline);
+    EXPECT_LT(read, 5.0);
+    PKiDrainAutoreleasePool();
+  }
+}
+
 // A body without a length stops at the limit; an announced length over it is
 // refused before a byte is read, also when it is wider than 32 bits (2^32 +
 // 100 would read as 100).
@@ -178,6 +236,7 @@ TEST_F(NetDeadlineTest, CancellingAStalledUploadEndsItPromptly) {
   PKiRef<PKNUploadContext> up = PKiRef<PKNUploadContext>::Adopt(
       PKNCreateUploadContext(PKiString::FromUtf8(local), place, nullptr, u"", u"", 1, session.Get()));
   ASSERT_TRUE(up);
+  up->SetClearLogin(PKiClearLogin::kAllow);  // the hostile place has no TLS: the user agreed
   _PKNDataSession* record = PKNCreateDataSessionRecord(up.Get(), 0, nullptr);
   ASSERT_EQ(PKNStartDataSession(record), 1);
   // The upload runs until the server's buffers are full, then stalls.

@@ -6,6 +6,7 @@
 
 #include "PKNInterface.h"
 #include "PKiError.h"
+#include "PKiURIString.h"
 
 namespace {
 
@@ -84,6 +85,51 @@ TEST(NetErrorTest, SecretsAreMasked) {
   };
   for (const Case& c : cases)
     EXPECT_TRUE(PKiMaskSecrets(c.in).EqualsText(c.out)) << PKiMaskSecrets(c.in).ToUtf8();
+}
+
+// The mask takes exactly what the URL parser takes as the password, also when
+// it holds characters that end an address elsewhere (a blank, '#', ']', a tab)
+// or the URL sits inside a trace line: the password is gone, nothing else is.
+TEST(NetErrorTest, TheMaskTakesWhatTheParserTakesAsThePassword) {
+  struct Case {
+    const char16_t* url;
+    const char16_t* password;  // what the parser takes
+  } cases[] = {
+      {u"ftp://user:pw@host:21/a/b", u"pw"},
+      {u"ftp://user:p w@host/a", u"p w"},  // a blank
+      {u"ftp://user:p#w@host/a", u"p#w"},  // '#'
+      {u"ftp://user:p]w@host/a", u"p]w"},  // ']'
+      {u"ftp://user:p[x]@host/a", u"p[x]"},
+      {u"ftp://user:p\tw@host", u"p\tw"},  // a tab, no path
+      {u"http://user:a:b@c@[::1]:8080/x?q=1", u"a:b@c"},  // ':' and '@' inside, an IPv6 host
+      {u"ftp://user:p?w@host/a", u""},  // '?' starts the query: no user information
+      {u"ftp://user:p/w@host/a", u""},  // '/' starts the path: no user information
+      {u"ftp://user:@host/", u""},      // an empty password
+  };
+  for (const Case& c : cases) {
+    const PKiString url(c.url);
+    SCOPED_TRACE(url.ToUtf8());
+    PKiRef<PKiURIString> parsed = PKiRef<PKiURIString>::Adopt(new PKiURIString(url));
+    const PKiString password = parsed->Password();
+    EXPECT_TRUE(password.EqualsText(c.password)) << password.ToUtf8();
+    // What the mask must give: the password's place (after "user:") as "****".
+    PKiString expected = url;
+    if (!password.IsEmpty()) {
+      const int at = url.IndexOf(u"user:") + 5;
+      ASSERT_TRUE(url.Substring(at, password.Length()) == password);
+      expected = url.Substring(0, at).Concat(u"****").Concat(url.Substring(at + password.Length(), -1));
+    }
+    EXPECT_TRUE(PKiMaskSecrets(url) == expected) << PKiMaskSecrets(url).ToUtf8();
+    // Inside the trace lines that carry addresses.
+    for (const char16_t* format : {u"url = [%s]", u"uri = [%s] and more", u"line = [%s]\r\nnext ftp://x"}) {
+      const PKiString line = PKiString::Formatted(format, url.Chars());
+      const PKiString masked = PKiMaskSecrets(line);
+      if (!password.IsEmpty()) {
+        EXPECT_LT(masked.IndexOf(password), 0) << masked.ToUtf8();
+      }
+      EXPECT_GE(masked.IndexOf(expected), 0) << masked.ToUtf8();
+    }
+  }
 }
 
 TEST(NetErrorTest, TraceLinesCarryATimeStampAndNoSecret) {

@@ -70,6 +70,8 @@ class NetFTPTest : public ::testing::Test {
   PKiRef<PKiFTPConnection> Login(const char16_t* host, int port) {
     PKiRef<PKiFTPConnection> c = PKiRef<PKiFTPConnection>::Adopt(PKiCreateFTPConnection(host, port));
     EXPECT_TRUE(c);
+    // The loopback server has no TLS: the user agreed to a login in the clear.
+    if (c) c->SetClearLogin(PKiClearLogin::kAllow);
     if (c) { EXPECT_EQ(c->Login(u"artist", u"pa55word"), 0); }
     return c;
   }
@@ -114,6 +116,7 @@ TEST_F(NetFTPTest, CommandsAndTheirRefusals) {
   PKiRef<PKiFTPConnection> c = PKiRef<PKiFTPConnection>::Adopt(PKiCreateFTPConnection(u"127.0.0.1", server.Port()));
   ASSERT_TRUE(c);
   c->SetLogStream(log.Get());
+  c->SetClearLogin(PKiClearLogin::kAllow);
   EXPECT_EQ(c->Login(u"", u"pw"), -1);  // a password without user: nothing is sent
   EXPECT_EQ(PKiTakeLastError(), kPKiErrBadArgument);
   EXPECT_EQ(log->bytes, "");
@@ -208,6 +211,10 @@ TEST_F(NetFTPTest, RetrieveThroughAnHttpProxy) {
       PKiCreateFTPProxyConnection(u"127.0.0.1", server.Port(), u"127.0.0.1", proxy.Port()));
   ASSERT_TRUE(c);
   EXPECT_EQ(c->Store(u"x"), kPKiNotSupported);
+  // The login goes to the proxy in the clear, inside the URL: only as agreed.
+  EXPECT_EQ(c->Login(u"artist", u"pa55word"), -1);
+  EXPECT_EQ(PKiTakeLastError(), kPKiErrClearLogin);
+  c->SetClearLogin(PKiClearLogin::kAllow);
   EXPECT_EQ(c->Login(u"artist", u"pa55word"), 0);
   EXPECT_EQ(c->ChangeDirectory(u"/box"), 0);
   EXPECT_EQ(PKiFTPRetrieveFile(c.Get(), u"via.bin", Local("via.bin"), 1), 0);
@@ -239,6 +246,7 @@ TEST_F(NetFTPTest, MisbehavingServersEndInClearErrors) {
     auto start = Clock::now();
     PKiRef<PKiFTPConnection> ftp = PKiRef<PKiFTPConnection>::Adopt(PKiCreateFTPConnection(u"127.0.0.1", server.Port()));
     int result = -1;
+    if (ftp) ftp->SetClearLogin(PKiClearLogin::kAllow);
     if (ftp && ftp->Login(u"u", u"p") == 0) {
       result = ftp->OpenDataConnection(1);
       if (result == 0) result = PKiFTPStoreFile(ftp.Get(), Local("refused.bin"), u"refused.bin", 1);

@@ -57,6 +57,7 @@ TEST_F(NetURLHandlerTest, FtpReadSizeDeleteAndLog) {
     PKiRef<PKiURLHandler> h = PKiRef<PKiURLHandler>::Adopt(PKiCreateURLHandler(PKiString::FromUtf8(url)));
     ASSERT_TRUE(h);
     EXPECT_EQ(h->UseProxy(), 0);
+    h->SetClearLogin(PKiClearLogin::kAllow);  // the loopback server has no TLS: the user agreed
     h->SetPassive(passive);
     PKiStream* stream = h->OpenStream();
     ASSERT_TRUE(stream) << std::hex << PKiTakeLastError();
@@ -66,6 +67,7 @@ TEST_F(NetURLHandlerTest, FtpReadSizeDeleteAndLog) {
   }
   {
     PKiRef<PKiURLHandler> sizer = PKiRef<PKiURLHandler>::Adopt(PKiCreateURLHandler(PKiString::FromUtf8(url)));
+    sizer->SetClearLogin(PKiClearLogin::kAllow);
     ASSERT_TRUE(sizer->Connection());
     sizer->SetLogFile(PKiString::FromUtf8((dir / "ftp.log").string()));
     EXPECT_EQ(sizer->FileSize(), static_cast<int64_t>(manuscript.size()));
@@ -78,11 +80,13 @@ TEST_F(NetURLHandlerTest, FtpReadSizeDeleteAndLog) {
 
   PKiRef<PKiURLHandler> gone = PKiRef<PKiURLHandler>::Adopt(PKiCreateURLHandler(
       PKiString::FromUtf8("ftp://artist:pa55word@127.0.0.1:" + std::to_string(server.Port()) + "/box/missing.bin")));
+  gone->SetClearLogin(PKiClearLogin::kAllow);
   EXPECT_EQ(gone->FileSize(), -1);
   EXPECT_EQ(gone->OpenStream(), nullptr);
   EXPECT_EQ(gone->Delete(), 0);  // the refused DELE does not change the result
 
   PKiRef<PKiURLHandler> remover = PKiRef<PKiURLHandler>::Adopt(PKiCreateURLHandler(PKiString::FromUtf8(url)));
+  remover->SetClearLogin(PKiClearLogin::kAllow);
   EXPECT_EQ(remover->Delete(), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "root" / "box" / "page.bin"));
 }

@@ -250,6 +250,38 @@ TEST(FileFormatPlugIns, ModulesAreChosenByExtensionAndCapability) {
   EXPECT_FALSE(manager.BuildFileFilter(none, kPKFPIWritesLayers, 1, '|'));
 }
 
+// The reader of a file is the plug-in its content belongs to, whatever the
+// file is named and whichever type is tried first; a file none reads has no
+// reader. The modules are left unloaded.
+TEST(FileFormatPlugIns, TheReaderOfAFileIsChosenByItsContent) {
+  PKFPIManager manager;
+  ASSERT_TRUE(manager.Scan(KxFilePath(kPlugIns.c_str())));
+  auto module = [&](const char* extension) {
+    return manager.FindModuleForFile(KxFilePath((std::string("/x/a.") + extension).c_str()), 0);
+  };
+  pktest::ScratchFolder folder{"readers"};
+  PkImagePtr image = PkNewImage(24, 8, 6);
+  image->RectFill(KxRect(0, 0, 8, 6), 0, 0xFF336699u);
+  std::ofstream(folder.File("text.png")) << "not a picture at all, only some words";
+  struct Case {
+    const char* written;  // the format the file holds (null: text)
+    const char* name;
+    const char* first;    // the type tried first (null: none)
+  } cases[] = {{"png", "a.png", "bmp"}, {"png", "b.bmp", "bmp"}, {"bmp", "c.png", "png"}, {"tga", "d.jpg", "png"},
+               {"jpg", "e.tga", "tga"}, {"png", "f", nullptr},     {"bmp", "g.bmp", "bmp"}, {nullptr, "text.png", "png"}};
+  for (const Case& c : cases) {
+    const std::string path = folder.File(c.name);
+    if (c.written) {
+      const std::string made = folder.File(std::string("made.") + c.written);
+      ASSERT_EQ(module(c.written)->Export(image.get(), KxFilePath(made.c_str()), 0, 1), 1) << c.written;
+      fs::rename(made, path);
+    }
+    PKFPIModule* reader = manager.FindReaderForFile(KxFilePath(path.c_str()), c.first ? module(c.first) : nullptr);
+    EXPECT_EQ(reader, c.written ? module(c.written) : nullptr) << c.name << " tried first as " << (c.first ? c.first : "-");
+    for (int i = 0; i < manager.CountModules(0); ++i) EXPECT_FALSE(manager.GetModule(i, 0)->IsLoaded()) << c.name;
+  }
+}
+
 TEST(FileFormatPlugIns, AnEscapingExceptionBecomesAnErrorAndTheModuleIsFreed) {
   PlugInFolder folder;
   folder.Add(kTestModules + "/throws.qsl");

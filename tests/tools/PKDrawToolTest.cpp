@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "KxAlert.h"
 #include "PKBrushAirbrushParam.h"
 #include "PKBrushColorParam.h"
 #include "PKBrushGeneralParam.h"
@@ -295,6 +296,67 @@ TEST_F(DrawToolTest, CanStartFollowsLayerStateAndType) {
   EXPECT_EQ(stamp.CanStart(), 0);
   layer->SetLocked(0);
   EXPECT_EQ(stamp.CanStart(), 1);
+}
+
+// A press the current layer refuses says why, once per press, and draws
+// nothing: a group or folder, a hidden layer, a locked one, a kind that takes
+// no drawing. A layer that takes the drawing says nothing.
+int g_refusals = 0;
+int CountRefusal(HWND, LPCSTR, LPCSTR, UINT) {
+  ++g_refusals;
+  return IDOK;
+}
+
+TEST_F(DrawToolTest, APressTheLayerRefusesSaysWhyAndDrawsNothing) {
+  pwtest::TestPageWindow& w = OpenWithDepth(8);
+  stamp.view = &w.view;
+  PKLayer* layer = w.view.GetCurrentLayer();
+  const KxAlertSink previous = KxAlert::SetAlertSink(&CountRefusal);
+  struct Case {
+    const char* what;
+    uint32_t type;
+    int visible, locked;
+    uint32_t alert;
+  } cases[] = {
+      {"group", kLayerGroup, 1, 0, PKDrawTool::kAlertGroupLayer},
+      {"panel group", kLayerPanel, 1, 0, PKDrawTool::kAlertGroupLayer},
+      {"folder", kLayerFolder, 1, 0, PKDrawTool::kAlertGroupLayer},
+      {"hidden group", kLayerGroup, 0, 0, PKDrawTool::kAlertGroupLayer},
+      {"hidden", kLayerRaster, 0, 0, PKDrawTool::kAlertHiddenLayer},
+      {"locked", kLayerRaster, 1, 1, PKDrawTool::kAlertLockedLayer},
+      {"text", kLayerText, 1, 0, PKDrawTool::kAlertNoDrawingLayer},
+      {"ruler", kLayerRuler, 1, 0, PKDrawTool::kAlertNoDrawingLayer},
+      {"raster", kLayerRaster, 1, 0, 0},
+      {"vector", kLayerVector, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    layer->SetTypeCode(c.type);
+    layer->SetVisible(c.visible);
+    layer->SetLocked(c.locked);
+    EXPECT_EQ(PKDrawTool::RefusalAlert(layer), c.alert) << c.what;
+    if (!c.alert) {
+      EXPECT_EQ(stamp.CanStart(), 1) << c.what;  // the press is the tool's: nothing to explain
+      continue;
+    }
+    g_refusals = 0;
+    stamp.stamped.clear();
+    const KxPoint at = w.view.PageToWindowPoint(300, 300);
+    w.view.OnLButtonDown(at.x, at.y, 0);
+    w.view.OnLButtonUp(at.x, at.y);
+    EXPECT_EQ(g_refusals, 1) << c.what;
+    EXPECT_TRUE(stamp.stamped.empty()) << c.what;
+  }
+  // A layer that takes the drawing: the press draws and nothing is said.
+  layer->SetTypeCode(kLayerRaster);
+  layer->SetVisible(1);
+  layer->SetLocked(0);
+  g_refusals = 0;
+  Stroke(w, {{300, 300}, {320, 300}});
+  EXPECT_EQ(g_refusals, 0);
+  EXPECT_FALSE(stamp.stamped.empty());
+  stamp.FinishPendingDraw(1);
+  KxAlert::SetAlertSink(previous);
+  EXPECT_EQ(PKDrawTool::RefusalAlert(nullptr), 0u);
 }
 
 // The option commands step the record's parts within their ranges; a

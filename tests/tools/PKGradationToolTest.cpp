@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "PKDoItem.h"
 #include "PKGradationParam.h"
 #include "PKGradationTool.h"
 #include "PKLayerArray.h"
@@ -19,6 +20,7 @@
 #include "PKToolFactory.h"
 #include "PKUndoManager.h"
 #include "ToolTestSupport.h"
+#include "win32/codepage.h"
 #include "win32/user.h"
 
 namespace tooltest {
@@ -184,12 +186,15 @@ TEST_F(GradationToolTest, ALineDragLaysANewGradationToneLayerAsOneUndoStep) {
   EXPECT_GT(first, 4000);
   EXPECT_LT(last, 100);
 
+  // The step is named, as the history shows it.
   PKUndoManager* undo = w.view.GetDocument()->GetUndoManager();
+  ASSERT_NE(undo, nullptr);
+  ASSERT_NE(undo->GetUndoItem(0), nullptr);
+  EXPECT_EQ(pkAnsiToUtf8(undo->GetUndoItem(0)->GetName().GetStr()), "新建网纸");
   ASSERT_EQ(w.view.GetDocument()->Undo(), 1);
   EXPECT_EQ(layers.GetCount(), count) << "undo takes the layer away";
   ASSERT_EQ(w.view.GetDocument()->Redo(), 1);
   EXPECT_EQ(layers.GetCount(), count + 1);
-  (void)undo;
 }
 
 TEST_F(GradationToolTest, ADragShorterThanATenthOfACentimetreMakesNothing) {

@@ -42,7 +42,9 @@
 #include "PKRulerObject.h"
 #include "PageWindowFixture.h"
 #include "PkScratchFolder.h"
+#include "kxwWindowState.h"
 #include "win32/codepage.h"
+#include "win32/resources.h"
 #include "win32/user_menu.h"
 
 namespace pwtest {
@@ -344,6 +346,52 @@ TEST_F(PageWindowFileTest, ClosingAStoryPageRedrawsTheStoryWithThePageClosed) {
   ASSERT_FALSE(story.openWhenDrawn.empty()) << "the story window was not drawn again";
   EXPECT_EQ(story.openWhenDrawn.back(), 0) << "the story window was drawn with the page still open";
   EXPECT_EQ(pkGetStoryHost()->IsDocumentOpen(story.page), 0);
+}
+
+// The close question names a page as the page's window title does: a page of
+// an open story by the story's name and its page number (its file name is
+// the same "page.qpg" in every page folder), a lone page by its file name.
+TEST_F(PageWindowFileTest, TheCloseQuestionNamesAStoryPageByItsStoryAndNumber) {
+  // The question's text (string 100), reduced to its insert.
+  static const char kSave[] = "save %s?";
+  static PkResourceEntry entries[1] = {{PK_RT_STRING, PK_LANG_ZH_CN, 100, kSave, sizeof kSave}};
+  static PkResourceModule module{"close-question-test", entries, 1};
+  HMODULE texts = reinterpret_cast<HMODULE>(&module);
+  pkRegisterResources(texts, &module);
+  const HMODULE previous = kxwSetInstanceHandle(texts);
+  std::filesystem::create_directories(scratch.File("page0001"));
+  std::filesystem::create_directories(scratch.File("page0002"));
+  std::ofstream(scratch.File("story5.qst")) << "story";
+  PKStoryDocument storyDoc;
+  storyDoc.SetDocumentFilePath(KxFilePath(scratch.File("story5.qst").c_str()));
+  for (int i = 0; i < 2; ++i) {
+    auto* entry = new PKStoryLayer(KxFilePath(scratch.Path().c_str()), 0);
+    entry->SetFolderName(KxString(i == 0 ? "page0001" : "page0002"));
+    storyDoc.InsertEntry(i, entry);
+  }
+  pktest::TestDocWindow story(app, PKWindow::kStoryWindow);
+  story.document = &storyDoc;
+  story.Attach(story.CreateWindowHandle());
+  PKPageDocument* doc = PageInFolder();
+  doc->SetDocumentFilePath(KxFilePath(scratch.File("page0002/page.qpg").c_str()));
+  TestPageWindow& page = Open(doc);
+  ASSERT_EQ(page.FindStoryWindow(), &story);
+  doc->PushModify();
+  pktest::AlertScript alerts({IDNO, IDNO});
+  EXPECT_EQ(page.QuerySave(), IDNO);
+  ASSERT_EQ(alerts.Asked(), 1);
+  EXPECT_EQ(pkAnsiToUtf8(alerts.texts[0]), "save story5 - 2页?");
+  char title[256] = "";
+  GetWindowTextA(page.GetHandle(), title, sizeof title);
+  EXPECT_NE(std::string(title).find(pkUtf8ToAnsi("[story5 - 2页]")), std::string::npos) << pkAnsiToUtf8(title);
+  // Without the story window the page goes by its file name again.
+  story.document = nullptr;
+  EXPECT_EQ(page.QuerySave(), IDNO);
+  ASSERT_EQ(alerts.Asked(), 2);
+  EXPECT_EQ(alerts.texts[1], "save page.qpg?");
+  windows.clear();
+  kxwSetInstanceHandle(previous);
+  pkUnregisterResources(texts);
 }
 
 TEST_F(PageWindowTest, WheelRotatesZoomsAndScrolls) {
@@ -943,6 +991,50 @@ TEST_F(PageWindowTest, ConcentrationLinesAppliedAtOnceAreOneUndoStep) {
   ASSERT_NE(static_cast<PKBitmapLayer*>(w.view.GetCurrentLayer())->GetEffectLine(), nullptr);
   doc->Undo();
   EXPECT_EQ(value(), before);
+  ConcentrateLineLastUsed() = kept;
+}
+
+// Concentration lines that change no pixel of the current layer (transparent
+// lines on an empty layer) record no step, leave no settings attached to the
+// layer and say why; the same lines in black record their step.
+int g_effectAlerts = 0;
+int CountEffectAlert(HWND, LPCSTR, LPCSTR, UINT) {
+  ++g_effectAlerts;
+  return IDOK;
+}
+
+TEST_F(PageWindowTest, ConcentrationLinesThatChangeNoPixelRecordNoStepAndSayWhy) {
+  PKServicesScope wiring{pkServicesChanged([](PKServices& s) {
+    s.makeFilter = &pkMakeEffectFilter;
+    s.makeFilterStep = &pkMakeFilterStep;
+  })};
+  const KxAlertSink previous = KxAlert::SetAlertSink(&CountEffectAlert);
+  TestPageWindow& w = Open();
+  PKPageDocument* doc = w.GetPageDocument();
+  const _CONCENTRATELINE_DATA kept = ConcentrateLineLastUsed();
+  _CONCENTRATELINE_DATA& used = ConcentrateLineLastUsed();
+  used.CenterX = used.CenterY = int(doc->GetPageInfo()->GetBaseResolution());
+  used.LagCheck = 1;
+  used.LineLag = 5.0;
+  used.LineLength = 10.0;
+  used.LineWidth = 0.5;
+  struct Case {
+    const char* what;
+    int32_t colour;
+    int steps, alerts;
+  } cases[] = {{"transparent lines on an empty layer", 2, 0, 1}, {"black lines", 0, 1, 0}};
+  for (const Case& c : cases) {
+    used.Color = c.colour;
+    g_effectAlerts = 0;
+    const int steps = doc->GetUndoManager()->GetUndoCount();
+    w.BeginEffectLines(1, 1, 0);
+    EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), steps + c.steps) << c.what;
+    EXPECT_EQ(g_effectAlerts, c.alerts) << c.what;
+    const auto* layer = static_cast<PKBitmapLayer*>(w.view.GetCurrentLayer());
+    EXPECT_EQ(layer->GetEffectLine() != nullptr, c.steps == 1) << c.what;
+    EXPECT_EQ(w.view.GetLayerArray()->GetCount(), doc->GetLayers().GetCount()) << "the temporary layer stayed";
+  }
+  KxAlert::SetAlertSink(previous);
   ConcentrateLineLastUsed() = kept;
 }
 

@@ -561,6 +561,24 @@ TEST_F(StoryDragTest, DraggingAPageOntoTheNextReordersTheStory) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// A drag whose input all waits when the press is handled (a quick hand, a
+// loaded machine): the press, the moves and the release are read together,
+// and the page goes where the button went up.
+TEST_F(StoryDragTest, ADragReadAllAtOnceDropsWhereTheButtonWentUp) {
+  Make();
+  POINT a = Client(342, 66), b = Client(263, 66);
+  ClientToScreen(window->GetHandle(), &a);
+  ClientToScreen(window->GetHandle(), &b);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN, a.x, a.y, 0, 0);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, (a.x + b.x) / 2, a.y, 0, 0);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE, b.x, b.y, 0, 0);
+  mouse_event(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, b.x, b.y, 0, 0);
+  Pump();
+  EXPECT_EQ(Order(made), "10234");
+  EXPECT_EQ(window->IsDragging(), 0);
+  EXPECT_EQ(GetCapture(), nullptr);
+}
+
 TEST_F(StoryDragTest, DropOnItsOwnPlaceOrEscapeOrLostCaptureChangesNothing) {
   Make();
   EXPECT_EQ(Drag({263, 200}, {270, 190}), "01234");  // still over page 5

@@ -19,6 +19,7 @@
 #include "PKPageInfo.h"
 #include "PKPageServices.h"
 #include "PKPageView.h"
+#include "PKSelectArea.h"
 #include "PKWConcentrateLineDlg.h"
 #include "PKWStreamLineDlg.h"
 #include "win32/gdi.h"
@@ -146,30 +147,47 @@ void pkFinishEffectLinePage(PKPageDocument* document, PKFilter* filter, int appl
     delete work;
   } else if (work && source) {
     // The lines drawn into the source layer as one undo step; the layer
-    // keeps the filter.
-    PKEffectLineWaitCursor wait;
-    PKFilter* lines = work->DetachEffectLine();
-    if (lines && lines != source->GetEffectLine()) source->SetEffectLine(lines);
-    delete work;
-    filter->Begin(source, nullptr, nullptr, area, resolution);
-    filter->BeginUndo(document);
-    try {
-      filter->Render(0, 0);
-    } catch (...) {
-      filter->End();
-      throw;
-    }
-    filter->CommitUndo();
-    filter->End();
-    source->MarkModified();
-    if (PKActionPalette::IsRecording() && makeStep) {
+    // keeps the filter. Lines that changed no pixel of it leave it as it was,
+    // with no step, and the user is told why.
+    bool nothingDrawn = false;
+    KxString name;
+    {
+      PKEffectLineWaitCursor wait;
+      std::unique_ptr<PKFilter> lines(work->DetachEffectLine());
+      if (lines.get() == source->GetEffectLine()) lines.release();  // the layer's own already
+      delete work;
+      filter->Begin(source, nullptr, nullptr, area, resolution);
+      filter->BeginUndo(document);
       try {
-        std::unique_ptr<PKCommandBase> command = makeStep(*filter);
-        PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
-        if (command && palette && palette->RecordCommand(command.get())) command.release();
+        filter->Render(0, 0);
       } catch (...) {
-        // The step is not recorded; the lines stay.
+        filter->End();
+        throw;
       }
+      const bool drew = filter->DrewIntoTarget();
+      if (drew && lines) source->SetEffectLine(lines.release());
+      filter->CommitUndo();
+      filter->End();
+      if (drew) {
+        source->MarkModified();
+        if (PKActionPalette::IsRecording() && makeStep) {
+          try {
+            std::unique_ptr<PKCommandBase> command = makeStep(*filter);
+            PKActionPalette* palette = pkGetCommandHost()->GetActionPalette();
+            if (command && palette && palette->RecordCommand(command.get())) command.release();
+          } catch (...) {
+            // The step is not recorded; the lines stay.
+          }
+        }
+      } else {
+        filter->GetName(name);
+        nothingDrawn = true;
+      }
+      // A filter the layer did not take (lines) is deleted here, after its last use.
+    }
+    if (nothingDrawn) {
+      const PKSelectArea* selection = document ? document->GetSelectArea() : nullptr;
+      PKFilter::SayNothingDrawn(name.GetStr(), selection && !selection->IsEmpty());
     }
   }
   if (PKPageServices* services = pkGetPageServices()) {

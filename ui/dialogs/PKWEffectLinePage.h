@@ -58,7 +58,9 @@ bool pkEditShowsField(const KxWEdit& edit, double value, double field);
 // attached to it, and while an action is recorded the step makeStep gives is
 // recorded (a failure there records nothing and keeps the lines). Anything
 // else cancels: a new filter goes with the temporary layer, a played action
-// is asked to stop.
+// is asked to stop. Lines that changed no pixel of the source layer leave it
+// as it was (no filter attached, no step, none recorded) and an alert says
+// why.
 void pkFinishEffectLinePage(PKPageDocument* document, PKFilter* filter, int apply,
                             std::unique_ptr<PKCommandBase> (*makeStep)(const PKFilter& filter));
 

@@ -60,9 +60,14 @@ void PKWInsertPageDlg::OnTemplateChange(WPARAM wParam, LPARAM lParam) {
 
 int PKWInsertPageDlg::OnOK() {
   PKNewStoryInfo& s = *m_pSettings;
-  // 1, 2.
+  // 1, 2. Without a template the dialog stays open and says what it needs.
   PKPageTemplateItem* item = m_browser.GetFocusedItem();
-  if (!item || !item->IsTemplate()) return 0;
+  if (!item || !item->IsTemplate()) {
+    KxAlert alert;
+    alert.SetAlertID(kAlertNoTemplate, 0);
+    alert.doAlert(m_hWnd);
+    return 0;
+  }
   s.pageInfo = *item->GetPageInfo();
   s.templateFolder = item->m_folder;
   // 3.

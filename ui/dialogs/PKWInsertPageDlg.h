@@ -1,8 +1,9 @@
 // Asks how many pages to insert into a story, before or after the selected
 // page, and from which paper template; the browser lists only templates of
-// the story's layout once the filter is on. Reads and writes the page count,
-// the insert-before flag, the page info and the template folder of the
-// caller's record.
+// the story's layout once the filter is on, and OK without a template
+// chosen says so and stays. Reads and writes the page count, the
+// insert-before flag, the page info and the template folder of the caller's
+// record.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,8 @@ class PKWInsertPageDlg : public KxWDialogImplT<KxWindow> {
   enum : int { kTemplateId = 424, kBrowserPlaceId = 1522, kPreviewPlaceId = 1521, kCountId = 1033,
                kBeforeId = 1169, kAfterId = 1170 };
   static constexpr uint32_t kAlertOddBeforeSpread = 0x800004B6u;
+  // OK with no paper template chosen: "choose the template the pages are made from".
+  static constexpr uint32_t kAlertNoTemplate = 0x8000087Cu;
 
   PKWInsertPageDlg(const PKStoryDocument* story, PKNewStoryInfo* settings);
   ~PKWInsertPageDlg() override;

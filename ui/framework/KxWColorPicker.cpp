@@ -29,8 +29,8 @@ const COLORREF kStandard[48] = {
     RGB(168, 0, 47),    RGB(229, 69, 0),    RGB(149, 117, 62),  RGB(34, 87, 79),    RGB(64, 72, 134),
     RGB(107, 78, 122),  RGB(64, 0, 0),      RGB(0, 0, 0)};
 
-// "他の色を選択..." in the program's code page.
-const char kOtherColorText[] = "\xcb\xfb\xa4\xce\xc9\xab\xa4\xf2\xdf\x78\x92\x6b\x2e\x2e\x2e";
+// "选择其他颜色..." (choose another colour) in the program's code page.
+const char kOtherColorText[] = "\xd1\xa1\xd4\xf1\xc6\xe4\xcb\xfb\xd1\xd5\xc9\xab...";
 
 void DrawHotLook(HDC dc, HANDLE theme, RECT r, bool pressed) {
   if (theme) {

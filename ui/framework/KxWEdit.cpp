@@ -318,7 +318,11 @@ void KxWEdit::OnChar(unsigned ch, LPARAM repeatAndFlags) {
       return;
     }
   }
-  if (!AcceptsChar(ch & 0xFF)) {
+  // The other control characters but the carriage return are the system
+  // edit's commands (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z), not text: no mode
+  // refuses them.
+  const unsigned c = ch & 0xFF;
+  if ((c >= 0x20 || c == '\r') && !AcceptsChar(c)) {
     MessageBeep(MB_OK);
     return;
   }

@@ -128,23 +128,33 @@ int PKPaletteWindow::ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p
   return 1;
 }
 
-void PKPaletteWindow::WritePlacement(KxPreferenceFile* file) {
-  file->SetPreferenceFile("Visible", static_cast<int>(m_visible));
-  file->SetPreferenceFile("Shade", static_cast<int>(m_shaded));
+PKPalettePlacement PKPaletteWindow::CurrentPlacement() const {
   RECT r = WindowRectOf(m_hWnd);
   // A shaded palette keeps its full height for the next start.
   if (m_shaded) r.bottom = r.top + (m_saved.bottom - m_saved.top);
-  file->SetPreferenceFile("Left", static_cast<int>(r.left));
-  file->SetPreferenceFile("Top", static_cast<int>(r.top));
+  return PKPalettePlacement{static_cast<int32_t>(m_visible), static_cast<int32_t>(m_shaded), r.left, r.top, r.right,
+                            r.bottom};
+}
+
+void PKPaletteWindow::WritePlacement(KxPreferenceFile* file) {
+  const PKPalettePlacement p = CurrentPlacement();
+  file->SetPreferenceFile("Visible", static_cast<int>(p.visible));
+  file->SetPreferenceFile("Shade", static_cast<int>(p.shade));
+  file->SetPreferenceFile("Left", static_cast<int>(p.left));
+  file->SetPreferenceFile("Top", static_cast<int>(p.top));
   if (IsResizable()) {
-    file->SetPreferenceFile("Right", static_cast<int>(r.right));
-    file->SetPreferenceFile("Bottom", static_cast<int>(r.bottom));
+    file->SetPreferenceFile("Right", static_cast<int>(p.right));
+    file->SetPreferenceFile("Bottom", static_cast<int>(p.bottom));
   }
 }
 
-void PKPaletteWindow::SaveAndDestroy(KxPreferenceFile* file) {
+void PKPaletteWindow::WriteSettings(KxPreferenceFile* file) {
   WritePlacement(file);
   WritePreferences(file);
+}
+
+void PKPaletteWindow::SaveAndDestroy(KxPreferenceFile* file) {
+  WriteSettings(file);
   KxWindow::Destroy();
 }
 

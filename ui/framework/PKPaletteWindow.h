@@ -26,6 +26,11 @@ struct PKPalettePlacement {
   int32_t visible;
   int32_t shade;
   int32_t left, top, right, bottom;
+  bool operator==(const PKPalettePlacement& o) const {
+    return visible == o.visible && shade == o.shade && left == o.left && top == o.top && right == o.right &&
+           bottom == o.bottom;
+  }
+  bool operator!=(const PKPalettePlacement& o) const { return !(*this == o); }
 };
 
 // The application's palette list as the snapping rule walks it.
@@ -73,10 +78,15 @@ public:
   // rectangle, hidden and unshaded, and the answer is 0.
   virtual int ReadPlacement(KxPreferenceFile* file, PKPalettePlacement* p);
   virtual void WritePlacement(KxPreferenceFile* file);
+  // The placement WritePlacement writes: whether the user wants the palette
+  // shown, shaded, and the window rectangle (a shaded palette's full height).
+  PKPalettePlacement CurrentPlacement() const;
 
   // Creates, places and fills the window from the file (null: defaults,
   // hidden); throws KxException (code 0) when no window could be made.
   void Create(KxPreferenceFile* file);
+  // Writes the placement and the palette's own keys.
+  void WriteSettings(KxPreferenceFile* file);
   // Writes the placement and the palette's own keys, then destroys the window.
   void SaveAndDestroy(KxPreferenceFile* file);
   void ToggleShade();

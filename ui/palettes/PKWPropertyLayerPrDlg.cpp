@@ -181,11 +181,13 @@ int PKWPropertyLayerPrDlg::OnInitDialog() {
   m_opacityButton.SetPopup(&m_opacitySlider);
   m_toneOpacityButton.SetPopup(&m_toneOpacitySlider);
   m_thresholdButton.SetPopup(&m_thresholdSlider);
-  m_swap.SetItemHintFromResource(kStringSwapHint, 0, nullptr, 0);
+  // The hints are the layer property dialog's texts, in the dialogs' strings.
   KxString text;
   LoadDialogsString(text, kStringSwapHint);
+  m_swap.SetItemHint(text.GetStr(), 0, nullptr, 0);
   m_swap.SetItemText(text.GetStr(), 0);
-  m_lock.SetItemHintFromResource(kStringLockHint, 0, nullptr, 0);
+  LoadDialogsString(text, kStringLockHint);
+  m_lock.SetItemHint(text.GetStr(), 0, nullptr, 0);
   for (PKWColorButtonSelect* b : {&m_main, &m_sub, &m_palette, &m_toneColor})
     b->ModifyStyle(0, KxWFlatButton::kColor, 0);
   for (uint32_t i = 0; i < 4; ++i) {

@@ -70,7 +70,9 @@ void PKWPropertyLayerPrSDlg::EnableControls() {
 int PKWPropertyLayerPrSDlg::OnInitDialog() {
   m_updating = 1;
   m_name.SetOwnerPage(this);
-  m_lock.SetItemHintFromResource(kStringLockHint, 0, nullptr, 0);
+  KxString hint;  // the layer property dialog's, in the dialogs' strings
+  LoadDialogsString(hint, kStringLockHint);
+  m_lock.SetItemHint(hint.GetStr(), 0, nullptr, 0);
   KxString name = m_current.name;
   if (name.IsEmpty()) name = DefaultName(m_uiKind);
   FillControls(name);

@@ -42,6 +42,13 @@ void UniteVisibleChildren(HWND window, HWND parent, RECT& out, bool& any) {
   }
 }
 
+// A tab's label: the palettes' string.
+KxString TabLabel(UINT id) {
+  KxString label;
+  LoadPalettesString(label, id);
+  return label;
+}
+
 // The page at (2, 0) of the panel with its own size, shown.
 void PlacePage(HWND page, UINT extra) {
   RECT r{};
@@ -102,9 +109,9 @@ int PKWPropertyView::OnInitDialog() {
   ::ShowWindow(m_tabs.GetHandle(), SW_HIDE);
   ShowErrorPage(kStringNoLayer, kStringTabLayer, PKPropertyPalette::kPageLayer);
   m_pages.Add(nullptr);
-  m_tabs.AddPageFromResource(nullptr, kStringTabTone, -1);
+  m_tabs.AddPage(nullptr, TabLabel(kStringTabTone), -1);
   m_pages.Add(nullptr);
-  m_tabs.AddPageFromResource(nullptr, kStringTabMaterial, -1);
+  m_tabs.AddPage(nullptr, TabLabel(kStringTabMaterial), -1);
   if (HWND page = GetPageWindow(PKPropertyPalette::kPageLayer)) PlacePage(page, SWP_SHOWWINDOW);
   SelectPageAndTitle(PKPropertyPalette::kPageLayer);
   return PKWChildViewDialog::OnInitDialog();
@@ -138,7 +145,7 @@ void PKWPropertyView::PutPage(int index, PKWPropertyChildDlg* page, UINT labelId
   m_pages[index] = page;
   const int selected = GetCurrentPage();
   if (index < m_tabs.GetPageCount()) m_tabs.RemoveTab(index);
-  m_tabs.AddPageFromResource(page ? page->GetHandle() : nullptr, labelId, index);
+  m_tabs.AddPage(page ? page->GetHandle() : nullptr, TabLabel(labelId), index);
   // Removing the selected tab leaves none selected; the panel keeps its page.
   if (selected >= 0 && GetCurrentPage() != selected)
     ::SendMessageA(m_tabs.GetHandle(), TCM_SETCURSEL, (WPARAM)selected, 0);

@@ -710,11 +710,20 @@ void PKWToneListCtrl::DragRows(int row) {
   ::ShowCursor(TRUE);
   if (!dropped) return;
   KxWaitCursor wait;
-  // One tone dropped on the material palette's upload box goes into it.
+  // One tone dropped on the material palette's upload box goes into it; a
+  // factory tone, or more than one, is refused with the reason.
   PKMaterialUploadBox* box = pkGetMaterialUploadBox();
-  if (box && box->IsUploadBoxShown() && !IsInFactoryFolder() && box->IsInContent(release) &&
-      CountSelectedRows() == 1) {
-    PutIntoUploadBox(*box, dragged->path);
+  if (box && box->IsUploadBoxShown() && box->IsInContent(release)) {
+    const uint32_t refused = IsInFactoryFolder()          ? kAlertFactoryToneNotForUploadBox
+                             : CountSelectedRows() != 1   ? kAlertOneToneForUploadBox
+                                                          : 0;
+    if (!refused) {
+      PutIntoUploadBox(*box, dragged->path);
+    } else {
+      KxAlert alert;
+      alert.SetAlertID(refused, 0);
+      alert.doAlert(kxwGetMainWnd());
+    }
     return;
   }
   if (pkIsOverTopPageWindow(release)) {

@@ -57,6 +57,8 @@ public:
   static constexpr uint32_t kAlertSameFolder = 0x800019C8u;
   static constexpr uint32_t kAlertSourcesGone = 0x800019C9u;
   static constexpr uint32_t kAlertAddedToUploadBox = 0x80002520u;
+  static constexpr uint32_t kAlertFactoryToneNotForUploadBox = 0x80002521u;
+  static constexpr uint32_t kAlertOneToneForUploadBox = 0x80002522u;
 
   PKWToneListCtrl();
   ~PKWToneListCtrl() override;

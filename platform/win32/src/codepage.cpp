@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -21,7 +22,112 @@ const char* iconvName(UINT codePage) {
 
 UINT resolve(UINT codePage) { return codePage == CP_ACP ? g_acp : codePage; }
 
+// One block of user-defined characters: rows firstLead..lastLead, each the
+// trails firstTrail..lastTrail without 0x7F, numbered from firstCode on.
+struct UserBlock {
+  unsigned firstLead, lastLead, firstTrail, lastTrail;
+  uint32_t firstCode;
+  unsigned TrailsPerRow() const { return lastTrail - firstTrail + 1 - (firstTrail <= 0x7F && lastTrail >= 0x7F); }
+  uint32_t Count() const { return (lastLead - firstLead + 1) * TrailsPerRow(); }
+};
+constexpr UserBlock kGbkUser[] = {
+    {0xAA, 0xAF, 0xA1, 0xFE, 0xE000},
+    {0xF8, 0xFE, 0xA1, 0xFE, 0xE234},
+    {0xA1, 0xA7, 0x40, 0xA0, 0xE4C6},
+};
+constexpr UserBlock kShiftJisUser[] = {{0xF0, 0xF9, 0x40, 0xFC, 0xE000}};
+
+template <size_t N>
+uint32_t userCodePoint(const UserBlock (&blocks)[N], unsigned lead, unsigned trail) {
+  for (const UserBlock& b : blocks) {
+    if (lead < b.firstLead || lead > b.lastLead || trail < b.firstTrail || trail > b.lastTrail || trail == 0x7F)
+      continue;
+    const unsigned column = trail - b.firstTrail - (b.firstTrail < 0x7F && trail > 0x7F);
+    return b.firstCode + (lead - b.firstLead) * b.TrailsPerRow() + column;
+  }
+  return 0;
+}
+
+template <size_t N>
+unsigned userPair(const UserBlock (&blocks)[N], uint32_t code) {
+  for (const UserBlock& b : blocks) {
+    if (code < b.firstCode || code >= b.firstCode + b.Count()) continue;
+    const unsigned index = code - b.firstCode, row = index / b.TrailsPerRow();
+    unsigned trail = b.firstTrail + index % b.TrailsPerRow();
+    if (b.firstTrail < 0x7F && trail >= 0x7F) ++trail;
+    return (b.firstLead + row) << 8 | trail;
+  }
+  return 0;
+}
+
+// The first character of the text in the code page, where iconv had none:
+// its code point and byte count, or 0 when it is none the program knows.
+uint32_t decodeUnconverted(UINT codePage, const char* in, size_t left, size_t* used) {
+  const auto* s = reinterpret_cast<const unsigned char*>(in);
+  *used = 1;
+  if (codePage == CP_UTF8) {
+    const int extra = s[0] >= 0xF0 ? 3 : s[0] >= 0xE0 ? 2 : s[0] >= 0xC0 ? 1 : 0;
+    *used = std::min<size_t>(left, size_t(extra) + 1);
+    if (extra == 0 || left < size_t(extra) + 1) return 0;
+    uint32_t code = s[0] & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+      if ((s[i] & 0xC0) != 0x80) return 0;
+      code = code << 6 | (s[i] & 0x3F);
+    }
+    return code;
+  }
+  if (!IsDBCSLeadByteEx(codePage, s[0])) return 0;
+  if (left < 2) return 0;
+  *used = 2;
+  return pkUserDefinedCodePoint(codePage, s[0], s[1]);
+}
+
+// A code point in the code page, appended to out; false when it has none
+// the program knows (iconv had none either).
+bool encodeUnconverted(UINT codePage, uint32_t code, std::string& out) {
+  if (codePage == CP_UTF8) {
+    if (code >= 0x110000 || (code >= 0xD800 && code < 0xE000)) return false;
+    if (code < 0x80) {
+      out += char(code);
+    } else if (code < 0x800) {
+      out += char(0xC0 | code >> 6);
+      out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      out += char(0xE0 | code >> 12);
+      out += char(0x80 | (code >> 6 & 0x3F));
+      out += char(0x80 | (code & 0x3F));
+    } else {
+      out += char(0xF0 | code >> 18);
+      out += char(0x80 | (code >> 12 & 0x3F));
+      out += char(0x80 | (code >> 6 & 0x3F));
+      out += char(0x80 | (code & 0x3F));
+    }
+    return true;
+  }
+  const unsigned pair = pkUserDefinedPair(codePage, code);
+  if (!pair) return false;
+  out += char(pair >> 8);
+  out += char(pair & 0xFF);
+  return true;
+}
+
 }  // namespace
+
+uint32_t pkUserDefinedCodePoint(UINT codePage, BYTE lead, BYTE trail) {
+  switch (resolve(codePage)) {
+    case 936: return userCodePoint(kGbkUser, lead, trail);
+    case 932: return userCodePoint(kShiftJisUser, lead, trail);
+    default: return 0;
+  }
+}
+
+unsigned pkUserDefinedPair(UINT codePage, uint32_t codePoint) {
+  switch (resolve(codePage)) {
+    case 936: return userPair(kGbkUser, codePoint);
+    case 932: return userPair(kShiftJisUser, codePoint);
+    default: return 0;
+  }
+}
 
 UINT GetACP() { return g_acp; }
 
@@ -89,23 +195,23 @@ std::string pkConvert(std::string_view text, UINT fromCodePage, UINT toCodePage)
       outLeft = out.size() - used;
       continue;
     }
-    // An unconvertible or incomplete sequence: write '?' and skip one input
-    // character (a lead byte and its trail byte together in a double-byte code page).
-    if (outLeft == 0) {
+    // A sequence iconv cannot convert: a user-defined character goes over by
+    // its code point; anything else (or an incomplete sequence) becomes '?',
+    // skipping one input character (a lead byte and its trail byte together
+    // in a double-byte code page).
+    size_t skip = 1;
+    std::string piece;
+    const uint32_t code = decodeUnconverted(fromCodePage, in, inLeft, &skip);
+    if (!code || !encodeUnconverted(toCodePage, code, piece)) piece = "?";
+    if (outLeft < piece.size()) {
       size_t used = dst - out.data();
-      out.resize(out.size() * 2);
+      out.resize(out.size() * 2 + piece.size());
       dst = out.data() + used;
       outLeft = out.size() - used;
     }
-    *dst++ = '?';
-    --outLeft;
-    size_t skip = 1;
-    if (fromCodePage == CP_UTF8) {
-      unsigned char c = static_cast<unsigned char>(*in);
-      skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    } else if (IsDBCSLeadByteEx(fromCodePage, static_cast<BYTE>(*in))) {
-      skip = 2;
-    }
+    memcpy(dst, piece.data(), piece.size());
+    dst += piece.size();
+    outLeft -= piece.size();
     if (skip > inLeft) skip = inLeft;
     in += skip;
     inLeft -= skip;

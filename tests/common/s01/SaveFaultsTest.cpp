@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -357,6 +358,50 @@ TEST_F(StaleTemporaries, LiveTemporariesOfRunningSavesAreKept) {
   kxRemoveTempFile(mine);
   EXPECT_TRUE(Names().empty());
   for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
+
+// A folder held by saves, in this process or another, is cleaned only once
+// none holds it: a save that meets another one's hold at its end does not
+// clean, and the hold of a save killed in its course goes with the process.
+TEST_F(SaveFaults, AFolderIsCleanedOnlyWhileNoSaveHoldsIt) {
+  const KxFilePath folder(dir.c_str());
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    KxFolderHold saving(folder, KxFolderHold::kSaving);
+    char c = saving.Held() ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    pause();  // until killed, as a crash ends it
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  {
+    KxFolderHold cleaning(folder, KxFolderHold::kCleaning);
+    EXPECT_FALSE(cleaning.Held()) << "a cleaner held the folder of a running save";
+    KxFolderHold mine(folder, KxFolderHold::kSaving);
+    EXPECT_TRUE(mine.Held()) << "saves hold a folder together";
+    EXPECT_FALSE(mine.ToCleaning()) << "a save cleaned beside another save";
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  {
+    KxFolderHold mine(folder, KxFolderHold::kSaving);
+    ASSERT_TRUE(mine.Held());
+    KxFolderHold cleaning(folder, KxFolderHold::kCleaning);
+    EXPECT_FALSE(cleaning.Held()) << "a cleaner held the folder of this process's own running save";
+    EXPECT_TRUE(mine.ToCleaning()) << "the killed save's hold stayed";
+    KxFolderHold other(folder, KxFolderHold::kCleaning);
+    EXPECT_FALSE(other.Held()) << "two cleaners held the folder at once";
+  }
+  KxFolderHold cleaning(folder, KxFolderHold::kCleaning);
+  EXPECT_TRUE(cleaning.Held());
+  KxFolderHold missing(KxFilePath(Path("missing").c_str()), KxFolderHold::kCleaning);
+  EXPECT_FALSE(missing.Held());
+  for (int fd : ready) close(fd);
 }
 
 // Opening a file cleans its folder: a reader opening the file again and again

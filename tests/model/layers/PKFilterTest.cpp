@@ -194,4 +194,56 @@ TEST_F(FilterBaseTest, TheFinalDrawIsOneUndoStepOfTheWiredRecorder) {
   s_log = nullptr;
 }
 
+// Lines that change no pixel of the target (nothing drawn, or the same mark
+// drawn again over itself) record no step and answer 0; lines that change one
+// pixel record their step and answer 1.
+TEST_F(FilterBaseTest, LinesThatChangeNoPixelRecordNoStep) {
+  StepLog log;
+  s_log = &log;
+  PKServicesScope wired(pkServicesChanged([](PKServices& s) {
+    s.makeFilterStep = [](PKPageDocument*, const char*, int) -> PKRasterEditRecorder* { return new LoggingStep; };
+  }));
+  auto layer = Make(300, 300);
+  struct Case {
+    const char* what;
+    bool marks;        // the filter draws its mark
+    uint8_t before;    // pixel (1, 1) before the draw
+    int answer;
+  } cases[] = {{"nothing drawn", false, 0, 0}, {"the mark over itself", true, 255, 0}, {"a new mark", true, 0, 1}};
+  for (const Case& c : cases) {
+    log.calls.clear();
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 3; ++x) Set(layer.get(), x, y, c.before);
+    MarkingFilter marking;
+    FakeFilter blank(1);
+    PKFilter& lines = c.marks ? static_cast<PKFilter&>(marking) : blank;
+    lines.Begin(layer.get(), nullptr, nullptr, KxRect(0, 0, 300, 300), 600);
+    lines.BeginUndo(reinterpret_cast<PKPageDocument*>(&log));
+    lines.Render(0, 0);
+    EXPECT_EQ(lines.DrewIntoTarget(), c.answer == 1) << c.what;
+    EXPECT_EQ(lines.CommitUndo(), c.answer) << c.what;
+    lines.End();
+    EXPECT_EQ(log.calls.size(), c.answer ? 2u : 1u) << c.what;  // "begin", and "finish" only for a change
+  }
+  s_log = nullptr;
+}
+
+// Images differ by their pixels: a block one lacks reads as zero bytes in it,
+// whichever of the two holds it; other depths or sizes always differ.
+TEST_F(FilterBaseTest, ImagesDifferByTheirPixelsNotByTheirBlocks) {
+  auto a = Make(300, 300), b = Make(300, 300);
+  EXPECT_FALSE(pkImagesDiffer(*a->GetImage(), *b->GetImage())) << "two empty images";
+  Set(a.get(), 280, 280, 0);  // a block of zero bytes that b lacks
+  EXPECT_FALSE(pkImagesDiffer(*a->GetImage(), *b->GetImage()));
+  EXPECT_FALSE(pkImagesDiffer(*b->GetImage(), *a->GetImage()));
+  Set(b.get(), 10, 10, 1);
+  EXPECT_TRUE(pkImagesDiffer(*a->GetImage(), *b->GetImage())) << "a pixel in a block only b holds";
+  Set(a.get(), 10, 10, 1);
+  EXPECT_FALSE(pkImagesDiffer(*a->GetImage(), *b->GetImage()));
+  Set(a.get(), 299, 299, 9);
+  EXPECT_TRUE(pkImagesDiffer(*a->GetImage(), *b->GetImage())) << "the last pixel";
+  auto wider = Make(301, 300);
+  EXPECT_TRUE(pkImagesDiffer(*wider->GetImage(), *b->GetImage()));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // the clean-up that gives the page its selection back.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "PKLayerArray.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageWindowBase.h"
+#include "PKPixelFilterEngine.h"
 #include "PKTemplateLayer.h"
 #include "PKLayerFactory.h"
 #include "PKTransform.h"
@@ -592,6 +594,73 @@ TEST_F(PlacementTest, TwoBitResultFollowsWhiteTransparencyAndPlaybackKeepsNoWord
     EXPECT_EQ(at(40, 40), c.whiteOut);
     EXPECT_EQ(at(70, 40), c.emptyOut);
     EXPECT_EQ(!app.words.empty(), c.wordsKept);
+    job.End();
+  }
+}
+
+// A colour picture floats as the layer its commit makes draws it: through a
+// threshold into a 2-bit layer each colour shows the committed layer's black,
+// white or nothing (the preview once took the red byte for the grey, and
+// showed red white and green black); a colour template keeps its colours.
+// The pixel filter engine is the program's.
+TEST_F(PlacementTest, AColourPicturePreviewsItsCommittedLayer) {
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  PKPixelFilterEngineFactory engine;
+  // Colour words are 0xAABBGGRR.
+  struct Case {
+    uint32_t colour;
+    int kind, threshold, white;
+  } cases[] = {
+      {0xFF0000FFu, 269, 127, 1},  // red
+      {0xFF00FF00u, 269, 127, 1},  // green
+      {0xFFFF0000u, 269, 127, 1},  // blue
+      {0xFFFFFF00u, 269, 127, 0},  // cyan, white kept
+      {0xFFFF00FFu, 269, 127, 1},  // magenta
+      {0xFF00FFFFu, 269, 127, 0},  // yellow, white kept
+      {0xFF2080E0u, 269, 60, 1},   // orange at another threshold
+      {0xFF2080E0u, 269, 200, 1},
+      {0x600000FFu, 269, 127, 1},  // a weak red
+      {0xFFFF0000u, 270, 127, 1},  // blue into a template
+  };
+  auto pixel = [](KxVOffscreen* image, int x, int y) {
+    KxVOffscreenAutoLock lock(image, 0);
+    image->MoveCursor(x, y);
+    return image->GetBitCount() == 2 ? uint32_t(image->Get2BitColor()) : image->Get32BitColor();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.colour << std::dec << " " << c.kind << " " << c.threshold
+                                    << " " << c.white);
+    KxVOffscreen* source = KxVOffscreen::CreateOffscreen(32);
+    source->Create(kxGetVirtualMemory(), 80, 80, 600.0);
+    source->RectFill(KxRect(0, 0, 80, 80), 0, c.colour);
+    PKImageTransformer job(&engine);
+    _IMPORTSETTINGS words{c.kind, 600, 2, 0, 100, c.threshold, c.white};
+    ASSERT_EQ(job.BeginImport(&words, doc.get(), source, "colour", nullptr, 0, 1, 0), 1);
+    ASSERT_NE(area->GetTransform(), nullptr);
+    KxVOffscreen* work = area->GetTransform()->workLayer->GetImage();
+    RECT shown{};
+    ASSERT_TRUE(work->GetExtentRect(shown));
+    job.Render(0);
+    const uint32_t preview = pixel(work, (shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2);
+    ASSERT_EQ(job.Commit(), 1);
+    KxVOffscreen* image = doc->GetActiveLayerArray()->GetCurrentLayer()->GetImage();
+    const uint32_t committed = pixel(image, 40, 40);
+    if (c.kind == 269) {
+      ASSERT_EQ(image->GetBitCount(), 2);
+      const uint32_t expected = committed == 3 ? 0xFF000000u : committed == 2 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+      EXPECT_EQ(preview, expected) << "the layer holds " << committed;
+    } else {
+      // Resampled through the frame, a channel may move by one.
+      auto near = [](uint32_t a, uint32_t b) {
+        for (int shift = 0; shift < 32; shift += 8)
+          if (std::abs(int(a >> shift & 255) - int(b >> shift & 255)) > 2) return false;
+        return true;
+      };
+      ASSERT_EQ(image->GetBitCount(), 32);
+      EXPECT_PRED2(near, committed, c.colour);
+      EXPECT_PRED2(near, preview, committed);
+    }
     job.End();
   }
 }

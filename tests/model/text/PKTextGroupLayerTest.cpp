@@ -270,6 +270,29 @@ TEST_F(BalloonTest, AMoveCarriesTheCornerPointsByTheOffsetInMillimetres) {
   EXPECT_EQ(b->GetStoredRect(), KxRect(0, 0, 600, 300));
 }
 
+// A text added after a move lands in the middle of the text area, which is
+// kept relative to the balloon's rectangle: the move makes that rectangle the
+// whole image, and the balloon's own image moves with it as it is, whether
+// it still covers the page or not (a balloon dropped under the pointer).
+TEST_F(BalloonTest, ATextAddedAfterAMoveLandsInTheMiddleOfTheTextArea) {
+  for (const KxPoint offset : {KxPoint(1200, -600), KxPoint(-2400, -1800), KxPoint(0, 0)}) {
+    SCOPED_TRACE(::testing::Message() << "moved by (" << offset.x << ", " << offset.y << ")");
+    auto b = Balloon();
+    b->AddChildOnTop(Raster(KxRect(300, 200, 500, 400)));
+    b->RebuildImage();
+    ASSERT_NE(b->GetImage(), nullptr);
+    b->SetStoredRect(KxRect(300, 200, 500, 400));
+    // Image pixels (320, 220) to (480, 380): the middle (400, 300) is (800, 600) at 1200 dpi.
+    b->SetFrameRect(KxRect(20, 20, 180, 180));
+    b->MoveBy(offset);
+    EXPECT_EQ(b->GetPosition(), offset) << "the balloon moved by another offset";
+    b->AddTextLayer();
+    PKTextLayer* text = b->FindLastTextLayer();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetPosition(), KxPoint(800 + offset.x, 600 + offset.y));
+  }
+}
+
 namespace {
 
 // A view that shows its overlays on a display bitmap of its own.

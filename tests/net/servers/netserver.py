@@ -34,13 +34,32 @@ Binds 127.0.0.1 (or ::1 for the modes ending in -v6) on a free port, prints
       endless-body   200 without a length, then bytes for ever
       huge-length    announces 2^32 + 100 bytes (100 when cut to 32 bits) and sends bytes for ever
       stall-body     announces 10,000,000 bytes, sends 65,536 and stalls
-                     (these four also from the files server, as /hostile/KIND...)
+      trickle-body   announces 100,000 bytes and sends one every 0.1 s
+      trickle-body-unsized  the same without a length (the body ends at the close)
+      steady-body    announces 2 MiB and sends 64 KiB every 0.1 s
+                     (these seven also from the files server, as /hostile/KIND...)
       ftp-trickle    an FTP greeting sent one byte every 2 s
       ftp-stall-store an FTP server that takes a STOR's data connection and never reads
   tls-files DIR CERT KEY   "files" over TLS with the certificate and key (PEM)
   exchange-tls LOG FTPPORT CERT KEY   "exchange" over TLS
   ftp-tls DIR CERT KEY     "ftp" with explicit TLS required on the control
                      and the data channel (pyftpdlib's TLS_FTPHandler)
+  tls-hostile KIND CERT KEY   a TLS peer (the certificate and key, PEM) that
+                     misbehaves; KIND is one of:
+      reset-after-handshake   the handshake, then a reset (RST)
+      reset-after-answer      the handshake, the request read, an answer
+                              ("ok") the client has received, then a reset
+      trickle-handshake       the handshake's bytes one every 0.1 s
+      paced:HS:HEAD           the handshake spread over HS seconds, then
+                              an answer whose head is spread over HEAD seconds
+      tunnel-trickle          an HTTP proxy that takes CONNECT, answers 200
+                              and trickles the tunnel's handshake
+      ftp-auth-trickle        an FTP server that takes AUTH TLS (234) and
+                              trickles the handshake
+      ftp-data-trickle        an FTP server over TLS that takes any login and
+                              trickles the handshake of the data connection
+  ftp-cleartext LOG  an FTP server that refuses AUTH TLS (500) and takes any
+                     login; each command line it gets is appended to LOG
   make-certs DIR     writes a test authority (ca.pem) and certificates it
                      signed, each with its key: good (localhost and 127.0.0.1),
                      wrong-name (elsewhere.invalid) and expired (localhost,
@@ -321,6 +340,19 @@ def misbehave(conn, kind):
         block = b"e" * 65536
         while True:
             conn.sendall(block)
+    elif kind in ("trickle-body", "trickle-body-unsized"):
+        head = b"HTTP/1.1 200 OK\r\nConnection: close\r\n"
+        if kind == "trickle-body":
+            head += b"Content-Length: 100000\r\n"
+        conn.sendall(head + b"\r\n")
+        for _ in range(100000):
+            conn.sendall(b"t")
+            time.sleep(0.1)
+    elif kind == "steady-body":
+        conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n" % (2 << 20))
+        for _ in range(32):
+            conn.sendall(b"d" * 65536)
+            time.sleep(0.1)
     elif kind == "stall-body":
         conn.sendall(b"HTTP/1.1 200 OK\r\nContent-Length: 10000000\r\n\r\n" + b"s" * 65536)
         time.sleep(3600)
@@ -451,6 +483,219 @@ def hostile(fixed_kind):
                 conn.close()
             except OSError:
                 pass
+
+    while True:
+        conn, _ = listener.accept()
+        threading.Thread(target=handle, args=(conn,), daemon=True).start()
+
+
+class PacedTLS:
+    """The server side of TLS over a plain socket, its bytes sent in the pace
+    the caller asks for: all at once, one byte every per_byte seconds, or in
+    ten pieces spread over seconds."""
+
+    def __init__(self, conn, context):
+        import ssl
+        self.ssl = ssl
+        self.conn = conn
+        self.incoming = ssl.MemoryBIO()
+        self.outgoing = ssl.MemoryBIO()
+        self.tls = context.wrap_bio(self.incoming, self.outgoing, server_side=True)
+        self.pending = b""
+
+    def flush(self, per_byte=0.0, seconds=0.0):
+        data = self.outgoing.read()
+        if per_byte:
+            for byte in data:
+                self.conn.sendall(bytes([byte]))
+                time.sleep(per_byte)
+        elif seconds and data:
+            step = max(1, (len(data) + 9) // 10)
+            for at in range(0, len(data), step):
+                self.conn.sendall(data[at:at + step])
+                time.sleep(seconds / 10)
+        else:
+            self.conn.sendall(data)
+
+    def fill(self):
+        chunk = self.conn.recv(65536)
+        if not chunk:
+            raise EOFError
+        self.incoming.write(chunk)
+
+    def handshake(self, **pace):
+        while True:
+            try:
+                self.tls.do_handshake()
+                break
+            except self.ssl.SSLWantReadError:
+                self.flush(**pace)
+                self.fill()
+        self.flush()
+
+    def read_line(self):
+        while b"\r\n" not in self.pending:
+            try:
+                self.pending += self.tls.read(65536)
+            except self.ssl.SSLWantReadError:
+                self.flush()
+                self.fill()
+        line, _, self.pending = self.pending.partition(b"\r\n")
+        return line.decode("latin-1")
+
+    def read_head(self):
+        data = b""
+        while b"\r\n\r\n" not in data:
+            try:
+                data += self.tls.read(65536)
+            except self.ssl.SSLWantReadError:
+                self.flush()
+                self.fill()
+        return data
+
+    def send(self, data, **pace):
+        self.tls.write(data)
+        self.flush(**pace)
+
+
+def reset(conn):
+    """Ends the connection with a reset (RST) rather than the orderly end."""
+    import struct
+    conn.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    conn.close()
+
+
+def wait_received(conn):
+    """Waits until the peer has acknowledged every byte sent (a reset would
+    otherwise drop the last ones)."""
+    import fcntl
+    import struct
+    import termios
+    for _ in range(500):
+        if struct.unpack("i", fcntl.ioctl(conn.fileno(), termios.TIOCOUTQ, b"\0\0\0\0"))[0] == 0:
+            return
+        time.sleep(0.01)
+
+
+def read_plain_line(conn):
+    line = b""
+    while not line.endswith(b"\r\n"):
+        byte = conn.recv(1)
+        if not byte:
+            raise EOFError
+        line += byte
+    return line.decode("latin-1").strip()
+
+
+def ftp_data_trickle(conn, context):
+    """An FTP server over TLS whose data connections trickle their handshake."""
+    conn.sendall(b"220 ready\r\n")
+    while not read_plain_line(conn).upper().startswith("AUTH"):
+        conn.sendall(b"500 no\r\n")
+    conn.sendall(b"234 go ahead\r\n")
+    control = PacedTLS(conn, context)
+    control.handshake()
+    data = None
+    answers = {"USER": "331 password", "PASS": "230 in", "PBSZ": "200 ok", "PROT": "200 ok", "TYPE": "200 binary",
+               "CWD": "250 here", "SIZE": "550 no such file"}
+    while True:
+        cmd = control.read_line().split(" ")[0].upper()
+        if cmd == "PASV":
+            data = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            data.bind(("127.0.0.1", 0))
+            data.listen(1)
+            p = data.getsockname()[1]
+            control.send(b"227 Entering Passive Mode (127,0,0,1,%d,%d).\r\n" % (p >> 8, p & 255))
+        elif cmd in ("STOR", "RETR") and data:
+            control.send(b"150 Opening data connection\r\n")
+            d, _ = data.accept()
+            PacedTLS(d, context).handshake(per_byte=0.1)
+        else:
+            control.send((answers.get(cmd, "500 no") + "\r\n").encode())
+
+
+def tls_hostile(kind, cert, key):
+    context = tls_context(cert, key)
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    announce(listener.getsockname()[1])
+
+    def handle(conn):
+        import ssl
+        try:
+            pace = {}
+            if kind == "ftp-data-trickle":
+                ftp_data_trickle(conn, context)
+                return
+            if kind == "tunnel-trickle":
+                read_request(conn)
+                conn.sendall(b"HTTP/1.1 200 Connection established\r\n\r\n")
+            elif kind == "ftp-auth-trickle":
+                conn.sendall(b"220 ready\r\n")
+                f = conn.makefile("rb")
+                for raw in f:
+                    if raw.upper().startswith(b"AUTH"):
+                        break
+                    conn.sendall(b"500 no\r\n")
+                conn.sendall(b"234 go ahead\r\n")
+            if kind in ("trickle-handshake", "tunnel-trickle", "ftp-auth-trickle"):
+                pace = {"per_byte": 0.1}
+            elif kind.startswith("paced:"):
+                pace = {"seconds": float(kind.split(":")[1])}
+            tls = PacedTLS(conn, context)
+            tls.handshake(**pace)
+            if kind == "reset-after-handshake":
+                reset(conn)
+                return
+            tls.read_head()
+            if kind == "reset-after-answer":
+                tls.send(b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok")
+                wait_received(conn)
+                reset(conn)
+                return
+            if kind.startswith("paced:"):
+                tls.send(b"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n", seconds=float(kind.split(":")[2]))
+                tls.send(b"ok")
+                wait_received(conn)
+        except (OSError, EOFError, ssl.SSLError):
+            pass
+        finally:
+            try:
+                conn.close()
+            except OSError:
+                pass
+
+    while True:
+        conn, _ = listener.accept()
+        threading.Thread(target=handle, args=(conn,), daemon=True).start()
+
+
+def ftp_cleartext(log_path):
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(16)
+    announce(listener.getsockname()[1])
+
+    def handle(conn):
+        try:
+            conn.sendall(b"220 ready\r\n")
+            for raw in conn.makefile("rb"):
+                line = raw.decode("latin-1").strip()
+                with open(log_path, "a") as log:
+                    log.write(line + "\n")
+                cmd = line.split(" ")[0].upper()
+                answers = {"AUTH": "500 AUTH not understood", "USER": "331 password", "PASS": "230 in",
+                           "TYPE": "200 binary", "QUIT": "221 bye"}
+                conn.sendall((answers.get(cmd, "500 no") + "\r\n").encode())
+                if cmd == "QUIT":
+                    break
+        except OSError:
+            pass
+        finally:
+            conn.close()
 
     while True:
         conn, _ = listener.accept()
@@ -617,6 +862,10 @@ def main():
         serve_exchange(sys.argv[2], sys.argv[3], tls_context(sys.argv[4], sys.argv[5]))
     elif mode == "ftp-tls":
         serve_ftp(sys.argv[2], tls=(sys.argv[3], sys.argv[4]))
+    elif mode == "tls-hostile":
+        tls_hostile(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif mode == "ftp-cleartext":
+        ftp_cleartext(sys.argv[2])
     elif mode == "make-certs":
         make_certs(sys.argv[2])
     elif mode == "hostile":

@@ -1,9 +1,12 @@
 // The edit control's caret and selection: placed and moved by the pointer
 // and the keys, drawn (the selection in the selection colours, the caret only
 // while the control has the focus), scrolled so that the caret stays in view;
-// the editable combo box's edit, whose Ctrl+A selects its whole text.
+// the editable combo box's edit, whose Ctrl+A selects its whole text; the
+// keys held with Shift or Ctrl that the box edits with (and says it wants
+// when asked), the clipboard's keys and Ctrl+Z.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -353,6 +356,161 @@ TEST(ComboBox, TheEditableBoxsEditSelectsAndTakesCtrlA) {
   SetFocus(combo);
   EXPECT_EQ(GetFocus(), edit);
   EXPECT_EQ(SelectionOf(edit), Sel(0, 1));
+}
+
+// Whether the edit, asked with WM_GETDLGCODE about a key pressed with the
+// modifiers given, wants it for itself (DLGC_WANTMESSAGE).
+bool Wants(HWND edit, int vk, bool shift, bool ctrl, bool alt = false) {
+  BYTE state[256] = {};
+  if (shift) state[VK_SHIFT] = 0x80;
+  if (ctrl) state[VK_CONTROL] = 0x80;
+  if (alt) state[VK_MENU] = 0x80;
+  SetKeyboardState(state);
+  MSG msg{edit, WM_KEYDOWN, (WPARAM)vk, 0, 0, {0, 0}};
+  const LRESULT code = SendMessageA(edit, WM_GETDLGCODE, (WPARAM)vk, (LPARAM)&msg);
+  SetKeyboardState(std::vector<BYTE>(256, 0).data());
+  return (code & DLGC_WANTMESSAGE) != 0;
+}
+
+// The keys an edit takes with Shift or Ctrl held are its own: typing with
+// Shift (a capital, a symbol), selecting with the caret keys, Ctrl+A and the
+// clipboard's and undo's keys. Shortcuts with Ctrl, keys with Alt, Tab, Enter
+// and Escape and the function keys are not.
+TEST(Edit, SaysWhichKeysWithModifiersItTakes) {
+  PkControlHost host;
+  HWND edit = host.Child("EDIT", ES_AUTOHSCROLL, 10, 10, 200, 22, 80, "abc");
+  const struct {
+    int vk;
+    bool shift, ctrl, alt, wanted;
+  } cases[] = {
+      {'A', true, false, false, true},      {'7', true, false, false, true},     {VK_OEM_1, true, false, false, true},
+      {VK_SPACE, true, false, false, true}, {VK_LEFT, true, false, false, true}, {VK_END, true, true, false, true},
+      {VK_DELETE, true, false, false, true}, {VK_INSERT, true, false, false, true},
+      {'A', false, true, false, true},      {'C', false, true, false, true},     {'V', false, true, false, true},
+      {'X', false, true, false, true},      {'Z', false, true, false, true},     {VK_INSERT, false, true, false, true},
+      {VK_RIGHT, false, true, false, true},
+      {'S', false, true, false, false},     {'N', false, true, false, false},    {'Z', true, true, false, false},
+      {'A', false, false, true, false},     {'F', true, false, true, false},     {VK_TAB, true, false, false, false},
+      {VK_RETURN, true, false, false, false}, {VK_ESCAPE, true, false, false, false}, {VK_F5, true, false, false, false},
+      {VK_DELETE, false, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("key " + std::to_string(c.vk) + (c.shift ? " shift" : "") + (c.ctrl ? " ctrl" : "") +
+                 (c.alt ? " alt" : ""));
+    EXPECT_EQ(Wants(edit, c.vk, c.shift, c.ctrl, c.alt), c.wanted);
+  }
+  // Asked without a key, as dialogs ask before giving the focus, it wants no message.
+  EXPECT_FALSE(SendMessageA(edit, WM_GETDLGCODE, 0, 0) & DLGC_WANTMESSAGE);
+}
+
+// Ctrl+C copies the selection, Ctrl+X cuts it, Ctrl+V pastes in its place
+// (a one-line box up to the first line break; a number box refuses letters);
+// Shift+Delete, Ctrl+Insert and Shift+Insert do the same. Ctrl+Z takes the
+// last change back, a run of typed characters as one, and a second Ctrl+Z
+// puts it again; text set by the program leaves nothing to take back.
+TEST(Edit, ClipboardKeysAndCtrlZ) {
+  PkControlHost host;
+  HWND edit = host.Child("EDIT", ES_AUTOHSCROLL, 10, 10, 200, 22, 81, "hello world");
+  HWND number = host.Child("EDIT", ES_AUTOHSCROLL | ES_NUMBER, 10, 40, 200, 22, 82, "12");
+  HWND password = host.Child("EDIT", ES_AUTOHSCROLL | ES_PASSWORD, 10, 70, 200, 22, 83, "secret");
+  auto clipboard = [] {
+    std::string out;
+    if (!OpenClipboard(nullptr)) return out;
+    if (HANDLE h = GetClipboardData(CF_TEXT)) {
+      if (const char* p = (const char*)GlobalLock(h)) out = p;
+      GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return out;
+  };
+  SendMessageA(edit, EM_SETSEL, 0, 5);
+  SendMessageA(edit, WM_CHAR, 0x03, 0);  // Ctrl+C
+  EXPECT_EQ(clipboard(), "hello");
+  EXPECT_EQ(TextOf(edit), "hello world");
+  SendMessageA(edit, EM_SETSEL, 6, 11);
+  SendMessageA(edit, WM_CHAR, 0x16, 0);  // Ctrl+V
+  EXPECT_EQ(TextOf(edit), "hello hello");
+  EXPECT_EQ(SelectionOf(edit), Sel(11, 11));
+  SendMessageA(edit, EM_SETSEL, 0, 6);
+  SendMessageA(edit, WM_CHAR, 0x18, 0);  // Ctrl+X
+  EXPECT_EQ(TextOf(edit), "hello");
+  EXPECT_EQ(clipboard(), "hello ");
+  // Shift+Delete cuts, Ctrl+Insert copies, Shift+Insert pastes.
+  SendMessageA(edit, EM_SETSEL, 0, 2);
+  Key(edit, VK_DELETE, true);
+  EXPECT_EQ(TextOf(edit), "llo");
+  EXPECT_EQ(clipboard(), "he");
+  SendMessageA(edit, EM_SETSEL, 0, 1);
+  Key(edit, VK_INSERT, false, true);
+  EXPECT_EQ(clipboard(), "l");
+  SendMessageA(edit, EM_SETSEL, 3, 3);
+  Key(edit, VK_INSERT, true);
+  EXPECT_EQ(TextOf(edit), "llol");
+
+  // Typed characters go back as one run; a second Ctrl+Z puts them again.
+  SetWindowTextA(edit, "ab");
+  EXPECT_FALSE(SendMessageA(edit, EM_CANUNDO, 0, 0)) << "set text left a change to take back";
+  SendMessageA(edit, EM_SETSEL, 2, 2);
+  for (char c : std::string("cde")) SendMessageA(edit, WM_CHAR, (WPARAM)c, 0);
+  EXPECT_EQ(TextOf(edit), "abcde");
+  SendMessageA(edit, WM_CHAR, 0x1A, 0);  // Ctrl+Z
+  EXPECT_EQ(TextOf(edit), "ab");
+  EXPECT_EQ(SelectionOf(edit), Sel(2, 2));
+  SendMessageA(edit, WM_CHAR, 0x1A, 0);
+  EXPECT_EQ(TextOf(edit), "abcde");
+  // A caret move ends the run: the next typing is a change of its own.
+  Key(edit, VK_HOME);
+  SendMessageA(edit, WM_CHAR, 'X', 0);
+  SendMessageA(edit, EM_UNDO, 0, 0);
+  EXPECT_EQ(TextOf(edit), "abcde");
+
+  // Pasted text: one line of it in a one-line box; letters refused by a number box.
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 16);
+  std::memcpy(GlobalLock(block), "34\r\nxy", 7);
+  GlobalUnlock(block);
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+  SendMessageA(number, EM_SETSEL, 2, 2);
+  SendMessageA(number, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(number), "1234");
+  SetWindowTextA(edit, "");
+  SendMessageA(edit, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(edit), "34");
+  OpenClipboard(nullptr);
+  EmptyClipboard();
+  block = GlobalAlloc(GMEM_MOVEABLE, 4);
+  std::memcpy(GlobalLock(block), "ab", 3);
+  GlobalUnlock(block);
+  SetClipboardData(CF_TEXT, block);
+  CloseClipboard();
+  SendMessageA(number, WM_PASTE, 0, 0);
+  EXPECT_EQ(TextOf(number), "1234");
+  // A password box gives nothing to copy.
+  SendMessageA(password, EM_SETSEL, 0, -1);
+  SendMessageA(password, WM_COPY, 0, 0);
+  EXPECT_EQ(clipboard(), "ab");
+}
+
+// Ctrl+Left and Ctrl+Right go from word to word, Ctrl+Home and Ctrl+End to
+// the ends of the text; with Shift they select.
+TEST(Edit, CtrlAndTheCaretKeysGoByWords) {
+  PkControlHost host;
+  HWND edit = host.Child("EDIT", ES_AUTOHSCROLL, 10, 10, 300, 22, 84, "one two  three");
+  SendMessageA(edit, EM_SETSEL, 0, 0);
+  Key(edit, VK_RIGHT, false, true);
+  EXPECT_EQ(SelectionOf(edit), Sel(4, 4));
+  Key(edit, VK_RIGHT, false, true);
+  EXPECT_EQ(SelectionOf(edit), Sel(9, 9));
+  Key(edit, VK_LEFT, true, true);
+  EXPECT_EQ(SelectionOf(edit), Sel(4, 9));
+  Key(edit, VK_END, false, true);
+  EXPECT_EQ(SelectionOf(edit), Sel(14, 14));
+  Key(edit, VK_LEFT, false, true);
+  EXPECT_EQ(SelectionOf(edit), Sel(9, 9));
+  Key(edit, VK_HOME, true, true);
+  EXPECT_EQ(SelectionOf(edit), Sel(0, 9));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -667,6 +668,97 @@ TEST_F(FileDialogTest, DisabledOkStillOpensFoldersButChoosesNoFile) {
   EXPECT_TRUE(openAfterReturn);
   EXPECT_TRUE(openAfterClick);
   EXPECT_EQ(std::string(d.file), dir.File("sub/inner.txt"));
+}
+
+// Typing into the name box of an open dialog whose hook keeps OK disabled
+// until it accepts a file (as a preview does): a full path of a file in
+// another folder is heard of as a selection once it names the file, the hook
+// enables OK and Enter chooses it; a typed folder opens on Enter although OK
+// is disabled, and a name typed there is taken from it.
+TEST_F(FileDialogTest, TypedPathsAreChosenAsPickedOnesWhileTheHookKeepsOkDisabled) {
+  pktest::ScratchFolder other{"comdlgtyped"};
+  Touch(other.File("model.txt"));
+  Touch(dir.File("sub/inner.txt"));
+  struct Accepting {
+    static UINT_PTR CALLBACK Hook(HWND hook, UINT m, WPARAM w, LPARAM l) {
+      const UINT_PTR r = ::Hook(hook, m, w, l);
+      if (m == WM_NOTIFY && ((OFNOTIFYA*)l)->hdr.code == CDN_SELCHANGE) {
+        char path[600] = "";
+        SendMessageA(GetParent(hook), CDM_GETFILEPATH, sizeof path, (LPARAM)path);
+        struct stat st{};
+        EnableWindow(GetDlgItem(GetParent(hook), IDOK), stat(path, &st) == 0 && S_ISREG(st.st_mode));
+      }
+      return r;
+    }
+  };
+  auto type = [](const std::string& text) {
+    return [text](HWND a) {
+      if (!IsFileDialog(a)) return false;
+      HWND name = GetDlgItem(a, edt1);
+      SetFocus(name);
+      SendMessageA(name, EM_SETSEL, 0, -1);
+      for (char ch : text) PostMessageA(name, WM_CHAR, (WPARAM)(unsigned char)ch, 0);
+      return true;
+    };
+  };
+  auto enter = [](HWND a) {
+    PostMessageA(GetFocus(), WM_KEYDOWN, VK_RETURN, 0);
+    return a != nullptr;
+  };
+  // A dialog still open after the last Enter is cancelled (the test fails, not hangs).
+  auto cancelLeftOpen = [](HWND a) {
+    if (IsFileDialog(a)) PostMessageA(a, WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(a, IDCANCEL));
+    return true;
+  };
+  {
+    Dialog d(dir.Path());
+    d.ofn.lpfnHook = Accepting::Hook;
+    log.disableOk = true;
+    bool okBefore = true, okAfter = false;
+    PkModalDriver driver;
+    driver
+        .Then([&](HWND a) {
+          if (!IsFileDialog(a)) return false;
+          okBefore = IsWindowEnabled(GetDlgItem(a, IDOK)) != 0;
+          return true;
+        })
+        .Then(type(other.File("model.txt")))
+        .Then([&](HWND a) {
+          okAfter = IsWindowEnabled(GetDlgItem(a, IDOK)) != 0;
+          return true;
+        })
+        .Then(enter)
+        .Then(cancelLeftOpen);
+    ASSERT_TRUE(GetOpenFileNameA(&d.ofn));
+    EXPECT_FALSE(okBefore);
+    EXPECT_TRUE(okAfter) << "the typed path was not heard of as a selection";
+    EXPECT_EQ(log.pathAtSelChange, other.File("model.txt"));
+    // Heard of once, when the path came to name the file, not at every key.
+    EXPECT_EQ(std::count(log.codes.begin(), log.codes.end(), CDN_SELCHANGE), 1);
+    EXPECT_EQ(std::string(d.file), other.File("model.txt"));
+  }
+  {
+    log = HookLog{};
+    log.disableOk = true;
+    Dialog d(dir.Path());
+    d.ofn.lpfnHook = Accepting::Hook;
+    std::string folderAfter;
+    PkModalDriver driver;
+    driver.Then(type(dir.File("sub")))
+        .Then(enter)
+        .Then([&](HWND a) {
+          char buf[600] = "";
+          SendMessageA(a, CDM_GETFOLDERPATH, sizeof buf, (LPARAM)buf);
+          folderAfter = buf;
+          return true;
+        })
+        .Then(type("inner.txt"))
+        .Then(enter)
+        .Then(cancelLeftOpen);
+    ASSERT_TRUE(GetOpenFileNameA(&d.ofn));
+    EXPECT_EQ(folderAfter, dir.File("sub")) << "Enter on a typed folder did not open it while OK was disabled";
+    EXPECT_EQ(std::string(d.file), dir.File("sub/inner.txt"));
+  }
 }
 
 // A save dialog by the keyboard alone: a new name is typed, the type list is

@@ -59,6 +59,37 @@ struct WindowSystem : ::testing::Test {
   }
 };
 
+// A frame change (a style bit such as the minimise box given or taken) sends
+// WM_SIZE only when the client area's size changed: a view that lays itself
+// out on WM_SIZE must not move under a change of its caption's buttons.
+TEST_F(WindowSystem, AFrameChangeSendsWmSizeOnlyWhenTheClientSizeChanges) {
+  HWND w = CreateWindowExA(0, "TestLogWnd", "F", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, 0, 0, 0, 0);
+  ASSERT_TRUE(w);
+  const auto sizes = [&] { return std::count(log.begin(), log.end(), (UINT)WM_SIZE); };
+  struct Case {
+    LONG remove, add;
+    bool clientSizeChanges;
+  } const cases[] = {
+      {WS_MINIMIZEBOX, 0, false},  // a caption button: the client keeps its size
+      {0, WS_MINIMIZEBOX, false},
+      {0, WS_VSCROLL, true},  // a scroll bar takes client width
+      {WS_VSCROLL, 0, true},
+  };
+  for (const Case& c : cases) {
+    SetWindowLongA(w, GWL_STYLE, (GetWindowLongA(w, GWL_STYLE) & ~c.remove) | c.add);
+    RECT before;
+    GetClientRect(w, &before);
+    log.clear();
+    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    RECT after;
+    GetClientRect(w, &after);
+    EXPECT_EQ(before.right != after.right, c.clientSizeChanges) << c.remove << " " << c.add;
+    EXPECT_NE(std::find(log.begin(), log.end(), (UINT)WM_NCCALCSIZE), log.end());
+    EXPECT_EQ(sizes(), c.clientSizeChanges ? 1 : 0) << c.remove << " " << c.add;
+  }
+  DestroyWindow(w);
+}
+
 TEST_F(WindowSystem, CreationAndDestructionMessagesComeInOrder) {
   HWND parent = CreateWindowExA(0, "TestLogWnd", "P", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, 0, 0, 0, 0);
   ASSERT_TRUE(parent);
@@ -958,6 +989,48 @@ TEST_F(WindowSystem, MessageBoxSpeaksTheInterfaceLanguageAndHoldsItsText) {
     EXPECT_TRUE(looked);
   }
   pkSetUILanguage(PK_LANG_EN_US);
+}
+
+// A message box with a short text and one button is still as wide as its
+// caption needs: the title (the program's name on every alert) is drawn
+// whole, not cut to an ellipsis. Read from the painted caption: its text
+// reaches as far right as the whole title does in the caption's font.
+TEST_F(WindowSystem, MessageBoxCaptionShowsTheWholeTitle) {
+  const char* title = "Quillpage Max";
+  HDC measure = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(measure, GetStockObject(DEFAULT_GUI_FONT));
+  SIZE whole{};
+  GetTextExtentPoint32A(measure, title, (int)std::strlen(title), &whole);
+  SelectObject(measure, old);
+  DeleteDC(measure);
+  for (const char* text : {"OK", "", "\xCE\xC4\xBC\xFE"}) {
+    SCOPED_TRACE(text);
+    int inkRight = -1, captionLeft = 0;
+    PkModalDriver driver;
+    driver.Then([&](HWND box) {
+      if (!box || !GetDlgItem(box, IDOK)) return false;
+      RECT wr;
+      GetWindowRect(box, &wr);
+      UpdateWindow(box);
+      RECT m{0, 0, 0, 0};
+      AdjustWindowRectEx(&m, (DWORD)GetWindowLongA(box, GWL_STYLE), FALSE, (DWORD)GetWindowLongA(box, GWL_EXSTYLE));
+      const int frame = -m.left, cap = -m.top - frame;
+      captionLeft = frame;
+      HDC dc = GetWindowDC(box);
+      const COLORREF back = GetPixel(dc, frame + 1, frame + 1);
+      // Left of the close button, the caption's pixels that are not its background.
+      const int right = (wr.right - wr.left) - frame - GetSystemMetrics(SM_CXSIZE) - 1;
+      for (int y = frame + 1; y < frame + cap - 1; ++y)
+        for (int x = frame; x < right; ++x)
+          if (GetPixel(dc, x, y) != back) inkRight = std::max(inkRight, x);
+      ReleaseDC(box, dc);
+      return true;
+    });
+    driver.Press(IDOK);
+    EXPECT_EQ(MessageBoxA(nullptr, text, title, MB_OK | MB_ICONWARNING), IDOK);
+    // The title starts 4 pixels into the caption; cut to "Quillpa..." it would end well short.
+    EXPECT_GE(inkRight, captionLeft + 4 + whole.cx - 2) << "the caption's title is cut";
+  }
 }
 
 LRESULT FrameProc(HWND h, UINT m, WPARAM w, LPARAM l) {

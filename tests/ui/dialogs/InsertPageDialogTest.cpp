@@ -137,13 +137,23 @@ TEST_F(InsertPageDialog, OddCountsMustNotShiftSpreadsBehindTheInsertionPoint) {
 }
 
 TEST_F(InsertPageDialog, OnlyTheStorysLayoutAndATemplateFocused) {
+  const std::string chooseTemplate =
+      pkUtf8ToAnsi("请在纸张模板一览中选择插入页面用的纸张模板。\n一览中只显示跟作品的纸张尺寸和分辨率相同的模板。");
   std::vector<std::string> listed;
-  EXPECT_EQ(Run(0, nullptr, "2", 1, nullptr, &listed), 2);  // nothing focused: stays open
+  // Nothing focused, or a plain folder: the dialog stays open and says what it needs.
+  pktest::Alerts().clear();
+  EXPECT_EQ(Run(0, nullptr, "2", 1, nullptr, &listed), 2);
   EXPECT_EQ(listed, (std::vector<std::string>{"A4", "Folder"}));
-  EXPECT_EQ(Run(0, "Folder", "2", 1), 2);  // a plain folder cannot be confirmed
+  ASSERT_EQ(pktest::Alerts().size(), 1u);
+  EXPECT_EQ(pktest::Alerts()[0].text, chooseTemplate);
+  EXPECT_EQ(Run(0, "Folder", "2", 1), 2);
+  ASSERT_EQ(pktest::Alerts().size(), 2u);
+  EXPECT_EQ(pktest::Alerts()[1].text, chooseTemplate);
   EXPECT_EQ(Run(0, "A4", "100", 1), 2);   // beyond 99
-  EXPECT_TRUE(pktest::Alerts().size() == 1u);  // the count's range only
+  ASSERT_EQ(pktest::Alerts().size(), 3u);  // the count's range
+  EXPECT_NE(pktest::Alerts()[2].text, chooseTemplate);
   EXPECT_EQ(Run(0, "A4", "2", 1), 1);
+  EXPECT_EQ(pktest::Alerts().size(), 3u);
   EXPECT_EQ(state.selectedTemplate, KxFilePath((lib.user + "/a4").c_str()));
 }
 

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -50,9 +51,12 @@ struct OpenDocDialogs : pktest::DialogTest {
 };
 
 // Focuses a path the way a selection in the list does: its name in the name box, then the notification.
+// The path typed into the name box: the common dialog tells the dialog of a
+// typed file itself, as of a picked one; a folder is looked at as when it is
+// picked in the list.
 void FocusOn(PKWOpenDocDlg& d, HWND common, const std::string& path) {
   SetDlgItemTextA(common, edt1, path.c_str());
-  d.OnSelectionChanged();
+  if (std::filesystem::is_directory(path)) d.OnSelectionChanged();
 }
 
 TEST_F(OpenDocDialogs, FocusedDocumentFillsOrEmptiesThePageData) {

@@ -446,6 +446,31 @@ TEST(TextCharacterClasses, ClassesAndSlots) {
   EXPECT_EQ(GetCharClass(""), 0);
 }
 
+// User-defined characters, as the bytes of the code page: class 8 and the
+// external-character slot under either code page; their neighbours not.
+TEST(TextCharacterClasses, UserDefinedCharactersTakeTheExternalSlot) {
+  struct Case {
+    UINT codePage;
+    const char* bytes;
+    int cls;
+  } cases[] = {
+      {936, "\xAA\xA1", 8}, {936, "\xAF\xFE", 8}, {936, "\xF8\xA1", 8}, {936, "\xFE\xFE", 8},
+      {936, "\xA1\x40", 8}, {936, "\xA7\xA0", 8}, {936, "\xA1\xA1", 4},  // the ideographic space
+      {936, "\xB0\xA1", 2},                                            // a hanzi
+      {932, "\xF0\x40", 8}, {932, "\xF9\xFC", 8}, {932, "\xEA\xA4", 2},  // the last kanji
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.codePage << " " << std::hex << (unsigned)(unsigned char)c.bytes[0]
+                                    << (unsigned)(unsigned char)c.bytes[1]);
+    ASSERT_TRUE(pkSetACP(c.codePage));
+    EXPECT_EQ(GetCharClass(c.bytes), c.cls);
+    if (c.cls == 8) {
+      EXPECT_EQ(StyleSlotOfClass(GetCharClass(c.bytes)), PKTextStyle::kSlotExternal);
+    }
+  }
+  pkSetACP(936);
+}
+
 TEST_F(TextPage, AStyleFormatsNewAndSelectedCharactersAndTheirDigitRuns) {
   hosts.settings.useTextStyle = 1;
   Open();

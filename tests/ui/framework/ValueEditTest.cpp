@@ -167,6 +167,23 @@ TEST_F(EditFixture, CharactersWithoutScanCodeAreNotFiltered) {
   EXPECT_EQ(Text(), "x");
 }
 
+// The control characters of the clipboard's and undo's keys are the system
+// edit's commands in every mode: Ctrl+C and Ctrl+V in a number box copy and
+// paste its number, Ctrl+Z takes the paste back, and nothing beeps.
+TEST_F(EditFixture, ClipboardKeysWorkInNumberModes) {
+  edit.SetRealFormat(0, 999999, 15, 60, 0, nullptr);
+  SetWindowTextA(edit, "120");
+  SendMessageA(edit, EM_SETSEL, 0, -1);
+  beeps.Clear();
+  Type('\x03');  // Ctrl+C
+  SendMessageA(edit, EM_SETSEL, 3, 3);
+  Type('\x16');  // Ctrl+V
+  EXPECT_EQ(Text(), "120120");
+  Type('\x1A');  // Ctrl+Z
+  EXPECT_EQ(Text(), "120");
+  EXPECT_TRUE(beeps.Beeps().empty());
+}
+
 TEST_F(EditFixture, EnterValidatesThenNotifiesOrBeeps) {
   edit.SetRealFormat(0, 480, 15, 60, 0, nullptr);
   SetWindowTextA(edit, "999");

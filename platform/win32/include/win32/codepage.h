@@ -22,7 +22,18 @@ BOOL pkSetACP(UINT codePage);
 BOOL IsDBCSLeadByte(BYTE ch);
 BOOL IsDBCSLeadByteEx(UINT codePage, BYTE ch);
 
-// Conversions; characters that cannot be represented become '?'.
+// The user-defined (end-user) characters of a code page and their places in
+// Unicode's Private Use Area, as the system maps them. Code page 936: rows
+// AA-AF and F8-FE with trails A1-FE from U+E000 and U+E234, rows A1-A7 with
+// trails 40-7E and 80-A0 from U+E4C6 (to U+E765). Code page 932: rows F0-F9
+// with trails 40-7E and 80-FC from U+E000 (to U+E757). 0 for any other pair,
+// code point or code page.
+uint32_t pkUserDefinedCodePoint(UINT codePage, BYTE lead, BYTE trail);
+// The pair (lead * 256 + trail) of such a code point; 0 when it has none.
+unsigned pkUserDefinedPair(UINT codePage, uint32_t codePoint);
+
+// Conversions; characters that cannot be represented become '?'. The
+// user-defined characters above convert to and from their code points.
 std::string pkAnsiToUtf8(std::string_view ansi);
 std::string pkUtf8ToAnsi(std::string_view utf8);
 std::string pkConvert(std::string_view text, UINT fromCodePage, UINT toCodePage);

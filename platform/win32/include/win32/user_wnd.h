@@ -156,6 +156,9 @@ typedef WNDCLASSEXA WNDCLASSEX;
 #define SWP_NOCOPYBITS 0x0100
 #define SWP_NOOWNERZORDER 0x0200
 #define SWP_NOSENDCHANGING 0x0400
+// Set by the system in WM_WINDOWPOSCHANGED: the client area kept its size
+// (a frame change that moved no client edge sends no WM_SIZE).
+#define SWP_NOCLIENTSIZE 0x0800
 
 // GetWindow relations.
 #define GW_HWNDFIRST 0

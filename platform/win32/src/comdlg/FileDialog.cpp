@@ -1,6 +1,9 @@
 // The open and save dialogs: a folder list, a name box and a type list on one
 // modal dialog, with an optional hook dialog (its child) that gets the CDN_
-// notifications and may send the CDM_ messages back.
+// notifications and may send the CDM_ messages back. A name typed into the
+// name box counts as chosen as a picked one does: an open dialog's hook hears
+// of a typed name of an existing file as of a selection (CDN_SELCHANGE), and
+// Enter in the box opens a typed folder even while the hook keeps OK disabled.
 #include <fnmatch.h>
 
 #include <algorithm>
@@ -30,7 +33,9 @@ class FileDialog {
   static INT_PTR CALLBACK MainProc(HWND dlg, UINT m, WPARAM w, LPARAM l);
   static INT_PTR CALLBACK ChildProc(HWND dlg, UINT m, WPARAM w, LPARAM l);
   static LRESULT CALLBACK ListProc(HWND list, UINT m, WPARAM w, LPARAM l);
+  static LRESULT CALLBACK NameProc(HWND name, UINT m, WPARAM w, LPARAM l);
   static inline WNDPROC s_listProc = nullptr;
+  static inline WNDPROC s_nameProc = nullptr;
   static std::map<HWND, FileDialog*>& Children() {
     static auto* m = new std::map<HWND, FileDialog*>;
     return *m;
@@ -54,6 +59,9 @@ class FileDialog {
   std::vector<int> SelectedFiles() const;
   void OnSelection();
   void OnOK();
+  bool GoToTypedFolder();
+  void NoteTypedName();
+  void OnNameReturn();
   std::vector<std::string> TypedNames(bool* quoted) const;
   std::string CurrentPath() const;
   void Refuse(const std::string& text);
@@ -79,6 +87,8 @@ class FileDialog {
   std::vector<Entry> m_entries;
   DWORD m_error = 0;
   bool m_filling = false;
+  bool m_settingName = false;  // the name box is being set from the list
+  std::string m_typedNoted;     // the file the hook last heard of, typed or picked
 };
 
 // ---- Set-up -----------------------------------------------------------------------
@@ -145,6 +155,9 @@ INT_PTR FileDialog::OnInit(HWND dlg) {
   // caller's hook keeps the OK button disabled.
   WNDPROC old = (WNDPROC)SetWindowLongPtrA(list, GWLP_WNDPROC, (LONG_PTR)&FileDialog::ListProc);
   if (!s_listProc) s_listProc = old;
+  // So does the name box: a typed folder opens while OK is disabled.
+  old = (WNDPROC)SetWindowLongPtrA(GetDlgItem(dlg, edt1), GWLP_WNDPROC, (LONG_PTR)&FileDialog::NameProc);
+  if (!s_nameProc) s_nameProc = old;
   RECT lr;
   GetClientRect(list, &lr);
   std::string column = DialogText(kTextNameColumn);
@@ -435,6 +448,7 @@ std::vector<int> FileDialog::SelectedFiles() const {
 // A selected file puts its name (several: each in quotes) into the name box.
 void FileDialog::OnSelection() {
   std::vector<int> files = SelectedFiles();
+  m_settingName = true;
   if (files.size() == 1) {
     SetDlgItemTextA(m_dlg, edt1, m_entries[(size_t)files[0]].name.c_str());
   } else if (files.size() > 1) {
@@ -442,7 +456,47 @@ void FileDialog::OnSelection() {
     for (int i : files) text += (text.empty() ? "\"" : " \"") + m_entries[(size_t)i].name + "\"";
     SetDlgItemTextA(m_dlg, edt1, text.c_str());
   }
+  m_settingName = false;
+  // The hook hears of the selected file now: the same name typed again is no news.
+  m_typedNoted = files.size() == 1 ? Normalize(m_entries[(size_t)files[0]].name, m_folder) : std::string();
   Notify(CDN_SELCHANGE);
+}
+
+// A typed name (one, unquoted, no pattern) that names an existing file of an
+// open dialog is chosen as a picked one is: the hook hears of it once as of a
+// selection, and may look at it (CDM_GETFILEPATH) and enable OK.
+void FileDialog::NoteTypedName() {
+  if (m_settingName || m_save || !m_ready) return;
+  bool quoted;
+  std::vector<std::string> names = TypedNames(&quoted);
+  if (names.size() != 1 || quoted || NameOf(names[0]).find_first_of("*?") != std::string::npos) {
+    m_typedNoted.clear();
+    return;
+  }
+  const std::string path = Normalize(names[0], m_folder);
+  if (!Exists(path) || IsFolder(path)) {
+    m_typedNoted.clear();
+    return;
+  }
+  if (path == m_typedNoted) return;
+  m_typedNoted = path;
+  Notify(CDN_SELCHANGE);
+}
+
+// Enter in the name box: OK while it is enabled; otherwise a typed folder or
+// pattern still opens, and a typed file is chosen once the hook accepts it.
+void FileDialog::OnNameReturn() {
+  if (OkEnabled()) {
+    OnOK();
+    return;
+  }
+  if (GoToTypedFolder()) return;
+  NoteTypedName();
+  if (OkEnabled() && !m_typedNoted.empty()) {
+    OnOK();
+    return;
+  }
+  MessageBeep(0);
 }
 
 // ---- Names and OK -----------------------------------------------------------------------
@@ -486,6 +540,33 @@ void FileDialog::Refuse(const std::string& text) {
   MessageBoxA(m_dlg, text.c_str(), WindowText(m_dlg).c_str(), MB_OK | MB_ICONWARNING);
 }
 
+// A typed folder opens, a typed pattern lists the matching names of its
+// folder; true when the name box held either.
+bool FileDialog::GoToTypedFolder() {
+  bool quoted;
+  std::vector<std::string> names = TypedNames(&quoted);
+  if (names.empty() || quoted) return false;
+  std::string name = names[0];
+  std::string last = NameOf(name);
+  if (last.find_first_of("*?") != std::string::npos) {
+    std::string where = Normalize(FolderOf(name) == "." ? "." : FolderOf(name), m_folder);
+    if (IsFolder(where)) {
+      m_typedPattern = last;
+      ChangeFolder(where, where != m_folder);
+      SetDlgItemTextA(m_dlg, edt1, "");
+      return true;
+    }
+  }
+  std::string path = Normalize(name, m_folder);
+  if (IsFolder(path)) {
+    m_typedPattern.clear();
+    ChangeFolder(path, true);
+    SetDlgItemTextA(m_dlg, edt1, "");
+    return true;
+  }
+  return false;
+}
+
 void FileDialog::OnOK() {
   bool quoted;
   std::vector<std::string> names = TypedNames(&quoted);
@@ -494,27 +575,7 @@ void FileDialog::OnOK() {
     if (sel >= 0 && m_entries[(size_t)sel].folder) ChangeFolder(Normalize(m_entries[(size_t)sel].name, m_folder), true);
     return;
   }
-  if (!quoted) {
-    std::string name = names[0];
-    std::string last = NameOf(name);
-    if (last.find_first_of("*?") != std::string::npos) {
-      // A typed pattern lists the matching names of its folder.
-      std::string where = Normalize(FolderOf(name) == "." ? "." : FolderOf(name), m_folder);
-      if (IsFolder(where)) {
-        m_typedPattern = last;
-        ChangeFolder(where, where != m_folder);
-        SetDlgItemTextA(m_dlg, edt1, "");
-        return;
-      }
-    }
-    std::string path = Normalize(name, m_folder);
-    if (IsFolder(path)) {
-      m_typedPattern.clear();
-      ChangeFolder(path, true);
-      SetDlgItemTextA(m_dlg, edt1, "");
-      return;
-    }
-  }
+  if (GoToTypedFolder()) return;
   // Every name: its folder must exist, and the file too where that is asked.
   std::vector<std::string> paths;
   for (std::string n : names) {
@@ -620,6 +681,10 @@ INT_PTR FileDialog::OnCommand(UINT id, UINT code) {
     EndDialog(m_dlg, IDCANCEL);
     return TRUE;
   }
+  if (id == edt1 && code == EN_CHANGE) {
+    NoteTypedName();
+    return TRUE;
+  }
   if (id == cmb1 && code == CBN_SELCHANGE) {
     int cur = (int)SendDlgItemMessageA(m_dlg, cmb1, CB_GETCURSEL, 0, 0);
     m_ofn->nFilterIndex = cur >= 0 ? (DWORD)cur + 1 : m_ofn->nFilterIndex;
@@ -687,6 +752,18 @@ void FileDialog::Activate(int item, bool click) {
 
 LRESULT CALLBACK FileDialog::ListProc(HWND list, UINT m, WPARAM w, LPARAM l) {
   LRESULT r = CallWindowProcA(s_listProc, list, m, w, l);
+  if (m == WM_GETDLGCODE && w == VK_RETURN) r |= DLGC_WANTALLKEYS;
+  return r;
+}
+
+LRESULT CALLBACK FileDialog::NameProc(HWND name, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_KEYDOWN && w == VK_RETURN) {
+    if (auto* self = (FileDialog*)GetWindowLongPtrA(GetParent(name), DWLP_USER)) {
+      self->OnNameReturn();
+      return 0;
+    }
+  }
+  LRESULT r = CallWindowProcA(s_nameProc, name, m, w, l);
   if (m == WM_GETDLGCODE && w == VK_RETURN) r |= DLGC_WANTALLKEYS;
   return r;
 }

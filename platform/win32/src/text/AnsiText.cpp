@@ -107,6 +107,12 @@ uint32_t pairOf(const Table& table, unsigned lead, unsigned trail) {
       std::fill_n(&t.pairs[lead * 256], 256, 0u);
       if (t.cd != reinterpret_cast<iconv_t>(-1) && IsDBCSLeadByteEx(t.codePage, static_cast<BYTE>(lead)))
         convertRow(t.cd, lead, &t.pairs[lead * 256]);
+      // The user-defined characters iconv does not know, by their code points.
+      if (IsDBCSLeadByteEx(t.codePage, static_cast<BYTE>(lead)))
+        for (unsigned trail = 0x40; trail < 0x100; ++trail)
+          if (!t.pairs[lead * 256 + trail])
+            t.pairs[lead * 256 + trail] =
+                pkUserDefinedCodePoint(t.codePage, static_cast<BYTE>(lead), static_cast<BYTE>(trail));
       t.rowDone[lead].store(true, std::memory_order_release);
     }
   }

@@ -221,6 +221,9 @@ void ComputeNonClient(DWORD style, DWORD exStyle, bool hasMenu, RECT* margins);
 // A tool window has the small caption and small caption buttons.
 int CaptionHeightOf(DWORD exStyle);
 int CaptionButtonWidthOf(DWORD exStyle);
+// The width a window of the styles must have for its caption to show the
+// title whole (in the caption's font), beside the caption's buttons.
+int CaptionWidthFor(const char* title, DWORD style, DWORD exStyle);
 
 // Delivery.
 LRESULT CallProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -287,7 +287,7 @@ LRESULT OnWindowPosChanged(HWND hwnd, const WINDOWPOS* wp) {
       ScreenToClient(p, &o);
     SendMessageA(hwnd, WM_MOVE, 0, MAKELONG((WORD)o.x, (WORD)o.y));
   }
-  if (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED)) {
+  if (!(wp->flags & SWP_NOSIZE) || ((wp->flags & SWP_FRAMECHANGED) && !(wp->flags & SWP_NOCLIENTSIZE))) {
     RECT c;
     GetClientRect(hwnd, &c);
     WPARAM kind = IsZoomed(hwnd) ? SIZE_MAXIMIZED : IsIconic(hwnd) ? SIZE_MINIMIZED : SIZE_RESTORED;

@@ -578,7 +578,8 @@ constexpr int kMessageLabel = 0xFFFF;
 // Lays the box out around its text as the dialog's font draws it: the text
 // whole (lines broken where they would pass the widest the box may be), the
 // buttons in a row under it, each wide enough for its label, the box as
-// large as both need and centred again.
+// large as both need, and as its caption needs to show its title whole, and
+// centred again.
 void LayOutMessageBox(HWND dlg) {
   HWND label = GetDlgItem(dlg, kMessageLabel);
   if (!label) return;
@@ -612,7 +613,16 @@ void LayOutMessageBox(HWND dlg) {
   SelectObject(dc, old);
   ReleaseDC(label, dc);
 
-  const int clientWidth = std::max<int>(textBox.right, row) + 2 * margin;
+  // Wide enough for the text, the buttons and the caption's title (the
+  // program's name, which an alert must show whole).
+  char caption[256] = "";
+  GetWindowTextA(dlg, caption, sizeof caption);
+  RECT frameOnly{0, 0, 0, 0};
+  AdjustWindowRectEx(&frameOnly, (DWORD)GetWindowLongA(dlg, GWL_STYLE), FALSE, (DWORD)GetWindowLongA(dlg, GWL_EXSTYLE));
+  const int captionClient = CaptionWidthFor(caption, (DWORD)GetWindowLongA(dlg, GWL_STYLE),
+                                            (DWORD)GetWindowLongA(dlg, GWL_EXSTYLE)) -
+                            (frameOnly.right - frameOnly.left);
+  const int clientWidth = std::max({(int)textBox.right + 2 * margin, row + 2 * margin, captionClient});
   SetWindowPos(label, nullptr, margin, margin, clientWidth - 2 * margin, textBox.bottom,
                SWP_NOZORDER | SWP_NOACTIVATE);
   const int buttonTop = margin + (int)textBox.bottom + gap;

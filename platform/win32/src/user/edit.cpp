@@ -5,7 +5,10 @@
 // the pointer places the caret, a drag or Shift and a click moves it with the
 // anchor kept, a double click selects a word. The text, the selection in the
 // selection colours and, while the control has the focus, a steady caret are
-// drawn; the text scrolls so that the caret stays in view.
+// drawn; the text scrolls so that the caret stays in view. Ctrl+C, Ctrl+X and
+// Ctrl+V (and Ctrl+Insert, Shift+Delete, Shift+Insert) copy, cut and paste
+// text through the clipboard; Ctrl+Z takes the last change back (a run of
+// typed characters is one change) and puts it again when pressed once more.
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -18,6 +21,8 @@
 #include "win32/codepage.h"
 #include "win32/font.h"
 #include "win32/gdi.h"
+#include "win32/kernel.h"
+#include "win32/user_sys.h"
 
 namespace pkuser {
 namespace {
@@ -30,6 +35,10 @@ struct EditState {
   HFONT font = nullptr;
   int scrollX = 0;  // pixels of the text scrolled off to the left
   int topLine = 0;  // the first line shown of several
+  // The text and selection before the last change, for Ctrl+Z.
+  bool canUndo = false, typing = false;
+  std::string undoText;
+  int undoAnchor = 0, undoCaret = 0;
 };
 
 std::map<HWND, EditState>& States() {
@@ -99,6 +108,37 @@ int ClassOf(const std::string& t, int pos) {
   if (IsDBCSLeadByte(c) || c >= 0x80 || std::isalnum(c) || c == '_') return 0;
   if (c == ' ' || c == '\t') return 1;
   return 2;
+}
+
+// Ctrl+Left and Ctrl+Right: the start of the word before the caret, or of
+// the next word after it (blanks are passed over; a line break stops).
+int WordStartBefore(const std::string& t, int pos) {
+  while (pos > 0) {
+    const int p = Previous(t, pos);
+    if (ClassOf(t, p) != 1) break;
+    pos = p;
+  }
+  if (pos == 0) return 0;
+  const int p = Previous(t, pos);
+  if (t[(size_t)p] == '\n' || t[(size_t)p] == '\r') return p;
+  const int kind = ClassOf(t, p);
+  pos = p;
+  while (pos > 0) {
+    const int q = Previous(t, pos);
+    if (t[(size_t)q] == '\n' || t[(size_t)q] == '\r' || ClassOf(t, q) != kind) break;
+    pos = q;
+  }
+  return pos;
+}
+
+int WordStartAfter(const std::string& t, int pos) {
+  const int n = (int)t.size();
+  if (pos >= n) return n;
+  if (t[(size_t)pos] == '\r' || t[(size_t)pos] == '\n') return Next(t, pos);
+  const int kind = ClassOf(t, pos);
+  while (pos < n && t[(size_t)pos] != '\r' && t[(size_t)pos] != '\n' && ClassOf(t, pos) == kind) pos = Next(t, pos);
+  while (pos < n && ClassOf(t, pos) == 1) pos = Next(t, pos);
+  return pos;
 }
 
 // ---- Layout -------------------------------------------------------------------------
@@ -360,8 +400,9 @@ void PaintEdit(HWND h) {
 // ---- Changes ------------------------------------------------------------------------
 
 // Replaces the selection by `insert`; false (with EN_MAXTEXT) when the text
-// would pass the limit.
-bool ReplaceSelection(HWND h, const std::string& insert) {
+// would pass the limit. The text before is kept for Ctrl+Z, once for a run
+// of typed characters (`typed`).
+bool ReplaceSelection(HWND h, const std::string& insert, bool typed = false) {
   const std::string t = TextOf(h);
   EditState& s = Es(h);
   const int n = (int)t.size();
@@ -371,6 +412,13 @@ bool ReplaceSelection(HWND h, const std::string& insert) {
     Notify(h, EN_MAXTEXT);
     return false;
   }
+  if (!(typed && s.typing && s.canUndo)) {
+    s.undoText = t;
+    s.undoAnchor = s.anchor;
+    s.undoCaret = s.caret;
+    s.canUndo = true;
+  }
+  s.typing = typed;
   DefWindowProcA(h, WM_SETTEXT, 0, (LPARAM)now.c_str());
   Es(h).modified = true;
   SetSelection(h, a + (int)insert.size(), a + (int)insert.size());
@@ -391,16 +439,24 @@ void CaretKey(HWND h, WPARAM key) {
   ReleaseDC(h, dc);
   const std::string& t = L.text;
   const int n = (int)t.size();
+  Es(h).typing = false;
   const EditState s = Es(h);
   const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
   int anchor = std::clamp(s.anchor, 0, n), caret = std::clamp(s.caret, 0, n);
   const int a = std::min(anchor, caret), b = std::max(anchor, caret);
   const Line& line = L.lines[(size_t)L.lineOf[(size_t)caret]];
   switch (key) {
-    case VK_LEFT: caret = shift ? Previous(t, caret) : (a == b ? Previous(t, caret) : a); break;
-    case VK_RIGHT: caret = shift ? Next(t, caret) : (a == b ? Next(t, caret) : b); break;
-    case VK_HOME: caret = line.start; break;
-    case VK_END: caret = line.end; break;
+    case VK_LEFT:
+      if (ctrl) caret = WordStartBefore(t, caret);
+      else caret = shift ? Previous(t, caret) : (a == b ? Previous(t, caret) : a);
+      break;
+    case VK_RIGHT:
+      if (ctrl) caret = WordStartAfter(t, caret);
+      else caret = shift ? Next(t, caret) : (a == b ? Next(t, caret) : b);
+      break;
+    case VK_HOME: caret = ctrl ? 0 : line.start; break;
+    case VK_END: caret = ctrl ? n : line.end; break;
     case VK_UP:
     case VK_DOWN: {
       // The line above or below, at the caret's x.
@@ -436,6 +492,105 @@ void SelectWordAt(HWND h, int pos) {
   SetSelection(h, start, end);
 }
 
+// The selected text (nothing from a password box, whose text is not shown).
+std::string SelectedText(HWND h) {
+  if (Style(h) & ES_PASSWORD) return {};
+  const std::string t = TextOf(h);
+  const EditState s = Es(h);
+  const int n = (int)t.size();
+  const int a = std::clamp(std::min(s.anchor, s.caret), 0, n), b = std::clamp(std::max(s.anchor, s.caret), 0, n);
+  return t.substr((size_t)a, (size_t)(b - a));
+}
+
+// The selection onto the clipboard as text; false when nothing is selected
+// or the clipboard would not take it.
+bool CopySelection(HWND h) {
+  const std::string text = SelectedText(h);
+  if (text.empty() || !OpenClipboard(h)) return false;
+  bool done = false;
+  if (EmptyClipboard()) {
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+      if (char* p = (char*)GlobalLock(block)) {
+        std::memcpy(p, text.c_str(), text.size() + 1);
+        GlobalUnlock(block);
+        done = SetClipboardData(CF_TEXT, block) != nullptr;
+      }
+      if (!done) GlobalFree(block);
+    }
+  }
+  CloseClipboard();
+  return done;
+}
+
+// The clipboard's text in place of the selection: a one-line box takes it up
+// to its first line break, a number box only when it is all digits.
+void Paste(HWND h) {
+  if (Style(h) & ES_READONLY) return;
+  std::string text;
+  if (!OpenClipboard(h)) return;
+  if (HANDLE block = GetClipboardData(CF_TEXT)) {
+    if (const char* p = (const char*)GlobalLock(block)) {
+      text.assign(p, strnlen(p, GlobalSize(block)));
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  if (!Multi(h)) text = text.substr(0, text.find_first_of("\r\n"));
+  if (text.empty()) return;
+  if ((Style(h) & ES_NUMBER) && text.find_first_not_of("0123456789") != std::string::npos) {
+    MessageBeep(0);
+    return;
+  }
+  ReplaceSelection(h, text);
+}
+
+// Ctrl+Z: the text and selection before the last change; the change itself
+// is kept, so that a second Ctrl+Z puts it again.
+bool Undo(HWND h) {
+  EditState& s = Es(h);
+  if (!s.canUndo || (Style(h) & ES_READONLY)) return false;
+  const std::string now = TextOf(h);
+  const std::string text = s.undoText;
+  const int anchor = s.undoAnchor, caret = s.undoCaret;
+  s.undoText = now;
+  s.undoAnchor = s.anchor;
+  s.undoCaret = s.caret;
+  s.typing = false;
+  DefWindowProcA(h, WM_SETTEXT, 0, (LPARAM)text.c_str());
+  Es(h).modified = true;
+  const int n = (int)text.size();
+  SetSelection(h, std::clamp(anchor, 0, n), std::clamp(caret, 0, n));
+  Notify(h, EN_UPDATE);
+  Notify(h, EN_CHANGE);
+  return true;
+}
+
+// Whether the box acts on a key pressed with Shift or Ctrl held: Shift with a
+// key that types a character (a capital, a symbol), with the caret keys, and
+// with Backspace, Delete and Insert (cut, paste); Ctrl with A, C, V, X and Z, Insert
+// (copy) and the caret keys. Keys with Alt are the menus' and the dialogs'.
+// Keys without modifiers it takes all but Tab, Enter and Escape.
+bool TakesModifiedKey(WPARAM key) {
+  const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if ((GetKeyState(VK_MENU) & 0x8000) || (!shift && !ctrl)) return false;
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_INSERT:
+      return true;
+    case VK_DELETE:
+    case VK_BACK:
+      return shift && !ctrl;
+  }
+  if (ctrl) return !shift && (key == 'A' || key == 'C' || key == 'V' || key == 'X' || key == 'Z');
+  return (unsigned char)LayoutChar((UINT)key, true) >= 0x20;
+}
+
 int PositionAtPoint(HWND h, LPARAM l) {
   HDC dc = GetDC(h);
   HGDIOBJ old = SelectEditFont(h, dc);
@@ -459,6 +614,11 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case WM_GETDLGCODE: {
       LRESULT c = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
       if (Multi(h) && (Style(h) & ES_WANTRETURN)) c |= DLGC_WANTMESSAGE;
+      // Asked about a key: the editing keys with Shift or Ctrl are the box's
+      // own, so that a filter leaves them to it rather than to shortcuts.
+      if (const MSG* key = (const MSG*)l; key && (key->message == WM_KEYDOWN || key->message == WM_KEYUP) &&
+                                          TakesModifiedKey(key->wParam))
+        c |= DLGC_WANTMESSAGE;
       // An open list of the combo box takes Enter and Escape.
       if (HWND combo = ComboOf(h); combo && SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) c |= DLGC_WANTALLKEYS;
       return c;
@@ -471,6 +631,7 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       EditState& s = Es(h);
       s.anchor = s.caret = n;
       s.modified = false;
+      s.canUndo = s.typing = false;
       s.scrollX = 0;
       s.topLine = 0;
       InvalidateRect(h, nullptr, TRUE);
@@ -510,7 +671,26 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       InvalidateRect(h, nullptr, TRUE);
       return TRUE;
     case EM_REPLACESEL: ReplaceSelection(h, l ? (const char*)l : ""); return 0;
+    case WM_COPY: CopySelection(h); return 0;
+    case WM_CUT:
+      if (!(Style(h) & ES_READONLY) && CopySelection(h)) ReplaceSelection(h, "");
+      return 0;
+    case WM_CLEAR:
+      if (!(Style(h) & ES_READONLY) && !SelectedText(h).empty()) ReplaceSelection(h, "");
+      return 0;
+    case WM_PASTE: Paste(h); return 0;
+    case EM_CANUNDO: return Es(h).canUndo;
+    case EM_UNDO:
+    case WM_UNDO: return Undo(h);
+    case EM_EMPTYUNDOBUFFER: Es(h).canUndo = Es(h).typing = false; return 0;
     case WM_CHAR: {
+      // The control characters of Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z.
+      switch (w) {
+        case 0x03: return SendMessageA(h, WM_COPY, 0, 0);
+        case 0x16: return SendMessageA(h, WM_PASTE, 0, 0);
+        case 0x18: return SendMessageA(h, WM_CUT, 0, 0);
+        case 0x1A: return SendMessageA(h, WM_UNDO, 0, 0);
+      }
       if (Style(h) & ES_READONLY) return 0;
       if (w == 8) {
         // Backspace: the selection, else the character before the caret.
@@ -531,7 +711,7 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         MessageBeep(0);
         return 0;
       }
-      ReplaceSelection(h, std::string(1, (char)w));
+      ReplaceSelection(h, std::string(1, (char)w), true);
       return 0;
     }
     case WM_KEYDOWN: {
@@ -556,9 +736,15 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         case VK_DOWN:
           if (Multi(h)) CaretKey(h, w);
           return 0;
+        case VK_INSERT:
+          if (ctrl) SendMessageA(h, WM_COPY, 0, 0);
+          else if (GetKeyState(VK_SHIFT) & 0x8000) SendMessageA(h, WM_PASTE, 0, 0);
+          return 0;
         case VK_DELETE: {
-          // Delete: the selection, else the character after the caret.
+          // Delete: the selection, else the character after the caret;
+          // Shift+Delete cuts.
           if (Style(h) & ES_READONLY) return 0;
+          if ((GetKeyState(VK_SHIFT) & 0x8000) && !ctrl) return SendMessageA(h, WM_CUT, 0, 0);
           const EditState s = Es(h);
           const std::string t = TextOf(h);
           if (s.anchor == s.caret) {
@@ -589,6 +775,7 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       // the anchor. Until the release the caret follows the pointer.
       if (GetFocus() != h) SetFocus(h);
       if (GetFocus() != h) return 0;
+      Es(h).typing = false;
       const int pos = PositionAtPoint(h, l);
       const EditState s = Es(h);
       SetSelection(h, (w & MK_SHIFT) ? s.anchor : pos, pos);

@@ -187,6 +187,31 @@ bool ReleaseWindowDCInternal(HDC dc) {
   return true;
 }
 
+namespace {
+// The caption's title starts this far in from the frame and keeps clear of
+// room for three caption buttons at the right (close, maximise, minimise, or
+// a palette's own beside its close box).
+constexpr int kCaptionTextInset = 4;
+int CaptionButtonRoom(DWORD exStyle) { return 3 * CaptionButtonWidthOf(exStyle); }
+}  // namespace
+
+int CaptionWidthFor(const char* title, DWORD style, DWORD exStyle) {
+  RECT m;
+  ComputeNonClient(style, exStyle, false, &m);
+  int text = 0;
+  if (title && *title) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    RECT r{0, 0, 0, 0};
+    DrawTextA(dc, title, -1, &r, DT_SINGLELINE | DT_CALCRECT);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    text = r.right - r.left;
+  }
+  // One pixel more than the text, so that rounding never ends it in an ellipsis.
+  return m.left + m.right + kCaptionTextInset + text + 1 + CaptionButtonRoom(exStyle);
+}
+
 // The frame, caption, caption buttons and menu bar of a window, drawn flat.
 void PaintNonClient(HWND hwnd) {
   DWORD style, exStyle;
@@ -237,8 +262,8 @@ void PaintNonClient(HWND hwnd) {
     }
     if (*title) {
       RECT tr = cr;
-      tr.left += 4;
-      tr.right -= 3 * CaptionButtonWidthOf(exStyle);
+      tr.left += kCaptionTextInset;
+      tr.right -= CaptionButtonRoom(exStyle);
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
       HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));

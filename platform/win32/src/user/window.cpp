@@ -1042,9 +1042,21 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
       hidden = true;
     }
   }
+  RECT oldClient{};
+  {
+    Lock lk(S().lock);
+    if (Window* w = W(hwnd)) oldClient = w->client;
+  }
   if (sized || (wp.flags & SWP_FRAMECHANGED)) RecalcClient(hwnd);
   else if (moved) RecalcClient(hwnd);
-  wp.flags = flags | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE);
+  bool clientSized = sized;
+  {
+    Lock lk(S().lock);
+    if (Window* w = W(hwnd))
+      clientSized = (w->client.right - w->client.left) != (oldClient.right - oldClient.left) ||
+                    (w->client.bottom - w->client.top) != (oldClient.bottom - oldClient.top);
+  }
+  wp.flags = flags | (moved ? 0 : SWP_NOMOVE) | (sized ? 0 : SWP_NOSIZE) | (clientSized ? 0 : SWP_NOCLIENTSIZE);
   SendMessageA(hwnd, WM_WINDOWPOSCHANGED, 0, (LPARAM)&wp);
   {
     Lock lk(S().lock);

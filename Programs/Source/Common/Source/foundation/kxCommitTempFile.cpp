@@ -328,6 +328,37 @@ void kxRemoveTempFile(const KxFilePath& temp) noexcept {
   liveTemps().Release(path);
 }
 
+KxFolderHold::KxFolderHold(const KxFilePath& folder, Mode mode) noexcept : m_mode(mode) {
+  const std::string at = nativePath(folder);
+  if (at.empty()) return;
+  m_fd = open(at.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (m_fd < 0) return;
+  int locked;
+  while ((locked = flock(m_fd, mode == kSaving ? LOCK_SH : LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  m_held = locked == 0;
+}
+
+KxFolderHold::~KxFolderHold() { Release(); }
+
+void KxFolderHold::Release() noexcept {
+  if (m_fd >= 0) close(m_fd);  // ends the hold
+  m_fd = -1;
+  m_held = false;
+}
+
+bool KxFolderHold::ToCleaning() noexcept {
+  if (m_mode == kCleaning) return m_held;
+  if (!m_held) return false;
+  // The kernel gives up the shared hold before it tries the exclusive one.
+  int locked;
+  while ((locked = flock(m_fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  m_held = locked == 0;
+  m_mode = kCleaning;
+  return m_held;
+}
+
 void kxRemoveStaleTempFiles(const KxFilePath& file) noexcept {
   const char* text = static_cast<const char*>(file);
   if (!text || !*text) return;

@@ -35,6 +35,38 @@ void kxCommitTempFile(const KxFilePath& temp, const KxFilePath& target, bool* re
 // Removes a temporary file after a failed save; never throws.
 void kxRemoveTempFile(const KxFilePath& temp) noexcept;
 
+// A save that writes several files into a folder before one file names them
+// all (a page's layer files, which its page file names) holds the folder from
+// its start to its end; any number of saves may hold one folder at once. A
+// cleaner that removes the files no file names holds the folder alone while
+// it does, so it never takes the files of a save still running, in this
+// process or another one (the kernel ends the hold of a process that died).
+// A folder that cannot be held (missing, or a file system without locks) is
+// saved unheld and never cleaned. Never throws.
+class KxFolderHold {
+public:
+  enum Mode { kSaving, kCleaning };
+  // kSaving waits while a cleaner holds the folder; kCleaning never waits and
+  // holds nothing when a save holds it.
+  KxFolderHold(const KxFilePath& folder, Mode mode) noexcept;
+  ~KxFolderHold();
+  KxFolderHold(const KxFolderHold&) = delete;
+  KxFolderHold& operator=(const KxFolderHold&) = delete;
+  // Whether the folder is held (for a cleaner: alone).
+  bool Held() const noexcept { return m_held; }
+  // A saving hold that has written what its folder's naming file names
+  // becomes a cleaning one when no other save holds the folder; otherwise
+  // false, and the hold may be gone (the save is done with the folder).
+  bool ToCleaning() noexcept;
+  // Ends the hold before the object goes.
+  void Release() noexcept;
+
+private:
+  int m_fd = -1;
+  bool m_held = false;
+  Mode m_mode;
+};
+
 // Removes the temporary files earlier saves of this program left beside file
 // (a crash between making and committing them): only regular files of this
 // user whose names have the form of the program's temporaries and that no
