@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "KxAlert.h"
 #include "KxException.h"
 #include "KxString.h"
 #include "PKAppHost.h"
@@ -517,12 +518,29 @@ int FilterWithUndo(PKPageDocument* doc, PKLayer* layer, uint32_t suffixId, Filte
 
 }  // namespace
 
+// "“%s”没有改变图层上的任何像素，历史记录里没有记录。": a filter that left
+// the layer as it was (a blur of an empty or even layer).
+constexpr uint32_t kAlertFilterChangedNothing = 0x82000883u;
+
 int PKPageWindow::ApplyBlur(int strong) {
   PKPageDocument* doc = GetPageDocument();
   PKLayer* layer = doc ? doc->GetCurrentLayer() : nullptr;
   if (!AcceptsBlurOrSharpen(layer)) return 0;
-  return FilterWithUndo(doc, layer, strong ? 15419 : 15418,
-                        [&] { return Host()->RunBlur(doc, layer, strong ? 4 : 1); });
+  const uint32_t nameId = strong ? 15419 : 15418;
+  bool unchanged = false;
+  const int done = FilterWithUndo(doc, layer, nameId, [&] {
+    const int changed = Host()->RunBlur(doc, layer, strong ? 4 : 1);
+    unchanged = !changed;
+    return changed;
+  });
+  if (unchanged) {
+    KxString name;
+    LoadViewString(name, nameId);
+    KxAlert alert;
+    alert.SetAlertID(kAlertFilterChangedNothing, 0, name.GetStr());
+    alert.doAlert(kxwGetMainWnd());
+  }
+  return done;
 }
 
 int PKPageWindow::ApplySharpen(int strong) {
