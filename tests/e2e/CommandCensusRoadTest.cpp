@@ -396,7 +396,10 @@ class CommandCensusRoad : public PkRoadTest {
   // Idle, and false (without a failure) when the program ended meanwhile.
   bool Idle() {
     if (!Alive()) return false;
-    driver->WaitIdle();
+    // A command may end the program while the question is on its way (File >
+    // Exit): only a program still running that does not answer is a fault.
+    if (!driver->AskIdleQuietly(main) && PkProgramDriver::WaitExit(program, pktest::kWaitMs) == -1)
+      ADD_FAILURE() << "the program did not go idle";
     return Alive();
   }
   std::vector<Window> Menus() { return driver->Shown("POPUP_MENU"); }
@@ -437,6 +440,9 @@ class CommandCensusRoad : public PkRoadTest {
         it.disable_recursion_pending();
         continue;
       }
+      // The program's settings files: the main frame's timer writes the
+      // windows' places to them whenever they moved, at no command's asking.
+      if (it->path().extension() == ".pff") continue;
       struct stat st {};
       if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
       out[it->path().string().substr(root.size())] = {uintmax_t(st.st_size),

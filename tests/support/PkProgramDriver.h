@@ -174,6 +174,9 @@ class PkProgramDriver {
   // (the exposure of a window the input mapped). A minute without an answer,
   // or the program ending, fails the test.
   bool WaitIdle(Window w = 0) { return AskIdle(w, true); }
+  // The same question without a failure: false when no answer came or the
+  // program ended (for a caller that expects the end, File > Exit).
+  bool AskIdleQuietly(Window w = 0) { return AskIdle(w, false); }
 
   // The window the idle question goes to: the main window of the program
   // started last (0 when it shows none).
