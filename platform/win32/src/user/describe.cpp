@@ -2,6 +2,7 @@
 // window texts, the items of list and combo boxes, the rows windows paint
 // themselves and the items of an open menu window.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "UserState.h"
