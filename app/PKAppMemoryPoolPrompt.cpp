@@ -11,6 +11,12 @@ void PKAppMemoryPoolPrompt::ShowSwapFailure() {
   alert.doAlert(m_owner);
 }
 
+void PKAppMemoryPoolPrompt::ShowTempFolderFailure(const char* folder, const char* reason) {
+  KxAlert alert;
+  alert.SetAlertID(kAlertTempFolder, 0, folder, reason);
+  alert.doAlert(m_owner);
+}
+
 bool PKAppMemoryPoolPrompt::EditMemorySettings(PKAppPreferences& record) {
   PKWPrefDlg dialog(PKWPrefDlg::kMemoryPage, &record);
   dialog.m_memoryOnly = 1;

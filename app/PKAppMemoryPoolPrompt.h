@@ -14,12 +14,14 @@ namespace PKTOOL {
 class PKAppMemoryPoolPrompt : public PKMemoryPoolPrompt {
 public:
   static constexpr uint32_t kAlertSwapFailure = 310;
+  static constexpr uint32_t kAlertTempFolder = 0x0400013Cu;  // string 316, two inserts
   static constexpr uint32_t kAlertRestart = 0x80000137u;
 
   // The alerts' owner (may be null).
   explicit PKAppMemoryPoolPrompt(HWND owner) : m_owner(owner) {}
 
   void ShowSwapFailure() override;
+  void ShowTempFolderFailure(const char* folder, const char* reason) override;
   bool EditMemorySettings(PKAppPreferences& record) override;
   void ShowRestartNotice() override;
 

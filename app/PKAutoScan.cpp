@@ -167,21 +167,16 @@ void PKAutoScan::ReadSettingsFile(const KxFilePath& folder) {
 void PKAutoScan::WriteSettingsFile(const KxFilePath& folder) {
   KxFilePath target(folder);
   target += kFileName;
-  target = kxResolveSaveTarget(target);
-  KxFilePath temp;
   try {
-    kxMakeTempFile(temp, target, "kxd");
-    {
+    // Renamed over the old file in one step: it is the old one or the new one.
+    kxSaveFile(target, "kxd", [&](const KxFilePath& temp) {
       KxArchiveFile ar(KxArchive::kSaving, kCacheSize);
       ar.FileCreate(temp, 0, 0, (int)kGenericWrite, 0, kCreateAlways, 0);
       SerializeSettingsFile(ar);
       ar.DoFlush();
       ar.FileClose();
-    }
-    // Renamed over the old file in one step: it is the old one or the new one.
-    kxCommitTempFile(temp, target);
+    });
   } catch (...) {
-    if (!temp.IsEmpty()) kxRemoveTempFile(temp);
   }
 }
 

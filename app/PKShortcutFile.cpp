@@ -68,25 +68,20 @@ int PKShortcutFile::LoadShortcuts(PKAccelerator& table, const KxFilePath& userDa
 int PKShortcutFile::SaveShortcuts(PKAccelerator* table, const KxFilePath& userDataFolder) {
   if (!table) return 1;
   const KxFilePath target = kxResolveSaveTarget(GetPath(userDataFolder));
-  KxFilePath temp;
-  kxRemoveStaleTempFiles(target);
   try {
     // The folder is made at start-up, but may have gone since (or the data
     // folder was moved): the save makes it again.
     KxFilePath folder;
     target.GetFolderPath(folder);
     if (!folder.IsExistence()) folder.CreateFolder2();
-    kxMakeTempFile(temp, target, "kxd");  // a document's temporary, cleared as stale like any
-    {
+    kxSaveFile(target, "kxd", [&](const KxFilePath& temp) {
       KxArchiveFile ar(kLittleEndianSaving, kCacheSize);
       ar.FileCreate(temp, PKAccelerator::kCreator, 0, (int)kGenericWrite, 0, kCreateAlways, 0);
       table->Serialize(ar);
       ar.DoFlush();
       ar.FileClose();
-    }
-    kxCommitTempFile(temp, target);
+    });
   } catch (const KxException&) {
-    kxRemoveTempFile(temp);
     return 0;
   }
   return 1;

@@ -1,4 +1,5 @@
 #include "PKWMaterialPalette.h"
+#include "PKLayerKindTable.h"
 #include "PKWMainFrm.h"
 
 #include <strings.h>
@@ -376,17 +377,7 @@ bool PKWMainFrm::RefuseKeyCommand(UINT id) {
                             id == kCmdSelectInvert || id == kCmdSelectToLayer || row->rule == pkcmd::kRuleSelection)) {
     reason = kNoSelectionText;
   } else if ((id == kCmdEditFilterPaint || id == kCmdEditFilterCurrentPaint) && current) {
-    switch (current->GetTypeCode()) {
-      case kLayerRaster:
-      case kLayerRasterV3:
-      case kLayerTone:
-      case kLayerMask:
-      case kLayerReverse:
-      case kLayerSelectArea:
-        break;
-      default:
-        reason = kNoRasterLayerText;
-    }
+    if (!LayerTypeHas(current->GetTypeCode(), kColFillTarget)) reason = kNoRasterLayerText;
   }
   char format[256] = "", text[512] = "";
   DescriptionOf(reason, format, sizeof format);

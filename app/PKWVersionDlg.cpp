@@ -222,20 +222,12 @@ PKVersionReport::Header PKWVersionDlg::MakeHeader() const {
 
 void PKWVersionDlg::ExportTo(const KxFilePath& path) {
   const std::string text = PKVersionReport::ExportText(MakeHeader(), m_libraryRows, m_plugInRows);
-  const KxFilePath target = kxResolveSaveTarget(path);
-  kxRemoveStaleTempFiles(target);
-  KxFilePath temp;
-  kxMakeTempFile(temp, target, "kxv");
-  try {
+  kxSaveFile(path, "kxd", [&](const KxFilePath& temp) {
     KxFile file;
     file.Open(temp, KxFile::kWrite, 0, 5, 0x80);  // the temporary file exists: truncate it
     if (!text.empty()) file.Write(text.data(), static_cast<uint32_t>(text.size()));
     file.Close();
-    kxCommitTempFile(temp, target);
-  } catch (...) {
-    kxRemoveTempFile(temp);
-    throw;
-  }
+  });
 }
 
 int PKWVersionDlg::Export() {

@@ -1,12 +1,15 @@
 // The factory contents of the shortcut table: the command shortcuts, from the
 // key column of the command table (the last eleven are the later single-key
 // operations that older shortcut files lack), and the tool keys with the
-// names the shortcut file stores their kinds by.
+// names the shortcut file stores their kinds by, from the key column of the
+// tool-kind list (PKToolKindList.def).
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "PKCommandTable.h"
+#include "PKToolKindTable.h"
 
 namespace PKTOOL {
 
@@ -24,9 +27,9 @@ struct PKDefaultToolKey {
 
 constexpr int kDefaultShortcutCount = static_cast<int>(pkcmd::CountShortcuts());
 constexpr int kOtherDefaultCount = 11;  // the tail of the shortcut list
-constexpr int kDefaultToolKeyCount = 40;
+constexpr int kDefaultToolKeyCount = static_cast<int>(pktool::CountKeys());
 
 extern const PKDefaultShortcut* const kDefaultShortcuts;  // kDefaultShortcutCount entries
-extern const PKDefaultToolKey kDefaultToolKeys[kDefaultToolKeyCount];
+extern const std::array<PKDefaultToolKey, kDefaultToolKeyCount> kDefaultToolKeys;
 
 }  // namespace PKTOOL

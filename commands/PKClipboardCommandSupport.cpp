@@ -6,6 +6,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerClipboard.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKLayerCommandSupport.h"
@@ -43,13 +44,13 @@ void pkStartClipboardCopy(PKLayerClipboard* clipboard, PKPageDocument* page, con
 
 PKLayer* pkCopySelectedArea(PKLayer* layer, PKSelectAreaBase* selection) {
   const uint32_t type = layer->GetTypeCode();
-  if (type == kLayerTombow || type == kLayerGrid) return nullptr;
+  if (LayerTypeHas(type, kColPageMark)) return nullptr;
   if (layer->IsBitmapLayerClass()) return static_cast<PKBitmapLayer*>(layer)->CopySelectedArea(selection);
   return layer->Duplicate(1, layer->GetResolution(), nullptr, nullptr);
 }
 
 void pkEraseSelectedArea(PKPageDocument* page, PKLayer* layer, PKSelectAreaBase* selection, PKDoItemMulti* group) {
-  if (!layer->TestTypeBits(1) || !layer->IsBitmapLayerClass()) return;
+  if (!layer->KeepsImage() || !layer->IsBitmapLayerClass()) return;
   PKRasterUndoRecorder recorder(page, group);
   static_cast<PKBitmapLayer*>(layer)->EraseSelectedArea(selection, &recorder, nullptr);
 }

@@ -18,6 +18,7 @@
 #include "PKLayerClipboard.h"
 #include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerProperties.h"
 #include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
@@ -43,8 +44,8 @@ bool HoldsMask(const PKLayerArray* list) {
 
 // Kinds whose paste changes the page's layout in the views.
 bool NeedsRelayout(uint32_t type, int transparent) {
-  if (type == kLayerText || type == kLayerPanel || type == kLayerRasterV3) return true;
-  return !transparent && (type == kLayerRuler || type == kLayer3DRuler || type == kLayerFrameLine);
+  if (LayerTypeHas(type, kColRelayoutOnPaste)) return true;
+  return !transparent && LayerTypeHas(type, kColRulerObjects);
 }
 
 }  // namespace

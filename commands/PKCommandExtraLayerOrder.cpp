@@ -5,6 +5,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerCommandSupport.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKLayerUndoRecorders.h"
 #include "PKPageDocument.h"
@@ -69,7 +70,7 @@ int PKCommandExtraLayerOrder::Execute(PKCommandContext* context) {
   PKLayer* current = active ? active->GetCurrentLayer() : nullptr;
   if (!current || !current->IsSelected()) return 1;
   const uint32_t role = current->GetRoleKind();
-  if (role == kLayerTombow || role == kLayerGrid || role == kLayerTemplate) return 1;
+  if (LayerTypeHas(role, kColTemplateRole)) return 1;
   PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
   PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : active;
   KxTArray<PKLayer*> ofKind;

@@ -26,7 +26,6 @@ namespace {
 
 constexpr int kNoPageWindow = static_cast<int>(0x80000101);   // "页面窗口没打开不能设置。"
 constexpr int kNoRasterLayer = static_cast<int>(0x80000102);  // "位图系图层没选择，不能设置。"
-constexpr uint32_t kRasterFamilyBits = 1;
 
 void Alert(int code) {
   KxAlert alert;
@@ -101,7 +100,7 @@ int PKCommandFilterVuzodAraz::EditSettings() {
     return 2;
   }
   PKLayer* layer = window->editView ? window->editView->GetCurrentLayer() : window->document->GetCurrentLayer();
-  if (!layer || !layer->TestTypeBits(kRasterFamilyBits)) {
+  if (!layer || !layer->KeepsImage()) {
     Alert(kNoRasterLayer);
     return 2;
   }

@@ -7,6 +7,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerPropertyGroup.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -20,12 +21,10 @@ namespace {
 bool CanShowColor(const PKLayer* layer) {
   const uint32_t type = layer->GetTypeCode();
   if (layer->IsGroupLayer() || layer->IsRulerLayer()) return false;
-  return type != kLayerTextGroup && type != kLayerMask && type != kLayerSelectArea && type != kLayerGrid;
+  return !LayerTypeHas(type, kColFixedColours);
 }
 
-bool SharesWorkEntry(uint32_t baseKind) {
-  return baseKind == kLayerRaster || baseKind == kLayerSelectArea || baseKind == kLayerMask;
-}
+bool SharesWorkEntry(uint32_t baseKind) { return LayerTypeHas(baseKind, kColWorkLayerMirrors); }
 
 }  // namespace
 
@@ -47,10 +46,10 @@ int PKCommandLayerColorize::Execute(PKCommandContext* context) {
     PKLayer* layer = list->GetLayer(i);
     if (!layer->IsSelected() || !CanShowColor(layer) || layer->GetColorMode() == mode) continue;
     group.Begin(layer);
-    if (layer->GetTypeCode() & 1) layer->SetColorMode(mode);
+    if (layer->KeepsImage()) layer->SetColorMode(mode);
     if (SharesWorkEntry(layer->GetBaseKind()) && list->First() == 1 && list->GetCount() > 0) {
       PKLayer* work = list->GetLayer(0);
-      if (work && (work->GetTypeCode() & 1)) work->SetColorMode(mode);
+      if (work && work->KeepsImage()) work->SetColorMode(mode);
     }
     group.End(layer);
   }

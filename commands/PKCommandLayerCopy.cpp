@@ -13,6 +13,7 @@
 #include "PKDoItemRestoreLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerUndoItems.h"
 #include "PKTextFolderLayer.h"
 #include "PKLayerCommandScope.h"
@@ -51,7 +52,7 @@ int PKCommandLayerCopy::Execute(PKCommandContext* context) {
     PKLayer* layer = list->GetLayer(i);
     if (!layer->IsSelected() || AnyAncestorSelected(*list, layer)) continue;
     const uint32_t type = layer->GetTypeCode();
-    if (type == kLayerTombow || type == kLayerGrid || type == kLayerMask) return 0;
+    if (LayerTypeHas(type, kColNoLayerCopy)) return 0;
     sources.push_back(layer);
   }
 

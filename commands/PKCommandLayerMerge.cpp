@@ -271,7 +271,7 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
   // Reverse and selection results are 1-bit; a vector result traces the
   // lines of the merged layers.
   const uint32_t resultType = v.typeCode == kLayerRaster ? kLayerRasterV3 : v.typeCode;
-  const bool oneBit = resultType == kLayerReverse || resultType == kLayerSelectArea;
+  const bool oneBit = LayerTypeHas(resultType, kColMergesToOneBit);
   const bool vectorResult = resultType == kLayerVector;
   if (resultType != kLayerRasterV3 && !oneBit && !vectorResult) return Refuse(kDifferentKinds);
   if (oneBit) v.bitDepth = 1;
@@ -449,12 +449,12 @@ int PKCommandLayerMerge::MergeRulers(PKPageDocument* page, PKLayerArray* list, i
     v.keepSource = 0;
   }
   // The dialog offers plain and frame-line rulers only.
-  if (v.typeCode != kLayerRuler && v.typeCode != kLayerFrameLine) return Refuse(kDifferentKinds);
+  if (!LayerTypeHas(v.typeCode, kColRulerMergeResult)) return Refuse(kDifferentKinds);
   std::vector<PKLayer*> sources;  // lowest first
   for (int i = low; i <= high; ++i) sources.push_back(list->GetLayer(i));
   // A frame-line layer takes closed rulers only: without any there is nothing
   // to make, and the open ones are left out only when the user agrees.
-  if (v.typeCode == kLayerFrameLine) {
+  if (LayerTypeHas(v.typeCode, kColClosedRulersOnly)) {
     int closed = 0, open = 0;
     CountClosedRulers(sources, &closed, &open);
     if (closed == 0) return Refuse(kNoClosedRulers);

@@ -111,7 +111,7 @@ int PKCommandLayerNew::Run(PKCommandContext* context, const Variant& variant) {
   const uint32_t t = values.typeCode;
   const bool sketchType =
       variant.outputTypes != 0 &&
-      (t == kLayerRaster || t == kLayerRasterV3 || (variant.outputTypes == 2 && t == kLayerFrameLine));
+      (LayerTypeHas(t, kColPlainRaster) || (variant.outputTypes == 2 && t == kLayerFrameLine));
   request.outputAttribute = sketchType ? (values.sketch == 1 ? 2 : 1) : -1;
   request.role = variant.role;
   request.leaveExclusionMode = variant.leaveExclusion && t == kLayerSelectArea;

@@ -31,7 +31,7 @@ void ApplyProperties(PKLayer* layer, PKLayerArray* list, const PKLayerProperties
   layer->SetName(p.name.GetStr());
   layer->SetOpacity(p.opacity, 1);
   layer->SetToneAreaOpacity(p.toneAreaOpacity, 1);
-  if (layer->GetTypeCode() & 1) layer->SetColorMode(p.colorMode);
+  if (layer->KeepsImage()) layer->SetColorMode(p.colorMode);
   layer->SetMainColor(p.mainColor);
   layer->SetSubColor(p.subColor);
   layer->SetToneAreaColor(p.toneAreaColor);
@@ -49,12 +49,12 @@ void ApplyProperties(PKLayer* layer, PKLayerArray* list, const PKLayerProperties
     layer->SetRulerHidden(p.rulerHidden);
   }
   const uint32_t base = layer->GetBaseKind();
-  if ((base == kLayerRaster || base == kLayerSelectArea) && list && list->First() == 1 && list->GetCount() > 0) {
+  if (LayerTypeHas(base, kColPropertiesReachWorkLayer) && list && list->First() == 1 && list->GetCount() > 0) {
     PKLayer* work = list->GetLayer(0);
     if (work && work != layer) {
       work->SetOpacity(p.opacity, 1);
       work->SetToneAreaOpacity(p.toneAreaOpacity, 1);
-      if (work->GetTypeCode() & 1) work->SetColorMode(p.colorMode);
+      if (work->KeepsImage()) work->SetColorMode(p.colorMode);
       work->SetMainColor(p.mainColor);
       work->SetSubColor(p.subColor);
       work->SetToneAreaColor(p.toneAreaColor);

@@ -11,6 +11,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKTextGroupLayer.h"
 #include "PKTextLayer.h"
@@ -32,20 +33,10 @@ uint32_t GroupInfo(const PKLayer& layer) {
 PKCommandLayerSetting::PKCommandLayerSetting() { SetupFromTable(kNumber); }
 
 int PKCommandLayerSetting::HasSettingsPage(const PKLayer& layer) {
-  switch (layer.GetTypeCode()) {
-    case kLayerTone:
-    case kLayerText:
-    case kLayerTextGroup:
-    case kLayerRasterV3:
-    case kLayerPanel:
-    case kLayerTombow:
-    case kLayerGrid:
-      return 1;
-    case kLayerTemplate:
-      return layer.GetImage() ? 1 : 0;
-    default:
-      return layer.IsGroupLayer() && GroupInfo(layer) ? 1 : 0;
-  }
+  const uint32_t type = layer.GetTypeCode();
+  if (!LayerTypeHas(type, kColHasSettingsPage)) return layer.IsGroupLayer() && GroupInfo(layer) ? 1 : 0;
+  // A template's settings are those of its image.
+  return type != kLayerTemplate || layer.GetImage() ? 1 : 0;
 }
 
 int32_t PKCommandLayerSetting::GetSettingsPage(const PKLayer& layer) {

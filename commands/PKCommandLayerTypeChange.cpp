@@ -51,15 +51,10 @@ int CountDrawingLayers(const PKLayerArray& list) {
 
 PKLayer* PKCommandLayerTypeChange::DrawableHolder(const PKLayerArray& list, PKLayer* held) {
   PKLayer* holder = list.GetParentFolder(held);
-  if (!holder || holder->IsLockedEffective()) return nullptr;
-  switch (holder->GetTypeCode()) {
-    case kLayerRasterV3: case kLayerTone: case kLayerMask: case kLayerReverse: case kLayerSelectArea:
-      return holder->GetImage() ? holder : nullptr;
-    case kLayerVector:
-      return holder;
-    default:
-      return nullptr;
-  }
+  if (!holder || holder->IsLockedEffective() || !LayerTypeHas(holder->GetTypeCode(), kColTakesRulerLine))
+    return nullptr;
+  // A vector layer takes the lines as strokes, the others into their image.
+  return holder->GetTypeCode() == kLayerVector || holder->GetImage() ? holder : nullptr;
 }
 
 PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, const PKNewLayerDialogValues& v,
@@ -89,7 +84,7 @@ PKLayer* pkConvertLayerForTypeChange(PKPageDocument* page, PKLayer* source, cons
     info.extraLayers = extras;
     return page->ConvertLayer(info);
   }
-  const bool oneBit = type == kLayerReverse || type == kLayerSelectArea || type == kLayerMask;
+  const bool oneBit = LayerTypeHas(type, kColOneBit);
   if (!page || !source || (type != kLayerRasterV3 && !oneBit)) return nullptr;
   const int depth = oneBit ? 1 : v.bitDepth;
   const double resolution = v.resolution > 0 ? v.resolution : page->GetPageInfo()->GetBaseResolution();
@@ -119,7 +114,7 @@ int PKCommandLayerTypeChange::Execute(PKCommandContext* context) {
     PKLayer* source = scope.Current();
     if (!source) return 0;
     const uint32_t base = source->GetBaseKind();
-    if (base == kLayerRaster || base == kLayerMask) return ConvertDrawingLayer(page, scope.view, list, source);
+    if (LayerTypeHas(base, kColDrawingRole)) return ConvertDrawingLayer(page, scope.view, list, source);
     if (source->GetTypeCode() == kLayerRuler) return ConvertRulerLayer(page, scope.view, list, source);
     if (source->GetTypeCode() == kLayerFrameLine) return ConvertFrameLineLayer(page, scope.view, list, source);
     return 0;
@@ -164,10 +159,10 @@ int PKCommandLayerTypeChange::ConvertDrawingLayer(PKPageDocument* page, PKPageEd
   // Nothing would change: the same kind, depth, resolution and output.
   const uint32_t sourceType = source->GetTypeCode();
   const bool sameKind = v.typeCode == sourceType;
-  const bool unchanged = sameKind && ((sourceType == kLayerMask || sourceType == kLayerSelectArea) ||
-                                      (v.bitDepth == source->GetBitDepth() &&
-                                       v.resolution == static_cast<int32_t>(source->GetResolution()) &&
-                                       (v.sketch != 0) == (source->GetOutputAttribute() == 2)));
+  const bool unchanged = sameKind && (LayerTypeHas(sourceType, kColArea) ||
+                                     (v.bitDepth == source->GetBitDepth() &&
+                                      v.resolution == static_cast<int32_t>(source->GetResolution()) &&
+                                      (v.sketch != 0) == (source->GetOutputAttribute() == 2)));
   if (unchanged) {
     pkCommandAlert(kUnchanged);
     return 0;

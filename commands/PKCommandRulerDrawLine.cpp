@@ -88,14 +88,7 @@ KxRect DrawInto(const KxTArray<PKRulerLayer*>& rulers, PKLayer* target, const Kx
 }  // namespace
 
 int PKCommandRulerDrawLine::TakesDrawing(const PKLayer* layer) {
-  if (!layer) return 0;
-  switch (layer->GetTypeCode()) {
-    case kLayerRaster: case kLayerRasterV3: case kLayerTone: case kLayerVector: case kLayerMask: case kLayerReverse:
-    case kLayerSelectArea:
-      return 1;
-    default:
-      return 0;
-  }
+  return layer && LayerTypeHas(layer->GetTypeCode(), kColPaintTarget) ? 1 : 0;
 }
 
 void PKCommandRulerDrawLine::CreateSettingsRecord() { SetSettings(new Record()); }

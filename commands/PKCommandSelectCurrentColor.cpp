@@ -83,7 +83,7 @@ int PKCommandSelectCurrentColor::Execute(PKCommandContext* context) {
   }
   // Only layers that keep a raster image have colours to select; a vector
   // layer's image only shows its strokes.
-  if (!layer->TestTypeBits(1) || layer->GetTypeCode() == kLayerVector || !layer->GetImage()) return 0;
+  if (!layer->KeepsImage() || layer->GetTypeCode() == kLayerVector || !layer->GetImage()) return 0;
 
   KxWaitCursor wait;
   const int toleranceByte = v.tolerance * 255 / 100;

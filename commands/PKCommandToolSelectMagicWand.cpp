@@ -5,6 +5,7 @@
 #include "PKLayer.h"
 #include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKSelectArea.h"
@@ -20,13 +21,7 @@ void PKCommandToolSelectMagicWand::CreateSettingsRecord() {
 }
 
 int PKCommandToolSelectMagicWand::SearchesKind(uint32_t typeCode) {
-  switch (typeCode) {
-    case kLayerRaster: case kLayerRasterV3: case kLayerTone: case kLayerVector: case kLayerColor: case kLayerMask:
-    case kLayerSelectArea:
-      return 1;
-    default:
-      return 0;
-  }
+  return LayerTypeHas(typeCode, kColWandStep) ? 1 : 0;
 }
 
 int PKCommandToolSelectMagicWand::Execute(PKCommandContext* context) {
@@ -37,7 +32,7 @@ int PKCommandToolSelectMagicWand::Execute(PKCommandContext* context) {
   if (record->mode == PKCommandSettingsDataToolSelect::kModeClear) return ClearSelection(page);
   PKLayerCommandScope scope(*this, context, page);
   PKLayer* current = scope.Current();
-  if (!current || (!record->allLayers && !current->TestTypeBits(1))) return 0;
+  if (!current || (!record->allLayers && !current->KeepsImage())) return 0;
 
   PKSelectionUndoStep step(page, 5024);
   const int gap = record->closeGapOn ? ToPagePixels(*page, record->closeGap) : 0;

@@ -209,7 +209,7 @@ PKLayer* PKDoItemBitmapLayer::FindLayer(PKEditContext* context) const {
   PKPageDocument* page = context ? context->document : nullptr;
   if (!page) return nullptr;
   PKLayer* layer = page->GetLayers().FindById(m_layerId);
-  if (!layer || !layer->TestTypeBits(1)) return nullptr;
+  if (!layer || !layer->KeepsImage()) return nullptr;
   page->GetLayers().SetCurrentLayerDeep(layer, 0);
   pkGetPageServices()->NotifyLayerListChanged(page, 1);
   return layer;

@@ -68,7 +68,7 @@ int PKDoItemLayerProperty::Apply(PKEditContext* context, const PKLayerProperties
     layer->SetColorMode(p.colorMode);
     flags |= kPanel;
   }
-  if (layer->TestTypeBits(1) && layer->GetOutputAttribute() != p.outputAttribute) {
+  if (layer->KeepsImage() && layer->GetOutputAttribute() != p.outputAttribute) {
     layer->SetOutputAttribute(p.outputAttribute);
     flags |= kRedraw | kPalettes | kPanel;
   }

@@ -13,6 +13,7 @@
 #include "PKCommandHost.h"
 #include "PKFPFiltering.h"
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -64,7 +65,7 @@ int PKFPFilterCommand::IsEnabled(PKCommandContext* context) {
   PKLayer* layer = context ? context->currentLayer : nullptr;
   if (!layer) return 0;
   const uint32_t type = layer->GetTypeCode();
-  return (type == kLayerRaster || type == kLayerRasterV3) && layer->IsDrawable() ? 1 : 0;
+  return LayerTypeHas(type, kColPlainRaster) && layer->IsDrawable() ? 1 : 0;
 }
 
 PKFPFilterSettingsData* PKFPFilterCommand::GetSettings() {

@@ -5,6 +5,7 @@
 #include "PKCommandSettingsDataFill.h"
 #include "PKFilterPaint.h"
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -18,21 +19,19 @@ namespace PKTOOL {
 uint32_t pkLayerDrawFlags(const PKLayer* layer) {
   if (!layer) return 0;
   const int depth = layer->GetBitDepth();
-  switch (layer->GetTypeCode()) {
-    case kLayerRaster:
+  switch (LayerColourModel(layer->GetTypeCode())) {
+    case kColourModelRaster:
       if (layer->GetOutputAttribute() == 1) return kDrawBlack | kDrawWhite | kDrawTransparent;
       return (depth == 8 ? kDrawGrey : kDrawMonochrome) | kDrawBlack | kDrawTransparent;
-    case kLayerRasterV3:
+    case kColourModelRasterV3:
       if (depth == 8) return kDrawGrey | kDrawBlack | kDrawTransparent;
       if (depth == 2) return kDrawMonochrome | kDrawBlack | kDrawWhite | kDrawTransparent;
       return kDrawMonochrome | kDrawBlack | kDrawTransparent;
-    case kLayerTone:
+    case kColourModelTone:
       return layer->GetToneKind() == 7 ? kDrawGrey | kDrawBlack | kDrawTransparent : kDrawBlack | kDrawTransparent;
-    case kLayerVector:
+    case kColourModelVector:
       return kDrawBlack | kDrawWhite;
-    case kLayerMask:
-    case kLayerReverse:
-    case kLayerSelectArea:
+    case kColourModelOneBit:
       return kDrawBlack | kDrawTransparent;
     default:
       return 0;

@@ -21,6 +21,7 @@
 #include "PKDoItemRestoreLayer.h"
 #include "PKFolderLayer.h"
 #include "PKLayerCommandSupport.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerNames.h"
 #include "PKLayerUndoItems.h"
 #include "PKPageServices.h"
@@ -48,7 +49,7 @@ int SetLayerOpacityWithUndo(PKPageDocument* page, PKLayer* layer, int opacityBef
   layer->SetToneAreaOpacity(toneAreaOpacity, 1);
   const uint32_t base = layer->GetBaseKind();
   PKLayerArray* list = view ? view->GetLayerArray() : nullptr;
-  if ((base == kLayerRaster || base == kLayerMask || base == kLayerSelectArea) && list && list->First() == 1 &&
+  if (LayerTypeHas(base, kColWorkLayerMirrors) && list && list->First() == 1 &&
       list->GetCount() > 0 && list->GetLayer(0) != layer) {
     list->GetLayer(0)->SetOpacity(opacity, 1);
     list->GetLayer(0)->SetToneAreaOpacity(toneAreaOpacity, 1);

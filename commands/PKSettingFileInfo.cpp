@@ -110,22 +110,14 @@ void PKSettingFileInfo::SaveOrThrow(const KxFilePath& to) {
   }
   // The temporary file lies beside the target, so the rename that replaces
   // the target stays on one file system and happens in one step.
-  const KxFilePath target = kxResolveSaveTarget(to);
-  kxRemoveStaleTempFiles(target);  // left by a save that was cut short
-  KxFilePath temp;
-  kxMakeTempFile(temp, target, "kxd");
-  try {
+  kxSaveFile(to, "kxd", [&](const KxFilePath& temp) {
     KxArchiveFile ar(KxArchive::kSaving, kCacheSize);  // big-endian
     ar.FileCreate(temp, kCreator, kind, kGenericWrite, kShareWrite, kCreateAlways, 0);
     qzSetLastError(0);
     Serialize(ar);
     ar.DoFlush();
     ar.FileClose();
-    kxCommitTempFile(temp, target);
-  } catch (...) {
-    kxRemoveTempFile(temp);
-    throw;
-  }
+  });
 }
 
 bool PKSettingFileInfo::Load(const KxFilePath& from) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "PKToolKindTable.h"
+
 namespace PKTOOL {
 
 class PKToolKindHost {
@@ -24,7 +26,10 @@ public:
   // The colour set holds the colour of a colour choice 47 to 50.
   virtual bool IsColorEnabled(int32_t colorKind) const;
 
-  static bool IsColorKind(int32_t kind) { return kind >= 47 && kind <= 50; }
+  static bool IsColorKind(int32_t kind) {
+    const pktool::Row* row = pktool::Find(kind);
+    return row && row->fields.colour;
+  }
   // The base object, used by a table that was given no host.
   static const PKToolKindHost& Default();
 };

@@ -9,7 +9,7 @@ PKBitmapLayerBackup::PKBitmapLayerBackup() = default;
 
 PKBitmapLayerBackup::~PKBitmapLayerBackup() { Clear(); }
 
-bool PKBitmapLayerBackup::Accepts(const PKLayer* layer) { return layer && layer->TestTypeBits(1) != 0; }
+bool PKBitmapLayerBackup::Accepts(const PKLayer* layer) { return layer && layer->KeepsImage(); }
 
 void PKBitmapLayerBackup::Store(PKLayer* layer) {
   Clear();

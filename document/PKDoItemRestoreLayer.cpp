@@ -27,7 +27,7 @@ constexpr uint32_t kNewLayerName = 17050;  // "new layer"
 // Crop-mark, grid and template layers stand in for each other as current layer.
 uint32_t RoleFamily(const PKLayer* layer) {
   const uint32_t role = layer->GetRoleKind();
-  return role == kLayerTombow || role == kLayerGrid || role == kLayerTemplate ? kLayerTombow : role;
+  return LayerTypeHas(role, kColTemplateRole) ? kLayerTombow : role;
 }
 
 // A file name of the work folder that nothing uses yet.

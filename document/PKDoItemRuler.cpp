@@ -5,6 +5,7 @@
 
 #include "PKEditContext.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKRuler.h"
@@ -19,8 +20,7 @@ namespace {
 // The layers whose objects the item records.
 PKRulerLayer* RulerKindLayer(PKLayer* layer) {
   if (!layer) return nullptr;
-  const uint32_t type = layer->GetTypeCode();
-  if (type != kLayerRuler && type != kLayerFrameLine && type != kLayer3DRuler) return nullptr;
+  if (!LayerTypeHas(layer->GetTypeCode(), kColRulerObjects)) return nullptr;
   return dynamic_cast<PKRulerLayer*>(layer);
 }
 

@@ -1,5 +1,6 @@
 #include "PKDoItemToneLayerSetting.h"
 
+#include "PKLayerKindTable.h"
 #include "PKPageDocument.h"
 #include "PKToneLayer.h"
 
@@ -11,7 +12,7 @@ constexpr int kDisplayModeWord = 0;
 constexpr int kMaskWord = 3;
 
 PKToneLayer* AsTone(PKLayer* layer) {
-  if (!layer || (layer->GetTypeCode() != kLayerTone && layer->GetTypeCode() != kLayerRasterV3)) return nullptr;
+  if (!layer || !LayerTypeHas(layer->GetTypeCode(), kColToneSettings)) return nullptr;
   return dynamic_cast<PKToneLayer*>(layer);
 }
 }  // namespace

@@ -113,7 +113,7 @@ void copyInto(PKPageDocument& target, int position, PKLayer* source, KxPoint pag
 bool keptWhenCombining(const PKLayer* layer) {
   if (LayerTypeHas(layer->GetTypeCode(), kColDroppedWhenCombining)) return false;
   const uint32_t type = layer->GetTypeCode();
-  if (type == kLayerRaster || type == kLayerRasterV3) return !layer->GetContentRect().IsRectEmpty();
+  if (LayerTypeHas(type, kColPlainRaster)) return !layer->GetContentRect().IsRectEmpty();
   return true;
 }
 
@@ -171,8 +171,7 @@ void OffsetVectorLayersIn(PKLayerArray* members, KxPoint offset) {
   if (!members) return;
   for (int i = members->First(); i < members->GetCount(); ++i) {
     PKLayer* layer = members->GetLayer(i);
-    uint32_t type = layer->GetTypeCode();
-    if (type == kLayerGroup || type == kLayerPanel || type == kLayerTextGroup)
+    if (layer->IsGroupLayer())
       OffsetVectorLayersIn(layer->GetChildArray(), offset);
     else
       OffsetVectorLayer(layer, offset);
@@ -224,8 +223,7 @@ void SplitPageFile(PKPageDocument& left, PKPageDocument& right, const PKPageInfo
     for (int i = list.GetCount() - 1; i >= 1; --i) {
       if (done[i]) continue;
       PKLayer* layer = list.GetLayer(i);
-      uint32_t type = layer->GetTypeCode();
-      if (type == kLayerGrid || type == kLayerTombow) continue;
+      if (LayerTypeHas(layer->GetTypeCode(), kColPageMark)) continue;
       // A layer that can hold rulers travels with its attached rulers.
       std::vector<PKLayer*> travelling{layer};
       if (layer->CanHoldRulers()) {

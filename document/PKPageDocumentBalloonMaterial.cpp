@@ -12,6 +12,7 @@
 #include "PKLayer.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -40,9 +41,7 @@ constexpr int kBalloonResolutionLevel = 3;
 int Trunc(double v) { return pkTruncToInt(v); }
 
 bool IsImageShape(const PKLayer* layer) {
-  const uint32_t type = layer->GetTypeCode();
-  return layer->IsSelected() && layer->IsVisible() &&
-         (type == kLayerRaster || type == kLayerRasterV3 || type == kLayerTone);
+  return layer->IsSelected() && layer->IsVisible() && LayerTypeHas(layer->GetTypeCode(), kColBalloonImage);
 }
 
 // The current layer's visible ruler and frame-line layers.

@@ -11,6 +11,7 @@
 #include "PKConvertLayerRuler.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
+#include "PKLayerKindTable.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageDocument.h"
 #include "PKToneLayer.h"
@@ -45,7 +46,7 @@ struct Snapshot {
     if (toneArea) to.SetToneAreaColor(toneAreaColor);
   }
   void ColourMode(PKLayer& to) const {
-    if (to.TestTypeBits(1)) to.SetColorMode(colorMode);
+    if (to.KeepsImage()) to.SetColorMode(colorMode);
   }
   void Rulers(PKLayer& to) const {
     if (!holdsRulers) return;
@@ -96,8 +97,12 @@ PKLayer* PKPageDocument::ConvertLayer(_CONVERTLAYERINFO info) {
   if (info.type == kLayerRuler) return pkConvertLayerToRulers(GetPageInfo(), info);
   const uint32_t type = info.type;
   if (type == kLayerVector) return pkConvertLayerToVector(*this, info);
-  const bool rasterTarget = type == kLayerRaster || type == kLayerRasterV3;
-  const bool plainTarget = rasterTarget || type == kLayerMask || type == kLayerReverse || type == kLayerSelectArea;
+  const bool rasterTarget = LayerTypeHas(type, kColPlainRaster);
+  const bool plainTarget = rasterTarget || LayerTypeHas(type, kColOneBit);
+  // The results a white tone is drawn white into: a raster V3 layer of more than 2 bits, a
+  // finished raster layer.
+  const bool whiteDrawing =
+      (type == kLayerRasterV3 && info.depth != 2) || (type == kLayerRaster && info.rasterFlag == 1);
   if (!plainTarget && type != kLayerTone) return nullptr;
 
   const Snapshot before(*source);
@@ -108,9 +113,7 @@ PKLayer* PKPageDocument::ConvertLayer(_CONVERTLAYERINFO info) {
   bool whiteSource = false;
   auto* toneSource = source->GetTypeCode() == kLayerTone ? dynamic_cast<PKToneLayer*>(source) : nullptr;
   if (toneSource && (toneSource->GetToneColor() & kWhite) == kWhite) {
-    const bool asks = (type == kLayerRasterV3 && info.depth != 2) || (type == kLayerRaster && info.rasterFlag == 1) ||
-                      type == kLayerMask || type == kLayerReverse || type == kLayerSelectArea;
-    if (asks) {
+    if (whiteDrawing || LayerTypeHas(type, kColOneBit)) {
       toneSource->SetToneColor(0);
       whiteSource = true;
     }
@@ -126,9 +129,9 @@ PKLayer* PKPageDocument::ConvertLayer(_CONVERTLAYERINFO info) {
       Rasterize(*made, source, info.name, info.resolution, info.depth);
     else
       Rasterize(*made, source, info.name, base, 1);
-    if (whiteSource && ((type == kLayerRaster && info.rasterFlag == 1) || (type == kLayerRasterV3 && info.depth != 2))) {
+    if (whiteSource && whiteDrawing) {
       made->SetMainColor(kWhite);
-      if (made->TestTypeBits(1)) made->SetColorMode(1);
+      if (made->KeepsImage()) made->SetColorMode(1);
     }
     if (source->GetRoleKind() == made->GetRoleKind()) {
       if (type == kLayerRasterV3) {
@@ -139,7 +142,7 @@ PKLayer* PKPageDocument::ConvertLayer(_CONVERTLAYERINFO info) {
         }
         made->SetPaletteColor(before.paletteColor);
         made->SetOpacity(before.opacity);
-      } else if (type == kLayerMask || type == kLayerSelectArea) {
+      } else if (LayerTypeHas(type, kColArea)) {
         made->SetMainColor(before.mainColor);
         made->SetPaletteColor(before.paletteColor);
         made->SetOpacity(before.opacity);

@@ -36,7 +36,7 @@ struct Carried {
     to.SetMainColor(mainColor);
     to.SetSubColor(subColor);
     to.SetPaletteColor(paletteColor);
-    if (to.TestTypeBits(1)) to.SetColorMode(colorMode);
+    if (to.KeepsImage()) to.SetColorMode(colorMode);
     to.SetOpacity(opacity);
     if (holdsRulers) {
       to.SetRulerAsLayer(rulerAsLayer);

@@ -11,6 +11,7 @@
 #include "PKGuideLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
@@ -59,8 +60,7 @@ bool HasSelectedGuide(const PKLayer* layer) {
 }
 
 bool HasSelectedPoint(const PKLayer* layer) {
-  const uint32_t type = layer->GetTypeCode();
-  if (type != kLayerRuler && type != kLayerFrameLine) return false;
+  if (!LayerTypeHas(layer->GetTypeCode(), kColRulerEdits)) return false;
   return static_cast<const PKRulerLayer*>(layer)->CountSelectedObjects() > 0;
 }
 
@@ -87,8 +87,7 @@ int PKPageDocument::ConfirmDeleteLayers(PKLayerArray* list, int noConfirm) {
   for (int i = 1; i < list->GetCount(); ++i) {
     PKLayer* layer = list->GetLayer(i);
     if (!layer->IsSelectedEffective()) continue;
-    const uint32_t type = layer->GetTypeCode();
-    if (type == kLayerGrid || type == kLayerTombow) return Alert(kCannotDeleteKind), 0;
+    if (LayerTypeHas(layer->GetTypeCode(), kColPageMark)) return Alert(kCannotDeleteKind), 0;
     if (layer->IsLockedEffective()) return Alert(kLockedLayer), 0;
     if (PanelHoldsLockedLayer(layer)) return Alert(kPanelHoldsLocked), 0;
     if (layer->GetRoleKind() == kLayerRaster) ++counted;

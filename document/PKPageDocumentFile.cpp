@@ -30,6 +30,7 @@
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
 #include "PKLayerFile.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKMissingLayerFile.h"
 #include "PKOutputDefaults.h"
@@ -252,7 +253,7 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
         entry.belowLayerId = loaded.back().layer->GetId();
       }
       // Three ruler kinds are no longer drawn: dropped for good.
-      if (type == kLayerRulerVanish || type == kLayerRulerRadial || type == kLayerRulerParallel) continue;
+      if (LayerTypeHas(type, kColRetiredRuler)) continue;
       KxFilePath file = folder;
       file += name;
       // Without a path of its own the page has no layer folder: layer files are
@@ -715,11 +716,7 @@ void PKPageDocument::ReplacePageInfoInFile(const PKPageInfo& info, const KxFileP
     if (!rest.empty()) ar.Read(rest.data(), static_cast<uint32_t>(rest.size()));
     ar.FileClose();
   }
-  const KxFilePath target = kxResolveSaveTarget(path);
-  kxRemoveStaleTempFiles(target);
-  KxFilePath temp;
-  kxMakeTempFile(temp, target, "pkp");
-  try {
+  kxSaveFile(path, "pkp", [&](const KxFilePath& temp) {
     KxArchiveFile ar(KxArchive::kSaving | KxArchive::kLittleEndian, kCacheSize);
     ar.FileCreate(temp, kCreator, kKind, kGenericWrite, 0, kCreateAlways, 0);
     ar << kind << version << flags;
@@ -727,11 +724,7 @@ void PKPageDocument::ReplacePageInfoInFile(const PKPageInfo& info, const KxFileP
     if (!rest.empty()) ar.Write(rest.data(), static_cast<uint32_t>(rest.size()));
     ar.DoFlush();
     ar.FileClose();
-    kxCommitTempFile(temp, target);
-  } catch (...) {
-    kxRemoveTempFile(temp);
-    throw;
-  }
+  });
 }
 
 }  // namespace PKTOOL

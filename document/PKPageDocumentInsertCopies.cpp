@@ -9,6 +9,7 @@
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerUndoItems.h"
 #include "PKTextFolderLayer.h"
 #include "PKPageDocument.h"
@@ -26,8 +27,7 @@ constexpr uint32_t kFinerThanPageQuestion = 0xC800081Fu;
 constexpr uint32_t kImportLayersName = 17011;
 
 bool AsksForResolution(const PKLayer* layer, double base) {
-  const uint32_t type = layer->GetTypeCode();
-  return (type == kLayerRaster || type == kLayerRasterV3) && layer->GetOutputResolution(0) > base;
+  return LayerTypeHas(layer->GetTypeCode(), kColPlainRaster) && layer->GetOutputResolution(0) > base;
 }
 
 KxRect Union(const KxRect& a, const KxRect& b) {

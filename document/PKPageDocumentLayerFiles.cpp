@@ -10,6 +10,7 @@
 #include "KxString.h"
 #include "PKLayer.h"
 #include "PKLayerFactory.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerLinkDocument.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
@@ -35,7 +36,7 @@ bool IsLinkFile(const KxFilePath& path) {
 void ReadLayerFile(KxFilePath& path, PKPageInfo* info, std::vector<std::unique_ptr<PKLayer>>& out) {
   uint32_t type = GetLayerTypeFromExtension(path.GetPathString().GetStr());
   if (type == 0) throw KxException(KXERR_FILE_FORMAT, 0u);
-  if (type == kLayerRulerVanish || type == kLayerRulerRadial || type == kLayerRulerParallel) return;
+  if (LayerTypeHas(type, kColRetiredRuler)) return;
   const bool fromRaster = type == kLayerRaster;
   if (fromRaster) type = kLayerRasterV3;
   std::unique_ptr<PKLayer> layer(CreateLayer(type, -1, info));

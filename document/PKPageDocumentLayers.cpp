@@ -75,7 +75,7 @@ PKLayer* PKPageDocument::AddLayer(int width, int height, int bitsPerPixel, doubl
     if (!(name && *name) && !toneName.IsEmpty()) layerName = toneName;
     if (resolution == 0.0 && toneResolution > 0.0) r = toneResolution;
   }
-  if (type == kLayerMask || type == kLayerSelectArea) bits = 1;
+  if (LayerTypeHas(type, kColArea)) bits = 1;
   if (!(r > 0.0)) r = base;  // never a zero divisor for the page-size conversion
 
   int w = width;

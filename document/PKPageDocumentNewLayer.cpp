@@ -28,22 +28,9 @@ namespace {
 
 // Base kinds that go directly above the current layer; every other kind goes
 // where the array ranks it.
-bool GoesAboveCurrent(uint32_t baseKind) {
-  switch (baseKind) {
-    case kLayerRaster:
-    case kLayerColor:
-    case kLayerRuler:
-    case kLayerMask:
-    case kLayerGuide:
-    case kLayerSelectArea:
-      return true;
-    default:
-      return false;
-  }
-}
+bool GoesAboveCurrent(uint32_t baseKind) { return LayerTypeHas(baseKind, kColGoesAboveCurrent); }
 
-bool IsAttachRole(int role) { return role == 1 || role == static_cast<int>(kLayerMask) ||
-                                     role == static_cast<int>(kLayerSelectArea); }
+bool IsAttachRole(int role) { return LayerTypeHas(static_cast<uint32_t>(role), kColAttachesRulers); }
 
 }  // namespace
 
@@ -78,7 +65,7 @@ PKLayer* PKPageDocument::NewLayer(int bitsPerPixel, double resolution, const cha
     }
 
     if (layer->CanHoldMembers()) {
-      if (t == kLayerFolder || t == kLayerTextFolder) layer->SetRoleKind(1);
+      if (LayerTypeHas(t, kColFolder)) layer->SetRoleKind(1);
     } else if (IsAttachRole(role) && layer->GetBaseKind() == kLayerRuler) {
       PKPageEditViewBase* view = FindPageEditView(this);
       PKLayer* current = view ? view->GetCurrentLayer() : GetCurrentLayer();

@@ -10,6 +10,7 @@
 #include "KxTArray.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 
 namespace PKTOOL {
 
@@ -50,8 +51,7 @@ int FindInOutput(const PKLayerArray& dst, const PKLayer* layer) {
 // Drawing layers that keep a raster image (raster and raster V3 kinds); text, vector and tone
 // layers share their role kind but are not rasters of the page.
 bool IsRasterLayer(const PKLayer* layer) {
-  const uint32_t type = layer->GetTypeCode();
-  return layer->GetRoleKind() == kRasterRole && (type == kLayerRaster || type == kLayerRasterV3);
+  return layer->GetRoleKind() == kRasterRole && LayerTypeHas(layer->GetTypeCode(), kColPlainRaster);
 }
 
 bool IsStoryInfoText(const PKLayer* layer) {

@@ -8,6 +8,7 @@
 #include "PKBitmapLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -20,8 +21,7 @@ namespace {
 
 PKBitmapLayer* RasterWithImage(PKLayer* layer) {
   if (!layer || !layer->IsBitmapLayerClass()) return nullptr;
-  const uint32_t type = layer->GetTypeCode();
-  if (type != kLayerRaster && type != kLayerRasterV3) return nullptr;
+  if (!LayerTypeHas(layer->GetTypeCode(), kColPlainRaster)) return nullptr;
   return static_cast<PKBitmapLayer*>(layer);
 }
 

@@ -266,7 +266,7 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const PKRender
     PKPageViewBase* view = nullptr;
     if (drawingView && layer != openedFrame) view = arrayChoice == 1 ? drawingView : frameFree;
     const bool clipToSelection = selectionMode == 1 && !selectionRect.IsRectEmpty() && selectionOnly == 1 &&
-                                 layer->GetTypeCode() != kLayerVector && layer->GetTypeCode() != kLayerReverse;
+                                 !LayerTypeHas(layer->GetTypeCode(), kColWholeInSelection);
 
     for (int i = 0; i < blocks.GetCount(); ++i) {
       const RECT& piece = blocks[i];

@@ -17,6 +17,7 @@
 #include "PKDoItemRestoreLayer.h"
 #include "PKDoItemMulti.h"
 #include "PKDoItemToneLayerSetting.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerUndoItems.h"
 #include "PKUndoManager.h"
 #include "PKBitmapLayer.h"
@@ -425,7 +426,7 @@ void ApplyTone(PKPageDocument* doc, ToneChange what, int value, PKLayerArray* li
       ApplyTone(doc, what, value, layer->GetChildArray(), parent);
       continue;
     }
-    if (layer->GetTypeCode() != kLayerTone && layer->GetTypeCode() != kLayerRasterV3) continue;
+    if (!LayerTypeHas(layer->GetTypeCode(), kColToneSettings)) continue;
     auto* tone = dynamic_cast<PKToneLayer*>(layer);
     if (!tone) continue;
     auto item = std::make_unique<PKDoItemToneLayerSetting>(doc);

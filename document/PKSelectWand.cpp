@@ -155,8 +155,8 @@ PKLayer* PKSelectWand::CollectFrom(double resolution, const KxTArray<PKLayer*>& 
       continue;
     }
     if (!layer->GetImage()) continue;
-    const bool rasterLike = layer->GetBaseKind() == kLayerRaster && type != kLayerText && type != kLayerGroup &&
-                            type != kLayerPanel && type != kLayerTextGroup;
+    // Text layers and groups are searched through what they show, not as rasters.
+    const bool rasterLike = layer->GetBaseKind() == kLayerRaster && type != kLayerText && !layer->IsGroupLayer();
     if (!rasterLike && type != kLayerFrameLine) continue;
     m_layers.push_back(layer);
     if (type == kLayerReverse) m_hasReverse = 1;

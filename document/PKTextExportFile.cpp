@@ -29,37 +29,39 @@ bool PKTextExportFile::AskForTarget(const KxDocument& document, KxFilePath& path
   return pkGetStoryHost()->RunTextFileDialog(0, path) == PKStoryHost::kIdOk;
 }
 
-PKTextExportFile::PKTextExportFile(const KxFilePath& target) : m_target(kxResolveSaveTarget(target)) {
-  kxRemoveStaleTempFiles(m_target);
-  kxMakeTempFile(m_temp, m_target, "kxd");
+PKTextExportFile::PKTextExportFile(const KxFilePath& target) : m_save(target, "kxd") {
   try {
-    m_file.Create(static_cast<const char*>(m_temp), 0, 0, KxFile::kWrite, 0, kCreateAlways, 0);
-  } catch (...) {
-    kxRemoveTempFile(m_temp);
-    throw;
+    m_file.Create(static_cast<const char*>(m_save.GetTemp()), 0, 0, KxFile::kWrite, 0, kCreateAlways, 0);
+  } catch (const KxException& e) {
+    kxRethrowNamingFile(e, m_save.GetTarget());
   }
 }
 
 PKTextExportFile::~PKTextExportFile() {
-  if (m_committed) return;
   if (m_file.IsValid()) {
     try {
       m_file.Close();
     } catch (...) {
     }
   }
-  kxRemoveTempFile(m_temp);
 }
 
 void PKTextExportFile::Write(const char* text) {
-  if (const size_t n = std::strlen(text)) m_file.Write(text, uint32_t(n));
+  try {
+    if (const size_t n = std::strlen(text)) m_file.Write(text, uint32_t(n));
+  } catch (const KxException& e) {
+    kxRethrowNamingFile(e, m_save.GetTarget());
+  }
 }
 
 void PKTextExportFile::Commit() {
-  m_file.Flush();
-  m_file.Close();
-  kxCommitTempFile(m_temp, m_target);
-  m_committed = true;
+  try {
+    m_file.Flush();
+    m_file.Close();
+  } catch (const KxException& e) {
+    kxRethrowNamingFile(e, m_save.GetTarget());
+  }
+  m_save.Commit();
 }
 
 }  // namespace PKTOOL

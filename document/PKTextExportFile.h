@@ -5,6 +5,7 @@
 
 #include "KxFile.h"
 #include "KxFilePath.h"
+#include "kxCommitTempFile.h"
 
 class KxDocument;
 
@@ -30,10 +31,8 @@ public:
   void Commit();
 
 private:
-  KxFilePath m_target;
-  KxFilePath m_temp;
+  KxSaveFile m_save;
   KxFile m_file;
-  bool m_committed = false;
 };
 
 }  // namespace PKTOOL

@@ -6,6 +6,7 @@
 #include "KxVOffscreen.h"
 #include "KxVOffscreenAutoLock.h"
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKPageDocument.h"
@@ -32,17 +33,15 @@ using ImagePtr = std::unique_ptr<KxVOffscreen, ImageDeleter>;
 // The colour word as the layer kind takes it; false for kinds the fill does
 // not paint. Kinds that keep no white erase with white.
 bool AdjustColorForKind(const PKLayer* layer, uint32_t& color) {
-  switch (layer->GetTypeCode()) {
-    case kLayerRaster:
-    case kLayerColor:
+  switch (LayerColourModel(layer->GetTypeCode())) {
+    case kColourModelRaster:
+    case kColourModelFull:
       if (layer->GetBitDepth() == 8 && color == kWhiteWord) color = 0;
       return true;
-    case kLayerRasterV3:
+    case kColourModelRasterV3:
       return true;
-    case kLayerTone:
-    case kLayerMask:
-    case kLayerReverse:
-    case kLayerSelectArea:
+    case kColourModelTone:
+    case kColourModelOneBit:
       if (color == kWhiteWord) color = 0;
       return true;
     default:

@@ -8,26 +8,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "KxFile.h"
+#include "KxFilePath.h"
 #include "KxString.h"
+#include "kxCommitTempFile.h"
 #include "PKFiltersModule.h"
 #include "win32/kernel.h"
 #include "win32/resources.h"
+#include "win32/shell.h"
 #include "win32/user.h"
 
 namespace {
 
-bool WriteAll(int fd, const uint8_t* data, long n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, data, static_cast<size_t>(n));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += w;
-    n -= w;
-  }
-  return true;
-}
+constexpr int kTruncateExisting = 5;
 
 }  // namespace
 
@@ -88,16 +81,13 @@ void PKWFPFilterProcess::DeleteFile(const char* name) {
 int PKWFPFilterProcess::WriteFile(const PKFPParam& block, const char* name) {
   try {
     char path[4200];
-    if (!PathOf(name, path, sizeof path)) return 0;
-    std::string temp = std::string(path) + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return 0;
-    const bool written = WriteAll(fd, block.GetData(), block.GetLength()) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written || ::rename(temp.c_str(), path) != 0) {
-      ::unlink(temp.c_str());
-      return 0;
-    }
+    if (!PathOf(name, path, sizeof path) || block.GetLength() < 0) return 0;
+    kxSaveFile(KxFilePath(pkPathFromKernel(path).c_str()), "kxd", [&](const KxFilePath& temp) {
+      KxFile file;
+      file.Open(temp, KxFile::kWrite, 0, kTruncateExisting, 0x80);
+      if (block.GetLength() > 0) file.Write(block.GetData(), static_cast<uint32_t>(block.GetLength()));
+      file.Close();
+    });
     return 1;
   } catch (...) {
     return 0;

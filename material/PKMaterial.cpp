@@ -12,6 +12,7 @@
 #include "KxArchiveFile.h"
 #include "KxException.h"
 #include "KxFindFile.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKMaterialInternal.h"
 #include "kxCommitTempFile.h"
@@ -55,8 +56,7 @@ uint16_t GetMaterialKindOfFile(const KxFilePath& file) {
 }
 
 bool IsLayerTypeRegistrable(uint32_t typeCode) {
-  return typeCode != kLayerTombow && typeCode != kLayerGuide && typeCode != kLayerGrid &&
-         typeCode != kLayerTemplate;
+  return !LayerTypeHas(typeCode, kColNoMaterial);
 }
 
 void GetShellTypeName(const KxFilePath& file, KxString& out) {
@@ -148,9 +148,7 @@ void PKMaterial::ReadInfo() {
 void PKMaterial::WriteInfo() {
   KxString mainName;
   m_mainFile.GetFileName(mainName);
-  KxFilePath temp;
-  kxMakeTempFile(temp, m_infoPath, "mfd");
-  try {
+  kxSaveFile(m_infoPath, "mfd", [&](const KxFilePath& temp) {
     KxArchiveFile ar(KxArchive::kSaving | KxArchive::kLittleEndian, kCache);
     ar.FileCreate(temp, kCreator, 0, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
     ar.BeginSection();
@@ -158,11 +156,7 @@ void PKMaterial::WriteInfo() {
     ar.EndSection();
     ar.DoFlush();
     ar.FileClose();
-    kxCommitTempFile(temp, m_infoPath);
-  } catch (...) {
-    kxRemoveTempFile(temp);
-    throw;
-  }
+  });
 }
 
 void PKMaterial::DeleteFolder() {

@@ -187,7 +187,7 @@ void PKMaterialFolder::SetIconFromImageFile(const KxFilePath& file) {
 KxVOffscreen* PKMaterial::RenderLayerIcon(PKLayer* first, const std::vector<PKLayer*>& layers) {
   if (!first) return nullptr;
   const uint32_t type = first->GetTypeCode();
-  if ((type == kLayerFolder || type == kLayerTextFolder) && layers.size() <= 1) {
+  if (LayerTypeHas(type, kColFolder) && layers.size() <= 1) {
     HBITMAP picture = LoadMaterialBitmap(type == kLayerFolder ? kPictureLayerFolder : kPictureTextFolder);
     if (picture) {
       KxVOffscreen* image = HBitmapToOffscreen(picture);

@@ -13,6 +13,8 @@
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
 #include "PKFPIResult.h"
+#include "kxCommitTempFile.h"
+#include "kxPictureLimit.h"
 #include "kxThrowError.h"
 #include "win32/codepage.h"
 
@@ -159,6 +161,9 @@ bool PKFPIModule::Reads(const KxFilePath& path) {
   if (!wasLoaded && !Load()) return false;
   const int32_t answer = Call(&IPKFPIObject::ImportGetInfo, &p);
   if (!wasLoaded) Unload();
+  // A header this module reads whose announced size is beyond the limit is still its
+  // file: the import then refuses it as too large instead of as of no known format.
+  if (answer == int32_t(KXERR_PICTURE_TOO_LARGE)) return true;
   return answer == 0 && p.width > 0 && p.height > 0;
 }
 
@@ -184,6 +189,8 @@ KxVOffscreen* PKFPIModule::Import(const KxFilePath& path, int depth, uint64_t ma
     int imageDepth = depth;
     if (depth == 0) imageDepth = p.depth == 1 ? 1 : 24;
     else if (depth == -1) imageDepth = p.depth;
+    // The size the file announces decides before the image is made or a pixel read.
+    kxCheckPictureSize(p.width, p.height, imageDepth > 0 && imageDepth <= 32 ? unsigned(imageDepth) : 32u);
     image = KxVOffscreen::CreateOffscreen(imageDepth);
     // A depth the image store has no class for (a 4-bit palette file) comes in as colour.
     if (!image && depth == -1) image = KxVOffscreen::CreateOffscreen(24);
@@ -205,7 +212,7 @@ KxVOffscreen* PKFPIModule::Import(const KxFilePath& path, int depth, uint64_t ma
     KxVOffscreen::DeleteOffscreen(image);
     if (!wasLoaded) Unload();
     if (IsCancel(e.GetErrorCode())) return nullptr;
-    throw;
+    kxRethrowNamingFile(e, path);
   } catch (...) {
     KxVOffscreen::DeleteOffscreen(image);
     if (!wasLoaded) Unload();
@@ -253,7 +260,8 @@ int PKFPIModule::Export(KxVOffscreen* image, const KxFilePath& path, double reso
   } catch (const KxException& e) {
     if (!wasLoaded) Unload();
     if (IsCancel(e.GetErrorCode())) return 0;
-    throw;
+    // Only the code comes back from the module: the message names the file.
+    kxRethrowNamingFile(e, path);
   } catch (...) {
     if (!wasLoaded) Unload();
     throw;

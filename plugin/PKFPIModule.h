@@ -33,11 +33,13 @@ class PKFPIModule : public PKPlugInModuleT<IPKFPIObject> {
   // A new image (the caller's) read from the file, or null when the plug-in reported a
   // cancel. depth 0: 1 bit for a 1-bit file, else 24; -1: the file's depth (24 when the
   // image store has no class for it); other values as given. Failures throw KxException
-  // with the plug-in's code and alert id -1. maxPixels (0: none) refuses, as not
-  // supported and before anything is read or made, a file whose image is larger.
+  // with the plug-in's code and alert id -1, naming the file. An image whose announced
+  // size needs more than kxMaxPictureBytes (kxPictureLimit.h) is refused
+  // (KXERR_PICTURE_TOO_LARGE) before it is made or read; maxPixels (0: none) refuses,
+  // as not supported, a file whose image is larger.
   KxVOffscreen* Import(const KxFilePath& path, int depth, uint64_t maxPixels = 0);
   // Writes the image; resolution 0 or less records the image's own. 1 when written, 0
-  // when the plug-in reported a cancel; failures throw as Import.
+  // when the plug-in reported a cancel; failures throw as Import (naming the file).
   int Export(KxVOffscreen* image, const KxFilePath& path, double resolution, int composite);
   // Whether the plug-in reads the file by its content: it imports and its header reader
   // takes the file as a picture of some size. Nothing is read beyond the header and

@@ -8,6 +8,7 @@
 #include "PKBlockWalker.h"
 #include "PKDrawRequest.h"
 #include "PKLayerBlendOps.h"
+#include "PKLayerKindTable.h"
 #include "PKLockLayerSettings.h"
 #include "PKLayerOutputRules.h"
 #include "PKPageInfo.h"
@@ -87,7 +88,7 @@ bool applyPreview(PKBitmapLayer& layer, PKPageViewBase* view, bool overMask) {
     if ((type == kLayerRasterV3 && rules.outputDraft == 0) ||
         (type == kLayerTemplate && rules.outputTemplate == 0))
       return false;
-    if (type == kLayerRaster || type == kLayerRasterV3) {
+    if (LayerTypeHas(type, kColPlainRaster)) {
       if (overMask && rules.outputDraft == 0) return false;
       applyChoice(layer, rules.draftColour);
       if (!colour) applyMono(layer);

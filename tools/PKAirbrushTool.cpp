@@ -7,6 +7,7 @@
 #include "KxVOffscreen.h"
 #include "PKBrushParam.h"
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageInfo.h"
@@ -30,9 +31,7 @@ PKAirbrushTool::PKAirbrushTool() { SetCursorId(kCursorId); }
 int PKAirbrushTool::CanStart() {
   PKLayer* layer = GetCurrentLayer();
   if (!layer || !layer->IsActive() || !layer->IsVisible() || layer->IsLockedEffective() == 1) return 0;
-  const uint32_t type = layer->GetTypeCode();
-  const uint32_t code = type == 1 ? type : (type & ~1u);
-  return (code & kAirbrushTypeMask) ? 1 : 0;
+  return LayerTypeHas(layer->GetTypeCode(), kColAirbrush) ? 1 : 0;
 }
 
 void PKAirbrushTool::PrepareStroke(PKToolEvent* event) {

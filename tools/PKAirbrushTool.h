@@ -20,8 +20,6 @@ class PKAirbrushTool : public PKBrushTool {
 public:
   static constexpr int kCursorId = 451;
   static constexpr uint32_t kTimedSprayMs = 250;
-  // Layer type codes (bit 0 cleared) the airbrush paints on: no vector or colour layers.
-  static constexpr uint32_t kAirbrushTypeMask = 0x1300105;
 
   PKAirbrushTool();
   int CanStart() override;

@@ -1,6 +1,6 @@
 #include "PKBrushColorParam.h"
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKPenCurves.h"
 #include "PKToolEvent.h"
@@ -8,28 +8,23 @@
 
 namespace PKTOOL {
 
+namespace {
+
+constexpr PKParamField<PKBrushColorParam> kOpacityFields[] = {
+    {"ColorOpacity", &PKBrushColorParam::opacity, 100},
+    {"ColorOpacityMinimum", &PKBrushColorParam::opacityMinimum, 100},
+    {"OpacityControlParameters", &PKBrushColorParam::opacityControl, 0, PKMissing::kKeeps,
+     PKBrushColorParam::kOpacityControl},
+};
+
+}  // namespace
+
 PKBrushColorParam::PKBrushColorParam(uint32_t flags) : PKCommonParamBase(flags) { Reset(); }
 
-int PKBrushColorParam::Read(KxPreferenceFile& file) {
-  if (!ReadParamInt(file, "ColorOpacity", opacity) || !ReadParamInt(file, "ColorOpacityMinimum", opacityMinimum))
-    return 0;
-  if (flags & kOpacityControl) opacityControl.Read(file, "OpacityControlParameters");
-  return 1;
-}
-
-void PKBrushColorParam::Write(KxPreferenceFile& file) {
-  try {
-    WriteParamInt(file, "ColorOpacity", opacity);
-    WriteParamInt(file, "ColorOpacityMinimum", opacityMinimum);
-    if (flags & kOpacityControl) opacityControl.Write(file, "OpacityControlParameters");
-  } catch (const KxException&) {
-  }
-}
+PK_PARAM_PART_FIELD_LOOPS(PKBrushColorParam, kOpacityFields)
 
 void PKBrushColorParam::Reset() {
-  opacity = 100;
-  opacityMinimum = 100;
-  opacityControl.Reset();
+  PKResetParamFields(*this, kOpacityFields);
   scratchLayer = 0;
 }
 

@@ -1,70 +1,38 @@
 #include "PKBrushGeneralParam.h"
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKPenCurves.h"
 #include "PKToolEvent.h"
 
 namespace PKTOOL {
 
+namespace {
+
+using GeneralPart = PKBrushGeneralParam;
+constexpr PKParamField<GeneralPart> kGeneralFields[] = {
+    {"BrushSize", &GeneralPart::brushSize, 0.5, PKMissing::kFails, GeneralPart::kSize},
+    {"ScaleControlParameters", &GeneralPart::sizeControl, 0, PKMissing::kKeeps,
+     GeneralPart::kSize | GeneralPart::kSizeControl},
+    {"SamplingOn", &GeneralPart::correctionOn, 0, PKMissing::kFails, GeneralPart::kCorrection},
+    {"SamplingLevel", &GeneralPart::correctionLevel, 4, PKMissing::kFails, GeneralPart::kCorrection},
+    {"InDrawLineOn", &GeneralPart::taperInOn, 0, PKMissing::kFails, GeneralPart::kTapers},
+    {"InDrawLine", &GeneralPart::taperInLength, 5.0, PKMissing::kFails, GeneralPart::kTapers},
+    {"OutDrawLineOn", &GeneralPart::taperOutOn, 0, PKMissing::kFails, GeneralPart::kTapers},
+    {"OutDrawLine", &GeneralPart::taperOutLength, 5.0, PKMissing::kFails, GeneralPart::kTapers},
+    {"MagnetOn", &GeneralPart::magnetOn, 0, PKMissing::kDefault, GeneralPart::kMagnet},
+    {"MagnetPower", &GeneralPart::magnetPower, 2, PKMissing::kDefault, GeneralPart::kMagnet},
+};
+
+}  // namespace
+
 PKBrushGeneralParam::PKBrushGeneralParam(uint32_t flags) : PKCommonParamBase(flags) { Reset(); }
 
-int PKBrushGeneralParam::Read(KxPreferenceFile& file) {
-  if (flags & kSize) {
-    if (!ReadParamLength(file, "BrushSize", brushSize)) return 0;
-    if (flags & kSizeControl) sizeControl.Read(file, "ScaleControlParameters");
-  }
-  if (flags & kCorrection) {
-    if (!ReadParamInt(file, "SamplingOn", correctionOn) || !ReadParamInt(file, "SamplingLevel", correctionLevel))
-      return 0;
-  }
-  if (flags & kTapers) {
-    if (!ReadParamInt(file, "InDrawLineOn", taperInOn) || !ReadParamLength(file, "InDrawLine", taperInLength) ||
-        !ReadParamInt(file, "OutDrawLineOn", taperOutOn) || !ReadParamLength(file, "OutDrawLine", taperOutLength))
-      return 0;
-  }
-  if (flags & kMagnet) {
-    if (!ReadParamInt(file, "MagnetOn", magnetOn)) magnetOn = 0;
-    if (!ReadParamInt(file, "MagnetPower", magnetPower)) magnetPower = 2;
-  }
-  return 1;
-}
-
-void PKBrushGeneralParam::Write(KxPreferenceFile& file) {
-  try {
-    if (flags & kSize) {
-      WriteParamLength(file, "BrushSize", brushSize);
-      if (flags & kSizeControl) sizeControl.Write(file, "ScaleControlParameters");
-    }
-    if (flags & kCorrection) {
-      WriteParamInt(file, "SamplingOn", correctionOn);
-      WriteParamInt(file, "SamplingLevel", correctionLevel);
-    }
-    if (flags & kTapers) {
-      WriteParamInt(file, "InDrawLineOn", taperInOn);
-      WriteParamLength(file, "InDrawLine", taperInLength);
-      WriteParamInt(file, "OutDrawLineOn", taperOutOn);
-      WriteParamLength(file, "OutDrawLine", taperOutLength);
-    }
-    if (flags & kMagnet) {
-      WriteParamInt(file, "MagnetOn", magnetOn);
-      WriteParamInt(file, "MagnetPower", magnetPower);
-    }
-  } catch (const KxException&) {
-  }
-}
+PK_PARAM_PART_FIELD_LOOPS(PKBrushGeneralParam, kGeneralFields)
 
 void PKBrushGeneralParam::Reset() {
   // Lengths keep their resolution (KxLength's assignment rule).
-  brushSize = KxLength(0.5, KxLength::kUnitMillimeter);
-  correctionOn = 0;
-  correctionLevel = 4;
-  taperInOn = taperOutOn = 0;
-  taperInLength = KxLength(5.0, KxLength::kUnitMillimeter);
-  taperOutLength = KxLength(5.0, KxLength::kUnitMillimeter);
-  magnetOn = 0;
-  magnetPower = 2;
-  sizeControl.Reset();
+  PKResetParamFields(*this, kGeneralFields);
 }
 
 void PKBrushGeneralParam::Copy(const PKBrushGeneralParam& source) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "KxException.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKPenCurves.h"
 #include "PKToolKinds.h"
@@ -30,26 +30,31 @@ constexpr BrushFlags kBrushFlags[] = {
     {kToolKindAirbrush, 0x10001, 0x20004, 0, 0, kBit0 | PKBrushParam::kStoreAirbrush | PKBrushParam::kStoreOpacity},
 };
 
-// A curve of 2 to 8 points from its count and list keys, or false.
-bool ReadCurve(KxPreferenceFile& file, const char* countKey, const char* listKey, POINT* points, int32_t& count) {
-  int32_t stored = 0;
-  KxString text;
-  if (!ReadParamInt(file, countKey, stored) || !file.GetPreferenceFile(listKey, text)) return false;
-  POINT read[PKBrushParam::kMaxCurvePoints] = {};
-  const int n = ReadPointList(read, PKBrushParam::kMaxCurvePoints, text);
-  if (n != stored || n < 2) return false;
-  memcpy(points, read, sizeof read);
-  count = n;
-  return true;
-}
+using Brush = PKBrushParam;
 
-void WriteCurve(KxPreferenceFile& file, const char* countKey, const char* listKey, const POINT* points,
-                int32_t count) {
-  KxString text;
-  WritePointList(text, points, count);
-  WriteParamInt(file, countKey, count);
-  file.SetPreferenceFile(listKey, text.GetStr());
-}
+// The brush keys in file order, each kept by the record's flags; a part or key that
+// cannot be read takes its default.
+constexpr PKParamField<Brush> kBrushFields[] = {
+    {nullptr, &PKPartOf<&Brush::general>, 0, PKMissing::kDefault},
+    {nullptr, &PKPartOf<&Brush::shape>, 0, PKMissing::kDefault},
+    {nullptr, &PKPartOf<&Brush::airbrush>, 0, PKMissing::kDefault, Brush::kStoreAirbrush},
+    {"VectorEraseLine", &Brush::vectorEraseLine, 0, PKMissing::kDefault, Brush::kStoreVectorErase},
+    {"RemoveVector", &Brush::removeVector, 0, PKMissing::kDefault, Brush::kStoreRemoveVector},
+    {"SyncViewScale", &Brush::syncViewScale, 0, PKMissing::kDefault, Brush::kStoreViewScale},
+    {nullptr, &PKPartOf<&Brush::color>, 0, PKMissing::kDefault, Brush::kStoreOpacity},
+};
+
+// The pen curves after the values: 2 to 8 points each, a curve that cannot be read its factory one.
+constexpr PKParamField<Brush> kCurveFields[] = {
+    {"PrsCnt",
+     PKParamPoints<Brush>{"PrsPt", 2, [](Brush& b) { return std::span<POINT>(b.pressureCurve); },
+                          &Brush::pressureCount, [](Brush& b) { b.ResetPressureCurve(); }},
+     0, PKMissing::kDefault},
+    {"TiltCnt",
+     PKParamPoints<Brush>{"TiltPt", 2, [](Brush& b) { return std::span<POINT>(b.tiltCurve); }, &Brush::tiltCount,
+                          [](Brush& b) { b.ResetTiltCurve(); }},
+     0, PKMissing::kDefault},
+};
 
 }  // namespace
 
@@ -85,54 +90,26 @@ void PKBrushParam::Copy(const PKBrushParam& source) {
 }
 
 void PKBrushParam::Reset() {
-  general.Reset();
+  PKResetParamFields(*this, kBrushFields);
+  PKResetParamFields(*this, kCurveFields);
+  // The magic pen's size follows the tilt, the others' the pressure, as does their opacity.
   general.sizeControl.drive = m_toolKind == kToolKindMagic ? kDriveTilt : kDrivePressure;
-  shape.Reset();
-  airbrush.Reset();
-  color.Reset();
   if (m_toolKind != kToolKindMagic) color.opacityControl.drive = kDrivePressure;
-  vectorEraseLine = removeVector = syncViewScale = 0;
-  ResetPressureCurve();
-  ResetTiltCurve();
 }
 
 int PKBrushParam::ReadValues(KxPreferenceFile& file) {
-  if (!general.Read(file)) general.Reset();
-  if (!shape.Read(file)) shape.Reset();
-  if ((m_flags & kStoreAirbrush) && !airbrush.Read(file)) airbrush.Reset();
-  if ((m_flags & kStoreVectorErase) && !ReadParamInt(file, "VectorEraseLine", vectorEraseLine)) vectorEraseLine = 0;
-  if ((m_flags & kStoreRemoveVector) && !ReadParamInt(file, "RemoveVector", removeVector)) removeVector = 0;
-  if ((m_flags & kStoreViewScale) && !ReadParamInt(file, "SyncViewScale", syncViewScale)) syncViewScale = 0;
-  if ((m_flags & kStoreOpacity) && !color.Read(file)) color.Reset();
+  PKReadParamFields(file, *this, kBrushFields, m_flags);
   return 1;
 }
 
-void PKBrushParam::WriteValues(KxPreferenceFile& file) {
-  general.Write(file);
-  shape.Write(file);
-  if (m_flags & kStoreAirbrush) airbrush.Write(file);
-  try {
-    if (m_flags & kStoreVectorErase) WriteParamInt(file, "VectorEraseLine", vectorEraseLine);
-    if (m_flags & kStoreRemoveVector) WriteParamInt(file, "RemoveVector", removeVector);
-    if (m_flags & kStoreViewScale) WriteParamInt(file, "SyncViewScale", syncViewScale);
-  } catch (const KxException&) {
-  }
-  if (m_flags & kStoreOpacity) color.Write(file);
-}
+void PKBrushParam::WriteValues(KxPreferenceFile& file) { PKWriteParamFields(file, *this, kBrushFields, m_flags); }
 
 int PKBrushParam::ReadExtra(KxPreferenceFile& file) {
-  if (!ReadCurve(file, "PrsCnt", "PrsPt", pressureCurve, pressureCount)) ResetPressureCurve();
-  if (!ReadCurve(file, "TiltCnt", "TiltPt", tiltCurve, tiltCount)) ResetTiltCurve();
+  PKReadParamFields(file, *this, kCurveFields);
   return 1;
 }
 
-void PKBrushParam::WriteExtra(KxPreferenceFile& file) {
-  try {
-    WriteCurve(file, "PrsCnt", "PrsPt", pressureCurve, pressureCount);
-    WriteCurve(file, "TiltCnt", "TiltPt", tiltCurve, tiltCount);
-  } catch (const KxException&) {
-  }
-}
+void PKBrushParam::WriteExtra(KxPreferenceFile& file) { PKWriteParamFields(file, *this, kCurveFields); }
 
 void PKBrushParam::ResetPressureCurve() {
   memset(pressureCurve, 0, sizeof pressureCurve);

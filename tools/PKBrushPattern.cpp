@@ -301,15 +301,7 @@ void PKBrushPattern::WriteSettingsPath(KxPreferenceFile& file, const char* key, 
       if (n >= 10000) kxThrowError(KXERR_FILE_EXISTS, KXALERT_FROM_CODE, copy);
     }
     if (copy != own && !(copy.IsExistence() && SameFileBytes(copy, own))) {
-      KxFilePath temp;
-      kxMakeTempFile(temp, copy, "BRP");
-      try {
-        KxFilePath::CopyFileA(temp, own, 0);
-        kxCommitTempFile(temp, copy);
-      } catch (...) {
-        kxRemoveTempFile(temp);
-        throw;
-      }
+      kxSaveCopy(own, copy, "BRP");
     }
     KxString leafName;
     copy.GetFileName(leafName);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKPenCurves.h"
 #include "PKToolEvent.h"
@@ -12,64 +12,65 @@ namespace PKTOOL {
 
 namespace {
 constexpr double kDegreesToRadians = 3.14159265358979323846 / 180.0;
+
+using HeadPart = PKBrushShapeParam;
+
+// A head that follows no drive does not turn: a missing "NotHeadRotate" is 1, and a
+// turning head without an orientation drive follows the stroke's direction.
+bool ReadHeadRotation(KxPreferenceFile& file, const char* key, HeadPart& head) {
+  if (!ReadParamInt(file, key, head.headDoesNotRotate)) head.headDoesNotRotate = 1;
+  if (head.headDoesNotRotate == 0 && head.orientationControl.DrivesNothing()) {
+    head.orientationControl.drive = kDriveStrokeDirection;
+    head.headDoesNotRotate = 1;
+  }
+  return true;
 }
+
+void WriteHeadRotation(KxPreferenceFile& file, const char* key, HeadPart& head) {
+  head.headDoesNotRotate = head.orientationControl.DrivesNothing() ? 1 : 0;
+  WriteParamInt(file, key, head.headDoesNotRotate);
+}
+
+// The factory polygon head: a triangle.
+void ResetPolygon(HeadPart& head) {
+  head.polygonCount = 3;
+  memset(head.polygon, 0, sizeof head.polygon);
+  head.polygon[0] = POINT{0, -30};
+  head.polygon[1] = POINT{-30, 30};
+  head.polygon[2] = POINT{30, 30};
+}
+
+// The head keys in file order.
+constexpr PKParamField<HeadPart> kHeadFields[] = {
+    {"BrushHeadType", &HeadPart::headType},
+    {"TrueCircleRate", &HeadPart::roundness, 100},
+    {"TrueCircleRateMinimum", &HeadPart::roundnessMinimum, 100, PKMissing::kFails, HeadPart::kRoundnessMinimum},
+    {"HeadRateControlParameters", &HeadPart::roundnessControl, 0, PKMissing::kKeeps, HeadPart::kRoundnessControl},
+    {"HeadOrientation", &HeadPart::orientation},
+    {"HeadOrientationRange", &HeadPart::orientationRange, 180.0, PKMissing::kFails, HeadPart::kOrientationRange},
+    {"HeadOrientationStep", &HeadPart::orientationStep, 3.0, PKMissing::kFails, HeadPart::kOrientationRange},
+    {"HeadOrientationControlParameters", &HeadPart::orientationControl, 0, PKMissing::kKeeps,
+     HeadPart::kOrientationControl},
+    {"NotHeadRotate",
+     PKParamHook<HeadPart>{&ReadHeadRotation, &WriteHeadRotation,
+                           [](HeadPart& head) { head.headDoesNotRotate = 1; }}},
+    {"PolyCnt",
+     PKParamPoints<HeadPart>{"PolyPt", 3, [](HeadPart& head) { return std::span<POINT>(head.polygon); },
+                             &HeadPart::polygonCount, &ResetPolygon},
+     0, PKMissing::kFails, HeadPart::kPolygon},
+};
+
+}  // namespace
 
 PKBrushShapeParam::PKBrushShapeParam(uint32_t flags) : PKCommonParamBase(flags) { Reset(); }
 
 int PKBrushShapeParam::Read(KxPreferenceFile& file) {
-  if (!ReadParamUInt(file, "BrushHeadType", headType) || !ReadParamInt(file, "TrueCircleRate", roundness))
-    return 0;
-  if ((flags & kRoundnessMinimum) && !ReadParamInt(file, "TrueCircleRateMinimum", roundnessMinimum)) return 0;
-  if (flags & kRoundnessControl) roundnessControl.Read(file, "HeadRateControlParameters");
-  if (!ReadParamDouble(file, "HeadOrientation", orientation)) return 0;
-  if ((flags & kOrientationRange) && (!ReadParamDouble(file, "HeadOrientationRange", orientationRange) ||
-                                      !ReadParamDouble(file, "HeadOrientationStep", orientationStep)))
-    return 0;
-  if (flags & kOrientationControl) orientationControl.Read(file, "HeadOrientationControlParameters");
-  if (!ReadParamInt(file, "NotHeadRotate", headDoesNotRotate)) headDoesNotRotate = 1;
-  if (headDoesNotRotate == 0 && orientationControl.DrivesNothing()) {
-    orientationControl.drive = kDriveStrokeDirection;
-    headDoesNotRotate = 1;
-  }
-  if ((flags & kPolygon) && !ReadPolygonHead(file, polygon, polygonCount)) return 0;
-  return 1;
+  return PKReadParamFields(file, *this, kHeadFields, flags) ? 1 : 0;
 }
 
-void PKBrushShapeParam::Write(KxPreferenceFile& file) {
-  headDoesNotRotate = orientationControl.DrivesNothing() ? 1 : 0;
-  try {
-    WriteParamUInt(file, "BrushHeadType", headType);
-    WriteParamInt(file, "TrueCircleRate", roundness);
-    if (flags & kRoundnessMinimum) WriteParamInt(file, "TrueCircleRateMinimum", roundnessMinimum);
-    if (flags & kRoundnessControl) roundnessControl.Write(file, "HeadRateControlParameters");
-    WriteParamDouble(file, "HeadOrientation", orientation);
-    if (flags & kOrientationRange) {
-      WriteParamDouble(file, "HeadOrientationRange", orientationRange);
-      WriteParamDouble(file, "HeadOrientationStep", orientationStep);
-    }
-    if (flags & kOrientationControl) orientationControl.Write(file, "HeadOrientationControlParameters");
-    WriteParamInt(file, "NotHeadRotate", headDoesNotRotate);
-  } catch (const KxException&) {
-  }
-  if (flags & kPolygon) WritePolygonHead(file, polygon, polygonCount);
-}
+void PKBrushShapeParam::Write(KxPreferenceFile& file) { PKWriteParamFields(file, *this, kHeadFields, flags); }
 
-void PKBrushShapeParam::Reset() {
-  roundness = 100;
-  orientation = 0.0;
-  headDoesNotRotate = 1;
-  headType = kHeadRound;
-  roundnessMinimum = 100;
-  orientationRange = 180.0;
-  orientationStep = 3.0;
-  polygonCount = 3;
-  memset(polygon, 0, sizeof polygon);
-  polygon[0] = POINT{0, -30};
-  polygon[1] = POINT{-30, 30};
-  polygon[2] = POINT{30, 30};
-  roundnessControl.Reset();
-  orientationControl.Reset();
-}
+void PKBrushShapeParam::Reset() { PKResetParamFields(*this, kHeadFields); }
 
 void PKBrushShapeParam::Copy(const PKBrushShapeParam& source) {
   flags = source.flags;

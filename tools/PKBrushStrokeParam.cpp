@@ -1,36 +1,28 @@
 #include "PKBrushStrokeParam.h"
 
-#include "KxException.h"
 #include "KxString.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKToolResources.h"
 
 namespace PKTOOL {
 
+namespace {
+
+constexpr PKParamField<PKBrushStrokeParam> kStrokeFields[] = {
+    {"StrokeInterval", &PKBrushStrokeParam::interval, 5.0},
+    {"StrokeIntervalMinimum", &PKBrushStrokeParam::intervalMinimum, 100},
+    {"IntervalControlParameters", &PKBrushStrokeParam::intervalControl, 0, PKMissing::kKeeps,
+     PKBrushStrokeParam::kIntervalControl},
+};
+
+}  // namespace
+
 PKBrushStrokeParam::PKBrushStrokeParam(uint32_t flags) : PKCommonParamBase(flags) { Reset(); }
 
-int PKBrushStrokeParam::Read(KxPreferenceFile& file) {
-  if (!ReadParamLength(file, "StrokeInterval", interval) ||
-      !ReadParamInt(file, "StrokeIntervalMinimum", intervalMinimum))
-    return 0;
-  if (flags & kIntervalControl) intervalControl.Read(file, "IntervalControlParameters");
-  return 1;
-}
+PK_PARAM_PART_FIELD_LOOPS(PKBrushStrokeParam, kStrokeFields)
 
-void PKBrushStrokeParam::Write(KxPreferenceFile& file) {
-  try {
-    WriteParamLength(file, "StrokeInterval", interval);
-    WriteParamInt(file, "StrokeIntervalMinimum", intervalMinimum);
-    if (flags & kIntervalControl) intervalControl.Write(file, "IntervalControlParameters");
-  } catch (const KxException&) {
-  }
-}
-
-void PKBrushStrokeParam::Reset() {
-  interval = KxLength(5.0, KxLength::kUnitMillimeter);
-  intervalMinimum = 100;
-  intervalControl.Reset();
-}
+void PKBrushStrokeParam::Reset() { PKResetParamFields(*this, kStrokeFields); }
 
 void PKBrushStrokeParam::Copy(const PKBrushStrokeParam& source) {
   flags = source.flags;

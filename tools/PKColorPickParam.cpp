@@ -1,10 +1,23 @@
 #include "PKColorPickParam.h"
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKToolKinds.h"
 
 namespace PKTOOL {
+
+namespace {
+
+constexpr PKParamField<PKColorPickParam> kColorPickFields[] = {
+    {"ColorPickAllLayer", &PKColorPickParam::allLayers, 1},
+    {"ColorPickArea", &PKColorPickParam::area},
+    {"ColorPickUseRound", &PKColorPickParam::roundOn},
+    {"ColorPickRound", &PKColorPickParam::round},
+    {"ColorPickGetTone", &PKColorPickParam::pickTone},
+    {"ColorPickGetColor", &PKColorPickParam::pickColor},
+};
+
+}  // namespace
 
 PKColorPickParam::PKColorPickParam() { m_toolKind = kToolKindColorPick; }
 
@@ -19,30 +32,6 @@ void PKColorPickParam::Copy(const PKColorPickParam& source) {
   CopyFrom(source);
 }
 
-void PKColorPickParam::Reset() {
-  allLayers = 1;
-  area = pickTone = pickColor = roundOn = 0;
-  round = 0.0;
-}
-
-int PKColorPickParam::ReadValues(KxPreferenceFile& file) {
-  return ReadParamInt(file, "ColorPickAllLayer", allLayers) && ReadParamInt(file, "ColorPickArea", area) &&
-                 ReadParamInt(file, "ColorPickUseRound", roundOn) && ReadParamDouble(file, "ColorPickRound", round) &&
-                 ReadParamInt(file, "ColorPickGetTone", pickTone) && ReadParamInt(file, "ColorPickGetColor", pickColor)
-             ? 1
-             : 0;
-}
-
-void PKColorPickParam::WriteValues(KxPreferenceFile& file) {
-  try {
-    WriteParamInt(file, "ColorPickAllLayer", allLayers);
-    WriteParamInt(file, "ColorPickArea", area);
-    WriteParamInt(file, "ColorPickUseRound", roundOn);
-    WriteParamDouble(file, "ColorPickRound", round);
-    WriteParamInt(file, "ColorPickGetTone", pickTone);
-    WriteParamInt(file, "ColorPickGetColor", pickColor);
-  } catch (const KxException&) {
-  }
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKColorPickParam, kColorPickFields)
 
 }  // namespace PKTOOL

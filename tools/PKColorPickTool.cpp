@@ -9,6 +9,7 @@
 #include "PKColorPickParam.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
@@ -24,15 +25,7 @@ namespace {
 
 constexpr int kMosaicTone = 6;
 
-bool IsPickableKind(uint32_t code) {
-  switch (code) {
-    case kLayerRaster: case kLayerRasterV3: case kLayerVector: case kLayerTone:
-    case kLayerMask: case kLayerReverse: case kLayerSelectArea:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsPickableKind(uint32_t code) { return LayerTypeHas(code, kColPaintTarget); }
 
 // Weighted luminance: (B + 4 G + 2 R) / 7.
 int Luminance(int r, int g, int b) { return (b + 4 * g + 2 * r) / 7; }
@@ -198,7 +191,7 @@ PKLayer* PKColorPickTool::FindToneAt(PKLayer* layer, KxPoint page) {
     image->MoveCursor(at.x, at.y);
     return image->Get32BitColor() >> 24 ? layer : nullptr;
   }
-  if (code == kLayerGroup || code == kLayerPanel) {
+  if (LayerTypeHas(code, kColPlainGroup)) {
     PKLayerArray* members = layer->GetChildArray();
     for (int i = members ? members->GetCount() - 1 : -1; i >= 0; --i)
       if (PKLayer* hit = FindToneAt(members->GetLayer(i), page)) return hit;

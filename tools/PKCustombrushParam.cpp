@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "KxException.h"
 #include "KxLength.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKToolKinds.h"
 #include "kxCommitTempFile.h"
@@ -16,6 +16,59 @@ namespace PKTOOL {
 namespace {
 
 void PatternKey(char (&key)[32], int number) { std::snprintf(key, sizeof key, "PatternData_%02d", number); }
+
+using Custom = PKCustombrushParam;
+
+// The style by its word; a missing or unknown one is the stamp.
+bool ReadStyle(KxPreferenceFile& file, const char* key, Custom& brush) {
+  KxString style;
+  brush.brushStyle = file.GetPreferenceFile(key, style) ? FindCustombrushStyle(style.GetStr()) : Custom::kStyleStamp;
+  return true;
+}
+
+void WriteStyle(KxPreferenceFile& file, const char* key, Custom& brush) {
+  char style[16];
+  GetCustombrushStyleName(style, brush.brushStyle);
+  file.SetPreferenceFile(key, style);
+}
+
+// The count, then the patterns under numbered keys. A pattern that cannot be read
+// leaves no gap: the next one takes its slot.
+bool ReadPatterns(KxPreferenceFile& file, const char* key, Custom& brush) {
+  int32_t count = brush.patternCount;
+  if (!ReadParamInt(file, key, count)) count = brush.patternCount;
+  count = std::clamp<int32_t>(count, 0, Custom::kMaxPatterns);
+  int read = 0;
+  for (int n = 1; n <= count; ++n) {
+    char patternKey[32];
+    PatternKey(patternKey, n);
+    if (brush.patterns[read].ReadSettingsPath(file, patternKey, brush.GetSettingsPath()))
+      ++read;
+    else
+      brush.patterns[read].Clear();
+  }
+  brush.patternCount = read;
+  return true;
+}
+
+void WritePatterns(KxPreferenceFile& file, const char* key, Custom& brush) {
+  const int n = std::clamp<int32_t>(brush.patternCount, 0, Custom::kMaxPatterns);
+  WriteParamInt(file, key, n);
+  for (int i = 0; i < n; ++i) {
+    char patternKey[32];
+    PatternKey(patternKey, i + 1);
+    brush.patterns[i].WriteSettingsPath(file, patternKey, brush.GetSettingsPath());
+  }
+}
+
+// The custom brush's keys after the brush record's, in file order.
+constexpr PKParamField<Custom> kCustomFields[] = {
+    {nullptr, &PKPartOf<&Custom::stroke>, 0, PKMissing::kDefault},
+    {"BrushStyle",
+     PKParamHook<Custom>{&ReadStyle, &WriteStyle, [](Custom& brush) { brush.brushStyle = Custom::kStyleStamp; }}},
+    {"PatternDataCount",
+     PKParamHook<Custom>{&ReadPatterns, &WritePatterns, [](Custom& brush) { brush.ClearPatterns(); }}},
+};
 
 }  // namespace
 
@@ -30,11 +83,9 @@ PKCustombrushParam::PKCustombrushParam() : PKBrushParam(kToolKindCustombrush), s
 
 void PKCustombrushParam::Reset() {
   PKBrushParam::Reset();
+  PKResetParamFields(*this, kCustomFields);
   general.brushSize = KxLength(3.0, KxLength::kUnitMillimeter);
-  brushStyle = kStyleStamp;
-  stroke.Reset();
   shape.headType = PKBrushShapeParam::kHeadPattern;
-  ClearPatterns();
 }
 
 void PKCustombrushParam::Copy(const PKBrushParam& source) {
@@ -57,42 +108,13 @@ PKCustombrushParam& PKCustombrushParam::operator=(const PKCustombrushParam& sour
 
 int PKCustombrushParam::ReadValues(KxPreferenceFile& file) {
   if (!PKBrushParam::ReadValues(file)) return 0;
-  if (!stroke.Read(file)) stroke.Reset();
-  KxString style;
-  brushStyle = file.GetPreferenceFile("BrushStyle", style) ? FindCustombrushStyle(style.GetStr()) : kStyleStamp;
-  int32_t count = patternCount;
-  if (!ReadParamInt(file, "PatternDataCount", count)) count = patternCount;
-  count = std::clamp<int32_t>(count, 0, kMaxPatterns);
-  // A pattern that cannot be read leaves no gap: the next one takes its slot.
-  int read = 0;
-  for (int n = 1; n <= count; ++n) {
-    char key[32];
-    PatternKey(key, n);
-    if (patterns[read].ReadSettingsPath(file, key, m_settingsPath))
-      ++read;
-    else
-      patterns[read].Clear();
-  }
-  patternCount = read;
+  PKReadParamFields(file, *this, kCustomFields);
   return 1;
 }
 
 void PKCustombrushParam::WriteValues(KxPreferenceFile& file) {
   PKBrushParam::WriteValues(file);
-  stroke.Write(file);
-  try {
-    char style[16];
-    GetCustombrushStyleName(style, brushStyle);
-    file.SetPreferenceFile("BrushStyle", style);
-    const int n = std::clamp<int32_t>(patternCount, 0, kMaxPatterns);
-    WriteParamInt(file, "PatternDataCount", n);
-    for (int i = 0; i < n; ++i) {
-      char key[32];
-      PatternKey(key, i + 1);
-      patterns[i].WriteSettingsPath(file, key, m_settingsPath);
-    }
-  } catch (const KxException&) {
-  }
+  PKWriteParamFields(file, *this, kCustomFields);
 }
 
 void PKCustombrushParam::ClearPatterns() {
@@ -118,15 +140,7 @@ int PKCustombrushParam::SetPatternFile(const KxFilePath& path, int loadImages) {
     target.ChangeExtension("brp");
     if (target != path) {
       // The setting's own pattern file is replaced in one step.
-      KxFilePath temp;
-      kxMakeTempFile(temp, target, "BRP");
-      try {
-        KxFilePath::CopyFileA(temp, path, 0);
-        kxCommitTempFile(temp, target);
-      } catch (...) {
-        kxRemoveTempFile(temp);
-        throw;
-      }
+      kxSaveCopy(path, target, "BRP");
     }
   }
   int opened = 0;

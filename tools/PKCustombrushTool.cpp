@@ -13,6 +13,7 @@
 #include "PKCustombrushParam.h"
 #include "PKDoItemBitmapLayer.h"
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageInfo.h"
@@ -71,9 +72,7 @@ PKCustombrushParam* PKCustombrushTool::CustomParam() const { return dynamic_cast
 int PKCustombrushTool::CanStart() {
   PKLayer* layer = GetCurrentLayer();
   if (!layer || !layer->IsActive() || !layer->IsVisible() || layer->IsLockedEffective() == 1) return 0;
-  const uint32_t type = layer->GetTypeCode();
-  const uint32_t code = type == 1 ? type : (type & ~1u);
-  return (code & PKPencilTool::kPencilTypeMask) ? 1 : 0;
+  return LayerTypeHas(layer->GetTypeCode(), kColPencil) ? 1 : 0;
 }
 
 int PKCustombrushTool::Activate() {

@@ -16,6 +16,7 @@
 #include "PKDoItemBitmapLayer.h"
 #include "PKDoItemVectorLayer.h"
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
@@ -92,19 +93,16 @@ void PKDrawTool::LeaveUndoManager() {
 int PKDrawTool::CanStart() {
   PKLayer* layer = GetCurrentLayer();
   if (!layer || !layer->IsActive() || !layer->IsVisible() || layer->IsLockedEffective()) return 0;
-  const uint32_t type = layer->GetTypeCode();
-  if (type == 1) return 1;
-  return ((type & ~1u) & kDrawableTypeMask) ? 1 : 0;
+  return LayerTypeHas(layer->GetTypeCode(), kColDrawTools) ? 1 : 0;
 }
 
 uint32_t PKDrawTool::RefusalAlert(const PKLayer* layer) {
   if (!layer) return 0;
-  const uint32_t type = layer->GetTypeCode();
-  if (layer->IsGroupLayer() || type == kLayerFolder || type == kLayerBitmapFolder) return kAlertGroupLayer;
+  if (LayerTypeHas(layer->GetTypeCode(), kColToolsSeeGroup)) return kAlertGroupLayer;
   if (!layer->IsVisible()) return kAlertHiddenLayer;
   if (layer->IsLockedEffective()) return kAlertLockedLayer;
   if (!layer->IsActive()) return 0;
-  if (type == 1 || ((type & ~1u) & kDrawableTypeMask)) return 0;
+  if (LayerTypeHas(layer->GetTypeCode(), kColDrawTools)) return 0;
   return kAlertNoDrawingLayer;
 }
 

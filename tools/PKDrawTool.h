@@ -29,9 +29,6 @@ class PKVectorData;
 class PKDrawTool : public PKTool, public PKPendingDrawTool {
 public:
   enum : unsigned { kTimerPendingDraw = 16003 };
-  // Layer type codes a drawing tool can draw on, with bit 0 cleared, share a
-  // bit with this mask; type code 1 (raster) is admitted on its own.
-  static constexpr uint32_t kDrawableTypeMask = 0x1308305;
 
   explicit PKDrawTool(uint32_t optionFlags);
   ~PKDrawTool() override;

@@ -7,6 +7,7 @@
 #include "PKDustParam.h"
 #include "PKDustRemoval.h"
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
@@ -15,13 +16,8 @@ namespace PKTOOL {
 
 int CanFilterRasterLayer(PKLayer* layer, int allowTone) {
   if (!layer || !layer->IsVisible() || layer->IsLockedEffective()) return 0;
-  switch (layer->GetTypeCode()) {
-    case kLayerRaster:
-    case kLayerRasterV3:
-    case kLayerColor: return 1;
-    case kLayerTone: return allowTone ? 1 : 0;
-    default: return 0;
-  }
+  const uint32_t type = layer->GetTypeCode();
+  return LayerTypeHas(type, kColDustFilter) || (allowTone && type == kLayerTone) ? 1 : 0;
 }
 
 PKDustTool::PKDustTool() { cursorId = kCursor; }

@@ -1,8 +1,19 @@
 #include "PKFillParam.h"
 
+#include "PKParamFields.h"
 #include "PKToolKinds.h"
 
 namespace PKTOOL {
+
+namespace {
+
+// Neither part can fail the record: a part keeps what it read.
+constexpr PKParamField<PKFillParam> kFillFields[] = {
+    {nullptr, &PKPartOf<&PKFillParam::flood>, 0, PKMissing::kKeeps},
+    {nullptr, &PKPartOf<&PKFillParam::color>, 0, PKMissing::kKeeps},
+};
+
+}  // namespace
 
 PKFillParam::PKFillParam() : flood(PKFloodParam::kCloseGap), color(0) { m_toolKind = kToolKindFill; }
 
@@ -19,15 +30,10 @@ void PKFillParam::Reset() {
 }
 
 int PKFillParam::ReadValues(KxPreferenceFile& file) {
-  // Neither part can fail the record: a part keeps what it read.
-  flood.Read(file);
-  color.Read(file);
+  PKReadParamFields(file, *this, kFillFields);
   return 1;
 }
 
-void PKFillParam::WriteValues(KxPreferenceFile& file) {
-  flood.Write(file);
-  color.Write(file);
-}
+void PKFillParam::WriteValues(KxPreferenceFile& file) { PKWriteParamFields(file, *this, kFillFields); }
 
 }  // namespace PKTOOL

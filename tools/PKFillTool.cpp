@@ -12,6 +12,7 @@
 #include "PKFillParam.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
@@ -30,9 +31,6 @@
 namespace PKTOOL {
 
 namespace {
-
-// Layer kinds the fill tool paints into (type code with bit 0 cleared, code 1 alone).
-constexpr uint32_t kFillableTypeMask = 0x1308105;
 
 int GapPixels(double mm, double resolution) {
   return KxLength(mm, KxLength::kUnitMillimeter).GetAsPixel(resolution);
@@ -57,9 +55,7 @@ PKFillParam* PKFillTool::Params() { return dynamic_cast<PKFillParam*>(GetParam()
 int PKFillTool::CanStart() {
   PKLayer* layer = GetCurrentLayer();
   if (!layer || !layer->IsActive() || !layer->IsVisible() || layer->IsLockedEffective()) return 0;
-  const uint32_t type = layer->GetTypeCode();
-  if (type == 1) return 1;
-  return ((type & ~1u) & kFillableTypeMask) ? 1 : 0;
+  return LayerTypeHas(layer->GetTypeCode(), kColFillTool) ? 1 : 0;
 }
 
 int PKFillTool::OnToolCommand(int command) {

@@ -1,9 +1,20 @@
 #include "PKFilterToolParam.h"
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 
 namespace PKTOOL {
+
+namespace {
+
+constexpr PKParamField<PKFilterToolParam> kEffectBrushFields[] = {
+    {"BrushHeadType", &PKFilterToolParam::headType, 1},
+    {"SyncViewScale", &PKFilterToolParam::syncViewScale},
+    {"EffectSize", &PKFilterToolParam::effectSize, 1.0},
+    {"EffectPressure", &PKFilterToolParam::effectPressure, 1},
+};
+
+}  // namespace
 
 PKFilterToolParam::PKFilterToolParam(int kind) {
   m_toolKind = kind;
@@ -19,29 +30,6 @@ void PKFilterToolParam::Copy(const PKFilterToolParam& source) {
   effectPressure = source.effectPressure;
 }
 
-void PKFilterToolParam::Reset() {
-  headType = 1;
-  syncViewScale = 0;
-  effectSize = KxLength(1.0, KxLength::kUnitMillimeter);
-  effectPressure = 1;
-}
-
-int PKFilterToolParam::ReadValues(KxPreferenceFile& file) {
-  return ReadParamUInt(file, "BrushHeadType", headType) && ReadParamInt(file, "SyncViewScale", syncViewScale) &&
-                 ReadParamLength(file, "EffectSize", effectSize) &&
-                 ReadParamInt(file, "EffectPressure", effectPressure)
-             ? 1
-             : 0;
-}
-
-void PKFilterToolParam::WriteValues(KxPreferenceFile& file) {
-  try {
-    WriteParamUInt(file, "BrushHeadType", headType);
-    WriteParamInt(file, "SyncViewScale", syncViewScale);
-    WriteParamLength(file, "EffectSize", effectSize);
-    WriteParamInt(file, "EffectPressure", effectPressure);
-  } catch (const KxException&) {
-  }
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKFilterToolParam, kEffectBrushFields)
 
 }  // namespace PKTOOL

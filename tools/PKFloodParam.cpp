@@ -1,38 +1,24 @@
 #include "PKFloodParam.h"
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 
 namespace PKTOOL {
 
-int PKFloodParam::Read(KxPreferenceFile& file) {
-  if (!ReadParamInt(file, "FloodAllLayer", allLayers)) return 0;
-  if (flags & kCloseGap) {
-    if (!ReadParamInt(file, "FloodCloseGapUse", closeGapOn)) closeGapOn = 0;
-    if (!ReadParamDouble(file, "FloodCloseGap", closeGap)) closeGap = 0.2;
-  }
-  if (!ReadParamInt(file, "FloodColorMargin", colorMargin)) colorMargin = 20;
-  return 1;
-}
+namespace {
 
-void PKFloodParam::Write(KxPreferenceFile& file) {
-  try {
-    WriteParamInt(file, "FloodAllLayer", allLayers);
-    if (flags & kCloseGap) {
-      WriteParamInt(file, "FloodCloseGapUse", closeGapOn);
-      WriteParamDouble(file, "FloodCloseGap", closeGap);
-    }
-    WriteParamInt(file, "FloodColorMargin", colorMargin);
-  } catch (const KxException&) {
-  }
-}
+constexpr PKParamField<PKFloodParam> kFloodFields[] = {
+    {"FloodAllLayer", &PKFloodParam::allLayers},
+    {"FloodCloseGapUse", &PKFloodParam::closeGapOn, 0, PKMissing::kDefault, PKFloodParam::kCloseGap},
+    {"FloodCloseGap", &PKFloodParam::closeGap, 0.2, PKMissing::kDefault, PKFloodParam::kCloseGap},
+    {"FloodColorMargin", &PKFloodParam::colorMargin, 20, PKMissing::kDefault},
+};
 
-void PKFloodParam::Reset() {
-  allLayers = 0;
-  closeGapOn = 0;
-  closeGap = 0.2;
-  colorMargin = 20;
-}
+}  // namespace
+
+PK_PARAM_PART_FIELD_LOOPS(PKFloodParam, kFloodFields)
+
+void PKFloodParam::Reset() { PKResetParamFields(*this, kFloodFields); }
 
 void PKFloodParam::Copy(const PKFloodParam& source) {
   flags = source.flags;

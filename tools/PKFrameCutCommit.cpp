@@ -20,6 +20,7 @@
 #include "PKGeometry.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
@@ -69,10 +70,7 @@ bool HasInk(KxVOffscreen* image, int x, int y) {
   }
 }
 
-bool FillableType(uint32_t type) {
-  return type == kLayerRaster || type == kLayerRasterV3 || type == 0x8001u || type == kLayerTone ||
-         type == kLayerSelectArea || type == kLayerMask;
-}
+bool FillableType(uint32_t type) { return LayerTypeHas(type, kColPanelCutFills); }
 
 }  // namespace
 

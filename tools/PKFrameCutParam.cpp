@@ -1,12 +1,12 @@
 #include "PKFrameCutParam.h"
 
-#include "KxException.h"
 #include "KxPreferenceFile.h"
 #include "PKAppHost.h"
 #include "PKDocWindow.h"
 #include "PKPageDocument.h"
 #include "PKPageInfo.h"
 #include "PKPageWindow.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKToolKinds.h"
 #include "PKToolResources.h"
@@ -25,6 +25,24 @@ int32_t FrontPageResolution() {
   PKPageInfo* info = page ? page->GetPageInfo() : nullptr;
   return info ? int32_t(info->GetBaseResolution()) : kDefaultPreviewResolution;
 }
+
+// The panel-cut keys in file order; none fails the read: a missing key keeps the value.
+constexpr PKParamField<PKFrameCutParam> kFrameCutFields[] = {
+    {"FrameCutLayerName", &PKFrameCutParam::layerName, 0, PKMissing::kKeeps},
+    {"FrameCutPreviewRes", &PKFrameCutParam::previewResolution, 0, PKMissing::kKeeps},
+    {"FrameCutPreviewBitCount", &PKFrameCutParam::previewBitCount, 0, PKMissing::kKeeps},
+    {nullptr, PKGroupOf(kRatioFields<PKFrameCutParam>), 0, PKMissing::kKeeps},
+    {"FrameCutCreateType", &PKFrameCutParam::createType, 0, PKMissing::kKeeps},
+    {nullptr, &PKPartOf<&PKFrameCutParam::general>, 0, PKMissing::kKeeps},
+    {nullptr, &PKPartOf<&PKFrameCutParam::shape>, 0, PKMissing::kKeeps},
+    {"EnableRotate", &PKFrameCutParam::enableRotate, 0, PKMissing::kKeeps},
+    {"AngleLock", &PKFrameCutParam::angleLock, 0, PKMissing::kKeeps},
+    {"PolyPoints", &PKFrameCutParam::polygonCorners, 0, PKMissing::kKeeps},
+    {"FrameCutLineAngleLock", &PKFrameCutParam::lineAngleLock, 0, PKMissing::kKeeps},
+    {"PolySpline", &PKFrameCutParam::polylineSpline, 0, PKMissing::kKeeps},
+    {"FrameCutInsideFill", &PKFrameCutParam::insideFill, 0, PKMissing::kKeeps},
+    {"FrameCutMaskingDraw", &PKFrameCutParam::maskingDraw, 0, PKMissing::kKeeps},
+};
 
 }  // namespace
 
@@ -50,48 +68,11 @@ void PKFrameCutParam::Reset() {
 }
 
 int PKFrameCutParam::ReadValues(KxPreferenceFile& file) {
-  file.GetPreferenceFile("FrameCutLayerName", layerName);
-  ReadParamInt(file, "FrameCutPreviewRes", previewResolution);
-  ReadParamInt(file, "FrameCutPreviewBitCount", previewBitCount);
+  PKReadParamFields(file, *this, kFrameCutFields);
   if (previewBitCount != 2 && previewBitCount != 32) previewBitCount = 2;
-  ReadRatioSettings(file, proportionLock, horizontalRate, verticalRate, startAtCentre);
-  ReadParamUInt(file, "FrameCutCreateType", createType);
-  general.Read(file);
-  shape.Read(file);
-  ReadParamInt(file, "EnableRotate", enableRotate);
-  ReadParamInt(file, "AngleLock", angleLock);
-  ReadParamUInt(file, "PolyPoints", polygonCorners);
-  ReadParamInt(file, "FrameCutLineAngleLock", lineAngleLock);
-  ReadParamInt(file, "PolySpline", polylineSpline);
-  ReadParamInt(file, "FrameCutInsideFill", insideFill);
-  ReadParamInt(file, "FrameCutMaskingDraw", maskingDraw);
   return 1;
 }
 
-void PKFrameCutParam::WriteValues(KxPreferenceFile& file) {
-  try {
-    file.SetPreferenceFile("FrameCutLayerName", layerName.GetStr());
-    WriteParamInt(file, "FrameCutPreviewRes", previewResolution);
-    WriteParamInt(file, "FrameCutPreviewBitCount", previewBitCount);
-  } catch (const KxException&) {
-  }
-  WriteRatioSettings(file, proportionLock, horizontalRate, verticalRate, startAtCentre);
-  try {
-    WriteParamUInt(file, "FrameCutCreateType", createType);
-  } catch (const KxException&) {
-  }
-  general.Write(file);
-  shape.Write(file);
-  try {
-    WriteParamInt(file, "EnableRotate", enableRotate);
-    WriteParamInt(file, "AngleLock", angleLock);
-    WriteParamUInt(file, "PolyPoints", polygonCorners);
-    WriteParamInt(file, "FrameCutLineAngleLock", lineAngleLock);
-    WriteParamInt(file, "PolySpline", polylineSpline);
-    WriteParamInt(file, "FrameCutInsideFill", insideFill);
-    WriteParamInt(file, "FrameCutMaskingDraw", maskingDraw);
-  } catch (const KxException&) {
-  }
-}
+void PKFrameCutParam::WriteValues(KxPreferenceFile& file) { PKWriteParamFields(file, *this, kFrameCutFields); }
 
 }  // namespace PKTOOL

@@ -3,14 +3,39 @@
 #include <algorithm>
 #include <cstring>
 
-#include "KxException.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKToolKinds.h"
 #include "PKToolSettingsFiles.h"
 
 namespace PKTOOL {
+
+namespace {
+
+using Gradation = PKGradationParam;
+
+// The factory curve: straight from black to white.
+void ResetCurve(Gradation& g) {
+  memset(g.curve, 0, sizeof g.curve);
+  g.curve[1] = POINT{255, 255};
+  g.curveCount = 2;
+}
+
+// The gradation keys in file order; every one fails the read, the tone part's too.
+constexpr PKParamField<Gradation> kGradationFields[] = {
+    {"CreateMode", &Gradation::createMode},
+    {"RepeatType", &Gradation::repeatType},
+    {"InCircleOnly", &Gradation::inCircleOnly},
+    {"ToneCreate", &Gradation::createTone, 1},
+    {"GradationPtCnt",
+     PKParamPoints<Gradation>{"GradationPt", 2, [](Gradation& g) { return std::span<POINT>(g.curve); },
+                              &Gradation::curveCount, &ResetCurve}},
+    {nullptr, &PKPartOf<&Gradation::tone>},
+};
+
+}  // namespace
 
 PKGradationParam::PKGradationParam() : PKShapeParam(kToolKindGradation) { m_flags = kFlagVariant; }
 
@@ -28,44 +53,14 @@ void PKGradationParam::Copy(const PKGradationParam& source) {
 }
 
 void PKGradationParam::Reset() {
-  createMode = repeatType = inCircleOnly = 0;
-  createTone = 1;
-  memset(curve, 0, sizeof curve);
-  curve[1] = POINT{255, 255};
-  curveCount = 2;
-  tone.Reset();
+  PKResetParamFields(*this, kGradationFields);
   PKShapeParam::Reset();
 }
 
 int PKGradationParam::ReadValues(KxPreferenceFile& file) {
-  int32_t count = 0;
-  KxString text;
-  if (!ReadParamInt(file, "CreateMode", createMode) || !ReadParamInt(file, "RepeatType", repeatType) ||
-      !ReadParamInt(file, "InCircleOnly", inCircleOnly) || !ReadParamInt(file, "ToneCreate", createTone) ||
-      !ReadParamInt(file, "GradationPtCnt", count) || !file.GetPreferenceFile("GradationPt", text))
-    return 0;
-  POINT read[kMaxCurvePoints] = {};
-  const int n = ReadPointList(read, kMaxCurvePoints, text);
-  if (n != count || n < 2) return 0;
-  memcpy(curve, read, sizeof read);
-  curveCount = n;
-  return tone.Read(file);
+  return PKReadParamFields(file, *this, kGradationFields) ? 1 : 0;
 }
 
-void PKGradationParam::WriteValues(KxPreferenceFile& file) {
-  try {
-    WriteParamInt(file, "CreateMode", createMode);
-    WriteParamInt(file, "RepeatType", repeatType);
-    WriteParamInt(file, "InCircleOnly", inCircleOnly);
-    WriteParamInt(file, "ToneCreate", createTone);
-    const int count = std::clamp(curveCount, 0, int32_t(kMaxCurvePoints));
-    KxString text;
-    WritePointList(text, curve, count);
-    WriteParamInt(file, "GradationPtCnt", count);
-    file.SetPreferenceFile("GradationPt", text.GetStr());
-  } catch (const KxException&) {
-  }
-  tone.Write(file);
-}
+void PKGradationParam::WriteValues(KxPreferenceFile& file) { PKWriteParamFields(file, *this, kGradationFields); }
 
 }  // namespace PKTOOL

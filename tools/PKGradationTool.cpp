@@ -19,6 +19,7 @@
 #include "PKGradationParam.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKLayerUndoItems.h"
 #include "PKPageDocument.h"
@@ -257,7 +258,7 @@ int PKGradationTool::PaintsIntoCurrentLayer() const {
   PKLayer* layer = const_cast<PKGradationTool*>(this)->GetCurrentLayer();
   if (!layer) return 0;
   const uint32_t t = layer->GetTypeCode();
-  if (t == kLayerRaster || t == kLayerRasterV3) return 1;
+  if (LayerTypeHas(t, kColPlainRaster)) return 1;
   if (t == kLayerTone) {
     const auto* tone = dynamic_cast<const PKToneLayer*>(layer);
     return tone && tone->GetToneKind() == kGreyImageTone ? 1 : 0;

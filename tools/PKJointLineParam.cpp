@@ -1,10 +1,19 @@
 #include "PKJointLineParam.h"
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKToolKinds.h"
 
 namespace PKTOOL {
+
+namespace {
+
+constexpr PKParamField<PKJointLineParam> kJointLineFields[] = {
+    {"JointWidth", &PKJointLineParam::jointWidth, 0.2},
+    {"JointColor", &PKJointLineParam::jointColor},
+};
+
+}  // namespace
 
 PKJointLineParam::PKJointLineParam() { m_toolKind = kToolKindJointLine; }
 
@@ -15,21 +24,6 @@ void PKJointLineParam::Copy(const PKJointLineParam& source) {
   CopyFrom(source);
 }
 
-void PKJointLineParam::Reset() {
-  jointColor = 0;
-  jointWidth = KxLength(0.2, KxLength::kUnitMillimeter);
-}
-
-int PKJointLineParam::ReadValues(KxPreferenceFile& file) {
-  return ReadParamLength(file, "JointWidth", jointWidth) && ReadParamInt(file, "JointColor", jointColor) ? 1 : 0;
-}
-
-void PKJointLineParam::WriteValues(KxPreferenceFile& file) {
-  try {
-    WriteParamLength(file, "JointWidth", jointWidth);
-    WriteParamInt(file, "JointColor", jointColor);
-  } catch (const KxException&) {
-  }
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKJointLineParam, kJointLineFields)
 
 }  // namespace PKTOOL

@@ -1,10 +1,19 @@
 #include "PKLayerMoveParam.h"
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKToolKinds.h"
 
 namespace PKTOOL {
+
+namespace {
+
+constexpr PKParamField<PKLayerMoveParam> kLayerMoveFields[] = {
+    {"ToneMoveMode", &PKLayerMoveParam::toneMoveMode},
+    {"ActionAddMode", &PKLayerMoveParam::actionAddMode},
+};
+
+}  // namespace
 
 PKLayerMoveParam::PKLayerMoveParam() { m_toolKind = kToolKindLayerMove; }
 
@@ -15,19 +24,6 @@ void PKLayerMoveParam::Copy(const PKLayerMoveParam& source) {
   CopyFrom(source);
 }
 
-void PKLayerMoveParam::Reset() { toneMoveMode = actionAddMode = 0; }
-
-int PKLayerMoveParam::ReadValues(KxPreferenceFile& file) {
-  return ReadParamInt(file, "ToneMoveMode", toneMoveMode) && ReadParamInt(file, "ActionAddMode", actionAddMode) ? 1
-                                                                                                                  : 0;
-}
-
-void PKLayerMoveParam::WriteValues(KxPreferenceFile& file) {
-  try {
-    WriteParamInt(file, "ToneMoveMode", toneMoveMode);
-    WriteParamInt(file, "ActionAddMode", actionAddMode);
-  } catch (const KxException&) {
-  }
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKLayerMoveParam, kLayerMoveFields)
 
 }  // namespace PKTOOL

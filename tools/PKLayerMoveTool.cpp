@@ -19,6 +19,7 @@
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerMoveParam.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
@@ -77,15 +78,12 @@ PKToneLayer* MovableTone(PKLayer* layer) {
 }
 
 bool IsRasterRole(const PKLayer* layer) {
-  const uint32_t role = layer->GetRoleKind();
-  return role == kLayerRaster || role == kLayerMask || role == kLayerSelectArea || role == kLayerTemplate ||
-         layer->GetTypeCode() == kLayerTemplate;
+  return LayerTypeHas(layer->GetRoleKind(), kColPixelRole) || layer->GetTypeCode() == kLayerTemplate;
 }
 
 bool IsRulerRole(const PKLayer* layer) {
-  const uint32_t role = layer->GetRoleKind(), type = layer->GetTypeCode();
-  return role == kLayerRuler || role == kLayerGrid || role == kLayerGuide || type == kLayerGrid ||
-         type == kLayerGuide;
+  return LayerTypeHas(layer->GetRoleKind(), kColRulerRole) || layer->IsGuideLayer() ||
+         layer->GetTypeCode() == kLayerGrid;
 }
 
 // The roles whose moves are recorded into an action and undone by a move item.
@@ -229,10 +227,7 @@ void PKLayerMoveTool::BeginActionRecord() {
     if (KeyDown(VK_SHIFT) || p->toneMoveMode == 1) return;
     if (KeyDown(VK_CONTROL) || p->toneMoveMode == 2) return;
   }
-  const uint32_t role = current->GetRoleKind();
-  if (role != kLayerRaster && role != kLayerMask && role != kLayerTemplate && role != kLayerSelectArea &&
-      role != kLayerRuler && role != kLayerGrid)
-    return;
+  if (!LayerTypeHas(current->GetRoleKind(), kColLayerMove)) return;
   if (p->actionAddMode != 1) {
     m_record = 1;
     return;
@@ -448,10 +443,8 @@ void PKLayerMoveTool::MoveLayers(PKLayerArray* list, const KxPoint& from, const 
       list->GetLayer(0)->MoveBy(move);
     layer->MarkModified();
     Unite(changed, MovedArea(layer));
-    const uint32_t type = layer->GetTypeCode();
     const bool areasShown = v->display.textArea || v->display.gridArea;
-    if (areasShown && (type == kLayerPanel || type == kLayerTextGroup || type == kLayerText))
-      m_relayout = 1;
+    if (areasShown && LayerTypeHas(layer->GetTypeCode(), kColShowsArea)) m_relayout = 1;
   }
   m_invalidateAll = 1;
   if (m_relayout) v->Update(0, 1);

@@ -1,6 +1,7 @@
 #include "PKPencilTool.h"
 
 #include "PKLayer.h"
+#include "PKLayerKindTable.h"
 
 namespace PKTOOL {
 
@@ -9,9 +10,7 @@ PKPencilTool::PKPencilTool() { SetCursorId(kCursorId); }
 int PKPencilTool::CanStart() {
   PKLayer* layer = GetCurrentLayer();
   if (!layer || !layer->IsActive() || !layer->IsVisible() || layer->IsLockedEffective() == 1) return 0;
-  const uint32_t type = layer->GetTypeCode();
-  const uint32_t code = type == 1 ? type : (type & ~1u);
-  return (code & kPencilTypeMask) ? 1 : 0;
+  return LayerTypeHas(layer->GetTypeCode(), kColPencil) ? 1 : 0;
 }
 
 }  // namespace PKTOOL

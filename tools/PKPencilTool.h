@@ -9,8 +9,6 @@ namespace PKTOOL {
 class PKPencilTool : public PKBrushTool {
 public:
   static constexpr int kCursorId = 464;
-  // Layer type codes (bit 0 cleared) the pencil and the custom brush draw on.
-  static constexpr uint32_t kPencilTypeMask = 0x1308105;
   PKPencilTool();
   // A current layer that is active, visible, unlocked and of a type the
   // pencil draws on: the drawing tools' layers without vector layers.

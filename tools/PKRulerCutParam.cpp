@@ -1,7 +1,7 @@
 #include "PKRulerCutParam.h"
 
-#include "KxException.h"
 #include "KxPreferenceFile.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKToolAppHost.h"
 #include "PKToolKinds.h"
@@ -10,23 +10,15 @@ namespace PKTOOL {
 
 namespace {
 
-bool ReadLength(KxPreferenceFile& file, const char* dataKey, const char* resKey, const char* unitKey,
-                KxLength& length) {
-  double data = 0.0, resolution = 0.0;
-  int32_t unit = 0;
-  if (!ReadParamDouble(file, dataKey, data) || !ReadParamDouble(file, resKey, resolution) ||
-      !ReadParamInt(file, unitKey, unit))
-    return false;
-  length = KxLength(data, unit, resolution);
-  return true;
-}
-
-void WriteLength(KxPreferenceFile& file, const char* dataKey, const char* resKey, const char* unitKey,
-                 const KxLength& length) {
-  WriteParamDouble(file, dataKey, length.GetData());
-  WriteParamDouble(file, resKey, length.GetResolution());
-  WriteParamInt(file, unitKey, length.GetUnit());
-}
+// The panel gaps in file order (the vertical one's unit key is spelt as older files have it).
+constexpr PKParamField<PKRulerCutParam> kRulerCutFields[] = {
+    {"CutIntervalHorz", &PKRulerCutParam::horizontalInterval, 3.0},
+    {"CutIntervalVertData",
+     PKParamLengthKeys<PKRulerCutParam>{&PKRulerCutParam::verticalInterval, "CutIntervalVertRes",
+                                        "CutIntervaltVertUnit"},
+     5.0},
+    {"AngleLock", &PKRulerCutParam::angleLock},
+};
 
 }  // namespace
 
@@ -40,17 +32,10 @@ void PKRulerCutParam::Copy(const PKRulerCutParam& source) {
   CopyFrom(source);
 }
 
-void PKRulerCutParam::Reset() {
-  horizontalInterval = KxLength(3.0, KxLength::kUnitMillimeter);
-  verticalInterval = KxLength(5.0, KxLength::kUnitMillimeter);
-  angleLock = 0;
-}
+void PKRulerCutParam::Reset() { PKResetParamFields(*this, kRulerCutFields); }
 
 int PKRulerCutParam::ReadValues(KxPreferenceFile& file) {
-  if (!ReadLength(file, "CutIntervalHorzData", "CutIntervalHorzRes", "CutIntervalHorzUnit", horizontalInterval) ||
-      !ReadLength(file, "CutIntervalVertData", "CutIntervalVertRes", "CutIntervaltVertUnit", verticalInterval) ||
-      !ReadParamInt(file, "AngleLock", angleLock))
-    return 0;
+  if (!PKReadParamFields(file, *this, kRulerCutFields)) return 0;
   // The panel gaps are the preferences' to keep; a program without its
   // application object takes the preferences' factory values.
   const PKToolAppHost* host = pkGetToolAppHost();
@@ -59,13 +44,6 @@ int PKRulerCutParam::ReadValues(KxPreferenceFile& file) {
   return 1;
 }
 
-void PKRulerCutParam::WriteValues(KxPreferenceFile& file) {
-  try {
-    WriteLength(file, "CutIntervalHorzData", "CutIntervalHorzRes", "CutIntervalHorzUnit", horizontalInterval);
-    WriteLength(file, "CutIntervalVertData", "CutIntervalVertRes", "CutIntervaltVertUnit", verticalInterval);
-    WriteParamInt(file, "AngleLock", angleLock);
-  } catch (const KxException&) {
-  }
-}
+void PKRulerCutParam::WriteValues(KxPreferenceFile& file) { PKWriteParamFields(file, *this, kRulerCutFields); }
 
 }  // namespace PKTOOL

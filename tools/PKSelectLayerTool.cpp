@@ -5,6 +5,7 @@
 #include "PKFolderLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
@@ -20,15 +21,7 @@ namespace {
 
 constexpr int kCmdOpenPanel = kCmdLayerFrameOpen;
 
-bool IsRasterLike(uint32_t code) {
-  switch (code) {
-    case kLayerRaster: case 5: case kLayerTone: case kLayerVector:
-    case kLayerMask: case kLayerReverse: case kLayerSelectArea:
-      return true;
-    default:
-      return false;
-  }
-}
+bool IsRasterLike(uint32_t code) { return LayerTypeHas(code, kColPaintTarget); }
 
 }  // namespace
 
@@ -38,10 +31,7 @@ int PKSelectLayerTool::CanStart() { return GetCurrentLayer() ? 1 : 0; }
 
 uint32_t PKSelectLayerTool::KindToMatch(const PKLayer* layer) {
   const uint32_t kind = layer->GetRoleKind();
-  switch (kind) {
-    case kLayerTombow: case kLayerGuide: case kLayerGrid: case kLayerRuler: return kLayerRaster;
-    default: return kind;
-  }
+  return LayerTypeHas(kind, kColMatchedAsRaster) ? uint32_t(kLayerRaster) : kind;
 }
 
 void PKSelectLayerTool::OpenEnclosingFolders(PKLayerArray* layers, PKLayer* layer) {

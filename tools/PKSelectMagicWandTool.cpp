@@ -87,7 +87,7 @@ void PKSelectMagicWandTool::Click(PKToolEvent* event) {
   PKLayer* selectionLayer = area->GetLayer();
   const KxPoint seed = v->PageToLayerPoint(event->pageX, event->pageY, selectionLayer);
   const int all = SamplesAllLayers();
-  if (!all && !current->TestTypeBits(1) && current->GetTypeCode() != kLayerFolder) return;
+  if (!all && !current->KeepsImage()) return;
 
   const double base = page->GetPageInfo()->GetBaseResolution();
   PrepareDrawContext(page);

@@ -1,10 +1,21 @@
 #include "PKSelectObjectParam.h"
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKToolKinds.h"
 
 namespace PKTOOL {
+
+namespace {
+
+constexpr PKParamField<PKSelectObjectParam> kSelectObjectFields[] = {
+    {"RulerContinuous", &PKSelectObjectParam::rulerContinuous},
+    {"GuideSnapRuler", &PKSelectObjectParam::guideSnapRuler, 1},
+    {"SelectObjectAllLayer", &PKSelectObjectParam::allLayers, 1},
+    {"GuideSnapRulerInterval", &PKSelectObjectParam::snapInterval, 1.0},
+};
+
+}  // namespace
 
 PKSelectObjectParam::PKSelectObjectParam() { m_toolKind = kToolKindSelectObject; }
 
@@ -17,30 +28,6 @@ void PKSelectObjectParam::Copy(const PKSelectObjectParam& source) {
   CopyFrom(source);
 }
 
-void PKSelectObjectParam::Reset() {
-  rulerContinuous = 0;
-  guideSnapRuler = 1;
-  allLayers = 1;
-  snapInterval = KxLength(1.0, KxLength::kUnitMillimeter);
-}
-
-int PKSelectObjectParam::ReadValues(KxPreferenceFile& file) {
-  return ReadParamInt(file, "RulerContinuous", rulerContinuous) &&
-                 ReadParamInt(file, "GuideSnapRuler", guideSnapRuler) &&
-                 ReadParamInt(file, "SelectObjectAllLayer", allLayers) &&
-                 ReadParamLength(file, "GuideSnapRulerInterval", snapInterval)
-             ? 1
-             : 0;
-}
-
-void PKSelectObjectParam::WriteValues(KxPreferenceFile& file) {
-  try {
-    WriteParamInt(file, "RulerContinuous", rulerContinuous);
-    WriteParamInt(file, "GuideSnapRuler", guideSnapRuler);
-    WriteParamInt(file, "SelectObjectAllLayer", allLayers);
-    WriteParamLength(file, "GuideSnapRulerInterval", snapInterval);
-  } catch (const KxException&) {
-  }
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKSelectObjectParam, kSelectObjectFields)
 
 }  // namespace PKTOOL

@@ -91,7 +91,7 @@ void PKSelectObjectTool::CollectTargetLayers() {
     return;
   }
   if (!current) return;
-  if (current->GetBaseKind() == kLayerRuler || current->GetTypeCode() == kLayerGuide)
+  if (current->IsRulerLayer() || current->IsGuideLayer())
     m_targets.Add(current);
   else if (current->CanHoldRulers())
     array->CollectFolderMembers(current, 0, m_targets);

@@ -1,10 +1,27 @@
 #include "PKSelectParam.h"
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKToolSettingsFiles.h"
 
 namespace PKTOOL {
+
+namespace {
+
+// The selection keys in file order; a missing shrink type is a plain selection, the
+// flood part keeps what it could read.
+constexpr PKParamField<PKSelectParam> kSelectFields[] = {
+    {"SelectLock", &PKSelectParam::selectionLock},
+    {nullptr, PKGroupOf(kRatioFields<PKSelectParam>)},
+    {"SelectEffPowerUse", &PKSelectParam::effectPowerOn},
+    {"SelectEffPower", &PKSelectParam::effectPower},
+    {"SelectShrinkType", &PKSelectParam::selectionMode, 0, PKMissing::kDefault},
+    {"EnableRotate", &PKSelectParam::enableRotate},
+    {"AngleLock", &PKSelectParam::angleLock},
+    {nullptr, &PKPartOf<&PKSelectParam::flood>, 0, PKMissing::kKeeps},
+};
+
+}  // namespace
 
 PKSelectParam::PKSelectParam(int kind) {
   m_toolKind = kind;
@@ -24,31 +41,9 @@ void PKSelectParam::Reset() {
 }
 
 int PKSelectParam::ReadValues(KxPreferenceFile& file) {
-  if (!ReadParamInt(file, "SelectLock", selectionLock)) return 0;
-  if (!ReadRatioSettings(file, proportionLock, horizontalRate, verticalRate, startAtCentre)) return 0;
-  if (!ReadParamInt(file, "SelectEffPowerUse", effectPowerOn) || !ReadParamDouble(file, "SelectEffPower", effectPower))
-    return 0;
-  if (!ReadParamInt(file, "SelectShrinkType", selectionMode)) selectionMode = 0;
-  if (!ReadParamInt(file, "EnableRotate", enableRotate) || !ReadParamInt(file, "AngleLock", angleLock)) return 0;
-  flood.Read(file);
-  return 1;
+  return PKReadParamFields(file, *this, kSelectFields) ? 1 : 0;
 }
 
-void PKSelectParam::WriteValues(KxPreferenceFile& file) {
-  try {
-    WriteParamInt(file, "SelectLock", selectionLock);
-  } catch (const KxException&) {
-  }
-  WriteRatioSettings(file, proportionLock, horizontalRate, verticalRate, startAtCentre);
-  try {
-    WriteParamInt(file, "SelectEffPowerUse", effectPowerOn);
-    WriteParamDouble(file, "SelectEffPower", effectPower);
-    WriteParamInt(file, "SelectShrinkType", selectionMode);
-    WriteParamInt(file, "EnableRotate", enableRotate);
-    WriteParamInt(file, "AngleLock", angleLock);
-  } catch (const KxException&) {
-  }
-  flood.Write(file);
-}
+void PKSelectParam::WriteValues(KxPreferenceFile& file) { PKWriteParamFields(file, *this, kSelectFields); }
 
 }  // namespace PKTOOL

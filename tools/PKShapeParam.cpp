@@ -1,6 +1,6 @@
 #include "PKShapeParam.h"
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKToolKinds.h"
 #include "PKToolSettingsFiles.h"
@@ -16,6 +16,21 @@ uint32_t GeneralFlags(int kind) {
     return PKBrushGeneralParam::kSize | PKBrushGeneralParam::kTapers | PKBrushGeneralParam::kMagnet;
   return PKBrushGeneralParam::kSize | PKBrushGeneralParam::kMagnet;
 }
+
+// The figure keys in file order: the line and head parts and the proportions fail the
+// read, a missing fill or ruler choice is off, the opacity part keeps what it read.
+constexpr PKParamField<PKShapeParam> kShapeFields[] = {
+    {nullptr, &PKPartOf<&PKShapeParam::general>},
+    {nullptr, &PKPartOf<&PKShapeParam::shape>},
+    {nullptr, PKGroupOf(kRatioFields<PKShapeParam>)},
+    {"EnableRotate", &PKShapeParam::enableRotate, 1},
+    {"AngleLock", &PKShapeParam::angleLock},
+    {"PolyPoints", &PKShapeParam::polygonCorners, 5},
+    {"PolySpline", &PKShapeParam::polylineSpline},
+    {"FillClose", &PKShapeParam::fillClosed, 0, PKMissing::kDefault},
+    {"CreateRuler", &PKShapeParam::createRuler, 0, PKMissing::kDefault},
+    {nullptr, &PKPartOf<&PKShapeParam::color>, 0, PKMissing::kKeeps},
+};
 
 }  // namespace
 
@@ -42,47 +57,12 @@ void PKShapeParam::Copy(const PKShapeParam& source) {
   CopyFrom(source);
 }
 
-void PKShapeParam::Reset() {
-  general.Reset();
-  shape.Reset();
-  color.Reset();
-  angleLock = 0;
-  proportionLock = 0;
-  horizontalRate = verticalRate = 1.0;
-  startAtCentre = 0;
-  enableRotate = 1;
-  polygonCorners = 5;
-  polylineSpline = 0;
-  fillClosed = 0;
-  createRuler = 0;
-}
+void PKShapeParam::Reset() { PKResetParamFields(*this, kShapeFields); }
 
 int PKShapeParam::ReadValues(KxPreferenceFile& file) {
-  if (!general.Read(file) || !shape.Read(file)) return 0;
-  if (!ReadRatioSettings(file, proportionLock, horizontalRate, verticalRate, startAtCentre)) return 0;
-  if (!ReadParamInt(file, "EnableRotate", enableRotate) || !ReadParamInt(file, "AngleLock", angleLock) ||
-      !ReadParamUInt(file, "PolyPoints", polygonCorners) || !ReadParamInt(file, "PolySpline", polylineSpline))
-    return 0;
-  if (!ReadParamInt(file, "FillClose", fillClosed)) fillClosed = 0;
-  if (!ReadParamInt(file, "CreateRuler", createRuler)) createRuler = 0;
-  color.Read(file);
-  return 1;
+  return PKReadParamFields(file, *this, kShapeFields) ? 1 : 0;
 }
 
-void PKShapeParam::WriteValues(KxPreferenceFile& file) {
-  general.Write(file);
-  shape.Write(file);
-  WriteRatioSettings(file, proportionLock, horizontalRate, verticalRate, startAtCentre);
-  try {
-    WriteParamInt(file, "EnableRotate", enableRotate);
-    WriteParamInt(file, "AngleLock", angleLock);
-    WriteParamUInt(file, "PolyPoints", polygonCorners);
-    WriteParamInt(file, "PolySpline", polylineSpline);
-    WriteParamInt(file, "FillClose", fillClosed);
-    WriteParamInt(file, "CreateRuler", createRuler);
-  } catch (const KxException&) {
-  }
-  color.Write(file);
-}
+void PKShapeParam::WriteValues(KxPreferenceFile& file) { PKWriteParamFields(file, *this, kShapeFields); }
 
 }  // namespace PKTOOL

@@ -1,10 +1,16 @@
 #include "PKTextParam.h"
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKToolKinds.h"
 
 namespace PKTOOL {
+
+namespace {
+
+constexpr PKParamField<PKTextParam> kTextFields[] = {{"TextFolder", &PKTextParam::textFolder}};
+
+}  // namespace
 
 PKTextParam::PKTextParam() { m_toolKind = kToolKindText; }
 
@@ -14,15 +20,6 @@ void PKTextParam::Copy(const PKTextParam& source) {
   CopyFrom(source);
 }
 
-void PKTextParam::Reset() { textFolder = 0; }
-
-int PKTextParam::ReadValues(KxPreferenceFile& file) { return ReadParamInt(file, "TextFolder", textFolder) ? 1 : 0; }
-
-void PKTextParam::WriteValues(KxPreferenceFile& file) {
-  try {
-    WriteParamInt(file, "TextFolder", textFolder);
-  } catch (const KxException&) {
-  }
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKTextParam, kTextFields)
 
 }  // namespace PKTOOL

@@ -8,6 +8,7 @@
 #include "PKDoItemMulti.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
@@ -29,8 +30,7 @@ namespace {
 constexpr uint32_t kMoveLayerName = 5041;
 
 bool IsTextOrBalloon(const PKLayer* layer) {
-  const uint32_t t = layer ? layer->GetTypeCode() : 0;
-  return t == kLayerText || t == kLayerTextGroup;
+  return layer && LayerTypeHas(layer->GetTypeCode(), kColTextArea);
 }
 
 int ShiftDown() { return pkGetPageWindowHost()->IsKeyDown(VK_SHIFT) ? 1 : 0; }

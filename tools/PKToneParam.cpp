@@ -1,26 +1,28 @@
 #include "PKToneParam.h"
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 
 namespace PKTOOL {
 
+namespace {
+
+constexpr PKParamField<PKToneParam> kToneFields[] = {
+    {"ToneLine", &PKToneParam::screenRuling, 60.0},
+    {"ToneAngle", &PKToneParam::screenAngle, 45},
+};
+
+}  // namespace
+
 int PKToneParam::Read(KxPreferenceFile& file) {
-  return ReadParamDouble(file, "ToneLine", screenRuling) && ReadParamInt(file, "ToneAngle", screenAngle) ? 1 : 0;
+  return PKReadParamFields(file, *this, kToneFields) ? 1 : 0;
 }
 
 void PKToneParam::Write(KxPreferenceFile& file) {
-  try {
-    WriteParamDouble(file, "ToneLine", screenRuling);
-    WriteParamInt(file, "ToneAngle", screenAngle);
-  } catch (const KxException&) {
-  }
+  PKWriteParamFields(file, *this, kToneFields);
 }
 
-void PKToneParam::Reset() {
-  screenRuling = 60.0;
-  screenAngle = 45;
-}
+void PKToneParam::Reset() { PKResetParamFields(*this, kToneFields); }
 
 void PKToneParam::Copy(const PKToneParam& source) {
   flags = source.flags;

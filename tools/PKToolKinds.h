@@ -1,45 +1,17 @@
-// The tool-kind table: every tool's kind number, its name (used in file names
-// and settings files), its option kind (the family that chooses its option
-// panels, settings folder and parameter class), the command id whose string is
-// its display name and its palette icon; the option-panel names of the tool
-// option palette; the category folder names; the custom brush style words and
-// the brush head shape names. Whether a kind takes tablet pen input is
-// IsDigitizingToolKind, beside the tool base the page view drives (PKTool.h).
+// The look-ups of the tool-kind table (PKToolKindList.def: every tool's kind
+// number, its name used in file names and settings files, its option kind, the
+// command id whose string is its display name, its palette icon and what it
+// takes); the option-panel names of the tool option palette; the category
+// folder names; the custom brush style words and the brush head shape names.
 #pragma once
 
 #include <cstdint>
 
+#include "PKToolKindTable.h"
+
 class KxString;
 
 namespace PKTOOL {
-
-// Tool kinds, a family a line.
-enum : int32_t {
-  kToolKindNone = 0, kToolKindHand = 1, kToolKindZoom = 2, kToolKindRotate = 3,
-  kToolKindSelectRect = 4, kToolKindSelectEllipse = 5, kToolKindSelectPolyline = 6, kToolKindSelectLasso = 7,
-  kToolKindSelectMagicwand = 8, kToolKindSelectObject = 31, kToolKindSelectLayer = 37,
-  kToolKindShapeLine = 9, kToolKindShapePolyline = 10, kToolKindShapeCurve = 11, kToolKindShapeRect = 12,
-  kToolKindShapeEllipse = 13, kToolKindShapePolygon = 14,
-  kToolKindPen = 15, kToolKindPencil = 16, kToolKindMagic = 17, kToolKindEraser = 18, kToolKindAirbrush = 19,
-  kToolKindCustombrush = 20,
-  kToolKindLineVolume = 21, kToolKindLinePush = 22, kToolKindLineSmooth = 23, kToolKindJointLine = 30,
-  kToolKindLayerMove = 24, kToolKindFill = 25, kToolKindGradation = 26, kToolKindFrameCut = 27, kToolKindRulerCut = 28,
-  kToolKindText = 29, kToolKindColorPick = 36, kToolKindImageSmooth = 40, kToolKindDust = 44, kToolKindSpeed = 45,
-  kToolKindCrop = 32, kToolKindImageSwap = 33, kToolKindToneDivide = 34, kToolKindGrayDivide = 35,
-  kToolKindTextGroupDivide = 38, kToolKindDistribution = 39, kToolKindCloseAreaFill = 41,
-  kToolKindReferenceDraw = 42, kToolKindBuriedFill = 43,
-  kToolKindTransform = 46, kToolKind3DRX = 56,
-  kToolKindColorMain = 47, kToolKindColorSub = 48, kToolKindColorTrans = 49, kToolKindColorTone = 50,
-};
-
-// Option kinds (tool families).
-enum : int32_t {
-  kOptionKindNone = 0, kOptionKindView = 1, kOptionKindSelect = 2, kOptionKindShape = 3, kOptionKindBrush = 4,
-  kOptionKindCustombrush = 5, kOptionKindVectorSmooth = 6, kOptionKindVectorPush = 7, kOptionKindLineVolume = 8,
-  kOptionKindFrameCut = 9, kOptionKindRulerCut = 10, kOptionKindJointLine = 11, kOptionKindSelectObject = 12,
-  kOptionKindLayerMove = 13, kOptionKindGradation = 14, kOptionKindImageSmooth = 21, kOptionKindDust = 25,
-  kOptionKindFill = 26, kOptionKindColorPick = 27, kOptionKindText = 28, kOptionKindSpeed = 29,
-};
 
 // The option panels of the tool option palette, named from the panel list.
 enum OptionPanel : int32_t {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "KxAlert.h"
+#include "KxException.h"
+#include "kxCommitTempFile.h"
 #include "PKW3DRXView.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
@@ -60,25 +62,15 @@ bool Exists(const KxFilePath& path) {
   return fs::exists(Kernel(path), ec);
 }
 
-// Copies a file over its target in one step: the copy is made beside the
-// target and renamed over it, so a failure leaves the target as it was.
-// False when it could not be copied.
+// Copies a file over its target in one step (kxSaveCopy), so a failure
+// leaves the target as it was. False when it could not be copied.
 bool CopyOver(const KxFilePath& from, const KxFilePath& to) {
-  std::error_code ec;
-  const fs::path target = Kernel(to);
-  fs::path partial = target;
-  partial += ".pkcopy";
-  if (!fs::copy_file(Kernel(from), partial, fs::copy_options::overwrite_existing, ec)) {
-    fs::remove(partial, ec);
+  try {
+    kxSaveCopy(from, to, "kxd");
+    return true;
+  } catch (const KxException&) {
     return false;
   }
-  fs::rename(partial, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    return false;
-  }
-  return true;
 }
 
 // The same path with another extension.

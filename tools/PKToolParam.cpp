@@ -7,6 +7,7 @@
 
 #include "KxException.h"
 #include "KxPreferenceFile.h"
+#include "PKParamFields.h"
 #include "PKToolKinds.h"
 #include "PKToolSettingsFiles.h"
 #include "PKToolVariant.h"
@@ -42,32 +43,43 @@ int PKToolParam::ReadValues(KxPreferenceFile&) { return 1; }
 
 void PKToolParam::WriteValues(KxPreferenceFile&) {}
 
-int PKToolParam::ReadHeader(KxPreferenceFile& file) {
-  KxString version, kindName;
-  if (!file.GetPreferenceFile("Version", version)) return 0;
-  if (!file.GetPreferenceFile("Create", m_origin)) return 0;
-  if (!file.GetPreferenceFile("KindName", kindName)) return 0;
+std::span<const PKParamField<PKToolParam>> PKToolParam::HeaderFields() {
+  // The version is written for readers that look at it; reading only asks that it is there.
+  auto readVersion = [](KxPreferenceFile& file, const char* key, PKToolParam&) {
+    KxString version;
+    return file.GetPreferenceFile(key, version);
+  };
+  auto writeVersion = [](KxPreferenceFile& file, const char* key, PKToolParam& record) {
+    char version[8];
+    GetToolSettingsVersion(version, GetToolOptionKind(record.m_toolKind));
+    file.SetPreferenceFile(key, version);
+  };
   // The kind is stored before the name is checked: an unknown name leaves 0.
-  m_toolKind = FindToolKindByName(kindName);
-  char known[32];
-  GetToolKindName(known, m_toolKind);
-  if (strcasecmp(known, kindName) != 0) return 0;
-  if (!file.GetPreferenceFile("InnerName", m_settingName)) return 0;
-  return 1;
+  auto readKind = [](KxPreferenceFile& file, const char* key, PKToolParam& record) {
+    KxString kindName;
+    if (!file.GetPreferenceFile(key, kindName)) return false;
+    record.m_toolKind = FindToolKindByName(kindName);
+    char known[32];
+    GetToolKindName(known, record.m_toolKind);
+    return strcasecmp(known, kindName) == 0;
+  };
+  auto writeKind = [](KxPreferenceFile& file, const char* key, PKToolParam& record) {
+    char kindName[32];
+    GetToolKindName(kindName, record.m_toolKind);
+    file.SetPreferenceFile(key, kindName);
+  };
+  static const PKParamField<PKToolParam> fields[] = {
+      {"Version", PKParamHook<PKToolParam>{readVersion, writeVersion}},
+      {"Create", &PKToolParam::m_origin},
+      {"KindName", PKParamHook<PKToolParam>{readKind, writeKind}},
+      {"InnerName", &PKToolParam::m_settingName},
+  };
+  return fields;
 }
 
-void PKToolParam::WriteHeader(KxPreferenceFile& file) {
-  try {
-    char version[8], kindName[32];
-    GetToolSettingsVersion(version, GetToolOptionKind(m_toolKind));
-    GetToolKindName(kindName, m_toolKind);
-    file.SetPreferenceFile("Version", version);
-    file.SetPreferenceFile("Create", m_origin.GetStr());
-    file.SetPreferenceFile("KindName", kindName);
-    file.SetPreferenceFile("InnerName", m_settingName.GetStr());
-  } catch (const KxException&) {
-  }
-}
+int PKToolParam::ReadHeader(KxPreferenceFile& file) { return PKReadParamFields(file, *this, HeaderFields()) ? 1 : 0; }
+
+void PKToolParam::WriteHeader(KxPreferenceFile& file) { PKWriteParamFields(file, *this, HeaderFields()); }
 
 int PKToolParam::ReadExtra(KxPreferenceFile&) { return 1; }
 

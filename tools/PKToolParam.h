@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "KxFilePath.h"
 #include "KxString.h"
@@ -16,6 +17,8 @@ class KxPreferenceFile;
 namespace PKTOOL {
 
 class PKToolVariant;
+template <class Owner>
+struct PKParamField;
 
 class PKToolParam {
 public:
@@ -68,6 +71,9 @@ public:
   void SetSettingName(const char* name) { m_settingName = name; }
 
 protected:
+  // The header keys in file order.
+  static std::span<const PKParamField<PKToolParam>> HeaderFields();
+
   uint32_t m_flags = 0;                 // bit 0 variant; higher bits per class
   PKToolVariant* m_variant = nullptr;   // owned; null until the first read with bit 0
   KxFilePath m_settingsPath;            // the file last read or written

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "KxException.h"
 #include "KxFilePath.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
@@ -15,7 +14,8 @@
 namespace PKTOOL {
 
 int HasToolKindFolder(int kind) {
-  return (kind >= 9 && kind <= 23) || kind == 26 || kind == 27 || kind == 40 || kind == 44 || kind == 45;
+  const pktool::Row* row = pktool::Find(kind);
+  return row && row->fields.folder ? 1 : 0;
 }
 
 int GetToolKindFolderName(KxString& out, int kind) {
@@ -177,54 +177,6 @@ int ReadPointList(POINT* points, int capacity, const char* text) {
     p = close + 1;
   }
   return stored;
-}
-
-int ReadPolygonHead(KxPreferenceFile& file, POINT* points, int32_t& count) {
-  int stored = 0;
-  KxString text;
-  if (!file.GetPreferenceFile("PolyCnt", stored) || !file.GetPreferenceFile("PolyPt", text)) return 0;
-  POINT read[8] = {};
-  const int n = ReadPointList(read, 8, text);
-  if (n != stored || n < 3) return 0;
-  memcpy(points, read, sizeof read);
-  count = n;
-  return 1;
-}
-
-int WritePolygonHead(KxPreferenceFile& file, const POINT* points, int count) {
-  if (!points) return 0;
-  try {
-    KxString text;
-    WritePointList(text, points, count);
-    file.SetPreferenceFile("PolyCnt", count);
-    file.SetPreferenceFile("PolyPt", text.GetStr());
-  } catch (const KxException&) {
-    return 0;
-  }
-  return 1;
-}
-
-int ReadRatioSettings(KxPreferenceFile& file, int32_t& lock, double& horizontal, double& vertical,
-                      int32_t& fromCentre) {
-  int value = 0;
-  if (!file.GetPreferenceFile("HVRateLock", value)) return 0;
-  lock = value;
-  if (!file.GetPreferenceFile("HorzRate", horizontal)) return 0;
-  if (!file.GetPreferenceFile("VertRate", vertical)) return 0;
-  if (!file.GetPreferenceFile("StartCenter", value)) return 0;
-  fromCentre = value;
-  return 1;
-}
-
-void WriteRatioSettings(KxPreferenceFile& file, int32_t lock, double horizontal, double vertical,
-                        int32_t fromCentre) {
-  try {
-    file.SetPreferenceFile("HVRateLock", int(lock));
-    file.SetPreferenceFile("HorzRate", horizontal);
-    file.SetPreferenceFile("VertRate", vertical);
-    file.SetPreferenceFile("StartCenter", int(fromCentre));
-  } catch (const KxException&) {
-  }
 }
 
 }  // namespace PKTOOL

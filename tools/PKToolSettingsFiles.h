@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "PKParamFields.h"
 #include "win32/base.h"
 
 class KxFilePath;
@@ -18,7 +19,7 @@ class KxString;
 
 namespace PKTOOL {
 
-// 1 for the kinds with a folder of their own: 9 to 23, 26, 27, 40, 44, 45.
+// 1 for the kinds with a folder of their own (the folder column of the tool-kind list).
 int HasToolKindFolder(int kind);
 // out := the kind's name for those kinds; else 0 with out untouched.
 int GetToolKindFolderName(KxString& out, int kind);
@@ -53,19 +54,16 @@ int WritePointList(KxString& out, const POINT* points, int count);
 // two decimal 32-bit integers, so the caller's count check refuses the list.
 int ReadPointList(POINT* points, int capacity, const char* text);
 
-// "PolyCnt" and "PolyPt": accepted only when the points read (at most 8)
-// equal the count and are at least 3; then the 8-point buffer and the count
-// are replaced and the answer is 1. Otherwise 0 and nothing changes.
-int ReadPolygonHead(KxPreferenceFile& file, POINT* points, int32_t& count);
-// Writes the two keys; nothing without points. Write errors are swallowed.
-int WritePolygonHead(KxPreferenceFile& file, const POINT* points, int count);
-
-// "HVRateLock", "HorzRate", "VertRate", "StartCenter" in this order; 0 at the
-// first missing key, keeping what was read before it.
-int ReadRatioSettings(KxPreferenceFile& file, int32_t& lock, double& horizontal, double& vertical,
-                      int32_t& fromCentre);
-// The four keys, the ratios with one decimal; write errors are swallowed.
-void WriteRatioSettings(KxPreferenceFile& file, int32_t lock, double horizontal, double vertical,
-                        int32_t fromCentre);
+// The proportion keys of the figure tools (shape, selection, panel cut), a group
+// of their records' fields (PKGroupOf): "HVRateLock", "HorzRate", "VertRate" and
+// "StartCenter" in this order, the ratios with one decimal. The group's read ends
+// at its first missing key, keeping what was read before it.
+template <class Owner>
+inline constexpr PKParamField<Owner> kRatioFields[] = {
+    {"HVRateLock", &Owner::proportionLock},
+    {"HorzRate", &Owner::horizontalRate, 1.0},
+    {"VertRate", &Owner::verticalRate, 1.0},
+    {"StartCenter", &Owner::startAtCentre},
+};
 
 }  // namespace PKTOOL

@@ -10,6 +10,7 @@
 #include "PKGeometry.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageServices.h"
@@ -37,8 +38,7 @@ namespace {
 constexpr uint32_t kNameMadeFinite = 17145, kNameMadeInfinite = 17146, kNameOnePoint = 17147, kNameAddLine = 17150;
 
 bool IsRulerKind(const PKLayer* layer) {
-  const uint32_t t = layer->GetTypeCode();
-  return t == kLayerRuler || t == kLayerFrameLine || t == kLayer3DRuler;
+  return LayerTypeHas(layer->GetTypeCode(), kColRulerObjects);
 }
 
 }  // namespace

@@ -1,10 +1,22 @@
 #include "PKVectorPushParam.h"
 
-#include "KxException.h"
+#include "PKParamFields.h"
 #include "PKParamKeys.h"
 #include "PKToolKinds.h"
 
 namespace PKTOOL {
+
+namespace {
+
+constexpr PKParamField<PKVectorPushParam> kVectorPushFields[] = {
+    {"VectorPushMode", &PKVectorPushParam::pushMode},
+    {"VectorPushSize", &PKVectorPushParam::pushSize, 1.0},
+    {"VectorPushPower", &PKVectorPushParam::pushPower, 4},
+    {"MagnetOn", &PKVectorPushParam::magnetOn},
+    {"MagnetPower", &PKVectorPushParam::magnetPower, 2, PKMissing::kDefault},
+};
+
+}  // namespace
 
 PKVectorPushParam::PKVectorPushParam() {
   m_toolKind = kToolKindLinePush;
@@ -21,32 +33,7 @@ void PKVectorPushParam::Copy(const PKVectorPushParam& source) {
   CopyFrom(source);
 }
 
-void PKVectorPushParam::Reset() {
-  pushMode = 0;
-  pushSize = KxLength(1.0, KxLength::kUnitMillimeter);
-  pushPower = 4;
-  magnetOn = 0;
-  magnetPower = 2;
-}
-
-int PKVectorPushParam::ReadValues(KxPreferenceFile& file) {
-  if (!ReadParamInt(file, "VectorPushMode", pushMode) || !ReadParamLength(file, "VectorPushSize", pushSize) ||
-      !ReadParamInt(file, "VectorPushPower", pushPower) || !ReadParamInt(file, "MagnetOn", magnetOn))
-    return 0;
-  if (!ReadParamInt(file, "MagnetPower", magnetPower)) magnetPower = 2;
-  return 1;
-}
-
-void PKVectorPushParam::WriteValues(KxPreferenceFile& file) {
-  try {
-    WriteParamInt(file, "VectorPushMode", pushMode);
-    WriteParamLength(file, "VectorPushSize", pushSize);
-    WriteParamInt(file, "VectorPushPower", pushPower);
-    WriteParamInt(file, "MagnetOn", magnetOn);
-    WriteParamInt(file, "MagnetPower", magnetPower);
-  } catch (const KxException&) {
-  }
-}
+PK_PARAM_RECORD_FIELD_LOOPS(PKVectorPushParam, kVectorPushFields)
 
 int PKVectorPushParam::GetMagnetRadius() const {
   if (!magnetOn) return 0;

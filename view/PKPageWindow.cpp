@@ -361,18 +361,7 @@ int PKPageWindow::IsRulerManipulatorUsable() const {
   if (!array) return 0;
   for (int i = 0; i < array->GetCount(); ++i) {
     const PKLayer* layer = array->GetLayer(i);
-    switch (layer->GetTypeCode()) {
-      case kLayerRuler:
-      case kLayerFrameLine:
-      case kLayerRulerVanish:
-      case kLayerRulerRadial:
-      case kLayerRulerParallel:
-      case kLayer3DRuler:
-        if (layer->IsVisible()) return 1;
-        break;
-      default:
-        break;
-    }
+    if (layer->IsRulerLayer() && layer->IsVisible()) return 1;
   }
   return 0;
 }

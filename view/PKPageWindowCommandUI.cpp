@@ -12,6 +12,7 @@
 #include "PKCmdUI.h"
 #include "PKCommandTable.h"
 #include "PKDoItem.h"
+#include "PKLayerKindTable.h"
 #include "PKUndoManager.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
@@ -67,16 +68,11 @@ void ApplyRules(PKCmdUI* ui, int32_t group, PKPageWindow& window) {
 }
 void Check(PKCmdUI* ui, unsigned id, bool on) { ui->Check(id, 1, on ? 1 : 0); }
 
-bool TypeIn(const PKLayer* layer, std::initializer_list<uint32_t> types) {
-  const uint32_t t = layer->GetTypeCode();
-  for (uint32_t x : types)
-    if (t == x) return true;
-  return false;
-}
+// Whether the layer's kind has the column.
+bool Is(const PKLayer* layer, PKLayerTypeColumn column) { return LayerTypeHas(layer->GetTypeCode(), column); }
 
-bool Is3DRuler(const PKLayer* l) { return TypeIn(l, {kLayerRulerVanish, kLayerRulerRadial, kLayerRulerParallel}); }
-bool IsRulerLike(const PKLayer* l) { return TypeIn(l, {kLayerRuler, kLayerFrameLine, kLayer3DRuler}); }
-bool IsRaster(const PKLayer* l) { return TypeIn(l, {kLayerRaster, kLayerRasterV3}); }
+bool IsRulerLike(const PKLayer* l) { return Is(l, kColRulerObjects); }
+bool IsRaster(const PKLayer* l) { return Is(l, kColPlainRaster); }
 
 KxTArray<PKLayer*> Selected(const PKLayerArray* array, int inherited) {
   KxTArray<PKLayer*> out;
@@ -142,7 +138,7 @@ bool CanRegisterBalloonTemplate(const PKLayerArray* array, PKLayer* current) {
     ++rasterSelected;
     const bool pass = l->IsVisible() && l->GetOutputAttribute() == 1 && !l->IsGroupLayer() &&
                       (!l->CanHoldMembers() || l->CanHoldRulers()) &&
-                      !TypeIn(l, {kLayerText, kLayerVector, kLayerReverse}) && l->GetBaseKind() != kLayerRuler;
+                      !Is(l, kColNoBalloonTemplate) && !l->IsRulerLayer();
     if (!pass) allPass = false;
   }
   if (current->GetBaseKind() == kLayerRaster && allPass) return true;
@@ -290,17 +286,15 @@ void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
 
   // Copy.
   const bool copyObjects = All(s, [](const PKLayer* l) {
-    return VisibleOrAttached(l) &&
-           (TypeIn(l, {kLayerText, kLayerGuide, kLayerTemplate}) || l->IsGroupLayer() || l->IsRulerLayer());
+    return VisibleOrAttached(l) && Is(l, kColCopiedWhole);
   });
   const bool copyPixels =
-      selection && All(s, [](const PKLayer* l) { return VisibleOrAttached(l) && !TypeIn(l, {kLayerTombow, kLayerGrid}); });
+      selection && All(s, [](const PKLayer* l) { return VisibleOrAttached(l) && !Is(l, kColPageMark); });
   Enable(ui, kCmdEditCopy, copyObjects || copyPixels);
 
   // Cut and clear.
   const bool cut = selection && s.GetCount() > 0 && All(s, [](const PKLayer* l) {
-    if (TypeIn(l, {kLayerGuide, kLayerTombow, kLayerGrid, kLayerTemplate, kLayerText}) || l->IsGroupLayer() || Is3DRuler(l))
-      return false;
+    if (Is(l, kColNoCut)) return false;
     if (IsRulerLike(l) && l->GetRoleKind() == kLayerRuler) return false;
     if (!UsableOrAttached(l)) return false;
     return !l->IsAttachedRuler() || l->GetInheritedSelected();
@@ -321,8 +315,7 @@ void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
       const PKLayer* l = s[i];
       if (l->IsAttachedRuler()) continue;
       if (!l->IsVisible() || l->IsLockedEffective()) return false;
-      const bool typeOk = TypeIn(l, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerMask, kLayerReverse, kLayerSelectArea}) ||
-                          (vectorToo && l->GetTypeCode() == kLayerVector);
+      const bool typeOk = Is(l, kColFillTarget) || (vectorToo && l->GetTypeCode() == kLayerVector);
       if (!typeOk) return false;
       ++n;
     }
@@ -334,9 +327,7 @@ void PKPageWindow::UpdateEditMenuState(PKCmdUI* ui, int group) {
 
   // Move and transform.
   const bool transform = All(s, [&](const PKLayer* l) {
-    const bool typeOk = TypeIn(l, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerVector, kLayerFolder, kLayerMask,
-                                   kLayerReverse, kLayerSelectArea}) ||
-                        (IsRulerLike(l) && l->GetRoleKind() != kLayerRuler);
+    const bool typeOk = Is(l, kColTransforms) || (IsRulerLike(l) && l->GetRoleKind() != kLayerRuler);
     if (!typeOk || !UsableOrAttached(l)) return false;
     if (l->IsAttachedRuler() && array) {
       const PKLayer* owner = array->GetParentFolder(l);
@@ -382,7 +373,7 @@ void PKPageWindow::UpdateSelectMenuState(PKCmdUI* ui, int) {
   const KxTArray<PKLayer*> s = Selected(array, 1);
   Enable(ui, kCmdSelectCurrentColor, All(s, [](const PKLayer* l) {
            return l->IsAttachedRuler() ||
-                  (l->IsVisible() && TypeIn(l, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerMask, kLayerReverse, kLayerSelectArea}));
+                  (l->IsVisible() && Is(l, kColColourSelection));
          }));
   const int mode = Host()->GetVectorSelectionMode();
   Check(ui, kCmdSelectVectorCut, mode == 0);
@@ -409,10 +400,8 @@ void PKPageWindow::UpdateLayerMenuState(PKCmdUI* ui, int) {
   PKLayer* current = view.GetCurrentLayer();
   const bool selection = view.HasSelection() != 0;
 
-  Enable(ui, kCmdLayerCopy, All(s, [](const PKLayer* l) {
-           return !TypeIn(l, {kLayerTombow, kLayerGrid, kLayerMask});
-         }));
-  Enable(ui, kCmdLayerDelete, All(s, [](const PKLayer* l) { return !TypeIn(l, {kLayerTombow, kLayerGrid}); }));
+  Enable(ui, kCmdLayerCopy, All(s, [](const PKLayer* l) { return !Is(l, kColNoLayerCopy); }));
+  Enable(ui, kCmdLayerDelete, All(s, [](const PKLayer* l) { return !Is(l, kColPageMark); }));
   Enable(ui, kCmdLayerGrouping,
          All(s, [](const PKLayer* l) { return l->GetBaseKind() == kLayerRaster || l->IsAttachedRuler(); }) &&
              !All(s, [](const PKLayer* l) { return l->IsAttachedRuler(); }));
@@ -424,11 +413,8 @@ void PKPageWindow::UpdateLayerMenuState(PKCmdUI* ui, int) {
   };
   Enable(ui, kCmdTextLayerTypeChange, rasterisable(kLayerText));
   Enable(ui, kCmdRulerRenderFrameLine, rasterisable(kLayerFrameLine));
-  Enable(ui, kCmdLayerTypeChange, a.GetCount() <= 1 && All(a, [](const PKLayer* l) {
-                                    return TypeIn(l, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerText, kLayerGroup,
-                                                      kLayerPanel, kLayerTextGroup, kLayerRuler, kLayerFrameLine,
-                                                      kLayer3DRuler, kLayerVector, kLayerMask, kLayerReverse});
-                                  }));
+  Enable(ui, kCmdLayerTypeChange,
+         a.GetCount() <= 1 && All(a, [](const PKLayer* l) { return Is(l, kColTypeChanges); }));
   Enable(ui, kCmdSelectToLayer, selection && doc && !doc->IsExclusionMode());
   Enable(ui, kCmdSelectToFrame,
          selection && !view.openedFrame && current && IsRaster(current) && current->IsVisible() && array &&
@@ -437,12 +423,7 @@ void PKPageWindow::UpdateLayerMenuState(PKCmdUI* ui, int) {
     Enable(ui, id, HasVisibleSelectionLayer(array));
   Enable(ui, kCmdSelectQuickMaskOn, doc && doc->IsExclusionModeOff());
   Enable(ui, kCmdSelectExclusionOn, doc && doc->CanUseSelectionLayers() == 1);
-  Enable(ui, kCmdLayerMerge, a.GetCount() >= 2 && All(a, [](const PKLayer* l) {
-                               return TypeIn(
-                                   l, {kLayerRaster, kLayerRasterV3, kLayerReverse, kLayerTone, kLayerText, kLayerGroup,
-                                       kLayerPanel, kLayerTextGroup, kLayerSelectArea, kLayerGuide, kLayerRuler,
-                                       kLayerFrameLine, kLayer3DRuler, kLayerVector});
-                             }));
+  Enable(ui, kCmdLayerMerge, a.GetCount() >= 2 && All(a, [](const PKLayer* l) { return Is(l, kColMerges); }));
   const bool panels = view.cursorKind == 0 && All(s, [&](const PKLayer* l) {
     return l->GetTypeCode() == kLayerPanel && !PKPageDocument::FindFrameWindow(doc, l, 0);
   });
@@ -455,15 +436,13 @@ void PKPageWindow::UpdateLayerMenuState(PKCmdUI* ui, int) {
   Check(ui, kCmdLayerLock, current && current->IsLocked());
 
   bool mergeDown = false;
-  if (a.GetCount() == 1 && current && array &&
-      TypeIn(current, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerVector, kLayerGuide, kLayerText, kLayerGroup,
-                       kLayerPanel, kLayerTextGroup, kLayerSelectArea, kLayerReverse, kLayerFrameLine, kLayerRuler,
-                       kLayer3DRuler})) {
+  if (a.GetCount() == 1 && current && array && Is(current, kColMerges)) {
     const int index = array->IndexOf(current);
     for (int i = index - 1; i >= 1; --i) {
       const PKLayer* below = array->GetLayer(i);
       if (below->GetFolderDepth() != current->GetFolderDepth()) continue;
-      mergeDown = below->GetBaseKind() == current->GetBaseKind() && !Is3DRuler(below) && !Is3DRuler(current);
+      mergeDown = below->GetBaseKind() == current->GetBaseKind() && !Is(below, kColRetiredRuler) &&
+                  !Is(current, kColRetiredRuler);
       break;
     }
   }
@@ -506,7 +485,7 @@ void PKPageWindow::UpdateFilterMenuState(PKCmdUI* ui) {
   const bool usable = c && c->IsDrawable() && !c->IsLocked();
   const bool shd = usable && IsRaster(c);
   for (unsigned id : {kCmdFilterConcentrateLine, kCmdFilterVanishingPoint, kCmdFilterStreamLine})
-    Enable(ui, id, usable && TypeIn(c, {kLayerRaster, kLayerTone, kLayerRasterV3, kLayerReverse}));
+    Enable(ui, id, usable && Is(c, kColEffectLines));
   Enable(ui, kCmdFilterSHD, shd);
   Enable(ui, kCmdFilter2DRX, c && c->GetTypeCode() == kLayerRasterV3 && BitsOf(c) == 8);
   const bool distort = c && (c->GetTypeCode() == kLayerRaster || (c->GetTypeCode() == kLayerRasterV3 && usable));
@@ -524,7 +503,7 @@ void PKPageWindow::UpdateFilterMenuState(PKCmdUI* ui) {
                     (IsRaster(c) || (c->GetTypeCode() == kLayerTone && BitsOf(c) == 8));
   for (unsigned id : {kCmdFilterSharpOff, kCmdFilterSharpOffForce, kCmdFilterGaussBlur}) Enable(ui, id, blur);
   const bool sharpen = c && c->IsVisible() && !c->IsLocked() &&
-                       TypeIn(c, {kLayerRaster, kLayerRasterV3, kLayerTone}) && BitsOf(c) == 8;
+                       Is(c, kColGreyFilters) && BitsOf(c) == 8;
   for (unsigned id : {kCmdFilterSharp, kCmdFilterSharpForce, kCmdFilterPosterize}) Enable(ui, id, sharpen);
   // A filter the page window would run through a command that has no class
   // yet stays grey whatever its layer.

@@ -18,6 +18,7 @@
 #include "PKBitmapLayer.h"
 #include "PKBitmapLayerBackup.h"
 #include "PKFilter.h"
+#include "PKLayerKindTable.h"
 #include "PKUndoManager.h"
 #include "PKEditContext.h"
 #include "PKLayer.h"
@@ -378,8 +379,7 @@ void PKPageWindow::BeginEffectLines(int kind, int reset, int interactive) {
   PKLayerArray* array = view.GetLayerArray();
   if (!doc || !current || !array || !current->IsBitmapLayerClass() || !current->IsDrawable() || current->IsLocked())
     return;
-  const uint32_t t = current->GetTypeCode();
-  if (t != kLayerRaster && t != kLayerTone && t != kLayerRasterV3 && t != kLayerReverse) return;
+  if (!LayerTypeHas(current->GetTypeCode(), kColEffectLines)) return;
   if (kind < static_cast<int>(PKFilter::kConcentrateLine) || kind > static_cast<int>(PKFilter::kStreamLine)) return;
   const int paletteMode = 5 + kind;
   auto* layer = static_cast<PKBitmapLayer*>(current);
@@ -469,7 +469,7 @@ namespace {
 bool AcceptsBlurOrSharpen(const PKLayer* layer) {
   if (!layer || !layer->GetImage()) return false;
   const uint32_t t = layer->GetTypeCode();
-  return t == kLayerRaster || t == kLayerRasterV3 || (t == kLayerTone && layer->GetToneType() == 7);
+  return LayerTypeHas(t, kColPlainRaster) || (t == kLayerTone && layer->GetToneType() == 7);
 }
 
 // Runs filter on the layer and records the change as one undo step named

@@ -75,12 +75,8 @@ void PKStoryWindow::SaveViewState() {
   KxFilePath path;
   if (!story || story->IsReadOnly() || !ViewFilePath(story, path)) return;
   try {
-    {
-      // Whether the story folder takes a new file at all.
-      KxFilePath probe;
-      kxMakeTempFile(probe, path, "pkv");
-      kxRemoveTempFile(probe);
-    }
+    // Saved through a temporary beside it (KxPreferenceFile); a story folder
+    // that takes no new file fails that save.
     WINDOWPLACEMENT wp{sizeof wp};
     if (m_hWnd) ::GetWindowPlacement(m_hWnd, &wp);
     KxPreferenceFile pref;

@@ -13,6 +13,7 @@
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
 #include "PKToolHost.h"
+#include "PKToolKindTable.h"
 #include "PKUndoManager.h"
 #include "PKViewHost.h"
 #include "PKViewStrings.h"
@@ -425,7 +426,8 @@ int PKTool::FreePendingContext() {
 }
 
 int IsDigitizingToolKind(int32_t kind) {
-  return kind == 7 || (kind >= 15 && kind <= 23) || kind == 33 || (kind >= 40 && kind <= 45);
+  const pktool::Row* row = pktool::Find(kind);
+  return row && row->fields.pen ? 1 : 0;
 }
 
 }  // namespace PKTOOL

@@ -222,7 +222,7 @@ protected:
 // and the dither level 0 to 16 (16 draws solid, so the flag is then clear).
 void ResolveDrawColor(int depth, uint32_t color, uint32_t& pixel, uint32_t& density, int& dither, int& level);
 
-// Kinds whose tools take tablet pen input.
+// Kinds whose tools take tablet pen input (the pen column of the tool-kind list).
 int IsDigitizingToolKind(int32_t kind);
 
 }  // namespace PKTOOL

@@ -185,7 +185,7 @@ int PKTool::ChangedLayerToPage(PKLayer* layer, const KxRect& changed, KxRect& ou
 }
 
 void PKTool::DrawShapeToRaster(PKLayer* layer, const POINT* points, int count, uint32_t color) {
-  if (!layer || !points || count < 1 || !LayerTypeHas(layer->GetTypeCode(), kColShapeFill)) return;
+  if (!layer || !points || count < 1 || !LayerTypeHas(layer->GetTypeCode(), kColFillTarget)) return;
   KxVOffscreen* image = layer->GetImage();
   PKPageEditView* v = GetView();
   if (!image || !v) return;

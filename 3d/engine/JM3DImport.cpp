@@ -1,26 +1,37 @@
-// The DXF, LightWave object and Wavefront object readers, over the Open Asset
-// Import Library. Its scene is flattened: every mesh of every node becomes
-// one object whose vertices carry the node's whole transform, so the objects
-// start with identity matrices.
+// The DXF, LightWave object and Wavefront object readers. The Open Asset
+// Import Library reads the file in the model reading process beside the
+// program (pk_model_reader), which hands back the meshes flattened: every mesh
+// of every node becomes one object whose vertices carry the node's whole
+// transform, so the objects start with identity matrices. What comes back is
+// read as outside bytes (JM3DModelStream.h); a process that ends before it
+// gave the model whole, however it ends, is a failure of this file only.
 #include "JM3DImport.h"
 #include "JM3DFolderFiles.h"
 #include "JM3DKernelPath.h"
+#include "JM3DModelStream.h"
 
-#include <assimp/Importer.hpp>
-#include <assimp/ProgressHandler.hpp>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "win32/codepage.h"
+#include "win32/kernel.h"
+#include "win32/resources.h"
+
+extern char** environ;
 
 namespace PKTOOL {
 
@@ -48,43 +59,14 @@ private:
   bool m_interrupted = false;
 };
 
-// The library's reading takes positions 0..80.
-class ReadProgress : public Assimp::ProgressHandler {
-public:
-  explicit ReadProgress(Progress& p) : m_p(p) {}
-  bool Update(float fraction) override {
-    if (fraction < 0.0f) return !m_p.Interrupted();
-    const float f = fraction > 1.0f ? 1.0f : fraction;
-    return m_p.Step(static_cast<int>(f * 80.0f));
-  }
-
-private:
-  Progress& m_p;
-};
-
-aiMatrix4x4 Global(const aiNode* node) {
-  aiMatrix4x4 m = node->mTransformation;
-  for (const aiNode* p = node->mParent; p != nullptr; p = p->mParent) m = p->mTransformation * m;
-  return m;
-}
-
-void CollectNodes(const aiNode* node, std::vector<const aiNode*>& out, int depth) {
-  if (node == nullptr || depth > 1000) return;
-  out.push_back(node);
-  for (unsigned i = 0; i < node->mNumChildren; ++i) CollectNodes(node->mChildren[i], out, depth + 1);
-}
-
 // The JPEG image of the mesh's diffuse texture. The name comes from the
 // model's file, so it is looked for only inside the model's folder: as
 // written when that is a relative path that stays below the folder, else by
 // its last component there (an absolute name of the machine the model was
 // made on, or one climbing out with ".."). A link that leads out of the
 // folder is not followed.
-std::unique_ptr<JM3DTexture> LoadTexture(const aiScene& in, const aiMesh& mesh, const std::filesystem::path& folder) {
-  if (mesh.mMaterialIndex >= in.mNumMaterials || in.mMaterials[mesh.mMaterialIndex] == nullptr) return nullptr;
-  aiString name;
-  if (in.mMaterials[mesh.mMaterialIndex]->GetTexture(aiTextureType_DIFFUSE, 0, &name) != AI_SUCCESS) return nullptr;
-  const std::string written = name.C_Str();
+std::unique_ptr<JM3DTexture> LoadTexture(const std::string& written, const std::filesystem::path& folder) {
+  if (written.empty()) return nullptr;
   std::string ext = std::filesystem::path(written).extension().string();
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (ext != ".jpg" && ext != ".jpeg") return nullptr;
@@ -101,39 +83,140 @@ std::unique_ptr<JM3DTexture> LoadTexture(const aiScene& in, const aiMesh& mesh, 
 }
 
 // One object from one mesh placed by its node; null when it has no triangles.
-std::unique_ptr<JM3DObject> MakeObject(const aiMesh& mesh, const aiMatrix4x4& place, const char* name,
-                                       std::unique_ptr<JM3DTexture> texture) {
+std::unique_ptr<JM3DObject> MakeObject(const JM3DStreamMesh& mesh, std::unique_ptr<JM3DTexture> texture) {
   auto o = std::make_unique<JM3DObject>();
-  o->SetName(name);
-  const bool textured = texture != nullptr && mesh.HasTextureCoords(0);
+  o->SetName(mesh.name.c_str());
+  const bool hasUV = !mesh.uv.empty();
+  const bool textured = texture != nullptr && hasUV;
   if (textured) o->m_textures.push_back(std::move(texture));
-  o->m_vertices.reserve(mesh.mNumVertices);
-  for (unsigned i = 0; i < mesh.mNumVertices; ++i) {
-    const aiVector3D v = place * mesh.mVertices[i];
-    o->AddVertex({v.x, v.y, v.z});
-  }
-  const aiVector3D* uv = mesh.HasTextureCoords(0) ? mesh.mTextureCoords[0] : nullptr;
-  for (unsigned i = 0; i < mesh.mNumFaces; ++i) {
-    const aiFace& face = mesh.mFaces[i];
-    if (face.mNumIndices != 3) continue;  // points and lines
+  const size_t vertices = mesh.vertices.size() / 3;
+  o->m_vertices.reserve(vertices);
+  for (size_t i = 0; i < vertices; ++i) o->AddVertex({mesh.vertices[3 * i], mesh.vertices[3 * i + 1], mesh.vertices[3 * i + 2]});
+  for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3) {
     JM3DFace f;
     f.texture = textured ? 0 : -1;
-    bool valid = true;
     for (int k = 0; k < 3; ++k) {
-      const unsigned index = face.mIndices[k];
-      if (index >= mesh.mNumVertices) valid = false;
+      const uint32_t index = mesh.triangles[t + size_t(k)];
       f.vertex[k] = static_cast<int32_t>(index);
-      if (valid && uv != nullptr) {
-        f.uv[k][0] = uv[index].x;
-        f.uv[k][1] = uv[index].y;
+      if (hasUV) {
+        f.uv[k][0] = mesh.uv[2 * index];
+        f.uv[k][1] = mesh.uv[2 * index + 1];
       }
     }
-    if (valid) o->AddFace(f);
+    o->AddFace(f);
   }
   if (o->m_faces.empty()) return nullptr;
   o->ComputeNormals();
   o->ComputeBounds();
   return o;
+}
+
+// The model reading process: beside the program, and only when no other user
+// can change it (it reads the user's files as the user).
+std::string ReaderProgram() {
+  char self[4096];
+  const DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
+  if (n == 0 || n >= sizeof self) return "";
+  std::string folder = pkAnsiToUtf8(std::string(self, n));
+  const size_t slash = folder.rfind('/');
+  if (slash == std::string::npos) return "";
+  folder.resize(slash);
+  const std::string program = folder + "/pk_model_reader";
+  return pkIsModuleFileTrusted(program.c_str(), folder.c_str(), nullptr, 0) ? program : "";
+}
+
+// The reading process of one file and its end of the pipe.
+class ReaderProcess {
+public:
+  ReaderProcess(const std::string& program, const char* kind, const std::string& file) {
+    int pipeEnds[2];
+    if (program.empty() || pipe2(pipeEnds, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(kind), const_cast<char*>(file.c_str()),
+                    nullptr};
+    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (m_pid > 0) m_fd = pipeEnds[0];
+    else close(pipeEnds[0]);
+  }
+  ~ReaderProcess() {
+    if (m_fd >= 0) close(m_fd);
+    if (m_pid > 0) {
+      kill(m_pid, SIGKILL);
+      Wait();
+    }
+  }
+  bool Started() const { return m_fd >= 0; }
+  // Exactly size bytes; false at the end of the stream or on an error.
+  bool Read(uint8_t* out, size_t size) {
+    for (size_t done = 0; done < size;) {
+      const ssize_t got = read(m_fd, out + done, size - done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      done += static_cast<size_t>(got);
+    }
+    return true;
+  }
+  // Waits for the process; true when it ended by itself with success.
+  bool Wait() {
+    if (m_pid <= 0) return false;
+    int status = 0;
+    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+private:
+  pid_t m_pid = -1;
+  int m_fd = -1;
+};
+
+// The meshes the process hands back, and its result: kJM3DImportReaderStopped
+// when it ended before its end record or broke the stream's rules.
+int ReadMeshes(ReaderProcess& reader, Progress& progress, std::vector<JM3DStreamMesh>& meshes) {
+  uint64_t total = 0;
+  for (;;) {
+    uint8_t header[kJM3DRecordHeader];
+    if (!reader.Read(header, sizeof header)) return kJM3DImportReaderStopped;
+    const uint32_t length = uint32_t(header[1]) | uint32_t(header[2]) << 8 | uint32_t(header[3]) << 16 |
+                            uint32_t(header[4]) << 24;
+    total += length;
+    if (length > kJM3DMaxRecordBytes || total > 2ull * kJM3DMaxRecordBytes) return kJM3DImportReaderStopped;
+    std::vector<uint8_t> body(length);
+    if (length && !reader.Read(body.data(), length)) return kJM3DImportReaderStopped;
+    switch (header[0]) {
+      case kJM3DRecordProgress:
+        if (length != 1 || body[0] > 80) return kJM3DImportReaderStopped;
+        if (!progress.Step(body[0])) return kJM3DImportInterrupted;
+        break;
+      case kJM3DRecordMesh:
+        if (meshes.size() >= kJM3DMaxMeshes) return kJM3DImportReaderStopped;
+        meshes.emplace_back();
+        if (!JM3DParseMeshRecord(body.data(), body.size(), meshes.back())) return kJM3DImportReaderStopped;
+        break;
+      case kJM3DRecordEnd: {
+        if (length != 4) return kJM3DImportReaderStopped;
+        const int32_t result = int32_t(uint32_t(body[0]) | uint32_t(body[1]) << 8 | uint32_t(body[2]) << 16 |
+                                       uint32_t(body[3]) << 24);
+        uint8_t more = 0;
+        if (reader.Read(&more, 1) || !reader.Wait()) return kJM3DImportReaderStopped;
+        switch (result) {
+          case kJM3DImportOK: case kJM3DImportBadFormat: case kJM3DImportNoMemory: case kJM3DImportNoLayers:
+          case kJM3DImportNoSurfaces:
+            return result;
+          default:
+            return kJM3DImportReaderStopped;
+        }
+      }
+      default:
+        return kJM3DImportReaderStopped;
+    }
+  }
 }
 
 int Read(JM3DScene& scene, const char* path, Kind kind, JM3DProgressProc proc, void* context) {
@@ -143,64 +226,41 @@ int Read(JM3DScene& scene, const char* path, Kind kind, JM3DProgressProc proc, v
   if (!progress.Step(0)) return kJM3DImportInterrupted;
   const int first = scene.ObjectCount();
   const int filesBefore = scene.FileCount();
+  const std::string kernelPath = JM3DKernelPath(path);
+  {
+    // What the file's first bytes refuse is refused here, before any process.
+    std::ifstream file(kernelPath, std::ios::binary);
+    char head[12] = {};
+    file.read(head, sizeof head);
+    const std::streamsize got = file.gcount();
+    if (!file.good() && !file.eof()) return kJM3DImportNoLayers;
+    if (kind == Kind::LWO && (got < 12 || std::memcmp(head, "FORM", 4) != 0 ||
+                              (std::memcmp(head + 8, "LWO2", 4) != 0 && std::memcmp(head + 8, "LWOB", 4) != 0 &&
+                               std::memcmp(head + 8, "LWLO", 4) != 0)))
+      return kJM3DImportBadFormat;
+    if (got == 0) return kind == Kind::DXF ? kJM3DImportNoSurfaces : kJM3DImportNoLayers;
+  }
   try {
-    Assimp::Importer importer;
-    importer.SetProgressHandler(new ReadProgress(progress));  // the importer deletes it
-    // v = 0 is the top row of a texture here.
-    const unsigned flags = aiProcess_Triangulate | aiProcess_JoinIdenticalVertices | aiProcess_FlipUVs |
-                           aiProcess_SortByPType;
-    // The reader of the kind, whatever the name says: the bytes go in with the
-    // kind as hint. A Wavefront file named ".obj" is read from its folder so
-    // that its material file is found.
-    const char* hint = kind == Kind::DXF ? "dxf" : kind == Kind::LWO ? "lwo" : "obj";
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const aiScene* in = nullptr;
-    if (kind == Kind::OBJ && ext == ".obj") {
-      in = importer.ReadFile(JM3DKernelPath(path), flags);
-    } else {
-      std::ifstream file(JM3DKernelPath(path), std::ios::binary);
-      std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-      if (!file.good() && !file.eof()) return kJM3DImportNoLayers;
-      if (kind == Kind::LWO && (bytes.size() < 12 || std::memcmp(bytes.data(), "FORM", 4) != 0 ||
-                                (std::memcmp(bytes.data() + 8, "LWO2", 4) != 0 &&
-                                 std::memcmp(bytes.data() + 8, "LWOB", 4) != 0 &&
-                                 std::memcmp(bytes.data() + 8, "LWLO", 4) != 0)))
-        return kJM3DImportBadFormat;
-      if (bytes.empty()) return kind == Kind::DXF ? kJM3DImportNoSurfaces : kJM3DImportNoLayers;
-      in = importer.ReadFileFromMemory(bytes.data(), bytes.size(), flags, hint);
+    std::vector<JM3DStreamMesh> meshes;
+    {
+      ReaderProcess reader(ReaderProgram(), kind == Kind::DXF ? "dxf" : kind == Kind::LWO ? "lwo" : "obj", kernelPath);
+      if (!reader.Started()) return kJM3DImportReaderStopped;
+      const int read = ReadMeshes(reader, progress, meshes);
+      if (read != kJM3DImportOK) return read;
     }
-    if (progress.Interrupted()) return kJM3DImportInterrupted;
-    if (in == nullptr || in->mRootNode == nullptr) {
-      switch (kind) {
-        case Kind::DXF: return kJM3DImportNoSurfaces;  // assimp refuses drawings without faces
-        case Kind::LWO: return kJM3DImportBadFormat;
-        case Kind::OBJ: return kJM3DImportNoLayers;
-      }
-    }
-    std::vector<const aiNode*> nodes;
-    CollectNodes(in->mRootNode, nodes, 0);
-    size_t meshCount = 0;
-    for (const aiNode* n : nodes) meshCount += n->mNumMeshes;
     std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
     if (ec) absolute = path;
-    size_t done = 0;
+    const std::filesystem::path folder = std::filesystem::path(absolute).parent_path();
     int part = 0;
-    for (const aiNode* n : nodes) {
-      const aiMatrix4x4 place = Global(n);
-      for (unsigned i = 0; i < n->mNumMeshes; ++i, ++done) {
-        const unsigned m = n->mMeshes[i];
-        if (m >= in->mNumMeshes || in->mMeshes[m] == nullptr) continue;
-        const aiMesh& mesh = *in->mMeshes[m];
-        const char* name = n->mName.length > 0 ? n->mName.C_Str() : mesh.mName.C_Str();
-        auto o = MakeObject(mesh, place, name, LoadTexture(*in, mesh, std::filesystem::path(absolute).parent_path()));
-        if (o != nullptr) {
-          o->m_partId = part++;
-          o->m_fileIndex = scene.AddFileName(absolute.c_str());
-          scene.AppendObject(std::move(o));
-        }
-        if (!progress.Step(80 + static_cast<int>(20 * (done + 1) / meshCount))) throw 0;
+    for (size_t done = 0; done < meshes.size(); ++done) {
+      const JM3DStreamMesh& mesh = meshes[done];
+      auto o = MakeObject(mesh, LoadTexture(mesh.texture, folder));
+      if (o != nullptr) {
+        o->m_partId = part++;
+        o->m_fileIndex = scene.AddFileName(absolute.c_str());
+        scene.AppendObject(std::move(o));
       }
+      if (!progress.Step(80 + static_cast<int>(20 * (done + 1) / meshes.size()))) throw 0;
     }
     if (scene.ObjectCount() == first) {
       switch (kind) {

@@ -1,7 +1,13 @@
 // The model readers: each reads one model file into a scene and answers a
-// result code. A reader that fails leaves the scene as it was.
+// result code. A reader that fails leaves the scene as it was. The DXF,
+// LightWave and Wavefront files are read by the import library in a process
+// of their own (pk_model_reader, beside the program), so that a file the
+// library cannot take (an assertion, a crash, memory it takes without end)
+// ends that process and never the program: the result is then
+// kJM3DImportReaderStopped.
 #pragma once
 
+#include "JM3DImportResults.h"
 #include "JM3DScene.h"
 
 namespace PKTOOL {
@@ -10,15 +16,6 @@ namespace PKTOOL {
 // interrupts the reading (result kJM3DImportInterrupted).
 typedef int (*JM3DProgressProc)(int position, void* context);
 
-enum : int {
-  kJM3DImportOK = 0,
-  kJM3DImportNotFound = 2,
-  kJM3DImportBadFormat = 32,      // not a file of the reader's format or version
-  kJM3DImportNoMemory = 64,
-  kJM3DImportInterrupted = 0x10000,
-  kJM3DImportNoLayers = 0x20000,  // LightWave object without usable layers; a read error for the others
-  kJM3DImportNoSurfaces = 0x40000,  // DXF without 3DFACE surfaces, block text without surfaces
-};
 
 // DXF: the 3DFACE surfaces (and polyface meshes) of the drawing, one object
 // per layer.

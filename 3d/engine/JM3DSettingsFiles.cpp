@@ -1,8 +1,7 @@
 #include "JM3DSettingsFiles.h"
 #include "JM3DKernelPath.h"
 
-#include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -10,6 +9,9 @@
 
 #include "JM3DStream.h"
 #include "KxException.h"
+#include "KxFile.h"
+#include "KxFilePath.h"
+#include "kxCommitTempFile.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "win32/kernel.h"
@@ -17,6 +19,8 @@
 namespace PKTOOL {
 
 namespace {
+
+constexpr int kTruncateExisting = 5;
 
 // The relative path rule for the object's model file.
 bool SetRelativePath(JM3DScene& scene, const JM3DObject& object, const char* path) {
@@ -85,20 +89,13 @@ void ApplyItem(const JM3DSceneItem& item, JM3DObject& o) {
 
 void JM3DWriteFileReplacing(const char* path, const void* bytes, size_t size) {
   if (!path || !*path) kxThrowError(2);
-  const std::string target = JM3DKernelPath(path);
-  const std::string temporary = target + ".tmp~";
-  std::FILE* f = std::fopen(temporary.c_str(), "wb");
-  if (!f) kxThrowError(errno == ENOENT ? 3 : 5);
-  const bool written = (size == 0 || std::fwrite(bytes, 1, size, f) == size) && std::fflush(f) == 0;
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    std::remove(temporary.c_str());
-    kxThrowError(29);  // write fault
-  }
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    kxThrowError(5);
-  }
+  if (size > UINT32_MAX) kxThrowError(KXERR_OUT_OF_MEMORY, KXALERT_FROM_CODE, path);
+  kxSaveFile(KxFilePath(path), "kxd", [&](const KxFilePath& temp) {
+    KxFile file;
+    file.Open(temp, KxFile::kWrite, 0, kTruncateExisting, 0x80);
+    if (size) file.Write(bytes, static_cast<uint32_t>(size));
+    file.Close();
+  });
 }
 
 int SaveSceneSettingsFile(const char* path, JM3DScene& scene, const tagRENDERSETTINGS& settings) {

@@ -13,6 +13,8 @@ namespace PKTOOL {
 namespace {
 
 constexpr uint32_t kProgressText = 7744;
+// "%s\n... the model reader stopped ..." with the file's path.
+constexpr int kReaderStoppedMessage = 7749 | (1 << 25);
 
 class WaitCursor {
 public:
@@ -46,6 +48,7 @@ int ModelFileKind(const char* path) {
 int ImportResultMessage(int kind, int result) {
   if (result == kJM3DImportOK) return 0;
   if (result == kJM3DImportNotFound) return 7742;
+  if (result == kJM3DImportReaderStopped) return kReaderStoppedMessage;
   switch (kind) {
     case 1:  // DXF
       if (result == kJM3DImportInterrupted) return 7740;
@@ -101,7 +104,10 @@ bool ImportModelFileIntoScene(const char* path, int kind, JM3DScene& scene, int 
   const int result = read(scene, path, StepImportProgress, &progress);
   if (result == kJM3DImportOK) return true;
   window.Destroy();
-  if (const int message = ImportResultMessage(kind, result)) Show3DAlert(static_cast<uint32_t>(message));
+  if (const int message = ImportResultMessage(kind, result)) {
+    if (message == kReaderStoppedMessage) Show3DAlert(static_cast<uint32_t>(message), path);
+    else Show3DAlert(static_cast<uint32_t>(message));
+  }
   return false;
 }
 

@@ -16,7 +16,8 @@ namespace PKTOOL {
 // 3 ".obj", 5 ".wbk", 0 anything else.
 int ModelFileKind(const char* path);
 
-// The alert a reader's result code shows (0 for success).
+// The alert a reader's result code shows (0 for success); the one of a model
+// whose reading process stopped names the file (its one insert).
 int ImportResultMessage(int kind, int result);
 
 struct PK3DImportProgress {

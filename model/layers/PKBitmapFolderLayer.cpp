@@ -3,6 +3,7 @@
 #include "KxArchive.h"
 #include "KxVOffscreen.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 
 namespace PKTOOL {
 
@@ -90,7 +91,7 @@ PKLayer* PKBitmapFolderLayer::FindActiveRuler(PKLayerArray* array, int mode) con
   for (PKLayer* m : members) {
     if (!m->IsVisible()) continue;
     uint32_t t = m->GetTypeCode();
-    if (t == kLayerRuler || (mode == 1 && (t == kLayerFrameLine || t == kLayer3DRuler))) return m;
+    if (mode == 1 ? LayerTypeHas(t, kColRulerObjects) : t == kLayerRuler) return m;
   }
   return nullptr;
 }

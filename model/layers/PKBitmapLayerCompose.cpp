@@ -94,7 +94,7 @@ void PKBitmapLayer::ComposeLayers(PKLayer* const* layers, int count, int depth, 
           if (!layer) continue;
           PKLockLayerSettings guard(layer, 0, 0, 0);
           if (forceVisible == 1) layer->SetVisible(1);
-          if (depth != 32 && layer->TestTypeBits(1)) layer->SetColorMode(0);
+          if (depth != 32 && layer->KeepsImage()) layer->SetColorMode(0);
           layer->DrawInto(m_image, nullptr, request);
         }
         progress.Step();
@@ -114,7 +114,7 @@ void PKBitmapLayer::ComposeLayers(PKLayer* const* layers, int count, int depth, 
             if (!layer) continue;
             PKLockLayerSettings guard(layer, 0, 0, 0);
             if (forceVisible == 1) layer->SetVisible(1);
-            if (workDepth != 32 && layer->TestTypeBits(1)) layer->SetColorMode(0);
+            if (workDepth != 32 && layer->KeepsImage()) layer->SetColorMode(0);
             if (layer->IsGroupLayer()) {
               layer->DrawInto(work.get(), nullptr, request);
             } else {
@@ -165,7 +165,7 @@ int PKBitmapLayer::ComposeLayersAbortable(PKLayer* const* layers, int count, int
         abort.CheckAbort();
         PKLockLayerSettings guard(layer, 0, 0, 0);
         if (forceVisible == 1) layer->SetVisible(1);
-        if (layer->TestTypeBits(1)) layer->SetColorMode(0);
+        if (layer->KeepsImage()) layer->SetColorMode(0);
         layer->SetOpacity(256);
         if (layer->IsGroupLayer()) {
           if (!layer->IsVisible()) continue;

@@ -20,6 +20,7 @@
 #include "PKBitmapLayer.h"
 #include "PKComposeHelpers.h"
 #include "PKDrawRequest.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
@@ -117,7 +118,7 @@ void PKBitmapLayer::ComposeLayersDithered(PKLayer* const* layers, int count, int
   if (m_typeCode == kLayerRasterV3 && depth == 8) {
     for (int i = 0; i < count; ++i) {
       PKLayer* layer = layers[i];
-      if (!layer || (layer->GetTypeCode() != kLayerTone && layer->GetTypeCode() != kLayerRasterV3)) continue;
+      if (!layer || !LayerTypeHas(layer->GetTypeCode(), kColToneSettings)) continue;
       guards.push_back(std::make_unique<PKLockLayerSettings>(layer, 0, 0, 0));
       SetToneDisplayForConversion(layer);
     }
@@ -196,7 +197,7 @@ bool PKBitmapLayer::ComposeTwoToneDirect(PKLayer* const* layers, int count, cons
       layer->SetVisible(1);
       layer->SetInheritedVisible(1);
     }
-    if (layer->TestTypeBits(1)) layer->SetColorMode(0);
+    if (layer->KeepsImage()) layer->SetColorMode(0);
     if (!static_cast<PKBitmapLayer*>(layer)->CanComposeTwoTone(resolution)) return false;
   }
   // An image of no pixels is left where it is, as the work image's route leaves it.
@@ -228,7 +229,7 @@ void PKBitmapLayer::DrawLayerIntoComposite(KxVOffscreen* destination, KxVOffscre
     layer->SetVisible(1);
     layer->SetInheritedVisible(1);
   }
-  if (destination->GetBitCount() != 32 && layer->TestTypeBits(1)) layer->SetColorMode(0);
+  if (destination->GetBitCount() != 32 && layer->KeepsImage()) layer->SetColorMode(0);
   if (forWorkImage == 1) {
     if (targetDepth == 1 || targetDepth == 2) {
       // Tones are screened anew and vector strokes drawn exactly, not from caches.

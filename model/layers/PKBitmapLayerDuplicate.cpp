@@ -29,13 +29,11 @@ bool IsGreyTone(const PKLayer& layer) {
 
 // Results whose image must follow the target resolution exactly.
 bool IsSpecialForDuplicate(const PKLayer& result) {
-  return result.GetTypeCode() == kLayerTone || result.GetBaseKind() == kLayerSelectArea;
+  return LayerTypeHas(result.GetTypeCode(), kColDuplicateComposed);
 }
 
 bool IsSpecialForCloneImage(const PKLayer& result) {
-  const uint32_t kind = result.GetBaseKind();
-  return result.GetTypeCode() == kLayerTone || kind == kLayerSelectArea || kind == kLayerMask ||
-         kind == kLayerReverse || kind == kLayerVector;
+  return LayerTypeHas(result.GetTypeCode(), kColCloneComposed);
 }
 
 bool IsSpecialForCloneCopy(const PKLayer& result) { return LayerTypeHas(result.GetTypeCode(), kColCloneAtBase); }

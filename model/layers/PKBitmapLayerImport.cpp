@@ -25,6 +25,7 @@
 #include "PKVectorFileConv.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
+#include "kxPictureLimit.h"
 
 namespace PKTOOL {
 
@@ -56,6 +57,8 @@ std::vector<uint8_t> ReadBlock(KxArchive& ar, int32_t size, bool compressed) {
   if (!compressed && static_cast<uint32_t>(size) > left) Refuse();
   // A compressed block inflates at most ~1032:1; a larger claim is damage.
   if (compressed && static_cast<uint64_t>(size) > static_cast<uint64_t>(left) * 1032 + 64) Refuse();
+  // Pixels held at once: never more than a picture from outside may take.
+  if (static_cast<uint64_t>(size) > kxMaxPictureBytes) kxThrowError(KXERR_PICTURE_TOO_LARGE);
   std::vector<uint8_t> block(static_cast<size_t>(size));
   if (compressed) {
     KxZLib zlib;

@@ -9,6 +9,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "PKDrawRequest.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerOutputRules.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
@@ -72,7 +73,7 @@ void PKBitmapLayer::DrawForOutput(KxVOffscreen* destination, PKPageViewBase* vie
     if (mono) ApplyMonochrome(*this);
     if (m_outputAttribute == 2) {
       if (!rules.outputDraft) return;
-      if (m_typeCode == kLayerRaster || m_typeCode == kLayerRasterV3) {
+      if (LayerTypeHas(m_typeCode, kColPlainRaster)) {
         ApplyColourChoice(*this, rules.draftColour);
       } else if (m_typeCode == kLayerTemplate) {
         if (!rules.outputTemplate) return;

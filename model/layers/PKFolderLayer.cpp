@@ -25,7 +25,7 @@ uint32_t PKFolderLayer::GetRoleKind() const { return m_roleKind ? m_roleKind : G
 
 void PKFolderLayer::SetRoleKind(uint32_t kind) {
   m_roleKind = kind;
-  m_drawOwnImage = (kind == kLayerRaster || kind == kLayerMask) ? 0 : 1;
+  m_drawOwnImage = LayerTypeHas(kind, kColDrawingRole) ? 0 : 1;
 }
 
 void PKFolderLayer::SetVisible(int visible) {

@@ -15,6 +15,7 @@
 #include "PKDrawRequest.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
@@ -157,7 +158,7 @@ void PKGroupLayer::DrawChildren(PKLayer* workLayer, KxVOffscreen* destination, K
   for (auto it = reverse.rbegin(); it != reverse.rend(); ++it) {
     PKLayer* layer = *it;
     PKLockLayerSettings guard(layer, 0, 0, 0);
-    if (layer->TestTypeBits(1)) layer->SetColorMode(1);
+    if (layer->KeepsImage()) layer->SetColorMode(1);
     layer->SetMainColor(0xFFFFFFFFu);
     layer->DrawIntoOverMask(destination, mask, view, block);
   }
@@ -241,7 +242,7 @@ KxRect PKGroupLayer::GetContentRect() const {
 }
 
 int PKGroupLayer::SearchPolygon(const KxPoint* points, int count) {
-  if ((m_typeCode != kLayerGroup && m_typeCode != kLayerPanel) || !m_image) return 0;
+  if (!LayerTypeHas(m_typeCode, kColPlainGroup) || !m_image) return 0;
   return PKBitmapLayer::SearchPolygon(points, count);
 }
 

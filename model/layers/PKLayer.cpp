@@ -51,6 +51,8 @@ uint32_t PKLayer::GetBaseKind() const {
   return row ? row->base : kLayerRaster;
 }
 
+bool PKLayer::KeepsImage() const { return LayerTypeHas(m_typeCode, kColKeepsImage); }
+
 bool PKLayer::IsRulerLayer() const { return LayerTypeHas(m_typeCode, kColRuler); }
 
 bool PKLayer::IsGroupLayer() const { return LayerTypeHas(m_typeCode, kColGroup); }
@@ -128,7 +130,7 @@ KxRect PKLayer::GetBounds() const {
 }
 
 double PKLayer::GetOutputResolution(int forOutput) const {
-  if (forOutput && (m_typeCode == kLayerVector || m_typeCode == kLayerText || GetBaseKind() == kLayerRuler)) return 0.0;
+  if (forOutput && LayerTypeHas(m_typeCode, kColDrawnAtOutput)) return 0.0;
   return m_resolution;
 }
 
@@ -144,7 +146,7 @@ void PKLayer::UpdateExtent() {
 }
 
 void PKLayer::DropGeneratedImage() {
-  if (m_typeCode != kLayerTombow && m_typeCode != kLayerGrid) return;
+  if (!LayerTypeHas(m_typeCode, kColPageMark)) return;
   if (m_image) KxVOffscreen::DeleteOffscreen(m_image);
   m_image = nullptr;
 }
@@ -311,7 +313,7 @@ void PKLayer::GetProperties(PKLayerProperties& out) const {
   out.toneAreaOpacity = GetToneAreaOpacity(1);
   out.lock = m_locked;
   out.outputAttribute = m_outputAttribute;
-  out.toneType = (m_typeCode == kLayerTone || m_typeCode == kLayerRasterV3) ? GetToneType() : 0;
+  out.toneType = LayerTypeHas(m_typeCode, kColToneSettings) ? GetToneType() : 0;
   if (CanHoldRulers()) {
     out.rulerAsLayer = GetRulerAsLayer();
     out.rulerHidden = GetRulerHidden();
@@ -335,7 +337,7 @@ void PKLayer::ApplyProperties(const PKLayerProperties& p, uint32_t mask) {
   if (mask & 0x40) m_subColor = p.subColor;
   if (mask & 0x80) m_paletteColor = p.paletteColor;
   if (mask & 0x100) SetLocked(p.lock);
-  if ((mask & 0x200) && (m_typeCode == kLayerTone || m_typeCode == kLayerRasterV3)) SetToneType(p.toneType);
+  if ((mask & 0x200) && LayerTypeHas(m_typeCode, kColToneSettings)) SetToneType(p.toneType);
   if (mask & 0x400) m_outputAttribute = p.outputAttribute;
   if (mask & 0x800) {
     m_toneAreaColor = p.toneAreaColor;

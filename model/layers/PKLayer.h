@@ -54,7 +54,8 @@ public:
   virtual uint32_t GetBaseKind() const;
   virtual uint32_t GetRoleKind() const { return GetBaseKind(); }
   virtual void SetRoleKind(uint32_t) {}
-  uint32_t TestTypeBits(uint32_t mask) const { return m_typeCode & mask; }
+  // Whether its kind keeps a raster image and a colour mode (bit 0 of the type code).
+  bool KeepsImage() const;
   bool IsMaskLayer() const { return m_typeCode == kLayerMask; }
   bool IsSelectionLayer() const { return m_typeCode == kLayerSelectArea; }
   bool IsRulerLayer() const;

@@ -591,7 +591,7 @@ int PKLayerArray::CollectActiveRulerLayers(KxTArray<PKLayer*>& out) const {
   for (int i = GetCount() - 1; i >= First(); --i) {
     PKLayer* l = GetLayer(i);
     uint32_t t = l->GetTypeCode();
-    if (!(t == kLayerRuler || t == kLayerFrameLine || t == kLayer3DRuler || t == kLayerGuide) || !l->IsVisibleEffective()) continue;
+    if (!(LayerTypeHas(t, kColRulerObjects) || t == kLayerGuide) || !l->IsVisibleEffective()) continue;
     bool take = l->GetDrawOwnImage() == 1 || i == m_current || l->IsSelected();
     if (!take) {
       PKLayer* parent = GetParentFolder(l);

@@ -14,7 +14,7 @@ namespace PKTOOL {
 namespace {
 
 bool IsDraftRaster(const PKLayer* l) {
-  return (l->GetTypeCode() == kLayerRaster || l->GetTypeCode() == kLayerRasterV3) && l->GetOutputAttribute() == 2;
+  return LayerTypeHas(l->GetTypeCode(), kColPlainRaster) && l->GetOutputAttribute() == 2;
 }
 
 bool IsToneLike(const PKLayer* l) {
@@ -200,7 +200,7 @@ void PKLayerArray::ApplyFolderOpacity(int factor) {
     KxTArray<PKLayer*> members;
     CollectFolderMembers(l, 0, members);
     for (PKLayer* m : members) {
-      if (m->GetTypeCode() == kLayerFolder || m->GetTypeCode() == kLayerTextFolder) continue;
+      if (LayerTypeHas(m->GetTypeCode(), kColFolder)) continue;
       int o = factor * l->GetOpacity() / 256;
       o = o * m->GetOpacity() / 256;
       m->SetOpacity(o);

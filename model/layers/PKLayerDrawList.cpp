@@ -19,7 +19,7 @@ void PKLayerArray::UpdateFolderOpacity(PKLayer* l, int32_t* table) {
   if (i < 1) i = 1;
   if (l->CanHoldRulers()) {
     int o = l->GetOpacity();
-    if (l->GetTypeCode() == kLayerMask || l->GetTypeCode() == kLayerSelectArea) {
+    if (LayerTypeHas(l->GetTypeCode(), kColArea)) {
       o *= 2;
       if (o > 256) o = 256;
     }

@@ -31,23 +31,23 @@ int32_t g_nextId = 0;
 // Each type's maker as the kind list gives it: the layer model's own classes,
 // or the maker a library above enters in the registry (the ruler family, text
 // layers and balloons), or none.
-PKLayer* Construct(uint32_t type) {
-#define PK_CLASS(Class) return new Class();
-#define PK_MAKER(Entry) \
-  if (auto make = pkServices().Entry) return make(type); \
-  return nullptr;
-#define PK_NOCLASS return nullptr;
-#define PK_LAYER_KIND(Name, Code, Kind, Extension, Base, Icon, Rank, Columns, Maker, ...) \
-  case kLayer##Name: Maker
-#define PK_LAYER_TYPE(Name, Code, Extension, Base, Icon, Rank, Columns, Maker) \
-  case kLayer##Name: Maker
+#define PK_CLASS(Class) [](uint32_t) -> PKLayer* { return new Class(); }
+#define PK_MAKER(Entry, Class) \
+  [](uint32_t type) -> PKLayer* { auto make = pkServices().Entry; return make ? make(type) : nullptr; }
+PKLayerMaker MakerOf(uint32_t type) {
   switch (type) {
+#define PK_LAYER_KIND(Name, Code, Kind, ...) \
+  case kLayer##Name: return PKLayerKindFields{__VA_ARGS__}.maker;
+#define PK_LAYER_TYPE(Name, Code, ...) \
+  case kLayer##Name: return PKLayerKindFields{__VA_ARGS__}.maker;
 #include "PKLayerKindList.def"
     default: return nullptr;
   }
-#undef PK_CLASS
-#undef PK_MAKER
-#undef PK_NOCLASS
+}
+
+PKLayer* Construct(uint32_t type) {
+  const PKLayerMaker make = MakerOf(type);
+  return make ? make(type) : nullptr;
 }
 
 }  // namespace
@@ -74,7 +74,7 @@ PKLayer* CreateLayer(uint32_t typeCode, int rasterKind, PKPageInfo* pageInfo) {
     layer->SetPaletteColor(p.paletteColor);
     layer->SetLocked(p.lock);
     layer->SetOutputAttribute(p.outputAttribute);
-    if (typeCode == kLayerTone || typeCode == kLayerRasterV3) layer->SetToneType(p.toneType);
+    if (LayerTypeHas(typeCode, kColToneSettings)) layer->SetToneType(p.toneType);
     if (layer->CanHoldRulers()) {
       layer->SetRulerAsLayer(p.rulerAsLayer);
       layer->SetRulerHidden(p.rulerHidden);
@@ -89,7 +89,7 @@ PKLayer* CreateLayer(uint32_t typeCode, int rasterKind, PKPageInfo* pageInfo) {
         layer->SetResolution(r);
       }
     }
-    if ((typeCode == kLayerRaster || typeCode == kLayerRasterV3) && (rasterKind == 1 || rasterKind == 2))
+    if (LayerTypeHas(typeCode, kColPlainRaster) && (rasterKind == 1 || rasterKind == 2))
       layer->SetOutputAttribute(static_cast<uint32_t>(rasterKind));
   } catch (...) {
     delete layer;
@@ -128,7 +128,7 @@ void CanMergeLayers(const PKLayer* s, const PKLayer* t, int& canMerge, int& need
   };
   const uint32_t st = s->GetTypeCode();
   const uint32_t tt = t->GetTypeCode();
-  if (st == kLayerRaster || st == kLayerRasterV3) {
+  if (LayerTypeHas(st, kColPlainRaster)) {
     if (tt == st) {
       bool same = s->GetResolution() == t->GetResolution() && s->GetBitDepth() == t->GetBitDepth() &&
                   s->GetOutputAttribute() == t->GetOutputAttribute();
@@ -138,7 +138,7 @@ void CanMergeLayers(const PKLayer* s, const PKLayer* t, int& canMerge, int& need
     }
     return;
   }
-  if (st == kLayerVector || st == kLayerReverse) {
+  if (LayerTypeHas(st, kColMergesAlike)) {
     if (tt == st)
       set(1, 0);
     else
@@ -150,7 +150,7 @@ void CanMergeLayers(const PKLayer* s, const PKLayer* t, int& canMerge, int& need
     return;
   }
   if (st == tt) {
-    if (st == kLayerTombow || st == kLayerGrid || st == kLayer3DRuler)
+    if (LayerTypeHas(st, kColNoMergeAlike))
       set(0, 0);
     else
       set(1, 0);
@@ -160,8 +160,7 @@ void CanMergeLayers(const PKLayer* s, const PKLayer* t, int& canMerge, int& need
     set(0, 0);
     return;
   }
-  auto newer = [](uint32_t c) { return c == kLayerRulerVanish || c == kLayerRulerRadial || c == kLayerRulerParallel || c == kLayer3DRuler; };
-  if (newer(st) || newer(tt))
+  if (LayerTypeHas(st, kColNoRulerMerge) || LayerTypeHas(tt, kColNoRulerMerge))
     set(0, 0);
   else
     set(1, 1);

@@ -82,7 +82,7 @@ void PKLayer::WriteRecord(KxArchive& ar) {
   ar << m_baseResolution;
   ar.EndSection();
   if (m_image) {
-    if (version == 512 && (m_typeCode == kLayerGroup || m_typeCode == kLayerPanel) && m_bitDepth == 16) {
+    if (version == 512 && LayerTypeHas(m_typeCode, kColPlainGroup) && m_bitDepth == 16) {
       KxVOffscreen* temp = MakeTwoBitCopy(m_image, m_resolution);
       try {
         KxVOffscreen::Write(ar, temp, 1);
@@ -146,12 +146,12 @@ void PKLayer::ReadRecord(KxArchive& ar) {
     defaults = false;
   }
   if (defaults) {
-    if (m_typeCode == kLayerGrid || m_typeCode == kLayerTombow || m_typeCode == kLayerTemplate) {
+    if (LayerTypeHas(m_typeCode, kColTemplateRole)) {
       m_roleKind = kLayerTemplate;
       m_drawOwnImage = 1;
     } else {
       m_roleKind = GetBaseKind();
-      m_drawOwnImage = (m_roleKind == kLayerRaster || m_roleKind == kLayerMask) ? 0 : 1;
+      m_drawOwnImage = LayerTypeHas(m_roleKind, kColDrawingRole) ? 0 : 1;
     }
   }
   if (ar.GetRemainingSectionSize() > 0) ar >> m_toneAreaColor >> m_toneAreaOpacity;
@@ -284,25 +284,16 @@ int IsWritableInOldLayout(PKLayer* layer, PKOldLayoutState& state) {
   state.substitute = nullptr;
   if (!layer) return 0;
   if (LayerTypeHas(layer->GetTypeCode(), kColDroppedInOldLayout)) return 0;
+  const uint32_t type = layer->GetTypeCode();
   int answer = 1;
-  switch (layer->GetTypeCode()) {
-    case kLayerRasterV3:
-      state.substitute = layer->ConvertForOldLayout();
-      answer = state.substitute ? 1 : 0;
-      break;
-    case kLayerTemplate:
-      answer = state.templateSeen ? 0 : 1;
-      state.templateSeen = 1;
-      break;
-    case kLayerFrameLine: case kLayerRuler:
-      if (state.skipNestedRulers && layer->GetFolderDepth() > 0) {
-        answer = 0;
-      } else {
-        answer = layer->HasOldLayoutRulers() ? 1 : 0;
-      }
-      break;
-    default:
-      break;
+  if (type == kLayerRasterV3) {
+    state.substitute = layer->ConvertForOldLayout();
+    answer = state.substitute ? 1 : 0;
+  } else if (type == kLayerTemplate) {
+    answer = state.templateSeen ? 0 : 1;
+    state.templateSeen = 1;
+  } else if (LayerTypeHas(type, kColRulerEdits)) {
+    answer = state.skipNestedRulers && layer->GetFolderDepth() > 0 ? 0 : layer->HasOldLayoutRulers() ? 1 : 0;
   }
   if (answer) ++state.count;
   return answer;

@@ -13,46 +13,37 @@ namespace PKTOOL {
 
 namespace {
 
-enum Limit { kNone, kCap, kStandard, kGreyStandard, kNoChoices };
-
 struct KindRow {
   int kind;
-  uint32_t name;
   PKLayerType type;
-  int depth;
-  int depths[3];
-  Limit limit;
-  int fixed;
-  uint32_t flags;    // dialog and tool flags (GetLayerKindFlags)
-  uint32_t flags8;   // the flags at depth 8 where they differ; 0 = the same
-  int labels[3];     // colour label string ids (GetLayerKindTextIds)
-  uint32_t output;   // a new layer's output attribute
-  bool made;         // the new-layer panel makes a layer of the type for the kind
-  int bitmap;        // the kind's bitmap in the layer palette
+  PKLayerKindFields fields;
 };
 
 // The rows of the kind list, expanded.
-#define PK_LABELS(First, Second, Third) {First, Second, Third}
-#define PK_CHOICES(Depth, Depth1, Depth2, Depth3, Limit, Fixed, Flags, Flags8) \
-  Depth, {Depth1, Depth2, Depth3}, k##Limit, Fixed, Flags, Flags8
-const KindRow kKinds[] = {
-#define PK_LAYER_KIND(Name, Code, Kind, Extension, Base, Icon, Rank, Columns, Maker, KindName, Labels, Choices, \
-                      Output, New, Bitmap)                                                                     \
-  {Kind, KindName, kLayer##Name, Choices, Labels, Output, New, Bitmap},
-#define PK_LAYER_VARIANT(Name, Type, Kind, KindName, Labels, Choices, Output, New, Bitmap) \
-  {Kind, KindName, kLayer##Type, Choices, Labels, Output, New, Bitmap},
+constexpr KindRow kKinds[] = {
+#define PK_LAYER_KIND(Name, Code, Kind, ...) {Kind, kLayer##Name, {__VA_ARGS__}},
+#define PK_LAYER_VARIANT(Name, Type, Kind, ...) {Kind, kLayer##Type, {__VA_ARGS__}},
 #include "PKLayerKindList.def"
 };
-#undef PK_CHOICES
-#undef PK_LABELS
 
-const PKLayerTypeRow kTypes[] = {
-#define PK_LAYER_KIND(Name, Code, Kind, Extension, Base, Icon, Rank, Columns, ...) \
-  {kLayer##Name, Extension, kLayer##Base, Kind, Icon, Rank, Columns},
-#define PK_LAYER_TYPE(Name, Code, Extension, Base, Icon, Rank, Columns, Maker) \
-  {kLayer##Name, Extension, kLayer##Base, 0, Icon, Rank, Columns},
+constexpr PKLayerTypeRow TypeRow(PKLayerType type, int uiKind, const PKLayerKindFields& f) {
+  return {type, f.extension, f.base, uiKind, f.icon, f.rank, f.columns, f.colourModel};
+}
+
+constexpr PKLayerTypeRow kTypes[] = {
+#define PK_LAYER_KIND(Name, Code, Kind, ...) TypeRow(kLayer##Name, Kind, {__VA_ARGS__}),
+#define PK_LAYER_TYPE(Name, Code, ...) TypeRow(kLayer##Name, 0, {__VA_ARGS__}),
 #include "PKLayerKindList.def"
 };
+
+// Every type row names its base, every kind its name.
+static_assert([] {
+  for (const PKLayerTypeRow& r : kTypes)
+    if (r.base == 0) return false;
+  for (const KindRow& r : kKinds)
+    if (r.fields.name == 0) return false;
+  return true;
+}());
 
 const KindRow* FindKind(int kind) {
   for (const KindRow& r : kKinds)
@@ -74,10 +65,15 @@ const PKLayerTypeRow* FindLayerType(uint32_t type) {
 }
 
 bool LayerTypeHas(uint32_t type, PKLayerTypeColumn column) {
-  if (const PKLayerTypeRow* row = FindLayerType(type)) return (row->columns & column) != 0;
+  if (const PKLayerTypeRow* row = FindLayerType(type)) return row->columns.Has(column);
   // A code without a row (a kind whose blending a plug-in registers) keeps an image
   // when its bit 0 is set, as every code does.
   return column == kColKeepsImage && (type & 1) != 0;
+}
+
+PKLayerColourModel LayerColourModel(uint32_t type) {
+  const PKLayerTypeRow* row = FindLayerType(type);
+  return row ? row->colourModel : kColourModelNone;
 }
 
 const PKLayerTypeRow* LayerTypeRows(int& count) {
@@ -116,14 +112,14 @@ int GetLayerKindName(KxString& out, const PKLayer* layer) {
                               : row                                                    ? row->uiKind
                                                                                        : 0);
   if (!r) return 0;
-  LoadLayerString(out, r->name);
+  LoadLayerString(out, r->fields.name);
   return 1;
 }
 
 int GetUiKindName(KxString& out, int kind) {
   const KindRow* r = FindKind(kind);
   if (!r) return 1;
-  LoadLayerString(out, r->name);
+  LoadLayerString(out, r->fields.name);
   return 0;
 }
 
@@ -137,24 +133,24 @@ int GetCategoryName(KxString& out, int kind) {
 
 void GetLayerKindTextIds(int kind, int& first, int& second, int& third) {
   const KindRow* r = FindKind(kind);
-  first = r ? r->labels[0] : 3700;
-  second = r ? r->labels[1] : 3700;
-  third = r ? r->labels[2] : 3700;
+  first = r ? r->fields.labels[0] : 3700;
+  second = r ? r->fields.labels[1] : 3700;
+  third = r ? r->fields.labels[2] : 3700;
 }
 
 uint32_t GetLayerKindOutput(int kind) {
   const KindRow* r = FindKind(kind);
-  return r ? r->output : 1;
+  return r ? r->fields.output : 1;
 }
 
 uint32_t GetNewLayerType(int kind) {
   const KindRow* r = FindKind(kind);
-  return r && r->made ? static_cast<uint32_t>(r->type) : 0u;
+  return r && r->fields.made ? static_cast<uint32_t>(r->type) : 0u;
 }
 
 int GetLayerKindBitmap(int kind) {
   const KindRow* r = FindKind(kind);
-  return r ? r->bitmap : -1;
+  return r ? r->fields.bitmap : -1;
 }
 
 void GetDepthLabel(KxString& out, int depth) {
@@ -181,18 +177,19 @@ void GetPrintAttributeLabel(KxString& out, int value) {
 }
 
 int GetLayerKindChoices(int kind, double maxResolution, PKLayerKindChoice* out, int capacity) {
-  const KindRow* r = FindKind(kind);
-  if (!r || r->limit == kNoChoices) return 0;
+  const KindRow* row = FindKind(kind);
+  if (!row || row->fields.choices.limit == kLimitNoChoices) return 0;
+  const PKLayerKindChoices& r = row->fields.choices;
   PKAppHost* app = pkGetAppHost();
   double cap = std::min(maxResolution, app->GetMaxLayerResolution());
-  if (r->limit == kNone) {
+  if (r.limit == kLimitNone) {
     if (capacity < 1) return 0;
-    out[0] = PKLayerKindChoice{r->type, r->fixed, 0, r->depth};
+    out[0] = PKLayerKindChoice{row->type, r.fixed, 0, r.depth};
     return 1;
   }
   double levels[4] = {app->GetPageResolutionDraft(), app->GetPageResolutionLow(), app->GetPageResolutionStandard(),
                       app->GetPageResolution()};
-  if (r->limit == kGreyStandard) {
+  if (r.limit == kLimitGreyStandard) {
     levels[0] = app->GetPageResolutionLow();
     levels[1] = app->GetPageResolutionStandard();
     levels[2] = app->GetPageResolution();
@@ -200,7 +197,7 @@ int GetLayerKindChoices(int kind, double maxResolution, PKLayerKindChoice* out, 
   }
   for (int i = 1; i < 4; ++i)
     if (levels[i] == levels[i - 1]) levels[i] *= 2;
-  double limit = r->limit == kCap ? cap : app->GetPageResolutionStandard();
+  double limit = r.limit == kLimitCap ? cap : app->GetPageResolutionStandard();
   int count = 4;
   for (int i = 0; i < 4; ++i)
     if (levels[i] >= limit) {
@@ -209,7 +206,7 @@ int GetLayerKindChoices(int kind, double maxResolution, PKLayerKindChoice* out, 
     }
   if (capacity < count) return 0;
   for (int i = 0; i < count; ++i)
-    out[i] = PKLayerKindChoice{r->type, r->fixed, static_cast<int32_t>(levels[i]), r->depth};
+    out[i] = PKLayerKindChoice{row->type, r.fixed, static_cast<int32_t>(levels[i]), r.depth};
   return count;
 }
 
@@ -217,7 +214,7 @@ int GetLayerKindDepths(int kind, int* out) {
   const KindRow* r = FindKind(kind);
   if (!r) return 0;
   int n = 0;
-  for (int d : r->depths)
+  for (int d : r->fields.choices.depths)
     if (d) out[n++] = d;
   return n;
 }
@@ -233,23 +230,24 @@ int FindLayerKindChoice(double resolution, int kind, double maxResolution) {
 uint32_t GetLayerKindFlags(int kind, int depth) {
   const KindRow* row = FindKind(kind);
   if (!row) return 0x2175;
-  return depth == 8 && row->flags8 ? row->flags8 : row->flags;
+  const PKLayerKindChoices& c = row->fields.choices;
+  return depth == 8 && c.flags8 ? c.flags8 : c.flags;
 }
 
 uint32_t GetLayerColorFlags(const PKLayer* layer) {
   if (!layer) return 0;
   int depth = layer->GetBitDepth();
-  switch (layer->GetTypeCode()) {
-    case kLayerRaster:
+  switch (LayerColourModel(layer->GetTypeCode())) {
+    case kColourModelRaster:
       if (layer->GetOutputAttribute() == 2) return depth < 8 ? 0x10005 : 0x20005;
       return 7;
-    case kLayerRasterV3:
+    case kColourModelRasterV3:
       if (depth == 1) return 0x10005;
       if (depth == 2) return 0x10007;
       return 0x20005;
-    case kLayerTone: return layer->GetToneKind() == 7 ? 0x20005 : 5;
-    case kLayerVector: return 3;
-    case kLayerMask: case kLayerReverse: case kLayerSelectArea: return 5;
+    case kColourModelTone: return layer->GetToneKind() == 7 ? 0x20005 : 5;
+    case kColourModelVector: return 3;
+    case kColourModelOneBit: return 5;
     default: return 0;
   }
 }

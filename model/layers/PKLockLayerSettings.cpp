@@ -37,7 +37,7 @@ void PKLockLayerSettings::Capture(PKLayer* layer, int withSize, int withSelectio
   m_drawMain = layer->GetDrawMainColor();
   m_drawSub = layer->GetDrawSubColor();
   uint32_t type = layer->GetTypeCode();
-  if (type == kLayerTone || type == kLayerRasterV3) {
+  if (LayerTypeHas(type, kColToneSettings)) {
     if (auto* tone = dynamic_cast<PKToneLayer*>(layer)) {
       m_toneValues = tone->GetToneValues();
       m_toneAreaDisplay = tone->GetToneAreaDisplay();
@@ -91,7 +91,7 @@ void PKLockLayerSettings::Restore() {
   }
   if (m_withDepth) layer->SetFolderDepth(m_folderDepth);
   uint32_t type = layer->GetTypeCode();
-  if (type == kLayerTone || type == kLayerRasterV3) {
+  if (LayerTypeHas(type, kColToneSettings)) {
     if (auto* tone = dynamic_cast<PKToneLayer*>(layer)) {
       // The tone's display values as captured; its kind and other values
       // are the tone's own.

@@ -12,6 +12,7 @@
 #include "PKGroupLayer.h"
 #include "PKLayerChildren.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
@@ -33,9 +34,7 @@ bool IsText(const PKLayer* layer) { return layer->GetTypeCode() == kLayerText; }
 bool IsBalloon(const PKLayer* layer) { return layer->GetTypeCode() == kLayerTextGroup; }
 PKLayer* LastTextChild(const PKLayer* balloon) { return FindTopChildOfType(balloon, kLayerText); }
 
-bool IsFolderKind(const PKLayer* layer) {
-  return layer->GetTypeCode() == kLayerFolder || layer->GetTypeCode() == kLayerTextFolder;
-}
+bool IsFolderKind(const PKLayer* layer) { return LayerTypeHas(layer->GetTypeCode(), kColFolder); }
 
 // The children of a group, topmost first.
 std::vector<PKLayer*> ChildrenTopFirst(const PKLayer* group) {

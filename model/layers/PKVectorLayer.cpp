@@ -12,6 +12,7 @@
 #include "PKDrawRequest.h"
 #include "PKLayerArray.h"
 #include "PKLayerFactory.h"
+#include "PKLayerKindTable.h"
 #include "PKPageViewBase.h"
 #include "PKPageInfo.h"
 #include "PKPixelConvert.h"
@@ -39,7 +40,7 @@ KxRect LayerRectToPage(const PKLayer& layer, const KxRect& r, double base) {
 }
 
 KxRect OccupiedPageRect(PKLayer& layer, double base) {
-  if (layer.GetTypeCode() == kLayerText || layer.GetTypeCode() == kLayerFrameLine) return layer.GetContentRect();
+  if (LayerTypeHas(layer.GetTypeCode(), kColContentRect)) return layer.GetContentRect();
   KxVOffscreen* image = layer.GetImage();
   RECT blocks{};
   if (!image || !image->GetExtentBlock(blocks)) return KxRect();
@@ -54,33 +55,17 @@ void PKVectorLayer::CollectSourceLayers(PKPageViewBase* view, const KxTArray<PKL
     PKLayer* layer = list[i];
     if (!layer || layer->IsLockedEffective()) continue;
     const uint32_t type = layer->GetTypeCode();
-    bool take = false;
-    switch (type) {
-      case kLayerRaster:
-      case kLayerRasterV3:
-      case kLayerTone:
-      case kLayerVector:
-      case kLayerText:
-        take = true;
-        break;
-      case kLayerGroup:
-      case kLayerPanel:
-      case kLayerTextGroup:
-        if (PKLayerArray* members = layer->GetChildArray()) {
-          KxTArray<PKLayer*> inner;
-          for (int k = members->First(); k < members->GetCount(); ++k) inner.Add(members->GetLayer(k));
-          CollectSourceLayers(view, inner, out, united, 1);
-        }
-        break;
-      case kLayerMask:
-        take = !insideGroup;
-        break;
-      case kLayerFrameLine:
-        take = insideGroup != 0;
-        break;
-      default:
-        break;
+    if (layer->IsGroupLayer()) {
+      if (PKLayerArray* members = layer->GetChildArray()) {
+        KxTArray<PKLayer*> inner;
+        for (int k = members->First(); k < members->GetCount(); ++k) inner.Add(members->GetLayer(k));
+        CollectSourceLayers(view, inner, out, united, 1);
+      }
+      continue;
     }
+    // A mask gives its lines outside groups only, a frame line inside them only.
+    const bool take = LayerTypeHas(type, kColVectorSource) || (type == kLayerMask && !insideGroup) ||
+                      (type == kLayerFrameLine && insideGroup);
     if (!take) continue;
     const PKPageInfo* info = layer->GetPageInfo();
     const KxRect area = OccupiedPageRect(*layer, info ? info->GetBaseResolution() : layer->GetResolution());
@@ -125,7 +110,7 @@ void PKVectorLayer::VectorizeFrom(const KxTArray<PKLayer*>& sources, const char*
     std::unique_ptr<PKLayer> temporary;
     PKLayer* traced = source;
     const uint32_t type = source->GetTypeCode();
-    if (type != kLayerRaster && type != kLayerRasterV3 && type != kLayerMask) {
+    if (!LayerTypeHas(type, kColTracedDirectly)) {
       temporary.reset(CreateLayer(kLayerRaster, 1, info));
       auto* raster = dynamic_cast<PKBitmapLayer*>(temporary.get());
       if (!raster) continue;

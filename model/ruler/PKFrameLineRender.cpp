@@ -17,6 +17,7 @@
 #include "PKDrawRequest.h"
 #include "PKFilterVectorize.h"
 #include "PKFrameLineLayer.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
@@ -393,9 +394,7 @@ int PKFrameLineLayer::RasterizeIntoLayer(PKLayer* layer, PKPageViewBase* view, c
                                          PKRasterEditRecorder* undo) {
   if (!layer) return 0;
   const uint32_t type = layer->GetTypeCode();
-  if (type != kLayerRasterV3 && type != kLayerTone && type != kLayerMask && type != kLayerReverse &&
-      type != kLayerSelectArea && type != kLayerVector)
-    return 0;
+  if (!LayerTypeHas(type, kColTakesRulerLine)) return 0;
   const bool raster = type != kLayerVector;
   if (raster && undo) {
     undo->BackupLayer(layer);

@@ -11,6 +11,7 @@
 #include "KxLength.h"
 #include "PKAppHost.h"
 #include "PKGeometry.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageInfo.h"
 #include "PKRuler.h"
@@ -90,9 +91,8 @@ int CountSelectedVerticesOf(const PKRulerObject* object) {
 // The fewest vertices a ruler of the layer type keeps; 0 where single points
 // are not deleted at all.
 int MinimumVertices(uint32_t type) {
-  if (type == kLayerRuler || type == kLayer3DRuler) return 2;
-  if (type == kLayerFrameLine) return 3;
-  return 0;
+  if (!LayerTypeHas(type, kColRulerObjects)) return 0;
+  return type == kLayerFrameLine ? 3 : 2;
 }
 
 // Deletes the selected points of a vanishing-point ruler; false when one had to stay.

@@ -4,23 +4,17 @@
 #include "PKFrameLineLayer.h"
 #include "PKGridLayer.h"
 #include "PKGuideLayer.h"
-#include "PKLayerTypes.h"
+#include "PKLayerKindTable.h"
 #include "PKRulerLayer.h"
 #include "PKRulerVanishLayer.h"
 #include "PKServices.h"
 
 namespace PKTOOL {
 
+// The kinds the kind list gives this library to make, each of its class.
 PKLayer* pkMakeRulerLayer(uint32_t typeCode) {
-  switch (typeCode) {
-    case kLayerGuide: return new PKGuideLayer();
-    case kLayerGrid: return new PKGridLayer();
-    case kLayerFrameLine: return new PKFrameLineLayer();
-    case kLayerRuler: return new PKRulerLayer();
-    case kLayerRulerVanish: case kLayerRulerRadial: case kLayerRulerParallel: return new PKRulerVanishLayer();
-    case kLayer3DRuler: return new PK3DRulerLayer();
-    default: return nullptr;
-  }
+#define PK_MAKER_makeRulerLayer(Class) PK_MAKE_CLASS(Class)
+#include "PKLayerKindMaker.inc"
 }
 
 void pkWireRulerLayers(PKServices& services) { services.makeRulerLayer = &pkMakeRulerLayer; }

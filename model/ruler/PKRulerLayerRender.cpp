@@ -17,6 +17,7 @@
 #include "PKDrawRequest.h"
 #include "PKFilterVectorize.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
@@ -249,9 +250,7 @@ int PKRulerLayer::RasterizeIntoLayer(PKLayer* layer, PKPageViewBase* view, const
                                      PKRasterEditRecorder* undo) {
   if (!layer) return 0;
   const uint32_t type = layer->GetTypeCode();
-  if (type != kLayerRasterV3 && type != kLayerTone && type != kLayerMask && type != kLayerReverse &&
-      type != kLayerSelectArea && type != kLayerVector)
-    return 0;
+  if (!LayerTypeHas(type, kColTakesRulerLine)) return 0;
   if (type != kLayerVector && undo) {
     undo->BackupLayer(layer);
     undo->BeginEdit(layer);

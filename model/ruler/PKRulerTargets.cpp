@@ -3,6 +3,7 @@
 #include "KxTArray.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKRulerLayer.h"
 
@@ -15,7 +16,7 @@ bool Usable(const PKLayer* layer) { return layer && layer->IsVisible() && !layer
 PKRulerLayer* UsableRulerLayer(PKLayer* layer, bool frameLinesToo) {
   if (!layer) return nullptr;
   const uint32_t type = layer->GetTypeCode();
-  if (type != kLayerRuler && !(frameLinesToo && type == kLayerFrameLine)) return nullptr;
+  if (frameLinesToo ? !LayerTypeHas(type, kColRulerEdits) : type != kLayerRuler) return nullptr;
   return Usable(layer) ? dynamic_cast<PKRulerLayer*>(layer) : nullptr;
 }
 
@@ -36,7 +37,7 @@ PKRulerLayer* pkFindNewRulerTarget(const PKLayerArray* list, PKLayer* current) {
 PKRulerLayer* pkFindRulerPasteTarget(const PKLayerArray* list, PKLayer* current) {
   if (!current) return nullptr;
   const uint32_t type = current->GetTypeCode();
-  if (type == kLayerRuler || type == kLayerFrameLine) return UsableRulerLayer(current, true);
+  if (LayerTypeHas(type, kColRulerEdits)) return UsableRulerLayer(current, true);
   if (!list || !current->CanHoldRulers()) return nullptr;
   KxTArray<PKLayer*> members;
   list->CollectFolderMembers(current, 0, members);
@@ -50,7 +51,7 @@ std::vector<PKRulerLayer*> pkCollectRulerSources(const PKLayerArray* list, PKLay
   list->CollectRulerLayersOf(layers, current);
   for (PKLayer* layer : layers) {
     const uint32_t type = layer->GetTypeCode();
-    if (type != kLayerRuler && type != kLayerFrameLine && type != kLayer3DRuler) continue;
+    if (!LayerTypeHas(type, kColRulerObjects)) continue;
     if (auto* ruler = dynamic_cast<PKRulerLayer*>(layer)) out.push_back(ruler);
   }
   return out;

@@ -18,6 +18,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerChildren.h"
 #include "PKLayerFactory.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
@@ -37,10 +38,7 @@ namespace {
 
 int Trunc(double v) { return pkTruncToInt(v); }
 
-bool IsRasterFrame(const PKLayer* layer) {
-  const uint32_t t = layer->GetTypeCode();
-  return t == kLayerRaster || t == kLayerRasterV3 || t == kLayerTone;
-}
+bool IsRasterFrame(const PKLayer* layer) { return LayerTypeHas(layer->GetTypeCode(), kColBalloonImage); }
 
 constexpr double kUnsetCorner = 1e-8;
 
@@ -621,7 +619,7 @@ void PKTextGroupLayer::ReadClassData(KxArchive& ar) {
     if (auto* ruler = dynamic_cast<PKRulerLayer*>(GetFrameLayer(0))) {
       ruler->SetOutputAttribute(1);
       ruler->SetOpacity(256, 0);
-      if (ruler->GetTypeCode() & 1) ruler->SetColorMode(1);
+      if (ruler->KeepsImage()) ruler->SetColorMode(1);
       ruler->RenderImageWith(0, 0, m_lineWidth, m_outlineColour, m_fillColour, 0);
     }
   }

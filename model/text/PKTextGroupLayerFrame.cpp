@@ -449,7 +449,7 @@ void PKTextGroupLayer::BuildRulerFrame(PKTextLayer* text, int) {
   l->SetMainColor(m_outlineColour);
   l->SetSubColor(m_fillColour);
   const bool plain = m_outlineColour == 0xFF000000u && (!IsFilled() || m_fillColour == 0xFFFFFFFFu);
-  if (l->GetTypeCode() & 1) l->SetColorMode(plain ? 0 : 1);
+  if (l->KeepsImage()) l->SetColorMode(plain ? 0 : 1);
 
   PKLayerArray* children = GetChildArray();
   if (f) children->RemoveLayer(f, 1);

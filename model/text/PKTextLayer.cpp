@@ -10,6 +10,7 @@
 #include "KxLength.h"
 #include "PKCloneTarget.h"
 #include "PKDrawRequest.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerOutputRules.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageInfo.h"
@@ -440,10 +441,10 @@ void PKTextLayer::ImportImageFile(const KxFilePath& path, int kind, const KxLeng
   }
 }
 
+// The kinds the kind list gives this library to make, each of its class.
 PKLayer* pkMakeTextLayer(uint32_t typeCode) {
-  if (typeCode == kLayerText) return new PKTextLayer();
-  if (typeCode == kLayerTextGroup) return new PKTextGroupLayer();
-  return nullptr;
+#define PK_MAKER_makeTextLayer(Class) PK_MAKE_CLASS(Class)
+#include "PKLayerKindMaker.inc"
 }
 
 void pkWireTextLayers(PKServices& services) { services.makeTextLayer = &pkMakeTextLayer; }

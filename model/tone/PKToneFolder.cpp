@@ -102,20 +102,13 @@ bool PKToneFolder::Rename(int icon, const char* newName) {
 }
 
 void PKToneFolder::WriteIndex() {
-  const KxFilePath target = kxResolveSaveTarget(m_index);
-  KxFilePath temp;
-  kxMakeTempFile(temp, target, "fif");
-  try {
+  kxSaveFile(m_index, "fif", [&](const KxFilePath& temp) {
     KxArchiveFile ar(KxArchive::kSaving | KxArchive::kLittleEndian, kCache);
     ar.FileCreate(temp, kCreator, 0, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL);
     ar << iconIndex << folderKind;
     ar.DoFlush();
     ar.FileClose();
-    kxCommitTempFile(temp, target);
-  } catch (...) {
-    kxRemoveTempFile(temp);
-    throw;
-  }
+  });
   const DWORD attributes = GetFileAttributesA(m_index);
   if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(m_index, attributes | FILE_ATTRIBUTE_HIDDEN);
 }

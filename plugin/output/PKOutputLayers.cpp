@@ -2,6 +2,7 @@
 
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKLockLayerSettings.h"
 #include "PKPageDocument.h"
@@ -147,7 +148,7 @@ void DropMemberVectorImages(PKLayerArray& array) {
   for (int i = array.First(); i < array.GetCount(); ++i) {
     PKLayer* layer = array.GetLayer(i);
     if (!layer) continue;
-    if (layer->GetTypeCode() == kLayerVector || layer->GetTypeCode() == kLayerTextFolder) layer->DropGeneratedImage();
+    if (LayerTypeHas(layer->GetTypeCode(), kColOutputImage)) layer->DropGeneratedImage();
     if (PKLayerArray* members = layer->GetChildArray()) DropMemberVectorImages(*members);
   }
 }
@@ -159,17 +160,11 @@ void RestoreLayersAfterOutput(PKPageDocument* page, std::unique_ptr<PKOutputLaye
     PKLayerArray& layers = page->GetLayers();
     for (int i = 1; i < layers.GetCount(); ++i) {
       PKLayer* layer = layers.GetLayer(i);
-      switch (layer->GetTypeCode()) {
-        case kLayerTombow:
-        case kLayerGrid:
-        case kLayerVector:
-        case kLayerTextFolder:
-          layer->DropGeneratedImage();
-          break;
-        default:
-          if (PKLayerArray* members = layer->GetChildArray()) DropMemberVectorImages(*members);
-          break;
-      }
+      const uint32_t type = layer->GetTypeCode();
+      if (LayerTypeHas(type, kColPageMark) || LayerTypeHas(type, kColOutputImage))
+        layer->DropGeneratedImage();
+      else if (PKLayerArray* members = layer->GetChildArray())
+        DropMemberVectorImages(*members);
     }
   }
   state.reset();

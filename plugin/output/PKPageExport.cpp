@@ -19,6 +19,7 @@
 #include "PKFrameEditorExport.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKLockLayerSettings.h"
 #include "PKOutputLayers.h"
@@ -348,7 +349,7 @@ void RecolourEdges(KxVOffscreen* image, uint32_t colour) {
 bool EdgeColour(const PKLayer* layer, uint32_t& colour) {
   const uint32_t type = layer->GetTypeCode();
   const bool colourDisplay = layer->GetColorMode() == 1;
-  if ((type == kLayerRaster || type == kLayerRasterV3) && layer->GetBitDepth() == 8) {
+  if (LayerTypeHas(type, kColPlainRaster) && layer->GetBitDepth() == 8) {
     colour = colourDisplay ? layer->GetMainColor() : 0xFF000000u;
     return true;
   }
@@ -381,7 +382,7 @@ void ExportOneLayer(PKLayer* layer, int reverseMode, int entryData, PKPageOutput
   const double resolution = page->GetPageInfo()->GetBaseResolution() * c.settings->Zoom / 100.0;
   const uint32_t type = layer->GetTypeCode();
   int depth = details.Color == 2 ? 32 : 16;
-  if (details.Color == 0 && type != kLayerTombow && type != kLayerGrid) depth = 2;
+  if (details.Color == 0 && !LayerTypeHas(type, kColPageMark)) depth = 2;
   OutputImagePtr image = NewOutputImage(depth, pool, c.pageWidth, c.pageHeight, resolution);
   if (depth == 32) image->SetClearColor(0x00FFFFFFu);
 

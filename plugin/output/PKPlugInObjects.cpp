@@ -38,7 +38,7 @@ KxVOffscreen* RequireImage(KxVOffscreen* image) {
 class ColorModeSuspended {
 public:
   explicit ColorModeSuspended(PKLayer* layer)
-      : m_layer(layer->TestTypeBits(1) && (layer->GetColorMode() & 1) ? layer : nullptr) {
+      : m_layer(layer->KeepsImage() && (layer->GetColorMode() & 1) ? layer : nullptr) {
     if (!m_layer) return;
     m_mode = m_layer->GetColorMode();
     m_layer->SetColorMode(0);

@@ -13,6 +13,7 @@
 #include "kxThrowError.h"
 #include "qzw/qzAbort.h"
 #include "win32/codepage.h"
+#include "kxPictureLimit.h"
 
 namespace PKTOOL {
 
@@ -468,6 +469,8 @@ uint32_t PKPSDFile::ReadChannel(KxArchive& ar, int left, int top, int right, int
       break;
     case 2:
     case 3:
+      // Inflated whole: the rows the record announces decide before.
+      kxCheckPictureSize(width, rows, unsigned(bps) * 8);
       unpacked = Inflate(data.data(), pixelBytes, uint64_t(rowBytes) * uint32_t(rows));
       if (compression == 3)
         for (int i = 0; i < rows; ++i) Unpredict(unpacked.data() + size_t(i) * rowBytes, uint32_t(width), bps);

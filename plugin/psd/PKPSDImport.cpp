@@ -37,6 +37,7 @@
 #include "kxwWindowState.h"
 #include "qzw/qzAbort.h"
 #include "win32/codepage.h"
+#include "kxPictureLimit.h"
 
 namespace PKTOOL {
 
@@ -133,6 +134,7 @@ KxVOffscreen* PKPSDFile::MakeWorkingImage(KxArchive& ar, int index, int depth) {
   const LayerRecord& layer = m_layers[size_t(index)];
   const int64_t left = std::min(0, layer.left), top = std::min(0, layer.top);
   const int64_t right = std::max<int64_t>(m_columns, layer.right), bottom = std::max<int64_t>(m_rows, layer.bottom);
+  kxCheckPictureSize(right - left, bottom - top, unsigned(depth));
   ImagePtr image = Owned(KxVOffscreen::CreateOffscreen(depth));
   if (!image) kxThrowError(KXERR_OUT_OF_MEMORY);
   image->Create(kxGetVirtualMemory(), int(right - left), int(bottom - top), GetResolution());
@@ -214,6 +216,7 @@ int PKPSDFile::ImportMerged(KxArchive& ar, const char* path) {
     right = std::max<int64_t>(right, layer.right);
     bottom = std::max<int64_t>(bottom, layer.bottom);
   }
+  kxCheckPictureSize(right - left, bottom - top, unsigned(depth == 16 ? 8 : depth));
   ImagePtr merged = Owned(KxVOffscreen::CreateOffscreen(depth == 16 ? 8 : depth));
   if (!merged) kxThrowError(KXERR_OUT_OF_MEMORY);
   merged->Create(kxGetVirtualMemory(), int(right - left), int(bottom - top), GetResolution());

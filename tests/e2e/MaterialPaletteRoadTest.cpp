@@ -568,6 +568,35 @@ TEST_F(MaterialPaletteRoad, AModelRegisteredInTheUserFolderShowsTheModelAsItsIco
   const std::filesystem::path made = FindUnder(root + "/home", "cube.obj", false);
   ASSERT_FALSE(made.empty()) << "the model was not registered";
   EXPECT_TRUE(std::filesystem::exists(made.parent_path() / "icon.jpg")) << "no icon file beside " << made;
+
+  // A save of the item's info file that a kill cut short left its temporary
+  // in the item's folder; the item renamed in the list (its label clicked
+  // once to choose the row and once more to edit it, the new name, Enter)
+  // writes the info file again, and that save takes the temporary away.
+  const std::filesystem::path leftover = made.parent_path() / "mfd1A2B.TMP";
+  std::ofstream(leftover) << "cut short";
+  int changed = 0, sumX = 0, bottom = 0;
+  for (int y = o.y + kToolBarHeight + 4; y < after.height - 8; ++y)
+    for (int x = o.x + kTreeWidth + 12; x < after.width - 8; ++x)
+      if (after.At(x, y) != before.At(x, y)) ++changed, sumX += x, bottom = std::max(bottom, y);
+  ASSERT_GT(changed, 200) << "the new row was not found (see 03-model-registered.png)";
+  const int labelX = box.left + sumX / changed, labelY = box.top + bottom - 5;
+  driver->Xdotool("mousemove " + N(labelX) + " " + N(labelY) + " click 1");
+  driver->WaitIdle();
+  // A few pixels aside: two clicks at one place would be a double-click, which opens the item.
+  driver->Xdotool("mousemove " + N(labelX + 8) + " " + N(labelY) + " click 1");
+  driver->WaitIdle();
+  driver->Xdotool("type --delay 20 'renamed'");
+  Shot(palette, 4, "renaming");
+  driver->Keys("Return");
+  driver->WaitIdle();
+  Shot(palette, 5, "renamed");
+  PKTOOL::PKMaterial item;
+  EXPECT_TRUE(driver->WaitFor(
+      [&] { return item.Open(KxFilePath(made.parent_path().c_str())) && std::string(item.GetName().GetStr()) == "renamed"; },
+      30000))
+      << "the item's info file does not hold the new name (see 05-renamed.png)";
+  EXPECT_FALSE(std::filesystem::exists(leftover)) << "the info file's save left the temporary of the one cut short";
 }
 
 

@@ -70,9 +70,8 @@ TEST_F(TypedPathRoad, TypedFoldersAndFullPathsAreTakenByTheFileDialogs) {
   Shot(3, "page-opened");
 
   // A new 3D layer on that page, its 3D page shown.
-  NewThreeDLayer();
   Window property = 0;
-  ASSERT_NO_FATAL_FAILURE(ShowThreeDPage(4, &property));
+  ASSERT_NO_FATAL_FAILURE(NewThreeDLayerOnItsPage(4, &property));
   const PkShot empty = Shot(7, "empty-scene");
 
   // ---- 2. The import dialog: the models' folder typed and Enter, while the

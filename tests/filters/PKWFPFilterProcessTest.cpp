@@ -12,6 +12,7 @@
 #include "PKFPParam.h"
 #include "PKFiltersModule.h"
 #include "PKWFPFilterProcess.h"
+#include "PkSaveKills.h"
 
 namespace {
 
@@ -56,6 +57,31 @@ TEST(FPProcess, DataFolderFilesAndTitle) {
     EXPECT_EQ(process.WriteFile(block, "../escape"), 0);
   }
   EXPECT_EQ(PKFPFilterProcess::GetCurrent(), nullptr);
+  std::system((std::string("rm -rf ") + root).c_str());
+}
+
+// A filter's settings file: a kill in the middle of a write leaves a
+// temporary in its data folder, which the next write removes, whichever step
+// the kill came at.
+TEST(FPProcess, AWriteCutShortLeavesNothingOnceTheNextWriteIsDone) {
+  char root[] = "/tmp/pkfpXXXXXX";
+  ASSERT_NE(mkdtemp(root), nullptr);
+  fptest::FilterDataFolder data(root);
+  PKFPFilterRecord record(nullptr, nullptr);
+  {
+    PKWFPFilterProcess process("Wvfrm", 10119, 2, 0, 0, 17625);
+    PKFPParam block;
+    {
+      PKFPSetParam w(&block, 10119);
+      w.AddInt(10, 1234);
+    }
+    const pktest::SaveKills kills = pktest::KillAtEverySaveStep(std::string(root) + "/pkwWvfrm", [&] {
+      if (process.WriteFile(block, "param.fpf") != 1) throw 0;
+    });
+    EXPECT_GT(kills.points, 3);
+    EXPECT_GT(kills.leftByKills, 0) << "no kill point left a temporary: the kills missed the write";
+    for (const std::string& failure : kills.failures) ADD_FAILURE() << failure;
+  }
   std::system((std::string("rm -rf ") + root).c_str());
 }
 

@@ -35,6 +35,7 @@
 #include "PKPageInfo.h"
 #include "PkImagePool.h"
 #include "PkWiredRenderer.h"
+#include "PkSaveKills.h"
 #include "PkScratchFolder.h"
 #include "win32/windows.h"
 
@@ -180,6 +181,37 @@ TEST_F(MaterialLibraryTest, InfoFileRoundTripsAndNamesAreFoundWithoutCase) {
   ASSERT_TRUE(again.Open(Sub("lib/mt0001")));
   EXPECT_STREQ(again.GetName().GetStr(), "改名");
   EXPECT_STREQ(again.GetDescription().GetStr(), info.description.c_str());
+}
+
+// A kill in the middle of writing an item's info file leaves a temporary in
+// the item's folder; the item's next save removes it, whichever step the kill
+// came at. A save that fails names the info file and the reason.
+TEST_F(MaterialLibraryTest, AnInfoSaveCutShortLeavesNothingOnceTheNextSaveIsDone) {
+  MakeFolder("lib/mt0001");
+  WriteAll(scratch.File("lib/mt0001/main.dat"), "data");
+  WriteAll(scratch.File("lib/mt0001/info.mfd"), InfoBytes().Build());
+  PKMaterial m;
+  ASSERT_TRUE(m.Open(Sub("lib/mt0001")));
+  int renames = 0;
+  const auto save = [&] {
+    m.SetName(("item " + std::to_string(++renames)).c_str());
+    m.SaveInfo();
+  };
+  const pktest::SaveKills kills = pktest::KillAtEverySaveStep(scratch.File("lib/mt0001"), save);
+  EXPECT_GT(kills.points, 3);
+  EXPECT_GT(kills.leftByKills, 0) << "no kill point left a temporary: the kills missed the save";
+  for (const std::string& failure : kills.failures) ADD_FAILURE() << failure;
+  for (const std::string& failure :
+       pktest::FailEveryKindOfSaveStep(scratch.File("lib/mt0001"), scratch.File("lib/mt0001/info.mfd"), save))
+    ADD_FAILURE() << failure;
+  // The failures changed nothing on disk; a save then goes through.
+  PKMaterial failed;
+  ASSERT_TRUE(failed.Open(Sub("lib/mt0001")));
+  EXPECT_STREQ(failed.GetName().GetStr(), ("item " + std::to_string(renames - 4)).c_str());
+  save();
+  PKMaterial again;
+  ASSERT_TRUE(again.Open(Sub("lib/mt0001")));
+  EXPECT_STREQ(again.GetName().GetStr(), m.GetName().GetStr());
 }
 
 TEST_F(MaterialLibraryTest, FoldersWithoutInfoAreNoMaterials) {

@@ -2,6 +2,8 @@
 // over real modules (the program's own and misbehaving ones built for these tests).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -207,6 +209,33 @@ TEST(FileFormatPlugIns, FoundAtAnyDepthSortedAndBrokenOnesLeftOut) {
   EXPECT_EQ(names, (std::vector<std::string>{"BMP", "Cancel", std::string(63, 'G'), "Throws"}));
   EXPECT_EQ(manager.GetModule(4, 0), nullptr);
   for (int i = 0; i < manager.CountModules(0); ++i) EXPECT_FALSE(manager.GetModule(i, 0)->IsLoaded());
+}
+
+// The installation's own folder, above its PlugIn folder, open to every
+// user: whoever can write it can put another PlugIn folder in its place, so
+// the scan lists no module there and names that folder, and the loader, which
+// judges the file again when it loads it, refuses a module found before the
+// folder was opened.
+TEST(FileFormatPlugIns, AnInstallationOthersCanChangeIsRefusedByTheScanAndTheLoader) {
+  pktest::ScratchFolder install{"installation"};
+  const fs::path plugIns = fs::path(install.Path()) / "PlugIn";
+  fs::create_directories(plugIns / "File");
+  fs::copy_file(kPlugIns + "/pkwBMP.qsl", plugIns / "File" / "pkwBMP.qsl");
+  for (const fs::path& folder : {plugIns, plugIns / "File"}) chmod(folder.c_str(), 0755);
+  const KxFilePath plugInFolder(plugIns.c_str());
+
+  PKFPIManager found;
+  ASSERT_TRUE(found.Scan(plugInFolder));
+  ASSERT_EQ(found.CountModules(0), 1);
+  chmod(install.Path().c_str(), 0777);
+  EXPECT_EQ(found.GetModule(0, 0)->Load(), nullptr) << "loaded from a folder others can change";
+
+  PKFPIManager refused;
+  EXPECT_FALSE(refused.Scan(plugInFolder));
+  EXPECT_EQ(refused.CountModules(0), 0);
+  ASSERT_EQ(refused.GetRefused().size(), 1u);
+  EXPECT_STREQ(static_cast<const char*>(refused.GetRefused()[0]), install.Path().c_str());
+  chmod(install.Path().c_str(), 0700);
 }
 
 TEST(FileFormatPlugIns, EmptyOrMissingFolderFindsNothing) {

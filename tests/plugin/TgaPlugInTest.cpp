@@ -6,6 +6,7 @@
 #include "PKFPIResult.h"
 #include "PkScratchFolder.h"
 #include "PkThrownCode.h"
+#include "kxErrorCodes.h"
 
 using namespace fpitest;
 
@@ -166,7 +167,7 @@ TEST_F(TgaPlugIn, DamagedFilesAreRefusedAsUnsupported) {
   std::vector<uint8_t> longId = TgaFile(2, 0, false);
   longId[0] = 200;
   // A few packets that claim a 47867 x 45737 picture (found by fuzzing: the reader made room
-  // for all of it first).
+  // for all of it first): more than a picture may take, refused as such (last case).
   const std::vector<uint8_t> huge = {0, 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFB, 0xBA, 0xA9, 0xB2, 8, 0,
                                      0x84, 0, 0x84, 0, 0x84, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const std::vector<std::vector<uint8_t>> cases = {
@@ -175,7 +176,8 @@ TEST_F(TgaPlugIn, DamagedFilesAreRefusedAsUnsupported) {
     SCOPED_TRACE(i);
     const std::string file = File("bad.tga");
     WriteBytes(file, cases[i]);
-    EXPECT_EQ(pktest::CodeOf([&] { Import(file, 0); }), kPKFPIFormatNotSupported);
+    EXPECT_EQ(pktest::CodeOf([&] { Import(file, 0); }),
+              i + 1 == cases.size() ? KXERR_PICTURE_TOO_LARGE : kPKFPIFormatNotSupported);
   }
 }
 

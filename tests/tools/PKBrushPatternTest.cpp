@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "BrushTestImages.h"
 #include "KxPreferenceFile.h"
 #include "PKBrushPattern.h"
 #include "PKBrushPatternList.h"
+#include "PKCustombrushParam.h"
 #include "PKLayerFile.h"
+#include "PkSaveKills.h"
 #include "PkScratchFolder.h"
 #include "PkThrownCode.h"
 
@@ -323,6 +327,55 @@ TEST(BrushPattern, SettingsReferenceOutsideItsFolderIsNotFollowed) {
   for (const char* key : {"Up", "UpStored", "Absolute", "NotBrp"}) {
     PKBrushPattern p;
     EXPECT_EQ(p.ReadSettingsPath(in, key, settingsPath), 0) << key;
+  }
+}
+
+// Pattern files copied beside a tool's settings (the custom brush's own
+// pattern file, a pattern's copy next to the settings that name it): a kill
+// in the middle of a copy leaves a temporary there, which the next copy
+// removes, whichever step the kill came at; a copy that fails names the
+// file it was writing and the reason.
+TEST(BrushPattern, CopiesCutShortLeaveNothingOnceTheNextCopyIsDoneAndFailuresNameTheFile) {
+  pktest::ScratchFolder source;
+  SavePattern(source.File("leaf.brp"), "Leaf", 3);
+  const KxFilePath leaf(source.File("leaf.brp").c_str());
+  struct Saver {
+    const char* what;
+    const char* copy;  // the file the copy writes, beside the settings
+    std::function<void(const KxFilePath& settings)> save;
+  };
+  const Saver savers[] = {
+      {"the custom brush's pattern file", "Tool004.brp",
+       [&](const KxFilePath& settings) {
+         PKCustombrushParam p;
+         p.SetSettingsPath(settings);
+         p.SetPatternFile(leaf, 0);
+       }},
+      {"a pattern's copy beside its settings", "leaf.brp",
+       [&](const KxFilePath& settings) {
+         KxFilePath folder;
+         settings.GetFolderPath(folder);
+         std::remove((std::string(static_cast<const char*>(folder)) + "/leaf.brp").c_str());  // copied again each time
+         PKBrushPattern pattern;
+         KxFilePath own = leaf;
+         pattern.OnOpenDocument(own);
+         KxPreferenceFile out;
+         out.OpenPreferenceFile(1, settings);
+         pattern.WriteSettingsPath(out, "PatternData_01", settings);
+         out.ClosePreferenceFile();
+       }},
+  };
+  for (const Saver& saver : savers) {
+    SCOPED_TRACE(saver.what);
+    pktest::ScratchFolder settings;
+    const KxFilePath settingsPath(settings.File("Tool004.tpf").c_str());
+    const auto save = [&] { saver.save(settingsPath); };
+    const pktest::SaveKills kills = pktest::KillAtEverySaveStep(settings.Path(), save);
+    EXPECT_GT(kills.points, 3);
+    EXPECT_GT(kills.leftByKills, 0) << "no kill point left a temporary: the kills missed the copy";
+    for (const std::string& failure : kills.failures) ADD_FAILURE() << failure;
+    for (const std::string& failure : pktest::FailEveryKindOfSaveStep(settings.Path(), settings.File(saver.copy), save))
+      ADD_FAILURE() << failure;
   }
 }
 

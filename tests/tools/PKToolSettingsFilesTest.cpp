@@ -8,6 +8,8 @@
 #include "KxFilePath.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
+#include "PKBrushShapeParam.h"
+#include "PKParamFields.h"
 #include "PkScratchFolder.h"
 #include "PKToolOptionStates.h"
 
@@ -167,11 +169,16 @@ TEST(PKToolSettingsFiles, PointListsRoundTripAndStopAtCapacity) {
   EXPECT_EQ(big[199].x, 199000000);
 }
 
+// The polygon head of a head part with a polygon, and the proportion keys of the figure
+// tools' records.
 TEST(PKToolSettingsFiles, PolygonHeadAndRatioKeys) {
   pktest::ScratchFolder scratch("toolkeys");
-  POINT head[8] = {{9, 9}};
-  int32_t count = 5;
+  PKBrushShapeParam head(PKBrushShapeParam::kPolygon);
+  head.polygon[0] = POINT{9, 9};
+  head.polygonCount = 5;
 
+  // "PolyCnt" and "PolyPt": accepted only when the points read (at most 8) equal the
+  // count and are at least 3; otherwise the part's read fails and its head stays.
   struct Case {
     int count;
     const char* points;
@@ -188,55 +195,63 @@ TEST(PKToolSettingsFiles, PolygonHeadAndRatioKeys) {
     KxPreferenceFile file;
     const std::string path = scratch.File("head" + std::to_string(n++));
     MakePreferences(file, path, [&](KxPreferenceFile& w) {
+      w.SetPreferenceFile("BrushHeadType", 0u);
+      w.SetPreferenceFile("TrueCircleRate", 100);
+      w.SetPreferenceFile("HeadOrientation", 0.0);
       w.SetPreferenceFile("PolyCnt", c.count);
       w.SetPreferenceFile("PolyPt", c.points);
     });
     POINT before[8];
-    memcpy(before, head, sizeof head);
-    const int32_t countBefore = count;
-    EXPECT_EQ(ReadPolygonHead(file, head, count), c.accepted ? 1 : 0) << c.points;
+    memcpy(before, head.polygon, sizeof head.polygon);
+    const int32_t countBefore = head.polygonCount;
+    EXPECT_EQ(head.Read(file), c.accepted ? 1 : 0) << c.points;
     if (c.accepted) {
-      EXPECT_EQ(count, c.count);
-      EXPECT_EQ(head[c.count - 1].y, c.count == 3 ? 30 : 7);
+      EXPECT_EQ(head.polygonCount, c.count);
+      EXPECT_EQ(head.polygon[c.count - 1].y, c.count == 3 ? 30 : 7);
     } else {
-      EXPECT_EQ(count, countBefore);
-      EXPECT_EQ(memcmp(before, head, sizeof head), 0);
+      EXPECT_EQ(head.polygonCount, countBefore);
+      EXPECT_EQ(memcmp(before, head.polygon, sizeof head.polygon), 0);
     }
   }
 
   // Written and read back; the ratios keep one decimal only.
+  struct Ratio {
+    int32_t proportionLock = 0;
+    double horizontalRate = 0, verticalRate = 0;
+    int32_t startAtCentre = 0;
+  };
+  const PKParamField<Ratio> ratioFields[] = {{nullptr, PKGroupOf(kRatioFields<Ratio>)}};
   const std::string path = scratch.File("ratio");
   KxPreferenceFile file;
+  Ratio written{1, 1.25, 0.5, 1};
   MakePreferences(file, path, [&](KxPreferenceFile& w) {
-    WritePolygonHead(w, head, 8);
-    WriteRatioSettings(w, 1, 1.25, 0.5, 1);
+    head.Write(w);
+    PKWriteParamFields(w, written, ratioFields);
   });
-  int32_t lock = 0, centre = 0;
-  double h = 0, v = 0;
-  EXPECT_EQ(ReadRatioSettings(file, lock, h, v, centre), 1);
-  EXPECT_EQ(lock, 1);
-  EXPECT_NE(h, 1.25);
-  EXPECT_NEAR(h, 1.2, 0.051);
-  EXPECT_EQ(v, 0.5);
-  EXPECT_EQ(centre, 1);
-  int32_t readCount = 0;
-  POINT readBack[8];
-  EXPECT_EQ(ReadPolygonHead(file, readBack, readCount), 1);
-  EXPECT_EQ(readCount, 8);
+  Ratio ratio;
+  EXPECT_TRUE(PKReadParamFields(file, ratio, ratioFields));
+  EXPECT_EQ(ratio.proportionLock, 1);
+  EXPECT_NE(ratio.horizontalRate, 1.25);
+  EXPECT_NEAR(ratio.horizontalRate, 1.2, 0.051);
+  EXPECT_EQ(ratio.verticalRate, 0.5);
+  EXPECT_EQ(ratio.startAtCentre, 1);
+  PKBrushShapeParam readBack(PKBrushShapeParam::kPolygon);
+  EXPECT_EQ(readBack.Read(file), 1);
+  EXPECT_EQ(readBack.polygonCount, 8);
 
-  // The first missing key ends the read; what came before it stays read.
+  // The first missing key ends the group's read; what came before it stays read.
   KxPreferenceFile partial;
   MakePreferences(partial, scratch.File("partial"), [&](KxPreferenceFile& w) {
     w.SetPreferenceFile("HVRateLock", 1);
     w.SetPreferenceFile("HorzRate", 2.0);
     w.SetPreferenceFile("StartCenter", 1);
   });
-  lock = 0, h = 0, v = 7, centre = 0;
-  EXPECT_EQ(ReadRatioSettings(partial, lock, h, v, centre), 0);
-  EXPECT_EQ(lock, 1);
-  EXPECT_EQ(h, 2.0);
-  EXPECT_EQ(v, 7);
-  EXPECT_EQ(centre, 0);
+  ratio = Ratio{0, 0, 7, 0};
+  EXPECT_FALSE(PKReadParamFields(partial, ratio, ratioFields));
+  EXPECT_EQ(ratio.proportionLock, 1);
+  EXPECT_EQ(ratio.horizontalRate, 2.0);
+  EXPECT_EQ(ratio.verticalRate, 7);
+  EXPECT_EQ(ratio.startAtCentre, 0);
 }
 
 TEST(PKToolOptionStates, PanelListsOfTheKinds) {

@@ -29,6 +29,7 @@
 #include "PKViewHost.h"
 #include "PKWStoryWindow.h"
 #include "PkModalDriver.h"
+#include "PkSaveKills.h"
 #include "PkScratchFolder.h"
 #include "PKWStoryPageBackupDlg.h"
 #include "kxwWindowState.h"
@@ -488,6 +489,22 @@ TEST_F(StoryWindowTest, ViewStateIsSavedAndDamagedValuesAreLimited) {
   story->SetReadOnly(1);
   window->SaveViewState();
   EXPECT_FALSE(folder.Exists("view.pff"));
+}
+
+// A kill in the middle of the view state's save leaves a temporary in the
+// story folder, which the next save removes, whichever step the kill came at.
+TEST_F(StoryWindowTest, AViewStateSaveCutShortLeavesNothingOnceTheNextIsDone) {
+  PKStoryDocument* story = MakeStory("SSSS", 0, 0);
+  story->SetDocumentFilePath(KxFilePath(folder.File("story.qst").c_str()));
+  Show(story);
+  int scale = 10;
+  const pktest::SaveKills kills = pktest::KillAtEverySaveStep(folder.Path(), [&] {
+    window->SetViewScale(scale = scale % 90 + 10);
+    window->SaveViewState();
+  });
+  EXPECT_GT(kills.points, 3);
+  EXPECT_GT(kills.leftByKills, 0) << "no kill point left a temporary: the kills missed the save";
+  for (const std::string& failure : kills.failures) ADD_FAILURE() << failure;
 }
 
 // Input arrives from a second thread as a device would send it: each step waits

@@ -4,6 +4,7 @@
 #include "PKDialogsModule.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -31,7 +32,7 @@ int PKWDustDlg::OnInitDialog() {
     PKLayer* layer = list ? list->GetCurrentLayer() : nullptr;
     const uint32_t type = layer ? layer->GetTypeCode() : 0;
     const int depth = layer && layer->GetImage() ? layer->GetImage()->GetBitCount() : 0;
-    m_noWhite = (type == kLayerRaster || type == kLayerRasterV3) && (depth == 1 || depth == 8);
+    m_noWhite = LayerTypeHas(type, kColPlainRaster) && (depth == 1 || depth == 8);
     if (type == kLayerVector) {
       // Only black lines are taken from a vector layer, without a preview.
       ::EnableWindow(::GetDlgItem(m_hWnd, kWhiteId), FALSE);

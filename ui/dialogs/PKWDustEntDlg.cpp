@@ -5,6 +5,7 @@
 #include "PKDialogsModule.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -93,7 +94,7 @@ int PKWDustEntDlg::OnInitDialog() {
     PKLayer* layer = list ? list->GetCurrentLayer() : nullptr;
     const int type = layer ? int(layer->GetTypeCode()) : 0;
     const int depth = layer && layer->GetImage() ? layer->GetImage()->GetBitCount() : 0;
-    if ((type == kLayerRaster || type == kLayerRasterV3) && (depth == 1 || depth == 8)) {
+    if (LayerTypeHas(uint32_t(type), kColPlainRaster) && (depth == 1 || depth == 8)) {
       // No white on these layers: a remembered white becomes transparent.
       ::EnableWindow(m_colours[1].GetHandle(), FALSE);
       ::EnableWindow(m_colours[4].GetHandle(), FALSE);

@@ -11,6 +11,7 @@
 #include "PKDialogsModule.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -35,7 +36,7 @@ constexpr int kLowPrecision = 0;
 bool Blurrable(const PKLayer* layer) {
   if (!layer || !layer->GetImage()) return false;
   const uint32_t type = layer->GetTypeCode();
-  return type == kLayerRaster || type == kLayerRasterV3 || (type == kLayerTone && layer->GetToneType() == 7);
+  return LayerTypeHas(type, kColPlainRaster) || (type == kLayerTone && layer->GetToneType() == 7);
 }
 
 }  // namespace

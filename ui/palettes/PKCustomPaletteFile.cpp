@@ -74,13 +74,8 @@ int PKCustomPaletteFile::MenuGroupOf(int menuId) { return pkcmd::GroupOfCategory
 int PKCustomPaletteFile::Write(const KxFilePath& path, const KxString& name,
                                const std::vector<PKToolPaletteItem*>& items, const PKMapResource& commands) {
   if (path.IsEmpty()) return 0;
-  const KxFilePath target = kxResolveSaveTarget(path);
-  KxFilePath temp;
-  kxRemoveStaleTempFiles(target);
   try {
-    kxCheckReplaceable(target);
-    kxMakeTempFile(temp, target, "kxd");
-    {
+    kxSaveFile(path, "kxd", [&](const KxFilePath& temp) {
       KxArchiveFile ar(KxArchive::kLittleEndian | KxArchive::kSaving, kCacheSize);
       ar.FileCreate(temp, kCreator, 0, (int)kGenericWrite, 0, kCreateAlways, 0);
       ar << static_cast<uint32_t>(kVersion);
@@ -114,10 +109,8 @@ int PKCustomPaletteFile::Write(const KxFilePath& path, const KxString& name,
       }
       ar.DoFlush();
       ar.FileClose();
-    }
-    kxCommitTempFile(temp, target);
+    });
   } catch (const KxException&) {
-    if (!temp.IsEmpty()) kxRemoveTempFile(temp);
     return 0;
   }
   return 1;

@@ -8,6 +8,7 @@
 #include "PKFolderLayer.h"
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKLayerUndoRecorders.h"
 #include "PKLayerView.h"
@@ -49,9 +50,7 @@ bool RulerSelectionIsSound(PKLayerArray& layers) {
 }
 
 bool InvalidatesWhenShown(const PKLayer* layer) {
-  const uint32_t base = layer->GetBaseKind();
-  return base == kLayerRaster || base == kLayerTemplate || base == kLayerMask || base == kLayerSelectArea ||
-         layer->GetTypeCode() == kLayerFrameLine;
+  return LayerTypeHas(layer->GetBaseKind(), kColPixelRole) || layer->GetTypeCode() == kLayerFrameLine;
 }
 
 }  // namespace
@@ -225,8 +224,7 @@ void PKLayerView::PaintColumn(int x, int y, uint32_t parts) {
           layers->UpdateInheritedFlags(l);
         else
           GetList().UpdateInheritedSelection(l);
-        const uint32_t type = l->GetTypeCode();
-        if (type == kLayerPanel || type == kLayerTextGroup || type == kLayerText) relayout = 1;
+        if (LayerTypeHas(l->GetTypeCode(), kColShowsArea)) relayout = 1;
       }
       any = 1;
     }

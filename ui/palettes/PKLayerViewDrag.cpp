@@ -8,6 +8,7 @@
 
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKLayerUndoRecorders.h"
 #include "PKLayerView.h"
@@ -23,7 +24,7 @@ namespace PKTOOL {
 namespace {
 
 bool IsCropOrGrid(const PKLayer* layer) {
-  return layer && (layer->GetTypeCode() == kLayerTombow || layer->GetTypeCode() == kLayerGrid);
+  return layer && LayerTypeHas(layer->GetTypeCode(), kColPageMark);
 }
 
 // The marks of a drag, drawn onto the window with the not-XOR pen.

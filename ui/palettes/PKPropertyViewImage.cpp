@@ -2,6 +2,7 @@
 
 #include "PKLayer.h"
 #include "PKLayerArray.h"
+#include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
@@ -14,14 +15,7 @@ namespace PKTOOL {
 namespace {
 
 bool Hideable(const PKLayer& layer) {
-  switch (layer.GetRoleKind()) {
-    case kLayerRaster:
-    case kLayerRuler:
-    case kLayerSelectArea:
-    case kLayerMask:
-      return true;
-  }
-  return layer.GetTypeCode() == kLayerTemplate;
+  return LayerTypeHas(layer.GetRoleKind(), kColPreviewCaptured) || layer.GetTypeCode() == kLayerTemplate;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "KxPreferenceFile.h"
+#include "PKLayerKindTable.h"
 #include "kxMonitor.h"
 #include "KxString.h"
 #include "KxWWindowProcThunk.h"
@@ -229,8 +230,8 @@ void PKWLayerPalette::OnSliderNotify(WPARAM wParam, HWND slider) {
   const uint32_t base = layer->GetBaseKind(), type = layer->GetTypeCode();
   // The kinds whose opacity the page render applies to their pixels, and of
   // them the ones the view's work layer stands in for while drawing.
-  const bool workLayerKind = base == kLayerRaster || base == kLayerMask || base == kLayerSelectArea;
-  const bool pixelKind = workLayerKind || base == kLayerTemplate;
+  const bool workLayerKind = LayerTypeHas(base, kColWorkLayerMirrors);
+  const bool pixelKind = LayerTypeHas(base, kColPixelRole);
   switch (HIWORD(wParam)) {
     case 1:
       // The slider starts from the layer's opacity.
@@ -252,7 +253,7 @@ void PKWLayerPalette::OnSliderNotify(WPARAM wParam, HWND slider) {
       // (text or panel area outlines while the view shows them, the rulers a
       // layer carries); the pixels need only the repaint.
       int relayout = 0;
-      if (type == kLayerText || type == kLayerTextGroup)
+      if (LayerTypeHas(type, kColTextArea))
         relayout = view->IsTextAreaShown();
       else if (type == kLayerPanel)
         relayout = view->IsFrameAreaShown();
@@ -265,7 +266,8 @@ void PKWLayerPalette::OnSliderNotify(WPARAM wParam, HWND slider) {
       const int tone = layer->GetToneAreaOpacity(1);
       SetLayerOpacityWithUndo(page, layer, m_sliderStart, tone, position, tone);
       // The active view shows the end already; the others catch up.
-      const int groupArea = type == kLayerPanel || type == kLayerTextGroup;
+      // A panel or balloon outlines its area over its members.
+      const int groupArea = layer->IsGroupLayer() && LayerTypeHas(type, kColShowsArea);
       pkGetPageServices()->UpdatePageViewsExcept(page, pixelKind ? 1 : 0, !pixelKind || groupArea ? 1 : 0, view);
       UpdateControls();
       break;

@@ -128,7 +128,7 @@ int PKWPropertyLayerAttrDlg::WriteRecord(PKPageDocument* document, PKLayer* laye
     layer->SetToneType(p.toneType);
     written = 1;
   }
-  if ((mask & kColorMode) && (layer->GetTypeCode() & 1)) {
+  if ((mask & kColorMode) && layer->KeepsImage()) {
     layer->SetColorMode(p.colorMode);
     written = 1;
   }
@@ -172,7 +172,7 @@ int PKWPropertyLayerAttrDlg::WriteRecord(PKPageDocument* document, PKLayer* laye
     PKLayer* work = array->GetLayer(0);
     work->SetOpacity(p.opacity, 1);
     work->SetToneAreaOpacity(p.toneAreaOpacity, 1);
-    if (work->GetTypeCode() & 1) work->SetColorMode(p.colorMode);
+    if (work->KeepsImage()) work->SetColorMode(p.colorMode);
     work->SetMainColor(p.mainColor);
     work->SetSubColor(p.subColor);
     work->SetToneAreaColor(p.toneAreaColor);

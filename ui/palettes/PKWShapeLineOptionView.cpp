@@ -13,7 +13,7 @@
 namespace PKTOOL {
 
 bool ShapeFillBlockedOn(const PKLayer* layer) {
-  return layer && (layer->GetTypeCode() == kLayerVector || layer->GetBaseKind() == kLayerRuler);
+  return layer && (layer->GetTypeCode() == kLayerVector || layer->IsRulerLayer());
 }
 
 PKLayer* ActivePageCurrentLayer() {

@@ -79,12 +79,12 @@ void PKFPIObjectBase::OpenArchive(KxArchiveFile& archive, const PKFPIParam* p, i
     archive.FileOpen(m_target, KxFile::kRead, kShareRead, kOpenExisting, 0);
     return;
   }
-  BeginTempOutput(p);
+  const KxFilePath& temp = BeginTempOutput(p);
   int32_t type = 0;
   GetFileTypeCode(&type, 0);
   const uint32_t creator = p->app ? p->app->GetCreatorCode() : 0;
   archive.Init(KxArchive::kSaving | order, kCacheBytes);
-  archive.FileCreate(m_temp, creator, static_cast<uint32_t>(type), KxFile::kWrite, 0, kCreateAlways, 0);
+  archive.FileCreate(temp, creator, static_cast<uint32_t>(type), KxFile::kWrite, 0, kCreateAlways, 0);
 }
 
 void PKFPIObjectBase::CloseArchive(KxArchiveFile& archive) {
@@ -106,25 +106,16 @@ void PKFPIObjectBase::AbandonArchive(KxArchiveFile& archive) noexcept {
 }
 
 const KxFilePath& PKFPIObjectBase::BeginTempOutput(const PKFPIParam* p) {
-  m_target = kxResolveSaveTarget(KxFilePath(p->path));
-  kxCheckReplaceable(m_target);
-  kxMakeTempFile(m_temp, m_target, "kxd");
-  return m_temp;
+  m_save.reset();
+  m_save = std::make_unique<KxSaveFile>(KxFilePath(p->path), "kxd");
+  m_target = m_save->GetTarget();
+  return m_save->GetTemp();
 }
 
 void PKFPIObjectBase::CommitTempOutput() {
-  bool replaced = false;
-  try {
-    kxCommitTempFile(m_temp, m_target, &replaced);
-  } catch (...) {
-    if (!replaced) AbandonTempOutput();
-    throw;
-  }
-  m_temp.Empty();
+  if (!m_save) return;
+  std::unique_ptr<KxSaveFile> save = std::move(m_save);
+  save->Commit();
 }
 
-void PKFPIObjectBase::AbandonTempOutput() noexcept {
-  if (m_temp.IsEmpty()) return;
-  kxRemoveTempFile(m_temp);
-  m_temp.Empty();
-}
+void PKFPIObjectBase::AbandonTempOutput() noexcept { m_save.reset(); }

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "IPKFPIObject.h"
 #include "KxArchiveFile.h"
 #include "KxFilePath.h"
 #include "PKFPIResult.h"
+#include "kxCommitTempFile.h"
 #include "qzw/qzLastError.h"
 
 class IKxProgressBar;
@@ -71,7 +73,8 @@ class PKFPIObjectBase : public IPKFPIObject {
   void AbandonArchive(KxArchiveFile& archive) noexcept;
 
   // The same temporary-file output for formats whose library writes the file itself:
-  // BeginTempOutput makes the temporary file beside the block's path and answers it;
+  // BeginTempOutput makes the temporary file beside the block's path (as every saver does,
+  // kxCommitTempFile.h: the stale temporaries there removed first) and answers it;
   // CommitTempOutput renames it over the target; AbandonTempOutput removes it.
   const KxFilePath& BeginTempOutput(const PKFPIParam* p);
   void CommitTempOutput();
@@ -82,7 +85,6 @@ class PKFPIObjectBase : public IPKFPIObject {
   static double ResolutionFromPerMetre(double perMetre);
 
   const KxFilePath& GetTargetPath() const { return m_target; }
-  const KxFilePath& GetTempPath() const { return m_temp; }
 
   // The archive of one read or write, closed (a write's temporary file removed) when the
   // slot fails before Close.
@@ -115,7 +117,7 @@ class PKFPIObjectBase : public IPKFPIObject {
 
   const PKFPIFormat& m_format;
   KxFilePath m_target;
-  KxFilePath m_temp;
+  std::unique_ptr<KxSaveFile> m_save;  // the output of a write in progress
 };
 
 template <class Work>

@@ -11,6 +11,7 @@
 #include "PKBMPFormat.h"
 #include "PKFPIPixelAccess.h"
 #include "PKFPIPlugIn.h"
+#include "kxPictureLimit.h"
 #include "qzw/qzNumber.h"
 #include "win32/resources.h"
 
@@ -37,6 +38,7 @@ int32_t PKBMP::ImportGetInfo(PKFPIParam* p) {
     ArchiveScope scope(*this);
     OpenArchive(scope.archive, p, 1);
     const pkbmp::Header h = pkbmp::ReadHeader(scope.archive);
+    kxCheckPictureSize(h.width, h.height, 32);
     p->width = h.width;
     p->height = h.height;
     p->depth = h.bitCount;
@@ -59,6 +61,7 @@ void PKBMP::Read(PKFPIParam* p) {
   KxArchiveFile& ar = scope.archive;
   OpenArchive(ar, p, 1);
   const pkbmp::Header h = pkbmp::ReadHeader(ar);
+  kxCheckPictureSize(h.width, h.height, 32);
 
   // Palette as colour words; an index past the file's entries reads as black.
   uint32_t palette[256] = {};

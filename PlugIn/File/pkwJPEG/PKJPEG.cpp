@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "IKxApp.h"
 #include "KxFile.h"
 #include "PKFPIPixelAccess.h"
 #include "PKFPIPlugIn.h"
+#include "kxPictureLimit.h"
 #include "pkjpeg/pkJpeg.h"
 #include "win32/shell.h"
 
@@ -23,6 +25,7 @@ namespace {
 constexpr PKFPIFormat kFormat = {kPKFPICanImport | kPKFPICanExport, "JPEG", "jpg;jpe;jpeg", PKFourCC("JPEG")};
 constexpr int kQuality = 100;
 constexpr uint32_t kMaxFileBytes = 0x7FFFFFFFu;
+constexpr int kTruncateExisting = 5;
 
 [[noreturn]] void Unsupported() { kxThrowError(kPKFPIFormatNotSupported); }
 
@@ -73,6 +76,7 @@ int32_t PKJPEG::ImportGetInfo(PKFPIParam* p) {
     if (pkJpegRead(&codec.props, PKJPEG_READ_PARAMS) != PKJPEG_OK) Unsupported();
     const int channels = codec.props.jpegChannels;
     if (channels != 1 && channels != 3 && channels != 4) Unsupported();
+    kxCheckPictureSize(codec.props.jpegWidth, codec.props.jpegHeight, channels == 4 ? 32 : 24);
     p->width = codec.props.jpegWidth;
     p->height = codec.props.jpegHeight;
     p->depth = channels == 4 ? 32 : 24;
@@ -93,6 +97,8 @@ int32_t PKJPEG::ImportRead(PKFPIParam* p) {
     if (pkJpegRead(&props, PKJPEG_READ_PARAMS) != PKJPEG_OK) Unsupported();
     const bool four = props.jpegChannels == 4;
     const int channels = four ? 4 : 3;
+    // The whole picture is decoded into memory: its announced size decides first.
+    kxCheckPictureSize(props.jpegWidth, props.jpegHeight, unsigned(channels) * 8);
     const size_t width = static_cast<size_t>(props.jpegWidth), height = static_cast<size_t>(props.jpegHeight);
     std::vector<uint8_t> pixels(width * height * channels);
     props.dibBytes = pixels.data();
@@ -127,17 +133,60 @@ struct JpegErrors {
 void OnJpegError(j_common_ptr c) { longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1); }
 void OnJpegMessage(j_common_ptr) {}
 
+// The encoder's bytes go out through the file classes, so that a failed write
+// keeps its reason (a full disk, a device error); it ends the encoder with the
+// jump back.
+struct FileDestination {
+  jpeg_destination_mgr base;
+  KxFile* file;
+  int32_t failure;  // the reason of a failed write, 0 while none
+  JOCTET buffer[1 << 16];
+};
+
+bool PutBytes(FileDestination& d, size_t count) noexcept {
+  try {
+    if (count) d.file->Write(d.buffer, static_cast<uint32_t>(count));
+    return true;
+  } catch (const KxException& e) {
+    d.failure = e.GetErrorCode();
+  } catch (...) {
+    d.failure = kPKFPIOutOfMemory;
+  }
+  return false;
+}
+
+void DestinationInit(j_compress_ptr c) {
+  auto* d = reinterpret_cast<FileDestination*>(c->dest);
+  d->base.next_output_byte = d->buffer;
+  d->base.free_in_buffer = sizeof d->buffer;
+}
+
+boolean DestinationFull(j_compress_ptr c) {
+  auto* d = reinterpret_cast<FileDestination*>(c->dest);
+  if (!PutBytes(*d, sizeof d->buffer)) longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1);
+  DestinationInit(c);
+  return TRUE;
+}
+
+void DestinationEnd(j_compress_ptr c) {
+  auto* d = reinterpret_cast<FileDestination*>(c->dest);
+  if (!PutBytes(*d, sizeof d->buffer - d->base.free_in_buffer)) longjmp(reinterpret_cast<JpegErrors*>(c->err)->jump, 1);
+}
+
 // The encoder's run over rows that `fill` makes (libjpeg jumps back here on an error:
 // false). Nothing with a destructor lives in this frame.
 template <class Fill>
-bool Encode(jpeg_compress_struct& c, JpegErrors& err, FILE* file, int width, int height, bool four, double dpi,
-            uint8_t* row, Fill&& fill) {
+bool Encode(jpeg_compress_struct& c, JpegErrors& err, FileDestination& dest, int width, int height, bool four,
+            double dpi, uint8_t* row, Fill&& fill) {
   c.err = jpeg_std_error(&err.base);
   err.base.error_exit = OnJpegError;
   err.base.output_message = OnJpegMessage;
   if (setjmp(err.jump)) return false;
   jpeg_create_compress(&c);
-  jpeg_stdio_dest(&c, file);
+  dest.base.init_destination = DestinationInit;
+  dest.base.empty_output_buffer = DestinationFull;
+  dest.base.term_destination = DestinationEnd;
+  c.dest = &dest.base;
   c.image_width = static_cast<JDIMENSION>(width);
   c.image_height = static_cast<JDIMENSION>(height);
   // Colour with alpha goes as inverted colour and alpha in the four-channel form.
@@ -210,16 +259,19 @@ int32_t PKJPEG::ExportWrite(PKFPIParam* p) {
 
     const KxFilePath& temp = BeginTempOutput(p);
     try {
-      FILE* file = std::fopen(pkPathToKernel(temp.GetPathString().GetStr()).c_str(), "wb");
-      if (!file) Unsupported();
+      KxFile file;
+      file.Open(temp, KxFile::kWrite, 0, kTruncateExisting, 0x80);
+      auto dest = std::make_unique<FileDestination>();
+      dest->file = &file;
+      dest->failure = 0;
       jpeg_compress_struct c{};  // zeroed: destroying it is safe whatever the encoder reached
       JpegErrors err{};
-      const bool encoded = Encode(c, err, file, width, height, four, p->resolution, row.data(), fill);
+      const bool encoded = Encode(c, err, *dest, width, height, four, p->resolution, row.data(), fill);
       jpeg_destroy_compress(&c);
-      const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
-      const bool closed = std::fclose(file) == 0;
       if (failure) kxThrowError(failure);
-      if (!encoded || !flushed || !closed) Unsupported();
+      if (dest->failure) kxThrowError(dest->failure);
+      if (!encoded) Unsupported();
+      file.Close();
     } catch (...) {
       AbandonTempOutput();
       throw;

@@ -13,6 +13,7 @@
 #include "KxFile.h"
 #include "PKFPIPixelAccess.h"
 #include "PKFPIPlugIn.h"
+#include "kxPictureLimit.h"
 #include "win32/shell.h"
 
 PKFPI_DEFINE_CREATE_INSTANCE(PKPNG)
@@ -21,6 +22,7 @@ namespace {
 
 constexpr PKFPIFormat kFormat = {kPKFPICanImport | kPKFPICanExport, "PNG", "png", PKFourCC("PNGf")};
 constexpr double kMetrePerInch = 39.37007874015747;
+constexpr int kTruncateExisting = 5;
 // The most libpng may take at once while reading a file: far more than a row
 // or a chunk of any picture the program reads needs (libpng limits widths to a
 // million pixels), far less than the lengths a damaged file may claim.
@@ -52,13 +54,6 @@ struct Stream {
   ~Stream() {
     if (file) std::fclose(file);
   }
-  // Closes and answers whether everything written reached the file.
-  bool Close() {
-    const bool ok = std::fflush(file) == 0 && !std::ferror(file);
-    const bool closed = std::fclose(file) == 0;
-    file = nullptr;
-    return ok && closed;
-  }
 };
 
 // libpng's memory while reading. A chunk's length comes from the file, and
@@ -80,6 +75,30 @@ struct Reader {
   }
   ~Reader() { png_destroy_read_struct(&png, &info, nullptr); }
 };
+
+// The encoder's bytes go out through the file classes, so that a failed write
+// keeps its reason (a full disk, a device error); libpng is then stopped with
+// its error, which jumps back.
+struct FileSink {
+  KxFile file;
+  int32_t failure = 0;  // the reason of a failed write, 0 while none
+};
+
+void WriteBytes(png_structp png, png_bytep data, size_t count) {
+  auto* sink = static_cast<FileSink*>(png_get_io_ptr(png));
+  bool written = false;
+  try {
+    sink->file.Write(data, static_cast<uint32_t>(count));
+    written = true;
+  } catch (const KxException& e) {
+    sink->failure = e.GetErrorCode();
+  } catch (...) {
+    sink->failure = kPKFPIOutOfMemory;
+  }
+  if (!written) png_error(png, "write");
+}
+
+void FlushBytes(png_structp) {}
 
 struct Writer {
   png_structp png = nullptr;
@@ -162,6 +181,7 @@ int32_t PKPNG::ImportGetInfo(PKFPIParam* p) {
     Info info;
     if (!stream.file || !r.info || !ReadInfo(r, stream.file, info)) Unsupported();
     if (info.width == 0 || info.height == 0 || info.width > 0x7FFFFFFF || info.height > 0x7FFFFFFF) Unsupported();
+    kxCheckPictureSize(info.width, info.height, 32);
     p->width = static_cast<int32_t>(info.width);
     p->height = static_cast<int32_t>(info.height);
     p->layerCount = 1;
@@ -183,6 +203,7 @@ int32_t PKPNG::ImportRead(PKFPIParam* p) {
     Reader r;
     Info info;
     if (!stream.file || !r.info || !ReadInfo(r, stream.file, info)) Unsupported();
+    kxCheckPictureSize(info.width, info.height, 32);
     PKFPIPixelAccess image(p, 1);
     const int depth = image->GetDepth();
     const int width = std::min<int64_t>(image->GetWidth(), info.width);
@@ -228,16 +249,17 @@ int32_t PKPNG::ExportWrite(PKFPIParam* p) {
 
     const KxFilePath& temp = BeginTempOutput(p);
     try {
-      Stream stream(temp.GetPathString().GetStr(), "wb");
+      FileSink sink;
+      sink.file.Open(temp, KxFile::kWrite, 0, kTruncateExisting, 0x80);
       Writer w;
-      if (!stream.file || !w.info) Unsupported();
+      if (!w.info) Unsupported();
       std::vector<png_byte> row(static_cast<size_t>(width) * channels);
       std::vector<png_byte> ink(depth == 2 ? static_cast<size_t>(width) : 0);
       const png_uint_32 perMetre = static_cast<png_uint_32>(p->resolution * kMetrePerInch);
       bool written = false;
       [&] {
         if (setjmp(png_jmpbuf(w.png))) return;
-        png_init_io(w.png, stream.file);
+        png_set_write_fn(w.png, &sink, WriteBytes, FlushBytes);
         png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_text text{};
@@ -270,8 +292,9 @@ int32_t PKPNG::ExportWrite(PKFPIParam* p) {
         png_write_end(w.png, w.info);
         written = true;
       }();
+      if (sink.failure) kxThrowError(sink.failure);
       if (!written) Unsupported();
-      if (!stream.Close()) kxThrowError(kPKFPIFormatNotSupported);
+      sink.file.Close();
     } catch (...) {
       AbandonTempOutput();
       throw;

@@ -113,8 +113,11 @@ int32_t PKPhotoshop::ExportEnd(PKFPIParam* p) {
 
 void PKPhotoshop::AddLayer(PKFPIParam* p) {
   if (m_layerDataPath.IsEmpty()) {
-    // The layers' channels wait beside the target until the file is written.
+    // The layers' channels wait beside the target until the file is written,
+    // in a temporary of their own that the file's save never commits; what an
+    // earlier export cut short left there goes first.
     const KxFilePath target = kxResolveSaveTarget(KxFilePath(p->path));
+    kxRemoveStaleTempFiles(target);
     kxMakeTempFile(m_layerDataPath, target, "kxd");
     m_layerData.Init(KxArchive::kSaving | KxArchive::kBigEndian, kCacheBytes);
     m_layerData.FileCreate(m_layerDataPath, p->app ? p->app->GetCreatorCode() : 0, PKFourCC("8BPS"),

@@ -7,6 +7,7 @@
 #include "PKFPIPixelAccess.h"
 #include "PKFPIPlugIn.h"
 #include "PKTGAFormat.h"
+#include "kxPictureLimit.h"
 
 PKFPI_DEFINE_CREATE_INSTANCE(PKTGA)
 
@@ -22,6 +23,8 @@ std::vector<uint8_t> ReadFile(PKFPIObjectBase& owner, const PKFPIParam* p, pktga
   if (!bytes.empty()) scope.archive.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
   scope.Close();
   if (!pktga::ParseHeader(bytes.data(), bytes.size(), h)) kxThrowError(kPKFPIFormatNotSupported);
+  // Decoded whole, at the file's bits a pixel: the announced size decides first.
+  kxCheckPictureSize(h.width, h.height, h.bitsPerPixel);
   return bytes;
 }
 

@@ -49,6 +49,8 @@ const JpegLibrary* Library() {
       [](const PkLibraryOnFirstUse& library, JpegLibrary& table) { return true PKJPEG_FUNCTIONS(PK_LIBRARY_TAKE); });
 }
 
+constexpr long kMaxLibraryMemory = 3L << 30;
+
 // The codec's own state: marks a block as initialised.
 struct CodecState {
   uint32_t magic = 0x504B4A50u;  // "PKJP"
@@ -62,7 +64,8 @@ struct ErrorManager {
 
 void OnErrorExit(j_common_ptr cinfo) {
   ErrorManager* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-  if (err->base.msg_code == JERR_OUT_OF_MEMORY) err->code = PKJPEG_ERR_OUT_OF_MEMORY;
+  if (err->base.msg_code == JERR_OUT_OF_MEMORY || err->base.msg_code == JERR_NO_BACKING_STORE)
+    err->code = PKJPEG_ERR_OUT_OF_MEMORY;
   longjmp(err->jump, 1);
 }
 
@@ -167,6 +170,10 @@ int32_t RunRead(const JpegLibrary& lib, PKJpegProperties* props, int32_t operati
   } else {
     job->cinfo.out_color_space = rgba ? JCS_EXT_RGBA : JCS_EXT_BGR;
   }
+  // The library's own memory for a picture (a progressive one keeps all its
+  // coefficients, two bytes a sample): enough for the largest picture the
+  // program reads (1 GiB of pixels), never what a damaged header claims.
+  job->cinfo.mem->max_memory_to_use = kMaxLibraryMemory;
   lib.jpeg_start_decompress(&job->cinfo);
   if (static_cast<int>(job->cinfo.output_components) != props->dibChannels) return PKJPEG_ERR_UNSUPPORTED;
   const int32_t stride = DibRowBytes(props);

@@ -4,6 +4,7 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,8 @@
 #include "JM3DImport.h"
 #include "JM3DSettingsFiles.h"
 #include "JM3DStream.h"
+#include "JM3DModelStream.h"
+#include "PkHostileModels.h"
 #include "PkScratchFolder.h"
 #include "pkjpeg/pkJpeg.h"
 #include "win32/codepage.h"
@@ -189,6 +192,64 @@ TEST(JM3DImport, ProgressAndInterruption) {
     EXPECT_EQ(ImportOBJFile(t, (kData + "cube.obj").c_str(), Record, &halt), kJM3DImportInterrupted) << stop;
     EXPECT_EQ(t.ObjectCount(), 0) << stop;
     EXPECT_EQ(t.FileCount(), 0) << stop;
+  }
+}
+
+// A LightWave object that stops the import library itself (an assertion in
+// its material code aborts its process) is a failure of that file only: its
+// reading process ends, the answer says so, the scene stays as it was, and
+// this process goes on; the same triangle with a projection the library knows
+// is read.
+TEST(JM3DImport, AFileThatAbortsTheLibraryEndsOnlyItsReadingProcess) {
+  pktest::ScratchFolder scratch{"jm3d-abort", "/tmp"};
+  const std::string bad = scratch.File("downloaded.lwo"), good = scratch.File("planar.lwo");
+  std::ofstream(bad, std::ios::binary) << pktest::LightWaveObjectThatAbortsTheImporter();
+  std::ofstream(good, std::ios::binary) << pktest::LightWaveObjectWithProjection(0);
+  JM3DScene s;
+  s.CreateObject();
+  Steps steps;
+  EXPECT_EQ(ImportLWOFile(s, bad.c_str(), Record, &steps), kJM3DImportReaderStopped);
+  EXPECT_EQ(s.ObjectCount(), 1);
+  EXPECT_EQ(s.FileCount(), 0);
+  EXPECT_LT(steps.seen.back(), 100);
+  ASSERT_EQ(ImportLWOFile(s, good.c_str(), nullptr, nullptr), kJM3DImportOK);
+  EXPECT_EQ(s.ObjectCount(), 2);
+  EXPECT_EQ(s.Object(1)->m_faces.size(), 1u);
+}
+
+// What the reading process hands back is read as outside bytes: a mesh record
+// that breaks a rule of the stream is refused whole.
+TEST(JM3DModelStream, MeshRecordsThatBreakTheRulesAreRefused) {
+  auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+  auto f32 = [&](float f) {
+    uint32_t v = 0;
+    std::memcpy(&v, &f, 4);
+    return u32(v);
+  };
+  const std::string points = f32(0) + f32(0) + f32(0) + f32(1) + f32(0) + f32(0) + f32(0) + f32(1) + f32(0);
+  const std::string named = u32(3) + "tri";
+  struct Case {
+    const char* what;
+    std::string body;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"a triangle", named + u32(3) + points + '\0' + u32(1) + u32(0) + u32(1) + u32(2) + u32(0), true},
+      {"with texture coordinates", named + u32(3) + points + '\1' + std::string(24, '\0') + u32(1) + u32(0) + u32(1) +
+                                       u32(2) + u32(4) + "a.jp",
+       true},
+      {"an index past the vertices", named + u32(3) + points + '\0' + u32(1) + u32(0) + u32(1) + u32(3) + u32(0), false},
+      {"more vertices than bytes", named + u32(0x40000000) + points + '\0' + u32(0) + u32(0), false},
+      {"more triangles than bytes", named + u32(3) + points + '\0' + u32(0xFFFFFFFF) + u32(0), false},
+      {"a name past the end", u32(1000) + "tri", false},
+      {"a flag other than 0 or 1", named + u32(3) + points + '\2' + u32(0) + u32(0), false},
+      {"bytes left over", named + u32(3) + points + '\0' + u32(0) + u32(0) + "x", false},
+      {"cut short", named + u32(3) + points.substr(0, 20), false},
+  };
+  for (const Case& c : cases) {
+    JM3DStreamMesh mesh;
+    EXPECT_EQ(JM3DParseMeshRecord(reinterpret_cast<const uint8_t*>(c.body.data()), c.body.size(), mesh), c.taken)
+        << c.what;
   }
 }
 

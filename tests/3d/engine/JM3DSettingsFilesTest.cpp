@@ -3,6 +3,7 @@
 // refused; an older file kept when a save fails.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,7 +14,9 @@
 #include "JM3DSettingsFiles.h"
 #include "JM3DStream.h"
 #include "KxException.h"
+#include "PkSaveKills.h"
 #include "PkScratchFolder.h"
+#include "qzw/qzFileFault.h"
 
 namespace {
 
@@ -106,7 +109,8 @@ TEST_F(SettingsFiles, SceneFileRoundTrip) {
   const std::string beside = dir.File("scenes/beside.qsd");
   ASSERT_EQ(SaveSceneSettingsFile(beside.c_str(), scene, settings), kJM3DSettingsSaved);
   EXPECT_STREQ(scene.File(scene.Object(3)->m_fileIndex)->relativePath, "one.obj");
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp~"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("scenes")))
+    EXPECT_NE(entry.path().extension(), ".TMP") << "a save left its temporary: " << entry.path();
 
   JM3DScene loaded;
   tagRENDERSETTINGS read;
@@ -208,10 +212,30 @@ TEST_F(SettingsFiles, FailedSaveKeepsTheOlderFile) {
   ASSERT_EQ(SaveSceneSettingsFile(path.c_str(), scene, settings), kJM3DSettingsSaved);
   const std::string before = ReadAll(path);
   ASSERT_FALSE(before.empty());
-  std::filesystem::create_directories(path + ".tmp~");  // the new file cannot be made
   scene.Object(0)->SetName("changed");
-  EXPECT_THROW(SaveSceneSettingsFile(path.c_str(), scene, settings), KxException);
+  {
+    // The disk fills up while the new file is written.
+    qzSetFileFaultHook([](int op, const char*) { return op == kQzOpWrite ? ENOSPC : 0; });
+    EXPECT_THROW(SaveSceneSettingsFile(path.c_str(), scene, settings), KxException);
+    qzSetFileFaultHook(nullptr);
+  }
   EXPECT_EQ(ReadAll(path), before);
+}
+
+// The settings files' writer: a kill in the middle of a save leaves a
+// temporary beside the file, which the next save removes, whichever step the
+// kill came at; a save that fails names the file and the reason.
+TEST_F(SettingsFiles, ASaveCutShortLeavesNothingOnceTheNextIsDoneAndAFailureNamesTheFile) {
+  std::filesystem::create_directories(dir.File("scenes"));
+  const std::string path = dir.File("scenes/cut.qsd");
+  const auto save = [&] { ASSERT_EQ(SaveSceneSettingsFile(path.c_str(), scene, settings), kJM3DSettingsSaved); };
+  const pktest::SaveKills kills = pktest::KillAtEverySaveStep(dir.File("scenes"), save);
+  EXPECT_GT(kills.points, 3);
+  EXPECT_GT(kills.leftByKills, 0) << "no kill point left a temporary: the kills missed the save";
+  for (const std::string& failure : kills.failures) ADD_FAILURE() << failure;
+  const auto write = [&] { JM3DWriteFileReplacing(path.c_str(), "scene", 5); };
+  for (const std::string& failure : pktest::FailEveryKindOfSaveStep(dir.File("scenes"), path, write))
+    ADD_FAILURE() << failure;
 }
 
 TEST(JM3DResolveModelPath, RelativeAbsoluteAndStrayColon) {

@@ -23,6 +23,7 @@
 #include "PKGroupLayer.h"
 #include "PKW3DRXView.h"
 #include "PkImagePool.h"
+#include "PkHostileModels.h"
 #include "PkScratchFolder.h"
 
 using namespace PKTOOL;
@@ -330,6 +331,8 @@ TEST_F(ModelImportTest, ResultCodesBecomeTheirMessages) {
       {1, 0x40000, 7743},  {2, 2, 7742},          {2, 32, 7739},         {2, 64, 7739},        {2, 0x10000, 7740},
       {2, 0x20000, 7738},  {2, 0x40000, 7741},    {3, 2, 7742},          {3, 0x10000, 7741},   {3, 0x40000, 7741},
       {5, 2, 7742},        {5, 0x10000, 7740},    {5, 0x40000, 7746},    {5, 32, 7741},        {1, 12345, 7741},
+      // A reading process that stopped: the message with the file's name.
+      {1, 0x80000, 7749 | 1 << 25}, {2, 0x80000, 7749 | 1 << 25}, {3, 0x80000, 7749 | 1 << 25},
   };
   for (const auto& c : cases) EXPECT_EQ(ImportResultMessage(c.kind, c.result), c.message) << c.kind << " " << c.result;
 }
@@ -345,6 +348,20 @@ TEST_F(ModelImportTest, ImportByKindAndTheMissingFileAlert) {
   EXPECT_FALSE(ImportModelFileByExtension(WriteObj("model.bak").c_str(), scene, 0));
   EXPECT_FALSE(ImportModelFileByExtension("x", scene, 0));
   EXPECT_EQ(g_alerts, 1) << "no message for an unknown kind";
+  EXPECT_EQ(scene.ObjectCount(), count);
+}
+
+// A downloaded LightWave object that stops the import library is refused with
+// a message (its text, which names the file, is the program's: the roads read
+// it); the scene keeps what it had, and this process goes on.
+TEST_F(ModelImportTest, AModelThatStopsTheReaderIsRefusedWithAMessage) {
+  JM3DScene scene;
+  ASSERT_TRUE(ImportModelFileByExtension(WriteObj("model.obj").c_str(), scene, 0));
+  const int count = scene.ObjectCount();
+  const std::string bad = m_dir.File("downloaded.lwo");
+  std::ofstream(bad, std::ios::binary) << pktest::LightWaveObjectThatAbortsTheImporter();
+  EXPECT_FALSE(ImportModelFileByExtension(bad.c_str(), scene, 1));
+  EXPECT_EQ(g_alerts, 1);
   EXPECT_EQ(scene.ObjectCount(), count);
 }
 

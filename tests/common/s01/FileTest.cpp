@@ -5,8 +5,11 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <set>
@@ -25,6 +28,23 @@
 #include "win32/shell.h"
 
 namespace {
+
+// Sets an environment variable for the scope, and puts back what was there.
+class EnvironmentScope {
+ public:
+  EnvironmentScope(const char* name, const char* value) : m_name(name) {
+    if (const char* old = getenv(name)) m_old = old, m_had = true;
+    setenv(name, value, 1);
+  }
+  ~EnvironmentScope() {
+    if (m_had) setenv(m_name.c_str(), m_old.c_str(), 1);
+    else unsetenv(m_name.c_str());
+  }
+
+ private:
+  std::string m_name, m_old;
+  bool m_had = false;
+};
 
 class FileTest : public ::testing::Test {
  protected:
@@ -365,11 +385,15 @@ TEST_F(FileTest, TemporaryFiles) {
   ASSERT_TRUE(second.MakeTempPath("kxd", 1));
   EXPECT_FALSE(second == own);
 
-  // A temporary folder that cannot be made: false, path unchanged.
-  setenv("TMPDIR", "/proc/no-such-folder", 1);
-  KxFilePath unchanged("/keep/me");
-  EXPECT_FALSE(unchanged.MakeTempPath("SWP", 0));
-  EXPECT_STREQ(unchanged, "/keep/me");
+  // A temporary folder that cannot be made, nor a private one in its place:
+  // false, path unchanged.
+  {
+    EnvironmentScope runtime("XDG_RUNTIME_DIR", "/proc/no-such-folder"), cache("XDG_CACHE_HOME", "/proc/no-such-folder");
+    setenv("TMPDIR", "/proc/no-such-folder", 1);
+    KxFilePath unchanged("/keep/me");
+    EXPECT_FALSE(unchanged.MakeTempPath("SWP", 0));
+    EXPECT_STREQ(unchanged, "/keep/me");
+  }
   // A folder that cannot take the file: false, the path holds the folder.
   KxFilePath noFolder(path("missing/doc.pkd").c_str());
   EXPECT_FALSE(noFolder.MakeTempPath("kxd", 1));
@@ -378,10 +402,89 @@ TEST_F(FileTest, TemporaryFiles) {
 
 TEST_F(FileTest, TemporaryFolderOfAnotherKindIsRefused) {
   std::string base = root_ + "/tmp";
-  // A link planted where the private folder belongs is never followed.
+  EnvironmentScope runtime("XDG_RUNTIME_DIR", (root_ + "/run").c_str());
+  mkdir((root_ + "/run").c_str(), 0700);
+  // A link planted where the private folder belongs is never followed: the
+  // temporary file goes to a private folder of its own.
   symlink(root_.c_str(), (base + "/pkmax-" + std::to_string(geteuid())).c_str());
+  const auto before = std::distance(std::filesystem::directory_iterator(root_), {});
   KxFilePath p;
-  EXPECT_FALSE(p.MakeTempPath("SWP", 0));
+  ASSERT_TRUE(p.MakeTempPath("SWP", 0));
+  KxFilePath folder;
+  p.GetFolderPath(folder);
+  EXPECT_EQ(std::string(folder).rfind(root_ + "/run/pkmax-", 0), 0u) << folder;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root_), {}), before) << "a file went through the link";
+}
+
+// The usual temporary folder's name taken by what is not this user's private
+// folder (another user's folder, made 0700 by them; a link; a file): a fresh
+// private folder in the runtime folder takes its place, the same one for every
+// later call; without a runtime folder one in the cache folder; without
+// either, no folder, and the folder refused is named with the reason.
+TEST_F(FileTest, ATakenTemporaryFolderGivesWayToAFreshPrivateOne) {
+  const std::string usual = root_ + "/tmp/pkmax-" + std::to_string(geteuid());
+  struct Case {
+    const char* what;
+    std::function<bool()> plant;  // false: cannot be made here
+    std::function<void()> expectUntouched;
+  };
+  const Case cases[] = {
+      {"another user's folder",
+       [&] { return geteuid() == 0 && mkdir(usual.c_str(), 0700) == 0 && chown(usual.c_str(), 65534, 65534) == 0; },
+       [&] {
+         struct stat st;
+         ASSERT_EQ(lstat(usual.c_str(), &st), 0);
+         EXPECT_EQ(st.st_uid, 65534u);
+         EXPECT_TRUE(std::filesystem::is_empty(usual));
+       }},
+      {"a link", [&] { return symlink((root_ + "/elsewhere").c_str(), usual.c_str()) == 0; },
+       [&] { EXPECT_TRUE(std::filesystem::is_empty(root_ + "/elsewhere")); }},
+      {"a file", [&] { return std::ofstream(usual).good(); }, [&] { EXPECT_TRUE(std::filesystem::is_regular_file(usual)); }},
+  };
+  mkdir((root_ + "/elsewhere").c_str(), 0700);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(root_ + "/run");
+    std::filesystem::remove_all(root_ + "/cache");
+    mkdir((root_ + "/run").c_str(), 0700);
+    EnvironmentScope runtime("XDG_RUNTIME_DIR", (root_ + "/run").c_str()), cache("XDG_CACHE_HOME", (root_ + "/cache").c_str());
+    std::filesystem::remove(usual);
+    if (!c.plant()) {
+      std::printf("%s: cannot be made by this user, left out\n", c.what);
+      continue;
+    }
+    char first[MAX_PATH] = "", second[MAX_PATH] = "";
+    ASSERT_GT(GetTempPathA(sizeof first, first), 0u);
+    EXPECT_TRUE(std::regex_match(first, std::regex(root_ + "/run/pkmax-[A-Za-z0-9]{6}/"))) << first;
+    struct stat st;
+    ASSERT_EQ(lstat(first, &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_GT(GetTempPathA(sizeof second, second), 0u);
+    EXPECT_STREQ(second, first);
+    KxFilePath swap;
+    ASSERT_TRUE(swap.MakeTempPath("SWP", 0));
+    EXPECT_EQ(std::string(swap).rfind(first, 0), 0u) << swap;
+    c.expectUntouched();
+
+    // No runtime folder to take one: the cache folder, made when missing.
+    std::filesystem::remove_all(root_ + "/run");
+    setenv("XDG_RUNTIME_DIR", (root_ + "/run").c_str(), 1);
+    ASSERT_GT(GetTempPathA(sizeof first, first), 0u);
+    EXPECT_TRUE(std::regex_match(first, std::regex(root_ + "/cache/pkmax-[A-Za-z0-9]{6}/"))) << first;
+    EXPECT_EQ(pkTempPathRefused(nullptr), "");
+
+    // Neither: no folder, and why.
+    std::filesystem::remove_all(root_ + "/cache");
+    std::ofstream(root_ + "/cache") << "a file";
+    EXPECT_EQ(GetTempPathA(sizeof first, first), 0u);
+    DWORD why = 0;
+    EXPECT_EQ(pkTempPathRefused(&why), usual);
+    EXPECT_EQ(why, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    c.expectUntouched();
+    std::filesystem::remove(root_ + "/cache");
+  }
 }
 
 TEST_F(FileTest, NumberedNames) {

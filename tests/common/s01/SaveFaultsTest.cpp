@@ -21,9 +21,11 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <functional>
 #include <vector>
 
 #include "KxArchive.h"
+#include "KxDPoint.h"
 #include "KxDocument.h"
 #include "KxException.h"
 #include "win32/codepage.h"
@@ -32,8 +34,10 @@
 #include "KxPressure.h"
 #include "KxString.h"
 #include "kxCommitTempFile.h"
+#include "PkSaveKills.h"
 #include "PkScratchFolder.h"
 #include "qzw/qzFileFault.h"
+#include "qzw/qzLastError.h"
 
 namespace {
 
@@ -438,6 +442,79 @@ TEST_F(StaleTemporaries, SavesBesideAReaderThatCleansTheFolderAllSucceed) {
   EXPECT_EQ(failed, 0) << failed << " of " << saves << " saves failed beside " << reads.load()
                        << " reads, the first with " << firstFailure;
   EXPECT_GT(reads.load(), 0);
+}
+
+// The savers of the library, each saving into the folder: what a kill in the
+// middle of one leaves beside its file, the next save removes, at every one
+// of its file operations; and a failure names the file and the reason.
+struct LibrarySaver {
+  const char* what;
+  const char* file;
+  std::function<void(const std::string&)> save;  // throws KxException on failure
+};
+
+std::vector<LibrarySaver> LibrarySavers() {
+  auto curve = [](const std::string& path) {
+    _PRESSURE_INFO info{};
+    for (int i = 0; i < 256; ++i) info.table[i] = uint8_t(255 - i);
+    info.points[0] = {0, 255};
+    info.points[1] = {255, 0};
+    info.pointCount = 2;
+    KxException failure;
+    if (!KxPressure::SavePressureFile(KxFilePath(path.c_str()), &info, 0x504B5444, &failure)) throw failure;
+  };
+  auto points = [](const std::string& path) {
+    KxDPoint list;
+    list.AddPoint(tagPOINTD{1.5, 2.5});
+    list.AddPoint(tagPOINTD{3.0, 4.0});
+    list.Save(KxFilePath(path.c_str()), 0x504B5444);
+  };
+  auto preferences = [](const std::string& path) {
+    KxPreferenceFile pref;
+    pref.OpenPreferenceFile(1, KxFilePath(path.c_str()));
+    pref.SetPreferenceFile("Value", 7);
+    pref.ClosePreferenceFile();
+  };
+  auto document = [](const std::string& path) {
+    Doc doc;
+    doc.payload = 3;
+    KxFilePath p(path.c_str());
+    doc.OnSaveDocument(&p);
+  };
+  return {{"pressure curve", "curve.prs", curve},
+          {"point list", "points.wdp", points},
+          {"preference file", "prefs", preferences},
+          {"document", "page.kxd", document}};
+}
+
+TEST_F(SaveFaults, AKilledSaveLeavesNothingOnceTheNextSaveIsDone) {
+  for (const LibrarySaver& saver : LibrarySavers()) {
+    SCOPED_TRACE(saver.what);
+    pktest::ScratchFolder folder{"savekills", "/tmp"};
+    const std::string path = folder.File(saver.file);
+    const pktest::SaveKills kills = pktest::KillAtEverySaveStep(folder.Path(), [&] { saver.save(path); });
+    EXPECT_GT(kills.points, 3);
+    EXPECT_GT(kills.leftByKills, 0) << "no kill point left a temporary: the kills missed the save";
+    for (const std::string& failure : kills.failures) ADD_FAILURE() << failure;
+  }
+}
+
+TEST_F(SaveFaults, AFailedSaveNamesTheFileAndTheReason) {
+  for (const LibrarySaver& saver : LibrarySavers()) {
+    SCOPED_TRACE(saver.what);
+    pktest::ScratchFolder folder{"savefail", "/tmp"};
+    const std::string path = folder.File(saver.file);
+    for (const std::string& failure : pktest::FailEveryKindOfSaveStep(folder.Path(), path, [&] { saver.save(path); }))
+      ADD_FAILURE() << failure;
+    EXPECT_TRUE(folder.Files().empty()) << "a failed save left files behind";
+  }
+  // The curve's own answer: false, and the reason as the last error.
+  pktest::ScratchFolder folder{"savefail", "/tmp"};
+  _PRESSURE_INFO info{};
+  info.pointCount = 2;
+  FaultScope scope(kQzOpWrite, ENOSPC);
+  EXPECT_FALSE(KxPressure::SavePressureFile(KxFilePath(folder.File("c.prs").c_str()), &info, 0));
+  EXPECT_EQ(qzGetLastError(), 112);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,28 @@ public:
 private:
   PKServicesScope m_wiring;
 };
+
+// A column and the kinds whose rows have it.
+struct ColumnKinds {
+  PKLayerTypeColumn column;
+  bool ofBase;  // asked of a base or role kind: every kind listed is a base kind
+  std::vector<uint32_t> kinds;
+};
+
+template <std::size_t N>
+void ExpectColumns(const ColumnKinds (&columns)[N]) {
+  int count = 0;
+  const PKLayerTypeRow* rows = LayerTypeRows(count);
+  for (const ColumnKinds& c : columns) {
+    SCOPED_TRACE(testing::Message() << "column " << int(c.column));
+    for (int i = 0; i < count; ++i) {
+      const bool listed = std::find(c.kinds.begin(), c.kinds.end(), rows[i].type) != c.kinds.end();
+      EXPECT_EQ(LayerTypeHas(rows[i].type, c.column), listed) << rows[i].type;
+      if (c.ofBase && listed) { EXPECT_EQ(rows[i].base, rows[i].type) << rows[i].type; }
+    }
+    EXPECT_FALSE(LayerTypeHas(0x7003, c.column));
+  }
+}
 
 std::vector<int> Resolutions(int kind, double max) {
   PKLayerKindChoice c[4];
@@ -89,15 +112,11 @@ TEST(PKLayerTypeTable, RowsAgreeWithTheFactoryAndTheFileRules) {
 // treat so; those asked of a base kind sit only on base kinds' rows, so a layer of
 // a kind without a row (its base is raster) is answered by the raster row.
 TEST(PKLayerTypeTable, ToolAndPanelColumns) {
-  const struct {
-    PKLayerTypeColumn column;
-    bool ofBase;
-    std::vector<uint32_t> kinds;
-  } columns[] = {
+  const ColumnKinds columns[] = {
       {kColWandSource, false,
        {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerVector, kLayerColor, kLayerMask, kLayerReverse,
         kLayerFrameLine, kLayerSelectArea}},
-      {kColShapeFill, false,
+      {kColFillTarget, false,
        {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerMask, kLayerReverse, kLayerSelectArea}},
       {kColLayerMove, true, {kLayerRaster, kLayerGrid, kLayerTemplate, kLayerMask, kLayerSelectArea, kLayerRuler}},
       {kColMoveTakesWorkLayer, true, {kLayerRaster, kLayerTemplate, kLayerMask, kLayerSelectArea}},
@@ -105,17 +124,120 @@ TEST(PKLayerTypeTable, ToolAndPanelColumns) {
       {kColPanelContent, true, {kLayerRaster, kLayerMask, kLayerSelectArea}},
       {kColPanelMember, true, {kLayerRaster, kLayerMask}},
   };
-  int count = 0;
-  const PKLayerTypeRow* rows = LayerTypeRows(count);
-  for (const auto& c : columns) {
-    SCOPED_TRACE(c.column);
-    for (int i = 0; i < count; ++i) {
-      const bool listed = std::find(c.kinds.begin(), c.kinds.end(), rows[i].type) != c.kinds.end();
-      EXPECT_EQ(LayerTypeHas(rows[i].type, c.column), listed) << rows[i].type;
-      if (c.ofBase && listed) { EXPECT_EQ(rows[i].base, rows[i].type) << rows[i].type; }
-    }
-    EXPECT_FALSE(LayerTypeHas(0x7003, c.column));
-  }
+  ExpectColumns(columns);
+}
+
+// Every question the program asks of a kind is a column, and each holds exactly the
+// kinds its callers ask about; those asked of a base or a role hold base kinds only.
+TEST(PKLayerTypeTable, EveryColumnHoldsTheKindsItsCallersAsk) {
+  const ColumnKinds columns[] = {
+      {kColRuler, false, {kLayerFrameLine, kLayerRuler, kLayerRulerVanish, kLayerRulerRadial, kLayerRulerParallel,
+        kLayer3DRuler}},
+      {kColGroup, false, {kLayerGroup, kLayerPanel, kLayerTextGroup}},
+      {kColPlainGroup, false, {kLayerGroup, kLayerPanel}},
+      {kColFolder, false, {kLayerFolder, kLayerTextFolder}},
+      {kColHoldsMembers, false, {kLayerBitmapFolder, kLayerRasterV3, kLayerTone, kLayerVector, kLayerFolder,
+        kLayerTextFolder, kLayerMask, kLayerReverse, kLayerSelectArea}},
+      {kColHoldsRulers, false, {kLayerBitmapFolder, kLayerRasterV3, kLayerTone, kLayerVector, kLayerMask,
+        kLayerReverse, kLayerSelectArea}},
+      {kColPlainRaster, false, {kLayerRaster, kLayerRasterV3}},
+      {kColToneSettings, false, {kLayerRasterV3, kLayerTone}},
+      {kColArea, false, {kLayerMask, kLayerSelectArea}},
+      {kColOneBit, false, {kLayerMask, kLayerReverse, kLayerSelectArea}},
+      {kColRulerObjects, false, {kLayerFrameLine, kLayerRuler, kLayer3DRuler}},
+      {kColRulerEdits, false, {kLayerFrameLine, kLayerRuler}},
+      {kColRetiredRuler, false, {kLayerRulerVanish, kLayerRulerRadial, kLayerRulerParallel}},
+      {kColPageMark, false, {kLayerTombow, kLayerGrid}},
+      {kColTextArea, false, {kLayerText, kLayerTextGroup}},
+      {kColShowsArea, false, {kLayerText, kLayerPanel, kLayerTextGroup}},
+      {kColDrawnAtOutput, false, {kLayerVector, kLayerText, kLayerFrameLine, kLayerRuler, kLayerRulerVanish,
+        kLayerRulerRadial, kLayerRulerParallel, kLayer3DRuler}},
+      {kColContentRect, false, {kLayerText, kLayerFrameLine}},
+      {kColOutputImage, false, {kLayerVector, kLayerTextFolder}},
+      {kColFixedColours, false, {kLayerGrid, kLayerTextGroup, kLayerMask, kLayerSelectArea}},
+      {kColTemplateRole, true, {kLayerTombow, kLayerGrid, kLayerTemplate}},
+      {kColDrawingRole, true, {kLayerRaster, kLayerMask}},
+      {kColPixelRole, true, {kLayerRaster, kLayerTemplate, kLayerMask, kLayerSelectArea}},
+      {kColRulerRole, true, {kLayerGuide, kLayerGrid, kLayerRuler}},
+      {kColMatchedAsRaster, true, {kLayerTombow, kLayerGuide, kLayerGrid, kLayerRuler}},
+      {kColPreviewCaptured, true, {kLayerRaster, kLayerMask, kLayerSelectArea, kLayerRuler}},
+      {kColGoesAboveCurrent, true, {kLayerRaster, kLayerGuide, kLayerMask, kLayerSelectArea, kLayerRuler}},
+      {kColAttachesRulers, true, {kLayerRaster, kLayerMask, kLayerSelectArea}},
+      {kColSearchesPixels, false, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerVector, kLayerText, kLayerTemplate,
+        kLayerGroup, kLayerPanel, kLayerTextGroup, kLayerColor, kLayerMask, kLayerReverse, kLayerFrameLine,
+        kLayerSelectArea, kLayer3DRuler}},
+      {kColEditable, false, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerVector, kLayerColor, kLayerMask,
+        kLayerReverse, kLayerSelectArea}},
+      {kColPaintTarget, false, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerVector, kLayerMask, kLayerReverse,
+        kLayerSelectArea}},
+      {kColDrawTools, false, {kLayerRaster, kLayerRasterV3, kLayerTombow, kLayerTone, kLayerVector, kLayerColor,
+        kLayerMask, kLayerReverse, kLayerSelectArea}},
+      {kColPencil, false, {kLayerRaster, kLayerRasterV3, kLayerTombow, kLayerTone, kLayerColor, kLayerMask,
+        kLayerReverse, kLayerSelectArea}},
+      {kColAirbrush, false, {kLayerRaster, kLayerRasterV3, kLayerTombow, kLayerTone, kLayerMask, kLayerReverse,
+        kLayerSelectArea}},
+      {kColFillTool, false, {kLayerRaster, kLayerRasterV3, kLayerTombow, kLayerTone, kLayerColor, kLayerMask,
+        kLayerReverse, kLayerSelectArea}},
+      {kColTakesRulerLine, false, {kLayerRasterV3, kLayerTone, kLayerVector, kLayerMask, kLayerReverse,
+        kLayerSelectArea}},
+      {kColColourSelection, false, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerMask, kLayerReverse,
+        kLayerSelectArea}},
+      {kColPanelCutFills, false, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerColor, kLayerMask,
+        kLayerSelectArea}},
+      {kColDustFilter, false, {kLayerRaster, kLayerRasterV3, kLayerColor}},
+      {kColEffectLines, false, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerReverse}},
+      {kColGreyFilters, false, {kLayerRaster, kLayerRasterV3, kLayerTone}},
+      {kColBalloonImage, false, {kLayerRaster, kLayerRasterV3, kLayerTone}},
+      {kColNoBalloonTemplate, false, {kLayerVector, kLayerText, kLayerReverse}},
+      {kColWandStep, false, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerVector, kLayerColor, kLayerMask,
+        kLayerSelectArea}},
+      {kColVectorSource, false, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerVector, kLayerText}},
+      {kColTracedDirectly, false, {kLayerRaster, kLayerRasterV3, kLayerMask}},
+      {kColToolsSeeGroup, false, {kLayerBitmapFolder, kLayerGroup, kLayerPanel, kLayerTextGroup, kLayerFolder}},
+      {kColWholeInSelection, false, {kLayerVector, kLayerReverse}},
+      {kColDrawsAlways, false, {kLayerTombow, kLayerGrid}},
+      {kColNeverRendered, false, {kLayerTombow, kLayerGuide, kLayerGrid, kLayerRuler}},
+      {kColMakesImage, false, {kLayerRaster, kLayerRasterV3, kLayerVector, kLayerTemplate, kLayerFolder,
+        kLayerTextFolder, kLayerMask, kLayerReverse, kLayerSelectArea}},
+      {kColBaseResolution, false, {kLayerVector, kLayerMask, kLayerReverse, kLayerSelectArea}},
+      {kColPageLevel, false, {kLayerFrameLine, kLayerRulerVanish, kLayerRulerRadial, kLayerRulerParallel}},
+      {kColDroppedInOldLayout, false, {kLayerFolder, kLayerTextFolder, kLayerReverse, kLayer3DRuler}},
+      {kColFinishedLine, false, {kLayerRaster, kLayerRasterV3, kLayerVector, kLayerFrameLine, kLayerRuler,
+        kLayer3DRuler}},
+      {kColCloneAtBase, false, {kLayerTone, kLayerVector, kLayerMask, kLayerReverse, kLayerSelectArea}},
+      {kColCloneComposed, false, {kLayerTone, kLayerMask, kLayerSelectArea}},
+      {kColDuplicateComposed, false, {kLayerTone, kLayerSelectArea}},
+      {kColDroppedWhenCombining, false, {kLayerTombow, kLayerGrid}},
+      {kColNoLayerCopy, false, {kLayerTombow, kLayerGrid, kLayerMask}},
+      {kColNoMaterial, false, {kLayerTombow, kLayerGuide, kLayerGrid, kLayerTemplate}},
+      {kColRelayoutOnPaste, false, {kLayerRasterV3, kLayerText, kLayerPanel}},
+      {kColCopiedWhole, false, {kLayerGuide, kLayerText, kLayerTemplate, kLayerGroup, kLayerPanel, kLayerTextGroup,
+        kLayerFrameLine, kLayerRuler, kLayerRulerVanish, kLayerRulerRadial, kLayerRulerParallel, kLayer3DRuler}},
+      {kColNoCut, false, {kLayerTombow, kLayerGuide, kLayerText, kLayerGrid, kLayerTemplate, kLayerGroup, kLayerPanel,
+        kLayerTextGroup, kLayerRulerVanish, kLayerRulerRadial, kLayerRulerParallel}},
+      {kColTransforms, false, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerVector, kLayerFolder, kLayerMask,
+        kLayerReverse, kLayerSelectArea}},
+      {kColTypeChanges, false, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerVector, kLayerText, kLayerGroup,
+        kLayerPanel, kLayerTextGroup, kLayerMask, kLayerReverse, kLayerFrameLine, kLayerRuler, kLayer3DRuler}},
+      {kColMerges, false, {kLayerRaster, kLayerRasterV3, kLayerTone, kLayerVector, kLayerGuide, kLayerText,
+        kLayerGroup, kLayerPanel, kLayerTextGroup, kLayerReverse, kLayerFrameLine, kLayerSelectArea, kLayerRuler,
+        kLayer3DRuler}},
+      {kColMergesAlike, false, {kLayerVector, kLayerReverse}},
+      {kColNoMergeAlike, false, {kLayerTombow, kLayerGrid, kLayer3DRuler}},
+      {kColNoRulerMerge, false, {kLayerRulerVanish, kLayerRulerRadial, kLayerRulerParallel, kLayer3DRuler}},
+      {kColMergesToOneBit, false, {kLayerReverse, kLayerSelectArea}},
+      {kColRulerMergeResult, false, {kLayerFrameLine, kLayerRuler}},
+      {kColClosedRulersOnly, false, {kLayerFrameLine}},
+      {kColHasSettingsPage, false, {kLayerRasterV3, kLayerTombow, kLayerTone, kLayerText, kLayerGrid, kLayerTemplate,
+        kLayerPanel, kLayerTextGroup}},
+      {kColPropertiesReachWorkLayer, true, {kLayerRaster, kLayerSelectArea}},
+  };
+  ExpectColumns(columns);
+  // Bit 0 (the first test) and the tool and panel columns (the second) are held above.
+  std::set<int> covered = {kColKeepsImage, kColWandSource, kColFillTarget, kColLayerMove, kColMoveTakesWorkLayer,
+                           kColWorkLayerMirrors, kColPanelContent, kColPanelMember};
+  for (const ColumnKinds& c : columns) covered.insert(c.column);
+  EXPECT_EQ(covered.size(), std::size_t(kLayerColumnCount)) << "a new column gets a row here";
 }
 
 TEST(PKLayerKindTable, ResolutionChoices) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PKToneFolder.h"
+#include "PkSaveKills.h"
 #include "ToneTestSupport.h"
 
 using PKTOOL::PKToneFolder;
@@ -73,4 +74,24 @@ TEST(ToneFolder, RenameKeepsAnExistingNameAndTheIconOnRequest) {
 
   std::filesystem::remove_all(dir.File("B"));
   EXPECT_FALSE(folder.Rename(1, "C"));
+}
+
+// A kill while the index is written leaves a temporary in the tone folder;
+// the folder's next index save removes it, whichever step the kill came at.
+// A save that fails names the index file and the reason.
+TEST(ToneFolder, AnIndexSaveCutShortLeavesNothingOnceTheNextSaveIsDone) {
+  Folder dir;
+  PKToneFolder folder;
+  ASSERT_TRUE(folder.CreateFolder(dir.PathOf("Dots"), 3));
+  WriteAll(dir.File("Dots/a.tne"), {1, 2, 3});
+  const auto save = [&] {
+    folder.iconIndex = (folder.iconIndex + 1) % 20;
+    folder.WriteIndex();
+  };
+  const pktest::SaveKills kills = pktest::KillAtEverySaveStep(dir.File("Dots"), save);
+  EXPECT_GT(kills.points, 3);
+  EXPECT_GT(kills.leftByKills, 0) << "no kill point left a temporary: the kills missed the save";
+  for (const std::string& failure : kills.failures) ADD_FAILURE() << failure;
+  for (const std::string& failure : pktest::FailEveryKindOfSaveStep(dir.File("Dots"), dir.File("Dots/jmw.fif"), save))
+    ADD_FAILURE() << failure;
 }

@@ -280,8 +280,11 @@ TEST(KernelModules, RealModulesAreLoadedFromTheProgramFolderNotTheCurrentOne) {
 }
 
 // A module file may be loaded only when none but its owner (root or the
-// program's user) can change it or a folder between it and the top folder;
-// a link leading elsewhere has the folders there judged too.
+// program's user) can change it or a folder between it and the top folder,
+// nor a folder above that (the installation's own above its PlugIn folder),
+// where only a sticky folder of root's may be open to all; a link leading
+// elsewhere has the folders there judged too. The loader, which names no top
+// folder, judges the folders above the file's own the same way.
 TEST(KernelModules, ModuleFilesOthersCanChangeAreNotTrusted) {
   namespace fs = std::filesystem;
   pktest::ScratchFolder scratch{"trusted-modules", "/tmp"};
@@ -300,6 +303,10 @@ TEST(KernelModules, ModuleFilesOthersCanChangeAreNotTrusted) {
       {"world-writable sub-folder", [&] { chmod(sub.c_str(), 0777); }, sub},
       {"group-writable top folder", [&] { chmod(top.c_str(), 0775); }, top},
       {"sticky world-writable folder", [&] { chmod(sub.c_str(), 01777); }, sub},
+      {"world-writable installation folder above the top", [&] { chmod(scratch.Path().c_str(), 0777); },
+       scratch.Path()},
+      {"group-writable installation folder above the top", [&] { chmod(scratch.Path().c_str(), 0770); },
+       scratch.Path()},
       {"link to a file in a world-writable folder",
        [&] {
          fs::create_directories(elsewhere);
@@ -323,6 +330,7 @@ TEST(KernelModules, ModuleFilesOthersCanChangeAreNotTrusted) {
     fs::remove_all(top);
     fs::remove_all(elsewhere);
     fs::create_directories(sub);
+    chmod(scratch.Path().c_str(), 0700);
     chmod(top.c_str(), 0755);
     chmod(sub.c_str(), 0755);
     std::ofstream(file) << "module";
@@ -333,6 +341,18 @@ TEST(KernelModules, ModuleFilesOthersCanChangeAreNotTrusted) {
     EXPECT_EQ(trusted != FALSE, c.offending.empty()) << offending;
     if (!c.offending.empty()) { EXPECT_EQ(fs::path(offending), c.offending); }
   }
+  // The loader's own check: the folders above the file's are judged too.
+  chmod(scratch.Path().c_str(), 0777);
+  char offending[4096] = "";
+  EXPECT_FALSE(pkIsModuleFileTrusted(file.c_str(), nullptr, offending, sizeof offending));
+  EXPECT_EQ(fs::path(offending), fs::path(scratch.Path()));
+  // Above the top a sticky folder passes when it is root's (as /tmp is).
+  if (geteuid() == 0) {
+    chmod(scratch.Path().c_str(), 01777);
+    EXPECT_TRUE(pkIsModuleFileTrusted(file.c_str(), top.c_str(), offending, sizeof offending)) << offending;
+    EXPECT_TRUE(pkIsModuleFileTrusted(file.c_str(), nullptr, offending, sizeof offending)) << offending;
+  }
+  chmod(scratch.Path().c_str(), 0700);
   // Owned by another user than root or the program's: only root can make one.
   if (geteuid() == 0) {
     fs::remove_all(top);

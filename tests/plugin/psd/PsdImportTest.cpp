@@ -32,6 +32,7 @@
 #include "PKUndoManager.h"
 #include "PkModalDriver.h"
 #include "PkScratchFolder.h"
+#include "PkThrownCode.h"
 #include "PsdBuilder.h"
 #include "win32/codepage.h"
 #include "win32/user.h"
@@ -275,6 +276,26 @@ TEST_F(PsdImportTest, UnsupportedFilesAreRefusedWithTheirAlertAndChangeNothing) 
   EXPECT_EQ(file.Import(path.c_str()), 0);
   ASSERT_EQ(Alerts().size(), 1u);
   EXPECT_EQ(Alerts()[0], pkUtf8ToAnsi("不支持PSD形式。"));
+  EXPECT_EQ(doc->GetLayers().GetCount(), before);
+  EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), 0);
+}
+
+// A PSD file of a few bytes announcing a page of 30000 x 30000 pixels and a
+// layer as large: refused from the announced size before the image is made,
+// with the error that says so (the command shows it), and nothing changes.
+TEST_F(PsdImportTest, AFileAnnouncingMoreThanAPictureMayTakeIsRefusedBeforeItIsRead) {
+  psdtest::File f;
+  f.rows = f.columns = 30000;
+  psdtest::Layer layer;
+  layer.bottom = layer.right = 30000;
+  layer.name = "huge";
+  for (int16_t id : {-1, 0, 1, 2}) layer.channels.push_back({id, psdtest::Zip(psdtest::Bytes(64, 0), 64, 0)});
+  f.layers.push_back(layer);
+  const std::string path = scratch.File("downloaded.psd");
+  const auto bytes = psdtest::Build(f);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  const int before = doc->GetLayers().GetCount();
+  EXPECT_EQ(pktest::CodeOf([&] { Import(path); }), KXERR_PICTURE_TOO_LARGE);
   EXPECT_EQ(doc->GetLayers().GetCount(), before);
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), 0);
 }

@@ -113,11 +113,12 @@ BOOL FreeLibrary(HMODULE module);
 // Whether a module file may be loaded, judged by who can change it: the file
 // and every folder from its own up to top (one of its folders; its own folder
 // when top is null) belong to root or to the program's user and can be written
-// by no one else (no group or world write bit). When a link lies on the way,
-// the folders above the file the link leads to are judged as well, up to the
-// root (where a sticky folder such as /tmp passes: no one can replace what is
-// another's in it). Kernel paths (UTF-8). FALSE names the first file or
-// folder that fails in offending (size bytes, may be null).
+// by no one else (no group or world write bit), and so does every folder above
+// top up to the root, where a sticky folder of root's such as /tmp passes as
+// well (no one can replace what is another's in it). When a link lies on the
+// way, the folders above the file the link leads to are judged as well, up to
+// the root. Kernel paths (UTF-8). FALSE names the first file or folder that
+// fails in offending (size bytes, may be null).
 BOOL pkIsModuleFileTrusted(LPCSTR path, LPCSTR top, LPSTR offending, size_t size);
 // By name, or by ordinal (MAKEINTRESOURCEA(n)): a real module exports ordinal n
 // as the symbol "pk_ordinal_<n>".

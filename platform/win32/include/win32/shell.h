@@ -124,8 +124,17 @@ BOOL PathStripToRootA(LPSTR path);
 
 // The program's private temporary folder, with a trailing '/': a folder of
 // this user only (mode 0700, never a link) named after the user id inside
-// $TMPDIR or /tmp; created when missing. Returns the length, 0 on failure.
+// $TMPDIR or /tmp; created when missing. When that name is taken by what is
+// not such a folder (another user's, a link), a fresh private folder
+// (pkmax-XXXXXX) in $XDG_RUNTIME_DIR, else in the cache folder
+// ($XDG_CACHE_HOME or ~/.cache), is used instead, the same one for the rest
+// of the process. Returns the length, 0 on failure (pkTempPathRefused then
+// says why).
 DWORD GetTempPathA(DWORD size, LPSTR buffer);
+// When the last GetTempPathA answered no folder at all: the folder it could
+// not use (kernel path, UTF-8) and the reason (a Windows error code) in *why;
+// otherwise "".
+std::string pkTempPathRefused(DWORD* why);
 // Creates an empty file (mode 0600) named folder/PPPXXXX.TMP: the first three
 // bytes of the prefix and four hexadecimal digits, and writes its path (at most
 // MAX_PATH bytes with the terminator). unique 0 picks a free number; another

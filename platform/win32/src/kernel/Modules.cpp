@@ -130,6 +130,10 @@ BOOL pkIsModuleFileTrusted(LPCSTR path, LPCSTR top, LPSTR offending, size_t size
   struct stat st;
   if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return refuse(file);
   if (firstUnsafe(file, last, false, bad)) return refuse(bad);
+  // The folders above: whoever can rename or replace one of them (the
+  // installation's own folder above its PlugIn folder, a home, a shared
+  // folder) can put other files in the file's place.
+  if (last != "/" && firstUnsafe(parentOf(last), "/", true, bad)) return refuse(bad);
   // A link on the way: the file it leads to sits in other folders.
   char real[PATH_MAX];
   if (!realpath(file.c_str(), real)) return refuse(file);

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "ShellInternal.h"
 #include "win32/codepage.h"
@@ -313,13 +316,89 @@ bool privateFolder(const std::string& path) {
   return true;
 }
 
+// Whether path is still a folder of this user only (not made again).
+bool stillPrivate(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+// The usual folder of the temporary path that could not be used, the fresh
+// folder taken in its place for the life of the process, and, when no folder
+// could be had at all, the one refused and why.
+struct TempPlace {
+  std::mutex lock;
+  std::string usual, refused, fallback;
+  DWORD why = 0;
+};
+
+TempPlace& tempPlace() {
+  static auto* place = new TempPlace;
+  return *place;
+}
+
+// A fresh private folder (mkdtemp: a new name, mode 0700) in the first of the
+// runtime folder and the cache folder that takes one; "" when neither does.
+std::string freshPrivateFolder() {
+  std::vector<std::string> bases;
+  if (const char* runtime = getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/')
+    bases.push_back(pkshell::stripTrailing(runtime));
+  std::string cache;
+  if (const char* named = getenv("XDG_CACHE_HOME"); named && *named == '/') cache = pkshell::stripTrailing(named);
+  else if (const char* home = getenv("HOME"); home && *home == '/') cache = pkshell::stripTrailing(home) + "/.cache";
+  if (!cache.empty()) {
+    mkdir(cache.c_str(), 0700);  // a cache folder not made yet
+    bases.push_back(cache);
+  }
+  for (const std::string& base : bases) {
+    std::string name = base + "/pkmax-XXXXXX";
+    if (mkdtemp(name.data()) && stillPrivate(name)) return name;
+  }
+  return "";
+}
+
 }  // namespace
+
+std::string pkTempPathRefused(DWORD* why) {
+  TempPlace& place = tempPlace();
+  std::lock_guard<std::mutex> hold(place.lock);
+  if (why) *why = place.why;
+  return place.refused;
+}
 
 DWORD GetTempPathA(DWORD size, LPSTR buffer) {
   const char* base = getenv("TMPDIR");
   std::string root = base && *base == '/' ? pkshell::stripTrailing(base) : "/tmp";
   std::string folder = root + "/pkmax-" + std::to_string(geteuid());
-  if (!privateFolder(folder)) return 0;
+  {
+    TempPlace& place = tempPlace();
+    std::lock_guard<std::mutex> hold(place.lock);
+    if (privateFolder(folder)) {
+      place.refused.clear();
+      place.why = 0;
+    } else {
+      // Another user's folder (or a link, or no folder at all) where ours
+      // belongs: a fresh private folder of this process takes its place, the
+      // same one for every later call while that stays so.
+      const DWORD why = GetLastError();
+      if (place.usual != folder || place.fallback.empty() || !stillPrivate(place.fallback)) {
+        place.usual = folder;
+        place.fallback = freshPrivateFolder();
+        // Gone with the process when its files are (a crash leaves it, as it
+        // leaves the usual folder).
+        static const bool removedAtExit = std::atexit([] { rmdir(tempPlace().fallback.c_str()); }) == 0;
+        (void)removedAtExit;
+      }
+      if (place.fallback.empty()) {
+        place.refused = folder;
+        place.why = why;
+        SetLastError(why);
+        return 0;
+      }
+      place.refused.clear();
+      place.why = 0;
+      folder = place.fallback;
+    }
+  }
   std::string ansi = pkPathFromKernel(folder.c_str()) + "/";
   if (!buffer || ansi.size() + 1 > size) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);

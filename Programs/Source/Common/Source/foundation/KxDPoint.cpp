@@ -198,21 +198,12 @@ void KxDPoint::Open(const KxFilePath& path) {
 // The list is written to a temporary file beside the target, which then
 // replaces the target in one step: a failed save leaves the old file whole.
 void KxDPoint::Save(const KxFilePath& path, uint32_t creator) {
-  const KxFilePath target = kxResolveSaveTarget(path);
-  KxFilePath temp;
-  try {
-    kxMakeTempFile(temp, target, "wdp");
-    {
-      KxArchiveFile ar(KxArchive::kSaving | KxArchive::kBigEndian, kCacheSize);
-      ar.FileCreate(temp, creator, kFileType, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_ALWAYS, 0);
-      Serialize(ar, 1);
-      SerializeEx(ar);
-      ar.DoFlush();
-      ar.FileClose();
-    }
-    kxCommitTempFile(temp, target);
-  } catch (...) {
-    kxRemoveTempFile(temp);
-    throw;
-  }
+  kxSaveFile(path, "wdp", [&](const KxFilePath& temp) {
+    KxArchiveFile ar(KxArchive::kSaving | KxArchive::kBigEndian, kCacheSize);
+    ar.FileCreate(temp, creator, kFileType, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_ALWAYS, 0);
+    Serialize(ar, 1);
+    SerializeEx(ar);
+    ar.DoFlush();
+    ar.FileClose();
+  });
 }

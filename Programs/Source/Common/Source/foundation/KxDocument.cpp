@@ -167,10 +167,6 @@ int KxDocument::OnSaveDocument(KxFilePath* newPath) {
     m_path = *newPath;
     m_saveMode |= kSaveAs;
   }
-  // A symbolic link stays; the file it names is replaced, in its own folder.
-  const KxFilePath target = kxResolveSaveTarget(m_path);
-  if (!target.IsEmpty()) kxRemoveStaleTempFiles(target);
-  KxFilePath temp;
   auto finish = [&] {
     if (IsCopySave()) {
       // A copy leaves the document bound to its own file and state.
@@ -182,37 +178,28 @@ int KxDocument::OnSaveDocument(KxFilePath* newPath) {
     ClearSerializeVersion();
   };
   auto undo = [&] {
-    kxRemoveTempFile(temp);
     if (newPath) PopBackup();
     SetSaveMode(0);
     ClearSerializeVersion();
   };
   try {
-    // The temporary file lies beside the target, so the final rename stays on
-    // one file system and replaces the target in one step.
-    kxMakeTempFile(temp, target, "kxd");
-    {
-      KxArchiveFile ar(archiveFlags(GetEndianMode(0), true), kCacheSize);
-      ar.FileCreate(temp, m_creator, m_type, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_ALWAYS, 0);
-      Serialize(ar);
-      ar.DoFlush();
-      ar.FileClose();
-    }
-    kxCommitTempFile(temp, target, &m_targetReplaced);
-  } catch (const KxException& e) {
+    // A symbolic link stays; the file it names is replaced, in its own folder,
+    // through a temporary beside it, so that the rename replaces it in one step.
+    kxSaveFile(
+        m_path, "kxd",
+        [&](const KxFilePath& temp) {
+          KxArchiveFile ar(archiveFlags(GetEndianMode(0), true), kCacheSize);
+          ar.FileCreate(temp, m_creator, m_type, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_ALWAYS, 0);
+          Serialize(ar);
+          ar.DoFlush();
+          ar.FileClose();
+        },
+        &m_targetReplaced);
+  } catch (...) {
     // Saved, but the folder flush after the rename failed: the document is
     // bound to its new file and the failure still reaches the user.
-    if (m_targetReplaced) {
-      finish();
-      throw;
-    }
-    undo();
-    // An error of the file operations underneath names the file it concerns.
-    if (e.GetAlert().IsFromCode() && !*e.GetAlert().GetText(0) && !target.IsEmpty())
-      kxThrowError(e.GetErrorCode(), KXALERT_FROM_CODE, static_cast<const char*>(target), "", "", "", "");
-    throw;
-  } catch (...) {
-    undo();
+    if (m_targetReplaced) finish();
+    else undo();
     throw;
   }
   finish();

@@ -204,21 +204,13 @@ void KxPreferenceFile::ClosePreferenceFile() {
   }
 
   // A symbolic link stays; the file it names is replaced, in its own folder.
-  const KxFilePath target = kxResolveSaveTarget(m_path);
-  kxRemoveStaleTempFiles(target);
-  KxFilePath temp;
-  kxMakeTempFile(temp, target, "tmp");
-  try {
+  kxSaveFile(m_path, "tmp", [&](const KxFilePath& temp) {
     KxArchiveFile out(KxArchive::kSaving, 0);
     out.FileCreate(temp, 0, kFileType, GENERIC_WRITE, FILE_SHARE_WRITE, CREATE_ALWAYS, 0);
     if (!content.empty()) out.Write(content.data(), uint32_t(content.size()));
     out.DoFlush();
     out.FileClose();
-    kxCommitTempFile(temp, target);
-  } catch (...) {
-    kxRemoveTempFile(temp);
-    throw;
-  }
+  });
 }
 
 // ---- setters -----------------------------------------------------------------

@@ -143,16 +143,14 @@ bool KxPressure::OpenPressureFile(const KxFilePath& path, _PRESSURE_INFO* info) 
 // Written to a temporary file beside the target, which then replaces the
 // target in one step: a failed save leaves the old file whole.
 bool KxPressure::SavePressureFile(const KxFilePath& path, const _PRESSURE_INFO* info, int creator) {
-  if (!info) {
-    qzSetLastError(KXERR_INVALID_PARAMETER);
-    return false;
-  }
-  const KxFilePath target = kxResolveSaveTarget(path);
-  kxRemoveStaleTempFiles(target);
-  KxFilePath temp;
+  return SavePressureFile(path, info, creator, nullptr);
+}
+
+bool KxPressure::SavePressureFile(const KxFilePath& path, const _PRESSURE_INFO* info, int creator,
+                                  KxException* failure) {
   try {
-    kxMakeTempFile(temp, target, "wps");
-    {
+    if (!info) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE, path);
+    kxSaveFile(path, "wps", [&](const KxFilePath& temp) {
       KxArchiveFile ar(KxArchive::kSaving | KxArchive::kLittleEndian, kCacheSize);
       ar.FileCreate(temp, static_cast<uint32_t>(creator), kFileType, GENERIC_WRITE, FILE_SHARE_WRITE,
                     CREATE_ALWAYS, 0);
@@ -161,17 +159,16 @@ bool KxPressure::SavePressureFile(const KxFilePath& path, const _PRESSURE_INFO* 
       ar << static_cast<int>(info->pointCount);
       ar.DoFlush();
       ar.FileClose();
-    }
-    kxCommitTempFile(temp, target);
+    });
     qzSetLastError(0);
     return true;
   } catch (const KxException& e) {
-    kxRemoveTempFile(temp);
     qzSetLastError(e.GetErrorCode());
+    if (failure) *failure = e;
     return false;
   } catch (...) {
-    kxRemoveTempFile(temp);
     qzSetLastError(KXERR_OUT_OF_MEMORY);
+    if (failure) *failure = KxException(KXERR_OUT_OF_MEMORY, KXALERT_FROM_CODE, path);
     return false;
   }
 }

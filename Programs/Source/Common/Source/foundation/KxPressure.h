@@ -6,6 +6,7 @@
 
 #include "KxRecords.h"
 
+class KxException;
 class KxFilePath;
 
 // The file holds this record as it is laid out here: 292 bytes, little-endian.
@@ -50,7 +51,11 @@ class KxPressure {
   static bool OpenPressureFile(const KxFilePath& path, _PRESSURE_INFO* info);
   // A failed save leaves the reason as the last error (qzGetLastError: the
   // platform's code, or KXERR_OUT_OF_MEMORY); a save that succeeds clears it.
+  // The whole failure, whose message names the file and the reason, goes to
+  // *failure when one is given.
   static bool SavePressureFile(const KxFilePath& path, const _PRESSURE_INFO* info, int creator);
+  static bool SavePressureFile(const KxFilePath& path, const _PRESSURE_INFO* info, int creator,
+                               KxException* failure);
 
  private:
   _PRESSURE_INFO m_info;

@@ -16,7 +16,9 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "KxFile.h"
 #include "KxFilePath.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
@@ -33,7 +35,7 @@ constexpr int kErrorCannotMake = 82;
 
 // Prefixes of the temporary files this program's savers make; the platform
 // adds four hexadecimal digits and ".TMP".
-constexpr const char* kTempPrefixes[] = {"kxd", "pkp", "tmp", "wps", "wdp", "kxj"};
+constexpr const char* kTempPrefixes[] = {"kxd", "pkp", "tmp", "wps", "wdp", "kxj", "mfd", "fif", "BRP"};
 
 // Windows error codes for the failures a save can meet.
 int errnoToCode(int e) {
@@ -218,15 +220,31 @@ KxFilePath kxResolveSaveTarget(const KxFilePath& path) {
   return KxFilePath(pkPathFromKernel(at.c_str()).c_str());
 }
 
+bool kxIsTempPrefix(const char* prefix) noexcept {
+  if (!prefix || std::strlen(prefix) < 3) return false;
+  for (const char* known : kTempPrefixes)
+    if (std::strncmp(prefix, known, 3) == 0) return true;
+  return false;
+}
+
+void kxRethrowNamingFile(const KxException& e, const KxFilePath& file) {
+  const KxAlert& alert = e.GetAlert();
+  const char* text = static_cast<const char*>(file);
+  if (alert.IsFromCode() && !*alert.GetText(0) && text && *text && e.GetErrorCode() != 0)
+    kxThrowError(e.GetErrorCode(), KXALERT_FROM_CODE, text, "", "", "", "");
+  throw;
+}
+
 void kxMakeTempFile(KxFilePath& temp, const KxFilePath& target, const char* prefix) {
   temp.Empty();
+  if (!kxIsTempPrefix(prefix)) kxThrowError(KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE, "", "", "", "", "");
   const std::string to = nativePath(target);
   if (to.empty()) throwFor(kErrorCannotMake, to);
   const std::string folder = folderOf(to);
   if (qzFileFault(kQzOpCreate, folder.c_str())) throwErrno(errno, to);
   // The savers' prefixes are plain letters; the name is the prefix, four
   // hexadecimal digits and ".TMP".
-  std::string pre = prefix ? std::string(prefix).substr(0, 3) : std::string();
+  const std::string pre = std::string(prefix).substr(0, 3);
   uint16_t start = 0;
   if (getrandom(&start, sizeof start, 0) != sizeof start) start = static_cast<uint16_t>(getpid());
   for (unsigned i = 0; i < 0x10000; ++i) {
@@ -399,4 +417,60 @@ void kxRemoveStaleTempFiles(const KxFilePath& file) noexcept {
   }
   if (!left) cleanFolders().Remember(before);
   closedir(dir);
+}
+
+KxSaveFile::KxSaveFile(const KxFilePath& path, const char* prefix) : m_target(kxResolveSaveTarget(path)) {
+  kxCheckReplaceable(m_target);
+  kxRemoveStaleTempFiles(m_target);
+  kxMakeTempFile(m_temp, m_target, prefix);
+}
+
+KxSaveFile::~KxSaveFile() { Abandon(); }
+
+void KxSaveFile::Commit(bool* replaced) {
+  bool done = false;
+  try {
+    kxCommitTempFile(m_temp, m_target, &done);
+  } catch (...) {
+    if (replaced) *replaced = done;
+    if (done) m_temp.Empty();  // it is the target now
+    else Abandon();
+    throw;
+  }
+  if (replaced) *replaced = true;
+  m_temp.Empty();
+}
+
+void KxSaveFile::Abandon() noexcept {
+  if (m_temp.IsEmpty()) return;
+  kxRemoveTempFile(m_temp);
+  m_temp.Empty();
+}
+
+void kxSaveCopy(const KxFilePath& source, const KxFilePath& target, const char* prefix) {
+  KxSaveFile save(target, prefix);
+  bool reading = true;  // a failure now is the source's
+  try {
+    KxFile in;
+    in.Open(source);
+    uint64_t left = in.GetLength();
+    reading = false;
+    KxFile out;
+    out.Open(save.GetTemp(), KxFile::kWrite, 0, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL);
+    std::vector<char> buffer(1 << 16);
+    while (left > 0) {
+      const uint32_t n = static_cast<uint32_t>(left < buffer.size() ? left : buffer.size());
+      reading = true;
+      in.Read(buffer.data(), n);
+      reading = false;
+      out.Write(buffer.data(), n);
+      left -= n;
+    }
+    out.Close();
+    in.Close();
+  } catch (const KxException& e) {
+    save.Abandon();
+    kxRethrowNamingFile(e, reading ? source : save.GetTarget());
+  }
+  save.Commit();
 }

@@ -1,18 +1,22 @@
 // The steps every save shares: the target a path stands for, a temporary file
 // beside it, the commit that replaces the target in one step (rename), so the
 // target is either the old file or the whole new one, and the clearing of
-// temporaries a crashed save left behind.
+// temporaries a crashed save left behind. Every saver of the program goes
+// through KxSaveFile (or kxSaveFile), which takes these steps in their order.
 #pragma once
 
-class KxFilePath;
+#include "KxException.h"
+#include "KxFilePath.h"
 
 // The file a save to path writes: a symbolic link (or a chain of them) is
 // followed to the file it names, so the link stays and its file is replaced;
 // any other path is answered as it is.
 KxFilePath kxResolveSaveTarget(const KxFilePath& path);
 
-// Makes an empty temporary file (prefix: up to three letters) in target's
-// folder and stores its path in temp. The file stays locked as a live
+// Makes an empty temporary file in target's folder and stores its path in
+// temp. prefix is one of the program's temporary prefixes (kxIsTempPrefix);
+// any other is refused (KXERR_INVALID_PARAMETER), as the cleaning of stale
+// temporaries would never find its files. The file stays locked as a live
 // temporary until kxCommitTempFile or kxRemoveTempFile ends with it. On
 // failure throws the platform's reason (access denied, path not found, disk
 // full; 82 when none is known) with the target's path as the alert's text.
@@ -72,3 +76,63 @@ private:
 // user whose names have the form of the program's temporaries and that no
 // running save holds (see kxMakeTempFile). Never throws.
 void kxRemoveStaleTempFiles(const KxFilePath& file) noexcept;
+
+// Whether prefix is one the program names its temporaries with (the first
+// three letters of kxd, pkp, tmp, wps, wdp, kxj, mfd, fif, BRP): the only
+// ones kxMakeTempFile makes and kxRemoveStaleTempFiles removes.
+bool kxIsTempPrefix(const char* prefix) noexcept;
+
+// Throws e (the exception being handled) again; an error of the file layer
+// that names no file (an alert of its code, without a text) is thrown as the
+// same code naming file, so that its message says which file failed and why.
+[[noreturn]] void kxRethrowNamingFile(const KxException& e, const KxFilePath& file);
+
+// One save of one file, as every saver makes it: the target the path stands
+// for (kxResolveSaveTarget), refused at once when it cannot be replaced
+// (kxCheckReplaceable), the stale temporaries beside it removed
+// (kxRemoveStaleTempFiles), and a new locked temporary beside it
+// (kxMakeTempFile) that the caller writes, by any means (an archive, a copy,
+// a library writing the file itself). Commit puts it in the target's place
+// (kxCommitTempFile); destroyed before that, or after Abandon, the temporary
+// is removed. Every failure throws KxException naming the target and the
+// reason.
+class KxSaveFile {
+ public:
+  KxSaveFile(const KxFilePath& path, const char* prefix);
+  ~KxSaveFile();
+  KxSaveFile(const KxSaveFile&) = delete;
+  KxSaveFile& operator=(const KxSaveFile&) = delete;
+
+  const KxFilePath& GetTarget() const { return m_target; }
+  const KxFilePath& GetTemp() const { return m_temp; }
+  // *replaced (may be null) as kxCommitTempFile sets it. Once the target is
+  // replaced the save is done, even when the folder flush after it fails and
+  // throws; before that, a failure removes the temporary.
+  void Commit(bool* replaced = nullptr);
+  // Removes the temporary (a write that failed); never throws.
+  void Abandon() noexcept;
+
+ private:
+  KxFilePath m_target;
+  KxFilePath m_temp;
+};
+
+// A copy of source saved over target in one step, as kxSaveFile saves: the
+// bytes go into the saver's own locked temporary (a copy made elsewhere and
+// renamed onto it would leave it unguarded), and a failure to read source
+// names source.
+void kxSaveCopy(const KxFilePath& source, const KxFilePath& target, const char* prefix);
+
+// A whole save: write(temp) fills the temporary, then the commit. A KxException
+// of write that names no file is thrown naming the target (kxRethrowNamingFile).
+template <class Write>
+void kxSaveFile(const KxFilePath& path, const char* prefix, Write&& write, bool* replaced = nullptr) {
+  KxSaveFile save(path, prefix);
+  try {
+    write(save.GetTemp());
+  } catch (const KxException& e) {
+    save.Abandon();
+    kxRethrowNamingFile(e, save.GetTarget());
+  }
+  save.Commit(replaced);
+}

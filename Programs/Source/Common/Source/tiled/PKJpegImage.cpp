@@ -15,6 +15,7 @@
 #include "KxVOffscreenAutoLock.h"
 #include "KxVirtualMemory.h"
 #include "kxCommitTempFile.h"
+#include "kxPictureLimit.h"
 #include "kxGrey.h"
 #include "kxThrowError.h"
 #include "pkjpeg/pkJpeg.h"
@@ -96,10 +97,7 @@ struct HandleLock {
 // target's place only when it is complete.
 void WriteJpegFile(const KxFilePath& path, uint32_t creator, KxHandle& data, int byteCount) {
   if (byteCount <= 0 || static_cast<uint32_t>(byteCount) > data.GetSize()) kxThrowError(kErrJpegEncode);
-  const KxFilePath target = kxResolveSaveTarget(path);
-  KxFilePath temp;
-  kxMakeTempFile(temp, target, "kxj");
-  try {
+  kxSaveFile(path, "kxj", [&](const KxFilePath& temp) {
     KxFile file;
     file.Create(temp, creator, kFileTypeJpeg, KxFile::kWrite, 2, 2, 0x80);
     {
@@ -107,11 +105,7 @@ void WriteJpegFile(const KxFilePath& path, uint32_t creator, KxHandle& data, int
       file.Write(lock.bytes, static_cast<uint32_t>(byteCount));
     }
     file.Close();
-    kxCommitTempFile(temp, target);
-  } catch (...) {
-    kxRemoveTempFile(temp);
-    throw;
-  }
+  });
 }
 
 // Encodes the work buffer (header + blue-green-red rows, top-down) into out.
@@ -309,6 +303,8 @@ KxVOffscreen* PackedDibToOffscreen(KxHandle& dib, int skip) {
   const uint32_t row = (uint32_t(bits) * uint32_t(width) + 31u) / 32u * 4u;
   const bool known = bits == 1 || bits == 4 || bits == 8 || bits == 24;
   if (known && uint64_t(row) * uint32_t(height) > uint64_t(end - p)) kxThrowError(KXERR_FILE_FORMAT);
+  // A depth of no known rows brings no pixels to bound it: the header's size decides.
+  kxCheckPictureSize(width, height, 24);
 
   ImagePtr image = NewImage(24, width, height, 72.0);
   if (!known) return image.release();
@@ -443,6 +439,7 @@ KxVOffscreen* DecodeJpegBuffer(KxHandle& jpeg, int depth) {
     kxThrowError(kErrJpegDecode);
   }
   const bool four = p.jpegChannels == 4;
+  kxCheckPictureSize(p.jpegWidth, p.jpegHeight, four ? 32 : 24);
   p.dibChannels = four ? 4 : 3;
   p.dibColor = four ? PKJPEG_COLOR_RGBA : PKJPEG_COLOR_BGR;
   p.dibWidth = p.jpegWidth;
