@@ -343,8 +343,6 @@ struct KnownFault {
 };
 const KnownFault kKnownFaults[] = {
     {"StoryPageInset", "OK of"},          // insert pages without a page template
-    {"StoryCombine", "without text"},     // its question is empty
-    {"StorySplit", "without text"},       // its question is empty
     {"LayerMerge", ""},                   // refuses ruler and frame-line runs
     {"LayerMergeLower", ""},
 };
@@ -360,6 +358,7 @@ struct Look {
   bool history = false;                // the history palette is shown
   int current = -1;                    // its current row
   std::vector<std::string> rows;
+  std::string layers;                  // the page windows' current layers: place and name
   std::map<std::string, std::pair<uintmax_t, long long>> files;  // size and time of each file
   std::vector<std::string> menuLines;   // the main window's menu bar ("B" lines)
   PkShot view;                          // the main window's document area
@@ -494,6 +493,8 @@ class CommandCensusRoad : public PkRoadTest {
         look.menuLines.push_back(line);
         continue;
       }
+      if (f[0] == "R" && clientDepth >= 0 && f.size() >= 3 && f[2].rfind("layer ", 0) == 0)
+        look.layers += (look.layers.empty() ? "" : " | ") + f[2];
       if (f[0] == "I" && inStatusBar && f.size() >= 4 && !f[3].empty())
         look.status += (look.status.empty() ? "" : " | ") + f[3];
       if (f[0] != "W" || f.size() < 10) continue;
@@ -1024,6 +1025,9 @@ class CommandCensusRoad : public PkRoadTest {
       if (type == "NORMAL" && !Had(before, w)) return "its windows";
     if (now.current != before.current || now.history != before.history) return "its history";
     if (now.bars != before.bars) return "its bars";
+    // Another layer current (a layer made, chosen or removed): the state's
+    // commands would run on it.
+    if (now.layers != before.layers) return "its current layer";
     // The story's files (pages added, removed or saved from the story window).
     const std::string storyFolder = std::string(kStoryFolder) + "/";
     for (const auto& [path, stamp] : now.files)
