@@ -341,11 +341,9 @@ struct KnownFault {
   const char* command;
   const char* fault;  // a part of the fault's text
 };
-const KnownFault kKnownFaults[] = {
-    {"StoryPageInset", "OK of"},          // insert pages without a page template
-    {"LayerMerge", ""},                   // refuses ruler and frame-line runs
-    {"LayerMergeLower", ""},
-};
+// None now: an entry goes here, with the reason, only while another branch
+// mends its fault.
+const std::vector<KnownFault> kKnownFaults;
 
 // What the windows show before and after a command.
 struct Look {
@@ -442,6 +440,15 @@ class CommandCensusRoad : public PkRoadTest {
       // The program's settings files: the main frame's timer writes the
       // windows' places to them whenever they moved, at no command's asking.
       if (it->path().extension() == ".pff") continue;
+      // Their save's temporary file beside them (tmpXXXX.TMP, renamed to the
+      // settings file at once), met while the timer writes.
+      if (const std::string name = it->path().filename().string();
+          name.rfind("tmp", 0) == 0 && it->path().extension() == ".TMP") {
+        bool settings = false;
+        for (const auto& sibling : std::filesystem::directory_iterator(it->path().parent_path(), error))
+          settings = settings || sibling.path().extension() == ".pff";
+        if (settings) continue;
+      }
       struct stat st {};
       if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
       out[it->path().string().substr(root.size())] = {uintmax_t(st.st_size),
