@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <iterator>
 #include <memory>
 
@@ -37,6 +38,7 @@
 #include "PKDocument.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
+#include "PKRulerLayer.h"
 #include "PKWPageWindow.h"
 #include "PKWStoryWindow.h"
 #include "PKWFontList.h"
@@ -89,9 +91,13 @@ constexpr int kWindowMenuFixedItems = 29;
 constexpr uint32_t kAlertFileNotFound = 0x820000CBu;
 
 // The operation menus that name the tool and selection keys' commands.
-constexpr unsigned kToolOperationMenu = 1000, kSelectOperationMenu = 1003;
+constexpr unsigned kToolOperationMenu = 1000, kSelectOperationMenu = 1003, kRulerOperationMenu = 1001;
 // "当前的工具不能使用“%s”。": a tool option key the selected tool has no use for.
 constexpr unsigned kToolLacksOptionText = 261;
+// "当前图层没有尺子，不能使用“%s”。": a ruler key found no ruler to act on.
+constexpr unsigned kNoRulerToMoveText = 270;
+// "页面窗口没打开，不能使用“%s”。": no page window is on top.
+constexpr unsigned kNoPageForKeyText = 262;
 
 void LoadText(unsigned id, char* out, int size) {
   if (LoadStringA(pkAppModule(), id, out, size) <= 0) *out = 0;
@@ -625,6 +631,7 @@ int PKApp::OnCommand(int id) {
     }
     if (id == kCmdToolCheckViewDetails || (id >= kCmdToolCheckSmoothIn && id <= kCmdToolCheckSelectCloseGap))
       return RunToolOptionCommand(id);
+    if (id >= kCmdRulerScalePlus && id <= kCmdRulerOriginMove) return SayRulerKeyFoundNoRuler(id);
     switch (id) {
       case kCmdFileExit:
         CloseAll();
@@ -683,6 +690,34 @@ void PKApp::OfferToInsertDialog(int id) {
     command->GetName(name);
     dialog->AddCommand(command->GetNumber(), name.GetStr());
   }
+}
+
+int PKApp::SayRulerKeyFoundNoRuler(int id) {
+  // The page view takes the ruler keys while the page has rulers to scale,
+  // turn or move (the origin's key on its release); a key that comes through
+  // a page without any says so.
+  std::function<bool(PKLayerArray*)> anyRuler = [&](PKLayerArray* layers) {
+    for (int i = layers->First(); i < layers->GetCount(); ++i) {
+      PKLayer* layer = layers->GetLayer(i);
+      if (auto* ruler = dynamic_cast<PKRulerLayer*>(layer); ruler && ruler->CountRulerObjects() > 0) return true;
+      if (PKLayerArray* children = layer->IsGroupLayer() ? layer->GetChildArray() : nullptr)
+        if (anyRuler(children)) return true;
+    }
+    return false;
+  };
+  PKDocWindow* top = FindTopDocWindow(0);
+  PKPageDocument* page =
+      top && top->kind == PKWindow::kPageWindow ? static_cast<PKPageWindow*>(top)->GetPageDocument() : nullptr;
+  if (page && anyRuler(&page->GetLayers())) return 1;
+  char name[128] = "", format[128] = "", text[300] = "";
+  if (HMENU menu = ::LoadMenuA(pkAppModule(), MAKEINTRESOURCEA(kRulerOperationMenu))) {
+    if (HMENU items = ::GetSubMenu(menu, 0)) ::GetMenuStringA(items, (UINT)id, name, sizeof name, MF_BYCOMMAND);
+    ::DestroyMenu(menu);
+  }
+  LoadText(page ? kNoRulerToMoveText : kNoPageForKeyText, format, sizeof format);
+  snprintf(text, sizeof text, format, name);
+  ShowStatusText(text);
+  return 1;
 }
 
 int PKApp::RunToolOptionCommand(int id) {

@@ -423,6 +423,9 @@ private:
   // palette, the others to the tool selected in the tool palette. A command
   // the tool has no use for is said in the status bar. 1 when taken or said.
   int RunToolOptionCommand(int id);
+  // A ruler key the page view did not take (no ruler on the current layer):
+  // says so on the status bar.
+  int SayRulerKeyFoundNoRuler(int id);
   // Activates the document window at the index of the walk (restored first
   // when minimised); 1 when there is one.
   int ActivateDocWindow(int index);

@@ -343,6 +343,10 @@ int PKWApp::CloseAll() {
 }
 
 namespace {
+// "%s\n不能打开主页，没有能打开网页的程序。": the home page command found no
+// program for web pages (an information alert of the program's string 268).
+constexpr uint32_t kAlertNoBrowser = 0x8200010Cu;
+
 // The document window of the kind at h or below it in z-order. Only MDI
 // children carry a window object in their user data.
 PKDocWindow* DocWindowFrom(HWND h, uint32_t kind) {
@@ -366,11 +370,15 @@ PKDocWindow* PKWApp::FindNextDocWindow(const PKDocWindow* window, uint32_t kind)
 }
 
 void PKWApp::UpdateCommandUI(PKCmdUI* ui, int group) {
+  PKApp::UpdateCommandUI(ui, group);
   if (group == kMenuGroupWindow) {
     ui->Check(kCmdWindowToolBar, 1, m_mainFrm.IsBarVisible(PKWMainFrm::kToolBarId));
     ui->Check(kCmdWindowStatusBar, 1, m_mainFrm.IsBarVisible(PKWMainFrm::kStatusBarId));
+    // Cascading wants two document windows at least: one window has nothing
+    // to be cascaded over.
+    const PKDocWindow* first = FindTopDocWindow(0);
+    if (!first || !FindNextDocWindow(first, 0)) ui->Enable(kCmdWindowCascade, 1, 0);
   }
-  PKApp::UpdateCommandUI(ui, group);
 }
 
 int PKWApp::OnCommand(int id) {
@@ -395,7 +403,12 @@ int PKWApp::OnCommand(int id) {
       ShowPreferencesDialog(0);
       return 1;
     case kCmdHelpHomePage:  // the maker's home page in the user's browser
-      ::ShellExecuteA(client, "open", kHomePage, nullptr, nullptr, SW_SHOWNORMAL);
+      if ((INT_PTR)::ShellExecuteA(client, "open", kHomePage, nullptr, nullptr, SW_SHOWNORMAL) <= 32) {
+        // No program opens web pages here: said, not left to look as if nothing was asked.
+        KxAlert alert;
+        alert.SetAlertID(kAlertNoBrowser, 0, kHomePage);
+        alert.doAlert(GetMainWindow());
+      }
       return 1;
     case kCmdHelpVersion: {  // HelpVersion
       PKWVersionDlg dialog;

@@ -8,14 +8,20 @@
 #include <cstring>
 
 #include "KxString.h"
+#include "KxRect.h"
 #include "PKAccelerator.h"
+#include "PKCommandAdministration.h"
+#include "PKCommandBase.h"
+#include "PKCommandTable.h"
 #include "PKAppScanning.h"
 #include "PKLayer.h"
 #include "PKMenuCmdUI.h"
 #include "PKPageDocument.h"
 #include "PKPageWindow.h"
+#include "PKSelectArea.h"
 #include "PKServices.h"
 #include "PKToolPaletteProvider.h"
+#include "PKViewStrings.h"
 #include "PKWApp.h"
 #include "kxwWindowState.h"
 #include "win32/commctrl.h"
@@ -28,8 +34,12 @@ namespace {
 // own string id.
 // (Document windows and filter plug-ins, 50001 and 50002, join when they exist.)
 constexpr unsigned kRecentFileText = 50000;
+// Why a key's command is off (RefuseKeyCommand), each with the command's name:
 // "位图系图层没选择，不能设置。": the current layer is not one a fill paints.
 constexpr unsigned kNoRasterLayerText = 258;
+constexpr unsigned kNoPageWindowText = 262, kNoSelectionText = 263, kNoSelectionLayerText = 264,
+                   kNoGroupChosenText = 265, kNoFrameOpenedText = 266, kCannotUseNowText = 267,
+                   kNoSuchRulerText = 269;
 
 struct SystemCommandText {
   UINT command;
@@ -333,23 +343,74 @@ void PKWMainFrm::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
   SetStatusText(text);
 }
 
-// The fills run from their keys only while their menu items are on (the
-// selection's layers are all of kinds they paint). On a layer of another
-// kind the key does nothing but say why on the status bar.
+// A command only a key reaches (no item of the menu bar, whose greyed item
+// would leave the key doing nothing): while the command is off the key runs
+// nothing but says why on the status bar, as the tool keys do. The reason is
+// the one the command's state follows: no page window on top, no selection,
+// no selection layer, layers that are no groups, no frame opened, a layer a
+// fill does not paint; else that it cannot be used now.
 bool PKWMainFrm::RefuseKeyCommand(UINT id) {
-  if (id != kCmdEditFilterPaint && id != kCmdEditFilterCurrentPaint) return false;
-  if (m_pApp->GetCommandHost().IsMenuCommandEnabled((int32_t)id, kMenuGroupEdit, 1)) return false;
+  const pkcmd::Row* row = pkcmd::FindById((int32_t)id);
+  // The tool keys (no menu group) say why themselves.
+  if (!row || row->group == pkcmd::kGroupNone) return false;
+  if (HMENU bar = ::GetMenu(m_hWnd); bar && ::GetMenuState(bar, id, MF_BYCOMMAND) != (UINT)-1) return false;
+  if (m_pApp->GetCommandHost().IsMenuCommandEnabled((int32_t)id, row->group, 1)) return false;
+  unsigned reason = kCannotUseNowText;
   PKDocWindow* top = m_pApp->FindTopDocWindow(0);
-  if (top && top->kind == PKWindow::kPageWindow) {
-    PKPageDocument* page = static_cast<PKPageWindow*>(top)->GetPageDocument();
-    const PKLayer* layer = page ? page->GetCurrentLayer() : nullptr;
-    if (layer && !LayerTypeHas(layer->GetTypeCode(), kColFillTarget)) {
-      char text[512];
-      DescriptionOf(kNoRasterLayerText, text, sizeof text);
-      SetStatusText(text);
-    }
+  PKPageWindow* window = top && top->kind == PKWindow::kPageWindow ? static_cast<PKPageWindow*>(top) : nullptr;
+  PKPageDocument* page = window ? window->GetPageDocument() : nullptr;
+  KxRect area;
+  const bool selection = page && page->GetSelectArea() && page->GetSelectArea()->GetAreaRect(0, &area) &&
+                         !area.IsRectEmpty();
+  const PKLayer* current = page ? page->GetCurrentLayer() : nullptr;
+  if (!page && (row->runs == pkcmd::kRunsPage || pkcmd::IsPageGroup(row->group))) {
+    reason = kNoPageWindowText;
+  } else if (id == kCmdSelectToSelect || id == kCmdSelectAddSelect || id == kCmdSelectDelSelect) {
+    reason = kNoSelectionLayerText;
+  } else if (id == kCmdViewSnapRulerVanish || id == kCmdViewSnapRulerConcentrate || id == kCmdViewSnapRulerParallel) {
+    reason = kNoSuchRulerText;
+  } else if (id == kCmdLayerGroupCancel) {
+    reason = kNoGroupChosenText;
+  } else if ((id == kCmdViewOtherLayer || id == kCmdViewOutside) && window && !window->GetView().openedFrame) {
+    reason = kNoFrameOpenedText;
+  } else if (!selection && (id == kCmdEditFilterPaint || id == kCmdEditFilterCurrentPaint || id == kCmdSelectDeselect ||
+                            id == kCmdSelectInvert || id == kCmdSelectToLayer || row->rule == pkcmd::kRuleSelection)) {
+    reason = kNoSelectionText;
+  } else if ((id == kCmdEditFilterPaint || id == kCmdEditFilterCurrentPaint) && current) {
+    if (!LayerTypeHas(current->GetTypeCode(), kColFillTarget)) reason = kNoRasterLayerText;
   }
+  char format[256] = "", text[512] = "";
+  DescriptionOf(reason, format, sizeof format);
+  snprintf(text, sizeof text, format, CommandName(id).c_str());
+  SetStatusText(text);
   return true;
+}
+
+// The name a person knows a command by: its item's label in the page's
+// menus, else its history name.
+std::string PKWMainFrm::CommandName(UINT id) const {
+  auto label = [id](HMENU menu) {
+    char text[256] = "";
+    if (menu && ::GetMenuStringA(menu, id, text, sizeof text, MF_BYCOMMAND) > 0) {
+      if (char* tab = strchr(text, '\t')) *tab = 0;
+      if (char* mnemonic = strstr(text, "(&")) *mnemonic = 0;
+      for (size_t n = strlen(text); n && text[n - 1] == '.'; --n) text[n - 1] = 0;
+    }
+    return std::string(text);
+  };
+  for (uint16_t resource : {610, 611}) {
+    HMENU menu = LoadViewMenu(resource);
+    const std::string found = label(menu);
+    if (menu) ::DestroyMenu(menu);
+    if (!found.empty()) return found;
+  }
+  if (PKCommandAdministration* commands = m_pApp->GetCommandAdministration())
+    if (PKCommandBase* command = commands->FindByMenuId((int32_t)id)) {
+      KxString name;
+      command->GetName(name);
+      return name.GetStr();
+    }
+  return {};
 }
 
 void PKWMainFrm::OnCommand(UINT id, UINT code, HWND control) {

@@ -5,6 +5,8 @@
 // 500 ms timer and brings the menus up to date when they open.
 #pragma once
 
+#include <string>
+
 #include "KxWDialogBar.h"
 #include "KxWDialogBarBase.h"
 #include "KxWMessageFilter.h"
@@ -71,6 +73,7 @@ public:
 private:
   HWND BarWindow(int id) const;
   bool RefuseKeyCommand(UINT id);
+  std::string CommandName(UINT id) const;
 
   PKWApp* m_pApp;
   PKWProgressStatusBar m_statusBar;

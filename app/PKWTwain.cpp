@@ -137,6 +137,13 @@ int PKWTwain::CloseSourceManager() {
 }
 
 int PKWTwain::SelectSource(int ask) {
+  if (ask && !m_bSourceOpen && !IsSourceAvailable()) {
+    // Nothing to choose from: said, as the acquisition says it.
+    KxAlert alert;
+    alert.SetAlertID(kAlertNoSource, 0);
+    alert.doAlert(m_host->GetMainWindow());
+    return 0;
+  }
   KxWaitCursor wait;
   if (!OpenSourceManager()) return 0;
   int ok = 0;

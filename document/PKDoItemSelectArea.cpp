@@ -216,6 +216,10 @@ int PKDoItemSelectArea::Apply(PKEditContext* context, const State& state) {
   }
   context->changedRect = m_changed;
   pkGetPageServices()->SetSelectionDisplayMode(page, 0, 1);
+  // The views' overlay drawn anew, as the selection commands do: the outline
+  // of the selection this replaces goes (repainting the changed part of the
+  // page alone leaves it standing).
+  pkGetPageServices()->UpdatePageViews(page, 0, 1, 0, 0);
   return 1;
 }
 

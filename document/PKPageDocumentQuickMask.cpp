@@ -6,8 +6,10 @@
 //
 // Selections are composed block by block (256 x 256) and only where a layer
 // has a block, so empty parts of large pages cost nothing.
+#include <algorithm>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "KxException.h"
 #include "KxProgressBar.h"
@@ -18,6 +20,7 @@
 #include "PKDoItemMulti.h"
 #include "PKDoItemQuickMaskMode.h"
 #include "PKDoItemSelectArea.h"
+#include "PKLayerUndoItems.h"
 #include "PKUndoManager.h"
 #include "PKDocumentStrings.h"
 #include "PKEditContext.h"
@@ -465,27 +468,57 @@ void PKPageDocument::SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* paren
   };
 
   if (on) {
+    // Undone, the mode gives back the selection its mask took over and the
+    // mask layer goes: one step of the selection, the new layer and the mode.
+    std::unique_ptr<PKDoItemSelectArea> selectionItem;
     if (withUndo) {
       item = std::make_unique<PKDoItemQuickMaskMode>();
       item->SaveBefore(*this);
+      selectionItem = std::make_unique<PKDoItemSelectArea>();
+      NameDoItem(*selectionItem, kUndoQuickMaskOn);
+      selectionItem->SaveBefore(*m_selectArea);
+      selectionItem->AddChangedRect(*m_selectArea,
+                                    KxRect(0, 0, m_pageInfo.GetPagePixelWidth(), m_pageInfo.GetPagePixelHeight()));
     }
     SetQuickMaskState(1);
     PKLayerArray* active = GetActiveLayerArray();
     for (int i = active->First(); i < active->GetCount(); ++i)
       if (active->GetLayer(i)->IsSelectionLayer()) active->GetLayer(i)->SetVisible(0);
+    std::vector<PKLayer*> before;
+    for (int i = active->First(); i < active->GetCount(); ++i) before.push_back(active->GetLayer(i));
     PKLayer* mask = SelectionToLayer(0);
     if (!mask) {
       // Without its layer the mode would have nothing to paint on.
       SetQuickMaskState(0);
       return;
     }
+    // The mask and the ruler it comes with.
+    std::vector<PKLayer*> added;
+    for (int i = active->First(); i < active->GetCount(); ++i)
+      if (std::find(before.begin(), before.end(), active->GetLayer(i)) == before.end()) added.push_back(active->GetLayer(i));
     KxString name;
     LoadDocumentString(name, kQuickMaskNameId);
     mask->SetName(name.GetStr());
     mask->SetMainColor((services->GetQuickMaskColor() & 0x00FFFFFFu) | 0xFF000000u);
     m_quickMaskLayerId = mask->GetId();
     m_selectArea->Clear(1);
-    handOver(kUndoQuickMaskOn);
+    if (item) {
+      std::unique_ptr<PKDoItemMulti> group;
+      PKDoItemMulti* into = parent;
+      if (!into) {
+        group = std::make_unique<PKDoItemMulti>();
+        NameDoItem(*group, kUndoQuickMaskOn);
+        into = group.get();
+      }
+      if (selectionItem->SaveAfter(*m_selectArea)) into->AddChild(selectionItem.release());
+      for (PKLayer* layer : added)
+        if (PKDoItem* made = CreateLayerAddedItem(this, layer, nullptr)) into->AddChild(made);
+      if (item->SaveAfter(*this)) {
+        NameDoItem(*item, kUndoQuickMaskOn);
+        into->AddChild(item.release());
+      }
+      if (group && group->HasChildren()) AddUndoItem(group.release(), first);
+    }
     BackupLayer(mask);
     services->UpdatePageViews(this, 1, 1, 1, 1);
     return;

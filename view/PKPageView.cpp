@@ -135,6 +135,7 @@ void PKPageView::LoadLayerArray(int mode) {
     }
   }
   viewLayers.UpdateAllInheritedFlags();
+  if (parent) parent->OnLayersLoaded();
 }
 
 void PKPageView::SyncLayerArray() {

@@ -184,6 +184,12 @@ public:
   void ZoomToRect(const KxRect& rect);
   void ZoomActualPixels();
   void ZoomToFit(int exact);
+  // The zoom at which the page (or the opened frame) fits the view, snapped to
+  // a power of two unless exact; 0 when there is nothing to fit.
+  double FitScale(int exact) const;
+  // Whether ZoomToFit(exact) would change nothing: the zoom is the fitting one
+  // and the page is in the middle.
+  int IsWholePageShown(int exact) const;
   void ZoomPrintSize();
   int SetRotation(int which, int angle, int mirrorHorizontal, int mirrorVertical);
   void UpdateScrollBars(int saveCentre);

@@ -24,6 +24,9 @@ public:
   virtual void OnViewChanged(int navigatorToo) {}
   // The navigator palette follows the view when the host is the top page window.
   virtual void NotifyNavigator() {}
+  // The view took its layer list from the document anew (a layer came or
+  // went, an undo): what the host shows of the layers follows.
+  virtual void OnLayersLoaded() {}
   virtual HWND GetParentHandle() { return nullptr; }
 };
 

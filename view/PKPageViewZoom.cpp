@@ -108,12 +108,12 @@ void PKPageView::ZoomActualPixels() {
   SetZoom(1.0, &centre, 0);
 }
 
-void PKPageView::ZoomToFit(int exact) {
+double PKPageView::FitScale(int exact) const {
   const KxRect v = GetViewRect(1);
   const double w = v.Width() - 2, h = v.Height() - 2;
   PKPageDocument* doc = GetDocument();
   const PKPageInfo* info = doc ? doc->GetPageInfo() : nullptr;
-  if (!info) return;
+  if (!info) return 0;
   double cw, ch;
   if (openedFrame) {
     const KxSize c = GetCanvasPixelSize(0);
@@ -124,7 +124,7 @@ void PKPageView::ZoomToFit(int exact) {
     ch = info->GetPageHeight().GetAsPixel(info->GetBaseResolution());
   }
   // A minimised view or an empty canvas has nothing to fit.
-  if (w <= 0 || h <= 0 || (cw <= 0 && ch <= 0)) return;
+  if (w <= 0 || h <= 0 || (cw <= 0 && ch <= 0)) return 0;
   double s = cw > 0 ? w / cw : h / ch;
   if (cw > 0 && ch > 0) s = std::min(w / cw, h / ch);
   if (exact == 0) {
@@ -137,6 +137,28 @@ void PKPageView::ZoomToFit(int exact) {
     }
     s = snapped;
   }
+  return s;
+}
+
+int PKPageView::IsWholePageShown(int exact) const {
+  const double s = FitScale(exact);
+  if (s <= 0) return 0;
+  const double lower = navigate ? kNavigateMinZoom : minZoom;
+  if (qzDouble2Int(std::clamp(s, lower, maxZoom) * 4096) != zoom) return 0;
+  for (int id : {kScrollBarH, kScrollBarV}) {
+    HWND hwnd = m_hWnd ? FindControl(id) : nullptr;
+    if (!hwnd) continue;
+    KxScrollBar bar(hwnd);
+    KxScrollBar::_KxSCROLLINFO info{3, 0, 0, 0, 0};
+    bar.GetScrollInfo(info, 0);
+    if (bar.GetScrollPos() != (info.end + info.minimum - info.page) / 2) return 0;
+  }
+  return 1;
+}
+
+void PKPageView::ZoomToFit(int exact) {
+  const double s = FitScale(exact);
+  if (s <= 0) return;
   SetZoom(s, nullptr, 0);
   for (int id : {kScrollBarH, kScrollBarV}) {
     HWND hwnd = m_hWnd ? FindControl(id) : nullptr;

@@ -53,6 +53,8 @@ public:
   void GetViewRect(KxRect& out) override;
   void OnViewChanged(int navigatorToo) override;
   void NotifyNavigator() override;
+  // The ruler manipulator's button follows the layers (it needs a shown ruler).
+  void OnLayersLoaded() override { UpdateManipulatorButton(); }
   HWND GetParentHandle() override;
 
   // ---- Window and document window ----
@@ -153,6 +155,8 @@ public:
 
   // One layer of the type (crop marks, grid, guides) is visible.
   static int IsLayerKindShown(const PKPageDocument* doc, uint32_t type);
+  // Whether the page holds a layer of the type, shown or not.
+  static int HasLayerKind(const PKPageDocument* doc, uint32_t type);
 
   PKPageEditView& GetView() { return view; }
   PKPageDocument* GetPageDocument() const;

@@ -208,6 +208,8 @@ void PKPageWindow::UpdateWindowMenuState(PKCmdUI* ui) {
   Enable(ui, kCmdWindowNewWindow, pkGetAppHost()->IsEnabled() != 0);
   Enable(ui, kCmdWindowZoomIn, zoom < view.maxZoom);
   Enable(ui, kCmdWindowZoomOut, zoom > view.minZoom);
+  // The whole page at the size that fits, in the middle, has nothing to change.
+  Enable(ui, kCmdWindowWholeSize, !view.IsWholePageShown(1));
 }
 
 void PKPageWindow::UpdateViewMenuState(PKCmdUI* ui, int group) {
@@ -228,6 +230,14 @@ void PKPageWindow::UpdateViewMenuState(PKCmdUI* ui, int group) {
   Check(ui, kCmdViewTransmitArea, view.display.transparent);
   Check(ui, kCmdViewOtherLayer, view.pageDisplayFlag2);
   Check(ui, kCmdViewOutside, view.pageDisplayFlag1);
+  // The switches of a kind of layer, and the special rulers' snapping, need
+  // a layer of their kind on the page: without one they would change nothing.
+  Enable(ui, kCmdViewTombow, HasLayerKind(doc, kLayerTombow));
+  Enable(ui, kCmdViewGuide, HasLayerKind(doc, kLayerGuide));
+  Enable(ui, kCmdViewGrid, HasLayerKind(doc, kLayerGrid));
+  Enable(ui, kCmdViewSnapRulerVanish, HasLayerKind(doc, kLayerRulerVanish));
+  Enable(ui, kCmdViewSnapRulerConcentrate, HasLayerKind(doc, kLayerRulerRadial));
+  Enable(ui, kCmdViewSnapRulerParallel, HasLayerKind(doc, kLayerRulerParallel));
   Check(ui, kCmdViewTombow, IsLayerKindShown(doc, kLayerTombow));
   Check(ui, kCmdViewGuide, IsLayerKindShown(doc, kLayerGuide));
   Check(ui, kCmdViewGrid, IsLayerKindShown(doc, kLayerGrid));

@@ -6,10 +6,12 @@
 #include <cstring>
 #include <memory>
 
+#include "KxAlert.h"
 #include "KxException.h"
 #include "KxString.h"
 #include "PKAppHost.h"
 #include "KxVOffscreen.h"
+#include "KxVOffscreenAutoLock.h"
 #include "PKCaughtException.h"
 #include "PKCmdUI.h"
 #include "PKCommandTable.h"
@@ -90,6 +92,14 @@ private:
 };
 
 }  // namespace
+
+int PKPageWindow::HasLayerKind(const PKPageDocument* doc, uint32_t type) {
+  if (!doc) return 0;
+  const PKLayerArray& layers = doc->GetLayers();
+  for (int i = layers.First(); i < layers.GetCount(); ++i)
+    if (layers.GetLayer(i)->GetTypeCode() == type) return 1;
+  return 0;
+}
 
 // The crop marks, grid or guides of the page are shown when one of their
 // layers is visible; the toggle shows or hides all of them.
@@ -463,22 +473,38 @@ bool AcceptsBlurOrSharpen(const PKLayer* layer) {
   return LayerTypeHas(t, kColPlainRaster) || (t == kLayerTone && layer->GetToneType() == 7);
 }
 
+// Whether the two images hold the same pixels (a filter's result and the
+// layer before it).
+bool SamePixels(KxVOffscreen* a, KxVOffscreen* b) {
+  if (a->GetWidth() != b->GetWidth() || a->GetHeight() != b->GetHeight() || a->GetBitCount() != b->GetBitCount())
+    return false;
+  KxVOffscreenAutoLock lockA(a, 0), lockB(b, 0);
+  for (int y = 0; y < a->GetHeight(); ++y)
+    for (int x = 0; x < a->GetWidth(); ++x) {
+      a->MoveCursor(x, y);
+      b->MoveCursor(x, y);
+      if (a->GetColor() != b->GetColor()) return false;
+    }
+  return true;
+}
+
 // Runs filter on the layer and records the change as one undo step named
 // after the filter. The layer's image before the filter is kept: a filter or
 // recording failure puts it back, so the layer never stays changed without
-// its undo step.
+// its undo step. A filter that left every pixel as it was records nothing
+// and says so (`*unchanged`), as does one that answers that it changed nothing.
 template <typename Filter>
-int FilterWithUndo(PKPageDocument* doc, PKLayer* layer, uint32_t suffixId, Filter&& filter) {
+int FilterWithUndo(PKPageDocument* doc, PKLayer* layer, uint32_t suffixId, Filter&& filter, bool* unchanged) {
   ImagePtr before = CopyImage(layer->GetImage());
   auto rollBack = [&] {
     layer->GetImage()->CopyAll(before.get());
     layer->MarkModified();
   };
-  // The filter answers 1 when it changed the layer; a layer it left alone
-  // records nothing.
   try {
-    if (!filter()) {
-      rollBack();
+    const bool ran = filter() != 0;
+    if (!ran || SamePixels(layer->GetImage(), before.get())) {
+      *unchanged = true;
+      if (!ran) rollBack();
       return 0;
     }
   } catch (...) {
@@ -509,12 +535,33 @@ int FilterWithUndo(PKPageDocument* doc, PKLayer* layer, uint32_t suffixId, Filte
 
 }  // namespace
 
+// "“%s”没有改变图层上的任何像素，历史记录里没有记录。": a filter that left
+// the layer as it was (a blur of an empty or even layer).
+constexpr uint32_t kAlertFilterChangedNothing = 0x82000883u;
+
+namespace {
+
+// Says that the filter named by nameId left the layer as it was.
+void SayFilterChangedNothing(uint32_t nameId) {
+  KxString name;
+  LoadViewString(name, nameId);
+  KxAlert alert;
+  alert.SetAlertID(kAlertFilterChangedNothing, 0, name.GetStr());
+  alert.doAlert(kxwGetMainWnd());
+}
+
+}  // namespace
+
 int PKPageWindow::ApplyBlur(int strong) {
   PKPageDocument* doc = GetPageDocument();
   PKLayer* layer = doc ? doc->GetCurrentLayer() : nullptr;
   if (!AcceptsBlurOrSharpen(layer)) return 0;
-  return FilterWithUndo(doc, layer, strong ? 15419 : 15418,
-                        [&] { return Host()->RunBlur(doc, layer, strong ? 4 : 1); });
+  const uint32_t nameId = strong ? 15419 : 15418;
+  bool unchanged = false;
+  const int done = FilterWithUndo(
+      doc, layer, nameId, [&] { return Host()->RunBlur(doc, layer, strong ? 4 : 1); }, &unchanged);
+  if (unchanged) SayFilterChangedNothing(nameId);
+  return done;
 }
 
 int PKPageWindow::ApplySharpen(int strong) {
@@ -529,8 +576,12 @@ int PKPageWindow::ApplySharpen(int strong) {
     bounds = doc->PageRectToLayer(bounds, layer);
     if (!area.IntersectRect(area, bounds)) return 0;
   }
-  return FilterWithUndo(doc, layer, strong ? 15422 : 15421,
-                        [&] { return Host()->RunSharpen(doc, layer, area, strong); });
+  const uint32_t nameId = strong ? 15422 : 15421;
+  bool unchanged = false;
+  const int done = FilterWithUndo(
+      doc, layer, nameId, [&] { return Host()->RunSharpen(doc, layer, area, strong); }, &unchanged);
+  if (unchanged) SayFilterChangedNothing(nameId);
+  return done;
 }
 
 }  // namespace PKTOOL

@@ -1,12 +1,14 @@
 #include "PKWPageWindow.h"
 
 #include <algorithm>
+#include <string>
 
 #include "KxGdi.h"
 #include "KxRect.h"
 #include "KxWExceptionBoundary.h"
 #include "KxWWindowProcThunk.h"
 #include "PKAppHost.h"
+#include "PKLayer.h"
 #include "PKPageDocument.h"
 #include "PKPageWindowHost.h"
 #include "PKStoryWindowHost.h"
@@ -419,6 +421,19 @@ int PKWPageWindow::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, 
     case WM_SIZING:
       ApplySizeLimits(hwnd, int(wParam), (RECT*)lParam, SIZE{kMinClientWidth, kMinClientHeight}, nullptr);
       return 0;
+    case WM_PKDESCRIBE:
+      // The current layer: its place among the layers and its name.
+      if (const PKPageDocument* page = GetDocument()) {
+        const PKLayer* current = page->GetCurrentLayer();
+        int index = -1;
+        for (int i = 0; i < page->GetActiveLayerCount() && index < 0; ++i)
+          if (page->GetActiveLayerAt(i) == current) index = i;
+        auto* out = reinterpret_cast<std::string*>(wParam);
+        *out += "layer " + std::to_string(index) + " ";
+        if (current) *out += current->GetName().GetStr();
+        *out += "\n";
+      }
+      return 1;
     case kMessagePenPackets:
       OnPenPackets((const PKPenPacket*)wParam, (intptr_t)lParam);
       return 1;

@@ -248,6 +248,18 @@ TEST_F(StartedApp, HomePageCommandOpensTheAddressInTheUsersBrowser) {
   EXPECT_EQ(app->OnCommand(40000), 1);
   pkSetShellExecuteSink(previous);
   EXPECT_EQ(OpenedTarget(), std::string("open ") + PKWApp::kHomePage);
+  EXPECT_TRUE(apptest::Alerts().empty());
+}
+
+// A system that has no program for web pages (the handler fails): the command
+// says why instead of doing nothing.
+TEST_F(StartedApp, HomePageCommandSaysWhyWhenNoBrowserOpensIt) {
+  PkShellExecuteSink previous =
+      pkSetShellExecuteSink([](HWND, LPCSTR, LPCSTR, INT) -> INT_PTR { return SE_ERR_NOASSOC; });
+  EXPECT_EQ(app->OnCommand(40000), 1);
+  pkSetShellExecuteSink(previous);
+  ASSERT_EQ(apptest::Alerts().size(), 1u);
+  EXPECT_NE(apptest::Alerts()[0].find("主页"), std::string::npos) << apptest::Alerts()[0];
 }
 
 TEST(SplashWindow, RemainingTimeCountsUnsignedTicks) {

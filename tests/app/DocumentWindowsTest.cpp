@@ -381,7 +381,7 @@ TEST_F(DocumentWindows, CommandStatesFollowTheTopWindow) {
   PKTOOL::PKCommandHost* host = PKTOOL::pkGetCommandHost();
   struct Case {
     int menuId, group;
-  } cases[] = {{30001, PKTOOL::kMenuGroupFile}, {30004, PKTOOL::kMenuGroupFile}, {39050, PKTOOL::kMenuGroupWindow}};
+  } cases[] = {{30001, PKTOOL::kMenuGroupFile}, {30004, PKTOOL::kMenuGroupFile}, {39051, PKTOOL::kMenuGroupWindow}};
   for (const Case& c : cases) EXPECT_EQ(host->IsMenuCommandEnabled(c.menuId, c.group, 1), 0) << c.menuId;
   ASSERT_EQ(Open(page), 1);
   for (const Case& c : cases) EXPECT_EQ(host->IsMenuCommandEnabled(c.menuId, c.group, 1), 1) << c.menuId;
@@ -408,7 +408,8 @@ TEST_F(DocumentWindows, CommandsAreEnabledByTheRulesOfTheirRows) {
   } cases[] = {
       {kCmdFileOpen, kMenuGroupFile, 1, 1, 1, 1, 1},           // Any, Always
       {kCmdFileClose, kMenuGroupFile, 0, 1, 1, 1, 1},          // Open, Always
-      {kCmdWindowCascade, kMenuGroupWindow, 0, 1, 1, 1, 1},    // Open, Always
+      {kCmdWindowTileHorz, kMenuGroupWindow, 0, 1, 1, 1, 1},   // Open, Always
+      {kCmdWindowCascade, kMenuGroupWindow, 0, 0, 0, 0, 1},    // Open, Always, narrowed: two windows (the story's)
       {kCmdFilePrint, kMenuGroupFile, 0, 1, 1, 1, 1},          // Open, Window
       {kCmdFileWriteImage, kMenuGroupFile, 0, 1, 1, 1, 1},     // Shown, Window
       {kCmdFileReadPage, kMenuGroupFile, 0, 0, 0, 0, 1},       // Shown, Story

@@ -441,7 +441,17 @@ TEST_P(KeyTable, EveryDefaultKeyRunsItsCommandOrSaysWhyNot) {
         EXPECT_NE(before, after) << "nothing changed";
       } else {
         EXPECT_TRUE(reason->second.holds()) << "it is to do nothing because " << reason->second.why;
-        EXPECT_EQ(before, after) << Changes(before, after);
+        // Nothing changes but, for a command only its key reaches, the status
+        // bar, which says why the command is off.
+        auto unchanged = after;
+        unchanged["status"] = before.at("status");
+        EXPECT_EQ(before, unchanged) << Changes(before, after);
+        HMENU bar = GetMenu(frame);
+        const bool keyOnly = !bar || GetMenuState(bar, row->id, MF_BYCOMMAND) == (UINT)-1;
+        if (keyOnly && row->group != pkcmd::kGroupNone) {
+          EXPECT_NE(after.at("status").find("不能使用“"), std::string::npos)
+              << "the key says why on the status bar: " << after.at("status");
+        }
       }
       // A tool option key either changes the tool's options or says why not.
       if (row->category == pkcmd::kCategoryToolAccel || row->category == pkcmd::kCategorySelectAccel) {

@@ -220,6 +220,32 @@ TEST_F(SelectionLayersTest, QuickMaskTurnsTheSelectionIntoALayerAndBack) {
   EXPECT_EQ(doc->GetUndoManager()->GetUndoCount(), 2);
 }
 
+// Undone, entering the quick mask gives back the selection its mask took over
+// and takes the mask layer away; redone, both come back as one step.
+TEST_F(SelectionLayersTest, UndoingTheQuickMaskGivesBackTheSelectionAndRemovesItsLayer) {
+  Show();
+  Select(KxRect(10, 10, 20, 20));
+  const int layers = doc->GetLayers().GetCount();
+  doc->SetQuickMaskMode(1, 1, nullptr);
+  PKLayer* mask = doc->GetQuickMaskLayer(0);
+  ASSERT_TRUE(mask);
+  const int32_t maskId = mask->GetId();
+  ASSERT_EQ(doc->GetUndoManager()->GetUndoCount(), 1);
+
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(doc->IsQuickMaskMode(), 0);
+  EXPECT_EQ(doc->GetLayers().FindById(maskId), nullptr) << "the mask layer stayed";
+  EXPECT_EQ(doc->GetLayers().GetCount(), layers);
+  EXPECT_EQ(SelectedAt(*doc, 15, 15), 1) << "the selection did not come back";
+  EXPECT_EQ(SelectedAt(*doc, 35, 35), 0);
+
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(doc->IsQuickMaskMode(), 1);
+  ASSERT_NE(doc->GetLayers().FindById(maskId), nullptr);
+  EXPECT_EQ(doc->GetQuickMaskLayer(0), doc->GetLayers().FindById(maskId));
+  EXPECT_TRUE(doc->GetSelectArea()->IsEmpty());
+}
+
 TEST_F(SelectionLayersTest, LeavingQuickMaskAfterItsLayerWasDeletedKeepsTheSelection) {
   Show();
   Select(KxRect(10, 10, 20, 20));

@@ -97,6 +97,8 @@ class PkProgramDriver {
       m_previousHandler = XSetErrorHandler(IgnoreVanishedWindow);
       m_idleQuestion = XInternAtom(m_dpy, "_PK_IDLE_QUESTION", False);
       m_idleAnswer = XInternAtom(m_dpy, "_PK_IDLE_ANSWER", False);
+      m_textQuestion = XInternAtom(m_dpy, "_PK_TEXT_QUESTION", False);
+      m_textAnswer = XInternAtom(m_dpy, "_PK_TEXT_ANSWER", False);
     }
   }
   ~PkProgramDriver() {
@@ -172,6 +174,9 @@ class PkProgramDriver {
   // (the exposure of a window the input mapped). A minute without an answer,
   // or the program ending, fails the test.
   bool WaitIdle(Window w = 0) { return AskIdle(w, true); }
+  // The same question without a failure: false when no answer came or the
+  // program ended (for a caller that expects the end, File > Exit).
+  bool AskIdleQuietly(Window w = 0) { return AskIdle(w, false); }
 
   // The window the idle question goes to: the main window of the program
   // started last (0 when it shows none).
@@ -197,6 +202,24 @@ class PkProgramDriver {
       if (WindowType(kids[i]) != "_NET_WM_WINDOW_TYPE_" + type) continue;
       if (title && Title(kids[i]) != title) continue;
       out.push_back(kids[i]);
+    }
+    if (kids) XFree(kids);
+    return out;
+  }
+  // Every viewable top-level window with its type ("NORMAL", "DIALOG" ...),
+  // bottom to top, in one pass.
+  std::vector<std::pair<Window, std::string>> ShownWithTypes() {
+    std::vector<std::pair<Window, std::string>> out;
+    XSync(m_dpy, False);
+    Window rootWin, parent, *kids = nullptr;
+    unsigned n = 0;
+    XQueryTree(m_dpy, DefaultRootWindow(m_dpy), &rootWin, &parent, &kids, &n);
+    const std::string prefix = "_NET_WM_WINDOW_TYPE_";
+    for (unsigned i = 0; i < n; ++i) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(m_dpy, kids[i], &a) || a.map_state != IsViewable) continue;
+      const std::string type = WindowType(kids[i]);
+      if (type.rfind(prefix, 0) == 0) out.emplace_back(kids[i], type.substr(prefix.size()));
     }
     if (kids) XFree(kids);
     return out;
@@ -400,6 +423,41 @@ class PkProgramDriver {
 
   Display* GetDisplay() const { return m_dpy; }
 
+  // What one of the program's windows shows, as its lines of text (the form
+  // of pkDescribeWindow, win32/device_input.h: its window texts and those of
+  // its controls, list items, rows it paints itself, an open menu's items),
+  // read once its thread is idle; empty when the window is gone or the
+  // program did not answer within ms.
+  std::vector<std::string> Describe(Window w, int ms = pktest::kWaitMs) {
+    const long number = ++m_idleNumber;
+    XEvent question{};
+    question.xclient.type = ClientMessage;
+    question.xclient.window = w;
+    question.xclient.message_type = m_textQuestion;
+    question.xclient.format = 32;
+    question.xclient.data.l[0] = number;
+    XSendEvent(m_dpy, w, False, NoEventMask, &question);
+    XFlush(m_dpy);
+    std::vector<std::string> lines;
+    const std::string head = std::to_string(number) + "\n";
+    WaitFor(
+        [&] {
+          if (!Viewable(w) || !ProgramRunning(w)) return true;
+          const std::string text = Property(w, m_textAnswer);
+          if (text.rfind(head, 0) != 0) return false;
+          size_t at = head.size();
+          while (at < text.size()) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            lines.push_back(text.substr(at, end - at));
+            at = end + 1;
+          }
+          return true;
+        },
+        ms);
+    return lines;
+  }
+
   // Waits until no window holds the pointer (a grab of our own succeeds and is
   // let go at once); false when it is still held after ms.
   bool WaitPointerFree(int ms) {
@@ -420,6 +478,20 @@ class PkProgramDriver {
   static constexpr int kHoverMs = 600;
 
  private:
+  // A property of 8-bit units as it stands (at most a megabyte).
+  std::string Property(Window w, Atom property) {
+    Atom type;
+    int format;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    std::string out;
+    if (XGetWindowProperty(m_dpy, w, property, 0, 1 << 18, False, AnyPropertyType, &type, &format, &n, &after, &data) ==
+            Success &&
+        data && format == 8)
+      out.assign(reinterpret_cast<char*>(data), n);
+    if (data) XFree(data);
+    return out;
+  }
   bool Viewable(Window w) {
     XWindowAttributes a{};
     return XGetWindowAttributes(m_dpy, w, &a) && a.map_state == IsViewable;
@@ -524,7 +596,7 @@ class PkProgramDriver {
   int m_serial = 0;
   bool m_noticeDue = false;
   Window m_main = 0;
-  Atom m_idleQuestion = 0, m_idleAnswer = 0;
+  Atom m_idleQuestion = 0, m_idleAnswer = 0, m_textQuestion = 0, m_textAnswer = 0;
   long m_idleNumber = 0;
   std::string m_lastInput;
   Display* m_dpy = nullptr;

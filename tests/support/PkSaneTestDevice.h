@@ -10,8 +10,12 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +41,27 @@ struct PnmImage {
   }
 };
 
+// Runs a test's scanning in a process of its own, forked from the test's, and
+// fails the test when it failed there (its failures are reported as they
+// happen) or did not end by itself. The program starts SANE once a process
+// and never ends it, and SANE reads its configuration when it starts: each
+// configuration a test writes (SaneTestDevice) is scanned in a process in
+// which no scan came before.
+inline void InFreshScannerProcess(const std::function<void()>& scan) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    scan();
+    std::fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  ASSERT_GT(child, 0) << "no process for the scan";
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the scan's process failed (its failures are above) or ended by a signal: status " << status;
+}
+
 class SaneTestDevice {
 public:
   // Lines of test.conf ("test-picture" -> "\"Grid\"").
@@ -47,7 +72,8 @@ public:
   SaneTestDevice(const SaneTestDevice&) = delete;
   SaneTestDevice& operator=(const SaneTestDevice&) = delete;
 
-  // Rewrites the configuration; SANE reads it when it is next started.
+  // Rewrites the configuration; SANE reads it when it starts, once a process
+  // (InFreshScannerProcess).
   void Write(const std::map<std::string, std::string>& options, int devices = 1) {
     std::ofstream(Shared().File("dll.conf")) << (devices > 0 ? "test\n" : "");
     std::ofstream conf(Shared().File("test.conf"));

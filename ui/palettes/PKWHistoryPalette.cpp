@@ -220,6 +220,19 @@ int PKWHistoryPalette::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wPar
       if (OnCommandHandled(LOWORD(wParam), HIWORD(wParam), result)) return 1;
       break;
     case WM_VSCROLL: return RunMapEntry(result, [&] { OnVScroll(LOWORD(wParam)); });
+    case WM_PKDESCRIBE:
+      // The rows as the list shows them: "c" the current row, "g" a step to
+      // redo, "n" the others, then the row's name.
+      return RunMapEntry(result, [&] {
+        std::vector<Row> rows;
+        const int current = BuildRows(rows);
+        auto* out = reinterpret_cast<std::string*>(wParam);
+        for (size_t i = 0; i < rows.size(); ++i) {
+          *out += int(i) == current ? "c " : rows[i].greyed ? "g " : "n ";
+          *out += rows[i].name.GetStr();
+          *out += "\n";
+        }
+      });
     case WM_MOUSEWHEEL:
       return RunMapEntry(result, [&] { Scroll((short)HIWORD(wParam) <= 0 ? 1 : -1, 1); });
     case WM_LBUTTONDOWN:

@@ -37,7 +37,6 @@ std::vector<PkSaneDeviceInfo> PkSaneDevice::List() {
   const SANE_Device** list = nullptr;
   if (!PkSaneLibrary::Get()) return out;
   const SANE_Status st = Sane().getDevices(&list, SANE_FALSE);
-  PkSaneLibrary::KeepBackendsLoaded();
   if (st != SANE_STATUS_GOOD || !list) return out;
   for (int i = 0; list[i] && i < 256; ++i) {
     const SANE_Device* d = list[i];
@@ -51,7 +50,6 @@ SANE_Status PkSaneDevice::Open(const std::string& name) {
   if (!PkSaneLibrary::Get()) return SANE_STATUS_UNSUPPORTED;
   SANE_Handle h = nullptr;
   SANE_Status st = Sane().open(name.c_str(), &h);
-  PkSaneLibrary::KeepBackendsLoaded();
   if (st == SANE_STATUS_GOOD) m_handle = h;
   return st;
 }

@@ -8,7 +8,6 @@
 
 struct PkSaneLibrary {
   decltype(&::sane_init) init;
-  decltype(&::sane_exit) exit;
   decltype(&::sane_get_devices) getDevices;
   decltype(&::sane_open) open;
   decltype(&::sane_close) close;
@@ -23,14 +22,13 @@ struct PkSaneLibrary {
   // process; null when the library or one of its entry points is missing.
   static const PkSaneLibrary* Get();
 
-  // Keeps the backends the library has loaded so far loaded for the rest of
-  // the process (called after the calls that load them: sane_get_devices,
-  // sane_open). The library unloads its backends at sane_exit and loads them
-  // again at the next sane_init, and every backend keeps the configuration
-  // folders it searched in a static copy that nothing frees: each unload
-  // orphaned that copy, once per backend for every time the scanner library
-  // was ended (several times in one scan). Kept loaded, a backend is started
-  // again by sane_init and reuses its copy, as in SANE's builds with the
-  // backends linked in, which never unload them.
-  static void KeepBackendsLoaded();
+  // Starts SANE (sane_init) the first time it is asked and keeps it started
+  // for the rest of the process: true once it runs. SANE is never ended:
+  // ending it and starting it again while its backends stayed loaded left
+  // backends with the lists their last end had freed (the umax1220u backend
+  // freed its device list a second time at the next listing, ending the
+  // program), and unloading the backends at every end orphaned the
+  // configuration folders each backend keeps in a static copy. Started once,
+  // a backend is loaded once and lists its devices on every sane_get_devices.
+  static bool Start();
 };

@@ -409,9 +409,7 @@ TW_UINT16 control(Manager& m, pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 msg,
     case DAT_PARENT:
       if (msg == MSG_OPENDSM) {
         if (m.state >= 3) return fail(m, TWCC_SEQERROR);
-        SANE_Int version = 0;
-        const PkSaneLibrary* sane = PkSaneLibrary::Get();
-        if (!sane || sane->init(&version, nullptr) != SANE_STATUS_GOOD) return fail(m, TWCC_BUMMER);
+        if (!PkSaneLibrary::Start()) return fail(m, TWCC_BUMMER);
         m.parent = data ? *static_cast<HWND*>(data) : nullptr;
         if (origin->Id == 0) origin->Id = 1;
         m.state = 3;
@@ -419,7 +417,7 @@ TW_UINT16 control(Manager& m, pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 msg,
       }
       if (msg == MSG_CLOSEDSM) {
         if (m.state != 3) return fail(m, TWCC_SEQERROR);
-        PkSaneLibrary::Get()->exit();
+        // SANE stays started (PkSaneLibrary::Start).
         m.state = 2;
         return TWRC_SUCCESS;
       }

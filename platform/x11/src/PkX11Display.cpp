@@ -68,7 +68,8 @@ struct PkX11Display::Impl : PkX11Link {
   // Atoms the windows are given, interned together when the display opens.
   std::map<std::string, Atom> atoms;
   int xiOpcode = -1;
-  Atom wmProtocols, wmDelete, netWmName, utf8String, netWmType, motifHints, netWmPid, idleQuestion, idleAnswer;
+  Atom wmProtocols, wmDelete, netWmName, utf8String, netWmType, motifHints, netWmPid, idleQuestion, idleAnswer, textQuestion,
+      textAnswer;
   Cursor cursor = 0;  // under mapLock
   // The shape the program last asked for, made into an X cursor by the event
   // thread: looking a shape up in the cursor themes reads files and takes
@@ -407,6 +408,8 @@ struct PkX11Display::Impl : PkX11Link {
           PostMessageA(hwnd, WM_CLOSE, 0, 0);
         else if (ev.xclient.message_type == idleQuestion && ev.xclient.format == 32)
           askWhenIdle(hwnd, ev.xclient.data.l[0]);
+        else if (ev.xclient.message_type == textQuestion && ev.xclient.format == 32)
+          describeWhenIdle(hwnd, ev.xclient.data.l[0]);
         break;
       case FocusIn:
         if (ev.xfocus.mode == NotifyNormal || ev.xfocus.mode == NotifyWhileGrabbed)
@@ -489,6 +492,24 @@ struct PkX11Display::Impl : PkX11Link {
     });
   }
 
+  // Another program asks what a window shows (a client message of type
+  // _PK_TEXT_QUESTION with a number): once the window's thread is idle, as
+  // for the idle question, the window's texts (pkDescribeWindow, in UTF-8)
+  // follow a first line with the number in the window's property
+  // _PK_TEXT_ANSWER.
+  void describeWhenIdle(HWND hwnd, long number) {
+    pkAskWhenIdle(hwnd, [this, hwnd, number] {
+      if (g_current != this || lost) return;
+      const std::string text = std::to_string(number) + "\n" + pkAnsiToUtf8(pkDescribeWindow(hwnd));
+      std::lock_guard<std::mutex> g(mapLock);
+      auto it = wins.find(hwnd);
+      if (it == wins.end()) return;
+      XChangeProperty(dpy, it->second.xw, textAnswer, utf8String, 8, PropModeReplace,
+                      (const unsigned char*)text.data(), int(text.size()));
+      XFlush(dpy);
+    });
+  }
+
   void onLost() {
     if (lost.exchange(true)) return;
     surfaces.MarkLost();
@@ -565,7 +586,8 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
                          "CLIPBOARD", "TARGETS", "INCR", "MULTIPLE", "TIMESTAMP", "PK_CLIPBOARD", "XdndAware",
                          "XdndEnter", "XdndPosition", "XdndStatus", "XdndLeave", "XdndDrop", "XdndFinished",
                          "XdndSelection", "XdndTypeList", "XdndActionCopy", "text/uri-list", "PK_XDND",
-                         "_PK_IDLE_QUESTION", "_PK_IDLE_ANSWER", "_NET_CLIENT_LIST_STACKING"};
+                         "_PK_IDLE_QUESTION", "_PK_IDLE_ANSWER", "_PK_TEXT_QUESTION", "_PK_TEXT_ANSWER",
+                         "_NET_CLIENT_LIST_STACKING"};
   constexpr int kNames = (int)(sizeof names / sizeof names[0]);
   Atom interned[kNames] = {};
   if (XInternAtoms(dpy, (char**)names, kNames, False, interned))
@@ -584,6 +606,8 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
   m.serialIds = m.atom(PkXiPens::kSerialProperty);
   m.idleQuestion = m.atom("_PK_IDLE_QUESTION");
   m.idleAnswer = m.atom("_PK_IDLE_ANSWER");
+  m.textQuestion = m.atom("_PK_TEXT_QUESTION");
+  m.textAnswer = m.atom("_PK_TEXT_ANSWER");
   XSetWindowAttributes ha{};
   ha.event_mask = PropertyChangeMask;
   m.helper = XCreateWindow(dpy, m.root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask, &ha);

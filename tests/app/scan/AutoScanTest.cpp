@@ -507,97 +507,112 @@ protected:
 };
 
 TEST_F(AutoScanStoryTest, ThreePagesGoIntoTheStoryAtTheirScannedSize) {
-  // 50 x 40 mm at 100 dpi, on 600 dpi pages six times the scanned pixels.
-  pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "100"}, {"br_x", "50"}, {"br_y", "40"}});
-  pktest::PnmImage ref;
-  ASSERT_TRUE(device.ScanWithTool("--resolution 100 -x 50 -y 40", ref));
-  closeAfter = 3;
-  EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);  // back to the dialog
-  EXPECT_EQ(host.starts, 1);
-  EXPECT_EQ(host.pages, 3);
-  EXPECT_EQ(scan.GetNextPage(), 4);
-  EXPECT_EQ(twainHost.flags.stop, 0);
-  EXPECT_EQ(twainHost.flags.playbackWait, 0);
-  EXPECT_EQ(host.twain.IsManagerOpen(), 0);
-  for (int n = 1; n <= 3; ++n) {
-    SCOPED_TRACE(n);
-    KxRect onPage;
-    double resolution = 0;
-    ASSERT_TRUE(ScannedLayer(host.PagePath(n), onPage, resolution));
-    EXPECT_DOUBLE_EQ(resolution, 100.0);
-    EXPECT_EQ(onPage.left, 0);
-    EXPECT_EQ(onPage.top, 0);
-    EXPECT_NEAR(onPage.right, ref.width * 6, 1);
-    EXPECT_NEAR(onPage.bottom, ref.height * 6, 1);
-  }
-  EXPECT_FALSE(access(host.PagePath(4).c_str(), F_OK) == 0);
+  pktest::InFreshScannerProcess([&] {
+    // 50 x 40 mm at 100 dpi, on 600 dpi pages six times the scanned pixels.
+    pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "100"}, {"br_x", "50"}, {"br_y", "40"}});
+    pktest::PnmImage ref;
+    ASSERT_TRUE(device.ScanWithTool("--resolution 100 -x 50 -y 40", ref));
+    closeAfter = 3;
+    EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);  // back to the dialog
+    EXPECT_EQ(host.starts, 1);
+    EXPECT_EQ(host.pages, 3);
+    EXPECT_EQ(scan.GetNextPage(), 4);
+    EXPECT_EQ(twainHost.flags.stop, 0);
+    EXPECT_EQ(twainHost.flags.playbackWait, 0);
+    EXPECT_EQ(host.twain.IsManagerOpen(), 0);
+    for (int n = 1; n <= 3; ++n) {
+      SCOPED_TRACE(n);
+      KxRect onPage;
+      double resolution = 0;
+      ASSERT_TRUE(ScannedLayer(host.PagePath(n), onPage, resolution));
+      EXPECT_DOUBLE_EQ(resolution, 100.0);
+      EXPECT_EQ(onPage.left, 0);
+      EXPECT_EQ(onPage.top, 0);
+      EXPECT_NEAR(onPage.right, ref.width * 6, 1);
+      EXPECT_NEAR(onPage.bottom, ref.height * 6, 1);
+    }
+    EXPECT_FALSE(access(host.PagePath(4).c_str(), F_OK) == 0);
+  });
 }
 
 TEST_F(AutoScanStoryTest, APageThatCannotBeMadeStopsTheRunAndKeepsThePagesBefore) {
-  pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}});
-  host.failPage = 3;
-  EXPECT_EQ(scan.RunScanner(notify.hwnd), 0);
-  EXPECT_EQ(scan.IsRunning(), 0);
-  EXPECT_EQ(scan.GetNextPage(), 3);
-  KxRect onPage;
-  double resolution;
-  EXPECT_TRUE(ScannedLayer(host.PagePath(1), onPage, resolution));
-  EXPECT_TRUE(ScannedLayer(host.PagePath(2), onPage, resolution));
-  EXPECT_FALSE(access(host.PagePath(3).c_str(), F_OK) == 0);
-  EXPECT_EQ(host.twain.IsManagerOpen(), 0);  // the sheets left are not scanned
-  EXPECT_EQ(twainHost.flags.stop, 0);
-  EXPECT_EQ(twainHost.flags.playbackWait, 0);
+  pktest::InFreshScannerProcess([&] {
+    pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}});
+    host.failPage = 3;
+    EXPECT_EQ(scan.RunScanner(notify.hwnd), 0);
+    EXPECT_EQ(scan.IsRunning(), 0);
+    EXPECT_EQ(scan.GetNextPage(), 3);
+    KxRect onPage;
+    double resolution;
+    EXPECT_TRUE(ScannedLayer(host.PagePath(1), onPage, resolution));
+    EXPECT_TRUE(ScannedLayer(host.PagePath(2), onPage, resolution));
+    EXPECT_FALSE(access(host.PagePath(3).c_str(), F_OK) == 0);
+    EXPECT_EQ(host.twain.IsManagerOpen(), 0);  // the sheets left are not scanned
+    EXPECT_EQ(twainHost.flags.stop, 0);
+    EXPECT_EQ(twainHost.flags.playbackWait, 0);
+  });
 }
 
 TEST_F(AutoScanStoryTest, AScannerRunThatFailsKeepsThePagesAlreadyMadeAndIsNotRestarted) {
-  pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}});
-  twainHost.closeOnScan = 1;
-  closeAfter = 2;
-  host.beforeStart = [&](int started) {
-    if (started == 1) device.Write({{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}});
-  };
-  EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);
-  EXPECT_EQ(host.starts, 2);
-  EXPECT_EQ(host.pages, 2);
-  EXPECT_EQ(scan.GetNextPage(), 3);
-  KxRect onPage;
-  double resolution;
-  EXPECT_TRUE(ScannedLayer(host.PagePath(1), onPage, resolution));
-  EXPECT_TRUE(ScannedLayer(host.PagePath(2), onPage, resolution));
-  EXPECT_FALSE(access(host.PagePath(3).c_str(), F_OK) == 0);
-  EXPECT_EQ(host.twain.IsManagerOpen(), 0);
+  pktest::InFreshScannerProcess([&] {
+    pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}});
+    twainHost.closeOnScan = 1;
+    closeAfter = 2;
+    // The second run fails: its page is larger than the scanner may deliver
+    // (SANE is started once a process, so the device's settings cannot change).
+    host.beforeStart = [&](int started) {
+      if (started != 1) return;
+      PkSaneDevice::Limits small;
+      small.maxImageBytes = 100;
+      PkTwainDriver::SetLimits(small);
+    };
+    EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);
+    EXPECT_EQ(host.starts, 2);
+    EXPECT_EQ(host.pages, 2);
+    EXPECT_EQ(scan.GetNextPage(), 3);
+    KxRect onPage;
+    double resolution;
+    EXPECT_TRUE(ScannedLayer(host.PagePath(1), onPage, resolution));
+    EXPECT_TRUE(ScannedLayer(host.PagePath(2), onPage, resolution));
+    EXPECT_FALSE(access(host.PagePath(3).c_str(), F_OK) == 0);
+    EXPECT_EQ(host.twain.IsManagerOpen(), 0);
+  });
 }
 
 TEST_F(AutoScanStoryTest, RightPagesAdvanceByTwoAndStopAtTheLastPage) {
-  pktest::SaneTestDevice device(pktest::SaneTestDevice::Options{{"resolution", "25"}});
-  scan.SetPageKind(1);
-  scan.SetNextPage(97);
-  host.pages = 96;
-  closeAfter = 2;
-  EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);
-  EXPECT_EQ(host.pages, 99);
-  EXPECT_EQ(scan.GetNextPage(), 99);  // 97, then 99, which stays
-  KxRect onPage;
-  double resolution;
-  EXPECT_TRUE(ScannedLayer(host.PagePath(97), onPage, resolution));
-  EXPECT_TRUE(ScannedLayer(host.PagePath(99), onPage, resolution));
-  EXPECT_FALSE(access(host.PagePath(98).c_str(), F_OK) == 0);
-  EXPECT_TRUE(host.alerts.empty());
+  pktest::InFreshScannerProcess([&] {
+    pktest::SaneTestDevice device(pktest::SaneTestDevice::Options{{"resolution", "25"}});
+    scan.SetPageKind(1);
+    scan.SetNextPage(97);
+    host.pages = 96;
+    closeAfter = 2;
+    EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);
+    EXPECT_EQ(host.pages, 99);
+    EXPECT_EQ(scan.GetNextPage(), 99);  // 97, then 99, which stays
+    KxRect onPage;
+    double resolution;
+    EXPECT_TRUE(ScannedLayer(host.PagePath(97), onPage, resolution));
+    EXPECT_TRUE(ScannedLayer(host.PagePath(99), onPage, resolution));
+    EXPECT_FALSE(access(host.PagePath(98).c_str(), F_OK) == 0);
+    EXPECT_TRUE(host.alerts.empty());
+  });
 }
 
 TEST_F(AutoScanStoryTest, LeftPagesAdvanceByTwoAsWell) {
-  pktest::SaneTestDevice device(pktest::SaneTestDevice::Options{{"resolution", "25"}});
-  scan.SetPageKind(2);
-  scan.SetNextPage(2);
-  host.pages = 1;
-  closeAfter = 2;
-  EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);
-  EXPECT_EQ(scan.GetNextPage(), 6);
-  KxRect onPage;
-  double resolution;
-  EXPECT_TRUE(ScannedLayer(host.PagePath(2), onPage, resolution));
-  EXPECT_TRUE(ScannedLayer(host.PagePath(4), onPage, resolution));
-  EXPECT_FALSE(access(host.PagePath(3).c_str(), F_OK) == 0);
+  pktest::InFreshScannerProcess([&] {
+    pktest::SaneTestDevice device(pktest::SaneTestDevice::Options{{"resolution", "25"}});
+    scan.SetPageKind(2);
+    scan.SetNextPage(2);
+    host.pages = 1;
+    closeAfter = 2;
+    EXPECT_EQ(scan.RunScanner(notify.hwnd), 1);
+    EXPECT_EQ(scan.GetNextPage(), 6);
+    KxRect onPage;
+    double resolution;
+    EXPECT_TRUE(ScannedLayer(host.PagePath(2), onPage, resolution));
+    EXPECT_TRUE(ScannedLayer(host.PagePath(4), onPage, resolution));
+    EXPECT_FALSE(access(host.PagePath(3).c_str(), F_OK) == 0);
+  });
 }
 
 
@@ -625,54 +640,58 @@ protected:
 };
 
 TEST_F(AutoScanRunTest, TheFirstPageIsSetUpInItsWindowThenTheScannerFillsTheNextPagesUntilCancel) {
-  pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}});
-  host.pages = 1;
-  host.sidesBeforeSelection = 0;
-  host.dialogs = {Ok(1, 1)};  // then Cancel
-  closeAfter = 2;
-  EXPECT_EQ(scan.Run(notify.hwnd), 1);
-  EXPECT_EQ(host.openedPages, (std::vector<int>{1}));
-  EXPECT_EQ(host.closedPages, (std::vector<int>{1}));  // saved
-  EXPECT_EQ(host.maxStartPages, (std::vector<int>{3, 5}));
-  EXPECT_EQ(host.pages, 3);
-  EXPECT_EQ(scan.GetNextPage(), 4);
-  for (int n = 1; n <= 3; ++n) {
-    SCOPED_TRACE(n);
-    KxRect onPage;
-    double resolution = 0;
-    EXPECT_TRUE(ScannedLayer(host.PagePath(n), onPage, resolution));
-  }
-  EXPECT_EQ(host.modal_, (std::vector<int>{1, 0}));
-  EXPECT_EQ(scan.IsRunning(), 0);
-  EXPECT_EQ(scan.IsRecording(), 0);
-  EXPECT_EQ(twainHost.flags.playbackWait, 0);
-  EXPECT_EQ(twainHost.flags.stop, 0);
-  EXPECT_EQ(host.twain.IsManagerOpen(), 0);
+  pktest::InFreshScannerProcess([&] {
+    pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}});
+    host.pages = 1;
+    host.sidesBeforeSelection = 0;
+    host.dialogs = {Ok(1, 1)};  // then Cancel
+    closeAfter = 2;
+    EXPECT_EQ(scan.Run(notify.hwnd), 1);
+    EXPECT_EQ(host.openedPages, (std::vector<int>{1}));
+    EXPECT_EQ(host.closedPages, (std::vector<int>{1}));  // saved
+    EXPECT_EQ(host.maxStartPages, (std::vector<int>{3, 5}));
+    EXPECT_EQ(host.pages, 3);
+    EXPECT_EQ(scan.GetNextPage(), 4);
+    for (int n = 1; n <= 3; ++n) {
+      SCOPED_TRACE(n);
+      KxRect onPage;
+      double resolution = 0;
+      EXPECT_TRUE(ScannedLayer(host.PagePath(n), onPage, resolution));
+    }
+    EXPECT_EQ(host.modal_, (std::vector<int>{1, 0}));
+    EXPECT_EQ(scan.IsRunning(), 0);
+    EXPECT_EQ(scan.IsRecording(), 0);
+    EXPECT_EQ(twainHost.flags.playbackWait, 0);
+    EXPECT_EQ(twainHost.flags.stop, 0);
+    EXPECT_EQ(host.twain.IsManagerOpen(), 0);
+  });
 }
 
 TEST_F(AutoScanRunTest, AFirstPageWithoutAnImageStopsTheRunAndForgetsItsSteps) {
-  pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}});
-  scan.RecordMove({1, 1}, 0, 0);
-  host.pages = 2;
-  host.dialogs = {Ok(2, 1), Ok(2, 1)};
-  // The user moves the frame while the page is open; then the scanner fails
-  // before any image arrives.
-  host.onPageOpened = [&] {
-    scan.RecordRotation(0.5, 0, 0);
-    device.Write({{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}});
-  };
-  EXPECT_EQ(scan.Run(notify.hwnd), 0);
-  EXPECT_EQ(Kinds(scan), (std::vector<int>{0}));
-  EXPECT_EQ(host.closedPages, (std::vector<int>{0}));  // closed unsaved
-  EXPECT_EQ(host.maxStartPages.size(), 1u);              // no second dialog
-  EXPECT_EQ(host.starts, 1);
-  EXPECT_EQ(host.modal_, (std::vector<int>{1, 0}));
-  EXPECT_EQ(scan.IsRunning(), 0);
-  EXPECT_EQ(twainHost.flags.stop, 0);
-  EXPECT_EQ(twainHost.flags.playbackWait, 0);
-  KxRect onPage;
-  double resolution;
-  EXPECT_FALSE(ScannedLayer(host.PagePath(2), onPage, resolution));
+  pktest::InFreshScannerProcess([&] {
+    pktest::SaneTestDevice device({{"test-picture", "\"Grid\""}, {"resolution", "50"}});
+    scan.RecordMove({1, 1}, 0, 0);
+    host.pages = 2;
+    host.dialogs = {Ok(2, 1), Ok(2, 1)};
+    // The user moves the frame while the page is open; then the scanner fails
+    // before any image arrives.
+    host.onPageOpened = [&] {
+      scan.RecordRotation(0.5, 0, 0);
+      device.Write({{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}});
+    };
+    EXPECT_EQ(scan.Run(notify.hwnd), 0);
+    EXPECT_EQ(Kinds(scan), (std::vector<int>{0}));
+    EXPECT_EQ(host.closedPages, (std::vector<int>{0}));  // closed unsaved
+    EXPECT_EQ(host.maxStartPages.size(), 1u);              // no second dialog
+    EXPECT_EQ(host.starts, 1);
+    EXPECT_EQ(host.modal_, (std::vector<int>{1, 0}));
+    EXPECT_EQ(scan.IsRunning(), 0);
+    EXPECT_EQ(twainHost.flags.stop, 0);
+    EXPECT_EQ(twainHost.flags.playbackWait, 0);
+    KxRect onPage;
+    double resolution;
+    EXPECT_FALSE(ScannedLayer(host.PagePath(2), onPage, resolution));
+  });
 }
 
 TEST_F(AutoScanRunTest, StoriesThatCannotBeScannedIntoAreRefusedBeforeTheDialog) {

@@ -56,88 +56,100 @@ TEST_F(ScannerTest, ScansTheTestPicturesAt1_8And24BitsIntoTiledImages) {
   };
   for (const DepthCase& c : cases) {
     SCOPED_TRACE(c.name);
-    // 70 x 40 mm at 60 dpi: 165 pixels wide, so line-art rows end inside a byte.
-    pktest::SaneTestDevice device({{"test-picture", "\"Color pattern\""},
-                                   {"mode", c.mode},
-                                   {"depth", c.depth},
-                                   {"resolution", "60"},
-                                   {"br_x", "70"},
-                                   {"br_y", "40"}});
-    PKWTwain twain(&host);
-    twain.InitIdentity();
-    NotifyWindow window;
-    ASSERT_EQ(twain.Acquire(window.hwnd, 1, 1), 1);
-    EXPECT_EQ(twain.IsSourceEnabled(), 1);
-    EXPECT_FALSE(IsWindowEnabled(host.main));  // modal while the source is enabled
-    Pump(twain);
-    ASSERT_EQ(window.images.size(), 1u);
-    EXPECT_EQ(window.messages, (std::vector<UINT>{6401, 6400, 6402}));
-    EXPECT_EQ(window.enabledMechanisms, (std::vector<WPARAM>{TWSX_MEMORY}));
-    EXPECT_EQ(twain.IsManagerOpen(), 0);
-    EXPECT_EQ(PkTwainDriver::State(), 2);
-    EXPECT_TRUE(IsWindowEnabled(host.main));
+    pktest::InFreshScannerProcess([&] {
+      // 70 x 40 mm at 60 dpi: 165 pixels wide, so line-art rows end inside a byte.
+      pktest::SaneTestDevice device({{"test-picture", "\"Color pattern\""},
+                                     {"mode", c.mode},
+                                     {"depth", c.depth},
+                                     {"resolution", "60"},
+                                     {"br_x", "70"},
+                                     {"br_y", "40"}});
+      PKWTwain twain(&host);
+      twain.InitIdentity();
+      NotifyWindow window;
+      ASSERT_EQ(twain.Acquire(window.hwnd, 1, 1), 1);
+      EXPECT_EQ(twain.IsSourceEnabled(), 1);
+      EXPECT_FALSE(IsWindowEnabled(host.main));  // modal while the source is enabled
+      Pump(twain);
+      ASSERT_EQ(window.images.size(), 1u);
+      EXPECT_EQ(window.messages, (std::vector<UINT>{6401, 6400, 6402}));
+      EXPECT_EQ(window.enabledMechanisms, (std::vector<WPARAM>{TWSX_MEMORY}));
+      EXPECT_EQ(twain.IsManagerOpen(), 0);
+      EXPECT_EQ(PkTwainDriver::State(), 2);
+      EXPECT_TRUE(IsWindowEnabled(host.main));
 
-    KxVOffscreen& image = *window.images[0];
-    EXPECT_EQ(image.GetBitCount(), 24);
-    EXPECT_DOUBLE_EQ(image.GetResolution(), 60.0);
-    pktest::PnmImage ref;
-    ASSERT_TRUE(device.ScanWithTool(std::string(c.toolArgs) + " --resolution 60 -x 70 -y 40", ref));
-    ASSERT_EQ(image.GetWidth(), ref.width);
-    ASSERT_EQ(image.GetHeight(), ref.height);
-    int differ = 0;
-    for (int y = 0; y < ref.height; ++y)
-      for (int x = 0; x < ref.width; ++x) {
-        const uint32_t got = ColorAt(image, x, y);
-        uint32_t want;
-        if (ref.kind == 6)
-          want = ref.Value(x, y, 0) | ref.Value(x, y, 1) << 8 | ref.Value(x, y, 2) << 16;
-        else
-          want = ref.Value(x, y) * 0x010101u;
-        differ += got != want;
-      }
-    EXPECT_EQ(differ, 0);
+      KxVOffscreen& image = *window.images[0];
+      EXPECT_EQ(image.GetBitCount(), 24);
+      EXPECT_DOUBLE_EQ(image.GetResolution(), 60.0);
+      pktest::PnmImage ref;
+      ASSERT_TRUE(device.ScanWithTool(std::string(c.toolArgs) + " --resolution 60 -x 70 -y 40", ref));
+      ASSERT_EQ(image.GetWidth(), ref.width);
+      ASSERT_EQ(image.GetHeight(), ref.height);
+      int differ = 0;
+      for (int y = 0; y < ref.height; ++y)
+        for (int x = 0; x < ref.width; ++x) {
+          const uint32_t got = ColorAt(image, x, y);
+          uint32_t want;
+          if (ref.kind == 6)
+            want = ref.Value(x, y, 0) | ref.Value(x, y, 1) << 8 | ref.Value(x, y, 2) << 16;
+          else
+            want = ref.Value(x, y) * 0x010101u;
+          differ += got != want;
+        }
+      EXPECT_EQ(differ, 0);
+    });
   }
 }
 
-TEST_F(ScannerTest, WithoutAnyScannerTheAcquisitionIsRefusedWithTheAlert) {
-  pktest::SaneTestDevice none({}, 0);
-  PKWTwain twain(&host);
-  twain.InitIdentity();
-  EXPECT_EQ(twain.Acquire(notify.hwnd, 1, 1), 0);
-  EXPECT_EQ(g_alerts, 1);
-  EXPECT_TRUE(notify.messages.empty());
-  EXPECT_EQ(twain.IsManagerOpen(), 0);
+TEST_F(ScannerTest, WithoutAnyScannerTheAcquisitionAndTheSourceChoiceAreRefusedWithTheAlert) {
+  pktest::InFreshScannerProcess([&] {
+    pktest::SaneTestDevice none({}, 0);
+    PKWTwain twain(&host);
+    twain.InitIdentity();
+    EXPECT_EQ(twain.Acquire(notify.hwnd, 1, 1), 0);
+    EXPECT_EQ(g_alerts, 1);
+    EXPECT_TRUE(notify.messages.empty());
+    EXPECT_EQ(twain.IsManagerOpen(), 0);
+    // Choosing a source among none says so too.
+    EXPECT_EQ(twain.SelectSource(1), 0);
+    EXPECT_EQ(g_alerts, 2);
+    EXPECT_EQ(twain.IsManagerOpen(), 0);
+  });
 }
 
 TEST_F(ScannerTest, AScanThatFailsBeforeAnyImageClosesWithoutAnImage) {
-  pktest::SaneTestDevice device(pktest::SaneTestDevice::Options{{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}});
-  host.flags.scanInProgress = 1;
-  PKWTwain twain(&host);
-  twain.InitIdentity();
-  ASSERT_EQ(twain.Acquire(notify.hwnd, 1, 1), 1);
-  Pump(twain);
-  EXPECT_EQ(notify.messages, (std::vector<UINT>{6401, 6402}));
-  EXPECT_EQ(host.flags.scanInProgress, 0);
-  EXPECT_EQ(host.flags.scanCancelled, 0);  // nothing else was running
-  EXPECT_EQ(twain.IsManagerOpen(), 0);
-  EXPECT_TRUE(IsWindowEnabled(host.main));
-  EXPECT_EQ(PKWTwain::IsNoImageYet(), 1);
+  pktest::InFreshScannerProcess([&] {
+    pktest::SaneTestDevice device(pktest::SaneTestDevice::Options{{"read-status-code", "\"SANE_STATUS_IO_ERROR\""}});
+    host.flags.scanInProgress = 1;
+    PKWTwain twain(&host);
+    twain.InitIdentity();
+    ASSERT_EQ(twain.Acquire(notify.hwnd, 1, 1), 1);
+    Pump(twain);
+    EXPECT_EQ(notify.messages, (std::vector<UINT>{6401, 6402}));
+    EXPECT_EQ(host.flags.scanInProgress, 0);
+    EXPECT_EQ(host.flags.scanCancelled, 0);  // nothing else was running
+    EXPECT_EQ(twain.IsManagerOpen(), 0);
+    EXPECT_TRUE(IsWindowEnabled(host.main));
+    EXPECT_EQ(PKWTwain::IsNoImageYet(), 1);
+  });
 }
 
 TEST_F(ScannerTest, TheManagerStaysOpenWhileASourceIs) {
-  pktest::SaneTestDevice device;
-  PKWTwain twain(&host);
-  twain.InitIdentity();
-  ASSERT_EQ(twain.OpenSource(), 1);
-  EXPECT_EQ(twain.CloseSourceManager(), 0);
-  EXPECT_EQ(twain.IsManagerOpen(), 1);
-  EXPECT_EQ(twain.IsSourceOpen(), 1);
-  EXPECT_STREQ(twain.GetSourceIdentity().ProductName, "test:0");
-  EXPECT_EQ(twain.CloseSource(), 1);
-  EXPECT_EQ(twain.GetSourceIdentity().ProductName[0], 0);
-  EXPECT_EQ(twain.CloseSourceManager(), 1);
-  EXPECT_STREQ(twain.GetAppIdentity().ProductName, "Quillpage Max");
-  EXPECT_EQ(TW_UINT32(twain.GetAppIdentity().SupportedGroups), (TW_UINT32)(DG_CONTROL | DG_IMAGE));
+  pktest::InFreshScannerProcess([&] {
+    pktest::SaneTestDevice device;
+    PKWTwain twain(&host);
+    twain.InitIdentity();
+    ASSERT_EQ(twain.OpenSource(), 1);
+    EXPECT_EQ(twain.CloseSourceManager(), 0);
+    EXPECT_EQ(twain.IsManagerOpen(), 1);
+    EXPECT_EQ(twain.IsSourceOpen(), 1);
+    EXPECT_STREQ(twain.GetSourceIdentity().ProductName, "test:0");
+    EXPECT_EQ(twain.CloseSource(), 1);
+    EXPECT_EQ(twain.GetSourceIdentity().ProductName[0], 0);
+    EXPECT_EQ(twain.CloseSourceManager(), 1);
+    EXPECT_STREQ(twain.GetAppIdentity().ProductName, "Quillpage Max");
+    EXPECT_EQ(TW_UINT32(twain.GetAppIdentity().SupportedGroups), (TW_UINT32)(DG_CONTROL | DG_IMAGE));
+  });
 }
 
 // ---- A scripted source manager ---------------------------------------------------

@@ -167,171 +167,179 @@ struct Case {
 };
 
 TEST_F(TwainDriverTest, MemoryTransferMatchesTheCommandLineScanAtEachDepth) {
-  SaneTestDevice device(SaneTestDevice::Options{{"test-picture", "\"Color pattern\""}});
-  const Case cases[] = {
-      {"line art", TWPT_BW, 1, 4, "--mode Gray --depth 1"},
-      {"grey", TWPT_GRAY, 8, 5, "--mode Gray --depth 8"},
-      {"colour", TWPT_RGB, 24, 6, "--mode Color --depth 8"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    openSource();
-    ASSERT_EQ(setOne(ICAP_XFERMECH, TWTY_UINT16, TWSX_MEMORY), TWRC_SUCCESS);
-    ASSERT_EQ(setOne(ICAP_PIXELTYPE, TWTY_UINT16, c.pixelType), TWRC_SUCCESS);
-    TW_ONEVALUE v{};
-    ASSERT_TRUE(getOne(ICAP_PIXELTYPE, v));
-    EXPECT_EQ(TW_UINT32(v.Item), c.pixelType);
-    // 61 pixels wide: line-art rows end inside a byte.
-    const std::string args = configure(75, 61 / 75.0, 0.5);
-    ASSERT_EQ(enableAndWait(), MSG_XFERREADY);
-    EXPECT_EQ(PkTwainDriver::State(), 6);
+  pktest::InFreshScannerProcess([&] {
+    SaneTestDevice device(SaneTestDevice::Options{{"test-picture", "\"Color pattern\""}});
+    const Case cases[] = {
+        {"line art", TWPT_BW, 1, 4, "--mode Gray --depth 1"},
+        {"grey", TWPT_GRAY, 8, 5, "--mode Gray --depth 8"},
+        {"colour", TWPT_RGB, 24, 6, "--mode Color --depth 8"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      openSource();
+      ASSERT_EQ(setOne(ICAP_XFERMECH, TWTY_UINT16, TWSX_MEMORY), TWRC_SUCCESS);
+      ASSERT_EQ(setOne(ICAP_PIXELTYPE, TWTY_UINT16, c.pixelType), TWRC_SUCCESS);
+      TW_ONEVALUE v{};
+      ASSERT_TRUE(getOne(ICAP_PIXELTYPE, v));
+      EXPECT_EQ(TW_UINT32(v.Item), c.pixelType);
+      // 61 pixels wide: line-art rows end inside a byte.
+      const std::string args = configure(75, 61 / 75.0, 0.5);
+      ASSERT_EQ(enableAndWait(), MSG_XFERREADY);
+      EXPECT_EQ(PkTwainDriver::State(), 6);
 
-    TW_IMAGEINFO info{};
-    std::vector<uint8_t> rows;
-    uint32_t stride = 0;
-    ASSERT_TRUE(transferMemory(7, info, rows, stride));
-    EXPECT_EQ(info.PixelType, c.pixelType);
-    EXPECT_EQ(info.BitsPerPixel, c.bits);
-    EXPECT_NEAR(unfix(info.XResolution), 75, 1e-3);
-    EXPECT_EQ(stride % 4, 0u);
+      TW_IMAGEINFO info{};
+      std::vector<uint8_t> rows;
+      uint32_t stride = 0;
+      ASSERT_TRUE(transferMemory(7, info, rows, stride));
+      EXPECT_EQ(info.PixelType, c.pixelType);
+      EXPECT_EQ(info.BitsPerPixel, c.bits);
+      EXPECT_NEAR(unfix(info.XResolution), 75, 1e-3);
+      EXPECT_EQ(stride % 4, 0u);
 
-    PnmImage ref;
-    ASSERT_TRUE(device.ScanWithTool(std::string(c.mode) + " " + args, ref));
-    ASSERT_EQ(ref.kind, c.pnmKind);
-    ASSERT_EQ(info.ImageWidth, ref.width);
-    ASSERT_EQ(info.ImageLength, ref.height);
-    int differ = 0, dark = 0, light = 0;
-    for (int y = 0; y < ref.height; ++y)
-      for (int x = 0; x < ref.width; ++x)
-        for (int ch = 0; ch < (c.pnmKind == 6 ? 3 : 1); ++ch) {
-          int got = valueAt(c.pixelType, rows.data() + (size_t)y * stride, x, ch);
-          differ += got != ref.Value(x, y, ch);
-          (got < 128 ? dark : light)++;
-        }
-    EXPECT_EQ(differ, 0);
-    EXPECT_GT(dark, 0);  // the pattern has both, so a blank page cannot pass
-    EXPECT_GT(light, 0);
+      PnmImage ref;
+      ASSERT_TRUE(device.ScanWithTool(std::string(c.mode) + " " + args, ref));
+      ASSERT_EQ(ref.kind, c.pnmKind);
+      ASSERT_EQ(info.ImageWidth, ref.width);
+      ASSERT_EQ(info.ImageLength, ref.height);
+      int differ = 0, dark = 0, light = 0;
+      for (int y = 0; y < ref.height; ++y)
+        for (int x = 0; x < ref.width; ++x)
+          for (int ch = 0; ch < (c.pnmKind == 6 ? 3 : 1); ++ch) {
+            int got = valueAt(c.pixelType, rows.data() + (size_t)y * stride, x, ch);
+            differ += got != ref.Value(x, y, ch);
+            (got < 128 ? dark : light)++;
+          }
+      EXPECT_EQ(differ, 0);
+      EXPECT_GT(dark, 0);  // the pattern has both, so a blank page cannot pass
+      EXPECT_GT(light, 0);
 
-    TW_PENDINGXFERS pending{};
-    ASSERT_EQ(call(&source, DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending), TWRC_SUCCESS);
-    EXPECT_EQ(pending.Count, 0);
-    // With nothing left the source asks to be closed.
-    EXPECT_EQ(nextEvent(), MSG_CLOSEDSREQ);
-    TearDown();
-    SetUp();
-  }
+      TW_PENDINGXFERS pending{};
+      ASSERT_EQ(call(&source, DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending), TWRC_SUCCESS);
+      EXPECT_EQ(pending.Count, 0);
+      // With nothing left the source asks to be closed.
+      EXPECT_EQ(nextEvent(), MSG_CLOSEDSREQ);
+      TearDown();
+      SetUp();
+    }
+  });
 }
 
 TEST_F(TwainDriverTest, NativeTransferGivesABottomUpPackedDib) {
-  SaneTestDevice device(SaneTestDevice::Options{{"test-picture", "\"Color pattern\""}});
-  const Case cases[] = {
-      {"line art", TWPT_BW, 1, 4, "--mode Gray --depth 1"},
-      {"grey", TWPT_GRAY, 8, 5, "--mode Gray --depth 8"},
-      {"colour", TWPT_RGB, 24, 6, "--mode Color --depth 8"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    openSource();
-    ASSERT_EQ(setOne(ICAP_PIXELTYPE, TWTY_UINT16, c.pixelType), TWRC_SUCCESS);
-    const std::string args = configure(50, 0.9, 0.6);
-    ASSERT_EQ(enableAndWait(), MSG_XFERREADY);
-    HGLOBAL dib = nullptr;
-    ASSERT_EQ(call(&source, DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib), TWRC_XFERDONE);
-    ASSERT_NE(dib, nullptr);
-    PnmImage ref;
-    ASSERT_TRUE(device.ScanWithTool(std::string(c.mode) + " " + args, ref));
+  pktest::InFreshScannerProcess([&] {
+    SaneTestDevice device(SaneTestDevice::Options{{"test-picture", "\"Color pattern\""}});
+    const Case cases[] = {
+        {"line art", TWPT_BW, 1, 4, "--mode Gray --depth 1"},
+        {"grey", TWPT_GRAY, 8, 5, "--mode Gray --depth 8"},
+        {"colour", TWPT_RGB, 24, 6, "--mode Color --depth 8"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      openSource();
+      ASSERT_EQ(setOne(ICAP_PIXELTYPE, TWTY_UINT16, c.pixelType), TWRC_SUCCESS);
+      const std::string args = configure(50, 0.9, 0.6);
+      ASSERT_EQ(enableAndWait(), MSG_XFERREADY);
+      HGLOBAL dib = nullptr;
+      ASSERT_EQ(call(&source, DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib), TWRC_XFERDONE);
+      ASSERT_NE(dib, nullptr);
+      PnmImage ref;
+      ASSERT_TRUE(device.ScanWithTool(std::string(c.mode) + " " + args, ref));
 
-    const auto* base = static_cast<const uint8_t*>(GlobalLock(dib));
-    BITMAPINFOHEADER h;
-    memcpy(&h, base, sizeof h);
-    EXPECT_EQ(h.biBitCount, c.bits);
-    EXPECT_EQ(h.biWidth, ref.width);
-    EXPECT_EQ(h.biHeight, ref.height);
-    EXPECT_NEAR(h.biXPelsPerMeter, 50 / 0.0254, 1);
-    const uint32_t colors = c.bits == 24 ? 0 : 1u << c.bits;
-    const uint32_t stride = ((uint32_t)h.biWidth * c.bits + 31) / 32 * 4;
-    ASSERT_GE(GlobalSize(dib), sizeof h + colors * 4 + (size_t)stride * h.biHeight);
-    const auto* table = reinterpret_cast<const RGBQUAD*>(base + sizeof h);
-    const uint8_t* pixels = base + sizeof h + colors * 4;
-    int differ = 0;
-    for (int y = 0; y < ref.height; ++y) {
-      const uint8_t* row = pixels + (size_t)(ref.height - 1 - y) * stride;
-      for (int x = 0; x < ref.width; ++x) {
-        if (c.bits == 24) {
-          for (int ch = 0; ch < 3; ++ch) differ += row[3 * x + 2 - ch] != ref.Value(x, y, ch);
-        } else {
-          int index = c.bits == 1 ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x];
-          differ += table[index].rgbRed != ref.Value(x, y);
+      const auto* base = static_cast<const uint8_t*>(GlobalLock(dib));
+      BITMAPINFOHEADER h;
+      memcpy(&h, base, sizeof h);
+      EXPECT_EQ(h.biBitCount, c.bits);
+      EXPECT_EQ(h.biWidth, ref.width);
+      EXPECT_EQ(h.biHeight, ref.height);
+      EXPECT_NEAR(h.biXPelsPerMeter, 50 / 0.0254, 1);
+      const uint32_t colors = c.bits == 24 ? 0 : 1u << c.bits;
+      const uint32_t stride = ((uint32_t)h.biWidth * c.bits + 31) / 32 * 4;
+      ASSERT_GE(GlobalSize(dib), sizeof h + colors * 4 + (size_t)stride * h.biHeight);
+      const auto* table = reinterpret_cast<const RGBQUAD*>(base + sizeof h);
+      const uint8_t* pixels = base + sizeof h + colors * 4;
+      int differ = 0;
+      for (int y = 0; y < ref.height; ++y) {
+        const uint8_t* row = pixels + (size_t)(ref.height - 1 - y) * stride;
+        for (int x = 0; x < ref.width; ++x) {
+          if (c.bits == 24) {
+            for (int ch = 0; ch < 3; ++ch) differ += row[3 * x + 2 - ch] != ref.Value(x, y, ch);
+          } else {
+            int index = c.bits == 1 ? (row[x / 8] >> (7 - x % 8)) & 1 : row[x];
+            differ += table[index].rgbRed != ref.Value(x, y);
+          }
         }
       }
+      EXPECT_EQ(differ, 0);
+      GlobalUnlock(dib);
+      GlobalFree(dib);
+      TearDown();
+      SetUp();
     }
-    EXPECT_EQ(differ, 0);
-    GlobalUnlock(dib);
-    GlobalFree(dib);
-    TearDown();
-    SetUp();
-  }
+  });
 }
 
 TEST_F(TwainDriverTest, ProtocolOrderAndBadRequestsAreRefused) {
-  SaneTestDevice device;
-  openSource();
-  // The manager stays open while a source is.
-  EXPECT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_CLOSEDSM, &window), TWRC_FAILURE);
-  EXPECT_EQ(condition(), TWCC_SEQERROR);
-  EXPECT_EQ(PkTwainDriver::State(), 4);
-  // A second source, an unknown mechanism, a capability nobody has.
-  TW_IDENTITY other{};
-  EXPECT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &other), TWRC_FAILURE);
-  EXPECT_EQ(setOne(ICAP_XFERMECH, TWTY_UINT16, 1), TWRC_FAILURE);
-  EXPECT_EQ(condition(), TWCC_BADVALUE);
-  EXPECT_EQ(setOne(0x7777, TWTY_UINT16, 1), TWRC_FAILURE);
-  EXPECT_EQ(condition(), TWCC_BADCAP);
-  // A container too small for one value.
-  TW_CAPABILITY small{ICAP_XFERMECH, TWON_ONEVALUE, GlobalAlloc(GHND, 2)};
-  EXPECT_EQ(call(&source, DG_CONTROL, DAT_CAPABILITY, MSG_SET, &small), TWRC_FAILURE);
-  GlobalFree(small.hContainer);
-  // A call naming another source.
-  TW_IDENTITY stranger = source;
-  stranger.Id += 5;
-  TW_ONEVALUE v{};
-  TW_CAPABILITY get{ICAP_XFERMECH, 0, nullptr};
-  EXPECT_EQ(call(&stranger, DG_CONTROL, DAT_CAPABILITY, MSG_GET, &get), TWRC_FAILURE);
+  pktest::InFreshScannerProcess([&] {
+    SaneTestDevice device;
+    openSource();
+    // The manager stays open while a source is.
+    EXPECT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_CLOSEDSM, &window), TWRC_FAILURE);
+    EXPECT_EQ(condition(), TWCC_SEQERROR);
+    EXPECT_EQ(PkTwainDriver::State(), 4);
+    // A second source, an unknown mechanism, a capability nobody has.
+    TW_IDENTITY other{};
+    EXPECT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &other), TWRC_FAILURE);
+    EXPECT_EQ(setOne(ICAP_XFERMECH, TWTY_UINT16, 1), TWRC_FAILURE);
+    EXPECT_EQ(condition(), TWCC_BADVALUE);
+    EXPECT_EQ(setOne(0x7777, TWTY_UINT16, 1), TWRC_FAILURE);
+    EXPECT_EQ(condition(), TWCC_BADCAP);
+    // A container too small for one value.
+    TW_CAPABILITY small{ICAP_XFERMECH, TWON_ONEVALUE, GlobalAlloc(GHND, 2)};
+    EXPECT_EQ(call(&source, DG_CONTROL, DAT_CAPABILITY, MSG_SET, &small), TWRC_FAILURE);
+    GlobalFree(small.hContainer);
+    // A call naming another source.
+    TW_IDENTITY stranger = source;
+    stranger.Id += 5;
+    TW_ONEVALUE v{};
+    TW_CAPABILITY get{ICAP_XFERMECH, 0, nullptr};
+    EXPECT_EQ(call(&stranger, DG_CONTROL, DAT_CAPABILITY, MSG_GET, &get), TWRC_FAILURE);
 
-  ASSERT_EQ(setOne(ICAP_XFERMECH, TWTY_UINT16, TWSX_MEMORY), TWRC_SUCCESS);
-  ASSERT_EQ(enableAndWait(), MSG_XFERREADY);
-  // Capabilities are fixed once enabled; an image call before its turn fails.
-  EXPECT_EQ(setOne(ICAP_XFERMECH, TWTY_UINT16, TWSX_NATIVE), TWRC_FAILURE);
-  EXPECT_EQ(condition(), TWCC_SEQERROR);
-  ASSERT_TRUE(getOne(ICAP_XFERMECH, v));
-  EXPECT_EQ(TW_UINT32(v.Item), TWSX_MEMORY);
-  HGLOBAL dib = nullptr;
-  EXPECT_EQ(call(&source, DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib), TWRC_FAILURE);
-  // A buffer that cannot hold one row, or no buffer at all.
-  TW_SETUPMEMXFER setup{};
-  ASSERT_EQ(call(&source, DG_CONTROL, DAT_SETUPMEMXFER, MSG_GET, &setup), TWRC_SUCCESS);
-  std::vector<uint8_t> buf(setup.MinBufSize);
-  TW_IMAGEMEMXFER x{};
-  x.Memory = TW_MEMORY{TWMF_APPOWNS | TWMF_POINTER, setup.MinBufSize - 1, buf.data()};
-  EXPECT_EQ(call(&source, DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &x), TWRC_FAILURE);
-  EXPECT_EQ(condition(), TWCC_BADVALUE);
-  x.Memory = TW_MEMORY{TWMF_APPOWNS | TWMF_POINTER, setup.MinBufSize, nullptr};
-  EXPECT_EQ(call(&source, DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &x), TWRC_FAILURE);
-  // A message that is not the source's.
-  MSG foreign{window, WM_USER, 0, 0, 0, {0, 0}};
-  TW_EVENT ev{&foreign, 99};
-  EXPECT_EQ(call(&source, DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &ev), TWRC_NOTDSEVENT);
-  EXPECT_EQ(ev.TWMessage, MSG_NULL);
+    ASSERT_EQ(setOne(ICAP_XFERMECH, TWTY_UINT16, TWSX_MEMORY), TWRC_SUCCESS);
+    ASSERT_EQ(enableAndWait(), MSG_XFERREADY);
+    // Capabilities are fixed once enabled; an image call before its turn fails.
+    EXPECT_EQ(setOne(ICAP_XFERMECH, TWTY_UINT16, TWSX_NATIVE), TWRC_FAILURE);
+    EXPECT_EQ(condition(), TWCC_SEQERROR);
+    ASSERT_TRUE(getOne(ICAP_XFERMECH, v));
+    EXPECT_EQ(TW_UINT32(v.Item), TWSX_MEMORY);
+    HGLOBAL dib = nullptr;
+    EXPECT_EQ(call(&source, DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib), TWRC_FAILURE);
+    // A buffer that cannot hold one row, or no buffer at all.
+    TW_SETUPMEMXFER setup{};
+    ASSERT_EQ(call(&source, DG_CONTROL, DAT_SETUPMEMXFER, MSG_GET, &setup), TWRC_SUCCESS);
+    std::vector<uint8_t> buf(setup.MinBufSize);
+    TW_IMAGEMEMXFER x{};
+    x.Memory = TW_MEMORY{TWMF_APPOWNS | TWMF_POINTER, setup.MinBufSize - 1, buf.data()};
+    EXPECT_EQ(call(&source, DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &x), TWRC_FAILURE);
+    EXPECT_EQ(condition(), TWCC_BADVALUE);
+    x.Memory = TW_MEMORY{TWMF_APPOWNS | TWMF_POINTER, setup.MinBufSize, nullptr};
+    EXPECT_EQ(call(&source, DG_IMAGE, DAT_IMAGEMEMXFER, MSG_GET, &x), TWRC_FAILURE);
+    // A message that is not the source's.
+    MSG foreign{window, WM_USER, 0, 0, 0, {0, 0}};
+    TW_EVENT ev{&foreign, 99};
+    EXPECT_EQ(call(&source, DG_CONTROL, DAT_EVENT, MSG_PROCESSEVENT, &ev), TWRC_NOTDSEVENT);
+    EXPECT_EQ(ev.TWMessage, MSG_NULL);
+  });
 }
 
 TEST_F(TwainDriverTest, EventsOfAnEarlierEnablingAreNotTheSources) {
-  SaneTestDevice device;
-  openSource();
-  TW_USERINTERFACE ui{1, 1, window};
-  ASSERT_EQ(call(&source, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &ui), TWRC_SUCCESS);
-  ASSERT_EQ(call(&source, DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui), TWRC_SUCCESS);
-  EXPECT_EQ(nextEvent(), MSG_NULL);  // the posted ready event went stale
-  EXPECT_EQ(PkTwainDriver::State(), 4);
+  pktest::InFreshScannerProcess([&] {
+    SaneTestDevice device;
+    openSource();
+    TW_USERINTERFACE ui{1, 1, window};
+    ASSERT_EQ(call(&source, DG_CONTROL, DAT_USERINTERFACE, MSG_ENABLEDS, &ui), TWRC_SUCCESS);
+    ASSERT_EQ(call(&source, DG_CONTROL, DAT_USERINTERFACE, MSG_DISABLEDS, &ui), TWRC_SUCCESS);
+    EXPECT_EQ(nextEvent(), MSG_NULL);  // the posted ready event went stale
+    EXPECT_EQ(PkTwainDriver::State(), 4);
+  });
 }
 
 TEST_F(TwainDriverTest, ScansThatCannotBeMadeAskToCloseWithTheReason) {
@@ -349,29 +357,30 @@ TEST_F(TwainDriverTest, ScansThatCannotBeMadeAskToCloseWithTheReason) {
   };
   for (const Failure& f : failures) {
     SCOPED_TRACE(f.name);
-    // Larger than a pipe's buffer, so the device is still sending when the
-    // scan is given up.
-    std::map<std::string, std::string> options = f.options;
-    options["br_x"] = "200";
-    options["br_y"] = "200";
-    options["resolution"] = "75";
-    SaneTestDevice device(options);
-    PkSaneDevice::Limits limits;
-    limits.maxImageBytes = f.maxBytes;
-    openSource();
-    PkTwainDriver::SetLimits(limits);
-    EXPECT_EQ(enableAndWait(), MSG_CLOSEDSREQ);
-    EXPECT_EQ(PkTwainDriver::State(), 5);
-    EXPECT_EQ(condition(), f.condition);
-    TW_IMAGEINFO info{};
-    EXPECT_EQ(call(&source, DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info), TWRC_FAILURE);
-    TearDown();
-    SetUp();
+    pktest::InFreshScannerProcess([&] {
+      // Larger than a pipe's buffer, so the device is still sending when the
+      // scan is given up.
+      std::map<std::string, std::string> options = f.options;
+      options["br_x"] = "200";
+      options["br_y"] = "200";
+      options["resolution"] = "75";
+      SaneTestDevice device(options);
+      PkSaneDevice::Limits limits;
+      limits.maxImageBytes = f.maxBytes;
+      openSource();
+      PkTwainDriver::SetLimits(limits);
+      EXPECT_EQ(enableAndWait(), MSG_CLOSEDSREQ);
+      EXPECT_EQ(PkTwainDriver::State(), 5);
+      EXPECT_EQ(condition(), f.condition);
+      TW_IMAGEINFO info{};
+      EXPECT_EQ(call(&source, DG_IMAGE, DAT_IMAGEINFO, MSG_GET, &info), TWRC_FAILURE);
+      TearDown();
+    });
   }
 }
 
 TEST_F(TwainDriverTest, SourcesAreSanesDevices) {
-  {
+  pktest::InFreshScannerProcess([&] {
     SaneTestDevice none({}, 0);
     ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &window), TWRC_SUCCESS);
     TW_IDENTITY id{};
@@ -379,66 +388,86 @@ TEST_F(TwainDriverTest, SourcesAreSanesDevices) {
     EXPECT_EQ(condition(), TWCC_NODS);
     EXPECT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &id), TWRC_FAILURE);
     ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_CLOSEDSM, &window), TWRC_SUCCESS);
-  }
-  SaneTestDevice two({}, 2);
-  ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &window), TWRC_SUCCESS);
-  std::vector<std::string> names;
-  TW_IDENTITY id{};
-  for (TW_UINT16 msg = MSG_GETFIRST; names.size() < 10; msg = MSG_GETNEXT) {
-    if (call(nullptr, DG_CONTROL, DAT_IDENTITY, msg, &id) != TWRC_SUCCESS) break;
-    names.push_back(id.ProductName);
-    EXPECT_STREQ(id.Manufacturer, "Noname");
-  }
-  EXPECT_EQ(names, (std::vector<std::string>{"test:0", "test:1"}));
-  // The chosen source becomes the default and the one opened by no name.
-  TW_IDENTITY chosen{};
-  strcpy(chosen.ProductName, "test:1");
-  ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_USERSELECT, &chosen), TWRC_SUCCESS);
-  EXPECT_STREQ(chosen.ProductName, "test:1");
-  source = TW_IDENTITY{};
-  ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &source), TWRC_SUCCESS);
-  EXPECT_STREQ(source.ProductName, "test:1");
+  });
+  pktest::InFreshScannerProcess([&] {
+    SaneTestDevice two({}, 2);
+    ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &window), TWRC_SUCCESS);
+    std::vector<std::string> names;
+    TW_IDENTITY id{};
+    for (TW_UINT16 msg = MSG_GETFIRST; names.size() < 10; msg = MSG_GETNEXT) {
+      if (call(nullptr, DG_CONTROL, DAT_IDENTITY, msg, &id) != TWRC_SUCCESS) break;
+      names.push_back(id.ProductName);
+      EXPECT_STREQ(id.Manufacturer, "Noname");
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"test:0", "test:1"}));
+    // The chosen source becomes the default and the one opened by no name.
+    TW_IDENTITY chosen{};
+    strcpy(chosen.ProductName, "test:1");
+    ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_USERSELECT, &chosen), TWRC_SUCCESS);
+    EXPECT_STREQ(chosen.ProductName, "test:1");
+    source = TW_IDENTITY{};
+    ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &source), TWRC_SUCCESS);
+    EXPECT_STREQ(source.ProductName, "test:1");
+    TearDown();
+  });
 }
 
-// SANE unloads its backends when it ends, which orphans what a backend keeps
-// in its statics (its configuration folders); the manager keeps every
-// backend SANE loaded, so that closing and opening again (several times in
-// one scan) loads none twice.
-TEST_F(TwainDriverTest, SanesBackendsStayLoadedAfterTheManagerCloses) {
-  SaneTestDevice device;
-  for (int round = 0; round < 2; ++round) {
-    ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &window), TWRC_SUCCESS);
-    TW_IDENTITY id{};
-    ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &id), TWRC_SUCCESS);
-    ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_CLOSEDSM, &window), TWRC_SUCCESS);
-    void* backend = dlopen("libsane-test.so.1", RTLD_LAZY | RTLD_NOLOAD);
-    EXPECT_NE(backend, nullptr) << "SANE's test backend was unloaded when SANE ended (round " << round << ")";
-    if (backend) dlclose(backend);
-  }
+// SANE is started once a process and never ended: ending it and starting it
+// again while its backends stayed loaded left a backend with the lists its end
+// had freed (one freed its device list a second time at the next listing,
+// ending the program), and unloading them at every end orphaned what each
+// keeps in its statics. Closing the manager and opening it again (several
+// times in one scan, and once for each choice of source) starts SANE no
+// more: it lists the sources of the configuration it started with, and every
+// backend it loaded stays loaded.
+TEST_F(TwainDriverTest, TheManagerStartsSaneOnceAndNeverEndsIt) {
+  pktest::InFreshScannerProcess([&] {
+    SaneTestDevice device;
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &window), TWRC_SUCCESS);
+      std::vector<std::string> names;
+      TW_IDENTITY id{};
+      for (TW_UINT16 msg = MSG_GETFIRST; names.size() < 10; msg = MSG_GETNEXT) {
+        if (call(nullptr, DG_CONTROL, DAT_IDENTITY, msg, &id) != TWRC_SUCCESS) break;
+        names.push_back(id.ProductName);
+      }
+      EXPECT_EQ(names, std::vector<std::string>{"test:0"}) << "SANE was started again with the new configuration";
+      ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_CLOSEDSM, &window), TWRC_SUCCESS);
+      void* backend = dlopen("libsane-test.so.1", RTLD_LAZY | RTLD_NOLOAD);
+      EXPECT_NE(backend, nullptr) << "SANE's test backend was unloaded when the manager closed";
+      if (backend) dlclose(backend);
+      // A configuration of two devices from now on: read only by a SANE
+      // started anew, which the manager must not do.
+      device.Write({}, 2);
+    }
+  });
 }
 
 TEST_F(TwainDriverTest, TheFeederKeepsTransfersPendingUntilItIsEmpty) {
-  SaneTestDevice device(SaneTestDevice::Options{{"test-picture", "\"Grid\""}});
-  openSource();
-  TW_ONEVALUE v{};
-  ASSERT_TRUE(getOne(CAP_FEEDERENABLED, v));
-  EXPECT_EQ(TW_UINT32(v.Item), 0u);
-  EXPECT_EQ(setOne(CAP_AUTOFEED, TWTY_BOOL, 1), TWRC_FAILURE);  // no feeder chosen yet
-  ASSERT_EQ(setOne(CAP_FEEDERENABLED, TWTY_BOOL, 1), TWRC_SUCCESS);
-  ASSERT_EQ(setOne(CAP_AUTOFEED, TWTY_BOOL, 1), TWRC_SUCCESS);
-  configure(25, 0.5, 0.5);
-  ASSERT_EQ(enableAndWait(), MSG_XFERREADY);
-  int pages = 0;
-  TW_PENDINGXFERS pending{};
-  do {
-    HGLOBAL dib = nullptr;
-    ASSERT_EQ(call(&source, DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib), TWRC_XFERDONE);
-    GlobalFree(dib);
-    ++pages;
-    ASSERT_EQ(call(&source, DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending), TWRC_SUCCESS);
-  } while (pending.Count != 0 && pages < 20);
-  EXPECT_EQ(pages, 10);  // the test device's feeder holds ten sheets
-  EXPECT_EQ(nextEvent(), MSG_CLOSEDSREQ);
+  pktest::InFreshScannerProcess([&] {
+    SaneTestDevice device(SaneTestDevice::Options{{"test-picture", "\"Grid\""}});
+    openSource();
+    TW_ONEVALUE v{};
+    ASSERT_TRUE(getOne(CAP_FEEDERENABLED, v));
+    EXPECT_EQ(TW_UINT32(v.Item), 0u);
+    EXPECT_EQ(setOne(CAP_AUTOFEED, TWTY_BOOL, 1), TWRC_FAILURE);  // no feeder chosen yet
+    ASSERT_EQ(setOne(CAP_FEEDERENABLED, TWTY_BOOL, 1), TWRC_SUCCESS);
+    ASSERT_EQ(setOne(CAP_AUTOFEED, TWTY_BOOL, 1), TWRC_SUCCESS);
+    configure(25, 0.5, 0.5);
+    ASSERT_EQ(enableAndWait(), MSG_XFERREADY);
+    int pages = 0;
+    TW_PENDINGXFERS pending{};
+    do {
+      HGLOBAL dib = nullptr;
+      ASSERT_EQ(call(&source, DG_IMAGE, DAT_IMAGENATIVEXFER, MSG_GET, &dib), TWRC_XFERDONE);
+      GlobalFree(dib);
+      ++pages;
+      ASSERT_EQ(call(&source, DG_CONTROL, DAT_PENDINGXFERS, MSG_ENDXFER, &pending), TWRC_SUCCESS);
+    } while (pending.Count != 0 && pages < 20);
+    EXPECT_EQ(pages, 10);  // the test device's feeder holds ten sheets
+    EXPECT_EQ(nextEvent(), MSG_CLOSEDSREQ);
+  });
 }
 
 // SANE found without its functions (or none found): the manager does not

@@ -799,6 +799,38 @@ TEST_F(WindowSystem, ModalDialogEndsOnEnterAndEscapeAndDisablesItsOwner) {
   DestroyWindow(owner);
 }
 
+// A dialog whose OK refuses with a message (as a form does on a bad value):
+// once the message is answered the focus is back on the dialog's control, so
+// that Escape cancels it; 99 when the focus is elsewhere.
+INT_PTR RefusingDlgProc(HWND dlg, UINT m, WPARAM w, LPARAM) {
+  if (m == WM_INITDIALOG) return TRUE;
+  if (m != WM_COMMAND) return FALSE;
+  if (LOWORD(w) == IDOK) {
+    keybd_event(VK_RETURN, 0, 0, 0);
+    keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
+    MessageBoxA(dlg, "The width is too large.", "Form", MB_OK);
+    if (!GetFocus() || !IsChild(dlg, GetFocus())) {
+      EndDialog(dlg, 99);
+      return TRUE;
+    }
+    keybd_event(VK_ESCAPE, 0, 0, 0);
+    keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+    return TRUE;
+  }
+  if (LOWORD(w) == IDCANCEL) EndDialog(dlg, 88);
+  return TRUE;
+}
+
+TEST_F(WindowSystem, EscapeCancelsADialogAfterTheMessageItsOkShowed) {
+  HWND owner = CreateWindowExA(0, "TestLogWnd", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, 0, 0, 0, 0);
+  Pump();
+  keybd_event(VK_RETURN, 0, 0, 0);
+  keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
+  EXPECT_EQ(pkDialogBoxIndirect(nullptr, &kDialog, owner, RefusingDlgProc, 0), 88)
+      << "after the message the focus was on no control of the dialog, so its keys were lost";
+  DestroyWindow(owner);
+}
+
 TEST_F(WindowSystem, ModelessDialogNavigatesWithTab) {
   HWND dlg = pkCreateDialogIndirect(nullptr, &kDialog, nullptr, TestDlgProc, 9);
   ASSERT_TRUE(dlg);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "win32/base.h"
 
@@ -27,3 +28,26 @@ void pkMouseEventAt(DWORD flags, DWORD dx, DWORD dy, DWORD data, DWORD deviceTim
 // program's question this way. A null window asks about the calling thread;
 // FALSE for a window that does not exist.
 BOOL pkAskWhenIdle(HWND hwnd, std::function<void()> answer);
+
+// What a window shows a person, as lines of text in the program's code page,
+// for a program outside to read (a display answers a text question with it;
+// the roads read dialogs, messages, menus and lists by it). Each line is a
+// kind, then fields separated by tabs, the text last (its tabs and line ends
+// made spaces):
+//   W depth class id flags left top width height text
+//                                 the window and each of its descendants, depth
+//                                 0 for the window itself; flags: v shown or h
+//                                 hidden, then e enabled or d disabled; the
+//                                 place in pixels from the window's top left
+//   I depth index text            an item of a list box or combo box, a part
+//                                 of a status bar
+//   R depth text                  a row a window paints itself (WM_PKDESCRIBE)
+//   M index id flags top height text   an item of an open menu window: flags
+//                                 - separator, g greyed, c checked, s sub-menu
+//                                 (e none of these); top and height in pixels
+//                                 of the window
+//   B path id flags text          an item of the window's menu bar or of its
+//                                 sub-menus, as it stands (states are set when
+//                                 a menu opens): path the positions from the
+//                                 bar down ("2.0.3"), flags as for M
+std::string pkDescribeWindow(HWND hwnd);

@@ -155,6 +155,10 @@ typedef MSG* LPMSG;
 #define WM_PASTE 0x0302
 #define WM_CLEAR 0x0303
 #define WM_UNDO 0x0304
+// Asks a window for the rows it paints itself that no window text holds (a
+// list drawn by its own code): wParam is a std::string* the window appends
+// one line a row to ("\n" ended); pkDescribeWindow sends it.
+#define WM_PKDESCRIBE 0x03E0
 #define WM_USER 0x0400
 #define WM_APP 0x8000
 

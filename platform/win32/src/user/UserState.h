@@ -316,6 +316,9 @@ LRESULT ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DropListProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT MenuWindowProc(HWND, UINT, WPARAM, LPARAM);
+// The items of an open menu window, one line each, appended to out (the
+// form is pkDescribeWindow's); false for a window that is no menu window.
+bool DescribeMenuWindow(HWND hwnd, std::string* out);
 // The character the keyboard layout (US) types for a virtual key; 0 for none.
 char LayoutChar(UINT vk, bool shift);
 

@@ -242,6 +242,10 @@ LRESULT DefDlgProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         HWND f = GetFocus();
         if (f && IsChild(hwnd, f))
           if (DialogInfo* di = Info(hwnd)) di->savedFocus = f;
+      } else if (!HIWORD(wParam) && (!GetFocus() || !IsChild(hwnd, GetFocus()))) {
+        // Active again (a message box it showed has gone): the focus goes
+        // back to its control, else its keys would reach no control.
+        SendMessageA(hwnd, WM_SETFOCUS, 0, 0);
       }
       return 0;
     case WM_SETFOCUS: {

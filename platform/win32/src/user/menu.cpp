@@ -506,6 +506,36 @@ void PaintMenuWindow(HWND h) {
 }
 }  // namespace
 
+bool DescribeMenuWindow(HWND h, std::string* out) {
+  auto it = Views().find(h);
+  if (it == Views().end()) return false;
+  std::vector<MenuItem> items;
+  {
+    Lock lk(S().lock);
+    if (Menu* m = M(it->second.menu)) items = m->items;
+  }
+  int y = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const MenuItem& item = items[i];
+    const bool separator = (item.type & MFT_SEPARATOR) != 0;
+    const int height = separator ? kSeparatorHeight : kItemHeight;
+    std::string flags;
+    if (separator) flags += '-';
+    if (item.state & (MF_GRAYED | MF_DISABLED)) flags += 'g';
+    if (item.state & MF_CHECKED) flags += 'c';
+    if (item.sub) flags += 's';
+    if (flags.empty()) flags = "e";
+    char head[96];
+    snprintf(head, sizeof head, "M\t%zu\t%u\t%s\t%d\t%d\t", i, item.sub ? 0u : item.id, flags.c_str(), y + 1, height);
+    std::string text = item.text;
+    for (char& c : text)
+      if (c == '\t') c = ' ';
+    *out += head + text + "\n";
+    y += height;
+  }
+  return true;
+}
+
 LRESULT MenuWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
   if (m == WM_PAINT) {

@@ -1,0 +1,1386 @@
+// The command census: every command of the command table that an item of the
+// menu bar or a key reaches, run as a person runs it (the menu opened with
+// Alt and the arrows, its sub-menus and item by the pointer; the key typed) in
+// the states a user meets, each a case of its own that starts from a fresh
+// home: no document, the story window, a story page with its drawing layer
+// current, the same with a rectangle selected, its vector layer current, its
+// layer group current and its locked layer current. Each outcome is one of
+//   worked    the history gained a step with a name, a window or dialog
+//             opened, a file was written, the page window shows another
+//             picture, or the item's check mark changed (a switch whose effect
+//             the page does not show)
+//   said why  a message box with text
+//   greyed    the item is greyed where the user sees it (the menu item; for a
+//             command only a key reaches, its item of the page's editing or
+//             view menu), and its key then does nothing either
+//   silent    none of these: a fault
+//   -         no item and no key reaches it in that state
+// A dialog is closed once with Cancel (which must change nothing) and once
+// with OK on its defaults; a message box is answered with its default button.
+// Faults besides a silent command: a message without text, a step without a
+// name, Latin words or kana on screen that are not on the short list below,
+// the program ending, undoing a command's steps that does not bring the page
+// window's picture back.
+//
+// After each command its steps are undone and the view brought back as a
+// person would (Escape, the switch again, Ctrl+0, the normal turn); a command
+// whose effect stays (a document window opened or closed, the story changed)
+// starts the state anew, but a view command may leave the view (those run
+// last). Each look asks the program first whether it is idle (it answers once
+// it has handled all that came before, a modal loop's input included), then
+// reads what changed cheaply: the history palette's rows, the shown windows
+// and titles, the files of the test's folders, and only when none of these
+// changed a picture of the page window. The log gives each command's phases
+// in milliseconds ("census-time").
+//
+// PK_CENSUS unset or "ci" (CI): each case runs the commands whose turn the
+// committed table of docs/COMMANDS.md gives its state: each command once, in
+// a state where the table has it on, spread so that the cases take about the
+// same time (a command the table does not know runs in every state where it
+// is on). PK_CENSUS=full runs every command in every state and writes the
+// state's column to the folder PK_CENSUS_OUT (scripts/command-census.sh
+// makes the table of them). PK_CENSUS_ONLY=A,B limits a run to the commands
+// named. Each case keeps its column beside its pictures as census.tsv.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CensusPage.h"
+#include "PKCommandTable.h"
+#include "PkRoadFixture.h"
+#include "StoryOnDisk.h"
+
+namespace {
+
+using pkroad::CensusLayer;
+namespace pkcmd = PKTOOL::pkcmd;
+using PKTOOL::kCmdFileClose;
+using PKTOOL::kCmdFileExit;
+
+enum class State { kRaster, kSelection, kVector, kGroup, kLocked, kStory, kNoDocument };
+struct StateName {
+  State state;
+  const char* name;  // the table's column
+};
+// The states in the table's order, which is also the order of preference for
+// a command's turn in CI.
+constexpr StateName kStates[] = {{State::kRaster, "drawing layer"}, {State::kSelection, "selection"},
+                                 {State::kVector, "vector layer"},  {State::kGroup, "layer group"},
+                                 {State::kLocked, "locked layer"},  {State::kStory, "story window"},
+                                 {State::kNoDocument, "no document"}};
+const char* NameOf(State s) {
+  for (const StateName& n : kStates)
+    if (n.state == s) return n.name;
+  return "";
+}
+bool PageState(State s) { return s != State::kStory && s != State::kNoDocument; }
+
+// Latin words allowed on screen: the product's name, format, device, paper
+// and unit names, and the key names of shortcuts.
+const std::set<std::string> kAllowedWords = {
+    "quillpage", "max", "twain", "photoshop", "psd", "png", "bmp", "jpeg", "jpg", "tiff", "tif", "pdf",
+    "shd", "drx", "rgb", "cmyk", "dpi", "lpi", "mm", "cm", "px", "pt", "ok", "ctrl", "shift", "alt", "tab",
+    "num", "del", "delete", "esc", "enter", "home", "end", "pgup", "pgdn", "ins", "space", "ui", "id", "ime",
+    "web", "url", "ftp", "http", "https", "gb", "mb", "kb", "bit", "gif", "txt", "csv", "xml", "inch",
+    "pixel", "ver", "targa", "tga", "fetchway", "jis", "iso", "sane", "usb"};
+// Names as the system has them: the printer that writes PDF files, and the
+// system and its service pack as the platform layer reports them.
+const std::set<std::string> kDeviceNames = {"PDF file", "Windows XP Professional", "Service Pack 2"};
+
+// A Latin word of two letters or more that the list does not allow; empty
+// when the text has none. Paths, file patterns and addresses are passed over.
+std::string LatinWord(const std::string& text) {
+  std::istringstream in(text);
+  std::string token;
+  while (in >> token) {
+    if (token.find_first_of("/\\*@") != std::string::npos) continue;
+    if (token == "PK_MAX") continue;  // the program's own name
+    // A file's name: a dot between a letter or digit and a letter.
+    bool fileName = false;
+    for (size_t i = 1; i + 1 < token.size(); ++i)
+      fileName |= token[i] == '.' && std::isalnum((unsigned char)token[i - 1]) && std::isalpha((unsigned char)token[i + 1]);
+    if (fileName) continue;
+    std::string word;
+    auto judge = [&]() -> bool {
+      if (word.size() >= 2) {
+        std::string lower = word;
+        for (char& c : lower) c = char(std::tolower((unsigned char)c));
+        if (!kAllowedWords.count(lower)) return true;
+      }
+      word.clear();
+      return false;
+    };
+    for (char c : token) {
+      if (std::isalpha((unsigned char)c) && (unsigned char)c < 128) {
+        word += c;
+      } else if (judge()) {
+        return word;
+      }
+    }
+    if (judge()) return word;
+  }
+  return {};
+}
+
+// Whether a UTF-8 text holds a kana letter (Japanese, not the interface's
+// language); the middle dot and the prolonged sound mark are passed over.
+bool HasKana(const std::string& text) {
+  for (size_t i = 0; i + 2 < text.size(); ++i) {
+    const unsigned char a = (unsigned char)text[i], b = (unsigned char)text[i + 1], c = (unsigned char)text[i + 2];
+    if (a != 0xE3 || (b & 0xC0) != 0x80 || (c & 0xC0) != 0x80) continue;
+    const unsigned code = ((a & 0x0Fu) << 12) | ((b & 0x3Fu) << 6) | (c & 0x3Fu);
+    if (code >= 0x3041 && code <= 0x30FA) return true;
+  }
+  return false;
+}
+
+// The families of the fonts this system has (fontconfig's names): a font
+// list shows them as the system names them.
+const std::set<std::string>& FontFamilies() {
+  static const std::set<std::string> families = [] {
+    std::set<std::string> out;
+    if (FILE* list = popen("fc-list : family 2>/dev/null", "r")) {
+      char line[512];
+      while (fgets(line, sizeof line, list)) {
+        std::string all(line);
+        all.erase(all.find_last_not_of("\r\n") + 1);
+        std::istringstream names(all);
+        std::string name;
+        while (std::getline(names, name, ',')) out.insert(name);
+      }
+      pclose(list);
+    }
+    return out;
+  }();
+  return families;
+}
+
+// Every text of the program's resources (UTF-8), to tell a resource's text
+// on screen from one the code made.
+const std::string& ResourceTexts() {
+  static const std::string all = [] {
+    std::string out;
+    std::error_code ignored;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(PK_SOURCE_DIR) + "/resources", ignored)) {
+      const std::string ext = e.path().extension().string();
+      if (ext != ".str" && ext != ".dlg" && ext != ".menu") continue;
+      std::ifstream in(e.path());
+      out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      out += "\n";
+    }
+    return out;
+  }();
+  return all;
+}
+
+// A line of a window's description split at its tabs.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (true) {
+    const size_t tab = line.find('\t', at);
+    out.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+    if (tab == std::string::npos) break;
+    at = tab + 1;
+  }
+  return out;
+}
+
+// The visible texts of a dialog's description: window texts and list items.
+std::vector<std::string> VisibleTexts(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  int hiddenBelow = -1;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> f = Fields(line);
+    if (f.size() < 3 || (f[0] != "W" && f[0] != "I")) continue;
+    const int depth = std::atoi(f[1].c_str());
+    if (hiddenBelow >= 0 && depth > hiddenBelow) continue;
+    hiddenBelow = -1;
+    if (f[0] == "W" && f.size() >= 10) {
+      if (f[4].empty() || f[4][0] != 'v') {
+        hiddenBelow = depth;
+        continue;
+      }
+      if (!f[9].empty()) out.push_back(f[9]);
+    } else if (f[0] == "I" && f.size() >= 4 && !f[3].empty()) {
+      out.push_back(f[3]);
+    }
+  }
+  return out;
+}
+
+// The text of a message box (its one label beside at most three buttons);
+// false for a window that is none.
+bool MessageText(const std::vector<std::string>& lines, std::string* text) {
+  int labels = 0, buttons = 0, others = 0;
+  for (const std::string& line : lines) {
+    const std::vector<std::string> f = Fields(line);
+    if (f.size() < 10 || f[0] != "W" || f[1] == "0") continue;
+    if (f[2] == "STATIC" && f[3] == "65535") {
+      *text = f[9];
+      ++labels;
+    } else if (f[2] == "BUTTON") {
+      ++buttons;
+    } else {
+      ++others;
+    }
+  }
+  return labels == 1 && buttons >= 1 && buttons <= 3 && others == 0;
+}
+
+// Whether the dialog's OK button (id 1) is shown greyed: OK cannot be given
+// on its defaults, which the dialog shows.
+bool OkGreyed(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    const std::vector<std::string> f = Fields(line);
+    if (f.size() >= 10 && f[0] == "W" && f[2] == "BUTTON" && f[3] == "1") return f[4] == "vd";
+  }
+  return false;
+}
+
+// The key of a shortcut as xdotool names it.
+std::string KeyName(const pkcmd::Key& key) {
+  static const std::map<int, const char*> kSpecial = {
+      {0x0900, "Delete"}, {0x1100, "KP_Add"}, {0x1200, "KP_Subtract"}, {0x1400, "F1"}, {0x1500, "F2"},
+      {0x1600, "F3"},     {0x1700, "F4"},     {0x1800, "F5"},          {0x1900, "F6"}, {0x2000, "F7"},
+      {0x2100, "F8"},     {0x2200, "F9"},     {0x2300, "F10"},         {0x2400, "F11"}, {0x2500, "F12"},
+      {0x2600, "Tab"}};
+  std::string name;
+  if (auto it = kSpecial.find(key.code); it != kSpecial.end()) {
+    name = it->second;
+  } else if (key.code == '[') {
+    name = "bracketleft";
+  } else if (key.code == ']') {
+    name = "bracketright";
+  } else if (key.code < 128 && std::isalnum(key.code)) {
+    name = std::string(1, char(std::tolower(key.code)));
+  } else {
+    return {};
+  }
+  std::string mods;
+  if (key.flags & pkcmd::kCtrl) mods += "ctrl+";
+  if (key.flags & pkcmd::kShift) mods += "shift+";
+  if (key.flags & pkcmd::kAlt) mods += "alt+";
+  return mods + name;
+}
+
+// A menu item's label without its mnemonic and shortcut.
+std::string Label(std::string text) {
+  if (const size_t paren = text.find("(&"); paren != std::string::npos) text.resize(paren);
+  if (const size_t tab = text.find('\t'); tab != std::string::npos) text.resize(tab);
+  if (const size_t space = text.find("  "); space != std::string::npos) text.resize(space);
+  text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+  while (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
+// Where a command's item is in the menu bar: the bar's position and the
+// positions below it down to the item, and the labels on the way.
+struct MenuPlace {
+  int bar = -1;
+  std::vector<int> path;
+  std::string text;  // "文件 > 导入 > TWAIN"
+};
+
+// The menu bar's command items by id (the first place of each), from the
+// main window's description.
+std::map<int, MenuPlace> MenuBarPlaces(const std::vector<std::string>& lines) {
+  std::map<int, MenuPlace> out;
+  std::map<std::string, std::string> labels;  // by path
+  for (const std::string& line : lines) {
+    const std::vector<std::string> f = Fields(line);
+    if (f.size() < 5 || f[0] != "B" || f[3].find('-') != std::string::npos) continue;
+    const std::string& path = f[1];
+    const size_t dot = path.rfind('.');
+    const std::string parent = dot == std::string::npos ? "" : path.substr(0, dot);
+    const std::string label = Label(f[4]);
+    labels[path] = parent.empty() ? label : labels[parent] + " > " + label;
+    const int id = std::atoi(f[2].c_str());
+    if (f[3].find('s') != std::string::npos || id <= 0 || parent.empty() || out.count(id)) continue;
+    MenuPlace place;
+    std::istringstream in(path);
+    std::string part;
+    while (std::getline(in, part, '.')) place.path.push_back(std::atoi(part.c_str()));
+    place.bar = place.path.front();
+    place.path.erase(place.path.begin());
+    place.text = labels[path];
+    out[id] = place;
+  }
+  return out;
+}
+
+// A command the census runs.
+struct Command {
+  const pkcmd::Row* row;
+  std::string key;  // xdotool's name, empty without a key
+};
+
+// What one run found.
+struct Outcome {
+  std::string kind;  // worked, said why, greyed, silent, ended, absent
+  std::string how;   // what showed it: a step's name, a message, a window
+  std::vector<std::string> faults;
+  std::vector<std::string> known;  // faults being mended elsewhere: marked, not failed
+};
+
+// Faults that other work is mending: the table marks them, the run does not
+// fail on them. A fault whose Latin or kana text is a resource's own text
+// (translated in the resources) counts as one of these too.
+struct KnownFault {
+  const char* command;
+  const char* fault;  // a part of the fault's text
+};
+// None now: an entry goes here, with the reason, only while another branch
+// mends its fault.
+const std::vector<KnownFault> kKnownFaults;
+
+// What the windows show before and after a command.
+struct Look {
+  bool alive = true;
+  std::vector<std::pair<Window, std::string>> windows;  // shown top-level windows and types
+  std::string mainTitle;
+  std::vector<std::string> documents;  // the document windows in the main window: class and title
+  std::vector<std::string> bars;       // the main window's own children (its bars): class and whether shown
+  std::string status;                  // the texts of the status bar's parts
+  bool history = false;                // the history palette is shown
+  int current = -1;                    // its current row
+  std::vector<std::string> rows;
+  std::string layers;                  // the page windows' current layers: place and name
+  std::map<std::string, std::pair<uintmax_t, long long>> files;  // size and time of each file
+  std::vector<std::string> menuLines;   // the main window's menu bar ("B" lines)
+  PkShot view;                          // the main window's document area
+  std::vector<std::string> controls;  // the main window's and its children's: class, id, shown and enabled
+};
+
+class CommandCensusRoad : public PkRoadTest {
+ protected:
+  static constexpr const char* kHistoryTitle = "历史记录";
+  // The story's folder in the home, named (as its file) in digits: a name
+  // of Latin letters would show on screen as Latin text.
+  static constexpr const char* kStoryFolder = "/home/1234";
+  // The file dialogs' titles: OK without a file chosen keeps them open.
+  const std::set<std::string> kFileDialogTitles = {"打开", "另存为", "保存", "导入", "选择文件夹"};
+
+  bool full = false;
+  std::string story, storyPage, pristine;
+  State state = State::kNoDocument;
+  int restarts = 0, pictures = 0;
+  std::string running;  // the command being run
+  std::chrono::steady_clock::time_point mark = std::chrono::steady_clock::now();
+
+  // Seconds since the last mark, written to the log with the phase's name.
+  void Mark(const char* phase) {
+    const auto now = std::chrono::steady_clock::now();
+    std::fprintf(stderr, "census-time: %s %lld ms\n", phase,
+                 (long long)std::chrono::duration_cast<std::chrono::milliseconds>(now - mark).count());
+    mark = now;
+  }
+
+  // ---- Windows --------------------------------------------------------------
+
+  bool Alive() { return program > 0 && PkProgramDriver::WaitExit(program, 0) == -1; }
+  // Idle, and false (without a failure) when the program ended meanwhile.
+  bool Idle() {
+    if (!Alive()) return false;
+    // A command may end the program while the question is on its way (File >
+    // Exit): only a program still running that does not answer is a fault.
+    if (!driver->AskIdleQuietly(main) && PkProgramDriver::WaitExit(program, pktest::kWaitMs) == -1)
+      ADD_FAILURE() << "the program did not go idle";
+    return Alive();
+  }
+  std::vector<Window> Menus() { return driver->Shown("POPUP_MENU"); }
+  // The dialog above the others that was not there before; 0 when none.
+  Window NewDialog(const Look& before) {
+    Window top = 0;
+    for (const auto& [w, type] : driver->ShownWithTypes())
+      if (type == "DIALOG" && !Had(before, w)) top = w;
+    return top;
+  }
+  static bool Had(const Look& look, Window w) {
+    for (const auto& shown : look.windows)
+      if (shown.first == w) return true;
+    return false;
+  }
+  bool Shown(Window w) {
+    for (const auto& [shown, type] : driver->ShownWithTypes())
+      if (shown == w) return true;
+    return false;
+  }
+  Window History() { return Palette(kHistoryTitle); }
+  // Escape until no menu is open, and the menu bar's mode left.
+  void CloseMenus() {
+    for (int i = 0; i < 4 && !Menus().empty(); ++i) {
+      driver->Xdotool("key Escape");
+      if (!Idle()) return;
+    }
+    if (!Menus().empty()) ADD_FAILURE() << "Escape left a menu open";
+  }
+
+  // The files under the test's folder (but for its sockets and pipes).
+  std::map<std::string, std::pair<uintmax_t, long long>> Files() {
+    std::map<std::string, std::pair<uintmax_t, long long>> out;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      if (it->path().filename() == "run") {
+        it.disable_recursion_pending();
+        continue;
+      }
+      // The program's settings files: the main frame's timer writes the
+      // windows' places to them whenever they moved, at no command's asking.
+      if (it->path().extension() == ".pff") continue;
+      // Their save's temporary file beside them (tmpXXXX.TMP, renamed to the
+      // settings file at once), met while the timer writes.
+      if (const std::string name = it->path().filename().string();
+          name.rfind("tmp", 0) == 0 && it->path().extension() == ".TMP") {
+        bool settings = false;
+        for (const auto& sibling : std::filesystem::directory_iterator(it->path().parent_path(), error))
+          settings = settings || sibling.path().extension() == ".pff";
+        if (settings) continue;
+      }
+      struct stat st {};
+      if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      out[it->path().string().substr(root.size())] = {uintmax_t(st.st_size),
+                                                      (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+    }
+    return out;
+  }
+  // The document area of the main window: below its bars, above its status bar.
+  static constexpr int kViewTop = 80;
+  PkShot View() {
+    PkShot whole = driver->Grab(main);
+    constexpr int kTop = kViewTop, kBottom = 30;
+    PkShot out;
+    if (whole.height <= kTop + kBottom) return out;
+    out.width = whole.width;
+    out.height = whole.height - kTop - kBottom;
+    out.pixels.assign(whole.pixels.begin() + size_t(kTop) * whole.width,
+                      whole.pixels.begin() + size_t(kTop + out.height) * whole.width);
+    return out;
+  }
+
+  // The pointer on the main window's caption, where it lights nothing up.
+  void PointAway() {
+    int x = 0, y = 0, width = 0, height = 0;
+    driver->Geometry(main, &x, &y, &width, &height);
+    driver->Xdotool("mousemove " + N(x + width / 2) + " " + N(y + 8));
+  }
+  // What the windows show now (the program idle); the document area's
+  // picture only when `picture`.
+  Look Take(bool picture) {
+    Look look;
+    if (picture) {
+      // Painted, too: the picture follows.
+      PointAway();
+      if (!(look.alive = Idle())) return look;
+    }
+    // The description is answered once the program is idle; what the windows
+    // show is read after it.
+    const std::vector<std::string> described = driver->Describe(main);
+    if (!(look.alive = Alive())) return look;
+    for (const auto& shown : driver->ShownWithTypes())
+      if (shown.second == "NORMAL" || shown.second == "UTILITY" || shown.second == "DIALOG") look.windows.push_back(shown);
+    look.mainTitle = driver->Title(main);
+    int clientDepth = -1;
+    bool inStatusBar = false;
+    for (const std::string& line : described) {
+      const std::vector<std::string> f = Fields(line);
+      if (f[0] == "B") {
+        look.menuLines.push_back(line);
+        continue;
+      }
+      if (f[0] == "R" && clientDepth >= 0 && f.size() >= 3 && f[2].rfind("layer ", 0) == 0)
+        look.layers += (look.layers.empty() ? "" : " | ") + f[2];
+      if (f[0] == "I" && inStatusBar && f.size() >= 4 && !f[3].empty())
+        look.status += (look.status.empty() ? "" : " | ") + f[3];
+      if (f[0] != "W" || f.size() < 10) continue;
+      inStatusBar = f[2] == "msctls_statusbar32" && f[4][0] == 'v';
+      look.controls.push_back(f[2] + " " + f[3] + " " + f[4]);
+      const int depth = std::atoi(f[1].c_str());
+      if (depth == 1) look.bars.push_back(f[2] + " " + f[4]);
+      if (f[2] == "MDICLIENT") {
+        clientDepth = depth;
+      } else if (clientDepth >= 0 && depth <= clientDepth) {
+        clientDepth = -1;
+      } else if (clientDepth >= 0 && depth == clientDepth + 1 && f[4][0] == 'v') {
+        look.documents.push_back(f[2] + " " + f[9]);
+      }
+    }
+    if (const Window h = History()) {
+      look.history = true;
+      for (const std::string& line : driver->Describe(h)) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() < 3 || f[0] != "R") continue;
+        if (f[2].rfind("c ", 0) == 0) look.current = int(look.rows.size());
+        look.rows.push_back(f[2].size() > 2 ? f[2].substr(2) : std::string());
+      }
+    }
+    look.files = Files();
+    if (picture) look.view = View();
+    return look;
+  }
+  // Whether the pixel lies on a selection's moving outline: black or white
+  // dashes four pixels long along a row or a column (they move by a pixel
+  // every turn of the outline's timer, so that two pictures of an unchanged
+  // view differ there).
+  static bool OnDashes(const PkShot& shot, int x, int y) {
+    auto at = [&](int px, int py) -> int {
+      if (px < 0 || py < 0 || px >= shot.width || py >= shot.height) return -1;
+      const uint32_t c = shot.At(px, py) & 0xFFFFFF;
+      return c == 0 ? 0 : c == 0xFFFFFF ? 1 : -1;
+    };
+    constexpr int kWindow = 12;
+    for (const auto& [dx, dy] : {std::pair<int, int>{1, 0}, {0, 1}}) {
+      for (int o = -(kWindow - 1); o <= 0; ++o) {
+        std::vector<int> runs;
+        int last = -2;
+        bool ok = true;
+        for (int k = 0; k < kWindow && ok; ++k) {
+          const int c = at(x + (o + k) * dx, y + (o + k) * dy);
+          if (c < 0) ok = false;
+          else if (c == last) ++runs.back();
+          else runs.push_back(1), last = c;
+        }
+        if (!ok || runs.size() < 3) continue;
+        for (size_t r = 0; r < runs.size() && ok; ++r)
+          ok = r == 0 || r + 1 == runs.size() ? runs[r] <= 4 : runs[r] == 4;
+        if (ok) return true;
+      }
+    }
+    return false;
+  }
+  // The document area's picture has changed from before, but for a moving
+  // selection outline.
+  bool ViewChanged(const PkShot& before) {
+    PointAway();
+    if (!Idle()) return true;
+    const PkShot now = View();
+    if (now.width != before.width || now.height != before.height) return true;
+    for (int y = 0; y < now.height; ++y)
+      for (int x = 0; x < now.width; ++x)
+        if (now.At(x, y) != before.At(x, y) && !(OnDashes(now, x, y) && OnDashes(before, x, y))) return true;
+    return false;
+  }
+
+  // The screen's picture beside the road's others, for a fault; its file's name.
+  std::string Picture() {
+    const std::string name = running;
+    Screen(++pictures, name.c_str());
+    char file[160];
+    snprintf(file, sizeof file, "%02d-%s.png", pictures, name.c_str());
+    return file;
+  }
+
+  // Where the document area's picture differs from `before`: the box of the
+  // differing pixels in the main window, both pictures kept beside the road's.
+  std::string Difference(const PkShot& before) {
+    const PkShot now = View();
+    if (now.width != before.width || now.height != before.height) return "another size";
+    int x0 = now.width, y0 = now.height, x1 = -1, y1 = -1, n = 0;
+    for (int y = 0; y < now.height; ++y)
+      for (int x = 0; x < now.width; ++x)
+        if (now.At(x, y) != before.At(x, y)) {
+          ++n;
+          x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    before.SavePng(shots + "/" + N(pictures) + "-" + running + "-before.png");
+    now.SavePng(shots + "/" + N(pictures) + "-" + running + "-after.png");
+    return N(n) + " pixels in " + N(x0) + "," + N(y0 + kViewTop) + " to " + N(x1) + "," + N(y1 + kViewTop);
+  }
+
+  // ---- The menus --------------------------------------------------------------
+
+  // Opens the bar's menu by keys and the sub-menus on the path by the
+  // pointer; the deepest menu window with its description, 0 when one did
+  // not open.
+  Window OpenMenu(const MenuPlace& place, std::vector<std::string>* items) {
+    int x = 0, y = 0, width = 0, height = 0;
+    driver->Geometry(main, &x, &y, &width, &height);
+    // Alt alone selects the menu bar (the pointer on the caption, off the
+    // page views, whose tools take Alt), the arrows go to the menu and open it.
+    std::string keys = "alt";
+    for (int i = 0; i < place.bar; ++i) keys += " Right";
+    driver->Xdotool("mousemove " + N(x + width / 2) + " " + N(y + 8) + " key --delay 2 " + keys + " Down");
+    if (!Idle()) return 0;
+    Window menu = Top(Menus());
+    for (size_t level = 0; menu && level + 1 < place.path.size(); ++level) {
+      int top = -1, itemHeight = 0;
+      if (!ItemBox(driver->Describe(menu), place.path[level], &top, &itemHeight)) return 0;
+      driver->Xdotool("mousemove --window " + N((long)menu) + " 30 " + N(top + itemHeight / 2));
+      if (!Idle()) return 0;
+      const Window deeper = Top(Menus());
+      if (deeper == menu) return 0;
+      menu = deeper;
+    }
+    if (menu && items) *items = driver->Describe(menu);
+    return menu;
+  }
+  // The menu window opened last: the one furthest right (each sub-menu opens
+  // to its parent's right where there is room), the last in stacking order.
+  Window Top(const std::vector<Window>& menus) {
+    Window best = 0;
+    int bestX = -1;
+    for (Window w : menus) {
+      const PkBox b = Box(w);
+      if (b.left >= bestX) bestX = b.left, best = w;
+    }
+    return best;
+  }
+  static bool ItemBox(const std::vector<std::string>& lines, int index, int* top, int* height, bool* greyed = nullptr,
+                      int* id = nullptr, bool* checked = nullptr) {
+    for (const std::string& line : lines) {
+      const std::vector<std::string> f = Fields(line);
+      if (f.size() >= 7 && f[0] == "M" && std::atoi(f[1].c_str()) == index) {
+        *top = std::atoi(f[4].c_str());
+        *height = std::atoi(f[5].c_str());
+        if (greyed) *greyed = f[3].find('g') != std::string::npos;
+        if (id) *id = std::atoi(f[2].c_str());
+        if (checked) *checked = f[3].find('c') != std::string::npos;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // ---- States -------------------------------------------------------------------
+
+  // The story (two pages of small paper) made once through the new story
+  // dialog, and kept as it was made to put back before each start.
+  void MakeStory() {
+    // The new story dialog makes the story's folder, named as the story, in the home.
+    story = root + kStoryFolder + "/1234.qst";
+    ASSERT_TRUE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(NewStory("6.00", "8.00", 2, story, nullptr));
+    // Its first page opened once, which makes the page's file.
+    KxRect page;
+    ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open from the story window";
+    Exit();
+    const pkroad::StoryOnDisk seen = pkroad::StoryOnDisk::Of(story);
+    ASSERT_FALSE(seen.pageFiles.empty()) << seen.error;
+    storyPage = seen.pageFiles.front();
+    ASSERT_TRUE(std::filesystem::exists(storyPage)) << "opening the page made no file " << storyPage;
+    pristine = root + "/pristine";
+    std::filesystem::copy(root + kStoryFolder, pristine, std::filesystem::copy_options::recursive);
+  }
+  // A fresh home (but for the story, as it was made) and the program in the
+  // state; false when it did not come.
+  bool Enter(State s) {
+    state = s;
+    KillProgram();
+    std::error_code ignored;
+    for (const auto& e : std::filesystem::directory_iterator(root + "/home", ignored))
+      std::filesystem::remove_all(e.path(), ignored);
+    for (const auto& e : std::filesystem::directory_iterator(docs, ignored)) std::filesystem::remove_all(e.path(), ignored);
+    if (s == State::kNoDocument) return StartProgram();
+    std::filesystem::copy(pristine, root + kStoryFolder, std::filesystem::copy_options::recursive, ignored);
+    const CensusLayer layer = s == State::kVector  ? CensusLayer::kVector
+                              : s == State::kGroup  ? CensusLayer::kGroup
+                              : s == State::kLocked ? CensusLayer::kLocked
+                                                    : CensusLayer::kRaster;
+    if (!pkroad::SaveCensusPage(storyPage, layer)) {
+      ADD_FAILURE() << "the census page was not written";
+      return false;
+    }
+    if (!StartProgram({story})) return false;
+    if (s == State::kStory) return true;
+    KxRect page;
+    if (!OpenPageFromStory(1, &page)) {
+      ADD_FAILURE() << "page 1 did not open from the story window";
+      return false;
+    }
+    PlaceWindows();
+    if (s == State::kSelection) {
+      // The rectangle selection tool (M), dragged over the page's upper left quarter.
+      FindPage(driver->Settled(main), &page);
+      PointAtMain();
+      ChooseTool("m", "矩形");
+      int x, y, w, h;
+      driver->Geometry(main, &x, &y, &w, &h);
+      Drag(x + page.left + page.Width() / 8, y + page.top + page.Height() / 8, x + page.left + page.Width() / 2,
+           y + page.top + page.Height() / 2);
+      // Back to the hand tool, whose right button opens the context menu.
+      ChooseTool("h", "抓手");
+    }
+    if (!ShowHistory()) return false;
+    // The page window made active as a person does, by a click on its caption
+    // (the drag over the page left it drawn as inactive).
+    for (const std::string& line : driver->Describe(main)) {
+      const std::vector<std::string> f = Fields(line);
+      if (f.size() < 10 || f[0] != "W" || f[2] != "PKPage" || f[4][0] != 'v') continue;
+      driver->Xdotool("mousemove --window " + W() + " " + N(std::atoi(f[5].c_str()) + 150) + " " +
+                      N(std::atoi(f[6].c_str()) + 8) + " click 1");
+      driver->WaitIdle();
+      break;
+    }
+    return true;
+  }
+  // The history palette shown (F8 shows it where a start hid it).
+  bool ShowHistory() {
+    if (!History()) {
+      PointAtMain();
+      driver->Keys("F8");
+      driver->WaitFor([&] { return History() != 0; }, 5000);
+      PlaceWindows();
+    }
+    if (PageState(state) && !History()) {
+      ADD_FAILURE() << "no history palette in state " << NameOf(state);
+      return false;
+    }
+    return true;
+  }
+
+  // ---- Running a command -----------------------------------------------------------
+
+  // Looks for the item in the open menu and the sub-menus it opens by the
+  // pointer: true when found, with its greyed and checked marks.
+  bool FindInMenu(Window menu, int id, bool* greyed, bool* checked, int depth = 0) {
+    const std::vector<std::string> lines = driver->Describe(menu);
+    for (const std::string& line : lines) {
+      const std::vector<std::string> f = Fields(line);
+      if (f.size() >= 7 && f[0] == "M" && std::atoi(f[2].c_str()) == id && f[3].find('s') == std::string::npos) {
+        *greyed = f[3].find('g') != std::string::npos;
+        *checked = f[3].find('c') != std::string::npos;
+        return true;
+      }
+    }
+    if (depth > 2) return false;
+    for (const std::string& line : lines) {
+      const std::vector<std::string> f = Fields(line);
+      if (f.size() < 7 || f[0] != "M" || f[3].find('s') == std::string::npos) continue;
+      const int top = std::atoi(f[4].c_str()), height = std::atoi(f[5].c_str());
+      driver->Xdotool("mousemove --window " + N((long)menu) + " 30 " + N(top + height / 2));
+      if (!Idle()) return false;
+      const Window sub = Top(Menus());
+      if (sub && sub != menu && FindInMenu(sub, id, greyed, checked, depth + 1)) return true;
+    }
+    return false;
+  }
+  // The item of a command only a key reaches where a person sees it: the
+  // page's editing menu (the right button over the page) or its view menu
+  // (the last button of the page window's bar). False when neither has it.
+  bool ContextItem(int id, bool* greyed, bool* checked) {
+    if (!PageState(state)) return false;
+    PointAtMain();
+    driver->Xdotool("click 3");
+    if (!Idle()) return false;
+    bool found = false;
+    if (const Window menu = Top(Menus())) found = FindInMenu(menu, id, greyed, checked);
+    CloseMenus();
+    if (found) return true;
+    // The view menu's button: the bar's button 127 inside the page window.
+    for (const std::string& line : driver->Describe(main)) {
+      const std::vector<std::string> f = Fields(line);
+      if (f.size() < 10 || f[0] != "W" || f[2] != "BUTTON" || f[3] != "127" || f[4] != "ve") continue;
+      const int x = std::atoi(f[5].c_str()) + std::atoi(f[7].c_str()) / 2;
+      const int y = std::atoi(f[6].c_str()) + std::atoi(f[8].c_str()) / 2;
+      driver->Xdotool("mousemove --window " + W() + " " + N(x) + " " + N(y) + " click 1");
+      if (!Idle()) return false;
+      if (const Window menu = Top(Menus())) found = FindInMenu(menu, id, greyed, checked);
+      CloseMenus();
+      break;
+    }
+    return found;
+  }
+
+  // Chooses the command's menu item, or types its key when it has no item;
+  // false with *greyed set when the item is greyed (its menus closed again),
+  // false alone when it could not be reached.
+  bool Invoke(const Command& c, const std::map<int, MenuPlace>& menus, bool* greyed, bool* checked = nullptr) {
+    *greyed = false;
+    auto it = menus.find(c.row->id);
+    if (it == menus.end()) {
+      PointAtMain();
+      driver->Keys(c.key);
+      Idle();
+      return true;
+    }
+    std::vector<std::string> lines;
+    const Window menu = OpenMenu(it->second, &lines);
+    int top = -1, height = 0, id = 0;
+    if (!menu || !ItemBox(lines, it->second.path.back(), &top, &height, greyed, &id, checked) || id != c.row->id) {
+      ADD_FAILURE() << it->second.text << ": the item is not where the menu bar has it";
+      CloseMenus();
+      return false;
+    }
+    if (*greyed) {
+      CloseMenus();
+      return false;
+    }
+    driver->Xdotool("mousemove --window " + N((long)menu) + " 30 " + N(top + height / 2) + " click 1");
+    Idle();
+    return true;
+  }
+
+  // Whether the command's menu item shows a check mark now (the menu opened
+  // and closed again); -1 when it could not be read.
+  int CheckMark(const Command& c, const std::map<int, MenuPlace>& menus) {
+    auto it = menus.find(c.row->id);
+    if (it == menus.end()) return -1;
+    std::vector<std::string> lines;
+    const Window menu = OpenMenu(it->second, &lines);
+    int top = -1, height = 0;
+    bool checked = false;
+    const bool found = menu && ItemBox(lines, it->second.path.back(), &top, &height, nullptr, nullptr, &checked);
+    CloseMenus();
+    return found ? checked : -1;
+  }
+
+  // Faults of a window's texts: Latin words or kana on screen.
+  void JudgeTexts(const std::vector<std::string>& lines, const std::string& where, Outcome* out) {
+    for (const std::string& text : VisibleTexts(lines)) {
+      if (kDeviceNames.count(text) || FontFamilies().count(text)) continue;
+      const std::string word = LatinWord(text);
+      const bool kana = HasKana(text);
+      if (word.empty() && !kana) continue;
+      const std::string fault = where + " shows " + (kana ? "kana" : "Latin") + " text \"" + text + "\"";
+      // A resource's own text is translated in the resources.
+      const bool resource = ResourceTexts().find(text) != std::string::npos ||
+                            (!word.empty() && ResourceTexts().find(word) != std::string::npos);
+      (resource ? out->known : out->faults).push_back(fault);
+    }
+  }
+  // The key to the window (the pointer on its caption, so that keys go to
+  // it); true once it is gone.
+  bool Answer(Window w, const char* key) {
+    int x, y, width, height;
+    driver->Geometry(w, &x, &y, &width, &height);
+    driver->Xdotool("mousemove " + N(x + width / 2) + " " + N(y + 8) + " key " + key);
+    if (!Idle()) return true;
+    return !Shown(w);
+  }
+
+  // What the command did once chosen: the dialogs and messages it opened
+  // answered (the first dialog cancelled, the command chosen `again` and the
+  // dialog given OK), then the history, windows, files and the page window
+  // compared with `before`.
+  Outcome Observe(const Look& before, const std::function<void()>& again, bool byKey = false) {
+    Outcome out;
+    std::vector<std::string> dialogs, messages;
+    struct Seen {
+      bool ok = false;        // OK given
+      bool answered = false;  // a message came over it after its OK
+    };
+    std::map<Window, Seen> seen;
+    bool cancelled = !again;
+    bool noFile = false;
+    Window lastOk = 0;
+    for (int round = 0; round < 12 && Alive(); ++round) {
+      const Window top = NewDialog(before);
+      if (!top) break;
+      const std::string title = driver->Title(top);
+      const std::vector<std::string> lines = driver->Describe(top);
+      std::string text;
+      if (MessageText(lines, &text)) {
+        JudgeTexts(lines, "the message \"" + title + "\"", &out);
+        if (text.find_first_not_of(' ') == std::string::npos)
+          out.faults.push_back("a message \"" + title + "\" without text");
+        messages.push_back(text);
+        if (lastOk && Shown(lastOk)) seen[lastOk].answered = true;
+        // Its default button, else Escape.
+        if (!Answer(top, "Return") && !Answer(top, "Escape")) {
+          out.faults.push_back("the message \"" + text + "\" did not close");
+          break;
+        }
+        continue;
+      }
+      Seen& s = seen[top];
+      if (!s.ok && !s.answered) JudgeTexts(lines, "the dialog \"" + title + "\"", &out);
+      if (!cancelled) {
+        // Cancel (Escape) closes it and changes nothing; then again, for OK.
+        cancelled = true;
+        if (!Answer(top, "Escape")) {
+          out.faults.push_back("Cancel did not close \"" + title + "\"");
+          Answer(top, "Return");
+          continue;
+        }
+        const Look now = Take(false);
+        if (now.current != before.current) out.faults.push_back("Cancel of \"" + title + "\" left a step in the history");
+        if (now.documents != before.documents) out.faults.push_back("Cancel of \"" + title + "\" opened or closed a document");
+        seen.erase(top);
+        again();
+        if (!NewDialog(before)) {
+          out.faults.push_back("the command opened no dialog the second time");
+          break;
+        }
+        continue;
+      }
+      if (s.ok) {
+        // Still there after OK.
+        if (s.answered) {
+          // A message said why: closed with Cancel.
+        } else if (kFileDialogTitles.count(title)) {
+          noFile = true;  // a file dialog waits for a file to be chosen
+        } else if (OkGreyed(lines)) {
+          dialogs.back() += " (OK greyed)";
+        } else {
+          out.faults.push_back("OK of \"" + title + "\" did nothing");
+        }
+        if (!Answer(top, "Escape")) {
+          out.faults.push_back("\"" + title + "\" did not close (" + Picture() + ")");
+          break;
+        }
+        continue;
+      }
+      s.ok = true;
+      lastOk = top;
+      dialogs.push_back(title);
+      Answer(top, "Return");
+    }
+    if (!Alive()) {
+      out.kind = "ended";
+      out.how = "the program ended";
+      out.faults.push_back("the program ended");
+      return out;
+    }
+    const Look after = Take(false);
+    std::string how;
+    auto add = [&](const std::string& what) { how += (how.empty() ? "" : "; ") + what; };
+    if (!dialogs.empty()) {
+      std::string list;
+      for (const std::string& d : dialogs) list += (list.empty() ? "" : " > ") + d;
+      add("dialog \"" + list + "\"" + (noFile ? " (no file chosen)" : ""));
+    }
+    for (const std::string& m : messages) add("message \"" + m + "\"");
+    bool worked = !dialogs.empty();
+    if (after.current > before.current || (after.current >= 0 && after.rows.size() != before.rows.size() &&
+                                           after.current != before.current)) {
+      std::string names;
+      for (int i = std::max(0, before.current + 1); i <= after.current && i < int(after.rows.size()); ++i) {
+        const std::string& name = after.rows[size_t(i)];
+        if (name.find_first_not_of(' ') == std::string::npos) out.faults.push_back("a history step without a name");
+        names += (names.empty() ? "" : ", ") + name;
+      }
+      add("step \"" + names + "\"");
+      worked = true;
+    } else if (after.current != before.current && after.history && before.history) {
+      add("history moved");
+      worked = true;
+    }
+    if (after.documents != before.documents) {
+      std::string shown;
+      for (const std::string& d : after.documents)
+        if (std::find(before.documents.begin(), before.documents.end(), d) == before.documents.end())
+          shown += (shown.empty() ? "" : ", ") + d.substr(d.find(' ') + 1);
+      add(shown.empty() ? "a document window closed" : "opened " + shown);
+      worked = true;
+    }
+    std::string windows;
+    for (const auto& [w, type] : after.windows)
+      if (!Had(before, w))
+        windows += (windows.empty() ? "" : ", ") + driver->Title(w);
+    if (!windows.empty() || after.windows.size() != before.windows.size() || after.mainTitle != before.mainTitle) {
+      add(windows.empty() ? "windows changed" : "opened " + windows);
+      worked = true;
+    }
+    std::string files;
+    for (const auto& [path, stamp] : after.files)
+      if (auto b = before.files.find(path); b == before.files.end() || b->second != stamp)
+        files += (files.empty() ? "" : ", ") + std::filesystem::path(path).filename().string();
+    if (!files.empty()) {
+      add("wrote " + files);
+      worked = true;
+    }
+    if (!worked && messages.empty()) {
+      // A control of the main window came on or off (Paste once something
+      // was copied), or the page window shows another picture.
+      std::string controls;
+      for (const std::string& c : after.controls)
+        if (std::find(before.controls.begin(), before.controls.end(), c) == before.controls.end())
+          controls += (controls.empty() ? "" : ", ") + c;
+      if (!controls.empty()) {
+        add("its controls now " + controls);
+        worked = true;
+      } else if (ViewChanged(before.view)) {
+        add("the view changed");
+        worked = true;
+      }
+    }
+    // A key that changes nothing says why in the status bar (a menu's item
+    // shows its hint there, so this holds for keys only).
+    bool status = false;
+    if (!worked && messages.empty() && byKey && !after.status.empty() && after.status != before.status) {
+      add("the status bar says \"" + after.status + "\"");
+      status = true;
+    }
+    out.how = how;
+    out.kind = worked ? "worked" : !messages.empty() || status ? "said why" : "silent";
+    if (out.kind == "silent") out.faults.push_back("nothing happened (" + Picture() + ")");
+    return out;
+  }
+
+  // How the look differs from the state's own before the command: empty when
+  // it does not, else what differs.
+  std::string Differs(const Look& before, const Look& now) {
+    if (!now.alive) return "the program ended";
+    if (now.documents != before.documents || now.mainTitle != before.mainTitle) return "its documents";
+    // Windows gone (a palette hidden, the history palette among them) or a
+    // main window come; a palette the command showed may stay.
+    for (const auto& [w, type] : before.windows)
+      if (type != "DIALOG" && !Had(now, w)) return "its windows";
+    for (const auto& [w, type] : now.windows)
+      if (type == "NORMAL" && !Had(before, w)) return "its windows";
+    if (now.current != before.current || now.history != before.history) return "its history";
+    if (now.bars != before.bars) return "its bars";
+    // Another layer current (a layer made, chosen or removed): the state's
+    // commands would run on it.
+    if (now.layers != before.layers) return "its current layer";
+    // The story's files (pages added, removed or saved from the story window).
+    const std::string storyFolder = std::string(kStoryFolder) + "/";
+    for (const auto& [path, stamp] : now.files)
+      if (path.rfind(storyFolder, 0) == 0 && !PageState(state))
+        if (auto f = before.files.find(path); f == before.files.end() || f->second != stamp) return "its story";
+    for (const auto& [path, stamp] : before.files)
+      if (path.rfind(storyFolder, 0) == 0 && !now.files.count(path)) return "its story";
+    if (ViewChanged(before.view)) return "its view";
+    return {};
+  }
+  // Closes the dialogs and menus a command left; false when one stays.
+  bool CloseLeftovers(const Look& before) {
+    for (int i = 0; i < 4; ++i) {
+      const Window w = NewDialog(before);
+      if (!w) break;
+      Answer(w, "Escape");
+    }
+    CloseMenus();
+    return Alive() && !NewDialog(before);
+  }
+
+  // Back to the state's own look before the next command, by what a person
+  // does: the steps the command added undone, then Escape (which ends a mode
+  // such as a transform's), the command once more (a switch), the whole page
+  // in view (Ctrl+0) and the view's normal turn, each while the look still
+  // differs. A view command may leave the view as it made it (the commands of
+  // the view and window menus run last); anything else that stays starts the
+  // state anew.
+  // A fault it met (undoing the command's steps did not bring the page window
+  // back), else empty.
+  std::string Restore(const Look& before, const pkcmd::Row& row, const std::function<void()>& again,
+                      const std::map<int, MenuPlace>& menus) {
+    std::string differs = CloseLeftovers(before) ? "" : "a dialog stayed", fault;
+    bool undone = false;
+    if (differs.empty()) {
+      Look now = Take(false);
+      if (now.current != before.current && now.history && now.current >= 0) {
+        // Undone, or (after an undo) redone.
+        PointAtMain();
+        std::string keys;
+        for (int i = std::min(before.current, now.current); i < std::max(before.current, now.current) && i < 20; ++i)
+          keys += now.current > before.current ? " ctrl+z" : " ctrl+y";
+        driver->Xdotool("key --delay 30" + keys);
+        undone = now.current > before.current;
+        now = Take(false);
+      }
+      differs = Differs(before, now);
+      if (undone && differs == "its view") {
+        std::string controls;
+        const Look after = Take(false);
+        for (const std::string& c : after.controls)
+          if (std::find(before.controls.begin(), before.controls.end(), c) == before.controls.end())
+            controls += (controls.empty() ? "; its controls now " : ", ") + c;
+        fault = "undoing its steps left the page window showing another picture (" + Picture() + ", " +
+                Difference(before.view) + controls + ")";
+        differs = "its undone view";
+      }
+    }
+    // A document window the command opened is closed (File > Close, Ctrl+W,
+    // its changes not kept).
+    for (int i = 0; i < 3 && differs == "its documents"; ++i) {
+      const Look now = Take(false);
+      if (now.documents.size() <= before.documents.size()) break;
+      PointAtMain();
+      driver->Xdotool("key ctrl+w");
+      if (!Idle()) break;
+      if (const Window question = NewDialog(before)) Answer(question, "n");
+      differs = CloseLeftovers(before) ? Differs(before, Take(false)) : "a dialog stayed";
+    }
+    const auto normal = menus.find(PKTOOL::kCmdViewNormal);
+    const std::vector<std::function<void()>> steps = {
+        [&] {
+          PointAtMain();
+          driver->Xdotool("key Escape");
+        },
+        again,
+        [&] {
+          PointAtMain();
+          driver->Xdotool("key ctrl+0");
+        },
+        [&] {
+          if (normal == menus.end()) return;
+          std::vector<std::string> lines;
+          int top = -1, height = 0;
+          bool greyed = false;
+          const Window menu = OpenMenu(normal->second, &lines);
+          if (menu && ItemBox(lines, normal->second.path.back(), &top, &height, &greyed) && !greyed)
+            driver->Xdotool("mousemove --window " + N((long)menu) + " 30 " + N(top + height / 2) + " click 1");
+          CloseMenus();
+        }};
+    const bool viewOnly = differs == "its view" || differs == "its windows" || differs == "its bars";
+    for (size_t i = 0; i < steps.size() && viewOnly && !differs.empty(); ++i) {
+      if (!steps[i]) continue;
+      steps[i]();
+      differs = CloseLeftovers(before) ? Differs(before, Take(false)) : "a dialog stayed";
+    }
+    const bool viewCommand = row.category == pkcmd::kCategoryView || row.category == pkcmd::kCategoryWindow;
+    if (differs == "its view" && viewCommand && PageState(state)) {
+      std::fprintf(stderr, "census: %s leaves the view as it made it\n", running.c_str());
+      return fault;
+    }
+    if (differs.empty()) return fault;
+    std::fprintf(stderr, "census: %s starts the state anew (%s stayed)\n", running.c_str(), differs.c_str());
+    ++restarts;
+    Enter(state);
+    return fault;
+  }
+
+  Outcome Run(const Command& c, const std::map<int, MenuPlace>& menus) {
+    running = c.row->name;
+    Mark("between");
+    bool greyed = false;
+    Outcome out;
+    const bool onMenu = menus.count(c.row->id) != 0;
+    bool checked = false, inContext = false;
+    if (!onMenu) {
+      // A command only a key reaches: greyed where its context menu item is.
+      inContext = ContextItem(c.row->id, &greyed, &checked);
+    }
+    const Look before = Take(true);
+    Mark("look");
+    const bool chosen = !greyed && Invoke(c, menus, &greyed, &checked);
+    Mark("invoke");
+    if (!chosen && !greyed) return {"silent", "the item could not be chosen", {"the item could not be chosen"}, {}};
+    if (greyed) {
+      out = {"greyed", onMenu ? "" : "its context menu's item", {}, {}};
+      if (!c.key.empty()) {
+        // Its key does nothing either.
+        PointAtMain();
+        driver->Keys(c.key);
+        const Outcome keyed = Observe(before, nullptr, true);
+        if (keyed.kind != "silent" && keyed.kind != "said why") {
+          out.faults.push_back("greyed, but its key " + c.key + " " + keyed.kind + " (" + keyed.how + ")");
+          out.faults.insert(out.faults.end(), keyed.faults.begin(), keyed.faults.end());
+        }
+        if (const std::string fault = Restore(before, *c.row, nullptr, menus); !fault.empty()) out.faults.push_back(fault);
+      }
+      Mark("greyed");
+      return out;
+    }
+    const std::function<void()> again = [&] {
+      bool unused;
+      Invoke(c, menus, &unused);
+    };
+    out = Observe(before, again, !onMenu);
+    if (out.kind == "silent" && (onMenu || inContext)) {
+      // A switch whose effect the page does not show: its item's check mark
+      // shows that it changed.
+      bool greyedNow = false, checkedNow = false;
+      const int now = onMenu ? CheckMark(c, menus) : ContextItem(c.row->id, &greyedNow, &checkedNow) ? checkedNow : -1;
+      if (now == 1 && checked) {
+        // A choice already made (its item checked before and after): the
+        // check mark says why nothing changes.
+        out = {"said why", "its item is checked: already so", {}, {}};
+      } else if (now >= 0 && bool(now) != checked) {
+        out = {"worked", now ? "its item is checked now" : "its item's check mark went", {}, {}};
+        // Switched back for the next command.
+        bool unused;
+        Invoke(c, menus, &unused);
+        bool greyedBack = false, checkedBack = false;
+        const int back = onMenu ? CheckMark(c, menus)
+                                : ContextItem(c.row->id, &greyedBack, &checkedBack) ? checkedBack : -1;
+        if (back != int(checked)) {
+          std::fprintf(stderr, "census: %s starts the state anew (its switch stayed)\n", running.c_str());
+          ++restarts;
+          Enter(state);
+        }
+      }
+    }
+    Mark("observe");
+    if (c.row->id == kCmdFileExit && out.kind == "ended") {
+      const int status = PkProgramDriver::WaitExit(program, pktest::kWaitMs);
+      program = -1;
+      out = status == 0 ? Outcome{"worked", "the program ended", {}, {}}
+                        : Outcome{"ended", "exit status " + N(status), {"the program ended with " + N(status)}, {}};
+    }
+    if (const std::string fault = Restore(before, *c.row, out.how.find("step \"") == std::string::npos ? again : nullptr, menus);
+        !fault.empty())
+      out.faults.push_back(fault);
+    Mark("restore");
+    return out;
+  }
+
+  // ---- The plan ------------------------------------------------------------------
+
+  // The committed table's cells by command and state column.
+  static std::map<std::string, std::map<std::string, std::string>> TableCells() {
+    std::map<std::string, std::map<std::string, std::string>> out;
+    std::ifstream in(std::string(PK_SOURCE_DIR) + "/docs/COMMANDS.md");
+    std::string line;
+    bool inside = false;
+    std::vector<std::string> columns;
+    while (std::getline(in, line)) {
+      if (line.find("<!-- command census: begin -->") != std::string::npos) inside = true;
+      if (line.find("<!-- command census: end -->") != std::string::npos) break;
+      if (!inside || line.rfind("| ", 0) != 0) continue;
+      std::vector<std::string> cells;
+      std::istringstream row(line.substr(1));
+      std::string cell;
+      while (std::getline(row, cell, '|')) {
+        const size_t a = cell.find_first_not_of(' '), b = cell.find_last_not_of(' ');
+        cells.push_back(a == std::string::npos ? "" : cell.substr(a, b - a + 1));
+      }
+      if (cells.size() < 3) continue;
+      if (cells[0] == "command") {
+        columns.assign(cells.begin() + 2, cells.end());
+        continue;
+      }
+      for (size_t i = 2; i < cells.size() && i - 2 < columns.size(); ++i) out[cells[0]][columns[i - 2]] = cells[i];
+    }
+    return out;
+  }
+  // The state whose case runs each command the table knows in CI: of the
+  // states where the table has it on (not greyed, not absent), the one with
+  // the fewest commands so far, the earlier in the table's order on a tie.
+  static std::map<std::string, std::string> Turns() {
+    std::map<std::string, std::string> out;
+    std::map<std::string, int> load;
+    for (const auto& [name, cells] : TableCells()) {
+      std::string best;
+      for (const StateName& s : kStates) {
+        auto it = cells.find(s.name);
+        if (it == cells.end() || it->second.empty() || it->second.rfind("greyed", 0) == 0 ||
+            it->second == "-")
+          continue;
+        if (best.empty() || load[s.name] < load[best]) best = s.name;
+      }
+      if (best.empty()) continue;
+      out[name] = best;
+      ++load[best];
+    }
+    return out;
+  }
+
+  // ---- The census of one state ------------------------------------------------------
+
+  void Census(State s) {
+    const char* scope = std::getenv("PK_CENSUS");
+    full = scope && std::string(scope) == "full";
+    const char* only = std::getenv("PK_CENSUS_ONLY");
+    auto chosen = [&](const pkcmd::Row& row) {
+      return !only || ("," + std::string(only) + ",").find("," + std::string(row.name) + ",") != std::string::npos;
+    };
+    if (s != State::kNoDocument) ASSERT_NO_FATAL_FAILURE(MakeStory());
+    Mark("story");
+    ASSERT_TRUE(Enter(s)) << NameOf(s);
+    Screen(0, "state");  // the state as the census starts it
+    Mark("enter");
+    const std::map<int, MenuPlace> menus = MenuBarPlaces(Take(false).menuLines);
+    const std::map<std::string, std::string> turns = full ? std::map<std::string, std::string>() : Turns();
+
+    // Each command of the table that the menu bar or a key reaches here, the
+    // ones that end the program or close its document last.
+    std::vector<Command> commands;
+    std::vector<const pkcmd::Row*> absent;
+    std::set<int> ids;
+    for (const pkcmd::Row& row : pkcmd::kRows) {
+      if (row.submenu || row.id == 0 || !ids.insert(row.id).second || !chosen(row)) continue;
+      Command c{&row, row.key.position >= 0 ? KeyName(row.key) : std::string()};
+      if (!menus.count(row.id) && c.key.empty()) {
+        absent.push_back(&row);
+        continue;
+      }
+      commands.push_back(c);
+    }
+    // A copy shows only in Paste coming on: the copies run before the commands
+    // that fill the clipboard.
+    auto rank = [](const Command& c) {
+      if (c.row->id == kCmdFileExit || c.row->id == kCmdFileClose) return 3;
+      if (c.row->category == pkcmd::kCategoryView || c.row->category == pkcmd::kCategoryWindow) return 2;
+      return c.row->id == PKTOOL::kCmdEditCopy || c.row->id == PKTOOL::kCmdRulerCopy ? 0 : 1;
+    };
+    std::stable_sort(commands.begin(), commands.end(),
+                     [&](const Command& a, const Command& b) { return rank(a) < rank(b); });
+
+    std::vector<std::string> faults, known, notes;
+    std::ostringstream column;
+    auto write = [&](const pkcmd::Row& row, const Outcome& o) {
+      std::string menu = menus.count(row.id) ? menus.at(row.id).text : "";
+      std::string key = row.key.position >= 0 ? KeyName(row.key) : "";
+      auto join = [](const std::vector<std::string>& list) {
+        std::string all;
+        for (const std::string& f : list) all += (all.empty() ? "" : " | ") + f;
+        for (char& ch : all)
+          if (ch == '\t' || ch == '\n') ch = ' ';
+        return all;
+      };
+      std::string how = o.how;
+      for (char& ch : how)
+        if (ch == '\t' || ch == '\n') ch = ' ';
+      column << row.name << "\t" << menu << "\t" << key << "\t" << o.kind << "\t" << how << "\t" << join(o.faults)
+             << "\t" << join(o.known) << "\n";
+    };
+    int ran = 0;
+    for (const Command& c : commands) {
+      if (!full) {
+        auto turn = turns.find(c.row->name);
+        if (turn != turns.end() && turn->second != NameOf(s)) continue;
+      }
+      Outcome o = Run(c, menus);
+      ++ran;
+      if (!full && o.kind == "greyed" && turns.count(c.row->name))
+        o.faults.push_back("greyed here, where docs/COMMANDS.md has it on (run scripts/command-census.sh)");
+      // Faults being mended elsewhere are marked, not failed.
+      for (auto it = o.faults.begin(); it != o.faults.end();) {
+        const bool isKnown = std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults), [&](const KnownFault& k) {
+          return c.row->name == std::string(k.command) && it->find(k.fault) != std::string::npos;
+        });
+        if (isKnown) {
+          o.known.push_back(*it);
+          it = o.faults.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      for (const std::string& f : o.faults) faults.push_back(std::string(c.row->name) + ": " + f);
+      for (const std::string& f : o.known) known.push_back(std::string(c.row->name) + ": " + f);
+      std::fprintf(stderr, "census: %s | %s | %s | %s%s%s\n", NameOf(s), c.row->name, o.kind.c_str(), o.how.c_str(),
+                   o.faults.empty() ? "" : (" | FAULT " + o.faults.front()).c_str(),
+                   o.known.empty() ? "" : (" | KNOWN " + o.known.front()).c_str());
+      write(*c.row, o);
+      if (!Alive() && c.row->id != kCmdFileExit) ASSERT_TRUE(Enter(s));
+    }
+    for (const pkcmd::Row* row : absent) write(*row, Outcome{"-", "", {}, {}});
+    KillProgram();
+    std::fprintf(stderr, "census: %s: %d commands run, %d starts anew\n", NameOf(s), ran, restarts);
+
+    std::ofstream(shots + "/census.tsv") << column.str();
+    if (const char* folder = std::getenv("PK_CENSUS_OUT")) {
+      std::filesystem::create_directories(folder);
+      std::ofstream(std::string(folder) + "/" + NameOf(s) + ".tsv") << column.str();
+    }
+    std::string list;
+    for (const std::string& f : faults) list += "- " + f + "\n";
+    for (const std::string& f : known) std::fprintf(stderr, "census: known fault, mended elsewhere: %s\n", f.c_str());
+    if (!only) EXPECT_GT(ran, 0) << "the census ran no command in state " << NameOf(s);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults in state " << NameOf(s) << ":\n" << list;
+  }
+};
+
+TEST_F(CommandCensusRoad, DrawingLayer) { Census(State::kRaster); }
+TEST_F(CommandCensusRoad, Selection) { Census(State::kSelection); }
+TEST_F(CommandCensusRoad, VectorLayer) { Census(State::kVector); }
+TEST_F(CommandCensusRoad, LayerGroup) { Census(State::kGroup); }
+TEST_F(CommandCensusRoad, LockedLayer) { Census(State::kLocked); }
+TEST_F(CommandCensusRoad, StoryWindow) { Census(State::kStory); }
+TEST_F(CommandCensusRoad, NoDocument) { Census(State::kNoDocument); }
+
+}  // namespace
