@@ -292,7 +292,9 @@ TEST_F(StoryDocumentTest, ThumbnailLoaderTakesAPreferredJobFirst) {
   EXPECT_EQ(order, (std::vector<std::string>{"k3", "k0", "k1", "k2", "k4", "bad"}));
   for (const auto& r : results) {
     EXPECT_EQ(r.ok, r.key != "bad") << r.key;
-    if (r.ok) EXPECT_EQ(r.pixels.width, 16 + (r.key[1] - '0')) << r.key;
+    if (r.ok) {
+      EXPECT_EQ(r.pixels.width, 16 + (r.key[1] - '0')) << r.key;
+    }
   }
   EXPECT_FALSE(loader.IsPending("k3"));
 }
