@@ -368,6 +368,9 @@ TEST_F(ImportRoad, AColourPicturesPreviewShowsWhatItsLayerDrawsAndTheNavigatorIt
   ASSERT_TRUE(FindPage(Page(0, "page"), &paper)) << "the page does not show";
   const Window nav = driver->WaitShown("UTILITY", pkroad::kNavigatorTitle, pktest::kWaitMs);
   ASSERT_NE(nav, 0u) << "the navigator palette is not shown";
+  // Raised, so that no palette placed over its edge lies in its pictures.
+  driver->Xdotool("windowraise " + N((long)nav));
+  driver->WaitIdle();
   const PkShot blankOverview = Shot(nav, 1, "navigator-blank");
   const int top = ClientOffset(kSizable).y + pkroad::kNavigatorToolBar;
   const KxRect overviewArea(0, top, blankOverview.width, blankOverview.height);
@@ -391,6 +394,8 @@ TEST_F(ImportRoad, AColourPicturesPreviewShowsWhatItsLayerDrawsAndTheNavigatorIt
   driver->Keys("Return");
   driver->WaitIdle();
   const PkShot placed = Page(6, "colours-placed");
+  driver->Xdotool("windowraise " + N((long)nav));
+  driver->WaitIdle();
   const PkShot overview = Shot(nav, 7, "navigator-placed");
 
   // The black bar gives the picture's place: the box of the solid dark
