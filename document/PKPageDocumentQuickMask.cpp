@@ -125,7 +125,7 @@ void PKPageDocument::SetExclusionState(int value) {
     if (value) layer->SetVisible(0);
     layer->SetActive(value ? 0 : 1);
   }
-  if (value) pkGetPageServices()->UpdatePageViews(this, 1, 0, 1, 0);
+  if (value) pkGetPageServices()->UpdatePageViews(this, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
 }
 
 int PKPageDocument::CanUseSelectionLayers() const {
@@ -158,7 +158,8 @@ PKLayer* PKPageDocument::SelectionToLayer(int temporary) {
         InsertLayer(ruler, at, 0);
         owned.release();
       }
-      pkGetPageServices()->UpdatePageViews(this, 1, 0, 1, 1);
+      pkGetPageServices()->UpdatePageViews(
+          this, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
     }
     return layer;
   } catch (...) {
@@ -295,7 +296,7 @@ int PKPageDocument::SelectionFromLayers(int keepCurrent, int withUndo, int refre
     }
     if (refresh) {
       pkGetPageServices()->SetSelectionDisplayMode(this, 0, 1);
-      pkGetPageServices()->UpdatePageViews(this, 0, 1, 1, 0);
+      pkGetPageServices()->UpdatePageViews(this, PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     }
     return 1;
   } catch (...) {
@@ -335,7 +336,7 @@ int PKPageDocument::SubtractLayersFromSelection(int withUndo, int refresh) {
         first->selectionDisplayState = 0;
         first->UpdateSelectionTimer();
       }
-      pkGetPageServices()->UpdatePageViews(this, 0, 1, 1, 0);
+      pkGetPageServices()->UpdatePageViews(this, PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     }
     return 1;
   } catch (...) {
@@ -487,7 +488,8 @@ void PKPageDocument::SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* paren
     m_selectArea->Clear(1);
     handOver(kUndoQuickMaskOn);
     BackupLayer(mask);
-    services->UpdatePageViews(this, 1, 1, 1, 1);
+    services->UpdatePageViews(this, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes |
+                                        PageViewUpdate::PropertyPalette);
     return;
   }
 
@@ -523,7 +525,8 @@ void PKPageDocument::SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* paren
   m_quickMaskLayerId = -1;
   handOver(kUndoQuickMaskOff);
   BackupLayer(GetActiveLayerArray()->GetCurrentLayer());
-  services->UpdatePageViews(this, 1, 1, 1, 1);
+  services->UpdatePageViews(this, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes |
+                                      PageViewUpdate::PropertyPalette);
 }
 
 }  // namespace PKTOOL

@@ -459,7 +459,7 @@ TEST_F(DocumentWindows, PageWindowsRunCommandsAndReachTheirViews) {
 
   // The page document's view-wide update reaches the window's view.
   window->view.wholeRedrawPending = 0;
-  PKTOOL::pkGetPageServices()->UpdatePageViews(doc, 1, 0, 0, 0);
+  PKTOOL::pkGetPageServices()->UpdatePageViews(doc, PKTOOL::PageViewUpdate::Invalidate);
   EXPECT_EQ(window->view.wholeRedrawPending, 1);
 
   // New layers may go up to the page's resolution class.
