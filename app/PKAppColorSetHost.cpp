@@ -83,7 +83,8 @@ PKLayer* PKAppColorSetHost::CreateToneLayer() {
 void PKAppColorSetHost::UpdateActivePageViews() {
   // The new layer shows in the views and the layer palette lists it.
   if (PKPageDocument* page = GetActivePageDocument()) {
-    pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
+    pkGetPageServices()->UpdatePageViews(
+        page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
     pkGetPageServices()->NotifyLayerListChanged(page, 1);
   }
 }

@@ -47,14 +47,14 @@ int PKAppCommandHost::GetTopDocWindow(PKCommandContext& context) {
   if (!top || !top->document) return kNoWindow;
   if (top->kind == PKWindow::kStoryWindow) {
     context.document = top->document;
-    context.window = static_cast<PKStoryWindow*>(top);
+    context.window = HandleOf(top);
     return kStoryWindow;
   }
   if (top->kind != PKWindow::kPageWindow) return kNoWindow;
   auto* window = static_cast<PKPageWindow*>(top);
   PKPageDocument* page = window->GetPageDocument();
   context.document = page;
-  context.window = window;
+  context.window = HandleOf(window);
   context.toolKind = m_app.GetActiveToolKind();
   context.currentLayer = page->GetCurrentLayer();
   context.undoManager = page->GetUndoManager();
@@ -129,24 +129,26 @@ KxWFBResource* PKAppCommandHost::GetButtonResource(int index) {
 
 PKLayerClipboard* PKAppCommandHost::GetLayerClipboard() { return &PKClipboard::Instance(); }
 
-PKDocWindow* PKAppCommandHost::AsDocWindow(void* window) const {
+// The application's window handles are its document windows (PKDocWindow);
+// a handle is read back only while its window is still in the window list.
+PKDocWindowHandle PKAppCommandHost::HandleOf(PKDocWindow* window) { return PKDocWindowHandle::Of(window); }
+
+PKDocWindow* PKAppCommandHost::AsDocWindow(PKDocWindowHandle window) const {
   if (!window) return nullptr;
   for (PKDocWindow* w = m_app.FindTopDocWindow(0); w; w = m_app.FindNextDocWindow(w, 0)) {
-    if (w == window) return w;
-    if (w->kind == PKWindow::kPageWindow && static_cast<PKPageWindow*>(w) == window) return w;
-    if (w->kind == PKWindow::kStoryWindow && static_cast<PKStoryWindow*>(w) == window) return w;
+    if (HandleOf(w) == window) return w;
   }
   return nullptr;
 }
 
-void* PKAppCommandHost::GetFirstDocWindow() { return m_app.FindTopDocWindow(0); }
+PKDocWindowHandle PKAppCommandHost::GetFirstDocWindow() { return HandleOf(m_app.FindTopDocWindow(0)); }
 
-void* PKAppCommandHost::GetNextDocWindow(void* window) {
+PKDocWindowHandle PKAppCommandHost::GetNextDocWindow(PKDocWindowHandle window) {
   PKDocWindow* w = AsDocWindow(window);
-  return w ? m_app.FindNextDocWindow(w, 0) : nullptr;
+  return w ? HandleOf(m_app.FindNextDocWindow(w, 0)) : nullptr;
 }
 
-PKDocument* PKAppCommandHost::GetDocWindowDocument(void* window) {
+PKDocument* PKAppCommandHost::GetDocWindowDocument(PKDocWindowHandle window) {
   PKDocWindow* w = AsDocWindow(window);
   return w ? w->document : nullptr;
 }
@@ -168,12 +170,12 @@ int PKAppCommandHost::NewDocWindow(int kind) {
   return 1;
 }
 
-int PKAppCommandHost::SaveDocWindow(void* window, int saveAs) {
+int PKAppCommandHost::SaveDocWindow(PKDocWindowHandle window, int saveAs) {
   PKDocWindow* w = AsDocWindow(window);
   return w ? w->SaveDocument(saveAs) : 0;
 }
 
-int PKAppCommandHost::CloseDocWindow(void* window) {
+int PKAppCommandHost::CloseDocWindow(PKDocWindowHandle window) {
   // The window asks its question with the played step's answer and records
   // the answer through the application.
   PKDocWindow* w = AsDocWindow(window);
@@ -182,7 +184,7 @@ int PKAppCommandHost::CloseDocWindow(void* window) {
   return 1;
 }
 
-int PKAppCommandHost::RevertDocWindow(void* window, int ask) {
+int PKAppCommandHost::RevertDocWindow(PKDocWindowHandle window, int ask) {
   PKDocWindow* w = AsDocWindow(window);
   return w ? w->Revert(ask) : 0;
 }
@@ -203,7 +205,7 @@ int PKAppCommandHost::IsModalDisabled() { return m_app.IsEnabled() ? 0 : 1; }
 
 int PKAppCommandHost::IsScanning() { return m_app.IsAutoScanRunning(); }
 
-int PKAppCommandHost::GetDocWindowKind(void* window) {
+int PKAppCommandHost::GetDocWindowKind(PKDocWindowHandle window) {
   PKDocWindow* w = AsDocWindow(window);
   if (!w) return kNoWindow;
   if (w->kind == PKWindow::kPageWindow) return kPageWindow;
@@ -211,7 +213,7 @@ int PKAppCommandHost::GetDocWindowKind(void* window) {
   return kNoWindow;
 }
 
-void* PKAppCommandHost::OpenStoryFirstPage(void* storyWindow) {
+PKDocWindowHandle PKAppCommandHost::OpenStoryFirstPage(PKDocWindowHandle storyWindow) {
   auto* window = dynamic_cast<PKStoryWindow*>(AsDocWindow(storyWindow));
   PKStoryDocument* story = window ? window->GetStory() : nullptr;
   if (!story || story->IsSubmissionView() || story->GetEntryCount() == 0) return nullptr;
@@ -221,21 +223,21 @@ void* PKAppCommandHost::OpenStoryFirstPage(void* storyWindow) {
   }
   PKStoryLayer* entry = story->GetSelectedPage(0);
   if (!entry || !entry->OpenPage(story->GetPageInfo(), 0)) return nullptr;
-  return dynamic_cast<PKPageWindow*>(entry->FindOpenWindow());
+  return HandleOf(dynamic_cast<PKPageWindow*>(entry->FindOpenWindow()));
 }
 
 void PKAppCommandHost::SetImportScanning(int flag) {
   if (PKAppScanning* scanning = m_app.GetScanning()) scanning->GetScanFlags().scanInProgress = flag ? 1 : 0;
 }
 
-int PKAppCommandHost::AcquireScan(void* pageWindow) {
+int PKAppCommandHost::AcquireScan(PKDocWindowHandle pageWindow) {
   PKDocWindow* w = AsDocWindow(pageWindow);
   PKAppScanning* scanning = m_app.GetScanning();
   if (!scanning || !w || w->kind != PKWindow::kPageWindow) return 0;
   return scanning->AcquireInto(*static_cast<PKPageWindow*>(w));
 }
 
-int PKAppCommandHost::RunAutoScan(void* storyWindow) {
+int PKAppCommandHost::RunAutoScan(PKDocWindowHandle storyWindow) {
   PKDocWindow* w = AsDocWindow(storyWindow);
   PKAppScanning* scanning = m_app.GetScanning();
   if (!scanning || !w || w->kind != PKWindow::kStoryWindow) return 0;
@@ -252,7 +254,7 @@ void PKAppCommandHost::SetStoryOpening(int flag) { m_app.SetStoryOpening(flag); 
 
 int PKAppCommandHost::IsStoryOpening() { return m_app.IsStoryOpening(); }
 
-void PKAppCommandHost::RefreshStoryWindow(void* window, int what) {
+void PKAppCommandHost::RefreshStoryWindow(PKDocWindowHandle window, int what) {
   PKDocWindow* w = AsDocWindow(window);
   if (!w || w->kind != PKWindow::kStoryWindow) return;
   auto* story = static_cast<PKStoryWindow*>(w);
@@ -278,7 +280,7 @@ void PKAppCommandHost::RefreshStoryWindow(void* window, int what) {
   }
 }
 
-void PKAppCommandHost::ShowStoryEntry(void* window, int entry) {
+void PKAppCommandHost::ShowStoryEntry(PKDocWindowHandle window, int entry) {
   PKDocWindow* w = AsDocWindow(window);
   if (!w || w->kind != PKWindow::kStoryWindow) return;
   static_cast<PKStoryWindow*>(w)->ShowEntry(entry);
@@ -294,14 +296,14 @@ PKLPIModule* PKAppCommandHost::FindPlugIn(int32_t kindWord, KxString* name, int3
   return module;
 }
 
-int PKAppCommandHost::FilterPageWindowLayer(void* window, int operation, int strong) {
+int PKAppCommandHost::FilterPageWindowLayer(PKDocWindowHandle window, int operation, int strong) {
   PKDocWindow* w = AsDocWindow(window);
   if (!w || w->kind != PKWindow::kPageWindow) return 0;
   auto* page = static_cast<PKPageWindow*>(w);
   return operation ? page->ApplySharpen(strong) : page->ApplyBlur(strong);
 }
 
-void PKAppCommandHost::OpenEffectLines(void* window, int kind, int reset, int dialog) {
+void PKAppCommandHost::OpenEffectLines(PKDocWindowHandle window, int kind, int reset, int dialog) {
   PKDocWindow* w = AsDocWindow(window);
   if (!w || w->kind != PKWindow::kPageWindow) return;
   static_cast<PKPageWindow*>(w)->BeginEffectLines(kind, reset, dialog);

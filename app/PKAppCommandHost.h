@@ -47,30 +47,30 @@ public:
   // The file commands' document windows are the application's, in z-order;
   // a window handle may also be the page or story window a command context
   // holds.
-  void* GetFirstDocWindow() override;
-  void* GetNextDocWindow(void* window) override;
-  PKDocument* GetDocWindowDocument(void* window) override;
+  PKDocWindowHandle GetFirstDocWindow() override;
+  PKDocWindowHandle GetNextDocWindow(PKDocWindowHandle window) override;
+  PKDocument* GetDocWindowDocument(PKDocWindowHandle window) override;
   int NewDocWindow(int kind) override;
-  int SaveDocWindow(void* window, int saveAs) override;
-  int CloseDocWindow(void* window) override;
-  int RevertDocWindow(void* window, int ask) override;
+  int SaveDocWindow(PKDocWindowHandle window, int saveAs) override;
+  int CloseDocWindow(PKDocWindowHandle window) override;
+  int RevertDocWindow(PKDocWindowHandle window, int ask) override;
   // A page prints with its print settings on the printer chosen in the
   // application's print dialog, a story the range chosen there with the
   // application's print settings.
   int PrintDocument(PKDocument* document, int wholePage) override;
   int IsModalDisabled() override;
   int IsScanning() override;
-  int GetDocWindowKind(void* window) override;
-  void* OpenStoryFirstPage(void* storyWindow) override;
+  int GetDocWindowKind(PKDocWindowHandle window) override;
+  PKDocWindowHandle OpenStoryFirstPage(PKDocWindowHandle storyWindow) override;
   void SetImportScanning(int flag) override;
-  int AcquireScan(void* pageWindow) override;
-  int RunAutoScan(void* storyWindow) override;
+  int AcquireScan(PKDocWindowHandle pageWindow) override;
+  int RunAutoScan(PKDocWindowHandle storyWindow) override;
   void RefreshDocumentPalettes() override;
   void ShowLayerSettings(PKLayer* layer, int32_t page) override;
   void SetPlayedCommand(PKCommandBase* command) override;
   void SetStoryOpening(int flag) override;
   int IsStoryOpening() override;
-  void RefreshStoryWindow(void* window, int what) override;
+  void RefreshStoryWindow(PKDocWindowHandle window, int what) override;
   // The application's filter plug-ins: found by kind word with their name and menu id,
   // and run on the current layer of the top page window as one undo step.
   PKLPIModule* FindPlugIn(int32_t kindWord, KxString* name, int32_t* menuId) override;
@@ -78,16 +78,20 @@ public:
   int ReplayFilterPlugIn(PKLPIModule* module, PKCommandContext& context, KxHandle* settings, int withDialog) override;
   int EditFilterPlugInSettings(PKLPIModule* module, PKPageDocument* page, PKLayer* layer, KxHandle* settings) override;
   // Through the page window's own blur and sharpen.
-  int FilterPageWindowLayer(void* window, int operation, int strong) override;
-  void OpenEffectLines(void* window, int kind, int reset, int dialog) override;
+  int FilterPageWindowLayer(PKDocWindowHandle window, int operation, int strong) override;
+  void OpenEffectLines(PKDocWindowHandle window, int kind, int reset, int dialog) override;
   // Scrolls the story window to the entry's spread and repaints its list.
-  void ShowStoryEntry(void* window, int entry) override;
+  void ShowStoryEntry(PKDocWindowHandle window, int entry) override;
   // Opening a story's page opens the first selected page in a page window;
   // the other operations take the base answers.
   int RunStoryOperation(PKStoryDocument* story, int operation, int showDialog) override;
 
+  // The application's handle of a document window: every handle the
+  // application hands to the commands is made here.
+  static PKDocWindowHandle HandleOf(PKDocWindow* window);
+
 private:
-  PKDocWindow* AsDocWindow(void* window) const;
+  PKDocWindow* AsDocWindow(PKDocWindowHandle window) const;
 
   PKApp& m_app;
 };

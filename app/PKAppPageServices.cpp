@@ -77,14 +77,13 @@ void PKAppPageServices::NotifyLayerListChanged(PKPageDocument* doc, int flag) {
   PKTOOL::NotifyLayerListChanged(doc, flag);
 }
 
-void PKAppPageServices::UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int palettes,
-                                        int propertyPalette) {
-  PKTOOL::UpdatePageViews(doc, invalidateAll, relayout, palettes, propertyPalette);
+void PKAppPageServices::UpdatePageViews(PKPageDocument* doc, PageViewUpdate update) {
+  PKTOOL::UpdatePageViews(doc, update);
 }
 
-void PKAppPageServices::UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout,
-                                              PKPageEditViewBase* except) {
-  PKTOOL::UpdatePageViewsExcept(doc, invalidate, relayout, 0, 0, dynamic_cast<PKPageEditView*>(except));
+void PKAppPageServices::UpdatePageViewsExcept(PKPageDocument* doc, PageViewUpdate update, PKPageEditViewBase* except) {
+  const PageViewUpdate views = update & (PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
+  PKTOOL::UpdatePageViewsExcept(doc, views, dynamic_cast<PKPageEditView*>(except));
 }
 
 void PKAppPageServices::SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer) {

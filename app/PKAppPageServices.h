@@ -34,10 +34,9 @@ public:
   // The page document's callers pass the view-wide update's arguments in its
   // order: the fourth refreshes the palettes of the current layer and the
   // fifth the property palette (the tool cursor is reset by the relayout).
-  void UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int palettes,
-                       int propertyPalette) override;
+  void UpdatePageViews(PKPageDocument* doc, PageViewUpdate update) override;
   // The page views of the window subsystem, and the navigator's.
-  void UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout, PKPageEditViewBase* except) override;
+  void UpdatePageViewsExcept(PKPageDocument* doc, PageViewUpdate update, PKPageEditViewBase* except) override;
   void SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer) override;
   uint32_t GetQuickMaskColor() override;
   // The flag that action playback waits on between steps.

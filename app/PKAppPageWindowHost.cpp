@@ -5,6 +5,7 @@
 #include "PKAccelItem.h"
 #include "PKAccelerator.h"
 #include "PKApp.h"
+#include "PKAppCommandHost.h"
 #include "PKAppColorSet.h"
 #include "PKTool.h"
 #include "PKAppScanning.h"
@@ -82,7 +83,7 @@ int PKAppPageWindowHost::ExecuteCommand(const PKPageCommandRequest& request, int
   if (!commands) return 0;
   PKCommandContext context;
   context.document = request.document;
-  context.window = request.window;
+  context.window = PKAppCommandHost::HandleOf(request.window);
   context.toolKind = request.toolKind;
   context.noConfirmation = request.value;
   context.currentLayer = request.layer;

@@ -2,6 +2,7 @@
 
 #include "PKPrintOps.h"
 #include "PKApp.h"
+#include "PKAppCommandHost.h"
 #include "PKAppScanning.h"
 #include "PKCommandAdministration.h"
 #include "PKCommandContext.h"
@@ -19,7 +20,7 @@ int PKAppStoryWindowHost::RunCommand(int number, PKStoryDocument* story, PKStory
   if (!commands || !commands->FindByNumber(number)) return 0;
   PKCommandContext context;
   context.document = story;
-  context.window = window;
+  context.window = PKAppCommandHost::HandleOf(window);
   return commands->Execute(&context, number);
 }
 

@@ -165,7 +165,7 @@ int PKWPrefDlg::OnOK() {
   if (m_memoryOnly) return 1;
   PushRulerCutGaps();
   // Views lay themselves out again for the new ruler, page and scale values.
-  UpdatePageViews(nullptr, 0, 1, 0, 0);
+  UpdatePageViews(nullptr, PageViewUpdate::Relayout);
   return 1;
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "PKDocWindowHandle.h"
+
 namespace PKTOOL {
 
 class PKUndoManager;
@@ -17,7 +19,7 @@ class PKLPIModule;
 struct PKCommandContext {
   // The page or story document of the window that runs the command (not owned).
   PKDocument* document = nullptr;
-  void* window = nullptr;  // the page or story window (not owned)
+  PKDocWindowHandle window;  // the page or story window (not owned)
   int32_t toolKind = 0;    // kind of the active tool; page windows only
   // 0 from every caller of this program; 3 makes the selection and clipboard
   // commands answer 0 without acting.

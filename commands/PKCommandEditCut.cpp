@@ -50,7 +50,7 @@ int PKCommandEditCut::Execute(PKCommandContext* context) {
     }
     if (group->HasChildren()) page->AddUndoItem(group.release(), scope.view);
   }
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
   if (copied) RecordWithoutSettings();
   return copied;
 }

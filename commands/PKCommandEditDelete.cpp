@@ -42,12 +42,12 @@ int PKCommandEditDelete::Execute(PKCommandContext* context) {
     } catch (...) {
       // The layers erased before the failure stay undoable as one step.
       if (group->HasChildren()) page->AddUndoItem(group.release(), scope.view);
-      pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+      pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
       throw;
     }
     if (group->HasChildren()) page->AddUndoItem(group.release(), scope.view);
   }
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
   RecordWithoutSettings();
   return 1;
 }

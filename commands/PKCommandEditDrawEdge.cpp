@@ -124,7 +124,7 @@ int PKCommandEditDrawEdge::Execute(PKCommandContext* context) {
     }
     CloseUndoContext();
     layer->PushModify();
-    pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
     RecordFillValues(values);
     return answer;
   }
@@ -151,7 +151,7 @@ int PKCommandEditDrawEdge::Execute(PKCommandContext* context) {
   }
   CloseUndoContext();
   layer->PushModify();
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
 
   RecordFillValues(values);
   return answer;

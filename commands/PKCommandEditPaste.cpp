@@ -226,7 +226,8 @@ int PKCommandEditPaste::Execute(PKCommandContext* context) {
       for (auto it = pasted.rbegin(); it != pasted.rend(); ++it) page->RemoveLayer(*it, 1);
       if (switched) switched->SetRulerAsLayer(0);
       if (view) view->SyncLayerArray();
-      pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+      pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                     PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
       return 0;
     }
     if (!pasted.empty()) {
@@ -238,7 +239,9 @@ int PKCommandEditPaste::Execute(PKCommandContext* context) {
     }
     if (group->HasChildren()) {
       page->AddUndoItem(group.release(), view);
-      pkGetPageServices()->UpdatePageViews(page, 1, relayout, 1, 1);
+      pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate |
+                                                     PageViewUpdateIf(relayout, PageViewUpdate::Relayout) |
+                                                     PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
       if (!pasted.empty()) page->BackupLayer(pasted.front());
       answer = 1;
     }

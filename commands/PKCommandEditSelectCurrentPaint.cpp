@@ -27,7 +27,7 @@ int PKCommandEditSelectCurrentPaint::Execute(PKCommandContext* context) {
     throw;
   }
   CloseUndoContext();
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
   RecordWithoutSettings();
   return 1;
 }

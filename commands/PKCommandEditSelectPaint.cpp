@@ -52,7 +52,7 @@ int PKCommandEditSelectPaint::Execute(PKCommandContext* context) {
     throw;
   }
   CloseUndoContext();
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
 
   RecordFillValues(values);
   return 1;

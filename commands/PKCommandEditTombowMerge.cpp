@@ -41,7 +41,7 @@ void PKCommandEditTombowMerge::ApplyMerge(PKPageDocument* page, int merge, doubl
     record->SetBefore(marks->GetId(), info);
   }
   info.SetMerge(merge, halfGap);
-  pkGetPageServices()->UpdatePageViews(page, 0, 1, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout);
   if (record) {
     record->SetAfter(info);
     if (PKUndoManager* undo = page->GetUndoManager()) {

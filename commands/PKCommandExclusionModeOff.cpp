@@ -19,7 +19,8 @@ int PKCommandExclusionModeOff::Execute(PKCommandContext* context) {
   if (!page) return 0;
   if (page->IsExclusionModeOff()) return 1;
   page->SetExclusionMode(0, 1, nullptr);
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                 PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   RecordWithoutSettings();
   return 1;
 }

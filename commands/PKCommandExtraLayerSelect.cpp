@@ -72,7 +72,8 @@ int PKCommandExtraLayerSelect::Execute(PKCommandContext* context) {
   if (PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page)) view->SyncLayerArray();
   page->PushModify();
   pkGetPageServices()->NotifyLayerListChanged(page, 1);
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                 PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   return 1;
 }
 

@@ -10,7 +10,7 @@ PKCommandFileAllSave::PKCommandFileAllSave() { SetupFromTable(kNumber); }
 
 int PKCommandFileAllSave::Execute(PKCommandContext*) {
   PKCommandHost* host = pkGetCommandHost();
-  for (void* window = host->GetFirstDocWindow(); window; window = host->GetNextDocWindow(window)) {
+  for (PKDocWindowHandle window = host->GetFirstDocWindow(); window; window = host->GetNextDocWindow(window)) {
     PKDocument* document = host->GetDocWindowDocument(window);
     if (!document || !(document->IsModified() || document->IsNewDocument())) continue;
     if (!PKCommandFileSave::SaveWindow(window, 0)) return 0;

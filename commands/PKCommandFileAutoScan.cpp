@@ -8,7 +8,7 @@ PKCommandFileAutoScan::PKCommandFileAutoScan() { SetupFromTable(kNumber); }
 
 int PKCommandFileAutoScan::Execute(PKCommandContext*) {
   PKCommandHost* host = pkGetCommandHost();
-  void* window = host->GetFirstDocWindow();
+  PKDocWindowHandle window = host->GetFirstDocWindow();
   if (!window || host->GetDocWindowKind(window) != PKCommandHost::kStoryWindow) {
     if (!host->NewDocWindow(PKCommandHost::kStoryWindow)) return 0;
     window = host->GetFirstDocWindow();

@@ -33,7 +33,7 @@ void PKCommandFileClose::CreateSettingsRecord() { SetSettings(new PKCommandSetti
 int PKCommandFileClose::Execute(PKCommandContext*) {
   PKCommandHost* host = pkGetCommandHost();
   if (host->IsModalDisabled()) return 1;
-  void* window = host->GetFirstDocWindow();
+  PKDocWindowHandle window = host->GetFirstDocWindow();
   if (!window) return 1;
   PlayingScope playing(this);
   if (!host->CloseDocWindow(window)) return 0;

@@ -7,12 +7,12 @@ namespace PKTOOL {
 
 PKCommandFileImportTWAIN::PKCommandFileImportTWAIN() { SetupFromTable(kNumber); }
 
-void* PKCommandFileImportTWAIN::FindPageWindow(PKCommandContext* context) {
+PKDocWindowHandle PKCommandFileImportTWAIN::FindPageWindow(PKCommandContext* context) {
   PKCommandHost* host = pkGetCommandHost();
   if (context && context->window && host->GetDocWindowKind(context->window) == PKCommandHost::kPageWindow)
     return context->window;
-  void* first = host->GetFirstDocWindow();
-  for (void* w = first; w; w = host->GetNextDocWindow(w)) {
+  PKDocWindowHandle first = host->GetFirstDocWindow();
+  for (PKDocWindowHandle w = first; w; w = host->GetNextDocWindow(w)) {
     switch (host->GetDocWindowKind(w)) {
       case PKCommandHost::kPageWindow:
         return w;
@@ -23,7 +23,7 @@ void* PKCommandFileImportTWAIN::FindPageWindow(PKCommandContext* context) {
     }
   }
   if (first || !host->NewDocWindow(PKCommandHost::kPageWindow)) return nullptr;
-  void* made = host->GetFirstDocWindow();
+  PKDocWindowHandle made = host->GetFirstDocWindow();
   return made && host->GetDocWindowKind(made) == PKCommandHost::kPageWindow ? made : nullptr;
 }
 
@@ -31,7 +31,7 @@ int PKCommandFileImportTWAIN::Execute(PKCommandContext* context) {
   PKCommandHost* host = pkGetCommandHost();
   host->SetImportScanning(1);
   try {
-    void* window = FindPageWindow(context);
+    PKDocWindowHandle window = FindPageWindow(context);
     const int started = window ? host->AcquireScan(window) : 0;
     if (!started) host->SetImportScanning(0);
     return started;

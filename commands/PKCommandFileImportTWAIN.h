@@ -6,6 +6,7 @@
 #pragma once
 
 #include "PKCommandBase.h"
+#include "PKDocWindowHandle.h"
 
 namespace PKTOOL {
 
@@ -18,7 +19,7 @@ public:
 
 private:
   // The page window to scan into; null when there is none.
-  static void* FindPageWindow(PKCommandContext* context);
+  static PKDocWindowHandle FindPageWindow(PKCommandContext* context);
 };
 
 }  // namespace PKTOOL

@@ -15,7 +15,7 @@ PKCommandFileSave::PKCommandFileSave() { SetupFromTable(kNumber); }
 
 int PKCommandFileSave::Execute(PKCommandContext*) { return SaveTopWindow(kNumber, 0); }
 
-int PKCommandFileSave::SaveWindow(void* window, int saveAs) {
+int PKCommandFileSave::SaveWindow(PKDocWindowHandle window, int saveAs) {
   try {
     return pkGetCommandHost()->SaveDocWindow(window, saveAs);
   } catch (const KxException& e) {
@@ -25,7 +25,7 @@ int PKCommandFileSave::SaveWindow(void* window, int saveAs) {
 }
 
 int PKCommandFileSave::SaveTopWindow(int32_t number, int saveAs) {
-  void* window = pkGetCommandHost()->GetFirstDocWindow();
+  PKDocWindowHandle window = pkGetCommandHost()->GetFirstDocWindow();
   if (!window) return 0;
   const int result = SaveWindow(window, saveAs);
   if (result && PKActionPalette::IsRecording()) CreateAndRecordCommand(number);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "PKCommandBase.h"
+#include "PKDocWindowHandle.h"
 
 namespace PKTOOL {
 
@@ -20,7 +21,7 @@ public:
   // step of number follows a save that succeeded.
   static int SaveTopWindow(int32_t number, int saveAs);
   // The host's save of one window; the read-only error gives 0.
-  static int SaveWindow(void* window, int saveAs);
+  static int SaveWindow(PKDocWindowHandle window, int saveAs);
 };
 
 }  // namespace PKTOOL

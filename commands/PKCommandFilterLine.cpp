@@ -47,11 +47,11 @@ int RunEngine(PKCommandBase& command, PKCommandContext* context, PKPageDocument*
     result = run();
   } catch (...) {
     command.CloseUndoContext();
-    pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
     throw;
   }
   command.CloseUndoContext();
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
   return result;
 }
 

@@ -43,7 +43,8 @@ int PKCommandFilterMosaic::Execute(PKCommandContext* context) {
   {
     KxWaitCursor wait;
     pkGetCommandDialogHost()->ApplyMosaicFilter(page, pixels);
-    pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                   PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   }
 
   if (PKActionPalette::IsRecording()) {

@@ -320,7 +320,8 @@ int PKCommandFilterSHD::Execute(PKCommandContext* context) {
   }
   page->BackupLayer(made);
   AbortTest();
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                 PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   Step(&progress);
 
   KxTArray<PKLayer*> members;

@@ -79,7 +79,8 @@ int PKCommandFilterVuzodAraz::Execute(PKCommandContext* context) {
   if (!ran && playing) {
     // A plug-in that did not run ends the playback; its page shows what is left.
     if (PKPageDocument* page = dynamic_cast<PKPageDocument*>(context->document))
-      pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+      pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                     PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
     kxThrowError(KXERR_USER_ABORT, KXALERT_FROM_CODE);
   }
   return ran;

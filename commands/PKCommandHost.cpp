@@ -64,7 +64,7 @@ int PKCommandHost::GetTopDocWindow(PKCommandContext& context) {
   if (!window || !window->document) return kNoWindow;
   PKPageDocument* page = window->document;
   context.document = page;
-  context.window = window;
+  context.window = PKDocWindowHandle::Of<PKPageWindowBase>(window);
   context.toolKind = pkGetAppHost()->GetActiveToolKind();
   context.currentLayer = page->GetCurrentLayer();
   context.undoManager = page->GetUndoManager();
@@ -152,17 +152,21 @@ HFONT PKCommandHost::GetPaletteFont(int bold) {
   return bold ? heavy : plain;
 }
 
-void* PKCommandHost::GetFirstDocWindow() { return PKPageWindowBase::GetFirst(); }
-
-void* PKCommandHost::GetNextDocWindow(void* window) {
-  return window ? PKPageWindowBase::GetNext(static_cast<PKPageWindowBase*>(window)) : nullptr;
+// The base host's window handles are the page windows of the page-window list.
+PKDocWindowHandle PKCommandHost::GetFirstDocWindow() {
+  return PKDocWindowHandle::Of<PKPageWindowBase>(PKPageWindowBase::GetFirst());
 }
 
-PKDocument* PKCommandHost::GetDocWindowDocument(void* window) {
-  return window ? static_cast<PKPageWindowBase*>(window)->document : nullptr;
+PKDocWindowHandle PKCommandHost::GetNextDocWindow(PKDocWindowHandle window) {
+  if (!window) return {};
+  return PKDocWindowHandle::Of<PKPageWindowBase>(PKPageWindowBase::GetNext(window.Get<PKPageWindowBase>()));
 }
 
-int PKCommandHost::SaveDocWindow(void* window, int saveAs) {
+PKDocument* PKCommandHost::GetDocWindowDocument(PKDocWindowHandle window) {
+  return window ? window.Get<PKPageWindowBase>()->document : nullptr;
+}
+
+int PKCommandHost::SaveDocWindow(PKDocWindowHandle window, int saveAs) {
   PKDocument* document = GetDocWindowDocument(window);
   if (!document) return 0;
   KxFilePath path;
@@ -181,7 +185,7 @@ int PKCommandHost::SaveDocWindow(void* window, int saveAs) {
   return document->OnSaveDocument(choose ? &path : nullptr) ? 1 : 0;
 }
 
-int PKCommandHost::CloseDocWindow(void* window) {
+int PKCommandHost::CloseDocWindow(PKDocWindowHandle window) {
   PKDocument* document = GetDocWindowDocument(window);
   if (!document) return 0;
   const int scanning = IsScanning();

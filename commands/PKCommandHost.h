@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "PKDocWindowHandle.h"
 #include "win32/base.h"
 
 class KxFilePath;
@@ -68,13 +69,13 @@ public:
   // The page window's blur (operation 0) or sharpen (1) of its current
   // layer, normal or strong, with its own undo step; 1 when the layer
   // changed. The base changes nothing.
-  virtual int FilterPageWindowLayer(void* /*window*/, int /*operation*/, int /*strong*/) { return 0; }
+  virtual int FilterPageWindowLayer(PKDocWindowHandle /*window*/, int /*operation*/, int /*strong*/) { return 0; }
   // The page window's effect lines of a kind (1 concentration lines, 2
   // vanishing point, 3 stream lines) on its current layer: with reset the
   // effect starts from the kind's last-used settings; with dialog its page
   // opens in the property palette, else the lines are drawn at once as one
   // undo step. The base does nothing.
-  virtual void OpenEffectLines(void* /*window*/, int /*kind*/, int /*reset*/, int /*dialog*/) {}
+  virtual void OpenEffectLines(PKDocWindowHandle /*window*/, int /*kind*/, int /*reset*/, int /*dialog*/) {}
 
   // The application's stop request and busy flags.
   virtual int IsStopRequested() { return m_stopRequested; }
@@ -154,11 +155,12 @@ public:
   virtual PKLayerClipboard* GetLayerClipboard() { return nullptr; }
 
   // ---- Document windows, for the file commands ----
-  // Window handles are opaque to the commands. The windows in the
-  // application's order, top first; the base walks the page-window list.
-  virtual void* GetFirstDocWindow();
-  virtual void* GetNextDocWindow(void* window);
-  virtual PKDocument* GetDocWindowDocument(void* window);
+  // Window handles (PKDocWindowHandle) are opaque to the commands. The
+  // windows in the application's order, top first; the base walks the
+  // page-window list.
+  virtual PKDocWindowHandle GetFirstDocWindow();
+  virtual PKDocWindowHandle GetNextDocWindow(PKDocWindowHandle window);
+  virtual PKDocument* GetDocWindowDocument(PKDocWindowHandle window);
   // A new window of the kind (kStoryWindow, kPageWindow) asked for a new
   // document through its dialog: 1 shown; 0 cancelled, the window gone
   // again. The base has no windows to make and answers 0.
@@ -168,7 +170,7 @@ public:
   // read-only target throws 0x20012EE1, a cancelled dialog answers 0 (the
   // user abort during playback). The base saves the page through its own
   // atomic save and asks the document for the path.
-  virtual int SaveDocWindow(void* window, int saveAs);
+  virtual int SaveDocWindow(PKDocWindowHandle window, int saveAs);
   // Closes the window: a modified document first asks whether to save it
   // (alert 0xE000007F), or takes the answer of the close step being played
   // (PKCommandFileClose::GetPlaybackAnswer). Cancel answers 0 (the user
@@ -176,14 +178,14 @@ public:
   // While recording (and no automatic scan runs) the answer is recorded as
   // a close step. 1 closed. The base asks and saves like this, but leaves
   // its page windows to whoever made them.
-  virtual int CloseDocWindow(void* window);
+  virtual int CloseDocWindow(PKDocWindowHandle window);
   // Destroys a window that agreed to close. The base's page windows belong
   // to whoever made them, so it does nothing.
-  virtual void DeleteDocWindow(void* window) {}
+  virtual void DeleteDocWindow(PKDocWindowHandle window) {}
   // Reads the window's document again from its file (ask: with the
   // confirmation); 1 when it did. The base has no window to hand the fresh
   // document to and answers 0.
-  virtual int RevertDocWindow(void* window, int ask) { return 0; }
+  virtual int RevertDocWindow(PKDocWindowHandle window, int ask) { return 0; }
   // Prints a page (wholePage: without its output settings) or a story; 1
   // when printed. The base has no printer and answers 0.
   virtual int PrintDocument(PKDocument* document, int wholePage) { return 0; }
@@ -194,19 +196,19 @@ public:
   // ---- Scanning ----
   // The kind of a document window (kStoryWindow, kPageWindow; kNoWindow for
   // anything else).
-  virtual int GetDocWindowKind(void* window) { return kNoWindow; }
+  virtual int GetDocWindowKind(PKDocWindowHandle window) { return kNoWindow; }
   // A story window's first selected page (the first page when none is
   // selected) opened in a page window; null in the submission view or when
   // it does not open.
-  virtual void* OpenStoryFirstPage(void* storyWindow) { return nullptr; }
+  virtual PKDocWindowHandle OpenStoryFirstPage(PKDocWindowHandle storyWindow) { return {}; }
   // The import of a scanned image is under way (set) or over (cleared).
   virtual void SetImportScanning(int flag) {}
   // Starts the scanner on the page window; non-zero when it started. The
   // base has no scanner and answers 0.
-  virtual int AcquireScan(void* pageWindow) { return 0; }
+  virtual int AcquireScan(PKDocWindowHandle pageWindow) { return 0; }
   // The application's automatic scan into the story window's story; its
   // result. The base answers 0.
-  virtual int RunAutoScan(void* storyWindow) { return 0; }
+  virtual int RunAutoScan(PKDocWindowHandle storyWindow) { return 0; }
   // After a window closed: the property and layer palettes show the active
   // page again.
   virtual void RefreshDocumentPalettes() {}
@@ -245,10 +247,10 @@ public:
   // (showDialog 0: without its dialog or confirmation); non-zero when it
   // changed something. The base hands each to the story document.
   virtual int RunStoryOperation(PKStoryDocument* story, int operation, int showDialog);
-  virtual void RefreshStoryWindow(void* window, int what) {}
+  virtual void RefreshStoryWindow(PKDocWindowHandle window, int what) {}
   // Shows the story window's page entry (by entry index, extra pages
   // included) after its selection moved there; the base repaints the list.
-  virtual void ShowStoryEntry(void* window, int entry) { RefreshStoryWindow(window, kRefreshPageList); }
+  virtual void ShowStoryEntry(PKDocWindowHandle window, int entry) { RefreshStoryWindow(window, kRefreshPageList); }
 
 private:
   int m_stopRequested = 0;

@@ -54,7 +54,8 @@ int PKCommandLayerColorize::Execute(PKCommandContext* context) {
     group.End(layer);
   }
   if (group.Commit(page, view)) {
-    pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
+    pkGetPageServices()->UpdatePageViews(
+        page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     pkGetAppHost()->RefreshPropertyPalette();
   }
   if (PKActionPalette::IsRecording()) CreateAndRecordCommand(kNumber);

@@ -110,7 +110,8 @@ int PKCommandLayerCopy::Execute(PKCommandContext* context) {
   }
   if (group->HasChildren()) {
     page->AddUndoItem(group.release(), view);
-    pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                   PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   }
   if (PKActionPalette::IsRecording()) CreateAndRecordCommand(kNumber);
   return 1;

@@ -102,7 +102,8 @@ int PKCommandLayerGroupCencel::Execute(PKCommandContext* context) {
     list->UpdateAllInheritedFlags();
     if (scope.view) scope.view->SyncLayerArray();
     pkGetPageServices()->NotifyLayerListChanged(page, 1);
-    pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                   PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
     page->PushModify();
     RecordWithoutSettings();
     return 1;

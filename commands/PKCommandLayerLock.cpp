@@ -54,7 +54,8 @@ int PKCommandLayerLock::Execute(PKCommandContext* context) {
     alert.SetAlertID(kPanelOpenElsewhere, 0);
     alert.doAlert(pkGetCommandHost()->GetMainWindow());
   }
-  if (group.Commit(page, view)) pkGetPageServices()->UpdatePageViews(page, 0, 0, 1, 1);
+  if (group.Commit(page, view))
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   if (PKActionPalette::IsRecording() && counted > 0 && !refused) CreateAndRecordCommand(kNumber);
   return 1;
 }

@@ -53,7 +53,8 @@ int PKCommandLayerObjectDelete::Execute(PKCommandContext* context) {
   if (group->GetChildCount() == 0) return 1;
   if (PKUndoManager* undo = context && context->undoManager ? context->undoManager : page->GetUndoManager())
     undo->AddItem(group.release(), scope.view);
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
+  pkGetPageServices()->UpdatePageViews(
+      page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   return 1;
 }
 

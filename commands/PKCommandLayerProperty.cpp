@@ -125,7 +125,11 @@ int PKCommandLayerProperty::Execute(PKCommandContext* context) {
   const bool reduction =
       before.subtractiveMethod != applied.subtractiveMethod || before.threshold != applied.threshold;
   if (reduction) display = true;
-  pkGetPageServices()->UpdatePageViews(page, display, display, changed, changed || reduction);
+  pkGetPageServices()->UpdatePageViews(page,
+                                       PageViewUpdateIf(display, PageViewUpdate::Invalidate) |
+                                           PageViewUpdateIf(display, PageViewUpdate::Relayout) |
+                                           PageViewUpdateIf(changed, PageViewUpdate::Palettes) |
+                                           PageViewUpdateIf(changed || reduction, PageViewUpdate::PropertyPalette));
 
   if (PKActionPalette::IsRecording()) {
     if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {

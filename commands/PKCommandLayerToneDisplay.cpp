@@ -38,9 +38,9 @@ int PKCommandLayerToneDisplay::Execute(PKCommandContext* context) {
   if (group->HasChildren()) {
     page->AddUndoItem(group.release(), view);
     if (m_area)
-      pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 1);
+      pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::PropertyPalette);
     else
-      pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+      pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
   }
   if (PKActionPalette::IsRecording()) CreateAndRecordCommand(GetNumber());
   return 1;

@@ -218,7 +218,8 @@ int PKCommandLayerTypeChange::ConvertFrameLineLayer(PKPageDocument* page, PKPage
     throw;
   }
   if (shown) PKLayerCommandScope::ShowNewLayer(page, view, list, shown);
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                 PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
 
   if (PKActionPalette::IsRecording()) {
     if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {

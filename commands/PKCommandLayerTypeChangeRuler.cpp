@@ -165,7 +165,7 @@ int PKCommandLayerTypeChange::ConvertRulerLayer(PKPageDocument* page, PKPageEdit
     // Into the holder, as that layer's own step.
     if (!holder) return 0;
     RasterizeIntoHolder(page, view, *source, holder, v.lineWidth);
-    pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
     return 0;
   }
   if (v.target != kTargetRaster && v.target != kTargetVector) return 0;

@@ -93,7 +93,8 @@ int PKCommandRulerCut::Execute(PKCommandContext* context) {
     }
   }
   // The rulers are drawn over the page: the views lay out their overlay again.
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
+  pkGetPageServices()->UpdatePageViews(
+      page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   if (result) RecordWithoutSettings();
   return result;
 }
@@ -158,7 +159,8 @@ int PKCommandRulerPaste::Execute(PKCommandContext* context) {
     result = 0;
   }
   if (result) {
-    pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
+    pkGetPageServices()->UpdatePageViews(
+        page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     RecordWithoutSettings();
   }
   return result;

@@ -178,7 +178,7 @@ int PKCommandRulerDrawLine::Execute(PKCommandContext* context) {
       step.Commit(DrawInto(rulers, current, v.lineWidth, nullptr), scope.view);
     }
     current->PushModify();
-    pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
   }
 
   if (PKActionPalette::IsRecording()) {

@@ -123,7 +123,8 @@ int EditFrames(PKPageDocument* page, const FrameScan& scan, uint32_t name, bool 
   if (group->HasChildren() || keepAlways)
     if (PKUndoManager* manager = page->GetUndoManager())
       manager->AddItem(group.release(), PKPageDocument::FindPageEditView(page));
-  pkGetPageServices()->UpdatePageViews(page, changed, 1, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdateIf(changed, PageViewUpdate::Invalidate) |
+                                                 PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   return changed;
 }
 
@@ -510,7 +511,7 @@ int pkDrawFrameLinesIntoHolder(PKPageDocument* page, PKPageEditViewBase* view, P
     if (step->HasChildren()) page->AddUndoItem(step.release(), view);
   }
   holder->PushModify();
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
   return result;
 }
 

@@ -28,7 +28,7 @@ int PKCommandSelectAll::Execute(PKCommandContext* context) {
   }
   CloseUndoContext();
   if (view) view->UpdateSelectionTimer();
-  pkGetPageServices()->UpdatePageViews(page, 0, 1, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout);
   if (!changed) return 0;
   RecordWithoutSettings();
   return 1;

@@ -28,7 +28,7 @@ int PKCommandSelectClear::Execute(PKCommandContext* context) {
   }
   CloseUndoContext();
   if (view) view->UpdateSelectionTimer();
-  pkGetPageServices()->UpdatePageViews(page, 0, 1, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   if (!changed) return 0;
   RecordWithoutSettings();
   return 1;

@@ -172,7 +172,8 @@ int PKCommandSelectCreateFrameGroup::Execute(PKCommandContext* context) {
     if (saved) saved->PutBack();
     throw;
   }
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
+  pkGetPageServices()->UpdatePageViews(
+      page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   RecordWithoutSettings();
   return 1;
 }

@@ -119,7 +119,7 @@ int PKCommandSelectCurrentColor::Execute(PKCommandContext* context) {
     }
   }
   pkGetPageServices()->SetSelectionDisplayMode(page, 0, 1);
-  pkGetPageServices()->UpdatePageViews(page, 0, 1, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   return 1;
 }
 

@@ -29,7 +29,7 @@ int PKCommandSelectInvert::Execute(PKCommandContext* context) {
   }
   CloseUndoContext();
   pkGetPageServices()->SetSelectionDisplayMode(page, 0, 1);
-  pkGetPageServices()->UpdatePageViews(page, 0, 1, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout);
   if (!changed) return 0;
   RecordWithoutSettings();
   return 1;

@@ -69,7 +69,8 @@ int PKCommandSelectScale::Execute(PKCommandContext* context) {
     step.Commit();
   }
   pkGetPageServices()->SetSelectionDisplayMode(page, 0, 1);
-  pkGetPageServices()->UpdatePageViews(page, 0, 1, m_reduce, 0);
+  pkGetPageServices()->UpdatePageViews(page,
+                                       PageViewUpdate::Relayout | PageViewUpdateIf(m_reduce, PageViewUpdate::Palettes));
 
   if (PKActionPalette::IsRecording()) {
     if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {

@@ -43,7 +43,7 @@ bool Moved(const KxPointD& p) { return p.x != 0.0 || p.y != 0.0; }
 // open story counts as one.
 int IsRightStoryPage(const PKPageDocument* page) {
   PKCommandHost* host = pkGetCommandHost();
-  for (void* w = host->GetFirstDocWindow(); w; w = host->GetNextDocWindow(w)) {
+  for (PKDocWindowHandle w = host->GetFirstDocWindow(); w; w = host->GetNextDocWindow(w)) {
     const auto* story = dynamic_cast<const PKStoryDocument*>(host->GetDocWindowDocument(w));
     int side = 0;
     // The sides before the page's entry: its page number is one more.

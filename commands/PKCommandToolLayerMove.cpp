@@ -80,7 +80,7 @@ int PKCommandToolLayerMove::Execute(PKCommandContext* context) {
     if (item->Finish(layer, GetEditContext())) group->AddChild(item.release());
   }
   if (group->HasChildren()) page->AddUndoItem(group.release(), scope.view);
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
   return 1;
 }
 

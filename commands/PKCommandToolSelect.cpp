@@ -64,7 +64,7 @@ void PKCommandToolSelect::ApplyShrinkMode(PKPageDocument* page, const PKCommandS
 
 void PKCommandToolSelect::Refresh(PKPageDocument* page) {
   pkGetPageServices()->SetSelectionDisplayMode(page, 0, 1);
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
 }
 
 }  // namespace PKTOOL

@@ -96,7 +96,7 @@ int PKCommandTransform::Execute(PKCommandContext* context) {
   tools->SetTransformMode(view, 0);
   tools->SetTransformOverlay(view, 0);
   pkGetPageServices()->SetSelectionDisplayMode(page, 0, 1);
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
   return 1;
 }
 

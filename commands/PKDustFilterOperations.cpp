@@ -82,7 +82,7 @@ void RunDustFilterOnCurrentLayer(PKPageDocument* page, double sizeMm, uint8_t du
   }
   RemoveDustRegions(page, layer, image, 0, 0, image->GetWidth(), image->GetHeight(), 1, size, dust.data(),
                     int(dust.size()), draw, depth, nullptr, 0);
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
 }
 
 int ApplyDustFilterWithUndo(PKPageDocument* page, double sizeMm, uint8_t dustColour, uint8_t drawColour,
@@ -94,7 +94,7 @@ int ApplyDustFilterWithUndo(PKPageDocument* page, double sizeMm, uint8_t dustCol
     // Vector layers lose their short strokes, as their own undo step.
     const int steps = page->GetUndoManager() ? page->GetUndoManager()->GetUndoCount() : 0;
     PKLineFilter(page).RemoveVectorDust(layer, sizeMm);
-    pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
     return page->GetUndoManager() && page->GetUndoManager()->GetUndoCount() > steps ? 1 : 0;
   }
   KxWaitCursor wait;
@@ -106,14 +106,14 @@ int ApplyDustFilterWithUndo(PKPageDocument* page, double sizeMm, uint8_t dustCol
       RunDustFilterOnCurrentLayer(page, sizeMm, dustColour, drawColour);
     } catch (...) {
       RestoreFromBackup(page, layer);
-      pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+      pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
       throw;
     }
   }
   KxVOffscreen* image = layer->GetImage();
   const int stored = step.Commit(KxRect(0, 0, image->GetWidth(), image->GetHeight()), EditView(page));
   if (stored) layer->PushModify();
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
   return stored;
 }
 

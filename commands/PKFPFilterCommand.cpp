@@ -89,7 +89,7 @@ int PKFPFilterCommand::Execute(PKCommandContext* context) {
     GetName(history);
     PKRasterChangeStep step(page, layer, kFilterHistoryName, history.GetStr());
     if (!Run(block, mode)) {
-      pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+      pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
       if (PKActionPalette::IsPlaying()) kxThrowError(KXERR_USER_ABORT, KXALERT_FROM_CODE);
       return 0;
     }
@@ -98,7 +98,7 @@ int PKFPFilterCommand::Execute(PKCommandContext* context) {
     KxVOffscreen* image = layer->GetImage();
     step.Commit(KxRect(0, 0, image ? image->GetWidth() : 0, image ? image->GetHeight() : 0), view);
     layer->PushModify();
-    pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
     if (PKActionPalette::IsRecording()) {
       if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
         std::unique_ptr<PKCommandBase> copy(Create());

@@ -29,7 +29,8 @@ void PKLayerCommandScope::ShowNewLayer(PKPageDocument* page, PKPageEditViewBase*
   if (view) view->SyncLayerArray();
   pkGetPageServices()->NotifyLayerListChanged(page, 1);
   page->BackupLayer(layer);
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                 PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
 }
 
 }  // namespace PKTOOL

@@ -140,7 +140,7 @@ public:
   // 1, or 0 when the undo item could not be made (the change stays).
   int Finish(int openedFolderId) {
     PKPageServices* services = pkGetPageServices();
-    services->UpdatePageViews(m_page, 1, 1, 0, 0);
+    services->UpdatePageViews(m_page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
     if (m_view) m_view->SyncLayerArray();
     services->NotifyLayerListChanged(m_page, 1);
     m_page->BackupLayer(m_list->GetCurrentLayer());
@@ -163,7 +163,7 @@ public:
     } catch (...) {
       return 0;
     }
-    services->UpdatePageViews(m_page, 1, 1, 1, 0);
+    services->UpdatePageViews(m_page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     return 1;
   }
 
@@ -288,7 +288,8 @@ int RecordLayerRestore(PKPageDocument* page, PKLayer* layer, const std::function
     putAfter();
     return 0;
   }
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
+  pkGetPageServices()->UpdatePageViews(
+      page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   return 1;
 }
 
@@ -317,7 +318,8 @@ int AddLayerAddedUndo(PKPageDocument* page, PKLayer* layer, uint32_t nameId, con
     pkNameUndoItem(item, nameId, argument);
     page->AddUndoItem(item, PKPageDocument::FindPageEditView(page));
   }
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
+  pkGetPageServices()->UpdatePageViews(
+      page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   return 1;
 }
 
@@ -416,7 +418,7 @@ int AddTextLayerToTextFolder(PKPageDocument* page, PKLayer* text, int place) {
     group->AddChild(item);
   }
   page->AddUndoItem(group.release(), view);
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
   return 1;
 }
 
@@ -454,7 +456,8 @@ PKLayer* pkCreateNewLayerWithUndo(PKPageDocument* page, const PKNewLayerRequest&
     if (leftExclusion) page->SetExclusionMode(1, 0, nullptr);
     throw;
   }
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                 PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   return layer;
 }
 

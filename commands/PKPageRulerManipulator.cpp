@@ -399,14 +399,17 @@ void PKPageRulerManipulator::RebuildEditedFrames(PKPageEditViewBase* view) {
   for (int32_t id : edited)
     if (PKLayer* layer = array->FindById(id)) rebuilt |= layer->RebuildImage() == 1;
   if (!rebuilt) return;
-  if (PKPageDocument* doc = GetOwnerDocument()) pkGetPageServices()->UpdatePageViews(doc, 1, 1, 0, 0);
+  if (PKPageDocument* doc = GetOwnerDocument())
+    pkGetPageServices()->UpdatePageViews(doc, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
   else if (view) view->Update(1, 1);
 }
 
 void PKPageRulerManipulator::RedrawViews(PKPageEditViewBase* view) {
   const int page = m_redrawPage;
   m_redrawPage = 0;
-  if (PKPageDocument* doc = GetOwnerDocument()) pkGetPageServices()->UpdatePageViews(doc, page, 1, 0, 0);
+  if (PKPageDocument* doc = GetOwnerDocument())
+    pkGetPageServices()->UpdatePageViews(doc,
+                                         PageViewUpdateIf(page, PageViewUpdate::Invalidate) | PageViewUpdate::Relayout);
   else if (view) view->Update(page, 1);
 }
 

@@ -75,7 +75,7 @@ void ApplyTable(PKPageDocument* page, const _ADJUSTPARAM& block, Build build) {
   uint8_t table[256];
   build(engine, table);
   engine.ApplyTable(t.image, t.Whole(), t.backup, table);
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
 }
 
 // The shape of every operation with undo: one step over the whole layer,
@@ -93,13 +93,13 @@ int WithUndo(PKPageDocument* page, uint32_t nameId, int alreadyApplied, Apply ap
       apply();
     } catch (...) {
       Restore(t);
-      pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+      pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
       throw;
     }
   }
   const int stored = step.Commit(t.Whole(), t.view);
   if (stored) t.layer->PushModify();
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
   return stored;
 }
 
@@ -124,7 +124,7 @@ void RestoreCurrentLayerFromBackup(PKPageDocument* page) {
   if (!FindTarget(page, t)) return;
   KxWaitCursor wait;
   Restore(t);
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
 }
 
 void ApplyToneTableToCurrentLayer(PKPageDocument* page, const _ADJUSTPARAM& block) {
@@ -137,7 +137,7 @@ void ApplyToneTableToCurrentLayer(PKPageDocument* page, const _ADJUSTPARAM& bloc
   uint8_t table[256];
   engine.MakeBrightnessContrastTable(table);
   engine.ApplyTable(t.image, t.Whole(), t.backup, table);
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
 }
 
 void ApplyLevelsToCurrentLayer(PKPageDocument* page, const _ADJUSTPARAM& block) {
@@ -164,7 +164,7 @@ void ApplyThresholdToCurrentLayer(PKPageDocument* page, int kind, int threshold)
     Restore(t);
     engine.ErrorDiffuse(t.image, nullptr);
   }
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
 }
 
 void ApplyPosterizeToCurrentLayer(PKPageDocument* page, int levelCount) {
@@ -201,7 +201,7 @@ int InvertCurrentLayer(PKPageDocument* page) {
   const KxRect area = InvertLayerImage(page, layer);
   if (area.IsRectEmpty()) return 0;
   if (step.Commit(area, PKPageDocument::FindPageEditView(page))) layer->MarkModified();
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
   return 1;
 }
 

@@ -74,7 +74,8 @@ PKToneLayer* PasteToneAsLayer(PKPageDocument* page, const PKTone& tone, int inse
       if (auto* record = dynamic_cast<PKCommandSettingsDataToneRegist*>(step->GetSettings())) record->tone.Assign(tone);
       if (palette->RecordCommand(step.get())) step.release();
     }
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
+  pkGetPageServices()->UpdatePageViews(
+      page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   return layer;
 }
 
@@ -105,7 +106,8 @@ PKToneLayer* ReplaceToneOfCurrentLayer(PKPageDocument* page, const PKTone& tone,
   } catch (...) {
     return nullptr;
   }
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
+  pkGetPageServices()->UpdatePageViews(
+      page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   return layer;
 }
 

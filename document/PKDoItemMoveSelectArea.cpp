@@ -29,7 +29,8 @@ int PKDoItemMoveSelectArea::Apply(PKEditContext* context, const KxPoint& offset)
   if (page) {
     PKPageServices* services = pkGetPageServices();
     services->SetSelectionDisplayMode(page, 0, 1);
-    services->UpdatePageViews(page, 1, 1, 0, 1);
+    services->UpdatePageViews(page,
+                              PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::PropertyPalette);
   }
   return 1;
 }

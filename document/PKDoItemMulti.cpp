@@ -66,7 +66,7 @@ int PKDoItemMulti::Run(PKEditContext* context, int redo) {
   }
   if (selection) {
     selection->RestoreAndRefresh(PKPageDocument::FindPageEditView(page));
-    pkGetPageServices()->UpdatePageViews(page, 0, 0, 0, 1);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::PropertyPalette);
   }
   return answer;
 }

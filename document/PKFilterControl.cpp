@@ -124,7 +124,7 @@ int PKFilterControl::OnPointerDown(const KxPoint& point, uint32_t) {
   int answer = grab();
   if (!answer && m_clickToPlace) {
     answer = place();
-    if (!answer) pkGetPageServices()->UpdatePageViews(GetOwnerDocument(), 1, 0, 0, 0);
+    if (!answer) pkGetPageServices()->UpdatePageViews(GetOwnerDocument(), PageViewUpdate::Invalidate);
   }
   if (m_pressListener) m_pressListener();
   return answer;
@@ -191,7 +191,9 @@ int PKFilterControl::OnPointerUp(const KxPoint& point, uint32_t) {
   // After a handle's drag the overlay too, so the handle is drawn released
   // where it now stands; a plain release leaves the overlay (a tool's own
   // marks shown there) as it is.
-  if (!m_filter || dragged) pkGetPageServices()->UpdatePageViews(GetOwnerDocument(), moved, dragged, 0, 0);
+  if (!m_filter || dragged)
+    pkGetPageServices()->UpdatePageViews(GetOwnerDocument(), PageViewUpdateIf(moved, PageViewUpdate::Invalidate) |
+                                                                 PageViewUpdateIf(dragged, PageViewUpdate::Relayout));
   return dragged || moved;
 }
 

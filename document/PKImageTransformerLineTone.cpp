@@ -293,7 +293,8 @@ int PKImageTransformer::Execute(int preview, const char* layerName) {
         kept->SetLineToneEntry(slot, mode, step);
       }
     }
-    pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
+    pkGetPageServices()->UpdatePageViews(
+        page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
     pkGetPageServices()->NotifyLayerListChanged(page, 1);
     app->StoreLastTemplatePlacement(millimetres);
     return 1;

@@ -54,7 +54,9 @@ void PKPageBalloonHost::CommitLayerEdit(PKDoItem* item, PKLayer* layer, PKLayerA
 void PKPageBalloonHost::UpdateActivePageViews(int invalidate, int relayout) {
   PKPageDocument* active = PKPageWindowBase::GetActiveDocument();
   PKPageServices* services = pkGetPageServices();
-  if (active && services) services->UpdatePageViews(active, invalidate, relayout, 0, 0);
+  if (active && services)
+    services->UpdatePageViews(active, PageViewUpdateIf(invalidate, PageViewUpdate::Invalidate) |
+                                          PageViewUpdateIf(relayout, PageViewUpdate::Relayout));
 }
 
 double PKPageBalloonHost::NearestResolution(PKPageDocument* document, double resolution) {

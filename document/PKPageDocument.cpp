@@ -327,7 +327,8 @@ int pkMoveThroughHistory(PKPageDocument& doc, const std::function<int(PKUndoMana
   // opacity) ask for them, and for the property palette's panel when it shows
   // the changed values; the views were brought up to date above.
   if (context.palettes || context.panel)
-    services->UpdatePageViews(&doc, 0, 0, context.palettes ? 1 : 0, context.panel ? 1 : 0);
+    services->UpdatePageViews(&doc, PageViewUpdateIf(context.palettes, PageViewUpdate::Palettes) |
+                                        PageViewUpdateIf(context.panel, PageViewUpdate::PropertyPalette));
   return 1;
 }
 
@@ -497,7 +498,7 @@ bool HasSelectedRulerLayer(const PKLayerArray& layers) {
 void PKPageDocument::MoveRulerCentreToCursor(int key, int down, int code) {
   if (code != 9 || !m_rulerManipulator || !HasSelectedRulerLayer(m_layers)) return;
   if (m_rulerManipulator->MoveCentreToCursor(key, down, code, PKPageWindowBase::GetActiveEditView()) == 1)
-    pkGetPageServices()->UpdatePageViews(this, 1, 1, 0, 0);
+    pkGetPageServices()->UpdatePageViews(this, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
 }
 
 int PKPageDocument::NudgeByArrowKey(int vk, uint32_t flags, PKPageEditViewBase* view) {

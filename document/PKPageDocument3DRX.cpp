@@ -268,7 +268,8 @@ int PKPageDocument::Commit3DRXGroup(PK3DRXOutputSettings* settings, int /*unused
     AddUndoItem(item, view);
   }
   pkGetPageServices()->NotifyLayerListChanged(this, 1);
-  pkGetPageServices()->UpdatePageViews(this, 1, 0, 1, 1);
+  pkGetPageServices()->UpdatePageViews(
+      this, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   pkGetPageServices()->RecordCommand(kRecordedCommand);
   return 1;
 }

@@ -34,7 +34,7 @@ void Toggle(PKPageDocument* doc, uint32_t kind) {
     KxTArray<PKLayer*> layers;
     doc->GetLayers().CollectByBaseKind(layers, kind);
     for (int i = 0; i < layers.GetCount(); ++i) layers[i]->SetVisible(show);
-    pkGetPageServices()->UpdatePageViews(doc, 0, 1, 1, 0);
+    pkGetPageServices()->UpdatePageViews(doc, PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   } catch (const KxException& error) {
     if (error.GetErrorCode() != 0) pkGetPageServices()->ShowError(error);
   } catch (const std::bad_alloc&) {
@@ -60,7 +60,7 @@ void PKPageDocument::SetToneDisplayMode(int mode, PKLayer* frame) {
   ApplyToneDisplayMode(mode, list, group.get());
   if (!group->HasChildren()) return;
   AddUndoItem(group.release(), FindPageEditView(this));
-  pkGetPageServices()->UpdatePageViews(this, 1, 0, 1, 0);
+  pkGetPageServices()->UpdatePageViews(this, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
 }
 
 void PKPageDocument::SetToneMask(int on, PKLayer* frame) {
@@ -70,7 +70,7 @@ void PKPageDocument::SetToneMask(int on, PKLayer* frame) {
   ApplyToneMask(on, list, group.get());
   if (!group->HasChildren()) return;
   AddUndoItem(group.release(), FindPageEditView(this));
-  pkGetPageServices()->UpdatePageViews(this, 1, 0, 0, 1);
+  pkGetPageServices()->UpdatePageViews(this, PageViewUpdate::Invalidate | PageViewUpdate::PropertyPalette);
 }
 
 }  // namespace PKTOOL

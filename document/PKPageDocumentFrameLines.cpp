@@ -71,7 +71,8 @@ int PKPageDocument::RulerFrameLineMerge() {
       NameDoItem(*step.item, kMergeName);
       if (PKUndoManager* manager = GetUndoManager()) manager->AddItem(step.item.release(), FindPageEditView(this));
     }
-    pkGetPageServices()->UpdatePageViews(this, 1, 1, 1, 0);
+    pkGetPageServices()->UpdatePageViews(
+        this, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     return 1;
   }
   KxAlert alert;
@@ -179,7 +180,8 @@ int PKPageDocument::CreatePanelsFromFrameLines(const _FRAMEGROUPINFO& info) {
   } catch (const std::bad_alloc&) {
     return undo();
   }
-  pkGetPageServices()->UpdatePageViews(this, 0, 1, 1, 1);
+  pkGetPageServices()->UpdatePageViews(
+      this, PageViewUpdate::Relayout | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   return 1;
 }
 

@@ -140,7 +140,8 @@ bool PKPageDocument::InsertLayerCopies(const std::vector<PKLayer*>& layers, cons
   auto* group = new PKDoItemMulti;
   NameDoItem(*group, kImportLayersName);
   RecordNewLayersUndo(this, copies, group);
-  pkGetPageServices()->UpdatePageViews(this, 1, 1, 1, 1);
+  pkGetPageServices()->UpdatePageViews(this, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                 PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   return true;
 }
 

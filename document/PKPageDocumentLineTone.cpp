@@ -124,7 +124,8 @@ PKLayer* PKPageDocument::CreateLineToneGroup(_LINETONEGROUPINFO info) {
         NameDoItem(*added, kStrConvert);
         AddUndoItem(added, view);
       }
-      services->UpdatePageViews(this, 1, 0, 1, 1);
+      services->UpdatePageViews(
+          this, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
       if (PKBitmapLayerBackup* backup = GetLayerBackup()) {
         if (PKBitmapLayerBackup::Accepts(group))
           backup->Store(group);

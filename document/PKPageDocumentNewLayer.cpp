@@ -136,7 +136,7 @@ int PKPageDocument::Add3DRXLayer(const char* modelPath) {
   pkGetAppHost()->ShowLayerSettings(group, kThreeDPage);
   // A played-back step waits for the user to set the new layer up.
   if (pkGetAppHost()->IsPlayingActions()) pkGetPageServices()->SetActionWait();
-  pkGetPageServices()->UpdatePageViews(this, 1, 0, 1, 0);
+  pkGetPageServices()->UpdatePageViews(this, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
   return 1;
 }
 

@@ -128,7 +128,7 @@ void PKPageDocument::SetExclusionState(int value) {
     if (value) layer->SetVisible(0);
     layer->SetActive(value ? 0 : 1);
   }
-  if (value) pkGetPageServices()->UpdatePageViews(this, 1, 0, 1, 0);
+  if (value) pkGetPageServices()->UpdatePageViews(this, PageViewUpdate::Invalidate | PageViewUpdate::Palettes);
 }
 
 int PKPageDocument::CanUseSelectionLayers() const {
@@ -161,7 +161,8 @@ PKLayer* PKPageDocument::SelectionToLayer(int temporary) {
         InsertLayer(ruler, at, 0);
         owned.release();
       }
-      pkGetPageServices()->UpdatePageViews(this, 1, 0, 1, 1);
+      pkGetPageServices()->UpdatePageViews(
+          this, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
     }
     return layer;
   } catch (...) {
@@ -298,7 +299,7 @@ int PKPageDocument::SelectionFromLayers(int keepCurrent, int withUndo, int refre
     }
     if (refresh) {
       pkGetPageServices()->SetSelectionDisplayMode(this, 0, 1);
-      pkGetPageServices()->UpdatePageViews(this, 0, 1, 1, 0);
+      pkGetPageServices()->UpdatePageViews(this, PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     }
     return 1;
   } catch (...) {
@@ -338,7 +339,7 @@ int PKPageDocument::SubtractLayersFromSelection(int withUndo, int refresh) {
         first->selectionDisplayState = 0;
         first->UpdateSelectionTimer();
       }
-      pkGetPageServices()->UpdatePageViews(this, 0, 1, 1, 0);
+      pkGetPageServices()->UpdatePageViews(this, PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     }
     return 1;
   } catch (...) {
@@ -520,7 +521,8 @@ void PKPageDocument::SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* paren
       if (group && group->HasChildren()) AddUndoItem(group.release(), first);
     }
     BackupLayer(mask);
-    services->UpdatePageViews(this, 1, 1, 1, 1);
+    services->UpdatePageViews(this, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes |
+                                        PageViewUpdate::PropertyPalette);
     return;
   }
 
@@ -556,7 +558,8 @@ void PKPageDocument::SetQuickMaskMode(int on, int withUndo, PKDoItemMulti* paren
   m_quickMaskLayerId = -1;
   handOver(kUndoQuickMaskOff);
   BackupLayer(GetActiveLayerArray()->GetCurrentLayer());
-  services->UpdatePageViews(this, 1, 1, 1, 1);
+  services->UpdatePageViews(this, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes |
+                                      PageViewUpdate::PropertyPalette);
 }
 
 }  // namespace PKTOOL

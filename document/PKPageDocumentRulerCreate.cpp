@@ -45,7 +45,7 @@ int CreateSpecialRuler(PKPageDocument& page, int test, uint32_t kind, uint32_t u
     else if (view)
       view->ChooseSpecialRuler(kind);
     array->SelectRulerObject(added);
-    pkGetPageServices()->UpdatePageViews(&page, 1, 1, 0, 0);
+    pkGetPageServices()->UpdatePageViews(&page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
     return 1;
   } catch (const KxException& error) {
     if (error.GetErrorCode() != 0) pkGetPageServices()->ShowError(error);

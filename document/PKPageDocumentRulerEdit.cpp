@@ -97,7 +97,8 @@ void RecordRulerEdit(PKPageDocument& page, const KxTArray<PKRulerLayer*>& layers
   }
   if (PKUndoManager* manager = page.GetUndoManager())
     manager->AddItem(group.release(), PKPageDocument::FindPageEditView(&page));
-  pkGetPageServices()->UpdatePageViews(&page, fullRedraw, 1, 1, 0);
+  pkGetPageServices()->UpdatePageViews(&page, PageViewUpdateIf(fullRedraw, PageViewUpdate::Invalidate) |
+                                                  PageViewUpdate::Relayout | PageViewUpdate::Palettes);
 }
 
 // A selected vanishing point or guide line among the first three points of a

@@ -235,7 +235,9 @@ int PKPageDocument::ImportTextFile(const KxFilePath& file) {
     }
   }
   if (group->GetChildCount() > 0) AddUndoItem(group.release(), view);
-  if (made > 0) pkGetPageServices()->UpdatePageViews(this, 1, 1, 1, 0);
+  if (made > 0)
+    pkGetPageServices()->UpdatePageViews(
+        this, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   return made;
 }
 
@@ -384,7 +386,8 @@ int PKPageDocument::OpenFrameLayer(PKLayer* layer) {
   if (!layer || layer->GetTypeCode() != kLayerPanel) return -1;
   if (PKPageWindowBase* window = FindFrameWindow(this, layer, 1)) {
     (void)window;
-    pkGetPageServices()->UpdatePageViews(this, 1, 1, 1, 0);
+    pkGetPageServices()->UpdatePageViews(
+        this, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     return 0;
   }
   if (layer->IsLockedEffective()) return -1;

@@ -31,12 +31,15 @@ void PKPageServices::NotifyLayerListChanged(PKPageDocument* doc, int mode) {
   ForEachEditView(doc, [mode](PKPageEditViewBase& v) { v.ReloadLayerArray(mode); });
 }
 
-void PKPageServices::UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int, int) {
-  ForEachEditView(doc, [&](PKPageEditViewBase& v) { v.Update(invalidateAll, relayout); });
+void PKPageServices::UpdatePageViews(PKPageDocument* doc, PageViewUpdate update) {
+  const int invalidate = Has(update, PageViewUpdate::Invalidate) ? 1 : 0;
+  const int relayout = Has(update, PageViewUpdate::Relayout) ? 1 : 0;
+  ForEachEditView(doc, [&](PKPageEditViewBase& v) { v.Update(invalidate, relayout); });
 }
 
-void PKPageServices::UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout,
-                                           PKPageEditViewBase* except) {
+void PKPageServices::UpdatePageViewsExcept(PKPageDocument* doc, PageViewUpdate update, PKPageEditViewBase* except) {
+  const int invalidate = Has(update, PageViewUpdate::Invalidate) ? 1 : 0;
+  const int relayout = Has(update, PageViewUpdate::Relayout) ? 1 : 0;
   ForEachEditView(doc, [&](PKPageEditViewBase& v) {
     if (&v != except) v.Update(invalidate, relayout);
   });

@@ -10,6 +10,7 @@
 
 #include "KxRect.h"
 #include "KxTArray.h"
+#include "PKPageViewUpdate.h"
 
 class KxException;
 class KxString;
@@ -31,10 +32,14 @@ public:
   virtual ~PKPageServices();
   // doc null: every page view. flag as the callers pass it on.
   virtual void NotifyLayerListChanged(PKPageDocument* doc, int flag);
-  virtual void UpdatePageViews(PKPageDocument* doc, int invalidateAll, int relayout, int cursor, int palettes);
-  // Every view of doc but except is laid out again (relayout) and repainted
-  // whole (invalidate); the caller has updated except itself.
-  virtual void UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout, PKPageEditViewBase* except);
+  // The parts of update (PageViewUpdate) for every view of doc (doc null:
+  // every page view); the base repaints and lays out the edit views and has
+  // no palettes.
+  virtual void UpdatePageViews(PKPageDocument* doc, PageViewUpdate update);
+  // Every view of doc but except is laid out again (Relayout) and repainted
+  // whole (Invalidate); the caller has updated except itself. The palette
+  // parts are not for this one.
+  virtual void UpdatePageViewsExcept(PKPageDocument* doc, PageViewUpdate update, PKPageEditViewBase* except);
   virtual void SetSelectionDisplayMode(PKPageDocument* doc, int value, int restartTimer);
   // The current tool learns that the current layer of view changed.
   virtual void CurrentLayerChanged(PKPageEditViewBase* view);

@@ -367,7 +367,7 @@ int PKSelectArea::NudgeByKey(int key, int down, PKPageEditViewBase* view) {
     m_nudge->Offset(delta);
     MoveBy(delta.x, delta.y);
     if (view) view->Update(1, 0);
-    if (m_page) services->UpdatePageViews(m_page, 1, 0, 0, 0);
+    if (m_page) services->UpdatePageViews(m_page, PageViewUpdate::Invalidate);
   } else {
     std::unique_ptr<PKDoItemMoveSelectArea> item = std::move(m_nudge);
     if (item->SaveAfter(this) && m_page) m_page->AddUndoItem(item.release(), view);

@@ -566,7 +566,8 @@ int PKTextFrameControl::OnButtonUp(int x, int y, PKPageEditViewBase* view) {
     m_changed = 1;
   }
   if (pressed || moved) {
-    pkGetPageServices()->UpdatePageViews(GetOwnerDocument(), moved, pressed, 0, 0);
+    pkGetPageServices()->UpdatePageViews(GetOwnerDocument(), PageViewUpdateIf(moved, PageViewUpdate::Invalidate) |
+                                                                 PageViewUpdateIf(pressed, PageViewUpdate::Relayout));
     m_changed = 1;
   }
   return pressed || moved ? 1 : 0;

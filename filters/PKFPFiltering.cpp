@@ -141,7 +141,8 @@ int PKFPFilterRecord::IsAborted() const {
 
 void PKFPFilterRecord::UpdateView() const {
   if (!m_page) return;
-  if (PKTOOL::PKPageServices* services = PKTOOL::pkGetPageServices()) services->UpdatePageViews(m_page, 1, 0, 0, 0);
+  if (PKTOOL::PKPageServices* services = PKTOOL::pkGetPageServices())
+    services->UpdatePageViews(m_page, PKTOOL::PageViewUpdate::Invalidate);
 }
 
 // ---- PKFPFilterProcess ----

@@ -463,7 +463,8 @@ int PKFilterStreamLine::OnButtonUp(int x, int y, PKPageViewBase* view) {
     pkRegenerateWaiting(*this, view);
     PKPageServices* services = pkGetPageServices();
     if (auto* edit = dynamic_cast<PKPageEditViewBase*>(view))
-      if (PKPageDocument* page = edit->GetDocument()) services->UpdatePageViews(page, 1, 1, 0, 0);
+      if (PKPageDocument* page = edit->GetDocument())
+        services->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
   }
   return 1;
 }

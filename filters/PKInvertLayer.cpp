@@ -68,7 +68,7 @@ int InvertLayer(PKPageDocument* page) {
   const KxRect area = InvertLayerImage(page, layer);
   if (step) step->FinishEdit(layer, area);
   else if (!area.IsRectEmpty()) layer->MarkModified();
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
   return 1;
 }
 

@@ -498,11 +498,11 @@ void PKFrameCutTool::CommitBoxShape() {
     }
   } catch (...) {
     ResetShape();
-    UpdatePageViews(page, 1, 1, 1, 0);
+    UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     throw;
   }
   ResetShape();
-  UpdatePageViews(page, 1, 1, 1, 0);
+  UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
 }
 
 }  // namespace PKTOOL

@@ -354,11 +354,11 @@ void PKFrameCutTool::CommitPlacedPolyline() {
     CommitPolyline(window.data(), int(window.size()), tip, tipTurns, spline, shapeColor);
   } catch (...) {
     ResetShape();
-    if (page) UpdatePageViews(page, 1, 1, 1, 0);
+    if (page) UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     throw;
   }
   ResetShape();
-  if (page) UpdatePageViews(page, 1, 1, 1, 0);
+  if (page) UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
 }
 
 int PKFrameCutTool::CommitPolyline(const KxPoint* window, int count, const _VPEN& pen, int turns, int splineFlag,
@@ -580,12 +580,12 @@ void PKFrameCutTool::CommitLasso(PKToolEvent* event) {
     group.reset();
     lassoPage.clear();
     ResetShape();
-    UpdatePageViews(page, 1, 1, 1, 0);
+    UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     throw;
   }
   lassoPage.clear();
   ResetShape();
-  UpdatePageViews(page, 1, 1, 1, 0);
+  UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
 }
 
 }  // namespace PKTOOL

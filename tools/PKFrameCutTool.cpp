@@ -134,7 +134,7 @@ void PKFrameCutTool::ResetShape() {
 void PKFrameCutTool::CancelOperation() {
   ResetShape();
   SetShapeInProgress(0);
-  if (PKPageDocument* page = GetPage()) UpdatePageViews(page, 1, 0, 0, 0);
+  if (PKPageDocument* page = GetPage()) UpdatePageViews(page, PageViewUpdate::Invalidate);
 }
 
 // ---- Event dispatch ----
@@ -322,7 +322,7 @@ void PKFrameCutTool::RectButtonUp(PKToolEvent* event) {
   v->toolStroke = 0;
   PKPageDocument* doc = GetPage();
   if (CreatePanel(fixedWindow.x, fixedWindow.y, currentWindow.x, currentWindow.y, 0) && doc)
-    UpdatePageViews(doc, 1, 1, 1, 0);
+    UpdatePageViews(doc, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   startPoint = lastPoint = KxPoint(0, 0);
 }
 
@@ -388,7 +388,7 @@ PKLayer* PKFrameCutTool::CreatePanel(int x0, int y0, int x1, int y1, int inPage)
         pkNameUndoItem(added, kLayerAddedName);
         group->AddChild(added);
       }
-      UpdatePageViews(page, 1, 1, 1, 0);
+      UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     } else {
       AddLayerAddedUndo(page, layer, kLayerAddedName, nullptr);
     }

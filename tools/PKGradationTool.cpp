@@ -359,7 +359,8 @@ int PKGradationTool::MakeGradation(const Geometry& g) {
     throw;
   }
   layer->MarkModified();
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
+  pkGetPageServices()->UpdatePageViews(
+      page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   return 1;
 }
 
@@ -477,7 +478,7 @@ void PKGradationTool::PaintIntoCurrentLayer(PKToneLayer* work, uint32_t color) {
   FinishPendingDraw(0);
   layer->MarkModified();
   RedrawRect(pageRect);
-  pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
 }
 
 }  // namespace PKTOOL

@@ -198,7 +198,9 @@ void PKLayerMoveTool::OnButtonUp(PKToolEvent* event) {
     const KxPoint p = v->WindowToPagePoint(startPoint.x, startPoint.y);
     CommitMove(p, KxPoint(p.x + m_total.x, p.y + m_total.y));
     m_total = KxPoint(0, 0);
-    if (m_invalidateAll || m_relayout) pkGetPageServices()->UpdatePageViews(page, m_invalidateAll, m_relayout, 0, 0);
+    if (m_invalidateAll || m_relayout)
+      pkGetPageServices()->UpdatePageViews(page, PageViewUpdateIf(m_invalidateAll, PageViewUpdate::Invalidate) |
+                                                     PageViewUpdateIf(m_relayout, PageViewUpdate::Relayout));
     m_invalidateAll = m_relayout = 0;
   }
   // While the property palette holds the program in its tone designer's
@@ -584,7 +586,11 @@ int PKLayerMoveTool::OnKeyDown(PKToolKeyEvent* event) {
   double s = KxLength(pkGetAppHost()->GetNudgeDistance(vertical), KxLength::kUnitMillimeter).GetAsPixel(base);
   if (KeyDown(VK_SHIFT)) s *= 10.0;
   MoveStep(KxPoint(0, 0), ArrowStep(key, static_cast<int>(s), v->GetRotationAngle()));
-  if (m_invalidateAll || m_relayout) pkGetPageServices()->UpdatePageViewsExcept(page, m_invalidateAll, m_relayout, v);
+  if (m_invalidateAll || m_relayout)
+    pkGetPageServices()->UpdatePageViewsExcept(page,
+                                               PageViewUpdateIf(m_invalidateAll, PageViewUpdate::Invalidate) |
+                                                   PageViewUpdateIf(m_relayout, PageViewUpdate::Relayout),
+                                               v);
   m_invalidateAll = m_relayout = 0;
   return 0;
 }

@@ -89,7 +89,8 @@ void PKSelectLayerTool::OnButtonUp(PKToolEvent* event) {
   if (hits) {
     v->SyncLayerArray();
     NotifyLayerListChanged(page, 1);
-    pkGetPageServices()->UpdatePageViews(page, 0, 1, 1, currentChanged);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout | PageViewUpdate::Palettes |
+                                                   PageViewUpdateIf(currentChanged, PageViewUpdate::PropertyPalette));
     dragging = 0;
   }
   PKTool::OnButtonUp(event);

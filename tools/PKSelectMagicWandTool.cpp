@@ -121,7 +121,7 @@ void PKSelectMagicWandTool::Click(PKToolEvent* event) {
   pkRecordSelectStep(step, combineMode, p, *page);
   pkGetPageServices()->SetSelectionDisplayMode(page, 0, 0);
   v->Update(1, 0);
-  pkGetPageServices()->UpdatePageViews(page, 0, 1, 1, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout | PageViewUpdate::Palettes);
 }
 
 int PKSelectMagicWandTool::Search(PKPageEditView* v, PKPageDocument* page, PKLayer* current, int all, KxPoint seed,

@@ -188,7 +188,8 @@ void PKSelectObjectTool::DeselectAll() {
 }
 
 void PKSelectObjectTool::UpdateViews(int relayout) {
-  if (PKPageDocument* page = GetPage()) pkGetPageServices()->UpdatePageViews(page, 0, relayout ? 1 : 0, 0, 0);
+  if (PKPageDocument* page = GetPage())
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdateIf(relayout, PageViewUpdate::Relayout));
 }
 
 // ---- Undo of a move ----

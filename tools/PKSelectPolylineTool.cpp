@@ -188,7 +188,7 @@ void PKSelectPolylineTool::CancelOperation() {
   active = firstPending = closable = skipNext = 0;
   if (PKPageDocument* page = GetPage()) {
     pkGetPageServices()->SetSelectionDisplayMode(page, 0, 0);
-    pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
   }
 }
 

@@ -68,7 +68,7 @@ void PKSelectTool::RefreshViews() {
   if (!page) return;
   PKPageServices* services = pkGetPageServices();
   services->SetSelectionDisplayMode(page, 0, 1);
-  services->UpdatePageViews(page, 0, 1, 1, 0);
+  services->UpdatePageViews(page, PageViewUpdate::Relayout | PageViewUpdate::Palettes);
 }
 
 void PKSelectTool::OnButtonDown(PKToolEvent* event) {
@@ -102,7 +102,7 @@ void PKSelectTool::OnDrag(PKToolEvent* event) {
         moveItem->Offset(step);
         area->MoveBy(step.x, step.y);
         v->Update(1, 0);
-        pkGetPageServices()->UpdatePageViews(page, 0, 1, 0, 0);
+        pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout);
       }
       // Only the part of the pointer's move that became a step is used up.
       if (!step.x && !step.y) return;
@@ -126,7 +126,7 @@ void PKSelectTool::OnButtonUp(PKToolEvent* event) {
     FreePendingContext();
     if (page) {
       pkGetPageServices()->SetSelectionDisplayMode(page, 0, 1);
-      pkGetPageServices()->UpdatePageViews(page, 0, 1, 0, 0);
+      pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout);
     }
     moving = 0;
   }

@@ -79,7 +79,7 @@ int PKShapeTool::OnViewChanged(PKPageEditView*) {
 void PKShapeTool::CancelOperation() {
   ClearShape();
   SuppressSelectionOutline(0);
-  if (PKPageDocument* page = GetPage()) pkGetPageServices()->UpdatePageViews(page, 0, 1, 0, 0);
+  if (PKPageDocument* page = GetPage()) pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout);
 }
 
 void PKShapeTool::ClearShape() {

@@ -146,7 +146,10 @@ PKRulerObject* PKShapeTool::CommitRuler(PKLayer* layer, int created, uint32_t ki
     RefreshPageWindowBar(dynamic_cast<PKPageWindow*>(v->parent));
   }
   ClearShape();
-  if (page) pkGetPageServices()->UpdatePageViews(page, layer ? layer->RebuildImage() : 1, 1, 0, 0);
+  if (page)
+    pkGetPageServices()->UpdatePageViews(
+        page,
+        PageViewUpdateIf(layer ? layer->RebuildImage() : 1, PageViewUpdate::Invalidate) | PageViewUpdate::Relayout);
   return stored;
 }
 

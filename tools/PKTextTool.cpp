@@ -116,7 +116,7 @@ PKLayer* PKTextTool::FindTextLayerAt(int select, const KxRect& pageRect) {
     list->SetCurrentLayerByPointer(found, 0, 0);
     v->SyncLayerArray();
     pkGetPageServices()->NotifyLayerListChanged(page, 1);
-    pkGetPageServices()->UpdatePageViews(page, 0, 0, 0, 1);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::PropertyPalette);
     page->BackupLayer(found);
   }
   return found;
@@ -236,7 +236,9 @@ void PKTextTool::OnButtonUp(PKToolEvent* event) {
     int foldersLeft = 0;
     if (m_picked->GetTypeCode() == kLayerTextGroup) foldersLeft = SetHoldingFoldersEditing(list, m_picked, 0);
     if (m_invalidateAll || m_relayout || foldersLeft)
-      pkGetPageServices()->UpdatePageViews(page, m_invalidateAll || foldersLeft, m_relayout, 0, 0);
+      pkGetPageServices()->UpdatePageViews(
+          page, PageViewUpdateIf(m_invalidateAll || foldersLeft, PageViewUpdate::Invalidate) |
+                    PageViewUpdateIf(m_relayout, PageViewUpdate::Relayout));
     m_invalidateAll = m_relayout = 0;
     std::unique_ptr<PKDoItemMulti> group(m_undoGroup);
     m_undoGroup = nullptr;
@@ -254,7 +256,7 @@ void PKTextTool::OnButtonUp(PKToolEvent* event) {
       list->SetCurrentLayerByPointer(topmost, 0, 0);
       v->SyncLayerArray();
       pkGetPageServices()->NotifyLayerListChanged(page, 1);
-      pkGetPageServices()->UpdatePageViews(page, 0, 1, 0, 1);
+      pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout | PageViewUpdate::PropertyPalette);
     }
     m_picked = nullptr;
   } else if (!m_picked && v && page) {
@@ -278,7 +280,7 @@ int PKTextTool::OnDoubleClick(PKToolEvent* event) {
   PKLayer* layer = FindTextLayerAt(1, HitRect(event->windowX, event->windowY));
   if (!layer || layer->IsLockedEffective()) return 1;
   if (IsTextOrBalloon(layer) && SetHoldingFoldersEditing(list, layer, 1) > 0)
-    pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 0);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
   PKLayer* text = layer;
   if (layer->GetTypeCode() == kLayerTextGroup) text = static_cast<PKTextGroupLayer*>(layer)->FindLastTextLayer();
   if (auto* t = dynamic_cast<PKTextLayer*>(text)) t->SetNewLayerMark(0, t->GetNewLayerParam());

@@ -99,7 +99,7 @@ int PKVanishPointMenu::RunItem(PKPageEditView* view, const PKVanishPointHit& hit
   if (!page) return 0;
   PKRulerVanishV3& ruler = *hit.ruler;
   const int point = hit.point;
-  auto refresh = [&] { pkGetPageServices()->UpdatePageViews(page, 0, 1, 0, 0); };
+  auto refresh = [&] { pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout); };
 
   if (item == kItemSnapOff) {
     PKRulerVanishV3::_VANISHPOINTINFO2 p;

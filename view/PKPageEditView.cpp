@@ -242,7 +242,9 @@ void PKPageEditView::StopOutlineTimer() {
 }
 
 void PKPageEditView::RedrawViews(int invalidate, int relayout) {
-  if (PKPageDocument* doc = GetDocument()) pkGetPageServices()->UpdatePageViews(doc, invalidate, relayout, 0, 0);
+  if (PKPageDocument* doc = GetDocument())
+    pkGetPageServices()->UpdatePageViews(doc, PageViewUpdateIf(invalidate, PageViewUpdate::Invalidate) |
+                                                  PageViewUpdateIf(relayout, PageViewUpdate::Relayout));
 }
 
 // ---- Buttons ----

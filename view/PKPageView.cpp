@@ -258,7 +258,7 @@ void PKPageView::SetShowRulers(int flag) {
   ResizeRenderer();
   displayWidth = displayHeight = 0;
   overlayWidth = overlayHeight = 0;
-  UpdatePageViews(GetDocument(), 1, 1, 0, 0);
+  UpdatePageViews(GetDocument(), PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
 }
 
 void PKPageView::SetShowTransparent(int flag) {
@@ -291,7 +291,7 @@ void PKPageView::SetShowRulerManipulator(int flag) {
                                static_cast<int>(std::trunc(c.y * (1 / R) * R2)) + frame.y);
       // The handles come along with the centre.
       manipulator->SetSecondPoint(manipulator->GetPosition());
-      UpdatePageViewsExcept(doc, 0, 1, 0, 0, this);
+      UpdatePageViewsExcept(doc, PageViewUpdate::Relayout, this);
     }
   }
   display.rulerManipulator = flag == 1 ? 1 : 0;
@@ -458,7 +458,7 @@ void PKPageView::Destroy() {
     }
     openedFrame = nullptr;
     enteredGroup = nullptr;
-    UpdatePageViewsExcept(doc, 1, 1, 1, 0, this);
+    UpdatePageViewsExcept(doc, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes, this);
   }
   if (m_hWnd) {
     KillTimer(kTimerRedraw);

@@ -324,7 +324,7 @@ void PKPageView::SetOverlayPainter(int value) {
     int32_t value;
     ~Restore() { flag = value; }
   } restore{overlaySuppressed, suppressed};
-  UpdatePageViews(doc, 0, 1, 0, 0);
+  UpdatePageViews(doc, PageViewUpdate::Relayout);
 }
 
 // ---- Ruler bands ----

@@ -45,23 +45,25 @@ int ShowInPropertyPalette(PKLayer* layer) {
 // The view pass of the updates below: every view of doc but except is laid out
 // again and invalidated (pageRect, or the whole view when null), then the
 // navigator. markWhole marks the invalidated views for a whole redraw.
-void UpdateViews(PKPageDocument* doc, int invalidate, int relayout, const KxRect* pageRect, PKPageView* except,
+void UpdateViews(PKPageDocument* doc, PageViewUpdate update, const KxRect* pageRect, PKPageView* except,
                  int markWhole) {
+  const bool invalidate = Has(update, PageViewUpdate::Invalidate);
+  const bool relayout = Has(update, PageViewUpdate::Relayout);
   PKViewHost* host = pkGetViewHost();
   ForEachPageView(doc, [&](PKPageView* v) {
     if (v == except) return;
-    if (relayout == 1) v->Relayout(1, nullptr);
-    if (invalidate == 1) {
+    if (relayout) v->Relayout(1, nullptr);
+    if (invalidate) {
       v->Invalidate(pageRect, kGroupsAll);
       if (markWhole) v->wholeRedrawPending = 1;
     }
-    if (relayout == 1 && invalidate == 0) {
+    if (relayout && !invalidate) {
       // Only the overlay changed: put it on the screen now, without compositing.
       v->FlushOverlay(nullptr);
       host->OnToolViewPaint(v);
     }
   });
-  if (invalidate == 1) {
+  if (invalidate) {
     // The navigator repaints once the page views have finished.
     if (PKPageView* nav = host->GetNavigatorView()) {
       nav->Invalidate(nullptr, kGroupsAll);
@@ -72,10 +74,10 @@ void UpdateViews(PKPageDocument* doc, int invalidate, int relayout, const KxRect
 
 }  // namespace
 
-void UpdatePageViews(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette) {
-  UpdateViews(doc, invalidate, relayout, nullptr, nullptr, 1);
+void UpdatePageViews(PKPageDocument* doc, PageViewUpdate update) {
+  UpdateViews(doc, update, nullptr, nullptr, 1);
   PKLayer* layer = ActiveLayer();
-  if (palettes == 1) {
+  if (Has(update, PageViewUpdate::Palettes)) {
     PKViewPaletteHost* p = pkGetViewPaletteHost();
     p->ApplyColorSetToCurrentLayer();
     p->UpdateLayerPalette();
@@ -83,40 +85,40 @@ void UpdatePageViews(PKPageDocument* doc, int invalidate, int relayout, int pale
     if (layer) p->SetToolOptionLayer(layer);
     p->UpdateColorPalette();
   }
-  if (propertyPalette == 1) ShowInPropertyPalette(layer);
+  if (Has(update, PageViewUpdate::PropertyPalette)) ShowInPropertyPalette(layer);
 }
 
-void UpdatePageViewsInRect(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette,
-                           const KxRect* pageRect) {
+void UpdatePageViewsInRect(PKPageDocument* doc, PageViewUpdate update, const KxRect* pageRect) {
   if (!pageRect) {
-    UpdatePageViews(doc, invalidate, relayout, palettes, propertyPalette);
+    UpdatePageViews(doc, update);
     return;
   }
-  UpdateViews(doc, invalidate, relayout, pageRect, nullptr, 1);
+  UpdateViews(doc, update, pageRect, nullptr, 1);
   PKLayer* layer = ActiveLayer();
-  if (palettes == 1) {
+  if (Has(update, PageViewUpdate::Palettes)) {
     PKViewPaletteHost* p = pkGetViewPaletteHost();
     p->UpdateLayerPalette();
     p->UpdateToolPalette();
     p->SetToolOptionLayer(layer);
     p->UpdateColorPalette();
   }
-  if (propertyPalette == 1) ShowInPropertyPalette(layer);
+  if (Has(update, PageViewUpdate::PropertyPalette)) ShowInPropertyPalette(layer);
 }
 
-void UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette,
-                           PKPageView* except) {
+void UpdatePageViewsExcept(PKPageDocument* doc, PageViewUpdate update, PKPageView* except) {
   if (!except) {
-    UpdatePageViews(doc, invalidate, relayout, palettes, 0);
+    // Without a view to leave out, as UpdatePageViews without the property palette.
+    const PageViewUpdate all = PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes;
+    UpdatePageViews(doc, update & all);
     return;
   }
   // The caller's own view is up to date and redraws by itself, so no view is
   // marked for a whole redraw here.
-  UpdateViews(doc, invalidate, relayout, nullptr, except, 0);
+  UpdateViews(doc, update, nullptr, except, 0);
   PKLayer* layer = ActiveLayer();
   PKViewPaletteHost* p = pkGetViewPaletteHost();
-  if (palettes == 1) p->UpdateLayerPalette();
-  if (propertyPalette == 1 && ShowInPropertyPalette(layer)) {
+  if (Has(update, PageViewUpdate::Palettes)) p->UpdateLayerPalette();
+  if (Has(update, PageViewUpdate::PropertyPalette) && ShowInPropertyPalette(layer)) {
     p->ApplyColorSetToCurrentLayer();
     p->UpdateColorPalette();
   }
@@ -292,7 +294,7 @@ void SelectSpecialRuler(PKPageView& view, const SpecialRuler& ruler, int select,
   if (ruler.key != kKeyVanish) view.SelectVanishRuler(0, 1);
   if (ruler.key != kKeyConcentrate) view.SelectConcentrateRuler(0, 1);
   if (ruler.key != kKeyParallel) view.SelectParallelRuler(0, 1);
-  UpdatePageViews(doc, 0, 1, 1, 0);
+  UpdatePageViews(doc, PageViewUpdate::Relayout | PageViewUpdate::Palettes);
 }
 
 // A plain target combines with the other plain ones; switching one on turns

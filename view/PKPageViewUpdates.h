@@ -9,6 +9,7 @@
 #pragma once
 
 #include "PKPageView.h"
+#include "PKPageViewUpdate.h"
 #include "PKViewHost.h"
 
 namespace PKTOOL {
@@ -28,16 +29,15 @@ void ForEachPageView(const PKPageDocument* doc, F f) {
 }
 
 // ---- Updates ----
-// Lays the views out again (relayout 1) and invalidates them (invalidate 1),
-// then the navigator; palettes 1 refreshes the layer, tool and colour palettes,
-// propertyPalette 1 shows the active layer in the property palette.
-void UpdatePageViews(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette);
+// The parts of update (PageViewUpdate): Relayout lays the views out again and
+// Invalidate repaints them, then the navigator; Palettes refreshes the layer,
+// tool and colour palettes, PropertyPalette shows the active layer in the
+// property palette.
+void UpdatePageViews(PKPageDocument* doc, PageViewUpdate update);
 // As UpdatePageViews over pageRect only (page pixels; null: the whole view).
-void UpdatePageViewsInRect(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette,
-                           const KxRect* pageRect);
+void UpdatePageViewsInRect(PKPageDocument* doc, PageViewUpdate update, const KxRect* pageRect);
 // Every view but except, which is up to date and redraws by itself.
-void UpdatePageViewsExcept(PKPageDocument* doc, int invalidate, int relayout, int palettes, int propertyPalette,
-                           PKPageView* except);
+void UpdatePageViewsExcept(PKPageDocument* doc, PageViewUpdate update, PKPageView* except);
 void RefreshNavigatorView();
 
 // ---- Notifications ----

@@ -271,7 +271,9 @@ int PKPageWindow::Revert(int confirm) {
   SyncDocumentBase();
   view.LoadLayerArray(1);
   Host()->RefreshLayerPalette();
-  pkGetPageServices()->UpdatePageViews(GetPageDocument(), 1, 1, 1, 1);
+  pkGetPageServices()->UpdatePageViews(GetPageDocument(), PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                              PageViewUpdate::Palettes |
+                                                              PageViewUpdate::PropertyPalette);
   Host()->RedrawHistoryPalette();
   return 1;
 }
@@ -445,7 +447,8 @@ void PKPageWindow::OnLButtonDown(int x, int y, int doubleClick) {
     const double resolution = doc->GetPageInfo()->GetBaseResolution();
     request.guide.orientation = left ? 0 : 1;
     request.guide.position = KxLength(left ? page.y : page.x, KxLength::kUnitPixel, resolution);
-    if (doc->AddGuide(request)) pkGetPageServices()->UpdatePageViews(doc, 0, 1, 1, 0);
+    if (doc->AddGuide(request))
+      pkGetPageServices()->UpdatePageViews(doc, PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   } catch (...) {
     pkAlertCaughtException(kxwGetMainWnd());
   }

@@ -83,7 +83,7 @@ private:
     // The page's copy of the layer follows (the next filter starts from
     // these pixels) and the page shows them.
     FollowBackup(m_doc, layer);
-    pkGetPageServices()->UpdatePageViews(m_doc, 1, 0, 0, 0);
+    pkGetPageServices()->UpdatePageViews(m_doc, PageViewUpdate::Invalidate);
     return 1;
   }
   PKPageDocument* m_doc;
@@ -123,7 +123,8 @@ void ToggleLayersShown(PKPageDocument* doc, uint32_t type) {
       layer->SetVisible(show);
       layer->MarkModified();
     }
-  pkGetPageServices()->UpdatePageViews(doc, 1, 1, 1, 0);
+  pkGetPageServices()->UpdatePageViews(
+      doc, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
 }
 
 }  // namespace
@@ -448,12 +449,12 @@ void PKPageWindow::BeginEffectLines(int kind, int reset, int interactive) {
       KxString name;
       lines->GetName(name);
       taken.reset();
-      pkGetPageServices()->UpdatePageViews(doc, 1, 1, 0, 0);
+      pkGetPageServices()->UpdatePageViews(doc, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
       PKFilter::SayNothingDrawn(name.GetStr(), view.HasSelection());
       return;
     }
     current->MarkModified();
-    pkGetPageServices()->UpdatePageViews(doc, 1, 1, 0, 0);
+    pkGetPageServices()->UpdatePageViews(doc, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
     Host()->RefreshPropertyPalette();
   } catch (...) {
     if (inserted) {
@@ -529,7 +530,7 @@ int FilterWithUndo(PKPageDocument* doc, PKLayer* layer, uint32_t suffixId, Filte
     pkAlertCaughtException(kxwGetMainWnd());
     return 0;
   }
-  pkGetPageServices()->UpdatePageViews(doc, 1, 0, 0, 0);
+  pkGetPageServices()->UpdatePageViews(doc, PageViewUpdate::Invalidate);
   return 1;
 }
 

@@ -53,7 +53,8 @@ PKW3DRXView::~PKW3DRXView() {
   m_pages.SetSize(0);
   delete m_undo;
   m_undo = nullptr;
-  if (PKPageDocument* page = GetDocument()) pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 0);
+  if (PKPageDocument* page = GetDocument())
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
 }
 
 const PkDialogTemplate* PKW3DRXView::GetTemplate() { return Load3DLayersTemplate(kTemplate); }
@@ -308,7 +309,8 @@ void PKW3DRXView::OnTabChangedTo(int tab) {
   if (tab == 0) RefreshObjectPage();
   else if (tab == 1) RefreshScenePage();
   else if (tab == 2) RefreshRenderPage();
-  if (PKPageDocument* page = GetDocument()) pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 0);
+  if (PKPageDocument* page = GetDocument())
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
 }
 
 PKW3DRXChildDlg2* PKW3DRXView::GetCurrentTreePage() {
@@ -329,7 +331,9 @@ bool PKW3DRXView::RedrawViewport(int invalidate) {
   try {
     if (invalidate && m_initialised && !m_modified) m_modified = 1;
     if (m_layerImage && !m_viewport.Draw(m_layerImage, invalidate)) return false;
-    if (PKPageDocument* page = GetDocument()) pkGetPageServices()->UpdatePageViews(page, invalidate, 1, 0, 0);
+    if (PKPageDocument* page = GetDocument())
+      pkGetPageServices()->UpdatePageViews(
+          page, PageViewUpdateIf(invalidate, PageViewUpdate::Invalidate) | PageViewUpdate::Relayout);
     return true;
   } catch (...) {
     return false;
@@ -339,7 +343,8 @@ bool PKW3DRXView::RedrawViewport(int invalidate) {
 bool PKW3DRXView::RedrawSelection() {
   try {
     if (m_layerImage && !m_viewport.Draw(m_layerImage, 0)) return false;
-    if (PKPageDocument* page = GetDocument()) pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 0);
+    if (PKPageDocument* page = GetDocument())
+      pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
     return true;
   } catch (...) {
     return false;

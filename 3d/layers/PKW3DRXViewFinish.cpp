@@ -142,7 +142,9 @@ void PKW3DRXView::RenderPreview() {
       m_layerImage->CopyAll(preview);
       KxVOffscreen::DeleteOffscreen(preview);
       if (PKPageDocument* document = GetDocument())
-        if (PKPageServices* services = pkGetPageServices()) services->UpdatePageViews(document, 1, 1, 0, 1);
+        if (PKPageServices* services = pkGetPageServices())
+          services->UpdatePageViews(
+              document, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::PropertyPalette);
       m_renderDirty = 0;
       return;
     }
@@ -220,7 +222,9 @@ int PKW3DRXView::Finish(int ok) {
     document->RemoveLayer(m_layer, 1);
     m_layer = nullptr;
   }
-  if (document && services) services->UpdatePageViews(document, 1, 1, 0, 1);
+  if (document && services)
+    services->UpdatePageViews(document,
+                              PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::PropertyPalette);
   return 1;
 }
 

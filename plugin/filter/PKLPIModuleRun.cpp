@@ -149,7 +149,10 @@ bool PKLPIModule::Run(PKPageDocument* page, PKBitmapLayer* layer, KxHandle* sett
     layer->UpdateExtent();
     layer->PushModify();
   }
-  if (page) PKTOOL::pkGetPageServices()->UpdatePageViews(page, 1, 0, 1, 1);
+  if (page)
+    PKTOOL::pkGetPageServices()->UpdatePageViews(page, PKTOOL::PageViewUpdate::Invalidate |
+                                                           PKTOOL::PageViewUpdate::Palettes |
+                                                           PKTOOL::PageViewUpdate::PropertyPalette);
   if (kind != RunKind::kWithSettings) {
     if (PKTOOL::PKPageWindowHost* host = PKTOOL::pkGetPageWindowHost()) host->RefreshPropertyPalette();
   }

@@ -77,7 +77,7 @@ int RunPageDialog(PKPageDocument* page, PKPrintHost* host) {
     return 0;
   }
   page->SetOutputSettings(dialog.GetSettings());
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
   if (result == PKWPrintPictureDlg::kPrint) RunPrintJob(page, 0, asked ? &pd : nullptr);
   else if (asked) DeleteDC(pd.hDC);
   return 1;

@@ -290,7 +290,7 @@ int PKPSDFile::ImportLayers(KxArchive& ar) {
     if (m_pendingUndo->HasChildren()) HandOverUndo();
     throw;
   }
-  pkGetPageServices()->UpdatePageViews(m_page, 1, 0, 0, 0);
+  pkGetPageServices()->UpdatePageViews(m_page, PageViewUpdate::Invalidate);
   if (pkGetAppHost()->IsRecordingAction()) CreateAndRecordCommand(kNumFileReadPSD);
   HandOverUndo();
   return 1;
@@ -343,7 +343,7 @@ void PKPSDFile::CreateLayerFromImage(KxVOffscreen* work, int index, int depth) {
   if (!item) kxThrowError(KXERR_OUT_OF_MEMORY);
   m_pendingUndo->AddChild(item);
   pkGetPageServices()->NotifyLayerListChanged(m_page, 0);
-  pkGetPageServices()->UpdatePageViews(m_page, 1, 0, 0, 0);
+  pkGetPageServices()->UpdatePageViews(m_page, PageViewUpdate::Invalidate);
 }
 
 }  // namespace PKTOOL

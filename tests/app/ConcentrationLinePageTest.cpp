@@ -8,6 +8,7 @@
 #include <string>
 
 #include "PaletteInkPageApp.h"
+#include "PKAppCommandHost.h"
 #include "PKActionPalette.h"
 #include "PKBitmapLayer.h"
 #include "PKCommandContext.h"
@@ -211,7 +212,7 @@ TEST_F(ConcentrationLinePage, TheRecordedStepOpensThePageWithItsSettings) {
   record->data.LineLength = 33.0;
   PKCommandContext context;
   context.document = doc;
-  context.window = window;
+  context.window = PKTOOL::PKAppCommandHost::HandleOf(window);
   EXPECT_EQ(command.Execute(&context), 1);
   Pump();
   PKWConcentrateLineDlg* page = LinePage();

@@ -10,6 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "KxException.h"
+#include "PKAppCommandHost.h"
 #include "PKAppPreferences.h"
 #include "PKCommandContext.h"
 #include "PKCommandHost.h"
@@ -394,7 +395,7 @@ TEST_F(DocumentWindows, CommandStatesFollowTheTopWindow) {
   // The command host gives the top window as the context.
   PKTOOL::PKCommandContext context;
   EXPECT_EQ(host->GetTopDocWindow(context), PKTOOL::PKCommandHost::kStoryWindow);
-  EXPECT_EQ(context.window, static_cast<PKTOOL::PKStoryWindow*>(app->FindTopDocWindow(0)));
+  EXPECT_EQ(context.window, PKTOOL::PKAppCommandHost::HandleOf(app->FindTopDocWindow(0)));
 }
 
 // Each command takes the doc and rule columns of its row: with no document,
@@ -460,7 +461,7 @@ TEST_F(DocumentWindows, PageWindowsRunCommandsAndReachTheirViews) {
 
   // The page document's view-wide update reaches the window's view.
   window->view.wholeRedrawPending = 0;
-  PKTOOL::pkGetPageServices()->UpdatePageViews(doc, 1, 0, 0, 0);
+  PKTOOL::pkGetPageServices()->UpdatePageViews(doc, PKTOOL::PageViewUpdate::Invalidate);
   EXPECT_EQ(window->view.wholeRedrawPending, 1);
 
   // New layers may go up to the page's resolution class.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PaletteInkPageApp.h"
+#include "PKAppCommandHost.h"
 #include "PKBitmapLayer.h"
 #include "PKCommandContext.h"
 #include "PKCommandTable.h"
@@ -180,7 +181,7 @@ TEST_F(StreamLinePageApp, TheRecordedStepOpensThePageWithItsSettings) {
   record->data.LineCount = 17;
   PKCommandContext context;
   context.document = doc;
-  context.window = window;
+  context.window = PKTOOL::PKAppCommandHost::HandleOf(window);
   EXPECT_EQ(command.Execute(&context), 1);
   Pump();
   PKWStreamLineDlg* page = LinePage();

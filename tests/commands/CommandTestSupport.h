@@ -128,8 +128,8 @@ public:
     return materialAnswer;
   }
   void RefreshMaterialPalette() override { ++materialRefreshes; }
-  int FilterPageWindowLayer(void* window, int operation, int strong) override {
-    pageFilters.push_back({window != nullptr, operation, strong});
+  int FilterPageWindowLayer(PKDocWindowHandle window, int operation, int strong) override {
+    pageFilters.push_back({static_cast<bool>(window), operation, strong});
     return pageFilterAnswer;
   }
   struct PageFilter {

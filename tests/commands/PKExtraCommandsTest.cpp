@@ -169,10 +169,10 @@ class StoryOnTop : public TestHost {
 public:
   int GetTopDocWindow(PKCommandContext& context) override {
     context.document = &story;
-    context.window = &story;
+    context.window = PKDocWindowHandle::Of(&story);
     return kStoryWindow;
   }
-  void ShowStoryEntry(void* window, int entry) override { shown.push_back(entry); }
+  void ShowStoryEntry(PKDocWindowHandle window, int entry) override { shown.push_back(entry); }
   PKStoryDocument story;
   std::vector<int> shown;
 };

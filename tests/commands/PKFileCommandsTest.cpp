@@ -70,10 +70,10 @@ public:
   int GetTopDocWindow(PKCommandContext& context) override {
     if (!story) return TestHost::GetTopDocWindow(context);
     context.document = story;
-    context.window = story;
+    context.window = PKDocWindowHandle::Of(story);
     return kStoryWindow;
   }
-  void DeleteDocWindow(void* window) override { deleted.push_back(window); }
+  void DeleteDocWindow(PKDocWindowHandle window) override { deleted.push_back(window); }
   int NewDocWindow(int kind) override {
     newWindows.push_back(kind);
     PKPageInfo info;
@@ -84,7 +84,7 @@ public:
     playbackTemplate = path.GetPathString().GetStr();
     return newWindowResult;
   }
-  int RevertDocWindow(void* window, int ask) override {
+  int RevertDocWindow(PKDocWindowHandle window, int ask) override {
     reverts.push_back(ask);
     return 1;
   }
@@ -99,14 +99,14 @@ public:
     if (operation == kStorySubmissionView || operation == kStoryNormalView) return TestHost::RunStoryOperation(s, operation, showDialog);
     return storyResult;
   }
-  void RefreshStoryWindow(void* window, int what) override { refreshes.push_back(what); }
+  void RefreshStoryWindow(PKDocWindowHandle window, int what) override { refreshes.push_back(what); }
   int OpenDocument(const KxFilePath& path) override {
     TestHost::OpenDocument(path);
     return openResult;
   }
 
   PKStoryDocument* story = nullptr;
-  std::vector<void*> deleted;
+  std::vector<PKDocWindowHandle> deleted;
   std::vector<int> newWindows;
   std::vector<int> playbackValues;
   int playbackSingle = -1;

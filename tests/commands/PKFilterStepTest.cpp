@@ -31,7 +31,7 @@ std::string Utf8(const KxString& s) { return pkAnsiToUtf8(s.GetStr()); }
 
 // Counts the page redraws.
 struct RedrawCount : PKPageServices {
-  void UpdatePageViews(PKPageDocument*, int, int, int, int) override { ++redraws; }
+  void UpdatePageViews(PKPageDocument*, PageViewUpdate) override { ++redraws; }
   int redraws = 0;
 };
 

@@ -128,8 +128,8 @@ TEST_F(RulerCommandTest, CutTakesTheSelectedRulersLastFirstAsOneUndoStep) {
 // again, or the cut ruler would still show and the pasted one not yet.
 TEST_F(RulerCommandTest, CutAndPasteLayTheViewsOutAgain) {
   struct Updates : PKPageServices {
-    void UpdatePageViews(PKPageDocument*, int invalidate, int relayout, int, int) override {
-      calls.push_back({invalidate, relayout});
+    void UpdatePageViews(PKPageDocument*, PageViewUpdate update) override {
+      calls.push_back({Has(update, PageViewUpdate::Invalidate) ? 1 : 0, Has(update, PageViewUpdate::Relayout) ? 1 : 0});
     }
     std::vector<std::pair<int, int>> calls;
   } updates;

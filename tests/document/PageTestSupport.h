@@ -45,9 +45,9 @@ struct RecordingServices : PKPageServices {
     calls.push_back({"notify", flag});
     PKPageServices::NotifyLayerListChanged(doc, flag);
   }
-  void UpdatePageViews(PKPageDocument* doc, int a, int b, int c, int d) override {
-    calls.push_back({"update", a});
-    PKPageServices::UpdatePageViews(doc, a, b, c, d);
+  void UpdatePageViews(PKPageDocument* doc, PageViewUpdate update) override {
+    calls.push_back({"update", Has(update, PageViewUpdate::Invalidate) ? 1 : 0});
+    PKPageServices::UpdatePageViews(doc, update);
   }
   void SetActionWait() override { calls.push_back({"actionWait", 1}); }
   uint32_t GetModifierKeys() override { return keys; }

@@ -59,40 +59,43 @@ class ViewUpdatesTest : public viewtest::ViewTest {
 };
 
 TEST_F(ViewUpdatesTest, InvalidatingMarksTheDocumentsViewsAndTheNavigator) {
-  UpdatePageViews(&doc, 1, 0, 0, 0);
+  UpdatePageViews(&doc, PageViewUpdate::Invalidate);
   EXPECT_EQ(Pending(), "1101");
   EXPECT_EQ(palettes.calls, "");
-  UpdatePageViews(nullptr, 1, 0, 0, 0);  // every page view
+  UpdatePageViews(nullptr, PageViewUpdate::Invalidate);  // every page view
   EXPECT_EQ(Pending(), "1111");
 }
 
 TEST_F(ViewUpdatesTest, RelayoutWithoutInvalidatingPutsEveryViewOnTheScreenAtOnce) {
-  UpdatePageViews(&doc, 0, 1, 0, 0);
+  UpdatePageViews(&doc, PageViewUpdate::Relayout);
   EXPECT_EQ(host.toolPaints, 2);
   EXPECT_EQ(Pending(), "0000");
 }
 
 TEST_F(ViewUpdatesTest, TheExceptedViewIsSkippedAndNothingIsMarkedPending) {
-  UpdatePageViewsExcept(&doc, 0, 1, 0, 0, &view);
+  UpdatePageViewsExcept(&doc, PageViewUpdate::Relayout, &view);
   EXPECT_EQ(host.toolPaints, 1);
-  UpdatePageViewsExcept(&doc, 1, 0, 1, 1, &view);
+  UpdatePageViewsExcept(&doc, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette,
+                        &view);
   EXPECT_EQ(Pending(), "0000");
   // Only the layer palette; the property palette took the layer, so the
   // colour set and the colour palette follow.
   EXPECT_EQ(palettes.calls, "layers property colourset colour ");
   palettes.calls.clear();
-  UpdatePageViewsExcept(&doc, 1, 0, 1, 1, nullptr);  // as UpdatePageViews without the property palette
+  UpdatePageViewsExcept(&doc, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette,
+                        nullptr);  // as UpdatePageViews without the property palette
   EXPECT_EQ(Pending(), "1101");
   EXPECT_EQ(palettes.calls, "colourset layers othertools option(L) colour ");
 }
 
 TEST_F(ViewUpdatesTest, PalettesAreUpdatedInTheirOrder) {
-  UpdatePageViews(&doc, 0, 0, 1, 1);
+  UpdatePageViews(&doc, PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   EXPECT_EQ(palettes.calls, "colourset layers othertools option(L) colour property ");
   palettes.calls.clear();
   palettes.propertyVisible = 0;
   KxRect rect(0, 0, 10, 10);
-  UpdatePageViewsInRect(&doc, 1, 0, 1, 1, &rect);
+  UpdatePageViewsInRect(&doc, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette,
+                        &rect);
   EXPECT_EQ(palettes.calls, "layers tools option(L) colour ");
   EXPECT_EQ(Pending(), "1101");
 }

@@ -85,7 +85,7 @@ PKPageDocument* PKWAssistLineDlg::TargetDocument() const {
 }
 
 void PKWAssistLineDlg::Repaint() {
-  if (PKPageDocument* page = TargetDocument()) pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  if (PKPageDocument* page = TargetDocument()) pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
 }
 
 void PKWAssistLineDlg::Apply() {

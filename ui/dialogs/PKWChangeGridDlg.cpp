@@ -169,7 +169,8 @@ void PKWChangeGridDlg::Apply(int moveOrigin, const KxLength& x, const KxLength& 
   info.page = document ? &undo : nullptr;
   m_layer->ApplySettings(info);
   // The page's views show the grid as it now is.
-  if (PKPageDocument* shown = TargetDocument()) pkGetPageServices()->UpdatePageViews(shown, 1, 1, 0, 0);
+  if (PKPageDocument* shown = TargetDocument())
+    pkGetPageServices()->UpdatePageViews(shown, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
 }
 
 void PKWChangeGridDlg::Preview() {

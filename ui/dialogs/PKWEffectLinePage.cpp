@@ -192,7 +192,7 @@ void pkFinishEffectLinePage(PKPageDocument* document, PKFilter* filter, int appl
   }
   if (PKPageServices* services = pkGetPageServices()) {
     services->NotifyLayerListChanged(document, 1);
-    services->UpdatePageViews(document, 1, 1, 0, 0);
+    services->UpdatePageViews(document, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
   }
 }
 

@@ -122,7 +122,9 @@ int PKWInsertTextFrameDlg::IsModified() {
   return (control && control->GetChanged()) || m_bChanged ? 1 : 0;
 }
 
-void PKWInsertTextFrameDlg::UpdateViews() { pkGetPageServices()->UpdatePageViews(m_pDocument, 1, 1, 0, 0); }
+void PKWInsertTextFrameDlg::UpdateViews() {
+  pkGetPageServices()->UpdatePageViews(m_pDocument, PageViewUpdate::Invalidate | PageViewUpdate::Relayout);
+}
 
 int PKWInsertTextFrameDlg::OnInitDialog() {
   m_bInitialised = 0;

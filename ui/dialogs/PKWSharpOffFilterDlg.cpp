@@ -189,7 +189,7 @@ void PKWSharpOffFilterDlg::RestoreReduced() {
 void PKWSharpOffFilterDlg::Repaint() {
   // The reduced layer is drawn from the views' copies of it, which follow its changes.
   if (m_pReduced) m_pReduced->MarkModified();
-  if (m_pPage) pkGetPageServices()->UpdatePageViews(m_pPage, 1, 0, 0, 0);
+  if (m_pPage) pkGetPageServices()->UpdatePageViews(m_pPage, PageViewUpdate::Invalidate);
 }
 
 // ---- Dialog ---------------------------------------------------------------------

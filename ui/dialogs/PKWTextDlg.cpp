@@ -330,7 +330,7 @@ int PKWTextDlg::OnInitDialog() {
       }
       view->SetTextFrameMode(1);
     }
-    if (page) pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+    if (page) pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
   }
   if (m_text && m_text->GetWordCount() > 0) RefreshFromSelection();
   // 17.
@@ -486,7 +486,8 @@ void PKWTextDlg::OnTextChanged(int push) {
     // The page's text frame control follows the text at the next drawing.
     m_layer->SetFrameNotify(1);
   }
-  if (PKPageDocument* page = GetActivePageDocument()) pkGetPageServices()->UpdatePageViews(page, 1, 0, 0, 0);
+  if (PKPageDocument* page = GetActivePageDocument())
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate);
   if (push) PushUndoSnapshot();
   m_modified = 1;
 }
@@ -604,7 +605,9 @@ int PKWTextDlg::OnClose(int mode) {
     if (!view) return 1;
     if (PKTextFrameControl* control = FrameControl()) control->SetTextLayer(nullptr, 0);
   }
-  if (page) pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 0);
+  if (page)
+    pkGetPageServices()->UpdatePageViews(
+        page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   return 1;
 }
 

@@ -187,7 +187,8 @@ void PKLayerPalette::OnOpacityEntered(const char* text) {
   if (end == text || !end || *end || value < 0 || value > 100) return;
   const int tone = layer->GetToneAreaOpacity(1);
   SetLayerOpacityWithUndo(page, layer, layer->GetOpacity(1), tone, static_cast<int>(value), tone);
-  pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                 PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
 }
 
 // ---- Layout ----

@@ -145,7 +145,7 @@ void PKLayerView::RunHeaderButton(int category, uint32_t button) {
       RunPageMenuCommand(kCommandExclusion);
       PKPageEditViewBase* view = GetTopPageView();
       if (PKPageDocument* page = view ? view->GetDocument() : nullptr)
-        pkGetPageServices()->UpdatePageViews(page, 0, 1, 1, 0);
+        pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout | PageViewUpdate::Palettes);
       break;
     }
     default:
@@ -252,7 +252,9 @@ void PKLayerView::ToggleFolder(PKLayer* layer) {
   PKPageDocument* page = view->GetDocument();
   if (!page) return;
   page->BackupLayer(layer);
-  services->UpdatePageViews(page, layer->GetTypeCode() == kLayerTextFolder ? 1 : 0, 1, 1, 1);
+  services->UpdatePageViews(page,
+                            PageViewUpdateIf(layer->GetTypeCode() == kLayerTextFolder, PageViewUpdate::Invalidate) |
+                                PageViewUpdate::Relayout | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
 }
 
 // ---- The window system ----

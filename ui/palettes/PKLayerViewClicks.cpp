@@ -153,7 +153,9 @@ void PKLayerView::ClickRow(const LayerViewHit& hit) {
     page->BackupLayer(layer);
     changed = 1;
   }
-  pkGetPageServices()->UpdatePageViews(page, invalidate, changed, 1, 1);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdateIf(invalidate, PageViewUpdate::Invalidate) |
+                                                 PageViewUpdateIf(changed, PageViewUpdate::Relayout) |
+                                                 PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   if (currentChanged) pkGetPageServices()->CurrentLayerChanged(view);
   if (PKPageWindow* top = PKPageWindow::GetFirstPageWindow()) RefreshPageWindowBar(top);
   pkGetViewHost()->RefreshLayerPalette();
@@ -256,13 +258,15 @@ void PKLayerView::PaintColumn(int x, int y, uint32_t parts) {
   }
   if (visibility) {
     RecordLayerVisibilityChange(page, before);
-    pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                   PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
     if (PKPageWindow* top = PKPageWindow::GetFirstPageWindow()) {
       top->UpdateManipulatorButton();
       RefreshPageWindowBar(top);
     }
   } else {
-    pkGetPageServices()->UpdatePageViews(page, 0, relayout, 1, 1);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdateIf(relayout, PageViewUpdate::Relayout) |
+                                                   PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   }
 }
 
@@ -287,7 +291,8 @@ void PKLayerView::RunColumnMenuItem(const LayerViewHit& hit, int id) {
     }
     layers->UpdateAllInheritedFlags();
     RecordLayerVisibilityChange(page, before);
-    pkGetPageServices()->UpdatePageViews(page, 1, 1, 1, 1);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Invalidate | PageViewUpdate::Relayout |
+                                                   PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   } else if (id >= 34100 && id <= 34102) {
     if (id == 34100) {
       if (layer != current) layer->SetSelected(!layer->IsSelected());
@@ -296,7 +301,7 @@ void PKLayerView::RunColumnMenuItem(const LayerViewHit& hit, int id) {
         if (section[i] != layer && section[i] != current) section[i]->SetSelected(id == 34101 ? 1 : 0);
     }
     layers->UpdateAllInheritedFlags();
-    pkGetPageServices()->UpdatePageViews(page, 0, 0, 1, 1);
+    pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
   } else {
     return;
   }

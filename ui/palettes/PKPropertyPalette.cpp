@@ -88,7 +88,8 @@ void PKPropertyPalette::RestoreLayerInView() {
     NotifyLayerListChanged(m_pPageDocument, 1);
     redraw = true;
   }
-  if (redraw) UpdatePageViews(m_pPageDocument, 1, 1, 1, 0);
+  if (redraw)
+    UpdatePageViews(m_pPageDocument, PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
 }
 
 void PKPropertyPalette::SetDisplayMode(int mode) {

@@ -268,7 +268,11 @@ void PKWLayerPalette::OnSliderNotify(WPARAM wParam, HWND slider) {
       // The active view shows the end already; the others catch up.
       // A panel or balloon outlines its area over its members.
       const int groupArea = layer->IsGroupLayer() && LayerTypeHas(type, kColShowsArea);
-      pkGetPageServices()->UpdatePageViewsExcept(page, pixelKind ? 1 : 0, !pixelKind || groupArea ? 1 : 0, view);
+      pkGetPageServices()->UpdatePageViewsExcept(
+          page,
+          PageViewUpdateIf(pixelKind, PageViewUpdate::Invalidate) |
+              PageViewUpdateIf(!pixelKind || groupArea, PageViewUpdate::Relayout),
+          view);
       UpdateControls();
       break;
     }

@@ -199,7 +199,9 @@ void PKWPropertyLayerAttrDlg::ApplyToLayer(int32_t historyId) {
   if (name == kHistoryRulerAsLayer && m_current.rulerAsLayer && layer->CanHoldRulers() &&
       document->GetLayers().CountFolderMembers(layer, 0) == 0)
     AddRulerLayer(document, layer);
-  if (PKPageServices* services = pkGetPageServices()) services->UpdatePageViews(document, 1, 1, 1, 0);
+  if (PKPageServices* services = pkGetPageServices())
+    services->UpdatePageViews(document,
+                              PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   RecordActionStep(before);
   if (opening) NotifyPending();
 }
@@ -289,7 +291,9 @@ void PKWPropertyLayerAttrDlg::Revert() {
   }
   if (layer) {
     WriteRecord(document, layer, m_original, m_flags & WrittenProperties());
-    if (PKPageServices* services = pkGetPageServices()) services->UpdatePageViews(document, 1, 1, 1, 0);
+    if (PKPageServices* services = pkGetPageServices())
+      services->UpdatePageViews(document,
+                                PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
   }
   m_applied = m_original;
   m_current = m_original;

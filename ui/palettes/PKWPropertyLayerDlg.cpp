@@ -683,7 +683,9 @@ void PKWPropertyLayerDlg::OnTabChanged(int newIndex, int oldIndex, int answer) {
     if (palette) palette->SetTarget(layer, kNoKind);
     if (document) {
       document->RerunEffectPlugIn(static_cast<PKBitmapLayer*>(layer));
-      if (PKPageServices* services = pkGetPageServices()) services->UpdatePageViews(document, 1, 1, 1, 0);
+      if (PKPageServices* services = pkGetPageServices())
+        services->UpdatePageViews(document,
+                                  PageViewUpdate::Invalidate | PageViewUpdate::Relayout | PageViewUpdate::Palettes);
     }
     return;
   }
@@ -890,7 +892,7 @@ void PKWPropertyLayerDlg::Finish(int decide) {
       MovePaletteHome();
     }
     if (PKPageDocument* document = GetActivePageDocument())
-      if (PKPageServices* services = pkGetPageServices()) services->UpdatePageViews(document, 0, 0, 1, 0);
+      if (PKPageServices* services = pkGetPageServices()) services->UpdatePageViews(document, PageViewUpdate::Palettes);
     m_pageImage.Clear();
     SetProgramModal(0);
   }

@@ -81,7 +81,7 @@ int PKWPropertyTombowDlg::OnClose(int result) {
     // Nothing was applied: the pending edit goes without a step.
     m_layer->DiscardPendingSettings();
   }
-  if (document) UpdatePageViews(document, 0, 1, 0, 0);
+  if (document) UpdatePageViews(document, PageViewUpdate::Relayout);
   return 1;
 }
 

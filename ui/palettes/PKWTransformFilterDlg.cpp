@@ -116,7 +116,7 @@ int PKWTransformFilterDlg::OnInitDialog() {
 void PKWTransformFilterDlg::Render() {
   if (!job) return;
   job->Render(1);
-  if (PKPageDocument* page = GetActivePageDocument()) UpdatePageViews(page, 1, 0, 0, 0);
+  if (PKPageDocument* page = GetActivePageDocument()) UpdatePageViews(page, PageViewUpdate::Invalidate);
 }
 
 void PKWTransformFilterDlg::OnKindChanged(int row) {

@@ -46,7 +46,9 @@ constexpr uint32_t kHandCursor = 143;
 
 void RepaintViews(PKPageDocument* page) {
   if (page)
-    if (PKPageServices* services = pkGetPageServices()) services->UpdatePageViews(page, 1, 0, 1, 1);
+    if (PKPageServices* services = pkGetPageServices())
+      services->UpdatePageViews(
+          page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
 }
 
 // One undo step of a tone layer's tone, name and tone origin.

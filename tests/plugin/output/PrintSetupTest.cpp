@@ -63,8 +63,8 @@ int AnswerOk(HWND, LPCSTR, LPCSTR, UINT) { return IDOK; }
 // The page views' redraws asked for: the print area drawn on the page follows
 // the settings kept.
 struct ViewRedraws : PKPageServices {
-  void UpdatePageViews(PKPageDocument* page, int invalidate, int relayout, int, int) override {
-    if (invalidate == 1 && relayout == 1) pages.push_back(page);
+  void UpdatePageViews(PKPageDocument* page, PageViewUpdate update) override {
+    if (Has(update, PageViewUpdate::Invalidate) && Has(update, PageViewUpdate::Relayout)) pages.push_back(page);
   }
   std::vector<PKPageDocument*> pages;
 };

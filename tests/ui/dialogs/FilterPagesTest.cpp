@@ -140,12 +140,10 @@ TEST_F(AdjustmentDialogs, DialogForItsCommandLoopsAndTheNextShowingIsForTheComma
 struct RecordingPageServices : PKPageServices {
   struct Update {
     PKPageDocument* doc;
-    int a, b, c, d;
+    PageViewUpdate update;
   };
   std::vector<Update> updates;
-  void UpdatePageViews(PKPageDocument* doc, int a, int b, int c, int d) override {
-    updates.push_back({doc, a, b, c, d});
-  }
+  void UpdatePageViews(PKPageDocument* doc, PageViewUpdate update) override { updates.push_back({doc, update}); }
 };
 
 struct RecordingEditView : PKPageEditViewBase {
@@ -543,7 +541,7 @@ struct BalloonPage : PageFixture {
     ASSERT_EQ(pageServices.updates.size(), 1u) << what;
     const auto& u = pageServices.updates[0];
     EXPECT_EQ(u.doc, doc.get());
-    EXPECT_EQ((std::vector<int>{u.a, u.b, u.c, u.d}), (std::vector<int>{1, 1, 0, 0})) << what;
+    EXPECT_EQ(u.update, PageViewUpdate::Invalidate | PageViewUpdate::Relayout) << what;
   }
 };
 
