@@ -219,7 +219,7 @@ int PKDoItemSelectArea::Apply(PKEditContext* context, const State& state) {
   // The views' overlay drawn anew, as the selection commands do: the outline
   // of the selection this replaces goes (repainting the changed part of the
   // page alone leaves it standing).
-  pkGetPageServices()->UpdatePageViews(page, 0, 1, 0, 0);
+  pkGetPageServices()->UpdatePageViews(page, PageViewUpdate::Relayout);
   return 1;
 }
 
