@@ -127,11 +127,12 @@ struct FakeHost : PKPageWindowHost {
   PKPageWindow* NewPageWindow() override { return newWindow ? newWindow() : nullptr; }
 };
 
-// Blur stands in by filling the layer's top-left corner; the answer says
-// whether the layer changed.
+// Blur stands in by filling a square of the layer's top row, the next one
+// each run, so that every run changes pixels; the answer says whether the
+// layer changed.
 inline int FakeHost::RunBlur(PKPageDocument*, PKLayer* layer, int) {
   ++blurRuns;
-  if (blurResult) layer->GetImage()->RectFill(KxRect(0, 0, 8, 8), 0, 0xFF000000u);
+  if (blurResult) layer->GetImage()->RectFill(KxRect(8 * (blurRuns - 1), 0, 8 * blurRuns, 8), 0, 0xFF000000u);
   return blurResult;
 }
 
