@@ -1278,7 +1278,9 @@ class CommandCensusRoad : public PkRoadTest {
     auto chosen = [&](const pkcmd::Row& row) {
       return !only || ("," + std::string(only) + ",").find("," + std::string(row.name) + ",") != std::string::npos;
     };
-    if (s != State::kNoDocument) ASSERT_NO_FATAL_FAILURE(MakeStory());
+    if (s != State::kNoDocument) {
+      ASSERT_NO_FATAL_FAILURE(MakeStory());
+    }
     Mark("story");
     ASSERT_TRUE(Enter(s)) << NameOf(s);
     Screen(0, "state");  // the state as the census starts it
@@ -1356,7 +1358,9 @@ class CommandCensusRoad : public PkRoadTest {
                    o.faults.empty() ? "" : (" | FAULT " + o.faults.front()).c_str(),
                    o.known.empty() ? "" : (" | KNOWN " + o.known.front()).c_str());
       write(*c.row, o);
-      if (!Alive() && c.row->id != kCmdFileExit) ASSERT_TRUE(Enter(s));
+      if (!Alive() && c.row->id != kCmdFileExit) {
+        ASSERT_TRUE(Enter(s));
+      }
     }
     for (const pkcmd::Row* row : absent) write(*row, Outcome{"-", "", {}, {}});
     KillProgram();
@@ -1370,7 +1374,9 @@ class CommandCensusRoad : public PkRoadTest {
     std::string list;
     for (const std::string& f : faults) list += "- " + f + "\n";
     for (const std::string& f : known) std::fprintf(stderr, "census: known fault, mended elsewhere: %s\n", f.c_str());
-    if (!only) EXPECT_GT(ran, 0) << "the census ran no command in state " << NameOf(s);
+    if (!only) {
+      EXPECT_GT(ran, 0) << "the census ran no command in state " << NameOf(s);
+    }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults in state " << NameOf(s) << ":\n" << list;
   }
 };
