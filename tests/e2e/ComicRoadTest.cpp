@@ -500,6 +500,8 @@ class ComicRoad : public ComicRoadBase {
   }
   // Ctrl+S, then the saved page read until `fits` it; false after a while.
   bool SavedFits(const std::string& page, const std::function<bool(const HeldPage&)>& fits) {
+    // Saved once the program has done what came before, as a user sees it done.
+    driver->WaitIdle();
     PointAtMain();
     driver->Keys("ctrl+s");
     return PkProgramDriver::WaitFor(

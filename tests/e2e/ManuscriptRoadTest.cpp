@@ -163,6 +163,8 @@ class ManuscriptRoad : public pkroad::ManuscriptDelivery<WithScanAndLevels<WithT
   }
   // Ctrl+S, then the saved page read until `fits` it (or a while has passed).
   bool SavedFits(const std::function<bool(const PageHeld&)>& fits) {
+    // Saved once the program has done what came before, as a user sees it done.
+    driver->WaitIdle();
     PointAtMain();
     driver->Keys("ctrl+s");
     return PkProgramDriver::WaitFor(
@@ -635,6 +637,7 @@ TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCap
 
   // Saved: the caption, and the balloon with its tail holding the dialogue
   // with its reading.
+  driver->WaitIdle();
   PointAtMain();
   driver->Keys("ctrl+s");
   std::vector<SavedBalloon> balloons;

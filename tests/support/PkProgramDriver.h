@@ -378,6 +378,9 @@ class PkProgramDriver {
     PkPenStream stream;
     if (!stream.Load(streamPath, why)) return false;
     if (stream.Samples().empty()) return *why = "empty stream", false;
+    // The pen comes down once the program has done what came before (a
+    // dialog's OK, a new layer), as a user sees it done.
+    WaitIdle();
     const PkPenSample& first = stream.Samples().front();
     const PkPenSample& last = stream.Samples().back();
     auto at = [&](const PkPenSample& s) {
