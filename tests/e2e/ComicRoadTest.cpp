@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -652,7 +653,8 @@ class ComicRoad : public ComicRoadBase {
       return h.frames == 2 && h.tones.size() == 1u && hidden == 1 && inkedLayers == 2;
     })) << "the saved page 1 does not hold the panels, the strokes, the hidden sketch and the tone: " << held.frames
         << " frames, " << held.tones.size() << " tones\n"
-        << held.Describe();
+        << held.Describe() << "read from " << page1 << ", beside:\n"
+        << FolderListing(page1);
     if (held.tones.size() == 1u) {
       EXPECT_EQ(held.tones[0].linesPerInch, 55.0);
       EXPECT_EQ(held.tones[0].density, 30);

@@ -650,7 +650,8 @@ TEST_F(ManuscriptRoad, VerticalDialogueWithRubyInATailedBalloonAndAHorizontalCap
       },
       pktest::kWaitMs))
       << texts.size() << " text layers (the first: " << (texts.empty() ? "" : texts[0].text) << ") and "
-      << balloons.size() << " balloons saved";
+      << balloons.size() << " balloons saved in " << page1 << ", beside:\n"
+      << FolderListing(page1);
   ASSERT_EQ(balloons.size(), 1u);
   EXPECT_EQ(balloons[0].text, "描漫画");
   EXPECT_TRUE(balloons[0].vertical);

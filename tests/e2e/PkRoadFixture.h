@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -320,6 +321,20 @@ protected:
     driver->Xdotool("mousemove " + std::to_string(x + width / 2) + " " + std::to_string(y + 8));
   }
   // The pointer over the main window's document area.
+  // The page file's folder and its layer folder: each file's name, size and age,
+  // for a failure's message.
+  static std::string FolderListing(const std::string& page) {
+    namespace fs = std::filesystem;
+    std::string out;
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code error;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(fs::path(page).parent_path(), error)) {
+      const auto age = std::chrono::duration_cast<std::chrono::seconds>(now - e.last_write_time(error)).count();
+      out += "  " + e.path().string() + (e.is_directory(error) ? "/" : " " + std::to_string(e.file_size(error))) +
+             " (" + std::to_string(age) + " s old)\n";
+    }
+    return out;
+  }
   void PointAtMain() { driver->Xdotool("mousemove --window " + W() + " 600 400"); }
 
   // The dialog shown next (any title when none is given), 0 after ms.
