@@ -461,6 +461,10 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
     std::unique_ptr<pkroad::FolderWrites> writes;
     if (delayMs < 0) writes = std::make_unique<pkroad::FolderWrites>(docs + "/page");
     KxRect shown;
+    // The program keeps its windows' places as they change, a killed run's
+    // too: without its main preference file each run starts as the first did,
+    // the page window laid out alike, so that the stroke lies on the page.
+    std::filesystem::remove(driver->MainPreferenceFile());
     ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
     const std::string w = W();
     // The page's place once the window has settled (the first layout may move).

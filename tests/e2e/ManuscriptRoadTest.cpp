@@ -1402,6 +1402,10 @@ TEST_F(ManuscriptRoad, KilledWhileSavingTheStoryLeavesEachPageOldOrNew) {
     // When the save writes the story's folder (the run not killed).
     std::unique_ptr<pkroad::FolderWrites> writes;
     if (delayMs < 0) writes = std::make_unique<pkroad::FolderWrites>(folder);
+    // The program keeps its windows' places as they change, a killed run's
+    // too: without its main preference file each run starts as the first did,
+    // the page window laid out alike, so that the stroke lies on the page.
+    std::filesystem::remove(driver->MainPreferenceFile());
     ASSERT_TRUE(StartProgram({story, pages[0], pages[1]})) << "the program did not start on the story";
     PkShot front;
     ASSERT_TRUE(driver->WaitFor([&] { return FindPage(driver->Grab(main), &shown); }, 60000)) << "no page shown";
