@@ -45,6 +45,20 @@ ImagePtr NewImage(int depth, int width, int height, double resolution) {
 
 uint32_t PaddedRow(uint32_t bytes) { return (bytes + 3u) & ~3u; }
 
+// The decoder's output every reader asks for, from the parameters read: blue,
+// green, red rows (with alpha for four channels) of the picture's size, each
+// padded to four bytes. Returns a row's length in bytes.
+uint32_t AskDibOutput(PKJpegProperties& p) {
+  const bool four = p.jpegChannels == 4;
+  p.dibChannels = four ? 4 : 3;
+  p.dibColor = four ? PKJPEG_COLOR_RGBA : PKJPEG_COLOR_BGR;
+  p.dibWidth = p.jpegWidth;
+  p.dibHeight = p.jpegHeight;
+  const uint32_t row = PaddedRow(uint32_t(p.dibWidth) * uint32_t(p.dibChannels));
+  p.dibPadBytes = static_cast<int32_t>(row - uint32_t(p.dibWidth) * uint32_t(p.dibChannels));
+  return row;
+}
+
 // Colour word from blue, green, red bytes.
 uint32_t FromBgr(const uint8_t* p) {
   return uint32_t(p[2]) | (uint32_t(p[1]) << 8) | (uint32_t(p[0]) << 16);
@@ -441,12 +455,7 @@ KxVOffscreen* DecodeJpegBuffer(KxHandle& jpeg, int depth) {
   }
   const bool four = p.jpegChannels == 4;
   kxCheckPictureSize(p.jpegWidth, p.jpegHeight, four ? 32 : 24);
-  p.dibChannels = four ? 4 : 3;
-  p.dibColor = four ? PKJPEG_COLOR_RGBA : PKJPEG_COLOR_BGR;
-  p.dibWidth = p.jpegWidth;
-  p.dibHeight = p.jpegHeight;
-  const uint32_t row = PaddedRow(uint32_t(p.dibWidth) * uint32_t(p.dibChannels));
-  p.dibPadBytes = static_cast<int32_t>(row - uint32_t(p.dibWidth) * uint32_t(p.dibChannels));
+  const uint32_t row = AskDibOutput(p);
   uint8_t* work = AllocBlock(uint64_t(row) * uint32_t(p.dibHeight) + kHeaderBytes);
   if (!work) ThrowAllocFailure();
   BlockReleaser release{work};
@@ -525,14 +534,8 @@ bool DecodeJpegFilePixels(const char* path, PKJpegPixels& out) {
   p.jpegSize = uint32_t(bytes.size());
   if (pkJpegRead(&p, PKJPEG_READ_PARAMS) != PKJPEG_OK) return false;
   if (p.jpegWidth <= 0 || p.jpegHeight <= 0 || p.jpegWidth > kMaxEdge || p.jpegHeight > kMaxEdge) return false;
-  // The same output as DecodeJpegBuffer asks for.
   const bool four = p.jpegChannels == 4;
-  p.dibChannels = four ? 4 : 3;
-  p.dibColor = four ? PKJPEG_COLOR_RGBA : PKJPEG_COLOR_BGR;
-  p.dibWidth = p.jpegWidth;
-  p.dibHeight = p.jpegHeight;
-  const uint32_t row = PaddedRow(uint32_t(p.dibWidth) * uint32_t(p.dibChannels));
-  p.dibPadBytes = static_cast<int32_t>(row - uint32_t(p.dibWidth) * uint32_t(p.dibChannels));
+  const uint32_t row = AskDibOutput(p);
   out.rows.resize(size_t(row) * size_t(p.dibHeight));
   p.dibBytes = out.rows.data();
   if (pkJpegRead(&p, PKJPEG_READ_IMAGE) != PKJPEG_OK) {
