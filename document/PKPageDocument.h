@@ -46,6 +46,7 @@
 #include "PKEditPage.h"
 #include "PKPageInfo.h"
 #include "PKPageFileRecords.h"
+#include "kxCommitTempFile.h"
 #include "win32/base.h"
 
 class KxFile;
@@ -373,8 +374,10 @@ public:
   // files) that neither the page file's entries (named) nor a layer or a
   // group's child list names; regular files of this user only, and only
   // while no save holds the page folder. Never throws.
-  void RemoveOrphanLayerFiles(const KxFilePath& pageFolder, const KxFilePath& layerFolder,
-                              const std::vector<KxString>& named) const noexcept;
+  // pageFile: the page file those entries were read from, still as read
+  // stamps it.
+  void RemoveOrphanLayerFiles(const KxFilePath& pageFile, const KxFileStamp& read, const KxFilePath& pageFolder,
+                              const KxFilePath& layerFolder, const std::vector<KxString>& named) const noexcept;
   // Whether a layer of the page, a member of one or a group's kept child
   // entry names the file (name: its name in the layer folder).
   bool NamesLayerFile(const KxFilePath& file, const KxString& name) const;
@@ -390,6 +393,8 @@ public:
   // only once the page file naming the new ones is in place, so a crash at
   // any moment leaves the old page or the new one; a failed save removes its
   // new files and leaves the page bound to its old ones.
+  // Reads the page file at path (see ReadPageFile).
+  int OnOpenDocument(KxFilePath& path) override;
   int OnSaveDocument(KxFilePath* path) override;
   // A new page from the new-page dialog, a template or the defaults; 0 when
   // the dialog is cancelled (during action playback the cancel throws the
@@ -684,6 +689,10 @@ private:
   std::vector<PKKeptLayerEntry> m_keptEntries;
   int m_unreadLayerCount = 0;
   KxFilePath m_keptEntryFolder;  // the layer folder the kept entries' files lie in
+  // The page file as it was just before this open read it: its layer folder
+  // is cleaned only when the file is still that one (no save replaced it
+  // since), as the unnamed files are found from what was read.
+  KxFileStamp m_readStamp;
   // The new layer files of the save in progress: a failed save removes them
   // and gives each layer its file back; once the page file naming them is in
   // place, the files they replace are removed.

@@ -364,8 +364,21 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
   BackupLayer(m_layers.GetCurrentLayer());
   // Layer files of a save that was cut short (the page file on disk never
   // names those of the save that was writing it).
-  if (!docPath.IsEmpty() && !SharesPageFolder(pageFolderOf(docPath), kxResolveSaveTarget(docPath)))
-    RemoveOrphanLayerFiles(pageFolderOf(docPath), folder, named);
+  const KxFileStamp read = m_readStamp;
+  m_readStamp = KxFileStamp();
+  const KxFilePath pageFile = docPath.IsEmpty() ? KxFilePath() : kxResolveSaveTarget(docPath);
+  if (!docPath.IsEmpty() && !SharesPageFolder(pageFolderOf(docPath), pageFile))
+    RemoveOrphanLayerFiles(pageFile, read, pageFolderOf(docPath), folder, named);
+}
+
+int PKPageDocument::OnOpenDocument(KxFilePath& path) {
+  m_readStamp = path.IsEmpty() ? KxFileStamp() : KxFileStamp::Of(kxResolveSaveTarget(path));
+  try {
+    return PKDocument::OnOpenDocument(path);
+  } catch (...) {
+    m_readStamp = KxFileStamp();
+    throw;
+  }
 }
 
 bool PKPageDocument::NamesLayerFile(const KxFilePath& file, const KxString& name) const {
@@ -378,11 +391,15 @@ bool PKPageDocument::NamesLayerFile(const KxFilePath& file, const KxString& name
   return false;
 }
 
-void PKPageDocument::RemoveOrphanLayerFiles(const KxFilePath& pageFolder, const KxFilePath& layerFolder,
+void PKPageDocument::RemoveOrphanLayerFiles(const KxFilePath& pageFile, const KxFileStamp& read,
+                                            const KxFilePath& pageFolder, const KxFilePath& layerFolder,
                                             const std::vector<KxString>& named) const noexcept {
   try {
     KxFolderHold hold(pageFolder, KxFolderHold::kCleaning);
     if (!hold.Held()) return;
+    // A save that ended between the read and this hold wrote files the page
+    // file read never named: they are that save's, not orphans.
+    if (read != KxFileStamp::Of(pageFile)) return;
     DIR* dir = opendir(pkAnsiToUtf8(static_cast<const char*>(layerFolder)).c_str());
     if (!dir) return;
     const int dfd = dirfd(dir);

@@ -6,10 +6,13 @@
 #include "PkImagePool.h"
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PkScratchFolder.h"
@@ -460,6 +464,57 @@ TEST_F(PageFileTest, LayerFilesOfASaveCutShortGoWhenThePageOpens) {
   expect(kept);
   EXPECT_TRUE(Exists(child)) << "the group's unread child file went";
   EXPECT_TRUE(Exists(dir_ + "/outside"));
+}
+
+// A reader of the page (another copy of the program, the file converter)
+// reads the page file, then looks for the layer files it does not name. A
+// save that ends between the two wrote layer files the page file read never
+// named, and the page file now in place names them: they stay. Here the
+// open waits inside its read of one layer file (a pipe in its place) while
+// the save beside ends.
+TEST_F(PageFileTest, ASaveEndingWhileThePageIsReadKeepsItsNewLayerFiles) {
+  const std::string path = PagePath("p10"), layers = LayerFolder(path);
+  PKPageDocument doc;
+  BuildPage(doc);
+  Save(doc, path);
+  KxFilePath inkPath;
+  ASSERT_TRUE(doc.GetLayers().GetLayer(1)->GetDocumentFilePath(inkPath));
+  const std::string ink = static_cast<const char*>(inkPath);
+  ASSERT_EQ(unlink(ink.c_str()), 0);
+  ASSERT_EQ(mkfifo(ink.c_str(), 0600), 0);
+  const std::string fresh = layers + "/0900.qra";
+  std::atomic<bool> opened{false}, saved{false};
+  std::thread beside([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!opened && std::chrono::steady_clock::now() < until) {
+      // Opens only while the reader has the pipe open.
+      const int fd = open(ink.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      if (!saved) {
+        // The save: its new layer file, then its page file renamed over the old one.
+        WriteAll(fresh, {1, 2, 3, 4});
+        const std::string temp = path + ".next";
+        WriteAll(temp, ReadAll(path));
+        saved = rename(temp.c_str(), path.c_str()) == 0;
+      }
+      close(fd);
+    }
+  });
+  PKPageDocument reader;
+  reader.SetNoThumbnail(1);
+  Open(reader, path);
+  opened = true;
+  beside.join();
+  ASSERT_TRUE(saved) << "the open never read the layer file";
+  EXPECT_TRUE(Exists(fresh)) << "the open took a layer file of the save that ended while it read the page";
+  // With no save beside, the same file is an orphan and goes.
+  ASSERT_EQ(unlink(ink.c_str()), 0);
+  PKPageDocument again;
+  Open(again, path);
+  EXPECT_FALSE(Exists(fresh));
 }
 
 // Two page files in one folder share its layer folder: opening or saving one

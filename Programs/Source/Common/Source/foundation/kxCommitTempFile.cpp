@@ -377,6 +377,28 @@ bool KxFolderHold::ToCleaning() noexcept {
   return m_held;
 }
 
+KxFileStamp KxFileStamp::Of(const KxFilePath& path) noexcept {
+  KxFileStamp stamp;
+  struct stat st;
+  const std::string at = nativePath(path);
+  if (at.empty() || stat(at.c_str(), &st) != 0) return stamp;
+  stamp.m_known = true;
+  stamp.m_device = st.st_dev;
+  stamp.m_inode = st.st_ino;
+  stamp.m_size = st.st_size;
+  stamp.m_changed = st.st_ctim.tv_sec;
+  stamp.m_changedNs = st.st_ctim.tv_nsec;
+  stamp.m_written = st.st_mtim.tv_sec;
+  stamp.m_writtenNs = st.st_mtim.tv_nsec;
+  return stamp;
+}
+
+bool KxFileStamp::operator==(const KxFileStamp& o) const noexcept {
+  return m_known && o.m_known && m_device == o.m_device && m_inode == o.m_inode && m_size == o.m_size &&
+         m_changed == o.m_changed && m_changedNs == o.m_changedNs && m_written == o.m_written &&
+         m_writtenNs == o.m_writtenNs;
+}
+
 void kxRemoveStaleTempFiles(const KxFilePath& file) noexcept {
   const char* text = static_cast<const char*>(file);
   if (!text || !*text) return;

@@ -71,6 +71,25 @@ private:
   Mode m_mode;
 };
 
+// Which file a path names and when it last changed. Two stamps of one path
+// are equal only when the file was neither replaced (a save's rename) nor
+// written between them; a missing file's stamp equals no other stamp. A
+// cleaner that decided from a file it read which files are unnamed compares
+// the stamp taken before the read with one taken while it holds the folder.
+class KxFileStamp {
+public:
+  KxFileStamp() = default;
+  static KxFileStamp Of(const KxFilePath& path) noexcept;
+  bool Known() const noexcept { return m_known; }
+  bool operator==(const KxFileStamp& o) const noexcept;
+  bool operator!=(const KxFileStamp& o) const noexcept { return !(*this == o); }
+
+private:
+  bool m_known = false;
+  unsigned long long m_device = 0, m_inode = 0;
+  long long m_size = 0, m_changed = 0, m_changedNs = 0, m_written = 0, m_writtenNs = 0;
+};
+
 // Removes the temporary files earlier saves of this program left beside file
 // (a crash between making and committing them): only regular files of this
 // user whose names have the form of the program's temporaries and that no
