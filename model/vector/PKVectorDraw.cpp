@@ -1,6 +1,7 @@
 #include "PKVectorDraw.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "KxVOffscreen.h"
@@ -356,7 +357,11 @@ bool PKVectorDraw::DrawHull(const _VBIGPENHEAD& pen, float x0, float y0, float w
   // the other's outline cannot be corners of the hull, and leaving them out before the hull
   // halves its work.
   if (pen.tipShape == 0 && pen.tipRatio * r0 == 1.0f && pen.tipRatio * r1 == 1.0f) {
-    const float inner0 = CircleTipInnerRadius(pen.tipSize, w0), inner1 = CircleTipInnerRadius(pen.tipSize, w1);
+    // Far from the origin the corners' float positions are coarser: a few units in their last
+    // place are kept clear besides.
+    const double slack = 8.0 * FLT_EPSILON * (std::fabs(x0) + std::fabs(y0) + std::fabs(x1) + std::fabs(y1));
+    const double inner0 = std::max(0.0, CircleTipInnerRadius(pen.tipSize, w0) - slack);
+    const double inner1 = std::max(0.0, CircleTipInnerRadius(pen.tipSize, w1) - slack);
     size_t kept = 0;
     const size_t total = m_outline.size() / 2;
     for (size_t i = 0; i < total; ++i) {

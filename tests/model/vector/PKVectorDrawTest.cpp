@@ -59,11 +59,12 @@ struct Pass {
   PkImagePtr image;
   PKVectorDataBase db;
   PKVectorDraw draw;
-  explicit Pass(int w = 200, int h = 200) : image(PkNewImage(8, w, h)) {
+  // origin: the image's top left corner on the page, at 1200 dpi.
+  explicit Pass(int w = 200, int h = 200, KxPoint origin = KxPoint(0, 0)) : image(PkNewImage(8, w, h)) {
     db.Initialize();
     db.Search().Initialize(KxRect(0, 0, w * 8, h * 8));
     draw.Initialize();
-    draw.Begin(image.get(), KxPoint(0, 0), 600.0, 1200.0, &db, nullptr, nullptr);
+    draw.Begin(image.get(), origin, 600.0, 1200.0, &db, nullptr, nullptr);
   }
 };
 
@@ -170,11 +171,22 @@ TEST(PKVectorDraw, RoundTipPairsFillTheHullOfBothOutlines) {
     cases.push_back({x0, y0, float(next(101)) / 100, x0 + next(300) - 150, y0 + next(300) - 150,
                      float(next(101)) / 100, float(20 + next(500))});
   }
+  // Far out on a large page, where the corners' float positions are coarse, with small tips
+  // (drawn into an image placed there).
+  const size_t near = cases.size();
+  for (int i = 0; i < 40; ++i) {
+    const int x0 = 60000 + next(1000), y0 = 65000 + next(1000);
+    cases.push_back({x0, y0, float(next(101)) / 100, x0 + next(40) - 20, y0 + next(40) - 20, float(next(101)) / 100,
+                     float(1 + next(60))});
+  }
   const uint32_t color = 0xFF000000u;
-  for (const Case& c : cases) {
+  int farInked = 0;
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    const KxPoint origin = k < near ? KxPoint(0, 0) : KxPoint(14960, 16210);
     SCOPED_TRACE(::testing::Message() << "tips at " << c.x0 << "," << c.y0 << " x " << c.p0 << " and " << c.x1 << ","
                                       << c.y1 << " x " << c.p1 << ", size " << c.size);
-    Pass drawn, hull;
+    Pass drawn(200, 200, origin), hull(200, 200, origin);
     const _VPEN pen = RoundPen(c.size);
     _VSTROKE pair[2] = {{c.x0, c.y0, c.p0, 0, 1, 0, 0, 1, 0}, {c.x1, c.y1, c.p1, 0, 1, 0, 1, 0, 0}};
     RECT changed;
@@ -188,7 +200,9 @@ TEST(PKVectorDraw, RoundTipPairsFillTheHullOfBothOutlines) {
     const int n = hull.draw.ConvexHull(points.data(), int(points.size() / 2), outline);
     hull.draw.FillOutline(outline.data(), n, hull.draw.AdjustColor(color), kVDrawWidthPressure, &changed);
     ASSERT_EQ(Pixels(*drawn.image), Pixels(*hull.image));
+    if (k >= near && CountSet(*drawn.image) > 0) ++farInked;
   }
+  EXPECT_GT(farInked, 30);
 }
 
 TEST(PKVectorDraw, ColourAdjustmentAndPressureInterpolation) {
