@@ -1,8 +1,11 @@
 // Polygon fill and search, and the per-depth row operations they rest on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "KxVOffscreen2Bit.h"
@@ -131,6 +134,109 @@ TEST(PolygonTest, TwoBitDirectFillCoversWhatTheRowFillerCovers) {
     }
     EXPECT_GT(covered, 100000u);
     EXPECT_EQ(wrong, 0u);
+  }
+}
+
+// The fill rule written out plainly: per row, every non-horizontal edge whose rows
+// (upper y <= row < lower y) hold it crosses at upper x + slope * (row - upper y); the
+// sorted crossings are paired, rounded halves away from zero and cut to the clip; the
+// horizontal edges are drawn as they stand. Which pixels it covers, row by row.
+std::vector<std::string> RuleCoverage(const std::vector<KxPoint>& v, const RECT& clip, int w, int h) {
+  std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
+  const int n = static_cast<int>(v.size());
+  const auto mark = [&](int row, int first, int last) {
+    first = std::max<int>(first, std::max<int>(clip.left, 0));
+    last = std::min<int>(last, std::min<int>(clip.right, w) - 1);
+    if (row < std::max<int>(clip.top, 0) || row >= std::min<int>(clip.bottom, h)) return;
+    for (int x = first; x <= last; ++x) rows[static_cast<size_t>(row)][static_cast<size_t>(x)] = '#';
+  };
+  const auto round = [](double c) { return static_cast<int>(c < 0 ? -std::floor(-c + 0.5) : std::floor(c + 0.5)); };
+  for (int row = 0; row < h; ++row) {
+    std::vector<double> crossings;
+    for (int i = 0; i < n; ++i) {
+      KxPoint a = v[static_cast<size_t>(i)], b = v[static_cast<size_t>((i + 1) % n)];
+      if (a.y == b.y) continue;
+      const double slope = (static_cast<double>(a.x) - b.x) / (static_cast<double>(a.y) - b.y);
+      if (a.y > b.y) std::swap(a, b);
+      if (a.y <= row && row < b.y) crossings.push_back(a.x + slope * static_cast<double>(row - a.y));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (size_t k = 0; k + 1 < crossings.size(); k += 2) mark(row, round(crossings[k]), round(crossings[k + 1]));
+  }
+  for (int i = 0; i < n; ++i) {
+    const KxPoint a = v[static_cast<size_t>(i)], b = v[static_cast<size_t>((i + 1) % n)];
+    if (a.y == b.y) mark(a.y, std::min(a.x, b.x), std::max(a.x, b.x));
+  }
+  return rows;
+}
+
+// The outlines balloons and pen strokes are made of, at several sizes and places (some
+// reaching above, left of or below the image, and under a clip), filled into plain 2-bit
+// and 8-bit images and a 1-bit one: every image covers exactly the rule's pixels.
+TEST(PolygonTest, BalloonAndPenOutlinesCoverTheRulesPixels) {
+  std::vector<std::pair<std::string, std::vector<KxPoint>>> shapes;
+  const auto oval = [](double cx, double cy, double rx, double ry, int sides) {
+    std::vector<KxPoint> p;
+    for (int k = 0; k < sides; ++k) {
+      const double a = 2 * M_PI * k / sides;
+      p.push_back(KxPoint(static_cast<int>(cx + rx * std::cos(a)), static_cast<int>(cy + ry * std::sin(a))));
+    }
+    return p;
+  };
+  shapes.push_back({"small oval", oval(20.4, 30.6, 5.5, 13.2, 32)});
+  shapes.push_back({"oval over blocks", oval(300, 420, 180.3, 395.7, 32)});
+  shapes.push_back({"oval above and left", oval(40, 10, 120, 160, 32)});
+  shapes.push_back({"oval below", oval(500, 760, 90, 200, 48)});
+  // Rounded rectangles: quarter arcs joined by straight (horizontal and vertical) sides.
+  for (const int r : {0, 4, 37}) {
+    std::vector<KxPoint> p;
+    const int l = 33, t = 57, rt = 411, b = 700;
+    const int cx[] = {rt - r, l + r, l + r, rt - r}, cy[] = {b - r, b - r, t + r, t + r};
+    for (int q = 0; q < 4; ++q)
+      for (int k = 0; k <= 6; ++k) {
+        const double a = M_PI / 2 * (q + k / 6.0);
+        p.push_back(KxPoint(static_cast<int>(std::lround(cx[q] + r * std::cos(a))),
+                            static_cast<int>(std::lround(cy[q] + r * std::sin(a)))));
+      }
+    shapes.push_back({"rounded rectangle " + std::to_string(r), p});
+  }
+  // Tailed balloons: an oval with a tail spliced in, downwards and sideways.
+  for (const bool sideways : {false, true}) {
+    std::vector<KxPoint> p = oval(300, 300, 150, 220, 32);
+    const size_t at = sideways ? 0 : 8;  // after the vertex at 0 (right) or 90 degrees (bottom)
+    const KxPoint tip = sideways ? KxPoint(560, 420) : KxPoint(180, 650);
+    p.insert(p.begin() + static_cast<ptrdiff_t>(at) + 1, tip);
+    shapes.push_back({sideways ? "tail sideways" : "tail down", p});
+  }
+  // A square pen's swept hull at several angles and widths.
+  for (const int k : {1, 6, 23})
+    for (const KxPoint d : {KxPoint(90, 3), KxPoint(-40, 77), KxPoint(5, -130), KxPoint(-61, -61)}) {
+      const KxPoint a(200, 300), b(200 + d.x, 300 + d.y);
+      shapes.push_back({"pen " + std::to_string(k) + " to " + std::to_string(d.x) + "," + std::to_string(d.y),
+                        {a, KxPoint(a.x + k, a.y), KxPoint(b.x + k, b.y), KxPoint(b.x + k, b.y + k),
+                         KxPoint(b.x, b.y + k), KxPoint(a.x, a.y + k)}});
+    }
+  constexpr int kW = 640, kH = 800;
+  const RECT clips[] = {{-10, -10, kW + 10, kH + 10}, {25, 70, 330, 610}};
+  for (const auto& [name, outline] : shapes) {
+    for (const RECT& clip : clips) {
+      SCOPED_TRACE(name + (clip.left < 0 ? "" : ", clipped"));
+      const std::vector<std::string> want = RuleCoverage(outline, clip, kW, kH);
+      for (const int depth : {2, 8, 1}) {
+        SCOPED_TRACE(depth);
+        ImagePtr image = MakeImage(depth, kW, kH);
+        const uint32_t empty = Pixels(*image)[0];
+        image->FillPolygon(outline.data(), static_cast<int>(outline.size()), &clip, kBlack);
+        const std::vector<std::string> got = Picture(*image, kW, kH, empty);
+        int wrong = 0, firstWrong = -1;
+        for (int y = 0; y < kH; ++y)
+          if (got[static_cast<size_t>(y)] != want[static_cast<size_t>(y)]) {
+            ++wrong;
+            if (firstWrong < 0) firstWrong = y;
+          }
+        EXPECT_EQ(wrong, 0) << "first wrong row " << firstWrong;
+      }
+    }
   }
 }
 

@@ -127,6 +127,59 @@ void Scan(const std::vector<Edge>& edges, const RECT& bounds, Span span) {
   }
 }
 
+// Whether the outline runs down once and up once (a convex outline does, and so does
+// the pen's swept hull): then every row between its top and bottom crosses exactly two
+// edges, one of each run, and the rows' spans need no sorting.
+bool IsMonotoneInY(const KxPoint* v, int n) {
+  int first = 0, last = 0, changes = 0;
+  for (int i = 0; i < n; ++i) {
+    const int dy = v[i + 1 < n ? i + 1 : 0].y - v[i].y;
+    if (dy == 0) continue;
+    const int sign = dy > 0 ? 1 : -1;
+    if (first == 0) first = sign;
+    else if (sign != last) ++changes;
+    last = sign;
+  }
+  if (first != 0 && last != first) ++changes;  // the turn from the last edge back to the first
+  return changes == 2;
+}
+
+// Scan for an outline that IsMonotoneInY: the same rows, crossings, rounding and cuts as
+// Scan, with the two current edges walked instead of an active list kept and sorted.
+template <class Span>
+void ScanMonotone(const std::vector<Edge>& edges, const RECT& bounds, Span span) {
+  if (edges.size() < 2) return;
+  // The edges of each run tile the rows from the top to the bottom, so in the order of
+  // their first rows the next edge is always the one that continues the run just ended.
+  const int64_t top = std::max<int64_t>(edges.front().upperY, bounds.top);
+  size_t next = 2;
+  const Edge* a = &edges[0];
+  const Edge* b = &edges[1];
+  const auto take = [&](int64_t r) -> const Edge* {
+    while (next < edges.size() && edges[next].lowerY <= r) ++next;  // rows above the bounds
+    return next < edges.size() ? &edges[next++] : nullptr;
+  };
+  for (int64_t r = top; r < bounds.bottom; ++r) {
+    if (a->lowerY <= r && !(a = take(r))) return;
+    if (b->lowerY <= r && !(b = take(r))) return;
+    const double ca = a->upperX + a->slope * static_cast<double>(r - a->upperY);
+    const double cb = b->upperX + b->slope * static_cast<double>(r - b->upperY);
+    int first = RoundCrossing(cb < ca ? cb : ca);
+    int last = RoundCrossing(cb < ca ? ca : cb);
+    if (first < bounds.left) first = bounds.left;
+    if (last > bounds.right - 1) last = bounds.right - 1;
+    if (first > last) continue;
+    if (!span(static_cast<int>(r), first, last)) return;
+  }
+}
+
+// The scan the outline needs: the two-edge walk where it applies, else the general one.
+template <class Span>
+void ScanOutline(const std::vector<Edge>& edges, bool monotone, const RECT& bounds, Span span) {
+  if (monotone) ScanMonotone(edges, bounds, span);
+  else Scan(edges, bounds, span);
+}
+
 // Horizontal edges inside the bounds, each from its smaller to its larger x.
 template <class Span>
 void ScanHorizontal(const KxPoint* v, int n, const RECT& bounds, Span span) {
@@ -172,6 +225,7 @@ void KxVOffscreen::FillPolygon(const KxPoint* vertices, int count, const RECT* c
   RECT bounds;
   if (!kxImageClip(*this, clip, bounds)) return;
   const std::vector<Edge> edges = BuildEdges(vertices, count);
+  const bool monotone = IsMonotoneInY(vertices, count);
   KxVOffscreenAutoLock lock(this, 0, edges.empty() ? vertices[0].y : edges.front().upperY, 1);
   auto fill = [this, color](int row, int first, int last) {
     MoveCursor(first, row);
@@ -216,7 +270,7 @@ void KxVOffscreen::FillPolygon(const KxPoint* vertices, int count, const RECT* c
     const unsigned packed = (color >> 24) <= 0x7F ? 0 : (kxWordLuminance(color) >= 127 ? 2 : 3);
     const int rowBytes = GetBlockRowBytes();
     int band = -1;
-    Scan(edges, bounds, [&](int row, int first, int last) {
+    ScanOutline(edges, monotone, bounds, [&](int row, int first, int last) {
       if (row / kBlockEdge != band) {
         held.Release();
         band = row / kBlockEdge;
@@ -261,7 +315,7 @@ void KxVOffscreen::FillPolygon(const KxPoint* vertices, int count, const RECT* c
         pieces.clear();
       }
     };
-    Scan(edges, bounds, [&](int row, int first, int last) {
+    ScanOutline(edges, monotone, bounds, [&](int row, int first, int last) {
       if (row / kBlockEdge != band) {
         flush();
         band = row / kBlockEdge;
@@ -312,7 +366,7 @@ int KxVOffscreen::SearchPolygon(const KxPoint* vertices, int count) {
     }
     return true;
   };
-  Scan(edges, bounds, search);
+  ScanOutline(edges, IsMonotoneInY(vertices, count), bounds, search);
   if (best < 255) ScanHorizontal(vertices, count, bounds, search);
   return best;
 }
