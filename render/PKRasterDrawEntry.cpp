@@ -314,6 +314,20 @@ void UnderBytes(uint8_t* d, const uint8_t* s, int count) {
   UnderBytesBase(d, s, count);
 }
 
+// A destination row that held nothing under count whole source bytes at the same place in
+// their bytes: each byte is what its four pixels are drawn as (for plain values the pairs
+// whose high bit is set), so the row needs no clearing before.
+void drawnRow(uint8_t* __restrict d, const uint8_t* __restrict s, int count, const uint8_t* table, bool plain) {
+  if (plain) {
+    for (int j = 0; j < count; ++j) {
+      const uint8_t v = s[j], high = uint8_t(v & 0xAA);
+      d[j] = uint8_t(v & (high | (high >> 1)));
+    }
+    return;
+  }
+  for (int j = 0; j < count; ++j) d[j] = table[s[j]];
+}
+
 void underRow(uint8_t* d, int dx, const uint8_t* s, int sx, int n, const uint8_t* table, const uint8_t* value,
               bool plain) {
   auto one = [&](int i) {
@@ -423,10 +437,24 @@ void PKRasterDrawEntry::ComposeTwoToneUnder(PKBitmapLayer& layer, KxVOffscreen* 
       const int y1 = std::min(bottom, (y0 | (kEdge - 1)) + 1);
       for (int x0 = pc.left + a; x0 < right; x0 = (x0 | (kEdge - 1)) + 1) {
         const int x1 = std::min(right, (x0 | (kEdge - 1)) + 1);
+        // A destination block not made yet that the piece covers whole is written without
+        // being cleared first: every byte of it is the source's, drawn.
+        const bool whole = (x0 & (kEdge - 1)) == 0 && x1 - x0 == kEdge && (y0 & (kEdge - 1)) == 0 && y1 - y0 == kEdge;
+        const bool fresh = whole && !destination->GetBlockExist(x0, y0);
+        const int clears = destination->IsEnableClear();
+        if (fresh) destination->EnableClear(0);
         destination->MoveCursor(x0, y0);
+        if (fresh) destination->EnableClear(clears);
         KxRect db;
         uint8_t* dbase = nullptr;
         if (!destination->GetCurrentBlock(db, dbase) || !dbase) continue;
+        if (fresh) {
+          const int sx = x0 - a - sb.left;  // a whole block of the source's, so on a byte
+          for (int y = y0; y < y1; ++y)
+            drawnRow(dbase + ptrdiff_t(y - db.top) * dstRowBytes, sbase + ptrdiff_t(y - b - sb.top) * srcRowBytes + sx / 4,
+                     kEdge / 4, table, plain);
+          continue;
+        }
         for (int y = y0; y < y1; ++y)
           underRow(dbase + ptrdiff_t(y - db.top) * dstRowBytes, x0 - db.left,
                    sbase + ptrdiff_t(y - b - sb.top) * srcRowBytes, x0 - a - sb.left, x1 - x0, table, value,

@@ -797,13 +797,18 @@ TEST_F(TwoToneCompositionTest, StraightDrawingGivesTheWorkImagesPixelsWhereItIsT
       {"letters at twice the resolution", false, 256, 256, 2 * kDpi, 0, false, false, false, false, false},
       {"frame clipped", false, 256, 256, kDpi, 0, false, false, false, true, false},
   };
-  // Each case with the frames at odd offsets (their bytes straddle the result's) and on whole
-  // bytes of the result (the straight route then takes whole bytes at once).
+  // Each case with the frames at odd offsets (their bytes straddle the result's), on whole
+  // bytes of the result (the straight route then takes whole bytes at once) and on whole
+  // blocks of it (blocks of the result not made yet are then written without a clear).
   for (const Case& c : cases)
-    for (bool wholeBytes : {false, true}) {
-      SCOPED_TRACE(std::string(c.what) + (wholeBytes ? ", on whole bytes" : ""));
-      std::unique_ptr<PKBitmapLayer> frame(wholeBytes ? Frame(300, 116, 700, 500, 0) : Frame(301, 117, 700, 500, 0));
+    for (const int place : {0, 1, 2}) {
+      const bool wholeBytes = place == 1, wholeBlocks = place == 2;
+      SCOPED_TRACE(std::string(c.what) + (wholeBytes ? ", on whole bytes" : wholeBlocks ? ", on whole blocks" : ""));
+      std::unique_ptr<PKBitmapLayer> frame(wholeBlocks  ? Frame(256, 0, 700, 600, 0)
+                                           : wholeBytes ? Frame(300, 116, 700, 500, 0)
+                                                        : Frame(301, 117, 700, 500, 0));
       std::unique_ptr<PKBitmapLayer> lower(!c.secondFrame ? nullptr
+                                           : wholeBlocks ? Frame(0, 256, 800, 520, 9)
                                            : wholeBytes  ? Frame(248, 288, 500, 400, 9)
                                                          : Frame(250, 290, 500, 400, 9));
       std::unique_ptr<PKTextLayer> text(Letters(420, 150, c.textResolution, c.flags));
