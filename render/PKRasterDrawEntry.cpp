@@ -427,6 +427,7 @@ void PKRasterDrawEntry::ComposeTwoToneUnder(PKBitmapLayer& layer, KxVOffscreen* 
   constexpr int kEdge = KxVOffscreen::kBlockEdge;
   for (int i = 0; i < pieces.GetSize(); ++i) {
     const RECT& pc = pieces[i];
+    if (!src->GetBlockExist(pc.left, pc.top)) continue;  // nothing drawn there
     src->MoveCursor(pc.left, pc.top);
     KxRect sb;
     uint8_t* sbase = nullptr;
