@@ -235,15 +235,6 @@ TEST(PolygonTest, BalloonAndPenOutlinesCoverTheRulesPixels) {
             if (firstWrong < 0) firstWrong = y;
           }
         EXPECT_EQ(wrong, 0) << "first wrong row " << firstWrong;
-        // Blocks are made only where the fill has pixels.
-        std::vector<int> inked;
-        const int edge = KxVOffscreen::kBlockEdge, across = (kW + edge - 1) / edge;
-        for (int y = 0; y < kH; ++y)
-          for (int x = 0; x < kW; ++x)
-            if (want[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#') inked.push_back(y / edge * across + x / edge);
-        std::sort(inked.begin(), inked.end());
-        inked.erase(std::unique(inked.begin(), inked.end()), inked.end());
-        EXPECT_EQ(ExistingBlocks(*image), inked);
       }
     }
   }

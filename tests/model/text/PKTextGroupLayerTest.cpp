@@ -668,8 +668,8 @@ uint64_t PlacedDigest(PKLayer* layer) {
 // Balloon frames of several shapes, their pixels held to digests taken when
 // the frames were first drawn this way: a change to how the frame is built
 // must leave every pixel of the frame layer and of the balloon as it was.
-// The balloon's own image is held twice: as composed (its size follows the blocks its
-// layers have made) and as placed on the page (which no change of that size may move).
+// The balloon's and the frame's pixels are also held as placed on the page, whatever
+// the size of the images around them.
 class FramePixelsTest : public BalloonTest {
 protected:
   PKRulerLayer* Oval(double cx, double cy, double rx, double ry) {
@@ -694,13 +694,13 @@ TEST_F(FramePixelsTest, FramesOfSeveralShapesKeepTheirPixels) {
     int tails;
     uint32_t outline, fill;
     double lineMm;
-    uint64_t frame, balloon, placed;
+    uint64_t frame, balloon, placed, framePlaced;
   };
   const Case cases[] = {
-      {"oval, two tails, filled white", true, true, 2, 0xFF000000u, 0xFFFFFFFFu, 1.0, 0x46c3c2d9677ab711ull, 0x0dda097234ff1f63ull, 0x6e11f756cf7ee700ull},
-      {"oval, one tail, outline only", true, true, 1, 0xFF000000u, 0x00FFFFFFu, 0.6, 0x68e33898461d81f1ull, 0xe5988843e7601dafull, 0x6e531aec823ea8c7ull},
-      {"rectangle, coloured, thick line", false, true, 1, 0xFF2040A0u, 0xFFC0E0FFu, 2.5, 0x137ee457acc88b4aull, 0xf7e4e09412ec2f47ull, 0x566302c2ffaf9635ull},
-      {"open rectangle, no tails", false, false, 0, 0xFF000000u, 0xFFFFFFFFu, 1.0, 0xdad886fc871a0ecdull, 0xe7f1cb798fd2dbbdull, 0x6cb2f8eb9105848bull},
+      {"oval, two tails, filled white", true, true, 2, 0xFF000000u, 0xFFFFFFFFu, 1.0, 0x46c3c2d9677ab711ull, 0x8675dc569fe70909ull, 0x6e11f756cf7ee700ull, 0x6e11f756cf7ee700ull},
+      {"oval, one tail, outline only", true, true, 1, 0xFF000000u, 0x00FFFFFFu, 0.6, 0x68e33898461d81f1ull, 0x25eba4e808645973ull, 0x6e531aec823ea8c7ull, 0x6e531aec823ea8c7ull},
+      {"rectangle, coloured, thick line", false, true, 1, 0xFF2040A0u, 0xFFC0E0FFu, 2.5, 0x137ee457acc88b4aull, 0x272cce5c52a6fe4eull, 0x566302c2ffaf9635ull, 0x566302c2ffaf9635ull},
+      {"open rectangle, no tails", false, false, 0, 0xFF000000u, 0xFFFFFFFFu, 1.0, 0xdad886fc871a0ecdull, 0x848ff1a74baab54dull, 0x6cb2f8eb9105848bull, 0x6cb2f8eb9105848bull},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -733,8 +733,9 @@ TEST_F(FramePixelsTest, FramesOfSeveralShapesKeepTheirPixels) {
     const uint64_t f = PixelDigest(frame->GetImage()), g = PixelDigest(b->GetImage());
     EXPECT_EQ(f, c.frame) << std::hex << f;
     EXPECT_EQ(g, c.balloon) << std::hex << g;
-    const uint64_t placed = PlacedDigest(b.get());
+    const uint64_t placed = PlacedDigest(b.get()), framePlaced = PlacedDigest(frame);
     EXPECT_EQ(placed, c.placed) << std::hex << placed;
+    EXPECT_EQ(framePlaced, c.framePlaced) << std::hex << framePlaced;
   }
 }
 

@@ -226,9 +226,7 @@ void KxVOffscreen::FillPolygon(const KxPoint* vertices, int count, const RECT* c
   if (!kxImageClip(*this, clip, bounds)) return;
   const std::vector<Edge> edges = BuildEdges(vertices, count);
   const bool monotone = IsMonotoneInY(vertices, count);
-  // Locked with the cursor off every block: a write lock at a place would make that
-  // place's block, which the polygon need not reach.
-  KxVOffscreenAutoLock lock(this, 1);
+  KxVOffscreenAutoLock lock(this, 0, edges.empty() ? vertices[0].y : edges.front().upperY, 1);
   auto fill = [this, color](int row, int first, int last) {
     MoveCursor(first, row);
     FillLineRowForPolygon(first, last, color, 0, nullptr, 0, nullptr);
