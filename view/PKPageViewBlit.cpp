@@ -492,7 +492,10 @@ bool PKPageView::ReuseDisplayBuffer(int force) {
     if (displayBitmap) displayBitmap->Free();
   }
   if (!displayBitmap) displayBitmap = new PKBitmap();
-  displayBitmap->Create(w, h, 32);
+  // A display of the same size keeps its pixels (blanked whole below).
+  if (!displayBitmap->GetPixels() || displayBitmap->GetWidth() != w || displayBitmap->GetHeight() != h ||
+      displayBitmap->GetDepth() != 32)
+    displayBitmap->CreateUncleared(w, h, 32);
   displayAngle = angle;
   displayZoom = zoom;
   displayScrollX = sx;

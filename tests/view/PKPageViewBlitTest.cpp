@@ -291,6 +291,14 @@ TEST_F(DisplayBufferTest, ScrollsInEveryDirectionMoveEveryKeptPixel) {
       }
     EXPECT_EQ(wrong, 0);
   }
+  // A redraw asked for at the same size blanks the display's own pixels whole.
+  const uint8_t* pixels = view.displayBitmap->GetPixels();
+  ASSERT_TRUE(view.ReuseDisplayBuffer(1));
+  EXPECT_EQ(view.displayBitmap->GetPixels(), pixels);
+  int kept = 0;
+  for (int y = 0; y < view.displayBitmap->GetHeight(); ++y)
+    for (int x = 0; x < view.displayBitmap->GetWidth(); ++x) kept += Word(*view.displayBitmap, x, y) != 0x00C8C8C8u;
+  EXPECT_EQ(kept, 0);
 }
 
 TEST_F(DisplayBufferTest, MinimisedClientHasNoDisplayAndPaintsNothing) {
