@@ -348,6 +348,30 @@ KxVOffscreen* JpegPixelsToOffscreen(int depth, const uint8_t* rows, int width, i
   if (depth == -1) depth = rgba ? 32 : 24;
   ImagePtr image = NewImage(depth, width, height, 72.0);
   KxVOffscreenAutoLock lock(image.get(), 1);
+  if (depth == 8) {
+    // A grey image (a page thumbnail) is written block by block into the block rows, each
+    // pixel the grey Set8BitColor would store: the cursor moved for every pixel cost most of
+    // a thumbnail's handing over, on the user-interface thread.
+    KxTArray<RECT, 0> pieces;
+    const int count = image->GetBlockArea(KxRect(0, 0, width, height), pieces, 1);
+    const int rowBytes = image->GetBlockRowBytes();
+    for (int i = 0; i < count; ++i) {
+      const RECT piece = pieces[i];
+      image->MoveCursor(piece.left, piece.top);
+      KxRect block;
+      uint8_t* base = nullptr;
+      if (!image->GetCurrentBlock(block, base) || !base) continue;
+      for (int y = piece.top; y < piece.bottom; ++y) {
+        const uint8_t* px = rows + size_t(rgba ? height - 1 - y : y) * row + size_t(piece.left) * channels;
+        uint8_t* out = base + ptrdiff_t(y - block.top) * rowBytes + (piece.left - block.left);
+        for (int x = piece.left; x < piece.right; ++x, px += channels) {
+          // Red, green, blue: the first three bytes of a four-channel pixel, else the last three.
+          *out++ = rgba ? uint8_t(kxGrey(px[0], px[1], px[2])) : uint8_t(kxGrey(px[2], px[1], px[0]));
+        }
+      }
+    }
+    return image.release();
+  }
   for (int y = 0; y < height; ++y) {
     const uint8_t* src = rows + size_t(rgba ? height - 1 - y : y) * row;
     for (int x = 0; x < width; ++x) {
