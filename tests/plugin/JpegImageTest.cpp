@@ -164,7 +164,8 @@ TEST(JpegDibTest, ThirtyTwoBitRowsMatchTheImagePixelByPixel) {
 
 // Decoded rows made into a grey image over several blocks (the last column and row short):
 // every pixel is the grey of the colour the colour image of the same rows holds there, for
-// blue-green-red rows and for red-green-blue-alpha rows, which come bottom row first.
+// blue-green-red rows and for red-green-blue-alpha rows, which come bottom row first; rows
+// made grey beforehand give the same image.
 TEST(JpegPixelsTest, GreyImageOfRowsAcrossBlocksIsTheColourImageInGrey) {
   const int w = 301, h = 270;
   const struct {
@@ -189,6 +190,17 @@ TEST(JpegPixelsTest, GreyImageOfRowsAcrossBlocksIsTheColourImageInGrey) {
         wrong += int(Get(*grey, x, y)) != expected;
       }
     EXPECT_EQ(wrong, 0);
+    // Made grey first (as the thumbnail worker does), the rows give the same grey image.
+    PKJpegPixels pixels;
+    pixels.width = w, pixels.height = h, pixels.channels = kind.channels, pixels.color = kind.color;
+    pixels.rows = rows;
+    GreyJpegPixels(pixels);
+    EXPECT_EQ(pixels.channels, 1);
+    ImagePtr fromGrey(JpegPixelsToOffscreen(pixels, 8));
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) differ += Get(*fromGrey, x, y) != Get(*grey, x, y);
+    EXPECT_EQ(differ, 0);
   }
 }
 
