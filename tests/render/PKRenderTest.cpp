@@ -349,9 +349,10 @@ TEST_F(Render, PiecesOfABlockAreDrawnOnlyWhereTheyAreMissing) {
   EXPECT_EQ(layer.last.right, 512);
 }
 
-// A block made for a piece is cleared only under the piece; its memory may hold an earlier
-// block's pixels (here opaque red) everywhere else. Once pieces have made it whole, every pixel
-// is what drawing the block whole gives: the blue spot, clear paper beside it.
+// A block made for a piece is cleared only under the piece and along its first row and column;
+// its memory may hold an earlier block's pixels (here opaque red) everywhere else. Once pieces
+// have made it whole, every pixel is what drawing the block whole gives: the blue spot, clear
+// paper beside it.
 TEST_F(Render, APieceOfANewBlockReadsNothingOfItsMemoryOutsideThePiece) {
   FakeLayer ink(m_log, "ink", KxRect(0, 0, 600, 300), kRed);
   FakeLayer spot(m_log, "spot", KxRect(0, 0, 100, 300), kBlue);
@@ -370,13 +371,18 @@ TEST_F(Render, APieceOfANewBlockReadsNothingOfItsMemoryOutsideThePiece) {
       for (int x = r.left; x < r.right; ++x) n += pixel(x, y) != expected(x);
     return n;
   };
-  const KxRect pieces[] = {{192, 0, 256, 256}, {40, 30, 120, 90}, {0, 0, 20, 20}};
+  const KxRect pieces[] = {{192, 40, 256, 256}, {40, 30, 120, 90}, {0, 0, 20, 20}};
   KxRect box;
   for (const KxRect& r : pieces) {
     SCOPED_TRACE(testing::Message() << "piece " << r.left << "," << r.top);
     ASSERT_EQ(render(r, 7, 0, nullptr, nullptr, 1), 1);
     box = box.IsRectEmpty() ? r : (box | r);
     EXPECT_EQ(wrong(box & kBlock0), 0);
+    // The first row and column, which the filtered conversion of the blocks to the left and
+    // above reads as their neighbours', hold clear paper or what was drawn, never old pixels.
+    int old = 0;
+    for (int i = 0; i < 256; ++i) old += (pixel(i, 0) == 0xFF0000FFu) + (pixel(0, i) == 0xFF0000FFu);
+    EXPECT_EQ(old, 0);
   }
   EXPECT_TRUE(cached(0, 0));
   EXPECT_EQ(wrong(kBlock0), 0);
