@@ -110,6 +110,7 @@ TEST_F(UndoCurrentLayerRoad, UndoingAMosaicAndADeleteGivesBackTheLayerThatWasCur
   Keys("ctrl+y");
   EXPECT_EQ(Current(), mosaic) << "Ctrl+Y did not make the mosaic's layer current again";
   Keys("ctrl+z");
+  EXPECT_EQ(Current(), Layer(2, 1)) << "undoing the mosaic again left another layer current";
   if (Current() != Layer(2, 1)) {
     // Chosen again in the palette, so that the delete below starts as the user's.
     driver->Xdotool("mousemove --window " + N((long)layers) + " " + N(ClientOffset(kSizable).x + kLayerNameX) + " " +
