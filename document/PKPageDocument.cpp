@@ -436,19 +436,6 @@ int PKPageDocument::ControlsPointerDown(const KxPoint& point, uint32_t flags) {
   return 0;
 }
 
-int PKPageDocument::ControlsPointerDrag(const KxPoint& point, HWND window) {
-  PKBitmapControl* controls[4];
-  int n = GetControls(controls);
-  for (int i = 0; i < n; ++i) {
-    if (controls[i]->OnPointerDrag(point, window) != 1) continue;
-    int cursor = 0;
-    controls[i]->OnPointerHover(point, &cursor, window);
-    if (cursor) pkGetPageServices()->SetCursorResource(cursor);
-    return 1;
-  }
-  return 0;
-}
-
 int PKPageDocument::ControlsPointerUp(const KxPoint& point, uint32_t flags) {
   PKBitmapControl* controls[4];
   int n = GetControls(controls);

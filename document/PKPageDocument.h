@@ -159,9 +159,11 @@ public:
   // ---- On-canvas controls: filter, print, text frame, ruler manipulator ----
   int ControlsDraw(PKBitmap* bitmap, PKPageViewBase* view, void* data);
   int ControlsPointerDown(const KxPoint& point, uint32_t flags);
-  int ControlsPointerDrag(const KxPoint& point, HWND window);
   int ControlsPointerUp(const KxPoint& point, uint32_t flags);
   int ControlsPointerHover(const KxPoint& point, int* cursor, uint32_t flags);
+  // The controls in the order they are offered input (a view offers them the
+  // pointer's drags itself).
+  int GetControls(PKBitmapControl* out[4]) const;
 
   // ---- Keys of the page edit view ----
   // The ruler manipulator's rotate (codes 10, 11) and scale (12, 13) steps;
@@ -704,8 +706,6 @@ private:
   void* m_rulerObjectRefA = nullptr;  // not owned; nothing here sets them
   void* m_rulerObjectRefB = nullptr;
 
-  // The controls in the order they are offered input.
-  int GetControls(PKBitmapControl* out[4]) const;
   void DestroyParts();
 
   std::unique_ptr<PKSelectArea> m_selectArea;
