@@ -1007,7 +1007,7 @@ class CommandCensusRoad : public PkRoadTest {
     auto it = menus.find(c.row->id);
     if (it == menus.end()) {
       PointAtMain();
-      Keys(c.key);
+      X("key " + c.key);
       Idle();
       return true;
     }
@@ -1363,7 +1363,7 @@ class CommandCensusRoad : public PkRoadTest {
       differs = differsNow();
     }
     const bool viewCommand = row.category == pkcmd::kCategoryView || row.category == pkcmd::kCategoryWindow;
-    if (differs == "its view" && viewCommand && PageState(state)) {
+    if (differs == "its view" && viewCommand) {
       std::fprintf(stderr, "census: %s leaves the view as it made it\n", running.c_str());
       context.read = false;
       return fault;
@@ -1410,7 +1410,7 @@ class CommandCensusRoad : public PkRoadTest {
       if (!c.key.empty()) {
         // Its key does nothing either.
         PointAtMain();
-        Keys(c.key);
+        X("key " + c.key);
         const Outcome keyed = Observe(before, nullptr, true);
         if (keyed.kind != "silent" && keyed.kind != "said why") {
           out.faults.push_back("greyed, but its key " + c.key + " " + keyed.kind + " (" + keyed.how + ")");
@@ -1568,21 +1568,27 @@ class CommandCensusRoad : public PkRoadTest {
     std::stable_sort(commands.begin(), commands.end(),
                      [&](const Command& a, const Command& b) { return rank(a) < rank(b); });
 
-    // In CI: the copies, then the cells the table has greyed (first part),
-    // then the part's share of the cells the table has on (or does not know).
-    std::vector<Command> copies, greyedCells, onCells;
+    // In CI the first part runs the copies, reads the menus once for the
+    // cells the table has greyed, and runs the view and window commands and
+    // those that close (whose cells depend on the view the earlier ones
+    // left) with those greyed cells that the menus do not read greyed, in
+    // their order; the other parts each run the copies and a share of the
+    // other cells the table has on (or does not know).
+    std::vector<Command> copies, firstPart, shared;
     for (const Command& c : commands) {
-      if (full || rank(c) == 0) {
-        (full ? onCells : copies).push_back(c);
-      } else if (tableGreyed(cellOf(*c.row))) {
-        if (part == 1) greyedCells.push_back(c);
+      if (rank(c) == 0 && !full) {
+        copies.push_back(c);
+      } else if (full || parts == 1 || rank(c) >= 2 || tableGreyed(cellOf(*c.row))) {
+        if (part == 1) firstPart.push_back(c);
       } else {
-        onCells.push_back(c);
+        shared.push_back(c);
       }
     }
-    if (parts > 1) {
-      const size_t from = onCells.size() * size_t(part - 1) / size_t(parts), to = onCells.size() * size_t(part) / size_t(parts);
-      onCells = std::vector<Command>(onCells.begin() + long(from), onCells.begin() + long(to));
+    if (parts > 1 && part == 1) {
+      shared.clear();
+    } else if (parts > 1) {
+      const size_t n = size_t(parts - 1), k = size_t(part - 2);
+      shared = std::vector<Command>(shared.begin() + long(shared.size() * k / n), shared.begin() + long(shared.size() * (k + 1) / n));
     }
 
     std::vector<std::string> faults, known;
@@ -1658,30 +1664,34 @@ class CommandCensusRoad : public PkRoadTest {
       return true;
     };
     for (const Command& c : copies) ASSERT_TRUE(run(c)) << NameOf(s) << " did not come anew";
-    if (!greyedCells.empty()) {
-      // The menus read once: a cell the table has greyed that the walk reads
-      // greyed too is one; any other runs, to show what it does now.
-      std::map<int, MenuTree> bar;
-      {
+    std::map<int, MenuTree> bar;
+    bool walked = false;
+    for (const Command& c : firstPart) {
+      if (full || !tableGreyed(cellOf(*c.row))) {
+        ASSERT_TRUE(run(c)) << NameOf(s) << " did not come anew";
+        continue;
+      }
+      // A cell the table has greyed: read from the menus, walked once; one the
+      // walk does not read greyed runs, to show what it does now.
+      if (!walked) {
         Phase p(steps, "walk");
         if (stale || !Alive()) ASSERT_TRUE(Enter(s));
         bar = WalkBar(Take(false).menuLines);
+        walked = true;
       }
-      for (const Command& c : greyedCells) {
-        running = c.row->name;
-        bool greyed = false, checked = false;
-        const auto place = menus.find(c.row->id);
-        const bool readGreyed = place != menus.end() ? BarItem(bar, place->second, c.row->id, &greyed) && greyed
-                                                     : ContextFromWalk(c.row->id, &greyed, &checked) && greyed;
-        if (readGreyed) {
-          ++read;
-          record(c, Outcome{"greyed", place != menus.end() ? "" : "its context menu's item", {}, {}});
-        } else {
-          ASSERT_TRUE(run(c)) << NameOf(s) << " did not come anew";
-        }
+      running = c.row->name;
+      bool greyed = false, checked = false;
+      const auto place = menus.find(c.row->id);
+      const bool readGreyed = place != menus.end() ? BarItem(bar, place->second, c.row->id, &greyed) && greyed
+                                                   : ContextFromWalk(c.row->id, &greyed, &checked) && greyed;
+      if (readGreyed) {
+        ++read;
+        record(c, Outcome{"greyed", place != menus.end() ? "" : "its context menu's item", {}, {}});
+      } else {
+        ASSERT_TRUE(run(c)) << NameOf(s) << " did not come anew";
       }
     }
-    for (const Command& c : onCells) ASSERT_TRUE(run(c)) << NameOf(s) << " did not come anew";
+    for (const Command& c : shared) ASSERT_TRUE(run(c)) << NameOf(s) << " did not come anew";
     for (const pkcmd::Row* row : absent) write(*row, Outcome{"-", "", {}, {}});
     KillProgram();
     std::fprintf(stderr, "census: %s: %d commands run, %d greyed cells read from the menus, %d starts anew\n", NameOf(s),
@@ -1704,11 +1714,20 @@ class CommandCensusRoad : public PkRoadTest {
   }
 };
 
-TEST_F(CommandCensusRoad, DrawingLayer) { Census(State::kRaster); }
-TEST_F(CommandCensusRoad, Selection) { Census(State::kSelection); }
-TEST_F(CommandCensusRoad, VectorLayer) { Census(State::kVector); }
-TEST_F(CommandCensusRoad, LayerGroup) { Census(State::kGroup); }
-TEST_F(CommandCensusRoad, LockedLayer) { Census(State::kLocked); }
+// A state's cells spread over cases of about two minutes each under the
+// sanitizers (the whole census runs each state in its first case).
+TEST_F(CommandCensusRoad, DrawingLayer) { Census(State::kRaster, 1, 3); }
+TEST_F(CommandCensusRoad, DrawingLayer2) { Census(State::kRaster, 2, 3); }
+TEST_F(CommandCensusRoad, DrawingLayer3) { Census(State::kRaster, 3, 3); }
+TEST_F(CommandCensusRoad, Selection) { Census(State::kSelection, 1, 3); }
+TEST_F(CommandCensusRoad, Selection2) { Census(State::kSelection, 2, 3); }
+TEST_F(CommandCensusRoad, Selection3) { Census(State::kSelection, 3, 3); }
+TEST_F(CommandCensusRoad, VectorLayer) { Census(State::kVector, 1, 2); }
+TEST_F(CommandCensusRoad, VectorLayer2) { Census(State::kVector, 2, 2); }
+TEST_F(CommandCensusRoad, LayerGroup) { Census(State::kGroup, 1, 2); }
+TEST_F(CommandCensusRoad, LayerGroup2) { Census(State::kGroup, 2, 2); }
+TEST_F(CommandCensusRoad, LockedLayer) { Census(State::kLocked, 1, 2); }
+TEST_F(CommandCensusRoad, LockedLayer2) { Census(State::kLocked, 2, 2); }
 TEST_F(CommandCensusRoad, StoryWindow) { Census(State::kStory); }
 TEST_F(CommandCensusRoad, NoDocument) { Census(State::kNoDocument); }
 
