@@ -1339,9 +1339,6 @@ class CommandCensusRoad : public PkRoadTest {
           X("key Escape");
         },
         again,
-        // A palette shown again where it first showed, over the main window:
-        // put back in its place.
-        [&] { PlaceWindows(); },
         [&] {
           PointAtMain();
           X("key ctrl+0");
@@ -1363,7 +1360,7 @@ class CommandCensusRoad : public PkRoadTest {
       differs = differsNow();
     }
     const bool viewCommand = row.category == pkcmd::kCategoryView || row.category == pkcmd::kCategoryWindow;
-    if (differs == "its view" && viewCommand) {
+    if (differs == "its view" && viewCommand && PageState(state)) {
       std::fprintf(stderr, "census: %s leaves the view as it made it\n", running.c_str());
       context.read = false;
       return fault;
