@@ -4,7 +4,7 @@
 # its dialogs closed with Cancel and with OK. The states' columns make the
 # outcome table that replaces the generated section of docs/COMMANDS.md, with
 # its counts. CI runs the cheap part (each command once, in a state where the
-# table has it on) under the sanitizers as part of test_e2e.
+# one walk of the menus a state, under the sanitizers as part of test_e2e.
 #   bash scripts/command-census.sh            # build, run, write the table
 #   BUILD_DIR=build-x bash scripts/command-census.sh
 #   PK_CENSUS_JOBS=3                          # states run at once (each its own Xvfb)
