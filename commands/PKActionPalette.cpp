@@ -1,4 +1,5 @@
 #include "PKActionPalette.h"
+#include "PKMenuCmdUI.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -329,23 +330,12 @@ void PKActionPalette::UpdateCommandUI(PKCmdUI* ui, int group) {
 
 namespace {
 
-// The palette menu's command states on the menu itself.
-class MenuCmdUI : public PKCmdUI {
+// The palette menu's command states on the menu itself (texts keep the
+// items' states).
+class MenuCmdUI : public PKMenuCmdUI {
 public:
-  explicit MenuCmdUI(HMENU menu) : m_menu(menu) {}
-  void Enable(unsigned id, int byCommand, int enable) override {
-    ::EnableMenuItem(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | (enable ? MF_ENABLED : MF_GRAYED));
-  }
-  void Check(unsigned id, int byCommand, int check) override {
-    ::CheckMenuItem(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | (check ? MF_CHECKED : MF_UNCHECKED));
-  }
-  void SetText(unsigned id, int byCommand, const char* text) override {
-    ::ModifyMenuA(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | MF_STRING, id, text);
-  }
-  void EnableWholeMenu(int enable) override {}
-
-private:
-  HMENU m_menu;
+  explicit MenuCmdUI(HMENU menu) { SetMenu(menu); }
+  void EnableWholeMenu(int) override {}
 };
 
 }  // namespace

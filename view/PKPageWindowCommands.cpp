@@ -27,6 +27,7 @@
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
 #include "PKPageServices.h"
+#include "PKMenuCmdUI.h"
 #include "PKPageWindow.h"
 #include "PKPageWindowHost.h"
 #include "PKRulerLayer.h"
@@ -344,23 +345,13 @@ void PKPageWindow::ShowContextMenu(int x, int y, int pageMenu) {
     const int count = GetMenuItemCount(popup);
     const UINT state = pkGetAppHost()->IsEnabled() ? MF_ENABLED : MF_GRAYED;
     for (int i = 0; i < count; ++i) EnableMenuItem(popup, i, MF_BYPOSITION | state);
-    class PopupCmdUI : public PKCmdUI {
+    // Texts set on an item keep its state; an update of the whole menu (the
+    // application's) leaves these items as the page window sets them.
+    class PopupCmdUI : public PKMenuCmdUI {
     public:
-      explicit PopupCmdUI(HMENU m) : m_menu(m) {}
-      void Enable(unsigned id, int byCommand, int enable) override {
-        EnableMenuItem(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | (enable ? MF_ENABLED : MF_GRAYED));
-      }
-      void Check(unsigned id, int byCommand, int check) override {
-        CheckMenuItem(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | (check ? MF_CHECKED : MF_UNCHECKED));
-      }
-      void SetText(unsigned id, int byCommand, const char* text) override {
-        ModifyMenuA(m_menu, id, (byCommand ? MF_BYCOMMAND : MF_BYPOSITION) | MF_STRING, id, text);
-      }
       void EnableWholeMenu(int) override {}
-
-    private:
-      HMENU m_menu;
-    } ui(popup);
+    } ui;
+    ui.SetMenu(popup);
     // The frame rulers' items take the ruler menu's states.
     UpdateCommandUI(&ui, pageMenu ? 8192 : frameMenu ? pkcmd::kGroupRuler : 0x4000);
     POINT p{x, y};

@@ -16,14 +16,17 @@
 // And a story's pages: 作品 > 插入页面 with no paper template chosen says
 // what it needs; 作品 > 拼合页面 of two pages read right to left puts the
 // first page's layer on the right half of the spread and the second page's on
-// the left. Pictures in build/e2e/<test>/NN-step.png.
+// the left. The page's editing menu (the right button) greys Undo and Redo
+// as the Edit menu does. Pictures in build/e2e/<test>/NN-step.png.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "FilterRoadSteps.h"
 #include "KxFilePath.h"
+#include "PKCommandTable.h"
 #include "PKGroupLayer.h"
 #include "PKLayerArray.h"
 #include "PKNewStoryInfo.h"
@@ -390,3 +393,51 @@ TEST_F(SilentCommandsRoad, InsertPagesAsksForATemplateAndCombinedPagesKeepTheirH
 }
 
 }  // namespace
+
+// The page's editing menu (the right button over the page) shows Undo and
+// Redo as the Edit menu does: greyed while there is nothing to take back or
+// to do again, on once there is, whatever text the item gets.
+TEST_F(SilentCommandsRoad, ThePagesEditingMenuGreysUndoAndRedoWhenThereIsNothingToTake) {
+  const std::string drawing = docs + "/menus/menus.qpg";
+  std::filesystem::create_directories(docs + "/menus");
+  ASSERT_TRUE(SavePage(drawing, 1200, 1600));
+  ASSERT_NO_FATAL_FAILURE(StartOnPage(drawing, &shown));
+  const KxPoint middle = shown.CenterPoint();
+  // The editing menu's marks of Undo and Redo ("g": greyed), read from the open menu.
+  auto marks = [&](int step, const char* name) {
+    driver->Xdotool("mousemove --window " + W() + " " + N(middle.x) + " " + N(middle.y) + " click 3");
+    driver->WaitIdle();
+    std::string undo = "?", redo = "?";
+    const std::vector<Window> menus = driver->Shown("POPUP_MENU");
+    EXPECT_FALSE(menus.empty()) << name << ": the right button opened no menu";
+    if (!menus.empty()) {
+      Shot(menus.back(), step, name);
+      for (const std::string& line : driver->Describe(menus.back())) {
+        std::vector<std::string> f;
+        for (size_t at = 0, tab;; at = tab + 1) {
+          tab = line.find('\t', at);
+          f.push_back(line.substr(at, tab == std::string::npos ? tab : tab - at));
+          if (tab == std::string::npos) break;
+        }
+        if (f.size() < 4 || f[0] != "M") continue;
+        const bool greyed = f[3].find('g') != std::string::npos;
+        if (std::atoi(f[2].c_str()) == kCmdEditUndo) undo = greyed ? "greyed" : "on";
+        if (std::atoi(f[2].c_str()) == kCmdEditRedo) redo = greyed ? "greyed" : "on";
+      }
+    }
+    driver->Keys("Escape");
+    EXPECT_TRUE(driver->WaitFor([&] { return driver->Shown("POPUP_MENU").empty(); }, pktest::kWaitMs))
+        << name << ": the menu did not close";
+    return undo + " " + redo;
+  };
+  EXPECT_EQ(marks(1, "fresh-page-menu"), "greyed greyed") << "undo and redo on a page where nothing was done";
+  // A rectangle selected: a step to take back, none to do again.
+  driver->Xdotool("mousemove --window " + W() + " " + N(middle.x) + " " + N(middle.y));
+  ASSERT_TRUE(ChooseTool("m", "矩形选框")) << "M did not reach the rectangle selection tool: " << OptionTitle();
+  Drag(middle.x - 60, middle.y - 60, middle.x + 20, middle.y + 20, 4);
+  ASSERT_TRUE(driver->WaitPointerFree(pktest::kWaitMs));
+  EXPECT_EQ(marks(2, "selected-menu"), "on greyed");
+  driver->Keys("ctrl+z");
+  driver->WaitIdle();
+  EXPECT_EQ(marks(3, "undone-menu"), "greyed on");
+}

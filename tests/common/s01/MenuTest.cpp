@@ -52,9 +52,14 @@ TEST(KxMenu, ByCommandAndByPositionAddressDifferentItems) {
   KxString s;
   m.GetMenuStringA(1, s, 0);
   EXPECT_STREQ((const char*)s, "Save");
+  // A new text keeps the item's marks: a command's state is set before its text.
+  m.EnableMenuItem(12, 1, 0, 0);
+  m.CheckMenuItem(12, 1, 1);
   m.SetMenuString(12, "Store", 1);
   m.GetMenuStringA(12, s, 1);
   EXPECT_STREQ((const char*)s, "Store");
+  EXPECT_TRUE(Grayed(bar, 12, MF_BYCOMMAND));
+  EXPECT_TRUE(Checked(bar, 12, MF_BYCOMMAND));
   DestroyMenu(bar);
 }
 
