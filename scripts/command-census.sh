@@ -3,7 +3,7 @@
 # item or key reaches, in every state (one road case a state, PK_CENSUS=full),
 # its dialogs closed with Cancel and with OK. The states' columns make the
 # outcome table that replaces the generated section of docs/COMMANDS.md, with
-# its counts. CI runs the cheap part (each command once, in a state where the
+# its counts. CI runs every cell the table has on, and reads the greyed ones from
 # one walk of the menus a state, under the sanitizers as part of test_e2e.
 #   bash scripts/command-census.sh            # build, run, write the table
 #   BUILD_DIR=build-x bash scripts/command-census.sh
