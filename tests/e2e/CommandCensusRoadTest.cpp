@@ -40,8 +40,8 @@
 // docs/COMMANDS.md has on (worked or said why) runs, and a command the table
 // does not know runs wherever it is on; the cells the table has greyed are
 // read from one walk of the menus (each menu of the bar and the page's
-// editing and view menus opened once), and one the walk does not read greyed
-// runs. A cell on where the table has it greyed, or the reverse, fails the
+// editing and view menus opened once), the key of each typed once (it must
+// do nothing), and one the walk does not read greyed runs. A cell on where the table has it greyed, or the reverse, fails the
 // case, naming the command, the state and both outcomes. A state's cells are
 // spread over a few cases where one would take long. PK_CENSUS=full runs
 // every command in every state and writes the state's column to the folder
@@ -66,6 +66,7 @@
 #include "CensusPage.h"
 #include "PKCommandTable.h"
 #include "PkRoadFixture.h"
+#include "PkScratchFolder.h"
 #include "StoryOnDisk.h"
 
 namespace {
@@ -377,6 +378,10 @@ class CommandCensusRoad : public PkRoadTest {
   // The story's folder in the home, named (as its file) in digits: a name
   // of Latin letters would show on screen as Latin text.
   static constexpr const char* kStoryFolder = "/home/1234";
+  // The story's paper in centimetres: the new story dialog's smallest sizes
+  // known to be taken.
+  static constexpr const char* kPaperWidth = "6.00";
+  static constexpr const char* kPaperHeight = "8.00";
   // The file dialogs' titles: OK without a file chosen keeps them open.
   const std::set<std::string> kFileDialogTitles = {"打开", "另存为", "保存", "导入", "选择文件夹"};
 
@@ -736,23 +741,41 @@ class CommandCensusRoad : public PkRoadTest {
 
   // ---- States -------------------------------------------------------------------
 
-  // The story (two pages of small paper) made once through the new story
-  // dialog, and kept as it was made to put back before each start.
+  // The story (two pages of small paper) made through the new story dialog
+  // once in the test process (by the first case that needs it, in its own
+  // home) and kept as it was made, to put back in each case's home before
+  // each start; the census page of each current layer is written once and
+  // kept beside it.
+  static pktest::ScratchFolder& Kept() {
+    static pktest::ScratchFolder kept{"pkcensus-", "/tmp"};
+    return kept;
+  }
+  static std::string& PageInStory() {  // the page's file under the story's folder; empty until made
+    static std::string page;
+    return page;
+  }
   void MakeStory() {
     // The new story dialog makes the story's folder, named as the story, in the home.
     story = root + kStoryFolder + "/1234.qst";
-    ASSERT_TRUE(StartProgram());
-    ASSERT_NO_FATAL_FAILURE(NewStory("6.00", "8.00", 2, story, nullptr));
-    // Its first page opened once, which makes the page's file.
-    KxRect page;
-    ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open from the story window";
-    Exit();
-    const pkroad::StoryOnDisk seen = pkroad::StoryOnDisk::Of(story);
-    ASSERT_FALSE(seen.pageFiles.empty()) << seen.error;
-    storyPage = seen.pageFiles.front();
-    ASSERT_TRUE(std::filesystem::exists(storyPage)) << "opening the page made no file " << storyPage;
-    pristine = root + "/pristine";
-    std::filesystem::copy(root + kStoryFolder, pristine, std::filesystem::copy_options::recursive);
+    pristine = Kept().Path() + "/story";
+    if (PageInStory().empty()) {
+      ASSERT_TRUE(StartProgram());
+      ASSERT_NO_FATAL_FAILURE(NewStory(kPaperWidth, kPaperHeight, 2, story, nullptr));
+      // Its first page opened once, which makes the page's file.
+      KxRect page;
+      ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open from the story window";
+      Exit();
+      const pkroad::StoryOnDisk seen = pkroad::StoryOnDisk::Of(story);
+      ASSERT_FALSE(seen.pageFiles.empty()) << seen.error;
+      const std::string folder = root + kStoryFolder;
+      const std::string& made = seen.pageFiles.front();
+      ASSERT_TRUE(std::filesystem::exists(made)) << "opening the page made no file " << made;
+      ASSERT_EQ(made.rfind(folder + "/", 0), 0u) << "the page's file " << made << " is not in the story's folder";
+      std::filesystem::remove_all(pristine);
+      std::filesystem::copy(folder, pristine, std::filesystem::copy_options::recursive);
+      PageInStory() = made.substr(folder.size());
+    }
+    storyPage = root + kStoryFolder + PageInStory();
   }
   // A fresh home (but for the story, as it was made) and the program in the
   // state; false when it did not come.
@@ -772,7 +795,16 @@ class CommandCensusRoad : public PkRoadTest {
                               : s == State::kGroup  ? CensusLayer::kGroup
                               : s == State::kLocked ? CensusLayer::kLocked
                                                     : CensusLayer::kRaster;
-    if (!pkroad::SaveCensusPage(storyPage, layer)) {
+    // The page's folder (its file and its layers' files) as written for the
+    // layer, kept from the first time.
+    const std::string pageFolder = std::filesystem::path(storyPage).parent_path().string();
+    const std::string written = Kept().Path() + "/census-" + N(int(layer));
+    if (std::filesystem::exists(written)) {
+      std::filesystem::remove_all(pageFolder, ignored);
+      std::filesystem::copy(written, pageFolder, std::filesystem::copy_options::recursive, ignored);
+    } else if (pkroad::SaveCensusPage(storyPage, layer)) {
+      std::filesystem::copy(pageFolder, written, std::filesystem::copy_options::recursive, ignored);
+    } else {
       ADD_FAILURE() << "the census page was not written";
       return false;
     }
@@ -1070,7 +1102,9 @@ class CommandCensusRoad : public PkRoadTest {
   // answered (the first dialog cancelled, the command chosen `again` and the
   // dialog given OK), then the history, windows, files and the page window
   // compared with `before`.
-  Outcome Observe(const Look& before, const std::function<void()>& again, bool byKey = false) {
+  // `silenceFault` false for a key that is to do nothing: its silence is
+  // no fault, and no picture is kept of it.
+  Outcome Observe(const Look& before, const std::function<void()>& again, bool byKey = false, bool silenceFault = true) {
     observed = Look();
     Outcome out;
     std::vector<std::string> dialogs, messages;
@@ -1231,7 +1265,7 @@ class CommandCensusRoad : public PkRoadTest {
     }
     out.how = how;
     out.kind = worked ? "worked" : !messages.empty() || status ? "said why" : "silent";
-    if (out.kind == "silent") out.faults.push_back("nothing happened (" + Picture() + ")");
+    if (out.kind == "silent" && silenceFault) out.faults.push_back("nothing happened (" + Picture() + ")");
     return out;
   }
 
@@ -1375,6 +1409,27 @@ class CommandCensusRoad : public PkRoadTest {
     return fault;
   }
 
+  // The key of a command shown greyed, typed: it does nothing either (or
+  // says why), else a fault of *out. The look it left, where nothing
+  // changed, is the next command's look before; else the state is brought
+  // back as after a command.
+  void TypeGreyedKey(const Command& c, const Look& before, const std::map<int, MenuPlace>& menus, Outcome* out) {
+    PointAtMain();
+    X("key " + c.key);
+    const Outcome keyed = Observe(before, nullptr, true, false);
+    if (keyed.kind != "silent" && keyed.kind != "said why") {
+      out->faults.push_back("greyed, but its key " + c.key + " " + keyed.kind + " (" + keyed.how + ")");
+      out->faults.insert(out->faults.end(), keyed.faults.begin(), keyed.faults.end());
+    }
+    if (keyed.kind == "silent" && Alive() && !NewDialog(before) && Menus().empty() && observed.viewTaken &&
+        Differs(before, observed).empty()) {
+      baseline = std::move(observed);
+      haveBaseline = true;
+      return;
+    }
+    if (const std::string fault = Restore(before, *c.row, nullptr, menus); !fault.empty()) out->faults.push_back(fault);
+  }
+
   Outcome Run(const Command& c, const std::map<int, MenuPlace>& menus) {
     running = c.row->name;
     bool greyed = false;
@@ -1405,15 +1460,7 @@ class CommandCensusRoad : public PkRoadTest {
       Phase p(steps, "greyed");
       out = {"greyed", onMenu ? "" : "its context menu's item", {}, {}};
       if (!c.key.empty()) {
-        // Its key does nothing either.
-        PointAtMain();
-        X("key " + c.key);
-        const Outcome keyed = Observe(before, nullptr, true);
-        if (keyed.kind != "silent" && keyed.kind != "said why") {
-          out.faults.push_back("greyed, but its key " + c.key + " " + keyed.kind + " (" + keyed.how + ")");
-          out.faults.insert(out.faults.end(), keyed.faults.begin(), keyed.faults.end());
-        }
-        if (const std::string fault = Restore(before, *c.row, nullptr, menus); !fault.empty()) out.faults.push_back(fault);
+        TypeGreyedKey(c, before, menus, &out);
       } else {
         // Its menu opened and closed again: the state as it was.
         baseline = std::move(before);
@@ -1635,7 +1682,7 @@ class CommandCensusRoad : public PkRoadTest {
                    o.known.empty() ? "" : (" | KNOWN " + o.known.front()).c_str());
       write(*c.row, o);
     };
-    int ran = 0, read = 0;
+    int ran = 0, read = 0, keyed = 0;
     // A command run, the state started anew first where the last one's
     // effect stayed; its phases' milliseconds in the log.
     auto run = [&](const Command& c) {
@@ -1683,7 +1730,21 @@ class CommandCensusRoad : public PkRoadTest {
                                                    : ContextFromWalk(c.row->id, &greyed, &checked) && greyed;
       if (readGreyed) {
         ++read;
-        record(c, Outcome{"greyed", place != menus.end() ? "" : "its context menu's item", {}, {}});
+        Outcome o{"greyed", place != menus.end() ? "" : "its context menu's item", {}, {}};
+        if (!c.key.empty()) {
+          Phase p(steps, "greyed");
+          if (stale || !Alive()) ASSERT_TRUE(Enter(s)) << NameOf(s) << " did not come anew";
+          Look before;
+          if (haveBaseline) {
+            before = std::move(baseline);
+          } else {
+            before = Take(true);
+          }
+          haveBaseline = false;
+          TypeGreyedKey(c, before, menus, &o);
+          ++keyed;
+        }
+        record(c, std::move(o));
       } else {
         ASSERT_TRUE(run(c)) << NameOf(s) << " did not come anew";
       }
@@ -1691,8 +1752,10 @@ class CommandCensusRoad : public PkRoadTest {
     for (const Command& c : shared) ASSERT_TRUE(run(c)) << NameOf(s) << " did not come anew";
     for (const pkcmd::Row* row : absent) write(*row, Outcome{"-", "", {}, {}});
     KillProgram();
-    std::fprintf(stderr, "census: %s: %d commands run, %d greyed cells read from the menus, %d starts anew\n", NameOf(s),
-                 ran, read, restarts);
+    std::fprintf(stderr,
+                 "census: %s: %d commands run, %d greyed cells read from the menus (%d of them their key typed), %d "
+                 "starts anew\n",
+                 NameOf(s), ran, read, keyed, restarts);
     std::fprintf(stderr, "census-phases: %s %d/%d: steps: %s; waits: %s\n", NameOf(s), part, parts,
                  steps.Text().c_str(), waits.Text().c_str());
 
