@@ -399,19 +399,11 @@ class CommandCensusRoad : public PkRoadTest {
   // The state is to start anew before the next command (a command's effect
   // stayed, or the program ended).
   bool stale = false;
-  // What stayed, when the state is to come anew.
-  std::string staleWhy;
-  void StartAnew(const std::string& why = {}) {
+  void StartAnew() {
     ++restarts;
     stale = true;
-    staleWhy = why;
     haveBaseline = false;
   }
-  // The state's look as it first came in this case (with its picture): a
-  // state reopened without a start must look the same.
-  Look entered;
-  bool haveEntered = false;
-  int reopened = 0;
 
   // Where the case's time goes, in milliseconds: by the step of a command
   // it is spent in (look, invoke, cancel, ok, after, restore ...), and by
@@ -799,7 +791,10 @@ class CommandCensusRoad : public PkRoadTest {
     for (const auto& e : std::filesystem::directory_iterator(docs, ignored)) std::filesystem::remove_all(e.path(), ignored);
     if (s == State::kNoDocument) return StartProgram();
     std::filesystem::copy(pristine, root + kStoryFolder, std::filesystem::copy_options::recursive, ignored);
-    const CensusLayer layer = LayerOf(s);
+    const CensusLayer layer = s == State::kVector  ? CensusLayer::kVector
+                              : s == State::kGroup  ? CensusLayer::kGroup
+                              : s == State::kLocked ? CensusLayer::kLocked
+                                                    : CensusLayer::kRaster;
     // The page's folder (its file and its layers' files) as written for the
     // layer, kept from the first time.
     const std::string pageFolder = std::filesystem::path(storyPage).parent_path().string();
@@ -815,24 +810,9 @@ class CommandCensusRoad : public PkRoadTest {
     }
     if (!StartProgram({story})) return false;
     if (s == State::kStory) return true;
-    if (!OpenCensusPage()) return false;
-    if (!haveEntered) {
-      // Also the first command's look before.
-      entered = Take(true);
-      haveEntered = entered.alive;
-      baseline = entered;
-      haveBaseline = entered.alive;
-    }
-    return true;
-  }
-  // The census page opened from the story window and made ready as the
-  // state has it: the windows placed, the selection drawn, the history
-  // palette shown, the page window active.
-  bool OpenCensusPage(bool report = true) {
-    const State s = state;
     KxRect page;
     if (!OpenPageFromStory(1, &page)) {
-      if (report) ADD_FAILURE() << "page 1 did not open from the story window";
+      ADD_FAILURE() << "page 1 did not open from the story window";
       return false;
     }
     PlaceWindows();
@@ -861,59 +841,6 @@ class CommandCensusRoad : public PkRoadTest {
     }
     return true;
   }
-  // The state back without a start where a command left only its page
-  // changed (closed, saved under another name, another layer current, another
-  // view): the page's windows closed without keeping changes, its files put
-  // back, the page opened again from the story window. True only when the
-  // state then looks as it first came (documents, windows, history, current
-  // layer, bars and the page window's picture); else the state is to start.
-  bool Reopen() {
-    static const std::set<std::string> kPageOnly = {"its documents", "its current layer"};
-    if (!PageState(state) || !haveEntered || !Alive() || !kPageOnly.count(staleWhy)) return false;
-    if (!CloseLeftovers(entered)) return false;
-    for (int i = 0; i < 4; ++i) {
-      bool page = false;
-      for (const std::string& d : Take(false).documents) page = page || d.rfind("PKPage ", 0) == 0;
-      if (!page) break;
-      PointAtMain();
-      X("key ctrl+w");
-      if (!Idle()) return false;
-      if (const Window question = NewDialog(entered)) Answer(question, "n");
-    }
-    const std::string pageFolder = std::filesystem::path(storyPage).parent_path().string();
-    const std::string written = Kept().Path() + "/census-" + N(int(LayerOf(state)));
-    std::error_code ignored;
-    std::filesystem::remove_all(pageFolder, ignored);
-    std::filesystem::copy(written, pageFolder, std::filesystem::copy_options::recursive, ignored);
-    context.read = false;
-    if (!OpenCensusPage(false)) return false;
-    Look now = Take(true);
-    const std::string differs = Differs(entered, now);
-    if (!differs.empty() || now.rows != entered.rows) {
-      std::string windows;
-      for (const auto& [w, type] : entered.windows)
-        if (!Had(now, w)) windows += " -" + driver->Title(w) + "/" + type;
-      for (const auto& [w, type] : now.windows)
-        if (!Had(entered, w)) windows += " +" + driver->Title(w) + "/" + type;
-      std::fprintf(stderr, "census: the page opened again differs (%s%s): the state starts\n",
-                   differs.empty() ? "its history's rows" : differs.c_str(), windows.c_str());
-      return false;
-    }
-    ++reopened;
-    stale = false;
-    baseline = std::move(now);
-    haveBaseline = true;
-    return true;
-  }
-  // The state again: the page reopened where that gives it, else started.
-  bool Again(State s) { return Reopen() || Enter(s); }
-  static CensusLayer LayerOf(State s) {
-    return s == State::kVector   ? CensusLayer::kVector
-           : s == State::kGroup  ? CensusLayer::kGroup
-           : s == State::kLocked ? CensusLayer::kLocked
-                                 : CensusLayer::kRaster;
-  }
-
   // The key pressed until the tool option palette's title names the tool (a
   // key goes round its group of tools), the program idle after each press.
   bool Tool(const char* key, const char* title) {
@@ -1478,7 +1405,7 @@ class CommandCensusRoad : public PkRoadTest {
       return fault;
     }
     std::fprintf(stderr, "census: %s starts the state anew (%s stayed)\n", running.c_str(), differs.c_str());
-    StartAnew(differs);
+    StartAnew();
     return fault;
   }
 
@@ -1761,7 +1688,7 @@ class CommandCensusRoad : public PkRoadTest {
     auto run = [&](const Command& c) {
       if (stale || !Alive()) {
         Phase p(steps, "restart");
-        if (!Again(s)) return false;
+        if (!Enter(s)) return false;
       }
       const std::map<std::string, long long> was = (steps.Switch(steps.now), steps.ms);
       Outcome o = Run(c, menus);
@@ -1792,7 +1719,7 @@ class CommandCensusRoad : public PkRoadTest {
       // walk does not read greyed runs, to show what it does now.
       if (!walked) {
         Phase p(steps, "walk");
-        if (stale || !Alive()) ASSERT_TRUE(Again(s));
+        if (stale || !Alive()) ASSERT_TRUE(Enter(s));
         bar = WalkBar(Take(false).menuLines);
         walked = true;
       }
@@ -1806,7 +1733,7 @@ class CommandCensusRoad : public PkRoadTest {
         Outcome o{"greyed", place != menus.end() ? "" : "its context menu's item", {}, {}};
         if (!c.key.empty()) {
           Phase p(steps, "greyed");
-          if (stale || !Alive()) ASSERT_TRUE(Again(s)) << NameOf(s) << " did not come anew";
+          if (stale || !Alive()) ASSERT_TRUE(Enter(s)) << NameOf(s) << " did not come anew";
           Look before;
           if (haveBaseline) {
             before = std::move(baseline);
@@ -1827,8 +1754,8 @@ class CommandCensusRoad : public PkRoadTest {
     KillProgram();
     std::fprintf(stderr,
                  "census: %s: %d commands run, %d greyed cells read from the menus (%d of them their key typed), %d "
-                 "times anew (%d of them the page reopened)\n",
-                 NameOf(s), ran, read, keyed, restarts, reopened);
+                 "starts anew\n",
+                 NameOf(s), ran, read, keyed, restarts);
     std::fprintf(stderr, "census-phases: %s %d/%d: steps: %s; waits: %s\n", NameOf(s), part, parts,
                  steps.Text().c_str(), waits.Text().c_str());
 
