@@ -4,7 +4,6 @@
 #include "PKAppColorHost.h"
 #include "PKColorSetOwner.h"
 #include "PKLayer.h"
-#include "PKPageDocument.h"
 #include "PKPageServices.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"

@@ -90,12 +90,12 @@ bool pkWireServices() {
   PKServices services = pkDefaultServices();
   PkTwainDriver::Install();  // the scanner source manager, over SANE
   bool ok = true;
-  const char* name = getenv("DISPLAY");
-  if (name && *name && !Display()) {
-    PkWintabDriver::Install();
-    Display() = PkX11Display::Open(nullptr);
-    ok = Display() != nullptr;
-    if (ok) PenReplay() = PkPenReplayChannel::OpenFromEnvironment(PkWintabDriver::Instance());
+  if (!Display()) {
+    // The display's start registers the tablet driver, with or without a display.
+    Display() = PkX11Display::StartIfPresent();
+    const char* name = getenv("DISPLAY");
+    ok = Display() || !name || !*name;
+    if (Display()) PenReplay() = PkPenReplayChannel::OpenFromEnvironment(PkWintabDriver::Instance());
   }
   services.display = Display().get();
   pkInstallServices(services);

@@ -23,9 +23,10 @@ PKServices pkDefaultServices();
 using PKServicesWiringFn = void (*)(PKServices& services);
 void pkAddServicesWiring(PKServicesWiringFn wire);
 
-// Installs pkDefaultServices as the process's registry; with $DISPLAY set it
-// also opens the X11 display and installs the tablet driver whose pens the
-// display feeds. Answers false when $DISPLAY is set but cannot be opened.
+// Installs pkDefaultServices as the process's registry, the scanner and tablet
+// drivers' modules, and with $DISPLAY set the X11 display whose pens feed the
+// tablet driver (PkX11Display::StartIfPresent). Answers false when $DISPLAY is
+// set but cannot be opened.
 bool pkWireServices();
 
 // Enters the application object as the registry's app, application and

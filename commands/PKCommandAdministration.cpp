@@ -1,7 +1,13 @@
 #include "PKCommandAdministration.h"
 
 #include "PKCommandBase.h"
+#include "PKCommandContext.h"
 #include "PKCommandFactory.h"
+#include "PKDoItem.h"
+#include "PKLayer.h"
+#include "PKPageDocument.h"
+#include "PKPageWindowBase.h"
+#include "PKUndoManager.h"
 
 namespace PKTOOL {
 
@@ -105,7 +111,29 @@ int PKCommandAdministration::MayRunWhileBusy(int32_t number) const {
 
 int PKCommandAdministration::Execute(PKCommandContext* context, int32_t number) {
   PKCommandBase* command = FindByNumber(number);
-  return command ? command->Execute(context) : 0;
+  if (!command) return 0;
+  // The step of a command that made another layer current keeps which layer
+  // was current before and after it: undone, the page has its current layer
+  // back, whatever layers the step's items took away or brought back.
+  PKPageDocument* page = context ? dynamic_cast<PKPageDocument*>(context->document) : nullptr;
+  PKUndoManager* undo = page ? page->GetUndoManager() : nullptr;
+  auto idOf = [](const PKLayer* layer) { return layer ? static_cast<int>(layer->GetId()) : -1; };
+  // A stroke still open becomes its own step first, as the command would
+  // make it: the one step added next is the command's.
+  if (undo) undo->FinishPendingDraw(1);
+  const PKDoItem* top = undo ? undo->GetUndoItem(0) : nullptr;
+  const int before = page ? idOf(page->GetCurrentLayer()) : -1;
+  const int answer = command->Execute(context);
+  // A command may close the page (File > Close): only a page a window still
+  // shows is asked.
+  bool shown = false;
+  for (PKPageWindowBase* w = PKPageWindowBase::GetFirst(); w && undo && !shown; w = PKPageWindowBase::GetNext(w))
+    shown = w->document == page;
+  if (!shown) return answer;
+  PKDoItem* added = undo->GetUndoItem(0);
+  const int after = idOf(page->GetCurrentLayer());
+  if (added && added != top && undo->GetUndoItem(1) == top && after != before) added->SetCurrentLayerIds(before, after);
+  return answer;
 }
 
 }  // namespace PKTOOL

@@ -8,7 +8,6 @@
 #include "PKFillCommandSupport.h"
 #include "PKLayer.h"
 #include "PKLayerCommandSupport.h"
-#include "PKPageDocument.h"
 #include "PKPageServices.h"
 #include "PKSelectedAreaOps.h"
 #include "win32/user.h"

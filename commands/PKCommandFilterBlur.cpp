@@ -13,7 +13,6 @@
 #include "PKLayerCommandSupport.h"
 #include "KxString.h"
 #include "PKLayer.h"
-#include "PKPageDocument.h"
 #include "PKPageServices.h"
 #include "win32/user.h"
 

@@ -9,7 +9,6 @@
 #include "PKLayerCommandSupport.h"
 #include "PKLayerKindTable.h"
 #include "PKLayerPropertyGroup.h"
-#include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 

@@ -142,6 +142,23 @@ void CountClosedRulers(const std::vector<PKLayer*>& layers, int* closed, int* op
       for (int i = 0; i < rulers->GetObjectCount(); ++i) ++(rulers->GetObjectAt(i)->IsClosed() ? *closed : *open);
 }
 
+// The result looks like the reference layer: its colours, the selection's
+// opacity, the rulers' showing; it sits at the top layer's folder depth.
+void TakeLook(PKBitmapLayer* result, const PKLayer* reference, const PKLayer* top, uint32_t resultType) {
+  result->SetPaletteColor(reference->GetPaletteColor());
+  if (resultType != kLayerReverse) {
+    result->SetMainColor(reference->GetMainColor());
+    result->SetSubColor(reference->GetSubColor());
+    result->SetToneAreaColor(reference->GetToneAreaColor());
+  }
+  if (resultType == kLayerSelectArea) result->SetOpacity(reference->GetOpacity());
+  if (top->CanHoldRulers()) {
+    result->SetRulerAsLayer(reference->GetRulerAsLayer());
+    result->SetRulerHidden(reference->GetRulerHidden());
+  }
+  result->SetFolderDepth(top->GetFolderDepth());
+}
+
 }  // namespace
 
 PKCommandLayerMerge::PKCommandLayerMerge() { SetupFromTable(kNumber); }
@@ -184,6 +201,82 @@ int PKCommandLayerMerge::Execute(PKCommandContext* context) {
   return 0;
 }
 
+// The parameters of the result: from the dialog or the recorded step when
+// asked (merge, or a run that needs converting), else the top layer's, named
+// like the current layer's kind among the merged ones (reference: the layer
+// whose look the result takes). 0 when the dialog was cancelled.
+int PKCommandLayerMerge::ChooseResultValues(PKPageDocument* page, PKPageEditViewBase* view, bool asked,
+                                            bool selectionResult, const std::vector<PKLayer*>& mergeList,
+                                            PKLayer* top, PKLayer* current, PKNewLayerDialogValues& v,
+                                            PKLayer*& reference) {
+  using Record = PKCommandSettingsDataLayerMerge;
+  const int32_t fittingMode = selectionResult ? Record::kModeSelection : Record::kModeDrawing;
+  auto* record = dynamic_cast<PKCommandSettingsDataLayerMerge*>(GetSettings());
+  const int32_t base = static_cast<int32_t>(page->GetPageInfo()->GetBaseResolution());
+  if (asked) {
+    int showDialog = ShouldShowDialog() || !record || record->mode != fittingMode;
+    int usable = record && NeedsDialog() == 0 && record->mode == fittingMode;
+    if (!showDialog && !FindLayerKindChoice(record->resolution, static_cast<int>(record->kind), base)) {
+      showDialog = 1;
+      usable = 0;
+    }
+    if (usable && record) record->ToDialog(v);
+    if (showDialog) {
+      v.preset = PKActionPalette::IsPlaying() && usable;
+      if (!v.preset) v.name = current->GetName();
+      const PKPageInfo* info = page->GetPageInfo();
+      const int dialogMode = selectionResult ? PKCommandDialogHost::kModeMergeSelection : PKCommandDialogHost::kModeMerge;
+      if (pkGetCommandDialogHost()->RunNewLayerDialog(info->GetPageWidth(), info->GetPageHeight(), base, dialogMode,
+                                                      0, v) != IDOK) {
+        if (PKActionPalette::IsPlaying()) pkGetCommandHost()->SetStopRequested(1);
+        return 0;
+      }
+    } else {
+      pkMakeUniqueLayerName(view, page, v.name);
+    }
+    return 1;
+  }
+  v.bitDepth = top->GetBitDepth();
+  v.resolution = static_cast<int32_t>(top->GetResolution());
+  v.typeCode = top->GetTypeCode();
+  v.kind = selectionResult ? kUiKindSelectArea : kUiKindRasterV3;
+  v.sketch = top->GetOutputAttribute() == 2;
+  v.keepSource = 0;
+  PKLayer* named = current;
+  for (PKLayer* layer : mergeList)
+    if (layer->GetTypeCode() == current->GetTypeCode()) {
+      named = layer;
+      break;
+    }
+  v.name = named->GetName();
+  reference = named;
+  v.threshold = top->GetThreshold();
+  v.method = static_cast<uint32_t>(top->GetSubtractiveMethod());
+  return 1;
+}
+
+// The action palette records the merge as a step with the values used.
+void PKCommandLayerMerge::RecordMergeStep(const PKNewLayerDialogValues& v, uint32_t resultType, bool asked,
+                                          int32_t base) {
+  using Record = PKCommandSettingsDataLayerMerge;
+  if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
+    std::unique_ptr<PKCommandLayerMerge> step(NewOfSameClass());
+    step->CreateSettingsRecord();
+    auto* r = static_cast<PKCommandSettingsDataLayerMerge*>(step->GetSettings());
+    r->mode = resultType == kLayerSelectArea ? Record::kModeSelection : Record::kModeDrawing;
+    // Without the dialog the reduction was not chosen: the record keeps its own.
+    const int32_t threshold = r->threshold;
+    const uint32_t method = r->method;
+    r->FromDialog(v);
+    if (!asked) {
+      r->threshold = threshold;
+      r->method = method;
+    }
+    r->baseResolution = base;
+    if (palette->RecordCommand(step.get())) step.release();
+  }
+}
+
 int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int high) {
   PKPageEditViewBase* view = PKPageDocument::FindPageEditView(page);
   PKLayerArray* list = view && view->GetLayerArray() ? view->GetLayerArray() : page->GetActiveLayerArray();
@@ -206,8 +299,6 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
   // are refused before anything changes.
   const bool selectionResult = top->GetBaseKind() == kLayerSelectArea;
   if (top->GetBaseKind() != kLayerRaster && !selectionResult) return Refuse(kDifferentKinds);
-  using Record = PKCommandSettingsDataLayerMerge;
-  const int32_t fittingMode = selectionResult ? Record::kModeSelection : Record::kModeDrawing;
 
   // The run's rulers and frame lines go to new layers of their own kinds;
   // the others make the result. Each list is lowest first.
@@ -225,49 +316,11 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
   if (mergeList.empty()) return Refuse(kDifferentKinds);
 
   // The parameters of the result.
-  auto* record = dynamic_cast<PKCommandSettingsDataLayerMerge*>(GetSettings());
   const int32_t base = static_cast<int32_t>(page->GetPageInfo()->GetBaseResolution());
+  const bool asked = merge || needsConversion;
   PKNewLayerDialogValues v;
   PKLayer* reference = top;
-  if (merge || needsConversion) {
-    int showDialog = ShouldShowDialog() || !record || record->mode != fittingMode;
-    int usable = record && NeedsDialog() == 0 && record->mode == fittingMode;
-    if (!showDialog && !FindLayerKindChoice(record->resolution, static_cast<int>(record->kind), base)) {
-      showDialog = 1;
-      usable = 0;
-    }
-    if (usable && record) record->ToDialog(v);
-    if (showDialog) {
-      v.preset = PKActionPalette::IsPlaying() && usable;
-      if (!v.preset) v.name = current->GetName();
-      const PKPageInfo* info = page->GetPageInfo();
-      const int dialogMode = selectionResult ? PKCommandDialogHost::kModeMergeSelection : PKCommandDialogHost::kModeMerge;
-      if (pkGetCommandDialogHost()->RunNewLayerDialog(info->GetPageWidth(), info->GetPageHeight(), base, dialogMode,
-                                                      0, v) != IDOK) {
-        if (PKActionPalette::IsPlaying()) pkGetCommandHost()->SetStopRequested(1);
-        return 0;
-      }
-    } else {
-      pkMakeUniqueLayerName(view, page, v.name);
-    }
-  } else {
-    v.bitDepth = top->GetBitDepth();
-    v.resolution = static_cast<int32_t>(top->GetResolution());
-    v.typeCode = top->GetTypeCode();
-    v.kind = selectionResult ? kUiKindSelectArea : kUiKindRasterV3;
-    v.sketch = top->GetOutputAttribute() == 2;
-    v.keepSource = 0;
-    PKLayer* named = current;
-    for (PKLayer* layer : mergeList)
-      if (layer->GetTypeCode() == current->GetTypeCode()) {
-        named = layer;
-        break;
-      }
-    v.name = named->GetName();
-    reference = named;
-    v.threshold = top->GetThreshold();
-    v.method = static_cast<uint32_t>(top->GetSubtractiveMethod());
-  }
+  if (!ChooseResultValues(page, view, asked, selectionResult, mergeList, top, current, v, reference)) return 0;
   // Reverse and selection results are 1-bit; a vector result traces the
   // lines of the merged layers.
   const uint32_t resultType = v.typeCode == kLayerRaster ? kLayerRasterV3 : v.typeCode;
@@ -312,44 +365,14 @@ int PKCommandLayerMerge::MergeRun(PKPageDocument* page, int merge, int low, int 
                           v.name.GetStr(), 0);
   }
   if (!vectorResult && v.bitDepth == 8) pkSetLayerReduction(result, static_cast<int>(v.method), v.threshold);
-  result->SetPaletteColor(reference->GetPaletteColor());
-  if (resultType != kLayerReverse) {
-    result->SetMainColor(reference->GetMainColor());
-    result->SetSubColor(reference->GetSubColor());
-    result->SetToneAreaColor(reference->GetToneAreaColor());
-  }
-  if (resultType == kLayerSelectArea) result->SetOpacity(reference->GetOpacity());
-  if (top->CanHoldRulers()) {
-    result->SetRulerAsLayer(reference->GetRulerAsLayer());
-    result->SetRulerHidden(reference->GetRulerHidden());
-  }
-  result->SetFolderDepth(top->GetFolderDepth());
-
-  if (PKActionPalette::IsRecording()) {
-    if (PKActionPalette* palette = pkGetCommandHost()->GetActionPalette()) {
-      std::unique_ptr<PKCommandLayerMerge> step(NewOfSameClass());
-      step->CreateSettingsRecord();
-      auto* r = static_cast<PKCommandSettingsDataLayerMerge*>(step->GetSettings());
-      r->mode = resultType == kLayerSelectArea ? Record::kModeSelection : Record::kModeDrawing;
-      // Without the dialog the reduction was not chosen: the record keeps its own.
-      const int32_t threshold = r->threshold;
-      const uint32_t method = r->method;
-      r->FromDialog(v);
-      if (!merge && !needsConversion) {
-        r->threshold = threshold;
-        r->method = method;
-      }
-      r->baseResolution = base;
-      if (palette->RecordCommand(step.get())) step.release();
-    }
-  }
+  TakeLook(result, reference, top, resultType);
+  if (PKActionPalette::IsRecording()) RecordMergeStep(v, resultType, asked, base);
 
   // The run, top down, before the list changes; its rulers and its frame
   // lines go to one new layer each below the result.
   std::vector<PKLayer*> run;
   for (int i = high; i >= low; --i) run.push_back(list->GetLayer(i));
   std::vector<std::unique_ptr<PKLayer>> companions;
-  const bool asked = merge || needsConversion;
   if (!rulerList.empty())
     companions.push_back(CollectRulers(result, rulerList, kLayerRuler, asked, page->GetPageInfo()));
   if (!frameList.empty())

@@ -12,12 +12,17 @@
 // no layer is lost.
 #pragma once
 
+#include <vector>
+
 #include "PKCommandBase.h"
 
 namespace PKTOOL {
 
+class PKLayer;
 class PKLayerArray;
 class PKPageDocument;
+class PKPageEditViewBase;
+struct PKNewLayerDialogValues;
 
 class PKCommandLayerMerge : public PKCommandBase {
 public:
@@ -42,6 +47,11 @@ protected:
   // kind, name and whether the run stays come from the dialog or the
   // recorded step when merging or converting. 1 when merged.
   int MergeRulers(PKPageDocument* page, PKLayerArray* list, int merge, int needsConversion, int low, int high);
+  // The steps of MergeRun (see there).
+  int ChooseResultValues(PKPageDocument* page, PKPageEditViewBase* view, bool asked, bool selectionResult,
+                         const std::vector<PKLayer*>& mergeList, PKLayer* top, PKLayer* current,
+                         PKNewLayerDialogValues& v, PKLayer*& reference);
+  void RecordMergeStep(const PKNewLayerDialogValues& v, uint32_t resultType, bool asked, int32_t base);
   // Shows an alert owned by the main window and answers 0.
   static int Refuse(uint32_t alertId);
 };

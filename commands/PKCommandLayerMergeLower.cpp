@@ -7,7 +7,6 @@
 #include "PKLayerArray.h"
 #include "PKLayerCommandScope.h"
 #include "PKLayerCommandSupport.h"
-#include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 

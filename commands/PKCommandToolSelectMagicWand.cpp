@@ -7,7 +7,6 @@
 #include "PKLayerCommandSupport.h"
 #include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
-#include "PKPageDocument.h"
 #include "PKSelectArea.h"
 #include "PKSelectionUndoStep.h"
 #include "PKToolHost.h"

@@ -32,6 +32,31 @@ void MakeRoom(std::vector<PKDoItem*>& list) {
 
 void RefreshHistory() { pkGetPageServices()->RefreshHistoryPalette(); }
 
+// The layer the page had current before (after) an undone (redone) step is
+// current again, selected alone, when it is there and another is current.
+// The page's views keep their own current layer through a change of the
+// layer list, so the layer is chosen as the user chooses one.
+void GiveBackCurrentLayer(PKEditContext* context, int id) {
+  PKPageDocument* page = context ? context->document : nullptr;
+  if (!page || id == -1) return;
+  PKLayer* layer = page->GetLayers().FindById(id);
+  if (!layer || page->GetCurrentLayer() == layer) return;
+  if (page->GetActiveLayerArray()->IndexOf(layer) >= 0) {
+    page->SetCurrentLayer(layer);
+  } else {
+    // A panel's member while the page's own window is the active one.
+    int32_t groupId = -1;
+    PKLayerArray* holder = PKLayerArray::FindArrayHoldingId(&page->GetLayers(), id, groupId);
+    if (!holder) return;
+    holder->SetCurrentLayerByPointer(layer, 0, 0);
+    pkGetPageServices()->NotifyLayerListChanged(page, 0);
+  }
+  context->currentLayerChanged = 1;
+  context->refreshBackup = 1;
+  context->palettes = 1;
+  context->panel = 1;
+}
+
 }  // namespace
 
 PKDoMng::PKDoMng() = default;
@@ -155,6 +180,7 @@ int PKDoMng::StepUndo(PKEditContext* context) {
   const int answer = item->Undo(context);
   m_redo.insert(m_redo.begin(), item);
   m_undo.erase(m_undo.begin());
+  if (answer) GiveBackCurrentLayer(context, item->GetCurrentLayerId(0));
   return answer;
 }
 
@@ -167,6 +193,7 @@ int PKDoMng::StepRedo(PKEditContext* context) {
   const int answer = item->Redo(context);
   m_undo.insert(m_undo.begin(), item);
   m_redo.erase(m_redo.begin());
+  if (answer) GiveBackCurrentLayer(context, item->GetCurrentLayerId(1));
   return answer;
 }
 

@@ -1,4 +1,5 @@
 #include "PKPageDocument.h"
+#include "PKPageDocumentImpl.h"
 #include "PKPageHistory.h"
 
 #include <cmath>
@@ -93,7 +94,7 @@ void CollectBalloons(const PKLayerArray& array, int first, KxTArray<PKTextGroupL
 
 // ---- Construction ----
 
-PKPageDocument::PKPageDocument() : PKDocument(kCreator, kKind, kVersion) {
+PKPageDocument::PKPageDocument() : PKDocument(kCreator, kKind, kVersion), m_impl(std::make_unique<Impl>()) {
   try {
     m_selectArea = std::make_unique<PKSelectArea>();
     if (auto make = pkServices().makeRulerManipulator)
@@ -109,7 +110,7 @@ PKPageDocument::PKPageDocument() : PKDocument(kCreator, kKind, kVersion) {
       LoadDocumentString(name, kNewPageNameId);
       m_undoManager->SetLastName(name);
     }
-    if (!CreateWorkFolder(m_workFolder)) {
+    if (!CreateWorkFolder(m_impl->workFolder)) {
       DWORD error = GetLastError();
       kxThrowError(error ? static_cast<int>(error) : KXERR_INVALID_PARAMETER, KXALERT_FROM_CODE);
     }
@@ -122,9 +123,11 @@ PKPageDocument::PKPageDocument() : PKDocument(kCreator, kKind, kVersion) {
 }
 
 PKPageDocument::~PKPageDocument() {
-  ReleaseWorkFolder(m_workFolder);  // failures are not reported
+  ReleaseWorkFolder(m_impl->workFolder);  // failures are not reported
   DestroyParts();
 }
+
+const KxFilePath& PKPageDocument::GetWorkFolder() const { return m_impl->workFolder; }
 
 void PKPageDocument::DestroyParts() {
   m_selectArea.reset();
@@ -430,19 +433,6 @@ int PKPageDocument::ControlsPointerDown(const KxPoint& point, uint32_t flags) {
   int n = GetControls(controls);
   for (int i = 0; i < n; ++i)
     if (controls[i]->OnPointerDown(point, flags) == 1) return 1;
-  return 0;
-}
-
-int PKPageDocument::ControlsPointerDrag(const KxPoint& point, HWND window) {
-  PKBitmapControl* controls[4];
-  int n = GetControls(controls);
-  for (int i = 0; i < n; ++i) {
-    if (controls[i]->OnPointerDrag(point, window) != 1) continue;
-    int cursor = 0;
-    controls[i]->OnPointerHover(point, &cursor, window);
-    if (cursor) pkGetPageServices()->SetCursorResource(cursor);
-    return 1;
-  }
   return 0;
 }
 

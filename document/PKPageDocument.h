@@ -11,8 +11,10 @@
 // the layer's own pixels.
 // Ownership: the selection, the controls, the pixel backup, the undo manager
 // and an open transform job are owned by the document and reached through
-// accessors. The geometry, the layer list and the print settings are still
-// public data that the page file, the set-up and the output code work on.
+// accessors. The geometry and the layer list are the document's data, reached
+// inline (the renderer asks for them per block). What only the document's own
+// sources use (the page file's unread entries, a save's new layer files, the
+// print layout, the work folder) lives in PKPageDocumentImpl.h.
 // User-interface thread only.
 //
 // The methods live in topic files:
@@ -45,11 +47,10 @@
 #include "PKCloneTarget.h"
 #include "PKEditPage.h"
 #include "PKPageInfo.h"
-#include "PKPageFileRecords.h"
-#include "kxCommitTempFile.h"
 #include "win32/base.h"
 
 class KxFile;
+class KxFileStamp;
 class KxString;
 class KxVOffscreen;
 
@@ -78,6 +79,11 @@ class PKStoryDocument;
 class PKTemplateLayer;
 class PKTextFrameControl;
 struct PKEditContext;
+struct PKKeptLayerEntry;
+struct PKOutputDetails;
+struct PKOutputSettings;
+struct PKPagePrintSettings;
+struct PKPrintSettings;
 
 class PKPageDocument : public PKDocument, public PKCloneTarget, public PKEditPage {
 public:
@@ -153,9 +159,11 @@ public:
   // ---- On-canvas controls: filter, print, text frame, ruler manipulator ----
   int ControlsDraw(PKBitmap* bitmap, PKPageViewBase* view, void* data);
   int ControlsPointerDown(const KxPoint& point, uint32_t flags);
-  int ControlsPointerDrag(const KxPoint& point, HWND window);
   int ControlsPointerUp(const KxPoint& point, uint32_t flags);
   int ControlsPointerHover(const KxPoint& point, int* cursor, uint32_t flags);
+  // The controls in the order they are offered input (a view offers them the
+  // pointer's drags itself).
+  int GetControls(PKBitmapControl* out[4]) const;
 
   // ---- Keys of the page edit view ----
   // The ruler manipulator's rotate (codes 10, 11) and scale (12, 13) steps;
@@ -411,12 +419,12 @@ public:
   static void ReplacePageInfoInFile(const PKPageInfo& info, const KxFilePath& path);
 
   // Entries of the page file that were not loaded, kept for writing back.
-  int GetKeptEntryCount() const { return static_cast<int>(m_keptEntries.size()); }
-  const PKKeptLayerEntry& GetKeptEntry(int index) const { return m_keptEntries[index]; }
+  int GetKeptEntryCount() const;
+  const PKKeptLayerEntry& GetKeptEntry(int index) const;
   // Of those, the layers whose file is there but could not be read (a kind
   // this program does not know, a damaged file) at the last read: the page
   // window tells the user; the files stay and the entries are written back.
-  int GetUnreadLayerCount() const { return m_unreadLayerCount; }
+  int GetUnreadLayerCount() const;
   // Of those, the layers whose file was missing at the last read (the layer
   // folder gone, a file deleted, the page file moved away from its folder): the
   // page window names them to the user.
@@ -445,12 +453,9 @@ public:
 
   // The page's own print settings, in force when HasOwnPrintSettings is 1;
   // setting them puts them in force.
-  int32_t HasOwnPrintSettings() const { return m_hasOwnPrintSettings; }
-  const PKPagePrintSettings& GetPagePrintSettings() const { return m_pagePrintSettings; }
-  void SetPagePrintSettings(const PKPagePrintSettings& settings) {
-    m_pagePrintSettings = settings;
-    m_hasOwnPrintSettings = 1;
-  }
+  int32_t HasOwnPrintSettings() const;
+  const PKPagePrintSettings& GetPagePrintSettings() const;
+  void SetPagePrintSettings(const PKPagePrintSettings& settings);
 
   // ---- New page set-up and layer builders (PKPageDocumentSetup.cpp) ----
   // Builds an empty page from the geometry: paper, grid, crop marks and a
@@ -678,46 +683,29 @@ public:
   int32_t GetNoThumbnail() const { return m_noThumbnail; }
   void SetNoThumbnail(int32_t on) { m_noThumbnail = on; }
   // Made at construction, deleted with its contents at destruction.
-  const KxFilePath& GetWorkFolder() const { return m_workFolder; }
+  const KxFilePath& GetWorkFolder() const;
   // 1: layers read from the page file load their image on demand.
   int32_t GetDeferLayerImages() const { return m_deferLayerImages; }
   void SetDeferLayerImages(int32_t on) { m_deferLayerImages = on; }
   int32_t GetBalloonLinkFlag() const { return m_balloonLinkFlag; }
 
 private:
-  PKPagePrintSettings m_pagePrintSettings;
-  std::vector<PKKeptLayerEntry> m_keptEntries;
-  int m_unreadLayerCount = 0;
-  KxFilePath m_keptEntryFolder;  // the layer folder the kept entries' files lie in
-  // The page file as it was just before this open read it: its layer folder
-  // is cleaned only when the file is still that one (no save replaced it
-  // since), as the unnamed files are found from what was read.
-  KxFileStamp m_readStamp;
-  // The new layer files of the save in progress: a failed save removes them
-  // and gives each layer its file back; once the page file naming them is in
-  // place, the files they replace are removed.
-  struct PendingLayerFile {
-    PKLayer* layer;        // null for a stand-in written only for this save
-    KxFilePath previous;   // the layer's file before the save (empty: none)
-    KxFilePath created;    // the new numbered file
-    int replaces;          // 1: previous is this page's and goes after the commit
-  };
-  std::vector<PendingLayerFile> m_pendingLayerFiles;
+  // The state only the page document's own sources see (PKPageDocumentImpl.h):
+  // the page file's unread entries, a save's new layer files, the print layout
+  // and the work folder.
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
   PKPageInfo m_pageInfo;
   PKLayerArray m_layers;
   int32_t m_noThumbnail = 0;
-  KxFilePath m_workFolder;
   int32_t m_deferLayerImages = 0;
   int32_t m_balloonLinkFlag = 0;
   int32_t m_quickMaskMode = 0;
   int32_t m_quickMaskLayerId = -1;
   int32_t m_exclusionMode = 0;
-  int32_t m_hasOwnPrintSettings = 0;
   void* m_rulerObjectRefA = nullptr;  // not owned; nothing here sets them
   void* m_rulerObjectRefB = nullptr;
 
-  // The controls in the order they are offered input.
-  int GetControls(PKBitmapControl* out[4]) const;
   void DestroyParts();
 
   std::unique_ptr<PKSelectArea> m_selectArea;

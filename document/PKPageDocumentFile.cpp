@@ -2,6 +2,7 @@
 // with the tidying of the layer folder and the thumbnail, and the two
 // operations on the page information record of a page file.
 #include "PKPageDocument.h"
+#include "PKPageDocumentImpl.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -324,12 +325,12 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
 
   // Take the new state over.
   m_layers.DeleteAll();
-  m_keptEntries = std::move(kept);
-  m_keptEntryFolder = folder;
-  m_unreadLayerCount = unread;
+  m_impl->keptEntries = std::move(kept);
+  m_impl->keptEntryFolder = folder;
+  m_impl->unreadLayerCount = unread;
   m_balloonLinkFlag = balloonFlag;
-  m_pagePrintSettings = printSettings;
-  m_hasOwnPrintSettings = hasOwn;
+  m_impl->pagePrintSettings = printSettings;
+  m_impl->hasOwnPrintSettings = hasOwn;
   int anyConverted = 0;
   try {
     if (paper) {
@@ -364,25 +365,25 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
   BackupLayer(m_layers.GetCurrentLayer());
   // Layer files of a save that was cut short (the page file on disk never
   // names those of the save that was writing it).
-  const KxFileStamp read = m_readStamp;
-  m_readStamp = KxFileStamp();
+  const KxFileStamp read = m_impl->readStamp;
+  m_impl->readStamp = KxFileStamp();
   const KxFilePath pageFile = docPath.IsEmpty() ? KxFilePath() : kxResolveSaveTarget(docPath);
   if (!docPath.IsEmpty() && !SharesPageFolder(pageFolderOf(docPath), pageFile))
     RemoveOrphanLayerFiles(pageFile, read, pageFolderOf(docPath), folder, named);
 }
 
 int PKPageDocument::OnOpenDocument(KxFilePath& path) {
-  m_readStamp = path.IsEmpty() ? KxFileStamp() : KxFileStamp::Of(kxResolveSaveTarget(path));
+  m_impl->readStamp = path.IsEmpty() ? KxFileStamp() : KxFileStamp::Of(kxResolveSaveTarget(path));
   try {
     return PKDocument::OnOpenDocument(path);
   } catch (...) {
-    m_readStamp = KxFileStamp();
+    m_impl->readStamp = KxFileStamp();
     throw;
   }
 }
 
 bool PKPageDocument::NamesLayerFile(const KxFilePath& file, const KxString& name) const {
-  for (const PKKeptLayerEntry& e : m_keptEntries)
+  for (const PKKeptLayerEntry& e : m_impl->keptEntries)
     if (KxFilePath(e.fileName) == KxFilePath(name)) return true;
   for (int i = 1; i < m_layers.GetCount(); ++i) {
     const PKLayer* layer = m_layers.GetLayer(i);
@@ -426,9 +427,15 @@ void PKPageDocument::RemoveOrphanLayerFiles(const KxFilePath& pageFile, const Kx
   }
 }
 
+int PKPageDocument::GetKeptEntryCount() const { return static_cast<int>(m_impl->keptEntries.size()); }
+
+const PKKeptLayerEntry& PKPageDocument::GetKeptEntry(int index) const { return m_impl->keptEntries[index]; }
+
+int PKPageDocument::GetUnreadLayerCount() const { return m_impl->unreadLayerCount; }
+
 int PKPageDocument::GetMissingLayerCount() const {
   int count = 0;
-  for (const PKKeptLayerEntry& e : m_keptEntries) count += e.missing ? 1 : 0;
+  for (const PKKeptLayerEntry& e : m_impl->keptEntries) count += e.missing ? 1 : 0;
   return count;
 }
 
@@ -445,10 +452,10 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
 
   // Kept entries travel with the page: into a new page folder their files are
   // copied first, so that new layer files take other numbers.
-  if (!m_keptEntries.empty() && !m_keptEntryFolder.IsEmpty() && m_keptEntryFolder != layerFolder) {
+  if (!m_impl->keptEntries.empty() && !m_impl->keptEntryFolder.IsEmpty() && m_impl->keptEntryFolder != layerFolder) {
     if (!layerFolder.IsExistence()) layerFolder.CreateFolder();
-    for (const PKKeptLayerEntry& e : m_keptEntries) {
-      KxFilePath from = m_keptEntryFolder;
+    for (const PKKeptLayerEntry& e : m_impl->keptEntries) {
+      KxFilePath from = m_impl->keptEntryFolder;
       from += e.fileName;
       KxFilePath to = layerFolder;
       to += e.fileName;
@@ -460,7 +467,7 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
   // (A file put back meanwhile is the layer's own and stays.) Like a new layer
   // file, it goes again when the save fails.
   if (!docPath.IsEmpty()) {
-    for (const PKKeptLayerEntry& e : m_keptEntries) {
+    for (const PKKeptLayerEntry& e : m_impl->keptEntries) {
       if (!e.missing) continue;
       KxFilePath to = layerFolder;
       to += e.fileName;
@@ -468,14 +475,14 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
       if (!layerFolder.IsExistence()) layerFolder.CreateFolder();
       PKMissingLayerFile marker(e.type);
       marker.OnSaveDocument(&to);
-      m_pendingLayerFiles.push_back({nullptr, KxFilePath(), to, 0});
+      m_impl->pendingLayerFiles.push_back({nullptr, KxFilePath(), to, 0});
     }
   }
 
   const int n = m_layers.GetCount();
   ar.BeginSection();
   const uint32_t countPosition = ar.GetPosition();
-  ar << static_cast<int32_t>(n - 1 + static_cast<int>(m_keptEntries.size()));
+  ar << static_cast<int32_t>(n - 1 + static_cast<int>(m_impl->keptEntries.size()));
   ar << static_cast<int32_t>(m_layers.GetCurrentIndex()) << kLayerFolderName;
 
   KxString text;
@@ -484,17 +491,17 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
   int32_t written = 0;
 
   // Kept entries whose lower neighbour is gone are written at the bottom.
-  std::vector<char> anchored(m_keptEntries.size(), 0);
-  for (size_t k = 0; k < m_keptEntries.size(); ++k) {
-    if (m_keptEntries[k].atBottom) continue;
+  std::vector<char> anchored(m_impl->keptEntries.size(), 0);
+  for (size_t k = 0; k < m_impl->keptEntries.size(); ++k) {
+    if (m_impl->keptEntries[k].atBottom) continue;
     for (int i = 1; i < n && !anchored[k]; ++i)
-      if (m_layers.GetLayer(i)->GetId() == m_keptEntries[k].belowLayerId) anchored[k] = 1;
+      if (m_layers.GetLayer(i)->GetId() == m_impl->keptEntries[k].belowLayerId) anchored[k] = 1;
   }
   auto writeKept = [&](bool bottom, int32_t belowId) {
-    for (size_t k = 0; k < m_keptEntries.size(); ++k) {
-      bool here = bottom ? !anchored[k] : (anchored[k] && m_keptEntries[k].belowLayerId == belowId);
+    for (size_t k = 0; k < m_impl->keptEntries.size(); ++k) {
+      bool here = bottom ? !anchored[k] : (anchored[k] && m_impl->keptEntries[k].belowLayerId == belowId);
       if (!here) continue;
-      writeEntry(ar, m_keptEntries[k].type, m_keptEntries[k].fileName);
+      writeEntry(ar, m_impl->keptEntries[k].type, m_impl->keptEntries[k].fileName);
       ++written;
     }
   };
@@ -503,7 +510,7 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
   // Names the page claims in its layer folder (kept entries, also those whose
   // file is missing, and every layer's file): a new layer file never takes one.
   std::vector<KxString> claimed;
-  for (const PKKeptLayerEntry& e : m_keptEntries) claimed.push_back(e.fileName);
+  for (const PKKeptLayerEntry& e : m_impl->keptEntries) claimed.push_back(e.fileName);
   for (int i = 1; i < n; ++i) {
     KxFilePath own;
     if (!m_layers.GetLayer(i)->GetDocumentFilePath(own) || folderOf(own) != layerFolder) continue;
@@ -551,7 +558,7 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
         KxString createdName;
         createdFile.GetFileName(createdName);
         claimed.push_back(createdName);
-        m_pendingLayerFiles.push_back({substitute ? nullptr : toWrite, hadPath ? previousPath : KxFilePath(),
+        m_impl->pendingLayerFiles.push_back({substitute ? nullptr : toWrite, hadPath ? previousPath : KxFilePath(),
                                      createdFile, replaces ? 1 : 0});
       }
       KxFilePath file;
@@ -571,7 +578,7 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
     writeKept(false, layer->GetId());
   }
 
-  if (older || written != n - 1 + static_cast<int>(m_keptEntries.size())) {
+  if (older || written != n - 1 + static_cast<int>(m_impl->keptEntries.size())) {
     const uint32_t end = ar.GetPosition();
     ar.Seek(static_cast<int>(countPosition), 0);
     ar << written;
@@ -581,7 +588,7 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
   CheckBalloonLinks();
   ar << m_balloonLinkFlag;
   ar.EndSection();
-  if (version >= kPrintSettingsVersion) m_pagePrintSettings.Write(ar, m_hasOwnPrintSettings);
+  if (version >= kPrintSettingsVersion) m_impl->pagePrintSettings.Write(ar, m_impl->hasOwnPrintSettings);
 }
 
 int PKPageDocument::OnSaveDocument(KxFilePath* path) {
@@ -611,7 +618,7 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
     kxRemoveStaleTempFiles(realTarget);
   }
 
-  m_pendingLayerFiles.clear();
+  m_impl->pendingLayerFiles.clear();
   try {
     PKDocument::OnSaveDocument(path);
   } catch (...) {
@@ -619,30 +626,30 @@ int PKPageDocument::OnSaveDocument(KxFilePath* path) {
       // The new page file is in place but may not be on the disk yet: the files
       // it replaced stay (the next plain save tidies them) and the failure is
       // reported.
-      m_pendingLayerFiles.clear();
+      m_impl->pendingLayerFiles.clear();
       throw;
     }
     // The page file on disk still names the old files: the new ones go, and
     // every layer is bound to its old file again, still to be saved.
-    for (PendingLayerFile& p : m_pendingLayerFiles) {
+    for (Impl::PendingLayerFile& p : m_impl->pendingLayerFiles) {
       p.created.Delete();
       if (!p.layer) continue;
       p.layer->SetDocumentFilePath(p.previous);
       if (!p.layer->IsModified()) p.layer->PushModify();
     }
-    m_pendingLayerFiles.clear();
+    m_impl->pendingLayerFiles.clear();
     throw;
   }
   LaterFailure later;
-  for (PendingLayerFile& p : m_pendingLayerFiles)
+  for (Impl::PendingLayerFile& p : m_impl->pendingLayerFiles)
     if (p.replaces) removeReplaced(p.previous, later);
-  m_pendingLayerFiles.clear();
+  m_impl->pendingLayerFiles.clear();
 
   KxFilePath ownPath;
   GetDocumentFilePath(ownPath);
   const KxFilePath layerFolder = layerFolderOf(ownPath);
   // After a save as, the kept entries' files were copied into the new folder.
-  if (!copySave) m_keptEntryFolder = layerFolder;
+  if (!copySave) m_impl->keptEntryFolder = layerFolder;
 
   // Only when no other save holds the folder: its new files are named by
   // no page file yet.
@@ -694,7 +701,7 @@ void PKPageDocument::CheckLayerFilesReplaceable(const KxFilePath& layerFolder) c
     KxString name;
     find.GetName(name);
     bool kept = false;
-    for (const PKKeptLayerEntry& e : m_keptEntries) kept = kept || KxFilePath(e.fileName) == KxFilePath(name);
+    for (const PKKeptLayerEntry& e : m_impl->keptEntries) kept = kept || KxFilePath(e.fileName) == KxFilePath(name);
     for (int i = 1; i < n && !kept; ++i) {
       PKLayer* layer = m_layers.GetLayer(i);
       kept = layer->IsSameFile(file) != 0 && !layer->IsModified() && !layer->IsNewDocument();

@@ -1,6 +1,7 @@
 // The page's print settings: the layout a page keeps as its own, the
 // application's defaults that stand in for it, and the preview image of a page.
 #include "PKPageDocument.h"
+#include "PKPageDocumentImpl.h"
 
 #include "KxVOffscreen.h"
 #include "KxVirtualMemory.h"
@@ -33,6 +34,15 @@ bool areaChanges(const PKPrintPlacement& given, const PKPrintPlacement& own) {
 
 }  // namespace
 
+int32_t PKPageDocument::HasOwnPrintSettings() const { return m_impl->hasOwnPrintSettings; }
+
+const PKPagePrintSettings& PKPageDocument::GetPagePrintSettings() const { return m_impl->pagePrintSettings; }
+
+void PKPageDocument::SetPagePrintSettings(const PKPagePrintSettings& settings) {
+  m_impl->pagePrintSettings = settings;
+  m_impl->hasOwnPrintSettings = 1;
+}
+
 void PKPageDocument::GetOutputSettings(PKPrintSettings& out) {
   PKOutputDefaults& app = pkGetOutputDefaults();
   out = app.print.Settings;
@@ -41,8 +51,8 @@ void PKPageDocument::GetOutputSettings(PKPrintSettings& out) {
     out.Details.OutputArea = 2;
     return;
   }
-  if (m_hasOwnPrintSettings == 1) {
-    m_pagePrintSettings.CopyTo(out);
+  if (m_impl->hasOwnPrintSettings == 1) {
+    m_impl->pagePrintSettings.CopyTo(out);
     return;
   }
   // The application's settings fit when they were made for a page of this
@@ -78,8 +88,8 @@ void PKPageDocument::SetOutputSettings(const PKPrintSettings& settings) {
   app.print.DocWidth = onePageWidth(m_pageInfo);
   app.print.DocHeight = m_pageInfo.GetPagePixelHeight();
 
-  PKPagePrintSettings& own = m_pagePrintSettings;
-  if (m_hasOwnPrintSettings == 0) PushModify();
+  PKPagePrintSettings& own = m_impl->pagePrintSettings;
+  if (m_impl->hasOwnPrintSettings == 0) PushModify();
   if (own.Pages != uint32_t(settings.Side) || own.SizeMode != uint32_t(settings.OutputSize) ||
       own.Rotation != settings.Rotate90 || own.Split != settings.Separate ||
       own.SplitCount != settings.SeparateCount || own.PrinterWidth != settings.PrinterWidth ||
@@ -107,7 +117,7 @@ void PKPageDocument::SetOutputSettings(const PKPrintSettings& settings) {
     if (settings.LeftPaper[k].Enable) own.LeftSheets[k] = settings.LeftPaper[k];
     if (settings.RightPaper[k].Enable) own.RightSheets[k] = settings.RightPaper[k];
   }
-  m_hasOwnPrintSettings = 1;
+  m_impl->hasOwnPrintSettings = 1;
 }
 
 void PKPageDocument::SetPrinterPage(int32_t width, int32_t height, double resolution) {
@@ -115,10 +125,10 @@ void PKPageDocument::SetPrinterPage(int32_t width, int32_t height, double resolu
     SetFramePrinterPage(frame, width, height, resolution);
     return;
   }
-  m_pagePrintSettings.PrinterWidth = width;
-  m_pagePrintSettings.PrinterHeight = height;
-  m_pagePrintSettings.PrinterResolution = resolution;
-  m_pagePrintSettings.ClearAreas();
+  m_impl->pagePrintSettings.PrinterWidth = width;
+  m_impl->pagePrintSettings.PrinterHeight = height;
+  m_impl->pagePrintSettings.PrinterResolution = resolution;
+  m_impl->pagePrintSettings.ClearAreas();
 }
 
 void PKPageDocument::LoadDefaultOutputSettings(PKOutputSettings& out) { out = pkGetOutputDefaults().exports.Settings; }

@@ -64,6 +64,8 @@ void PKThumbnailLoader::Run() {
     Result result;
     result.key = job.first;
     result.ok = DecodeJpegFilePixels(job.second.c_str(), result.pixels);
+    // Thumbnails are grey images: their grey is made here, beside the user's work.
+    if (result.ok) GreyJpegPixels(result.pixels);
     std::lock_guard<std::mutex> hold(m_lock);
     m_running.clear();
     m_done.push_back(std::move(result));

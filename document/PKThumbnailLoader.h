@@ -1,7 +1,8 @@
 // Decodes a story's page thumbnails on a worker thread, beside the user's work, so that a
 // story opens at once: the thread reads and decodes each JPEG file into plain memory
-// (DecodeJpegFilePixels) and touches nothing else of the program; the user-interface thread
-// takes the finished ones and turns them into images itself (the image pool is its own).
+// (DecodeJpegFilePixels) and makes it grey (GreyJpegPixels), touching nothing else of the
+// program; the user-interface thread takes the finished ones and copies them into images itself
+// (the image pool is its own).
 // A job named again with Prefer is taken next (a thumbnail the story window is showing).
 // The worker stops, its job left unfinished, when the loader is destroyed.
 #pragma once

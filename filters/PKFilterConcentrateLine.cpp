@@ -19,7 +19,6 @@
 #include "PKFilterControl.h"
 #include "PKFilterOverSampling.h"
 #include "PKFiltersModule.h"
-#include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKPixelConvert.h"

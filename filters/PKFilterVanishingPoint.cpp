@@ -15,7 +15,6 @@
 #include "PKBitmapLayer.h"
 #include "PKFilterControl.h"
 #include "PKFiltersModule.h"
-#include "PKPageDocument.h"
 #include "PKPageEditViewBase.h"
 #include "PKPageServices.h"
 #include "PKPixelConvert.h"

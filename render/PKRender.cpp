@@ -300,8 +300,27 @@ int PKRender::RenderPart(int block, const KxRect& blockRect, const KxRect& part,
   for (int i = 0; i < n; ++i) {
     const KxRect& b = bands[i];
     if (b.IsRectEmpty()) continue;
-    // Whatever the block held there before is out of date.
-    if (page->CheckAreaType(block) == KxVOffscreen::AREA_EXIST) page->RectFill(b, 1, 0);
+    // Whatever the block held there before is out of date. A block made for this part is
+    // cleared only where the part lies and along its first row and column: the rest is read
+    // only once a later band has cleared and drawn it (the box says what it holds), while a
+    // filtered conversion of the blocks to its left and above reads that row and column as
+    // their neighbours' (clearing all of it touched four times the memory a strip of a quarter
+    // block needs).
+    if (page->CheckAreaType(block) == KxVOffscreen::AREA_EXIST) {
+      page->RectFill(b, 1, 0);
+    } else {
+      const int clearing = page->IsEnableClear();
+      page->EnableClear(0);
+      try {
+        page->RectFill(b, 1, 0);
+        page->RectFill(KxRect(blockRect.left, blockRect.top, blockRect.right, blockRect.top + 1), 1, 0);
+        page->RectFill(KxRect(blockRect.left, blockRect.top, blockRect.left + 1, blockRect.bottom), 1, 0);
+      } catch (...) {
+        page->EnableClear(clearing);
+        throw;
+      }
+      page->EnableClear(clearing);
+    }
     ClearMask(m_mask, b);
     Compose(block, b, origin, drawList, params, view, parts, false);
     if ((parts & kPaper) && page->CheckAreaType(block) == KxVOffscreen::AREA_EXIST)

@@ -17,7 +17,8 @@
 # Under each pair the script names the vector paths its kernels took (pk_bench's last line,
 # bench/KernelPathsReport.cpp: the processor's widest path, the one allowed, and each kernel
 # that ran with its paths; kxKernelPath.h); PK_KERNEL_PATH=sse2 (plain, avx2) runs the
-# narrower paths on a wider processor.
+# narrower paths on a wider processor, and caps OpenCV (OPENCV_CPU_DISABLE) and pixman
+# (PIXMAN_DISABLE) alike.
 #
 # The commit, the compiler, the core count and the pinned core head the table; the table
 # also goes to build-bench/bench-results.md.
@@ -68,6 +69,20 @@ build, cpu, commit, compiler, reps, min_time, only = sys.argv[1:8]
 extra = sys.argv[8:]
 reps = int(reps)
 binary = os.path.join(build, "bin", "pk_bench")
+
+# A capped run (PK_KERNEL_PATH) caps the references' libraries alike, so that both sides
+# use the instructions the narrower processor has: OpenCV's dispatched paths and pixman's
+# fast paths above the cap are turned off.
+CAPS = {
+    "plain": ("SSE3,SSSE3,SSE4.1,SSE4.2,POPCNT,AVX,FP16,AVX2,FMA3,AVX512F", "mmx sse2 ssse3 avx2"),
+    "sse2": ("SSE3,SSSE3,SSE4.1,SSE4.2,POPCNT,AVX,FP16,AVX2,FMA3,AVX512F", "ssse3 avx2"),
+    "avx2": ("AVX512F", ""),
+}
+cap = CAPS.get(os.environ.get("PK_KERNEL_PATH", ""))
+if cap:
+    os.environ.setdefault("OPENCV_CPU_DISABLE", cap[0])
+    if cap[1]:
+        os.environ.setdefault("PIXMAN_DISABLE", cap[1])
 root = os.path.dirname(os.path.dirname(os.path.abspath(binary)))
 
 pairs = []

@@ -12,7 +12,8 @@ library it links is inside the closure by construction. A header found beside th
 including file is too (a library's file compiled elsewhere brings its neighbours). Any
 other header, found through a folder the target names itself or by a relative path,
 belongs to the targets of the nearest folder with a CMakeLists.txt above it (none: a
-header-only folder, or the top folder of the build's own tools) and must belong to the
+header-only folder, or the top folder of the build's own tools; a folder below none
+belongs to the targets that compile its sources) and must belong to the
 target or to one it depends on, unless the target or one it depends on compiles the
 header's own source (the plug-ins' copies of common classes). Tests and benchmarks may
 include any header of the tests. Each include outside is reported as "file:line: ..."
@@ -68,12 +69,14 @@ def main():
     def owners(path):
         # The targets of the nearest folder with a CMakeLists.txt; none for the top
         # folder (the build's own tools) and for folders of header-only libraries.
+        # A folder that no such folder owns belongs to the targets that compile its
+        # sources (ui/tooloptions/, which pkPalettes compiles).
         folder = os.path.dirname(path)
         while folder.startswith(ROOT + os.sep):
             if folder in folder_targets:
                 return folder_targets[folder]
             folder = os.path.dirname(folder)
-        return []
+        return compiling.get(os.path.dirname(path), [])
 
     closure = {tid: {d["id"] for d in t.get("dependencies", [])} | {tid} for tid, t in targets.items()}
     compiled = {}  # target -> the paths of the sources it compiles
@@ -88,6 +91,13 @@ def main():
                 if stem + ext in compiled[other]:
                     return True
         return False
+
+    compiling = {}  # folder -> the targets that compile a source in it
+    for tid, paths in compiled.items():
+        for source in paths:
+            folder = os.path.dirname(source)
+            if tid not in compiling.setdefault(folder, []):
+                compiling[folder].append(tid)
 
     lines_of = {}
 

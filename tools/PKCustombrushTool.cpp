@@ -14,7 +14,6 @@
 #include "PKDoItemBitmapLayer.h"
 #include "PKLayer.h"
 #include "PKLayerKindTable.h"
-#include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageInfo.h"
 #include "PKPageWindowHost.h"

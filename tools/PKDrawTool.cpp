@@ -26,7 +26,6 @@
 #include "PKToolParamParts.h"
 #include "PKToolHost.h"
 #include "PKUndoManager.h"
-#include "PKStrokeSegmentDrawer.h"
 #include "PKVector.h"
 #include "PKVectorDataBase.h"
 #include "PKVectorPacket.h"
@@ -65,7 +64,7 @@ double StepLength(double v, int up, double t1, double t2, const double steps[3],
 
 }  // namespace
 
-PKDrawTool::PKDrawTool(uint32_t flags) : PKTool(flags | kOptDraw) {}
+PKDrawTool::PKDrawTool(uint32_t flags) : PKTool(flags | kOptDraw) { SetSegmentDrawer(&strokeDrawer); }
 
 // A tool that goes while its raster item is still open (the undo delay had
 // not run out) closes it first, so the stroke lands in the page's undo list
@@ -288,8 +287,6 @@ void PKDrawTool::EmptyDrawLayer() {
   if (PKLayer* scratch = view ? view->GetWorkLayer() : nullptr)
     if (KxVOffscreen* image = scratch->GetImage()) image->DestroyAllBlock();
 }
-
-PKSegmentDrawer* PKDrawTool::GetSegmentDrawer() { return &PKStrokeSegmentDrawer::Shared(); }
 
 // ---- Vector items ----
 

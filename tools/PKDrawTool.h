@@ -15,6 +15,7 @@
 
 #include "KxTArray.h"
 #include "PKPendingDrawTool.h"
+#include "PKStrokeSegmentDrawer.h"
 #include "PKTool.h"
 
 class KxLength;
@@ -50,7 +51,6 @@ public:
   virtual void PrepareStroke(PKToolEvent*) {}
   // Segments are drawn by the vector line engine; collected points go to the
   // point list.
-  PKSegmentDrawer* GetSegmentDrawer() override;
   KxTArray<POINT>* GetCollectedPointList() override { return &pointList; }
 
   // ---- Raster item ----
@@ -101,6 +101,7 @@ protected:
   PKDoItemBitmapLayer* rasterItem = nullptr;  // owned while open
   PKDoItemVectorLayer* vectorItem = nullptr;  // owned while open
   KxTArray<POINT> pointList;
+  PKStrokeSegmentDrawer strokeDrawer;  // handed to the base for its segments
   PKUndoManager* pendingUndo = nullptr;  // the manager this tool is the pending drawing of
   // While the raster item waits for the undo delay: the time of the input
   // message that put its closing off (the button-up), and the delay then.

@@ -9,7 +9,6 @@
 #include "PKLayer.h"
 #include "PKLayerKindTable.h"
 #include "PKLayerTypes.h"
-#include "PKPageDocument.h"
 #include "PKPageEditView.h"
 
 namespace PKTOOL {

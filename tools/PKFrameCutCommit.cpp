@@ -26,7 +26,6 @@
 #include "PKPageEditView.h"
 #include "PKPageView.h"
 #include "PKPageViewUpdates.h"
-#include "PKStrokeSegmentDrawer.h"
 #include "PKUndoManager.h"
 #include "PKVectorBase.h"
 #include "PKVectorMath.h"
@@ -73,8 +72,6 @@ bool HasInk(KxVOffscreen* image, int x, int y) {
 bool FillableType(uint32_t type) { return LayerTypeHas(type, kColPanelCutFills); }
 
 }  // namespace
-
-PKSegmentDrawer* PKFrameCutTool::GetSegmentDrawer() { return &PKStrokeSegmentDrawer::Shared(); }
 
 KxSize PKFrameCutTool::GetTipExtent(int inPage) {
   PKFrameCutParam* p = Param();

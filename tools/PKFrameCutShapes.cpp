@@ -10,7 +10,6 @@
 #include "PKFrameCutParam.h"
 #include "PKFrameCutTool.h"
 #include "PKGeometry.h"
-#include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageWindowHost.h"
 #include "PKShapeTool.h"

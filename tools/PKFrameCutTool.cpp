@@ -50,7 +50,7 @@ bool KeyDown(int vk) {
 
 }  // namespace
 
-PKFrameCutTool::PKFrameCutTool() : PKTool(kOptAutoScroll | kOptRubberBand) {}
+PKFrameCutTool::PKFrameCutTool() : PKTool(kOptAutoScroll | kOptRubberBand) { SetSegmentDrawer(&strokeDrawer); }
 
 PKFrameCutTool::~PKFrameCutTool() = default;
 

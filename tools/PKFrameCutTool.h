@@ -17,6 +17,7 @@
 
 #include "KxRect.h"
 #include "KxTArray.h"
+#include "PKStrokeSegmentDrawer.h"
 #include "PKTool.h"
 #include "PKVectorTypes.h"
 
@@ -214,7 +215,6 @@ protected:
                     int flags, KxRect& changed, std::vector<POINT>& fill);
   KxRect BorderClip(PKLayer* border);
   float PenAngle();
-  PKSegmentDrawer* GetSegmentDrawer() override;
   KxTArray<POINT>* GetCollectedPointList() override { return &borderPoints; }
 
   // Per shape, taken by BeginShape.
@@ -258,6 +258,7 @@ protected:
   std::unique_ptr<PKDoItemMulti> group;
   // The border's sampled points (border layer pixels) of curved edges.
   KxTArray<POINT> borderPoints;
+  PKStrokeSegmentDrawer strokeDrawer;  // handed to the base for its segments
 };
 
 }  // namespace PKTOOL

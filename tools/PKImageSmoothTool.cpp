@@ -7,7 +7,6 @@
 #include "PKImageSmooth.h"
 #include "PKImageSmoothParam.h"
 #include "PKLayer.h"
-#include "PKPageDocument.h"
 #include "PKPageEditView.h"
 
 namespace PKTOOL {

@@ -12,7 +12,6 @@
 #include "PKDoItemVectorLayer.h"
 #include "PKGeometry.h"
 #include "PKLayer.h"
-#include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageServices.h"
 #include "PKPageWindowHost.h"

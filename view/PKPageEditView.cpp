@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "KxException.h"
+#include "PKBitmapControl.h"
 #include "PKAppHost.h"
 #include "PKCaughtException.h"
 #include "PKCommandTable.h"
@@ -416,10 +417,9 @@ void PKPageEditView::PenPacketsDragging(const PKPenPacket* packets, int count) {
     packets = &single;
     count = 1;
   }
-  PKPageDocument* doc = GetDocument();
   for (int i = 0; i < count; ++i) {
     const PKPenPacket& p = packets[i];
-    if (!IsBoxShown() && doc && doc->ControlsPointerDrag(WindowToPagePoint(p.x, p.y), PageWindowHandle()) == 1) {
+    if (ControlTakesDrag(WindowToPagePoint(p.x, p.y))) {
       controlCapture = 1;
       continue;
     }
@@ -432,6 +432,22 @@ void PKPageEditView::PenPacketsDragging(const PKPenPacket* packets, int count) {
       tool->OnRightDrag(&event);
     lastPacket = p;
   }
+}
+
+int PKPageEditView::ControlTakesDrag(const KxPoint& page) {
+  PKPageDocument* doc = GetDocument();
+  if (!doc || IsBoxShown()) return 0;
+  PKBitmapControl* controls[4];
+  const int n = doc->GetControls(controls);
+  const HWND window = PageWindowHandle();
+  for (int i = 0; i < n; ++i) {
+    if (controls[i]->OnPointerDrag(page, window) != 1) continue;
+    int cursor = 0;
+    controls[i]->OnPointerHover(page, &cursor, window);
+    if (cursor) pkGetPageServices()->SetCursorResource(cursor);
+    return 1;
+  }
+  return 0;
 }
 
 void PKPageEditView::OnPenPackets(const PKPenPacket* packets, int count) {
@@ -451,8 +467,7 @@ void PKPageEditView::OnPenPackets(const PKPenPacket* packets, int count) {
       }
       PKToolHoverEvent hover;
       BuildHover(hover, x, y);
-      PKPageDocument* doc = GetDocument();
-      if (!IsBoxShown() && doc && doc->ControlsPointerDrag(KxPoint(hover.pageX, hover.pageY), PageWindowHandle()) == 1)
+      if (ControlTakesDrag(KxPoint(hover.pageX, hover.pageY)))
         controlCapture = 1;
       else if (PKTool* tool = ActiveTool())
         tool->OnMove(&hover);

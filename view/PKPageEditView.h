@@ -130,6 +130,10 @@ private:
   int TryViewKeys(int vk, int down, int toolKind);
   void FinishRulerKeyEdit();
   void PenPacketsDragging(const PKPenPacket* packets, int count);
+  // Offers the pointer's drag at the page point to the page's controls in
+  // their order; the one that takes it shows its cursor. 0 when none does (or
+  // a box is shown).
+  int ControlTakesDrag(const KxPoint& page);
   int CheckSpecialRuler(int32_t& flag, int key);
 };
 

@@ -456,30 +456,32 @@ bool PKPageView::ReuseDisplayBuffer(int force) {
   if (!force && sameState) {
     if (sx == displayScrollX && sy == displayScrollY) return false;
     const int64_t shiftX = int64_t(displayScrollX) - sx, shiftY = int64_t(displayScrollY) - sy;
-    PKBitmap* fresh = new PKBitmap();
-    try {
-      fresh->Create(w, h, 32);
-    } catch (...) {
-      delete fresh;
-      throw;
-    }
-    // The part of the old picture still in view lands at old position + shift.
+    // The part of the old picture still in view moves to old position + shift within the same
+    // pixels: no bitmap is made for a scroll (making one cleared it and copied into it twice the
+    // display's bytes, often on memory never touched before).
+    PKBitmap& b = *displayBitmap;
     const int64_t dstL = std::max<int64_t>(shiftX, 0), dstT = std::max<int64_t>(shiftY, 0);
     const int64_t dstR = std::min<int64_t>(w + shiftX, w), dstB = std::min<int64_t>(h + shiftY, h);
     if (dstL >= dstR || dstT >= dstB) {
-      FillBlank(*fresh, 0, 0, w, h);
+      FillBlank(b, 0, 0, w, h);
     } else {
-      FillBlank(*fresh, 0, 0, w, int(dstT));
-      FillBlank(*fresh, 0, int(dstB), w, h);
-      FillBlank(*fresh, 0, int(dstT), int(dstL), int(dstB));
-      FillBlank(*fresh, int(dstR), int(dstT), w, int(dstB));
-      for (int64_t y = dstT; y < dstB; ++y)
-        std::memcpy(fresh->GetPixels() + y * fresh->GetRowBytes() + dstL * 4,
-                    displayBitmap->GetPixels() + (y - shiftY) * displayBitmap->GetRowBytes() + (dstL - shiftX) * 4,
-                    size_t(dstR - dstL) * 4);
+      uint8_t* const pixels = b.GetPixels();
+      const ptrdiff_t rowBytes = b.GetRowBytes();
+      const size_t bytes = size_t(dstR - dstL) * 4;
+      const auto move = [&](int64_t y) {
+        std::memmove(pixels + y * rowBytes + dstL * 4, pixels + (y - shiftY) * rowBytes + (dstL - shiftX) * 4, bytes);
+      };
+      // Rows moving down are moved from the bottom up, so that no row is read after it was written.
+      if (shiftY > 0) {
+        for (int64_t y = dstB - 1; y >= dstT; --y) move(y);
+      } else {
+        for (int64_t y = dstT; y < dstB; ++y) move(y);
+      }
+      FillBlank(b, 0, 0, w, int(dstT));
+      FillBlank(b, 0, int(dstB), w, h);
+      FillBlank(b, 0, int(dstT), int(dstL), int(dstB));
+      FillBlank(b, int(dstR), int(dstT), w, int(dstB));
     }
-    delete displayBitmap;
-    displayBitmap = fresh;
     displayScrollX = sx;
     displayScrollY = sy;
     return true;
@@ -490,7 +492,10 @@ bool PKPageView::ReuseDisplayBuffer(int force) {
     if (displayBitmap) displayBitmap->Free();
   }
   if (!displayBitmap) displayBitmap = new PKBitmap();
-  displayBitmap->Create(w, h, 32);
+  // A display of the same size keeps its pixels (blanked whole below).
+  if (!displayBitmap->GetPixels() || displayBitmap->GetWidth() != w || displayBitmap->GetHeight() != h ||
+      displayBitmap->GetDepth() != 32)
+    displayBitmap->CreateUncleared(w, h, 32);
   displayAngle = angle;
   displayZoom = zoom;
   displayScrollX = sx;

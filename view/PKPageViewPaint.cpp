@@ -467,7 +467,9 @@ int PKPageView::RunPass(KxGdi* dc, bool general) {
   A = Meet(A, KxRect(0, 0, bitmap->GetWidth(), bitmap->GetHeight()));
   if (A.IsRectEmpty()) return 1;
   PKBitmap composed;
-  composed.Create(A.Width(), A.Height(), 32);  // throws out of memory (8) when it cannot
+  // Written whole by the composition (A lies inside the display): not cleared first. Throws out
+  // of memory (8) when it cannot be made.
+  composed.CreateUncleared(A.Width(), A.Height(), 32);
   ComposeOverlay(&composed, A);
   BlitBitmap(dc, V.left + A.left, V.top + A.top, A.Width(), A.Height(), &composed);
   return 1;

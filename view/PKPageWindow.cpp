@@ -20,6 +20,7 @@
 #include "PKLayerKindTable.h"
 #include "PKPageLayerBuilders.h"
 #include "PKPageDocument.h"
+#include "PKPageFileRecords.h"
 #include "PKPageServices.h"
 #include "PKPageWindowHost.h"
 #include "PKStoryDocument.h"

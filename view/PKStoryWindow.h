@@ -122,6 +122,11 @@ class PKStoryWindow : public PKDocWindow {
   void SaveViewState();
 
  protected:
+  // The steps of DragPages: another story window whose list is under the
+  // client point outside this one's list (null: none), and the drop at the
+  // release (1 when pages were moved or inserted).
+  PKStoryWindow* OtherStoryListAt(const POINT& now, const RECT& list);
+  int DropDraggedPages(int target, int ownSource, PKStoryWindow* source, int overPalette);
   void DrawPageThumbnail(KxGdi& gdi, PKStoryLayer* entry, const RECT& rect);
   // The target page under a client point inside a spread, as HitPage's rule.
   int PageInSpread(int spread, int x, int y) const;

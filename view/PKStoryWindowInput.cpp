@@ -168,6 +168,85 @@ void PKStoryWindow::OnLButtonDown(int x, int y, int dbl) {
   }
 }
 
+namespace {
+
+// The insertion marker of a page drag, drawn with the XOR pen straight onto
+// the window, so that drawing it again takes it away. Each change takes the
+// window's device and gives it back at once: what a window's device drew
+// shows when it is given back.
+class PageDropMarker {
+public:
+  PageDropMarker(HWND window, const RECT& list) : m_window(window), m_list(list) {}
+
+  // Shows the marker between the points (client coordinates).
+  void Show(const POINT& top, const POINT& bottom) {
+    if (m_shown && top.x == m_top.x && top.y == m_top.y && bottom.y == m_bottom.y) return;
+    Erase();
+    m_top = top;
+    m_bottom = bottom;
+    Toggle();
+    m_shown = 1;
+  }
+  void Erase() {
+    if (m_shown) Toggle();
+    m_shown = 0;
+  }
+  // A repaint of the window took the marker away.
+  void Forget() { m_shown = 0; }
+
+private:
+  void Toggle() {
+    HDC dc = ::GetDC(m_window);
+    if (!dc) return;
+    ::SetROP2(dc, R2_XORPEN);
+    ::IntersectClipRect(dc, m_list.left, m_list.top, m_list.right, m_list.bottom);
+    HPEN pen = ::CreatePen(PS_SOLID, 2, ::GetSysColor(COLOR_HIGHLIGHT));
+    HGDIOBJ oldPen = ::SelectObject(dc, pen);
+    ::MoveToEx(dc, m_top.x, m_top.y, nullptr);
+    ::LineTo(dc, m_bottom.x, m_bottom.y);
+    ::SelectObject(dc, oldPen);
+    ::DeleteObject(pen);
+    ::ReleaseDC(m_window, dc);
+  }
+
+  HWND m_window;
+  RECT m_list;
+  int m_shown = 0;
+  POINT m_top{0, 0}, m_bottom{0, 0};
+};
+
+}  // namespace
+
+PKStoryWindow* PKStoryWindow::OtherStoryListAt(const POINT& now, const RECT& list) {
+  if (::PtInRect(&list, now)) return nullptr;
+  for (PKDocWindow* d = GetFirstDocWindow(kStoryWindow); d; d = GetNextDocWindow(d, kStoryWindow)) {
+    auto* w = dynamic_cast<PKStoryWindow*>(d);
+    if (!w || w == this || !w->GetHandle()) continue;
+    POINT there = now;
+    ClientToScreen(&there);
+    w->ScreenToClient(&there);
+    RECT otherList;
+    w->GetListRect(&otherList);
+    if (::PtInRect(&otherList, there)) return w;
+  }
+  return nullptr;
+}
+
+int PKStoryWindow::DropDraggedPages(int target, int ownSource, PKStoryWindow* source, int overPalette) {
+  PKStoryDocument* story = GetStory();
+  PKStoryWindowHost* host = pkGetStoryWindowHost();
+  int result = 0;
+  if (overPalette) {
+    host->RegisterPagesAsMaterial(story);
+  } else if (!source) {
+    if (target != kNone && target != ownSource && story->MovePages(target, ownSource)) result = 1;
+  } else if (target != kNone) {
+    if (host->InsertPagesFrom(story, target, source->GetStory())) result = 1;
+  }
+  if (result) Redraw();
+  return result;
+}
+
 int PKStoryWindow::DragPages(int x, int y, PKStoryWindow* source) {
   PKStoryDocument* story = GetStory();
   if (!story || !m_hWnd) return 0;
@@ -187,56 +266,22 @@ int PKStoryWindow::DragPages(int x, int y, PKStoryWindow* source) {
   GetListRect(&list);
   const HCURSOR dropCursor = ProgramCursor(kCursorDrop, IDC_ARROW);
   const HCURSOR noCursor = ::LoadCursorA(nullptr, IDC_NO);
-  // The insertion marker is drawn with the XOR pen straight onto the window,
-  // so that drawing it again takes it away. Each change takes the window's
-  // device and gives it back at once: what a window's device drew shows when
-  // it is given back.
-  int markerShown = 0;
-  POINT markerTop{0, 0}, markerBottom{0, 0};
-  auto toggleMarker = [&]() {
-    HDC dc = ::GetDC(m_hWnd);
-    if (!dc) return;
-    ::SetROP2(dc, R2_XORPEN);
-    ::IntersectClipRect(dc, list.left, list.top, list.right, list.bottom);
-    HPEN pen = ::CreatePen(PS_SOLID, 2, ::GetSysColor(COLOR_HIGHLIGHT));
-    HGDIOBJ oldPen = ::SelectObject(dc, pen);
-    ::MoveToEx(dc, markerTop.x, markerTop.y, nullptr);
-    ::LineTo(dc, markerBottom.x, markerBottom.y);
-    ::SelectObject(dc, oldPen);
-    ::DeleteObject(pen);
-    ::ReleaseDC(m_hWnd, dc);
-  };
-  auto eraseMarker = [&]() {
-    if (markerShown) toggleMarker();
-    markerShown = 0;
-  };
+  PageDropMarker marker(m_hWnd, list);
   // The page the pointer aims at and the marker and cursor that show it.
   int target = kNone;
   auto aim = [&](const POINT& now, int show) {
     target = PageInSpread(HitSpread(now.x, now.y, 1), now.x, now.y);
     if (!show) return;
-    if (target == kNone) {
-      eraseMarker();
-      ::SetCursor(noCursor);
-      return;
-    }
-    if (target == ownSource && !source) {
-      eraseMarker();
-      ::SetCursor(dropCursor);
+    if (target == kNone || (target == ownSource && !source)) {
+      marker.Erase();
+      ::SetCursor(target == kNone ? noCursor : dropCursor);
       return;
     }
     RECT t;
     GetPageViewRect(target, &t);
     const int before = GetBinding() == 0 ? (ownSource == kNone || ownSource >= target)
                                          : (ownSource != kNone && ownSource < target);
-    const POINT top{before ? t.left : t.right, t.top}, bottom{before ? t.left : t.right, t.bottom};
-    if (!markerShown || top.x != markerTop.x || top.y != markerTop.y || bottom.y != markerBottom.y) {
-      eraseMarker();
-      markerTop = top;
-      markerBottom = bottom;
-      toggleMarker();
-      markerShown = 1;
-    }
+    marker.Show(POINT{before ? t.left : t.right, t.top}, POINT{before ? t.left : t.right, t.bottom});
     ::SetCursor(dropCursor);
   };
   int overPalette = 0;
@@ -246,7 +291,7 @@ int PKStoryWindow::DragPages(int x, int y, PKStoryWindow* source) {
       POINT releasedAt{INT_MIN, INT_MIN};
       const LoopState state = PumpLoopEvents(m_hWnd, &releasedAt);
       if (state == LoopState::kCancelled) {
-        eraseMarker();
+        marker.Erase();
         ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
         InvalidateAll();
         break;
@@ -258,23 +303,8 @@ int PKStoryWindow::DragPages(int x, int y, PKStoryWindow* source) {
       GetCursorPos(&now, 1);
       if (!held && releasedAt.x != INT_MIN) now = releasedAt;
       // Over another story window's list: the drag goes on there.
-      PKStoryWindow* other = nullptr;
-      for (PKDocWindow* d = GetFirstDocWindow(kStoryWindow); d; d = GetNextDocWindow(d, kStoryWindow)) {
-        auto* w = dynamic_cast<PKStoryWindow*>(d);
-        if (!w || w == this || !w->GetHandle()) continue;
-        POINT screen = now;
-        ClientToScreen(&screen);
-        POINT there = screen;
-        w->ScreenToClient(&there);
-        RECT otherList;
-        w->GetListRect(&otherList);
-        if (::PtInRect(&otherList, there) && !::PtInRect(&list, now)) {
-          other = w;
-          break;
-        }
-      }
-      if (other) {
-        eraseMarker();
+      if (PKStoryWindow* other = OtherStoryListAt(now, list)) {
+        marker.Erase();
         other->Activate();
         other->UpdateWindow();
         POINT there = now;
@@ -286,7 +316,7 @@ int PKStoryWindow::DragPages(int x, int y, PKStoryWindow* source) {
       POINT screen = now;
       ClientToScreen(&screen);
       if (host->MaterialDropHitTest(screen) == 0) {
-        eraseMarker();
+        marker.Erase();
         ::SetCursor(dropCursor);
         overPalette = 1;
         last = now;
@@ -298,7 +328,7 @@ int PKStoryWindow::DragPages(int x, int y, PKStoryWindow* source) {
           const int dy = now.y < list.top ? now.y - list.top : (now.y >= list.bottom ? now.y - list.bottom + 1 : 0);
           if ((dx || dy) && ScrollList(dx, dy, 1)) {
             UpdateWindow();
-            markerShown = 0;  // the repaint removed it
+            marker.Forget();  // the repaint removed it
             target = kNone;
             ::SetCursor(noCursor);
             ::Sleep(100);
@@ -312,22 +342,15 @@ int PKStoryWindow::DragPages(int x, int y, PKStoryWindow* source) {
         aim(now, 0);
       }
       // Released: drop, unless the capture went meanwhile.
-      eraseMarker();
+      marker.Erase();
       ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
       InvalidateAll();
       if (::GetCapture() != m_hWnd) break;
-      if (overPalette) {
-        host->RegisterPagesAsMaterial(story);
-      } else if (!source) {
-        if (target != kNone && target != ownSource && story->MovePages(target, ownSource)) result = 1;
-      } else if (target != kNone) {
-        if (host->InsertPagesFrom(story, target, source->GetStory())) result = 1;
-      }
-      if (result) Redraw();
+      result = DropDraggedPages(target, ownSource, source, overPalette);
       break;
     }
   } catch (...) {
-    eraseMarker();
+    marker.Erase();
     m_dragging = 0;
     m_dragSource = kNone;
     throw;

@@ -32,8 +32,8 @@ class PKDoItemRuler;
 class PKLayer;
 class PKPageDocument;
 class PKPageEditView;
-class PKSegmentDrawer;
 class PKSelectArea;
+class PKStrokeSegmentDrawer;
 class PKToolParam;
 class PKVectorData;
 struct PKGuideRequest;
@@ -112,8 +112,6 @@ public:
   // The object-selection tool's guide settings for a guide added from the
   // ruler bands; 0 when the tool has none.
   virtual int GetGuideSettings(PKGuideRequest&) const { return 0; }
-  // The vector line engine's segment drawer; a tool that draws none has none.
-  virtual PKSegmentDrawer* GetSegmentDrawer() { return nullptr; }
   // Where DrawSegmentsPressure appends the points it collects; null: nowhere.
   virtual KxTArray<POINT>* GetCollectedPointList() { return nullptr; }
 
@@ -200,6 +198,9 @@ public:
 protected:
   // A changed layer rectangle as the page rectangle of a drawing; 0 when empty.
   int ChangedLayerToPage(PKLayer* layer, const KxRect& changed, KxRect& out);
+  // A drawing tool hands its segment drawer once, when it is made; a tool
+  // without one draws no segments.
+  void SetSegmentDrawer(PKStrokeSegmentDrawer* drawer) { segmentDrawer = drawer; }
 
   uint32_t optionFlags;
   int32_t cursorId = kDefaultCursorId;
@@ -215,6 +216,7 @@ protected:
   PKToolContext* pendingContext = nullptr;  // owned
   PKDoItemRuler* rulerItem = nullptr;       // owned while open
   int32_t itemOpen = 0;
+  PKStrokeSegmentDrawer* segmentDrawer = nullptr;  // not owned (the drawing tool's)
 };
 
 // What a colour word (alpha in the high byte) draws into a layer of the

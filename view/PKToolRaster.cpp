@@ -13,7 +13,7 @@
 #include "PKPageDocument.h"
 #include "PKPageEditView.h"
 #include "PKPageWindow.h"
-#include "PKSegmentDrawer.h"
+#include "PKStrokeSegmentDrawer.h"
 #include "PKSelectArea.h"
 #include "PKTool.h"
 #include "PKViewHost.h"
@@ -147,16 +147,13 @@ void PKTool::InflateAndClipToPage(KxRect& pageRect, PKLayer*) {
   if (!pageRect.IntersectRect(grown, canvas)) pageRect = KxRect(0, 0, 0, 0);
 }
 
-PKSegmentDrawer::~PKSegmentDrawer() = default;
-
 int PKTool::DrawSegments(PKLayer* layer, PKVectorData* data, const _VSTROKE* samples, int count, const _VPEN& pen,
                          uint32_t color, int flags, KxRect& out, PKSelectArea* selection, const KxRect& clip) {
   out = KxRect(0, 0, 0, 0);
-  PKSegmentDrawer* drawer = GetSegmentDrawer();
   KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
-  if (!drawer || !image || !samples || count < 2) return 0;
+  if (!segmentDrawer || !image || !samples || count < 2) return 0;
   KxRect changed;
-  if (!drawer->DrawSegments(image, data, samples, count, pen, color, flags, selection, clip, changed)) return 0;
+  if (!segmentDrawer->DrawSegments(image, data, samples, count, pen, color, flags, selection, clip, changed)) return 0;
   return ChangedLayerToPage(layer, changed, out);
 }
 
@@ -164,13 +161,12 @@ int PKTool::DrawSegmentsPressure(PKLayer* layer, PKVectorData* data, const _VCUR
                                  const _VVPRESSURE* entries, const _VPEN& pen, uint32_t color, int flags, KxRect& out,
                                  PKSelectArea* selection, const KxRect& clip, int collectPoints) {
   out = KxRect(0, 0, 0, 0);
-  PKSegmentDrawer* drawer = GetSegmentDrawer();
   KxVOffscreen* image = layer ? layer->GetImage() : nullptr;
-  if (!drawer || !image || !curves || count < 1) return 0;
+  if (!segmentDrawer || !image || !curves || count < 1) return 0;
   KxTArray<KxPoint> collected;
   KxRect changed;
-  const int drawn = drawer->DrawSegmentsPressure(image, data, curves, count, entries, pen, color, flags, selection,
-                                                 clip, changed, collectPoints ? &collected : nullptr);
+  const int drawn = segmentDrawer->DrawSegmentsPressure(image, data, curves, count, entries, pen, color, flags,
+                                                        selection, clip, changed, collectPoints ? &collected : nullptr);
   if (KxTArray<POINT>* list = collectPoints ? GetCollectedPointList() : nullptr)
     for (int i = 0; i < collected.GetCount(); ++i) list->Add(POINT{collected[i].x, collected[i].y});
   return drawn ? ChangedLayerToPage(layer, changed, out) : 0;

@@ -188,14 +188,23 @@ void JM3DApplyShadeMap(KxVOffscreen* shadow, KxVOffscreen* depth, int width, int
     }
 }
 
-bool RenderSceneToLayers(const JM3DRenderToLayersRequest& r, KxVOffscreen** outlineSlot, KxVOffscreen** shadowSlot,
-                         KxVOffscreen** gridSlot, KxVOffscreen** textureSlot) {
-  if (!outlineSlot || !shadowSlot || !gridSlot || !textureSlot || !r.memory || !r.layerImage || !r.scene ||
-      !r.settings)
-    return false;
+namespace {
+
+// The resolutions and image sizes of a render to layers: the page's (R0) and
+// the settings' three (R1..R3), the shadow's (Rt) and the grid's (Rg); the
+// outline's dots (Ds); sizes at the render resolution (A x B), at Rt (C x D),
+// of the render (Wr x Hr) and of the grid (Wg x Hg).
+struct RenderSizes {
+  double R0 = 0, R1 = 0, R2 = 0, R3 = 0, Rt = 0, Rg = 0;
+  int Ds = 0;
+  int W = 0, H = 0, A = 0, B = 0, C = 0, D = 0, Wr = 0, Hr = 0, Wg = 0, Hg = 0;
+};
+
+// The sizes of the request's render; false when its settings name no
+// resolution or the render would be empty.
+bool MeasureRender(const JM3DRenderToLayersRequest& r, RenderSizes& z) {
   const tagRENDERSETTINGS& s = *r.settings;
   const int mode = r.outputMode;
-  if (mode < 0 || mode > 15) return false;
   const double R0 = r.pageResolution, R1 = r.resolution1, R2 = r.resolution2, R3 = r.resolution3;
   const double Rw = std::max(R0, R1);
   const int W = r.pageWidth, H = r.pageHeight;
@@ -215,9 +224,7 @@ bool RenderSceneToLayers(const JM3DRenderToLayersRequest& r, KxVOffscreen** outl
     default: return false;
   }
   if (!(Rw > 0) || !(Rs > 0) || !(R3 > 0) || !(R2 > 0) || !(Rg > 0)) return false;
-  const int Ds = s.resolutionList[s.resolutionIndex];
   const bool atR2 = ShadowAtR2(mode);
-  const double Rt = atR2 ? R2 : Rw;
 
   // Sizes at Rs (A x B) and at Rt (C x D).
   int A = 0, B = 0, C = 0, D = 0;
@@ -245,9 +252,63 @@ bool RenderSceneToLayers(const JM3DRenderToLayersRequest& r, KxVOffscreen** outl
     }
   }
   if (mode <= 3 || mode == 7 || mode == 11 || mode == 12) C = A, D = B;
-  const int Wr = std::max(A, C), Hr = std::max(B, D);
-  const int Wg = Round(W * Rg / Rw), Hg = Round(H * Rg / Rw);
-  if (Wr <= 0 || Hr <= 0) return false;
+  z.R0 = R0, z.R1 = R1, z.R2 = R2, z.R3 = R3, z.Rg = Rg;
+  z.Rt = atR2 ? R2 : Rw;
+  z.Ds = s.resolutionList[s.resolutionIndex];
+  z.W = W, z.H = H, z.A = A, z.B = B, z.C = C, z.D = D;
+  z.Wr = std::max(A, C), z.Hr = std::max(B, D);
+  z.Wg = Round(W * Rg / Rw), z.Hg = Round(H * Rg / Rw);
+  return z.Wr > 0 && z.Hr > 0;
+}
+
+// Outlines finer than the shadow are drawn in a pass of their own; fullPage:
+// that pass covers the whole page.
+bool SeparateOutlinePass(int mode, const RenderSizes& z, bool& fullPage) {
+  fullPage = false;
+  if (!OutlineAndShadow(mode)) return false;
+  const bool sixOrTen = mode == 6 || mode == 10;
+  if (z.R3 != z.R2) return z.Ds == z.R3 || (sixOrTen && z.Ds == z.R2);
+  if (z.Ds == z.R1) return fullPage = true;
+  return z.Ds == z.R3 || z.Ds == z.R2;
+}
+
+tagOUTLINEPARAMS OutlineParams(const JM3DRenderToLayersRequest& r, std::vector<float>& curve, KxVOffscreen* target,
+                               JM3DRenderingImageVO* set, const JM3DRenderCallback* callback) {
+  const tagRENDERSETTINGS& s = *r.settings;
+  tagOUTLINEPARAMS p{};
+  p.memory = r.memory;
+  p.target = target;
+  p.imageSet = set;
+  p.lineWidth = s.outlineWidth;
+  p.normalThreshold = Round(s.edgeThreshold * 2.06);
+  p.depthLow = static_cast<float>((s.edgeThreshold + 1) * 0.025);
+  p.depthHigh = static_cast<float>((s.edgeThreshold + 1) * 0.05);
+  p.silhouetteFactor = 1 + s.outerLineEmphasis * 0.01;
+  p.curveCount = curve.empty() ? 0 : 1;
+  p.curveOuterOnly = s.depthForOuterLines;
+  p.draft = IsDraft(r.outputMode) ? 1 : 0;
+  p.curve = curve.empty() ? nullptr : curve.data();
+  p.progress = callback;
+  p.resolution = static_cast<int>(r.resolution1);
+  p.mode = r.outputMode;
+  return p;
+}
+
+}  // namespace
+
+bool RenderSceneToLayers(const JM3DRenderToLayersRequest& r, KxVOffscreen** outlineSlot, KxVOffscreen** shadowSlot,
+                         KxVOffscreen** gridSlot, KxVOffscreen** textureSlot) {
+  if (!outlineSlot || !shadowSlot || !gridSlot || !textureSlot || !r.memory || !r.layerImage || !r.scene ||
+      !r.settings)
+    return false;
+  const tagRENDERSETTINGS& s = *r.settings;
+  const int mode = r.outputMode;
+  if (mode < 0 || mode > 15) return false;
+  RenderSizes z;
+  if (!MeasureRender(r, z)) return false;
+  const double R1 = z.R1, R3 = z.R3, Rt = z.Rt, Rg = z.Rg;
+  const int Ds = z.Ds, W = z.W, H = z.H, A = z.A, B = z.B, C = z.C, D = z.D;
+  const int Wr = z.Wr, Hr = z.Hr, Wg = z.Wg, Hg = z.Hg;
 
   KxVOffscreen*& outline = *outlineSlot;
   KxVOffscreen*& shadow = *shadowSlot;
@@ -280,43 +341,13 @@ bool RenderSceneToLayers(const JM3DRenderToLayersRequest& r, KxVOffscreen** outl
     if (s.gridOutput) grid = NewImage(r.memory, 8, Wg, Hg, Rg);
     if (s.textureOutput && HasShadowAtRt(mode)) texture = NewImage(r.memory, 8, Wr, Hr, Rt);
 
-    // Outlines finer than the shadow are drawn in a pass of their own.
-    bool separate = false, fullPage = false;
-    if (OutlineAndShadow(mode)) {
-      const bool sixOrTen = mode == 6 || mode == 10;
-      if (R3 != R2) {
-        separate = Ds == R3 || (sixOrTen && Ds == R2);
-      } else if (Ds == R1) {
-        separate = fullPage = true;
-      } else {
-        separate = Ds == R3 || Ds == R2;
-      }
-    }
+    bool fullPage = false;
+    const bool separate = SeparateOutlinePass(mode, z, fullPage);
 
     uint8_t map[256];
     JM3DBuildShadeMap(s, mode, map);
 
     std::vector<float> curve = WidthFactors(r);
-    auto outlineParams = [&](KxVOffscreen* target, JM3DRenderingImageVO* set, const JM3DRenderCallback* callback) {
-      tagOUTLINEPARAMS p{};
-      p.memory = r.memory;
-      p.target = target;
-      p.imageSet = set;
-      p.lineWidth = s.outlineWidth;
-      p.normalThreshold = Round(s.edgeThreshold * 2.06);
-      p.depthLow = static_cast<float>((s.edgeThreshold + 1) * 0.025);
-      p.depthHigh = static_cast<float>((s.edgeThreshold + 1) * 0.05);
-      p.silhouetteFactor = 1 + s.outerLineEmphasis * 0.01;
-      p.curveCount = curve.empty() ? 0 : 1;
-      p.curveOuterOnly = s.depthForOuterLines;
-      p.draft = IsDraft(mode) ? 1 : 0;
-      p.curve = curve.empty() ? nullptr : curve.data();
-      p.progress = callback;
-      p.resolution = static_cast<int>(R1);
-      p.mode = mode;
-      return p;
-    };
-
     JM3DRenderCallback callback;
     callback.function = StepRenderProgress;
     callback.data = &passes.progress;
@@ -349,7 +380,7 @@ bool RenderSceneToLayers(const JM3DRenderToLayersRequest& r, KxVOffscreen** outl
       KxVOffscreen* target = (mode == 1 || mode == 2) ? shadow : outline;
       if (target) {
         passes.Begin("轮廓线抽出中...", 3 * BlocksOver(Wr, Hr), true);
-        tagOUTLINEPARAMS p = outlineParams(target, &set, &callback);
+        tagOUTLINEPARAMS p = OutlineParams(r, curve, target, &set, &callback);
         if (!ExtractOutlines(&p)) return finish(false);
       }
     }
@@ -367,7 +398,7 @@ bool RenderSceneToLayers(const JM3DRenderToLayersRequest& r, KxVOffscreen** outl
           passes.Begin("渲染中...", 100, true);
           if (!lines.Render(r.memory, &second, 1, nullptr, w, h, r.light, 1, &callback)) return finish(false);
           passes.Begin("轮廓线抽出中...", 3 * BlocksOver(w, h), true);
-          tagOUTLINEPARAMS p = outlineParams(outline, &second, &callback);
+          tagOUTLINEPARAMS p = OutlineParams(r, curve, outline, &second, &callback);
           if (!ExtractOutlines(&p)) return finish(false);
           second.Release();
         }

@@ -18,10 +18,15 @@
  * plus the overhang is inked. Its latency is that time less the time its event was sent.
  *
  * Usage: pk_pen_probe mouse|replay x y [samples step period band pipe]
- * Prints one line a sample ("sample k sent_ms latency_ms") and a last line
- * "summary n median p90 max early late" (early and late: the medians of the first and the
- * last quarter of the samples), all in milliseconds; exit status 0 when every sample was
- * seen, 1 when some never were. */
+ * Black ink can only be seen where the page under it is lighter than the threshold of a clear
+ * change: a sample whose place (its column, the band above and below) is that dark before the
+ * stroke counts as seen only once ink further on is, which reads as a stall of the program.
+ * Such samples are counted before the stroke and named on a line of their own.
+ *
+ * Prints one line a sample ("sample k sent_ms latency_ms"), a line "dark d" when d samples lie
+ * on a place too dark to show black ink, and a last line "summary n median p90 max early late"
+ * (early and late: the medians of the first and the last quarter of the samples), all in
+ * milliseconds; exit status 0 when every sample was seen, 1 when some never were. */
 #define _GNU_SOURCE
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -68,13 +73,22 @@ typedef struct {
 } Strip;
 
 /* A clear change: the three channels moved by more than 90 levels together. */
+enum { kClearChange = 90 };
 static int changed(unsigned long p, unsigned long q) {
   int d = 0;
   for (int shift = 0; shift < 24; shift += 8) {
     int a = (int)((p >> shift) & 255), b = (int)((q >> shift) & 255);
     d += a > b ? a - b : b - a;
   }
-  return d > 90;
+  return d > kClearChange;
+}
+
+/* Whether black ink over column x of the picture before the stroke would be no clear change
+ * anywhere in the band. */
+static int too_dark(const Strip* s, int x) {
+  for (int y = 0; y < s->h; ++y)
+    if (changed(s->before[y * s->w + x], 0)) return 0;
+  return 1;
 }
 
 static int read_strip(Strip* s, int first) {
@@ -132,6 +146,9 @@ int main(int argc, char** argv) {
   XSync(input, False);
   usleep(300 * 1000);
   if (!read_strip(&s, 1)) return 3;
+  int dark = 0;
+  for (int k = 1; k <= samples; ++k)
+    if (too_dark(&s, margin + k * step)) ++dark;
 
   double hover = 0;
   if (replay) {
@@ -223,6 +240,7 @@ int main(int argc, char** argv) {
     lat[n++] = t - sent[k];
     printf("sample %d %.3f %.3f\n", k, sent[k] - sent[0], t - sent[k]);
   }
+  if (dark) printf("dark %d\n", dark);
   const int q = n / 4;
   printf("summary %d %.3f %.3f %.3f %.3f %.3f overhang %d\n", n, quantile(lat, n, 0.5), quantile(lat, n, 0.9),
          quantile(lat, n, 1.0), quantile(lat, q, 0.5), quantile(lat + n - q, q, 0.5), overhang);

@@ -216,6 +216,11 @@ class Program:
         if not lat or not summary:
             log("  %s %s stroke at y %d: no ink (%s)" % (self.name, mode, y, p.stderr.strip()))
             return None
+        dark = [int(line.split()[1]) for line in p.stdout.splitlines() if line.startswith("dark")]
+        if dark:
+            # Black ink cannot be seen there: those samples would read as a stall of the program.
+            log("  %s %s stroke at y %d: %d of its samples lie on a page too dark to show ink; "
+                "move the stroke (stroke_x, stroke_y)" % (self.name, mode, y, dark[0]))
         return lat
 
 
@@ -223,7 +228,9 @@ class Ours(Program):
     name = "ours"
     title = "^Quillpage Max$"
     dialog = "^新建页面$"
-    stroke_x = {100: 300, 50: 300, 25: 300}
+    # At 25 % the view holds the page's top left quarter: from x 300 the strokes would cross
+    # the darkest of its grey panel, where black ink is no clear change.
+    stroke_x = {100: 300, 50: 300, 25: 750}
     stroke_y = {100: [300, 360, 420, 480, 540, 600, 660, 720], 50: [300, 360, 420, 480, 540, 600, 660, 720], 25: [300, 360, 420, 480, 540, 600, 660, 720]}
     replay = True
 

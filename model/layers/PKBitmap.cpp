@@ -10,6 +10,7 @@
 #include "PKRowKernels.h"
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
+#include "qzw/qzMemory.h"
 #include "win32/gdi.h"
 
 namespace PKTOOL {
@@ -66,7 +67,13 @@ void PKBitmap::Describe(uint8_t* pixels, int width, int height, int depth, int r
   h.biClrUsed = depth == 1 ? 2 : depth == 4 ? 16 : depth == 8 ? 256 : 0;
 }
 
-void PKBitmap::Create(int width, int height, int depth) {
+void PKBitmap::Create(int width, int height, int depth) { Allocate(width, height, depth, 0); }
+
+void PKBitmap::CreateUncleared(int width, int height, int depth) {
+  Allocate(width, height, depth, QZ_ALLOC_UNCLEARED);
+}
+
+void PKBitmap::Allocate(int width, int height, int depth, uint32_t flags) {
   Free();
   int rowBytes = 0;
   uint32_t total = 0;
@@ -76,7 +83,7 @@ void PKBitmap::Create(int width, int height, int depth) {
   if (!block) kxThrowError(KXERR_OUT_OF_MEMORY);
   uint8_t* pixels = nullptr;
   try {
-    block->Alloc(total);
+    block->Alloc(total, flags);
     pixels = static_cast<uint8_t*>(block->Lock());
   } catch (...) {
     delete block;

@@ -42,6 +42,9 @@ public:
   // running out throws 8. On any
   // failure the bitmap is left without pixels. A size of 0 leaves it empty.
   void Create(int width, int height, int depth);
+  // The same with pixels left as the allocator hands them out (a block kept from an earlier
+  // bitmap holds its old bytes), for a bitmap the caller writes whole before it is read.
+  void CreateUncleared(int width, int height, int depth);
   // Describes a caller's buffer (same header rules and checks as Create);
   // the buffer is never freed by the bitmap.
   void Attach(uint8_t* pixels, int width, int height, int depth);
@@ -115,6 +118,7 @@ private:
 
   void Describe(uint8_t* pixels, int width, int height, int depth, int rowBytes);
   void ReleaseBlock();
+  void Allocate(int width, int height, int depth, uint32_t flags);
   void PutPixel(int x, int y, uint32_t color, int mode);
 
   KxHandle* m_block = nullptr;

@@ -1,7 +1,9 @@
 // One change of a page that its undo manager can take back and redo: a kind
 // code, the name the history shows, the manager it was handed to and the id
-// of the panel layer whose window made it (-1: the page's own window). Items
-// belong to the manager (or to the group holding them) once handed over.
+// of the panel layer whose window made it (-1: the page's own window), and
+// the ids of the layers current before and after the change (-1: not known),
+// which its undo and redo give back. Items belong to the manager (or to the
+// group holding them) once handed over.
 // The layer model's engines make items of their own changes (vector strokes),
 // so the interface sits here; the page documents name items from their
 // history strings (NameDoItem in document/PKDocumentStrings.h).
@@ -56,12 +58,20 @@ public:
   PKUndoManager* GetManager() const { return m_manager; }
   int GetWindowLayerId() const { return m_windowLayerId; }
   void SetWindowLayerId(int id) { m_windowLayerId = id; }
+  // The current layer the page had before the change and after it.
+  void SetCurrentLayerIds(int before, int after) {
+    m_currentBefore = before;
+    m_currentAfter = after;
+  }
+  int GetCurrentLayerId(int redone) const { return redone ? m_currentAfter : m_currentBefore; }
 
 private:
   int m_kind;
   KxString m_name;
   PKUndoManager* m_manager = nullptr;  // not owned
   int m_windowLayerId = -1;
+  int m_currentBefore = -1;
+  int m_currentAfter = -1;
 };
 
 }  // namespace PKTOOL

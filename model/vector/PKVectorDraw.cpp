@@ -1,6 +1,7 @@
 #include "PKVectorDraw.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "KxVOffscreen.h"
@@ -41,6 +42,19 @@ struct CircleTable {
 const CircleTable& Circles() {
   static const CircleTable table;
   return table;
+}
+
+// The round tip's outline points (m of them, BuildPenOutline) for a tip of size s.
+int CircleTipPoints(float s) { return std::clamp(pkTruncToInt(2.0 * s * kPi / 24.0), 4, 64) & ~3; }
+
+// A radius inside which every point is well inside the round tip's outline at this scale: the
+// outline's corners stand at most ceil(360 / m) whole degrees apart, so its sides are no nearer
+// the centre than cos of half that step, and a hundredth is kept clear for the rounding of the
+// corners' float positions.
+float CircleTipInnerRadius(float s, float scale) {
+  const int m = CircleTipPoints(s);
+  const int step = (360 + m - 1) / m;
+  return float(std::fabs(double(s) * scale) * std::cos(step * kPi / 360.0) * 0.99);
 }
 
 void Unite(RECT& r, const RECT& a) {
@@ -176,8 +190,7 @@ int PKVectorDraw::BuildPenOutline(const _VBIGPENHEAD& pen, float cx, float cy, f
   int n = 0;
   switch (pen.tipShape) {
     case 0: {
-      int m = pkTruncToInt(2.0 * s * kPi / 24.0);
-      m = std::clamp(m, 4, 64) & ~3;
+      const int m = CircleTipPoints(s);
       const float(*unit)[2] = Circles().points[m / 4];
       for (int k = 0; k <= m; ++k) {
         shape[2 * n] = s * unit[k][0];
@@ -338,8 +351,32 @@ bool PKVectorDraw::DrawHull(const _VBIGPENHEAD& pen, float x0, float y0, float w
   // pixels; off that symmetry the two sides take turns and the width follows
   // the pressure pixel by pixel.
   const float quarter = float(0.25 * kVectorUnitsPerInch / m_resolution);
-  BuildPenOutline(pen, x0 + quarter, y0 + quarter, w0, a0, r0, m_outline);
+  const int first = BuildPenOutline(pen, x0 + quarter, y0 + quarter, w0, a0, r0, m_outline);
   BuildPenOutline(pen, x1 + quarter, y1 + quarter, w1, a1, r1, m_outline);
+  // Two round tips (the usual dab pair) mostly overlap: the points of each that lie well inside
+  // the other's outline cannot be corners of the hull, and leaving them out before the hull
+  // halves its work.
+  if (pen.tipShape == 0 && pen.tipRatio * r0 == 1.0f && pen.tipRatio * r1 == 1.0f) {
+    // Far from the origin the corners' float positions are coarser: a few units in their last
+    // place are kept clear besides.
+    const double slack = 8.0 * FLT_EPSILON * (std::fabs(x0) + std::fabs(y0) + std::fabs(x1) + std::fabs(y1));
+    const double inner0 = std::max(0.0, CircleTipInnerRadius(pen.tipSize, w0) - slack);
+    const double inner1 = std::max(0.0, CircleTipInnerRadius(pen.tipSize, w1) - slack);
+    size_t kept = 0;
+    const size_t total = m_outline.size() / 2;
+    for (size_t i = 0; i < total; ++i) {
+      const float x = m_outline[2 * i], y = m_outline[2 * i + 1];
+      const bool fromFirst = i < size_t(first);
+      const double cx = fromFirst ? x1 + quarter : x0 + quarter, cy = fromFirst ? y1 + quarter : y0 + quarter;
+      const double inner = fromFirst ? inner1 : inner0;
+      const double dx = x - cx, dy = y - cy;
+      if (dx * dx + dy * dy < inner * inner) continue;
+      m_outline[2 * kept] = x;
+      m_outline[2 * kept + 1] = y;
+      ++kept;
+    }
+    m_outline.resize(2 * kept);
+  }
   int n = ConvexHull(m_outline.data(), int(m_outline.size() / 2), m_hull);
   return FillOutline(m_hull.data(), n, color, flags, changed);
 }

@@ -311,15 +311,11 @@ TEST_F(ControlsTest, InputIsOfferedInFixedOrderUntilOneTakesIt) {
   EXPECT_EQ(doc->ControlsPointerUp(KxPoint(1, 2), 0), 7);
   EXPECT_EQ(log.size(), 4u);
 
-  log.clear();
-  EXPECT_EQ(doc->ControlsPointerDrag(KxPoint(1, 2), nullptr), 0);
-  EXPECT_EQ(services.cursorSet, 0);
-  Print().f.drag = 1;
-  Print().f.hoverCursor = 321;
-  log.clear();
-  EXPECT_EQ(doc->ControlsPointerDrag(KxPoint(1, 2), nullptr), 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"filter:drag", "print:drag", "print:hover"}));
-  EXPECT_EQ(services.cursorSet, 321);
+  // The drags go from the view to the controls in this order.
+  PKBitmapControl* order[4];
+  ASSERT_EQ(doc->GetControls(order), 4);
+  EXPECT_EQ(order[1], &Print());
+  EXPECT_EQ(order[3], ruler);
 
   int cursor = 0;
   ruler->f.hover = 1;

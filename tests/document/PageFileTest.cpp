@@ -44,6 +44,7 @@
 #include "PKLayerTypes.h"
 #include "PKOutputDefaults.h"
 #include "PKPageDocument.h"
+#include "PKPagePrintSettings.h"
 #include "PKTextFolderLayer.h"
 #include "kxCommitTempFile.h"
 

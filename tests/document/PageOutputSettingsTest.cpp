@@ -18,6 +18,7 @@
 #include "PKOutputDefaults.h"
 #include "PkOutputDefaultsGuard.h"
 #include "PKPageDocument.h"
+#include "PKPagePrintSettings.h"
 #include "PKPageWindowBase.h"
 
 using namespace PKTOOL;

@@ -44,6 +44,7 @@
 #include "PKLayerTypes.h"
 #include "PKMissingLayerFile.h"
 #include "PKPageDocument.h"
+#include "PKPageFileRecords.h"
 #include "PkScratchFolder.h"
 #include "PKStoryDocument.h"
 #include "PKTone.h"

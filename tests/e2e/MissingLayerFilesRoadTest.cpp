@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "PKMissingLayerFile.h"
+#include "PKPageFileRecords.h"
 #include "MessageText.h"
 #include "PkRoadFixture.h"
 

@@ -31,7 +31,6 @@
 #include "PKLayerTypes.h"
 #include "MaterialTreeBytes.h"
 #include "PKMaterial.h"
-#include "PKPageDocument.h"
 #include "PKPageInfo.h"
 #include "PkImagePool.h"
 #include "PkWiredRenderer.h"

@@ -162,6 +162,48 @@ TEST(JpegDibTest, ThirtyTwoBitRowsMatchTheImagePixelByPixel) {
   EXPECT_EQ(wrong, 0);
 }
 
+// Decoded rows made into a grey image over several blocks (the last column and row short):
+// every pixel is the grey of the colour the colour image of the same rows holds there, for
+// blue-green-red rows and for red-green-blue-alpha rows, which come bottom row first; rows
+// made grey beforehand give the same image.
+TEST(JpegPixelsTest, GreyImageOfRowsAcrossBlocksIsTheColourImageInGrey) {
+  const int w = 301, h = 270;
+  const struct {
+    int channels, color;
+  } kinds[] = {{3, PKJPEG_COLOR_BGR}, {4, PKJPEG_COLOR_RGBA}};
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.channels);
+    const size_t row = (size_t(w) * kind.channels + 3) & ~size_t(3);
+    std::vector<uint8_t> rows(row * h);
+    uint32_t seed = 777;
+    for (uint8_t& b : rows) b = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+    ImagePtr colour(JpegPixelsToOffscreen(-1, rows.data(), w, h, kind.channels, kind.color));
+    ImagePtr grey(JpegPixelsToOffscreen(8, rows.data(), w, h, kind.channels, kind.color));
+    ASSERT_EQ(grey->GetBitCount(), 8);
+    ASSERT_EQ(grey->GetWidth(), w);
+    ASSERT_EQ(grey->GetHeight(), h);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t c = Get(*colour, x, y);
+        const int expected = (Channel(c, 0) + 4 * Channel(c, 1) + 2 * Channel(c, 2)) / 7;
+        wrong += int(Get(*grey, x, y)) != expected;
+      }
+    EXPECT_EQ(wrong, 0);
+    // Made grey first (as the thumbnail worker does), the rows give the same grey image.
+    PKJpegPixels pixels;
+    pixels.width = w, pixels.height = h, pixels.channels = kind.channels, pixels.color = kind.color;
+    pixels.rows = rows;
+    GreyJpegPixels(pixels);
+    EXPECT_EQ(pixels.channels, 1);
+    ImagePtr fromGrey(JpegPixelsToOffscreen(pixels, 8));
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) differ += Get(*fromGrey, x, y) != Get(*grey, x, y);
+    EXPECT_EQ(differ, 0);
+  }
+}
+
 TEST_F(JpegTest, FileReadsBackAt24And8Bits) {
   ImagePtr image = QuadrantImage(40, 40);
   const KxFilePath file(Path("a.jpg").c_str());

@@ -58,8 +58,10 @@ uint8_t pickSourceByte(std::mt19937& rng, int depth) {
 // Builds one random case of a kernel: geometry fitted to the step, sources with empty runs,
 // destinations mixing fresh, covered and partly covered pixels. Wide cases of reduced steps
 // span 8 to 20 cells a row (the walks take whole groups of cells there); every other one has
-// no reversed area and every third sources of whole one-byte columns.
-Case makeCase(const Kernel& k, unsigned seed, bool wide = false) {
+// no reversed area and every third sources of whole one-byte columns. Sparse cases are wide
+// cases of 32 to 121 cells a row whose sources are empty but for a few bytes, each in any row
+// of its cells (the walks pass over long empty runs at once).
+Case makeCase(const Kernel& k, unsigned seed, bool wide = false, bool sparse = false) {
   std::mt19937 rng(seed * 7919u + 17u);
   Case c;
   Run& r = c.run;
@@ -79,6 +81,7 @@ Case makeCase(const Kernel& k, unsigned seed, bool wide = false) {
     x0 = int(rng() % 4) * n + (k.step == 1 ? int(rng() % 16) : 0);
     y0 = int(rng() % 4) * n;
     w = k.step == 1 ? 1 + int(rng() % 40)
+        : sparse    ? 32 * n + int(rng() % (90 * n))
         : wide      ? 8 * n + int(rng() % (12 * n))
                     : int(rng() % (5 * n)) + int(rng() % 3);
     h = k.step == 1 ? 1 + int(rng() % 20) : int(rng() % (4 * n)) + 1;
@@ -127,7 +130,16 @@ Case makeCase(const Kernel& k, unsigned seed, bool wide = false) {
       for (int y = 0; y <= srcRows; ++y) c.src[size_t(y * bytesPerRow + x)] = b;
     }
   }
-  if (wide && seed % 2 == 0) {
+  if (sparse) {
+    // Half of the rows hold one byte, anywhere along the row.
+    std::fill(c.src.begin(), c.src.end(), uint8_t(0));
+    for (int y = 0; y <= srcRows; ++y) {
+      if (rng() % 2) continue;
+      const uint8_t b = pickSourceByte(rng, k.depth);
+      c.src[size_t(y * bytesPerRow) + rng() % unsigned(bytesPerRow)] = b ? b : uint8_t(0x80);
+    }
+  }
+  if ((wide || sparse) && seed % 2 == 0) {
     // No reversed area: the walks may then draw several cells at once.
     for (int y = 0; y < dh; ++y)
       for (int x = 0; x < dw; ++x) c.mask[size_t(kGuard + y * r.ms + x)] &= 0xFE;
@@ -159,12 +171,12 @@ uint64_t fold(uint64_t h, const std::vector<uint8_t>& bytes) {
 
 // Runs case number `id` (kernel id / kSeeds of the catalogue, seed id % kSeeds) both ways;
 // returns the reference destination.
-std::vector<uint8_t> runCase(unsigned id, bool wide = false) {
+std::vector<uint8_t> runCase(unsigned id, bool wide = false, bool sparse = false) {
   const Kernel& k = PKKernelCatalogue()[id / kSeeds];
   const unsigned seed = id % kSeeds;
-  SCOPED_TRACE(std::string(k.name) + " seed " + std::to_string(seed) + ", case " +
-               std::to_string(id) + (wide ? " wide" : " (PK_SWEEP_CASE=" + std::to_string(id) + ")"));
-  const Case untouched = makeCase(k, seed, wide);
+  SCOPED_TRACE(std::string(k.name) + " seed " + std::to_string(seed) + ", case " + std::to_string(id) +
+               (sparse ? " sparse" : wide ? " wide" : " (PK_SWEEP_CASE=" + std::to_string(id) + ")"));
+  const Case untouched = makeCase(k, seed, wide, sparse);
   Case fast = copyOf(untouched);
   Case ref = copyOf(untouched);
   PKSetSpecialisedKernels(true);
@@ -202,6 +214,15 @@ TEST(KernelSweep, WideReducedRowsMatchGeneralPath) {
   for (unsigned id = 0; id < caseCount(); ++id) {
     if (PKKernelCatalogue()[id / kSeeds].step < 2) continue;
     runCase(id, true);
+    if (HasFailure()) return;
+  }
+}
+
+// The reduced kernels on long rows of sparse line art and tones.
+TEST(KernelSweep, SparseWideRowsMatchGeneralPath) {
+  for (unsigned id = 0; id < caseCount(); ++id) {
+    if (PKKernelCatalogue()[id / kSeeds].step < 2) continue;
+    runCase(id, false, true);
     if (HasFailure()) return;
   }
 }

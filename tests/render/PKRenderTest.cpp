@@ -312,7 +312,7 @@ TEST_F(Render, PiecesOfABlockAreDrawnOnlyWhereTheyAreMissing) {
   for (const KxRect& r : layer.drawn) area += int64_t(r.Width()) * r.Height();
   EXPECT_EQ(area, 80 * 150 - 40 * 40);
   for (const KxPoint p : {KxPoint(280, 100), KxPoint(359, 249), KxPoint(300, 100)}) EXPECT_EQ(pixel(p.x, p.y), 0xFF0000FFu);
-  EXPECT_EQ(pixel(279, 100), 0x00FFFFFFu);  // outside the box: never drawn
+  for (const KxRect& r : layer.drawn) EXPECT_EQ(r & KxRect(280, 100, 360, 250), r) << "drawn outside the box";
 
   // Each of these forgets the part: the next piece is drawn in full, and it alone is held.
   const std::pair<const char*, std::function<void()>> forget[] = {
@@ -332,10 +332,11 @@ TEST_F(Render, PiecesOfABlockAreDrawnOnlyWhereTheyAreMissing) {
     EXPECT_EQ(part(1), KxRect(300, 10, 310, 20));
   }
 
-  // The short last column is whole at its own width; paper lies behind the piece alone.
+  // The short last column is whole at its own width; paper lies behind the piece alone (the
+  // rest of the block holds nothing yet: only the box is read).
   ASSERT_EQ(piece(KxRect(512, 0, 600, 100), 7 | PKRender::kPaper), 1);
   EXPECT_EQ(pixel(550, 50), 0xFF0000FFu);
-  EXPECT_EQ(pixel(550, 150), 0x00FFFFFFu);
+  EXPECT_EQ(part(2), KxRect(512, 0, 600, 100));
   ASSERT_EQ(piece(KxRect(512, 100, 600, 256)), 1);
   EXPECT_TRUE(cached(512, 0));
 
@@ -346,6 +347,45 @@ TEST_F(Render, PiecesOfABlockAreDrawnOnlyWhereTheyAreMissing) {
   ASSERT_EQ(render(KxRect(300, 260, 310, 270), 7, 0, nullptr, &rows, 1), 1);
   EXPECT_EQ(layer.last.left, 256);
   EXPECT_EQ(layer.last.right, 512);
+}
+
+// A block made for a piece is cleared only under the piece and along its first row and column;
+// its memory may hold an earlier block's pixels (here opaque red) everywhere else. Once pieces
+// have made it whole, every pixel is what drawing the block whole gives: the blue spot, clear
+// paper beside it.
+TEST_F(Render, APieceOfANewBlockReadsNothingOfItsMemoryOutsideThePiece) {
+  FakeLayer ink(m_log, "ink", KxRect(0, 0, 600, 300), kRed);
+  FakeLayer spot(m_log, "spot", KxRect(0, 0, 100, 300), kBlue);
+  build({&ink, &spot}, 1);
+  spot.SetVisible(0);
+  ASSERT_EQ(render(kBlock0), 1);
+  ASSERT_EQ(pixel(200, 200), 0xFF0000FFu);
+  m_render.GetPageCache()->SetCached(0, 0);  // the block's memory goes back to the pool as it is
+  ASSERT_NE(m_render.GetPageImage()->CheckAreaType(0, 0), KxVOffscreen::AREA_EXIST);
+  ink.SetVisible(0);
+  spot.SetVisible(1);
+  const auto expected = [](int x) { return x < 100 ? 0xFFFF0000u : 0x00FFFFFFu; };
+  const auto wrong = [&](const KxRect& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += pixel(x, y) != expected(x);
+    return n;
+  };
+  const KxRect pieces[] = {{192, 40, 256, 256}, {40, 30, 120, 90}, {0, 0, 20, 20}};
+  KxRect box;
+  for (const KxRect& r : pieces) {
+    SCOPED_TRACE(testing::Message() << "piece " << r.left << "," << r.top);
+    ASSERT_EQ(render(r, 7, 0, nullptr, nullptr, 1), 1);
+    box = box.IsRectEmpty() ? r : (box | r);
+    EXPECT_EQ(wrong(box & kBlock0), 0);
+    // The first row and column, which the filtered conversion of the blocks to the left and
+    // above reads as their neighbours', hold clear paper or what was drawn, never old pixels.
+    int old = 0;
+    for (int i = 0; i < 256; ++i) old += (pixel(i, 0) == 0xFF0000FFu) + (pixel(0, i) == 0xFF0000FFu);
+    EXPECT_EQ(old, 0);
+  }
+  EXPECT_TRUE(cached(0, 0));
+  EXPECT_EQ(wrong(kBlock0), 0);
 }
 
 TEST_F(Render, PartsChooseTheLayers) {

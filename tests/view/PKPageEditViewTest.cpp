@@ -30,6 +30,16 @@ struct RecordingManipulator : PKRulerManipulator {
     ++presses;
     return claimPress;
   }
+  // Drags: counted; taken with claimDrag, showing hoverCursor.
+  int claimDrag = 0, drags = 0, hoverCursor = 0;
+  int OnPointerDrag(const KxPoint&, HWND) override {
+    ++drags;
+    return claimDrag;
+  }
+  int OnPointerHover(const KxPoint&, int* cursorId, HWND) override {
+    *cursorId = hoverCursor;
+    return hoverCursor ? 1 : 0;
+  }
   std::vector<Step> centreMoves;
   int MoveCentreToCursor(int key, int down, int code, PKPageEditViewBase*) override {
     centreMoves.push_back({key, down, code});
@@ -151,6 +161,37 @@ TEST_F(PageEditViewTest, PressTakenByAControlCapturesWithoutTheTool) {
   w.OnLButtonDown(200, 200, 0);
   EXPECT_EQ(m->presses, 1);
   EXPECT_EQ(tool.Count("down"), 1);
+}
+
+// The page services entry that shows cursors, recording the last.
+struct CursorServices : PKPageServices {
+  int cursorSet = 0;
+  void SetCursorResource(int id) override { cursorSet = id; }
+};
+
+TEST_F(PageEditViewTest, DragPacketsGoToAControlThatTakesThemShowingItsCursor) {
+  TestPageWindow& w = Open();
+  RecordingManipulator* m = Manipulator(w);
+  CursorServices cursors;
+  PKServicesScope scope(pkServicesChanged([&](PKServices& s) { s.pageServices = &cursors; }));
+  w.OnLButtonDown(200, 200, 0);
+  auto packets = Packets(2, 210, 220);
+  w.OnPenPackets(packets.data(), 2);  // the control lets them pass: the tool draws
+  EXPECT_EQ(m->drags, 2);
+  EXPECT_EQ(tool.Count("drag"), 2);
+  EXPECT_EQ(cursors.cursorSet, 0);
+  m->claimDrag = 1;
+  m->hoverCursor = 321;
+  w.OnPenPackets(packets.data(), 2);
+  EXPECT_EQ(m->drags, 4);
+  EXPECT_EQ(tool.Count("drag"), 2);
+  EXPECT_EQ(w.view.controlCapture, 1);
+  EXPECT_EQ(cursors.cursorSet, 321);
+  // While a selection transform is shown the controls are not asked.
+  w.view.selectionTransform = 1;
+  w.OnPenPackets(packets.data(), 2);
+  EXPECT_EQ(m->drags, 4);
+  EXPECT_EQ(tool.Count("drag"), 4);
 }
 
 TEST_F(PageEditViewTest, RightButtonAndContextMenu) {

@@ -253,6 +253,54 @@ TEST_F(DisplayBufferTest, ScrollKeepsThePictureAndBlanksTheUncoveredStrip) {
   }
 }
 
+// Scrolls each way and both ways at once move the kept picture within the display's own pixels
+// (rows moving down are read before they are written over) and blank exactly what is uncovered.
+TEST_F(DisplayBufferTest, ScrollsInEveryDirectionMoveEveryKeptPixel) {
+  Size(view);
+  constexpr int kFrom = 40;
+  const struct Shift {
+    int dx, dy;
+  } shifts[] = {{7, 0}, {-7, 0}, {0, 9}, {0, -9}, {5, 3}, {-6, 11}, {13, -4}, {-3, -5}};
+  for (const Shift& s : shifts) {
+    SCOPED_TRACE(testing::Message() << "scroll by " << s.dx << "," << s.dy);
+    view.SetScrollX(kFrom);
+    view.SetScrollY(kFrom);
+    ASSERT_EQ(view.GetScrollX(), kFrom);
+    ASSERT_EQ(view.GetScrollY(), kFrom);
+    view.ReuseDisplayBuffer(1);
+    PKBitmap* b = view.displayBitmap;
+    const int w = b->GetWidth(), h = b->GetHeight();
+    const auto mark = [](int x, int y) { return uint32_t(y) << 16 | uint32_t(x); };
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t v = mark(x, y);
+        std::memcpy(b->GetPixels() + y * b->GetRowBytes() + x * 4, &v, 4);
+      }
+    view.SetScrollX(kFrom + s.dx);
+    view.SetScrollY(kFrom + s.dy);
+    ASSERT_EQ(view.GetScrollX(), kFrom + s.dx);
+    ASSERT_EQ(view.GetScrollY(), kFrom + s.dy);
+    ASSERT_TRUE(view.ReuseDisplayBuffer(0));
+    ASSERT_EQ(view.displayBitmap->GetWidth(), w);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const int ox = x + s.dx, oy = y + s.dy;  // where the pixel was before the scroll
+        const uint32_t expected = ox >= 0 && ox < w && oy >= 0 && oy < h ? mark(ox, oy) : 0x00C8C8C8u;
+        wrong += Word(*view.displayBitmap, x, y) != expected;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+  // A redraw asked for at the same size blanks the display's own pixels whole.
+  const uint8_t* pixels = view.displayBitmap->GetPixels();
+  ASSERT_TRUE(view.ReuseDisplayBuffer(1));
+  EXPECT_EQ(view.displayBitmap->GetPixels(), pixels);
+  int kept = 0;
+  for (int y = 0; y < view.displayBitmap->GetHeight(); ++y)
+    for (int x = 0; x < view.displayBitmap->GetWidth(); ++x) kept += Word(*view.displayBitmap, x, y) != 0x00C8C8C8u;
+  EXPECT_EQ(kept, 0);
+}
+
 TEST_F(DisplayBufferTest, MinimisedClientHasNoDisplayAndPaintsNothing) {
   Size(view);
   SetWindowPos(window.hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER);

@@ -229,6 +229,17 @@ protected:
   void DragLayers(int x, int y);
 
 private:
+  // The steps of DragLayers, over the drag's state.
+  struct LayerDrag;
+  class DragMarks;
+  int TakeDraggedLayers(LayerDrag& drag, PKLayerArray& viewArray);
+  void RestoreDragSelection(LayerDrag& drag);
+  void MakeDragOutlines(LayerDrag& drag);
+  void FollowLayerDrag(LayerDrag& drag);
+  void FollowPointerOutside(LayerDrag& drag, DragMarks& marks, const KxPoint& p);
+  void AimLayerDrop(LayerDrag& drag, const KxPoint& p);
+  void FinishLayerDrag(LayerDrag& drag, PKPageEditViewBase* view);
+
   void PressHeader(int x, int y, int doubleClick, const LayerViewHit& hit);
   void PressLayerRow(int x, int y, int doubleClick, const LayerViewHit& hit);
   // Follows the pointer while the button is held; 1 when it was last over

@@ -27,8 +27,10 @@ bool IsCropOrGrid(const PKLayer* layer) {
   return layer && LayerTypeHas(layer->GetTypeCode(), kColPageMark);
 }
 
+}  // namespace
+
 // The marks of a drag, drawn onto the window with the not-XOR pen.
-class DragMarks {
+class PKLayerView::DragMarks {
 public:
   DragMarks(HWND window, const KxRect& clip) : m_window(window) {
     if (!window) return;
@@ -70,7 +72,57 @@ private:
   HRGN m_clip = nullptr;
 };
 
-}  // namespace
+// What a drag of layer rows follows: the press, the layers that go, the marks
+// drawn and where the layers would go in.
+struct PKLayerView::LayerDrag {
+  LayerViewHit press;
+  int pressY = 0;
+  // Members of selected folders go with them for the drag only.
+  std::vector<std::unique_ptr<PKLockLayerSettings>> restore;
+  std::vector<PKLayer*> dragged;
+  int ordinary = 0, rulers = 0;
+  // Outlines: one per dragged row of the pane, lower layers lower.
+  std::vector<KxRect> outlines;
+  std::vector<KxRect> drawn;
+  KxRect mark, markDrawn;
+  int markIsBox = 0, markDrawnIsBox = 0;
+  int upward = 0, overButton = 0, overMaterials = 0;
+  LayerViewHit drop;
+  int haveDrop = 0;
+  PKLayer* folder = nullptr;
+  POINT lastScreen{0, 0};
+  KxPoint last;
+  HCURSOR dropCursor = nullptr, noCursor = nullptr;
+
+  void EraseMarks(DragMarks& marks) {
+    for (const KxRect& r : drawn) marks.Box(r, RGB(0, 0, 0), 1);
+    drawn.clear();
+    if (!markDrawn.IsRectEmpty()) {
+      if (markDrawnIsBox)
+        marks.Box(markDrawn, RGB(255, 0, 0), 1);
+      else
+        marks.Bar(markDrawn, RGB(255, 0, 0));
+    }
+    markDrawn.SetRectEmpty();
+  }
+  // The outlines follow the pointer; the mark shows where the layers go in.
+  void DrawMarks(DragMarks& marks, int pointerY) {
+    EraseMarks(marks);
+    for (KxRect r : outlines) {
+      r.OffsetRect(0, pointerY - pressY);
+      marks.Box(r, RGB(0, 0, 0), 1);
+      drawn.push_back(r);
+    }
+    if (!mark.IsRectEmpty()) {
+      if (markIsBox)
+        marks.Box(mark, RGB(255, 0, 0), 1);
+      else
+        marks.Bar(mark, RGB(255, 0, 0));
+      markDrawn = mark;
+      markDrawnIsBox = markIsBox;
+    }
+  }
+};
 
 int PKLayerView::CanDrop(int upward, const LayerViewHit& drop, int ordinary, int rulers, PKLayer* folder) {
   PKLayer* a = nullptr;
@@ -121,221 +173,211 @@ void PKLayerView::MoveLayers(int category, int fromRow, int toRow, PKLayer* fold
 }
 
 void PKLayerView::DragLayers(int x, int y) {
-  LayerViewHit press;
-  if (!HitTestPoint(x, y, 1, &press) || press.position < 0) return;
+  LayerDrag drag;
+  if (!HitTestPoint(x, y, 1, &drag.press) || drag.press.position < 0) return;
   PKPageEditViewBase* view = GetActivePageView();
   PKLayerArray* viewArray = view ? view->GetLayerArray() : nullptr;
-  if (!viewArray) return;
-  KxTArray<PKLayer*> section;
-  CollectSectionLayers(press.category, section, 1);
-  for (int i = 0; i < section.GetCount(); ++i)
-    if (section[i]->IsSelected() && IsCropOrGrid(section[i])) return;
+  if (!viewArray || !TakeDraggedLayers(drag, *viewArray)) return;
+  try {
+    drag.pressY = y;
+    drag.last = KxPoint(x, y);
+    MakeDragOutlines(drag);
+    FollowLayerDrag(drag);
+    FinishLayerDrag(drag, view);
+  } catch (...) {
+    RestoreDragSelection(drag);
+    throw;
+  }
+}
 
-  // Members of selected folders go with them for the drag only.
-  std::vector<std::unique_ptr<PKLockLayerSettings>> restore;
-  auto restoreAll = [&] {
-    const bool any = !restore.empty();
-    while (!restore.empty()) restore.pop_back();
-    if (any) Update();
-  };
+// The selected layers of the pressed row's category, with the members of
+// selected folders selected for the drag; 0 when a crop mark or grid layer is
+// among them (those never move).
+int PKLayerView::TakeDraggedLayers(LayerDrag& drag, PKLayerArray& viewArray) {
+  KxTArray<PKLayer*> section;
+  CollectSectionLayers(drag.press.category, section, 1);
+  for (int i = 0; i < section.GetCount(); ++i)
+    if (section[i]->IsSelected() && IsCropOrGrid(section[i])) return 0;
   for (int i = 0; i < section.GetCount(); ++i) {
     PKLayer* l = section[i];
     if (l->IsSelected()) continue;
     KxTArray<PKLayer*> folders;
-    viewArray->CollectAncestorFolders(l, folders);
+    viewArray.CollectAncestorFolders(l, folders);
     for (int f = 0; f < folders.GetCount(); ++f) {
       if (!folders[f]->IsSelected()) continue;
-      restore.push_back(std::make_unique<PKLockLayerSettings>(l, 0, 1, 0));
+      drag.restore.push_back(std::make_unique<PKLockLayerSettings>(l, 0, 1, 0));
       l->SetSelected(1);
       break;
     }
   }
-  int ordinary = 0, rulers = 0;
-  std::vector<PKLayer*> dragged;
   for (int i = 0; i < section.GetCount(); ++i) {
     PKLayer* l = section[i];
     if (!l->IsSelected()) continue;
-    dragged.push_back(l);
-    if (!l->IsAttachedRuler() || l->GetInheritedSelected()) ordinary = 1;
-    if (l->IsAttachedRuler() && !l->GetInheritedSelected()) rulers = 1;
+    drag.dragged.push_back(l);
+    if (!l->IsAttachedRuler() || l->GetInheritedSelected()) drag.ordinary = 1;
+    if (l->IsAttachedRuler() && !l->GetInheritedSelected()) drag.rulers = 1;
   }
+  return 1;
+}
 
-  try {
-    const int h = GetRowHeight();
-    // Outlines: one per dragged row of the pane, lower layers lower.
-    std::vector<KxRect> outlines;
-    {
-      KxTArray<PKLayer*> rows;
-      CollectSectionLayers(press.category, rows, 0);
-      for (int i = 0; i < rows.GetCount(); ++i) {
-        if (!rows[i]->IsSelected()) continue;
-        KxRect r = press.row;
-        r.left = DrawingArea().left + 1;
-        r.right -= 1;
-        r.OffsetRect(0, (press.position - i) * h);
-        outlines.push_back(r);
-      }
+void PKLayerView::RestoreDragSelection(LayerDrag& drag) {
+  const bool any = !drag.restore.empty();
+  while (!drag.restore.empty()) drag.restore.pop_back();
+  if (any) Update();
+}
+
+void PKLayerView::MakeDragOutlines(LayerDrag& drag) {
+  const int h = GetRowHeight();
+  KxTArray<PKLayer*> rows;
+  CollectSectionLayers(drag.press.category, rows, 0);
+  for (int i = 0; i < rows.GetCount(); ++i) {
+    if (!rows[i]->IsSelected()) continue;
+    KxRect r = drag.press.row;
+    r.left = DrawingArea().left + 1;
+    r.right -= 1;
+    r.OffsetRect(0, (drag.press.position - i) * h);
+    drag.outlines.push_back(r);
+  }
+}
+
+// Follows the pointer while the button is held, the marks showing where the
+// layers would go.
+void PKLayerView::FollowLayerDrag(LayerDrag& drag) {
+  drag.dropCursor = ::LoadCursorA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(kDropCursor));
+  if (!drag.dropCursor) drag.dropCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  drag.noCursor = ::LoadCursorA(nullptr, IDC_NO);
+  DragMarks marks(m_window, m_rect);
+  while (IsPrimaryButtonDown()) {
+    const KxPoint p = GetPointerPos();
+    const bool inside = p.x >= m_rect.left && p.x < m_rect.right && p.y >= m_rect.top && p.y < m_rect.bottom;
+    if (!inside) {
+      FollowPointerOutside(drag, marks, p);
+      continue;
     }
-    std::vector<KxRect> drawn;
-    KxRect mark, markDrawn;
-    int markIsBox = 0, markDrawnIsBox = 0;
-    int upward = 0, overButton = 0, overMaterials = 0;
-    LayerViewHit drop;
-    int haveDrop = 0;
-    PKLayer* folder = nullptr;
-    POINT lastScreen{0, 0};
-    KxPoint last(x, y);
-    HCURSOR dropCursor = ::LoadCursorA(static_cast<HMODULE>(pkPalettesModule()), MAKEINTRESOURCEA(kDropCursor));
-    if (!dropCursor) dropCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-    HCURSOR noCursor = ::LoadCursorA(nullptr, IDC_NO);
-    {
-      DragMarks marks(m_window, m_rect);
-      auto erase = [&] {
-        for (const KxRect& r : drawn) marks.Box(r, RGB(0, 0, 0), 1);
-        drawn.clear();
-        if (!markDrawn.IsRectEmpty()) {
-          if (markDrawnIsBox)
-            marks.Box(markDrawn, RGB(255, 0, 0), 1);
-          else
-            marks.Bar(markDrawn, RGB(255, 0, 0));
-        }
-        markDrawn.SetRectEmpty();
-      };
-      while (IsPrimaryButtonDown()) {
-        const KxPoint p = GetPointerPos();
-        const bool inside = p.x >= m_rect.left && p.x < m_rect.right && p.y >= m_rect.top && p.y < m_rect.bottom;
-        if (!inside) {
-          POINT screen{p.x, p.y};
-          if (m_window) ::ClientToScreen(m_window, &screen);
-          // Over the material palette's list the layers would be registered.
-          overMaterials = pkGetStoryHost()->MaterialDropHitTest(screen.x, screen.y) == 0 ? 1 : 0;
-          if (overMaterials) {
-            ::SetCursor(dropCursor);
-            haveDrop = 0;
-            last = p;
-            continue;
-          }
-          DropQuery query{screen, 0};
-          NotifyOthers(kNotifyDragOver, &query);
-          overButton = query.over;
-          lastScreen = screen;
-          haveDrop = 0;
-          if (overButton) {
-            ::SetCursor(dropCursor);
-          } else {
-            ::SetCursor(noCursor);
-            erase();
-            if (p.y < m_rect.top || p.y >= m_rect.bottom) {
-              if (ScrollBy(p.y < m_rect.top ? -1 : 1, 1)) {
-                Repaint();
-                Pause(100);
-              }
-            }
-          }
-          last = p;
-          continue;
-        }
-        overButton = 0;
-        overMaterials = 0;
-        if (p == last) continue;
-        last = p;
-        ::SetCursor(dropCursor);
-        mark.SetRectEmpty();
-        markIsBox = 0;
-        folder = nullptr;
-        haveDrop = 0;
-        upward = p.y < y;
-        LayerViewHit hit;
-        if (HitTestPoint(p.x, p.y, 1, &hit) && hit.position >= 0 && hit.category == press.category) {
-          PKLayer* target = GetRowLayer(hit.category, hit.position, 0);
-          if (target && target->CanHoldMembers() &&
-              std::find(dragged.begin(), dragged.end(), target) == dragged.end()) {
-            if (target->CanHoldRulers()) {
-              bool all = !dragged.empty();
-              for (PKLayer* d : dragged)
-                if (d->GetBaseKind() != kLayerRuler || GetList().GetParentFolder(d) == target) all = false;
-              if (all) folder = target;
-            } else if (!rulers) {
-              folder = target;
-            }
-          }
-          if (hit.position != press.position) {
-            const int band = folder ? h / 4 : h / 2;
-            const int rowTop = hit.row.top, rowBottom = hit.row.top + h;
-            KxRect row(DrawingArea().left, rowTop, DrawingArea().right, rowBottom);
-            const bool inTop = p.y < rowTop + band, inBottom = p.y >= rowBottom - band;
-            drop = hit;
-            haveDrop = 1;
-            if (upward && inBottom) {
-              LayerViewHit lower;
-              if (HitTestPoint(p.x, p.y + band, 1, &lower) && lower.position >= 0) drop = lower;
-              folder = nullptr;
-              mark = KxRect(row.left + 2, rowBottom - 2, row.right - 4, rowBottom + 1);
-            } else if (!upward && inTop) {
-              LayerViewHit upper;
-              if (HitTestPoint(p.x, p.y - band, 1, &upper) && upper.position >= 0) drop = upper;
-              folder = nullptr;
-              mark = KxRect(row.left + 2, rowTop - 2, row.right - 4, rowTop + 1);
-            } else if (folder && !inTop && !inBottom) {
-              const int middle = rowTop + h / 2;
-              mark = KxRect(row.left + 42, middle - 9, row.right - 4, middle + 8);
-              markIsBox = 1;
-            } else {
-              folder = nullptr;
-              mark = upward ? KxRect(row.left + 2, rowTop - 2, row.right - 4, rowTop + 1)
+    drag.overButton = 0;
+    drag.overMaterials = 0;
+    if (p == drag.last) continue;
+    drag.last = p;
+    ::SetCursor(drag.dropCursor);
+    AimLayerDrop(drag, p);
+    drag.DrawMarks(marks, p.y);
+  }
+  drag.EraseMarks(marks);
+}
+
+// The pointer outside the pane: over the material palette's list the layers
+// would be registered, over another palette's button that takes layers they
+// would go there, and above or below the pane the list scrolls.
+void PKLayerView::FollowPointerOutside(LayerDrag& drag, DragMarks& marks, const KxPoint& p) {
+  drag.haveDrop = 0;
+  drag.last = p;
+  POINT screen{p.x, p.y};
+  if (m_window) ::ClientToScreen(m_window, &screen);
+  drag.overMaterials = pkGetStoryHost()->MaterialDropHitTest(screen.x, screen.y) == 0 ? 1 : 0;
+  if (drag.overMaterials) {
+    ::SetCursor(drag.dropCursor);
+    return;
+  }
+  DropQuery query{screen, 0};
+  NotifyOthers(kNotifyDragOver, &query);
+  drag.overButton = query.over;
+  drag.lastScreen = screen;
+  if (drag.overButton) {
+    ::SetCursor(drag.dropCursor);
+    return;
+  }
+  ::SetCursor(drag.noCursor);
+  drag.EraseMarks(marks);
+  if (p.y < m_rect.top || p.y >= m_rect.bottom) {
+    if (ScrollBy(p.y < m_rect.top ? -1 : 1, 1)) {
+      Repaint();
+      Pause(100);
+    }
+  }
+}
+
+// Where the layers would go in with the pointer over the pane: between two
+// rows (a bar), into a folder row's middle (a box), or nowhere (no mark).
+void PKLayerView::AimLayerDrop(LayerDrag& drag, const KxPoint& p) {
+  const int h = GetRowHeight();
+  drag.mark.SetRectEmpty();
+  drag.markIsBox = 0;
+  drag.folder = nullptr;
+  drag.haveDrop = 0;
+  drag.upward = p.y < drag.pressY;
+  LayerViewHit hit;
+  if (!HitTestPoint(p.x, p.y, 1, &hit) || hit.position < 0 || hit.category != drag.press.category) return;
+  PKLayer* target = GetRowLayer(hit.category, hit.position, 0);
+  if (target && target->CanHoldMembers() &&
+      std::find(drag.dragged.begin(), drag.dragged.end(), target) == drag.dragged.end()) {
+    if (target->CanHoldRulers()) {
+      bool all = !drag.dragged.empty();
+      for (PKLayer* d : drag.dragged)
+        if (d->GetBaseKind() != kLayerRuler || GetList().GetParentFolder(d) == target) all = false;
+      if (all) drag.folder = target;
+    } else if (!drag.rulers) {
+      drag.folder = target;
+    }
+  }
+  drag.drop = hit;
+  drag.haveDrop = 1;
+  if (hit.position == drag.press.position) {
+    drag.folder = nullptr;
+    return;
+  }
+  const int band = drag.folder ? h / 4 : h / 2;
+  const int rowTop = hit.row.top, rowBottom = hit.row.top + h;
+  KxRect row(DrawingArea().left, rowTop, DrawingArea().right, rowBottom);
+  const bool inTop = p.y < rowTop + band, inBottom = p.y >= rowBottom - band;
+  if (drag.upward && inBottom) {
+    LayerViewHit lower;
+    if (HitTestPoint(p.x, p.y + band, 1, &lower) && lower.position >= 0) drag.drop = lower;
+    drag.folder = nullptr;
+    drag.mark = KxRect(row.left + 2, rowBottom - 2, row.right - 4, rowBottom + 1);
+  } else if (!drag.upward && inTop) {
+    LayerViewHit upper;
+    if (HitTestPoint(p.x, p.y - band, 1, &upper) && upper.position >= 0) drag.drop = upper;
+    drag.folder = nullptr;
+    drag.mark = KxRect(row.left + 2, rowTop - 2, row.right - 4, rowTop + 1);
+  } else if (drag.folder && !inTop && !inBottom) {
+    const int middle = rowTop + h / 2;
+    drag.mark = KxRect(row.left + 42, middle - 9, row.right - 4, middle + 8);
+    drag.markIsBox = 1;
+  } else {
+    drag.folder = nullptr;
+    drag.mark = drag.upward ? KxRect(row.left + 2, rowTop - 2, row.right - 4, rowTop + 1)
                             : KxRect(row.left + 2, rowBottom - 2, row.right - 4, rowBottom + 1);
-            }
-            if (drop.category != press.category || drop.position == press.position ||
-                !CanDrop(upward, drop, ordinary, rulers, folder)) {
-              mark.SetRectEmpty();
-              if (drop.position == press.position) haveDrop = 1;
-            }
-          } else {
-            drop = hit;
-            haveDrop = 1;
-            folder = nullptr;
-          }
-        }
-        erase();
-        for (KxRect r : outlines) {
-          r.OffsetRect(0, p.y - y);
-          marks.Box(r, RGB(0, 0, 0), 1);
-          drawn.push_back(r);
-        }
-        if (!mark.IsRectEmpty()) {
-          if (markIsBox)
-            marks.Box(mark, RGB(255, 0, 0), 1);
-          else
-            marks.Bar(mark, RGB(255, 0, 0));
-          markDrawn = mark;
-          markDrawnIsBox = markIsBox;
-        }
-      }
-      erase();
-    }
-    if (overMaterials) {
-      if (PKPageDocument* page = view->GetDocument()) page->RegisterSelectedLayersAsMaterial();
-      restoreAll();
-      Repaint();
-    } else if (haveDrop && !overButton && drop.category == press.category && drop.position != press.position &&
-        CanDrop(upward, drop, ordinary, rulers, folder)) {
-      MoveLayers(press.category, press.position, drop.position, folder);
-      restoreAll();
-      Render();
-      Repaint();
-      NotifyOthers(kNotifyChanged, nullptr);
-    } else {
-      restoreAll();
-      Repaint();
-    }
-    if (overButton) {
-      DropQuery query{lastScreen, 0};
-      NotifyOthers(kNotifyDrop, &query);
-      Repaint();
-    }
-  } catch (...) {
-    restoreAll();
-    throw;
+  }
+  if (drag.drop.category != drag.press.category || drag.drop.position == drag.press.position ||
+      !CanDrop(drag.upward, drag.drop, drag.ordinary, drag.rulers, drag.folder)) {
+    drag.mark.SetRectEmpty();
+    if (drag.drop.position == drag.press.position) drag.haveDrop = 1;
+  }
+}
+
+// The release: the layers are registered as a material, move to the drop
+// place, or go to the palette button under the pointer.
+void PKLayerView::FinishLayerDrag(LayerDrag& drag, PKPageEditViewBase* view) {
+  if (drag.overMaterials) {
+    if (PKPageDocument* page = view->GetDocument()) page->RegisterSelectedLayersAsMaterial();
+    RestoreDragSelection(drag);
+    Repaint();
+  } else if (drag.haveDrop && !drag.overButton && drag.drop.category == drag.press.category &&
+             drag.drop.position != drag.press.position &&
+             CanDrop(drag.upward, drag.drop, drag.ordinary, drag.rulers, drag.folder)) {
+    MoveLayers(drag.press.category, drag.press.position, drag.drop.position, drag.folder);
+    RestoreDragSelection(drag);
+    Render();
+    Repaint();
+    NotifyOthers(kNotifyChanged, nullptr);
+  } else {
+    RestoreDragSelection(drag);
+    Repaint();
+  }
+  if (drag.overButton) {
+    DropQuery query{drag.lastScreen, 0};
+    NotifyOthers(kNotifyDrop, &query);
+    Repaint();
   }
 }
 

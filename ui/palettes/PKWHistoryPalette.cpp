@@ -8,7 +8,6 @@
 #include "KxException.h"
 #include "KxPreferenceFile.h"
 #include "KxString.h"
-#include "PKPageDocument.h"
 #include "PKPalettesTemplates.h"
 #include "PKToolButtonPictures.h"
 #include "PKToolPaletteWindows.h"

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "KxString.h"
-#include "PKPageDocument.h"
 #include "PKPageWindow.h"
 #include "PKTone.h"
 #include "PKTonePaste.h"

@@ -633,7 +633,6 @@ std::unique_ptr<PkX11Display> PkX11Display::Open(const char* name) {
     m.randrEvent = -1;
   PkX11Screens::Apply(dpy);
   m.pens.Connected(m.xiOpcode, m.serialIds);
-  PkWintabDriver::Install();
   opener.join();
   m.pdpy = painting ? painting : dpy;
   m.surfaces.Connected();

@@ -36,6 +36,17 @@ int CountSet(KxVOffscreen& image, KxRect* box = nullptr) {
   return n;
 }
 
+std::vector<uint32_t> Pixels(KxVOffscreen& image) {
+  std::vector<uint32_t> out;
+  KxVOffscreenAutoLock lock(&image, 0);
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x) {
+      image.MoveCursor(x, y);
+      out.push_back(image.GetColor());
+    }
+  return out;
+}
+
 _VPEN RoundPen(float size) {
   _VPEN pen{};
   pen.tipRatio = 1.0f;
@@ -48,11 +59,12 @@ struct Pass {
   PkImagePtr image;
   PKVectorDataBase db;
   PKVectorDraw draw;
-  explicit Pass(int w = 200, int h = 200) : image(PkNewImage(8, w, h)) {
+  // origin: the image's top left corner on the page, at 1200 dpi.
+  explicit Pass(int w = 200, int h = 200, KxPoint origin = KxPoint(0, 0)) : image(PkNewImage(8, w, h)) {
     db.Initialize();
     db.Search().Initialize(KxRect(0, 0, w * 8, h * 8));
     draw.Initialize();
-    draw.Begin(image.get(), KxPoint(0, 0), 600.0, 1200.0, &db, nullptr, nullptr);
+    draw.Begin(image.get(), origin, 600.0, 1200.0, &db, nullptr, nullptr);
   }
 };
 
@@ -128,6 +140,69 @@ TEST(PKVectorDraw, ConvexHullIgnoresRepeatedPoints) {
   ASSERT_EQ(d.ConvexHull(rays, 11, hull), 5);
   const std::vector<float> square = {10, 10, 10, 0, 0, 0, 0, 10, 10, 10};
   EXPECT_EQ(hull, square);
+}
+
+// A live segment between two round tips fills the hull of both tip outlines, pixel for pixel as
+// the general hull of all their points gives it: tips of each outline size (4 to 64 corners),
+// one inside the other, overlapping a little or much, apart, at one place, of zero width, and a
+// seeded sweep of pairs at random places, sizes and pressures.
+TEST(PKVectorDraw, RoundTipPairsFillTheHullOfBothOutlines) {
+  struct Case {
+    int x0, y0;
+    float p0;
+    int x1, y1;
+    float p1;
+    float size;
+  };
+  std::vector<Case> cases = {
+      {400, 400, 1.0f, 430, 410, 0.9f, 300},  {400, 400, 1.0f, 400, 400, 0.3f, 300},
+      {400, 400, 0.1f, 420, 380, 1.0f, 300},  {300, 300, 1.0f, 700, 650, 1.0f, 80},
+      {500, 500, 0.5f, 500, 500, 0.5f, 50},   {200, 900, 1.0f, 1300, 900, 0.2f, 30},
+      {800, 800, 0.0f, 812, 805, 1.0f, 120},  {800, 800, 1.0f, 801, 800, 1.0f, 500},
+      {600, 300, 0.7f, 640, 1200, 0.75f, 200}, {900, 900, 1.0f, 950, 950, 1.0f, 64},
+  };
+  uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % uint32_t(n));
+  };
+  for (int i = 0; i < 120; ++i) {
+    const int x0 = 300 + next(1000), y0 = 300 + next(1000);
+    cases.push_back({x0, y0, float(next(101)) / 100, x0 + next(300) - 150, y0 + next(300) - 150,
+                     float(next(101)) / 100, float(20 + next(500))});
+  }
+  // Far out on a large page, where the corners' float positions are coarse, with small tips
+  // (drawn into an image placed there).
+  const size_t near = cases.size();
+  for (int i = 0; i < 40; ++i) {
+    const int x0 = 60000 + next(1000), y0 = 65000 + next(1000);
+    cases.push_back({x0, y0, float(next(101)) / 100, x0 + next(40) - 20, y0 + next(40) - 20, float(next(101)) / 100,
+                     float(1 + next(60))});
+  }
+  const uint32_t color = 0xFF000000u;
+  int farInked = 0;
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    const KxPoint origin = k < near ? KxPoint(0, 0) : KxPoint(14960, 16210);
+    SCOPED_TRACE(::testing::Message() << "tips at " << c.x0 << "," << c.y0 << " x " << c.p0 << " and " << c.x1 << ","
+                                      << c.y1 << " x " << c.p1 << ", size " << c.size);
+    Pass drawn(200, 200, origin), hull(200, 200, origin);
+    const _VPEN pen = RoundPen(c.size);
+    _VSTROKE pair[2] = {{c.x0, c.y0, c.p0, 0, 1, 0, 0, 1, 0}, {c.x1, c.y1, c.p1, 0, 1, 0, 1, 0, 0}};
+    RECT changed;
+    drawn.draw.DrawSegment(pair, pen, color, kVDrawWidthPressure, &changed);
+
+    // The tips stand a quarter pixel right of and below their points.
+    const float quarter = 0.25f * kVectorUnitsPerInch / 600;
+    std::vector<float> points, outline;
+    hull.draw.BuildPenOutline(pen, c.x0 + quarter, c.y0 + quarter, c.p0, 0, 1.0f, points);
+    hull.draw.BuildPenOutline(pen, c.x1 + quarter, c.y1 + quarter, c.p1, 0, 1.0f, points);
+    const int n = hull.draw.ConvexHull(points.data(), int(points.size() / 2), outline);
+    hull.draw.FillOutline(outline.data(), n, hull.draw.AdjustColor(color), kVDrawWidthPressure, &changed);
+    ASSERT_EQ(Pixels(*drawn.image), Pixels(*hull.image));
+    if (k >= near && CountSet(*drawn.image) > 0) ++farInked;
+  }
+  EXPECT_GT(farInked, 30);
 }
 
 TEST(PKVectorDraw, ColourAdjustmentAndPressureInterpolation) {

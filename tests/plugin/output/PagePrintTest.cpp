@@ -14,6 +14,7 @@
 #include "PKGridLayer.h"
 #include "PKOutputLayers.h"
 #include "PKPageOutput.h"
+#include "PKPagePrintSettings.h"
 #include "PKPrintOps.h"
 #include "PKPrintHost.h"
 #include "PKServices.h"

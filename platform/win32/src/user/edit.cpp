@@ -601,6 +601,140 @@ int PositionAtPoint(HWND h, LPARAM l) {
   return pos;
 }
 
+// What the box asks of the dialog keys: characters, selection and arrows;
+// Enter for a multi-line box that wants it; the editing keys with Shift or
+// Ctrl (key: the message asked about), so that a filter leaves them to the
+// box rather than to shortcuts; Enter and Escape while a combo box's list is
+// open.
+LRESULT EditDialogCode(HWND h, LPARAM l) {
+  LRESULT c = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  if (Multi(h) && (Style(h) & ES_WANTRETURN)) c |= DLGC_WANTMESSAGE;
+  if (const MSG* key = (const MSG*)l;
+      key && (key->message == WM_KEYDOWN || key->message == WM_KEYUP) && TakesModifiedKey(key->wParam))
+    c |= DLGC_WANTMESSAGE;
+  if (HWND combo = ComboOf(h); combo && SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) c |= DLGC_WANTALLKEYS;
+  return c;
+}
+
+// Text set by the program is a change too, as typed text is; the caret goes
+// to its end, the view to its start.
+LRESULT OnEditSetText(HWND h, UINT m, WPARAM w, LPARAM l) {
+  LRESULT r = DefWindowProcA(h, m, w, l);
+  const int n = GetWindowTextLengthA(h);
+  EditState& s = Es(h);
+  s.anchor = s.caret = n;
+  s.modified = false;
+  s.canUndo = s.typing = false;
+  s.scrollX = 0;
+  s.topLine = 0;
+  InvalidateRect(h, nullptr, TRUE);
+  Notify(h, EN_UPDATE);
+  Notify(h, EN_CHANGE);
+  return r;
+}
+
+// From the first position (the anchor) to the second (the caret); a first of
+// -1 takes the selection away, a second of -1 or past the text means its end.
+void SetSelectionFromMessage(HWND h, WPARAM w, LPARAM l) {
+  const int n = GetWindowTextLengthA(h);
+  int a = (int)(INT_PTR)w, b = (int)l;
+  if (a < 0) {
+    SetSelection(h, n, n);
+    return;
+  }
+  if (b < 0 || b > n) b = n;
+  if (a > n) a = n;
+  SetSelection(h, a, b);
+}
+
+// A typed character: the control characters of Ctrl+C, Ctrl+V, Ctrl+X and
+// Ctrl+Z run their edits; Backspace takes the selection, else the character
+// before the caret; Enter breaks a multi-line box's line; a number box beeps
+// at anything but digits.
+LRESULT OnEditChar(HWND h, WPARAM w) {
+  switch (w) {
+    case 0x03: return SendMessageA(h, WM_COPY, 0, 0);
+    case 0x16: return SendMessageA(h, WM_PASTE, 0, 0);
+    case 0x18: return SendMessageA(h, WM_CUT, 0, 0);
+    case 0x1A: return SendMessageA(h, WM_UNDO, 0, 0);
+  }
+  if (Style(h) & ES_READONLY) return 0;
+  if (w == 8) {
+    const EditState s = Es(h);
+    if (s.anchor == s.caret) {
+      if (s.caret <= 0) return 0;
+      Es(h).anchor = Previous(TextOf(h), s.caret);
+    }
+    ReplaceSelection(h, "");
+    return 0;
+  }
+  if (w == '\r' && Multi(h)) {
+    ReplaceSelection(h, "\r\n");
+    return 0;
+  }
+  if (w < 0x20) return 0;
+  if ((Style(h) & ES_NUMBER) && !(w >= '0' && w <= '9')) {
+    MessageBeep(0);
+    return 0;
+  }
+  ReplaceSelection(h, std::string(1, (char)w), true);
+  return 0;
+}
+
+// A key press the box takes (true, with its answer); the others go on to
+// the default procedure.
+bool OnEditKeyDown(HWND h, UINT m, WPARAM w, LPARAM l, LRESULT& answer) {
+  answer = 0;
+  const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+  if (HWND combo = ComboOf(h)) {
+    // The list keys go to the combo box: the arrows choose, F4 opens and
+    // closes its list; Enter and Escape close an open one, where Home and
+    // End move too.
+    const bool dropped = SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    if (w == VK_UP || w == VK_DOWN || w == VK_F4 || w == VK_PRIOR || w == VK_NEXT ||
+        (dropped && (w == VK_RETURN || w == VK_ESCAPE || w == VK_HOME || w == VK_END))) {
+      answer = SendMessageA(combo, m, w, l);
+      return true;
+    }
+  }
+  switch (w) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END: CaretKey(h, w); return true;
+    case VK_UP:
+    case VK_DOWN:
+      if (Multi(h)) CaretKey(h, w);
+      return true;
+    case VK_INSERT:
+      if (ctrl) SendMessageA(h, WM_COPY, 0, 0);
+      else if (GetKeyState(VK_SHIFT) & 0x8000) SendMessageA(h, WM_PASTE, 0, 0);
+      return true;
+    case VK_DELETE: {
+      // Delete: the selection, else the character after the caret;
+      // Shift+Delete cuts.
+      if (Style(h) & ES_READONLY) return true;
+      if ((GetKeyState(VK_SHIFT) & 0x8000) && !ctrl) {
+        answer = SendMessageA(h, WM_CUT, 0, 0);
+        return true;
+      }
+      const EditState s = Es(h);
+      const std::string t = TextOf(h);
+      if (s.anchor == s.caret) {
+        if (s.caret >= (int)t.size()) return true;
+        Es(h).anchor = Next(t, s.caret);
+      }
+      ReplaceSelection(h, "");
+      return true;
+    }
+    case 'A':
+      // Ctrl+A selects the whole text.
+      if (ctrl) SetSelection(h, 0, GetWindowTextLengthA(h));
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -611,34 +745,8 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       if (l) InvalidateRect(h, nullptr, TRUE);
       return 0;
     case WM_GETFONT: return (LRESULT)Es(h).font;
-    case WM_GETDLGCODE: {
-      LRESULT c = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if (Multi(h) && (Style(h) & ES_WANTRETURN)) c |= DLGC_WANTMESSAGE;
-      // Asked about a key: the editing keys with Shift or Ctrl are the box's
-      // own, so that a filter leaves them to it rather than to shortcuts.
-      if (const MSG* key = (const MSG*)l; key && (key->message == WM_KEYDOWN || key->message == WM_KEYUP) &&
-                                          TakesModifiedKey(key->wParam))
-        c |= DLGC_WANTMESSAGE;
-      // An open list of the combo box takes Enter and Escape.
-      if (HWND combo = ComboOf(h); combo && SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0)) c |= DLGC_WANTALLKEYS;
-      return c;
-    }
-    case WM_SETTEXT: {
-      // Text set by the program is a change too, as typed text is; the caret
-      // goes to its end, the view to its start.
-      LRESULT r = DefWindowProcA(h, m, w, l);
-      const int n = GetWindowTextLengthA(h);
-      EditState& s = Es(h);
-      s.anchor = s.caret = n;
-      s.modified = false;
-      s.canUndo = s.typing = false;
-      s.scrollX = 0;
-      s.topLine = 0;
-      InvalidateRect(h, nullptr, TRUE);
-      Notify(h, EN_UPDATE);
-      Notify(h, EN_CHANGE);
-      return r;
-    }
+    case WM_GETDLGCODE: return EditDialogCode(h, l);
+    case WM_SETTEXT: return OnEditSetText(h, m, w, l);
     case EM_GETSEL: {
       const EditState& s = Es(h);
       const int a = std::min(s.anchor, s.caret), b = std::max(s.anchor, s.caret);
@@ -646,21 +754,7 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       if (l) *(DWORD*)l = (DWORD)b;
       return MAKELONG(a, b);
     }
-    case EM_SETSEL: {
-      // From the first position (the anchor) to the second (the caret); a
-      // first of -1 takes the selection away, a second of -1 or past the
-      // text means its end.
-      const int n = GetWindowTextLengthA(h);
-      int a = (int)(INT_PTR)w, b = (int)l;
-      if (a < 0) {
-        SetSelection(h, n, n);
-        return 0;
-      }
-      if (b < 0 || b > n) b = n;
-      if (a > n) a = n;
-      SetSelection(h, a, b);
-      return 0;
-    }
+    case EM_SETSEL: SetSelectionFromMessage(h, w, l); return 0;
     case EM_GETMODIFY: return Es(h).modified;
     case EM_SETMODIFY: Es(h).modified = w != 0; return 0;
     case EM_LIMITTEXT: Es(h).limit = w ? (int)w : 0x7FFFFFFE; return 0;
@@ -683,82 +777,10 @@ LRESULT EditProc(HWND h, UINT m, WPARAM w, LPARAM l) {
     case EM_UNDO:
     case WM_UNDO: return Undo(h);
     case EM_EMPTYUNDOBUFFER: Es(h).canUndo = Es(h).typing = false; return 0;
-    case WM_CHAR: {
-      // The control characters of Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z.
-      switch (w) {
-        case 0x03: return SendMessageA(h, WM_COPY, 0, 0);
-        case 0x16: return SendMessageA(h, WM_PASTE, 0, 0);
-        case 0x18: return SendMessageA(h, WM_CUT, 0, 0);
-        case 0x1A: return SendMessageA(h, WM_UNDO, 0, 0);
-      }
-      if (Style(h) & ES_READONLY) return 0;
-      if (w == 8) {
-        // Backspace: the selection, else the character before the caret.
-        const EditState s = Es(h);
-        if (s.anchor == s.caret) {
-          if (s.caret <= 0) return 0;
-          Es(h).anchor = Previous(TextOf(h), s.caret);
-        }
-        ReplaceSelection(h, "");
-        return 0;
-      }
-      if (w == '\r' && Multi(h)) {
-        ReplaceSelection(h, "\r\n");
-        return 0;
-      }
-      if (w < 0x20) return 0;
-      if ((Style(h) & ES_NUMBER) && !(w >= '0' && w <= '9')) {
-        MessageBeep(0);
-        return 0;
-      }
-      ReplaceSelection(h, std::string(1, (char)w), true);
-      return 0;
-    }
+    case WM_CHAR: return OnEditChar(h, w);
     case WM_KEYDOWN: {
-      const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
-      if (HWND combo = ComboOf(h)) {
-        // The list keys go to the combo box: the arrows choose, F4 opens and
-        // closes its list; Enter and Escape close an open one, where Home
-        // and End move too.
-        const bool dropped = SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
-        if (w == VK_UP || w == VK_DOWN || w == VK_F4 || w == VK_PRIOR || w == VK_NEXT ||
-            (dropped && (w == VK_RETURN || w == VK_ESCAPE || w == VK_HOME || w == VK_END)))
-          return SendMessageA(combo, m, w, l);
-      }
-      switch (w) {
-        case VK_LEFT:
-        case VK_RIGHT:
-        case VK_HOME:
-        case VK_END:
-          CaretKey(h, w);
-          return 0;
-        case VK_UP:
-        case VK_DOWN:
-          if (Multi(h)) CaretKey(h, w);
-          return 0;
-        case VK_INSERT:
-          if (ctrl) SendMessageA(h, WM_COPY, 0, 0);
-          else if (GetKeyState(VK_SHIFT) & 0x8000) SendMessageA(h, WM_PASTE, 0, 0);
-          return 0;
-        case VK_DELETE: {
-          // Delete: the selection, else the character after the caret;
-          // Shift+Delete cuts.
-          if (Style(h) & ES_READONLY) return 0;
-          if ((GetKeyState(VK_SHIFT) & 0x8000) && !ctrl) return SendMessageA(h, WM_CUT, 0, 0);
-          const EditState s = Es(h);
-          const std::string t = TextOf(h);
-          if (s.anchor == s.caret) {
-            if (s.caret >= (int)t.size()) return 0;
-            Es(h).anchor = Next(t, s.caret);
-          }
-          ReplaceSelection(h, "");
-          return 0;
-        }
-        case 'A':
-          // Ctrl+A selects the whole text.
-          if (ctrl) SetSelection(h, 0, GetWindowTextLengthA(h));
-          return 0;
-      }
+      LRESULT answer;
+      if (OnEditKeyDown(h, m, w, l, answer)) return answer;
       break;
     }
     case WM_SETFOCUS:

@@ -596,102 +596,255 @@ struct BarContext {
   bool selectFirst = false;                  // opened from the keyboard: its first item is selected
 };
 
-// The pop-up's loop: a menu window at the position, keyboard and mouse pick an
-// item. Sub-menus open with the right arrow or Enter on a pop-up item. Answers
-// the chosen command id, 0 when the menu was cancelled.
-LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarContext* bar) {
-  std::vector<HMENU> stack{menu};
-  std::vector<int> sel{-1};
-  std::vector<HWND> wins;
-  auto items = [&](HMENU m) {
-    Lock lk(S().lock);
-    Menu* mm = M(m);
-    return mm ? mm->items : std::vector<MenuItem>{};
-  };
-  // A menu window at the point; a sub-menu (from: its parent's window
-  // rectangle) opens to the parent's right, or to its left where the right
-  // has no room. Every menu stays inside the work area of its monitor.
-  auto open = [&](HMENU m, int px, int py, const RECT* from) {
-    auto its = items(m);
-    int h = 0;
-    size_t longest = 0;
-    for (auto& i : its) {
-      h += (i.type & MFT_SEPARATOR) ? kSeparatorHeight : kItemHeight;
-      longest = std::max(longest, i.text.size());
+namespace {
+
+// The pop-up's loop and its state: the open menus from the top-level pop-up
+// down (their windows and highlighted items), and the item chosen.
+class MenuTracker {
+public:
+  MenuTracker(HMENU menu, UINT flags, HWND owner, BarContext* bar)
+      : stack_{menu}, sel_{-1}, flags_(flags), owner_(owner), bar_(bar) {}
+
+  LRESULT Run(int x, int y);
+
+private:
+  std::vector<MenuItem> Items(HMENU m) const;
+  void Open(HMENU m, int px, int py, const RECT* from);
+  void Move(int dir);
+  void CloseTop();
+  bool Choose();
+  void ChooseOrOpen();
+  void OnKeyDown(MSG& msg);
+  void OnChar(const MSG& msg);
+  void OnPointer(const MSG& msg);
+  void ShowHighlights();
+
+  std::vector<HMENU> stack_;
+  std::vector<int> sel_;
+  std::vector<HWND> wins_;
+  UINT flags_;
+  HWND owner_;
+  BarContext* bar_;
+  UINT chosen_ = 0;
+  bool done_ = false;
+};
+
+std::vector<MenuItem> MenuTracker::Items(HMENU m) const {
+  Lock lk(S().lock);
+  Menu* mm = M(m);
+  return mm ? mm->items : std::vector<MenuItem>{};
+}
+
+// A menu window at the point; a sub-menu (from: its parent's window
+// rectangle) opens to the parent's right, or to its left where the right
+// has no room. Every menu stays inside the work area of its monitor.
+void MenuTracker::Open(HMENU m, int px, int py, const RECT* from) {
+  auto its = Items(m);
+  int h = 0;
+  size_t longest = 0;
+  for (auto& i : its) {
+    h += (i.type & MFT_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+    longest = std::max(longest, i.text.size());
+  }
+  int wdt = std::max<int>(100, (int)longest * 7 + 40);
+  if (!from) {
+    if (flags_ & TPM_CENTERALIGN) px -= wdt / 2;
+    else if (flags_ & TPM_RIGHTALIGN) px -= wdt;
+    if (flags_ & TPM_VCENTERALIGN) py -= h / 2;
+    else if (flags_ & TPM_BOTTOMALIGN) py -= h;
+  }
+  const RECT work = WorkAreaAt(px, py);
+  if (px + wdt + 2 > work.right) px = from ? from->left - wdt - 2 : work.right - wdt - 2;
+  if (px < work.left) px = work.left;
+  if (py + h + 2 > work.bottom) py = std::max<int>(work.top, work.bottom - h - 2);
+  if (py < work.top) py = work.top;
+  HWND win = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "#32768", "", WS_POPUP | WS_BORDER, px, py, wdt + 2,
+                             h + 2, owner_, nullptr, nullptr, nullptr);
+  Views()[win] = MenuView{m, -1};
+  ShowWindow(win, SW_SHOWNA);
+  wins_.push_back(win);
+  Lock lk(S().lock);
+  S().trackedMenu = win;
+}
+
+// The highlight moves to the next item (dir +1) or the previous (-1) that can
+// be chosen or opens a sub-menu.
+void MenuTracker::Move(int dir) {
+  auto its = Items(stack_.back());
+  int n = (int)its.size();
+  if (!n) return;
+  int s = sel_.back();
+  if (s < 0) s = dir > 0 ? -1 : n;  // nothing highlighted: Down starts at the top, Up at the bottom
+  for (int k = 0; k < n; ++k) {
+    s = (s + dir + n) % n;
+    if (Selectable(its[(size_t)s]) || its[(size_t)s].sub) break;
+  }
+  sel_.back() = s;
+  UINT id = its[(size_t)s].sub ? (UINT)s : its[(size_t)s].id;
+  SendMessageA(owner_, WM_MENUSELECT,
+               MAKELONG((WORD)id, (WORD)(its[(size_t)s].state | (its[(size_t)s].sub ? MF_POPUP : 0))),
+               (LPARAM)stack_.back());
+}
+
+void MenuTracker::CloseTop() {
+  DestroyWindow(wins_.back());
+  wins_.pop_back();
+  stack_.pop_back();
+  sel_.pop_back();
+  Lock lk(S().lock);
+  S().trackedMenu = wins_.empty() ? nullptr : wins_.back();
+}
+
+// The highlighted item: a sub-menu opens beside it (false), an item that can
+// be chosen is (true).
+bool MenuTracker::Choose() {
+  auto its = Items(stack_.back());
+  int s = sel_.back();
+  if (s < 0 || s >= (int)its.size()) return false;
+  const MenuItem& it = its[(size_t)s];
+  if (it.sub) {
+    RECT r;
+    GetWindowRect(wins_.back(), &r);
+    int yy = r.top;
+    for (int i = 0; i < s; ++i) yy += (its[(size_t)i].type & MFT_SEPARATOR) ? kSeparatorHeight : kItemHeight;
+    SendMessageA(owner_, WM_INITMENUPOPUP, (WPARAM)it.sub, s);
+    stack_.push_back(it.sub);
+    sel_.push_back(-1);
+    Open(it.sub, r.right, yy, &r);
+    return false;
+  }
+  if (!Selectable(it)) return false;
+  chosen_ = it.id;
+  return true;
+}
+
+// From the keyboard: the highlighted item is chosen, or its sub-menu opens
+// with its first item highlighted.
+void MenuTracker::ChooseOrOpen() {
+  const size_t depth = stack_.size();
+  if (Choose()) done_ = true;
+  else if (stack_.size() > depth) Move(1);
+}
+
+void MenuTracker::OnKeyDown(MSG& msg) {
+  switch (msg.wParam) {
+    case VK_DOWN: Move(1); break;
+    case VK_UP: Move(-1); break;
+    case VK_RIGHT: {
+      auto its = Items(stack_.back());
+      int s = sel_.back();
+      if (s >= 0 && s < (int)its.size() && its[(size_t)s].sub) {
+        // The sub-menu opens with its first item highlighted.
+        Choose();
+        Move(1);
+      } else if (bar_) {
+        bar_->move = 1, done_ = true;  // on to the next menu of the bar
+      }
+      break;
     }
-    int wdt = std::max<int>(100, (int)longest * 7 + 40);
-    if (!from) {
-      if (flags & TPM_CENTERALIGN) px -= wdt / 2;
-      else if (flags & TPM_RIGHTALIGN) px -= wdt;
-      if (flags & TPM_VCENTERALIGN) py -= h / 2;
-      else if (flags & TPM_BOTTOMALIGN) py -= h;
+    case VK_LEFT:
+      if (stack_.size() > 1) CloseTop();
+      else if (bar_) bar_->move = -1, done_ = true;
+      else done_ = true;
+      break;
+    case VK_ESCAPE:
+      if (stack_.size() > 1) CloseTop();
+      else done_ = true;
+      break;
+    case VK_RETURN: ChooseOrOpen(); break;
+    default:
+      // Letters and digits come back as characters: they pick items.
+      TranslateMessage(&msg);
+      break;
+  }
+}
+
+// The item whose mnemonic is the character: the only one is chosen (a
+// sub-menu opens with its first item highlighted); among several the
+// highlight moves to the next.
+void MenuTracker::OnChar(const MSG& msg) {
+  const int ch = tolower((int)(unsigned char)msg.wParam);
+  if (ch <= ' ') return;
+  auto its = Items(stack_.back());
+  std::vector<int> hits;
+  for (size_t i = 0; i < its.size(); ++i)
+    if ((Selectable(its[i]) || its[i].sub) && ItemMnemonic(its[i].text) == ch) hits.push_back((int)i);
+  if (hits.empty()) return;
+  if (hits.size() == 1) {
+    sel_.back() = hits[0];
+    ChooseOrOpen();
+    return;
+  }
+  int next = hits[0];
+  for (int h : hits)
+    if (h > sel_.back()) {
+      next = h;
+      break;
     }
-    const RECT work = WorkAreaAt(px, py);
-    if (px + wdt + 2 > work.right) px = from ? from->left - wdt - 2 : work.right - wdt - 2;
-    if (px < work.left) px = work.left;
-    if (py + h + 2 > work.bottom) py = std::max<int>(work.top, work.bottom - h - 2);
-    if (py < work.top) py = work.top;
-    HWND win = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "#32768", "", WS_POPUP | WS_BORDER, px, py,
-                               wdt + 2, h + 2, owner, nullptr, nullptr, nullptr);
-    Views()[win] = MenuView{m, -1};
-    ShowWindow(win, SW_SHOWNA);
-    wins.push_back(win);
-    Lock lk(S().lock);
-    S().trackedMenu = win;
-  };
-  SendMessageA(owner, WM_ENTERMENULOOP, TRUE, 0);
-  SendMessageA(owner, WM_INITMENUPOPUP, (WPARAM)menu, 0);
-  open(menu, x, y, nullptr);
+  sel_.back() = next;
+}
+
+void MenuTracker::OnPointer(const MSG& msg) {
+  bool up = msg.message == WM_LBUTTONUP || (msg.message == WM_RBUTTONUP && (flags_ & TPM_RIGHTBUTTON));
+  bool down = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN;
+  // Find the menu window under the cursor, the deepest first.
+  int level = -1, index = -1;
+  for (int k = (int)wins_.size() - 1; k >= 0; --k) {
+    RECT r;
+    GetWindowRect(wins_[(size_t)k], &r);
+    if (PtInRect(&r, msg.pt)) {
+      POINT p{msg.pt.x - r.left - 1, msg.pt.y - r.top - 1};
+      index = ItemAt(Items(stack_[(size_t)k]), p, r.right - r.left - 2);
+      level = k;
+      break;
+    }
+  }
+  if (level < 0) {
+    if (down && bar_) {
+      // A press on the bar: another item opens its menu, the open one closes.
+      for (size_t k = 0; k < bar_->items.size(); ++k)
+        if (PtInRect(&bar_->items[k].second, msg.pt) && (int)k != bar_->current) bar_->jump = (int)k;
+    }
+    if (down) done_ = true;  // a click elsewhere cancels
+    return;
+  }
+  // The pointer over the item whose sub-menu is open keeps it open; over
+  // another item the deeper menus close, and a sub-menu item opens its menu
+  // as the pointer rests on it.
+  auto its = Items(stack_[(size_t)level]);
+  const bool isSub = index >= 0 && index < (int)its.size() && its[(size_t)index].sub;
+  const bool keepOpen = (int)stack_.size() > level + 1 && isSub && sel_[(size_t)level] == index &&
+                        stack_[(size_t)level + 1] == its[(size_t)index].sub;
+  if (keepOpen) return;
+  while ((int)stack_.size() > level + 1) CloseTop();
+  if (index >= 0) sel_.back() = index;
+  if (isSub && (msg.message == WM_MOUSEMOVE || down)) {
+    Choose();
+  } else if (up && index >= 0 && Choose()) {
+    done_ = true;
+  }
+}
+
+// Each menu window shows its level's highlighted item.
+void MenuTracker::ShowHighlights() {
+  for (size_t k = 0; k < wins_.size(); ++k) {
+    auto v = Views().find(wins_[k]);
+    if (v != Views().end() && v->second.selected != sel_[k]) {
+      v->second.selected = sel_[k];
+      InvalidateRect(wins_[k], nullptr, TRUE);
+    }
+  }
+}
+
+LRESULT MenuTracker::Run(int x, int y) {
+  HMENU menu = stack_.front();
+  SendMessageA(owner_, WM_ENTERMENULOOP, TRUE, 0);
+  SendMessageA(owner_, WM_INITMENUPOPUP, (WPARAM)menu, 0);
+  Open(menu, x, y, nullptr);
   g_endMenu = false;
-  bool selectFirst = bar && bar->selectFirst;
-  UINT chosen = 0;
-  bool done = false;
-  HWND oldCapture = SetCapture(wins.back());
-  auto move = [&](int dir) {
-    auto its = items(stack.back());
-    int n = (int)its.size();
-    if (!n) return;
-    int s = sel.back();
-    if (s < 0) s = dir > 0 ? -1 : n;  // nothing highlighted: Down starts at the top, Up at the bottom
-    for (int k = 0; k < n; ++k) {
-      s = (s + dir + n) % n;
-      if (Selectable(its[(size_t)s]) || its[(size_t)s].sub) break;
-    }
-    sel.back() = s;
-    UINT id = its[(size_t)s].sub ? (UINT)s : its[(size_t)s].id;
-    SendMessageA(owner, WM_MENUSELECT, MAKELONG((WORD)id, (WORD)(its[(size_t)s].state | (its[(size_t)s].sub ? MF_POPUP : 0))),
-                 (LPARAM)stack.back());
-  };
-  auto closeTop = [&]() {
-    DestroyWindow(wins.back());
-    wins.pop_back();
-    stack.pop_back();
-    sel.pop_back();
-    Lock lk(S().lock);
-    S().trackedMenu = wins.empty() ? nullptr : wins.back();
-  };
-  auto choose = [&]() -> bool {
-    auto its = items(stack.back());
-    int s = sel.back();
-    if (s < 0 || s >= (int)its.size()) return false;
-    const MenuItem& it = its[(size_t)s];
-    if (it.sub) {
-      RECT r;
-      GetWindowRect(wins.back(), &r);
-      int yy = r.top;
-      for (int i = 0; i < s; ++i) yy += (its[(size_t)i].type & MFT_SEPARATOR) ? kSeparatorHeight : kItemHeight;
-      SendMessageA(owner, WM_INITMENUPOPUP, (WPARAM)it.sub, s);
-      stack.push_back(it.sub);
-      sel.push_back(-1);
-      open(it.sub, r.right, yy, &r);
-      return false;
-    }
-    if (!Selectable(it)) return false;
-    chosen = it.id;
-    return true;
-  };
-  if (selectFirst) move(1);
-  while (!done && !g_endMenu) {
+  HWND oldCapture = SetCapture(wins_.back());
+  if (bar_ && bar_->selectFirst) Move(1);
+  while (!done_ && !g_endMenu) {
     MSG msg;
     if (!GetMessageA(&msg, nullptr, 0, 0)) {
       PostQuitMessage((int)msg.wParam);
@@ -699,138 +852,38 @@ LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarCon
     }
     switch (msg.message) {
       case WM_KEYDOWN:
-      case WM_SYSKEYDOWN:
-        switch (msg.wParam) {
-          case VK_DOWN: move(1); break;
-          case VK_UP: move(-1); break;
-          case VK_RIGHT: {
-            auto its = items(stack.back());
-            int s = sel.back();
-            if (s >= 0 && s < (int)its.size() && its[(size_t)s].sub) {
-              // The sub-menu opens with its first item highlighted.
-              choose();
-              move(1);
-            } else if (bar) {
-              bar->move = 1, done = true;  // on to the next menu of the bar
-            }
-            break;
-          }
-          case VK_LEFT:
-            if (stack.size() > 1) closeTop();
-            else if (bar) bar->move = -1, done = true;
-            else done = true;
-            break;
-          case VK_ESCAPE:
-            if (stack.size() > 1) closeTop();
-            else done = true;
-            break;
-          case VK_RETURN: {
-            const size_t depth = stack.size();
-            if (choose()) done = true;
-            else if (stack.size() > depth) move(1);
-            break;
-          }
-          default:
-            // Letters and digits come back as characters: they pick items.
-            TranslateMessage(&msg);
-            break;
-        }
-        break;
+      case WM_SYSKEYDOWN: OnKeyDown(msg); break;
       case WM_CHAR:
-      case WM_SYSCHAR: {
-        // The item whose mnemonic is the character: the only one is chosen
-        // (a sub-menu opens with its first item highlighted); among several
-        // the highlight moves to the next.
-        const int ch = tolower((int)(unsigned char)msg.wParam);
-        if (ch <= ' ') break;
-        auto its = items(stack.back());
-        std::vector<int> hits;
-        for (size_t i = 0; i < its.size(); ++i)
-          if ((Selectable(its[i]) || its[i].sub) && ItemMnemonic(its[i].text) == ch) hits.push_back((int)i);
-        if (hits.empty()) break;
-        if (hits.size() == 1) {
-          sel.back() = hits[0];
-          const size_t depth = stack.size();
-          if (choose()) done = true;
-          else if (stack.size() > depth) move(1);
-        } else {
-          int next = hits[0];
-          for (int h : hits)
-            if (h > sel.back()) {
-              next = h;
-              break;
-            }
-          sel.back() = next;
-        }
-        break;
-      }
+      case WM_SYSCHAR: OnChar(msg); break;
       case WM_KEYUP:
       case WM_SYSKEYUP: break;
       case WM_LBUTTONDOWN:
       case WM_RBUTTONDOWN:
       case WM_LBUTTONUP:
       case WM_RBUTTONUP:
-      case WM_MOUSEMOVE: {
-        bool up = msg.message == WM_LBUTTONUP || (msg.message == WM_RBUTTONUP && (flags & TPM_RIGHTBUTTON));
-        bool down = msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN;
-        // Find the menu window under the cursor, the deepest first.
-        int level = -1, index = -1;
-        for (int k = (int)wins.size() - 1; k >= 0; --k) {
-          RECT r;
-          GetWindowRect(wins[(size_t)k], &r);
-          if (PtInRect(&r, msg.pt)) {
-            POINT p{msg.pt.x - r.left - 1, msg.pt.y - r.top - 1};
-            index = ItemAt(items(stack[(size_t)k]), p, r.right - r.left - 2);
-            level = k;
-            break;
-          }
-        }
-        if (level < 0) {
-          if (down && bar) {
-            // A press on the bar: another item opens its menu, the open one closes.
-            for (size_t k = 0; k < bar->items.size(); ++k)
-              if (PtInRect(&bar->items[k].second, msg.pt) && (int)k != bar->current) bar->jump = (int)k;
-          }
-          if (down) done = true;  // a click elsewhere cancels
-          break;
-        }
-        // The pointer over the item whose sub-menu is open keeps it open;
-        // over another item the deeper menus close, and a sub-menu item opens
-        // its menu as the pointer rests on it.
-        auto its = items(stack[(size_t)level]);
-        const bool isSub = index >= 0 && index < (int)its.size() && its[(size_t)index].sub;
-        const bool keepOpen = (int)stack.size() > level + 1 && isSub && sel[(size_t)level] == index &&
-                              stack[(size_t)level + 1] == its[(size_t)index].sub;
-        if (keepOpen) break;
-        while ((int)stack.size() > level + 1) closeTop();
-        if (index >= 0) sel.back() = index;
-        if (isSub && (msg.message == WM_MOUSEMOVE || down)) {
-          choose();
-        } else if (up && index >= 0 && choose()) {
-          done = true;
-        }
-        break;
-      }
+      case WM_MOUSEMOVE: OnPointer(msg); break;
       default:
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    if (GetCapture() != (wins.empty() ? nullptr : wins.back()) && !wins.empty()) SetCapture(wins.back());
-    // Each menu window shows its level's highlighted item.
-    for (size_t k = 0; k < wins.size(); ++k) {
-      auto v = Views().find(wins[k]);
-      if (v != Views().end() && v->second.selected != sel[k]) {
-        v->second.selected = sel[k];
-        InvalidateRect(wins[k], nullptr, TRUE);
-      }
-    }
+    if (GetCapture() != (wins_.empty() ? nullptr : wins_.back()) && !wins_.empty()) SetCapture(wins_.back());
+    ShowHighlights();
   }
-  while (!wins.empty()) closeTop();
+  while (!wins_.empty()) CloseTop();
   ReleaseCapture();
   if (oldCapture && IsWindow(oldCapture)) SetCapture(oldCapture);
-  SendMessageA(owner, WM_MENUSELECT, MAKELONG(0, 0xFFFF), 0);
-  SendMessageA(owner, WM_EXITMENULOOP, TRUE, 0);
-  return chosen;
+  SendMessageA(owner_, WM_MENUSELECT, MAKELONG(0, 0xFFFF), 0);
+  SendMessageA(owner_, WM_EXITMENULOOP, TRUE, 0);
+  return chosen_;
+}
+
+}  // namespace
+
+// The pop-up's loop: a menu window at the position, keyboard and mouse pick an
+// item. Sub-menus open with the right arrow or Enter on a pop-up item. Answers
+// the chosen command id, 0 when the menu was cancelled.
+LRESULT MenuTrackLoopEx(HMENU menu, UINT flags, int x, int y, HWND owner, BarContext* bar) {
+  return MenuTracker(menu, flags, owner, bar).Run(x, y);
 }
 
 LRESULT MenuTrackLoop(HMENU menu, UINT flags, int x, int y, HWND owner) {

@@ -348,6 +348,34 @@ KxVOffscreen* JpegPixelsToOffscreen(int depth, const uint8_t* rows, int width, i
   if (depth == -1) depth = rgba ? 32 : 24;
   ImagePtr image = NewImage(depth, width, height, 72.0);
   KxVOffscreenAutoLock lock(image.get(), 1);
+  if (depth == 8) {
+    // A grey image (a page thumbnail) is written block by block into the block rows, each
+    // pixel the grey Set8BitColor would store: the cursor moved for every pixel cost most of
+    // a thumbnail's handing over, on the user-interface thread.
+    KxTArray<RECT, 0> pieces;
+    const int count = image->GetBlockArea(KxRect(0, 0, width, height), pieces, 1);
+    const int rowBytes = image->GetBlockRowBytes();
+    for (int i = 0; i < count; ++i) {
+      const RECT piece = pieces[i];
+      image->MoveCursor(piece.left, piece.top);
+      KxRect block;
+      uint8_t* base = nullptr;
+      if (!image->GetCurrentBlock(block, base) || !base) continue;
+      for (int y = piece.top; y < piece.bottom; ++y) {
+        const uint8_t* px = rows + size_t(rgba ? height - 1 - y : y) * row + size_t(piece.left) * channels;
+        uint8_t* out = base + ptrdiff_t(y - block.top) * rowBytes + (piece.left - block.left);
+        if (channels == 1) {
+          std::memcpy(out, px, size_t(piece.right - piece.left));
+          continue;
+        }
+        for (int x = piece.left; x < piece.right; ++x, px += channels) {
+          // Red, green, blue: the first three bytes of a four-channel pixel, else the last three.
+          *out++ = rgba ? uint8_t(kxGrey(px[0], px[1], px[2])) : uint8_t(kxGrey(px[2], px[1], px[0]));
+        }
+      }
+    }
+    return image.release();
+  }
   for (int y = 0; y < height; ++y) {
     const uint8_t* src = rows + size_t(rgba ? height - 1 - y : y) * row;
     for (int x = 0; x < width; ++x) {
@@ -357,6 +385,8 @@ KxVOffscreen* JpegPixelsToOffscreen(int depth, const uint8_t* rows, int width, i
       if (rgba) {
         colour = uint32_t(px[0]) | (uint32_t(px[1]) << 8) | (uint32_t(px[2]) << 16);
         alpha = px[3];
+      } else if (channels == 1) {
+        colour = px[0] * 0x010101u;
       } else {
         colour = FromBgr(px);
       }
@@ -558,6 +588,23 @@ bool DecodeJpegFilePixels(const char* path, PKJpegPixels& out) {
   out.channels = p.dibChannels;
   out.color = p.dibColor;
   return true;
+}
+
+void GreyJpegPixels(PKJpegPixels& pixels) {
+  if (pixels.width <= 0 || pixels.height <= 0 || pixels.rows.empty() || pixels.channels == 1) return;
+  const int channels = pixels.channels;
+  const bool rgba = pixels.color == PKJPEG_COLOR_RGBA;
+  const size_t from = PaddedRow(uint32_t(pixels.width) * uint32_t(channels)), to = PaddedRow(uint32_t(pixels.width));
+  std::vector<uint8_t> grey(to * size_t(pixels.height));
+  for (int y = 0; y < pixels.height; ++y) {
+    const uint8_t* px = pixels.rows.data() + size_t(rgba ? pixels.height - 1 - y : y) * from;
+    uint8_t* out = grey.data() + size_t(y) * to;
+    for (int x = 0; x < pixels.width; ++x, px += channels)
+      out[x] = rgba ? uint8_t(kxGrey(px[0], px[1], px[2])) : uint8_t(kxGrey(px[2], px[1], px[0]));
+  }
+  pixels.rows.swap(grey);
+  pixels.channels = 1;
+  pixels.color = PKJPEG_COLOR_GRAY;
 }
 
 KxVOffscreen* JpegPixelsToOffscreen(const PKJpegPixels& pixels, int depth) {

@@ -44,7 +44,8 @@ void EncodeHBitmapAsJpeg(KxHandle& out, int& byteCount, HBITMAP bitmap, int qual
 KxVOffscreen* ReadJpegFileToOffscreen(const KxFilePath& path, int depth);
 
 // A JPEG file decoded into plain memory: the rows JpegPixelsToOffscreen takes (padded to four
-// bytes; blue, green, red top-down, or red, green, blue, alpha bottom-up).
+// bytes; blue, green, red top-down, or red, green, blue, alpha bottom-up; after GreyJpegPixels
+// one grey byte a pixel top-down).
 struct PKJpegPixels {
   int width = 0, height = 0, channels = 0, color = 0;
   std::vector<uint8_t> rows;
@@ -53,6 +54,10 @@ struct PKJpegPixels {
 // memory: it touches no image, pool, window or error state of the program, so a worker thread
 // may call it. False when the file cannot be read or is not a JPEG image the codec reads.
 bool DecodeJpegFilePixels(const char* path, PKJpegPixels& out);
+// Turns the decoded colour rows into grey rows, each pixel the grey an 8-bit image stores for
+// its colour (plain memory: a worker thread may call it). Grey rows give the same 8-bit image
+// as the colour rows did, with only their copying left for the user-interface thread.
+void GreyJpegPixels(PKJpegPixels& pixels);
 // The image ReadJpegFileToOffscreen gives for the file those pixels came from (UI thread).
 KxVOffscreen* JpegPixelsToOffscreen(const PKJpegPixels& pixels, int depth);
 // The target is replaced only by a complete file; a failed encoding leaves it as it was.

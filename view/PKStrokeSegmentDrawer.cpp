@@ -18,7 +18,7 @@ namespace {
 // united (an empty one never widens the union). The drawer is cleaned up
 // before an exception passes on.
 template <class Pieces>
-int RunPass(KxVOffscreen* image, PKVectorData* data, PKSelectArea* selection, const KxRect& clip, KxRect& changed,
+int DrawerPass(KxVOffscreen* image, PKVectorData* data, PKSelectArea* selection, const KxRect& clip, KxRect& changed,
             PKVectorDraw& draw, Pieces pieces) {
   changed = KxRect(0, 0, 0, 0);
   auto* vector = dynamic_cast<PKVector*>(data);
@@ -54,16 +54,11 @@ int RunPass(KxVOffscreen* image, PKVectorData* data, PKSelectArea* selection, co
 
 }  // namespace
 
-PKStrokeSegmentDrawer& PKStrokeSegmentDrawer::Shared() {
-  static PKStrokeSegmentDrawer drawer;
-  return drawer;
-}
-
 int PKStrokeSegmentDrawer::DrawSegments(KxVOffscreen* image, PKVectorData* data, const _VSTROKE* samples, int count,
                                         const _VPEN& pen, uint32_t color, int flags, PKSelectArea* selection,
                                         const KxRect& clip, KxRect& changed) {
   PKVectorDraw draw;
-  return RunPass(image, data, selection, clip, changed, draw, [&](auto add) {
+  return DrawerPass(image, data, selection, clip, changed, draw, [&](auto add) {
     for (int i = 0; i + 1 < count; ++i) {
       RECT r{1, 1, 0, 0};
       add(draw.DrawSegment(samples + i, pen, color, flags, &r), r);
@@ -78,7 +73,7 @@ int PKStrokeSegmentDrawer::DrawSegmentsPressure(KxVOffscreen* image, PKVectorDat
   PKVectorDraw draw;
   draw.collectPoints = collected ? 1 : 0;
   const _VBIGPENHEAD big = pkBigPen(pen);
-  const int result = RunPass(image, data, selection, clip, changed, draw, [&](auto add) {
+  const int result = DrawerPass(image, data, selection, clip, changed, draw, [&](auto add) {
     for (int i = 0; i < count; ++i) {
       const _VCURVE& c = curves[i];
       const bool hasEntries = entries && c.pressureCount > 0 && c.pressureStart >= 0;

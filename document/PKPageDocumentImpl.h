@@ -1,0 +1,43 @@
+// The page document's own state that no caller sees: what the page file left
+// unread, the bookkeeping of a save in progress, the page's print layout and
+// its work folder. Included only by the page document's own sources
+// (PKPageDocument*.cpp); a change here rebuilds those and nothing else.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "KxFilePath.h"
+#include "PKPageDocument.h"
+#include "PKPageFileRecords.h"
+#include "PKPagePrintSettings.h"
+#include "kxCommitTempFile.h"
+
+namespace PKTOOL {
+
+struct PKPageDocument::Impl {
+  // Entries of the page file that were not loaded, kept for writing back.
+  std::vector<PKKeptLayerEntry> keptEntries;
+  int unreadLayerCount = 0;
+  KxFilePath keptEntryFolder;  // the layer folder the kept entries' files lie in
+  // The page file as it was just before this open read it: its layer folder
+  // is cleaned only when the file is still that one (no save replaced it
+  // since), as the unnamed files are found from what was read.
+  KxFileStamp readStamp;
+  // The new layer files of the save in progress: a failed save removes them
+  // and gives each layer its file back; once the page file naming them is in
+  // place, the files they replace are removed.
+  struct PendingLayerFile {
+    PKLayer* layer;       // null for a stand-in written only for this save
+    KxFilePath previous;  // the layer's file before the save (empty: none)
+    KxFilePath created;   // the new numbered file
+    int replaces;         // 1: previous is this page's and goes after the commit
+  };
+  std::vector<PendingLayerFile> pendingLayerFiles;
+  // The page's own print layout, in force while hasOwnPrintSettings is 1.
+  PKPagePrintSettings pagePrintSettings;
+  int32_t hasOwnPrintSettings = 0;
+  KxFilePath workFolder;
+};
+
+}  // namespace PKTOOL
