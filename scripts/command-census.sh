@@ -3,8 +3,9 @@
 # item or key reaches, in every state (one road case a state, PK_CENSUS=full),
 # its dialogs closed with Cancel and with OK. The states' columns make the
 # outcome table that replaces the generated section of docs/COMMANDS.md, with
-# its counts. CI runs the cheap part (each command once, in a state where the
-# table has it on) under the sanitizers as part of test_e2e.
+# its counts. CI runs every cell the table has on, reads the greyed ones from
+# one walk of the menus a state and types their keys once (they must do
+# nothing), under the sanitizers as part of test_e2e.
 #   bash scripts/command-census.sh            # build, run, write the table
 #   BUILD_DIR=build-x bash scripts/command-census.sh
 #   PK_CENSUS_JOBS=3                          # states run at once (each its own Xvfb)

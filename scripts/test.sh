@@ -83,6 +83,28 @@ run_whole() {
   return $status
 }
 
+# The time a phase of the run takes, wall and processor: CI machines are shared, so the
+# processor seconds (user and system, of every process the phase ran and waited for) are the
+# figure that compares between runs, and their share of the wall time on the cores this run
+# may use says whether the cores were kept busy. `times` runs in this shell itself (in a
+# subshell it would count that subshell's children only), so it writes to a file.
+cpu_file=$(mktemp)
+cpu_read() {
+  awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f\n", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$cpu_file"
+}
+phase_start() {
+  phase_wall=$SECONDS
+  times >"$cpu_file"
+  phase_cpu=$(cpu_read)
+}
+phase_end() {
+  local wall=$((SECONDS - phase_wall)) cpu
+  times >"$cpu_file"
+  cpu=$(($(cpu_read) - phase_cpu))
+  echo "$1: $wall s, $cpu processor seconds ($((wall > 0 ? 100 * cpu / (wall * cores) : 0)) % of $cores cores)"
+}
+
+phase_start
 if [[ "${PK_PLAIN:-0}" == 1 ]]; then
   dir="$root/build"
   echo "== build (plain)"
@@ -102,6 +124,7 @@ else
   export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
+phase_end "the build"
 if [[ "${PK_PER_CASE:-0}" == 1 ]]; then
   echo "== tests, each case alone"
   (cd "$dir" && ctest -j "$jobs" --output-on-failure --timeout 600)
@@ -125,7 +148,9 @@ else
 fi
 echo "== tests, each executable whole and shuffled"
 status=0
+phase_start
 run_whole "$dir" || status=$?
+phase_end "the tests"
 if [[ -n "$gcc_pid" ]]; then
   if wait "$gcc_pid"; then
     tail -n 1 "$gcc_log"
@@ -136,5 +161,6 @@ if [[ -n "$gcc_pid" ]]; then
   fi
 fi
 # One last line for CI tools: every test case of the pass, passed and failed.
+rm -f "$cpu_file"
 echo "${summary:-0 passed, 0 failed}"
 exit $status

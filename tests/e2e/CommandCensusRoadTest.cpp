@@ -24,23 +24,30 @@
 //
 // After each command its steps are undone and the view brought back as a
 // person would (Escape, the switch again, Ctrl+0, the normal turn); a command
-// whose effect stays (a document window opened or closed, the story changed)
-// starts the state anew, but a view command may leave the view (those run
-// last). Each look asks the program first whether it is idle (it answers once
-// it has handled all that came before, a modal loop's input included), then
-// reads what changed cheaply: the history palette's rows, the shown windows
-// and titles, the files of the test's folders, and only when none of these
-// changed a picture of the page window. The log gives each command's phases
-// in milliseconds ("census-time").
+// whose effect stays (a document window opened or closed, the story changed,
+// another layer current) starts the state anew before the next command, but a
+// view command may leave the view (those run last). Each look asks the
+// program first whether it is idle (it answers once it has handled all that
+// came before, a modal loop's input included), then reads what changed
+// cheaply: the history palette's rows, the shown windows and titles, the files
+// of the test's folders, and only when none of these changed a picture of the
+// page window. The look that shows the state back after a command is the next
+// command's look before. The log gives each command's milliseconds by phase
+// ("census-time") and the case's by phase and by what it waited for
+// ("census-phases").
 //
-// PK_CENSUS unset or "ci" (CI): each case runs the commands whose turn the
-// committed table of docs/COMMANDS.md gives its state: each command once, in
-// a state where the table has it on, spread so that the cases take about the
-// same time (a command the table does not know runs in every state where it
-// is on). PK_CENSUS=full runs every command in every state and writes the
-// state's column to the folder PK_CENSUS_OUT (scripts/command-census.sh
-// makes the table of them). PK_CENSUS_ONLY=A,B limits a run to the commands
-// named. Each case keeps its column beside its pictures as census.tsv.
+// PK_CENSUS unset or "ci" (CI): every cell the committed table of
+// docs/COMMANDS.md has on (worked or said why) runs, and a command the table
+// does not know runs wherever it is on; the cells the table has greyed are
+// read from one walk of the menus (each menu of the bar and the page's
+// editing and view menus opened once), the key of each typed once (it must
+// do nothing), and one the walk does not read greyed runs. A cell on where the table has it greyed, or the reverse, fails the
+// case, naming the command, the state and both outcomes. A state's cells are
+// spread over a few cases where one would take long. PK_CENSUS=full runs
+// every command in every state and writes the state's column to the folder
+// PK_CENSUS_OUT (scripts/command-census.sh makes the table of them).
+// PK_CENSUS_ONLY=A,B limits a run to the commands named. Each case keeps its
+// column beside its pictures as census.tsv.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -59,6 +66,7 @@
 #include "CensusPage.h"
 #include "PKCommandTable.h"
 #include "PkRoadFixture.h"
+#include "PkScratchFolder.h"
 #include "StoryOnDisk.h"
 
 namespace {
@@ -360,6 +368,7 @@ struct Look {
   std::map<std::string, std::pair<uintmax_t, long long>> files;  // size and time of each file
   std::vector<std::string> menuLines;   // the main window's menu bar ("B" lines)
   PkShot view;                          // the main window's document area
+  bool viewTaken = false;               // `view` is of this look (not only of the one before)
   std::vector<std::string> controls;  // the main window's and its children's: class, id, shown and enabled
 };
 
@@ -369,6 +378,10 @@ class CommandCensusRoad : public PkRoadTest {
   // The story's folder in the home, named (as its file) in digits: a name
   // of Latin letters would show on screen as Latin text.
   static constexpr const char* kStoryFolder = "/home/1234";
+  // The story's paper in centimetres: the new story dialog's smallest sizes
+  // known to be taken.
+  static constexpr const char* kPaperWidth = "6.00";
+  static constexpr const char* kPaperHeight = "8.00";
   // The file dialogs' titles: OK without a file chosen keeps them open.
   const std::set<std::string> kFileDialogTitles = {"打开", "另存为", "保存", "导入", "选择文件夹"};
 
@@ -377,14 +390,65 @@ class CommandCensusRoad : public PkRoadTest {
   State state = State::kNoDocument;
   int restarts = 0, pictures = 0;
   std::string running;  // the command being run
-  std::chrono::steady_clock::time_point mark = std::chrono::steady_clock::now();
+  // The state's look as the last restore showed it back (the next command's
+  // look before), while it holds.
+  Look baseline;
+  bool haveBaseline = false;
+  // What the last command's observation looked at once its dialogs closed.
+  Look observed;
+  // The state is to start anew before the next command (a command's effect
+  // stayed, or the program ended).
+  bool stale = false;
+  void StartAnew() {
+    ++restarts;
+    stale = true;
+    haveBaseline = false;
+  }
 
-  // Seconds since the last mark, written to the log with the phase's name.
-  void Mark(const char* phase) {
-    const auto now = std::chrono::steady_clock::now();
-    std::fprintf(stderr, "census-time: %s %lld ms\n", phase,
-                 (long long)std::chrono::duration_cast<std::chrono::milliseconds>(now - mark).count());
-    mark = now;
+  // Where the case's time goes, in milliseconds: by the step of a command
+  // it is spent in (look, invoke, cancel, ok, after, restore ...), and by
+  // what it waits for (the program's idle answer, xdotool, a description,
+  // a picture, the files; "harness" the road's own work). Each clock counts
+  // a phase's own time: a phase begun inside another stops the other's.
+  struct PhaseClock {
+    std::map<std::string, long long> ms;
+    std::string now;
+    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+    explicit PhaseClock(const char* first) : now(first) {}
+    std::string Switch(std::string phase) {
+      const auto t = std::chrono::steady_clock::now();
+      ms[now] += std::chrono::duration_cast<std::chrono::milliseconds>(t - since).count();
+      since = t;
+      std::swap(now, phase);
+      return phase;
+    }
+    std::string Text() {
+      Switch(now);
+      std::string out;
+      for (const auto& [phase, n] : ms)
+        if (n > 0) out += (out.empty() ? "" : ", ") + phase + " " + std::to_string(n);
+      return out;
+    }
+  };
+  PhaseClock steps{"between"}, waits{"harness"};
+  struct Phase {
+    PhaseClock& clock;
+    std::string previous;
+    Phase(PhaseClock& c, const char* phase) : clock(c), previous(c.Switch(phase)) {}
+    ~Phase() { clock.Switch(previous); }
+  };
+
+  bool X(const std::string& args) {
+    Phase p(waits, "xdotool");
+    return driver->Xdotool(args);
+  }
+  bool Keys(const std::string& keys) {
+    Phase p(waits, "xdotool");
+    return driver->Keys(keys);
+  }
+  std::vector<std::string> Describe(Window w) {
+    Phase p(waits, "describe");
+    return driver->Describe(w);
   }
 
   // ---- Windows --------------------------------------------------------------
@@ -392,6 +456,7 @@ class CommandCensusRoad : public PkRoadTest {
   bool Alive() { return program > 0 && PkProgramDriver::WaitExit(program, 0) == -1; }
   // Idle, and false (without a failure) when the program ended meanwhile.
   bool Idle() {
+    Phase p(waits, "idle");
     if (!Alive()) return false;
     // A command may end the program while the question is on its way (File >
     // Exit): only a program still running that does not answer is a fault.
@@ -421,7 +486,7 @@ class CommandCensusRoad : public PkRoadTest {
   // Escape until no menu is open, and the menu bar's mode left.
   void CloseMenus() {
     for (int i = 0; i < 4 && !Menus().empty(); ++i) {
-      driver->Xdotool("key Escape");
+      X("key Escape");
       if (!Idle()) return;
     }
     if (!Menus().empty()) ADD_FAILURE() << "Escape left a menu open";
@@ -429,6 +494,7 @@ class CommandCensusRoad : public PkRoadTest {
 
   // The files under the test's folder (but for its sockets and pipes).
   std::map<std::string, std::pair<uintmax_t, long long>> Files() {
+    Phase p(waits, "files");
     std::map<std::string, std::pair<uintmax_t, long long>> out;
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(root, error);
@@ -459,14 +525,26 @@ class CommandCensusRoad : public PkRoadTest {
   // The document area of the main window: below its bars, above its status bar.
   static constexpr int kViewTop = 80;
   PkShot View() {
-    PkShot whole = driver->Grab(main);
+    Phase p(waits, "picture");
     constexpr int kTop = kViewTop, kBottom = 30;
     PkShot out;
-    if (whole.height <= kTop + kBottom) return out;
-    out.width = whole.width;
-    out.height = whole.height - kTop - kBottom;
-    out.pixels.assign(whole.pixels.begin() + size_t(kTop) * whole.width,
-                      whole.pixels.begin() + size_t(kTop + out.height) * whole.width);
+    Display* dpy = driver->GetDisplay();
+    XSync(dpy, False);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(dpy, main, &a) || a.height <= kTop + kBottom) return out;
+    XImage* image = XGetImage(dpy, main, 0, kTop, unsigned(a.width), unsigned(a.height - kTop - kBottom), AllPlanes, ZPixmap);
+    if (!image) return out;
+    out.width = a.width;
+    out.height = a.height - kTop - kBottom;
+    out.pixels.resize(size_t(out.width) * size_t(out.height));
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
+                        image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+    uint32_t* to = out.pixels.data();
+    for (int y = 0; y < out.height; ++y, to += out.width) {
+      const auto* row = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * size_t(image->bytes_per_line));
+      for (int x = 0; x < out.width; ++x) to[x] = (direct ? row[x] : uint32_t(XGetPixel(image, x, y))) & 0xFFFFFFu;
+    }
+    XDestroyImage(image);
     return out;
   }
 
@@ -474,7 +552,7 @@ class CommandCensusRoad : public PkRoadTest {
   void PointAway() {
     int x = 0, y = 0, width = 0, height = 0;
     driver->Geometry(main, &x, &y, &width, &height);
-    driver->Xdotool("mousemove " + N(x + width / 2) + " " + N(y + 8));
+    X("mousemove " + N(x + width / 2) + " " + N(y + 8));
   }
   // What the windows show now (the program idle); the document area's
   // picture only when `picture`.
@@ -487,7 +565,7 @@ class CommandCensusRoad : public PkRoadTest {
     }
     // The description is answered once the program is idle; what the windows
     // show is read after it.
-    const std::vector<std::string> described = driver->Describe(main);
+    const std::vector<std::string> described = Describe(main);
     if (!(look.alive = Alive())) return look;
     for (const auto& shown : driver->ShownWithTypes())
       if (shown.second == "NORMAL" || shown.second == "UTILITY" || shown.second == "DIALOG") look.windows.push_back(shown);
@@ -519,7 +597,7 @@ class CommandCensusRoad : public PkRoadTest {
     }
     if (const Window h = History()) {
       look.history = true;
-      for (const std::string& line : driver->Describe(h)) {
+      for (const std::string& line : Describe(h)) {
         const std::vector<std::string> f = Fields(line);
         if (f.size() < 3 || f[0] != "R") continue;
         if (f[2].rfind("c ", 0) == 0) look.current = int(look.rows.size());
@@ -527,7 +605,7 @@ class CommandCensusRoad : public PkRoadTest {
       }
     }
     look.files = Files();
-    if (picture) look.view = View();
+    if (picture) look.view = View(), look.viewTaken = true;
     return look;
   }
   // Whether the pixel lies on a selection's moving outline: black or white
@@ -562,11 +640,19 @@ class CommandCensusRoad : public PkRoadTest {
   }
   // The document area's picture has changed from before, but for a moving
   // selection outline.
-  bool ViewChanged(const PkShot& before) {
+  // The picture taken is kept in *taken when given.
+  bool ViewChanged(const PkShot& before, PkShot* taken = nullptr) {
     PointAway();
     if (!Idle()) return true;
-    const PkShot now = View();
+    PkShot now = View();
+    const bool changed = Differ(before, now);
+    if (taken) *taken = std::move(now);
+    return changed;
+  }
+  bool Differ(const PkShot& before, const PkShot& now) {
     if (now.width != before.width || now.height != before.height) return true;
+    if (now.pixels == before.pixels) return false;
+    Phase p(waits, "picture");
     for (int y = 0; y < now.height; ++y)
       for (int x = 0; x < now.width; ++x)
         if (now.At(x, y) != before.At(x, y) && !(OnDashes(now, x, y) && OnDashes(before, x, y))) return true;
@@ -611,19 +697,19 @@ class CommandCensusRoad : public PkRoadTest {
     // page views, whose tools take Alt), the arrows go to the menu and open it.
     std::string keys = "alt";
     for (int i = 0; i < place.bar; ++i) keys += " Right";
-    driver->Xdotool("mousemove " + N(x + width / 2) + " " + N(y + 8) + " key --delay 2 " + keys + " Down");
+    X("mousemove " + N(x + width / 2) + " " + N(y + 8) + " key --delay 2 " + keys + " Down");
     if (!Idle()) return 0;
     Window menu = Top(Menus());
     for (size_t level = 0; menu && level + 1 < place.path.size(); ++level) {
       int top = -1, itemHeight = 0;
-      if (!ItemBox(driver->Describe(menu), place.path[level], &top, &itemHeight)) return 0;
-      driver->Xdotool("mousemove --window " + N((long)menu) + " 30 " + N(top + itemHeight / 2));
+      if (!ItemBox(Describe(menu), place.path[level], &top, &itemHeight)) return 0;
+      X("mousemove --window " + N((long)menu) + " 30 " + N(top + itemHeight / 2));
       if (!Idle()) return 0;
       const Window deeper = Top(Menus());
       if (deeper == menu) return 0;
       menu = deeper;
     }
-    if (menu && items) *items = driver->Describe(menu);
+    if (menu && items) *items = Describe(menu);
     return menu;
   }
   // The menu window opened last: the one furthest right (each sub-menu opens
@@ -655,28 +741,49 @@ class CommandCensusRoad : public PkRoadTest {
 
   // ---- States -------------------------------------------------------------------
 
-  // The story (two pages of small paper) made once through the new story
-  // dialog, and kept as it was made to put back before each start.
+  // The story (two pages of small paper) made through the new story dialog
+  // once in the test process (by the first case that needs it, in its own
+  // home) and kept as it was made, to put back in each case's home before
+  // each start; the census page of each current layer is written once and
+  // kept beside it.
+  static pktest::ScratchFolder& Kept() {
+    static pktest::ScratchFolder kept{"pkcensus-", "/tmp"};
+    return kept;
+  }
+  static std::string& PageInStory() {  // the page's file under the story's folder; empty until made
+    static std::string page;
+    return page;
+  }
   void MakeStory() {
     // The new story dialog makes the story's folder, named as the story, in the home.
     story = root + kStoryFolder + "/1234.qst";
-    ASSERT_TRUE(StartProgram());
-    ASSERT_NO_FATAL_FAILURE(NewStory("6.00", "8.00", 2, story, nullptr));
-    // Its first page opened once, which makes the page's file.
-    KxRect page;
-    ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open from the story window";
-    Exit();
-    const pkroad::StoryOnDisk seen = pkroad::StoryOnDisk::Of(story);
-    ASSERT_FALSE(seen.pageFiles.empty()) << seen.error;
-    storyPage = seen.pageFiles.front();
-    ASSERT_TRUE(std::filesystem::exists(storyPage)) << "opening the page made no file " << storyPage;
-    pristine = root + "/pristine";
-    std::filesystem::copy(root + kStoryFolder, pristine, std::filesystem::copy_options::recursive);
+    pristine = Kept().Path() + "/story";
+    if (PageInStory().empty()) {
+      ASSERT_TRUE(StartProgram());
+      ASSERT_NO_FATAL_FAILURE(NewStory(kPaperWidth, kPaperHeight, 2, story, nullptr));
+      // Its first page opened once, which makes the page's file.
+      KxRect page;
+      ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open from the story window";
+      Exit();
+      const pkroad::StoryOnDisk seen = pkroad::StoryOnDisk::Of(story);
+      ASSERT_FALSE(seen.pageFiles.empty()) << seen.error;
+      const std::string folder = root + kStoryFolder;
+      const std::string& made = seen.pageFiles.front();
+      ASSERT_TRUE(std::filesystem::exists(made)) << "opening the page made no file " << made;
+      ASSERT_EQ(made.rfind(folder + "/", 0), 0u) << "the page's file " << made << " is not in the story's folder";
+      std::filesystem::remove_all(pristine);
+      std::filesystem::copy(folder, pristine, std::filesystem::copy_options::recursive);
+      PageInStory() = made.substr(folder.size());
+    }
+    storyPage = root + kStoryFolder + PageInStory();
   }
   // A fresh home (but for the story, as it was made) and the program in the
   // state; false when it did not come.
   bool Enter(State s) {
     state = s;
+    stale = false;
+    haveBaseline = false;
+    context.read = false;
     KillProgram();
     std::error_code ignored;
     for (const auto& e : std::filesystem::directory_iterator(root + "/home", ignored))
@@ -688,7 +795,16 @@ class CommandCensusRoad : public PkRoadTest {
                               : s == State::kGroup  ? CensusLayer::kGroup
                               : s == State::kLocked ? CensusLayer::kLocked
                                                     : CensusLayer::kRaster;
-    if (!pkroad::SaveCensusPage(storyPage, layer)) {
+    // The page's folder (its file and its layers' files) as written for the
+    // layer, kept from the first time.
+    const std::string pageFolder = std::filesystem::path(storyPage).parent_path().string();
+    const std::string written = Kept().Path() + "/census-" + N(int(layer));
+    if (std::filesystem::exists(written)) {
+      std::filesystem::remove_all(pageFolder, ignored);
+      std::filesystem::copy(written, pageFolder, std::filesystem::copy_options::recursive, ignored);
+    } else if (pkroad::SaveCensusPage(storyPage, layer)) {
+      std::filesystem::copy(pageFolder, written, std::filesystem::copy_options::recursive, ignored);
+    } else {
       ADD_FAILURE() << "the census page was not written";
       return false;
     }
@@ -704,33 +820,44 @@ class CommandCensusRoad : public PkRoadTest {
       // The rectangle selection tool (M), dragged over the page's upper left quarter.
       FindPage(driver->Settled(main), &page);
       PointAtMain();
-      ChooseTool("m", "矩形");
+      Tool("m", "矩形");
       int x, y, w, h;
       driver->Geometry(main, &x, &y, &w, &h);
       Drag(x + page.left + page.Width() / 8, y + page.top + page.Height() / 8, x + page.left + page.Width() / 2,
            y + page.top + page.Height() / 2);
       // Back to the hand tool, whose right button opens the context menu.
-      ChooseTool("h", "抓手");
+      Tool("h", "抓手");
     }
     if (!ShowHistory()) return false;
     // The page window made active as a person does, by a click on its caption
     // (the drag over the page left it drawn as inactive).
-    for (const std::string& line : driver->Describe(main)) {
+    for (const std::string& line : Describe(main)) {
       const std::vector<std::string> f = Fields(line);
       if (f.size() < 10 || f[0] != "W" || f[2] != "PKPage" || f[4][0] != 'v') continue;
-      driver->Xdotool("mousemove --window " + W() + " " + N(std::atoi(f[5].c_str()) + 150) + " " +
+      X("mousemove --window " + W() + " " + N(std::atoi(f[5].c_str()) + 150) + " " +
                       N(std::atoi(f[6].c_str()) + 8) + " click 1");
       driver->WaitIdle();
       break;
     }
     return true;
   }
+  // The key pressed until the tool option palette's title names the tool (a
+  // key goes round its group of tools), the program idle after each press.
+  bool Tool(const char* key, const char* title) {
+    for (int i = 0; i < 7; ++i) {
+      Keys(key);
+      if (!Idle()) return false;
+      if (OptionTitle().find(title) != std::string::npos) return true;
+    }
+    ADD_FAILURE() << "the key " << key << " did not choose the tool " << title;
+    return false;
+  }
   // The history palette shown (F8 shows it where a start hid it).
   bool ShowHistory() {
     if (!History()) {
       PointAtMain();
-      driver->Keys("F8");
-      driver->WaitFor([&] { return History() != 0; }, 5000);
+      Keys("F8");
+      Idle();
       PlaceWindows();
     }
     if (PageState(state) && !History()) {
@@ -745,7 +872,7 @@ class CommandCensusRoad : public PkRoadTest {
   // Looks for the item in the open menu and the sub-menus it opens by the
   // pointer: true when found, with its greyed and checked marks.
   bool FindInMenu(Window menu, int id, bool* greyed, bool* checked, int depth = 0) {
-    const std::vector<std::string> lines = driver->Describe(menu);
+    const std::vector<std::string> lines = Describe(menu);
     for (const std::string& line : lines) {
       const std::vector<std::string> f = Fields(line);
       if (f.size() >= 7 && f[0] == "M" && std::atoi(f[2].c_str()) == id && f[3].find('s') == std::string::npos) {
@@ -759,7 +886,7 @@ class CommandCensusRoad : public PkRoadTest {
       const std::vector<std::string> f = Fields(line);
       if (f.size() < 7 || f[0] != "M" || f[3].find('s') == std::string::npos) continue;
       const int top = std::atoi(f[4].c_str()), height = std::atoi(f[5].c_str());
-      driver->Xdotool("mousemove --window " + N((long)menu) + " 30 " + N(top + height / 2));
+      X("mousemove --window " + N((long)menu) + " 30 " + N(top + height / 2));
       if (!Idle()) return false;
       const Window sub = Top(Menus());
       if (sub && sub != menu && FindInMenu(sub, id, greyed, checked, depth + 1)) return true;
@@ -772,25 +899,136 @@ class CommandCensusRoad : public PkRoadTest {
   bool ContextItem(int id, bool* greyed, bool* checked) {
     if (!PageState(state)) return false;
     PointAtMain();
-    driver->Xdotool("click 3");
+    X("click 3");
     if (!Idle()) return false;
     bool found = false;
     if (const Window menu = Top(Menus())) found = FindInMenu(menu, id, greyed, checked);
     CloseMenus();
     if (found) return true;
     // The view menu's button: the bar's button 127 inside the page window.
-    for (const std::string& line : driver->Describe(main)) {
+    for (const std::string& line : Describe(main)) {
       const std::vector<std::string> f = Fields(line);
       if (f.size() < 10 || f[0] != "W" || f[2] != "BUTTON" || f[3] != "127" || f[4] != "ve") continue;
       const int x = std::atoi(f[5].c_str()) + std::atoi(f[7].c_str()) / 2;
       const int y = std::atoi(f[6].c_str()) + std::atoi(f[8].c_str()) / 2;
-      driver->Xdotool("mousemove --window " + W() + " " + N(x) + " " + N(y) + " click 1");
+      X("mousemove --window " + W() + " " + N(x) + " " + N(y) + " click 1");
       if (!Idle()) return false;
       if (const Window menu = Top(Menus())) found = FindInMenu(menu, id, greyed, checked);
       CloseMenus();
       break;
     }
     return found;
+  }
+
+  // ---- The menus' states, read once ---------------------------------------------
+
+  // An open menu's items and, opened by the pointer, its sub-menus' (by the
+  // item's position), down as far as FindInMenu looks.
+  struct MenuTree {
+    std::vector<std::string> lines;
+    std::map<int, MenuTree> subs;
+  };
+  MenuTree WalkMenu(Window menu, int depth = 0) {
+    MenuTree tree;
+    tree.lines = Describe(menu);
+    if (depth > 2) return tree;
+    for (const std::string& line : tree.lines) {
+      const std::vector<std::string> f = Fields(line);
+      if (f.size() < 7 || f[0] != "M" || f[3].find('s') == std::string::npos) continue;
+      const int top = std::atoi(f[4].c_str()), height = std::atoi(f[5].c_str());
+      X("mousemove --window " + N((long)menu) + " 30 " + N(top + height / 2));
+      if (!Idle()) return tree;
+      const Window sub = Top(Menus());
+      if (sub && sub != menu) tree.subs[std::atoi(f[1].c_str())] = WalkMenu(sub, depth + 1);
+    }
+    return tree;
+  }
+  // The item in the menu read or in its sub-menus, searched as FindInMenu
+  // searches the open menu.
+  static bool FindInTree(const MenuTree& tree, int id, bool* greyed, bool* checked) {
+    for (const std::string& line : tree.lines) {
+      const std::vector<std::string> f = Fields(line);
+      if (f.size() >= 7 && f[0] == "M" && std::atoi(f[2].c_str()) == id && f[3].find('s') == std::string::npos) {
+        *greyed = f[3].find('g') != std::string::npos;
+        *checked = f[3].find('c') != std::string::npos;
+        return true;
+      }
+    }
+    for (const std::string& line : tree.lines) {
+      const std::vector<std::string> f = Fields(line);
+      if (f.size() < 7 || f[0] != "M" || f[3].find('s') == std::string::npos) continue;
+      auto sub = tree.subs.find(std::atoi(f[1].c_str()));
+      if (sub != tree.subs.end() && FindInTree(sub->second, id, greyed, checked)) return true;
+    }
+    return false;
+  }
+
+  // Every menu of the menu bar opened (by keys, its sub-menus by the pointer)
+  // and read, by the bar's position.
+  std::map<int, MenuTree> WalkBar(const std::vector<std::string>& menuLines) {
+    std::map<int, MenuTree> out;
+    for (const std::string& line : menuLines) {
+      const std::vector<std::string> f = Fields(line);
+      if (f.size() < 5 || f[0] != "B" || f[1].find('.') != std::string::npos || f[3].find('s') == std::string::npos)
+        continue;
+      MenuPlace place;
+      place.bar = std::atoi(f[1].c_str());
+      place.path = {0};
+      if (const Window menu = OpenMenu(place, nullptr)) out[place.bar] = WalkMenu(menu);
+      CloseMenus();
+    }
+    return out;
+  }
+  // Whether the bar walk read the command's item greyed; false when it did
+  // not reach the item.
+  static bool BarItem(const std::map<int, MenuTree>& bar, const MenuPlace& place, int id, bool* greyed) {
+    auto menu = bar.find(place.bar);
+    if (menu == bar.end()) return false;
+    const MenuTree* tree = &menu->second;
+    for (size_t i = 0; i + 1 < place.path.size(); ++i) {
+      auto sub = tree->subs.find(place.path[i]);
+      if (sub == tree->subs.end()) return false;
+      tree = &sub->second;
+    }
+    int top = -1, height = 0, found = 0;
+    return ItemBox(tree->lines, place.path.back(), &top, &height, greyed, &found) && found == id;
+  }
+
+  // The page's editing menu and view menu as ContextItem opens them, read
+  // once while the state holds (taken anew after a start or a view left
+  // as a command made it).
+  struct ContextMenus {
+    bool read = false;
+    std::vector<MenuTree> menus;
+  };
+  ContextMenus context;
+  // ContextItem's answer from the menus read once.
+  bool ContextFromWalk(int id, bool* greyed, bool* checked) {
+    if (!PageState(state)) return false;
+    if (!context.read) {
+      Phase p(steps, "walk");
+      context = {};
+      context.read = true;
+      PointAtMain();
+      X("click 3");
+      if (!Idle()) return false;
+      if (const Window menu = Top(Menus())) context.menus.push_back(WalkMenu(menu));
+      CloseMenus();
+      for (const std::string& line : Describe(main)) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.size() < 10 || f[0] != "W" || f[2] != "BUTTON" || f[3] != "127" || f[4] != "ve") continue;
+        const int x = std::atoi(f[5].c_str()) + std::atoi(f[7].c_str()) / 2;
+        const int y = std::atoi(f[6].c_str()) + std::atoi(f[8].c_str()) / 2;
+        X("mousemove --window " + W() + " " + N(x) + " " + N(y) + " click 1");
+        if (!Idle()) return false;
+        if (const Window menu = Top(Menus())) context.menus.push_back(WalkMenu(menu));
+        CloseMenus();
+        break;
+      }
+    }
+    for (const MenuTree& tree : context.menus)
+      if (FindInTree(tree, id, greyed, checked)) return true;
+    return false;
   }
 
   // Chooses the command's menu item, or types its key when it has no item;
@@ -801,7 +1039,7 @@ class CommandCensusRoad : public PkRoadTest {
     auto it = menus.find(c.row->id);
     if (it == menus.end()) {
       PointAtMain();
-      driver->Keys(c.key);
+      X("key " + c.key);
       Idle();
       return true;
     }
@@ -817,7 +1055,7 @@ class CommandCensusRoad : public PkRoadTest {
       CloseMenus();
       return false;
     }
-    driver->Xdotool("mousemove --window " + N((long)menu) + " 30 " + N(top + height / 2) + " click 1");
+    X("mousemove --window " + N((long)menu) + " 30 " + N(top + height / 2) + " click 1");
     Idle();
     return true;
   }
@@ -855,7 +1093,7 @@ class CommandCensusRoad : public PkRoadTest {
   bool Answer(Window w, const char* key) {
     int x, y, width, height;
     driver->Geometry(w, &x, &y, &width, &height);
-    driver->Xdotool("mousemove " + N(x + width / 2) + " " + N(y + 8) + " key " + key);
+    X("mousemove " + N(x + width / 2) + " " + N(y + 8) + " key " + key);
     if (!Idle()) return true;
     return !Shown(w);
   }
@@ -864,7 +1102,10 @@ class CommandCensusRoad : public PkRoadTest {
   // answered (the first dialog cancelled, the command chosen `again` and the
   // dialog given OK), then the history, windows, files and the page window
   // compared with `before`.
-  Outcome Observe(const Look& before, const std::function<void()>& again, bool byKey = false) {
+  // `silenceFault` false for a key that is to do nothing: its silence is
+  // no fault, and no picture is kept of it.
+  Outcome Observe(const Look& before, const std::function<void()>& again, bool byKey = false, bool silenceFault = true) {
+    observed = Look();
     Outcome out;
     std::vector<std::string> dialogs, messages;
     struct Seen {
@@ -879,9 +1120,10 @@ class CommandCensusRoad : public PkRoadTest {
       const Window top = NewDialog(before);
       if (!top) break;
       const std::string title = driver->Title(top);
-      const std::vector<std::string> lines = driver->Describe(top);
+      const std::vector<std::string> lines = Describe(top);
       std::string text;
       if (MessageText(lines, &text)) {
+        Phase p(steps, "message");
         JudgeTexts(lines, "the message \"" + title + "\"", &out);
         if (text.find_first_not_of(' ') == std::string::npos)
           out.faults.push_back("a message \"" + title + "\" without text");
@@ -898,6 +1140,7 @@ class CommandCensusRoad : public PkRoadTest {
       if (!s.ok && !s.answered) JudgeTexts(lines, "the dialog \"" + title + "\"", &out);
       if (!cancelled) {
         // Cancel (Escape) closes it and changes nothing; then again, for OK.
+        Phase p(steps, "cancel");
         cancelled = true;
         if (!Answer(top, "Escape")) {
           out.faults.push_back("Cancel did not close \"" + title + "\"");
@@ -915,6 +1158,7 @@ class CommandCensusRoad : public PkRoadTest {
         }
         continue;
       }
+      Phase p(steps, "ok");
       if (s.ok) {
         // Still there after OK.
         if (s.answered) {
@@ -943,7 +1187,9 @@ class CommandCensusRoad : public PkRoadTest {
       out.faults.push_back("the program ended");
       return out;
     }
-    const Look after = Take(false);
+    Phase p(steps, "after");
+    Look& after = observed;
+    after = Take(false);
     std::string how;
     auto add = [&](const std::string& what) { how += (how.empty() ? "" : "; ") + what; };
     if (!dialogs.empty()) {
@@ -1001,9 +1247,13 @@ class CommandCensusRoad : public PkRoadTest {
       if (!controls.empty()) {
         add("its controls now " + controls);
         worked = true;
-      } else if (ViewChanged(before.view)) {
-        add("the view changed");
-        worked = true;
+      } else {
+        const bool viewChanged = ViewChanged(before.view, &after.view);
+        after.viewTaken = true;
+        if (viewChanged) {
+          add("the view changed");
+          worked = true;
+        }
       }
     }
     // A key that changes nothing says why in the status bar (a menu's item
@@ -1015,13 +1265,14 @@ class CommandCensusRoad : public PkRoadTest {
     }
     out.how = how;
     out.kind = worked ? "worked" : !messages.empty() || status ? "said why" : "silent";
-    if (out.kind == "silent") out.faults.push_back("nothing happened (" + Picture() + ")");
+    if (out.kind == "silent" && silenceFault) out.faults.push_back("nothing happened (" + Picture() + ")");
     return out;
   }
 
   // How the look differs from the state's own before the command: empty when
   // it does not, else what differs.
-  std::string Differs(const Look& before, const Look& now) {
+  // The page window's picture, once taken, is kept in *picture when given.
+  std::string Differs(const Look& before, const Look& now, PkShot* picture = nullptr) {
     if (!now.alive) return "the program ended";
     if (now.documents != before.documents || now.mainTitle != before.mainTitle) return "its documents";
     // Windows gone (a palette hidden, the history palette among them) or a
@@ -1042,7 +1293,8 @@ class CommandCensusRoad : public PkRoadTest {
         if (auto f = before.files.find(path); f == before.files.end() || f->second != stamp) return "its story";
     for (const auto& [path, stamp] : before.files)
       if (path.rfind(storyFolder, 0) == 0 && !now.files.count(path)) return "its story";
-    if (ViewChanged(before.view)) return "its view";
+    if (now.viewTaken) return Differ(before.view, now.view) ? "its view" : "";
+    if (ViewChanged(before.view, picture)) return "its view";
     return {};
   }
   // Closes the dialogs and menus a command left; false when one stays.
@@ -1067,7 +1319,16 @@ class CommandCensusRoad : public PkRoadTest {
   // back), else empty.
   std::string Restore(const Look& before, const pkcmd::Row& row, const std::function<void()>& again,
                       const std::map<int, MenuPlace>& menus) {
+    Phase phase(steps, "restore");
     std::string differs = CloseLeftovers(before) ? "" : "a dialog stayed", fault;
+    // The look that showed the state back, with its picture: the next
+    // command's look before.
+    Look last;
+    auto differsNow = [&] {
+      if (!CloseLeftovers(before)) return std::string("a dialog stayed");
+      last = Take(false);
+      return Differs(before, last, &last.view);
+    };
     bool undone = false;
     if (differs.empty()) {
       Look now = Take(false);
@@ -1077,11 +1338,12 @@ class CommandCensusRoad : public PkRoadTest {
         std::string keys;
         for (int i = std::min(before.current, now.current); i < std::max(before.current, now.current) && i < 20; ++i)
           keys += now.current > before.current ? " ctrl+z" : " ctrl+y";
-        driver->Xdotool("key --delay 30" + keys);
+        X("key --delay 30" + keys);
         undone = now.current > before.current;
         now = Take(false);
       }
-      differs = Differs(before, now);
+      differs = Differs(before, now, &now.view);
+      last = std::move(now);
       if (undone && differs == "its view") {
         std::string controls;
         const Look after = Take(false);
@@ -1099,21 +1361,21 @@ class CommandCensusRoad : public PkRoadTest {
       const Look now = Take(false);
       if (now.documents.size() <= before.documents.size()) break;
       PointAtMain();
-      driver->Xdotool("key ctrl+w");
+      X("key ctrl+w");
       if (!Idle()) break;
       if (const Window question = NewDialog(before)) Answer(question, "n");
-      differs = CloseLeftovers(before) ? Differs(before, Take(false)) : "a dialog stayed";
+      differs = differsNow();
     }
     const auto normal = menus.find(PKTOOL::kCmdViewNormal);
-    const std::vector<std::function<void()>> steps = {
+    const std::vector<std::function<void()>> ways = {
         [&] {
           PointAtMain();
-          driver->Xdotool("key Escape");
+          X("key Escape");
         },
         again,
         [&] {
           PointAtMain();
-          driver->Xdotool("key ctrl+0");
+          X("key ctrl+0");
         },
         [&] {
           if (normal == menus.end()) return;
@@ -1122,65 +1384,100 @@ class CommandCensusRoad : public PkRoadTest {
           bool greyed = false;
           const Window menu = OpenMenu(normal->second, &lines);
           if (menu && ItemBox(lines, normal->second.path.back(), &top, &height, &greyed) && !greyed)
-            driver->Xdotool("mousemove --window " + N((long)menu) + " 30 " + N(top + height / 2) + " click 1");
+            X("mousemove --window " + N((long)menu) + " 30 " + N(top + height / 2) + " click 1");
           CloseMenus();
         }};
     const bool viewOnly = differs == "its view" || differs == "its windows" || differs == "its bars";
-    for (size_t i = 0; i < steps.size() && viewOnly && !differs.empty(); ++i) {
-      if (!steps[i]) continue;
-      steps[i]();
-      differs = CloseLeftovers(before) ? Differs(before, Take(false)) : "a dialog stayed";
+    for (size_t i = 0; i < ways.size() && viewOnly && !differs.empty(); ++i) {
+      if (!ways[i]) continue;
+      ways[i]();
+      differs = differsNow();
     }
     const bool viewCommand = row.category == pkcmd::kCategoryView || row.category == pkcmd::kCategoryWindow;
     if (differs == "its view" && viewCommand && PageState(state)) {
       std::fprintf(stderr, "census: %s leaves the view as it made it\n", running.c_str());
+      context.read = false;
       return fault;
     }
-    if (differs.empty()) return fault;
+    if (differs.empty()) {
+      baseline = std::move(last);
+      haveBaseline = true;
+      return fault;
+    }
     std::fprintf(stderr, "census: %s starts the state anew (%s stayed)\n", running.c_str(), differs.c_str());
-    ++restarts;
-    Enter(state);
+    StartAnew();
     return fault;
+  }
+
+  // The key of a command shown greyed, typed: it does nothing either (or
+  // says why), else a fault of *out. The look it left, where nothing
+  // changed, is the next command's look before; else the state is brought
+  // back as after a command.
+  void TypeGreyedKey(const Command& c, const Look& before, const std::map<int, MenuPlace>& menus, Outcome* out) {
+    PointAtMain();
+    X("key " + c.key);
+    const Outcome keyed = Observe(before, nullptr, true, false);
+    if (keyed.kind != "silent" && keyed.kind != "said why") {
+      out->faults.push_back("greyed, but its key " + c.key + " " + keyed.kind + " (" + keyed.how + ")");
+      out->faults.insert(out->faults.end(), keyed.faults.begin(), keyed.faults.end());
+    }
+    if (keyed.kind == "silent" && Alive() && !NewDialog(before) && Menus().empty() && observed.viewTaken &&
+        Differs(before, observed).empty()) {
+      baseline = std::move(observed);
+      haveBaseline = true;
+      return;
+    }
+    if (const std::string fault = Restore(before, *c.row, nullptr, menus); !fault.empty()) out->faults.push_back(fault);
   }
 
   Outcome Run(const Command& c, const std::map<int, MenuPlace>& menus) {
     running = c.row->name;
-    Mark("between");
     bool greyed = false;
     Outcome out;
     const bool onMenu = menus.count(c.row->id) != 0;
     bool checked = false, inContext = false;
     if (!onMenu) {
       // A command only a key reaches: greyed where its context menu item is.
-      inContext = ContextItem(c.row->id, &greyed, &checked);
+      Phase p(steps, "context");
+      inContext = full ? ContextItem(c.row->id, &greyed, &checked) : ContextFromWalk(c.row->id, &greyed, &checked);
     }
-    const Look before = Take(true);
-    Mark("look");
-    const bool chosen = !greyed && Invoke(c, menus, &greyed, &checked);
-    Mark("invoke");
+    // The state as the last command's restore showed it back, else looked at.
+    Look before;
+    if (haveBaseline) {
+      before = std::move(baseline);
+    } else {
+      Phase p(steps, "look");
+      before = Take(true);
+    }
+    haveBaseline = false;
+    bool chosen = false;
+    if (!greyed) {
+      Phase p(steps, "invoke");
+      chosen = Invoke(c, menus, &greyed, &checked);
+    }
     if (!chosen && !greyed) return {"silent", "the item could not be chosen", {"the item could not be chosen"}, {}};
     if (greyed) {
+      Phase p(steps, "greyed");
       out = {"greyed", onMenu ? "" : "its context menu's item", {}, {}};
       if (!c.key.empty()) {
-        // Its key does nothing either.
-        PointAtMain();
-        driver->Keys(c.key);
-        const Outcome keyed = Observe(before, nullptr, true);
-        if (keyed.kind != "silent" && keyed.kind != "said why") {
-          out.faults.push_back("greyed, but its key " + c.key + " " + keyed.kind + " (" + keyed.how + ")");
-          out.faults.insert(out.faults.end(), keyed.faults.begin(), keyed.faults.end());
-        }
-        if (const std::string fault = Restore(before, *c.row, nullptr, menus); !fault.empty()) out.faults.push_back(fault);
+        TypeGreyedKey(c, before, menus, &out);
+      } else {
+        // Its menu opened and closed again: the state as it was.
+        baseline = std::move(before);
+        haveBaseline = true;
       }
-      Mark("greyed");
       return out;
     }
     const std::function<void()> again = [&] {
       bool unused;
       Invoke(c, menus, &unused);
     };
-    out = Observe(before, again, !onMenu);
+    {
+      Phase p(steps, "observe");
+      out = Observe(before, again, !onMenu);
+    }
     if (out.kind == "silent" && (onMenu || inContext)) {
+      Phase p(steps, "check mark");
       // A switch whose effect the page does not show: its item's check mark
       // shows that it changed.
       bool greyedNow = false, checkedNow = false;
@@ -1191,30 +1488,40 @@ class CommandCensusRoad : public PkRoadTest {
         out = {"said why", "its item is checked: already so", {}, {}};
       } else if (now >= 0 && bool(now) != checked) {
         out = {"worked", now ? "its item is checked now" : "its item's check mark went", {}, {}};
-        // Switched back for the next command.
+        // Switched back for the next command (the observation's look is of
+        // the switch on).
         bool unused;
         Invoke(c, menus, &unused);
+        observed.viewTaken = false;
         bool greyedBack = false, checkedBack = false;
         const int back = onMenu ? CheckMark(c, menus)
                                 : ContextItem(c.row->id, &greyedBack, &checkedBack) ? checkedBack : -1;
         if (back != int(checked)) {
           std::fprintf(stderr, "census: %s starts the state anew (its switch stayed)\n", running.c_str());
-          ++restarts;
-          Enter(state);
+          StartAnew();
         }
       }
     }
-    Mark("observe");
     if (c.row->id == kCmdFileExit && out.kind == "ended") {
       const int status = PkProgramDriver::WaitExit(program, pktest::kWaitMs);
       program = -1;
       out = status == 0 ? Outcome{"worked", "the program ended", {}, {}}
                         : Outcome{"ended", "exit status " + N(status), {"the program ended with " + N(status)}, {}};
     }
+    if (stale) return out;
+    if (out.how.find("step \"") == std::string::npos && Alive() && !NewDialog(before) && Menus().empty()) {
+      // Nothing changed that the state's look shows (the observation took
+      // the page window's picture too): it stands as it was.
+      Phase p(steps, "restore");
+      if (observed.viewTaken && Differs(before, observed).empty()) {
+        baseline = std::move(observed);
+        haveBaseline = true;
+        return out;
+      }
+    }
     if (const std::string fault = Restore(before, *c.row, out.how.find("step \"") == std::string::npos ? again : nullptr, menus);
         !fault.empty())
       out.faults.push_back(fault);
-    Mark("restore");
     return out;
   }
 
@@ -1247,46 +1554,39 @@ class CommandCensusRoad : public PkRoadTest {
     }
     return out;
   }
-  // The state whose case runs each command the table knows in CI: of the
-  // states where the table has it on (not greyed, not absent), the one with
-  // the fewest commands so far, the earlier in the table's order on a tie.
-  static std::map<std::string, std::string> Turns() {
-    std::map<std::string, std::string> out;
-    std::map<std::string, int> load;
-    for (const auto& [name, cells] : TableCells()) {
-      std::string best;
-      for (const StateName& s : kStates) {
-        auto it = cells.find(s.name);
-        if (it == cells.end() || it->second.empty() || it->second.rfind("greyed", 0) == 0 ||
-            it->second == "-")
-          continue;
-        if (best.empty() || load[s.name] < load[best]) best = s.name;
-      }
-      if (best.empty()) continue;
-      out[name] = best;
-      ++load[best];
-    }
-    return out;
-  }
-
   // ---- The census of one state ------------------------------------------------------
 
-  void Census(State s) {
+  // The census of the state, or in CI its part `part` of `parts`: each part
+  // starts the program once and runs the copies (whose effect later commands
+  // need), then its share of the other commands in their order; the first
+  // part also checks the cells the table has greyed.
+  void Census(State s, int part = 1, int parts = 1) {
     const char* scope = std::getenv("PK_CENSUS");
     full = scope && std::string(scope) == "full";
+    if (full && part > 1) GTEST_SKIP() << "the whole census runs the state in its first case";
+    if (full) parts = 1;
     const char* only = std::getenv("PK_CENSUS_ONLY");
     auto chosen = [&](const pkcmd::Row& row) {
       return !only || ("," + std::string(only) + ",").find("," + std::string(row.name) + ",") != std::string::npos;
     };
-    if (s != State::kNoDocument) {
-      ASSERT_NO_FATAL_FAILURE(MakeStory());
+    {
+      Phase p(steps, "start");
+      if (s != State::kNoDocument) {
+        ASSERT_NO_FATAL_FAILURE(MakeStory());
+      }
+      ASSERT_TRUE(Enter(s)) << NameOf(s);
     }
-    Mark("story");
-    ASSERT_TRUE(Enter(s)) << NameOf(s);
     Screen(0, "state");  // the state as the census starts it
-    Mark("enter");
     const std::map<int, MenuPlace> menus = MenuBarPlaces(Take(false).menuLines);
-    const std::map<std::string, std::string> turns = full ? std::map<std::string, std::string>() : Turns();
+    const auto table = full ? std::map<std::string, std::map<std::string, std::string>>() : TableCells();
+    // The table's cell of the command in this state; empty when it has none.
+    auto cellOf = [&](const pkcmd::Row& row) -> std::string {
+      auto r = table.find(row.name);
+      if (r == table.end()) return {};
+      auto c = r->second.find(NameOf(s));
+      return c == r->second.end() ? std::string() : c->second;
+    };
+    auto tableGreyed = [&](const std::string& cell) { return cell.rfind("greyed", 0) == 0; };
 
     // Each command of the table that the menu bar or a key reaches here, the
     // ones that end the program or close its document last.
@@ -1312,7 +1612,30 @@ class CommandCensusRoad : public PkRoadTest {
     std::stable_sort(commands.begin(), commands.end(),
                      [&](const Command& a, const Command& b) { return rank(a) < rank(b); });
 
-    std::vector<std::string> faults, known, notes;
+    // In CI the first part runs the copies, reads the menus once for the
+    // cells the table has greyed, and runs the view and window commands and
+    // those that close (whose cells depend on the view the earlier ones
+    // left) with those greyed cells that the menus do not read greyed, in
+    // their order; the other parts each run the copies and a share of the
+    // other cells the table has on (or does not know).
+    std::vector<Command> copies, firstPart, shared;
+    for (const Command& c : commands) {
+      if (rank(c) == 0 && !full) {
+        copies.push_back(c);
+      } else if (full || parts == 1 || rank(c) >= 2 || tableGreyed(cellOf(*c.row))) {
+        if (part == 1) firstPart.push_back(c);
+      } else {
+        shared.push_back(c);
+      }
+    }
+    if (parts > 1 && part == 1) {
+      shared.clear();
+    } else if (parts > 1) {
+      const size_t n = size_t(parts - 1), k = size_t(part - 2);
+      shared = std::vector<Command>(shared.begin() + long(shared.size() * k / n), shared.begin() + long(shared.size() * (k + 1) / n));
+    }
+
+    std::vector<std::string> faults, known;
     std::ostringstream column;
     auto write = [&](const pkcmd::Row& row, const Outcome& o) {
       std::string menu = menus.count(row.id) ? menus.at(row.id).text : "";
@@ -1330,16 +1653,16 @@ class CommandCensusRoad : public PkRoadTest {
       column << row.name << "\t" << menu << "\t" << key << "\t" << o.kind << "\t" << how << "\t" << join(o.faults)
              << "\t" << join(o.known) << "\n";
     };
-    int ran = 0;
-    for (const Command& c : commands) {
+    // The outcome judged and written: its faults, and in CI whether it agrees
+    // with the table on the command being on or greyed here.
+    auto record = [&](const Command& c, Outcome o) {
       if (!full) {
-        auto turn = turns.find(c.row->name);
-        if (turn != turns.end() && turn->second != NameOf(s)) continue;
+        const std::string cell = cellOf(*c.row);
+        if (!cell.empty() && cell != "-" && (o.kind == "greyed") != tableGreyed(cell))
+          o.faults.push_back(std::string(o.kind == "greyed" ? "greyed" : o.kind + " (" + o.how + ")") +
+                             " in the state " + NameOf(s) + ", where docs/COMMANDS.md has it " + cell +
+                             " (run scripts/command-census.sh)");
       }
-      Outcome o = Run(c, menus);
-      ++ran;
-      if (!full && o.kind == "greyed" && turns.count(c.row->name))
-        o.faults.push_back("greyed here, where docs/COMMANDS.md has it on (run scripts/command-census.sh)");
       // Faults being mended elsewhere are marked, not failed.
       for (auto it = o.faults.begin(); it != o.faults.end();) {
         const bool isKnown = std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults), [&](const KnownFault& k) {
@@ -1358,13 +1681,83 @@ class CommandCensusRoad : public PkRoadTest {
                    o.faults.empty() ? "" : (" | FAULT " + o.faults.front()).c_str(),
                    o.known.empty() ? "" : (" | KNOWN " + o.known.front()).c_str());
       write(*c.row, o);
-      if (!Alive() && c.row->id != kCmdFileExit) {
-        ASSERT_TRUE(Enter(s));
+    };
+    int ran = 0, read = 0, keyed = 0;
+    // A command run, the state started anew first where the last one's
+    // effect stayed; its phases' milliseconds in the log.
+    auto run = [&](const Command& c) {
+      if (stale || !Alive()) {
+        Phase p(steps, "restart");
+        if (!Enter(s)) return false;
+      }
+      const std::map<std::string, long long> was = (steps.Switch(steps.now), steps.ms);
+      Outcome o = Run(c, menus);
+      steps.Switch(steps.now);
+      std::string phases;
+      long long total = 0;
+      for (const auto& [phase, ms] : steps.ms) {
+        auto w = was.find(phase);
+        const long long spent = ms - (w == was.end() ? 0 : w->second);
+        if (spent <= 0) continue;
+        total += spent;
+        phases += " " + phase + " " + std::to_string(spent);
+      }
+      std::fprintf(stderr, "census-time: %s %lld ms:%s\n", c.row->name, total, phases.c_str());
+      ++ran;
+      record(c, std::move(o));
+      return true;
+    };
+    for (const Command& c : copies) ASSERT_TRUE(run(c)) << NameOf(s) << " did not come anew";
+    std::map<int, MenuTree> bar;
+    bool walked = false;
+    for (const Command& c : firstPart) {
+      if (full || !tableGreyed(cellOf(*c.row))) {
+        ASSERT_TRUE(run(c)) << NameOf(s) << " did not come anew";
+        continue;
+      }
+      // A cell the table has greyed: read from the menus, walked once; one the
+      // walk does not read greyed runs, to show what it does now.
+      if (!walked) {
+        Phase p(steps, "walk");
+        if (stale || !Alive()) ASSERT_TRUE(Enter(s));
+        bar = WalkBar(Take(false).menuLines);
+        walked = true;
+      }
+      running = c.row->name;
+      bool greyed = false, checked = false;
+      const auto place = menus.find(c.row->id);
+      const bool readGreyed = place != menus.end() ? BarItem(bar, place->second, c.row->id, &greyed) && greyed
+                                                   : ContextFromWalk(c.row->id, &greyed, &checked) && greyed;
+      if (readGreyed) {
+        ++read;
+        Outcome o{"greyed", place != menus.end() ? "" : "its context menu's item", {}, {}};
+        if (!c.key.empty()) {
+          Phase p(steps, "greyed");
+          if (stale || !Alive()) ASSERT_TRUE(Enter(s)) << NameOf(s) << " did not come anew";
+          Look before;
+          if (haveBaseline) {
+            before = std::move(baseline);
+          } else {
+            before = Take(true);
+          }
+          haveBaseline = false;
+          TypeGreyedKey(c, before, menus, &o);
+          ++keyed;
+        }
+        record(c, std::move(o));
+      } else {
+        ASSERT_TRUE(run(c)) << NameOf(s) << " did not come anew";
       }
     }
+    for (const Command& c : shared) ASSERT_TRUE(run(c)) << NameOf(s) << " did not come anew";
     for (const pkcmd::Row* row : absent) write(*row, Outcome{"-", "", {}, {}});
     KillProgram();
-    std::fprintf(stderr, "census: %s: %d commands run, %d starts anew\n", NameOf(s), ran, restarts);
+    std::fprintf(stderr,
+                 "census: %s: %d commands run, %d greyed cells read from the menus (%d of them their key typed), %d "
+                 "starts anew\n",
+                 NameOf(s), ran, read, keyed, restarts);
+    std::fprintf(stderr, "census-phases: %s %d/%d: steps: %s; waits: %s\n", NameOf(s), part, parts,
+                 steps.Text().c_str(), waits.Text().c_str());
 
     std::ofstream(shots + "/census.tsv") << column.str();
     if (const char* folder = std::getenv("PK_CENSUS_OUT")) {
@@ -1375,17 +1768,26 @@ class CommandCensusRoad : public PkRoadTest {
     for (const std::string& f : faults) list += "- " + f + "\n";
     for (const std::string& f : known) std::fprintf(stderr, "census: known fault, mended elsewhere: %s\n", f.c_str());
     if (!only) {
-      EXPECT_GT(ran, 0) << "the census ran no command in state " << NameOf(s);
+      EXPECT_GT(ran + read, 0) << "the census judged no command in state " << NameOf(s);
     }
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults in state " << NameOf(s) << ":\n" << list;
   }
 };
 
-TEST_F(CommandCensusRoad, DrawingLayer) { Census(State::kRaster); }
-TEST_F(CommandCensusRoad, Selection) { Census(State::kSelection); }
-TEST_F(CommandCensusRoad, VectorLayer) { Census(State::kVector); }
-TEST_F(CommandCensusRoad, LayerGroup) { Census(State::kGroup); }
-TEST_F(CommandCensusRoad, LockedLayer) { Census(State::kLocked); }
+// A state's cells spread over cases of about two minutes each under the
+// sanitizers (the whole census runs each state in its first case).
+TEST_F(CommandCensusRoad, DrawingLayer) { Census(State::kRaster, 1, 3); }
+TEST_F(CommandCensusRoad, DrawingLayer2) { Census(State::kRaster, 2, 3); }
+TEST_F(CommandCensusRoad, DrawingLayer3) { Census(State::kRaster, 3, 3); }
+TEST_F(CommandCensusRoad, Selection) { Census(State::kSelection, 1, 3); }
+TEST_F(CommandCensusRoad, Selection2) { Census(State::kSelection, 2, 3); }
+TEST_F(CommandCensusRoad, Selection3) { Census(State::kSelection, 3, 3); }
+TEST_F(CommandCensusRoad, VectorLayer) { Census(State::kVector, 1, 2); }
+TEST_F(CommandCensusRoad, VectorLayer2) { Census(State::kVector, 2, 2); }
+TEST_F(CommandCensusRoad, LayerGroup) { Census(State::kGroup, 1, 2); }
+TEST_F(CommandCensusRoad, LayerGroup2) { Census(State::kGroup, 2, 2); }
+TEST_F(CommandCensusRoad, LockedLayer) { Census(State::kLocked, 1, 2); }
+TEST_F(CommandCensusRoad, LockedLayer2) { Census(State::kLocked, 2, 2); }
 TEST_F(CommandCensusRoad, StoryWindow) { Census(State::kStory); }
 TEST_F(CommandCensusRoad, NoDocument) { Census(State::kNoDocument); }
 

@@ -120,10 +120,11 @@ struct PageSeen {
       seen.height = image->GetHeight();
       seen.depth = image->GetBitCount();
       seen.ink.assign(size_t(seen.width) * seen.height, 0);
-      for (int y = 0; y < seen.height; ++y) {
+      uint8_t* row = seen.ink.data();
+      for (int y = 0; y < seen.height; ++y, row += seen.width) {
         image->MoveCursor(0, y);
         for (int x = 0; x < seen.width; ++x) {
-          seen.ink[size_t(y) * seen.width + x] = uint8_t(image->GetColor());
+          row[x] = uint8_t(image->GetColor());
           if (x + 1 < seen.width) image->NextCursorX();
         }
       }

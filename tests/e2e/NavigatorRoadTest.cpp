@@ -104,8 +104,10 @@ TEST_F(NavigatorRoad, OverviewShowsThePageAndTheFrameFollowsADragWithoutTrails) 
     inked += pageHeld.pixels[i] != pageBefore.pixels[i];
   EXPECT_GT(inked, 50) << "the held stroke drew nothing on the page window";
   EXPECT_EQ(changedSince(navHeld), 0) << "the overview was redrawn while the stroke ran";
+  // The overview is redrawn on its redraw timer's first tick after the stroke's end.
+  EXPECT_TRUE(driver->WaitFor([&] { return changedSince(driver->Grab(nav)) > 3; }, 15000))
+      << "the held stroke did not reach the overview once it ended";
   const PkShot navAfter = Shot(nav, 6, "navigator-after-held-stroke");
-  EXPECT_GT(changedSince(navAfter), 3) << "the held stroke did not reach the overview once it ended";
 
   // A pen stroke below the bar reaches the overview (the stream runs 150 to
   // 390 pixels right of its origin and about 200 below it).

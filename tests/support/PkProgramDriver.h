@@ -60,8 +60,12 @@ struct PkShot {
   int Differing(const PkShot& other, int x0, int y0, int x1, int y1) const {
     if (other.width != width || other.height != height) return -1;
     int n = 0;
-    for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
-      for (int x = std::max(0, x0); x < std::min(width, x1); ++x) n += At(x, y) != other.At(x, y);
+    const int left = std::max(0, x0), right = std::min(width, x1);
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
+      const uint32_t* a = pixels.data() + size_t(y) * width;
+      const uint32_t* b = other.pixels.data() + size_t(y) * width;
+      for (int x = left; x < right; ++x) n += a[x] != b[x];
+    }
     return n;
   }
   // Through the platform layer's PNG dump, from a 32-bit DIB of the same pixels.
@@ -345,10 +349,17 @@ class PkProgramDriver {
     shot.pixels.resize(size_t(a.width) * a.height);
     const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xFF0000 &&
                         image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
-    for (int y = 0; y < a.height; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * image->bytes_per_line);
-      for (int x = 0; x < a.width; ++x)
-        shot.pixels[size_t(y) * a.width + x] = (direct ? row[x] : XGetPixel(image, x, y)) & 0xFFFFFF;
+    // Through plain pointers: the tests are built unoptimised, and a road grabs its
+    // screen many times (a settled picture is two alike), so a call a pixel cost much
+    // of the road's own time.
+    uint32_t* out = shot.pixels.data();
+    for (int y = 0; y < a.height; ++y, out += a.width) {
+      if (direct) {
+        std::memcpy(out, image->data + size_t(y) * image->bytes_per_line, size_t(a.width) * sizeof(uint32_t));
+        for (uint32_t *p = out, *end = out + a.width; p != end; ++p) *p &= 0xFFFFFF;
+      } else {
+        for (int x = 0; x < a.width; ++x) out[x] = XGetPixel(image, x, y) & 0xFFFFFF;
+      }
     }
     XDestroyImage(image);
     return shot;
