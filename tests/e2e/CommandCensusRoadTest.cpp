@@ -1719,7 +1719,9 @@ class CommandCensusRoad : public PkRoadTest {
       // walk does not read greyed runs, to show what it does now.
       if (!walked) {
         Phase p(steps, "walk");
-        if (stale || !Alive()) ASSERT_TRUE(Enter(s));
+        if (stale || !Alive()) {
+          ASSERT_TRUE(Enter(s));
+        }
         bar = WalkBar(Take(false).menuLines);
         walked = true;
       }
@@ -1733,7 +1735,9 @@ class CommandCensusRoad : public PkRoadTest {
         Outcome o{"greyed", place != menus.end() ? "" : "its context menu's item", {}, {}};
         if (!c.key.empty()) {
           Phase p(steps, "greyed");
-          if (stale || !Alive()) ASSERT_TRUE(Enter(s)) << NameOf(s) << " did not come anew";
+          if (stale || !Alive()) {
+            ASSERT_TRUE(Enter(s)) << NameOf(s) << " did not come anew";
+          }
           Look before;
           if (haveBaseline) {
             before = std::move(baseline);
