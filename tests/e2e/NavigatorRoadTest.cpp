@@ -77,23 +77,28 @@ TEST_F(NavigatorRoad, OverviewShowsThePageAndTheFrameFollowsADragWithoutTrails) 
   const PkShot first = Shot(nav, 2, "navigator");
   ASSERT_NO_FATAL_FAILURE(ExpectPageWithBar(first, "at the start"));
 
-  // The overview's pixels that differ from the first picture (the red frame left out).
+  // The overview's pixels that differ from the first picture (the red frame, where it is
+  // now and where it was, left out: a frame that moves by a pixel is no change of the page).
   const auto changedSince = [&](const PkShot& now) {
     int n = 0;
     for (int y = OverviewTop(); y < now.height; ++y)
-      for (int x = 0; x < now.width; ++x) n += now.At(x, y) != first.At(x, y) && now.At(x, y) != kNavigatorRed;
+      for (int x = 0; x < now.width; ++x)
+        n += now.At(x, y) != first.At(x, y) && now.At(x, y) != kNavigatorRed && first.At(x, y) != kNavigatorRed;
     return n;
   };
 
   // A stroke held down with the mouse, low on the page: the page window shows its ink as it
   // goes, the overview only once the button is up (it is not redrawn in the stroke's ticks).
+  // It zigzags: the overview draws the page at about 1/16, where the layer's screened grey
+  // (an 8-bit layer shows through its tone) leaves out a level line thinner than half a cell.
   const int hx = pageRect.left + pageRect.Width() / 4, hy = pageRect.top + pageRect.Height() * 3 / 4;
   driver->Xdotool("mousemove --window " + W() + " " + N(hx) + " " + N(hy));
   driver->Keys("p");
   const PkShot pageBefore = Shot(3, "before-held-stroke");
   driver->Xdotool("mousedown 1");
-  for (int i = 1; i <= 6; ++i) {
-    driver->Xdotool("mousemove --window " + W() + " " + N(hx + pageRect.Width() * i / 12) + " " + N(hy));
+  for (int i = 1; i <= 12; ++i) {
+    driver->Xdotool("mousemove --window " + W() + " " + N(hx + pageRect.Width() * i / 24) + " " +
+                    N(hy + (i % 2 ? pageRect.Height() / 40 : 0)));
     driver->WaitIdle();
   }
   const PkShot pageHeld = Shot(4, "held-stroke");
