@@ -74,24 +74,6 @@ protected:
     return KxRect(shown.left + int(r.left * sx) + 20, y - 6, shown.left + int(r.right * sx) - 20, y + 7);
   }
 
-  // The middles of the bands of highlighted rows in the layer palette's
-  // picture (the selected layers' rows), top first.
-  std::vector<int> SelectedRows(const PkShot& palette) const {
-    std::vector<int> out;
-    const int x = ClientOffset(kSizable).x + kLayerNameX + 30;
-    int first = -1;
-    for (int y = 0; y <= palette.height; ++y) {
-      const uint32_t p = y < palette.height ? palette.At(x, y) : 0;
-      const bool lit = (p & 0xFF) > 0xE0 && (p >> 16 & 0xFF) < 0xC0;
-      if (lit && first < 0) first = y;
-      if (!lit && first >= 0) {
-        if (y - first >= kLayerRow / 2) out.push_back((first + y) / 2);
-        first = -1;
-      }
-    }
-    return out;
-  }
-
   static constexpr int kLayerNameX = 120, kLayerRow = 21;  // a layer row's name, and its height
   KxRect shown;
 };
@@ -107,13 +89,13 @@ TEST_F(LayerMergeRoad, TwoRulerLayersMergeIntoAFrameLineLayer) {
   // The lower ruler layer, the row below the current one, added with Shift.
   const Window layers = driver->WaitShown("UTILITY", kLayerPaletteTitle, pktest::kWaitMs);
   ASSERT_NE(layers, 0u) << "no layer palette";
-  const std::vector<int> current = SelectedRows(driver->Settled(layers));
+  const std::vector<int> current = SelectedLayerRows(driver->Settled(layers));
   ASSERT_EQ(current.size(), 1u) << "not one layer selected at the start";
   driver->Xdotool("mousemove --window " + N((long)layers) + " " + N(ClientOffset(kSizable).x + kLayerNameX) + " " +
                   N(current[0] + kLayerRow) + " keydown shift click 1 keyup shift");
   driver->WaitIdle();
   const PkShot selected = Shot(layers, 2, "both-selected");
-  ASSERT_EQ(SelectedRows(selected).size(), 2u)
+  ASSERT_EQ(SelectedLayerRows(selected).size(), 2u)
       << "Shift and a click did not select both ruler layers (02-both-selected.png)";
 
   // Layer > Merge: the merge dialog, its kind list (Alt+T) moved from the

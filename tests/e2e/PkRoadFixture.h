@@ -551,6 +551,24 @@ protected:
   static constexpr DWORD kFixed = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   static constexpr DWORD kSizable = kFixed | WS_THICKFRAME;
   // The offset of a palette's client area inside its frame, for the style.
+  // The middles of the bands of highlighted rows in a picture of the layer palette (the
+  // selected layers' rows), top first, read down the column of the rows' names.
+  static std::vector<int> SelectedLayerRows(const PkShot& palette) {
+    constexpr int kNameX = 120, kRow = 21;  // a layer row's name, and its height
+    std::vector<int> out;
+    const int x = ClientOffset(kSizable).x + kNameX + 30;
+    int first = -1;
+    for (int y = 0; y <= palette.height; ++y) {
+      const uint32_t p = y < palette.height ? palette.At(x, y) : 0;
+      const bool lit = (p & 0xFF) > 0xE0 && (p >> 16 & 0xFF) < 0xC0;
+      if (lit && first < 0) first = y;
+      if (!lit && first >= 0) {
+        if (y - first >= kRow / 2) out.push_back((first + y) / 2);
+        first = -1;
+      }
+    }
+    return out;
+  }
   static POINT ClientOffset(DWORD style) {
     RECT r{0, 0, 100, 100};
     AdjustWindowRectEx(&r, style, FALSE, WS_EX_TOOLWINDOW);

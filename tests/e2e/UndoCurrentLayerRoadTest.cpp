@@ -58,23 +58,6 @@ protected:
   }
   static std::string Layer(int index, int k) { return "layer " + N(index) + " " + Name(k); }
 
-  // The middles of the highlighted rows in the layer palette's picture (the
-  // selected layers' rows), top first.
-  static std::vector<int> SelectedRows(const PkShot& palette) {
-    std::vector<int> out;
-    const int x = ClientOffset(kSizable).x + kLayerNameX + 30;
-    int first = -1;
-    for (int y = 0; y <= palette.height; ++y) {
-      const uint32_t p = y < palette.height ? palette.At(x, y) : 0;
-      const bool lit = (p & 0xFF) > 0xE0 && (p >> 16 & 0xFF) < 0xC0;
-      if (lit && first < 0) first = y;
-      if (!lit && first >= 0) {
-        if (y - first >= kLayerRow / 2) out.push_back((first + y) / 2);
-        first = -1;
-      }
-    }
-    return out;
-  }
   void Keys(const char* keys) {
     PointAtMain();
     driver->Keys(keys);
@@ -89,7 +72,7 @@ TEST_F(UndoCurrentLayerRoad, UndoingAMosaicAndADeleteGivesBackTheLayerThatWasCur
   ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
   const Window layers = driver->WaitShown("UTILITY", kLayerPaletteTitle, pktest::kWaitMs);
   ASSERT_NE(layers, 0u) << "no layer palette";
-  const std::vector<int> middleRow = SelectedRows(Shot(layers, 1, "middle-current"));
+  const std::vector<int> middleRow = SelectedLayerRows(Shot(layers, 1, "middle-current"));
   ASSERT_EQ(middleRow.size(), 1u) << "not one layer highlighted at the start (01-middle-current.png)";
   ASSERT_EQ(Current(), Layer(2, 1));
 
@@ -106,7 +89,7 @@ TEST_F(UndoCurrentLayerRoad, UndoingAMosaicAndADeleteGivesBackTheLayerThatWasCur
   Keys("ctrl+z");
   const PkShot mosaicUndone = Shot(layers, 3, "mosaic-undone");
   EXPECT_EQ(Current(), Layer(2, 1)) << "undoing the mosaic left another layer current";
-  EXPECT_EQ(SelectedRows(mosaicUndone), middleRow) << "the layer palette highlights another row (03-mosaic-undone.png)";
+  EXPECT_EQ(SelectedLayerRows(mosaicUndone), middleRow) << "the layer palette highlights another row (03-mosaic-undone.png)";
   Keys("ctrl+y");
   EXPECT_EQ(Current(), mosaic) << "Ctrl+Y did not make the mosaic's layer current again";
   Keys("ctrl+z");
@@ -135,7 +118,7 @@ TEST_F(UndoCurrentLayerRoad, UndoingAMosaicAndADeleteGivesBackTheLayerThatWasCur
   Keys("ctrl+z");
   const PkShot undone = Shot(layers, 5, "undone");
   EXPECT_EQ(Current(), Layer(2, 1)) << "Ctrl+Z did not make the deleted layer current again";
-  EXPECT_EQ(SelectedRows(undone), middleRow) << "the layer palette highlights another row (05-undone.png)";
+  EXPECT_EQ(SelectedLayerRows(undone), middleRow) << "the layer palette highlights another row (05-undone.png)";
 
   Keys("ctrl+y");
   Shot(layers, 6, "redone");
