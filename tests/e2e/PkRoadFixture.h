@@ -158,6 +158,9 @@ protected:
   // bottom in columns from x 1290 to the screen's right edge, then left to
   // right in a row below the main window (y 910 to the bottom).
   void PlaceWindows() {
+    // The palettes at the sizes the program gives them (a tool's option views, say, grow the
+    // option palette only after its title has followed the tool).
+    driver->WaitIdle();
     ASSERT_TRUE(driver->Xdotool("windowsize " + W() + " " + N(kMainWidth) + " " + N(kMainHeight) + " windowmove " +
                                 W() + " 0 0"));
     int x = kColumnsLeft, y = 0, columnWidth = 0;
