@@ -157,6 +157,16 @@ private:
   HFONT CreateRubyFont(const PKTextRubi& ruby) const;
   // Moves every word along its line by the lines' alignment.
   void AlignLines(const KxRect& extent, const std::vector<int>& lineLengths, const std::vector<int>& lineOfWord);
+  // The ruby band before a line: the widest ruby starting on it, with its distance.
+  int RubyBand(HDC dc, int line, const std::vector<int>& lineOfWord) const;
+  // Cell of word first, or of the upright run first .. end-1, as laid out
+  // (half-width punctuation narrowed).
+  SIZE MeasureCell(HDC dc, int first, int end, HFONT horizontal, HFONT vertical) const;
+  // Vertical text: mirrors the bounds so the first column goes to the right edge.
+  void MirrorColumns(int right);
+  // Places the rubies beside their words; rubies reaching out before the
+  // first line move the whole text, and the extent grows to take them.
+  void PlaceRubies(HDC dc, KxRect& extent);
   // Draws words first .. first+count-1 side by side from (x, y), the cell's top.
   void DrawUprightRun(HDC dc, int first, int count, int x, int y) const;
   // The end (exclusive) of the upright run starting at first: first + 1 when

@@ -189,18 +189,6 @@ int PKText::Layout(HDC dc, KxRect& extent) {
   bool content = false;
   int lastLength = 0, lastThickness = 0;
 
-  // The ruby band before a line: the widest ruby starting on it, with its distance.
-  auto rubyBand = [&](int lineIndex) {
-    int band = 0;
-    for (const PKTextRubi* ruby : m_rubies) {
-      if (ruby->GetText().IsEmpty() || ruby->GetFirstWord() < 0 || ruby->GetFirstWord() >= count ||
-          lineOfWord[static_cast<size_t>(ruby->GetFirstWord())] != lineIndex)
-        continue;
-      PKTextFontHandle font(CreateRubyFont(*ruby));
-      band = std::max(band, ruby->GetCrossSize(dc, vertical, font.Get()) + PointsToPixels(ruby->GetDistance()));
-    }
-    return band;
-  };
   // Words lineFirst .. end-1 make the line.
   auto endLine = [&](int end) {
     if (content) {
@@ -213,7 +201,7 @@ int PKText::Layout(HDC dc, KxRect& extent) {
     running += PointsToPixels(m_lineGaps[line]);
     if (vertical) {
       running += extra;
-      running += rubyBand(line);
+      running += RubyBand(dc, line, lineOfWord);
       for (int i = lineFirst; i < end; ++i) {
         PKTextWord& word = *m_words[i];
         if (word.IsLineBreak()) continue;
@@ -223,7 +211,7 @@ int PKText::Layout(HDC dc, KxRect& extent) {
       }
       bottom = std::max(bottom, length);
     } else {
-      running += rubyBand(line);
+      running += RubyBand(dc, line, lineOfWord);
       for (int i = lineFirst; i < end; ++i) {
         PKTextWord& word = *m_words[i];
         if (word.IsLineBreak()) continue;
@@ -253,21 +241,7 @@ int PKText::Layout(HDC dc, KxRect& extent) {
     }
     const int end = vertical ? UprightRunEnd(i) : i + 1;
     fonts.Take(word, make);
-    SIZE cell;
-    if (end - i >= 2) {
-      cell = MeasureUprightRun(dc, i, end, fonts.Horizontal());
-    } else if (vertical) {
-      bool rotated = false;
-      cell = MeasureVerticalWord(dc, word, fonts.Horizontal(), fonts.Vertical(), rotated);
-      int dx = 0, dy = 0;
-      AdjustHalfWidthPunctuation(word.GetText(), cell, dx, dy, 1);
-    } else {
-      PKTextFontScope scope(dc);
-      scope.Select(fonts.Horizontal());
-      cell = TextExtent(dc, word.GetText());
-      int dx = 0, dy = 0;
-      AdjustHalfWidthPunctuation(word.GetText(), cell, dx, dy, 0);
-    }
+    const SIZE cell = MeasureCell(dc, i, end, fonts.Horizontal(), fonts.Vertical());
     const int start = length + (content ? PointsToPixels(word.GetGap()) : 0);
     const bool italic = (word.GetFlags() & PKTextWord::kItalic) != 0;
     if (vertical) {
@@ -292,16 +266,54 @@ int PKText::Layout(HDC dc, KxRect& extent) {
   if (right <= 0 || bottom <= 0) return 0;
 
   extent = KxRect(0, 0, std::min(right, kMaxExtent), std::min(bottom, kMaxExtent));
-  if (vertical) {
-    // The first column goes to the right edge.
-    for (PKTextWord* word : m_words) {
-      const KxRect& b = word->GetBounds();
-      word->SetBounds(KxRect(extent.right - b.right, b.top, extent.right - b.left, b.bottom));
-    }
-  }
+  if (vertical) MirrorColumns(extent.right);
   AlignLines(extent, lineLengths, lineOfWord);
+  PlaceRubies(dc, extent);
+  return 1;
+}
 
-  // Rubies reaching out before the first line move the whole text.
+int PKText::RubyBand(HDC dc, int line, const std::vector<int>& lineOfWord) const {
+  const bool vertical = IsVertical();
+  const int count = m_words.GetCount();
+  int band = 0;
+  for (const PKTextRubi* ruby : m_rubies) {
+    if (ruby->GetText().IsEmpty() || ruby->GetFirstWord() < 0 || ruby->GetFirstWord() >= count ||
+        lineOfWord[static_cast<size_t>(ruby->GetFirstWord())] != line)
+      continue;
+    PKTextFontHandle font(CreateRubyFont(*ruby));
+    band = std::max(band, ruby->GetCrossSize(dc, vertical, font.Get()) + PointsToPixels(ruby->GetDistance()));
+  }
+  return band;
+}
+
+SIZE PKText::MeasureCell(HDC dc, int first, int end, HFONT horizontal, HFONT vertical) const {
+  if (end - first >= 2) return MeasureUprightRun(dc, first, end, horizontal);
+  const PKTextWord& word = *m_words[first];
+  SIZE cell;
+  int dx = 0, dy = 0;
+  if (IsVertical()) {
+    bool rotated = false;
+    cell = MeasureVerticalWord(dc, word, horizontal, vertical, rotated);
+    AdjustHalfWidthPunctuation(word.GetText(), cell, dx, dy, 1);
+  } else {
+    PKTextFontScope scope(dc);
+    scope.Select(horizontal);
+    cell = TextExtent(dc, word.GetText());
+    AdjustHalfWidthPunctuation(word.GetText(), cell, dx, dy, 0);
+  }
+  return cell;
+}
+
+void PKText::MirrorColumns(int right) {
+  for (PKTextWord* word : m_words) {
+    const KxRect& b = word->GetBounds();
+    word->SetBounds(KxRect(right - b.right, b.top, right - b.left, b.bottom));
+  }
+}
+
+void PKText::PlaceRubies(HDC dc, KxRect& extent) {
+  const bool vertical = IsVertical();
+  const int count = m_words.GetCount();
   bool anyRuby = false;
   KxRect rubies;
   for (const PKTextRubi* ruby : m_rubies) {
@@ -321,31 +333,29 @@ int PKText::Layout(HDC dc, KxRect& extent) {
                      : place;
     anyRuby = true;
   }
-  if (anyRuby) {
-    const int overhang = vertical ? -rubies.top : -rubies.left;
-    if (overhang > 0) {
-      for (PKTextWord* word : m_words) {
-        KxRect b = word->GetBounds();
-        if (vertical)
-          b.OffsetRect(0, overhang);
-        else
-          b.OffsetRect(overhang, 0);
-        word->SetBounds(b);
-      }
-      if (vertical) {
-        extent.bottom += overhang;
-        rubies.OffsetRect(0, overhang);
-      } else {
-        extent.right += overhang;
-        rubies.OffsetRect(overhang, 0);
-      }
+  if (!anyRuby) return;
+  const int overhang = vertical ? -rubies.top : -rubies.left;
+  if (overhang > 0) {
+    for (PKTextWord* word : m_words) {
+      KxRect b = word->GetBounds();
+      if (vertical)
+        b.OffsetRect(0, overhang);
+      else
+        b.OffsetRect(overhang, 0);
+      word->SetBounds(b);
     }
-    if (vertical)
-      extent.bottom = std::max(extent.bottom, rubies.bottom);
-    else
-      extent.right = std::max(extent.right, rubies.right);
+    if (vertical) {
+      extent.bottom += overhang;
+      rubies.OffsetRect(0, overhang);
+    } else {
+      extent.right += overhang;
+      rubies.OffsetRect(overhang, 0);
+    }
   }
-  return 1;
+  if (vertical)
+    extent.bottom = std::max(extent.bottom, rubies.bottom);
+  else
+    extent.right = std::max(extent.right, rubies.right);
 }
 
 void PKText::AlignLines(const KxRect& extent, const std::vector<int>& lineLengths,
