@@ -43,6 +43,8 @@ class PKPhotoshop final : public PKFPIObjectBase {
  private:
   void AddLayer(PKFPIParam* p);
   void WriteFile(PKFPIParam* p);
+  // The channels, copied from the layer-data file (which goes) to the target.
+  void CopyLayerData(KxArchive& ar, uint64_t channelBytes);
   void RemoveLayerData() noexcept;
 
   KxArchiveFile m_layerData;   // big-endian, saving until ExportEnd
