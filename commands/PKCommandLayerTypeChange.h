@@ -18,6 +18,7 @@ class PKLayerArray;
 class PKPageDocument;
 class PKPageEditViewBase;
 struct PKNewLayerDialogValues;
+struct PKFrameLineChangeDialogValues;
 
 class PKCommandLayerTypeChange : public PKCommandBase {
 public:
@@ -35,6 +36,11 @@ private:
   // of their lines, a ruler layer and panel layers
   // (PKCommandLayerTypeChangeFrameLine.cpp).
   int ConvertFrameLineLayer(PKPageDocument* page, PKPageEditViewBase* view, PKLayerArray* list, PKLayer* source);
+  // The frame-line conversion's values: the recorded step's, or the dialog's
+  // when it is to be shown or the step cannot be followed on this page; 0
+  // when the dialog is cancelled.
+  int TakeFrameLineValues(PKPageDocument* page, PKPageEditViewBase* view, int32_t base, int panelsBarred,
+                          bool holder, int locked, PKFrameLineChangeDialogValues& v);
   int EditFrameLineSettings(class PKCommandSettingsDataLayerTypeChange& record);
   // The unlocked drawing layer that holds the ruler or frame-line layer, when
   // lines may be drawn into it; null otherwise. The caller decides whether
