@@ -424,26 +424,10 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
   *errorId = kStringError;
   PKWPropertyChildDlg* page = nullptr;
   switch (kind) {
-    case kPageTone: {
-      auto* toneLayer = layer->GetTypeCode() == kLayerTone ? dynamic_cast<PKToneLayer*>(layer) : nullptr;
-      if (!toneLayer) {
-        // A raster layer that is no longer 8-bit gets neither a page nor an
-        // error page; an 8-bit raster layer keeps no tone of its own here.
-        if (layer->GetTypeCode() == kLayerRasterV3 && !IsEightBitRaster(layer)) *errorId = 0;
-        return nullptr;
-      }
-      PKTone* tone = pkToneOfLayer(toneLayer);
-      if (!tone) return nullptr;
-      PKWToneDesigner* designer = MakeToneDesigner(tone);
-      if (!designer) {
-        *errorId = 0;
-        return nullptr;
-      }
-      designer->SetTone(tone);
-      designer->SetToneLayer(toneLayer);
-      page = designer;
+    case kPageTone:
+      page = MakeTonePage(layer, errorId);
+      if (!page) return nullptr;
       break;
-    }
     case kPage2DRX: {
       auto* group = dynamic_cast<PKGroupLayer*>(layer);
       if (!group || layer->GetTypeCode() != kLayerGroup || !(group->GetInfoFlags() & PKGroupLayer::kInfo2D))
@@ -467,71 +451,14 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
       page = made;
       break;
     }
-    case kPageText: {
-      auto* made = new PKWTextDlg;
-      made->SetBalloon(nullptr, 1, 0, 0);
-      made->SetPageDocument(GetActivePageDocument());
-      if (auto* text = layer->GetTypeCode() == kLayerText ? dynamic_cast<PKTextLayer*>(layer) : nullptr) {
-        made->SetTextLayer(text);
-        // The text of a balloon opened on the page knows its balloon.
-        if (PKTextGroupLayer* balloon = HoldingBalloon(GetActivePageDocument(), text)) made->SetBalloonLink(balloon);
-        // A layer the text tool made just now joins the page's history only
-        // when the page is applied.
-        if (text->GetNewLayerMark()) made->SetPendingPage(GetActivePageDocument(), text->GetNewLayerParam());
-      } else if (auto* balloon = layer->GetTypeCode() == kLayerTextGroup ? dynamic_cast<PKTextGroupLayer*>(layer)
-                                                                         : nullptr) {
-        // A balloon's page edits its last text layer, made now when it has
-        // none; the balloon keeps its state for the page's undo step.
-        balloon->BeginEditUndo(GetActivePageDocument());
-        int created = 0, value = 0;
-        PKTextLayer* text = balloon->FindLastTextLayer();
-        if (!text) {
-          try {
-            value = balloon->AddTextLayer();
-          } catch (const KxException&) {
-            value = 0;
-          } catch (const std::bad_alloc&) {
-            value = 0;
-          }
-          text = balloon->FindLastTextLayer();
-          created = 1;
-        }
-        if (!text) {
-          balloon->DropEditUndo();
-          delete made;
-          *errorId = kStringNoBalloonText;
-          return nullptr;
-        }
-        made->SetBalloon(balloon, balloon->GetFitMode(), created, value);
-        made->SetTextLayer(text);
-      } else {
-        delete made;
-        return nullptr;
-      }
-      page = made;
+    case kPageText:
+      page = MakeTextPage(layer, errorId);
+      if (!page) return nullptr;
       break;
-    }
-    case kPageBalloon: {
-      auto* made = new PKWInsertTextFrameDlg;
-      if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(layer)) {
-        made->SetFromBalloon(GetActivePageDocument(), balloon);
-      } else if (layer->GetTypeCode() == kLayerText) {
-        // A text is put into a balloon made from a balloon material.
-        std::vector<PKStoryHost::BalloonMaterial> materials;
-        pkGetStoryHost()->CollectBalloonMaterials(materials);
-        if (materials.empty()) {
-          delete made;
-          *errorId = kStringNoBalloonMaterial;
-          return nullptr;
-        }
-        made->SetParameters(GetActivePageDocument(), PKWInsertTextFrameDlg::NewBalloonRecord(layer), nullptr);
-      } else {
-        delete made;
-        return nullptr;
-      }
-      page = made;
+    case kPageBalloon:
+      page = MakeBalloonPage(layer, errorId);
+      if (!page) return nullptr;
       break;
-    }
     case kPageTemplate:
       if (layer->GetTypeCode() != kLayerTemplate) return nullptr;
       page = new PKWPropertyTemplateDlg;
@@ -574,6 +501,91 @@ PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeKindPage(uint32_t kind, PKLayer* l
     return nullptr;
   }
   return page;
+}
+
+PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeTonePage(PKLayer* layer, UINT* errorId) {
+  auto* toneLayer = layer->GetTypeCode() == kLayerTone ? dynamic_cast<PKToneLayer*>(layer) : nullptr;
+  if (!toneLayer) {
+    // A raster layer that is no longer 8-bit gets neither a page nor an
+    // error page; an 8-bit raster layer keeps no tone of its own here.
+    if (layer->GetTypeCode() == kLayerRasterV3 && !IsEightBitRaster(layer)) *errorId = 0;
+    return nullptr;
+  }
+  PKTone* tone = pkToneOfLayer(toneLayer);
+  if (!tone) return nullptr;
+  PKWToneDesigner* designer = MakeToneDesigner(tone);
+  if (!designer) {
+    *errorId = 0;
+    return nullptr;
+  }
+  designer->SetTone(tone);
+  designer->SetToneLayer(toneLayer);
+  return designer;
+}
+
+PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeTextPage(PKLayer* layer, UINT* errorId) {
+  auto* made = new PKWTextDlg;
+  made->SetBalloon(nullptr, 1, 0, 0);
+  made->SetPageDocument(GetActivePageDocument());
+  if (auto* text = layer->GetTypeCode() == kLayerText ? dynamic_cast<PKTextLayer*>(layer) : nullptr) {
+    made->SetTextLayer(text);
+    // The text of a balloon opened on the page knows its balloon.
+    if (PKTextGroupLayer* balloon = HoldingBalloon(GetActivePageDocument(), text)) made->SetBalloonLink(balloon);
+    // A layer the text tool made just now joins the page's history only
+    // when the page is applied.
+    if (text->GetNewLayerMark()) made->SetPendingPage(GetActivePageDocument(), text->GetNewLayerParam());
+  } else if (auto* balloon = layer->GetTypeCode() == kLayerTextGroup ? dynamic_cast<PKTextGroupLayer*>(layer)
+                                                                     : nullptr) {
+    // A balloon's page edits its last text layer, made now when it has
+    // none; the balloon keeps its state for the page's undo step.
+    balloon->BeginEditUndo(GetActivePageDocument());
+    int created = 0, value = 0;
+    PKTextLayer* text = balloon->FindLastTextLayer();
+    if (!text) {
+      try {
+        value = balloon->AddTextLayer();
+      } catch (const KxException&) {
+        value = 0;
+      } catch (const std::bad_alloc&) {
+        value = 0;
+      }
+      text = balloon->FindLastTextLayer();
+      created = 1;
+    }
+    if (!text) {
+      balloon->DropEditUndo();
+      delete made;
+      *errorId = kStringNoBalloonText;
+      return nullptr;
+    }
+    made->SetBalloon(balloon, balloon->GetFitMode(), created, value);
+    made->SetTextLayer(text);
+  } else {
+    delete made;
+    return nullptr;
+  }
+  return made;
+}
+
+PKWPropertyChildDlg* PKWPropertyLayerDlg::MakeBalloonPage(PKLayer* layer, UINT* errorId) {
+  auto* made = new PKWInsertTextFrameDlg;
+  if (auto* balloon = dynamic_cast<PKTextGroupLayer*>(layer)) {
+    made->SetFromBalloon(GetActivePageDocument(), balloon);
+  } else if (layer->GetTypeCode() == kLayerText) {
+    // A text is put into a balloon made from a balloon material.
+    std::vector<PKStoryHost::BalloonMaterial> materials;
+    pkGetStoryHost()->CollectBalloonMaterials(materials);
+    if (materials.empty()) {
+      delete made;
+      *errorId = kStringNoBalloonMaterial;
+      return nullptr;
+    }
+    made->SetParameters(GetActivePageDocument(), PKWInsertTextFrameDlg::NewBalloonRecord(layer), nullptr);
+  } else {
+    delete made;
+    return nullptr;
+  }
+  return made;
 }
 
 PKWToneDesigner* PKWPropertyLayerDlg::MakeToneDesigner(const PKTone* tone) { return pkMakeToneDesigner(tone); }

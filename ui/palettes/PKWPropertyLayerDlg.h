@@ -94,6 +94,11 @@ protected:
   virtual void SetDisplayMode(int mode);
 
 private:
+  // The pages of MakeKindPage's tone, text and balloon tabs, not yet made as
+  // windows; null with *errorId as there.
+  PKWPropertyChildDlg* MakeTonePage(PKLayer* layer, UINT* errorId);
+  PKWPropertyChildDlg* MakeTextPage(PKLayer* layer, UINT* errorId);
+  PKWPropertyChildDlg* MakeBalloonPage(PKLayer* layer, UINT* errorId);
   void ShowErrorPage(UINT messageId, uint32_t kind, int index);
   void AttachPage(PKWPropertyChildDlg* page, uint32_t kind, int index);
   // Removes the tab and its entries; its page is closed without applying.
