@@ -151,6 +151,20 @@ private:
   void AppendFannedLines(int point, double angle, double radius);
   int Straighten(bool horizontal);
 
+  // The steps of Draw, in its order, on one view.
+  struct DrawTarget;
+  // The points' markers, with their through points and handles while the
+  // selection tool (or a brush with Ctrl) is chosen.
+  void DrawMarkers(const DrawTarget& out);
+  // The guide rays of every line, each recorded with its point and line.
+  void DrawGuideRays(const DrawTarget& out);
+  void DrawGuideRay(const DrawTarget& out, const KxPointD& from, const KxPointD& through, uint32_t color, int point,
+                    int line);
+  // The horizon through points 1 and 2 and the perpendicular from point 0, recorded.
+  void DrawHorizon(const DrawTarget& out, uint32_t horizon, uint32_t perpendicular);
+  // Degree lines around real points, towards the canvas (not recorded).
+  void DrawDegreeLines(const DrawTarget& out, const KxRect& rect, int alpha) const;
+
   int32_t m_count = 3;
   _VANISHPOINTINFO2 m_points[kMaxPoints];
   int32_t m_horizon = 1;

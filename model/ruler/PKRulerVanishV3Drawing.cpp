@@ -55,21 +55,6 @@ double DirectionOf(const KxPointD& from, const KxPointD& to) {
   return std::atan2(to.y - from.y, to.x - from.x) * kRadian;
 }
 
-// Where the ruler draws on one view.
-struct Target {
-  const PKPageViewBase* view;
-  const PKRuler* ruler;
-  PKBitmap* bitmap;
-  KxPointD origin;  // the opened panel's origin, ruler units
-  int width, height;
-
-  KxPointD ToBitmap(const KxPointD& p) const { return RulerBitmapPointD(view, ruler, p - origin); }
-  KxPointD ToRuler(const KxPointD& b) const { return RulerPointOfBitmap(view, ruler, b); }
-  void Line(const KxPointD& a, const KxPointD& b, int width, uint32_t color) const {
-    DrawRulerLine(bitmap, a.x, a.y, b.x, b.y, width, color, kLineMode);
-  }
-};
-
 bool HandlesShown() {
   const int tool = pkGetAppHost()->GetActiveToolKind();
   if (tool == kToolSelectObject) return true;
@@ -144,6 +129,24 @@ bool PKRulerVanishV3::ClipGuideRay(const KxPointD& a, const KxPointD& b, int wid
 
 // ---- Drawing on the view ----
 
+// Where and in which colours the ruler draws on one view.
+struct PKRulerVanishV3::DrawTarget {
+  const PKPageViewBase* view;
+  const PKRuler* ruler;
+  PKBitmap* bitmap;
+  KxPointD origin;  // the opened panel's origin, ruler units
+  int width, height;
+  uint32_t selected, segment, normal, disabled;
+
+  KxPointD ToBitmap(const KxPointD& p) const { return RulerBitmapPointD(view, ruler, p - origin); }
+  KxPointD ToRuler(const KxPointD& b) const { return RulerPointOfBitmap(view, ruler, b); }
+  void Line(const KxPointD& a, const KxPointD& b, int lineWidth, uint32_t color) const {
+    DrawRulerLine(bitmap, a.x, a.y, b.x, b.y, lineWidth, color, kLineMode);
+  }
+  // The colour of a point's unselected parts: dimmed when it does not snap.
+  uint32_t Plain(const _VANISHPOINTINFO2& p) const { return p.snap ? normal : disabled; }
+};
+
 void PKRulerVanishV3::Draw(const PKPageViewBase* view, const PKRuler* ruler, PKBitmap* bitmap, int, int alpha,
                            uint32_t selectedColor, uint32_t segmentColor, uint32_t, uint32_t normalColor) {
   m_drawLines.RemoveAll();
@@ -151,43 +154,56 @@ void PKRulerVanishV3::Draw(const PKPageViewBase* view, const PKRuler* ruler, PKB
   SetScreenScale(ScreenScaleOf(view, ruler->GetResolution()));
   int a = std::clamp(alpha, 0, 255);
   if (view->IsSpecialRulerChosen(int(kRulerVanishV3)) == 1 && (!IsActive() || CountSnappingPoints() == 0)) a /= 2;
-  const uint32_t S = RulerColorWithAlpha(selectedColor, a), T = RulerColorWithAlpha(segmentColor, a),
-                 N = RulerColorWithAlpha(normalColor, a), horizon = RulerColorWithAlpha(0xFF0000, a),
-                 perpendicular = RulerColorWithAlpha(0x00FF00, a), disabled = RulerColorWithAlpha(0xC00000, a / 2);
 
   const KxRect rect = view->GetViewRect(1);
   const KxPoint frame = view->GetFrameOrigin(9600.0, 0);
-  const Target out{view, ruler, bitmap, KxPointD(frame.x, frame.y), rect.Width(), rect.Height()};
-  auto plain = [&](const _VANISHPOINTINFO2& p) { return p.snap ? N : disabled; };
+  const DrawTarget out{view,
+                       ruler,
+                       bitmap,
+                       KxPointD(frame.x, frame.y),
+                       rect.Width(),
+                       rect.Height(),
+                       RulerColorWithAlpha(selectedColor, a),
+                       RulerColorWithAlpha(segmentColor, a),
+                       RulerColorWithAlpha(normalColor, a),
+                       RulerColorWithAlpha(0xC00000, a / 2)};
+  DrawMarkers(out);
+  DrawGuideRays(out);
+  DrawHorizon(out, RulerColorWithAlpha(0xFF0000, a), RulerColorWithAlpha(0x00FF00, a));
+  DrawDegreeLines(out, rect, a);
+}
 
-  // Markers.
+void PKRulerVanishV3::DrawMarkers(const DrawTarget& out) {
   const bool handles = HandlesShown();
   for (int i = 0; i < m_count; ++i) {
     const _VANISHPOINTINFO2& p = m_points[i];
     const KxPointD w = out.ToBitmap(p.position);
-    DrawMarker(bitmap, w.x, w.y, 0, p.selected ? S : plain(p));
+    DrawMarker(out.bitmap, w.x, w.y, 0, p.selected ? out.selected : out.Plain(p));
     if (!handles) continue;
     for (int k = 0; k < p.lines.GetCount(); ++k) {
       PlaceHandles(i, k);
       const Line& l = p.lines[k];
       const KxPointD t = out.ToBitmap(l.through), ha = out.ToBitmap(l.handleA), hb = out.ToBitmap(l.handleB);
-      DrawMarker(bitmap, t.x, t.y, 1, l.throughSelected ? S : plain(p));
-      DrawMarker(bitmap, ha.x, ha.y, 2, l.handleASelected ? S : plain(p));
-      DrawMarker(bitmap, hb.x, hb.y, 3, l.handleBSelected ? S : plain(p));
+      DrawMarker(out.bitmap, t.x, t.y, 1, l.throughSelected ? out.selected : out.Plain(p));
+      DrawMarker(out.bitmap, ha.x, ha.y, 2, l.handleASelected ? out.selected : out.Plain(p));
+      DrawMarker(out.bitmap, hb.x, hb.y, 3, l.handleBSelected ? out.selected : out.Plain(p));
     }
   }
+}
 
-  // Guide rays, each recorded with its point and line.
-  auto ray = [&](const KxPointD& from, const KxPointD& through, uint32_t color, int point, int line) {
-    KxPointD s, e;
-    if (!ClipGuideRay(from, through, out.width, out.height, s, e)) return;
-    out.Line(s, e, 1, color);
-    _DRAWLINEINFO info;
-    info.kind = 0, info.key1 = point, info.key2 = line;
-    info.a = out.ToRuler(s);
-    info.b = out.ToRuler(e);
-    m_drawLines.Add(info);
-  };
+void PKRulerVanishV3::DrawGuideRay(const DrawTarget& out, const KxPointD& from, const KxPointD& through,
+                                   uint32_t color, int point, int line) {
+  KxPointD s, e;
+  if (!ClipGuideRay(from, through, out.width, out.height, s, e)) return;
+  out.Line(s, e, 1, color);
+  _DRAWLINEINFO info;
+  info.kind = 0, info.key1 = point, info.key2 = line;
+  info.a = out.ToRuler(s);
+  info.b = out.ToRuler(e);
+  m_drawLines.Add(info);
+}
+
+void PKRulerVanishV3::DrawGuideRays(const DrawTarget& out) {
   for (int i = 0; i < m_count; ++i) {
     const _VANISHPOINTINFO2& p = m_points[i];
     if (p.lines.GetCount() == 0) continue;
@@ -196,14 +212,14 @@ void PKRulerVanishV3::Draw(const PKPageViewBase* view, const PKRuler* ruler, PKB
       for (int k = 0; k < p.lines.GetCount(); ++k) {
         const Line& l = p.lines[k];
         const bool touched = l.throughSelected || l.handleASelected || l.handleBSelected;
-        ray(v, out.ToBitmap(l.through), touched ? T : plain(p), i, k);
+        DrawGuideRay(out, v, out.ToBitmap(l.through), touched ? out.segment : out.Plain(p), i, k);
       }
       continue;
     }
     // Parallels: line 0 from the point through its through point, the others
     // shifted sideways by their through point's distance across line 0.
     const KxPointD t0 = out.ToBitmap(p.lines[0].through);
-    ray(v, t0, p.lines[0].throughSelected ? T : plain(p), i, 0);
+    DrawGuideRay(out, v, t0, p.lines[0].throughSelected ? out.segment : out.Plain(p), i, 0);
     const double direction = DirectionOf(v, t0);
     const KxPointD across(-std::sin(direction * kDegree), std::cos(direction * kDegree));
     for (int k = 1; k < p.lines.GetCount(); ++k) {
@@ -215,42 +231,43 @@ void PKRulerVanishV3::Draw(const PKPageViewBase* view, const PKRuler* ruler, PKB
       if (whole == 90 || whole == 270) continue;
       const double shift = std::hypot(t.x - v.x, t.y - v.y) * std::cos(rest * kDegree);
       const KxPointD offset(across.x * shift, across.y * shift);
-      ray(v + offset, t0 + offset, l.throughSelected ? T : plain(p), i, k);
+      DrawGuideRay(out, v + offset, t0 + offset, l.throughSelected ? out.segment : out.Plain(p), i, k);
     }
   }
+}
 
-  // The horizon through points 1 and 2 and the perpendicular from point 0.
-  if (m_horizon == 1 && m_count >= 3) {
-    KxPointD h1 = out.ToBitmap(m_points[1].position), h2 = out.ToBitmap(m_points[2].position);
-    if (std::fabs(h1.x - h2.x) > 1e-8 || std::fabs(h1.y - h2.y) > 1e-8) {
-      ExtendLineAcrossRect(h1, h2, out.width, out.height);
-      out.Line(h1, h2, 1, horizon);
-      _DRAWLINEINFO info;
-      info.kind = 2;
-      info.a = out.ToRuler(h1);
-      info.b = out.ToRuler(h2);
-      m_drawLines.Add(info);
-      const KxPointD top = out.ToBitmap(m_points[0].position);
-      KxPointD foot;
-      NearestPointOnSegment(top.x, top.y, h1.x, h1.y, h2.x, h2.y, foot, nullptr);
-      out.Line(top, foot, 1, perpendicular);
-      info.kind = 1;
-      info.a = out.ToRuler(top);
-      info.b = out.ToRuler(foot);
-      m_drawLines.Add(info);
-    }
-  }
+void PKRulerVanishV3::DrawHorizon(const DrawTarget& out, uint32_t horizon, uint32_t perpendicular) {
+  if (m_horizon != 1 || m_count < 3) return;
+  KxPointD h1 = out.ToBitmap(m_points[1].position), h2 = out.ToBitmap(m_points[2].position);
+  if (!(std::fabs(h1.x - h2.x) > 1e-8 || std::fabs(h1.y - h2.y) > 1e-8)) return;
+  ExtendLineAcrossRect(h1, h2, out.width, out.height);
+  out.Line(h1, h2, 1, horizon);
+  _DRAWLINEINFO info;
+  info.kind = 2;
+  info.a = out.ToRuler(h1);
+  info.b = out.ToRuler(h2);
+  m_drawLines.Add(info);
+  const KxPointD top = out.ToBitmap(m_points[0].position);
+  KxPointD foot;
+  NearestPointOnSegment(top.x, top.y, h1.x, h1.y, h2.x, h2.y, foot, nullptr);
+  out.Line(top, foot, 1, perpendicular);
+  info.kind = 1;
+  info.a = out.ToRuler(top);
+  info.b = out.ToRuler(foot);
+  m_drawLines.Add(info);
+}
 
-  // Degree lines around real points, towards the canvas (not recorded).
-  const double base = ruler->GetResolution();
+void PKRulerVanishV3::DrawDegreeLines(const DrawTarget& out, const KxRect& rect, int alpha) const {
+  const PKPageViewBase* view = out.view;
+  const double base = out.ruler->GetResolution();
   const KxPoint canvasOrigin = view->GetFrameOrigin(base, 0);
   const KxSize canvasSize = view->GetCanvasSize(base, 0);
   for (int i = 0; i < m_count; ++i) {
     const _VANISHPOINTINFO2& p = m_points[i];
     if (p.infinite || p.showAssist != 1) continue;
     if (!(p.assistInterval > 0) || !std::isfinite(p.assistInterval)) continue;
-    const uint32_t color = RulerColorWithAlpha(p.assistColor, a);
-    const KxPointD page = ruler->RulerToPageD(p.position.x, p.position.y);
+    const uint32_t color = RulerColorWithAlpha(p.assistColor, alpha);
+    const KxPointD page = out.ruler->RulerToPageD(p.position.x, p.position.y);
     const int px = TruncInt(page.x), py = TruncInt(page.y);
     const KxPointD w = out.ToBitmap(p.position);
     double start = 0, end = 360;
