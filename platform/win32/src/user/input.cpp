@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <deque>
 
 #include "UserState.h"
 #include "win32/device_input.h"
@@ -103,213 +104,274 @@ WPARAM MouseKeys(const BYTE* st) {
 
 }  // namespace
 
+namespace {
+
+using InputQueue = std::deque<InputEvent>;
+
+// What one queued event gives the message retrieval.
+enum class Taken {
+  kSkip,     // not for this thread or outside the filter: the next event is looked at
+  kNothing,  // the search ends without a message
+  kMessage,  // *out holds the message
+};
+
+// The retrieval's filter, and whether a message found is taken off the queue.
+struct InputWanted {
+  HWND filter;
+  UINT lo, hi;
+  bool remove;
+  bool Matches(const MSG& m) const { return MatchesFilterPublic(m.hwnd, filter, m.message, lo, hi); }
+};
+
+// A byte of text from the display's input method, for the focus window.
+Taken TakeTypedCharEvent(State& s, InputQueue::iterator it, const InputEvent& e, const InputWanted& want, MSG& m,
+                         MSG* out) {
+  HWND target = s.focus ? s.focus : s.active;
+  Window* tw = W(target);
+  if (!tw) {
+    if (want.remove) s.input.erase(it);
+    return Taken::kNothing;
+  }
+  if (tw->thread != std::this_thread::get_id()) return Taken::kSkip;
+  m.hwnd = target;
+  m.message = WM_CHAR;
+  m.wParam = e.vk;
+  m.lParam = 1 | ((LPARAM)e.scan << 16);
+  if (!want.Matches(m)) return Taken::kSkip;
+  if (want.remove) s.input.erase(it);
+  *out = m;
+  return Taken::kMessage;
+}
+
+// The key message's repeat count, scan code, extended, Alt, previous-state and
+// transition bits.
+LPARAM KeyLParam(const State& s, const InputEvent& e, bool up, bool alt) {
+  BYTE scan = e.scan ? e.scan : ScanOf(e.vk);
+  DWORD lp = 1u | ((DWORD)scan << 16);
+  if (IsExtendedKey(e.vk)) lp |= 1u << 24;
+  if (alt) lp |= 1u << 29;
+  if (up || (s.keyState[e.vk] & 0x80)) lp |= 1u << 30;
+  if (up) lp |= 1u << 31;
+  return (LPARAM)lp;
+}
+
+// A key press or release, for the focus window (else the active one, as a system key).
+Taken TakeKeyEvent(State& s, InputQueue::iterator it, const InputEvent& e, const InputWanted& want, MSG& m,
+                   MSG* out) {
+  bool up = e.flags & KEYEVENTF_KEYUP;
+  bool alt = (s.keyState[VK_MENU] & 0x80) || e.vk == VK_MENU || e.vk == VK_LMENU || e.vk == VK_RMENU;
+  HWND target = s.focus;
+  // F10 is a system key as Alt combinations are: it selects the menu bar.
+  bool sys = (alt && !(s.keyState[VK_CONTROL] & 0x80)) || e.vk == VK_F10;
+  if (!target) {
+    target = s.active;
+    sys = true;
+  }
+  if (!target) {
+    if (want.remove) {
+      UpdateKeyState(s.keyState, e.vk, !up);
+      s.input.erase(it);
+    }
+    return Taken::kNothing;
+  }
+  Window* tw = W(target);
+  if (!tw || tw->thread != std::this_thread::get_id()) return Taken::kSkip;
+  m.hwnd = target;
+  m.message = up ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
+  m.wParam = e.vk;
+  m.lParam = KeyLParam(s, e, up, alt);
+  if (!want.Matches(m)) return Taken::kSkip;
+  if (want.remove) {
+    UpdateKeyState(s.keyState, e.vk, !up);
+    s.input.erase(it);
+    if (!up && e.vk != VK_MENU && e.vk != VK_LMENU && e.vk != VK_RMENU) NoteKeyBesideAlt();
+  }
+  *out = m;
+  return Taken::kMessage;
+}
+
+// The button message of a mouse event and its key; WM_MOUSEMOVE without a key for a move.
+struct MouseButton {
+  UINT msgId = WM_MOUSEMOVE;
+  UINT vk = 0;
+  bool down = false;
+};
+
+MouseButton MouseButtonOf(DWORD f) {
+  MouseButton b;
+  if (f & MOUSEEVENTF_LEFTDOWN) b.msgId = WM_LBUTTONDOWN, b.vk = VK_LBUTTON, b.down = true;
+  else if (f & MOUSEEVENTF_LEFTUP) b.msgId = WM_LBUTTONUP, b.vk = VK_LBUTTON;
+  else if (f & MOUSEEVENTF_RIGHTDOWN) b.msgId = WM_RBUTTONDOWN, b.vk = VK_RBUTTON, b.down = true;
+  else if (f & MOUSEEVENTF_RIGHTUP) b.msgId = WM_RBUTTONUP, b.vk = VK_RBUTTON;
+  else if (f & MOUSEEVENTF_MIDDLEDOWN) b.msgId = WM_MBUTTONDOWN, b.vk = VK_MBUTTON, b.down = true;
+  else if (f & MOUSEEVENTF_MIDDLEUP) b.msgId = WM_MBUTTONUP, b.vk = VK_MBUTTON;
+  else if (f & MOUSEEVENTF_WHEEL) b.msgId = WM_MOUSEWHEEL;
+  else if (f & MOUSEEVENTF_HWHEEL) b.msgId = WM_MOUSEHWHEEL;
+  return b;
+}
+
+// The window under the cursor and its hit-test code. Hit testing sends messages:
+// done without the lock (the event stays queued); false when the event left the
+// queue meanwhile, else it is found again.
+bool FindWindowUnderMouse(State& s, InputQueue::iterator& it, const InputEvent& e, HWND& target, LRESULT& ht) {
+  s.lock.unlock();
+  target = WindowFromPoint(e.pt);
+  if (target) ht = SendMessageA(target, WM_NCHITTEST, 0, MAKELONG((WORD)e.pt.x, (WORD)e.pt.y));
+  s.lock.lock();
+  it = std::find_if(s.input.begin(), s.input.end(), [&](const InputEvent& x) {
+    return x.time == e.time && x.flags == e.flags && x.pt.x == e.pt.x && x.pt.y == e.pt.y;
+  });
+  return it != s.input.end();
+}
+
+// The tracked window (tracked, cleared) is told the mouse left it.
+void PostMouseLeft(HWND& tracked, UINT message, POINT pt) {
+  HWND left = tracked;
+  tracked = nullptr;
+  if (Window* lw = W(left)) Queue(lw->thread).posted.push_back({left, message, 0, 0, Now(), pt});
+}
+
+// The mouse message for target: the wheel for the focus window, the non-client
+// form over a window's frame, else the client form. A press close in time and
+// place to the last one, on the same window and the same part of it, is the
+// second click of a double-click. Non-client double-clicks (a caption's) come
+// whatever the class style; client ones only to classes asking for them.
+// Returns whether the message became a double-click.
+bool MakeMouseMessage(const State& s, const InputEvent& e, const MouseButton& b, HWND target, Window* tw, LRESULT ht,
+                      LRESULT hit, MSG& m) {
+  const bool nonClient = hit != HTCLIENT;
+  const bool secondClick =
+      b.down && s.lastClickMsg == b.msgId && s.lastClickWnd == target && s.lastClickHit == hit &&
+      e.time - s.lastClickTime <= GetDoubleClickTime() &&
+      std::abs(e.pt.x - s.lastClickPt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+      std::abs(e.pt.y - s.lastClickPt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+  bool doubled = false;
+  m.hwnd = target;
+  if (b.msgId == WM_MOUSEWHEEL || b.msgId == WM_MOUSEHWHEEL) {
+    HWND wheelTarget = s.focus ? s.focus : target;
+    m.hwnd = wheelTarget;
+    m.wParam = MAKELONG((WORD)MouseKeys(s.keyState), (WORD)e.data);
+    m.lParam = MAKELONG((WORD)e.pt.x, (WORD)e.pt.y);
+    m.message = b.msgId;
+  } else if (nonClient) {
+    doubled = secondClick;
+    // The double-click form follows the down message, as in the client area.
+    m.message = b.msgId - WM_MOUSEMOVE + WM_NCMOUSEMOVE + (doubled ? 2 : 0);
+    m.wParam = (WPARAM)ht;
+    m.lParam = MAKELONG((WORD)e.pt.x, (WORD)e.pt.y);
+  } else {
+    POINT o = ClientOrigin(tw);
+    m.message = b.msgId;
+    m.lParam = MAKELONG((WORD)(e.pt.x - o.x), (WORD)(e.pt.y - o.y));
+    BYTE st[256];
+    memcpy(st, s.keyState, sizeof st);
+    if (b.vk) UpdateKeyState(st, b.vk, b.down);
+    m.wParam = MouseKeys(st);
+    doubled = secondClick && (tw->cls->style & CS_DBLCLKS);
+    if (doubled) m.message = b.msgId + 2;
+  }
+  return doubled;
+}
+
+// A mouse message taken off the queue: the key state, the press remembered for
+// the next double-click, and the tracked windows the mouse left told so.
+void NoteMouseTaken(State& s, InputQueue::iterator it, const InputEvent& e, const MouseButton& b, HWND target,
+                    LRESULT ht, LRESULT hit, bool doubled) {
+  if (b.vk) UpdateKeyState(s.keyState, b.vk, b.down);
+  s.input.erase(it);
+  if (b.down) {
+    if (doubled) s.lastClickMsg = 0;
+    else {
+      s.lastClickMsg = b.msgId;
+      s.lastClickWnd = target;
+      s.lastClickHit = hit;
+      s.lastClickTime = e.time;
+      s.lastClickPt = e.pt;
+    }
+  }
+  // Leaving the tracked window tells it so.
+  if (s.mouseTrack && s.mouseTrack != target) PostMouseLeft(s.mouseTrack, WM_MOUSELEAVE, e.pt);
+  // Leaving the tracked window's frame, for its client area or another window.
+  if (s.mouseTrackNc && (s.mouseTrackNc != target || ht == HTCLIENT))
+    PostMouseLeft(s.mouseTrackNc, WM_NCMOUSELEAVE, e.pt);
+  s.lastMouseTarget = target;
+}
+
+// A click in any window but the active one asks that window whether to
+// activate (a child passes the question up to its parents): the top-level
+// window it lands in becomes the active one, and an MDI child of an active
+// frame the frame's active child. False when the window eats the click.
+bool ActivateOnClick(State& s, HWND target, LRESULT ht, UINT msgId) {
+  HWND topw = TopLevelOf(target);
+  if (!topw || target == s.active) return true;
+  s.lock.unlock();
+  LRESULT ma = SendMessageA(target, WM_MOUSEACTIVATE, (WPARAM)topw, MAKELONG((WORD)ht, (WORD)msgId));
+  if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) ActivateWindowInternal(topw, true);
+  s.lock.lock();
+  return ma != MA_ACTIVATEANDEAT && ma != MA_NOACTIVATEANDEAT;
+}
+
+// Mouse: the window with the capture, else the window under the cursor.
+Taken TakeMouseEvent(State& s, InputQueue::iterator& it, const InputEvent& e, const InputWanted& want, MSG& m,
+                     MSG* out) {
+  s.cursor = e.pt;
+  const MouseButton b = MouseButtonOf(e.flags & ~MOUSEEVENTF_ABSOLUTE);
+  HWND target = s.capture;
+  LRESULT ht = HTCLIENT;
+  if (!target && !FindWindowUnderMouse(s, it, e, target, ht)) return Taken::kNothing;
+  Window* tw = W(target);
+  if (!tw) {
+    if (want.remove) {
+      if (b.vk) UpdateKeyState(s.keyState, b.vk, b.down);
+      s.input.erase(it);
+      if (s.mouseTrack) PostMouseLeft(s.mouseTrack, WM_MOUSELEAVE, e.pt);
+      if (s.mouseTrackNc) PostMouseLeft(s.mouseTrackNc, WM_NCMOUSELEAVE, e.pt);
+    }
+    return Taken::kNothing;
+  }
+  if (tw->thread != std::this_thread::get_id()) return Taken::kSkip;
+  // A disabled window (or one inside a disabled top-level window) gets no mouse input.
+  Window* top = W(TopLevelOf(target));
+  if (!s.capture && ((tw->style & WS_DISABLED) || (top && (top->style & WS_DISABLED)))) {
+    if (want.remove) {
+      if (b.vk) UpdateKeyState(s.keyState, b.vk, b.down);
+      s.input.erase(it);
+    }
+    return Taken::kNothing;
+  }
+  const LRESULT hit = ht != HTCLIENT && !s.capture ? ht : HTCLIENT;
+  const bool doubled = MakeMouseMessage(s, e, b, target, tw, ht, hit, m);
+  if (!want.Matches(m)) return Taken::kSkip;
+  if (want.remove) NoteMouseTaken(s, it, e, b, target, ht, hit, doubled);
+  *out = m;
+  if (want.remove && b.down && !ActivateOnClick(s, target, ht, b.msgId)) return Taken::kNothing;
+  if (want.remove) {
+    // The cursor shape is asked for before the mouse message is handed out.
+    s.lock.unlock();
+    if (IsWindow(m.hwnd) && m.message != WM_MOUSEWHEEL && m.message != WM_MOUSEHWHEEL)
+      SendMessageA(m.hwnd, WM_SETCURSOR, (WPARAM)m.hwnd, MAKELONG((WORD)ht, (WORD)b.msgId));
+    s.lock.lock();
+  }
+  return Taken::kMessage;
+}
+
+}  // namespace
+
 // Called by message retrieval with the lock held; finds the window of the first
 // raw input event that this thread may take and turns it into a message.
 bool TakeInput(MSG* out, HWND filter, UINT lo, UINT hi, bool remove) {
   auto& s = S();
+  const InputWanted want{filter, lo, hi, remove};
   for (auto it = s.input.begin(); it != s.input.end(); ++it) {
-    InputEvent e = *it;
+    const InputEvent e = *it;
     MSG m{};
     m.time = e.time;
     m.pt = e.pt;
-    if (e.keyboard && (e.flags & kTypedChar)) {
-      // A byte of text from the display's input method, for the focus window.
-      HWND target = s.focus ? s.focus : s.active;
-      Window* tw = W(target);
-      if (!tw) {
-        if (remove) s.input.erase(it);
-        return false;
-      }
-      if (tw->thread != std::this_thread::get_id()) continue;
-      m.hwnd = target;
-      m.message = WM_CHAR;
-      m.wParam = e.vk;
-      m.lParam = 1 | ((LPARAM)e.scan << 16);
-      if (!MatchesFilterPublic(m.hwnd, filter, m.message, lo, hi)) continue;
-      if (remove) s.input.erase(it);
-      *out = m;
-      return true;
-    }
-    if (e.keyboard) {
-      bool up = e.flags & KEYEVENTF_KEYUP;
-      bool alt = (s.keyState[VK_MENU] & 0x80) || e.vk == VK_MENU || e.vk == VK_LMENU || e.vk == VK_RMENU;
-      HWND target = s.focus;
-      // F10 is a system key as Alt combinations are: it selects the menu bar.
-      bool sys = (alt && !(s.keyState[VK_CONTROL] & 0x80)) || e.vk == VK_F10;
-      if (!target) {
-        target = s.active;
-        sys = true;
-      }
-      if (!target) {
-        if (remove) {
-          UpdateKeyState(s.keyState, e.vk, !up);
-          s.input.erase(it);
-        }
-        return false;
-      }
-      Window* tw = W(target);
-      if (!tw || tw->thread != std::this_thread::get_id()) continue;
-      m.hwnd = target;
-      m.message = up ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
-      m.wParam = e.vk;
-      BYTE scan = e.scan ? e.scan : ScanOf(e.vk);
-      DWORD lp = 1u | ((DWORD)scan << 16);
-      if (IsExtendedKey(e.vk)) lp |= 1u << 24;
-      if (alt) lp |= 1u << 29;
-      if (up || (s.keyState[e.vk] & 0x80)) lp |= 1u << 30;
-      if (up) lp |= 1u << 31;
-      m.lParam = (LPARAM)lp;
-      if (!MatchesFilterPublic(m.hwnd, filter, m.message, lo, hi)) continue;
-      if (remove) {
-        UpdateKeyState(s.keyState, e.vk, !up);
-        s.input.erase(it);
-        if (!up && e.vk != VK_MENU && e.vk != VK_LMENU && e.vk != VK_RMENU) NoteKeyBesideAlt();
-      }
-      *out = m;
-      return true;
-    }
-    // Mouse: the window with the capture, else the window under the cursor.
-    s.cursor = e.pt;
-    DWORD f = e.flags & ~MOUSEEVENTF_ABSOLUTE;
-    UINT msgId = WM_MOUSEMOVE;
-    UINT vk = 0;
-    bool down = false;
-    if (f & MOUSEEVENTF_LEFTDOWN) msgId = WM_LBUTTONDOWN, vk = VK_LBUTTON, down = true;
-    else if (f & MOUSEEVENTF_LEFTUP) msgId = WM_LBUTTONUP, vk = VK_LBUTTON;
-    else if (f & MOUSEEVENTF_RIGHTDOWN) msgId = WM_RBUTTONDOWN, vk = VK_RBUTTON, down = true;
-    else if (f & MOUSEEVENTF_RIGHTUP) msgId = WM_RBUTTONUP, vk = VK_RBUTTON;
-    else if (f & MOUSEEVENTF_MIDDLEDOWN) msgId = WM_MBUTTONDOWN, vk = VK_MBUTTON, down = true;
-    else if (f & MOUSEEVENTF_MIDDLEUP) msgId = WM_MBUTTONUP, vk = VK_MBUTTON;
-    else if (f & MOUSEEVENTF_WHEEL) msgId = WM_MOUSEWHEEL;
-    else if (f & MOUSEEVENTF_HWHEEL) msgId = WM_MOUSEHWHEEL;
-    HWND target = s.capture;
-    LRESULT ht = HTCLIENT;
-    if (!target) {
-      // Hit testing sends messages: done without the lock (the event stays queued).
-      S().lock.unlock();
-      target = WindowFromPoint(e.pt);
-      if (target) ht = SendMessageA(target, WM_NCHITTEST, 0, MAKELONG((WORD)e.pt.x, (WORD)e.pt.y));
-      S().lock.lock();
-      it = std::find_if(s.input.begin(), s.input.end(), [&](const InputEvent& x) {
-        return x.time == e.time && x.flags == e.flags && x.pt.x == e.pt.x && x.pt.y == e.pt.y;
-      });
-      if (it == s.input.end()) return false;
-    }
-    Window* tw = W(target);
-    if (!tw) {
-      if (remove) {
-        if (vk) UpdateKeyState(s.keyState, vk, down);
-        s.input.erase(it);
-        if (s.mouseTrack) {
-          HWND left = s.mouseTrack;
-          s.mouseTrack = nullptr;
-          if (Window* lw = W(left)) Queue(lw->thread).posted.push_back({left, WM_MOUSELEAVE, 0, 0, Now(), e.pt});
-        }
-        if (s.mouseTrackNc) {
-          HWND left = s.mouseTrackNc;
-          s.mouseTrackNc = nullptr;
-          if (Window* lw = W(left)) Queue(lw->thread).posted.push_back({left, WM_NCMOUSELEAVE, 0, 0, Now(), e.pt});
-        }
-      }
-      return false;
-    }
-    if (tw->thread != std::this_thread::get_id()) continue;
-    // A disabled window (or one inside a disabled top-level window) gets no mouse input.
-    Window* top = W(TopLevelOf(target));
-    if (!s.capture && ((tw->style & WS_DISABLED) || (top && (top->style & WS_DISABLED)))) {
-      if (remove) {
-        if (vk) UpdateKeyState(s.keyState, vk, down);
-        s.input.erase(it);
-      }
-      return false;
-    }
-    m.hwnd = target;
-    // A press close in time and place to the last one, on the same window and
-    // the same part of it, is the second click of a double-click. Non-client
-    // double-clicks (a caption's) come whatever the class style; client ones
-    // only to classes asking for them.
-    const bool nonClient = ht != HTCLIENT && !s.capture;
-    const LRESULT hit = nonClient ? ht : HTCLIENT;
-    const bool secondClick =
-        down && s.lastClickMsg == msgId && s.lastClickWnd == target && s.lastClickHit == hit &&
-        e.time - s.lastClickTime <= GetDoubleClickTime() &&
-        std::abs(e.pt.x - s.lastClickPt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-        std::abs(e.pt.y - s.lastClickPt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-    bool doubled = false;
-    if (msgId == WM_MOUSEWHEEL || msgId == WM_MOUSEHWHEEL) {
-      HWND wheelTarget = s.focus ? s.focus : target;
-      m.hwnd = wheelTarget;
-      m.wParam = MAKELONG((WORD)MouseKeys(s.keyState), (WORD)e.data);
-      m.lParam = MAKELONG((WORD)e.pt.x, (WORD)e.pt.y);
-      m.message = msgId;
-    } else if (nonClient) {
-      doubled = secondClick;
-      // The double-click form follows the down message, as in the client area.
-      m.message = msgId - WM_MOUSEMOVE + WM_NCMOUSEMOVE + (doubled ? 2 : 0);
-      m.wParam = (WPARAM)ht;
-      m.lParam = MAKELONG((WORD)e.pt.x, (WORD)e.pt.y);
-    } else {
-      POINT o = ClientOrigin(tw);
-      m.message = msgId;
-      m.lParam = MAKELONG((WORD)(e.pt.x - o.x), (WORD)(e.pt.y - o.y));
-      BYTE st[256];
-      memcpy(st, s.keyState, sizeof st);
-      if (vk) UpdateKeyState(st, vk, down);
-      m.wParam = MouseKeys(st);
-      doubled = secondClick && (tw->cls->style & CS_DBLCLKS);
-      if (doubled) m.message = msgId + 2;
-    }
-    if (!MatchesFilterPublic(m.hwnd, filter, m.message, lo, hi)) continue;
-    if (remove) {
-      if (vk) UpdateKeyState(s.keyState, vk, down);
-      s.input.erase(it);
-      if (down) {
-        if (doubled) s.lastClickMsg = 0;
-        else {
-          s.lastClickMsg = msgId;
-          s.lastClickWnd = target;
-          s.lastClickHit = hit;
-          s.lastClickTime = e.time;
-          s.lastClickPt = e.pt;
-        }
-      }
-      // Leaving the tracked window tells it so.
-      if (s.mouseTrack && s.mouseTrack != target) {
-        HWND left = s.mouseTrack;
-        s.mouseTrack = nullptr;
-        if (Window* lw = W(left)) Queue(lw->thread).posted.push_back({left, WM_MOUSELEAVE, 0, 0, Now(), e.pt});
-      }
-      // Leaving the tracked window's frame, for its client area or another window.
-      if (s.mouseTrackNc && (s.mouseTrackNc != target || ht == HTCLIENT)) {
-        HWND left = s.mouseTrackNc;
-        s.mouseTrackNc = nullptr;
-        if (Window* lw = W(left)) Queue(lw->thread).posted.push_back({left, WM_NCMOUSELEAVE, 0, 0, Now(), e.pt});
-      }
-      s.lastMouseTarget = target;
-    }
-    *out = m;
-    if (remove && down) {
-      // A click in any window but the active one asks that window whether
-      // to activate (a child passes the question up to its parents): the
-      // top-level window it lands in becomes the active one, and an MDI
-      // child of an active frame the frame's active child.
-      HWND topw = TopLevelOf(target);
-      if (topw && target != s.active) {
-        S().lock.unlock();
-        LRESULT ma = SendMessageA(target, WM_MOUSEACTIVATE, (WPARAM)topw, MAKELONG((WORD)ht, (WORD)msgId));
-        if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) ActivateWindowInternal(topw, true);
-        S().lock.lock();
-        if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return false;
-      }
-    }
-    if (remove) {
-      // The cursor shape is asked for before the mouse message is handed out.
-      S().lock.unlock();
-      if (IsWindow(m.hwnd) && m.message != WM_MOUSEWHEEL && m.message != WM_MOUSEHWHEEL)
-        SendMessageA(m.hwnd, WM_SETCURSOR, (WPARAM)m.hwnd, MAKELONG((WORD)ht, (WORD)msgId));
-      S().lock.lock();
-    }
-    return true;
+    Taken taken;
+    if (e.keyboard && (e.flags & kTypedChar)) taken = TakeTypedCharEvent(s, it, e, want, m, out);
+    else if (e.keyboard) taken = TakeKeyEvent(s, it, e, want, m, out);
+    else taken = TakeMouseEvent(s, it, e, want, m, out);
+    if (taken != Taken::kSkip) return taken == Taken::kMessage;
   }
   return false;
 }
