@@ -465,6 +465,89 @@ int PKPageDocument::GetMissingLayerCount() const {
   return count;
 }
 
+void PKPageDocument::Impl::CarryKeptEntryFiles(KxFilePath& layerFolder) {
+  if (keptEntries.empty() || keptEntryFolder.IsEmpty() || keptEntryFolder == layerFolder) return;
+  if (!layerFolder.IsExistence()) layerFolder.CreateFolder();
+  for (const PKKeptLayerEntry& e : keptEntries) {
+    KxFilePath from = keptEntryFolder;
+    from += e.fileName;
+    KxFilePath to = layerFolder;
+    to += e.fileName;
+    if (from.IsExistence() && !to.IsExistence()) KxFilePath::CopyFileA(to, from, 1);
+  }
+}
+
+void PKPageDocument::Impl::WriteMissingLayerMarkers(KxFilePath& layerFolder) {
+  for (const PKKeptLayerEntry& e : keptEntries) {
+    if (!e.missing) continue;
+    KxFilePath to = layerFolder;
+    to += e.fileName;
+    if (to.IsExistence()) continue;
+    if (!layerFolder.IsExistence()) layerFolder.CreateFolder();
+    PKMissingLayerFile marker(e.type);
+    marker.OnSaveDocument(&to);
+    pendingLayerFiles.push_back({nullptr, KxFilePath(), to, 0});
+  }
+}
+
+std::vector<KxString> PKPageDocument::Impl::ClaimedLayerFileNames(const PKLayerArray& layers,
+                                                                  const KxFilePath& layerFolder) const {
+  std::vector<KxString> claimed;
+  for (const PKKeptLayerEntry& e : keptEntries) claimed.push_back(e.fileName);
+  for (int i = 1; i < layers.GetCount(); ++i) {
+    KxFilePath own;
+    if (!layers.GetLayer(i)->GetDocumentFilePath(own) || folderOf(own) != layerFolder) continue;
+    KxString name;
+    own.GetFileName(name);
+    claimed.push_back(name);
+  }
+  return claimed;
+}
+
+void PKPageDocument::Impl::WriteLayerEntry(PKPageDocument& doc, KxArchive& ar, PKLayer* toWrite, bool standIn,
+                                           bool older, const KxFilePath& pageFolder, const KxFilePath& layerFolder,
+                                           std::vector<KxString>& claimed) {
+  KxFilePath previousPath;
+  const bool hadPath = toWrite->GetDocumentFilePath(previousPath);
+  try {
+    // Fetched from the layer's current file, before the layer moves, so a
+    // save never writes a layer without the image it has on disk.
+    doc.LoadDeferredLayerImage(toWrite);
+    if (older) toWrite->SetSerializeVersion(512);
+    toWrite->SetSaveMode(doc.GetSaveMode());
+    // A layer whose file lies outside this page's layer folder (a new layer,
+    // save as, a folder of another name read from the file) gets a new file;
+    // so does a changed layer or one whose file went missing: the old page
+    // goes on naming the old file until the new page names the new one.
+    bool inFolder = hadPath && folderOf(previousPath) == layerFolder;
+    bool newFile = toWrite->IsNewDocument() || doc.IsSaveAs() || !inFolder;
+    bool replaces = !newFile && (toWrite->IsModified() || !previousPath.IsExistence());
+    if (newFile || replaces) {
+      toWrite->SetFolderPath(pageFolder);
+      toWrite->CreateLayerFile(&claimed);
+      KxFilePath createdFile;
+      toWrite->GetDocumentFilePath(createdFile);
+      KxString createdName;
+      createdFile.GetFileName(createdName);
+      claimed.push_back(createdName);
+      pendingLayerFiles.push_back({standIn ? nullptr : toWrite, hadPath ? previousPath : KxFilePath(), createdFile,
+                                   replaces ? 1 : 0});
+    }
+    KxFilePath file;
+    toWrite->GetDocumentFilePath(file);
+    KxString name;
+    file.GetFileName(name);
+    writeEntry(ar, toWrite->GetTypeCode(), name);
+    if (newFile || replaces) toWrite->OnSaveDocument(nullptr);
+    toWrite->SetSaveMode(0);
+    toWrite->ClearSerializeVersion();
+  } catch (...) {
+    toWrite->SetSaveMode(0);
+    toWrite->ClearSerializeVersion();
+    throw;
+  }
+}
+
 void PKPageDocument::WritePageFile(KxArchive& ar) {
   WriteVersionInfo(ar);
   const uint16_t version = GetSerializeVersion();
@@ -478,32 +561,12 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
 
   // Kept entries travel with the page: into a new page folder their files are
   // copied first, so that new layer files take other numbers.
-  if (!m_impl->keptEntries.empty() && !m_impl->keptEntryFolder.IsEmpty() && m_impl->keptEntryFolder != layerFolder) {
-    if (!layerFolder.IsExistence()) layerFolder.CreateFolder();
-    for (const PKKeptLayerEntry& e : m_impl->keptEntries) {
-      KxFilePath from = m_impl->keptEntryFolder;
-      from += e.fileName;
-      KxFilePath to = layerFolder;
-      to += e.fileName;
-      if (from.IsExistence() && !to.IsExistence()) KxFilePath::CopyFileA(to, from, 1);
-    }
-  }
+  m_impl->CarryKeptEntryFiles(layerFolder);
   // A kept entry whose file is still not there gets a missing layer file under
   // its name: the page keeps the entry and names no file that does not exist.
   // (A file put back meanwhile is the layer's own and stays.) Like a new layer
   // file, it goes again when the save fails.
-  if (!docPath.IsEmpty()) {
-    for (const PKKeptLayerEntry& e : m_impl->keptEntries) {
-      if (!e.missing) continue;
-      KxFilePath to = layerFolder;
-      to += e.fileName;
-      if (to.IsExistence()) continue;
-      if (!layerFolder.IsExistence()) layerFolder.CreateFolder();
-      PKMissingLayerFile marker(e.type);
-      marker.OnSaveDocument(&to);
-      m_impl->pendingLayerFiles.push_back({nullptr, KxFilePath(), to, 0});
-    }
-  }
+  if (!docPath.IsEmpty()) m_impl->WriteMissingLayerMarkers(layerFolder);
 
   const int n = m_layers.GetCount();
   ar.BeginSection();
@@ -535,15 +598,7 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
 
   // Names the page claims in its layer folder (kept entries, also those whose
   // file is missing, and every layer's file): a new layer file never takes one.
-  std::vector<KxString> claimed;
-  for (const PKKeptLayerEntry& e : m_impl->keptEntries) claimed.push_back(e.fileName);
-  for (int i = 1; i < n; ++i) {
-    KxFilePath own;
-    if (!m_layers.GetLayer(i)->GetDocumentFilePath(own) || folderOf(own) != layerFolder) continue;
-    KxString name;
-    own.GetFileName(name);
-    claimed.push_back(name);
-  }
+  std::vector<KxString> claimed = m_impl->ClaimedLayerFileNames(m_layers, layerFolder);
 
   // Every layer file this save writes is a new one: the page file on disk goes
   // on naming the old files until the new page file replaces it. A failure
@@ -561,46 +616,8 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
         toWrite = substitute.get();
       }
     }
-    KxFilePath previousPath;
-    const bool hadPath = toWrite->GetDocumentFilePath(previousPath);
-    try {
-      // Fetched from the layer's current file, before the layer moves, so a
-      // save never writes a layer without the image it has on disk.
-      LoadDeferredLayerImage(toWrite);
-      if (older) toWrite->SetSerializeVersion(512);
-      toWrite->SetSaveMode(GetSaveMode());
-      // A layer whose file lies outside this page's layer folder (a new layer,
-      // save as, a folder of another name read from the file) gets a new file;
-      // so does a changed layer or one whose file went missing: the old page
-      // goes on naming the old file until the new page names the new one.
-      bool inFolder = hadPath && folderOf(previousPath) == layerFolder;
-      bool newFile = toWrite->IsNewDocument() || IsSaveAs() || !inFolder;
-      bool replaces = !newFile && (toWrite->IsModified() || !previousPath.IsExistence());
-      if (newFile || replaces) {
-        toWrite->SetFolderPath(pageFolder);
-        toWrite->CreateLayerFile(&claimed);
-        KxFilePath createdFile;
-        toWrite->GetDocumentFilePath(createdFile);
-        KxString createdName;
-        createdFile.GetFileName(createdName);
-        claimed.push_back(createdName);
-        m_impl->pendingLayerFiles.push_back({substitute ? nullptr : toWrite, hadPath ? previousPath : KxFilePath(),
-                                     createdFile, replaces ? 1 : 0});
-      }
-      KxFilePath file;
-      toWrite->GetDocumentFilePath(file);
-      KxString name;
-      file.GetFileName(name);
-      writeEntry(ar, toWrite->GetTypeCode(), name);
-      ++written;
-      if (newFile || replaces) toWrite->OnSaveDocument(nullptr);
-      toWrite->SetSaveMode(0);
-      toWrite->ClearSerializeVersion();
-    } catch (...) {
-      toWrite->SetSaveMode(0);
-      toWrite->ClearSerializeVersion();
-      throw;
-    }
+    m_impl->WriteLayerEntry(*this, ar, toWrite, substitute != nullptr, older, pageFolder, layerFolder, claimed);
+    ++written;
     writeKept(false, layer->GetId());
   }
 
