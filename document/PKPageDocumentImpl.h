@@ -1,7 +1,9 @@
 // The page document's own state that no caller sees: what the page file left
 // unread, the bookkeeping of a save in progress, the page's print layout and
-// its work folder. Included only by the page document's own sources
-// (PKPageDocument*.cpp); a change here rebuilds those and nothing else.
+// its work folder, with the steps of writing the page file that work on the
+// kept entries and the new layer files. Included only by the page document's
+// own sources (PKPageDocument*.cpp); a change here rebuilds those and nothing
+// else.
 #pragma once
 
 #include <cstdint>
