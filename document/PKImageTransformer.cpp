@@ -167,6 +167,50 @@ void MakeOpaque(KxVOffscreen* image, const KxRect& rect, bool greySource) {
   }
 }
 
+// The resampling of source into the page-sized work image through the frame:
+// the source's corners (selection pixels) go to the frame's quad, the pixels
+// of clip are drawn, every step-th one, offset by the opened frame's origin.
+PKSelectArea::ResampleArgs PageResample(KxVOffscreen* target, KxVOffscreen* source, const KxPoint (&quad)[4],
+                                        const KxPoint (&corners)[4], const KxRect& clip, int step, int width,
+                                        int height, const KxPoint& origin, const _QUADMAPINFO& map, int perspective) {
+  PKSelectArea::ResampleArgs args;
+  args.target = target;
+  args.source = source;
+  for (int i = 0; i < 4; ++i) {
+    args.targetQuad[i] = quad[i];
+    args.sourceQuad[i] = corners[i];
+  }
+  args.left = clip.left;
+  args.top = clip.top;
+  args.right = clip.right;
+  args.bottom = clip.bottom;
+  args.step = step;
+  args.width = width;
+  args.height = height;
+  args.ox = origin.x;
+  args.oy = origin.y;
+  args.mapping = &map;
+  args.perspective = perspective;
+  return args;
+}
+
+// Erases what the committed layer holds outside the frame on the page
+// (placed): its box when the frame is upright, else its quad.
+void EraseOutsideFrame(PKPageDocument* page, PKLayer* layer, const KxRect& pageRect, double base,
+                       const KxRect& box, const KxPoint& origin, KxPoint (&placed)[4]) {
+  PKSelectArea cut;
+  cut.CreateLayers(nullptr, page, pageRect.Width(), pageRect.Height(), base);
+  if (IsUpright(placed)) {
+    cut.SelectRect(KxRect(box.left + origin.x, box.top + origin.y, box.right - 1 + origin.x, box.bottom - 1 + origin.y),
+                   PKSelectArea::kModeNew);
+  } else {
+    cut.GetImage()->FillPolygon(placed, 4, nullptr, 0xFF000000u);
+    cut.UpdateBounds(nullptr);
+  }
+  cut.Invert(nullptr);
+  if (auto* bitmap = dynamic_cast<PKBitmapLayer*>(layer)) bitmap->EraseSelectedArea(&cut, nullptr, nullptr);
+}
+
 }  // namespace
 
 PKImageTransformer::PKImageTransformer(PKPixelFilterFactory* filters) : m_filters(filters) {
@@ -667,28 +711,12 @@ int PKImageTransformer::Commit() {
       kxThrowError(KXERR_INVALID_PARAMETER);
 
     // The image through the frame, page-sized at the source's resolution.
-    const double workRes = base / scale;
     ImagePtr work = NewImage(sourceImage, sourceImage->GetBitCount(), int(pageRect.Width() / scale),
-                             int(pageRect.Height() / scale), workRes);
+                             int(pageRect.Height() / scale), base / scale);
     if (!targetRect.IsRectEmpty()) {
-      PKSelectArea::ResampleArgs args;
-      args.target = work.get();
-      args.source = sourceImage;
-      for (int i = 0; i < 4; ++i) {
-        args.targetQuad[i] = quad[i];
-        args.sourceQuad[i] = source[i];
-      }
-      args.left = targetRect.left;
-      args.top = targetRect.top;
-      args.right = targetRect.right;
-      args.bottom = targetRect.bottom;
-      args.step = scale;
-      args.width = int(w * base / sourceResolution);
-      args.height = int(h * base / sourceResolution);
-      args.ox = origin.x;
-      args.oy = origin.y;
-      args.mapping = &map;
-      args.perspective = transformMode == 1;
+      const PKSelectArea::ResampleArgs args =
+          PageResample(work.get(), sourceImage, quad, source, targetRect, scale, int(w * base / sourceResolution),
+                       int(h * base / sourceResolution), origin, map, transformMode == 1);
       if (KxVOffscreen* reduced = area->ResampleQuad(args)) work.reset(reduced);
     }
     ApplyAdjustments(work.get());
@@ -713,19 +741,7 @@ int PKImageTransformer::Commit() {
     }
 
     // Nothing of the layer outside the frame.
-    {
-      PKSelectArea cut;
-      cut.CreateLayers(nullptr, page, pageRect.Width(), pageRect.Height(), base);
-      if (IsUpright(placed)) {
-        cut.SelectRect(KxRect(box.left + origin.x, box.top + origin.y, box.right - 1 + origin.x, box.bottom - 1 + origin.y),
-                       PKSelectArea::kModeNew);
-      } else {
-        cut.GetImage()->FillPolygon(placed, 4, nullptr, 0xFF000000u);
-        cut.UpdateBounds(nullptr);
-      }
-      cut.Invert(nullptr);
-      if (auto* bitmap = dynamic_cast<PKBitmapLayer*>(layer)) bitmap->EraseSelectedArea(&cut, nullptr, nullptr);
-    }
+    EraseOutsideFrame(page, layer, pageRect, base, box, origin, placed);
 
     KxPointD millimetres[4];
     for (int i = 0; i < 4; ++i)

@@ -108,6 +108,91 @@ PKLineToneConverter& Converter() {
   return *converter;
 }
 
+// The adjusted image (input, not taken) converted at the frame's box into
+// settings, taken over from the job's line-and-tone settings; the layers the
+// conversion made. A conversion that fails leaves none.
+KxTArray<PKLayer*> ConvertAtBox(PK2DRXSettings& settings, const PK2DRXInfo& lineTone, PKPageDocument* page,
+                                KxVOffscreen* input, const KxRect& box, double sourceRes) {
+  settings.TakeInfo(lineTone);
+  settings.createdLayers = KxTArray<PKLayer*>();
+  settings.resultImage = nullptr;
+  settings.sourceImage = input;
+  settings.ImageLeft = ToMillimetres(box.left, sourceRes);
+  settings.ImageTop = ToMillimetres(box.top, sourceRes);
+  settings.ImageWidth = ToMillimetres(box.Width(), sourceRes);
+  settings.ImageHeight = ToMillimetres(box.Height(), sourceRes);
+  if (!Converter().Convert(settings, page, 0, 0, nullptr)) {
+    for (int i = 0; i < settings.createdLayers.GetSize(); ++i) delete settings.createdLayers[i];
+    kxThrowError(KXERR_INVALID_PARAMETER);
+  }
+  return settings.createdLayers;
+}
+
+// Each converted layer's image resampled through the frame from the box's
+// corners, within the page; a frame wholly off the page leaves it empty.
+void FollowFrame(const KxTArray<PKLayer*>& produced, PKSelectArea& area, const Frame& frame, const PKPageInfo& info,
+                 double selection, double sourceRes, int perspective) {
+  const KxRect& box = frame.box;
+  const KxPoint source[4] = {KxPoint(int(box.left * selection / sourceRes), int(box.top * selection / sourceRes)),
+                             KxPoint(int(box.left * selection / sourceRes), int(box.bottom * selection / sourceRes)),
+                             KxPoint(int(box.right * selection / sourceRes), int(box.bottom * selection / sourceRes)),
+                             KxPoint(int(box.right * selection / sourceRes), int(box.top * selection / sourceRes))};
+  _QUADMAPINFO map;
+  SetQuadMapInfo(&map, frame.quad);
+  KxRect target(map.bounds.left, map.bounds.top, map.bounds.right, map.bounds.bottom);
+  KxRect pageRect(0, 0, info.GetPagePixelWidth(), info.GetPagePixelHeight());
+  if (!target.IntersectRect(target, pageRect)) target = KxRect();
+  for (int i = 0; i < produced.GetSize(); ++i) {
+    PKLayer* layer = produced[i];
+    KxVOffscreen* own = layer->GetImage();
+    if (!own) continue;
+    ImagePtr placed(KxVOffscreen::CreateOffscreen(own->GetBitCount()));
+    placed->Create(own->GetVirtualMemory(), own->GetWidth(), own->GetHeight(), own->GetResolution());
+    const double layerRes = own->GetResolution();
+    const int factor = selection == layerRes ? 1 : std::max(1, int(std::lround(selection / layerRes)));
+    if (!target.IsRectEmpty()) {
+      const PKSelectArea::ResampleArgs args =
+          FrameResample(placed.get(), own, frame, source, target, factor, map, perspective);
+      if (KxVOffscreen* reduced = area.ResampleQuad(args)) placed.reset(reduced);
+    }
+    layer->SetImage(placed.release());
+    KxVOffscreen::DeleteOffscreen(own);
+  }
+}
+
+// The converted layers, named by what they hold and opaque, into the group's
+// member list, the last made at the bottom.
+void GatherMembers(const KxTArray<PKLayer*>& produced, PKLayerArray& members) {
+  for (int i = produced.GetSize() - 1; i >= 0; --i) {
+    PKLayer* layer = produced[i];
+    if (layer->GetTypeCode() == kLayerRasterV3) {
+      KxString text;
+      LoadDocumentString(text, layer->GetImage() && layer->GetImage()->GetBitCount() == 8 ? kStrShadeImage
+                                                                                         : kStrOutlineImage);
+      layer->SetName(text.GetStr());
+    }
+    layer->SetOpacity(256);
+    members.InsertLayer(layer, 0, members.GetCount());
+  }
+}
+
+// The job's adjustment steps kept in the group, for converting again.
+void KeepConversionSteps(const PKImageTransformer& job, PKGroupLayer& kept) {
+  for (int slot = 0; slot < PKImageTransformer::kSlots; ++slot) {
+    int mode = 0;
+    _ADJUSTPARAM params;
+    job.GetStepParams(slot, &mode, &params);
+    PKLineToneStep step;
+    const int32_t values[6] = {params.brightness, params.contrast, params.reserved1,
+                               params.threshold,  params.levelsCount, params.reserved2};
+    std::copy(std::begin(values), std::end(values), step.values);
+    std::copy(std::begin(params.levelInput), std::end(params.levelInput), step.reals);
+    std::copy(std::begin(params.levelOutput), std::end(params.levelOutput), step.more);
+    std::copy(std::begin(params.curve), std::end(params.curve), step.table);
+    kept.SetLineToneEntry(slot, mode, step);
+  }
+}
+
 }  // namespace
 
 void PKImageTransformer::SetConversionSettings(const PK2DRXSettings& settings) {
@@ -151,46 +236,8 @@ int PKImageTransformer::Execute(int preview, const char* layerName) {
       input.reset(working->CreateAndCopyAll());
     }
     PK2DRXSettings settings;
-    settings.TakeInfo(lineTone);
-    settings.createdLayers = KxTArray<PKLayer*>();
-    settings.resultImage = nullptr;
-    settings.sourceImage = input.get();
-    settings.ImageLeft = ToMillimetres(box.left, sourceRes);
-    settings.ImageTop = ToMillimetres(box.top, sourceRes);
-    settings.ImageWidth = ToMillimetres(box.Width(), sourceRes);
-    settings.ImageHeight = ToMillimetres(box.Height(), sourceRes);
-    if (!Converter().Convert(settings, page, 0, 0, nullptr)) {
-      for (int i = 0; i < settings.createdLayers.GetSize(); ++i) delete settings.createdLayers[i];
-      kxThrowError(KXERR_INVALID_PARAMETER);
-    }
-    produced = settings.createdLayers;
-
-    // Each layer follows the frame from the box's corners.
-    const KxPoint source[4] = {KxPoint(int(box.left * selection / sourceRes), int(box.top * selection / sourceRes)),
-                               KxPoint(int(box.left * selection / sourceRes), int(box.bottom * selection / sourceRes)),
-                               KxPoint(int(box.right * selection / sourceRes), int(box.bottom * selection / sourceRes)),
-                               KxPoint(int(box.right * selection / sourceRes), int(box.top * selection / sourceRes))};
-    _QUADMAPINFO map;
-    SetQuadMapInfo(&map, frame.quad);
-    KxRect target(map.bounds.left, map.bounds.top, map.bounds.right, map.bounds.bottom);
-    KxRect pageRect(0, 0, info->GetPagePixelWidth(), info->GetPagePixelHeight());
-    if (!target.IntersectRect(target, pageRect)) target = KxRect();
-    for (int i = 0; i < produced.GetSize(); ++i) {
-      PKLayer* layer = produced[i];
-      KxVOffscreen* own = layer->GetImage();
-      if (!own) continue;
-      ImagePtr placed(KxVOffscreen::CreateOffscreen(own->GetBitCount()));
-      placed->Create(own->GetVirtualMemory(), own->GetWidth(), own->GetHeight(), own->GetResolution());
-      const double layerRes = own->GetResolution();
-      const int factor = selection == layerRes ? 1 : std::max(1, int(std::lround(selection / layerRes)));
-      if (!target.IsRectEmpty()) {
-        const PKSelectArea::ResampleArgs args =
-            FrameResample(placed.get(), own, frame, source, target, factor, map, transformMode == 1);
-        if (KxVOffscreen* reduced = area->ResampleQuad(args)) placed.reset(reduced);
-      }
-      layer->SetImage(placed.release());
-      KxVOffscreen::DeleteOffscreen(own);
-    }
+    produced = ConvertAtBox(settings, lineTone, page, input.get(), box, sourceRes);
+    FollowFrame(produced, *area, frame, *info, selection, sourceRes, transformMode == 1);
 
     // The previews go; the group takes the preview layer's place.
     PKLayerArray* active = page->GetActiveLayerArray();
@@ -222,17 +269,7 @@ int PKImageTransformer::Execute(int preview, const char* layerName) {
 
     PKLayerArray members;
     members.SetOwnsLayers(0);
-    for (int i = produced.GetSize() - 1; i >= 0; --i) {
-      PKLayer* layer = produced[i];
-      if (layer->GetTypeCode() == kLayerRasterV3) {
-        KxString text;
-        LoadDocumentString(text, layer->GetImage() && layer->GetImage()->GetBitCount() == 8 ? kStrShadeImage
-                                                                                           : kStrOutlineImage);
-        layer->SetName(text.GetStr());
-      }
-      layer->SetOpacity(256);
-      members.InsertLayer(layer, 0, members.GetCount());
-    }
+    GatherMembers(produced, members);
     _LINETONEGROUPINFO group;
     group.settings = &settings;
     group.layers = &members;
@@ -278,21 +315,7 @@ int PKImageTransformer::Execute(int preview, const char* layerName) {
     // A replaced group left the page with the step that can bring it back.
     if (group.replaced) targetLayer = nullptr;
     if (targetLayer) targetLayer->SetVisible(1);
-    if (auto* kept = dynamic_cast<PKGroupLayer*>(made)) {
-      for (int slot = 0; slot < kSlots; ++slot) {
-        int mode = 0;
-        _ADJUSTPARAM params;
-        GetStepParams(slot, &mode, &params);
-        PKLineToneStep step;
-        const int32_t values[6] = {params.brightness, params.contrast, params.reserved1,
-                                   params.threshold,  params.levelsCount, params.reserved2};
-        std::copy(std::begin(values), std::end(values), step.values);
-        std::copy(std::begin(params.levelInput), std::end(params.levelInput), step.reals);
-        std::copy(std::begin(params.levelOutput), std::end(params.levelOutput), step.more);
-        std::copy(std::begin(params.curve), std::end(params.curve), step.table);
-        kept->SetLineToneEntry(slot, mode, step);
-      }
-    }
+    if (auto* kept = dynamic_cast<PKGroupLayer*>(made)) KeepConversionSteps(*this, *kept);
     pkGetPageServices()->UpdatePageViews(
         page, PageViewUpdate::Invalidate | PageViewUpdate::Palettes | PageViewUpdate::PropertyPalette);
     pkGetPageServices()->NotifyLayerListChanged(page, 1);

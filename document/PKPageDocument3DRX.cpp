@@ -77,6 +77,137 @@ std::unique_ptr<PKLayer> MakeCopiedRaster(PKPageInfo* info, KxVOffscreen* image)
   return layer;
 }
 
+// A layer of the group in the making, with the ruler layer a drawing layer
+// comes with (the ruler first, below it).
+void CollectWithRuler(std::vector<std::unique_ptr<PKLayer>>& children, std::unique_ptr<PKLayer> layer) {
+  if (std::unique_ptr<PKLayer> ruler{layer->CreateAttachedRuler(kLayerRuler)}) children.push_back(std::move(ruler));
+  children.push_back(std::move(layer));
+}
+
+// The line layer of the render's line image: copied, as a 2-bit raster layer,
+// or traced into a vector layer at the page's base resolution.
+void CollectLineLayers(std::vector<std::unique_ptr<PKLayer>>& children, PKPageDocument& doc, int mode,
+                       KxVOffscreen* line) {
+  PKPageInfo* info = doc.GetPageInfo();
+  const double baseResolution = info->GetBaseResolution();
+  if (LineIsCopied(mode)) {
+    std::unique_ptr<PKLayer> layer = MakeCopiedRaster(info, line);
+    layer->SetOpacity(256);
+    CollectWithRuler(children, std::move(layer));
+  } else if (LineIsTwoBit(mode)) {
+    std::unique_ptr<PKLayer> layer =
+        MakeImageLayer(kLayerRasterV3, 1, info, line->GetWidth(), line->GetHeight(), 2, line->GetResolution());
+    layer->SetOpacity(256);
+    layer->GetImage()->Copy(0, 0, line->GetWidth(), line->GetHeight(), line, 0, 0, 1);
+    CollectWithRuler(children, std::move(layer));
+  } else if (LineIsVector(mode)) {
+    std::unique_ptr<PKLayer> temporary =
+        MakeImageLayer(kLayerRasterV3, 1, info, line->GetWidth(), line->GetHeight(), 8, line->GetResolution(), "Temp");
+    temporary->GetImage()->Copy(0, 0, line->GetWidth(), line->GetHeight(), line, 0, 0, 1);
+    const double r = line->GetResolution() > 0 ? line->GetResolution() : baseResolution;
+    const int width = static_cast<int>(line->GetWidth() * baseResolution / r);
+    const int height = static_cast<int>(line->GetHeight() * baseResolution / r);
+    std::unique_ptr<PKLayer> layer = MakeImageLayer(kLayerVector, -1, info, width, height, 2, baseResolution);
+    layer->SetOpacity(256);
+    if (!layer->GetVectorData()) layer->CreateVectorData();
+    PKVectorizeSettings vectorize;
+    vectorize.correction = 7;
+    vectorize.densityMode = 1;  // the render writes each stroke's half width as its ink
+    PKFilterVectorize trace(PKPageDocument::FindPageEditView(&doc));
+    trace.ConvertLayer(temporary.get(), layer.get(), vectorize);
+    trace.Setup(layer.get(), vectorize.strokeColor, vectorize.maxWidth, vectorize.correction);
+    trace.VectorizeOffscreen(nullptr);
+    CollectWithRuler(children, std::move(layer));
+  }
+}
+
+// The tone layers of the render's tone image: copied, one grey raster layer
+// screened at the first level, or a tone layer for each level split off by
+// its threshold.
+void CollectToneLayers(std::vector<std::unique_ptr<PKLayer>>& children, PKPageInfo* info,
+                       const PK3DRXOutputSettings& s, int mode, int levelCount, KxVOffscreen* tone) {
+  if (ToneIsCopied(mode)) {
+    std::unique_ptr<PKLayer> layer = MakeCopiedRaster(info, tone);
+    layer->SetOpacity(256);
+    CollectWithRuler(children, std::move(layer));
+  } else if (ToneIsGrey(mode)) {
+    std::unique_ptr<PKLayer> layer = MakeImageLayer(kLayerRasterV3, 1, info, tone->GetWidth(), tone->GetHeight(),
+                                                    tone->GetBitCount(), tone->GetResolution());
+    auto* raster = dynamic_cast<PKRasterV3Layer*>(layer.get());
+    if (raster && tone->GetBitCount() == 8 && raster->GetSubtractiveMethod() != 3) {
+      raster->SetSubtractiveMethod(3, raster->GetThreshold());
+      raster->SetToneKind(7);
+      raster->ResetGrayImage();
+    }
+    layer->SetOpacity(256);
+    PKPageDocument::PKThresholdSplit split;
+    split.mode = mode;
+    PKPageDocument::SplitByThresholds(nullptr, layer->GetImage(), tone, split);
+    if (raster) {
+      PKToneValues values = raster->GetToneValues();
+      values.linesPerInch = s.lines;
+      if (levelCount > 0) values.density = s.levels[0].density;
+      raster->SetToneValues(values);
+      raster->InvalidateToneCaches();
+    }
+    CollectWithRuler(children, std::move(layer));
+  } else if (ToneIsLevels(mode) && levelCount > 0) {
+    std::vector<KxVOffscreen*> outputs;
+    PKPageDocument::PKThresholdSplit split;
+    split.mode = mode;
+    split.count = levelCount;
+    for (int i = 0; i < levelCount; ++i) {
+      const PK3DRXToneLevel& level = s.levels[static_cast<size_t>(i)];
+      char name[64];
+      std::snprintf(name, sizeof name, "%dL %d%%", static_cast<int>(s.lines), static_cast<int>(level.density));
+      std::unique_ptr<PKLayer> layer =
+          MakeImageLayer(kLayerTone, -1, info, tone->GetWidth(), tone->GetHeight(), 1, tone->GetResolution(), name);
+      layer->SetOpacity(256);
+      if (auto* screen = dynamic_cast<PKToneLayer*>(layer.get())) {
+        PKToneValues values = screen->GetToneValues();
+        values.linesPerInch = s.lines;
+        values.density = level.density;
+        screen->SetToneValues(values);
+        screen->InvalidateToneCaches();
+      }
+      split.thresholds[i] = level.threshold;
+      outputs.push_back(layer->GetImage());
+      CollectWithRuler(children, std::move(layer));
+    }
+    PKPageDocument::SplitByThresholds(outputs.data(), nullptr, tone, split);
+  }
+}
+
+// The 3D group over the page at the asked resolution and depth, keeping the
+// edited layer's model and the source image, with the collected layers as its
+// members. A base group that stays (kept, non-null) hands on its name, colour
+// and opacity.
+std::unique_ptr<PKLayer> MakeThreeDGroup(PKPageInfo* info, const PK3DRXOutputSettings& s, PKGroupLayer& edited,
+                                         const PKLayer* kept, std::vector<std::unique_ptr<PKLayer>>& children,
+                                         KxVOffscreen* source) {
+  std::unique_ptr<PKLayer> made(CreateLayer(kLayerGroup, -1, info));
+  auto* group = dynamic_cast<PKGroupLayer*>(made.get());
+  if (!group) kxThrowError(qzGetLastError() ? qzGetLastError() : KXERR_OUT_OF_MEMORY, KXALERT_FROM_CODE);
+  KxString groupName;
+  LoadDocumentString(groupName, kStrThreeDGroupName);
+  const double groupResolution = s.resolution > 0 ? s.resolution : info->GetBaseResolution();
+  group->CreateImage(info->GetPageWidth().GetAsPixel(groupResolution), info->GetPageHeight().GetAsPixel(groupResolution),
+                     s.bitDepth, groupResolution, groupName.GetStr());
+  group->SetInfoFlags(group->GetInfoFlags() | PKGroupLayer::kInfo3D);
+  group->Get3DInfo().CopyGlobalBlock(edited.Get3DInfo());
+  group->Get3DInfo().offsetX = group->Get3DInfo().offsetY = 0;
+  if (kept) {
+    group->SetName(kept->GetName().GetStr());
+    group->SetPaletteColor(kept->GetPaletteColor());
+    group->SetOpacity(kept->GetOpacity());
+  }
+  for (auto& child : children) group->AddChildOnTop(child.release());
+  children.clear();
+  group->RebuildImage();
+  group->SetSourceImage(source);
+  return made;
+}
+
 }  // namespace
 
 int PKPageDocument::Commit3DRXGroup(PK3DRXOutputSettings* settings, int /*unused*/) {
@@ -109,124 +240,18 @@ int PKPageDocument::Commit3DRXGroup(PK3DRXOutputSettings* settings, int /*unused
   const int mode = s.outputMode;
   const int levelCount = static_cast<int>(std::min<size_t>(s.levels.size(), PK3DRXOutputSettings::kMaxLevels));
   PKPageInfo* info = &m_pageInfo;
-  const double baseResolution = info->GetBaseResolution();
 
   // Everything that can fail is made before the page is touched.
   std::vector<std::unique_ptr<PKLayer>> children;
-  auto collect = [&](std::unique_ptr<PKLayer> layer) {
-    if (std::unique_ptr<PKLayer> ruler{layer->CreateAttachedRuler(kLayerRuler)}) children.push_back(std::move(ruler));
-    children.push_back(std::move(layer));
-  };
-
-  if (colour) collect(MakeCopiedRaster(info, colour));
-
-  if (line) {
-    if (LineIsCopied(mode)) {
-      std::unique_ptr<PKLayer> layer = MakeCopiedRaster(info, line);
-      layer->SetOpacity(256);
-      collect(std::move(layer));
-    } else if (LineIsTwoBit(mode)) {
-      std::unique_ptr<PKLayer> layer =
-          MakeImageLayer(kLayerRasterV3, 1, info, line->GetWidth(), line->GetHeight(), 2, line->GetResolution());
-      layer->SetOpacity(256);
-      layer->GetImage()->Copy(0, 0, line->GetWidth(), line->GetHeight(), line, 0, 0, 1);
-      collect(std::move(layer));
-    } else if (LineIsVector(mode)) {
-      std::unique_ptr<PKLayer> temporary =
-          MakeImageLayer(kLayerRasterV3, 1, info, line->GetWidth(), line->GetHeight(), 8, line->GetResolution(), "Temp");
-      temporary->GetImage()->Copy(0, 0, line->GetWidth(), line->GetHeight(), line, 0, 0, 1);
-      const double r = line->GetResolution() > 0 ? line->GetResolution() : baseResolution;
-      const int width = static_cast<int>(line->GetWidth() * baseResolution / r);
-      const int height = static_cast<int>(line->GetHeight() * baseResolution / r);
-      std::unique_ptr<PKLayer> layer = MakeImageLayer(kLayerVector, -1, info, width, height, 2, baseResolution);
-      layer->SetOpacity(256);
-      if (!layer->GetVectorData()) layer->CreateVectorData();
-      PKVectorizeSettings vectorize;
-      vectorize.correction = 7;
-      vectorize.densityMode = 1;  // the render writes each stroke's half width as its ink
-      PKFilterVectorize trace(FindPageEditView(this));
-      trace.ConvertLayer(temporary.get(), layer.get(), vectorize);
-      trace.Setup(layer.get(), vectorize.strokeColor, vectorize.maxWidth, vectorize.correction);
-      trace.VectorizeOffscreen(nullptr);
-      collect(std::move(layer));
-    }
-  }
-
-  if (tone) {
-    if (ToneIsCopied(mode)) {
-      std::unique_ptr<PKLayer> layer = MakeCopiedRaster(info, tone);
-      layer->SetOpacity(256);
-      collect(std::move(layer));
-    } else if (ToneIsGrey(mode)) {
-      std::unique_ptr<PKLayer> layer = MakeImageLayer(kLayerRasterV3, 1, info, tone->GetWidth(), tone->GetHeight(),
-                                                      tone->GetBitCount(), tone->GetResolution());
-      auto* raster = dynamic_cast<PKRasterV3Layer*>(layer.get());
-      if (raster && tone->GetBitCount() == 8 && raster->GetSubtractiveMethod() != 3) {
-        raster->SetSubtractiveMethod(3, raster->GetThreshold());
-        raster->SetToneKind(7);
-        raster->ResetGrayImage();
-      }
-      layer->SetOpacity(256);
-      PKThresholdSplit split;
-      split.mode = mode;
-      SplitByThresholds(nullptr, layer->GetImage(), tone, split);
-      if (raster) {
-        PKToneValues values = raster->GetToneValues();
-        values.linesPerInch = s.lines;
-        if (levelCount > 0) values.density = s.levels[0].density;
-        raster->SetToneValues(values);
-        raster->InvalidateToneCaches();
-      }
-      collect(std::move(layer));
-    } else if (ToneIsLevels(mode) && levelCount > 0) {
-      std::vector<KxVOffscreen*> outputs;
-      PKThresholdSplit split;
-      split.mode = mode;
-      split.count = levelCount;
-      for (int i = 0; i < levelCount; ++i) {
-        const PK3DRXToneLevel& level = s.levels[static_cast<size_t>(i)];
-        char name[64];
-        std::snprintf(name, sizeof name, "%dL %d%%", static_cast<int>(s.lines), static_cast<int>(level.density));
-        std::unique_ptr<PKLayer> layer =
-            MakeImageLayer(kLayerTone, -1, info, tone->GetWidth(), tone->GetHeight(), 1, tone->GetResolution(), name);
-        layer->SetOpacity(256);
-        if (auto* screen = dynamic_cast<PKToneLayer*>(layer.get())) {
-          PKToneValues values = screen->GetToneValues();
-          values.linesPerInch = s.lines;
-          values.density = level.density;
-          screen->SetToneValues(values);
-          screen->InvalidateToneCaches();
-        }
-        split.thresholds[i] = level.threshold;
-        outputs.push_back(layer->GetImage());
-        collect(std::move(layer));
-      }
-      SplitByThresholds(outputs.data(), nullptr, tone, split);
-    }
-  }
+  if (colour) CollectWithRuler(children, MakeCopiedRaster(info, colour));
+  if (line) CollectLineLayers(children, *this, mode, line);
+  if (tone) CollectToneLayers(children, info, s, mode, levelCount, tone);
 
   // The group over the page at the asked resolution and depth, keeping the model.
-  std::unique_ptr<PKLayer> made(CreateLayer(kLayerGroup, -1, info));
-  auto* group = dynamic_cast<PKGroupLayer*>(made.get());
-  if (!group) kxThrowError(qzGetLastError() ? qzGetLastError() : KXERR_OUT_OF_MEMORY, KXALERT_FROM_CODE);
-  KxString groupName;
-  LoadDocumentString(groupName, kStrThreeDGroupName);
-  const double groupResolution = s.resolution > 0 ? s.resolution : baseResolution;
-  group->CreateImage(info->GetPageWidth().GetAsPixel(groupResolution), info->GetPageHeight().GetAsPixel(groupResolution),
-                     s.bitDepth, groupResolution, groupName.GetStr());
-  group->SetInfoFlags(group->GetInfoFlags() | PKGroupLayer::kInfo3D);
-  group->Get3DInfo().CopyGlobalBlock(edited->Get3DInfo());
-  group->Get3DInfo().offsetX = group->Get3DInfo().offsetY = 0;
   const bool replaceBase = !base || base->Get3DInfo().GetDataSize() == 0;
-  if (!replaceBase) {
-    group->SetName(baseGroup->GetName().GetStr());
-    group->SetPaletteColor(baseGroup->GetPaletteColor());
-    group->SetOpacity(baseGroup->GetOpacity());
-  }
-  for (auto& child : children) group->AddChildOnTop(child.release());
-  children.clear();
-  group->RebuildImage();
-  group->SetSourceImage(source);
+  std::unique_ptr<PKLayer> made =
+      MakeThreeDGroup(info, s, *edited, replaceBase ? nullptr : baseGroup, children, source);
+  auto* group = static_cast<PKGroupLayer*>(made.get());
 
   // From here on the page changes.
   PKPageEditViewBase* view = FindPageEditView(this);

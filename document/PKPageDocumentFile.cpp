@@ -189,6 +189,126 @@ void deleteLoaded(std::vector<LoadedLayer>& loaded) {
   loaded.clear();
 }
 
+// What a page file holds, read before the page takes any of it over.
+struct PageFileContents {
+  std::vector<LoadedLayer> loaded;
+  std::unique_ptr<PKLayer> paper;
+  std::vector<PKKeptLayerEntry> kept;
+  int unread = 0;  // kept entries whose file is there but was not read
+  int32_t storedCurrent = -1;
+  int32_t balloonFlag = 0;
+  std::vector<KxString> named;  // every layer file the page file names
+  PKPagePrintSettings printSettings;
+  int32_t hasOwn = 0;
+  KxFilePath folder;  // the layer folder the page file names
+};
+
+// A grey tone layer of an older page becomes a raster layer of the newer kind
+// screening the same image; false when it cannot (the layer is then skipped).
+bool ReplaceGreyToneLayer(std::unique_ptr<PKLayer>& layer, PKPageInfo* info) {
+  try {
+    std::unique_ptr<PKLayer> raster(CreateLayer(kLayerRasterV3, 1, info));
+    auto* v3 = dynamic_cast<PKRasterV3Layer*>(raster.get());
+    if (!v3) return false;
+    v3->ConvertFromToneLayer(static_cast<const PKToneLayer&>(*layer));
+    layer = std::move(raster);
+    return true;
+  } catch (const KxException&) {
+    return false;
+  }
+}
+
+// One layer entry of the page file: a layer loaded from its file, or an entry
+// kept for writing back (no layer folder, a missing file, a kind or a file
+// that cannot be read), or nothing (a retired ruler kind, a grey tone layer
+// that cannot be converted).
+void ReadLayerEntry(KxArchive& ar, const KxFilePath& docPath, PKPageInfo* info, int32_t deferImages,
+                    PageFileContents& read) {
+  uint32_t type = 0;
+  KxString name;
+  readEntry(ar, type, name);
+
+  read.named.push_back(name);
+  PKKeptLayerEntry entry;
+  entry.type = type;
+  entry.fileName = name;
+  if (!read.loaded.empty()) {
+    entry.atBottom = 0;
+    entry.belowLayerId = read.loaded.back().layer->GetId();
+  }
+  // Three ruler kinds are no longer drawn: dropped for good.
+  if (LayerTypeHas(type, kColRetiredRuler)) return;
+  KxFilePath file = read.folder;
+  file += name;
+  // Without a path of its own the page has no layer folder: layer files are
+  // never looked for relative to the working folder.
+  if (docPath.IsEmpty()) {
+    read.kept.push_back(entry);
+    return;
+  }
+  // A file that is not there, or what an earlier save left in its place.
+  if (!file.IsExistence() || PKMissingLayerFile::IsMissingLayerFile(file)) {
+    entry.missing = 1;
+    read.kept.push_back(entry);
+    return;
+  }
+  int converted = type == kLayerRaster;
+  uint32_t makeType = converted ? uint32_t(kLayerRasterV3) : type;
+  std::unique_ptr<PKLayer> layer(CreateLayer(makeType, -1, info));
+  if (!layer) {
+    read.kept.push_back(entry);
+    ++read.unread;
+    return;
+  }
+  layer->SetSkipImage(deferImages);
+  try {
+    layer->OnOpenDocument(file);
+  } catch (const KxException&) {
+    read.kept.push_back(entry);
+    ++read.unread;
+    return;
+  }
+  if (converted) layer->SetTypeCode(kLayerRasterV3);
+  if (layer->GetTypeCode() == kLayerTone && layer->GetToneKind() == 7) {
+    if (!ReplaceGreyToneLayer(layer, info)) return;
+    converted = 1;
+  }
+  read.loaded.push_back({layer.release(), nullptr, converted});
+  // A raster layer of the older kind gets the ruler layer it now needs.
+  if (converted && type == kLayerRaster)
+    read.loaded.back().ruler = read.loaded.back().layer->CreateAttachedRuler(kLayerRuler);
+}
+
+// Hands the paper layer and the loaded layers (each converted one with its
+// new ruler layer) to the emptied layer array; 1 when a layer was converted.
+int InsertReadLayers(PKLayerArray& layers, PageFileContents& read) {
+  int anyConverted = 0;
+  try {
+    if (read.paper) {
+      PKLayer* p = read.paper.release();
+      layers.InsertLayer(p, p->IsActive(), layers.GetCount());
+    }
+    for (LoadedLayer& l : read.loaded) {
+      PKLayer* layer = l.layer;
+      l.layer = nullptr;
+      layers.InsertLayer(layer, layer->IsActive(), layers.GetCount());
+      // Its members lie below it, already in place.
+      if (auto* folder = dynamic_cast<PKTextFolderLayer*>(layer)) folder->CollectTextMembers(&layers);
+      if (l.converted) anyConverted = 1;
+      if (l.ruler) {
+        PKLayer* ruler = l.ruler;
+        l.ruler = nullptr;
+        layers.InsertLayer(ruler, ruler->IsActive(), layers.IndexOf(layer));
+      }
+    }
+  } catch (...) {
+    deleteLoaded(read.loaded);
+    throw;
+  }
+  read.loaded.clear();
+  return anyConverted;
+}
+
 }  // namespace
 
 void PKPageDocument::Serialize(KxArchive& ar) {
@@ -213,27 +333,18 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
   if (!docPath.IsEmpty()) kxRemoveStaleTempFiles(kxResolveSaveTarget(docPath));
 
   PKPageInfo oldInfo = m_pageInfo;
-  std::vector<LoadedLayer> loaded;
-  std::unique_ptr<PKLayer> paper;
-  std::vector<PKKeptLayerEntry> kept;
-  int unread = 0;  // kept entries whose file is there but was not read
-  int32_t storedCurrent = -1;
-  int32_t balloonFlag = 0;
-  std::vector<KxString> named;  // every layer file the page file names
-  PKPagePrintSettings printSettings;
-  int32_t hasOwn = 0;
-  KxFilePath folder;
+  PageFileContents read;
   try {
     // Layers made below refer to the page's geometry.
     m_pageInfo = info;
     ar.BeginSection();
     int32_t count = 0;
     KxString folderName;
-    ar >> count >> storedCurrent >> folderName;
+    ar >> count >> read.storedCurrent >> folderName;
     if (count < 0 || static_cast<uint64_t>(count) * kMinEntryBytes > ar.GetRemainingSectionSize()) badFile();
     if (folderName.IsEmpty() || !KxFilePath::IsSingleComponent(folderName)) badFile();
-    folder = pageFolderOf(docPath);
-    folder += folderName;
+    read.folder = pageFolderOf(docPath);
+    read.folder += folderName;
 
     KxString text;
     LoadDocumentString(text, kStrLoading);
@@ -241,123 +352,38 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
     for (int32_t i = 0; i < count; ++i) {
       PumpPaintMessages();
       progress.Step();
-      uint32_t type = 0;
-      KxString name;
-      readEntry(ar, type, name);
-
-      named.push_back(name);
-      PKKeptLayerEntry entry;
-      entry.type = type;
-      entry.fileName = name;
-      if (!loaded.empty()) {
-        entry.atBottom = 0;
-        entry.belowLayerId = loaded.back().layer->GetId();
-      }
-      // Three ruler kinds are no longer drawn: dropped for good.
-      if (LayerTypeHas(type, kColRetiredRuler)) continue;
-      KxFilePath file = folder;
-      file += name;
-      // Without a path of its own the page has no layer folder: layer files are
-      // never looked for relative to the working folder.
-      if (docPath.IsEmpty()) {
-        kept.push_back(entry);
-        continue;
-      }
-      // A file that is not there, or what an earlier save left in its place.
-      if (!file.IsExistence() || PKMissingLayerFile::IsMissingLayerFile(file)) {
-        entry.missing = 1;
-        kept.push_back(entry);
-        continue;
-      }
-      int converted = type == kLayerRaster;
-      uint32_t makeType = converted ? uint32_t(kLayerRasterV3) : type;
-      std::unique_ptr<PKLayer> layer(CreateLayer(makeType, -1, &m_pageInfo));
-      if (!layer) {
-        kept.push_back(entry);
-        ++unread;
-        continue;
-      }
-      layer->SetSkipImage(m_deferLayerImages);
-      try {
-        layer->OnOpenDocument(file);
-      } catch (const KxException&) {
-        kept.push_back(entry);
-        ++unread;
-        continue;
-      }
-      if (converted) layer->SetTypeCode(kLayerRasterV3);
-      // A grey tone layer of an older page becomes a raster layer of the
-      // newer kind screening the same image; one that cannot is skipped.
-      if (layer->GetTypeCode() == kLayerTone && layer->GetToneKind() == 7) {
-        try {
-          std::unique_ptr<PKLayer> raster(CreateLayer(kLayerRasterV3, 1, &m_pageInfo));
-          auto* v3 = dynamic_cast<PKRasterV3Layer*>(raster.get());
-          if (!v3) continue;
-          v3->ConvertFromToneLayer(static_cast<const PKToneLayer&>(*layer));
-          layer = std::move(raster);
-          converted = 1;
-        } catch (const KxException&) {
-          continue;
-        }
-      }
-      loaded.push_back({layer.release(), nullptr, converted});
-      // A raster layer of the older kind gets the ruler layer it now needs.
-      if (converted && type == kLayerRaster)
-        loaded.back().ruler = loaded.back().layer->CreateAttachedRuler(kLayerRuler);
+      ReadLayerEntry(ar, docPath, &m_pageInfo, m_deferLayerImages, read);
     }
 
-    balloonFlag = 0;
-    if (ar.GetRemainingSectionSize() >= 4) ar >> balloonFlag;
+    read.balloonFlag = 0;
+    if (ar.GetRemainingSectionSize() >= 4) ar >> read.balloonFlag;
     ar.EndSection();
 
-    if (version >= kPrintSettingsVersion) printSettings.Read(ar, hasOwn);
+    if (version >= kPrintSettingsVersion) read.printSettings.Read(ar, read.hasOwn);
 
     // The parts of the page that can still fail come last before the take-over.
-    paper.reset(AddLayer(0, 0, 2, m_pageInfo.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1));
+    read.paper.reset(AddLayer(0, 0, 2, m_pageInfo.GetReducedResolution(1), "DummyLayer", kLayerRaster, -1));
     if (m_selectArea)
       m_selectArea->CreateLayers(kxGetVirtualMemory(), this, m_pageInfo.GetPagePixelWidth(),
                                m_pageInfo.GetPagePixelHeight(), m_pageInfo.GetBaseResolution());
   } catch (...) {
-    deleteLoaded(loaded);
+    deleteLoaded(read.loaded);
     m_pageInfo = oldInfo;
     throw;
   }
 
   // Take the new state over.
   m_layers.DeleteAll();
-  m_impl->keptEntries = std::move(kept);
-  m_impl->keptEntryFolder = folder;
-  m_impl->unreadLayerCount = unread;
-  m_balloonLinkFlag = balloonFlag;
-  m_impl->pagePrintSettings = printSettings;
-  m_impl->hasOwnPrintSettings = hasOwn;
-  int anyConverted = 0;
-  try {
-    if (paper) {
-      PKLayer* p = paper.release();
-      m_layers.InsertLayer(p, p->IsActive(), m_layers.GetCount());
-    }
-    for (LoadedLayer& l : loaded) {
-      PKLayer* layer = l.layer;
-      l.layer = nullptr;
-      m_layers.InsertLayer(layer, layer->IsActive(), m_layers.GetCount());
-      // Its members lie below it, already in place.
-      if (auto* folder = dynamic_cast<PKTextFolderLayer*>(layer)) folder->CollectTextMembers(&m_layers);
-      if (l.converted) anyConverted = 1;
-      if (l.ruler) {
-        PKLayer* ruler = l.ruler;
-        l.ruler = nullptr;
-        m_layers.InsertLayer(ruler, ruler->IsActive(), m_layers.IndexOf(layer));
-      }
-    }
-  } catch (...) {
-    deleteLoaded(loaded);
-    throw;
-  }
-  loaded.clear();
+  m_impl->keptEntries = std::move(read.kept);
+  m_impl->keptEntryFolder = read.folder;
+  m_impl->unreadLayerCount = read.unread;
+  m_balloonLinkFlag = read.balloonFlag;
+  m_impl->pagePrintSettings = read.printSettings;
+  m_impl->hasOwnPrintSettings = read.hasOwn;
+  const int anyConverted = InsertReadLayers(m_layers, read);
   m_layers.UpdateAllInheritedFlagsDeep();
 
-  int current = storedCurrent;
+  int current = read.storedCurrent;
   if (anyConverted || current >= m_layers.GetCount()) current = m_layers.GetCount() - 1;
   if (current < -1) current = -1;
   m_layers.SetCurrentLayer(current, 0, 0);
@@ -365,11 +391,11 @@ void PKPageDocument::ReadPageFile(KxArchive& ar) {
   BackupLayer(m_layers.GetCurrentLayer());
   // Layer files of a save that was cut short (the page file on disk never
   // names those of the save that was writing it).
-  const KxFileStamp read = m_impl->readStamp;
+  const KxFileStamp stamp = m_impl->readStamp;
   m_impl->readStamp = KxFileStamp();
   const KxFilePath pageFile = docPath.IsEmpty() ? KxFilePath() : kxResolveSaveTarget(docPath);
   if (!docPath.IsEmpty() && !SharesPageFolder(pageFolderOf(docPath), pageFile))
-    RemoveOrphanLayerFiles(pageFile, read, pageFolderOf(docPath), folder, named);
+    RemoveOrphanLayerFiles(pageFile, stamp, pageFolderOf(docPath), read.folder, read.named);
 }
 
 int PKPageDocument::OnOpenDocument(KxFilePath& path) {
@@ -439,6 +465,89 @@ int PKPageDocument::GetMissingLayerCount() const {
   return count;
 }
 
+void PKPageDocument::Impl::CarryKeptEntryFiles(KxFilePath& layerFolder) {
+  if (keptEntries.empty() || keptEntryFolder.IsEmpty() || keptEntryFolder == layerFolder) return;
+  if (!layerFolder.IsExistence()) layerFolder.CreateFolder();
+  for (const PKKeptLayerEntry& e : keptEntries) {
+    KxFilePath from = keptEntryFolder;
+    from += e.fileName;
+    KxFilePath to = layerFolder;
+    to += e.fileName;
+    if (from.IsExistence() && !to.IsExistence()) KxFilePath::CopyFileA(to, from, 1);
+  }
+}
+
+void PKPageDocument::Impl::WriteMissingLayerMarkers(KxFilePath& layerFolder) {
+  for (const PKKeptLayerEntry& e : keptEntries) {
+    if (!e.missing) continue;
+    KxFilePath to = layerFolder;
+    to += e.fileName;
+    if (to.IsExistence()) continue;
+    if (!layerFolder.IsExistence()) layerFolder.CreateFolder();
+    PKMissingLayerFile marker(e.type);
+    marker.OnSaveDocument(&to);
+    pendingLayerFiles.push_back({nullptr, KxFilePath(), to, 0});
+  }
+}
+
+std::vector<KxString> PKPageDocument::Impl::ClaimedLayerFileNames(const PKLayerArray& layers,
+                                                                  const KxFilePath& layerFolder) const {
+  std::vector<KxString> claimed;
+  for (const PKKeptLayerEntry& e : keptEntries) claimed.push_back(e.fileName);
+  for (int i = 1; i < layers.GetCount(); ++i) {
+    KxFilePath own;
+    if (!layers.GetLayer(i)->GetDocumentFilePath(own) || folderOf(own) != layerFolder) continue;
+    KxString name;
+    own.GetFileName(name);
+    claimed.push_back(name);
+  }
+  return claimed;
+}
+
+void PKPageDocument::Impl::WriteLayerEntry(PKPageDocument& doc, KxArchive& ar, PKLayer* toWrite, bool standIn,
+                                           bool older, const KxFilePath& pageFolder, const KxFilePath& layerFolder,
+                                           std::vector<KxString>& claimed) {
+  KxFilePath previousPath;
+  const bool hadPath = toWrite->GetDocumentFilePath(previousPath);
+  try {
+    // Fetched from the layer's current file, before the layer moves, so a
+    // save never writes a layer without the image it has on disk.
+    doc.LoadDeferredLayerImage(toWrite);
+    if (older) toWrite->SetSerializeVersion(512);
+    toWrite->SetSaveMode(doc.GetSaveMode());
+    // A layer whose file lies outside this page's layer folder (a new layer,
+    // save as, a folder of another name read from the file) gets a new file;
+    // so does a changed layer or one whose file went missing: the old page
+    // goes on naming the old file until the new page names the new one.
+    bool inFolder = hadPath && folderOf(previousPath) == layerFolder;
+    bool newFile = toWrite->IsNewDocument() || doc.IsSaveAs() || !inFolder;
+    bool replaces = !newFile && (toWrite->IsModified() || !previousPath.IsExistence());
+    if (newFile || replaces) {
+      toWrite->SetFolderPath(pageFolder);
+      toWrite->CreateLayerFile(&claimed);
+      KxFilePath createdFile;
+      toWrite->GetDocumentFilePath(createdFile);
+      KxString createdName;
+      createdFile.GetFileName(createdName);
+      claimed.push_back(createdName);
+      pendingLayerFiles.push_back({standIn ? nullptr : toWrite, hadPath ? previousPath : KxFilePath(), createdFile,
+                                   replaces ? 1 : 0});
+    }
+    KxFilePath file;
+    toWrite->GetDocumentFilePath(file);
+    KxString name;
+    file.GetFileName(name);
+    writeEntry(ar, toWrite->GetTypeCode(), name);
+    if (newFile || replaces) toWrite->OnSaveDocument(nullptr);
+    toWrite->SetSaveMode(0);
+    toWrite->ClearSerializeVersion();
+  } catch (...) {
+    toWrite->SetSaveMode(0);
+    toWrite->ClearSerializeVersion();
+    throw;
+  }
+}
+
 void PKPageDocument::WritePageFile(KxArchive& ar) {
   WriteVersionInfo(ar);
   const uint16_t version = GetSerializeVersion();
@@ -452,32 +561,12 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
 
   // Kept entries travel with the page: into a new page folder their files are
   // copied first, so that new layer files take other numbers.
-  if (!m_impl->keptEntries.empty() && !m_impl->keptEntryFolder.IsEmpty() && m_impl->keptEntryFolder != layerFolder) {
-    if (!layerFolder.IsExistence()) layerFolder.CreateFolder();
-    for (const PKKeptLayerEntry& e : m_impl->keptEntries) {
-      KxFilePath from = m_impl->keptEntryFolder;
-      from += e.fileName;
-      KxFilePath to = layerFolder;
-      to += e.fileName;
-      if (from.IsExistence() && !to.IsExistence()) KxFilePath::CopyFileA(to, from, 1);
-    }
-  }
+  m_impl->CarryKeptEntryFiles(layerFolder);
   // A kept entry whose file is still not there gets a missing layer file under
   // its name: the page keeps the entry and names no file that does not exist.
   // (A file put back meanwhile is the layer's own and stays.) Like a new layer
   // file, it goes again when the save fails.
-  if (!docPath.IsEmpty()) {
-    for (const PKKeptLayerEntry& e : m_impl->keptEntries) {
-      if (!e.missing) continue;
-      KxFilePath to = layerFolder;
-      to += e.fileName;
-      if (to.IsExistence()) continue;
-      if (!layerFolder.IsExistence()) layerFolder.CreateFolder();
-      PKMissingLayerFile marker(e.type);
-      marker.OnSaveDocument(&to);
-      m_impl->pendingLayerFiles.push_back({nullptr, KxFilePath(), to, 0});
-    }
-  }
+  if (!docPath.IsEmpty()) m_impl->WriteMissingLayerMarkers(layerFolder);
 
   const int n = m_layers.GetCount();
   ar.BeginSection();
@@ -509,15 +598,7 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
 
   // Names the page claims in its layer folder (kept entries, also those whose
   // file is missing, and every layer's file): a new layer file never takes one.
-  std::vector<KxString> claimed;
-  for (const PKKeptLayerEntry& e : m_impl->keptEntries) claimed.push_back(e.fileName);
-  for (int i = 1; i < n; ++i) {
-    KxFilePath own;
-    if (!m_layers.GetLayer(i)->GetDocumentFilePath(own) || folderOf(own) != layerFolder) continue;
-    KxString name;
-    own.GetFileName(name);
-    claimed.push_back(name);
-  }
+  std::vector<KxString> claimed = m_impl->ClaimedLayerFileNames(m_layers, layerFolder);
 
   // Every layer file this save writes is a new one: the page file on disk goes
   // on naming the old files until the new page file replaces it. A failure
@@ -535,46 +616,8 @@ void PKPageDocument::WritePageFile(KxArchive& ar) {
         toWrite = substitute.get();
       }
     }
-    KxFilePath previousPath;
-    const bool hadPath = toWrite->GetDocumentFilePath(previousPath);
-    try {
-      // Fetched from the layer's current file, before the layer moves, so a
-      // save never writes a layer without the image it has on disk.
-      LoadDeferredLayerImage(toWrite);
-      if (older) toWrite->SetSerializeVersion(512);
-      toWrite->SetSaveMode(GetSaveMode());
-      // A layer whose file lies outside this page's layer folder (a new layer,
-      // save as, a folder of another name read from the file) gets a new file;
-      // so does a changed layer or one whose file went missing: the old page
-      // goes on naming the old file until the new page names the new one.
-      bool inFolder = hadPath && folderOf(previousPath) == layerFolder;
-      bool newFile = toWrite->IsNewDocument() || IsSaveAs() || !inFolder;
-      bool replaces = !newFile && (toWrite->IsModified() || !previousPath.IsExistence());
-      if (newFile || replaces) {
-        toWrite->SetFolderPath(pageFolder);
-        toWrite->CreateLayerFile(&claimed);
-        KxFilePath createdFile;
-        toWrite->GetDocumentFilePath(createdFile);
-        KxString createdName;
-        createdFile.GetFileName(createdName);
-        claimed.push_back(createdName);
-        m_impl->pendingLayerFiles.push_back({substitute ? nullptr : toWrite, hadPath ? previousPath : KxFilePath(),
-                                     createdFile, replaces ? 1 : 0});
-      }
-      KxFilePath file;
-      toWrite->GetDocumentFilePath(file);
-      KxString name;
-      file.GetFileName(name);
-      writeEntry(ar, toWrite->GetTypeCode(), name);
-      ++written;
-      if (newFile || replaces) toWrite->OnSaveDocument(nullptr);
-      toWrite->SetSaveMode(0);
-      toWrite->ClearSerializeVersion();
-    } catch (...) {
-      toWrite->SetSaveMode(0);
-      toWrite->ClearSerializeVersion();
-      throw;
-    }
+    m_impl->WriteLayerEntry(*this, ar, toWrite, substitute != nullptr, older, pageFolder, layerFolder, claimed);
+    ++written;
     writeKept(false, layer->GetId());
   }
 

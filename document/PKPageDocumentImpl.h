@@ -1,13 +1,16 @@
 // The page document's own state that no caller sees: what the page file left
 // unread, the bookkeeping of a save in progress, the page's print layout and
-// its work folder. Included only by the page document's own sources
-// (PKPageDocument*.cpp); a change here rebuilds those and nothing else.
+// its work folder, with the steps of writing the page file that work on the
+// kept entries and the new layer files. Included only by the page document's
+// own sources (PKPageDocument*.cpp); a change here rebuilds those and nothing
+// else.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "KxFilePath.h"
+#include "KxString.h"
 #include "PKPageDocument.h"
 #include "PKPageFileRecords.h"
 #include "PKPagePrintSettings.h"
@@ -38,6 +41,22 @@ struct PKPageDocument::Impl {
   PKPagePrintSettings pagePrintSettings;
   int32_t hasOwnPrintSettings = 0;
   KxFilePath workFolder;
+
+  // Steps of writing the page file (PKPageDocumentFile.cpp).
+  // Copies the kept entries' files from the folder they were read from into
+  // layerFolder when the page now lies elsewhere; a file already there stays.
+  void CarryKeptEntryFiles(KxFilePath& layerFolder);
+  // A missing layer file under the name of each missing kept entry whose file
+  // is still not there, noted as a new file of this save.
+  void WriteMissingLayerMarkers(KxFilePath& layerFolder);
+  // The names in layerFolder that the page already uses: its kept entries'
+  // and those of its layers' files lying there.
+  std::vector<KxString> ClaimedLayerFileNames(const PKLayerArray& layers, const KxFilePath& layerFolder) const;
+  // Writes one layer's entry, first giving it a new file in the page's layer
+  // folder (noted as pending) when it has none there, changed or lost it.
+  // standIn: a layer made only for this save (the older layout), not the page's.
+  void WriteLayerEntry(PKPageDocument& doc, KxArchive& ar, PKLayer* toWrite, bool standIn, bool older,
+                       const KxFilePath& pageFolder, const KxFilePath& layerFolder, std::vector<KxString>& claimed);
 };
 
 }  // namespace PKTOOL

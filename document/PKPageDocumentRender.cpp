@@ -164,6 +164,62 @@ void EraseOutsideSelection(const PKPageDocument& doc, PKLayer* target) {
   image->Optimize();
 }
 
+// The 8-bit count of reverse layers over the rendered area, locked for
+// writing; null when it cannot be made (the render then shows no reverse areas).
+ImagePtr MakeReverseMask(int w, int h, double resolution) {
+  ImagePtr mask;
+  try {
+    mask.reset(KxVOffscreen::CreateOffscreen(8));
+    if (mask) {
+      mask->Create(kxGetVirtualMemory(), w, h, resolution);
+      mask->Lock(0, 0, 1);
+    }
+  } catch (const KxException&) {
+    mask.reset();
+  }
+  return mask;
+}
+
+// Whether the render's layer filter lets the layer through: 0 every layer,
+// else only visible ones, and of those 2 the selected ones and those in a
+// selected folder (never a ruler), 3 all but the selected ones that are not
+// in an unselected folder, 4 all but the current layer.
+bool PassesLayerFilter(PKLayerArray& array, PKLayer* layer, int layerFilter, const PKLayer* activeCurrent) {
+  if (layerFilter != 0 && !layer->IsVisibleEffective()) return false;
+  if (layerFilter == 2) {
+    if (layer->GetBaseKind() == kLayerRuler) return false;
+    PKLayer* folder = array.GetParentFolder(layer);
+    if (!layer->IsSelected() && !(folder && folder->IsSelected())) return false;
+  } else if (layerFilter == 3 && layer->IsSelected()) {
+    PKLayer* folder = array.GetParentFolder(layer);
+    if (!folder || folder->IsSelected()) return false;
+  } else if (layerFilter == 4 && layer == activeCurrent) {
+    return false;
+  }
+  return true;
+}
+
+// Halves the colour of every pixel outside the opened frame and makes every
+// pixel opaque. The frame's own rectangle at the output resolution, moved by
+// its position; the last column and row count as outside.
+void DimOutsideFrame(KxVOffscreen* destination, const KxTArray<RECT>& blocks, const PKLayer& frame,
+                     double resolution, double base, double high) {
+  const double own = frame.GetResolution() > 0 ? frame.GetResolution() : base;
+  const KxRect r = frame.GetStoredRect();
+  const int px = int(frame.GetPosition().x * resolution / high);
+  const int py = int(frame.GetPosition().y * resolution / high);
+  const KxRect keep(int(r.left * resolution / own) + px, int(r.top * resolution / own) + py,
+                    int(r.right * resolution / own) + px - 1, int(r.bottom * resolution / own) + py - 1);
+  ForEachPixel(destination, blocks, [&](int x, int y, uint8_t* p) {
+    if (!(x >= keep.left && x < keep.right && y >= keep.top && y < keep.bottom)) {
+      p[0] >>= 1;
+      p[1] >>= 1;
+      p[2] >>= 1;
+    }
+    p[3] = 255;
+  });
+}
+
 }  // namespace
 
 void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const PKRenderOptions& options) {
@@ -201,16 +257,7 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const PKRender
   PKPageEditViewBase* drawingView = viewChoice == 1 ? frameFree : FindPageEditView(this);
   PKLayer* openedFrame = drawingView ? drawingView->GetOpenedFrame() : nullptr;
 
-  ImagePtr mask;
-  try {
-    mask.reset(KxVOffscreen::CreateOffscreen(8));
-    if (mask) {
-      mask->Create(kxGetVirtualMemory(), w, h, resolution);
-      mask->Lock(0, 0, 1);
-    }
-  } catch (const KxException&) {
-    mask.reset();  // the render goes on without reverse areas
-  }
+  ImagePtr mask = MakeReverseMask(w, h, resolution);
 
   const bool hasSelection = m_selectArea && !m_selectArea->IsEmpty();
   KxRect area(0, 0, w, h);
@@ -250,18 +297,7 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const PKRender
   PKLayer* activeCurrent = GetCurrentLayer();
   for (int index = array.GetCount() - 1; index >= 1; --index) {
     PKLayer* layer = array.GetLayer(index);
-    if (layerFilter != 0 && !layer->IsVisibleEffective()) continue;
-    if (layerFilter == 2) {
-      if (layer->GetBaseKind() == kLayerRuler) continue;
-      PKLayer* folder = array.GetParentFolder(layer);
-      if (!layer->IsSelected() && !(folder && folder->IsSelected())) continue;
-    } else if (layerFilter == 3 && layer->IsSelected()) {
-      PKLayer* folder = array.GetParentFolder(layer);
-      if (!folder || folder->IsSelected()) continue;
-    } else if (layerFilter == 4 && layer == activeCurrent) {
-      continue;
-    }
-    if (NeverDrawn(layer)) continue;
+    if (!PassesLayerFilter(array, layer, layerFilter, activeCurrent) || NeverDrawn(layer)) continue;
 
     PKPageViewBase* view = nullptr;
     if (drawingView && layer != openedFrame) view = arrayChoice == 1 ? drawingView : frameFree;
@@ -302,24 +338,8 @@ void PKPageDocument::RenderToOffscreen(KxVOffscreen* destination, const PKRender
       EraseOutsideSelection(*this, target);
   }
 
-  if (dimOutsideFrame == 1 && openedFrame && !pageRect && selectionMode == 0) {
-    // The frame's own rectangle at the output resolution, moved by its position; the last
-    // column and row count as outside.
-    const double own = openedFrame->GetResolution() > 0 ? openedFrame->GetResolution() : base;
-    const KxRect r = openedFrame->GetStoredRect();
-    const int px = int(openedFrame->GetPosition().x * resolution / high);
-    const int py = int(openedFrame->GetPosition().y * resolution / high);
-    const KxRect keep(int(r.left * resolution / own) + px, int(r.top * resolution / own) + py,
-                      int(r.right * resolution / own) + px - 1, int(r.bottom * resolution / own) + py - 1);
-    ForEachPixel(destination, blocks, [&](int x, int y, uint8_t* p) {
-      if (!(x >= keep.left && x < keep.right && y >= keep.top && y < keep.bottom)) {
-        p[0] >>= 1;
-        p[1] >>= 1;
-        p[2] >>= 1;
-      }
-      p[3] = 255;
-    });
-  }
+  if (dimOutsideFrame == 1 && openedFrame && !pageRect && selectionMode == 0)
+    DimOutsideFrame(destination, blocks, *openedFrame, resolution, base, high);
 }
 
 void PKPageDocument::SplitByThresholds(KxVOffscreen* const* outputs, KxVOffscreen* target, KxVOffscreen* source,

@@ -192,6 +192,24 @@ TEST_F(RenderPage, DimsOutsideTheOpenedFrameIncludingItsLastRowAndColumn) {
   EXPECT_EQ(pixel(200, 150), 0xFF323232u);
 }
 
+// What no layer covers is the clear white, dimmed outside the frame; either way opaque.
+TEST_F(RenderPage, DimmingMakesEveryPixelOpaque) {
+  add("a", kLayerRaster, KxRect(0, 0, 100, 200));
+  Painter* frame = add("frame", kLayerPanel);
+  frame->SetResolution(600);
+  frame->SetStoredRect(KxRect(0, 0, 200, 100));
+  frame->SetPosition(100, 100);  // 1200-dpi pixels: (50, 50) here
+  PKPageEditViewBase view;
+  PKPageWindowBase window(&doc, &view);
+  window.frameLayer = frame;
+  image = MakeImage(32, 256, 200, 600);
+  doc.RenderToOffscreen(image.get(), {.layerFilter = 1, .dimOutsideFrame = 1});
+  EXPECT_EQ(pixel(60, 60), 0xFF646464u);    // covered, inside
+  EXPECT_EQ(pixel(150, 100), 0xFFFFFFFFu);  // uncovered, inside
+  EXPECT_EQ(pixel(20, 20), 0xFF323232u);    // covered, outside
+  EXPECT_EQ(pixel(250, 180), 0xFF7F7F7Fu);  // uncovered, outside
+}
+
 TEST_F(RenderPage, SelectionOnlyDrawsInsideTheSelectionsShape) {
   // Two selected squares; the gap between them lies inside the bounding rectangle.
   doc.GetSelectArea()->CreateLayers(nullptr, &doc, 256, 200, 600);
