@@ -16,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "win32/user.h"
@@ -162,7 +163,7 @@ struct Accel {
 
 struct State {
   std::recursive_mutex lock;
-  std::map<uintptr_t, std::unique_ptr<Window>> windows;
+  std::unordered_map<uintptr_t, std::unique_ptr<Window>> windows;
   std::vector<std::unique_ptr<WndClass>> classes;
   std::map<std::thread::id, std::unique_ptr<ThreadQueue>> queues;
   std::vector<Timer> timers;

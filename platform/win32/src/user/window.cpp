@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 #include <strings.h>
 
 #include "UserState.h"
@@ -284,7 +285,17 @@ void pkFollowDisplayStacking(const HWND* topFirst, int count) {
     Window* w = W(h);
     return w && (w->exStyle & WS_EX_TOPMOST);
   });
-  for (HWND owner : std::vector<HWND>(next)) KeepOwnedAbove(next, owner);
+  // Only a window on some window's owner chain has owned windows to keep above it: the
+  // others are passed over rather than each compared with every window (a notice with many
+  // palettes and hidden dialogs took that square of lookups on every restack).
+  std::unordered_set<HWND> owners;
+  for (HWND h : next) {
+    Window* x = W(h);
+    // A chain met before is already taken from there up.
+    while (x && x->owner && owners.insert(x->owner).second) x = W(x->owner);
+  }
+  for (HWND owner : std::vector<HWND>(next))
+    if (owners.count(owner)) KeepOwnedAbove(next, owner);
   c = std::move(next);
   std::vector<HWND> kept;
   for (HWND h : c)
@@ -648,6 +659,8 @@ BOOL DestroyWindow(HWND hwnd) {
     if (!child)
       for (auto& [h, o] : S().windows)
         if (o->owner == hwnd) owned.push_back(o->handle);
+    // Oldest first, as they were made (handles grow with each new window).
+    std::sort(owned.begin(), owned.end(), [](HWND a, HWND b) { return (uintptr_t)a < (uintptr_t)b; });
   }
   if (child && !(exStyle & WS_EX_NOPARENTNOTIFY))
     SendMessageA(parent, WM_PARENTNOTIFY, MAKELONG(WM_DESTROY, (WORD)id), (LPARAM)hwnd);
