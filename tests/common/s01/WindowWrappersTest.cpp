@@ -90,6 +90,19 @@ TEST(KxCursors, ShowAndHideMoveTheDisplayCountOnceAndTheWaitCursorRestores) {
     EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
   }
   EXPECT_EQ(GetCursor(), cross);
+
+  // A window's pointer set from a shape that is not there is the arrow, not the one set before.
+  HWND w = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 50, 50, 0, 0, 0, 0);
+  const LONG_PTR classCursor = GetClassLongPtrA(w, GCLP_HCURSOR);
+  KxCursor pointer(w);
+  pointer.SetCursor(cross);
+  EXPECT_EQ((HCURSOR)GetClassLongPtrA(w, GCLP_HCURSOR), cross);
+  pointer.LoadCursorA(GetModuleHandleA(nullptr), 4093);
+  pointer.SetCursor(nullptr);
+  EXPECT_EQ((HCURSOR)GetClassLongPtrA(w, GCLP_HCURSOR), LoadCursorA(nullptr, IDC_ARROW));
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+  SetClassLongPtrA(w, GCLP_HCURSOR, classCursor);
+  DestroyWindow(w);
 }
 
 TEST(KxwModalLevel, ARaisedLevelSuppressesTheDisablingPass) {

@@ -10,7 +10,10 @@ void KxCursor::LoadCursorA(const char* systemName) { m_hCursor = ::LoadCursorA(n
 
 void KxCursor::SetCursor(HCURSOR cursor) {
   if (!cursor) cursor = m_hCursor;
-  if (!cursor) return;
+  // A shape that could not be loaded shows the arrow: the window's class keeps the cursor
+  // set here, so leaving it would keep whatever pointer was set last (the tone pointer
+  // after a stroke in the tone colour).
+  if (!cursor) cursor = ::LoadCursorA(nullptr, IDC_ARROW);
   SetClassLongPtrA(m_hWnd, GCLP_HCURSOR, (LONG_PTR)cursor);
   ::SetCursor(cursor);
 }
