@@ -66,7 +66,11 @@ function(pk_test name)
   if(PK_SANITIZE)
     # The tests' own sources mostly call into the libraries, which keep -O1; unoptimised
     # they compile in about half the time, which is most of the sanitizer build's.
-    target_compile_options(${name} PRIVATE -O0)
+    # They are not instrumented either (the libraries and the program under test are):
+    # the checks cost more than a third of a test source's compile and slow the tests'
+    # own pixel models and picture comparisons, while the memory the tests hand to the
+    # libraries still comes from the sanitizer's allocator.
+    target_compile_options(${name} PRIVATE -O0 ${PK_TEST_UNSANITIZED})
   endif()
   target_compile_definitions(${name} PRIVATE
     PK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
@@ -81,7 +85,7 @@ function(pk_test name)
       target_link_libraries(pk_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
       set_target_properties(pk_test_pch PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/pch)
       if(PK_SANITIZE)
-        target_compile_options(pk_test_pch PRIVATE -O0)
+        target_compile_options(pk_test_pch PRIVATE -O0 ${PK_TEST_UNSANITIZED})
       endif()
       target_compile_definitions(pk_test_pch PRIVATE
         PK_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"

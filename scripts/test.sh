@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds the project with AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang, -O1), and runs every test there: each test executable
+# UndefinedBehaviorSanitizer (clang, -O1; the tests' own sources uninstrumented at -O0, and
+# without UBSan's dynamic type check: see CMakeLists.txt), and runs every test there: each test executable
 # once as a whole in shuffled order (a test that leaves global state behind fails there).
 # One sanitized build instead of a plain one and a sanitized one keeps the run within its
 # time on two cores; the plain optimised build is scripts/run.sh's. PK_PER_CASE=1 first
