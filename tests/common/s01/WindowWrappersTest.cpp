@@ -97,7 +97,7 @@ TEST(KxCursors, ShowAndHideMoveTheDisplayCountOnceAndTheWaitCursorRestores) {
   KxCursor pointer(w);
   pointer.SetCursor(cross);
   EXPECT_EQ((HCURSOR)GetClassLongPtrA(w, GCLP_HCURSOR), cross);
-  pointer.LoadCursorA(GetModuleHandleA(nullptr), 4093);
+  pointer.LoadCursorA(HMODULE(nullptr), 4093);  // no such shape
   pointer.SetCursor(nullptr);
   EXPECT_EQ((HCURSOR)GetClassLongPtrA(w, GCLP_HCURSOR), LoadCursorA(nullptr, IDC_ARROW));
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
