@@ -398,6 +398,14 @@ void PKImageTransformer::RemovePreviewLayers(int refresh) {
     else if (layer)
       removed = true;
   }
+  // The layer that was current before the preview came is current (and chosen
+  // in the layer palette) again; a placement kept makes its own layer current next.
+  if (removed && currentBeforeId != -1) {
+    PKLayer* before = page->GetLayers().FindById(currentBeforeId);
+    PKLayerArray* active = page->GetActiveLayerArray();
+    if (before && active && active->IndexOf(before) >= 0) page->SetCurrentLayer(before);
+  }
+  currentBeforeId = -1;
   // The navigator's overview, drawn at the frame's end with the floating
   // picture still on the page, is drawn again without it.
   if (removed) pkGetPageServices()->RedrawNavigator(page, KxRect());
@@ -532,6 +540,8 @@ int PKImageTransformer::BeginPlacement(PKPageDocument* doc, KxVOffscreen* image,
     const KxPoint full(int(std::lround(base * iw / sourceResolution)), int(std::lround(base * ih / sourceResolution)));
     if (opaquePreview == 1) MakeOpaque(preview->GetImage(), Clip(placed, preview->GetImage()->GetRect()), image->GetBitCount() == 8);
 
+    const PKLayer* current = doc->GetCurrentLayer();
+    currentBeforeId = current ? static_cast<int>(current->GetId()) : -1;
     doc->InsertLayer(preview, doc->PlaceLayerAboveCurrent(preview), 1);
     area->transformQuality = 1;
     if (view) view->placement = 2;

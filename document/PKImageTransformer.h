@@ -148,6 +148,7 @@ public:
   int32_t binarisation = 0;
   int32_t transformMode = 0;
   PKLayer* previewLayer = nullptr;          // on the page, removed by the job
+  int currentBeforeId = -1;                 // the page's current layer when the preview came
   PKLayer* lineTonePreviewLayer = nullptr;  // on the page, removed by the job
   KxVOffscreen* savedSelection = nullptr;   // owned
   int32_t savedSelectAll = 0;

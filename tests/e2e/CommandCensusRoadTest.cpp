@@ -385,6 +385,27 @@ class CommandCensusRoad : public PkRoadTest {
   // The file dialogs' titles: OK without a file chosen keeps them open.
   const std::set<std::string> kFileDialogTitles = {"打开", "另存为", "保存", "导入", "选择文件夹"};
 
+  // The table was taken with no scanner: the program sees none, whatever scanner test
+  // device an earlier road of this process named in SANE's configuration (its folder is
+  // in the environment the program inherits).
+  void SetUp() override {
+    const char* sane = std::getenv("SANE_CONFIG_DIR");
+    m_hadSane = sane != nullptr;
+    if (sane) m_saneBefore = sane;
+    setenv("SANE_CONFIG_DIR", m_noScanner.Path().c_str(), 1);
+    PkRoadTest::SetUp();
+  }
+  void TearDown() override {
+    PkRoadTest::TearDown();
+    if (m_hadSane)
+      setenv("SANE_CONFIG_DIR", m_saneBefore.c_str(), 1);
+    else
+      unsetenv("SANE_CONFIG_DIR");
+  }
+  pktest::ScratchFolder m_noScanner{"pknoscanner"};
+  bool m_hadSane = false;
+  std::string m_saneBefore;
+
   bool full = false;
   std::string story, storyPage, pristine;
   State state = State::kNoDocument;

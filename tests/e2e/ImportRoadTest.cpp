@@ -375,6 +375,11 @@ TEST_F(ImportRoad, AColourPicturesPreviewShowsWhatItsLayerDrawsAndTheNavigatorIt
   const int top = ClientOffset(kSizable).y + pkroad::kNavigatorToolBar;
   const KxRect overviewArea(0, top, blankOverview.width, blankOverview.height);
 
+  const Window layers = driver->WaitShown("UTILITY", kLayerPaletteTitle, pktest::kWaitMs);
+  ASSERT_NE(layers, 0u) << "the layer palette is not shown";
+  const std::vector<int> currentRow = SelectedLayerRows(Shot(layers, 1, "layers-before"));
+  ASSERT_EQ(currentRow.size(), 1u) << "the page's layer is not chosen (01-layers-before.png)";
+
   ASSERT_NO_FATAL_FAILURE(ImportThroughMenu("f", pictures + "/colours.png", 2, true));
   ASSERT_TRUE(DialogsGone(10000)) << "the file dialog did not close";
   driver->WaitIdle();
@@ -385,6 +390,9 @@ TEST_F(ImportRoad, AColourPicturesPreviewShowsWhatItsLayerDrawsAndTheNavigatorIt
   const PkShot abandoned = Shot(nav, 3, "navigator-abandoned");
   EXPECT_EQ(abandoned.Differing(blankOverview, 0, top, abandoned.width, abandoned.height), 0)
       << "the abandoned picture stays in the navigator (03-navigator-abandoned.png)";
+  // The layer that was current before the picture came is chosen again.
+  EXPECT_EQ(SelectedLayerRows(Shot(layers, 3, "layers-abandoned")), currentRow)
+      << "the layer palette highlights no row or another one (03-layers-abandoned.png)";
 
   ASSERT_NO_FATAL_FAILURE(ImportThroughMenu("f", pictures + "/colours.png", 4, true));
   ASSERT_TRUE(DialogsGone(10000)) << "the file dialog did not close";

@@ -361,6 +361,28 @@ TEST_F(PlacementTest, PlacedImageIsCommittedIntoANewLayerAndUndone) {
   EXPECT_EQ(Selected(), RectPixels(KxRect(300, 300, 320, 320)));
 }
 
+// A placement given up leaves the page with the layer that was current before
+// it, chosen as the layer palette shows it.
+TEST_F(PlacementTest, AnAbandonedPlacementGivesBackTheLayerThatWasCurrent) {
+  PKLayer* paper = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(paper, 1, 0);
+  PKLayer* drawing = CreateLayer(kLayerRaster, -1, doc->GetPageInfo());
+  doc->GetLayers().InsertLayer(drawing, 1, doc->GetLayers().GetCount());
+  doc->SetCurrentLayer(drawing);
+  ASSERT_EQ(doc->GetCurrentLayer(), drawing);
+  KxVOffscreen* source = KxVOffscreen::CreateOffscreen(8);
+  source->Create(kxGetVirtualMemory(), 40, 30, 600.0);
+  source->RectFill(KxRect(5, 5, 20, 20), 0, 0xFF000000u);  // a blank picture places nothing
+  PKImageTransformer job(&filters);
+  _IMPORTSETTINGS words{269, 600, 8, 0, 100, 90, 1};
+  ASSERT_EQ(job.BeginImport(&words, doc.get(), source, "placed", nullptr, 0, 1, 0), 1);
+  ASSERT_EQ(doc->GetCurrentLayer(), job.previewLayer);
+  EXPECT_EQ(drawing->IsSelected(), 0);
+  job.End();
+  EXPECT_EQ(doc->GetCurrentLayer(), drawing);
+  EXPECT_EQ(drawing->IsSelected(), 1);
+}
+
 TEST_F(ImageTransformerTest, LineToneSettingsGoInAndOutWithTheirLayerList) {
   std::unique_ptr<PKLayer> a = Raster(4, 4, 8, 600.0), b = Raster(4, 4, 8, 600.0), c = Raster(4, 4, 8, 600.0);
   PK2DRXInfo given;
