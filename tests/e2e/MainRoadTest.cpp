@@ -468,9 +468,20 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
     std::filesystem::remove(driver->MainPreferenceFile());
     ASSERT_NO_FATAL_FAILURE(StartOnPage(page, &shown));
     const std::string w = W();
+    // Actual pixels, which the stroke's place below is measured for: a page window laid out
+    // before the main window took its size opens the page fitted (at 25 %), and the stroke
+    // then fell beside the page.
+    PointAtMain();
+    driver->Keys("ctrl+alt+0");
     // The page's place once the window has settled (the first layout may move).
-    const PkShot blank = driver->Settled(main);
-    ASSERT_TRUE(FindPage(blank, &shown));
+    PkShot blank;
+    ASSERT_TRUE(driver->WaitFor(
+        [&] {
+          blank = driver->Settled(main);
+          return FindPage(blank, &shown) && shown.Width() > 540 && shown.Height() > 430;
+        },
+        15000))
+        << "the page does not show at actual pixels";
     const int ox = shown.left + shown.Width() / 2 - 270, oy = shown.top + shown.Height() / 2 - 215;
     driver->Xdotool("mousemove --window " + w + " " + std::to_string(ox) + " " + std::to_string(oy));
     driver->Keys("p");
