@@ -484,7 +484,9 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
         << "the page does not show at actual pixels";
     const int ox = shown.left + shown.Width() / 2 - 270, oy = shown.top + shown.Height() / 2 - 215;
     driver->Xdotool("mousemove --window " + w + " " + std::to_string(ox) + " " + std::to_string(oy));
-    driver->Keys("p");
+    // Pressed until the option palette names the pen: a start's tool is the hand, and a key
+    // that did not reach the page left it chosen (the stroke then scrolled the page).
+    ASSERT_TRUE(ChooseTool("p", "钢笔")) << "the pen is not chosen: " << OptionTitle();
     Stroke("pressure.txt", ox, oy);
     const PkShot inked = driver->Settled(main);
     if (inked.Dark(shown.left, shown.top, shown.right, shown.bottom) <= blank.Dark(shown.left, shown.top, shown.right, shown.bottom)) {
