@@ -41,7 +41,9 @@ public:
   // The import from the scanner into the page window: 1 when the scanner
   // started.
   int AcquireInto(PKPageWindow& window);
-  // The scanner's source chosen with the source manager's dialog.
+  // The scanner's source chosen with the source manager's dialog: 1 when one
+  // was chosen, 0 when the user cancelled (nothing changed) or no source
+  // exists (which the scanner object has said).
   int SelectSource();
   // The continuous scan into the story of the story window; 0 when the run
   // did not start or stopped.

@@ -137,23 +137,30 @@ int PKWTwain::CloseSourceManager() {
 }
 
 int PKWTwain::SelectSource(int ask) {
+  // Finding the sources asks every scanner driver of the system for its
+  // devices, which can take seconds: the wait pointer shows from the first
+  // question, and goes before anything the user answers (the alert, the
+  // source manager's chooser).
+  KxWaitCursor wait;
   if (ask && !m_bSourceOpen && !IsSourceAvailable()) {
     // Nothing to choose from: said, as the acquisition says it.
-    KxAlert alert;
-    alert.SetAlertID(kAlertNoSource, 0);
-    alert.doAlert(m_host->GetMainWindow());
+    wait.Hide();
+    AlertNoSource();
     return 0;
   }
-  KxWaitCursor wait;
   if (!OpenSourceManager()) return 0;
   int ok = 0;
+  int vanished = 0;
   if (!m_bSourceOpen) {
     TW_IDENTITY chosen{};
     TW_UINT16 rc = Entry(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &chosen);
     if (ask) {
+      wait.Hide();
       kxwModalDlgInitialize(nullptr, 0);
       rc = Entry(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_USERSELECT, &chosen);
       kxwModalDlgDestroy(nullptr);
+      // TWRC_CANCEL is the user's choice: nothing changes and nothing is said.
+      vanished = rc == TWRC_FAILURE;
     }
     if (rc == TWRC_SUCCESS) {
       m_source = chosen;
@@ -161,7 +168,15 @@ int PKWTwain::SelectSource(int ask) {
     }
   }
   CloseSourceManager();
+  // The sources went away between the check and the chooser.
+  if (vanished) AlertNoSource();
   return ok;
+}
+
+void PKWTwain::AlertNoSource() {
+  KxAlert alert;
+  alert.SetAlertID(kAlertNoSource, 0);
+  alert.doAlert(m_host->GetMainWindow());
 }
 
 int PKWTwain::IsSourceAvailable() {
@@ -328,13 +343,12 @@ void PKWTwain::Close() {
 }
 
 int PKWTwain::Acquire(HWND notify, int showUI, int preferMemory) {
+  KxWaitCursor wait;  // from the check on, which asks every scanner driver
   if (!IsSourceAvailable()) {
-    KxAlert alert;
-    alert.SetAlertID(kAlertNoSource, 0);
-    alert.doAlert(m_host->GetMainWindow());
+    wait.Hide();
+    AlertNoSource();
     return 0;
   }
-  KxWaitCursor wait;
   m_notify = notify;
   if (!OpenSource()) return 0;
   int mechanism = -1;

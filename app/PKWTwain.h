@@ -39,6 +39,10 @@ public:
   void InitIdentity();
   int OpenSourceManager();
   int CloseSourceManager();
+  // The source the next acquisition opens: with ask, the user's choice in the
+  // source manager's chooser (1 when chosen; 0 with nothing changed or said
+  // when cancelled; 0 with the alert when no source exists), else the
+  // manager's default.
   int SelectSource(int ask);
   int IsSourceAvailable();
   int OpenSource();
@@ -77,6 +81,8 @@ private:
   void EndTransfers(int reset);
   void OnCancelWhileEnabling();
   void LeaveModal();
+  // Says that no scanner source can be used (kAlertNoSource).
+  void AlertNoSource();
 
   PKTwainHost* m_host;
   std::string m_managerModule;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -169,6 +170,52 @@ protected:
   using Base::driver;
   using Base::main;
   using Base::shots;
+
+  // File > Import > Choose TWAIN device (Alt, Down opens File, I the Import
+  // sub-menu, W): the source manager's chooser, every text of it in the
+  // interface language but the sources' names, which are SANE's devices
+  // (`sources`). `keys` are typed into it (Down, Return ...); the chooser is
+  // gone after them, and no alert came. Pictures of it as it opened (`name`)
+  // and before the last key (`name`-chosen).
+  void ChooseScannerByKeys(int step, const char* name, const std::vector<std::string>& sources,
+                           const std::vector<std::string>& keys) {
+    driver->AltToMenuBar(main);
+    driver->Keys("Down");
+    driver->Keys("i");
+    driver->Keys("w");
+    const Window chooser = WaitDialog(60000, "选择来源");
+    if (!chooser) Screen(step, "no-chooser");
+    ASSERT_NE(chooser, 0u) << "选择TWAIN设备 opened no chooser of the scanner's sources";
+    PointAtCaption(chooser);
+    Shot(chooser, step, name);
+    std::vector<std::string> texts, items;
+    for (const std::string& line : driver->Describe(chooser)) {
+      std::vector<std::string> f;
+      for (size_t at = 0;;) {
+        const size_t tab = line.find('\t', at);
+        f.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+        if (tab == std::string::npos) break;
+        at = tab + 1;
+      }
+      if (f[0] == "W" && f.size() > 9 && !f[9].empty()) texts.push_back(f[9]);
+      if (f[0] == "I" && f.size() > 3) items.push_back(f[3]);
+    }
+    std::string all;
+    for (const std::string& t : texts) all += "\"" + t + "\" ";
+    EXPECT_EQ(items, sources) << "the chooser does not list the scanner's sources";
+    for (const char* want : {"选择来源", "来源:", "选择", "取消"})
+      EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << "no " << want << " in the chooser: " << all;
+    for (const std::string& t : texts)
+      EXPECT_TRUE(std::none_of(t.begin(), t.end(), [](char c) { return std::isalpha((unsigned char)c) != 0; }))
+          << "a text of the chooser is not in the interface language: " << t;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (i + 1 == keys.size()) Shot(chooser, step, (std::string(name) + "-chosen").c_str());
+      driver->Keys(keys[i].c_str());
+    }
+    EXPECT_TRUE(DialogsGone(10000)) << "the chooser did not close";
+    driver->WaitIdle();
+    EXPECT_TRUE(driver->Shown("DIALOG").empty()) << "a message came after the chooser";
+  }
 
   // File > Import > TWAIN (Alt, Down opens File, I the Import sub-menu, T):
   // the scanner's sheet arrives and the program asks how to bring it in:

@@ -16,6 +16,7 @@
 #include <memory>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "StoryOnDisk.h"
 #include "TonePaletteSteps.h"
 #include "BackgroundAndScanSteps.h"
+#include "PkLibraryLoading.h"
 #include "PkSaneTestDevice.h"
 #include "ThreeDPageRoadSteps.h"
 #include "ManuscriptRoadSteps.h"
@@ -906,8 +908,12 @@ TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
       << "the saved page drawn headless differs from the view (79-headless.png, 79-saved.png) " << why;
 }
 
-// 8. A scanned sheet on page 4: SANE's test device scans its grey pattern
-// (File > Import > TWAIN, brought in as it is, as a grey layer); the levels
+// 8. A scanned sheet on page 4, from the second of two scanners: SANE's test
+// backend shows two devices, the second chosen in File > Import > Choose
+// TWAIN device with Down and Return, the chooser opened again and left with
+// Escape (nothing changes, nothing is said); SANE's test backend, which
+// logs each device it opens, opens the second for the scan. Its grey
+// pattern (File > Import > TWAIN, brought in as it is, as a grey layer); the levels
 // dialog's black handle, moved to 60 % of its strip, stretches the greys:
 // the saved layer's new greys follow the old ones in order, the lightest
 // stays white, the darkest black, the pattern's middle grey comes out
@@ -919,8 +925,25 @@ TEST_F(ManuscriptRoad, ABackgroundFromAModelRenderedIntoLineAndToneLayers) {
 TEST_F(ManuscriptRoad, AScannedGreyLayerLevelledAndConvertedIntoLineAndToneLayers) {
   pktest::SaneTestDevice scanner(
       {{"test-picture", "\"Color pattern\""}, {"mode", "\"Gray\""}, {"resolution", "100"}, {"br_x", "120"},
-       {"br_y", "80"}});
+       {"br_y", "80"}},
+      2);
+  // The test backend writes the device it opens to the program's standard error.
+  pktest::ScopedEnv saneLog("SANE_DEBUG_TEST", "2");
+  const std::string errors = root + "/program-errors.txt";
+  driver->SetErrorFile(errors);
   ASSERT_NO_FATAL_FAILURE(StartOnSharedStory());
+  driver->SetErrorFile("");
+  auto opened = [&] {
+    std::ifstream in(errors);
+    std::string line, devices;
+    while (std::getline(in, line))
+      if (const size_t at = line.find("sane_open: devicename = "); at != std::string::npos)
+        devices += line.substr(at + 24, line.find(',', at) - at - 24) + " ";
+    return devices;
+  };
+  ASSERT_NO_FATAL_FAILURE(ChooseScannerByKeys(80, "chooser", {"test:0", "test:1"}, {"Down", "Return"}));
+  ASSERT_NO_FATAL_FAILURE(ChooseScannerByKeys(80, "chooser-again", {"test:0", "test:1"}, {"Up", "Escape"}));
+  EXPECT_EQ(opened(), "") << "choosing a source opened a device";
   ASSERT_TRUE(OpenPageFromStory(4, &shown)) << "page 4 did not open from the story window";
   PlaceWindows();
   // At 100 % the blank page fills the view; the sheet, placed about the
@@ -934,6 +957,7 @@ TEST_F(ManuscriptRoad, AScannedGreyLayerLevelledAndConvertedIntoLineAndToneLayer
   const std::string page = pages.at(3);
 
   const PkShot scanned = ScanOntoPage(81, blank);
+  EXPECT_EQ(opened(), "\"1\" ") << "the scan did not come from the second scanner (test:1), the one chosen";
   EXPECT_GT(scanned.Differing(blank, view.left, view.top, view.right, view.bottom), view.Width() * view.Height() / 4)
       << "the scanned sheet does not fill the view (81-scanned.png)";
   ASSERT_NO_FATAL_FAILURE(Save(page));

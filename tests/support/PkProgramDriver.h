@@ -115,6 +115,9 @@ class PkProgramDriver {
   bool Connected() const { return m_dpy != nullptr; }
   // The program the next starts run: the build's own when empty.
   void SetProgram(const std::string& path) { m_program = path; }
+  // The file the standard error of the next starts is appended to (for what
+  // a library of the program writes there); the test's own when empty.
+  void SetErrorFile(const std::string& path) { m_errorFile = path; }
 
   pid_t Start(const std::vector<std::string>& args) {
     std::vector<std::string> env = {"DISPLAY=" + m_xvfb.Display(), "XDG_RUNTIME_DIR=" + m_root + "/run",
@@ -138,6 +141,10 @@ class PkProgramDriver {
       argv.push_back(nullptr);
       for (std::string& e : env) envp.push_back(e.data());
       envp.push_back(nullptr);
+      if (!m_errorFile.empty()) {
+        const int fd = open(m_errorFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd >= 0) dup2(fd, 2);
+      }
       execve(program.c_str(), argv.data(), envp.data());
       _exit(127);
     }
@@ -606,6 +613,7 @@ class PkProgramDriver {
   PkXvfb& m_xvfb;
   std::string m_root;
   std::string m_program;
+  std::string m_errorFile;
   std::string m_pen;
   int m_serial = 0;
   bool m_noticeDue = false;

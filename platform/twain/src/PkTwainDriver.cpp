@@ -1,6 +1,7 @@
 #include "twain/PkTwainDriver.h"
 
 #include "PkSaneLibrary.h"
+#include "PkSourceChooser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -377,15 +378,6 @@ TW_UINT16 identity(Manager& m, TW_UINT16 msg, TW_IDENTITY* id) {
       fillIdentity(id, list[m.enumPos], m.enumPos);
       ++m.enumPos;
       return TWRC_SUCCESS;
-    case MSG_USERSELECT: {
-      // No chooser of its own: the named source when SANE has it, else the default.
-      if (list.empty()) return fail(m, TWCC_NODS);
-      size_t i = find(nameOf(id->ProductName));
-      if (i == list.size()) i = def;
-      fillIdentity(id, list[i], i);
-      m.defaultName = list[i].name;
-      return TWRC_SUCCESS;
-    }
     case MSG_OPENDS: {
       if (m.state != 3) return fail(m, TWCC_MAXCONNECTIONS);
       const std::string want = nameOf(id->ProductName);
@@ -402,6 +394,34 @@ TW_UINT16 identity(Manager& m, TW_UINT16 msg, TW_IDENTITY* id) {
     default:
       return fail(m, TWCC_BADPROTOCOL);
   }
+}
+
+// The chooser, the named source (else the default) chosen at the start. The
+// manager's lock is let go while the dialog runs: the window procedures its
+// modal loop dispatches to may call the manager.
+TW_UINT16 userSelect(Manager& m, std::unique_lock<std::mutex>& lock, TW_IDENTITY* id) {
+  if (!id) return fail(m, TWCC_BADVALUE);
+  if (m.state < 3) return fail(m, TWCC_SEQERROR);
+  const std::vector<PkSaneDeviceInfo> list = PkSaneDevice::List();
+  if (list.empty()) return fail(m, TWCC_NODS);
+  auto find = [&](const std::string& name) -> size_t {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].name == name) return i;
+    return list.size();
+  };
+  size_t start = find(nameOf(id->ProductName));
+  if (start == list.size()) start = find(m.defaultName);
+  if (start == list.size()) start = 0;
+  std::vector<std::string> names;
+  for (const PkSaneDeviceInfo& d : list) names.push_back(d.name);
+  const HWND owner = m.parent;
+  lock.unlock();
+  const int chosen = PkChooseSource(owner, names, start);
+  lock.lock();
+  if (chosen < 0) return TWRC_CANCEL;
+  fillIdentity(id, list[(size_t)chosen], (size_t)chosen);
+  m.defaultName = list[(size_t)chosen].name;
+  return TWRC_SUCCESS;
 }
 
 TW_UINT16 control(Manager& m, pTW_IDENTITY origin, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data) {
@@ -504,8 +524,10 @@ TW_UINT16 image(Manager& m, TW_UINT16 dat, TW_UINT16 msg, TW_MEMREF data) {
 TW_UINT16 WINAPI PkTwainDriver::DSM_Entry(pTW_IDENTITY origin, pTW_IDENTITY dest, TW_UINT32 group, TW_UINT16 dat,
                                           TW_UINT16 msg, TW_MEMREF data) {
   Manager& m = manager();
-  std::lock_guard<std::mutex> g(m.lock);
+  std::unique_lock<std::mutex> lock(m.lock);
   if (!origin) return fail(m, TWCC_BADVALUE);
+  if (group == DG_CONTROL && dat == DAT_IDENTITY && msg == MSG_USERSELECT)
+    return userSelect(m, lock, static_cast<TW_IDENTITY*>(data));
   // Calls to the source must name the open one.
   const bool toSource = !(group == DG_CONTROL && (dat == DAT_PARENT || dat == DAT_IDENTITY || dat == DAT_STATUS));
   if (toSource && (!dest || m.state < 4 || dest->Id != m.source.Id)) return fail(m, TWCC_BADPROTOCOL);

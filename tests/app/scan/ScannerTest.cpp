@@ -21,8 +21,10 @@ using scantest::NotifyWindow;
 using scantest::Pump;
 
 int g_alerts = 0;
+HCURSOR g_alertCursor = nullptr;  // the pointer as the last alert showed
 int CountAlert(HWND, LPCSTR, LPCSTR, UINT) {
   ++g_alerts;
+  g_alertCursor = GetCursor();
   return IDOK;
 }
 
@@ -110,9 +112,12 @@ TEST_F(ScannerTest, WithoutAnyScannerTheAcquisitionAndTheSourceChoiceAreRefusedW
     EXPECT_EQ(g_alerts, 1);
     EXPECT_TRUE(notify.messages.empty());
     EXPECT_EQ(twain.IsManagerOpen(), 0);
-    // Choosing a source among none says so too.
+    // Choosing a source among none says so too, with the wait pointer gone.
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    g_alertCursor = nullptr;
     EXPECT_EQ(twain.SelectSource(1), 0);
     EXPECT_EQ(g_alerts, 2);
+    EXPECT_NE(g_alertCursor, LoadCursorA(nullptr, IDC_WAIT));
     EXPECT_EQ(twain.IsManagerOpen(), 0);
   });
 }
@@ -171,6 +176,11 @@ struct Script {
   uint8_t fill = 0;  // every byte of a strip's buffer
   int memCalls = 0, nativeCalls = 0, resets = 0;
   uint32_t lastLength = 0;
+  // The user's choice: its answer and the source it names on success.
+  TW_UINT16 selectAnswer = TWRC_SUCCESS;
+  const char* selected = "scripted";
+  std::vector<HCURSOR> defaultCursors;  // the pointer at each MSG_GETDEFAULT
+  HCURSOR selectCursor = nullptr;       // and as the chooser opened
 };
 Script g_script;
 constexpr UINT kReady = WM_APP + 77;
@@ -184,7 +194,14 @@ TW_UINT16 WINAPI ScriptedEntry(pTW_IDENTITY, pTW_IDENTITY, TW_UINT32 group, TW_U
         if (msg == MSG_OPENDSM) s.parent = *(HWND*)data;
         return TWRC_SUCCESS;
       case DAT_IDENTITY:
+        if (msg == MSG_GETDEFAULT) s.defaultCursors.push_back(GetCursor());
         if (msg == MSG_OPENDS || msg == MSG_GETDEFAULT) strcpy(((TW_IDENTITY*)data)->ProductName, "scripted");
+        if (msg == MSG_USERSELECT) {
+          s.selectCursor = GetCursor();
+          if (s.selectAnswer == TWRC_SUCCESS) strcpy(((TW_IDENTITY*)data)->ProductName, s.selected);
+          if (s.selectAnswer == TWRC_FAILURE) s.condition = TWCC_NODS;
+          return s.selectAnswer;
+        }
         return TWRC_SUCCESS;
       case DAT_STATUS:
         ((TW_STATUS*)data)->ConditionCode = s.condition;
@@ -313,6 +330,48 @@ TEST_F(ScriptedScannerTest, StripsWhoseSizesDoNotFitEndTheTransferBeforeAnyPixel
   EXPECT_DOUBLE_EQ(image.GetResolution(), 150.0);
   EXPECT_EQ(ColorAt(image, 9, 9), 0u);  // grey 0 is black ink
   EXPECT_EQ(ColorAt(image, 0, 0), 0u);
+}
+
+// The source choice: the wait pointer shows while the sources are looked
+// for (the first question already) and not while the user chooses; the
+// user's cancel changes nothing and says nothing, a choice becomes the
+// source, and sources gone by the time the chooser would open are said.
+TEST_F(ScriptedScannerTest, TheSourceChoiceWaitsOnlyWhileLookingAndACancelSaysNothing) {
+  const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW), waiting = LoadCursorA(nullptr, IDC_WAIT);
+  struct Case {
+    const char* name;
+    TW_UINT16 answer;
+    int result, alerts;
+    const char* source;  // the source kept afterwards
+  };
+  const Case cases[] = {
+      {"cancelled", TWRC_CANCEL, 0, 0, "scripted"},
+      {"chosen", TWRC_SUCCESS, 1, 0, "second"},
+      {"no source any more", TWRC_FAILURE, 0, 1, "second"},
+  };
+  PKWTwain twain(&host, "SCRIPTEDSCAN");
+  twain.InitIdentity();
+  EXPECT_STREQ(twain.GetSourceIdentity().ProductName, "scripted");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_script.selectAnswer = c.answer;
+    g_script.selected = "second";
+    g_script.defaultCursors.clear();
+    g_script.selectCursor = nullptr;
+    g_alerts = 0;
+    g_alertCursor = nullptr;
+    SetCursor(arrow);
+    EXPECT_EQ(twain.SelectSource(1), c.result);
+    EXPECT_EQ(g_alerts, c.alerts);
+    if (c.alerts) EXPECT_NE(g_alertCursor, waiting) << "the alert came under the wait pointer";
+    ASSERT_FALSE(g_script.defaultCursors.empty());
+    EXPECT_EQ(g_script.defaultCursors.front(), waiting) << "the sources were looked for without the wait pointer";
+    EXPECT_NE(g_script.selectCursor, nullptr) << "the chooser was not asked for";
+    EXPECT_NE(g_script.selectCursor, waiting) << "the chooser opened under the wait pointer";
+    EXPECT_STREQ(twain.GetSourceIdentity().ProductName, c.source);
+    EXPECT_EQ(twain.IsManagerOpen(), 0);
+    EXPECT_NE(GetCursor(), waiting);
+  }
 }
 
 TEST_F(ScriptedScannerTest, ASourceThatNeverFinishesIsCutOff) {

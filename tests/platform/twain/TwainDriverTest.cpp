@@ -9,8 +9,11 @@
 #include <cstring>
 
 #include "PkLibraryLoading.h"
+#include "PkModalDriver.h"
 #include "PkSaneTestDevice.h"
 #include "twain/PkTwainDriver.h"
+#include "win32/codepage.h"
+#include "win32/resources.h"
 
 namespace {
 
@@ -379,6 +382,18 @@ TEST_F(TwainDriverTest, ScansThatCannotBeMadeAskToCloseWithTheReason) {
   }
 }
 
+// The chooser's list when the active window is the chooser.
+HWND ChooserOf(HWND active) {
+  HWND list = active ? GetDlgItem(active, PkTwainDriver::kChooserList) : nullptr;
+  return list && GetDlgItem(active, IDOK) && GetDlgItem(active, IDCANCEL) ? list : nullptr;
+}
+
+std::string TextOf(HWND h) {
+  char text[256] = "";
+  GetWindowTextA(h, text, sizeof text);
+  return text;
+}
+
 TEST_F(TwainDriverTest, SourcesAreSanesDevices) {
   pktest::InFreshScannerProcess([&] {
     SaneTestDevice none({}, 0);
@@ -387,6 +402,13 @@ TEST_F(TwainDriverTest, SourcesAreSanesDevices) {
     EXPECT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &id), TWRC_FAILURE);
     EXPECT_EQ(condition(), TWCC_NODS);
     EXPECT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &id), TWRC_FAILURE);
+    // Nothing to choose from: no chooser, the manager's failure.
+    int shown = 0;
+    PkModalDriver cancel;
+    cancel.Then([&](HWND active) { return active && ++shown; }).Press(IDCANCEL);
+    EXPECT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_USERSELECT, &id), TWRC_FAILURE);
+    EXPECT_EQ(condition(), TWCC_NODS);
+    EXPECT_EQ(shown, 0) << "a chooser opened without any source";
     ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_CLOSEDSM, &window), TWRC_SUCCESS);
   });
   pktest::InFreshScannerProcess([&] {
@@ -400,14 +422,114 @@ TEST_F(TwainDriverTest, SourcesAreSanesDevices) {
       EXPECT_STREQ(id.Manufacturer, "Noname");
     }
     EXPECT_EQ(names, (std::vector<std::string>{"test:0", "test:1"}));
-    // The chosen source becomes the default and the one opened by no name.
+    // The source chosen in the chooser becomes the default and the one opened
+    // by no name.
     TW_IDENTITY chosen{};
     strcpy(chosen.ProductName, "test:1");
+    PkModalDriver select;
+    select.Then([](HWND active) { return ChooserOf(active) != nullptr; }).Press(IDOK);
     ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_USERSELECT, &chosen), TWRC_SUCCESS);
     EXPECT_STREQ(chosen.ProductName, "test:1");
     source = TW_IDENTITY{};
     ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &source), TWRC_SUCCESS);
     EXPECT_STREQ(source.ProductName, "test:1");
+    TearDown();
+  });
+}
+
+// The chooser driven by its keys and its mouse, as a user does: it opens
+// over the parent window (disabled meanwhile) with every source listed and
+// the named one, else the default, chosen; Enter or a double-click makes the
+// chosen one the answer and the default, Escape, Cancel and the close box
+// answer a cancel that changes nothing. Its texts are in the interface
+// language.
+TEST_F(TwainDriverTest, TheChooserPicksBySelectAndCancelsByEscape) {
+  pktest::InFreshScannerProcess([&] {
+    SaneTestDevice two({}, 2);
+    const LANGID language = pkGetUILanguage();
+    pkSetUILanguage(0x0804);
+    ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_PARENT, MSG_OPENDSM, &window), TWRC_SUCCESS);
+    using Step = PkModalDriver::Step;
+    // A key pressed where the chooser has the focus.
+    auto key = [](WPARAM vk) -> Step {
+      return [vk](HWND active) { return ChooserOf(active) && PostMessageA(GetFocus(), WM_KEYDOWN, vk, 0); };
+    };
+    // A double-click on the list's first row (its top pixels).
+    const Step doubleClickFirst = [](HWND active) {
+      HWND list = ChooserOf(active);
+      return list && PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELONG(4, 3));
+    };
+    const Step closeBox = [](HWND a) { return ChooserOf(a) && PostMessageA(a, WM_SYSCOMMAND, SC_CLOSE, 0); };
+    const Step cancelButton = [](HWND a) {
+      return ChooserOf(a) &&
+             PostMessageA(a, WM_COMMAND, MAKELONG(IDCANCEL, BN_CLICKED), (LPARAM)GetDlgItem(a, IDCANCEL));
+    };
+    struct Case {
+      const char* name;
+      const char* named;  // the identity's product name going in
+      std::vector<Step> steps;
+      TW_UINT16 rc;
+      const char* answer;  // the identity's product name coming out
+      const char* defaultAfter;
+    };
+    const Case cases[] = {
+        {"Down and Enter pick the second", "", {key(VK_DOWN), key(VK_RETURN)}, TWRC_SUCCESS, "test:1", "test:1"},
+        {"Escape cancels after a move", "", {key(VK_UP), key(VK_ESCAPE)}, TWRC_CANCEL, "", "test:1"},
+        {"the close box cancels", "", {closeBox}, TWRC_CANCEL, "", "test:1"},
+        {"Cancel cancels", "test:0", {cancelButton}, TWRC_CANCEL, "test:0", "test:1"},
+        {"a double-click picks its row", "test:1", {doubleClickFirst}, TWRC_SUCCESS, "test:0", "test:0"},
+        {"Up and Enter pick the first from the second", "test:1", {key(VK_UP), key(VK_RETURN)}, TWRC_SUCCESS,
+         "test:0", "test:0"},
+    };
+    // What the chooser showed as it opened.
+    const char* expectedStart[] = {"test:0", "test:1", "test:1", "test:0", "test:1", "test:1"};
+    int index = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::vector<std::string> items;
+      std::string caption, label, select, cancel, startName;
+      bool ownerDisabled = false;
+      PkModalDriver driver;
+      driver.Then([&](HWND active) {
+        HWND list = ChooserOf(active);
+        if (!list) return false;
+        caption = TextOf(active);
+        label = TextOf(GetWindow(list, GW_HWNDPREV));
+        select = TextOf(GetDlgItem(active, IDOK));
+        cancel = TextOf(GetDlgItem(active, IDCANCEL));
+        for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
+          char text[64] = "";
+          SendMessageA(list, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+          items.push_back(text);
+        }
+        const LRESULT sel = SendMessageA(list, LB_GETCURSEL, 0, 0);
+        startName = sel >= 0 && (size_t)sel < items.size() ? items[(size_t)sel] : "none";
+        ownerDisabled = !IsWindowEnabled(window) && GetWindow(active, GW_OWNER) == window;
+        return true;
+      });
+      for (const Step& step : c.steps) driver.Then(step);
+      TW_IDENTITY id{};
+      strcpy(id.ProductName, c.named);
+      EXPECT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_USERSELECT, &id), c.rc);
+      EXPECT_EQ(driver.Pending(), 0u) << "the chooser ended before its steps";
+      EXPECT_STREQ(id.ProductName, c.answer);
+      EXPECT_EQ(items, (std::vector<std::string>{"test:0", "test:1"}));
+      EXPECT_EQ(startName, expectedStart[index++]);
+      EXPECT_TRUE(ownerDisabled) << "the chooser is not modal over the parent window";
+      EXPECT_TRUE(IsWindowEnabled(window));
+      EXPECT_EQ(caption, pkUtf8ToAnsi("选择来源"));
+      EXPECT_EQ(label, pkUtf8ToAnsi("来源:"));
+      EXPECT_EQ(select, pkUtf8ToAnsi("选择"));
+      EXPECT_EQ(cancel, pkUtf8ToAnsi("取消"));
+      TW_IDENTITY def{};
+      ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_GETDEFAULT, &def), TWRC_SUCCESS);
+      EXPECT_STREQ(def.ProductName, c.defaultAfter);
+    }
+    // The source chosen last is the one opened by no name.
+    source = TW_IDENTITY{};
+    ASSERT_EQ(call(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_OPENDS, &source), TWRC_SUCCESS);
+    EXPECT_STREQ(source.ProductName, "test:0");
+    pkSetUILanguage(language);
     TearDown();
   });
 }

@@ -5,15 +5,24 @@
 // type, scan area, document feeder), and pages arrive by memory transfer in
 // strips or by native transfer as a packed DIB in a global memory block.
 //
-// The stand-in has no user interface of its own: enabling a source, with or
+// The manager's one window is its chooser (MSG_USERSELECT): a modal dialog
+// owned by the parent window that lists every source by product name, the
+// named one (else the default) chosen at the start; Select, Enter or a
+// double-click answers TWRC_SUCCESS with the chosen source's identity and
+// makes it the default, Cancel, Escape or the close box answers TWRC_CANCEL
+// and changes nothing. Without any source it fails with TWCC_NODS and shows
+// nothing.
+//
+// The sources have no user interface of their own: enabling a source, with or
 // without one asked for, posts an event to the parent window; the program
 // hands it back through MSG_PROCESSEVENT, which scans the page and answers
 // MSG_XFERREADY, or MSG_CLOSEDSREQ when the scan could not be made (the
 // device's error stays as the condition code). When the last page has been
 // transferred, the source asks to be closed the same way.
 //
-// SANE is started when the manager opens and ended when it closes, so its
-// configuration (SANE_CONFIG_DIR) is read again on every open.
+// SANE is started when the manager first opens and stays started for the
+// process (PkSaneLibrary::Start), so its configuration (SANE_CONFIG_DIR) is
+// read once a process.
 #pragma once
 
 #include "twain/PkSaneDevice.h"
@@ -34,4 +43,8 @@ class PkTwainDriver {
   static void SetLimits(const PkSaneDevice::Limits& limits);
   // The state of the protocol (1 to 7), for tests and diagnostics.
   static int State();
+
+  // The chooser's list of sources (a list box; its dialog's buttons are IDOK
+  // and IDCANCEL).
+  static constexpr int kChooserList = 0x0460;
 };
