@@ -152,14 +152,17 @@ class MainRoad : public PkRoadTest {
       driver->Geometry(w, &x, &y, &width, &height);
       out << " [" << type << " \"" << driver->Title(w) << "\" " << x << "," << y << " " << width << "x" << height << "]";
     }
-    auto lines = [&](Window w, const char* name, size_t last) {
+    // A window's lines but its menu bar's items, buttons and separators.
+    auto lines = [&](Window w, const char* name) {
       if (!w) return;
-      const std::vector<std::string> text = driver->Describe(w);
       out << "; " << name << ":";
-      for (size_t i = text.size() > last ? text.size() - last : 0; i < text.size(); ++i) out << " | " << text[i];
+      for (const std::string& line : driver->Describe(w))
+        if (line.rfind("B\t", 0) != 0 && line.find("\tBUTTON\t") == std::string::npos &&
+            line.find("\tSTATIC\t") == std::string::npos)
+          out << " | " << line;
     };
-    lines(Palette("历史记录"), "history", 6);
-    lines(main, "main window", 40);
+    lines(Palette("历史记录"), "history");
+    lines(main, "main window");
     return out.str();
   }
 
