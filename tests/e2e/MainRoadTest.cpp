@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,29 @@ struct PageSeen {
 class MainRoad : public PkRoadTest {
  protected:
   bool DialogShown(int ms) { return driver->WaitShown("DIALOG", nullptr, ms) != 0; }
+  // For a failure's message: the windows on screen (type, title, place, top last), the
+  // history's rows and the page window's texts, as the program describes them.
+  std::string WhatTheProgramShows() {
+    std::ostringstream out;
+    out << "windows:";
+    for (const auto& [w, type] : driver->ShownWithTypes()) {
+      int x = 0, y = 0, width = 0, height = 0;
+      driver->Geometry(w, &x, &y, &width, &height);
+      out << " [" << type << " \"" << driver->Title(w) << "\" " << x << "," << y << " " << width << "x" << height << "]";
+    }
+    // A window's lines but its menu bar's items, buttons and separators.
+    auto lines = [&](Window w, const char* name) {
+      if (!w) return;
+      out << "; " << name << ":";
+      for (const std::string& line : driver->Describe(w))
+        if (line.rfind("B\t", 0) != 0 && line.find("\tBUTTON\t") == std::string::npos &&
+            line.find("\tSTATIC\t") == std::string::npos)
+          out << " | " << line;
+    };
+    lines(Palette("历史记录"), "history");
+    lines(main, "main window");
+    return out.str();
+  }
 
   // A new story of B4 pages at 600 dpi through the new story dialog, saved
   // below the home folder as `story`; the factory paper is A4 in centimetres
@@ -489,9 +513,15 @@ TEST_F(MainRoad, KilledWhileSavingLeavesTheOldOrTheNewPage) {
     ASSERT_TRUE(ChooseTool("p", "钢笔")) << "the pen is not chosen: " << OptionTitle();
     Stroke("pressure.txt", ox, oy);
     const PkShot inked = driver->Settled(main);
-    if (inked.Dark(shown.left, shown.top, shown.right, shown.bottom) <= blank.Dark(shown.left, shown.top, shown.right, shown.bottom)) {
+    const int darkBefore = blank.Dark(shown.left, shown.top, shown.right, shown.bottom);
+    const int darkAfter = inked.Dark(shown.left, shown.top, shown.right, shown.bottom);
+    if (darkAfter <= darkBefore) {
+      blank.SavePng(shots + "/kill-no-stroke-before.png");
       inked.SavePng(shots + "/kill-no-stroke.png");
-      FAIL() << "the stroke left no ink (see kill-no-stroke.png)";
+      FAIL() << "the stroke left no ink (see kill-no-stroke-before.png and kill-no-stroke.png): dark pixels "
+             << darkBefore << " before, " << darkAfter << " after, on the page at " << shown.left << "," << shown.top
+             << " " << shown.Width() << " x " << shown.Height() << ", the stroke from " << ox << "," << oy << "; "
+             << WhatTheProgramShows();
     }
     ChooseExit();
     if (!DialogShown(5000)) {
