@@ -1048,6 +1048,59 @@ TEST_F(WindowSystem, MessageBoxSpeaksTheInterfaceLanguageAndHoldsItsText) {
   pkSetUILanguage(PK_LANG_EN_US);
 }
 
+// A message box shows the icon its type names (error, question, warning,
+// information) at its top left, the text beside it and not over it, and a
+// box of no icon type shows none; the icon is painted on screen.
+TEST_F(WindowSystem, MessageBoxShowsTheIconItsTypeNames) {
+  const struct {
+    UINT type;
+    LPCSTR icon;
+  } cases[] = {{MB_ICONHAND, IDI_HAND},
+               {MB_ICONQUESTION, IDI_QUESTION},
+               {MB_ICONEXCLAMATION, IDI_EXCLAMATION},
+               {MB_ICONASTERISK, IDI_ASTERISK},
+               {0, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    bool looked = false;
+    PkModalDriver driver;
+    driver.Then([&](HWND box) {
+      if (!box || !GetDlgItem(box, IDOK)) return false;
+      looked = true;
+      HWND icon = GetDlgItem(box, 0xFFFE);
+      if (!c.icon) {
+        EXPECT_FALSE(icon) << "a box without an icon type shows an icon";
+        return true;
+      }
+      EXPECT_TRUE(icon);
+      if (!icon) return true;
+      EXPECT_EQ((HICON)SendMessageA(icon, STM_GETICON, 0, 0), LoadIconA(nullptr, c.icon));
+      RECT i, label;
+      GetWindowRect(icon, &i);
+      GetWindowRect(GetDlgItem(box, 0xFFFF), &label);
+      EXPECT_EQ(i.right - i.left, GetSystemMetrics(SM_CXICON));
+      EXPECT_LE(i.right, label.left) << "the text lies over the icon";
+      RECT ok;
+      GetWindowRect(GetDlgItem(box, IDOK), &ok);
+      EXPECT_LE(i.bottom, ok.top) << "the icon lies over the button";
+      // The icon's ring is drawn in black around its middle.
+      UpdateWindow(box);
+      HDC dc = GetDC(icon);
+      int dark = 0;
+      for (int x = 0; x < GetSystemMetrics(SM_CXICON); ++x) {
+        const COLORREF p = GetPixel(dc, x, GetSystemMetrics(SM_CYICON) / 2);
+        dark += GetRValue(p) + GetGValue(p) + GetBValue(p) < 96;
+      }
+      ReleaseDC(icon, dc);
+      EXPECT_GT(dark, 0) << "the icon is not painted";
+      return true;
+    });
+    driver.Press(IDOK);
+    EXPECT_EQ(MessageBoxA(nullptr, "Note", "Q", MB_OK | c.type), IDOK);
+    EXPECT_TRUE(looked);
+  }
+}
+
 // A message box with a short text and one button is still as wide as its
 // caption needs: the title (the program's name on every alert) is drawn
 // whole, not cut to an ellipsis. Read from the painted caption: its text

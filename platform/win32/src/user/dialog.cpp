@@ -574,6 +574,18 @@ PK_DECLARE_RESOURCES(pkWin32);
 namespace {
 
 constexpr int kMessageLabel = 0xFFFF;
+constexpr int kMessageIcon = 0xFFFE;  // the icon the box's type names, left of the text
+
+// The system icon a message box's type names (MB_ICONHAND ... MB_ICONASTERISK), or null.
+LPCSTR MessageIconName(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: return IDI_HAND;
+    case MB_ICONQUESTION: return IDI_QUESTION;
+    case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+    case MB_ICONASTERISK: return IDI_ASTERISK;
+    default: return nullptr;
+  }
+}
 
 // Lays the box out around its text as the dialog's font draws it: the text
 // whole (lines broken where they would pass the widest the box may be), the
@@ -597,11 +609,15 @@ void LayOutMessageBox(HWND dlg) {
   GetWindowTextA(label, text, sizeof text);
   RECT textBox{0, 0, widest, 0};
   DrawTextA(dc, text, -1, &textBox, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+  // The icon, when the box has one, stands at the top left and the text beside it.
+  HWND icon = GetDlgItem(dlg, kMessageIcon);
+  const int iconSize = GetSystemMetrics(SM_CXICON);
+  const int textLeft = icon ? margin + iconSize + margin : margin;
   std::vector<HWND> buttons;
   std::vector<int> widths;
   int row = 0;
   for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-    if (c == label) continue;
+    if (c == label || c == icon) continue;
     char caption[256] = "";
     GetWindowTextA(c, caption, sizeof caption);
     RECT b{0, 0, 0, 0};
@@ -622,10 +638,14 @@ void LayOutMessageBox(HWND dlg) {
   const int captionClient = CaptionWidthFor(caption, (DWORD)GetWindowLongA(dlg, GWL_STYLE),
                                             (DWORD)GetWindowLongA(dlg, GWL_EXSTYLE)) -
                             (frameOnly.right - frameOnly.left);
-  const int clientWidth = std::max({(int)textBox.right + 2 * margin, row + 2 * margin, captionClient});
-  SetWindowPos(label, nullptr, margin, margin, clientWidth - 2 * margin, textBox.bottom,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  const int buttonTop = margin + (int)textBox.bottom + gap;
+  const int clientWidth = std::max({textLeft + (int)textBox.right + margin, row + 2 * margin, captionClient});
+  // A text shorter than the icon stands level with the icon's middle.
+  const int textHeight = (int)textBox.bottom;
+  const int bodyHeight = icon ? std::max(iconSize, textHeight) : textHeight;
+  SetWindowPos(label, nullptr, textLeft, margin + (bodyHeight - textHeight) / 2, clientWidth - textLeft - margin,
+               textHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (icon) SetWindowPos(icon, nullptr, margin, margin, iconSize, iconSize, SWP_NOZORDER | SWP_NOACTIVATE);
+  const int buttonTop = margin + bodyHeight + gap;
   // The buttons keep their order from left to right (the tab order starts
   // at the default one), the row against the right margin.
   int x = clientWidth - margin - row;
@@ -650,8 +670,11 @@ void LayOutMessageBox(HWND dlg) {
 
 INT_PTR MessageBoxProc(HWND dlg, UINT m, WPARAM w, LPARAM l) {
   if (m == WM_INITDIALOG) {
+    // l: the default button's id in the low word, the box's type (its icon) in the high word.
+    if (LPCSTR name = MessageIconName((UINT)HIWORD(l)))
+      SendDlgItemMessageA(dlg, kMessageIcon, STM_SETICON, (WPARAM)LoadIconA(nullptr, name), 0);
     LayOutMessageBox(dlg);
-    SendMessageA(dlg, DM_SETDEFID, (WPARAM)l, 0);
+    SendMessageA(dlg, DM_SETDEFID, (WPARAM)LOWORD(l), 0);
     return TRUE;
   }
   if (m == WM_COMMAND && HIWORD(w) == BN_CLICKED) {
@@ -718,6 +741,17 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   label.className = "STATIC";
   label.text = text ? text : "";
   t.items.push_back(label);
+  if (MessageIconName(type)) {
+    PkDialogItemTemplate icon;
+    icon.style = SS_ICON | WS_VISIBLE;
+    icon.x = 12;
+    icon.y = 10;
+    icon.cx = 20;
+    icon.cy = 20;
+    icon.id = kMessageIcon;
+    icon.className = "STATIC";
+    t.items.push_back(icon);
+  }
   int count = 0;
   while (count < 3 && sets[kind][count]) ++count;
   if (def >= count) def = 0;
@@ -739,6 +773,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   buttons[0].style |= WS_GROUP;
   t.items.insert(t.items.end(), buttons.begin(), buttons.end());
   HWND o = owner ? owner : GetActiveWindow();
-  INT_PTR r = pkDialogBoxIndirect(nullptr, &t, o, MessageBoxProc, sets[kind][def]);
+  INT_PTR r = pkDialogBoxIndirect(nullptr, &t, o, MessageBoxProc,
+                                  (LPARAM)MAKELONG(sets[kind][def], type & MB_ICONMASK));
   return r <= 0 ? 0 : (int)r;
 }
