@@ -228,8 +228,8 @@ std::vector<std::string> VisibleTexts(const std::vector<std::string>& lines) {
   return out;
 }
 
-// The text of a message box (its one label beside at most three buttons);
-// false for a window that is none.
+// The text of a message box (its one label beside at most three buttons, and
+// the icon its kind shows); false for a window that is none.
 bool MessageText(const std::vector<std::string>& lines, std::string* text) {
   int labels = 0, buttons = 0, others = 0;
   for (const std::string& line : lines) {
@@ -240,6 +240,8 @@ bool MessageText(const std::vector<std::string>& lines, std::string* text) {
       ++labels;
     } else if (f[2] == "BUTTON") {
       ++buttons;
+    } else if (f[2] == "STATIC" && f[3] == "65534" && f[9].empty()) {
+      // the icon
     } else {
       ++others;
     }

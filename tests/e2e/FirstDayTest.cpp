@@ -632,11 +632,12 @@ TEST_F(FirstDay, ShortcutDialogScrollsAndAsksInTheInterfaceLanguage) {
                                        "11-replace-question.png)";
   }
   // The question's three lines, each whole: bands of rows with ink above the
-  // buttons, as high as each other.
+  // buttons, as high as each other, right of the question's icon (the box's
+  // first 60 pixels).
   std::vector<int> bands;
   for (int y = captionBottom, start = -1; y <= buttonTop; ++y) {
     bool ink = false;
-    for (int x = 4; x < asked.width - 4 && !ink && y < buttonTop; ++x) ink = Luma(asked.At(x, y)) < 80;
+    for (int x = 60; x < asked.width - 4 && !ink && y < buttonTop; ++x) ink = Luma(asked.At(x, y)) < 80;
     if (ink && start < 0) start = y;
     if (!ink && start >= 0) bands.push_back(y - start), start = -1;
   }

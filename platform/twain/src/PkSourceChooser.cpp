@@ -12,9 +12,15 @@ namespace {
 enum : UINT { kTextTitle = 100, kTextSources = 101, kTextSelect = 102 };
 constexpr UINT kTextCancel = 801;  // the message boxes' "Cancel"
 
-std::string Text(const PkResourceModule* module, UINT id) {
+// The chooser's own texts, and the message boxes' "Cancel" of the window system.
+std::string Text(UINT id) {
   char text[256] = "";
-  LoadStringA(pkResourceModule(module), id, text, sizeof text);
+  LoadStringA(pkResourceModule(pk_resources_pkTwain()), id, text, sizeof text);
+  return text;
+}
+std::string CancelText() {
+  char text[64] = "";
+  LoadStringA(pkResourceModule(pk_resources_pkWin32()), kTextCancel, text, sizeof text);
   return text;
 }
 
@@ -78,15 +84,15 @@ int PkChooseSource(HWND owner, const std::vector<std::string>& names, size_t ini
   Chooser chooser{&names, initial < names.size() ? initial : 0};
   PkDialogTemplate t;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-  t.caption = Text(pk_resources_pkTwain(), kTextTitle);
+  t.caption = Text(kTextTitle);
   t.cx = 186;
   t.cy = 112;
-  AddItem(t, "STATIC", Text(pk_resources_pkTwain(), kTextSources), SS_LEFT, 8, 7, 170, 9, 0xFFFF);
+  AddItem(t, "STATIC", Text(kTextSources), SS_LEFT, 8, 7, 170, 9, 0xFFFF);
   AddItem(t, "LISTBOX", "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 8, 18, 170, 66,
           PkTwainDriver::kChooserList);
-  AddItem(t, "BUTTON", Text(pk_resources_pkTwain(), kTextSelect), BS_DEFPUSHBUTTON | WS_TABSTOP, 70, 92, 50, 14,
+  AddItem(t, "BUTTON", Text(kTextSelect), BS_DEFPUSHBUTTON | WS_TABSTOP, 70, 92, 50, 14,
           IDOK);
-  AddItem(t, "BUTTON", Text(pk_resources_pkWin32(), kTextCancel), BS_PUSHBUTTON | WS_TABSTOP, 128, 92, 50, 14,
+  AddItem(t, "BUTTON", CancelText(), BS_PUSHBUTTON | WS_TABSTOP, 128, 92, 50, 14,
           IDCANCEL);
   const INT_PTR r = pkDialogBoxIndirect(nullptr, &t, owner, ChooserProc, (LPARAM)&chooser);
   return r == IDOK ? chooser.chosen : -1;

@@ -189,7 +189,11 @@ Picture systemIcon(int id) {
     case 32513: c.line(10, 10, 22, 22); c.line(22, 10, 10, 22); break;              // error: a cross
     case 32515: c.line(16, 7, 16, 19); c.disc(16, 24, 2, kBlack); break;            // warning: '!'
     case 32516: c.disc(16, 9, 2, kWhite); c.line(16, 14, 16, 24); break;            // information: 'i'
-    case 32514: c.line(12, 10, 20, 10); c.line(20, 10, 16, 18); c.disc(16, 24, 2, kWhite); break;  // question
+    case 32514:  // question: a white '?'
+      c.draw(11, 7, {"  ......  ", " ........ ", "...    ...", "...    ...", "       ...", "      ... ",
+                     "     ...  ", "    ...   ", "    ...   ", "    ...   ", "          ", "          ",
+                     "    ...   ", "    ...   ", "    ...   "});
+      break;
     default: c.disc(16, 16, 6, kWhite); break;
   }
   return c.p;
