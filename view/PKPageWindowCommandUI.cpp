@@ -477,6 +477,8 @@ void PKPageWindow::UpdateRulerMenuState(PKCmdUI* ui, int) {
   }
   Enable(ui, kCmdViewRulerManipulator, IsRulerManipulatorUsable());
   Check(ui, kCmdViewRulerManipulator, view.display.rulerManipulator);
+  // The snap-to-rulers switch sits in this menu too, not only in the view's.
+  Check(ui, kCmdViewSnapRuler, view.snapToRuler);
 }
 
 void PKPageWindow::UpdateFilterMenuState(PKCmdUI* ui) {

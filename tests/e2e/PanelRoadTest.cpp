@@ -266,6 +266,35 @@ protected:
         15000);
   }
   std::string last_path;
+  // Whether the ruler menu's item of the command shows a check mark (the menu
+  // opened with Alt and the arrows, read and closed again); -1 when the item
+  // could not be read. The screen's picture is kept as `shot` while the menu
+  // is open.
+  int RulerMenuCheck(int id, const char* shot = nullptr) {
+    driver->AltToMenuBar(main);
+    driver->Keys("Right Right Right Right Right Right Down");
+    driver->WaitIdle();
+    const std::vector<Window> menus = driver->Shown("POPUP_MENU");
+    int checked = -1;
+    if (shot) Screen(1, shot);
+    if (!menus.empty())
+      for (const std::string& line : driver->Describe(menus.back())) {
+        std::vector<std::string> f;
+        for (size_t at = 0;;) {
+          const size_t tab = line.find('\t', at);
+          f.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+          if (tab == std::string::npos) break;
+          at = tab + 1;
+        }
+        if (f.size() >= 4 && f[0] == "M" && std::atoi(f[2].c_str()) == id)
+          checked = f[3].find('c') != std::string::npos ? 1 : 0;
+      }
+    for (int i = 0; i < 3 && !driver->Shown("POPUP_MENU").empty(); ++i) {
+      driver->Keys("Escape");
+      driver->WaitIdle();
+    }
+    return checked;
+  }
   // A dialog the frame menu opened, or a failure with the screen's picture.
   Window FrameDialog(int step, const char* title) {
     const Window d = WaitDialog(10000, title);
@@ -352,6 +381,18 @@ TEST_F(PanelRoad, TheFrameDialogWidensTheBorderAndTheOptionViewsSetTheCutGapAndA
   EXPECT_TRUE(FindFramedPage(original, &shown, &inside)) << "the selected frame's corners are open";
   ASSERT_GE(shown.Width(), 120) << "the page does not show";
   ASSERT_GT(NotWhite(original, 80, 400, 120, 1000), 0) << "the frame's left edge does not show";
+
+  // ---- Ctrl+6 switches snapping to rulers on and off: the ruler menu's
+  // 吸附尺子 shows it by its check mark.
+  constexpr int kSnapToRuler = 32150;
+  EXPECT_EQ(RulerMenuCheck(kSnapToRuler), 0) << "吸附尺子 is checked before Ctrl+6";
+  PointAtMain();
+  driver->Keys("ctrl+6");
+  EXPECT_EQ(RulerMenuCheck(kSnapToRuler, "snap-to-ruler-on"), 1)
+      << "after Ctrl+6 the ruler menu's 吸附尺子 shows no check mark";
+  PointAtMain();
+  driver->Keys("ctrl+6");
+  EXPECT_EQ(RulerMenuCheck(kSnapToRuler), 0) << "a second Ctrl+6 left 吸附尺子 checked";
 
   // ---- Ruler > 框线尺(&F) > 更改框线设置(&C)...: a 3 mm border.
   driver->AltToMenuBar(main);

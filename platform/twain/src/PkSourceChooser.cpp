@@ -24,19 +24,6 @@ std::string CancelText() {
   return text;
 }
 
-void AddItem(PkDialogTemplate& t, const char* cls, const std::string& text, DWORD style, int x, int y, int cx,
-             int cy, DWORD id) {
-  PkDialogItemTemplate it;
-  it.className = cls;
-  it.text = text;
-  it.style = style | WS_CHILD | WS_VISIBLE;
-  it.x = (SHORT)x;
-  it.y = (SHORT)y;
-  it.cx = (SHORT)cx;
-  it.cy = (SHORT)cy;
-  it.id = id;
-  t.items.push_back(std::move(it));
-}
 
 struct Chooser {
   const std::vector<std::string>* names;
@@ -87,12 +74,12 @@ int PkChooseSource(HWND owner, const std::vector<std::string>& names, size_t ini
   t.caption = Text(kTextTitle);
   t.cx = 186;
   t.cy = 112;
-  AddItem(t, "STATIC", Text(kTextSources), SS_LEFT, 8, 7, 170, 9, 0xFFFF);
-  AddItem(t, "LISTBOX", "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 8, 18, 170, 66,
+  t.AddItem("STATIC", Text(kTextSources), SS_LEFT, 8, 7, 170, 9, 0xFFFF);
+  t.AddItem("LISTBOX", "", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 8, 18, 170, 66,
           PkTwainDriver::kChooserList);
-  AddItem(t, "BUTTON", Text(kTextSelect), BS_DEFPUSHBUTTON | WS_TABSTOP, 70, 92, 50, 14,
+  t.AddItem("BUTTON", Text(kTextSelect), BS_DEFPUSHBUTTON | WS_TABSTOP, 70, 92, 50, 14,
           IDOK);
-  AddItem(t, "BUTTON", CancelText(), BS_PUSHBUTTON | WS_TABSTOP, 128, 92, 50, 14,
+  t.AddItem("BUTTON", CancelText(), BS_PUSHBUTTON | WS_TABSTOP, 128, 92, 50, 14,
           IDCANCEL);
   const INT_PTR r = pkDialogBoxIndirect(nullptr, &t, owner, ChooserProc, (LPARAM)&chooser);
   return r == IDOK ? chooser.chosen : -1;

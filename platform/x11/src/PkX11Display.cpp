@@ -308,7 +308,14 @@ struct PkX11Display::Impl : PkX11Link {
       while (!lost && XPending(dpy)) {
         XEvent ev;
         XNextEvent(dpy, &ev);
-        if (XFilterEvent(&ev, None)) continue;
+        // The input method's filter runs with the window's input context, which a
+        // window destroyed on another thread frees under the same lock.
+        bool filtered;
+        {
+          std::lock_guard<std::mutex> held(icLock);
+          filtered = XFilterEvent(&ev, None);
+        }
+        if (filtered) continue;
         handle(ev);
       }
       if (!lost) applyCursor();

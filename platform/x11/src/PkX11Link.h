@@ -55,9 +55,10 @@ struct PkX11Link {
   std::atomic<bool> lost{false};
 
   mutable std::mutex mapLock;
-  // Held while a window's input context is used (on the event thread) or
-  // destroyed (with its window, on any thread), so that a key read for a
-  // window never uses a context freed under it.
+  // Held while a window's input context is used (on the event thread: a key
+  // read, the input method's filter of every event) or destroyed (with its
+  // window, on any thread), so that no event is handled with a context freed
+  // under it.
   std::mutex icLock;
   std::map<HWND, XWin> wins;
   std::map<Window, HWND> byX;

@@ -363,7 +363,9 @@ TEST_F(ScriptedScannerTest, TheSourceChoiceWaitsOnlyWhileLookingAndACancelSaysNo
     SetCursor(arrow);
     EXPECT_EQ(twain.SelectSource(1), c.result);
     EXPECT_EQ(g_alerts, c.alerts);
-    if (c.alerts) EXPECT_NE(g_alertCursor, waiting) << "the alert came under the wait pointer";
+    if (c.alerts) {
+      EXPECT_NE(g_alertCursor, waiting) << "the alert came under the wait pointer";
+    }
     ASSERT_FALSE(g_script.defaultCursors.empty());
     EXPECT_EQ(g_script.defaultCursors.front(), waiting) << "the sources were looked for without the wait pointer";
     EXPECT_NE(g_script.selectCursor, nullptr) << "the chooser was not asked for";

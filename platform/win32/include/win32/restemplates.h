@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "win32/base.h"
+#include "win32/user_wnd.h"
 
 // Menu item flags, with the values of the Windows MF_* flags so that they can be
 // handed to AppendMenuA/InsertMenuA unchanged.
@@ -55,6 +56,21 @@ struct PkDialogTemplate {
   BYTE charset = 0;
   std::string faceName;   // ANSI, e.g. the GBK bytes of "宋体"
   std::vector<PkDialogItemTemplate> items;
+
+  // A visible child control of the class, with its text, style (WS_CHILD and
+  // WS_VISIBLE added), place and size in dialog units, and id.
+  void AddItem(const char* cls, const std::string& text, DWORD style, int x, int y, int cx, int cy, DWORD id) {
+    PkDialogItemTemplate it;
+    it.className = cls;
+    it.text = text;
+    it.style = style | WS_CHILD | WS_VISIBLE;
+    it.x = (SHORT)x;
+    it.y = (SHORT)y;
+    it.cx = (SHORT)cx;
+    it.cy = (SHORT)cy;
+    it.id = id;
+    items.push_back(std::move(it));
+  }
 };
 
 struct PkMenuItemTemplate {

@@ -48,16 +48,7 @@ std::string DialogText(UINT id, std::initializer_list<std::string> values) {
 
 void AddItem(PkDialogTemplate& t, const char* cls, const std::string& text, DWORD style, int x, int y, int cx,
              int cy, DWORD id) {
-  PkDialogItemTemplate it;
-  it.className = cls;
-  it.text = text;
-  it.style = style | WS_CHILD | WS_VISIBLE;
-  it.x = (SHORT)x;
-  it.y = (SHORT)y;
-  it.cx = (SHORT)cx;
-  it.cy = (SHORT)cy;
-  it.id = id;
-  t.items.push_back(std::move(it));
+  t.AddItem(cls, text, style, x, y, cx, cy, id);
 }
 
 PkDialogTemplate Frame(const std::string& caption, int cx, int cy) {
