@@ -28,6 +28,7 @@
 #include "PKLayerArray.h"
 #include "PKLayerTypes.h"
 #include "PKPageDocument.h"
+#include "PkPdfTools.h"
 #include "PkProgramDriver.h"
 #include "PkRoadFixture.h"
 #include "PkScratchFolder.h"
@@ -371,6 +372,111 @@ TEST_F(FirstDay, NewPageSavesIntoTheDocumentsFolder) {
   if (!closed) driver->Keys("Return Escape Escape");
   ChooseExit();
   EXPECT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0) << "the saved page did not let the program end";
+}
+
+// ---- Printing a new page ---------------------------------------------------
+
+// A new page printed at once (Ctrl+P, the print dialog as it comes: the "PDF
+// file" printer, the page's A4 paper) says it is done and leaves
+// "新建页面.pdf" in the documents folder (the home itself in a fresh home):
+// one A4 page. With that paper kept in the page set-up, a second new page,
+// 42 cm wide (A3 across), printed on it gives "新建页面 (2).pdf" of one A4
+// page too. pdftoppm draws each to look at.
+TEST_F(FirstDay, NewPagePrintsToAPdfInTheDocumentsFolder) {
+  if (!pktest::HaveTool("pdfinfo") || !pktest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs poppler-utils";
+  unsetenv("PK_PRINT_FILE");
+  const std::string home = root + "/home";
+  Start();
+  PkBox page;
+  NewPage(&page);
+  if (HasFatalFailure()) return;
+  auto print = [&](int step, const std::string& file) {
+    PointAtMain();
+    driver->Keys("ctrl+p");
+    const Window dialog = WaitDialog(pktest::kWaitMs);
+    ASSERT_NE(dialog, 0u) << "Ctrl+P opened no print dialog";
+    Shot(dialog, step, "print-dialog");
+    PointAtCaption(dialog);
+    driver->Keys("Return");
+    // The message that ends the print, under the program's title.
+    const Window alert = WaitDialog(pktest::kWaitMs, PkProgramDriver::kMainTitle);
+    ASSERT_NE(alert, 0u) << "the print ended with no message";
+    Shot(alert, step + 1, "print-message");
+    std::string said;
+    for (const std::string& line : driver->Describe(alert)) said += line + "\n";
+    PointAtCaption(alert);
+    driver->Keys("Return");
+    ASSERT_TRUE(DialogsGone(10000)) << "the print's message did not close";
+    EXPECT_NE(said.find("打印处理完成。"), std::string::npos)
+        << "the print did not say it was done; the message:\n" << said;
+    const std::string pdf = home + "/" + file;
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "no " << file << " in the documents folder " << home;
+    std::string info;
+    ASSERT_EQ(pktest::RunTool("pdfinfo '" + pdf + "'", &info), 0) << info;
+    std::fprintf(stderr, "%s:\n%s", file.c_str(), info.c_str());
+    EXPECT_EQ(pktest::PdfPageCount(pdf), 1) << info;
+    double w = 0, h = 0;
+    const size_t at = info.find("Page size:");
+    ASSERT_NE(at, std::string::npos) << info;
+    ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h), 2) << info;
+    // A4, 210 x 297 mm, in the printer's whole pixels at its resolution.
+    EXPECT_NEAR(w, 595.3, 1.0) << "the printed page is not A4:\n" << info;
+    EXPECT_NEAR(h, 841.9, 1.0) << "the printed page is not A4:\n" << info;
+    pktest::Raster sheet;
+    ASSERT_TRUE(pktest::RenderPdfPage(pdf, 1, 50, true, root + "/printed", sheet));
+    PkShot look;
+    look.width = sheet.width;
+    look.height = sheet.height;
+    for (int y = 0; y < sheet.height; ++y)
+      for (int x = 0; x < sheet.width; ++x) look.pixels.push_back(*sheet.At(x, y) * 0x010101u);
+    EXPECT_TRUE(look.SavePng(shots + "/" + (step + 2 < 10 ? "0" : "") + N(step + 2) + "-printed.png"));
+  };
+  print(4, "新建页面.pdf");
+  if (HasFatalFailure()) return;
+
+  // The paper kept as it is in the page set-up (File > 页面设置, Alt+Shift+P):
+  // what is printed no longer brings its own paper.
+  PointAtMain();
+  driver->Keys("alt+shift+p");
+  const Window setup = WaitDialog(pktest::kWaitMs);
+  ASSERT_NE(setup, 0u) << "Alt+Shift+P opened no page set-up dialog";
+  Shot(setup, 7, "page-setup");
+  PointAtCaption(setup);
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(10000)) << "the page set-up dialog did not close";
+
+  // A page of A3 across (42 x 29.7 cm), typed over the new page dialog's A4.
+  PointAtMain();
+  driver->Keys("ctrl+n");
+  const Window dialog = WaitDialog(pktest::kWaitMs);
+  ASSERT_NE(dialog, 0u) << "File > New opened no dialog";
+  PointAtCaption(dialog);
+  for (const auto& [key, text] : {std::pair<const char*, const char*>{"alt+w", "42"}, {"alt+h", "29.7"}}) {
+    driver->Keys(key);
+    driver->Xdotool(std::string("type --delay 40 ") + text);
+  }
+  Shot(dialog, 8, "a3-across-dialog");
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(10000)) << "the new page dialog did not close";
+  driver->WaitIdle();
+  Shot(8, "a3-across-page");
+  print(9, "新建页面 (2).pdf");
+  if (HasFatalFailure()) return;
+  // File > Exit asks about each new page: 否(N).
+  ChooseExit();
+  for (int page = 0; page < 2; ++page) {
+    const Window question = WaitDialog(pktest::kWaitMs, PkProgramDriver::kMainTitle);
+    ASSERT_NE(question, 0u) << "File > Exit asked nothing about new page " << page + 1;
+    PointAtCaption(question);
+    driver->Keys("n");
+    driver->WaitFor(
+        [&] {
+          const std::vector<Window> shown = driver->Shown("DIALOG");
+          return std::find(shown.begin(), shown.end(), question) == shown.end();
+        },
+        10000);
+  }
+  EXPECT_EQ(PkProgramDriver::WaitExit(program, pktest::kWaitMs), 0) << "the program did not end";
 }
 
 // ---- The new page dialog --------------------------------------------------

@@ -3,12 +3,15 @@
 // pdftoppm, copies made by the driver, and documents that are dropped.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "PkPdfTools.h"
 #include "PkScratchFolder.h"
+#include "win32/codepage.h"
 #include "win32/commdlg.h"
 #include "win32/gdi.h"
 #include "win32/print.h"
@@ -151,6 +154,75 @@ TEST(Printer, TheDriverMakesTheCopiesAndADroppedDocumentLeavesNothing) {
   EXPECT_GT(AbortDoc(dc), 0);
   DeleteDC(dc);
   EXPECT_EQ(dir.Files(), std::vector<std::string>{"copies.pdf"});
+}
+
+// A document named in the program's code page, as a new page's is: without an
+// output file it becomes "<name>.pdf" in the documents folder (a second one
+// "<name> (2).pdf"), the names on disk in UTF-8, and the PDF's title is the
+// name; an output file named in the code page is written under its UTF-8 name.
+TEST(Printer, DocumentNamedInTheCodePageLandsInTheDocumentsFolder) {
+  if (!pktest::HaveTool("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
+  pktest::ScratchFolder dir{"print"};
+  const std::string documents = dir.File("文档");
+  ASSERT_TRUE(std::filesystem::create_directory(documents));
+  struct Environment {
+    std::string documents, printFile;
+    bool hadDocuments = false, hadPrintFile = false;
+    Environment(const std::string& folder) {
+      if (const char* v = std::getenv("XDG_DOCUMENTS_DIR")) documents = v, hadDocuments = true;
+      if (const char* v = std::getenv("PK_PRINT_FILE")) printFile = v, hadPrintFile = true;
+      setenv("XDG_DOCUMENTS_DIR", folder.c_str(), 1);
+      unsetenv("PK_PRINT_FILE");
+    }
+    ~Environment() {
+      if (hadDocuments) setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+      else unsetenv("XDG_DOCUMENTS_DIR");
+      if (hadPrintFile) setenv("PK_PRINT_FILE", printFile.c_str(), 1);
+    }
+  } environment{documents};
+  const std::string name = pkUtf8ToAnsi("新建页面");
+  ASSERT_NE(name, "新建页面") << "the code page is not a double-byte one";
+  const DEVMODEA dm = Mode(DMPAPER_A4, DMORIENT_PORTRAIT, 300);
+  HDC dc = CreateDCA("pdf", PK_PDF_PRINTER, nullptr, &dm);
+  ASSERT_NE(dc, nullptr);
+  const int W = GetDeviceCaps(dc, HORZRES), H = GetDeviceCaps(dc, VERTRES);
+  auto print = [&](const char* output) {
+    DOCINFOA doc{sizeof doc, name.c_str(), output, nullptr, 0};
+    if (StartDocA(dc, &doc) <= 0 || StartPage(dc) <= 0) return false;
+    GreyDib sheet(W, H);
+    sheet.Fill(100, 100, 400, 200, 0);
+    const bool drawn =
+        StretchDIBits(dc, 0, 0, W, H, 0, 0, W, H, sheet.bits.data(), sheet.Info(), DIB_RGB_COLORS, SRCCOPY) == H;
+    const bool ended = EndPage(dc) > 0;
+    return EndDoc(dc) > 0 && drawn && ended;
+  };
+  const std::string ansiDocuments = pkUtf8ToAnsi(documents);
+  const struct {
+    const char* output;  // in the code page
+    const char* file;    // on disk, in UTF-8
+  } cases[] = {
+      {nullptr, "新建页面.pdf"},
+      {nullptr, "新建页面 (2).pdf"},
+      {"/打印.pdf", "打印.pdf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string output = c.output ? ansiDocuments + pkUtf8ToAnsi(c.output) : std::string();
+    ASSERT_TRUE(print(c.output ? output.c_str() : nullptr)) << "error " << GetLastError();
+    const std::string pdf = documents + "/" + c.file;
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+    EXPECT_EQ(pkLastPrintFile(dc), pkUtf8ToAnsi(pdf));
+    std::string info;
+    ASSERT_EQ(pktest::RunTool("pdfinfo '" + pdf + "'", &info), 0) << info;
+    EXPECT_NE(info.find("Title:           新建页面\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    EXPECT_EQ(pktest::PdfPageCount(pdf), 1);
+  }
+  DeleteDC(dc);
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(documents)) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"打印.pdf", "新建页面 (2).pdf", "新建页面.pdf"}));  // no temporary left
 }
 
 TEST(Printer, CupsQueueGetsTheDocument) {

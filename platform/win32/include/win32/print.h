@@ -57,10 +57,11 @@ int AbortDoc(HDC hdc);
 std::vector<std::string> pkListPrinters();
 // The PDF printer's place for a document without an output file: the
 // environment's PK_PRINT_FILE when set, else a new "<name>.pdf" (numbered when
-// taken) in the user's documents folder.
+// taken) in the user's documents folder; the name and the path are in the ANSI
+// code page, as DOCINFOA's are.
 std::string pkDefaultPrintFile(const char* documentName);
-// What the last document of a printer DC became: the PDF file written (empty
-// before EndDoc or after a failure), and the CUPS job number (0 for the PDF
+// What the last document of a printer DC became: the PDF file written (in the
+// ANSI code page; empty before EndDoc or after a failure), and the CUPS job number (0 for the PDF
 // printer).
 std::string pkLastPrintFile(HDC hdc);
 int pkLastPrintJob(HDC hdc);

@@ -7,7 +7,9 @@
 // every pixel (no seams or resampling between the pieces). The "PDF file" printer keeps the file; a CUPS
 // queue gets it at EndDoc (libcups loaded on first use) and the file is
 // removed. A document's file is written under a temporary name beside its
-// target and takes the target's name only when complete.
+// target and takes the target's name only when complete. The document's name
+// and output file come in the ANSI code page, like every name of the program;
+// cairo, CUPS and the kernel get them in UTF-8.
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cups/cups.h>
@@ -23,6 +25,7 @@
 
 #include "DibFormat.h"
 #include "PkLibraryOnFirstUse.h"
+#include "win32/codepage.h"
 #include "win32/commdlg.h"
 #include "win32/kernel.h"
 #include "win32/print.h"
@@ -99,7 +102,7 @@ struct PrinterState {
   // The rasters of the pages ended: the PDF surface refers to them until it is
   // finished, and a raster freed earlier would first be copied for it.
   std::vector<cairo_surface_t*> pagesDone;
-  std::string target, temporary, title;
+  std::string target, temporary, title;  // target and title in the ANSI code page; temporary for the kernel
   bool inPage = false;
   // What the last document became.
   std::string lastFile;
@@ -305,7 +308,7 @@ std::vector<std::string> pkListPrinters() {
 }
 
 std::string pkDefaultPrintFile(const char* documentName) {
-  if (const char* fixed = std::getenv("PK_PRINT_FILE"); fixed && *fixed) return fixed;
+  if (const char* fixed = std::getenv("PK_PRINT_FILE"); fixed && *fixed) return pkPathFromKernel(fixed);
   char folder[MAX_PATH] = {};
   if (SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, folder) != S_OK || !folder[0]) {
     const char* home = std::getenv("HOME");
@@ -315,7 +318,7 @@ std::string pkDefaultPrintFile(const char* documentName) {
   for (char& c : stem)
     if (c == '/') c = '_';
   std::string path = std::string(folder) + "/" + stem + ".pdf";
-  for (int n = 2; access(path.c_str(), F_OK) == 0 && n < 10000; ++n)
+  for (int n = 2; access(pkPathToKernel(path.c_str()).c_str(), F_OK) == 0 && n < 10000; ++n)
     path = std::string(folder) + "/" + stem + " (" + std::to_string(n) + ").pdf";
   return path;
 }
@@ -375,7 +378,7 @@ int StartDocA(HDC hdc, const DOCINFOA* info) {
     p->temporary = name;
   } else {
     p->target = output ? output : pkDefaultPrintFile(p->title.c_str());
-    std::string name = pk::gdi::DirectoryOf(p->target) + "/.pkprintXXXXXX";
+    std::string name = pk::gdi::DirectoryOf(pkPathToKernel(p->target.c_str())) + "/.pkprintXXXXXX";
     const int fd = mkstemp(name.data());
     if (fd < 0) return SetLastError(ERROR_PATH_NOT_FOUND), SP_ERROR;
     close(fd);
@@ -386,7 +389,9 @@ int StartDocA(HDC hdc, const DOCINFOA* info) {
     p->Drop();
     return SetLastError(ERROR_WRITE_FAULT), SP_ERROR;
   }
-  if (!p->title.empty()) cairo_pdf_surface_set_metadata(p->surface, CAIRO_PDF_METADATA_TITLE, p->title.c_str());
+  // cairo takes UTF-8 only: a title in another encoding puts the whole document in error.
+  if (!p->title.empty())
+    cairo_pdf_surface_set_metadata(p->surface, CAIRO_PDF_METADATA_TITLE, pkAnsiToUtf8(p->title).c_str());
   p->cr = cairo_create(p->surface);
   static int jobs = 0;
   return ++jobs;
@@ -441,7 +446,7 @@ int EndDoc(HDC hdc) {
     return SetLastError(ERROR_WRITE_FAULT), SP_ERROR;
   }
   if (!p->target.empty()) {
-    if (rename(p->temporary.c_str(), p->target.c_str()) != 0) {
+    if (rename(p->temporary.c_str(), pkPathToKernel(p->target.c_str()).c_str()) != 0) {
       p->Drop();
       return SetLastError(ERROR_ACCESS_DENIED), SP_ERROR;
     }
@@ -450,9 +455,8 @@ int EndDoc(HDC hdc) {
     return 1;
   }
   const pk::gdi::CupsLibrary* cups = pk::gdi::CupsLibrary::Get();
-  const int job = cups ? cups->printFile(p->device.c_str(), p->temporary.c_str(),
-                                         p->title.empty() ? "Print" : p->title.c_str(), 0, nullptr)
-                       : 0;
+  const std::string jobName = p->title.empty() ? "Print" : pkAnsiToUtf8(p->title);
+  const int job = cups ? cups->printFile(p->device.c_str(), p->temporary.c_str(), jobName.c_str(), 0, nullptr) : 0;
   p->Drop();  // the queue has its own copy now
   if (job <= 0) return SetLastError(ERROR_INVALID_PRINTER_NAME), SP_ERROR;
   p->lastJob = job;
