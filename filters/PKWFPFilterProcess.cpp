@@ -42,9 +42,12 @@ int PKWFPFilterProcess::GetDataFolder(char* buffer, int size) {
     char root[4096] = {};
     if (record) record->GetHostDataFolder(root, sizeof root);
     if (!root[0] || !buffer || size <= 0) return 0;
-    std::string folder = root;
+    // The host names the folder in the program's code page; the folder answered
+    // here is the kernel's name of it (UTF-8), as the calls below take it.
+    std::string folder = pkPathToKernel(root);
+    if (folder.empty()) return 0;
     if (folder.back() != '/') folder += '/';
-    folder += GetName();
+    folder += pkPathToKernel(GetName());
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) {
       if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return 0;

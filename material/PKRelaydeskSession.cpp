@@ -10,6 +10,7 @@
 #include "PKWRelaydeskDialogs.h"
 #include "kxwWindowState.h"
 #include "win32/resources.h"
+#include "win32/shell.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -109,7 +110,7 @@ void PKRelaydeskSession::Initialize(const KxFilePath* folder) {
 void PKRelaydeskSession::ReadNetFile(const KxFilePath& file) {
   m_firstLine.Empty();
   m_address.Empty();
-  FILE* f = std::fopen(file.GetPathString().GetStr(), "r");
+  FILE* f = std::fopen(pkPathToKernel(file.GetPathString().GetStr()).c_str(), "r");
   if (!f) return;
   // One line buffer for both reads: a file of one line leaves it in place, so
   // the second line repeats the first.

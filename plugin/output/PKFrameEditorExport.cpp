@@ -27,6 +27,7 @@
 #include "kxErrorCodes.h"
 #include "kxThrowError.h"
 #include "win32/windows.h"
+#include "win32/shell.h"
 
 extern char** environ;
 
@@ -108,7 +109,7 @@ KxFilePath FrameEditorInputFolder() {
 
 int StartProgramDetached(const KxFilePath& program) {
   if (program.IsEmpty()) return 0;
-  const std::string path = program.GetPathString().GetStr();
+  const std::string path = pkPathToKernel(program.GetPathString().GetStr());
   struct stat st{};
   if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), X_OK) != 0) return 0;
   std::string name = path;
@@ -226,7 +227,7 @@ int ExportForFrameEditor(PKStoryDocument* story, PKOutputSettings& settings, con
           if (!module->Export(images[size_t(k)].get(), path, settings.DstResolution, 0)) return 0;
           KxFilePath renamed(target.Folder);
           renamed += (name + ".tmp").c_str();
-          if (std::rename(static_cast<const char*>(path), static_cast<const char*>(renamed)) != 0)
+          if (std::rename(pkPathToKernel(path).c_str(), pkPathToKernel(renamed).c_str()) != 0)
             kxThrowError(int(GetLastError()) ? int(GetLastError()) : 5, KXALERT_FROM_CODE);
           images[size_t(k)].reset();
         }

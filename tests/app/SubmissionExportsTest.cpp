@@ -76,7 +76,7 @@ bool ChooseInTree(HWND tree, const std::string& path) {
       it.pszText = text;
       it.cchTextMax = sizeof text;
       SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&it);
-      if (part == text) found = i;
+      if (pkUtf8ToAnsi(part) == text) found = i;
     }
     at = found;
   }
@@ -217,6 +217,37 @@ TEST_F(SubmissionExports, TheWebSubmissionCommandWritesTheSetsIntoTheChosenFolde
   std::ifstream in(desk + "/Setting.ini", std::ios::binary);
   const std::string setting((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(setting.find("NumberOfPages = 0002\r\n"), std::string::npos) << setting;
+}
+
+// The sets go into a chosen folder of a name outside ASCII as they go into any
+// other: the pictures are written and renamed there, the setting file beside them.
+TEST_F(SubmissionExports, TheWebSubmissionWritesIntoAFolderOfAChineseName) {
+  const std::string desk = runtime.Path() + "/导出 稿件";
+  mkdir(desk.c_str(), 0700);
+  ASSERT_EQ(app->PKApp::OpenDocument(KxFilePath(storyPath.c_str())), 1);
+  bool chosen = false;
+  PkModalDriver driver;
+  driver
+      .Then(When(PK_BFF_TREE, [&](HWND d) {
+        chosen = ChooseInTree(GetDlgItem(d, PK_BFF_TREE), desk);
+        PostMessageA(d, WM_COMMAND, MAKELONG(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(d, IDOK));
+      }))
+      .Then([&](HWND d) {
+        if (!d) return false;
+        const int button = GetDlgItem(d, PK_BFF_TREE) ? IDCANCEL : IDOK;
+        if (button == IDOK && !GetDlgItem(d, PKTOOL::PKWOutputFrameEditorDlg::kStartEditorId)) return false;
+        PostMessageA(d, WM_COMMAND, MAKELONG(button, BN_CLICKED), (LPARAM)GetDlgItem(d, button));
+        return true;
+      });
+  apptest::Alerts().clear();
+  SendMessageA(frame, WM_COMMAND, PKTOOL::kCmdFileWriteWeb, 0);
+  EXPECT_EQ(driver.Pending(), 0u);
+  EXPECT_TRUE(chosen);
+  EXPECT_TRUE(apptest::Alerts().empty()) << (apptest::Alerts().empty() ? "" : apptest::Alerts()[0]);
+  struct stat st{};
+  EXPECT_EQ(stat((desk + "/P001_00100S.tmp").c_str(), &st), 0);
+  EXPECT_EQ(stat((desk + "/P001_00000S.tmp").c_str(), &st), 0);
+  EXPECT_EQ(stat((desk + "/Setting.ini").c_str(), &st), 0);
 }
 
 }  // namespace

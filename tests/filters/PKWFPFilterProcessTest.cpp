@@ -13,6 +13,7 @@
 #include "PKFiltersModule.h"
 #include "PKWFPFilterProcess.h"
 #include "PkSaveKills.h"
+#include "win32/codepage.h"
 
 namespace {
 
@@ -58,6 +59,38 @@ TEST(FPProcess, DataFolderFilesAndTitle) {
   }
   EXPECT_EQ(PKFPFilterProcess::GetCurrent(), nullptr);
   std::system((std::string("rm -rf ") + root).c_str());
+}
+
+// A data folder under a name outside ASCII (the user's home "/home/张伟", say):
+// the files go into that folder on disk, under the name the user sees.
+TEST(FPProcess, ADataFolderUnderAChineseNameHoldsItsFiles) {
+  char base[] = "/tmp/pkfpXXXXXX";
+  ASSERT_NE(mkdtemp(base), nullptr);
+  const std::string root = std::string(base) + "/我的 数据";
+  ASSERT_EQ(mkdir(root.c_str(), 0700), 0);
+  const std::string ansiRoot = pkUtf8ToAnsi(root);
+  fptest::FilterDataFolder data(ansiRoot.c_str());
+  PKFPFilterRecord record(nullptr, nullptr);
+  {
+    PKWFPFilterProcess process("Wvfrm", 10119, 2, 0, 0, 17625);
+    char folder[4096] = {};
+    ASSERT_EQ(process.GetDataFolder(folder, sizeof folder), 1);
+    PKFPParam block;
+    {
+      PKFPSetParam w(&block, 10119);
+      w.AddInt(10, 77);
+    }
+    ASSERT_EQ(process.WriteFile(block, "param.fpf"), 1);
+    struct stat st {};
+    EXPECT_EQ(stat((root + "/pkwWvfrm/param.fpf").c_str(), &st), 0) << folder;
+    EXPECT_EQ(process.FileExists("param.fpf"), 1);
+    PKFPParam back;
+    ASSERT_EQ(process.ReadFile(back, "param.fpf"), 1);
+    PKFPParamReader r(back);
+    ASSERT_TRUE(r.Find(10, kPKFPInteger));
+    EXPECT_EQ(r.GetInt(), 77);
+  }
+  std::system((std::string("rm -rf ") + base).c_str());
 }
 
 // A filter's settings file: a kill in the middle of a write leaves a

@@ -198,6 +198,18 @@ TEST_F(RelaydeskTest, NetFileLines) {
   }
 }
 
+// The service's address file beside a program installed under a name outside
+// ASCII ("/opt/漫画 工具/bin") is read from there.
+TEST_F(RelaydeskTest, NetFileInAChineseFolder) {
+  const fs::path folder = dir / "漫画 工具";
+  fs::create_directories(folder);
+  writeFile(folder / "Net.txt", "fetchway\nhttp://127.0.0.1:1/relaydesk/cmd.dll\n");
+  KxFilePath program(pkUtf8ToAnsi(folder.string()).c_str());
+  session.Initialize(&program);
+  EXPECT_STREQ(session.FirstLine().GetStr(), "fetchway\n");
+  EXPECT_STREQ(session.ServiceAddress().GetStr(), "http://127.0.0.1:1/relaydesk/cmd.dll\n");
+}
+
 TEST_F(RelaydeskTest, OpenWithoutAskingNeedsEverythingAtHand) {
   StartService();
   int asked = 0;

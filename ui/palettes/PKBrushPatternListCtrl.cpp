@@ -7,6 +7,7 @@
 #include "PKToolPaletteWindows.h"
 #include "PKWBrushHeadEditDlg.h"
 #include "win32/gdi.h"
+#include "win32/shell.h"
 #include "win32/user.h"
 #include "win32/user_menu.h"
 
@@ -85,7 +86,7 @@ void PKBrushPatternListCtrl::RenameSelected(const char* name, int save) {
 void PKBrushPatternListCtrl::DeleteSelected(int deleteFile) {
   const int at = selected - showCurrent;
   if (selected < 0 || at < 0 || at >= static_cast<int>(items.size())) return;
-  if (deleteFile) std::remove(static_cast<const char*>(items[at].path));
+  if (deleteFile) std::remove(pkPathToKernel(items[at].path).c_str());
   DropImage(items[at]);
   items.erase(items.begin() + at);
   if (items.empty() && !showCurrent)

@@ -13,6 +13,7 @@
 #include "PKPalettesTemplates.h"
 #include "PKToolAppHost.h"
 #include "PKToolButtonPictures.h"
+#include "win32/shell.h"
 #include "win32/user.h"
 
 namespace PKTOOL {
@@ -42,7 +43,9 @@ void ScanSetFiles(const fs::path& folder, std::vector<fs::path>& out) {
   }
 }
 
-std::string PathString(const KxFilePath& path) { return std::string((const char*)path ? (const char*)path : ""); }
+// The kernel's name (UTF-8) of a folder or file of the program (code page 936), and back.
+std::string PathString(const KxFilePath& path) { return (const char*)path ? pkPathToKernel(path) : std::string(); }
+KxFilePath ProgramPath(const fs::path& path) { return KxFilePath(pkPathFromKernel(path.c_str()).c_str()); }
 
 // The numbered file name n (1-based) of a folder.
 fs::path NumberedPath(const fs::path& folder, int n) {
@@ -192,7 +195,7 @@ int PKColorPalette::LoadList(const KxFilePath& folder, SetFolder& sets, const Kx
   if (!PathString(folder).empty()) ScanSetFiles(PathString(folder), files);
   for (const fs::path& file : files) {
     PKColorSet read;
-    KxFilePath path(file.string().c_str());
+    KxFilePath path = ProgramPath(file);
     try {
       read.OnOpenDocument(path);
     } catch (const KxException&) {
@@ -252,7 +255,7 @@ void PKColorPalette::SaveList(const KxFilePath& folderPath, SetFolder& sets) {
   for (int i = sets.first; i < list.GetCount(); ++i) {
     fs::path target = NumberedPath(folder, number++);
     while (sets.unreadable.count(target.string())) target = NumberedPath(folder, number++);
-    KxFilePath path(target.string().c_str());
+    KxFilePath path = ProgramPath(target);
     try {
       list[i]->OnSaveDocument(&path);
       written.insert(target.string());

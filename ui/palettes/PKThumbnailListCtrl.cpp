@@ -12,6 +12,7 @@
 #include "win32/font.h"
 #include "win32/gdi.h"
 #include "win32/kernel.h"
+#include "win32/shell.h"
 #include "win32/gdi_user.h"
 #include "win32/user.h"
 #include "win32/user_menu.h"
@@ -401,7 +402,7 @@ KxString PKThumbnailListCtrl::FormatDate(int64_t time) {
 
 int64_t PKThumbnailListCtrl::FileTime(const char* path) {
   struct stat st {};
-  if (!path || !*path || ::stat(path, &st) != 0) return static_cast<int64_t>(::time(nullptr));
+  if (!path || !*path || ::stat(pkPathToKernel(path).c_str(), &st) != 0) return static_cast<int64_t>(::time(nullptr));
   return static_cast<int64_t>(st.st_mtime);
 }
 

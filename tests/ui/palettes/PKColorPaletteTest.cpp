@@ -14,6 +14,7 @@
 #include "PKColorPalette.h"
 #include "PKColorSet.h"
 #include "PkScratchFolder.h"
+#include "win32/codepage.h"
 
 namespace {
 
@@ -261,6 +262,34 @@ TEST(ColorPalette, FoldersLoadSortedAndSkipDamagedFiles) {
   EXPECT_EQ(again.GetCurrentGraySet(), 2);
   EXPECT_EQ(again.GetGraySets()[again.GetCurrentGraySet()]->GetNameCopy(), KxString("D"));
   EXPECT_EQ(again.GetCurrentColorSet(), 0);
+}
+
+// Set folders under names outside ASCII (a home "/home/张伟", a sub-folder the
+// user made, "我的颜色"): their sets are read, written back and read again.
+TEST(ColorPalette, FoldersOfChineseNamesLoadAndSave) {
+  pktest::ScratchFolder folder;
+  const std::string root = folder.Path() + "/张伟", gray = root + "/17";
+  const auto write = [](const std::string& path, const char* name) {
+    fs::create_directories(fs::path(path).parent_path());
+    PKColorSet set;
+    set.m_strName = name;
+    set.AddColor(0x808080);
+    KxFilePath p(pkUtf8ToAnsi(path).c_str());
+    set.OnSaveDocument(&p);
+  };
+  write(gray + "/001.qls", "A");
+  write(gray + "/我的颜色/001.qls", "C");
+  ASSERT_TRUE(fs::exists(gray + "/我的颜色/001.qls"));
+
+  TestPalette palette(pkUtf8ToAnsi(root));
+  palette.InitializeSets(0, 0);
+  EXPECT_EQ(SetNames(palette.GetGraySets(), 1), (std::vector<std::string>{"A", "C"}));
+  palette.SaveSetLists();
+  EXPECT_TRUE(fs::exists(gray + "/001.qls"));
+  EXPECT_TRUE(fs::exists(gray + "/002.qls"));
+  TestPalette again(pkUtf8ToAnsi(root));
+  again.InitializeSets(0, 0);
+  EXPECT_EQ(SetNames(again.GetGraySets(), 1), (std::vector<std::string>{"A", "C"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "PKToolListCtrl.h"
 #include "PKWThumbnailListCtrl.h"
 #include "PkScratchFolder.h"
+#include "win32/codepage.h"
 #include "win32/gdi.h"
 #include "win32/user.h"
 #include "win32/user_menu.h"
@@ -251,6 +253,40 @@ TEST_F(ThumbnailList, SortingByNameAndDateKeepsTheCurrentPatternFirst) {
   list.DeleteSelected(0);
   EXPECT_EQ(list.selected, 2);
   EXPECT_EQ(list.GetItemCount(), 3);
+}
+
+// Patterns kept in a folder named outside ASCII: their dates are the files' own
+// (the newer one sorts last, not as "now"), and deleting one with its file
+// removes the file.
+TEST_F(ThumbnailList, PatternsInAChineseFolderKeepTheirDatesAndLoseTheirFiles) {
+  const std::string dir = folder.File("我的 画笔");
+  ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+  PKBrushPatternList patterns;
+  const struct {
+    const char* name;
+    long time;
+  } files[] = {{"a", 3000}, {"b", 1000}};
+  for (const auto& f : files) {
+    const std::string path = dir + "/" + f.name + ".brp";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fclose(out);
+    struct utimbuf t{f.time, f.time};
+    ASSERT_EQ(::utime(path.c_str(), &t), 0);
+    patterns.push_back({KxString(f.name), KxFilePath(pkUtf8ToAnsi(path).c_str())});
+  }
+  PatternWindow list;
+  list.SetPatterns(patterns);
+  list.sortMode = PKThumbnailListCtrl::kSortDate | PKThumbnailListCtrl::kSortDescending;
+  Make(list, 300, 200);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"a", "b"}));
+  list.SetSortMode(PKThumbnailListCtrl::kSortDate, 1);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"b", "a"}));
+  list.selected = 0;
+  list.DeleteSelected(1);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"a"}));
+  EXPECT_NE(::access((dir + "/b.brp").c_str(), F_OK), 0) << "the deleted pattern's file stays";
+  EXPECT_EQ(::access((dir + "/a.brp").c_str(), F_OK), 0);
 }
 
 TEST_F(ThumbnailList, TheSelectedEntryTakesThePreferencesColour) {
