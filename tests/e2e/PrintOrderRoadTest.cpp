@@ -388,8 +388,11 @@ TEST_F(PrintOrderRoad, AStoryInSubmissionDisplayBecomesPrintShopOrderData) {
   Shot(answer, 11, "web-done");
   if (title != "导出网络投稿用数据") {
     std::string said;
-    for (const std::string& line : driver->Describe(answer))
-      if (line.rfind("W\t1\tStatic", 0) == 0) said += line.substr(line.rfind('\t') + 1) + " ";
+    // The message's texts: its controls' but the buttons'.
+    for (const std::string& line : driver->Describe(answer)) {
+      if (line.rfind("W\t1\t", 0) != 0 || strncasecmp(line.c_str() + 4, "button\t", 7) == 0) continue;
+      said += line.substr(line.rfind('\t') + 1) + " ";
+    }
     ADD_FAILURE() << "the web submission export stopped with the alert: " << said;
   }
   PointAtCaption(answer);
