@@ -515,9 +515,30 @@ class CommandCensusRoad : public PkRoadTest {
     if (!Menus().empty()) ADD_FAILURE() << "Escape left a menu open";
   }
 
-  // The files under the test's folder (but for its sockets and pipes).
+  // The files under the test's folder (but for its sockets and pipes), read
+  // once no save is half done: a save's temporary file (tmpXXXX.TMP, written
+  // in the last seconds) is renamed to its file at once, and the file it
+  // becomes is what a command wrote. (One left by a killed program is old.)
   std::map<std::string, std::pair<uintmax_t, long long>> Files() {
     Phase p(waits, "files");
+    driver->WaitFor(
+        [&] {
+          std::error_code e;
+          const auto now = std::filesystem::file_time_type::clock::now();
+          for (auto it = std::filesystem::recursive_directory_iterator(root, e);
+               !e && it != std::filesystem::recursive_directory_iterator(); it.increment(e)) {
+            const std::string name = it->path().filename().string();
+            if (name == "run") {
+              it.disable_recursion_pending();
+            } else if (name.rfind("tmp", 0) == 0 && it->path().extension() == ".TMP") {
+              std::error_code t;
+              const auto written = std::filesystem::last_write_time(it->path(), t);
+              if (!t && now - written < std::chrono::seconds(3)) return false;
+            }
+          }
+          return true;
+        },
+        2000);
     std::map<std::string, std::pair<uintmax_t, long long>> out;
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(root, error);
