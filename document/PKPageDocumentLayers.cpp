@@ -230,8 +230,15 @@ PKLayer* PKPageDocument::AddTextLayerAt(int x, int y, int textFolder) {
 int PKPageDocument::InsertLayer(PKLayer* layer, int index, int select) {
   PKPageWindowBase* window = FindPageWindow(this);
   if (!window) {
+    // As with a window: a layer that is not selected leaves the current layer
+    // the same layer, also when it goes in below it (the story's number texts
+    // on a page opened without a window).
+    PKLayer* previous = m_layers.GetCurrentLayer();
     int at = m_layers.InsertLayerAt(layer, layer->IsActive(), index, select);
-    if (select) m_layers.SetCurrentLayer(at, 0, 0);
+    if (select)
+      m_layers.SetCurrentLayer(at, 0, 0);
+    else if (previous)
+      m_layers.SetCurrentLayerByPointer(previous, 0, 0);
     return at;
   }
 

@@ -132,6 +132,62 @@ TEST_F(StoryCombineSplitRoad, TheQuestionsSayWhatYesDoesAndOnlyYesChangesTheStor
   EXPECT_TRUE(driver->WaitFor([&] { return Thumbnails(driver->Settled(main)).size() == 4; }, 30000))
       << "the story window does not show 4 single pages again (see 05-split.png)";
   Shot(5, "split");
+
+  // Page 1 opened once (so that it has a page file) and closed; Story > Story
+  // Settings with page numbers on, for every page: the pages get their number
+  // texts. Opened again, the page still draws with the pen where a person
+  // draws: the number texts, which the layer palette does not list, do not
+  // take the current layer from the drawing layer.
+  KxRect page;
+  ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open (see 05-split.png)";
+  ClosePage();
+  ASSERT_TRUE(driver->WaitFor([&] { return Thumbnails(driver->Settled(main)).size() == 4; }, 30000))
+      << "File > Close did not go back to the story window";
+  driver->AltToMenuBar(main);
+  driver->Keys("o");
+  ASSERT_TRUE(driver->WaitShown("POPUP_MENU", nullptr, 5000)) << "the Story menu did not open";
+  driver->Keys("s");
+  const Window settings = WaitDialog(10000, "作品信息");
+  if (!settings) Screen(6, "no-story-settings");
+  ASSERT_NE(settings, 0u) << "Story > Story Settings opened no dialog (see 06-no-story-settings.png)";
+  driver->Keys("alt+4");
+  Shot(settings, 6, "story-settings-numbered");
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(10000)) << "OK did not close the story settings";
+  const auto numbered = [&] {
+    std::error_code error;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(story).parent_path(), error))
+      if (e.path().extension() == ".qtx") return true;
+    return false;
+  };
+  ASSERT_TRUE(driver->WaitFor(numbered, 30000)) << "the story settings wrote no number text into page 1";
+
+  ASSERT_TRUE(OpenPageFromStory(1, &page)) << "page 1 did not open again";
+  const PkShot blank = driver->Settled(main);
+  const int cx = page.left + page.Width() / 3, cy = page.top + page.Height() / 3;
+  driver->Xdotool("mousemove --window " + W() + " " + N(cx) + " " + N(cy));
+  driver->Keys("p");
+  Stroke("pressure.txt", cx, cy);
+  // The ink on the page, and no message in front of it (a refusal's box
+  // over the page would count as ink).
+  int inked = 0;
+  bool refused = false;
+  const bool drawn = driver->WaitFor(
+      [&] {
+        refused = !driver->Shown("DIALOG").empty();
+        if (refused) return true;
+        const PkShot now = driver->Settled(main);
+        inked = 0;
+        for (int y = page.top; y < page.bottom; ++y)
+          for (int x = page.left; x < page.right; ++x)
+            inked += now.Dark(x, y, x + 1, y + 1) && !blank.Dark(x, y, x + 1, y + 1);
+        return inked > 50;
+      },
+      20000);
+  Screen(7, "stroke-on-numbered-page");
+  EXPECT_FALSE(refused) << "the pen refused to draw on the reopened page (see 07-stroke-on-numbered-page.png)";
+  EXPECT_TRUE(drawn && !refused) << "the pen drew nothing on the reopened page (" << inked
+                     << " new dark pixels; see 07-stroke-on-numbered-page.png)";
   KillProgram();
 }
 
