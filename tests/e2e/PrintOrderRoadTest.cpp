@@ -13,13 +13,30 @@
 // ink, the blank page 2 none. Every file of the road stays in the test's own
 // home (nothing is written beside the program). Pictures of each step and of
 // page 1's ordered image in build/e2e/<test>/NN-step.png.
+//
+// Then the same story, back in normal display (Story > View > Normal
+// display, the submission pages let go), goes out as web submission data
+// (File > Export > web submission data) into a folder of a Chinese name,
+// "导出 稿件", made in the home beforehand and chosen in the program's folder
+// chooser by the keyboard, from the root down; the "done" dialog is answered.
+// The folder holds the setting file and each image set's three pictures under
+// their names (P<set>_<size><S|D>.tmp); PIL opens every picture as a BMP of
+// its size's width, page 1's large one with the pen's ink in it, the blank
+// page 2's without (PNG copies in build/e2e/<test>/12-*.png). The program
+// runs from a folder of the test's own, as the export writes the frame
+// editor's input file beside the program.
 #include <gtest/gtest.h>
+#include <strings.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,7 +45,10 @@
 #include "PKPrintOrderData.h"
 #include "PKStoryDocument.h"
 #include "PKStoryLayer.h"
+#include "PkPdfTools.h"
 #include "PkRoadFixture.h"
+#include "win32/codepage.h"
+#include "win32/shlobj.h"
 
 namespace {
 
@@ -93,9 +113,109 @@ std::vector<OrderedPage> ReadPages(const std::vector<uint8_t>& d, std::string* w
   return pages;
 }
 
-using PrintOrderRoad = PkRoadTest;
+// The judge of the web submission's pictures: for each file in FOLDER ending
+// in .tmp, "<name> <format> <width>x<height> <dark pixels>", and a PNG copy of
+// it in SHOTS.
+constexpr char kPicturesJudge[] = R"(
+import os
+from PIL import Image
+for name in sorted(os.listdir(FOLDER)):
+    if not name.endswith('.tmp'):
+        continue
+    try:
+        im = Image.open(os.path.join(FOLDER, name))
+        im.load()
+    except Exception as e:
+        print(name, 'unreadable', repr(e).replace('\n', ' '))
+        continue
+    grey = im.convert('L')
+    dark = sum(grey.point(lambda v: 255 if v < 128 else 0).histogram()[255:])
+    print(name, im.format, '%dx%d' % im.size, dark)
+    grey.save(os.path.join(SHOTS, '12-' + name[:-4] + '.png'))
+)";
+
+class PrintOrderRoad : public PkRoadTest {
+ protected:
+  // The program in a folder of the test's own: its executable copied (the
+  // program finds its folders from its own path), the libraries, plug-ins
+  // and settings of the build linked in.
+  std::string ProgramOfItsOwn() {
+    namespace fs = std::filesystem;
+    const fs::path build = PK_BINARY_DIR, copy = fs::path(root) / "program";
+    fs::create_directories(copy / "bin");
+    fs::create_directories(copy / "Settings");
+    for (const auto& e : fs::directory_iterator(build / "bin"))
+      if (e.path().filename().string().find(".so") != std::string::npos)
+        fs::create_symlink(e.path(), copy / "bin" / e.path().filename());
+    fs::copy_file(build / "bin/PK_MAX", copy / "bin/PK_MAX");
+    fs::create_directory_symlink(build / "PlugIn", copy / "PlugIn");
+    for (const auto& e : fs::directory_iterator(build / "Settings"))
+      fs::create_symlink(e.path(), copy / "Settings" / e.path().filename());
+    return (copy / "bin/PK_MAX").string();
+  }
+  // The folder the folder chooser's status line names (the program's texts
+  // come to the test in UTF-8); empty when
+  // the chooser shows none.
+  std::string ChosenFolder(Window chooser) {
+    for (const std::string& line : driver->Describe(chooser)) {
+      std::vector<std::string> fields;
+      for (size_t at = 0;;) {
+        const size_t tab = line.find('\t', at);
+        fields.push_back(line.substr(at, tab == std::string::npos ? std::string::npos : tab - at));
+        if (tab == std::string::npos) break;
+        at = tab + 1;
+      }
+      if (fields.size() >= 10 && fields[0] == "W" && fields[3] == N(PK_BFF_STATUS)) return fields[9];
+    }
+    return std::string();
+  }
+  // Walks the folder chooser's tree by the keyboard from its root "/" down to
+  // `target` (UTF-8), as a person does: Right opens the folder in hand and
+  // goes to its first sub-folder, Down and Up go along the sub-folders (shown
+  // by name, case aside, the hidden ones left out) to the next one on the
+  // way, each step read back from the status line. False with the folder
+  // reached when the way is lost.
+  bool ChooseFolder(Window chooser, const std::string& target, std::string* reached) {
+    std::string at = ChosenFolder(chooser);
+    *reached = at;
+    if (at != "/") return false;
+    size_t from = 1;
+    while (at != target) {
+      const size_t end = target.find('/', from);
+      const std::string part = target.substr(from, end == std::string::npos ? std::string::npos : end - from);
+      from = end == std::string::npos ? target.size() : end + 1;
+      if (part.empty()) continue;
+      const std::string want = (at == "/" ? "" : at) + "/" + part;
+      for (int i = 0; i < 3 && ChosenFolder(chooser) == at; ++i) driver->Keys("Right");
+      // The sub-folders before the wanted one, in the chooser's order.
+      const std::string ansiPart = pkUtf8ToAnsi(part);
+      int before = 0;
+      std::error_code error;
+      for (const auto& e : std::filesystem::directory_iterator(at, error)) {
+        const std::string name = e.path().filename().string();
+        if (!e.is_directory(error) || name[0] == '.') continue;
+        if (strcasecmp(pkUtf8ToAnsi(name).c_str(), ansiPart.c_str()) < 0) ++before;
+      }
+      std::string keys;
+      for (int i = 0; i < before; ++i) keys += " Down";
+      if (!keys.empty()) driver->Xdotool("key --delay 8" + keys);
+      // Folders made or removed meanwhile (others share /tmp): a few steps more.
+      for (int i = 0; i < 40; ++i) {
+        const std::string now = ChosenFolder(chooser);
+        if (now == want) break;
+        const std::string name = pkUtf8ToAnsi(std::filesystem::path(now).filename().string());
+        driver->Keys(strcasecmp(name.c_str(), ansiPart.c_str()) < 0 ? "Down" : "Up");
+      }
+      *reached = ChosenFolder(chooser);
+      if (*reached != want) return false;
+      at = want;
+    }
+    return true;
+  }
+};
 
 TEST_F(PrintOrderRoad, AStoryInSubmissionDisplayBecomesPrintShopOrderData) {
+  driver->SetProgram(ProgramOfItsOwn());
   ASSERT_TRUE(StartProgram());
   Shot(0, "start");
 
@@ -223,6 +343,128 @@ TEST_F(PrintOrderRoad, AStoryInSubmissionDisplayBecomesPrintShopOrderData) {
   for (uint32_t y = 0; y < drawn[0]->height; ++y)
     for (uint32_t x = 0; x < drawn[0]->width; ++x) picture.pixels.push_back(drawn[0]->Ink(x, y) ? 0 : 0xFFFFFF);
   EXPECT_TRUE(picture.SavePng(shots + "/08-order-page-1.png"));
+
+  // ---- 5. Story > View > Normal display; File > Export > web submission
+  // data into "导出 稿件", chosen in the folder chooser; the "done" dialog.
+  const std::string desk = root + "/home/导出 稿件";
+  ASSERT_TRUE(std::filesystem::create_directory(desk));
+  driver->AltToMenuBar(main);
+  driver->Keys("o");
+  driver->Keys("v");
+  driver->Keys("d");
+  // The question whether the submission pages may go: 是(Y).
+  const Window question = WaitDialog(10000, PkProgramDriver::kMainTitle);
+  ASSERT_NE(question, 0u) << "Story > View > Normal display asked nothing about the submission pages";
+  Shot(question, 9, "normal-display-question");
+  PointAtCaption(question);
+  driver->Keys("y");
+  ASSERT_TRUE(DialogsGone(10000)) << "the question did not close";
+  Shot(9, "normal-display");
+  driver->AltToMenuBar(main);
+  driver->Keys("Down");
+  driver->Keys("e");
+  driver->Keys("d");
+  const Window chooser = WaitDialog(10000);
+  ASSERT_NE(chooser, 0u) << "File > Export > web submission data opened no folder chooser (see 09-normal-display.png)";
+  PointAtCaption(chooser);
+  std::string reached;
+  const bool chosen = ChooseFolder(chooser, desk, &reached);
+  Shot(chooser, 10, "folder-chooser");
+  ASSERT_TRUE(chosen) << "the folder chooser did not lead to " << desk << ": it stands at \"" << reached << "\"";
+  driver->Keys("Return");
+  // The "done" dialog of the export, or an alert of the program's saying why not.
+  Window answer = 0;
+  std::string title;
+  driver->WaitFor(
+      [&] {
+        for (Window w : driver->Shown("DIALOG")) {
+          title = driver->Title(w);
+          if (title == "导出网络投稿用数据" || title == PkProgramDriver::kMainTitle) answer = w;
+        }
+        return answer != 0;
+      },
+      120000);
+  ASSERT_NE(answer, 0u) << "no \"done\" dialog after the folder chooser's OK";
+  Shot(answer, 11, "web-done");
+  if (title != "导出网络投稿用数据") {
+    std::string said;
+    // The message's texts: its controls' but the buttons'.
+    for (const std::string& line : driver->Describe(answer)) {
+      if (line.rfind("W\t1\t", 0) != 0 || strncasecmp(line.c_str() + 4, "button\t", 7) == 0) continue;
+      said += line.substr(line.rfind('\t') + 1) + " ";
+    }
+    ADD_FAILURE() << "the web submission export stopped with the alert: " << said;
+  }
+  PointAtCaption(answer);
+  driver->Keys("Return");
+  ASSERT_TRUE(DialogsGone(10000));
+  ASSERT_EQ(title, "导出网络投稿用数据");
+
+  // ---- 6. The folder as the frame editor reads it.
+  std::string setting;
+  {
+    std::ifstream in(desk + "/Setting.ini", std::ios::binary);
+    setting.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_NE(setting.find("NumberOfPages = 0002\r\n"), std::string::npos) << setting;
+  const size_t imagesAt = setting.find("NumberOfImages = ");
+  ASSERT_NE(imagesAt, std::string::npos) << "no Setting.ini with its image count in " << desk << ":\n" << setting;
+  const int sets = std::atoi(setting.c_str() + imagesAt + 17);
+  EXPECT_GE(sets, 1);
+  EXPECT_LE(sets, 2);
+  // The input file beside the program points the editor at that setting file.
+  {
+    std::ifstream in(root + "/program/bin/PKFEditor/PKFEditorInput.ini", std::ios::binary);
+    const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(input.find("ReadFilePath = " + pkUtf8ToAnsi(desk + "/Setting.ini") + "\r\n"), std::string::npos)
+        << input;
+  }
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(desk)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string listed;
+  for (const std::string& n : names) listed += n + " ";
+  // Each set's large, medium and small picture (932, 466 and 50 pixels a page).
+  auto said = [&] {
+    std::ofstream(root + "/judge.py") << "FOLDER = '" << desk << "'\nSHOTS = '" << shots << "'\n" << kPicturesJudge;
+    std::string out;
+    EXPECT_EQ(pktest::RunTool("/usr/bin/python3 '" + root + "/judge.py'", &out), 0) << out;
+    std::map<std::string, std::string> rows;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(' ') != std::string::npos) rows[line.substr(0, line.find(' '))] = line.substr(line.find(' ') + 1);
+    return rows;
+  }();
+  std::vector<std::string> expected{"Setting.ini"};
+  int firstInk = 0;
+  for (int n = 1; n <= sets; ++n) {
+    // A set of two facing pages is "D", twice as wide.
+    char twoName[32];
+    std::snprintf(twoName, sizeof twoName, "P%03d_00100D.tmp", n);
+    const bool two = std::find(names.begin(), names.end(), twoName) != names.end();
+    for (const auto& [number, width] : {std::pair<const char*, int>{"00100", 932}, {"00050", 466}, {"00000", 50}}) {
+      char name[32];
+      std::snprintf(name, sizeof name, "P%03d_%s%c.tmp", n, number, two ? 'D' : 'S');
+      expected.push_back(name);
+      SCOPED_TRACE(name);
+      const std::string row = said.count(name) ? said[name] : std::string("(not read)");
+      int w = 0, h = 0, dark = -1;
+      char format[16] = "";
+      ASSERT_EQ(std::sscanf(row.c_str(), "%15s %dx%d %d", format, &w, &h, &dark), 4) << row;
+      EXPECT_STREQ(format, "BMP");
+      EXPECT_EQ(w, width * (two ? 2 : 1)) << row;
+      EXPECT_GT(h, w / (two ? 2 : 1)) << "a page is taller than wide: " << row;
+      if (width == 932 && n == 1) {
+        firstInk = dark;
+        EXPECT_GT(dark, 50) << "page 1's pen stroke is not in its large picture";
+      }
+      if (width == 932 && n == 2) {
+        EXPECT_LT(dark, std::max(firstInk / 20, 1)) << "the blank page 2 carries ink";
+      }
+    }
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected) << "the folder holds: " << listed;
   KillProgram();
 }
 
