@@ -146,7 +146,7 @@ class MainRoad : public PkRoadTest {
   // history's rows and the page window's texts, as the program describes them.
   std::string WhatTheProgramShows() {
     std::ostringstream out;
-    out << "windows:";
+    out << "the pen's button went down " << driver->LastPressMs() << " ms after it began to hover; windows:";
     for (const auto& [w, type] : driver->ShownWithTypes()) {
       int x = 0, y = 0, width = 0, height = 0;
       driver->Geometry(w, &x, &y, &width, &height);

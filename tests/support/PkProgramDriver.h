@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -425,7 +426,20 @@ class PkProgramDriver {
     };
     // The button goes down once the pen hovers.
     const bool hovered = sent && Await(answered(true), "the pen replay to start");
-    if (hovered) Xdotool("mousedown 1");
+    if (hovered) {
+      Xdotool("mousedown 1");
+      // The answer was written when the hover began: a button that went down after
+      // the hover's end came once the stroke's samples had begun (a loaded machine).
+      struct stat answerStat {};
+      if (stat((m_pen + ".answer").c_str(), &answerStat) == 0) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        const long long ms = (now.tv_sec - answerStat.st_mtim.tv_sec) * 1000LL +
+                             (now.tv_nsec - answerStat.st_mtim.tv_nsec) / 1000000LL;
+        m_lastPressMs = int(ms);
+        if (ms > kHoverMs) std::fprintf(stderr, "pen: the button went down %lld ms after the hover began (it lasts %d ms)\n", ms, kHoverMs);
+      }
+    }
     const bool done = hovered && Await(answered(false), "the pen replay to end");
     // Every packet of the stream waits in the tablet's queue now: the page
     // takes those left when the button comes up (the program is busy with
@@ -441,6 +455,10 @@ class PkProgramDriver {
     if (answer != serial + " ok") return *why = answer, false;
     return true;
   }
+
+  // When the last stroke's button went down, in ms after its pen began to hover
+  // (-1 when unknown); the hover lasts kHoverMs.
+  int LastPressMs() const { return m_lastPressMs; }
 
   Display* GetDisplay() const { return m_dpy; }
 
@@ -497,6 +515,7 @@ class PkProgramDriver {
   // How long the pen hovers before a stroke: room for the button press to
   // reach the program first, even on a loaded machine.
   static constexpr int kHoverMs = 600;
+  int m_lastPressMs = -1;  // the last stroke's button, in ms after its hover began
 
  private:
   // A property of 8-bit units as it stands (at most a megabyte).
