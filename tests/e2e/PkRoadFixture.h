@@ -542,6 +542,25 @@ protected:
     program = -1;
   }
 
+  // A copy of the built program in the test's folder `name`: its executable
+  // copied (the program finds its folders from its own path), the libraries,
+  // plug-ins and the Settings entries of the build linked in, but for the
+  // Settings entry `leftOut` when one is named.
+  std::string ProgramCopy(const std::string& name, const char* leftOut = nullptr) {
+    namespace fs = std::filesystem;
+    const fs::path build = PK_BINARY_DIR, copy = fs::path(root) / name;
+    fs::create_directories(copy / "bin");
+    fs::create_directories(copy / "Settings");
+    for (const auto& e : fs::directory_iterator(build / "bin"))
+      if (e.path().filename().string().find(".so") != std::string::npos)
+        fs::create_symlink(e.path(), copy / "bin" / e.path().filename());
+    fs::copy_file(build / "bin/PK_MAX", copy / "bin/PK_MAX");
+    fs::create_directory_symlink(build / "PlugIn", copy / "PlugIn");
+    for (const auto& e : fs::directory_iterator(build / "Settings"))
+      if (!leftOut || e.path().filename() != leftOut) fs::create_symlink(e.path(), copy / "Settings" / e.path().filename());
+    return (copy / "bin/PK_MAX").string();
+  }
+
   // A pen stream drawn with its origin at the main window's point.
   void Stroke(const char* stream, int x, int y) {
     int wx, wy, ww, wh;

@@ -136,23 +136,6 @@ for name in sorted(os.listdir(FOLDER)):
 
 class PrintOrderRoad : public PkRoadTest {
  protected:
-  // The program in a folder of the test's own: its executable copied (the
-  // program finds its folders from its own path), the libraries, plug-ins
-  // and settings of the build linked in.
-  std::string ProgramOfItsOwn() {
-    namespace fs = std::filesystem;
-    const fs::path build = PK_BINARY_DIR, copy = fs::path(root) / "program";
-    fs::create_directories(copy / "bin");
-    fs::create_directories(copy / "Settings");
-    for (const auto& e : fs::directory_iterator(build / "bin"))
-      if (e.path().filename().string().find(".so") != std::string::npos)
-        fs::create_symlink(e.path(), copy / "bin" / e.path().filename());
-    fs::copy_file(build / "bin/PK_MAX", copy / "bin/PK_MAX");
-    fs::create_directory_symlink(build / "PlugIn", copy / "PlugIn");
-    for (const auto& e : fs::directory_iterator(build / "Settings"))
-      fs::create_symlink(e.path(), copy / "Settings" / e.path().filename());
-    return (copy / "bin/PK_MAX").string();
-  }
   // The folder the folder chooser's status line names (the program's texts
   // come to the test in UTF-8); empty when
   // the chooser shows none.
@@ -215,7 +198,7 @@ class PrintOrderRoad : public PkRoadTest {
 };
 
 TEST_F(PrintOrderRoad, AStoryInSubmissionDisplayBecomesPrintShopOrderData) {
-  driver->SetProgram(ProgramOfItsOwn());
+  driver->SetProgram(ProgramCopy("program"));  // the program in a folder of the test's own
   ASSERT_TRUE(StartProgram());
   Shot(0, "start");
 

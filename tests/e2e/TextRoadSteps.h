@@ -262,20 +262,7 @@ protected:
   // A copy of the built program whose Settings folder holds everything but
   // the factory materials: its balloon page lists only the balloons a road
   // registers itself (the factory balloons would come first).
-  std::string ProgramWithoutFactoryMaterials() {
-    namespace fs = std::filesystem;
-    const fs::path build = PK_BINARY_DIR, copy = fs::path(root) / "bare-program";
-    fs::create_directories(copy / "bin");
-    fs::create_directories(copy / "Settings");
-    for (const auto& e : fs::directory_iterator(build / "bin"))
-      if (e.path().filename().string().find(".so") != std::string::npos)
-        fs::create_symlink(e.path(), copy / "bin" / e.path().filename());
-    fs::copy_file(build / "bin/PK_MAX", copy / "bin/PK_MAX");
-    fs::create_directory_symlink(build / "PlugIn", copy / "PlugIn");
-    for (const auto& e : fs::directory_iterator(build / "Settings"))
-      if (e.path().filename() != "Material") fs::create_symlink(e.path(), copy / "Settings" / e.path().filename());
-    return (copy / "bin/PK_MAX").string();
-  }
+  std::string ProgramWithoutFactoryMaterials() { return ProgramCopy("bare-program", "Material"); }
   // The palette's OK below its page (the balloon page, the tone designer),
   // left of its Cancel.
   void PaletteOk(Window property) {
