@@ -232,13 +232,14 @@ int PKPageDocument::InsertLayer(PKLayer* layer, int index, int select) {
   if (!window) {
     // As with a window: a layer that is not selected leaves the current layer
     // the same layer, also when it goes in below it (the story's number texts
-    // on a page opened without a window).
+    // on a page opened without a window). Only its place moves: the layers'
+    // choice and the work layer stay as they are, as a page being read needs.
     PKLayer* previous = m_layers.GetCurrentLayer();
     int at = m_layers.InsertLayerAt(layer, layer->IsActive(), index, select);
     if (select)
       m_layers.SetCurrentLayer(at, 0, 0);
     else if (previous)
-      m_layers.SetCurrentLayerByPointer(previous, 0, 0);
+      m_layers.SetCurrentIndex(m_layers.IndexOf(previous));
     return at;
   }
 
