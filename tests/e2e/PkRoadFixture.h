@@ -145,8 +145,12 @@ protected:
     return w ? driver->Title(w) : std::string();
   }
   // A key pressed until the tool option palette's title names the tool (a
-  // key goes round its group of tools).
+  // key goes round its group of tools). Not pressed when the tool is already
+  // chosen (a start keeps the tool of the last end): the key would take the
+  // next tool of the group while the title, not yet following, still named
+  // this one.
   bool ChooseTool(const char* key, const char* title) {
+    if (OptionTitle().find(title) != std::string::npos) return true;
     for (int i = 0; i < 7; ++i) {
       driver->Keys(key);
       if (driver->WaitFor([&] { return OptionTitle().find(title) != std::string::npos; }, 1000)) return true;
